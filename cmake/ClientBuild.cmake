@@ -1,0 +1,91 @@
+# Shared build rules: warnings, sanitizers and the helpers every folder uses.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+if(CLIENT_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The environment every test runs in: headless drivers, sanitizer options and private
+# folders for everything the program may write (nothing lands in the real home).
+function(client_test_env out name)
+    set(root ${PROJECT_BINARY_DIR}/testenv/${name})
+    foreach(dir home data cache docs runtime)
+        file(MAKE_DIRECTORY ${root}/${dir})
+    endforeach()
+    file(CHMOD ${root}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(${out}
+        SDL_VIDEODRIVER=offscreen
+        SDL_AUDIODRIVER=dummy
+        ALSOFT_DRIVERS=null
+        HOME=${root}/home
+        XDG_DATA_HOME=${root}/data
+        XDG_CACHE_HOME=${root}/cache
+        XDG_DOCUMENTS_DIR=${root}/docs
+        XDG_RUNTIME_DIR=${root}/runtime
+        CLIENT_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
+        ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1
+        LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        PARENT_SCOPE)
+endfunction()
+
+# client_library(<name> SOURCES <files...> DEPS <targets...>)
+# One static library per source folder; includes are written from the repository root.
+function(client_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    if(ARG_DEPS)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    endif()
+endfunction()
+
+# client_test(<name> SOURCES <files...> DEPS <targets...> [ENV <VAR=value...>])
+# One GoogleTest executable per tested folder, run by CTest as one test.
+function(client_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    client_test_env(env ${name})
+    list(APPEND env ${ARG_ENV})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# client_fuzz(<name> SOURCES <files...> DEPS <targets...>)
+# A libFuzzer entry point. With CLIENT_FUZZ it links libFuzzer; otherwise a small driver
+# replays every file of fuzz/corpus/<name> through it, and CTest runs that replay.
+function(client_fuzz name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    set(target fuzz_${name})
+    if(CLIENT_FUZZ)
+        add_executable(${target} ${ARG_SOURCES})
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        add_test(NAME ${target} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+        client_test_env(env ${target})
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    endif()
+    target_compile_options(${target} PRIVATE ${CLIENT_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# client_bench(<name> SOURCES <files...> DEPS <targets...>)
+function(client_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(bench_${name} ${ARG_SOURCES})
+    target_compile_options(bench_${name} PRIVATE ${CLIENT_WARNINGS})
+    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,91 @@
+#pragma once
+// The engine's byte stream: files (NiFile) and memory (NiMemStream) with optional
+// byte-order swapping. Values are transferred as components: the component sizes tell
+// which runs of bytes make one value, so a swapping stream can reverse each value.
+// Reads past the end transfer fewer bytes than asked; callers check the count (the
+// typed helpers below answer false and leave a zero value).
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+class NiBinaryStream {
+public:
+    NiBinaryStream() = default;
+    NiBinaryStream(const NiBinaryStream&) = delete;
+    NiBinaryStream& operator=(const NiBinaryStream&) = delete;
+    virtual ~NiBinaryStream() = default;
+
+    virtual bool IsGood() const { return false; }
+    // True makes every later transfer reverse the bytes of each 2-, 4- and 8-byte component.
+    virtual void SetEndianSwap(bool swap) { m_bEndianSwap = swap; }
+    bool GetEndianSwap() const { return m_bEndianSwap; }
+
+    // `bytes` made of components whose sizes cycle through sizes[0..count); a null or
+    // empty size list means single bytes. Return the number of bytes transferred.
+    unsigned int Read(void* destination, unsigned int bytes, const unsigned int* sizes = nullptr,
+                      unsigned int count = 0);
+    unsigned int Write(const void* source, unsigned int bytes, const unsigned int* sizes = nullptr,
+                       unsigned int count = 0);
+
+    // One value (or `n` values) of a fixed-width arithmetic type, each one component.
+    template <class T> bool ReadValue(T& value) { return ReadValues(&value, 1); }
+    template <class T> bool WriteValue(T value) { return WriteValues(&value, 1); }
+    template <class T> bool ReadValues(T* values, unsigned int n);
+    template <class T> bool WriteValues(const T* values, unsigned int n);
+
+    bool ReadUInt8(std::uint8_t& value) { return ReadValue(value); }
+    bool ReadUInt16(std::uint16_t& value) { return ReadValue(value); }
+    bool ReadUInt32(std::uint32_t& value) { return ReadValue(value); }
+    bool ReadFloat(float& value) { return ReadValue(value); }
+    bool WriteUInt8(std::uint8_t value) { return WriteValue(value); }
+    bool WriteUInt16(std::uint16_t value) { return WriteValue(value); }
+    bool WriteUInt32(std::uint32_t value) { return WriteValue(value); }
+    bool WriteFloat(float value) { return WriteValue(value); }
+
+    // A uint32 length, then the characters without terminator. A length the stream
+    // cannot supply fails without allocating more than the bytes actually present.
+    bool ReadString(std::string& text);
+    bool WriteString(const std::string& text);
+    bool WriteString(const char* text); // null writes length 0
+
+    // Reads up to a newline or size - 1 characters, dropping carriage returns and the
+    // newline; always terminates. Returns the bytes consumed (0 at the end of data).
+    unsigned int ReadLine(char* buffer, unsigned int size);
+    // Writes the characters up to the terminator; returns how many were written.
+    unsigned int WriteText(const char* text);
+
+protected:
+    // The stream's own unswapped transfer.
+    virtual unsigned int RawRead(void* destination, unsigned int bytes) = 0;
+    virtual unsigned int RawWrite(const void* source, unsigned int bytes) = 0;
+
+private:
+    bool m_bEndianSwap = false;
+};
+
+// Reverses, in place, every 2-, 4- and 8-byte component of the buffer; other sizes are
+// stepped over. Sizes cycle until `bytes` are consumed.
+void NiSwapComponents(void* buffer, unsigned int bytes, const unsigned int* sizes,
+                      unsigned int count);
+
+template <class T> bool NiBinaryStream::ReadValues(T* values, unsigned int n) {
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+    const unsigned int size = sizeof(T);
+    const unsigned int bytes = size * n;
+    const unsigned int read = Read(values, bytes, &size, 1);
+    if (read != bytes) {
+        for (unsigned int i = read / size; i < n; ++i) {
+            values[i] = T{};
+        }
+        return false;
+    }
+    return true;
+}
+
+template <class T> bool NiBinaryStream::WriteValues(const T* values, unsigned int n) {
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+    const unsigned int size = sizeof(T);
+    const unsigned int bytes = size * n;
+    return Write(values, bytes, &size, 1) == bytes;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Modal message boxes. Every box is logged; a presenter (the window layer installs
+// one) shows it to the player. Without a presenter, as in tests, only the log has it.
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+using MessageBoxPresenter = std::function<void(std::string_view text, std::string_view caption)>;
+
+// Returns the previous presenter; an empty one means log only.
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// Logs "caption: text" as an error, then presents it when a presenter is installed.
+void ShowMessageBox(std::string_view text, std::string_view caption);
+
+} // namespace platform
