@@ -37,11 +37,21 @@ function(client_test_env out name)
         PARENT_SCOPE)
 endfunction()
 
-# client_library(<name> SOURCES <files...> DEPS <targets...>)
-# One static library per source folder; includes are written from the repository root.
+# Every .cpp file of the calling folder (not of its sub-folders), so that adding a class
+# needs no build-file edit.
+function(client_folder_sources out)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(SORT sources)
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# client_library(<name> DEPS <targets...>)
+# One static library per source folder, made of every .cpp file in it; includes are
+# written from the repository root ("engine/core/NiNode.h").
 function(client_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    client_folder_sources(sources)
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
     if(ARG_DEPS)
@@ -49,11 +59,12 @@ function(client_library name)
     endif()
 endfunction()
 
-# client_test(<name> SOURCES <files...> DEPS <targets...> [ENV <VAR=value...>])
-# One GoogleTest executable per tested folder, run by CTest as one test.
+# client_test(<name> DEPS <targets...> [ENV <VAR=value...>])
+# One GoogleTest executable per tested folder (every .cpp file in it), run by CTest.
 function(client_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+    client_folder_sources(sources)
+    add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
@@ -82,10 +93,12 @@ function(client_fuzz name)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# client_bench(<name> SOURCES <files...> DEPS <targets...>)
+# client_bench(<name> DEPS <targets...>)
+# One Google Benchmark executable per folder of bench/ (every .cpp file in it).
 function(client_bench name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(bench_${name} ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    client_folder_sources(sources)
+    add_executable(bench_${name} ${sources})
     target_compile_options(bench_${name} PRIVATE ${CLIENT_WARNINGS})
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
