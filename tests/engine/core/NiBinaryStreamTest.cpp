@@ -18,7 +18,9 @@ public:
 protected:
     unsigned int RawRead(void* destination, unsigned int bytes) override {
         const size_t n = std::min<size_t>(bytes, m_bytes.size() - m_position);
-        std::memcpy(destination, m_bytes.data() + m_position, n);
+        if (n > 0) {
+            std::memcpy(destination, m_bytes.data() + m_position, n);
+        }
         m_position += n;
         return static_cast<unsigned int>(n);
     }
