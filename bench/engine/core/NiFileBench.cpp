@@ -21,19 +21,29 @@ namespace {
 constexpr unsigned int kFileSize = 8 * 1024 * 1024;
 constexpr unsigned int kBufferSize = 32 * 1024;
 
-const std::string& BenchFile() {
-    static const std::string path = [] {
-        const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                           ("nifile_bench_" + std::to_string(::getpid()) + ".bin");
+// The file read by every benchmark, written once and removed at exit.
+class BenchFileHolder {
+public:
+    BenchFileHolder()
+        : m_kPath((std::filesystem::temp_directory_path() /
+                   ("nifile_bench_" + std::to_string(::getpid()) + ".bin"))
+                      .string()) {
         std::vector<char> bytes(kFileSize);
         for (unsigned int i = 0; i < kFileSize; ++i) {
             bytes[i] = static_cast<char>((i * 2654435761u) >> 24);
         }
-        std::ofstream(file, std::ios::binary).write(bytes.data(), kFileSize);
-        std::atexit([] { std::filesystem::remove(BenchFile()); });
-        return file.string();
-    }();
-    return path;
+        std::ofstream(m_kPath, std::ios::binary).write(bytes.data(), kFileSize);
+    }
+    ~BenchFileHolder() { std::filesystem::remove(m_kPath); }
+    const std::string& Path() const { return m_kPath; }
+
+private:
+    std::string m_kPath;
+};
+
+const std::string& BenchFile() {
+    static const BenchFileHolder holder;
+    return holder.Path();
 }
 
 // Sums the bytes taken, so no read can be optimised away.
