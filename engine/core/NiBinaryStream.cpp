@@ -27,18 +27,6 @@ void NiSwapComponents(void* buffer, unsigned int bytes, const unsigned int* size
     }
 }
 
-unsigned int NiBinaryStream::Read(void* destination, unsigned int bytes, const unsigned int* sizes,
-                                  unsigned int count) {
-    if (bytes == 0) {
-        return 0;
-    }
-    const unsigned int read = RawRead(destination, bytes);
-    if (m_bEndianSwap) {
-        NiSwapComponents(destination, read, sizes, count);
-    }
-    return read;
-}
-
 unsigned int NiBinaryStream::Write(const void* source, unsigned int bytes, const unsigned int* sizes,
                                    unsigned int count) {
     if (bytes == 0) {

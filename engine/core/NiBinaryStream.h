@@ -9,6 +9,11 @@
 #include <string>
 #include <type_traits>
 
+// Reverses, in place, every 2-, 4- and 8-byte component of the buffer; other sizes are
+// stepped over. Sizes cycle until `bytes` are consumed.
+void NiSwapComponents(void* buffer, unsigned int bytes, const unsigned int* sizes,
+                      unsigned int count);
+
 class NiBinaryStream {
 public:
     NiBinaryStream() = default;
@@ -23,8 +28,18 @@ public:
 
     // `bytes` made of components whose sizes cycle through sizes[0..count); a null or
     // empty size list means single bytes. Return the number of bytes transferred.
+    // Inline, so a small read of a buffered stream costs one virtual call.
     unsigned int Read(void* destination, unsigned int bytes, const unsigned int* sizes = nullptr,
-                      unsigned int count = 0);
+                      unsigned int count = 0) {
+        if (bytes == 0) {
+            return 0;
+        }
+        const unsigned int read = RawRead(destination, bytes);
+        if (m_bEndianSwap) {
+            NiSwapComponents(destination, read, sizes, count);
+        }
+        return read;
+    }
     unsigned int Write(const void* source, unsigned int bytes, const unsigned int* sizes = nullptr,
                        unsigned int count = 0);
 
@@ -63,11 +78,6 @@ protected:
 private:
     bool m_bEndianSwap = false;
 };
-
-// Reverses, in place, every 2-, 4- and 8-byte component of the buffer; other sizes are
-// stepped over. Sizes cycle until `bytes` are consumed.
-void NiSwapComponents(void* buffer, unsigned int bytes, const unsigned int* sizes,
-                      unsigned int count);
 
 template <class T> bool NiBinaryStream::ReadValues(T* values, unsigned int n) {
     static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
