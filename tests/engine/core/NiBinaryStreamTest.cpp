@@ -1,35 +1,13 @@
 #include "engine/core/NiBinaryStream.h"
 
+#include "tests/engine/core/ByteVectorStream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// A stream over a byte vector, to test the shared stream logic on its own.
-class VectorStream : public NiBinaryStream {
-public:
-    explicit VectorStream(std::vector<unsigned char> bytes = {}) : m_bytes(std::move(bytes)) {}
-    bool IsGood() const override { return true; }
-    std::vector<unsigned char> m_bytes;
-    size_t m_position = 0;
-
-protected:
-    unsigned int RawRead(void* destination, unsigned int bytes) override {
-        const size_t n = std::min<size_t>(bytes, m_bytes.size() - m_position);
-        if (n > 0) {
-            std::memcpy(destination, m_bytes.data() + m_position, n);
-        }
-        m_position += n;
-        return static_cast<unsigned int>(n);
-    }
-    unsigned int RawWrite(const void* source, unsigned int bytes) override {
-        const auto* data = static_cast<const unsigned char*>(source);
-        m_bytes.insert(m_bytes.end(), data, data + bytes);
-        return bytes;
-    }
-};
 
 TEST(NiSwapComponents, CyclesThroughTheComponentSizes) {
     struct Case {
@@ -52,7 +30,7 @@ TEST(NiSwapComponents, CyclesThroughTheComponentSizes) {
 }
 
 TEST(NiBinaryStream, SwappingReadReversesValuesAndWriteLeavesTheSourceAlone) {
-    VectorStream stream({1, 2, 3, 4});
+    ByteVectorStream stream({1, 2, 3, 4});
     stream.SetEndianSwap(true);
     std::uint32_t value = 0;
     ASSERT_TRUE(stream.ReadUInt32(value));
@@ -70,7 +48,7 @@ TEST(NiBinaryStream, SwappingReadReversesValuesAndWriteLeavesTheSourceAlone) {
 }
 
 TEST(NiBinaryStream, ShortReadsFailAndLeaveZero) {
-    VectorStream stream({1, 2, 3});
+    ByteVectorStream stream({1, 2, 3});
     std::uint32_t value = 0xFFFFFFFFu;
     EXPECT_FALSE(stream.ReadUInt32(value));
     EXPECT_EQ(value, 0u);
@@ -80,7 +58,7 @@ TEST(NiBinaryStream, ShortReadsFailAndLeaveZero) {
 }
 
 TEST(NiBinaryStream, StringsRoundTripAndLyingLengthsFail) {
-    VectorStream stream;
+    ByteVectorStream stream;
     ASSERT_TRUE(stream.WriteString("NiNode"));
     ASSERT_TRUE(stream.WriteString(static_cast<const char*>(nullptr)));
     std::string text;
@@ -89,13 +67,13 @@ TEST(NiBinaryStream, StringsRoundTripAndLyingLengthsFail) {
     ASSERT_TRUE(stream.ReadString(text));
     EXPECT_EQ(text, "");
 
-    VectorStream lying({0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
+    ByteVectorStream lying({0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
     EXPECT_FALSE(lying.ReadString(text));
     EXPECT_EQ(text, "ab");
 }
 
 TEST(NiBinaryStream, ReadLineDropsCarriageReturnsAndStopsAtTheBuffer) {
-    VectorStream stream({'a', 'b', '\r', '\n', 'c', 'd', 'e', 'f', 'g', '\n', 'h'});
+    ByteVectorStream stream({'a', 'b', '\r', '\n', 'c', 'd', 'e', 'f', 'g', '\n', 'h'});
     char line[8];
     EXPECT_EQ(stream.ReadLine(line, sizeof(line)), 4u);
     EXPECT_STREQ(line, "ab");
@@ -111,7 +89,7 @@ TEST(NiBinaryStream, ReadLineDropsCarriageReturnsAndStopsAtTheBuffer) {
 }
 
 TEST(NiBinaryStream, WriteTextCountsCharacters) {
-    VectorStream stream;
+    ByteVectorStream stream;
     EXPECT_EQ(stream.WriteText("hello"), 5u);
     EXPECT_EQ(stream.WriteText(""), 0u);
     EXPECT_EQ(stream.WriteText(nullptr), 0u);

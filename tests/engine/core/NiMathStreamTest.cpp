@@ -8,6 +8,8 @@
 #include "engine/core/NiQuaternion.h"
 #include "engine/core/NiTransform.h"
 
+#include "tests/engine/core/ByteVectorStream.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,30 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A stream over a byte vector.
-class VectorStream : public NiBinaryStream {
-public:
-    explicit VectorStream(std::vector<unsigned char> bytes = {}) : m_bytes(std::move(bytes)) {}
-    bool IsGood() const override { return true; }
-    std::vector<unsigned char> m_bytes;
-    size_t m_position = 0;
-
-protected:
-    unsigned int RawRead(void* destination, unsigned int bytes) override {
-        const size_t n = std::min<size_t>(bytes, m_bytes.size() - m_position);
-        if (n > 0) {
-            std::memcpy(destination, m_bytes.data() + m_position, n);
-        }
-        m_position += n;
-        return static_cast<unsigned int>(n);
-    }
-    unsigned int RawWrite(const void* source, unsigned int bytes) override {
-        const auto* data = static_cast<const unsigned char*>(source);
-        m_bytes.insert(m_bytes.end(), data, data + bytes);
-        return bytes;
-    }
-};
 
 // The little-endian float32 values of a byte run.
 std::vector<float> Floats(const std::vector<unsigned char>& bytes) {
@@ -61,18 +39,18 @@ template <class T>
 void CheckRoundTrip(T value, const std::vector<float>& layout, const char* name) {
     SCOPED_TRACE(name);
     const T original = value;
-    VectorStream out;
+    ByteVectorStream out;
     ASSERT_TRUE(value.SaveBinary(out));
     EXPECT_EQ(Floats(out.m_bytes), layout);
 
-    VectorStream in(out.m_bytes);
+    ByteVectorStream in(out.m_bytes);
     T loaded;
     ASSERT_TRUE(loaded.LoadBinary(in));
     EXPECT_TRUE(loaded == original);
     EXPECT_EQ(in.m_position, in.m_bytes.size());
 
     // A byte-swapped stream reverses every 4-byte component and reads back the same.
-    VectorStream swapped;
+    ByteVectorStream swapped;
     swapped.SetEndianSwap(true);
     ASSERT_TRUE(value.SaveBinary(swapped));
     ASSERT_EQ(swapped.m_bytes.size(), out.m_bytes.size());
@@ -80,7 +58,7 @@ void CheckRoundTrip(T value, const std::vector<float>& layout, const char* name)
         EXPECT_TRUE(std::equal(out.m_bytes.begin() + i, out.m_bytes.begin() + i + 4,
                                swapped.m_bytes.rbegin() + (swapped.m_bytes.size() - i - 4)));
     }
-    VectorStream swappedIn(swapped.m_bytes);
+    ByteVectorStream swappedIn(swapped.m_bytes);
     swappedIn.SetEndianSwap(true);
     T swappedLoaded;
     ASSERT_TRUE(swappedLoaded.LoadBinary(swappedIn));
@@ -89,7 +67,7 @@ void CheckRoundTrip(T value, const std::vector<float>& layout, const char* name)
     // One byte short: the read fails.
     std::vector<unsigned char> shortBytes = out.m_bytes;
     shortBytes.pop_back();
-    VectorStream shortIn(shortBytes);
+    ByteVectorStream shortIn(shortBytes);
     T partial;
     EXPECT_FALSE(partial.LoadBinary(shortIn));
 }
@@ -118,23 +96,23 @@ TEST(NiMathStream, ValuesRoundTripInTheirFileLayouts) {
 }
 
 TEST(NiMathStream, ShortReadsKeepWhatWasReadAndZeroTheRest) {
-    VectorStream out;
+    ByteVectorStream out;
     ASSERT_TRUE(NiPoint3(1.0f, 2.0f, 3.0f).SaveBinary(out));
     out.m_bytes.resize(8);
-    VectorStream in(out.m_bytes);
+    ByteVectorStream in(out.m_bytes);
     NiPoint3 p(9.0f, 9.0f, 9.0f);
     EXPECT_FALSE(p.LoadBinary(in));
     EXPECT_EQ(p, NiPoint3(1.0f, 2.0f, 0.0f));
 
     // A bound whose radius is missing.
-    VectorStream boundIn(std::vector<unsigned char>(out.m_bytes.begin(), out.m_bytes.end()));
+    ByteVectorStream boundIn(std::vector<unsigned char>(out.m_bytes.begin(), out.m_bytes.end()));
     boundIn.m_bytes.resize(12, 0);
     NiBound bound(NiPoint3(5.0f, 5.0f, 5.0f), 5.0f);
     EXPECT_FALSE(bound.LoadBinary(boundIn));
     EXPECT_EQ(bound.GetRadius(), 0.0f);
 
     // An empty stream fails every reader.
-    VectorStream empty;
+    ByteVectorStream empty;
     NiMatrix3 m = NiMatrix3::IDENTITY;
     EXPECT_FALSE(m.LoadBinary(empty));
     EXPECT_EQ(m, NiMatrix3::ZERO);
@@ -150,7 +128,7 @@ TEST(NiMathStream, ShortReadsKeepWhatWasReadAndZeroTheRest) {
 
 TEST(NiMathStream, SavingSnapsMatricesAndQuaternionsButNotColours) {
     NiMatrix3 m(1.0f, 5e-9f, 0.0f, 0.0f, 1.0f, -1e-8f, 0.0f, 2e-8f, 1.0f);
-    VectorStream out;
+    ByteVectorStream out;
     ASSERT_TRUE(m.SaveBinary(out));
     EXPECT_EQ(Floats(out.m_bytes),
               (std::vector<float>{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 2e-8f, 1.0f}));
@@ -158,18 +136,18 @@ TEST(NiMathStream, SavingSnapsMatricesAndQuaternionsButNotColours) {
     EXPECT_EQ(m.GetEntry(1, 2), 0.0f);
 
     NiQuaternion q(1.0f, 5e-9f, -2e-9f, 0.5f);
-    VectorStream quaternion;
+    ByteVectorStream quaternion;
     ASSERT_TRUE(q.SaveBinary(quaternion));
     EXPECT_EQ(Floats(quaternion.m_bytes), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.5f}));
 
     NiTransform t = SampleTransform();
     t.m_kRotate.SetEntry(2, 0, 1e-9f);
-    VectorStream transform;
+    ByteVectorStream transform;
     ASSERT_TRUE(t.SaveBinary(transform));
     EXPECT_EQ(Floats(transform.m_bytes)[6], 0.0f);
 
     const NiColorA colour(1e-9f, 0.0f, 0.0f, 1.0f);
-    VectorStream colourOut;
+    ByteVectorStream colourOut;
     ASSERT_TRUE(colour.SaveBinary(colourOut));
     EXPECT_EQ(Floats(colourOut.m_bytes)[0], 1e-9f);
 }
