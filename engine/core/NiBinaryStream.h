@@ -5,9 +5,11 @@
 // Reads past the end transfer fewer bytes than asked; callers check the count (the
 // typed helpers below answer false and leave a zero value).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // Reverses, in place, every 2-, 4- and 8-byte component of the buffer; other sizes are
 // stepped over. Sizes cycle until `bytes` are consumed.
@@ -48,6 +50,11 @@ public:
     template <class T> bool WriteValue(T value) { return WriteValues(&value, 1); }
     template <class T> bool ReadValues(T* values, unsigned int n);
     template <class T> bool WriteValues(const T* values, unsigned int n);
+
+    // `count` values into `values`, which grows only with the values actually read: a
+    // count taken from outside cannot reserve more memory than the data holds. False on
+    // a short read.
+    template <class T> bool ReadArray(std::vector<T>& values, std::uint32_t count);
 
     bool ReadUInt8(std::uint8_t& value) { return ReadValue(value); }
     bool ReadUInt16(std::uint16_t& value) { return ReadValue(value); }
@@ -98,4 +105,21 @@ template <class T> bool NiBinaryStream::WriteValues(const T* values, unsigned in
     const unsigned int size = sizeof(T);
     const unsigned int bytes = size * n;
     return Write(values, bytes, &size, 1) == bytes;
+}
+
+template <class T> bool NiBinaryStream::ReadArray(std::vector<T>& values, std::uint32_t count) {
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+    constexpr std::uint32_t kChunk = (64 * 1024) / sizeof(T);
+    values.clear();
+    while (values.size() < count) {
+        const std::uint32_t want =
+            std::min<std::uint32_t>(kChunk, count - static_cast<std::uint32_t>(values.size()));
+        const size_t old = values.size();
+        values.resize(old + want);
+        if (!ReadValues(values.data() + old, want)) {
+            values.resize(old);
+            return false;
+        }
+    }
+    return true;
 }

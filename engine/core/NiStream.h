@@ -1,65 +1,219 @@
 #pragma once
-// Reads NIF files into live objects and writes object graphs back. A file is a header,
-// a class-name table, object groups, the object bodies in order (links between them
-// are object indexes) and the list of top objects.
+// Reads NIF files into live objects and writes object graphs back.
+//
+// A file is a header line and version, a class-name table, object groups, the object
+// bodies in order (each written by its class; a link to another object is that object's
+// index, 0xFFFFFFFF for none), and the list of top objects. Loading creates every
+// object first, reads each body, then resolves the links of each object in the same
+// order: the ids a class read while loading are taken back, in order, while linking.
+//
+// Damaged files (bad class indexes, over-long class names, links past the object count,
+// truncated bodies) fail the load with an error code and text; they are never read
+// outside the data.
 
 #include "engine/core/NiBinaryStream.h"
+#include "engine/core/NiHeapString.h"
 #include "engine/core/NiObject.h"
+#include "engine/core/NiSearchPath.h"
 #include "engine/core/NiTArray.h"
 #include "engine/core/NiTMap.h"
+#include "engine/core/RecursiveLock.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-// A memory block that several objects of one file carve their arrays from.
+// A memory block that several objects of one file carve their arrays from. The block
+// is allocated on first use, so a file cannot reserve memory it never fills.
 class NiObjectGroup {
 public:
-    explicit NiObjectGroup(std::uint32_t size);
+    explicit NiObjectGroup(std::uint32_t size = 0) : m_uiSize(size) {}
 
     std::uint32_t GetSize() const { return m_uiSize; }
+    void SetSize(std::uint32_t size) { m_uiSize = size; }
     std::uint32_t GetRefCount() const { return m_uiRefCount; }
+    void IncRefCount() { ++m_uiRefCount; }
+    void DecRefCount() { --m_uiRefCount; }
+
+    // Carves `bytes` from the block; null when the group has no room left.
+    void* Allocate(std::uint32_t bytes);
 
 private:
     std::uint32_t m_uiSize;
     std::unique_ptr<unsigned char[]> m_pvBuffer;
-    unsigned char* m_pvFree;
+    std::uint32_t m_uiUsed = 0;
     std::uint32_t m_uiRefCount = 0;
 };
 
+class NiStream;
+using NiCreateFunction = NiObject* (*)();
+using NiPostProcessFunction = void (*)(NiStream& stream, NiObject* topObject);
+
 class NiStream {
 public:
-    NiStream();
-    virtual ~NiStream();
-    NiStream(const NiStream&) = delete;
-    NiStream& operator=(const NiStream&) = delete;
+    enum ErrorCode : std::uint32_t {
+        STREAM_OKAY = 0,
+        FILE_NOT_LOADED = 1,
+        NOT_NIF_FILE = 2,
+        OLDER_VERSION = 3,
+        LATER_VERSION = 4,
+        NO_CREATE_FUNCTION = 5,
+        DAMAGED_FILE = 6,
+    };
+
+    static constexpr std::uint32_t NULL_LINKID = 0xFFFFFFFFu;
+    // The byte order this system writes: 1 = little-endian.
+    static constexpr std::uint8_t LITTLE_ENDIAN_ORDER = 1;
 
     // a.b.c.d packed into 32 bits, as files and comparisons use it.
     static constexpr std::uint32_t GetVersion(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                               std::uint32_t d) {
         return (a << 24) | (b << 16) | (c << 8) | d;
     }
+    static constexpr std::uint32_t GetCurrentVersion() { return GetVersion(20, 0, 0, 4); }
+    static constexpr std::uint32_t GetOldestVersion() { return GetVersion(4, 2, 1, 0); }
 
-    // The version of the file being read (0 until a header was read).
+    NiStream();
+    virtual ~NiStream();
+    NiStream(const NiStream&) = delete;
+    NiStream& operator=(const NiStream&) = delete;
+
+    // --- loading and saving -------------------------------------------------------
+    virtual bool Load(const char* fileName);
+    virtual bool LoadFromStream(NiBinaryStream* stream);
+    virtual bool LoadFromMemory(const void* block, unsigned int size);
+    virtual bool Save(const char* fileName);
+    virtual bool SaveToStream(NiBinaryStream* stream);
+    // The saved bytes go to the caller.
+    virtual bool SaveToMemory(std::unique_ptr<unsigned char[]>& block, unsigned int& size);
+
+    // The top objects: after a load, the file's roots; before a save, what InsertObject added.
+    unsigned int GetObjectCount() const { return m_kTopObjects.GetSize(); }
+    NiObject* GetObjectAt(unsigned int index) const { return m_kTopObjects.GetAt(index); }
+    void InsertObject(NiObject* object);
+    void RemoveAllObjects();
+    void ResetStream();
+
+    std::uint32_t GetLastError() const { return m_uiLastError; }
+    const char* GetLastErrorMessage() const { return m_kLastErrorMessage.c_str(); }
     std::uint32_t GetFileVersion() const { return m_uiNifFileVersion; }
     std::uint32_t GetUserVersion() const { return m_uiNifUserVersion; }
+    const std::string& GetFileName() const { return m_kFileName; }
+    NiSearchPath* GetSearchPath() const { return m_pkSearchPath.get(); }
 
-    // Set only while one load or save runs.
+    // --- for the classes' load and link steps -------------------------------------
     NiBinaryStream* GetInputStream() const { return m_pkIstr; }
     NiBinaryStream* GetOutputStream() const { return m_pkOstr; }
 
-    // The group of an index read from a file; 0 and unknown indexes mean no group.
-    NiObjectGroup* GetObjectGroup(std::uint32_t index) const;
+    // Reads one link id and keeps it for the link step.
+    bool ReadLinkId();
+    // Reads a count, keeps it, then reads that many link ids.
+    bool ReadLinkIdList();
+    // Keeps a count the class read itself.
+    void PushLinkCount(std::uint32_t count);
+    // The next kept count (0 when none is left, which marks the file damaged).
+    std::uint32_t ReadLinkCount();
+    // The object of the next kept link id: null for the null link; a missing id or one
+    // past the object count gives null and marks the file damaged.
+    NiObject* TakeNextLinkedObject();
+    // Reads a link id and returns its object at once (all objects must exist).
+    NiObject* ReadLinkAndResolve();
 
+    // A uint32 length and the characters; length 0 is an absent text.
+    bool ReadCString(NiHeapString& text);
+    bool WriteCString(const char* text);
+    bool WriteCString(const NiHeapString& text) { return WriteCString(text.Get()); }
+    // One byte, non-zero is true.
+    bool ReadBool(bool& value);
+    bool WriteBool(bool value);
+
+    NiObjectGroup* GetObjectGroup(std::uint32_t index) const;
+    // 0 for no group or a group this stream does not hold.
+    std::uint32_t GetObjectGroupIndex(const NiObjectGroup* group) const;
+
+    // Replaces the object being loaded, so every link to its index resolves to `object`.
+    void ChangeObject(NiObject* object);
+
+    // For files before 10.0.1.2: the flag word of the last scene object read.
+    std::uint16_t GetLastObjectFlags() const { return m_usLastObjectFlags; }
+    void SetLastObjectFlags(std::uint16_t flags) { m_usLastObjectFlags = flags; }
+
+    // A class found data it cannot use: the load fails once the current pass ends.
+    void MarkDamaged(const char* why);
+
+    // --- for the classes' save steps ----------------------------------------------
     // Appends an object to the save order (its index becomes its link id); false when
     // it was registered already.
     virtual bool RegisterSaveObject(NiObject* object);
+    std::uint32_t GetLinkIDFromObject(const NiObject* object) const;
+    bool SaveLinkID(const NiObject* object);
+
+    // --- class loader registry (process-wide) -------------------------------------
+    static void CreateLoaderRegistry();
+    static void DestroyLoaderRegistry();
+    // Registering a name again keeps the later function. Names must outlive the registry.
+    static void RegisterLoader(const char* name, NiCreateFunction create);
+    static bool UnregisterLoader(const char* name);
+    static NiObject* CreateObjectByName(const char* name);
+    // Slot index, or -1 for a null function.
+    static int AddPostProcessFunction(NiPostProcessFunction function);
+    static void RemovePostProcessFunction(NiPostProcessFunction function);
 
 protected:
+    virtual bool LoadHeader();
+    virtual bool SaveHeader();
+    virtual bool LoadStream();
+    virtual bool SaveStream();
+    virtual void RegisterSaveObjects();
+    virtual bool LoadTopLevelObjects();
+    virtual bool SaveTopLevelObjects();
+    virtual bool LoadObjectByName();
+
+    bool ReadBlockTypeTable();
+    bool ReadObjectGroups();
+    bool WriteBlockTypeTable();
+    void PrepareObjectGroups(std::vector<NiObjectGroup*>& groups) const;
+    bool WriteObjectGroups(const std::vector<NiObjectGroup*>& groups);
+    void FixOldSelectiveUpdateFlags();
+    void SetError(std::uint32_t code, std::string message);
+    bool FailDamaged();
+    void ClearLoadState();
+    bool LoadFromOpenStream(NiBinaryStream* stream);
+    // Each registered function, in registration order, on each non-null top object.
+    void RunPostProcessFunctions();
+    static NiCreateFunction FindLoader(const char* name);
+    bool SaveToOpenStream(NiBinaryStream* stream);
+
+    std::vector<std::unique_ptr<NiObjectGroup>> m_kGroups; // [0] stands for no group
     std::uint32_t m_uiNifFileVersion = 0;
     std::uint32_t m_uiNifUserVersion = 0;
+    std::uint32_t m_uiObjectCount = 0; // as the header says
+    std::string m_kFileName;
+    std::uint8_t m_ucEndian = LITTLE_ENDIAN_ORDER;
+    std::uint8_t m_ucFileEndian = LITTLE_ENDIAN_ORDER;
+    std::unique_ptr<NiSearchPath> m_pkSearchPath;
+    NiTArray<NiObjectPtr> m_kObjects;
+    NiTArray<NiObjectPtr> m_kTopObjects;
     NiBinaryStream* m_pkIstr = nullptr;
     NiBinaryStream* m_pkOstr = nullptr;
-    NiTArray<NiObjectGroup*> m_kGroups;
-    NiTArray<NiObjectPtr> m_kObjects;
+    std::vector<std::uint32_t> m_kLinkIDs;
+    std::size_t m_uiLinkIndex = 0;
+    std::vector<std::uint32_t> m_kLinkCounts;
+    std::size_t m_uiLinkCountIndex = 0;
     NiTPointerMap<const NiObject*, std::uint32_t> m_kSaveMap;
+    unsigned int m_uiLoad = 0;
+    unsigned int m_uiLink = 0;
+    unsigned int m_uiPostLink = 0;
+    std::uint16_t m_usLastObjectFlags = 0;
+    std::uint32_t m_uiLastError = STREAM_OKAY;
+    std::string m_kLastErrorMessage;
+    bool m_bDamaged = false;
 };
+
+// Guards clearing the top objects and the object array, and replacing the palette.
+RecursiveLock& NiStreamLock();
+
+// "a.b.c.d" (at most 15 characters) packed as NiStream::GetVersion does; 0 when not of
+// that form.
+std::uint32_t NiParseVersionString(const char* text);
