@@ -28,6 +28,23 @@ NiObject* NiObject::GetClone(NiCloneContext& context) {
 
 NiObject* NiObject::MakeClone(NiCloneContext&) { return this; }
 
+NiObjectPtr NiObject::DeepCopyViaStream() {
+    std::unique_ptr<unsigned char[]> block;
+    unsigned int size = 0;
+    {
+        NiStream saver;
+        saver.InsertObject(this);
+        if (!saver.SaveToMemory(block, size)) {
+            return nullptr;
+        }
+    }
+    NiStream loader;
+    if (!loader.LoadFromMemory(block.get(), size) || loader.GetObjectCount() == 0) {
+        return nullptr;
+    }
+    return loader.GetObjectAt(0);
+}
+
 void NiObject::CopyFieldsInto(NiObject* clone, NiCloneContext& context) const {
     context.m_kCloneMap.SetAt(this, clone);
 }

@@ -32,6 +32,10 @@ public:
     // references shared within the graph, so each shared object is cloned once.
     NiObject* GetClone(NiCloneContext& context);
 
+    // A copy made by saving this object into memory and loading it back; null when the
+    // round trip fails (a class not registered for loading, say).
+    NiPointer<NiObject> DeepCopyViaStream();
+
     // Allocates the clone; the base has no copy and shares itself.
     virtual NiObject* MakeClone(NiCloneContext& context);
     virtual bool LoadBinary(NiStream& stream);

@@ -44,9 +44,8 @@ public:
     T& operator*() const { return *m_pObject; }
     T* operator->() const { return m_pObject; }
 
-    bool operator==(const NiPointer& other) const { return m_pObject == other.m_pObject; }
-    bool operator==(const T* object) const { return m_pObject == object; }
-    bool operator==(std::nullptr_t) const { return m_pObject == nullptr; }
+    // Comparisons go through the conversion to T*, so pointers, smart pointers and
+    // nullptr compare alike.
 
 private:
     void AddRef() {

@@ -1,6 +1,7 @@
 #include "engine/core/NiStream.h"
 
 #include "engine/core/NiFile.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiStringFormat.h"
 #include "platform/Log.h"
@@ -482,4 +483,25 @@ std::uint32_t NiStream::GetObjectGroupIndex(const NiObjectGroup* group) const {
     return 0;
 }
 
-void NiStream::FixOldSelectiveUpdateFlags() {}
+namespace {
+// Old files predate selective updates: every object takes part fully, none rigidly.
+void SetOldSelectiveFlags(NiAVObject* object) {
+    object->SetFlags(static_cast<std::uint16_t>((object->GetFlags() | 0x000E) & ~0x0010));
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiAVObject* child = node->GetAt(i)) {
+                SetOldSelectiveFlags(child);
+            }
+        }
+    }
+}
+} // namespace
+
+void NiStream::FixOldSelectiveUpdateFlags() {
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i) {
+        auto* object = NiDynamicCast<NiAVObject>(m_kObjects.GetAt(i).Get());
+        if (object && !object->GetParent()) {
+            SetOldSelectiveFlags(object);
+        }
+    }
+}

@@ -1,0 +1,201 @@
+#include "engine/core/NiCloneContext.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiSwitchNode.h"
+
+#include "tests/engine/core/NifTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NiAVObjectStreamTest : public EngineTest {};
+
+constexpr std::uint32_t Ver(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    return NiStream::GetVersion(a, b, c, d);
+}
+
+// A node body of an old file (before 5.0.0.19, no collision data asked for).
+void OldNodeBody(NifBytes& bytes, std::uint32_t version, std::uint16_t flags,
+                 const std::vector<std::uint32_t>& children = {},
+                 const std::string& className = "NiNode") {
+    bytes.Str(className).Str("Old").Link(NiStream::NULL_LINKID).Link(NiStream::NULL_LINKID);
+    bytes.U16(flags);
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 1.f}) {
+        bytes.F32(v);
+    }
+    bytes.F32(0).F32(0).F32(0).U32(0); // velocity, no properties
+    if (version >= Ver(4, 1, 0, 0)) {
+        bytes.U8(0);
+    } else {
+        bytes.U32(0);
+    }
+    bytes.U32(static_cast<std::uint32_t>(children.size()));
+    for (std::uint32_t child : children) {
+        bytes.Link(child);
+    }
+    bytes.U32(0);
+}
+
+TEST_F(NiAVObjectStreamTest, OldFlagWordsAreConvertedInOrder) {
+    // 4.1.0.11 with 0x000E: the second conversion gives 0x007E; the collision value (7)
+    // then asks for old collision data, which a stand-in provides.
+    NiStream::RegisterLoader("NiCollisionData", &TestCollision::CreateObject);
+    struct Case {
+        std::uint32_t version;
+        std::uint16_t stored;
+        std::uint16_t kept;      // what the object keeps
+        std::uint16_t forSwitch; // what the stream keeps for a switch node
+        bool collision;
+    };
+    const Case cases[] = {
+        // 0x000E -> 0x007E -> shifted down by 3 with bit 0 kept: 0x000E; 3-bit value 7.
+        {Ver(4, 1, 0, 11), 0x000E, 0x000E, 0x000E, true},
+        // 0x0004 at 4.2.2.0: only the last conversions: value 2, no collision; 0x0000.
+        {Ver(4, 2, 2, 0), 0x0004, 0x0000, 0x0000, false},
+        // Bits 8 and up move up at 4.2.2.0 (< 5.0.0.1): 0x0105 -> 0x0205 (value 2) ->
+        // shifted: 0x0041, kept as 0x0001 (bits 0-5).
+        {Ver(4, 2, 2, 0), 0x0105, 0x0001, 0x0041, false},
+    };
+    for (const Case& c : cases) {
+        NifBytes bytes;
+        bytes.U32(1);
+        OldNodeBody(bytes, c.version, c.stored);
+        bytes.TopObjects({0});
+        VersionedStream stream(c.version);
+        ASSERT_TRUE(stream.LoadBody(bytes)) << std::hex << c.stored;
+        auto* node = static_cast<NiNode*>(stream.GetObjectAt(0));
+        // Files before 4.1.0.12 also get the selective-update bits 1-3, bit 4 cleared.
+        const std::uint16_t selective = c.version < Ver(4, 1, 0, 12) ? 0x000E : 0;
+        EXPECT_EQ(node->GetFlags(), (c.kept | selective) & ~0x0010) << std::hex << c.stored;
+        EXPECT_EQ(node->GetCollisionObject() != nullptr, c.collision) << std::hex << c.stored;
+        EXPECT_EQ(stream.GetLastObjectFlags(), c.forSwitch) << std::hex << c.stored;
+    }
+    NiStream::UnregisterLoader("NiCollisionData");
+}
+
+TEST_F(NiAVObjectStreamTest, OldSwitchNodesTakeTheirFlagsFromTheObjectFlags) {
+    // 0x0804 at 4.2.2.0 becomes 0x1004, then 0x0200 after the shift: the switch takes
+    // bits 8-15, 0x02, so "update only active" is off.
+    const std::uint32_t version = Ver(4, 2, 2, 0);
+    NifBytes bytes;
+    bytes.U32(1);
+    OldNodeBody(bytes, version, 0x0804, {}, "NiSwitchNode");
+    bytes.I32(0).TopObjects({0});
+    VersionedStream stream(version);
+    ASSERT_TRUE(stream.LoadBody(bytes)) << stream.GetLastErrorMessage();
+    auto* node = NiDynamicCast<NiSwitchNode>(stream.GetObjectAt(0));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetSwitchFlags(), 0x02);
+    EXPECT_FALSE(node->GetUpdateOnlyActiveChild());
+    EXPECT_EQ(node->GetIndex(), 0);
+    EXPECT_EQ(node->GetFlags(), 0x0000); // only bits 0-5 stay with the object
+}
+
+TEST_F(NiAVObjectStreamTest, ASceneRoundTripsWithEverythingItCarries) {
+    NiPointer<NiNode> root = new NiNode;
+    root->SetName("Scene Root");
+    auto* extra = new NiBinaryExtraData({1, 2, 3});
+    root->AddExtraData("blob", extra);
+    NiNode* child = new NiNode;
+    child->SetName("Child");
+    child->SetTranslate(NiPoint3(1.0f, -2.0f, 3.0f));
+    NiMatrix3 rotation;
+    rotation.MakeZRotation(0.5f);
+    child->SetRotate(rotation);
+    child->SetScale(0.5f);
+    child->AddProperty(new TestProperty(NiProperty::FOG));
+    child->AddProperty(new TestProperty(NiProperty::MATERIAL));
+    auto* collision = new TestCollision(child);
+    ASSERT_EQ(child->GetCollisionObject(), collision);
+    auto* controller = new TestController;
+    controller->SetTarget(child);
+    controller->SetFrequency(2.0f);
+    root->AttachChild(child);
+    NiPointer<TestEffect> effect = new TestEffect;
+    NiPointer<TestEffect> second = new TestEffect;
+    root->AttachChild(effect);
+    root->AttachChild(second);
+    root->AttachEffect(effect);
+    root->AttachEffect(second);
+
+    const std::vector<std::uint8_t> bytes = Save({root});
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    auto* loaded = static_cast<NiNode*>(loader.GetObjectAt(0));
+    EXPECT_TRUE(loaded->EqualsObject(root));
+    EXPECT_EQ(Save({loaded}), bytes);
+
+    auto* loadedChild = static_cast<NiNode*>(loaded->GetObjectByName("Child"));
+    ASSERT_NE(loadedChild, nullptr);
+    // Property order survives: the newest (material) first.
+    EXPECT_EQ(loadedChild->GetPropertyList().GetHead()->GetType(), NiProperty::MATERIAL);
+    ASSERT_NE(loadedChild->GetCollisionObject(), nullptr);
+    EXPECT_EQ(loadedChild->GetCollisionObject()->GetSceneObject(), loadedChild);
+    ASSERT_NE(loadedChild->GetControllers(), nullptr);
+    EXPECT_EQ(loadedChild->GetControllers()->GetTarget(), loadedChild);
+    EXPECT_EQ(loadedChild->GetControllers()->GetFrequency(), 2.0f);
+    // The effects keep their order.
+    ASSERT_EQ(loaded->GetEffectList().GetSize(), 2u);
+    EXPECT_EQ(loaded->GetEffectList().GetHead(), loaded->GetAt(2));
+    EXPECT_EQ(static_cast<NiDynamicEffect*>(loaded->GetAt(2))->GetAffectedNodeList().GetHead(), loaded);
+}
+
+TEST_F(NiAVObjectStreamTest, ClonesShareSharedPropertiesAndRebindCollisionAndEffects) {
+    NiPointer<NiNode> root = new NiNode;
+    NiPointer<TestProperty> shared = new TestProperty;
+    NiNode* a = new NiNode;
+    NiNode* b = new NiNode;
+    a->AddProperty(shared);
+    b->AddProperty(shared);
+    root->AttachChild(a);
+    root->AttachChild(b);
+    new TestCollision(a);
+    TestEffect* effect = new TestEffect;
+    root->AttachChild(effect);
+    root->AttachEffect(effect);
+
+    NiPointer<NiNode> copy = static_cast<NiNode*>(root->Clone());
+    auto* copyA = static_cast<NiNode*>(copy->GetAt(0));
+    auto* copyB = static_cast<NiNode*>(copy->GetAt(1));
+    EXPECT_EQ(copyA->GetProperty(NiProperty::MATERIAL), copyB->GetProperty(NiProperty::MATERIAL));
+    EXPECT_NE(copyA->GetProperty(NiProperty::MATERIAL), shared.Get());
+    ASSERT_NE(copyA->GetCollisionObject(), nullptr);
+    EXPECT_EQ(copyA->GetCollisionObject()->GetSceneObject(), copyA);
+    ASSERT_EQ(copy->GetEffectList().GetSize(), 1u);
+    EXPECT_EQ(copy->GetEffectList().GetHead(), copy->GetAt(2));
+}
+
+TEST_F(NiAVObjectStreamTest, LinkCyclesAndDoubleParentsAreRefused) {
+    // Two nodes, each naming the other as its child.
+    NifBytes bytes;
+    bytes.Header(NiStream::GetCurrentVersion(), 2).ClassTable({"NiNode"}, {0, 0}).Groups({});
+    for (std::uint32_t other : {1u, 0u}) {
+        bytes.NamedBody("N").U16(0x10);
+        for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 1.f}) {
+            bytes.F32(v);
+        }
+        bytes.U32(0).Link(NiStream::NULL_LINKID).U32(1).Link(other).U32(0);
+    }
+    bytes.TopObjects({0});
+    NiStream stream;
+    EXPECT_FALSE(stream.LoadFromMemory(bytes.Bytes().data(), bytes.Size()));
+    EXPECT_EQ(stream.GetLastError(), NiStream::DAMAGED_FILE);
+}
+
+TEST_F(NiAVObjectStreamTest, CollisionObjectsBindBothWays) {
+    NiPointer<NiNode> node = new NiNode;
+    auto* first = new TestCollision(node);
+    EXPECT_EQ(node->GetCollisionObject(), first);
+    NiPointer<TestCollision> keep = first;
+    auto* second = new TestCollision(node); // replaces the first
+    EXPECT_EQ(node->GetCollisionObject(), second);
+    EXPECT_EQ(keep->GetSceneObject(), nullptr);
+    NiPointer<TestCollision> unboundA = new TestCollision;
+    NiPointer<TestCollision> unboundB = new TestCollision;
+    EXPECT_TRUE(unboundA->EqualsObject(unboundB));
+    EXPECT_FALSE(unboundA->EqualsObject(second));
+    node->Update(0.0f);
+    EXPECT_EQ(second->m_iWorldUpdates, 1);
+}
+
+} // namespace

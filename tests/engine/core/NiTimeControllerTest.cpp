@@ -1,0 +1,148 @@
+#include "engine/core/NiNode.h"
+#include "engine/core/NiTimeController.h"
+
+#include "tests/engine/core/NifTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NiTimeControllerTest : public EngineTest {};
+
+NiPointer<TestController> Keyed(NiTimeController::CycleType cycle, float low, float high) {
+    NiPointer<TestController> controller = new TestController;
+    controller->SetCycleType(cycle);
+    controller->SetBeginKeyTime(low);
+    controller->SetEndKeyTime(high);
+    return controller;
+}
+
+TEST_F(NiTimeControllerTest, ScaledTimeCyclesWithinTheKeyRange) {
+    struct Case {
+        NiTimeController::CycleType cycle;
+        float low, high, time, expected;
+        bool backwards;
+    };
+    using C = NiTimeController;
+    const Case cases[] = {
+        {C::LOOP, 0, 2, 5, 1, false},
+        {C::REVERSE, 0, 2, 3, 1, false},
+        {C::REVERSE, 0, 2, 5, 1, false},
+        {C::CLAMP, 0, 2, 5, 2, false},
+        {C::CLAMP, 0, 2, -1, 0, false},
+        {C::REVERSE, 1, 3, 1, 2, false}, // the remainder of t itself
+        {C::LOOP, 1, 3, 1, 1, false},
+        {C::LOOP, 1, 3, -0.5f, 1.5f, false}, // fmod keeps the sign; one span added
+        {C::CLAMP, 0, 2, 0.5f, 1.5f, true},
+        {C::LOOP, 4, 4, 9, 4, false},    // zero span
+        {C::REVERSE, 4, 4, 9, 4, false}, // zero span
+    };
+    for (const Case& c : cases) {
+        NiPointer<TestController> controller = Keyed(c.cycle, c.low, c.high);
+        controller->SetPlayBackwards(c.backwards);
+        // APP_TIME: the first update takes the time itself.
+        EXPECT_FLOAT_EQ(controller->ComputeScaledTime(c.time), c.expected)
+            << "cycle " << c.cycle << " keys " << c.low << ".." << c.high << " t " << c.time;
+    }
+}
+
+TEST_F(NiTimeControllerTest, AppInitCountsFromItsStartAndFrequencyScales) {
+    NiPointer<TestController> init = Keyed(NiTimeController::CLAMP, 0, 100);
+    init->SetAnimType(NiTimeController::APP_INIT);
+    init->SetFrequency(2.0f);
+    init->Start(10.0f);
+    EXPECT_FLOAT_EQ(init->ComputeScaledTime(10.0f), 0.0f);
+    EXPECT_FLOAT_EQ(init->ComputeScaledTime(12.0f), 4.0f);
+    EXPECT_FLOAT_EQ(init->GetStartTime(), 10.0f);
+
+    NiPointer<TestController> appTime = Keyed(NiTimeController::CLAMP, 0, 100);
+    appTime->SetFrequency(2.0f);
+    EXPECT_FLOAT_EQ(appTime->ComputeScaledTime(10.0f), 20.0f);
+    // Time running backwards subtracts.
+    EXPECT_FLOAT_EQ(appTime->ComputeScaledTime(9.0f), 18.0f);
+
+    NiPointer<TestController> phased = Keyed(NiTimeController::CLAMP, 0, 100);
+    phased->SetPhase(3.0f);
+    EXPECT_FLOAT_EQ(phased->ComputeScaledTime(1.0f), 4.0f);
+}
+
+TEST_F(NiTimeControllerTest, WithoutKeyTimesTheResultIsUnset) {
+    NiPointer<TestController> controller = new TestController;
+    EXPECT_EQ(controller->ComputeScaledTime(5.0f), NiTimeController::UNSET_HIGH);
+}
+
+TEST_F(NiTimeControllerTest, TargetsKeepOneEntryPerController) {
+    NiPointer<NiNode> first = new NiNode;
+    NiPointer<NiNode> second = new NiNode;
+    NiPointer<TestController> controller = new TestController;
+    controller->SetTarget(first);
+    controller->SetTarget(first);
+    EXPECT_EQ(NiTimeController::CountChain(first->GetControllers()), 1u);
+    controller->SetTarget(second);
+    EXPECT_EQ(first->GetControllers(), nullptr);
+    EXPECT_EQ(second->GetControllers(), controller.Get());
+    second->PrependController(new TestController);
+    controller->SetTarget(nullptr);
+    controller->SetTarget(second);
+    EXPECT_EQ(NiTimeController::CountChain(second->GetControllers()), 2u);
+}
+
+TEST_F(NiTimeControllerTest, StartAnimationsReachesTheWholeSubtree) {
+    NiPointer<NiNode> root = new NiNode;
+    NiNode* child = new NiNode;
+    root->AttachChild(child);
+    auto* property = new TestProperty;
+    child->AddProperty(property);
+    auto* onChild = new TestController;
+    auto* onProperty = new TestController;
+    onChild->SetAnimType(NiTimeController::APP_INIT);
+    onChild->SetTarget(child);
+    onProperty->SetTarget(property);
+    onChild->Stop();
+    onProperty->Stop();
+    NiTimeController::StartAnimations(root, 7.0f);
+    EXPECT_TRUE(onChild->GetActive());
+    EXPECT_TRUE(onProperty->GetActive());
+    EXPECT_EQ(onChild->GetStartTime(), 7.0f);
+}
+
+TEST_F(NiTimeControllerTest, OldFlagsAreConverted) {
+    // 10.0.1.0 with flags 0x0018: bits 4+ move up (0x0028), then only bits 0-4 stay.
+    // Files from 5.0.0.6 to 10.1.0.113 begin every body with an object-group index.
+    NifBytes table;
+    table.U32(1).ClassTable({"TestController"}, {0}).Groups({});
+    table.U32(0).Link(NiStream::NULL_LINKID).U16(0x0018).F32(1).F32(0).F32(0).F32(1);
+    table.Link(NiStream::NULL_LINKID).TopObjects({0});
+    VersionedStream stream(NiStream::GetVersion(10, 0, 1, 0));
+    ASSERT_TRUE(stream.LoadBody(table)) << stream.GetLastErrorMessage();
+    auto* controller = static_cast<TestController*>(stream.GetObjectAt(0));
+    EXPECT_EQ(controller->GetFlags(), 0x0008);
+    EXPECT_EQ(stream.GetLastObjectFlags(), 0x0028);
+
+    // Exactly 10.0.1.1 carries a play-backwards byte.
+    NifBytes backwards;
+    backwards.U32(1).ClassTable({"TestController"}, {0}).Groups({});
+    backwards.U32(0).Link(NiStream::NULL_LINKID).U16(0x0008).F32(1).F32(0).F32(0).F32(1);
+    backwards.Link(NiStream::NULL_LINKID).U8(1).TopObjects({0});
+    VersionedStream exact(NiStream::GetVersion(10, 0, 1, 1));
+    ASSERT_TRUE(exact.LoadBody(backwards)) << exact.GetLastErrorMessage();
+    EXPECT_TRUE(static_cast<TestController*>(exact.GetObjectAt(0))->GetPlayBackwards());
+}
+
+TEST_F(NiTimeControllerTest, UnstreamableControllersAreLeftOutOfTheSavedChain) {
+    struct Transient : TestController {
+        bool IsStreamable() const override { return false; }
+    };
+    NiPointer<NiNode> node = new NiNode;
+    auto* kept = new TestController;
+    kept->SetTarget(node);
+    auto* transient = new Transient;
+    transient->SetTarget(node); // chain: transient, kept
+    const std::vector<std::uint8_t> bytes = Save({node});
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    auto* loaded = static_cast<NiNode*>(loader.GetObjectAt(0));
+    EXPECT_EQ(NiTimeController::CountChain(loaded->GetControllers()), 1u);
+}
+
+} // namespace
