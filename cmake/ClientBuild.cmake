@@ -8,6 +8,11 @@ endif()
 
 set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+# Fuzz builds instrument every library for coverage, not only the fuzz entry points.
+if(CLIENT_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(CLIENT_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

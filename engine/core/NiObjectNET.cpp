@@ -74,10 +74,11 @@ bool NiObjectNET::AddExtraDataAutoName(NiExtraData* extraData) {
 }
 
 bool NiObjectNET::InsertExtraData(NiExtraData* extraData) {
+    // Held from the start: a refused extra data nobody else holds is released, not lost.
+    NiExtraDataPtr held = extraData;
     if (!extraData || !extraData->GetName()) {
         return false;
     }
-    NiExtraDataPtr held = extraData;
     const auto position = std::lower_bound(m_kExtra.begin(), m_kExtra.end(), extraData->GetName(),
                                            [](const NiExtraDataPtr& entry, const char* key) {
                                                return NameLess(entry->GetName(), key);

@@ -454,6 +454,8 @@ bool NiStream::ReadCString(NiHeapString& text) {
     if (characters.empty()) {
         text.Clear();
     } else {
+        // Texts are C strings to everything that reads them: nothing past a zero byte.
+        characters.resize(std::strlen(characters.c_str()));
         text.Set(characters);
     }
     return true;
