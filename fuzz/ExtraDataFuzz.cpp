@@ -4,7 +4,9 @@
 // count, class table, groups, bodies, top objects), laid out as that version does.
 
 #include "engine/core/NiExtraDataKinds.h"
+#include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,21 +30,6 @@ constexpr std::uint32_t kVersions[] = {
     NiStream::GetVersion(20, 0, 0, 4),
 };
 
-// Takes the version from the fuzz input instead of a header.
-class VersionedStream : public NiStream {
-public:
-    explicit VersionedStream(std::uint32_t version) : m_uiVersion(version) {}
-
-protected:
-    bool LoadHeader() override {
-        m_uiNifFileVersion = m_uiVersion;
-        return m_pkIstr->ReadUInt32(m_uiObjectCount) || FailDamaged();
-    }
-
-private:
-    std::uint32_t m_uiVersion;
-};
-
 bool SaveTopObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& block,
                     unsigned int& size) {
     NiStream saver;
@@ -58,8 +45,7 @@ bool SaveTopObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& bloc
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool registered = [] {
-        NiStream::CreateLoaderRegistry();
-        NiRegisterExtraDataClasses();
+        NiMainInit();
         return true;
     }();
     (void)registered;

@@ -8,25 +8,12 @@
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace {
-
-class BodyStream : public NiStream {
-public:
-    explicit BodyStream(std::uint32_t version) : m_uiVersion(version) {}
-
-protected:
-    bool LoadHeader() override {
-        m_uiNifFileVersion = m_uiVersion;
-        return m_pkIstr->ReadUInt32(m_uiObjectCount);
-    }
-
-private:
-    std::uint32_t m_uiVersion;
-};
 
 constexpr std::uint32_t kVersions[] = {
     NiStream::GetVersion(3, 3, 0, 13),  NiStream::GetVersion(4, 0, 0, 2),
@@ -78,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const auto* body = data + 1;
     const auto length = static_cast<unsigned int>(size - 1);
     if (mode < sizeof(kVersions) / sizeof(kVersions[0])) {
-        BodyStream stream(kVersions[mode]);
+        VersionedStream stream(kVersions[mode]);
         if (stream.LoadFromMemory(body, length)) {
             Exercise(stream);
         }

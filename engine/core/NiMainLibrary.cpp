@@ -1,7 +1,7 @@
 #include "engine/core/NiMainLibrary.h"
 
 #include "engine/core/NiAVObjectPalette.h"
-#include "engine/core/NiExtraData.h"
+#include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMath.h"
 #include "engine/core/NiNode.h"
@@ -21,11 +21,22 @@ struct ClassLoader {
 // as the newer class that replaced them ("NiCollisionSwitch" is a plain node).
 const ClassLoader kClassLoaders[] = {
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
+    {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
+    {"NiColorExtraData", &NiColorExtraData::CreateObject},
     {"NiDefaultAVObjectPalette", &NiDefaultAVObjectPalette::CreateObject},
     {"NiExtraData", &NiExtraData::CreateObject},
+    {"NiFloatExtraData", &NiFloatExtraData::CreateObject},
+    {"NiFloatsExtraData", &NiFloatsExtraData::CreateObject},
+    {"NiIntegerExtraData", &NiIntegerExtraData::CreateObject},
+    {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
     {"NiNode", &NiNode::CreateObject},
+    {"NiStringExtraData", &NiStringExtraData::CreateObject},
+    {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
     {"NiSwitchNode", &NiSwitchNode::CreateObject},
+    {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
+    {"NiVectorExtraData", &NiVectorExtraData::CreateObject},
+    {"NiVertWeightsExtraData", &NiVertWeightsExtraData::CreateObject},
 };
 
 bool g_bMainInitialized = false;

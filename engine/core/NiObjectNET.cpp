@@ -3,6 +3,7 @@
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiStringFormat.h"
+#include "engine/core/NiVertWeightsExtraData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -216,7 +217,7 @@ void NiObjectNET::AfterResolveLinks(NiStream& stream) {
     }
     // Vertex weights are obsolete: read, never kept.
     for (unsigned int i = GetExtraDataCount(); i-- > 0;) {
-        if (std::strcmp(m_kExtra[i]->GetTypeObject()->GetName(), "NiVertWeightsExtraData") == 0) {
+        if (IsExactKindOf(NiGetRTTI(NiVertWeightsExtraData), m_kExtra[i].Get())) {
             RemoveExtraDataByIndex(i);
         }
     }

@@ -62,7 +62,7 @@ TEST_F(NiAVObjectStreamTest, OldFlagWordsAreConvertedInOrder) {
         OldNodeBody(bytes, c.version, c.stored);
         bytes.TopObjects({0});
         VersionedStream stream(c.version);
-        ASSERT_TRUE(stream.LoadBody(bytes)) << std::hex << c.stored;
+        ASSERT_TRUE(stream.LoadBody(bytes.Bytes())) << std::hex << c.stored;
         auto* node = static_cast<NiNode*>(stream.GetObjectAt(0));
         // Files before 4.1.0.12 also get the selective-update bits 1-3, bit 4 cleared.
         const std::uint16_t selective = c.version < Ver(4, 1, 0, 12) ? 0x000E : 0;
@@ -82,7 +82,7 @@ TEST_F(NiAVObjectStreamTest, OldSwitchNodesTakeTheirFlagsFromTheObjectFlags) {
     OldNodeBody(bytes, version, 0x0804, {}, "NiSwitchNode");
     bytes.I32(0).TopObjects({0});
     VersionedStream stream(version);
-    ASSERT_TRUE(stream.LoadBody(bytes)) << stream.GetLastErrorMessage();
+    ASSERT_TRUE(stream.LoadBody(bytes.Bytes())) << stream.GetLastErrorMessage();
     auto* node = NiDynamicCast<NiSwitchNode>(stream.GetObjectAt(0));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetSwitchFlags(), 0x02);

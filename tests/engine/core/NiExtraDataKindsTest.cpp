@@ -1,4 +1,4 @@
-#include "ExtraDataTestUtil.h"
+#include "tests/engine/core/ExtraDataTestUtil.h"
 
 #include "engine/core/NiCloneContext.h"
 
@@ -72,11 +72,6 @@ TEST_F(ExtraDataTest, EveryKindIsRegisteredUnderItsClassName) {
         EXPECT_STREQ(created->GetTypeObject()->GetName(), kind.m_pcClassName);
         EXPECT_TRUE(IsKindOf(NiGetRTTI(NiExtraData), created.Get()));
     }
-    NiUnregisterExtraDataClasses();
-    for (const KindCase& kind : AllKinds()) {
-        EXPECT_EQ(NiStream::CreateObjectByName(kind.m_pcClassName), nullptr) << kind.m_pcClassName;
-    }
-    NiRegisterExtraDataClasses();
 }
 
 TEST_F(ExtraDataTest, EveryKindRoundTripsThroughACurrentFile) {

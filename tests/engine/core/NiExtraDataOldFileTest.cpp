@@ -1,6 +1,6 @@
 // Bodies of older files, built by hand, and damaged bodies.
 
-#include "ExtraDataTestUtil.h"
+#include "tests/engine/core/ExtraDataTestUtil.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ constexpr std::uint32_t V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std
 
 // The extra-data base body of a version: the group index (5.0.0.6 to 10.1.0.113), then
 // the name (from 5.0.0.11) or the chain link and the byte count of the kind's data.
-ByteWriter BaseBody(std::uint32_t version, const std::string& name, std::uint32_t byteCount,
+NifBytes BaseBody(std::uint32_t version, const std::string& name, std::uint32_t byteCount,
                     std::uint32_t chainLink = NiStream::NULL_LINKID) {
-    ByteWriter out;
+    NifBytes out;
     if (version >= V(5, 0, 0, 6) && version <= V(10, 1, 0, 113)) {
         out.U32(0);
     }
@@ -47,14 +47,14 @@ TEST_F(ExtraDataTest, FourFloatKindsReadThreeFloatsBefore5_0_0_14) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << std::hex << c.m_uiVersion << " colour " << c.m_bColour);
-        ByteWriter body = BaseBody(c.m_uiVersion, "value", 4 * c.m_uiStored);
+        NifBytes body = BaseBody(c.m_uiVersion, "value", 4 * c.m_uiStored);
         body.F32(0.25f).F32(0.5f).F32(-1.0f);
         if (c.m_uiStored == 4) {
             body.F32(0.75f);
         }
         const char* className = c.m_bColour ? "NiColorExtraData" : "NiVectorExtraData";
         VersionedStream stream(c.m_uiVersion);
-        ASSERT_TRUE(stream.LoadBody(BuildFileBody(c.m_uiVersion, {{className, body.Get()}}, {0})))
+        ASSERT_TRUE(stream.LoadBody(BuildFileBody(c.m_uiVersion, {{className, body.Bytes()}}, {0})))
             << stream.GetLastErrorMessage();
         ASSERT_EQ(stream.GetObjectCount(), 1u);
         if (c.m_bColour) {
@@ -81,17 +81,17 @@ TEST_F(ExtraDataTest, OldBaseBlockWithDataBecomesBinaryExtraData) {
     const std::uint32_t version = V(4, 0, 0, 2);
     const std::vector<unsigned char> data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFF};
     // Object 0 chains to object 1, the base block whose data becomes a binary extra data.
-    ByteWriter integer = BaseBody(version, "", 4, 1);
+    NifBytes integer = BaseBody(version, "", 4, 1);
     integer.I32(99);
-    ByteWriter base = BaseBody(version, "", 12);
-    base.Bytes(data);
-    ByteWriter empty = BaseBody(version, "", 0);
+    NifBytes base = BaseBody(version, "", 12);
+    base.Append(data);
+    NifBytes empty = BaseBody(version, "", 0);
 
     VersionedStream stream(version);
     ASSERT_TRUE(stream.LoadBody(BuildFileBody(version,
-                                              {{"NiIntegerExtraData", integer.Get()},
-                                               {"NiExtraData", base.Get()},
-                                               {"NiExtraData", empty.Get()}},
+                                              {{"NiIntegerExtraData", integer.Bytes()},
+                                               {"NiExtraData", base.Bytes()},
+                                               {"NiExtraData", empty.Bytes()}},
                                               {0, 1, 2})))
         << stream.GetLastErrorMessage();
     ASSERT_EQ(stream.GetObjectCount(), 3u);
@@ -123,16 +123,16 @@ TEST_F(ExtraDataTest, VertWeightsValuesAreReadAndDroppedUpTo5_0_0_15) {
                           {V(20, 0, 0, 4), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.m_uiVersion);
-        ByteWriter weights = BaseBody(c.m_uiVersion, "weights", 16);
+        NifBytes weights = BaseBody(c.m_uiVersion, "weights", 16);
         if (c.m_bHasValues) {
             weights.U32(3).U32(10).U32(20).U32(30);
         }
-        ByteWriter integer = BaseBody(c.m_uiVersion, "after", 4);
+        NifBytes integer = BaseBody(c.m_uiVersion, "after", 4);
         integer.I32(5);
         VersionedStream stream(c.m_uiVersion);
         ASSERT_TRUE(stream.LoadBody(BuildFileBody(
             c.m_uiVersion,
-            {{"NiVertWeightsExtraData", weights.Get()}, {"NiIntegerExtraData", integer.Get()}},
+            {{"NiVertWeightsExtraData", weights.Bytes()}, {"NiIntegerExtraData", integer.Bytes()}},
             {0, 1})))
             << stream.GetLastErrorMessage();
         ASSERT_EQ(stream.GetObjectCount(), 2u);
@@ -150,7 +150,7 @@ TEST_F(ExtraDataTest, CountsBeyondTheDataFailTheLoadCleanly) {
         const char* m_pcLabel;
         std::uint32_t m_uiVersion;
         const char* m_pcClassName;
-        ByteWriter m_kBody;
+        NifBytes m_kBody;
     };
     std::vector<Case> cases;
     cases.push_back({"floats", current, "NiFloatsExtraData",
@@ -162,7 +162,7 @@ TEST_F(ExtraDataTest, CountsBeyondTheDataFailTheLoadCleanly) {
     cases.push_back({"string length", current, "NiStringExtraData",
                      BaseBody(current, "s", 0).U32(100).Raw("abc", 3)});
     cases.push_back(
-        {"name length", current, "NiIntegerExtraData", ByteWriter().U32(0x10000000).Raw("abc", 3)});
+        {"name length", current, "NiIntegerExtraData", NifBytes().U32(0x10000000).Raw("abc", 3)});
     cases.push_back(
         {"bytes", current, "NiBinaryExtraData", BaseBody(current, "b", 0).U32(0x7FFFFFFF).U32(0)});
     cases.push_back({"switch index", current, "NiSwitchStringExtraData",
@@ -176,7 +176,7 @@ TEST_F(ExtraDataTest, CountsBeyondTheDataFailTheLoadCleanly) {
         SCOPED_TRACE(c.m_pcLabel);
         VersionedStream stream(c.m_uiVersion);
         EXPECT_FALSE(
-            stream.LoadBody(WithoutTopObjects(c.m_uiVersion, {c.m_pcClassName, c.m_kBody.Get()})));
+            stream.LoadBody(WithoutTopObjects(c.m_uiVersion, {c.m_pcClassName, c.m_kBody.Bytes()})));
         EXPECT_EQ(stream.GetLastError(), NiStream::DAMAGED_FILE);
         EXPECT_EQ(stream.GetObjectCount(), 0u);
     }
@@ -184,11 +184,11 @@ TEST_F(ExtraDataTest, CountsBeyondTheDataFailTheLoadCleanly) {
 
 TEST_F(ExtraDataTest, AnOldChainLinkPastTheObjectsFailsTheLoad) {
     const std::uint32_t version = V(4, 2, 2, 0);
-    ByteWriter integer = BaseBody(version, "", 4, 7);
+    NifBytes integer = BaseBody(version, "", 4, 7);
     integer.I32(1);
     VersionedStream stream(version);
     EXPECT_FALSE(
-        stream.LoadBody(BuildFileBody(version, {{"NiIntegerExtraData", integer.Get()}}, {0})));
+        stream.LoadBody(BuildFileBody(version, {{"NiIntegerExtraData", integer.Bytes()}}, {0})));
     EXPECT_EQ(stream.GetLastError(), NiStream::DAMAGED_FILE);
     EXPECT_EQ(stream.GetObjectCount(), 0u);
 }

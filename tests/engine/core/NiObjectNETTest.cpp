@@ -151,7 +151,7 @@ TEST_F(NiObjectNETTest, TheOldChainOfExtraDataIsTakenApartWithAutomaticNames) {
     // register a collision class under the old name for this file.
     NiStream::RegisterLoader("NiCollisionData", &TestCollision::CreateObject);
     VersionedStream stream(version);
-    ASSERT_TRUE(stream.LoadBody(bytes)) << stream.GetLastErrorMessage();
+    ASSERT_TRUE(stream.LoadBody(bytes.Bytes())) << stream.GetLastErrorMessage();
     auto* root = static_cast<NiNode*>(stream.GetObjectAt(0));
     EXPECT_EQ(Names(*root), (std::vector<std::string>{"NiBinaryED000", "NiED001"}));
     EXPECT_EQ(root->GetExtraDataAt(0)->GetChainLink(), nullptr);

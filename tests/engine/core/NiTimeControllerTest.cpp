@@ -114,7 +114,7 @@ TEST_F(NiTimeControllerTest, OldFlagsAreConverted) {
     table.U32(0).Link(NiStream::NULL_LINKID).U16(0x0018).F32(1).F32(0).F32(0).F32(1);
     table.Link(NiStream::NULL_LINKID).TopObjects({0});
     VersionedStream stream(NiStream::GetVersion(10, 0, 1, 0));
-    ASSERT_TRUE(stream.LoadBody(table)) << stream.GetLastErrorMessage();
+    ASSERT_TRUE(stream.LoadBody(table.Bytes())) << stream.GetLastErrorMessage();
     auto* controller = static_cast<TestController*>(stream.GetObjectAt(0));
     EXPECT_EQ(controller->GetFlags(), 0x0008);
     EXPECT_EQ(stream.GetLastObjectFlags(), 0x0028);
@@ -125,7 +125,7 @@ TEST_F(NiTimeControllerTest, OldFlagsAreConverted) {
     backwards.U32(0).Link(NiStream::NULL_LINKID).U16(0x0008).F32(1).F32(0).F32(0).F32(1);
     backwards.Link(NiStream::NULL_LINKID).U8(1).TopObjects({0});
     VersionedStream exact(NiStream::GetVersion(10, 0, 1, 1));
-    ASSERT_TRUE(exact.LoadBody(backwards)) << exact.GetLastErrorMessage();
+    ASSERT_TRUE(exact.LoadBody(backwards.Bytes())) << exact.GetLastErrorMessage();
     EXPECT_TRUE(static_cast<TestController*>(exact.GetObjectAt(0))->GetPlayBackwards());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/NiProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiTimeController.h"
+#include "tests/engine/core/VersionedStream.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ public:
         return *this;
     }
     NifBytes& Text(const std::string& text) { return Raw(text.data(), text.size()); }
+    NifBytes& Append(const std::vector<std::uint8_t>& bytes) { return Raw(bytes.data(), bytes.size()); }
 
     // The header as this system writes it for `version` (fields by version).
     NifBytes& Header(std::uint32_t version, std::uint32_t objectCount, std::uint32_t userVersion = 0,
@@ -96,24 +98,6 @@ public:
 
 private:
     std::vector<std::uint8_t> m_kBytes;
-};
-
-// A stream whose file version comes from the test: the "header" is only the uint32
-// object count, so object bodies of any version can be fed through the full load.
-class VersionedStream : public NiStream {
-public:
-    explicit VersionedStream(std::uint32_t version) : m_uiVersion(version) {}
-
-    bool LoadBody(const NifBytes& bytes) { return LoadFromMemory(bytes.Bytes().data(), bytes.Size()); }
-
-protected:
-    bool LoadHeader() override {
-        m_uiNifFileVersion = m_uiVersion;
-        return m_pkIstr->ReadUInt32(m_uiObjectCount);
-    }
-
-private:
-    std::uint32_t m_uiVersion;
 };
 
 // Concrete stand-ins for the abstract bases, registered under their own class names.
@@ -192,6 +176,48 @@ public:
         return clone;
     }
 };
+
+// One object of a hand-made file: its class name and body bytes.
+struct HandObject {
+    std::string m_kClassName;
+    std::vector<std::uint8_t> m_kBody;
+};
+
+// The part of a file after the header, laid out as `version` lays it out: the object
+// count, the class-name table (from 5.0.0.1; before it each body is preceded by its
+// class name), the object-group count 0 (from 5.0.0.6), the bodies and the top links.
+inline std::vector<std::uint8_t> BuildFileBody(std::uint32_t version,
+                                               const std::vector<HandObject>& objects,
+                                               const std::vector<std::uint32_t>& topIds) {
+    NifBytes out;
+    out.U32(static_cast<std::uint32_t>(objects.size()));
+    const bool namedBodies = version < NiStream::GetVersion(5, 0, 0, 1);
+    if (!namedBodies) {
+        std::vector<std::string> names;
+        std::vector<std::uint16_t> indexes;
+        for (const HandObject& object : objects) {
+            size_t i = 0;
+            while (i < names.size() && names[i] != object.m_kClassName) {
+                ++i;
+            }
+            if (i == names.size()) {
+                names.push_back(object.m_kClassName);
+            }
+            indexes.push_back(static_cast<std::uint16_t>(i));
+        }
+        out.ClassTable(names, indexes);
+        if (version >= NiStream::GetVersion(5, 0, 0, 6)) {
+            out.Groups({});
+        }
+    }
+    for (const HandObject& object : objects) {
+        if (namedBodies) {
+            out.Str(object.m_kClassName);
+        }
+        out.Append(object.m_kBody);
+    }
+    return out.TopObjects(topIds).Bytes();
+}
 
 // Starts the main library and registers the stand-ins; shuts both down after the test.
 class EngineTest : public ::testing::Test {
