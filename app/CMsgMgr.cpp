@@ -2,7 +2,9 @@
 
 CMsgMgr::CMsgMgr() : m_kEaters(37), m_kQueue(1) {}
 
-CMsgMgr::~CMsgMgr() { Clear(); }
+CMsgMgr::~CMsgMgr() {
+    Clear();
+}
 
 void CMsgMgr::RegisterEater(std::uint32_t uiType, IEater* pkEater) {
     if (pkEater) {

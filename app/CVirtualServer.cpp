@@ -78,10 +78,10 @@ void CVirtualServer::Update() {
 }
 
 std::vector<std::uint8_t> CVirtualServer::FillLoginCharacter(std::uint16_t usHandle,
-                                                              std::uint8_t ucClass,
-                                                              std::uint8_t ucGender, float fX,
-                                                              float fY,
-                                                              std::uint8_t ucLevelLimit) const {
+                                                             std::uint8_t ucClass,
+                                                             std::uint8_t ucGender, float fX,
+                                                             float fY,
+                                                             std::uint8_t ucLevelLimit) const {
     std::vector<std::uint8_t> kBody(kLoginCharacterSize, 0);
     Put16(kBody, kHandleOffset, usHandle);
     Put32(kBody, kXOffset, Truncate16(fX));
@@ -100,8 +100,8 @@ std::vector<std::uint8_t> CVirtualServer::FillLoginCharacter(std::uint16_t usHan
     return kBody;
 }
 
-std::uint16_t CVirtualServer::SpawnCharacter(std::uint8_t ucClass, std::uint8_t ucGender,
-                                             float fX, float fY, std::uint8_t ucLevelLimit) {
+std::uint16_t CVirtualServer::SpawnCharacter(std::uint8_t ucClass, std::uint8_t ucGender, float fX,
+                                             float fY, std::uint8_t ucLevelLimit) {
     const std::uint16_t usHandle = static_cast<std::uint16_t>(Random(32768));
     auto pkMessage = std::make_unique<IProtoStruct>();
     pkMessage->uiDepartment = kLoginCharacterDepartment;

@@ -32,7 +32,9 @@ void Unlink(ITimer* pkTimer) {
 
 } // namespace
 
-ITimer::~ITimer() { Unlink(this); }
+ITimer::~ITimer() {
+    Unlink(this);
+}
 
 void ITimer::Arm(float fDelay) {
     Unlink(this);
@@ -70,9 +72,13 @@ void ClearTimers() {
     kList.kWalkNext = nullptr;
 }
 
-float GetTimerClock() { return Timers().fClock; }
+float GetTimerClock() {
+    return Timers().fClock;
+}
 
-std::uint32_t GetArmedTimerCount() { return Timers().kTimers.GetSize(); }
+std::uint32_t GetArmedTimerCount() {
+    return Timers().kTimers.GetSize();
+}
 
 FrameWorkTimer::FrameWorkTimer(float fDelay, std::int32_t iKind, RkFrameWork* pkFrameWork)
     : m_pkFrameWork(pkFrameWork), m_iKind(iKind) {
@@ -86,4 +92,6 @@ void FrameWorkTimer::OnTimer() {
     delete this;
 }
 
-void FrameWorkTimer::OnTimerCleared() { delete this; }
+void FrameWorkTimer::OnTimerCleared() {
+    delete this;
+}

@@ -63,7 +63,9 @@ const char* Net::SetName(const char* pcName) {
     return pcName + uiLength + 1;
 }
 
-bool Net::IsIdle() const { return g_fAppTime - m_fLastKeepAliveTime >= kIdleSeconds; }
+bool Net::IsIdle() const {
+    return g_fAppTime - m_fLastKeepAliveTime >= kIdleSeconds;
+}
 
 void Net::SendAck() {
     const std::uint16_t usOpcode = PacketOpcode(kNetDepartmentMisc, kNetAck);

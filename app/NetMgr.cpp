@@ -1,6 +1,5 @@
 #include "app/NetMgr.h"
 
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -81,8 +80,8 @@ Net* NetMgr::NextZoneConnection(const char* pcAddress, std::uint32_t uiPort) {
     return pkZone;
 }
 
-void NetMgr::SendToZone(std::uint32_t uiDepartment, std::uint32_t uiCommand,
-                        const void* pvPayload, std::uint32_t uiLength) {
+void NetMgr::SendToZone(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvPayload,
+                        std::uint32_t uiLength) {
     Net* pkZone = GetZone();
     if (!pkZone) {
         return;
@@ -122,7 +121,9 @@ void NetMgr::SendLeave(Net* pkNet, std::uint8_t ucByte) {
     pkNet->Flush();
 }
 
-void NetMgr::LeaveWait() { std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveWaitMs)); }
+void NetMgr::LeaveWait() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveWaitMs));
+}
 
 void NetMgr::LeaveZone() {
     Net* pkZone = GetZone();

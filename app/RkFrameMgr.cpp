@@ -7,7 +7,9 @@ RkFrameMgr& RkFrameMgr::Instance() {
 
 RkFrameMgr::RkFrameMgr() : m_kFrameWorks(37), m_kCommands(8) {}
 
-RkFrameMgr::~RkFrameMgr() { Shutdown(); }
+RkFrameMgr::~RkFrameMgr() {
+    Shutdown();
+}
 
 RkFrameWorkId RkFrameMgr::Register(RkFrameWork* pkFrameWork) {
     if (!pkFrameWork) {
@@ -26,11 +28,17 @@ RkFrameWork* RkFrameMgr::GetFrameWork(RkFrameWorkId pkId) const {
     return m_kFrameWorks.Lookup(pkId, pkFrameWork) ? pkFrameWork : nullptr;
 }
 
-bool RkFrameMgr::IsRunning(RkFrameWorkId pkId) const { return m_kRunning.FindPos(pkId) != nullptr; }
+bool RkFrameMgr::IsRunning(RkFrameWorkId pkId) const {
+    return m_kRunning.FindPos(pkId) != nullptr;
+}
 
-bool RkFrameMgr::IsPaused(RkFrameWorkId pkId) const { return m_kPaused.FindPos(pkId) != nullptr; }
+bool RkFrameMgr::IsPaused(RkFrameWorkId pkId) const {
+    return m_kPaused.FindPos(pkId) != nullptr;
+}
 
-void RkFrameMgr::PostCommand(const RkFrameCommand& kCommand) { m_kCommands.Push(kCommand); }
+void RkFrameMgr::PostCommand(const RkFrameCommand& kCommand) {
+    m_kCommands.Push(kCommand);
+}
 
 bool RkFrameMgr::Start(RkFrameWorkId pkId, const RkFrameRecord* pkRecord) {
     if (!StartFrameWork(pkId, pkRecord)) {

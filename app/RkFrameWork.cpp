@@ -13,7 +13,9 @@ bool RkFrameWork::Start(const RkFrameRecord*) {
     return true;
 }
 
-void RkFrameWork::Update(float) { DispatchQueuedMessages(); }
+void RkFrameWork::Update(float) {
+    DispatchQueuedMessages();
+}
 
 void RkFrameWork::Stop() {
     m_bRunning = false;
@@ -60,7 +62,9 @@ void RkFrameWork::Post(std::int32_t iCommand, RkFrameWorkId pkId, RkFrameWorkId 
     RkFrameMgr::Instance().PostCommand(kCommand);
 }
 
-void RkFrameWork::StopSelf() { Post(RKFC_STOP, GetId(), nullptr, nullptr); }
+void RkFrameWork::StopSelf() {
+    Post(RKFC_STOP, GetId(), nullptr, nullptr);
+}
 
 void RkFrameWork::StartOther(RkFrameWorkId pkId, const RkFrameRecord* pkMessage) {
     Post(RKFC_START_RUN, pkId, nullptr, pkMessage);
@@ -74,7 +78,9 @@ void RkFrameWork::PushFrameWork(RkFrameWorkId pkTarget, const RkFrameRecord* pkM
     Post(RKFC_PUSH, GetId(), pkTarget, pkMessage);
 }
 
-void RkFrameWork::PopSelf() { Post(RKFC_POP, GetId(), nullptr, nullptr); }
+void RkFrameWork::PopSelf() {
+    Post(RKFC_POP, GetId(), nullptr, nullptr);
+}
 
 void RkFrameWork::PostToOther(RkFrameWorkId pkId, const RkFrameRecord* pkMessage) {
     Post(RKFC_POST, pkId, nullptr, pkMessage);

@@ -29,14 +29,14 @@ struct RkFrameRecord {
 
 // Commands of the framework manager's queue.
 enum RkFrameCommandCode : std::int32_t {
-    RKFC_START = 0,       // start; the lists are not touched
-    RKFC_STOP = 1,        // stop
-    RKFC_STOP_CHAIN = 2,  // stop the framework and every one it was pushed over
-    RKFC_START_RUN = 3,   // start and run beside the others
-    RKFC_REPLACE = 4,     // stop the chain of the first, start and run the second
-    RKFC_PUSH = 5,        // pause the first, start and run the second over it
-    RKFC_POP = 6,         // stop the first, run its parent again
-    RKFC_POST = 7,        // queue {kind, a, b} on the framework
+    RKFC_START = 0,      // start; the lists are not touched
+    RKFC_STOP = 1,       // stop
+    RKFC_STOP_CHAIN = 2, // stop the framework and every one it was pushed over
+    RKFC_START_RUN = 3,  // start and run beside the others
+    RKFC_REPLACE = 4,    // stop the chain of the first, start and run the second
+    RKFC_PUSH = 5,       // pause the first, start and run the second over it
+    RKFC_POP = 6,        // stop the first, run its parent again
+    RKFC_POST = 7,       // queue {kind, a, b} on the framework
 };
 
 struct RkFrameCommand {
@@ -47,7 +47,9 @@ struct RkFrameCommand {
 #define RkDeclareFrameWork                                                                         \
 public:                                                                                            \
     static const NiRTTI ms_RTTI;                                                                   \
-    const NiRTTI* GetType() const override { return &ms_RTTI; }
+    const NiRTTI* GetType() const override {                                                       \
+        return &ms_RTTI;                                                                           \
+    }
 
 #define RkImplementFrameWork(Class, Base)                                                          \
     constinit const NiRTTI Class::ms_RTTI(#Class, &Base::ms_RTTI)

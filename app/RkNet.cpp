@@ -6,7 +6,9 @@
 
 RkNet::RkNet() : m_aucMessage(kRkNetBufferSize), m_aucAssembly(kRkNetBufferSize) {}
 
-RkNet::~RkNet() { m_uiAssemblyLength = 0; }
+RkNet::~RkNet() {
+    m_uiAssemblyLength = 0;
+}
 
 bool RkNet::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
                     std::uint32_t uiPort) {
@@ -28,7 +30,9 @@ bool RkNet::ConnectStored() {
     return Connect(aucAddress[0], aucAddress[1], aucAddress[2], aucAddress[3], m_uiPort);
 }
 
-void RkNet::SetCipherSeed(std::uint16_t usSeed) { m_kSocket.SetSeed(usSeed); }
+void RkNet::SetCipherSeed(std::uint16_t usSeed) {
+    m_kSocket.SetSeed(usSeed);
+}
 
 void RkNet::SetAddress(const char* pcAddress) {
     std::memset(m_acAddress, 0, sizeof(m_acAddress));

@@ -35,8 +35,8 @@ public:
     // Frame delta := t - last time; last time := t.
     virtual void SetTime(float fTime);
     // True when the connection handled the message itself.
-    virtual bool OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
-                          std::int32_t iLength, const std::uint8_t* pucPayload);
+    virtual bool OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::int32_t iLength,
+                          const std::uint8_t* pucPayload);
     // Called once when a read finds the connection ended.
     virtual void OnDisconnect() {}
 
@@ -85,7 +85,7 @@ protected:
     bool m_bReceiveEnabled = true;
     bool m_bSendEnabled = true;
     std::int32_t m_iMessageLength = 0;
-    std::vector<std::uint8_t> m_aucMessage;  // the last message read: opcode, payload
+    std::vector<std::uint8_t> m_aucMessage; // the last message read: opcode, payload
     std::uint32_t m_uiAssemblyLength = 0;
     bool m_bAssemblyOverflow = false;
     std::vector<std::uint8_t> m_aucAssembly; // the body being built

@@ -81,7 +81,8 @@ private:
         const std::uint32_t uiNewCapacity = m_uiCapacity * 2;
         auto pkNew = std::make_unique<Entry[]>(uiNewCapacity);
         for (std::uint32_t i = 0; i < uiCount; ++i) {
-            pkNew[i] = std::move(m_pkItems[(static_cast<std::uint32_t>(m_iRead) + i) % m_uiCapacity]);
+            pkNew[i] =
+                std::move(m_pkItems[(static_cast<std::uint32_t>(m_iRead) + i) % m_uiCapacity]);
         }
         m_pkItems = std::move(pkNew);
         m_uiCapacity = uiNewCapacity;

@@ -3,18 +3,21 @@
 #include <cstring>
 
 RkSocket::RkSocket()
-    : m_pkSocket(platform::MakeTcpSocket()),
-      m_aucSend(kRkNetBufferSize), m_aucReceive(kRkNetBufferSize),
-      m_aucTable(AppSettings::PacketScrambleTable()) {}
+    : m_pkSocket(platform::MakeTcpSocket()), m_aucSend(kRkNetBufferSize),
+      m_aucReceive(kRkNetBufferSize), m_aucTable(AppSettings::PacketScrambleTable()) {}
 
-RkSocket::~RkSocket() { Close(); }
+RkSocket::~RkSocket() {
+    Close();
+}
 
 bool RkSocket::Create() {
     Close();
     return m_pkSocket->Open();
 }
 
-void RkSocket::Close() { m_pkSocket->Close(kCloseLingerMs); }
+void RkSocket::Close() {
+    m_pkSocket->Close(kCloseLingerMs);
+}
 
 bool RkSocket::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
                        std::uint32_t uiPort) {
@@ -25,8 +28,7 @@ bool RkSocket::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint
         return false;
     }
     const std::uint8_t aucAddress[4] = {a, b, c, d};
-    if (!m_pkSocket->Connect(aucAddress, static_cast<std::uint16_t>(uiPort),
-                             kConnectTimeoutMs)) {
+    if (!m_pkSocket->Connect(aucAddress, static_cast<std::uint16_t>(uiPort), kConnectTimeoutMs)) {
         m_pkSocket->Close(0);
         return false;
     }
@@ -167,8 +169,7 @@ int RkSocket::Receive(std::span<std::uint8_t> kOut) {
 }
 
 void RkSocket::SetSeed(std::uint16_t usSeed) {
-    m_usScrambleIndex =
-        static_cast<std::uint16_t>(usSeed % AppSettings::kPacketScrambleSize);
+    m_usScrambleIndex = static_cast<std::uint16_t>(usSeed % AppSettings::kPacketScrambleSize);
 }
 
 void RkSocket::Scramble(std::uint8_t* pucBytes, std::uint32_t n) {

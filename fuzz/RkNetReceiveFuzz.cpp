@@ -68,13 +68,15 @@ private:
     bool m_bOpen = false;
 };
 
-std::unique_ptr<platform::TcpSocket> MakeScripted() { return std::make_unique<ScriptedSocket>(); }
+std::unique_ptr<platform::TcpSocket> MakeScripted() {
+    return std::make_unique<ScriptedSocket>();
+}
 
 class CheckingFrameWork : public RkFrameWork {
 public:
     explicit CheckingFrameWork(Net* pkNet) : m_pkNet(pkNet) {}
-    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
-                          std::int32_t iLength, const std::uint8_t* pucPayload) override {
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::int32_t iLength,
+                          const std::uint8_t* pucPayload) override {
         if (iLength < 0 || iLength > 32763 || uiDepartment > 63 || uiCommand > 1023 ||
             !pucPayload) {
             std::abort();

@@ -49,11 +49,15 @@ void SetOptions(int handle) {
     ::setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof(receiveSize));
 }
 
-bool IsWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+bool IsWouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
 
 } // namespace
 
-TcpSocket::~TcpSocket() { CloseHandle(); }
+TcpSocket::~TcpSocket() {
+    CloseHandle();
+}
 
 void TcpSocket::CloseHandle() {
     if (m_iHandle >= 0) {
@@ -156,9 +160,13 @@ std::unique_ptr<TcpSocket> MakeTcpSocket() {
     return std::make_unique<TcpSocket>();
 }
 
-void SetTcpSocketFactory(TcpSocketFactory factory) { g_socketFactory = factory; }
+void SetTcpSocketFactory(TcpSocketFactory factory) {
+    g_socketFactory = factory;
+}
 
-TcpListener::~TcpListener() { Close(); }
+TcpListener::~TcpListener() {
+    Close();
+}
 
 bool TcpListener::Listen(std::uint16_t port) {
     Close();

@@ -1,7 +1,6 @@
 #include "ui/RkWinRequestQueue.h"
 
-void RkWinRequestQueue::Push(RkWin* pkWindow, std::int32_t iKind, std::int32_t a,
-                             std::intptr_t b) {
+void RkWinRequestQueue::Push(RkWin* pkWindow, std::int32_t iKind, std::int32_t a, std::intptr_t b) {
     RkWinRequest kEntry;
     kEntry.pkWindow = pkWindow;
     kEntry.iKind = iKind;

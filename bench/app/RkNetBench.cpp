@@ -64,7 +64,9 @@ private:
     bool m_bOpen = false;
 };
 
-std::unique_ptr<platform::TcpSocket> MakeLoop() { return std::make_unique<LoopSocket>(); }
+std::unique_ptr<platform::TcpSocket> MakeLoop() {
+    return std::make_unique<LoopSocket>();
+}
 
 class CountingHandler : public RkFrameWork {
 public:

@@ -24,7 +24,9 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 } // namespace
 
-DevServerProcess::~DevServerProcess() { Stop(); }
+DevServerProcess::~DevServerProcess() {
+    Stop();
+}
 
 bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
     const char* pcPath = std::getenv("DEVSERVER_PATH");

@@ -75,7 +75,9 @@ private:
     bool m_bOpen = false;
 };
 
-std::unique_ptr<platform::TcpSocket> MakeFake() { return std::make_unique<FakeSocket>(); }
+std::unique_ptr<platform::TcpSocket> MakeFake() {
+    return std::make_unique<FakeSocket>();
+}
 
 } // namespace
 
@@ -93,4 +95,6 @@ FakeSocketScope::~FakeSocketScope() {
     delete m_pkScript;
 }
 
-FakeSocketScript& FakeSocketScope::Script() { return *m_pkScript; }
+FakeSocketScript& FakeSocketScope::Script() {
+    return *m_pkScript;
+}

@@ -17,9 +17,9 @@ struct FakeSocketScript {
     };
 
     bool connectSucceeds = true;
-    std::deque<Read> reads;                    // empty: WouldBlock
-    std::vector<std::uint8_t> sent;            // every byte the socket accepted
-    std::size_t sendLimit = SIZE_MAX;          // at most this many bytes per send call
+    std::deque<Read> reads;           // empty: WouldBlock
+    std::vector<std::uint8_t> sent;   // every byte the socket accepted
+    std::size_t sendLimit = SIZE_MAX; // at most this many bytes per send call
     platform::SocketResult sendResult = platform::SocketResult::Done; // Done = accept
     int opens = 0;
     int closes = 0;

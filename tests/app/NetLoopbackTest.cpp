@@ -92,9 +92,8 @@ TEST_F(NetLoopbackTest, PrefixesAndScrambleAfterASeedAsTheServerReadsThem) {
     ASSERT_TRUE(SendMessage(*m_spNet, 5, 601, Bytes(254, 0x62))); // 256-byte body
     ASSERT_TRUE(SendMessage(*m_spNet, 6, 3, kPayload));           // 600 bytes: wraps
     ASSERT_TRUE(SendMessage(*m_spNet, 6, 4, {0x7F}));             // continues after it
-    EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")), (std::vector<std::string>{
-                                                       "recv", "1", "5", "600", "255",
-                                                       Hex(Bytes(253, 0x61))}));
+    EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")),
+              (std::vector<std::string>{"recv", "1", "5", "600", "255", Hex(Bytes(253, 0x61))}));
     EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")),
               (std::vector<std::string>{"recv", "1", "5", "601", "256", Hex(Bytes(254, 0x62))}));
     EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")),
@@ -280,8 +279,8 @@ TEST(NetLoopback, AutomaticSeedKeepAliveAndTime) {
     ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
     EXPECT_EQ(kHandler.kPackets[0].uiCommand, 7u);
     EXPECT_EQ(spNet->GetSocket().GetScrambleIndex(), 777 % 499);
-    EXPECT_TRUE(PumpUntil(*spNet, &kHandler,
-                          [&] { return !kServer.WaitFor("recv 1 2 5 2", 10).empty(); }));
+    EXPECT_TRUE(
+        PumpUntil(*spNet, &kHandler, [&] { return !kServer.WaitFor("recv 1 2 5 2", 10).empty(); }));
 }
 
 // The network manager's sequences against three server roles at once.
@@ -290,7 +289,9 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(m_akServers[i].Start({"--manual", "--max-seconds", "120", "--role",
-                                              i == 0 ? "login" : i == 1 ? "world" : "zone"}));
+                                              i == 0   ? "login"
+                                              : i == 1 ? "world"
+                                                       : "zone"}));
         }
         m_kMgr.Initialize();
         Connect(m_kMgr.GetLogin(), m_akServers[0]);

@@ -43,8 +43,8 @@ TEST_F(NetTest, KeepAliveIsAnsweredOnlyAfterTheSeed) {
     g_fAppTime = 8.0f;
     Script().Queue({0x02, 0x04, 0x08});
     m_spNet->ProcessPackets(&m_kHandler, 100);
-    EXPECT_EQ(Script().sent, (Bytes{0x02, ScrambledAt(7, Body(2, 5))[0],
-                                    ScrambledAt(7, Body(2, 5))[1]}));
+    EXPECT_EQ(Script().sent,
+              (Bytes{0x02, ScrambledAt(7, Body(2, 5))[0], ScrambledAt(7, Body(2, 5))[1]}));
     EXPECT_EQ(m_spNet->GetLastKeepAliveTime(), 8.0f);
 
     // A reconnect turns answering off again until the next seed.
@@ -59,10 +59,10 @@ TEST_F(NetTest, DepartmentTwoMessagesTakenOrPassedOn) {
         bool bReachesFrameWork;
     };
     const Case cases[] = {
-        {{0x02, 0x19, 0x08}, false},             // 2/25 accepted, not read
-        {{0x04, 0x07, 0x08, 0x34, 0x12}, true},  // 2/7 seed: the framework's business
-        {{0x02, 0x0D, 0x08}, true},              // 2/13 is not taken
-        {{0x02, 0x04, 0x0C}, true},              // 3/4: another department
+        {{0x02, 0x19, 0x08}, false},            // 2/25 accepted, not read
+        {{0x04, 0x07, 0x08, 0x34, 0x12}, true}, // 2/7 seed: the framework's business
+        {{0x02, 0x0D, 0x08}, true},             // 2/13 is not taken
+        {{0x02, 0x04, 0x0C}, true},             // 3/4: another department
     };
     for (const Case& kCase : cases) {
         m_kHandler.kPackets.clear();
@@ -166,8 +166,8 @@ TEST(NetMgr, KeepWorldAliveOnlyWhenIdleWithKeepAliveOn) {
     EXPECT_FALSE(kMgr.KeepWorldAlive()); // not idle
     g_fAppTime = 60.0f;
     EXPECT_TRUE(kMgr.KeepWorldAlive());
-    EXPECT_EQ(kScope.Script().sent, (Bytes{0x02, ScrambledAt(0, Body(2, 5))[0],
-                                           ScrambledAt(0, Body(2, 5))[1]}));
+    EXPECT_EQ(kScope.Script().sent,
+              (Bytes{0x02, ScrambledAt(0, Body(2, 5))[0], ScrambledAt(0, Body(2, 5))[1]}));
     EXPECT_FALSE(kMgr.KeepWorldAlive());
     g_fAppTime = 0.0f;
 }

@@ -22,10 +22,10 @@ struct ReceivedPacket {
 class RecordingFrameWork : public RkFrameWork {
 public:
     explicit RecordingFrameWork(RkNet* pkNet = nullptr) : m_pkNet(pkNet) {}
-    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
-                          std::int32_t iLength, const std::uint8_t* pucPayload) override {
-        kPackets.push_back({uiDepartment, uiCommand,
-                            std::vector<std::uint8_t>(pucPayload, pucPayload + iLength)});
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::int32_t iLength,
+                          const std::uint8_t* pucPayload) override {
+        kPackets.push_back(
+            {uiDepartment, uiCommand, std::vector<std::uint8_t>(pucPayload, pucPayload + iLength)});
         if (m_pkNet && uiDepartment == 2 && uiCommand == 7 && iLength >= 2) {
             m_pkNet->SetCipherSeed(static_cast<std::uint16_t>(pucPayload[0] | pucPayload[1] << 8));
         }

@@ -19,7 +19,8 @@ public:
     const NiRTTI* GetType() const override { return &ms_RTTI; }
 
     bool Start(const RkFrameRecord* pkRecord) override {
-        g_kLog.push_back(Name() + ".start" + (pkRecord ? "(" + std::to_string(pkRecord->iKind) + ")" : ""));
+        g_kLog.push_back(Name() + ".start" +
+                         (pkRecord ? "(" + std::to_string(pkRecord->iKind) + ")" : ""));
         if (m_bRefuseStart) {
             return false;
         }
@@ -39,8 +40,8 @@ public:
     }
     void Render() override { g_kLog.push_back(Name() + ".render"); }
     void HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) override {
-        g_kLog.push_back(Name() + ".msg" + std::to_string(iKind) + "," + std::to_string(a) +
-                         "," + std::to_string(b));
+        g_kLog.push_back(Name() + ".msg" + std::to_string(iKind) + "," + std::to_string(a) + "," +
+                         std::to_string(b));
     }
     ~LogFrameWork() override { g_kLog.push_back(Name() + ".deleted"); }
 
@@ -49,11 +50,12 @@ public:
     void (*m_pfnOnUpdate)(RkFrameWork*) = nullptr;
 };
 
-template <int N> const NiRTTI LogFrameWork<N>::ms_RTTI(N == 0   ? "A"
-                                                       : N == 1 ? "B"
-                                                       : N == 2 ? "C"
-                                                                : "D",
-                                                       &RkFrameWork::ms_RTTI);
+template <int N>
+const NiRTTI LogFrameWork<N>::ms_RTTI(N == 0   ? "A"
+                                      : N == 1 ? "B"
+                                      : N == 2 ? "C"
+                                               : "D",
+                                      &RkFrameWork::ms_RTTI);
 
 using FwA = LogFrameWork<0>;
 using FwB = LogFrameWork<1>;
@@ -68,10 +70,9 @@ protected:
         m_pkB = new FwB;
         m_pkC = new FwC;
         m_pkD = new FwD;
-        for (RkFrameWork* pkFrameWork : {static_cast<RkFrameWork*>(m_pkA),
-                                         static_cast<RkFrameWork*>(m_pkB),
-                                         static_cast<RkFrameWork*>(m_pkC),
-                                         static_cast<RkFrameWork*>(m_pkD)}) {
+        for (RkFrameWork* pkFrameWork :
+             {static_cast<RkFrameWork*>(m_pkA), static_cast<RkFrameWork*>(m_pkB),
+              static_cast<RkFrameWork*>(m_pkC), static_cast<RkFrameWork*>(m_pkD)}) {
             Mgr().Register(pkFrameWork);
         }
         Mgr().Init();
@@ -156,8 +157,8 @@ TEST_F(RkFrameMgrTest, NineCommandsInOneFrameGrowTheQueueAndRunInOrder) {
     EXPECT_EQ(m_pkA->GetQueuedMessageCount(), 3u);
     m_pkA->DispatchQueuedMessages();
     m_pkB->DispatchQueuedMessages();
-    EXPECT_EQ(g_kLog, Names({"A.msg0,0,0", "A.msg3,0,0", "A.msg6,0,0", "B.msg1,0,0",
-                             "B.msg4,0,0", "B.msg7,0,0"}));
+    EXPECT_EQ(g_kLog, Names({"A.msg0,0,0", "A.msg3,0,0", "A.msg6,0,0", "B.msg1,0,0", "B.msg4,0,0",
+                             "B.msg7,0,0"}));
 }
 
 TEST_F(RkFrameMgrTest, PushThenPopRunsTheParentAgain) {

@@ -39,8 +39,8 @@ TEST_F(RkSocketTest, PrefixesFollowTheBodyLength) {
         std::uint32_t uiBody;
         Bytes kPrefix;
     };
-    const Case cases[] = {{2, {0x02}}, {255, {0xFF}}, {256, {0x00, 0x00, 0x01}},
-                          {kRkNetMaxBody, {0x00, 0xFD, 0x7F}}};
+    const Case cases[] = {
+        {2, {0x02}}, {255, {0xFF}}, {256, {0x00, 0x00, 0x01}}, {kRkNetMaxBody, {0x00, 0xFD, 0x7F}}};
     for (const Case& kCase : cases) {
         Script().sent.clear();
         m_spNet->SetCipherSeed(0);
@@ -58,8 +58,8 @@ TEST_F(RkSocketTest, PrefixesFollowTheBodyLength) {
 
 TEST_F(RkSocketTest, OpcodeAloneSendsATwoByteBodyAndNothingSendsNothing) {
     ASSERT_TRUE(SendMessage(*m_spNet, 2, 5));
-    EXPECT_EQ(Script().sent, (Bytes{0x02, ScrambledAt(0, {0x05, 0x08})[0],
-                                    ScrambledAt(0, {0x05, 0x08})[1]}));
+    EXPECT_EQ(Script().sent,
+              (Bytes{0x02, ScrambledAt(0, {0x05, 0x08})[0], ScrambledAt(0, {0x05, 0x08})[1]}));
     EXPECT_FALSE(m_spNet->Send(nullptr, 0));
     EXPECT_EQ(Script().sent.size(), 3u);
 }

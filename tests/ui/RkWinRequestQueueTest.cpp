@@ -4,7 +4,9 @@
 
 namespace {
 
-RkWin* Window(std::intptr_t i) { return reinterpret_cast<RkWin*>(i * 16); }
+RkWin* Window(std::intptr_t i) {
+    return reinterpret_cast<RkWin*>(i * 16);
+}
 
 TEST(RkWinRequestQueue, FiveEntriesGrowTheQueueAndPopInPushOrder) {
     RkWinRequestQueue kQueue;

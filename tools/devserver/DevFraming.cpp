@@ -72,9 +72,13 @@ Unscrambler::Unscrambler() {
     m_table.assign(table.begin(), table.end());
 }
 
-void Unscrambler::SetSeed(std::uint16_t seed) { m_index = seed % m_table.size(); }
+void Unscrambler::SetSeed(std::uint16_t seed) {
+    m_index = seed % m_table.size();
+}
 
-void Unscrambler::SetIndex(std::uint32_t index) { m_index = index % m_table.size(); }
+void Unscrambler::SetIndex(std::uint32_t index) {
+    m_index = index % m_table.size();
+}
 
 void Unscrambler::Apply(std::vector<std::uint8_t>& body) {
     for (std::uint8_t& byte : body) {

@@ -95,9 +95,8 @@ void DevServer::Accept() {
         const long long now = NowMs();
         if (!m_options.manual) {
             m_random = m_random * 1103515245u + 12345u;
-            const std::uint16_t seed = m_options.fixedSeed
-                                           ? m_options.seed
-                                           : static_cast<std::uint16_t>(m_random >> 16);
+            const std::uint16_t seed =
+                m_options.fixedSeed ? m_options.seed : static_cast<std::uint16_t>(m_random >> 16);
             SendSeed(connection, seed);
             SendTime(connection);
             connection.nextKeepAliveMs = now + m_options.keepAliveMs;

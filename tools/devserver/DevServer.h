@@ -4,8 +4,8 @@
 // as one line on standard output for tests to read. Tests steer it through commands on
 // standard input (see DevServer.cpp).
 
-#include "tools/devserver/DevFraming.h"
 #include "platform/Socket.h"
+#include "tools/devserver/DevFraming.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,11 +21,11 @@ struct Options {
     std::string role = "zone";
     bool fixedSeed = false;
     std::uint16_t seed = 0;
-    bool manual = false;        // no seed or time at accept, no periodic messages
-    int keepAliveMs = 5000;     // periodic keep-alive (0 = none)
-    int timeMs = 0;             // periodic server time (0 = at accept only)
-    bool readStdin = true;      // commands on standard input; its end stops the server
-    int maxSeconds = 600;       // the server stops by itself after this long
+    bool manual = false;    // no seed or time at accept, no periodic messages
+    int keepAliveMs = 5000; // periodic keep-alive (0 = none)
+    int timeMs = 0;         // periodic server time (0 = at accept only)
+    bool readStdin = true;  // commands on standard input; its end stops the server
+    int maxSeconds = 600;   // the server stops by itself after this long
 };
 
 class DevServer {

@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
             options.timeMs = static_cast<int>(value);
         } else if (arg == "--no-stdin") {
             options.readStdin = false;
-        } else if (arg == "--max-seconds" && hasValue &&
-                   ParseNumber(argv[++i], 1, 86400, value)) {
+        } else if (arg == "--max-seconds" && hasValue && ParseNumber(argv[++i], 1, 86400, value)) {
             options.maxSeconds = static_cast<int>(value);
         } else if (arg == "--settings" && hasValue) {
             if (!platform::Settings::Instance().LoadFile(argv[++i])) {
