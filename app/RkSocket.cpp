@@ -2,6 +2,27 @@
 
 #include <cstring>
 
+namespace {
+
+int g_iWinsockStarts = 0;
+
+} // namespace
+
+bool StartupWinsock() {
+    ++g_iWinsockStarts;
+    return true;
+}
+
+void CleanupWinsock() {
+    if (g_iWinsockStarts > 0) {
+        --g_iWinsockStarts;
+    }
+}
+
+bool IsWinsockStarted() {
+    return g_iWinsockStarts > 0;
+}
+
 RkSocket::RkSocket()
     : m_pkSocket(platform::MakeTcpSocket()), m_aucSend(kRkNetBufferSize),
       m_aucReceive(kRkNetBufferSize), m_aucTable(AppSettings::PacketScrambleTable()) {}

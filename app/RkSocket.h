@@ -24,6 +24,13 @@ constexpr std::uint16_t PacketOpcode(std::uint32_t uiDepartment, std::uint32_t u
     return static_cast<std::uint16_t>((uiDepartment << 10) | (uiCommand & 0x3FF));
 }
 
+// Process-wide socket start-up, before the network manager is made, and its end at
+// shut-down. Sockets need no library start on this system: both only keep count, so a
+// second start or an unmatched cleanup is harmless.
+bool StartupWinsock();
+void CleanupWinsock();
+bool IsWinsockStarted();
+
 class RkSocket {
 public:
     // How long a connect may take, and how long a close waits for the peer.

@@ -279,4 +279,13 @@ TEST_F(RkSocketTest, AppendBeyondTheLargestBodyDropsTheWholeMessage) {
     EXPECT_EQ(Script().sent.size(), 3u);
 }
 
+TEST(RkSocketStartup, StartsOnceAndCleansUpOnce) {
+    EXPECT_TRUE(StartupWinsock());
+    EXPECT_TRUE(IsWinsockStarted());
+    CleanupWinsock();
+    EXPECT_FALSE(IsWinsockStarted());
+    CleanupWinsock(); // unmatched: nothing happens
+    EXPECT_FALSE(IsWinsockStarted());
+}
+
 } // namespace
