@@ -147,28 +147,41 @@ void BM_FrameScrambleDispatchLoopback(benchmark::State& state) {
     std::vector<std::uint8_t> kEcho(1 << 20);
     std::size_t uiEchoed = 0;
     const auto kStart = std::chrono::steady_clock::now();
+    // One echo step: what the peer received goes straight back; the client flushes and
+    // dispatches what has come back.
+    auto Echo = [&](std::chrono::steady_clock::time_point kDeadline) {
+        spNet->Flush();
+        std::size_t uiMoved = 0;
+        if (pkPeer->Receive(kEcho.data(), kEcho.size(), uiMoved) == platform::SocketResult::Done) {
+            std::size_t uiSent = 0;
+            while (uiSent < uiMoved && std::chrono::steady_clock::now() < kDeadline) {
+                std::size_t uiNow = 0;
+                pkPeer->Send(kEcho.data() + uiSent, uiMoved - uiSent, uiNow);
+                uiSent += uiNow;
+                if (uiNow == 0) {
+                    spNet->ProcessPackets(&kHandler, kBatch + 1);
+                }
+            }
+            uiEchoed += uiMoved;
+        }
+        spNet->ProcessPackets(&kHandler, kBatch + 1);
+    };
+    const std::uint8_t aucOpcode[2] = {0x01, 0x1C};
     for (auto _ : state) {
         const std::uint64_t uiTarget = kHandler.uiMessages + kBatch;
-        SendBatch(*spNet, kPayload);
-        // Echo until the whole batch came back and was dispatched (bounded by a deadline).
         const auto kDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (kHandler.uiMessages < uiTarget && std::chrono::steady_clock::now() < kDeadline) {
-            spNet->Flush();
-            std::size_t uiMoved = 0;
-            if (pkPeer->Receive(kEcho.data(), kEcho.size(), uiMoved) ==
-                platform::SocketResult::Done) {
-                std::size_t uiSent = 0;
-                while (uiSent < uiMoved && std::chrono::steady_clock::now() < kDeadline) {
-                    std::size_t uiNow = 0;
-                    pkPeer->Send(kEcho.data() + uiSent, uiMoved - uiSent, uiNow);
-                    uiSent += uiNow;
-                    if (uiNow == 0) {
-                        spNet->ProcessPackets(&kHandler, kBatch + 1);
-                    }
-                }
-                uiEchoed += uiMoved;
+        for (std::uint32_t i = 0; i < kBatch; ++i) {
+            // Keep the client's held bytes small so no message is dropped for want of room.
+            while (spNet->GetSocket().GetHeldLength() > 8192 &&
+                   std::chrono::steady_clock::now() < kDeadline) {
+                Echo(kDeadline);
             }
-            spNet->ProcessPackets(&kHandler, kBatch + 1);
+            spNet->Append(aucOpcode, 2);
+            spNet->Send(kPayload.data(), static_cast<std::uint32_t>(kPayload.size()));
+        }
+        // Bounded by the deadline: a stalled loopback ends the benchmark with an error.
+        while (kHandler.uiMessages < uiTarget && std::chrono::steady_clock::now() < kDeadline) {
+            Echo(kDeadline);
         }
         if (kHandler.uiMessages < uiTarget) {
             state.SkipWithError("loopback stalled");
