@@ -1,0 +1,17 @@
+#include "login/LoginInfo.h"
+
+LoginInfo& LoginInfo::Instance() {
+    static LoginInfo kInstance;
+    return kInstance;
+}
+
+void LoginInfo::SetGameClock(std::uint8_t ucHour, std::uint8_t ucMinute, std::uint8_t ucSecond,
+                             float fNow) {
+    m_ucHour = ucHour;
+    m_ucMinute = ucMinute;
+    m_ucSecond = ucSecond;
+    const std::int32_t iSeconds = ucSecond + 60 * ucMinute + 3600 * ucHour;
+    m_fBaseGameSeconds = static_cast<float>(iSeconds);
+    m_fBaseRealTime = fNow;
+    m_fGameSeconds = static_cast<float>(iSeconds);
+}

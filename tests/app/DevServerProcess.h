@@ -1,0 +1,43 @@
+#pragma once
+// Starts the development server (the path comes from DEVSERVER_PATH) on a port of the
+// system's choosing, feeds it commands and reads its event lines. Every wait is bounded;
+// the server is stopped when the object goes.
+
+#include <string>
+#include <vector>
+
+class DevServerProcess {
+public:
+    DevServerProcess() = default;
+    DevServerProcess(const DevServerProcess&) = delete;
+    DevServerProcess& operator=(const DevServerProcess&) = delete;
+    ~DevServerProcess();
+
+    // Starts it with these extra arguments and waits for its port. False on failure.
+    bool Start(const std::vector<std::string>& arguments);
+    unsigned short Port() const { return m_usPort; }
+
+    // Sends one command line and waits for its "ok" (false on "error" or time-out).
+    bool Command(const std::string& line);
+    // The next line that starts with `prefix`, waiting at most `timeoutMs`; lines read on
+    // the way are kept for later searches. Empty on time-out.
+    std::string WaitFor(const std::string& prefix, int timeoutMs = 5000);
+    // Every line received so far that starts with `prefix` and was not yet taken.
+    std::vector<std::string> Take(const std::string& prefix);
+    // Reads whatever arrives within `timeoutMs`.
+    void Drain(int timeoutMs);
+    // Stops the server (quit, then a kill when it does not leave).
+    void Stop();
+    // Kills the server at once, so the system closes its sockets.
+    void Kill();
+
+private:
+    bool ReadLines(int timeoutMs);
+
+    int m_iPid = -1;
+    int m_iToServer = -1;
+    int m_iFromServer = -1;
+    unsigned short m_usPort = 0;
+    std::string m_kPartial;
+    std::vector<std::string> m_kLines;
+};

@@ -1,0 +1,387 @@
+// Standard input commands (one a line; <id> is a connection number or "last"):
+//   seed <id> <value>            send the seed message 2/7 and unscramble from seed mod 499
+//   keepalive <id>               send the keep-alive 2/4
+//   time <id> <h> <m> <s>        send the server time 2/14
+//   send <id> <dept> <cmd> [hex] send one framed message with that payload
+//   raw <id> <hex>               send bytes exactly as given (framing left to the test)
+//   index <id> <n>               unscramble the next body from table index n
+//   pause <id> / resume <id>     stop / restart reading from the connection
+//   close <id>                   close the connection
+//   quit                         stop the server
+// Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
+//
+// Output lines: "listening <port> <role>", "accept <id>", "sent <id> <dept> <cmd> <len>",
+// "recv <id> <dept> <cmd> <len> <payload hex>", "short <id> <len>" (a body shorter than
+// its opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a
+// body may be; the connection is closed), "closed <id>".
+
+#include "tools/devserver/DevServer.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <ctime>
+#include <sstream>
+#include <unistd.h>
+
+namespace devserver {
+
+namespace {
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
+    m_random ^= static_cast<std::uint32_t>(NowMs());
+}
+
+void DevServer::Print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(m_log, format, args);
+    va_end(args);
+    std::fputc('\n', m_log);
+    std::fflush(m_log);
+}
+
+DevServer::Connection* DevServer::Find(const std::string& id) {
+    int number = 0;
+    if (id == "last") {
+        number = m_lastId;
+    } else {
+        std::istringstream in(id);
+        if (!(in >> number)) {
+            return nullptr;
+        }
+    }
+    auto it = m_connections.find(number);
+    return it == m_connections.end() ? nullptr : &it->second;
+}
+
+void DevServer::SendBody(Connection& connection, unsigned department, unsigned command,
+                         const std::vector<std::uint8_t>& payload) {
+    const std::vector<std::uint8_t> body = MakeBody(department, command, payload);
+    if (AppendFrame(connection.out, body)) {
+        Print("sent %d %u %u %zu", connection.id, department, command, body.size());
+    }
+}
+
+void DevServer::SendSeed(Connection& connection, std::uint16_t seed) {
+    SendBody(connection, 2, 7,
+             {static_cast<std::uint8_t>(seed & 0xFF), static_cast<std::uint8_t>(seed >> 8)});
+    connection.unscrambler.SetSeed(seed);
+}
+
+void DevServer::SendTime(Connection& connection) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SendBody(connection, 2, 14,
+             {static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
+              static_cast<std::uint8_t>(local.tm_sec)});
+}
+
+void DevServer::Accept() {
+    while (std::unique_ptr<platform::TcpSocket> socket = m_listener.Accept()) {
+        Connection& connection = m_connections[m_nextId];
+        connection.id = m_nextId++;
+        connection.socket = std::move(socket);
+        m_lastId = connection.id;
+        Print("accept %d", connection.id);
+        const long long now = NowMs();
+        if (!m_options.manual) {
+            m_random = m_random * 1103515245u + 12345u;
+            const std::uint16_t seed =
+                m_options.fixedSeed ? m_options.seed : static_cast<std::uint16_t>(m_random >> 16);
+            SendSeed(connection, seed);
+            SendTime(connection);
+            connection.nextKeepAliveMs = now + m_options.keepAliveMs;
+            connection.nextTimeMs = now + m_options.timeMs;
+        }
+        WriteTo(connection);
+    }
+}
+
+void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& body) {
+    connection.unscrambler.Apply(body);
+    if (body.size() < 2) {
+        Print("short %d %zu", connection.id, body.size());
+        return;
+    }
+    const unsigned opcode = body[0] | (body[1] << 8);
+    const unsigned department = opcode >> 10;
+    const unsigned command = opcode & 0x3FF;
+    Print("recv %d %u %u %zu %s", connection.id, department, command, body.size(),
+          ToHex(body.data() + 2, body.size() - 2).c_str());
+    if (department == 2 && command == 4) {
+        SendBody(connection, 2, 5, {}); // a client asking: answer it
+    }
+}
+
+void DevServer::ReadFrom(Connection& connection) {
+    std::uint8_t buffer[65536];
+    for (;;) {
+        std::size_t moved = 0;
+        const platform::SocketResult result =
+            connection.socket->Receive(buffer, sizeof(buffer), moved);
+        if (result == platform::SocketResult::WouldBlock) {
+            break;
+        }
+        if (result != platform::SocketResult::Done) {
+            CloseConnection(connection.id);
+            return;
+        }
+        connection.reader.Feed(buffer, moved);
+        std::vector<std::uint8_t> body;
+        for (;;) {
+            const FrameReader::Status status = connection.reader.Next(body);
+            if (status == FrameReader::Status::NeedMore) {
+                break;
+            }
+            if (status == FrameReader::Status::TooLong) {
+                Print("toolong %d", connection.id);
+                CloseConnection(connection.id);
+                return;
+            }
+            if (status == FrameReader::Status::Empty) {
+                Print("empty %d", connection.id);
+                continue;
+            }
+            HandleBody(connection, body);
+        }
+    }
+    WriteTo(connection);
+}
+
+void DevServer::WriteTo(Connection& connection) {
+    while (!connection.out.empty()) {
+        std::size_t moved = 0;
+        const platform::SocketResult result =
+            connection.socket->Send(connection.out.data(), connection.out.size(), moved);
+        if (result == platform::SocketResult::WouldBlock) {
+            return;
+        }
+        if (result != platform::SocketResult::Done) {
+            CloseConnection(connection.id);
+            return;
+        }
+        connection.out.erase(connection.out.begin(),
+                             connection.out.begin() + static_cast<std::ptrdiff_t>(moved));
+    }
+}
+
+void DevServer::CloseConnection(int id) {
+    auto it = m_connections.find(id);
+    if (it == m_connections.end()) {
+        return;
+    }
+    it->second.socket->Close(0);
+    m_connections.erase(it);
+    Print("closed %d", id);
+}
+
+void DevServer::RunTimers(long long nowMs) {
+    if (m_options.manual) {
+        return;
+    }
+    for (auto& [id, connection] : m_connections) {
+        if (m_options.keepAliveMs > 0 && nowMs >= connection.nextKeepAliveMs) {
+            SendBody(connection, 2, 4, {});
+            connection.nextKeepAliveMs = nowMs + m_options.keepAliveMs;
+        }
+        if (m_options.timeMs > 0 && nowMs >= connection.nextTimeMs) {
+            SendTime(connection);
+            connection.nextTimeMs = nowMs + m_options.timeMs;
+        }
+    }
+    std::vector<int> ids;
+    for (auto& [id, connection] : m_connections) {
+        ids.push_back(id);
+    }
+    for (int id : ids) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            WriteTo(*connection);
+        }
+    }
+}
+
+bool DevServer::HandleCommandLine(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    std::string id;
+    if (!(in >> command)) {
+        return true;
+    }
+    if (command == "quit") {
+        Print("ok quit");
+        m_quit = true;
+        return true;
+    }
+    in >> id;
+    Connection* connection = Find(id);
+    if (!connection) {
+        Print("error no connection %s", id.c_str());
+        return false;
+    }
+    if (command == "seed") {
+        unsigned value = 0;
+        if (!(in >> value) || value > 0xFFFF) {
+            Print("error bad seed");
+            return false;
+        }
+        SendSeed(*connection, static_cast<std::uint16_t>(value));
+    } else if (command == "keepalive") {
+        SendBody(*connection, 2, 4, {});
+    } else if (command == "time") {
+        unsigned hour = 0, minute = 0, second = 0;
+        if (!(in >> hour >> minute >> second) || hour > 255 || minute > 255 || second > 255) {
+            Print("error bad time");
+            return false;
+        }
+        SendBody(*connection, 2, 14,
+                 {static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minute),
+                  static_cast<std::uint8_t>(second)});
+    } else if (command == "send") {
+        unsigned department = 0, command2 = 0;
+        std::string hex;
+        std::vector<std::uint8_t> payload;
+        if (!(in >> department >> command2) || department > 63 || command2 > 1023) {
+            Print("error bad opcode");
+            return false;
+        }
+        if ((in >> hex) && !FromHex(hex, payload)) {
+            Print("error bad hex");
+            return false;
+        }
+        SendBody(*connection, department, command2, payload);
+    } else if (command == "raw") {
+        std::string hex;
+        std::vector<std::uint8_t> bytes;
+        if (!(in >> hex) || !FromHex(hex, bytes)) {
+            Print("error bad hex");
+            return false;
+        }
+        connection->out.insert(connection->out.end(), bytes.begin(), bytes.end());
+    } else if (command == "index") {
+        unsigned index = 0;
+        if (!(in >> index)) {
+            Print("error bad index");
+            return false;
+        }
+        connection->unscrambler.SetIndex(index);
+    } else if (command == "pause") {
+        connection->paused = true;
+    } else if (command == "resume") {
+        connection->paused = false;
+    } else if (command == "close") {
+        CloseConnection(connection->id);
+        Print("ok close");
+        return true;
+    } else {
+        Print("error unknown command %s", command.c_str());
+        return false;
+    }
+    const int connectionId = connection->id;
+    WriteTo(*connection);
+    if (m_connections.count(connectionId) && !connection->out.empty()) {
+        // Bytes the socket could not take yet go out as soon as it can; the command is
+        // answered once they left.
+        std::vector<platform::PollEntry> entries(1);
+        entries[0].handle = connection->socket->GetHandle();
+        entries[0].wantWrite = true;
+        const long long deadline = NowMs() + 5000;
+        while (m_connections.count(connectionId) && !connection->out.empty() &&
+               NowMs() < deadline) {
+            platform::Poll(entries, 100);
+            WriteTo(*connection);
+        }
+    }
+    Print("ok %s", command.c_str());
+    return true;
+}
+
+int DevServer::Run() {
+    if (!m_listener.Listen(m_options.port)) {
+        Print("error cannot listen on port %u", m_options.port);
+        return 1;
+    }
+    Print("listening %u %s", m_listener.GetPort(), m_options.role.c_str());
+    const long long endMs = NowMs() + static_cast<long long>(m_options.maxSeconds) * 1000;
+    while (!m_quit) {
+        const long long now = NowMs();
+        if (now >= endMs) {
+            Print("timeout");
+            break;
+        }
+        RunTimers(now);
+        std::vector<platform::PollEntry> entries;
+        std::vector<int> ids;
+        platform::PollEntry listen;
+        listen.handle = m_listener.GetHandle();
+        listen.wantRead = true;
+        entries.push_back(listen);
+        if (m_options.readStdin) {
+            platform::PollEntry input;
+            input.handle = STDIN_FILENO;
+            input.wantRead = true;
+            entries.push_back(input);
+        }
+        for (auto& [id, connection] : m_connections) {
+            platform::PollEntry entry;
+            entry.handle = connection.socket->GetHandle();
+            entry.wantRead = !connection.paused;
+            entry.wantWrite = !connection.out.empty();
+            entries.push_back(entry);
+            ids.push_back(id);
+        }
+        if (platform::Poll(entries, 50) < 0) {
+            Print("error poll");
+            return 1;
+        }
+        std::size_t next = 0;
+        if (entries[next++].readable) {
+            Accept();
+        }
+        if (m_options.readStdin) {
+            const platform::PollEntry& input = entries[next++];
+            if (input.readable || input.hangup) {
+                char buffer[4096];
+                const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+                if (count <= 0) {
+                    break; // the test that drives us has gone
+                }
+                m_stdinBuffer.append(buffer, static_cast<std::size_t>(count));
+                std::size_t end = 0;
+                while (!m_quit && (end = m_stdinBuffer.find('\n')) != std::string::npos) {
+                    const std::string line = m_stdinBuffer.substr(0, end);
+                    m_stdinBuffer.erase(0, end + 1);
+                    HandleCommandLine(line);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const platform::PollEntry& entry = entries[next + i];
+            Connection* connection = Find(std::to_string(ids[i]));
+            if (!connection) {
+                continue;
+            }
+            if (entry.writable) {
+                WriteTo(*connection);
+            }
+            connection = Find(std::to_string(ids[i]));
+            if (connection && !connection->paused && (entry.readable || entry.hangup)) {
+                ReadFrom(*connection);
+            }
+        }
+    }
+    while (!m_connections.empty()) {
+        CloseConnection(m_connections.begin()->first);
+    }
+    return 0;
+}
+
+} // namespace devserver

@@ -1,0 +1,72 @@
+// Development server for the client's connections, on 127.0.0.1 only.
+//
+//   devserver [--port N] [--role login|world|zone] [--seed N] [--manual]
+//             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
+//             [--settings FILE]
+//
+// Port 0 (the default) lets the system choose; the first output line names the port.
+
+#include "platform/Settings.h"
+#include "tools/devserver/DevServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool ParseNumber(const char* text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: devserver [--port N] [--role login|world|zone] [--seed N] "
+                         "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
+                         "[--max-seconds N] [--settings FILE]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    devserver::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long value = 0;
+        if (arg == "--port" && hasValue && ParseNumber(argv[++i], 0, 65535, value)) {
+            options.port = static_cast<std::uint16_t>(value);
+        } else if (arg == "--role" && hasValue) {
+            options.role = argv[++i];
+            if (options.role != "login" && options.role != "world" && options.role != "zone") {
+                return Usage();
+            }
+        } else if (arg == "--seed" && hasValue && ParseNumber(argv[++i], 0, 65535, value)) {
+            options.fixedSeed = true;
+            options.seed = static_cast<std::uint16_t>(value);
+        } else if (arg == "--manual") {
+            options.manual = true;
+        } else if (arg == "--keepalive-ms" && hasValue &&
+                   ParseNumber(argv[++i], 0, 3600000, value)) {
+            options.keepAliveMs = static_cast<int>(value);
+        } else if (arg == "--time-ms" && hasValue && ParseNumber(argv[++i], 0, 3600000, value)) {
+            options.timeMs = static_cast<int>(value);
+        } else if (arg == "--no-stdin") {
+            options.readStdin = false;
+        } else if (arg == "--max-seconds" && hasValue && ParseNumber(argv[++i], 1, 86400, value)) {
+            options.maxSeconds = static_cast<int>(value);
+        } else if (arg == "--settings" && hasValue) {
+            if (!platform::Settings::Instance().LoadFile(argv[++i])) {
+                std::fprintf(stderr, "devserver: cannot read settings %s\n", argv[i]);
+                return 1;
+            }
+        } else {
+            return Usage();
+        }
+    }
+    devserver::DevServer server(options, stdout);
+    return server.Run();
+}
