@@ -15,6 +15,9 @@ class NiNode : public NiAVObject {
     NiDeclareRTTI;
 
 public:
+    // Deeper trees in a file are refused: real scenes are a few dozen levels deep.
+    static constexpr unsigned int kMaxLoadedDepth = 1024;
+
     explicit NiNode(unsigned int initialChildCount = 0);
     ~NiNode() override;
     static NiObject* CreateObject();
@@ -69,7 +72,9 @@ protected:
     void MergeChildBound(const NiBound& bound);
     // Model bound := world bound in the node's own space.
     void ComputeModelBoundFromWorld();
-    bool IsSelfOrAncestor(const NiAVObject* object) const;
+    // Whether a child read from a file may be linked here (see the load limits).
+    bool AcceptsLinkedChild(const NiAVObject* child) const;
+
 
     NiTArray<NiAVObjectPtr> m_kChildren;
     NiDynamicEffectList m_kEffectList;

@@ -41,13 +41,19 @@ void NiNode::FinishClone(NiCloneContext& context) {
     }
 }
 
-bool NiNode::IsSelfOrAncestor(const NiAVObject* object) const {
+bool NiNode::AcceptsLinkedChild(const NiAVObject* child) const {
+    // A damaged file may give one child two parents, make a node its own ancestor, or
+    // nest so deep that every recursive pass would overflow the stack.
+    if (child->GetParent()) {
+        return false;
+    }
+    unsigned int depth = 0;
     for (const NiAVObject* walk = this; walk; walk = walk->GetParent()) {
-        if (walk == object) {
-            return true;
+        if (walk == child || ++depth >= kMaxLoadedDepth) {
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 bool NiNode::LoadBinary(NiStream& stream) {
@@ -66,10 +72,8 @@ void NiNode::ResolveLinks(NiStream& stream) {
         if (linked && !child) {
             stream.MarkDamaged("child link to a non-scene object");
         }
-        if (child && (child->GetParent() || IsSelfOrAncestor(child))) {
-            // A damaged file may give one child two parents or make a node its own
-            // ancestor: the tree would no longer be a tree.
-            stream.MarkDamaged("child linked twice");
+        if (child && !AcceptsLinkedChild(child)) {
+            stream.MarkDamaged("child linked twice, into its own subtree or too deep");
             child = nullptr;
         }
         if (child) {

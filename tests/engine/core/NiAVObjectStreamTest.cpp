@@ -182,6 +182,23 @@ TEST_F(NiAVObjectStreamTest, LinkCyclesAndDoubleParentsAreRefused) {
     EXPECT_EQ(stream.GetLastError(), NiStream::DAMAGED_FILE);
 }
 
+TEST_F(NiAVObjectStreamTest, TreesDeeperThanTheLoadLimitAreRefused) {
+    for (unsigned int depth : {100u, NiNode::kMaxLoadedDepth + 1}) {
+        NiPointer<NiNode> root = new NiNode;
+        NiNode* tip = root;
+        for (unsigned int i = 1; i < depth; ++i) {
+            auto* next = new NiNode;
+            tip->AttachChild(next);
+            tip = next;
+        }
+        const std::vector<std::uint8_t> bytes = Save({root});
+        NiStream loader;
+        EXPECT_EQ(loader.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())),
+                  depth <= NiNode::kMaxLoadedDepth)
+            << depth;
+    }
+}
+
 TEST_F(NiAVObjectStreamTest, CollisionObjectsBindBothWays) {
     NiPointer<NiNode> node = new NiNode;
     auto* first = new TestCollision(node);
