@@ -13,7 +13,6 @@ namespace {
 
 constexpr unsigned int kFileBufferSize = 32768;
 constexpr unsigned int kHeaderLineBuffer = 128;
-constexpr std::uint32_t kMaxClassNameLength = 255;
 // The object array is not sized from the header's count up front: a damaged count would
 // reserve memory the file never fills. Objects are added as they are read.
 constexpr std::uint32_t kMaxObjectReserve = 4096;
@@ -165,6 +164,17 @@ bool NiStream::LoadHeader() {
     return true;
 }
 
+bool NiStream::ReadClassName(char (&name)[kMaxClassNameLength + 1]) {
+    std::uint32_t length = 0;
+    if (!m_pkIstr->ReadUInt32(length) || length > kMaxClassNameLength ||
+        m_pkIstr->Read(name, length) != length) {
+        MarkDamaged("bad class name");
+        return false;
+    }
+    name[length] = '\0';
+    return true;
+}
+
 bool NiStream::ReadBlockTypeTable() {
     std::uint16_t classCount = 0;
     if (!m_pkIstr->ReadUInt16(classCount)) {
@@ -173,14 +183,10 @@ bool NiStream::ReadBlockTypeTable() {
     std::vector<NiCreateFunction> creators;
     creators.reserve(classCount);
     for (std::uint16_t i = 0; i < classCount; ++i) {
-        std::uint32_t length = 0;
         char name[kMaxClassNameLength + 1];
-        if (!m_pkIstr->ReadUInt32(length) || length > kMaxClassNameLength ||
-            m_pkIstr->Read(name, length) != length) {
-            MarkDamaged("bad class name");
+        if (!ReadClassName(name)) {
             return FailDamaged();
         }
-        name[length] = '\0';
         const NiCreateFunction create = FindLoader(name);
         if (!create) {
             SetError(NO_CREATE_FUNCTION, std::string(name) + ": cannot find create function.");
@@ -221,14 +227,10 @@ bool NiStream::ReadObjectGroups() {
 }
 
 bool NiStream::LoadObjectByName() {
-    std::uint32_t length = 0;
     char name[kMaxClassNameLength + 1];
-    if (!m_pkIstr->ReadUInt32(length) || length > kMaxClassNameLength ||
-        m_pkIstr->Read(name, length) != length) {
-        MarkDamaged("bad class name");
+    if (!ReadClassName(name)) {
         return FailDamaged();
     }
-    name[length] = '\0';
     NiObjectPtr object = CreateObjectByName(name);
     if (!object) {
         SetError(NO_CREATE_FUNCTION, std::string(name) + ": cannot find create function.");

@@ -170,6 +170,9 @@ protected:
     virtual bool SaveTopLevelObjects();
     virtual bool LoadObjectByName();
 
+    // Class names are at most 255 characters.
+    static constexpr std::uint32_t kMaxClassNameLength = 255;
+    bool ReadClassName(char (&name)[kMaxClassNameLength + 1]);
     bool ReadBlockTypeTable();
     bool ReadObjectGroups();
     bool WriteBlockTypeTable();

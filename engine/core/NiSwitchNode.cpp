@@ -123,21 +123,7 @@ void NiSwitchNode::UpdateSelectedPass(float time) {
         NiNode::UpdateSelectedPass(time);
         return;
     }
-    ++m_uiRevisionID;
-    RunObjectControllers(time, GetSelectiveUpdatePropertyControllers());
-    if (GetSelectiveUpdateTransforms()) {
-        ComputeWorldTransform();
-    }
-    if (NiAVObject* child = GetActiveChild()) {
-        if (child->GetSelectiveUpdate()) {
-            if (child->GetSelectiveUpdateRigid()) {
-                child->UpdateRigidPass(time);
-            } else {
-                child->UpdateSelectedPass(time);
-            }
-        }
-        TakeActiveChild(static_cast<unsigned int>(m_iIndex));
-    }
+    RunActiveSelectivePass(time, /*rigid=*/false);
 }
 
 void NiSwitchNode::UpdateRigidPass(float time) {
@@ -146,17 +132,27 @@ void NiSwitchNode::UpdateRigidPass(float time) {
         NiNode::UpdateRigidPass(time);
         return;
     }
+    RunActiveSelectivePass(time, /*rigid=*/true);
+}
+
+void NiSwitchNode::RunActiveSelectivePass(float time, bool rigid) {
     ++m_uiRevisionID;
     RunObjectControllers(time, GetSelectiveUpdatePropertyControllers());
     if (GetSelectiveUpdateTransforms()) {
         ComputeWorldTransform();
     }
-    if (NiAVObject* child = GetActiveChild()) {
-        if (child->GetSelectiveUpdate()) {
-            child->UpdateRigidPass(time);
-        }
-        TakeActiveChild(static_cast<unsigned int>(m_iIndex));
+    NiAVObject* child = GetActiveChild();
+    if (!child) {
+        return;
     }
+    if (child->GetSelectiveUpdate()) {
+        if (rigid || child->GetSelectiveUpdateRigid()) {
+            child->UpdateRigidPass(time);
+        } else {
+            child->UpdateSelectedPass(time);
+        }
+    }
+    TakeActiveChild(static_cast<unsigned int>(m_iIndex));
 }
 
 void NiSwitchNode::ComputeWorldBound() {

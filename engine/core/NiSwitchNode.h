@@ -57,6 +57,9 @@ private:
     // After a pass: the active child is current and lends the node its bound.
     void TakeActiveChild(unsigned int index);
     void ForgetMissingActiveChild();
+    // The selective and rigid passes with only the active child: the child gets its
+    // rigid pass when asked or when it is rigid itself.
+    void RunActiveSelectivePass(float time, bool rigid);
 
     std::uint16_t m_usSwitchFlags = UPDATE_ONLY_ACTIVE_MASK;
     int m_iIndex = -1;

@@ -98,32 +98,4 @@ std::string ToHex(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
-bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    if (text.size() % 2 != 0) {
-        return false;
-    }
-    auto value = [](char c) {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = value(text[i]);
-        const int low = value(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
-    return true;
-}
-
 } // namespace devserver

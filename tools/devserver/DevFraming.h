@@ -52,6 +52,5 @@ private:
 };
 
 std::string ToHex(const std::uint8_t* data, std::size_t size);
-bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes);
 
 } // namespace devserver

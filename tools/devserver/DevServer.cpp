@@ -17,6 +17,8 @@
 
 #include "tools/devserver/DevServer.h"
 
+#include "platform/Settings.h"
+
 #include <chrono>
 #include <cstdarg>
 #include <ctime>
@@ -253,7 +255,7 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             Print("error bad opcode");
             return false;
         }
-        if ((in >> hex) && !FromHex(hex, payload)) {
+        if ((in >> hex) && !platform::ParseHexBytes(hex, payload)) {
             Print("error bad hex");
             return false;
         }
@@ -261,7 +263,7 @@ bool DevServer::HandleCommandLine(const std::string& line) {
     } else if (command == "raw") {
         std::string hex;
         std::vector<std::uint8_t> bytes;
-        if (!(in >> hex) || !FromHex(hex, bytes)) {
+        if (!(in >> hex) || !platform::ParseHexBytes(hex, bytes)) {
             Print("error bad hex");
             return false;
         }
