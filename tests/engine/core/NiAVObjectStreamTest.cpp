@@ -1,4 +1,5 @@
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSwitchNode.h"
 
@@ -94,8 +95,22 @@ TEST_F(NiAVObjectStreamTest, OldSwitchNodesTakeTheirFlagsFromTheObjectFlags) {
 TEST_F(NiAVObjectStreamTest, ASceneRoundTripsWithEverythingItCarries) {
     NiPointer<NiNode> root = new NiNode;
     root->SetName("Scene Root");
-    auto* extra = new NiBinaryExtraData({1, 2, 3});
-    root->AddExtraData("blob", extra);
+    // One extra data of every kind.
+    const float floats[] = {1.5f, -2.0f};
+    const std::int32_t integers[] = {7, 8, 9};
+    const char* const strings[] = {"one", nullptr, "three"};
+    root->AddExtraData("blob", new NiBinaryExtraData({1, 2, 3}));
+    root->AddExtraData("bool", new NiBooleanExtraData(true));
+    root->AddExtraData("colour", new NiColorExtraData(NiColorA(0.1f, 0.2f, 0.3f, 0.4f)));
+    root->AddExtraData("float", new NiFloatExtraData(2.5f));
+    root->AddExtraData("floats", new NiFloatsExtraData(2, floats));
+    root->AddExtraData("int", new NiIntegerExtraData(-4));
+    root->AddExtraData("ints", new NiIntegersExtraData(3, integers));
+    root->AddExtraData("plain", new NiExtraData);
+    root->AddExtraData("string", new NiStringExtraData("text"));
+    root->AddExtraData("strings", new NiStringsExtraData(3, strings));
+    root->AddExtraData("switch", new NiSwitchStringExtraData(3, strings, 1));
+    root->AddExtraData("vector", new NiVectorExtraData(1.0f, 2.0f, 3.0f, 4.0f));
     NiNode* child = new NiNode;
     child->SetName("Child");
     child->SetTranslate(NiPoint3(1.0f, -2.0f, 3.0f));
@@ -124,6 +139,10 @@ TEST_F(NiAVObjectStreamTest, ASceneRoundTripsWithEverythingItCarries) {
     auto* loaded = static_cast<NiNode*>(loader.GetObjectAt(0));
     EXPECT_TRUE(loaded->EqualsObject(root));
     EXPECT_EQ(Save({loaded}), bytes);
+    ASSERT_EQ(loaded->GetExtraDataCount(), 12u);
+    EXPECT_EQ(NiDynamicCast<NiIntegerExtraData>(loaded->GetExtraData("int"))->GetValue(), -4);
+    EXPECT_STREQ(NiDynamicCast<NiStringsExtraData>(loaded->GetExtraData("strings"))->GetValue(2),
+                 "three");
 
     auto* loadedChild = static_cast<NiNode*>(loaded->GetObjectByName("Child"));
     ASSERT_NE(loadedChild, nullptr);
