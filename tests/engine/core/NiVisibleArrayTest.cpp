@@ -1,0 +1,32 @@
+#include "engine/core/NiVisibleArray.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The array only stores addresses; any object stands in for geometry here.
+NiGeometry& Fake(int& slot) { return reinterpret_cast<NiGeometry&>(slot); }
+
+TEST(NiVisibleArray, GrowsByItsStepAndShrinksByDroppingTheTail) {
+    int objects[5] = {};
+    NiVisibleArray array(2, 2);
+    for (int& object : objects) {
+        array.Add(Fake(object));
+    }
+    EXPECT_EQ(array.GetCount(), 5u);
+    EXPECT_EQ(array.GetAllocatedSize(), 6u);
+    EXPECT_EQ(&array.GetAt(4), &Fake(objects[4]));
+
+    array.SetAllocatedSize(3);
+    EXPECT_EQ(array.GetCount(), 3u);
+    EXPECT_EQ(&array.GetAt(2), &Fake(objects[2]));
+    array.SetAllocatedSize(0);
+    EXPECT_EQ(array.GetCount(), 0u);
+    array.Add(Fake(objects[0])); // grows again from nothing
+    EXPECT_EQ(array.GetCount(), 1u);
+    array.RemoveAll();
+    EXPECT_EQ(array.GetCount(), 0u);
+    EXPECT_EQ(array.GetAllocatedSize(), 2u);
+}
+
+} // namespace
