@@ -1,0 +1,3 @@
+#include "tools/zrn/ZrnWriter.h"
+
+int placeholder;
