@@ -22,7 +22,9 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-CDataReader::CDataReader() { std::memset(m_acDigest, 0, sizeof(m_acDigest)); }
+CDataReader::CDataReader() {
+    std::memset(m_acDigest, 0, sizeof(m_acDigest));
+}
 
 CDataReader::~CDataReader() = default;
 
@@ -50,7 +52,9 @@ void CDataReader::ReleaseBuffer() {
     m_bParsed = false;
 }
 
-void CDataReader::FreeData() { ReleaseBuffer(); }
+void CDataReader::FreeData() {
+    ReleaseBuffer();
+}
 
 bool CDataReader::Load(std::string_view path) {
     if (path.empty() || path.size() > kMaxPathLength) {
@@ -162,8 +166,8 @@ bool CDataReader::LoadAndCheck(std::string_view path, std::uint32_t tableId,
     if (!Load(path)) {
         return false;
     }
-    return GetTableId() == tableId &&
-           static_cast<std::uint64_t>(GetRowRecordSize()) == static_cast<std::uint64_t>(rowSize) + 2;
+    return GetTableId() == tableId && static_cast<std::uint64_t>(GetRowRecordSize()) ==
+                                          static_cast<std::uint64_t>(rowSize) + 2;
 }
 
 DataRow CDataReader::GetRow(std::uint32_t index) const {

@@ -10,5 +10,6 @@ std::string_view CharacterTitleTable::GetTitleName(std::uint32_t rowNumber, int 
         return "";
     }
     const DataRow row = m_kReader.GetRow(rowNumber % 256);
-    return row ? row.Text(12 + kNameSize * static_cast<std::size_t>(level), kNameSize) : std::string_view("");
+    return row ? row.Text(12 + kNameSize * static_cast<std::size_t>(level), kNameSize)
+               : std::string_view("");
 }

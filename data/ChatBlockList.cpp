@@ -20,7 +20,8 @@ int ChatBlockList::FindIndex(std::span<const std::uint8_t, ChatBlockEntry::kName
     return -1;
 }
 
-const ChatBlockEntry* ChatBlockList::Find(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name) const {
+const ChatBlockEntry*
+ChatBlockList::Find(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name) const {
     const int index = FindIndex(name);
     return index < 0 ? nullptr : &m_akEntries[static_cast<std::size_t>(index)];
 }
@@ -30,8 +31,8 @@ int ChatBlockList::AddOrUpdate(std::span<const std::uint8_t, ChatBlockEntry::kSi
         return 0;
     }
     const ChatBlockEntry added = ChatBlockEntry::FromBytes(entry);
-    const int index = FindIndex(std::span<const std::uint8_t, ChatBlockEntry::kNameSize>(entry.data(),
-                                                                                         ChatBlockEntry::kNameSize));
+    const int index = FindIndex(std::span<const std::uint8_t, ChatBlockEntry::kNameSize>(
+        entry.data(), ChatBlockEntry::kNameSize));
     if (index >= 0) {
         m_akEntries[static_cast<std::size_t>(index)] = added;
         return 2;
@@ -48,7 +49,8 @@ bool ChatBlockList::Remove(std::span<const std::uint8_t, ChatBlockEntry::kNameSi
     if (index < 0) {
         return false;
     }
-    std::copy(m_akEntries.begin() + index + 1, m_akEntries.begin() + m_iCount, m_akEntries.begin() + index);
+    std::copy(m_akEntries.begin() + index + 1, m_akEntries.begin() + m_iCount,
+              m_akEntries.begin() + index);
     --m_iCount;
     return true;
 }

@@ -35,7 +35,9 @@ public:
     void Clear() { m_iCount = 0; }
 
     int GetCount() const { return m_iCount; }
-    const ChatBlockEntry& GetEntry(int index) const { return m_akEntries[static_cast<std::size_t>(index)]; }
+    const ChatBlockEntry& GetEntry(int index) const {
+        return m_akEntries[static_cast<std::size_t>(index)];
+    }
 
 private:
     int FindIndex(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name) const;

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::string_view kFlags = "-+ #0";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads at most three digits; false when there are more.
 bool ReadCount(std::string_view format, std::size_t& pos) {
@@ -51,26 +53,36 @@ template <class T> void Append(std::string& out, const std::string& spec, T valu
 
 long long FormatArg::AsInteger() const {
     switch (m_eKind) {
-    case Kind::Integer: return m_llInteger;
-    case Kind::Unsigned: return static_cast<long long>(m_ullUnsigned);
-    default: return 0;
+    case Kind::Integer:
+        return m_llInteger;
+    case Kind::Unsigned:
+        return static_cast<long long>(m_ullUnsigned);
+    default:
+        return 0;
     }
 }
 
 unsigned long long FormatArg::AsUnsigned() const {
     switch (m_eKind) {
-    case Kind::Integer: return static_cast<unsigned long long>(m_llInteger);
-    case Kind::Unsigned: return m_ullUnsigned;
-    default: return 0;
+    case Kind::Integer:
+        return static_cast<unsigned long long>(m_llInteger);
+    case Kind::Unsigned:
+        return m_ullUnsigned;
+    default:
+        return 0;
     }
 }
 
 double FormatArg::AsNumber() const {
     switch (m_eKind) {
-    case Kind::Integer: return static_cast<double>(m_llInteger);
-    case Kind::Unsigned: return static_cast<double>(m_ullUnsigned);
-    case Kind::Number: return m_dNumber;
-    default: return 0.0;
+    case Kind::Integer:
+        return static_cast<double>(m_llInteger);
+    case Kind::Unsigned:
+        return static_cast<double>(m_ullUnsigned);
+    case Kind::Number:
+        return m_dNumber;
+    default:
+        return 0.0;
     }
 }
 
@@ -119,7 +131,8 @@ std::string FormatChecked(std::string_view format, const FormatArg* args, std::s
         bool used = false;
         if (arg) {
             const FormatArg::Kind kind = arg->GetKind();
-            const bool integer = kind == FormatArg::Kind::Integer || kind == FormatArg::Kind::Unsigned;
+            const bool integer =
+                kind == FormatArg::Kind::Integer || kind == FormatArg::Kind::Unsigned;
             switch (conversion) {
             case 'd':
             case 'i':
@@ -139,7 +152,8 @@ std::string FormatChecked(std::string_view format, const FormatArg* args, std::s
                 break;
             case 'c':
                 if (integer) {
-                    Append(out, spec + "c", static_cast<int>(static_cast<unsigned char>(arg->AsInteger())));
+                    Append(out, spec + "c",
+                           static_cast<int>(static_cast<unsigned char>(arg->AsInteger())));
                     used = true;
                 }
                 break;

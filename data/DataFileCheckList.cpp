@@ -58,7 +58,9 @@ constexpr const char* kListedFiles[DataFileCheckList::kEntryCount] = {
     "ChargedDeletableBuff.zrn",
 };
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
@@ -67,7 +69,9 @@ DataFileCheckList& DataFileCheckList::Instance() {
     return list;
 }
 
-DataFileCheckList::DataFileCheckList() { Reset(); }
+DataFileCheckList::DataFileCheckList() {
+    Reset();
+}
 
 void DataFileCheckList::Reset() {
     m_uiRegistrationCount = 0;

@@ -32,7 +32,9 @@ public:
     const char* GetDigest(std::uint32_t n) const;
     // The lower-cased file name of entry n; null when n > 48.
     const char* GetName(std::uint32_t n) const;
-    bool IsRegistered(std::uint32_t n) const { return n < kEntryCount && m_akEntries[n].m_ucRegistered; }
+    bool IsRegistered(std::uint32_t n) const {
+        return n < kEntryCount && m_akEntries[n].m_ucRegistered;
+    }
     std::uint32_t GetRegistrationCount() const { return m_uiRegistrationCount; }
 
 private:

@@ -56,8 +56,8 @@ public:
         const std::size_t limit = fieldSize < m_uiSize - offset ? fieldSize : m_uiSize - offset;
         const char* start = reinterpret_cast<const char*>(m_pucData + offset);
         const void* nul = std::memchr(start, 0, limit);
-        return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start)
-                           : limit};
+        return {start,
+                nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : limit};
     }
     // The text from `offset` to its NUL or to the end of the row.
     std::string_view Text(std::size_t offset) const { return Text(offset, m_uiSize); }

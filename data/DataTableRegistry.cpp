@@ -7,7 +7,8 @@
 namespace {
 
 std::vector<DataTableReleaseFunction>& ReleaseList() {
-    static std::vector<DataTableReleaseFunction>* list = new std::vector<DataTableReleaseFunction>();
+    static std::vector<DataTableReleaseFunction>* list =
+        new std::vector<DataTableReleaseFunction>();
     return *list;
 }
 

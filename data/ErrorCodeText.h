@@ -19,7 +19,7 @@ constexpr std::uint16_t kMixMinUpgradeCode = 14273;     // one number: "MixMinUp
 constexpr std::uint16_t kAddMixItemCode = 14277;        // one text: the "AddMixItem" item's name
 
 struct ErrorCodeTextRef {
-    std::uint8_t m_ucTable;  // 1 TextData, 2 TextData2, 3 TextData3
+    std::uint8_t m_ucTable; // 1 TextData, 2 TextData2, 3 TextData3
     std::uint32_t m_uiTextId;
 };
 

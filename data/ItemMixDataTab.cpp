@@ -12,7 +12,8 @@ bool ItemMixDataTab::Load(std::string_view path) {
     }
     for (std::uint32_t i = 0; i < m_kReader.GetRowCount(); ++i) {
         const DataRow row = m_kReader.GetRow(i);
-        const auto inserted = m_kTexts.emplace(std::string(row.Text(0, 32)), std::string(row.Text(32, 32)));
+        const auto inserted =
+            m_kTexts.emplace(std::string(row.Text(0, 32)), std::string(row.Text(32, 32)));
         if (!inserted.second) {
             return false;
         }

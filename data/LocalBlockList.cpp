@@ -40,7 +40,9 @@ LocalBlockList& LocalBlockList::Instance() {
     return list;
 }
 
-std::string LocalBlockList::DefaultPath() { return platform::UserDataFolder() + kFileName; }
+std::string LocalBlockList::DefaultPath() {
+    return platform::UserDataFolder() + kFileName;
+}
 
 bool LocalBlockList::IsBlocked(std::string_view name) const {
     const std::string_view stored = StoredName(name);
@@ -80,7 +82,8 @@ bool LocalBlockList::Save(const std::string& path) {
     if (!file) {
         return false;
     }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
     if (written && closed) {
@@ -104,7 +107,8 @@ bool LocalBlockList::Load(const std::string& path) {
     bool ok = std::fread(countBytes, 1, sizeof(countBytes), file) == sizeof(countBytes);
     if (ok) {
         const std::uint32_t count = static_cast<std::uint32_t>(countBytes[0]) | countBytes[1] << 8 |
-                                    countBytes[2] << 16 | static_cast<std::uint32_t>(countBytes[3]) << 24;
+                                    countBytes[2] << 16 |
+                                    static_cast<std::uint32_t>(countBytes[3]) << 24;
         ok = count <= kMaxNames;
         if (ok) {
             names.resize(kNameSize * count);
@@ -125,8 +129,18 @@ bool LocalBlockList::Load(const std::string& path) {
     return !m_kNames.empty();
 }
 
-bool IsChatBlocked(std::string_view name) { return LocalBlockList::Instance().IsBlocked(name); }
-void BlockChat(std::string_view name) { LocalBlockList::Instance().Block(name); }
-void UnblockChat(std::string_view name) { LocalBlockList::Instance().Unblock(name); }
-void SaveChatBlockList() { LocalBlockList::Instance().Save(LocalBlockList::DefaultPath()); }
-void LoadChatBlockList() { LocalBlockList::Instance().Load(LocalBlockList::DefaultPath()); }
+bool IsChatBlocked(std::string_view name) {
+    return LocalBlockList::Instance().IsBlocked(name);
+}
+void BlockChat(std::string_view name) {
+    LocalBlockList::Instance().Block(name);
+}
+void UnblockChat(std::string_view name) {
+    LocalBlockList::Instance().Unblock(name);
+}
+void SaveChatBlockList() {
+    LocalBlockList::Instance().Save(LocalBlockList::DefaultPath());
+}
+void LoadChatBlockList() {
+    LocalBlockList::Instance().Load(LocalBlockList::DefaultPath());
+}

@@ -152,7 +152,8 @@ bool ORDatabase::Run(LineSource& source) {
     }
 }
 
-bool ORDatabase::ReadDirective(LineSource& source, std::string& line, std::size_t& namePos, std::string& name) {
+bool ORDatabase::ReadDirective(LineSource& source, std::string& line, std::size_t& namePos,
+                               std::string& name) {
     while (source.Next(line)) {
         ++m_iLineCount;
         ORTextReader reader(m_kSyntax, line);
@@ -303,7 +304,8 @@ bool ORDatabase::MakePrimaryKey(std::string_view table, std::string_view column)
     return found->BuildPrimaryKey(padded);
 }
 
-const std::uint8_t* ORDatabase::FindRecordByKey(std::string_view table, std::string_view key) const {
+const std::uint8_t* ORDatabase::FindRecordByKey(std::string_view table,
+                                                std::string_view key) const {
     const ORTable* found = FindTable(table);
     if (!found) {
         return nullptr;
@@ -318,8 +320,8 @@ const std::uint8_t* ORDatabase::FindRecordByKey(std::string_view table, long lon
     return FindRecordByKey(table, std::string_view(std::to_string(key)));
 }
 
-const void* ORDatabase::GetFieldByKey(std::string_view column, std::string_view table, std::string_view key,
-                                      int& type) const {
+const void* ORDatabase::GetFieldByKey(std::string_view column, std::string_view table,
+                                      std::string_view key, int& type) const {
     const ORTable* found = FindTable(table);
     if (!found) {
         return nullptr;
@@ -339,8 +341,8 @@ const void* ORDatabase::GetFieldByKey(std::string_view column, std::string_view 
     return field->GetValue();
 }
 
-const void* ORDatabase::GetFieldByKey(std::string_view column, std::string_view table, long long key,
-                                      int& type) const {
+const void* ORDatabase::GetFieldByKey(std::string_view column, std::string_view table,
+                                      long long key, int& type) const {
     const std::string text = std::to_string(key);
     return GetFieldByKey(column, table, std::string_view(text), type);
 }
@@ -354,8 +356,8 @@ const std::uint8_t* ORDatabase::GetRecordByOrder(std::string_view table, int n) 
     return record ? record->m_kData.data() : nullptr;
 }
 
-const ORRecord* ORDatabase::FindNthRecord(const ORTable& table, std::string_view column, std::string_view value,
-                                          int n) const {
+const ORRecord* ORDatabase::FindNthRecord(const ORTable& table, std::string_view column,
+                                          std::string_view value, int n) const {
     char padded[kORNameSize];
     PadORName(column, padded);
     const ORRecord* result = nullptr;
@@ -378,14 +380,15 @@ const std::uint8_t* ORDatabase::FindRecordByValue(std::string_view table, std::s
     return record ? record->m_kData.data() : nullptr;
 }
 
-const std::uint8_t* ORDatabase::FindRecordByValue(std::string_view table, std::string_view column, long long value,
-                                                  int n) const {
+const std::uint8_t* ORDatabase::FindRecordByValue(std::string_view table, std::string_view column,
+                                                  long long value, int n) const {
     const std::string text = std::to_string(value);
     return FindRecordByValue(table, column, std::string_view(text), n);
 }
 
-const void* ORDatabase::GetFieldByValue(std::string_view target, std::string_view table, std::string_view column,
-                                        std::string_view value, int n, int& type) const {
+const void* ORDatabase::GetFieldByValue(std::string_view target, std::string_view table,
+                                        std::string_view column, std::string_view value, int n,
+                                        int& type) const {
     const ORTable* found = FindTable(table);
     const ORRecord* record = found && n >= 0 ? FindNthRecord(*found, column, value, n) : nullptr;
     if (!record) {
@@ -401,8 +404,9 @@ const void* ORDatabase::GetFieldByValue(std::string_view target, std::string_vie
     return field->GetValue();
 }
 
-const void* ORDatabase::GetFieldByValue(std::string_view target, std::string_view table, std::string_view column,
-                                        long long value, int n, int& type) const {
+const void* ORDatabase::GetFieldByValue(std::string_view target, std::string_view table,
+                                        std::string_view column, long long value, int n,
+                                        int& type) const {
     const std::string text = std::to_string(value);
     return GetFieldByValue(target, table, column, std::string_view(text), n, type);
 }
@@ -431,7 +435,8 @@ int ORDatabase::CountRecordsWithValue(std::string_view table, std::string_view c
     return count;
 }
 
-int ORDatabase::CountRecordsWithValue(std::string_view table, std::string_view column, long long value) const {
+int ORDatabase::CountRecordsWithValue(std::string_view table, std::string_view column,
+                                      long long value) const {
     const std::string text = std::to_string(value);
     return CountRecordsWithValue(table, column, std::string_view(text));
 }

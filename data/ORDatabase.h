@@ -45,23 +45,27 @@ public:
     // The value of `column` in the record found by key, and its type code.
     const void* GetFieldByKey(std::string_view column, std::string_view table, std::string_view key,
                               int& type) const;
-    const void* GetFieldByKey(std::string_view column, std::string_view table, long long key, int& type) const;
+    const void* GetFieldByKey(std::string_view column, std::string_view table, long long key,
+                              int& type) const;
     // The data block of record n (0 = first in file order).
     const std::uint8_t* GetRecordByOrder(std::string_view table, int n) const;
     // The data block of the (n+1)-th record whose column equals the value.
-    const std::uint8_t* FindRecordByValue(std::string_view table, std::string_view column, std::string_view value,
-                                          int n) const;
-    const std::uint8_t* FindRecordByValue(std::string_view table, std::string_view column, long long value,
-                                          int n) const;
+    const std::uint8_t* FindRecordByValue(std::string_view table, std::string_view column,
+                                          std::string_view value, int n) const;
+    const std::uint8_t* FindRecordByValue(std::string_view table, std::string_view column,
+                                          long long value, int n) const;
     // The value of `target` in that record, and its type code.
-    const void* GetFieldByValue(std::string_view target, std::string_view table, std::string_view column,
-                                std::string_view value, int n, int& type) const;
-    const void* GetFieldByValue(std::string_view target, std::string_view table, std::string_view column,
-                                long long value, int n, int& type) const;
+    const void* GetFieldByValue(std::string_view target, std::string_view table,
+                                std::string_view column, std::string_view value, int n,
+                                int& type) const;
+    const void* GetFieldByValue(std::string_view target, std::string_view table,
+                                std::string_view column, long long value, int n, int& type) const;
     // Records of the table; -1 for an unknown table.
     int GetRecordCount(std::string_view table) const;
-    int CountRecordsWithValue(std::string_view table, std::string_view column, std::string_view value) const;
-    int CountRecordsWithValue(std::string_view table, std::string_view column, long long value) const;
+    int CountRecordsWithValue(std::string_view table, std::string_view column,
+                              std::string_view value) const;
+    int CountRecordsWithValue(std::string_view table, std::string_view column,
+                              long long value) const;
 
     const std::string& GetErrorMessage() const { return m_kMessage; }
     int GetErrorCode() const { return m_iErrorCode; }
@@ -74,12 +78,13 @@ private:
 
     bool Run(LineSource& source);
     // Reads lines until one holds a directive; false with the error set.
-    bool ReadDirective(LineSource& source, std::string& line, std::size_t& namePos, std::string& name);
+    bool ReadDirective(LineSource& source, std::string& line, std::size_t& namePos,
+                       std::string& name);
     bool Dispatch(const std::string& directive, ORTextReader& reader, bool& ended);
     bool Fail(const char* message);
     ORTable* FindTableMutable(std::string_view name);
-    const ORRecord* FindNthRecord(const ORTable& table, std::string_view column, std::string_view value,
-                                  int n) const;
+    const ORRecord* FindNthRecord(const ORTable& table, std::string_view column,
+                                  std::string_view value, int n) const;
 
     int m_iErrorCode = 0;
     std::string m_kMessage = "Noerr";

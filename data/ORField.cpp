@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
-const char* ORColumnHeader::ReadParameters(ORTextReader&) { return nullptr; }
+const char* ORColumnHeader::ReadParameters(ORTextReader&) {
+    return nullptr;
+}
 
 const char* ORColumnHeaderString::ReadParameters(ORTextReader& reader) {
     const ORSyntax& syntax = reader.GetSyntax();
@@ -60,23 +62,35 @@ int FindORColumnType(std::string_view name) {
 
 std::unique_ptr<ORColumnHeader> CreateORColumnHeader(int type) {
     switch (type) {
-    case kORColumnIndex: return std::make_unique<ORColumnHeaderIndex>();
-    case kORColumnString: return std::make_unique<ORColumnHeaderString>();
-    case kORColumnByte: return std::make_unique<ORColumnHeaderByte>();
-    case kORColumnWord: return std::make_unique<ORColumnHeaderWord>();
-    case kORColumnDwrd: return std::make_unique<ORColumnHeaderDwrd>();
-    default: return nullptr;
+    case kORColumnIndex:
+        return std::make_unique<ORColumnHeaderIndex>();
+    case kORColumnString:
+        return std::make_unique<ORColumnHeaderString>();
+    case kORColumnByte:
+        return std::make_unique<ORColumnHeaderByte>();
+    case kORColumnWord:
+        return std::make_unique<ORColumnHeaderWord>();
+    case kORColumnDwrd:
+        return std::make_unique<ORColumnHeaderDwrd>();
+    default:
+        return nullptr;
     }
 }
 
 std::unique_ptr<ORField> CreateORField(const ORColumnHeader& header) {
     switch (header.GetType()) {
-    case kORColumnIndex: return std::make_unique<ORFieldIndex>(header);
-    case kORColumnString: return std::make_unique<ORFieldString>(header);
-    case kORColumnByte: return std::make_unique<ORFieldByte>(header);
-    case kORColumnWord: return std::make_unique<ORFieldWord>(header);
-    case kORColumnDwrd: return std::make_unique<ORFieldDwrd>(header);
-    default: return nullptr;
+    case kORColumnIndex:
+        return std::make_unique<ORFieldIndex>(header);
+    case kORColumnString:
+        return std::make_unique<ORFieldString>(header);
+    case kORColumnByte:
+        return std::make_unique<ORFieldByte>(header);
+    case kORColumnWord:
+        return std::make_unique<ORFieldWord>(header);
+    case kORColumnDwrd:
+        return std::make_unique<ORFieldDwrd>(header);
+    default:
+        return nullptr;
     }
 }
 
@@ -89,13 +103,15 @@ namespace {
 
 // Reads a number token for a field of `limit` values (0: any 32-bit value).
 // The error text, or null with the value read.
-const char* ReadNumberToken(ORTextReader& reader, long long limit, long long& value, const char* error) {
+const char* ReadNumberToken(ORTextReader& reader, long long limit, long long& value,
+                            const char* error) {
     std::string token;
     const ORTextReader::Token read = reader.ReadToken(token);
     if (read == ORTextReader::Token::Invalid) {
         return "Invalid character";
     }
-    if (read == ORTextReader::Token::None || !ParseORNumber(token, value) || (limit != 0 && value >= limit)) {
+    if (read == ORTextReader::Token::None || !ParseORNumber(token, value) ||
+        (limit != 0 && value >= limit)) {
         return error;
     }
     return nullptr;
@@ -180,7 +196,8 @@ const char* ORFieldWord::Read(ORTextReader& reader) {
 }
 
 bool ORFieldDwrd::Equals(std::string_view value) const {
-    return static_cast<std::uint32_t>(ReadDecimalPrefix(value)) == LoadValue<std::uint32_t>(m_pucValue);
+    return static_cast<std::uint32_t>(ReadDecimalPrefix(value)) ==
+           LoadValue<std::uint32_t>(m_pucValue);
 }
 
 const char* ORFieldDwrd::Read(ORTextReader& reader) {

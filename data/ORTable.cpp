@@ -172,17 +172,17 @@ bool ORTable::BuildPrimaryKey(const char (&column)[kORNameSize]) {
     if (keys.empty() || keys.size() >= kKeyLimit) {
         return false;
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const KeyEntry& a, const KeyEntry& b) { return CompareKeys(a.m_acKey, b.m_acKey) < 0; });
+    std::stable_sort(keys.begin(), keys.end(), [](const KeyEntry& a, const KeyEntry& b) {
+        return CompareKeys(a.m_acKey, b.m_acKey) < 0;
+    });
     m_kKeyIndex = std::move(keys);
     return true;
 }
 
 const ORRecord* ORTable::FindByKey(const char (&key)[kORNameSize]) const {
-    const auto found = std::lower_bound(m_kKeyIndex.begin(), m_kKeyIndex.end(), key,
-                                        [](const KeyEntry& entry, const char* k) {
-                                            return CompareKeys(entry.m_acKey, k) < 0;
-                                        });
+    const auto found = std::lower_bound(
+        m_kKeyIndex.begin(), m_kKeyIndex.end(), key,
+        [](const KeyEntry& entry, const char* k) { return CompareKeys(entry.m_acKey, k) < 0; });
     if (found == m_kKeyIndex.end() || CompareKeys(found->m_acKey, key) != 0) {
         return nullptr;
     }

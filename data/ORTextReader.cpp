@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsWhite(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsWhite(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 int DigitValue(char c, int base) {
     int value = -1;

@@ -31,7 +31,8 @@ public:
 
     enum class Token { Read, None, Invalid };
 
-    ORTextReader(const ORSyntax& syntax, std::string_view line) : m_kSyntax(syntax), m_kLine(line) {}
+    ORTextReader(const ORSyntax& syntax, std::string_view line)
+        : m_kSyntax(syntax), m_kLine(line) {}
 
     // Skips whitespace (codes 32 and below), delimiters and ignored characters; the
     // comment character ends the line's content.

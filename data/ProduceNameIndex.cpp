@@ -44,4 +44,6 @@ const ProduceNameRecord* FindProduceName(std::string_view name) {
     return found != Index().end() ? &found->second : nullptr;
 }
 
-void ClearProduceNameIndex() { Index().clear(); }
+void ClearProduceNameIndex() {
+    Index().clear();
+}

@@ -16,7 +16,9 @@ public:
     static constexpr int kNameCount = 8;
     static constexpr std::size_t kNameOffset = 134;
     static constexpr std::size_t kNameStride = 36;
-    std::string_view GetItemName(int k) const { return Text(kNameOffset + kNameStride * static_cast<std::size_t>(k), kNameStride); }
+    std::string_view GetItemName(int k) const {
+        return Text(kNameOffset + kNameStride * static_cast<std::size_t>(k), kNameStride);
+    }
     std::uint32_t GetKind() const { return U32(422); }
 };
 

@@ -36,4 +36,6 @@ bool SingleDataTable::Contains(std::string_view name) {
     return Values().find(name) != Values().end();
 }
 
-void SingleDataTable::Clear() { Values().clear(); }
+void SingleDataTable::Clear() {
+    Values().clear();
+}

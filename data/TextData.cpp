@@ -24,8 +24,9 @@ template <class Tab> bool TextDataTable<Tab>::BuildIndex() {
         }
         m_kEntries.push_back({row.GetTextId(), terminated, row.GetVoiceName(), row.GetSoundName()});
     }
-    std::stable_sort(m_kEntries.begin(), m_kEntries.end(),
-                     [](const TextDataEntry& a, const TextDataEntry& b) { return a.m_uiTextId < b.m_uiTextId; });
+    std::stable_sort(
+        m_kEntries.begin(), m_kEntries.end(),
+        [](const TextDataEntry& a, const TextDataEntry& b) { return a.m_uiTextId < b.m_uiTextId; });
     return true;
 }
 
@@ -35,16 +36,19 @@ template <class Tab> const char* TextDataTable<Tab>::GetText(std::uint32_t textI
         return "";
     }
     const std::vector<TextDataEntry>& entries = table->m_kEntries;
-    const auto found = std::lower_bound(entries.begin(), entries.end(), textId,
-                                        [](const TextDataEntry& e, std::uint32_t id) { return e.m_uiTextId < id; });
+    const auto found = std::lower_bound(
+        entries.begin(), entries.end(), textId,
+        [](const TextDataEntry& e, std::uint32_t id) { return e.m_uiTextId < id; });
     if (found == entries.end() || found->m_uiTextId != textId) {
         return "";
     }
     const DataServices& services = GetDataServices();
-    if (found->m_kVoiceName != kNoSound && !found->m_kVoiceName.empty() && services.m_kPlayGenderVoice) {
+    if (found->m_kVoiceName != kNoSound && !found->m_kVoiceName.empty() &&
+        services.m_kPlayGenderVoice) {
         services.m_kPlayGenderVoice(found->m_kVoiceName);
     }
-    if (found->m_kSoundName != kNoSound && !found->m_kSoundName.empty() && services.m_kPlayInterfaceSound) {
+    if (found->m_kSoundName != kNoSound && !found->m_kSoundName.empty() &&
+        services.m_kPlayInterfaceSound) {
         services.m_kPlayInterfaceSound(found->m_kSoundName);
     }
     return found->m_pcText;

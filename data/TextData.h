@@ -42,7 +42,9 @@ public:
 
     // Makes the instance when needed, loads the file, checks table id 385, keeps the
     // path and builds the lookup array.
-    static bool Load(std::string_view path) { return ITableBase<TextDataType, Tab>::LoadTable(path, kTableId); }
+    static bool Load(std::string_view path) {
+        return ITableBase<TextDataType, Tab>::LoadTable(path, kTableId);
+    }
 
     // The text of `textId`, "" when the table lacks it (or is not loaded). A found row
     // plays its voice, then its sound, unless they are "None".

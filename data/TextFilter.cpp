@@ -58,11 +58,13 @@ void TextFilter::Apply(TextFilterBuffer& buffer) {
     std::size_t position = platform::Cp949Find(buffer.GetMatchText(), m_kPattern, 0);
     while (position != std::string_view::npos) {
         OnMatch(buffer, position, m_kPattern);
-        position = platform::Cp949Find(buffer.GetMatchText(), m_kPattern, position + m_kPattern.size());
+        position =
+            platform::Cp949Find(buffer.GetMatchText(), m_kPattern, position + m_kPattern.size());
     }
 }
 
-void TextFilterReplace::Replace(TextFilterBuffer& buffer, std::size_t position, const std::string& pattern) {
+void TextFilterReplace::Replace(TextFilterBuffer& buffer, std::size_t position,
+                                const std::string& pattern) {
     const std::size_t n = pattern.size();
     const std::size_t total = buffer.m_uiMatchLength;
     if (n == 0 || position >= total || n > total - position) {
@@ -97,7 +99,8 @@ void TextFilterReplace::Replace(TextFilterBuffer& buffer, std::size_t position, 
     if (replacement != span) {
         // The tail after the match (with its terminator) moves, and so do the map entries
         // of the match-text bytes after the match.
-        std::memmove(source + first + replacement, source + last + 1, buffer.m_uiSourceLength - last);
+        std::memmove(source + first + replacement, source + last + 1,
+                     buffer.m_uiSourceLength - last);
         const long growth = static_cast<long>(replacement) - static_cast<long>(span);
         for (std::size_t k = position + n; k < total; ++k) {
             map[k] = static_cast<std::uint16_t>(static_cast<long>(map[k]) + growth);

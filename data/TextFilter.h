@@ -44,7 +44,8 @@ public:
     explicit TextFilter(std::string_view word);
 
     // Called for each occurrence of the pattern in the match text, at `position`.
-    virtual void OnMatch(TextFilterBuffer& buffer, std::size_t position, const std::string& pattern);
+    virtual void OnMatch(TextFilterBuffer& buffer, std::size_t position,
+                         const std::string& pattern);
     virtual ~TextFilter() = default;
 
     // Finds each occurrence of the pattern (from just after the previous one) and calls
@@ -63,7 +64,8 @@ public:
     TextFilterReplace(std::string_view word, std::string_view replacement)
         : TextFilter(word), m_kReplacement(replacement) {}
 
-    void OnMatch(TextFilterBuffer& buffer, std::size_t position, const std::string& pattern) override {
+    void OnMatch(TextFilterBuffer& buffer, std::size_t position,
+                 const std::string& pattern) override {
         Replace(buffer, position, pattern);
     }
     // Replaces the source span of the match at match-text index `position` when it

@@ -18,7 +18,8 @@ constexpr std::uint8_t kEmoteCommand = 32;
 
 class TextFilterEmotion : public TextFilter {
 public:
-    TextFilterEmotion(std::string_view word, std::string_view action) : TextFilter(word), m_kAction(action) {}
+    TextFilterEmotion(std::string_view word, std::string_view action)
+        : TextFilter(word), m_kAction(action) {}
 
     void OnMatch(TextFilterBuffer&, std::size_t, const std::string&) override {
         const DataServices& services = GetDataServices();
@@ -92,9 +93,13 @@ TextFilterList& EmotionList() {
 
 } // namespace
 
-void TextFilterTable::FilterEmotion(const char* text) { ApplyTextFilters(EmotionList(), text, false); }
+void TextFilterTable::FilterEmotion(const char* text) {
+    ApplyTextFilters(EmotionList(), text, false);
+}
 
-const char* FilterSlanderText(const char* text) { return ApplyTextFilters(SlanderList(), text, true); }
+const char* FilterSlanderText(const char* text) {
+    return ApplyTextFilters(SlanderList(), text, true);
+}
 
 bool IsBadName(const char* name) {
     FilterState& state = State();
@@ -106,7 +111,8 @@ bool IsBadName(const char* name) {
             const BadNameFilterTable* table = BadNameFilterTable::GetInstance();
             for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
                 const BadNameFilter row = table->GetRow(i);
-                state.m_kBadNames.emplace_back(platform::Cp949ToUpper(row.GetWord()), row.GetKind());
+                state.m_kBadNames.emplace_back(platform::Cp949ToUpper(row.GetWord()),
+                                               row.GetKind());
             }
         }
     }
@@ -123,7 +129,8 @@ bool IsBadName(const char* name) {
         if (kind == BadNameFilter::kWholeName && upper == word) {
             return true;
         }
-        if (kind == BadNameFilter::kAnywhere && platform::Cp949Find(upper, word) != std::string::npos) {
+        if (kind == BadNameFilter::kAnywhere &&
+            platform::Cp949Find(upper, word) != std::string::npos) {
             return true;
         }
     }

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
+std::uint8_t Byte(char c) {
+    return static_cast<std::uint8_t>(c);
+}
 
 } // namespace
 
@@ -68,7 +70,8 @@ bool WdTextCodeV0_3::IsWordChar(char c) const {
     return !m_bClasses || (!m_abSeparators[Byte(c)] && !m_abSymbols[Byte(c)]);
 }
 
-int WdTextCodeV0_3::SkipSeparator(const char* text, std::size_t position, char c, std::size_t& newPosition) const {
+int WdTextCodeV0_3::SkipSeparator(const char* text, std::size_t position, char c,
+                                  std::size_t& newPosition) const {
     if (!m_bClasses) {
         return 1;
     }

@@ -33,7 +33,8 @@ public:
     // skipped (a "//" comment to just after the next line feed, a "/*" comment to just
     // after the next "*/" or the end, any other separator alone) with `newPosition` set;
     // 1 when it is a token by itself (always while classes are off), position unchanged.
-    int SkipSeparator(const char* text, std::size_t position, char c, std::size_t& newPosition) const;
+    int SkipSeparator(const char* text, std::size_t position, char c,
+                      std::size_t& newPosition) const;
 
     // The next token from `position` (advanced past it); false at the end of the text.
     bool NextToken(std::size_t& position, std::string& token) const;

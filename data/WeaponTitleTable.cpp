@@ -74,11 +74,13 @@ int WeaponTitleTable::GetLevelForValue(std::uint16_t itemId, std::uint32_t value
     return last;
 }
 
-DataRow WeaponTitleTable::FindLevelRow(std::uint16_t itemId, std::uint32_t value, int& level) const {
+DataRow WeaponTitleTable::FindLevelRow(std::uint16_t itemId, std::uint32_t value,
+                                       int& level) const {
     level = GetLevelForValue(itemId, value);
     return level < 0 ? DataRow() : GetRow(itemId, level);
 }
 
 bool LoadWeaponTitleData(std::string_view path) {
-    return WeaponTitleTable::Instance().Load(path, WeaponTitleTable::kTableId, WeaponTitleTable::kRowSize);
+    return WeaponTitleTable::Instance().Load(path, WeaponTitleTable::kTableId,
+                                             WeaponTitleTable::kRowSize);
 }

@@ -24,7 +24,9 @@ void UseDefaultAllocator(z_stream_s& stream) {
 // ---------------------------------------------------------------------------------------
 // ZlibUtil
 
-ZlibUtil::ZlibUtil() : z_stream_s() { UseDefaultAllocator(*this); }
+ZlibUtil::ZlibUtil() : z_stream_s() {
+    UseDefaultAllocator(*this);
+}
 
 ZlibUtil::~ZlibUtil() {
     if (m_pkInput) {
@@ -76,7 +78,8 @@ bool ZlibUtil::TakeOutput(Target target) {
     return true;
 }
 
-int ZlibUtil::Run(bool compress, const std::string& input, const std::string& output, int level, Target target) {
+int ZlibUtil::Run(bool compress, const std::string& input, const std::string& output, int level,
+                  Target target) {
     std::memset(m_aucResult, 0, sizeof(m_aucResult));
     m_uiOutputCount = 0;
     m_iLastResult = 0;
@@ -89,7 +92,8 @@ int ZlibUtil::Run(bool compress, const std::string& input, const std::string& ou
     std::string temporary;
     std::string destination;
     if (target == Target::File && m_pkInput) {
-        const platform::ResolvedPath resolved = platform::PathResolver::Instance().ResolveForWrite(output);
+        const platform::ResolvedPath resolved =
+            platform::PathResolver::Instance().ResolveForWrite(output);
         if (resolved) {
             destination = resolved.path;
             temporary = destination + ".tmp";
@@ -203,9 +207,13 @@ int ZlibUtil::DecompressFileToMemory(const std::string& input) {
 // ---------------------------------------------------------------------------------------
 // zlibUtil2
 
-zlibUtil2::zlibUtil2() : z_stream_s() { UseDefaultAllocator(*this); }
+zlibUtil2::zlibUtil2() : z_stream_s() {
+    UseDefaultAllocator(*this);
+}
 
-zlibUtil2::~zlibUtil2() { std::free(m_pucHeap); }
+zlibUtil2::~zlibUtil2() {
+    std::free(m_pucHeap);
+}
 
 void zlibUtil2::ResetChunk() {
     next_out = m_aucChunk;
@@ -292,8 +300,8 @@ int zlibUtil2::Run(bool compress, const void* data, std::uint32_t length, const 
     return m_iResult;
 }
 
-int zlibUtil2::Compress(const void* data, std::uint32_t length, const std::uint8_t*& out, std::uint32_t& outLength,
-                        int level) {
+int zlibUtil2::Compress(const void* data, std::uint32_t length, const std::uint8_t*& out,
+                        std::uint32_t& outLength, int level) {
     return Run(true, data, length, out, outLength, level);
 }
 

@@ -55,7 +55,8 @@ protected:
 
 private:
     enum class Target { File, Memory };
-    int Run(bool compress, const std::string& input, const std::string& output, int level, Target target);
+    int Run(bool compress, const std::string& input, const std::string& output, int level,
+            Target target);
     // Takes the bytes produced in the output window: into the file or the result area.
     bool TakeOutput(Target target);
     std::size_t Produced() const { return kChunkSize - avail_out; }
@@ -81,9 +82,10 @@ public:
 
     // The output is handed out in `out` and `outLength`; the object keeps owning it until
     // its next call or its destruction.
-    int Compress(const void* data, std::uint32_t length, const std::uint8_t*& out, std::uint32_t& outLength,
-                 int level);
-    int Decompress(const void* data, std::uint32_t length, const std::uint8_t*& out, std::uint32_t& outLength);
+    int Compress(const void* data, std::uint32_t length, const std::uint8_t*& out,
+                 std::uint32_t& outLength, int level);
+    int Decompress(const void* data, std::uint32_t length, const std::uint8_t*& out,
+                   std::uint32_t& outLength);
 
     std::uint32_t GetCapacity() const { return m_uiCapacity; }
     int GetResultCode() const { return m_iResult; }

@@ -11,8 +11,12 @@
 namespace platform {
 
 // True for a byte that starts a double-byte character, in any locale.
-constexpr bool IsCp949Lead(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool IsCp949Lead(char byte) { return IsCp949Lead(static_cast<std::uint8_t>(byte)); }
+constexpr bool IsCp949Lead(std::uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+constexpr bool IsCp949Lead(char byte) {
+    return IsCp949Lead(static_cast<std::uint8_t>(byte));
+}
 
 // Bytes of the character that starts at `text[pos]`: 2 for a lead byte followed by a
 // trail byte, otherwise 1 (a lone lead byte at the end counts as one byte).

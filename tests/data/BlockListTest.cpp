@@ -69,7 +69,9 @@ TEST(ChatBlockList, TheHundredAndFirstNameIsRefused) {
 class LocalBlockListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_kPath = (std::filesystem::temp_directory_path() / ("blist_" + std::to_string(getpid()) + ".zrd")).string();
+        m_kPath = (std::filesystem::temp_directory_path() /
+                   ("blist_" + std::to_string(getpid()) + ".zrd"))
+                      .string();
     }
     void TearDown() override {
         std::filesystem::remove(m_kPath);

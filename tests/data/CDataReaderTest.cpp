@@ -54,7 +54,8 @@ TEST_F(CDataReaderTest, HandsOutRowsByNumber) {
     EXPECT_FALSE(reader.GetRow(3));
     EXPECT_FALSE(reader.GetRow(0xFFFFFFFFu));
     // Rows point into the one buffer, just past their length prefixes.
-    const std::uint8_t* rowArea = reader.GetBuffer() + zrn::kHeaderSize + 2 * zrn::kColumnDescriptorSize;
+    const std::uint8_t* rowArea =
+        reader.GetBuffer() + zrn::kHeaderSize + 2 * zrn::kColumnDescriptorSize;
     EXPECT_EQ(reader.GetRow(0).Data(), rowArea + 2);
     EXPECT_EQ(reader.GetRow(1).Data(), rowArea + 2 + 16 + 2);
 }
@@ -170,9 +171,21 @@ TEST_F(CDataReaderTest, DamagedFilesAreRefused) {
         {"huge column count", [](auto& f) { PutU32(f, zrn::kColumnCountOffset, 0xFFFFFFFFu); }},
         {"more rows than fit", [](auto& f) { PutU32(f, zrn::kRowCountOffset, 0x7FFFFFFFu); }},
         {"one row too many", [](auto& f) { PutU32(f, zrn::kRowCountOffset, 4); }},
-        {"row length below 2", [&](auto& f) { f[rowArea] = 1; f[rowArea + 1] = 0; }},
-        {"row length 0", [&](auto& f) { f[rowArea] = 0; f[rowArea + 1] = 0; }},
-        {"row past the end", [&](auto& f) { f[rowArea] = 0xFF; f[rowArea + 1] = 0xFF; }},
+        {"row length below 2",
+         [&](auto& f) {
+             f[rowArea] = 1;
+             f[rowArea + 1] = 0;
+         }},
+        {"row length 0",
+         [&](auto& f) {
+             f[rowArea] = 0;
+             f[rowArea + 1] = 0;
+         }},
+        {"row past the end",
+         [&](auto& f) {
+             f[rowArea] = 0xFF;
+             f[rowArea + 1] = 0xFF;
+         }},
         {"cut inside the last row", [](auto& f) { f.pop_back(); }},
         {"cut inside a length prefix", [&](auto& f) { f.resize(rowArea + 1); }},
     };

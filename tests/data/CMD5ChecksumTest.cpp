@@ -65,7 +65,8 @@ TEST(CMD5Checksum, AgreesWithMd5sum) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>((i * i) >> 3);
     }
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::FILE* pipe = popen(("md5sum '" + path.string() + "' 2>/dev/null").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[128] = {};

@@ -37,7 +37,8 @@ public:
         const auto path = m_kRoot / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         platform::PathResolver::Instance().ForgetListings();
     }
     void Write(const std::string& relative, const ZrnWriter& writer) const {

@@ -13,15 +13,18 @@ namespace {
 class ErrorCodeTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_kRoot.Write("ResSystem/TextData.zrn", MakeTextTable({{kGenericErrorTextId, "Failed"},
-                                                               {kErrorCodeTextIdBase + 66, "code 66"},
-                                                               {kErrorCodeTextIdBase + 1793, "shared 1793"}}));
-        m_kRoot.Write("ResSystem/TextData2.zrn", MakeTextTable({{kErrorCodeTextIdBase + 844, "shared 844"}}));
-        m_kRoot.Write("ResSystem/TextData3.zrn",
-                      MakeTextTable({{kErrorCodeTextIdBase + kLimitRandomOptionCode, "At most %d options"},
-                                     {kErrorCodeTextIdBase + kMixMinUpgradeCode, "%s needs %d"},
-                                     {kErrorCodeTextIdBase + kAddMixItemCode, "Needs [%s]"},
-                                     {kErrorCodeTextIdBase + 1242, "code 1242"}}));
+        m_kRoot.Write("ResSystem/TextData.zrn",
+                      MakeTextTable({{kGenericErrorTextId, "Failed"},
+                                     {kErrorCodeTextIdBase + 66, "code 66"},
+                                     {kErrorCodeTextIdBase + 1793, "shared 1793"}}));
+        m_kRoot.Write("ResSystem/TextData2.zrn",
+                      MakeTextTable({{kErrorCodeTextIdBase + 844, "shared 844"}}));
+        m_kRoot.Write(
+            "ResSystem/TextData3.zrn",
+            MakeTextTable({{kErrorCodeTextIdBase + kLimitRandomOptionCode, "At most %d options"},
+                           {kErrorCodeTextIdBase + kMixMinUpgradeCode, "%s needs %d"},
+                           {kErrorCodeTextIdBase + kAddMixItemCode, "Needs [%s]"},
+                           {kErrorCodeTextIdBase + 1242, "code 1242"}}));
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));

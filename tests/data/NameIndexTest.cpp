@@ -27,7 +27,8 @@ protected:
     DataTestRoot m_kRoot;
 };
 
-ZrnWriter SingleData(const std::vector<std::pair<std::string, std::uint16_t>>& rows, std::uint32_t rowSize = 34) {
+ZrnWriter SingleData(const std::vector<std::pair<std::string, std::uint16_t>>& rows,
+                     std::uint32_t rowSize = 34) {
     ZrnWriter writer(SingleDataTable::kTableId);
     writer.SetRowSize(rowSize);
     for (const auto& [name, value] : rows) {
@@ -37,7 +38,8 @@ ZrnWriter SingleData(const std::vector<std::pair<std::string, std::uint16_t>>& r
 }
 
 TEST_F(NameIndexTest, SingleDataLaterRowsWinAndUnknownNamesAreAdded) {
-    m_kRoot.Write("ResSystem/SingleData.zrn", SingleData({{"Grade6", 3}, {"FriendUsePoint", 9}, {"Grade6", 5}}));
+    m_kRoot.Write("ResSystem/SingleData.zrn",
+                  SingleData({{"Grade6", 3}, {"FriendUsePoint", 9}, {"Grade6", 5}}));
     ASSERT_TRUE(SingleDataTable::Load("ResSystem/SingleData.zrn"));
     EXPECT_EQ(SingleDataTable::GetValue("Grade6"), 5);
     EXPECT_EQ(SingleDataTable::GetValue("FriendUsePoint"), 9);
@@ -67,7 +69,8 @@ TEST_F(NameIndexTest, ItemMixKeysAreUnique) {
     ItemMixDataTab& table = ItemMixDataTab::Instance();
     ASSERT_TRUE(table.Load("ResSystem/ItemMix.zrn"));
     EXPECT_STREQ(table.Find("MixA"), "first text");
-    EXPECT_EQ(std::string(table.Find("MixB")), std::string(32, 'x')) << "a full field stays inside its row";
+    EXPECT_EQ(std::string(table.Find("MixB")), std::string(32, 'x'))
+        << "a full field stays inside its row";
     EXPECT_EQ(table.Find("MixC"), nullptr);
 
     writer.AddRow(ZrnRowBuilder(64).Text(0, 32, "MixA").Text(32, 32, "again"));
@@ -82,7 +85,8 @@ TEST_F(NameIndexTest, ItemMixKeysAreUnique) {
     EXPECT_EQ(table.GetCount(), 0u);
 }
 
-ZrnWriter WeaponTitles(const std::vector<std::tuple<std::uint16_t, std::uint8_t, std::uint32_t>>& rows) {
+ZrnWriter
+WeaponTitles(const std::vector<std::tuple<std::uint16_t, std::uint8_t, std::uint32_t>>& rows) {
     ZrnWriter writer(WeaponTitleTable::kTableId);
     writer.SetRowSize(64);
     for (const auto& [item, level, threshold] : rows) {
@@ -144,7 +148,10 @@ TEST_F(NameIndexTest, WeaponTitleAllTenLevelsAndBadLevels) {
 TEST_F(NameIndexTest, CharacterTitleNamesByRowAndLevel) {
     ZrnWriter writer(CharacterTitleTable::kTableId);
     writer.SetRowSize(172);
-    writer.AddRow(ZrnRowBuilder(172).Text(12, 40, "Novice").Text(52, 40, "Adept").Text(132, 40, std::string(40, 'M')));
+    writer.AddRow(ZrnRowBuilder(172)
+                      .Text(12, 40, "Novice")
+                      .Text(52, 40, "Adept")
+                      .Text(132, 40, std::string(40, 'M')));
     m_kRoot.Write("ResSystem/CharacterTitleData.zrn", writer);
     CharacterTitleTable& table = CharacterTitleTable::Instance();
     ASSERT_TRUE(table.Load("ResSystem/CharacterTitleData.zrn"));
@@ -210,7 +217,9 @@ TEST_F(NameIndexTest, ProduceNamesCollectTheirKinds) {
 TEST_F(NameIndexTest, RowScans) {
     ZrnWriter classes(CharClass::kTableId);
     for (std::uint8_t i = 0; i < 30; ++i) {
-        classes.AddRow(ZrnRowBuilder(40).U8(0, static_cast<std::uint8_t>(i + 1)).Text(5, 20, "Class" + std::to_string(i)));
+        classes.AddRow(ZrnRowBuilder(40)
+                           .U8(0, static_cast<std::uint8_t>(i + 1))
+                           .Text(5, 20, "Class" + std::to_string(i)));
     }
     m_kRoot.Write("ResSystem/ClassName.zrn", classes);
     EXPECT_EQ(CharClass::FindClassIdByName("Class0"), 0) << "not loaded";

@@ -91,7 +91,8 @@ TEST(ORDatabase, NumericAndFullLengthKeys) {
 
 TEST(ORDatabase, DirectivesIgnoreCaseAndBlanksAfterTheHash) {
     ORDatabase db;
-    ASSERT_TRUE(db.LoadText("#  TABLE A\n# ColumnType word\n#RECORD 5\n  #   end\n")) << db.GetErrorMessage();
+    ASSERT_TRUE(db.LoadText("#  TABLE A\n# ColumnType word\n#RECORD 5\n  #   end\n"))
+        << db.GetErrorMessage();
     EXPECT_EQ(db.GetRecordCount("A"), 1);
 }
 
@@ -153,7 +154,8 @@ TEST(ORDatabase, ErrorsNameTheirCause) {
 
 TEST(ORDatabase, NegativeBytesWrapAndDelimitersSplitValues) {
     ORDatabase db;
-    ASSERT_TRUE(db.LoadText("#delimiter ,\n#table A\n#columntype byte word dwrd\n#record -1,7,9\n#end\n"));
+    ASSERT_TRUE(
+        db.LoadText("#delimiter ,\n#table A\n#columntype byte word dwrd\n#record -1,7,9\n#end\n"));
     const std::uint8_t* a = db.GetRecordByOrder("A", 0);
     EXPECT_EQ(a[0], 255);
     EXPECT_EQ(a[1], 7);
@@ -208,7 +210,8 @@ TEST(ORDatabase, FailedRecordsAreNotKeptAndLaterLoadsAdd) {
 
 TEST(ORDatabase, LoadsFilesThroughThePathResolver) {
     DataTestRoot root;
-    root.WriteBytes("ResSystem/Items.txt", std::vector<std::uint8_t>(kItems, kItems + std::strlen(kItems)));
+    root.WriteBytes("ResSystem/Items.txt",
+                    std::vector<std::uint8_t>(kItems, kItems + std::strlen(kItems)));
     ORDatabase db;
     ASSERT_TRUE(db.Load("RESSYSTEM\\items.TXT")) << db.GetErrorMessage();
     EXPECT_EQ(db.GetRecordCount("Items"), 3);

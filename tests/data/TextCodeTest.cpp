@@ -50,7 +50,8 @@ TEST(WdTextCodeV0_3, WithoutClassesEverythingIsAWordCharacter) {
 
 TEST(WdTextCodeV0_3, LoadingStopsAtByteFFAndReportsMissingFiles) {
     DataTestRoot root;
-    const std::string bytes = "ab\r\ncd\xFF" "ef";
+    const std::string bytes = "ab\r\ncd\xFF"
+                              "ef";
     root.WriteBytes("ResMap/Objects.txt", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     WdTextCodeV0_3 code;
     ASSERT_TRUE(code.LoadFile("ResMap\\objects.txt"));
@@ -58,8 +59,10 @@ TEST(WdTextCodeV0_3, LoadingStopsAtByteFFAndReportsMissingFiles) {
     EXPECT_EQ(code.GetLength(), 5u);
 
     std::vector<std::string> boxes;
-    platform::MessageBoxPresenter previous = platform::SetMessageBoxPresenter(
-        [&](std::string_view text, std::string_view caption) { boxes.push_back(std::string(caption) + "|" + std::string(text)); });
+    platform::MessageBoxPresenter previous =
+        platform::SetMessageBoxPresenter([&](std::string_view text, std::string_view caption) {
+            boxes.push_back(std::string(caption) + "|" + std::string(text));
+        });
     EXPECT_FALSE(code.LoadFile("ResMap\\Missing.txt"));
     platform::SetMessageBoxPresenter(previous);
     EXPECT_EQ(boxes, (std::vector<std::string>{"FileOpenError|ResMap\\Missing.txt"}));
@@ -104,7 +107,8 @@ TEST(ScriptDocument, QuotedValues) {
     EXPECT_FALSE(trailing.ReadQuotedValue(value, buffer));
     EXPECT_STREQ(buffer, "ab");
     ScriptDocument escapedLast(R"(v="ab\q)");
-    EXPECT_FALSE(escapedLast.ReadQuotedValue(value, buffer)) << "the escaped character is the last one";
+    EXPECT_FALSE(escapedLast.ReadQuotedValue(value, buffer))
+        << "the escaped character is the last one";
 }
 
 } // namespace

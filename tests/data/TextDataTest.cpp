@@ -33,20 +33,25 @@ protected:
 
 TEST_F(TextDataTest, LooksUpTextsByUnsignedIdAcrossTheWholeRange) {
     // Ids in file order are unsorted and straddle 2^31, where a signed comparison fails.
-    m_kRoot.Write("ResSystem/TextData.zrn",
-                  MakeTextTable({{0x9E3779B9u, "golden"},
-                                 {7, "seven"},
-                                 {0xFFFFFFFFu, "last"},
-                                 {0x7FFFFFFFu, "middle"},
-                                 {0, "zero"},
-                                 {0x80000000u, "half"}}));
+    m_kRoot.Write("ResSystem/TextData.zrn", MakeTextTable({{0x9E3779B9u, "golden"},
+                                                           {7, "seven"},
+                                                           {0xFFFFFFFFu, "last"},
+                                                           {0x7FFFFFFFu, "middle"},
+                                                           {0, "zero"},
+                                                           {0x80000000u, "half"}}));
     ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
     const struct {
         std::uint32_t id;
         const char* text;
     } cases[] = {
-        {0, "zero"},         {7, "seven"},        {0x7FFFFFFFu, "middle"}, {0x80000000u, "half"},
-        {0x9E3779B9u, "golden"}, {0xFFFFFFFFu, "last"}, {1, ""},            {0x9E3779B8u, ""},
+        {0, "zero"},
+        {7, "seven"},
+        {0x7FFFFFFFu, "middle"},
+        {0x80000000u, "half"},
+        {0x9E3779B9u, "golden"},
+        {0xFFFFFFFFu, "last"},
+        {1, ""},
+        {0x9E3779B8u, ""},
         {0xFFFFFFFEu, ""},
     };
     for (const auto& c : cases) {
@@ -101,7 +106,8 @@ TEST_F(TextDataTest, UnterminatedTextsAreHandedOutTerminated) {
     // A text that runs to the end of its row without a NUL (a damaged file) and a short
     // row that has no text field at all.
     ZrnWriter writer(385);
-    writer.AddRow(ZrnRowBuilder(68).U32(0, 1).Text(4, 32, "None").Text(36, 32, "None").Text(68, 5, "abcde"));
+    writer.AddRow(
+        ZrnRowBuilder(68).U32(0, 1).Text(4, 32, "None").Text(36, 32, "None").Text(68, 5, "abcde"));
     writer.AddRow(ZrnRowBuilder(10).U32(0, 2));
     m_kRoot.Write("ResSystem/TextData.zrn", writer);
     ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));

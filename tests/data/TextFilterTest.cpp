@@ -12,10 +12,12 @@
 
 namespace {
 
-ZrnWriter WordTable(std::uint32_t tableId, const std::vector<std::pair<std::string, std::string>>& rows) {
+ZrnWriter WordTable(std::uint32_t tableId,
+                    const std::vector<std::pair<std::string, std::string>>& rows) {
     ZrnWriter writer(tableId);
     for (const auto& [word, rest] : rows) {
-        writer.AddRow(ZrnRowBuilder(32 + rest.size() + 1).Text(0, 32, word).Text(32, rest.size() + 1, rest));
+        writer.AddRow(
+            ZrnRowBuilder(32 + rest.size() + 1).Text(0, 32, word).Text(32, rest.size() + 1, rest));
     }
     return writer;
 }
@@ -127,7 +129,8 @@ TEST_F(TextFilterTest, CheckSlanderFilterFileLoadsAndFrees) {
 }
 
 TEST_F(TextFilterTest, EmotionWordsSendOneEmotePerOccurrence) {
-    m_kRoot.Write("ResSystem/EmotionFilter.zrn", WordTable(EmotionFilterTable::kTableId, {{"hi", "wave"}, {"lol", "laugh"}}));
+    m_kRoot.Write("ResSystem/EmotionFilter.zrn",
+                  WordTable(EmotionFilterTable::kTableId, {{"hi", "wave"}, {"lol", "laugh"}}));
     ZrnWriter actions(ActionViewTable::kTableId);
     actions.AddRow(ZrnRowBuilder(33).U8(0, 12).Text(1, 32, "wave"));
     m_kRoot.Write("ResSystem/ActionViewInfo.zrn", actions);
@@ -136,8 +139,8 @@ TEST_F(TextFilterTest, EmotionWordsSendOneEmotePerOccurrence) {
     std::vector<std::vector<std::uint8_t>> sent;
     int state = 0;
     GetDataServices().m_kMainCharacterState = [&] { return state; };
-    GetDataServices().m_kSendToZone = [&](std::uint8_t dept, std::uint8_t cmd, const std::uint8_t* body,
-                                          std::size_t size) {
+    GetDataServices().m_kSendToZone = [&](std::uint8_t dept, std::uint8_t cmd,
+                                          const std::uint8_t* body, std::size_t size) {
         sent.push_back({dept, cmd});
         sent.back().insert(sent.back().end(), body, body + size);
     };
@@ -165,11 +168,19 @@ TEST_F(TextFilterTest, BadNamesByKind) {
         const char* name;
         bool bad;
     } cases[] = {
-        {"gm", true},      {"xGmx", true},      {"Admin", true},        {"ADMIN", true},
-        {"admin2", false}, {"adm", false},      {"Player", false},      {"\xB0\xA1nada", true},
+        {"gm", true},
+        {"xGmx", true},
+        {"Admin", true},
+        {"ADMIN", true},
+        {"admin2", false},
+        {"adm", false},
+        {"Player", false},
+        {"\xB0\xA1nada", true},
         {"\xC7\xD1", false},
         // "GM" appears only across a trail byte and the next byte: not a match.
-        {"\xB0G" "M", false},
+        {"\xB0G"
+         "M",
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsBadName(c.name), c.bad) << c.name;

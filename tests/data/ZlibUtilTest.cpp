@@ -23,7 +23,8 @@ std::vector<std::uint8_t> Pattern(std::size_t size, bool random) {
     std::vector<std::uint8_t> bytes(size);
     std::mt19937 generator(7);
     for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = random ? static_cast<std::uint8_t>(generator()) : static_cast<std::uint8_t>("lodestar "[i % 9]);
+        bytes[i] = random ? static_cast<std::uint8_t>(generator())
+                          : static_cast<std::uint8_t>("lodestar "[i % 9]);
     }
     return bytes;
 }
@@ -38,7 +39,8 @@ protected:
     std::string PathOf(const char* name) const { return (m_kDir / name).string(); }
     std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) const {
         std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         return PathOf(name);
     }
     std::vector<std::uint8_t> Read(const char* name) const {
@@ -86,7 +88,8 @@ TEST_F(ZlibUtilTest, BadInputIsAnErrorAndLeavesNoOutput) {
     RecordingZlib zlib;
     EXPECT_EQ(zlib.CompressFile(PathOf("missing"), PathOf("packed"), 6), -1);
     EXPECT_EQ(zlib.m_kStatuses.back(), "Zlib Error");
-    EXPECT_EQ(zlib.DecompressFile(Write("garbage", Pattern(3000, true)), PathOf("out")), Z_DATA_ERROR);
+    EXPECT_EQ(zlib.DecompressFile(Write("garbage", Pattern(3000, true)), PathOf("out")),
+              Z_DATA_ERROR);
     EXPECT_EQ(zlib.m_kStatuses.back(), "Zlib Error");
     EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
 
@@ -94,27 +97,33 @@ TEST_F(ZlibUtilTest, BadInputIsAnErrorAndLeavesNoOutput) {
     ASSERT_EQ(zlib.CompressFile(Write("in", data), PathOf("packed"), 6), 0);
     std::vector<std::uint8_t> packed = Read("packed");
     packed.resize(packed.size() / 2);
-    EXPECT_EQ(zlib.DecompressFile(Write("cut", packed), PathOf("out")), Z_BUF_ERROR) << "a truncated stream";
+    EXPECT_EQ(zlib.DecompressFile(Write("cut", packed), PathOf("out")), Z_BUF_ERROR)
+        << "a truncated stream";
     EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
     EXPECT_EQ(zlib.CompressFile(Write("in", data), PathOf("no/such/folder/packed"), 6), -1);
-    EXPECT_EQ(zlib.CompressFile(Write("in", data), PathOf("in2"), 42), Z_STREAM_ERROR) << "a bad level";
+    EXPECT_EQ(zlib.CompressFile(Write("in", data), PathOf("in2"), 42), Z_STREAM_ERROR)
+        << "a bad level";
 }
 
 TEST_F(ZlibUtilTest, MemoryOperationsKeepTheWholeOutputOrFail) {
     RecordingZlib zlib;
     const std::vector<std::uint8_t> text = Pattern(30000, false);
     ASSERT_EQ(zlib.CompressFileToMemory(Write("text", text), 9), 0);
-    const std::vector<std::uint8_t> packed(zlib.GetResult(), zlib.GetResult() + zlib.GetOutputCount());
+    const std::vector<std::uint8_t> packed(zlib.GetResult(),
+                                           zlib.GetResult() + zlib.GetOutputCount());
     ASSERT_GT(packed.size(), 0u);
-    ASSERT_EQ(zlib.DecompressFileToMemory(Write("packed", packed)), Z_BUF_ERROR) << "30000 bytes do not fit";
+    ASSERT_EQ(zlib.DecompressFileToMemory(Write("packed", packed)), Z_BUF_ERROR)
+        << "30000 bytes do not fit";
     EXPECT_EQ(zlib.GetOutputCount(), 0u);
     EXPECT_EQ(zlib.m_kStatuses.back(), "Zlib Error");
 
     const std::vector<std::uint8_t> small = Pattern(4096, false);
     ASSERT_EQ(zlib.CompressFileToMemory(Write("small", small), 6), 0);
-    const std::vector<std::uint8_t> smallPacked(zlib.GetResult(), zlib.GetResult() + zlib.GetOutputCount());
+    const std::vector<std::uint8_t> smallPacked(zlib.GetResult(),
+                                                zlib.GetResult() + zlib.GetOutputCount());
     ASSERT_EQ(zlib.DecompressFileToMemory(Write("smallPacked", smallPacked)), 0);
-    EXPECT_EQ(std::vector<std::uint8_t>(zlib.GetResult(), zlib.GetResult() + zlib.GetOutputCount()), small);
+    EXPECT_EQ(std::vector<std::uint8_t>(zlib.GetResult(), zlib.GetResult() + zlib.GetOutputCount()),
+              small);
 
     EXPECT_EQ(zlib.CompressFileToMemory(Write("random", Pattern(8000, true)), 6), Z_BUF_ERROR);
 }
@@ -128,15 +137,20 @@ TEST(zlibUtil2, BuffersRoundTripAndGrowByChunks) {
     EXPECT_EQ(zlib.GetCapacity(), 4096u);
     std::vector<std::uint8_t> packed(out, out + length);
     zlibUtil2 other;
-    ASSERT_EQ(other.Decompress(packed.data(), static_cast<std::uint32_t>(packed.size()), out, length), 0);
-    EXPECT_EQ(std::vector<std::uint8_t>(out, out + length), std::vector<std::uint8_t>(ten, ten + 10));
+    ASSERT_EQ(
+        other.Decompress(packed.data(), static_cast<std::uint32_t>(packed.size()), out, length), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + length),
+              std::vector<std::uint8_t>(ten, ten + 10));
 
     for (bool random : {false, true}) {
         const std::vector<std::uint8_t> data = Pattern(100000, random);
-        ASSERT_EQ(zlib.Compress(data.data(), static_cast<std::uint32_t>(data.size()), out, length, 6), 0);
+        ASSERT_EQ(
+            zlib.Compress(data.data(), static_cast<std::uint32_t>(data.size()), out, length, 6), 0);
         EXPECT_EQ(zlib.GetCapacity() % 4096, 0u);
         packed.assign(out, out + length);
-        ASSERT_EQ(other.Decompress(packed.data(), static_cast<std::uint32_t>(packed.size()), out, length), 0);
+        ASSERT_EQ(
+            other.Decompress(packed.data(), static_cast<std::uint32_t>(packed.size()), out, length),
+            0);
         EXPECT_EQ(std::vector<std::uint8_t>(out, out + length), data);
     }
 }
@@ -153,7 +167,8 @@ TEST(zlibUtil2, BadStreamsAreErrors) {
     ASSERT_EQ(zlib.Compress(data.data(), 50000, out, length, 6), 0);
     std::vector<std::uint8_t> cut(out, out + length / 2);
     zlibUtil2 other;
-    EXPECT_EQ(other.Decompress(cut.data(), static_cast<std::uint32_t>(cut.size()), out, length), Z_BUF_ERROR);
+    EXPECT_EQ(other.Decompress(cut.data(), static_cast<std::uint32_t>(cut.size()), out, length),
+              Z_BUF_ERROR);
     EXPECT_EQ(zlib.Compress(data.data(), 10, out, length, 42), Z_STREAM_ERROR);
 }
 

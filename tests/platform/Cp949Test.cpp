@@ -38,8 +38,13 @@ TEST(Cp949, InvalidInputFailsOrIsReplaced) {
 
 TEST(Cp949, UpperCaseAndSearchKeepDoubleByteCharactersWhole) {
     // 0xB0 0x61: a lead byte whose trail byte is 'a'; the trail stays lower case.
-    EXPECT_EQ(platform::Cp949ToUpper("ab\xB0" "ac"), "AB\xB0" "aC");
-    const std::string text = "\xB0" "AB" "AB";
+    EXPECT_EQ(platform::Cp949ToUpper("ab\xB0"
+                                     "ac"),
+              "AB\xB0"
+              "aC");
+    const std::string text = "\xB0"
+                             "AB"
+                             "AB";
     EXPECT_EQ(platform::Cp949Find(text, "AB"), 3u);
     EXPECT_EQ(platform::Cp949Find(text, "AB", 4), std::string::npos);
     EXPECT_EQ(platform::Cp949Find(text, ""), std::string::npos);

@@ -18,10 +18,10 @@ struct TypeInfo {
 
 const std::map<std::string, TypeInfo, std::less<>>& Types() {
     static const std::map<std::string, TypeInfo, std::less<>> types = {
-        {"u8", {zrn::kColumnU8, 1}},    {"u16", {zrn::kColumnU16, 2}},
-        {"u32", {zrn::kColumnU32, 4}},  {"i8", {zrn::kColumnI8, 1}},
-        {"i16", {zrn::kColumnI16, 2}},  {"i32", {zrn::kColumnI32, 4}},
-        {"f32", {zrn::kColumnF32, 4}},  {"text", {zrn::kColumnText, 0}},
+        {"u8", {zrn::kColumnU8, 1}},       {"u16", {zrn::kColumnU16, 2}},
+        {"u32", {zrn::kColumnU32, 4}},     {"i8", {zrn::kColumnI8, 1}},
+        {"i16", {zrn::kColumnI16, 2}},     {"i32", {zrn::kColumnI32, 4}},
+        {"f32", {zrn::kColumnF32, 4}},     {"text", {zrn::kColumnText, 0}},
         {"bytes", {zrn::kColumnBytes, 0}},
     };
     return types;
@@ -101,7 +101,8 @@ bool SplitValues(std::string_view text, std::vector<std::string>& values) {
             if (i + 2 >= text.size() || HexDigit(text[i + 1]) < 0 || HexDigit(text[i + 2]) < 0) {
                 return false;
             }
-            values.back().push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+            values.back().push_back(
+                static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
             i += 2;
         } else {
             values.back().push_back(next);
@@ -128,7 +129,8 @@ bool PutValue(ZrnRowBuilder& row, const ZrnWriter::Column& column, const std::st
             if (HexDigit(value[i]) < 0 || HexDigit(value[i + 1]) < 0) {
                 return false;
             }
-            bytes.push_back(static_cast<std::uint8_t>(HexDigit(value[i]) * 16 + HexDigit(value[i + 1])));
+            bytes.push_back(
+                static_cast<std::uint8_t>(HexDigit(value[i]) * 16 + HexDigit(value[i + 1])));
         }
         if (bytes.size() > column.m_uiSize) {
             return false;
@@ -235,7 +237,8 @@ bool ParseZrnDescription(std::string_view text, ZrnWriter& writer, std::string& 
             } else if (words.size() != 3) {
                 return fail("unexpected column size");
             }
-            column.m_uiOffset = columns.empty() ? 0 : columns.back().m_uiOffset + columns.back().m_uiSize;
+            column.m_uiOffset =
+                columns.empty() ? 0 : columns.back().m_uiOffset + columns.back().m_uiSize;
             if (column.m_uiOffset + column.m_uiSize > ZrnWriter::kMaxRowSize) {
                 return fail("row too long");
             }
@@ -252,7 +255,8 @@ bool ParseZrnDescription(std::string_view text, ZrnWriter& writer, std::string& 
             if (values.size() != columns.size()) {
                 return fail("value count differs from column count");
             }
-            const std::size_t size = rowSizeSet ? rowSize : columns.back().m_uiOffset + columns.back().m_uiSize;
+            const std::size_t size =
+                rowSizeSet ? rowSize : columns.back().m_uiOffset + columns.back().m_uiSize;
             ZrnRowBuilder row(size);
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 if (!PutValue(row, columns[i], values[i])) {
@@ -315,13 +319,28 @@ bool DumpZrn(const std::vector<std::uint8_t>& file, std::string& listing, std::s
             const ZrnWriter::Column& column = columns[c];
             listing += c == 0 ? " " : " | ";
             switch (column.m_uiType) {
-            case zrn::kColumnU8: std::snprintf(line, sizeof(line), "%u", row.U8(column.m_uiOffset)); break;
-            case zrn::kColumnU16: std::snprintf(line, sizeof(line), "%u", row.U16(column.m_uiOffset)); break;
-            case zrn::kColumnU32: std::snprintf(line, sizeof(line), "%u", row.U32(column.m_uiOffset)); break;
-            case zrn::kColumnI8: std::snprintf(line, sizeof(line), "%d", row.I8(column.m_uiOffset)); break;
-            case zrn::kColumnI16: std::snprintf(line, sizeof(line), "%d", row.I16(column.m_uiOffset)); break;
-            case zrn::kColumnI32: std::snprintf(line, sizeof(line), "%d", row.I32(column.m_uiOffset)); break;
-            case zrn::kColumnF32: std::snprintf(line, sizeof(line), "%g", static_cast<double>(row.F32(column.m_uiOffset))); break;
+            case zrn::kColumnU8:
+                std::snprintf(line, sizeof(line), "%u", row.U8(column.m_uiOffset));
+                break;
+            case zrn::kColumnU16:
+                std::snprintf(line, sizeof(line), "%u", row.U16(column.m_uiOffset));
+                break;
+            case zrn::kColumnU32:
+                std::snprintf(line, sizeof(line), "%u", row.U32(column.m_uiOffset));
+                break;
+            case zrn::kColumnI8:
+                std::snprintf(line, sizeof(line), "%d", row.I8(column.m_uiOffset));
+                break;
+            case zrn::kColumnI16:
+                std::snprintf(line, sizeof(line), "%d", row.I16(column.m_uiOffset));
+                break;
+            case zrn::kColumnI32:
+                std::snprintf(line, sizeof(line), "%d", row.I32(column.m_uiOffset));
+                break;
+            case zrn::kColumnF32:
+                std::snprintf(line, sizeof(line), "%g",
+                              static_cast<double>(row.F32(column.m_uiOffset)));
+                break;
             case zrn::kColumnText: {
                 line[0] = '\0';
                 for (char ch : row.Text(column.m_uiOffset, column.m_uiSize)) {
@@ -341,7 +360,8 @@ bool DumpZrn(const std::vector<std::uint8_t>& file, std::string& listing, std::s
             }
             default:
                 line[0] = '\0';
-                for (std::uint32_t i = 0; i < column.m_uiSize && row.Has(column.m_uiOffset + i, 1); ++i) {
+                for (std::uint32_t i = 0; i < column.m_uiSize && row.Has(column.m_uiOffset + i, 1);
+                     ++i) {
                     char hex[4];
                     std::snprintf(hex, sizeof(hex), "%02x", row.U8(column.m_uiOffset + i));
                     listing += hex;

@@ -131,7 +131,9 @@ std::vector<std::uint8_t> ZrnWriter::Build() const {
     return bytes;
 }
 
-bool ZrnWriter::WriteFile(const std::string& path) const { return WriteFileAtomically(path, Build()); }
+bool ZrnWriter::WriteFile(const std::string& path) const {
+    return WriteFileAtomically(path, Build());
+}
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::string temporary = path + ".tmp";
@@ -139,7 +141,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
     if (!file) {
         return false;
     }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
     if (!written || !closed) {

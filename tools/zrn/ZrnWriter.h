@@ -52,7 +52,10 @@ public:
     void SetTableId(std::uint32_t tableId) { m_uiTableId = tableId; }
     // The row structure size written to the header (record size = row size + 2). Unset,
     // the largest row added is used.
-    void SetRowSize(std::uint32_t rowSize) { m_uiRowSize = rowSize; m_bRowSizeSet = true; }
+    void SetRowSize(std::uint32_t rowSize) {
+        m_uiRowSize = rowSize;
+        m_bRowSizeSet = true;
+    }
     void SetScrambled(bool scrambled) { m_bScrambled = scrambled; }
 
     void AddColumn(const Column& column) { m_kColumns.push_back(column); }

@@ -81,7 +81,8 @@ TEST(ZrnDescription, BuildsATableThatDumpsBack) {
     std::string listing;
     ASSERT_TRUE(DumpZrn(file, listing, error)) << error;
     EXPECT_NE(listing.find("table 385\nscramble 1\nrowsize 108\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("row 2147483649 | None | None | Hello\\|World\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("row 2147483649 | None | None | Hello\\|World\n"), std::string::npos)
+        << listing;
     EXPECT_NE(listing.find("row 2 | v | s | \\xc7\\xd1\n"), std::string::npos) << listing;
 }
 

@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
         }
         ZrnWriter writer;
         std::string error;
-        if (!ParseZrnDescription(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                 writer, error)) {
+        if (!ParseZrnDescription(
+                std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), writer,
+                error)) {
             std::fprintf(stderr, "zrntool: %s: %s\n", args[1].c_str(), error.c_str());
             return 1;
         }

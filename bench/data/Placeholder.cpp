@@ -1,3 +1,0 @@
-#include "tools/zrn/ZrnWriter.h"
-
-int placeholder;
