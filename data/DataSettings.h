@@ -3,6 +3,7 @@
 // (built-in defaults, overridable by the settings file). The table writers in tools/ read
 // the same accessors, so files they write load in the client.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
