@@ -33,8 +33,8 @@ public:
     explicit ORColumnHeader(int size) : m_iSize(size) {}
     virtual ~ORColumnHeader() = default;
 
-    // Reads the type's parameters from the text; the column size, or null error text.
-    // Returns the error text, or null on success.
+    // Reads the type's parameters from the text and sets the column size; returns the
+    // error text, or null on success.
     virtual const char* ReadParameters(ORTextReader& reader);
     virtual int GetType() const = 0;
 
