@@ -1,0 +1,20 @@
+#include "data/ActionViewTable.h"
+
+ActionViewInfo FindActionViewByName(std::string_view name) {
+    const ActionViewTable* table = ActionViewTable::GetInstance();
+    if (name.empty() || !table) {
+        return {};
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const ActionViewInfo row = table->GetRow(i);
+        if (row && row.GetName() == name) {
+            return row;
+        }
+    }
+    return {};
+}
+
+std::uint32_t GetActionViewCount() {
+    const ActionViewTable* table = ActionViewTable::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}

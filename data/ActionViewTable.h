@@ -1,0 +1,28 @@
+#pragma once
+// "ActionViewInfo.zrn": the emote and action views, found by their 8-bit id (the row's
+// first byte) or by name (from row byte 1). The emotion filter sends the id of the
+// action it finds by name.
+
+#include "data/ITableBase.h"
+
+// Row view of "ActionViewInfo.zrn".
+class ActionViewInfo : public DataRow {
+public:
+    using DataRow::DataRow;
+    std::uint8_t GetId() const { return U8(0); }
+    std::string_view GetName() const { return Text(1); }
+};
+
+class ActionViewTable : public IIDTableBase<ActionViewInfo, ActionViewTable> {
+public:
+    static constexpr std::uint32_t kTableId = 587;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+
+    // The id is the row's first byte (0-255), not its first 16-bit field.
+    unsigned short int GetRowId(const DataRow& row) const override { return row.U8(0); }
+};
+
+// The row whose name equals `name` exactly; empty for an empty name, no match or no table.
+ActionViewInfo FindActionViewByName(std::string_view name);
+// Rows of the table; 0 before it is loaded.
+std::uint32_t GetActionViewCount();

@@ -1,0 +1,47 @@
+#pragma once
+// The server's chat block list of the character, as the server sends it: up to 100
+// entries of 22 bytes (a 20-byte zero-padded name, then two flag bytes). Names are
+// compared as all 20 bytes, so names equal only when their padding is equal too.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+struct ChatBlockEntry {
+    static constexpr std::size_t kNameSize = 20;
+    static constexpr std::size_t kSize = 22;
+
+    std::array<std::uint8_t, kNameSize> m_aucName{};
+    std::array<std::uint8_t, 2> m_aucFlags{};
+
+    static ChatBlockEntry FromBytes(std::span<const std::uint8_t, kSize> bytes);
+};
+
+class ChatBlockList {
+public:
+    static constexpr int kMaxEntries = 100;
+
+    ChatBlockList() = default;
+    ~ChatBlockList() { m_iCount = 0; }
+
+    // The first entry whose 20 name bytes equal `name`; null when none.
+    const ChatBlockEntry* Find(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name) const;
+    // 2: an entry of that name was overwritten (name and flags); 1: appended; 0: the list
+    // is full.
+    int AddOrUpdate(std::span<const std::uint8_t, ChatBlockEntry::kSize> entry);
+    // Removes the first entry of that name, keeping the order of the others.
+    bool Remove(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name);
+    // Empties the list (the full-list message starts with this).
+    void Clear() { m_iCount = 0; }
+
+    int GetCount() const { return m_iCount; }
+    const ChatBlockEntry& GetEntry(int index) const {
+        return m_akEntries[static_cast<std::size_t>(index)];
+    }
+
+private:
+    int FindIndex(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name) const;
+
+    int m_iCount = 0;
+    std::array<ChatBlockEntry, kMaxEntries> m_akEntries{};
+};

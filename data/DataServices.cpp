@@ -1,0 +1,6 @@
+#include "data/DataServices.h"
+
+DataServices& GetDataServices() {
+    static DataServices services;
+    return services;
+}

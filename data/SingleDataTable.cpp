@@ -1,0 +1,41 @@
+#include "data/SingleDataTable.h"
+
+#include "data/CDataReader.h"
+
+std::map<std::string, std::uint16_t, std::less<>>& SingleDataTable::Values() {
+    static std::map<std::string, std::uint16_t, std::less<>> values;
+    return values;
+}
+
+bool SingleDataTable::Load(std::string_view path) {
+    CDataReader reader;
+    if (!reader.LoadAndCheck(path, kTableId, kRowSize)) {
+        return false;
+    }
+    auto& values = Values();
+    for (std::uint32_t i = 0; i < reader.GetRowCount(); ++i) {
+        const DataRow row = reader.GetRow(i);
+        if (!row) {
+            return false;
+        }
+        values[std::string(row.Text(0, 32))] = row.U16(32);
+    }
+    return true;
+}
+
+std::uint16_t SingleDataTable::GetValue(std::string_view name) {
+    auto& values = Values();
+    auto found = values.find(name);
+    if (found == values.end()) {
+        found = values.emplace(std::string(name), 0).first;
+    }
+    return found->second;
+}
+
+bool SingleDataTable::Contains(std::string_view name) {
+    return Values().find(name) != Values().end();
+}
+
+void SingleDataTable::Clear() {
+    Values().clear();
+}

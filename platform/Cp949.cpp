@@ -1,0 +1,111 @@
+#include "platform/Cp949.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kNoConverter = static_cast<std::size_t>(-1);
+
+// One conversion of `input` from `from` to `to`. On an invalid or incomplete sequence:
+// with `lossy`, the byte is replaced by '?' and the conversion goes on; otherwise false.
+bool Convert(const char* to, const char* from, std::string_view input, std::string& output,
+             bool lossy) {
+    output.clear();
+    iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(kNoConverter)) {
+        return false;
+    }
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char chunk[256];
+    bool ok = true;
+    while (inLeft > 0) {
+        char* out = chunk;
+        std::size_t outLeft = sizeof(chunk);
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        output.append(chunk, sizeof(chunk) - outLeft);
+        if (result != kNoConverter) {
+            continue;
+        }
+        if (errno == E2BIG) {
+            continue;
+        }
+        // EILSEQ or EINVAL: a byte that does not start a valid character here.
+        if (!lossy) {
+            ok = false;
+            break;
+        }
+        output.push_back('?');
+        ++in;
+        --inLeft;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (ok) {
+        char* out = chunk;
+        std::size_t outLeft = sizeof(chunk);
+        iconv(converter, nullptr, nullptr, &out, &outLeft);
+        output.append(chunk, sizeof(chunk) - outLeft);
+    }
+    iconv_close(converter);
+    if (!ok) {
+        output.clear();
+    }
+    return ok;
+}
+
+} // namespace
+
+std::size_t Cp949CharLength(std::string_view text, std::size_t pos) {
+    if (pos + 1 < text.size() && IsCp949Lead(text[pos]) && text[pos + 1] != '\0') {
+        return 2;
+    }
+    return 1;
+}
+
+void Cp949ToUpper(char* text, std::size_t length) {
+    const std::string_view view(text, length);
+    for (std::size_t pos = 0; pos < length;) {
+        const std::size_t step = Cp949CharLength(view, pos);
+        if (step == 1 && text[pos] >= 'a' && text[pos] <= 'z') {
+            text[pos] = static_cast<char>(text[pos] - 'a' + 'A');
+        }
+        pos += step;
+    }
+}
+
+std::string Cp949ToUpper(std::string_view text) {
+    std::string copy(text);
+    Cp949ToUpper(copy.data(), copy.size());
+    return copy;
+}
+
+std::size_t Cp949Find(std::string_view text, std::string_view pattern, std::size_t from) {
+    if (pattern.empty()) {
+        return std::string_view::npos;
+    }
+    for (std::size_t pos = from; pos < text.size() && text.size() - pos >= pattern.size();
+         pos += Cp949CharLength(text, pos)) {
+        if (text.compare(pos, pattern.size(), pattern) == 0) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool Cp949ToUtf8(std::string_view cp949, std::string& utf8) {
+    return Convert("UTF-8", "CP949", cp949, utf8, false);
+}
+
+bool Utf8ToCp949(std::string_view utf8, std::string& cp949) {
+    return Convert("CP949", "UTF-8", utf8, cp949, false);
+}
+
+std::string Cp949ToUtf8Lossy(std::string_view cp949) {
+    std::string utf8;
+    Convert("UTF-8", "CP949", cp949, utf8, true);
+    return utf8;
+}
+
+} // namespace platform
