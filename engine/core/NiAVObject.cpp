@@ -86,6 +86,29 @@ void NiAVObject::ReleaseRendererData(NiRenderer*) {
     // Materials hand their renderer data back once the renderer interface exists.
 }
 
+bool NiAVObject::LookAt(const NiPoint3& target, const NiPoint3& up) {
+    NiPoint3 d = m_kWorld.m_kTranslate - target;
+    if (d.SqrLength() < 1e-10f) {
+        return false;
+    }
+    d.Normalize();
+    NiPoint3 side = up.Cross(d);
+    side.Normalize();
+    if (side.SqrLength() < 0.5f) {
+        return false;
+    }
+    NiPoint3 upAxis = d.Cross(side);
+    upAxis.Normalize();
+    if (upAxis.SqrLength() < 0.5f) {
+        return false;
+    }
+    const NiMatrix3 world(-d, upAxis, side);
+    m_kLocal.m_kRotate = m_pkParent ? m_pkParent->GetWorldRotate().TransposeTimes(world) : world;
+    ComputeWorldTransform();
+    ComputeWorldBound();
+    return true;
+}
+
 void NiAVObject::Update(float time, bool runControllers) {
     UpdateDownPass(time, runControllers);
     if (m_pkParent) {

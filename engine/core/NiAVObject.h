@@ -58,6 +58,11 @@ public:
     virtual void OnVisible(NiCullingProcess& culler) { (void)culler; }
     virtual void ReleaseRendererData(NiRenderer* renderer);
 
+    // Turns the object to face `target` in the camera convention (column 0 towards the
+    // target, column 1 up, column 2 right); false, changing nothing, when the target is
+    // at the object or `up` lies along the line of sight.
+    bool LookAt(const NiPoint3& target, const NiPoint3& up);
+
     // Recomputes this subtree's world data, then the bounds of every ancestor.
     void Update(float time, bool runControllers = true);
     void UpdateSelected(float time);

@@ -1,6 +1,40 @@
 #include "engine/core/NiCullingProcess.h"
 
 #include "engine/core/NiAVObject.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiFrustumPlanes.h"
+
+void NiCullingProcess::Process(const NiCamera* camera, NiAVObject* scene,
+                               NiVisibleArray* visibleSet) {
+    if (!camera || !scene) {
+        return;
+    }
+    m_pkCamera = camera;
+    SetFrustum(camera->GetViewFrustum());
+    NiVisibleArray* previous = m_pkVisibleSet;
+    if (visibleSet) {
+        m_pkVisibleSet = visibleSet;
+    }
+    if (m_pkVisibleSet) {
+        scene->Cull(*this);
+    }
+    m_pkVisibleSet = previous;
+    m_pkCamera = nullptr;
+}
+
+bool NiCullingProcess::SetFrustum(const NiFrustum& frustum) {
+    if (!m_pkCamera) {
+        return false;
+    }
+    m_kFrustum = frustum;
+    NiFrustumPlanes planes;
+    planes.Set(frustum, m_pkCamera->GetWorldTransform());
+    for (unsigned int i = 0; i < MAX_PLANES; ++i) {
+        m_akPlanes[i] = planes.GetPlane(i);
+    }
+    m_uiActivePlanes = ALL_PLANES;
+    return true;
+}
 
 void NiCullingProcess::TestObject(NiAVObject* object) {
     if (!object) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class NiAVObject;
+class NiCamera;
 class NiGeometry;
 class NiVisibleArray;
 
@@ -22,6 +23,15 @@ public:
     virtual ~NiCullingProcess() = default;
     NiCullingProcess(const NiCullingProcess&) = delete;
     NiCullingProcess& operator=(const NiCullingProcess&) = delete;
+
+    // Collects the visible geometry of `scene` as `camera` sees it, into `visibleSet`
+    // when given (for this pass only), else into the process's own array.
+    virtual void Process(const NiCamera* camera, NiAVObject* scene, NiVisibleArray* visibleSet);
+    // During a pass: narrows (or widens) the frustum, rebuilding the planes from the
+    // camera and testing all six again. False without a pass in progress.
+    bool SetFrustum(const NiFrustum& frustum);
+    const NiFrustum& GetFrustum() const { return m_kFrustum; }
+    const NiCamera* GetCamera() const { return m_pkCamera; }
 
     // Hands the object to its OnVisible unless a still-active plane has its bound
     // wholly outside (a bound touching a plane from outside is outside).
@@ -42,6 +52,7 @@ public:
 protected:
     bool m_bUseVirtualAppend;
     NiVisibleArray* m_pkVisibleSet;
+    const NiCamera* m_pkCamera = nullptr;
     NiFrustum m_kFrustum;
     NiPlane m_akPlanes[MAX_PLANES];
     std::uint32_t m_uiActivePlanes = ALL_PLANES;

@@ -1,6 +1,7 @@
 #include "engine/core/NiMainLibrary.h"
 
 #include "engine/core/NiAVObjectPalette.h"
+#include "engine/core/NiCamera.h"
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMath.h"
@@ -22,6 +23,7 @@ struct ClassLoader {
 const ClassLoader kClassLoaders[] = {
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
+    {"NiCamera", &NiCamera::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
     {"NiDefaultAVObjectPalette", &NiDefaultAVObjectPalette::CreateObject},
