@@ -1,0 +1,92 @@
+#pragma once
+// Driving SDL input without hardware, for tests and automation: a session that starts
+// SDL's video and event parts with one window, events pushed into SDL's queue as if a
+// user had typed or clicked, and virtual game pads. Keys are given as SDL scancodes
+// (see KeyCodes.h), mouse buttons in SDL's numbering.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+inline constexpr int kSdlMouseLeft = 1;
+inline constexpr int kSdlMouseMiddle = 2;
+inline constexpr int kSdlMouseRight = 3;
+inline constexpr int kSdlMouseX1 = 4;
+inline constexpr int kSdlMouseX2 = 5;
+
+// Starts SDL (video, events, and game controllers when asked) and makes one hidden
+// window; shuts SDL down again when destroyed. The video driver is whatever
+// SDL_VIDEODRIVER names (the tests use "offscreen").
+class SdlInputSession {
+public:
+    explicit SdlInputSession(bool withGameControllers);
+    ~SdlInputSession();
+    SdlInputSession(const SdlInputSession&) = delete;
+    SdlInputSession& operator=(const SdlInputSession&) = delete;
+
+    bool IsReady() const { return m_pvWindow != nullptr; }
+    const std::string& GetError() const { return m_kError; }
+    // The window as the input service takes it (an SDL_Window*), and its id.
+    void* GetWindow() const { return m_pvWindow; }
+    std::uint32_t GetWindowId() const { return m_uiWindowId; }
+
+    // Each pushes one event into SDL's queue; false when SDL refused it.
+    bool PushFocus(bool gained) const;
+    bool PushKey(int sdlScancode, bool down, bool repeat = false) const;
+    bool PushMouseMotion(int x, int y, int dx, int dy) const;
+    bool PushMouseButton(int sdlButton, bool down, int x, int y) const;
+    bool PushMouseWheel(int notches, bool flipped = false) const;
+
+    // Lets SDL gather device input (virtual pads included) into events.
+    static void Pump();
+    // Empties SDL's queue, as the program's message loop would.
+    static void DrainEvents();
+
+private:
+    void* m_pvWindow = nullptr;
+    std::uint32_t m_uiWindowId = 0;
+    std::string m_kError;
+};
+
+// A game pad without hardware: an SDL virtual joystick with the standard controller
+// layout, attached while the object lives.
+class SdlVirtualPad {
+public:
+    enum Axis { LEFT_X, LEFT_Y, RIGHT_X, RIGHT_Y, LEFT_TRIGGER, RIGHT_TRIGGER };
+    enum Button {
+        A,
+        B,
+        X,
+        Y,
+        BACK,
+        GUIDE,
+        START,
+        LEFT_STICK,
+        RIGHT_STICK,
+        LEFT_SHOULDER,
+        RIGHT_SHOULDER,
+        DPAD_UP,
+        DPAD_DOWN,
+        DPAD_LEFT,
+        DPAD_RIGHT
+    };
+
+    SdlVirtualPad();
+    ~SdlVirtualPad();
+    SdlVirtualPad(const SdlVirtualPad&) = delete;
+    SdlVirtualPad& operator=(const SdlVirtualPad&) = delete;
+
+    bool IsAttached() const { return m_pvJoystick != nullptr; }
+    // The new values reach SDL's controllers at the next pump or poll.
+    bool SetAxis(Axis axis, std::int16_t value) const;
+    bool SetButton(Button button, bool down) const;
+    // Unplugs the pad now (the destructor does it otherwise).
+    void Detach();
+
+private:
+    void* m_pvJoystick = nullptr;
+    std::int32_t m_iInstanceId = -1;
+};
+
+} // namespace platform
