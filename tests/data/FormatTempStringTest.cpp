@@ -60,4 +60,21 @@ TEST(FormatTempString, LongResultsAreCutOnACharacterBoundary) {
     EXPECT_EQ(std::string(FormatTempStringChecked("%s", {ascii.c_str()})).size(), 511u);
 }
 
+TEST(FormatTempString, ALongResultStaysInItsOwnBuffer) {
+    char* buffers[8];
+    for (int i = 0; i < 8; ++i) {
+        buffers[i] = FormatTempString("buffer %d", i);
+    }
+    // The next call reuses the first buffer; its neighbours keep their texts.
+    const std::string ascii(600, 'b');
+    char* longest = FormatTempString("%s%s", ascii.c_str(), ascii.c_str());
+    EXPECT_EQ(longest, buffers[0]);
+    EXPECT_EQ(std::string(longest), std::string(511, 'b')) << "cut to 511 bytes";
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_EQ(std::string(buffers[i]), "buffer " + std::to_string(i));
+    }
+    // A result of exactly 511 bytes is kept whole.
+    EXPECT_EQ(std::string(FormatTempString("%s", std::string(511, 'c').c_str())).size(), 511u);
+}
+
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The actor of every character the client shows. So far only what lower layers use: the
+// node position, the jump controller and the action-sequence lookup.
+
+#include "actors/CharJump.h"
+#include "engine/core/NiPoint3.h"
+
+#include <cstdint>
+
+class NiControllerSequence;
+
+class Char {
+public:
+    Char();
+    virtual ~Char();
+    Char(const Char&) = delete;
+    Char& operator=(const Char&) = delete;
+
+    // The actor's node position (x, y, z).
+    const NiPoint3* GetNodePosition() const { return &m_kNodePosition; }
+    void SetNodePosition(const NiPoint3& position) { m_kNodePosition = position; }
+
+    // The actor's animation sequence of an action code, or null. Sequences come from the
+    // actor's animation manager, which actors do not have yet: until they do, none is
+    // found.
+    virtual NiControllerSequence* FindActionSequence(std::uint32_t actionCode);
+
+    CharJump& GetJump() { return m_kJump; }
+
+protected:
+    NiPoint3 m_kNodePosition;
+    CharJump m_kJump;
+};

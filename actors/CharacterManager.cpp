@@ -1,0 +1,3 @@
+#include "actors/CharacterManager.h"
+
+Char* g_pkMainChar = nullptr;

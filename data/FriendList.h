@@ -1,0 +1,76 @@
+#pragma once
+// The friend window's list: up to 100 friend records of 72 bytes as the server sends them,
+// found by their 20-byte name.
+//
+// Friend record: 0 u32 login stamp (data/LoginStamp.h; bit 0 the mark), 4 name (20 bytes),
+// 24 byte, 25 byte, 26 byte, 27 byte, 28 three u32 values, 40 32 further bytes.
+
+#include "data/CharName.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class FriendRecord {
+public:
+    static constexpr std::size_t kSize = 72;
+    static constexpr std::size_t kNameOffset = 4;
+
+    // An empty record: zero name and zero values.
+    FriendRecord() { m_aucBytes.fill(0); }
+    // The 72 bytes at `bytes`.
+    static FriendRecord FromBytes(const std::uint8_t* bytes);
+
+    const std::uint8_t* Bytes() const { return m_aucBytes.data(); }
+    std::uint8_t* Bytes() { return m_aucBytes.data(); }
+    std::uint32_t GetLoginStamp() const;
+    void SetLoginStamp(std::uint32_t stamp);
+    CharName GetName() const { return CharNameAt(m_aucBytes.data() + kNameOffset); }
+    bool HasName(const CharName& name) const {
+        return IsSameName(m_aucBytes.data() + kNameOffset, name);
+    }
+    std::uint8_t GetByte(std::size_t offset) const { return m_aucBytes[offset]; }
+    std::uint32_t GetWord(std::size_t index) const; // the u32 at 28 + 4 * index (0-2)
+
+private:
+    std::array<std::uint8_t, kSize> m_aucBytes;
+};
+
+class FriendList {
+public:
+    static constexpr std::uint32_t kCapacity = 100;
+
+    FriendList() = default;
+
+    // Count 0.
+    void Clear() { m_uiCount = 0; }
+    // Overwrites the record with the same name (2), or appends (1); 0 and no change when the
+    // list is full and the name is new.
+    int AddOrUpdate(const FriendRecord& record);
+    // Stamps the current local date and hour into the login stamp (bits 26-31 kept):
+    // 1 when found, else 0.
+    int StampLogin(const CharName& name);
+
+    // The first counted record with the name; null when none.
+    FriendRecord* Find(const CharName& name);
+    // Removes the record; the later ones move down. 1 when found, else 0.
+    int Remove(const CharName& name);
+    // Sets bit 0 of the login stamp. 1 when found, else 0.
+    int SetMark(const CharName& name);
+    // Stores the three values at offsets 28, 32 and 36. 1 when found, else 0.
+    int SetWords(const CharName& name, std::uint32_t first, std::uint32_t second,
+                 std::uint32_t third);
+    // Store the byte at offset 25 or 26. 1 when found, else 0.
+    int SetByte25(const CharName& name, std::uint8_t value);
+    int SetByte26(const CharName& name, std::uint8_t value);
+    // Copies the 72 bytes of a friend record.
+    static void CopyRecord(FriendRecord& destination, const FriendRecord& source);
+
+    std::uint32_t GetCount() const { return m_uiCount; }
+    // Record `index`; null at or past the count.
+    const FriendRecord* GetRecord(std::uint32_t index) const;
+
+private:
+    std::uint32_t m_uiCount = 0;
+    std::array<FriendRecord, kCapacity> m_akRecords;
+};

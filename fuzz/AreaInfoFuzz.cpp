@@ -1,0 +1,28 @@
+// A map's area file comes from the data folder: whatever the bytes, reading it must stop
+// at the end of the file and at 256 areas, and every lookup must stay inside the table.
+
+#include "world/AreaInfoData.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static AreaInfoData areas;
+    const std::vector<std::uint8_t> copy(data, data + size);
+    areas.LoadFromMemory(copy.empty() ? nullptr : copy.data(), copy.size());
+    if (areas.GetCount() < 0 ||
+        areas.GetCount() > static_cast<std::int32_t>(AreaInfoData::kSlotCount)) {
+        std::abort();
+    }
+    for (std::size_t slot = 0; slot < AreaInfoData::kSlotCount; ++slot) {
+        if (const AreaInfoData::AE_Shape* shape = areas.GetShape(slot)) {
+            const std::string name(shape->GetName().data(), AreaInfoData::kNameSize);
+            const AreaInfoData::AE_Shape* found = areas.Find(name);
+            (void)shape->Contains(0.0f, 0.0f);
+            (void)(found && found->Contains(1.0f, -1.0f));
+        }
+    }
+    return 0;
+}
