@@ -1,10 +1,7 @@
 #pragma once
-// The twelve font slots the windows draw their texts with. At start-up the game's font
-// files are registered with the font layer (the face in "Skin\", the ".ttf" files of
-// "ResSystem\" and, when "font.ini" asks for them, the enciphered fonts "npctext.dat" and
-// "npctextbox.dat", deciphered in memory); the game face is picked; the slot
-// descriptions come from built-in values and "FontSet.zrn". Each slot's font is made on
-// first use.
+// The twelve font slots the windows draw their texts with: their descriptions come from
+// built-in values and "FontSet.zrn", and each slot's font is made on first use. The game
+// face and the font files are set up by app/FontFiles.h.
 //
 // Face names are code page 949 text. An empty face in a description means the game face.
 
@@ -59,22 +56,6 @@ FontDesc MakeFontDesc(const DataRow& row);
 // Loads "FontSet.zrn" and sets the slot descriptions. When the table cannot be loaded
 // the player is told ("FontSet.zrn InitError!!") and the slots keep their values.
 bool InitFontSlots();
-// Registers the first ".ttf" of "Skin\" (its file name is the game face) and tells
-// whether the face is now known by that name.
-bool FindSkinFont();
-// Reads the game face and the font-file switch from the first line of
-// "ResSystem\font.ini"; false when it is missing or has no face.
-bool ReadFontIni();
-// The first line of a "font.ini": "<face> <number>", '#' in the face standing for a
-// blank. False when the line has no face.
-bool ParseFontIni(std::string_view text, std::string& face, int& number);
-
-// The whole start-up set-up; false only when the game face is neither found in "Skin\"
-// nor named in a readable "font.ini".
-bool InitFonts();
-// Releases the slot fonts and every font file registered by InitFonts.
-void ShutdownFonts();
-bool AreFontsReady();
 
 // The slot's description as fonts are made from it: the game face for an empty face;
 // with the font-file switch on, slot 1 becomes 14 pixels, weight 400, "verdanab" (for
@@ -87,8 +68,19 @@ RkFont* GetFontByIndex(int slot);
 // returned even when it could not be initialised (IsReady tells).
 RkFontPtr CreateSlotFont(int slot);
 
-// State for callers and tests.
+// The game face (set by the font-file set-up) and the font-file switch: while it is on
+// (the initial state, or as "font.ini" says), the enciphered fonts are in use.
 const std::string& GetGameFace();
+void SetGameFace(std::string_view face);
 bool IsFontFileSwitchOn();
-// Every slot, font and flag back to the state before start-up.
+void SetFontFileSwitch(bool on);
+
+// Drops the slot fonts; they are made again on next use.
+void ReleaseSlotFonts();
+// Every slot, font, flag and font registration back to the state before start-up.
 void ResetFontSlots();
+
+// Longest face name, in bytes, as the system's font descriptions hold them.
+inline constexpr std::size_t kMaxFaceNameLength = 31;
+// The longest prefix of whole characters of a face name that fits.
+std::string CutFaceName(std::string_view face);

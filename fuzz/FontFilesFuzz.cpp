@@ -3,6 +3,7 @@
 // by the font layer (and then measured and drawn) or refused.
 
 #include "app/Encrypt.h"
+#include "app/FontFiles.h"
 #include "app/FontSlots.h"
 #include "platform/FontDC.h"
 #include "platform/FontRegistry.h"

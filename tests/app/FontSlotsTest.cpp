@@ -1,3 +1,4 @@
+#include "app/FontFiles.h"
 #include "app/FontSlots.h"
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
