@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace AppSettings {
@@ -73,6 +74,43 @@ inline std::array<std::uint8_t, kPacketScrambleSize> PacketScrambleTable() {
         table[i] = bytes[i];
     }
     return table;
+}
+
+// Length of the key of the scrambled list files (".hb" and the ini file).
+inline constexpr std::size_t kListFileKeySize = 32;
+
+// Settings name of the list-file key: 32 bytes as hexadecimal digits.
+inline constexpr const char* kListFileKeyName = "ListFileKey";
+
+// The list-file key in force: the override when it holds exactly 32 bytes, else ours.
+inline std::array<std::uint8_t, kListFileKeySize> ListFileKey() {
+    static const std::vector<std::uint8_t> builtIn = {
+        0x9C, 0x27, 0xE4, 0x51, 0x0B, 0xD8, 0x73, 0x3E, 0xA6, 0x15, 0xC2,
+        0x6F, 0x84, 0x39, 0xFD, 0x12, 0x5B, 0xE0, 0x47, 0xAA, 0x2C, 0x91,
+        0x68, 0xD3, 0x0E, 0xB5, 0x7A, 0x23, 0xCF, 0x96, 0x41, 0xEB};
+    const std::vector<std::uint8_t> bytes =
+        platform::Settings::Instance().GetBytes(kListFileKeyName, builtIn);
+    std::array<std::uint8_t, kListFileKeySize> key{};
+    for (std::size_t i = 0; i < kListFileKeySize && i < bytes.size(); ++i) {
+        key[i] = bytes[i];
+    }
+    return key;
+}
+
+// Settings name of the key of the enciphered font files: a text of 1 to 31 characters.
+inline constexpr const char* kFontFileKeyName = "FontFileKey";
+// Longest font-file key; longer overrides are not used.
+inline constexpr std::size_t kMaxFontFileKeyLength = 31;
+
+// The font-file key in force: the override when it has 1 to 31 characters, else ours
+// (20 lower-case letters).
+inline std::string FontFileKey() {
+    static constexpr const char* builtIn = "qmtxdrwhkvplzefjucbn";
+    std::string key = platform::Settings::Instance().GetText(kFontFileKeyName, builtIn);
+    if (key.empty() || key.size() > kMaxFontFileKeyLength) {
+        key = builtIn;
+    }
+    return key;
 }
 
 } // namespace AppSettings

@@ -1,0 +1,6 @@
+#include "app/AppServices.h"
+
+AppServices& GetAppServices() {
+    static AppServices services;
+    return services;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the application shell asks of the layers above it (the renderer, the world and
+// character managers, the sound groups). Those layers install their functions at
+// start-up; until then each service does nothing and answers "not done", which is also
+// what the tests of this layer rely on.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// The three 256-entry gamma ramps of the screen.
+struct GammaRamp {
+    std::uint16_t m_ausRed[256];
+    std::uint16_t m_ausGreen[256];
+    std::uint16_t m_ausBlue[256];
+};
+
+struct AppServices {
+    // Sets the screen's gamma ramp; false when the screen refuses it.
+    std::function<bool(const GammaRamp& ramp)> m_kSetGammaRamp;
+    // The toon outline switch: the game's toon settings and every character.
+    std::function<void(bool enabled)> m_kSetToonOutline;
+    // Sets a boolean property of a world configuration object ("GlowScreenEffect",
+    // "Enable"); false when the object or property is missing or not boolean.
+    std::function<bool(std::string_view object, std::string_view property, bool value)>
+        m_kSetWorldConfigBool;
+    // Plays a key of the static interface sound group.
+    std::function<void(int key, int argument)> m_kPlayStaticSound;
+};
+
+// The installed services (a process-wide object).
+AppServices& GetAppServices();
