@@ -39,9 +39,12 @@ void BuildActiveSkills(DemoTables& tables) {
             .U32(207, skill.m_uiCooldownMs)
             .U32(211, skill.m_uiGroup)
             .U32(215, skill.m_uiShare);
-        // Reductions by empower level k (1-15): the value by 10 k, the cooldown by k s.
-        for (std::uint32_t k = 1; k <= 15; ++k) {
+        // Reductions by empower level k: the value by 10 k (levels 1-9, whose words end
+        // where the cooldown's begin), the cooldown by k s (levels 1-15).
+        for (std::uint32_t k = 1; k <= 9; ++k) {
             row.U32(463 + 4 * k, 10 * k);
+        }
+        for (std::uint32_t k = 1; k <= 15; ++k) {
             row.U32(503 + 4 * k, 1000 * k);
         }
         tables.Add("ActiveSkill.zrn", row);
