@@ -124,9 +124,30 @@ const ActionInfoSets::ClassSetName ActionInfoSets::kClassSets[kClassSetCount] = 
     {"Joker-M", 21, 1},  {"Joker-F", 21, 0},  {"Sentinel-M", 26, 1}, {"Sentinel-F", 26, 0},
 };
 
+namespace {
+
+// The cache owns its sets: whatever is left at exit goes with it.
+struct ClassSetCache {
+    NiTMap<unsigned long, ActionInfoSet*> m_kSets{37};
+    ~ClassSetCache() {
+        for (auto pos = m_kSets.GetFirstPos(); pos;) {
+            unsigned long key = 0;
+            ActionInfoSet* set = nullptr;
+            m_kSets.GetNext(pos, key, set);
+            delete set;
+        }
+    }
+};
+
+ClassSetCache& Cache() {
+    static ClassSetCache cache;
+    return cache;
+}
+
+} // namespace
+
 NiTMap<unsigned long, ActionInfoSet*>& ActionInfoSets::ClassSets() {
-    static NiTMap<unsigned long, ActionInfoSet*> sets(37);
-    return sets;
+    return Cache().m_kSets;
 }
 
 std::uint8_t ActionInfoSets::GetClassLine(std::uint8_t jobClass) {

@@ -8,6 +8,25 @@
 #include <cstring>
 #include <string_view>
 
+namespace byte_record {
+
+// Little-endian value of `size` bytes.
+inline std::uint64_t ReadLittleEndian(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    return value;
+}
+
+inline void WriteLittleEndian(std::uint8_t* bytes, std::size_t size, std::uint64_t value) {
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+} // namespace byte_record
+
 template <std::size_t N> class ByteRecord {
 public:
     static constexpr std::size_t kSize = N;
@@ -62,21 +81,11 @@ private:
         return offset <= N && size <= N - offset;
     }
     std::uint64_t Read(std::size_t offset, std::size_t size) const {
-        if (!Fits(offset, size)) {
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            value |= static_cast<std::uint64_t>(m_aucBytes[offset + i]) << (8 * i);
-        }
-        return value;
+        return Fits(offset, size) ? byte_record::ReadLittleEndian(m_aucBytes + offset, size) : 0;
     }
     void Write(std::size_t offset, std::size_t size, std::uint64_t value) {
-        if (!Fits(offset, size)) {
-            return;
-        }
-        for (std::size_t i = 0; i < size; ++i) {
-            m_aucBytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        if (Fits(offset, size)) {
+            byte_record::WriteLittleEndian(m_aucBytes + offset, size, value);
         }
     }
 
