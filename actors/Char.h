@@ -1,6 +1,7 @@
 #pragma once
-// The actor of every character the client shows. So far only what lower layers use: the
-// node position, the jump controller and the action-sequence lookup.
+// An actor of the world: a player character, a mob, an NPC. So far only what lower
+// layers use: the node position, the jump controller, the action-sequence lookup and
+// the maximum HP the account's stat updates set.
 
 #include "actors/CharJump.h"
 #include "engine/core/NiPoint3.h"
@@ -27,7 +28,13 @@ public:
 
     CharJump& GetJump() { return m_kJump; }
 
+    void SetMaxHP(std::uint32_t maxHP) { m_uiMaxHP = maxHP; }
+    std::uint32_t GetMaxHP() const { return m_uiMaxHP; }
+
 protected:
     NiPoint3 m_kNodePosition;
     CharJump m_kJump;
+
+private:
+    std::uint32_t m_uiMaxHP = 0;
 };

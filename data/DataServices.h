@@ -1,7 +1,8 @@
 #pragma once
 // What the data layer asks of higher layers (sound, network, the game's main character,
-// the item model). Those layers install their functions at start-up; until then each
-// service does nothing (or answers "none"), which is also what the data tests rely on.
+// the icons and play guide of the windows, the application clock). Those layers install
+// their functions at start-up; until then each service does nothing (or answers "none"),
+// which is also what the data tests rely on.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,30 @@ struct DataServices {
     // The name of the item with this id (from its item-information row); empty when
     // there is no such item.
     std::function<std::string(std::uint16_t itemId)> m_kItemNameById;
+
+    // The application clock in seconds (the game frame clock); unset, the monotonic
+    // clock of the platform stands in.
+    std::function<float()> m_kApplicationTime;
+    // Shows a running cooldown on every shown icon keyed by the skill id (skill id, now,
+    // cooldown length, elapsed).
+    std::function<void(std::uint16_t skillId, float now, float length, float elapsed)>
+        m_kSetIconCoolTimeByKey;
+    // The same for every icon whose item action shares the cool-time group of the item
+    // action id.
+    std::function<void(std::uint16_t itemActionId, float now, float length, float elapsed)>
+        m_kSetIconCoolTimeByGroup;
+    // Clears the cooling mark of every icon that has it set; answers how many it cleared.
+    std::function<int()> m_kClearIconCoolingMarks;
+    // Refreshes every skill icon from its skill's empowerment.
+    std::function<void()> m_kRefreshSkillIcons;
+    // Shows a play-guide entry (once per entry, while the play guide is enabled).
+    std::function<void(int entry)> m_kShowPlayGuideStep;
+    // Lowers the free-point counter of the stat-point request by the points spent.
+    std::function<void(int points)> m_kSpendFreeStatPoints;
 };
+
+// The application clock through the installed service.
+float GetApplicationTime();
 
 // The installed services (a process-wide object).
 DataServices& GetDataServices();

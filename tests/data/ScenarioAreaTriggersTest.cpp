@@ -123,7 +123,7 @@ protected:
     }
     void MoveTo(float x, float y) { m_kPlayer.SetNodePosition({x, y, 0.0f}); }
 
-    Char m_kPlayer;
+    MainChar m_kPlayer;
     GameFrameWork m_kFramework;
     ScenarioAreaTriggers* m_pkTriggers = nullptr;
 };

@@ -1,0 +1,98 @@
+#pragma once
+// Action sets: which animation an actor plays for an action, and for which weapons, come
+// from action files, one per kind of body ("ResChar\Action\<name>.dat"). A file is a u32
+// record count and that many action records of 352 bytes:
+//
+//   0 i16 record id          2 index name (33, case-sensitive)
+//   35 action name (33, compared ignoring case)
+//   68 i32 weapon mask (-1 any weapon, 0 none, else weapon-kind bits)
+//   108 i32 action code      116-351 effect and sound cues (kept, read by nobody here)
+//
+// The twelve class and gender sets are loaded once at start-up and kept by key
+// (class line << 8 | gender byte, 1 male, 0 female).
+
+#include "engine/core/NiTMap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// One action record, a view of its 352 bytes inside its set.
+class ActionInfoRecord {
+public:
+    static constexpr std::size_t kSize = 352;
+
+    explicit ActionInfoRecord(const std::uint8_t* bytes) : m_pucBytes(bytes) {}
+
+    std::int16_t GetId() const;
+    std::string_view GetIndexName() const { return Text(2); }
+    std::string_view GetActionName() const { return Text(35); }
+    std::int32_t GetWeaponMask() const { return I32(68); }
+    std::int32_t GetActionCode() const { return I32(108); }
+    const std::uint8_t* GetBytes() const { return m_pucBytes; }
+
+private:
+    static constexpr std::size_t kNameSize = 33;
+    std::string_view Text(std::size_t offset) const;
+    std::int32_t I32(std::size_t offset) const;
+
+    const std::uint8_t* m_pucBytes;
+};
+
+class ActionInfoSet {
+public:
+    virtual ~ActionInfoSet() = default;
+
+    // Reads "ResChar\Action\<name>.dat"; null when the file cannot be opened or holds
+    // fewer bytes than its count announces.
+    static ActionInfoSet* Load(std::string_view name);
+    // The same from file bytes already in memory.
+    static ActionInfoSet* LoadFromBytes(const std::uint8_t* bytes, std::size_t size);
+
+    std::uint32_t GetRecordCount() const { return m_uiRecordCount; }
+    // Record i; null past the count.
+    const std::uint8_t* GetRecord(std::uint32_t i) const;
+    // The first record whose index name equals the text (case-sensitive); null for an
+    // empty text or none.
+    const std::uint8_t* Find(std::string_view indexName) const;
+    // The first record with the action code; null when none.
+    const std::uint8_t* FindByCode(std::int32_t code) const;
+    // Whether some record has the action name (ignoring case).
+    bool HasAction(std::string_view actionName) const;
+
+    const std::string& GetName() const { return m_kName; }
+    void SetName(std::string_view name) { m_kName.assign(name.substr(0, 128)); }
+
+private:
+    std::uint32_t m_uiRecordCount = 0;
+    std::unique_ptr<std::uint8_t[]> m_pucRecords;
+    std::string m_kName;
+};
+
+class ActionInfoSets {
+public:
+    // The twelve class and gender sets, in load order.
+    struct ClassSetName {
+        const char* m_pcName;
+        std::uint8_t m_ucClassLine;
+        std::uint8_t m_ucGender;
+    };
+    static constexpr int kClassSetCount = 12;
+    static const ClassSetName kClassSets[kClassSetCount];
+
+    // Loads the twelve class and gender sets; a missing file leaves its key empty.
+    // Always true.
+    static bool LoadClassSets();
+    // The set of a job class (mapped to its line: 1-5 to 1, 6-10 to 6, 11-15 to 11,
+    // 16-20 to 16, 21-25 to 21, 26-27 to 26) and gender; null when not loaded.
+    static ActionInfoSet* GetClassSet(std::uint8_t jobClass, std::uint8_t gender);
+    // Deletes every cached set.
+    static void ReleaseAll();
+
+    static std::uint8_t GetClassLine(std::uint8_t jobClass);
+
+private:
+    static NiTMap<unsigned long, ActionInfoSet*>& ClassSets();
+};

@@ -1,3 +1,0 @@
-#include "actors/CharacterManager.h"
-
-Char* g_pkMainChar = nullptr;

@@ -1,0 +1,3 @@
+#include "actors/MainChar.h"
+
+MainChar* g_pkMainChar = nullptr;

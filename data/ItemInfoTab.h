@@ -1,0 +1,89 @@
+#pragma once
+// The item tables: "ItemInfo.zrn" (what an item is: class, stack size, equipment slot,
+// weapon kind) and "ItemViewInfo.zrn" (how it looks), both found by the 16-bit item id;
+// the index of ItemInfo rows by index name; and the classification of an item row that
+// the actor code and the inventory windows use to choose a weapon stance.
+
+#include "data/ITableBase.h"
+
+#include <string_view>
+
+// Row view of "ItemInfo.zrn".
+class ItemInfo : public DataRow {
+public:
+    using DataRow::DataRow;
+    static constexpr std::size_t kIndexNameOffset = 2;
+    static constexpr std::size_t kIndexNameSize = 32;
+    static constexpr std::size_t kNameOffset = 34;
+    static constexpr std::size_t kNameSize = 64;
+
+    std::uint16_t GetId() const { return U16(0); }
+    // The index name ("EnchantSocketAdd").
+    std::string_view GetIndexName() const { return Text(kIndexNameOffset, kIndexNameSize); }
+    std::string_view GetName() const { return Text(kNameOffset, kNameSize); }
+    // The item type; its low byte takes part in Item::IsSameKind.
+    std::uint32_t GetItemType() const { return U32(98); }
+    // The item class, 0-38 (selects the Item subclass).
+    std::uint32_t GetItemClass() const { return U32(102); }
+    std::uint32_t GetMaxStack() const { return U32(106); }
+    // The equipment slot the item is worn in.
+    std::uint32_t GetEquipSlot() const { return U32(110); }
+    // The weapon style byte (0 one-handed, non-zero two-handed).
+    std::uint8_t GetWeaponStyle() const { return U8(122); }
+    // The weapon class (the weapon kind).
+    std::uint32_t GetWeaponKind() const { return U32(232); }
+};
+
+class ItemInfoTab : public IIDTableBase<ItemInfo, ItemInfoTab> {
+public:
+    static constexpr std::uint32_t kTableId = 19303;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+
+protected:
+    // The name index points into the rows: it goes with them.
+    void ClearIndex() override;
+};
+
+// Row view of "ItemViewInfo.zrn".
+class ItemViewInfo : public DataRow {
+public:
+    using DataRow::DataRow;
+    std::uint16_t GetId() const { return U16(0); }
+    std::string_view GetIndexName() const { return Text(2, 32); }
+};
+
+class ItemViewInfoTab : public IIDTableBase<ItemViewInfo, ItemViewInfoTab> {
+public:
+    static constexpr std::uint32_t kTableId = 14454;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+};
+
+// The ItemInfo row of the id; empty for 0xFFFF, an unknown id or no table.
+ItemInfo GetItemInfo(std::uint16_t id);
+// The ItemViewInfo row of the id; empty likewise.
+ItemViewInfo GetItemViewInfo(std::uint16_t id);
+
+// Builds the index of ItemInfo rows by index name (after the table is loaded); a name
+// keeps its first row. The index is replaced when built again.
+void BuildItemNameIndex();
+// The first ItemInfo row with the index name; empty when none.
+ItemInfo GetItemInfoByName(std::string_view name);
+void ClearItemNameIndex();
+
+// Weapons, shields, costume weapons and costume shields (classes 5, 7, 26, 37).
+bool IsHandItemClass(const ItemInfo& row);
+
+// Weapon stance predicates over a row; the actor code tries them in the order 10, 20,
+// 40, 50, 60, 70, 80, 90 and takes the first that matches (30 on another path).
+bool IsWeaponStance10(const ItemInfo& row);
+bool IsWeaponStance20(const ItemInfo& row);
+bool IsWeaponStance30(const ItemInfo& row);
+bool IsWeaponStance40(const ItemInfo& row);
+bool IsWeaponStance50(const ItemInfo& row);
+bool IsWeaponStance60(const ItemInfo& row);
+bool IsWeaponStance70(const ItemInfo& row);
+bool IsWeaponStance80(const ItemInfo& row);
+bool IsWeaponStance90(const ItemInfo& row);
+
+// Asks the view table whether the id is valid and answers 0 whatever it says.
+int IsItemViewInfoIdValid(std::uint16_t id);

@@ -1,0 +1,78 @@
+#include "data/SkillTables.h"
+
+bool ActSkillInfoTab::BuildIndex() {
+    if (!IIDTableBase::BuildIndex()) {
+        return false;
+    }
+    m_kNames.clear();
+    for (std::uint32_t i = 0; i < GetRowCount(); ++i) {
+        const ActiveSkillInfo row = GetRow(i);
+        m_kNames.emplace(std::string(row.GetIndexName()), row);
+    }
+    return true;
+}
+
+void ActSkillInfoTab::ClearIndex() {
+    IIDTableBase::ClearIndex();
+    m_kNames.clear();
+}
+
+ActiveSkillInfo ActSkillInfoTab::FindByName(std::string_view name) const {
+    const auto found = m_kNames.find(std::string(name));
+    return found == m_kNames.end() ? ActiveSkillInfo() : found->second;
+}
+
+bool LoadSkillTables() {
+    return ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn") &&
+           ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn") &&
+           PasSkillInfoTab::Load("ResSystem\\PassiveSkill.zrn") &&
+           PasSkillViewInfoTab::Load("ResSystem\\PassiveSkillView.zrn");
+}
+
+ActiveSkillInfo GetActiveSkillInfo(std::uint16_t id) {
+    const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
+    return table ? table->GetRowById(id) : ActiveSkillInfo();
+}
+
+std::uint32_t GetActiveSkillRowCount() {
+    const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}
+
+ActiveSkillViewInfo FindActSkillViewInfoByName(std::string_view name) {
+    const ActSkillViewInfoTab* table = ActSkillViewInfoTab::GetInstance();
+    if (!table || name.empty()) {
+        return {};
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const ActiveSkillViewInfo row = table->GetRow(i);
+        if (row.Has(2, 1) && row.GetIndexName() == name) {
+            return row;
+        }
+    }
+    return {};
+}
+
+bool IsMiniRoomSkill(std::uint16_t id) {
+    const ActiveSkillViewInfo row = FindActSkillViewInfoByName("MiniRoomSkill");
+    return row && row.GetId() == id;
+}
+
+ItemActionInfo FindItemAction(std::uint16_t id) {
+    const ItemActionTab* table = ItemActionTab::GetInstance();
+    if (!table) {
+        return {};
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const ItemActionInfo row = table->GetRow(i);
+        if (row.Has(0, 2) && row.GetId() == id) {
+            return row;
+        }
+    }
+    return {};
+}
+
+std::uint32_t GetItemActionRowCount() {
+    const ItemActionTab* table = ItemActionTab::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The skill tables ("ActiveSkill.zrn", "ActiveSkillView.zrn", "PassiveSkill.zrn",
+// "PassiveSkillView.zrn", all found by 16-bit id) and the item actions of usable items
+// ("ItemAction.zrn"), with the lookups the skill model shares.
+
+#include "data/ITableBase.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Row view of "ActiveSkill.zrn".
+//   0 u16 id    2 index name (31 characters; the last two are the level digits of its
+//   chain)    160 u32 value reduced by the second empower kind    184 u32 skill kind
+//   192 u32 moving flag    207 u32 cooldown (ms)    211 u32 cooldown group
+//   215 u32 group-share flag    463 + 4k u32 reduction of the value at 160 for empower
+//   level k of the second kind    503 + 4k u32 cooldown reduction (ms) for level k of
+//   the fourth kind
+class ActiveSkillInfo : public DataRow {
+public:
+    using DataRow::DataRow;
+    static constexpr std::size_t kIndexNameSize = 32;
+
+    std::uint16_t GetId() const { return U16(0); }
+    std::string_view GetIndexName() const { return Text(2, kIndexNameSize); }
+    std::uint32_t GetValue160() const { return U32(160); }
+    std::uint32_t GetFlagWord() const { return U32(192); }
+    std::uint32_t GetCooldownMs() const { return U32(207); }
+    std::uint32_t GetCooldownGroup() const { return U32(211); }
+    std::uint32_t GetGroupShareFlag() const { return U32(215); }
+    std::uint32_t GetValue160Reduction(int level) const { return U32(463 + 4 * Level(level)); }
+    std::uint32_t GetCooldownReduction(int level) const { return U32(503 + 4 * Level(level)); }
+
+private:
+    static std::size_t Level(int level) { return level < 0 ? 0 : static_cast<std::size_t>(level); }
+};
+
+class ActSkillInfoTab : public IIDTableBase<ActiveSkillInfo, ActSkillInfoTab> {
+public:
+    static constexpr std::uint32_t kTableId = 86355;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+
+    // The id index, then the index by name (a name keeps its first row).
+    bool BuildIndex() override;
+    // The first row with the index name; empty when none.
+    ActiveSkillInfo FindByName(std::string_view name) const;
+
+protected:
+    void ClearIndex() override;
+
+private:
+    std::unordered_map<std::string, ActiveSkillInfo> m_kNames;
+};
+
+// Row view shared by the other three skill tables: 0 u16 id, 2 index name (32 bytes).
+class SkillViewRow : public DataRow {
+public:
+    using DataRow::DataRow;
+    std::uint16_t GetId() const { return U16(0); }
+    std::string_view GetIndexName() const { return Text(2, 32); }
+};
+using ActiveSkillViewInfo = SkillViewRow;
+using PassiveSkillInfo = SkillViewRow;
+using PassiveSkillViewInfo = SkillViewRow;
+
+class ActSkillViewInfoTab : public IIDTableBase<ActiveSkillViewInfo, ActSkillViewInfoTab> {
+public:
+    static constexpr std::uint32_t kTableId = 27615;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+};
+
+class PasSkillInfoTab : public IIDTableBase<PassiveSkillInfo, PasSkillInfoTab> {
+public:
+    static constexpr std::uint32_t kTableId = 8436;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+};
+
+class PasSkillViewInfoTab : public IIDTableBase<PassiveSkillViewInfo, PasSkillViewInfoTab> {
+public:
+    static constexpr std::uint32_t kTableId = 2384;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+    // The one operation this table adds to its base; it answers 0xFFFF.
+    virtual unsigned short int GetNoId() const { return 0xFFFF; }
+};
+
+// Row view of "ItemAction.zrn": 0 u16 item action id, 6 u32 cooldown (ms), 10 u16
+// cooldown group (0 none).
+class ItemActionInfo : public DataRow {
+public:
+    using DataRow::DataRow;
+    std::uint16_t GetId() const { return U16(0); }
+    std::uint32_t GetCooldownMs() const { return U32(6); }
+    std::uint16_t GetCooldownGroup() const { return U16(10); }
+};
+
+class ItemActionTab : public ITableBase<ItemActionInfo, ItemActionTab> {
+public:
+    static constexpr std::uint32_t kTableId = 64;
+    static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+};
+
+// Loads the four skill tables from "ResSystem\" in the order active, active view,
+// passive, passive view; false at the first failure.
+bool LoadSkillTables();
+// The ActiveSkill row of the id; empty for an invalid or unknown id or no table.
+ActiveSkillInfo GetActiveSkillInfo(std::uint16_t id);
+std::uint32_t GetActiveSkillRowCount();
+// The first ActiveSkillView row whose index name equals the name; empty for an empty
+// name or none.
+ActiveSkillViewInfo FindActSkillViewInfoByName(std::string_view name);
+// Whether the ActiveSkillView row named "MiniRoomSkill" exists and has the id.
+bool IsMiniRoomSkill(std::uint16_t id);
+// The first ItemAction row whose id equals the id (linear search); empty when none.
+ItemActionInfo FindItemAction(std::uint16_t id);
+std::uint32_t GetItemActionRowCount();

@@ -1,0 +1,16 @@
+#pragma once
+// The tables of maps and effects: map views, mob coordinates, world-map avatars, town
+// portals, way and link points, and the effect, damage and sound views.
+
+#include "data/CatalogueTable.h"
+
+class MapViewInfoTab : public CatalogueIdTable<MapViewInfoTab, 3107> {};
+class MobCoordinateTab : public CatalogueIdTable<MobCoordinateTab, 257> {};
+class WorldMapAvatarInfoTab : public CatalogueTable<WorldMapAvatarInfoTab, 37> {};
+class TownPortalInfoTable : public CatalogueTable<TownPortalInfoTable, 213> {};
+class MapWayPointTab : public CatalogueTable<MapWayPointTab, 37> {};
+class MapLinkPointTab : public CatalogueTable<MapLinkPointTab, 43> {};
+class ShakeEffectViewInfoTab : public CatalogueTable<ShakeEffectViewInfoTab, 117> {};
+class ActionEffectInfoTab : public CatalogueTable<ActionEffectInfoTab, 391> {};
+class DamageEffectTab : public CatalogueTable<DamageEffectTab, 134> {};
+class DmgSndTab : public CatalogueTable<DmgSndTab, 3829> {};

@@ -1,0 +1,72 @@
+#pragma once
+// A data root holding the demo data tree, for tests that load the start-up tables. The
+// tree is written once per process; a test may remove or replace one file and put the
+// demo bytes back afterwards.
+
+#include "data/DataFileCheckList.h"
+#include "data/DataTableRegistry.h"
+#include "platform/PathResolver.h"
+#include "tools/demodata/DemoData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+class DemoDataRoot {
+public:
+    // The process's demo tree (written on first use) as the data root, with an empty
+    // check list.
+    static DemoDataRoot& Use() {
+        static DemoDataRoot root;
+        platform::PathResolver::Instance().SetDataRoot(root.m_kRoot.string());
+        platform::PathResolver::Instance().ForgetListings();
+        DataFileCheckList::Instance().Reset();
+        return root;
+    }
+
+    const std::filesystem::path& Root() const { return m_kRoot; }
+    // The demo bytes of a file ("ResSystem/ItemInfo.zrn").
+    const std::vector<std::uint8_t>& Bytes(const std::string& path) const {
+        return m_kFiles.at(path);
+    }
+
+    void Remove(const std::string& path) {
+        std::filesystem::remove(m_kRoot / path);
+        platform::PathResolver::Instance().ForgetListings();
+    }
+    void Replace(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(m_kRoot / path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        platform::PathResolver::Instance().ForgetListings();
+    }
+    void Restore(const std::string& path) { Replace(path, Bytes(path)); }
+
+    ~DemoDataRoot() {
+        std::error_code error;
+        std::filesystem::remove_all(m_kRoot, error);
+    }
+
+private:
+    DemoDataRoot() {
+        m_kRoot =
+            std::filesystem::temp_directory_path() / ("demo_data_" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_kRoot);
+        for (DemoFile& file : BuildDemoData()) {
+            const auto path = m_kRoot / file.m_kPath;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(file.m_kBytes.data()),
+                      static_cast<std::streamsize>(file.m_kBytes.size()));
+            m_kFiles[file.m_kPath] = std::move(file.m_kBytes);
+        }
+    }
+
+    std::filesystem::path m_kRoot;
+    std::map<std::string, std::vector<std::uint8_t>> m_kFiles;
+};

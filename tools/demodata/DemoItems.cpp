@@ -1,0 +1,268 @@
+// The demo tables of items: an item of every item class (ids 100 + class), the items the
+// item container looks for by name, the charged effects, the mini house, item actions,
+// class masks, belong types, weapon titles, item view dummies, a recipe and item mixes.
+
+#include "tools/demodata/DemoTables.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint16_t kClassItemFirstId = 100;
+constexpr std::uint16_t kExtraItemFirstId = 1000;
+constexpr std::uint32_t kNotWorn = 255;
+
+// Index names by item class (class 32 has no subclass, but an item of it still exists).
+const char* const kClassItemNames[39] = {
+    "DemoByteLot",       "DemoWordLot",       "DemoDwrdLot",
+    "DemoQuest",         "DemoAmulet",        "DemoWeapon",
+    "DemoArmor",         "DemoShield",        "DemoBoot",
+    "DemoFurniture",     "DemoDecoration",    "DemoSkillScroll",
+    "DemoRecallScroll",  "DemoBind",          "DemoUpgradeSource",
+    "DemoChest",         "DemoTitleLicense",  "DemoKQ",
+    "DemoHouseSkin",     "DemoUpRed",         "DemoUpBlue",
+    "DemoKQStep",        "DemoFeed",          "DemoRiding",
+    "DemoAmount",        "DemoUpGold",        "DemoCostumeWeapon",
+    "DemoChargedAction", "DemoGBCoin",        "DemoCapsule",
+    "DemoCloseCard",     "DemoOpenCard",      "DemoNoSubclass",
+    "DemoNoEffect",      "DemoEnchant",       "DemoActiveSkill",
+    "DemoPet",           "DemoCostumeShield", "DemoBracelet",
+};
+
+struct ItemSpec {
+    std::uint16_t m_usId;
+    const char* m_pcIndexName;
+    const char* m_pcName; // UTF-8
+    std::uint32_t m_uiClass;
+    std::uint32_t m_uiMaxStack;
+    std::uint32_t m_uiEquipSlot;
+    std::uint8_t m_ucStyle;
+    std::uint32_t m_uiWeaponKind;
+};
+
+bool IsStackClass(std::uint32_t itemClass) {
+    switch (itemClass) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 12:
+    case 14:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 25:
+    case 33:
+    case 34:
+    case 35:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint32_t EquipSlotOfClass(std::uint32_t itemClass) {
+    switch (itemClass) {
+    case 4:
+        return 4;
+    case 5:
+        return 12;
+    case 6:
+        return 0;
+    case 7:
+        return 10;
+    case 8:
+        return 3;
+    case 26:
+        return 13;
+    case 37:
+        return 29;
+    case 38:
+        return 5;
+    default:
+        return kNotWorn;
+    }
+}
+
+void AddItem(DemoTables& tables, const ItemSpec& spec) {
+    ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
+    info.U16(0, spec.m_usId)
+        .Text(2, 32, spec.m_pcIndexName)
+        .Text(34, 64, DemoText(spec.m_pcName))
+        .U32(98, 0)
+        .U32(102, spec.m_uiClass)
+        .U32(106, spec.m_uiMaxStack)
+        .U32(110, spec.m_uiEquipSlot)
+        .U32(118, 1)
+        .U8(122, spec.m_ucStyle)
+        .U32(127, 1)
+        .U32(232, spec.m_uiWeaponKind);
+    tables.Add("ItemInfo.zrn", info);
+    ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
+    view.U16(0, spec.m_usId)
+        .Text(2, 32, spec.m_pcIndexName)
+        .U32(34, spec.m_usId % 64)
+        .Text(38, 32, "ItemIcon01");
+    tables.Add("ItemViewInfo.zrn", view);
+}
+
+void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
+    for (std::uint32_t c = 0; c < 39; ++c) {
+        AddItem(tables, {static_cast<std::uint16_t>(kClassItemFirstId + c), kClassItemNames[c],
+                         kClassItemNames[c], c, IsStackClass(c) ? 99u : 1u, EquipSlotOfClass(c), 0,
+                         c == 5 ? 1u : 0u});
+    }
+    const ItemSpec named[] = {
+        {140, "DemoBow", "활", 5, 1, 12, 1, 2},
+        {141, "DemoStaff", "지팡이", 5, 1, 12, 1, 3},
+        {142, "DemoClaw", "클로", 5, 1, 12, 1, 18},
+        {200, "EnchantSocketAdd", "소켓 추가석", 34, 99, kNotWorn, 0, 0},
+        {201, "EnchantSocketReload", "소켓 재설정석", 34, 99, kNotWorn, 0, 0},
+        {202, "LicenseClear", "라이선스 초기화", 33, 99, kNotWorn, 0, 0},
+        {203, "MVaultKey01", "미스터리 볼트 열쇠", 0, 99, kNotWorn, 0, 0},
+        {204, "FreeStatusReloadOne", "스탯 초기화", 0, 99, kNotWorn, 0, 0},
+        {205, "SkillReloadbundleOne", "스킬 초기화", 0, 99, kNotWorn, 0, 0},
+        {206, "RandomOption_Recover", "옵션 복구", 0, 99, kNotWorn, 0, 0},
+        {210, "DemoHouse", "미니 하우스", 10, 1, kNotWorn, 0, 0},
+    };
+    for (const ItemSpec& spec : named) {
+        AddItem(tables, spec);
+    }
+    const std::uint32_t extra =
+        std::min<std::uint32_t>(options.m_uiExtraItemRows, 0xFFFE - kExtraItemFirstId);
+    for (std::uint32_t i = 0; i < extra; ++i) {
+        std::uint32_t itemClass = i % 39;
+        if (itemClass == 32) {
+            itemClass = 0;
+        }
+        char name[32];
+        std::snprintf(name, sizeof(name), "Item%05u", static_cast<unsigned>(i));
+        AddItem(tables, {static_cast<std::uint16_t>(kExtraItemFirstId + i), name, name, itemClass,
+                         IsStackClass(itemClass) ? 99u : 1u, EquipSlotOfClass(itemClass), 0,
+                         itemClass == 5 ? 1u : 0u});
+    }
+}
+
+void BuildChargedAndHouse(DemoTables& tables) {
+    struct Charged {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+        std::uint32_t m_uiKind;
+        std::uint32_t m_uiValue;
+    };
+    const Charged charged[] = {
+        {1, "DemoCostumeWeapon", 28, 500},
+        {2, "DemoCostumeShield", 28, 300},
+        {3, "BagExtend", 2, 1},
+        {4, "StorageExtend", 3, 1},
+    };
+    for (const Charged& c : charged) {
+        ZrnRowBuilder row = tables.NewRow("ChargedEffect.zrn");
+        row.U16(0, c.m_usId)
+            .Text(2, 32, c.m_pcName)
+            .U16(34, 720)
+            .U32(36, c.m_uiKind)
+            .U32(40, c.m_uiValue);
+        tables.Add("ChargedEffect.zrn", row);
+    }
+    ZrnRowBuilder house = tables.NewRow("MiniHouse.zrn");
+    house.U16(0, 1).Text(2, 32, "DemoHouse").Text(34, 32, "SFX_DemoHouse");
+    tables.Add("MiniHouse.zrn", house);
+}
+
+void BuildItemActions(DemoTables& tables) {
+    struct Action {
+        std::uint16_t m_usId;
+        std::uint32_t m_uiCooldownMs;
+        std::uint16_t m_usGroup;
+    };
+    const Action actions[] = {{0, 1000, 0}, {1, 3000, 1}, {2, 3000, 1}, {3, 5000, 2}};
+    for (const Action& a : actions) {
+        ZrnRowBuilder row = tables.NewRow("ItemAction.zrn");
+        row.U16(0, a.m_usId).U32(6, a.m_uiCooldownMs).U16(10, a.m_usGroup);
+        tables.Add("ItemAction.zrn", row);
+    }
+}
+
+void BuildRights(DemoTables& tables) {
+    // Class masks: 1 every class, 2 the fighter line, 3 class 3 only, 4 classes 4 and 5.
+    for (std::uint32_t id = 1; id <= 4; ++id) {
+        ZrnRowBuilder row = tables.NewRow("UseClassTypeInfo.zrn");
+        row.U32(0, id);
+        for (int n = 1; n <= 27; ++n) {
+            const bool allowed = id == 1 || (id == 2 && n <= 5) || (id == 3 && n == 3) ||
+                                 (id == 4 && (n == 4 || n == 5));
+            row.U8(3 + static_cast<std::size_t>(n), allowed ? 1 : 0);
+        }
+        tables.Add("UseClassTypeInfo.zrn", row);
+    }
+    // Belong types: 0 free; 1 bound to the account (bytes 5, 7, 8); 2 bound on use
+    // (bytes 5, 8); 3 bound once equipped (byte 4, judged as type 0 before).
+    const std::uint8_t flags[4][6] = {
+        {0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 1, 0}, {0, 1, 0, 0, 1, 0}, {1, 1, 1, 1, 1, 0}};
+    for (std::uint32_t type = 0; type < 4; ++type) {
+        ZrnRowBuilder row = tables.NewRow("BelongTypeInfo.zrn");
+        row.U32(0, type);
+        for (int b = 0; b < 6; ++b) {
+            row.U8(4 + static_cast<std::size_t>(b), flags[type][b]);
+        }
+        tables.Add("BelongTypeInfo.zrn", row);
+    }
+}
+
+void BuildWeaponTitlesAndViews(DemoTables& tables) {
+    struct Title {
+        std::uint16_t m_usMobId;
+        std::uint8_t m_ucLevel;
+        const char* m_pcName;
+        std::uint32_t m_uiThreshold;
+    };
+    const Title titles[] = {{1, 0, "SlimeHunter", 10},
+                            {1, 1, "SlimeSlayer", 50},
+                            {1, 2, "SlimeBane", 100},
+                            {2, 0, "WolfHunter", 20},
+                            {2, 1, "WolfSlayer", 80}};
+    for (const Title& t : titles) {
+        ZrnRowBuilder row = tables.NewRow("WeaponTitleData.zrn");
+        row.U16(0, t.m_usMobId).U8(2, t.m_ucLevel).Text(3, 32, t.m_pcName).U32(35, t.m_uiThreshold);
+        tables.Add("WeaponTitleData.zrn", row);
+    }
+    const struct {
+        const char* m_pcName;
+        std::uint8_t m_ucFlag;
+    } dummies[] = {{"DemoWeapon", 0}, {"DemoArmor", 1}, {"DemoArmor", 0}};
+    for (const auto& d : dummies) {
+        ZrnRowBuilder row = tables.NewRow("ItemViewDummy.zrn");
+        row.Text(0, 32, d.m_pcName).U8(32, d.m_ucFlag).Text(33, 32, "Dummy01");
+        tables.Add("ItemViewDummy.zrn", row);
+    }
+}
+
+void BuildRecipesAndMixes(DemoTables& tables) {
+    ZrnRowBuilder recipe = tables.NewRow("Produce.zrn");
+    recipe.U16(0, 1).Text(2, 32, "DemoRecipe");
+    for (int k = 0; k < 8; ++k) {
+        recipe.Text(134 + 36 * static_cast<std::size_t>(k), 36, k == 0 ? "DemoWordLot" : "-");
+    }
+    recipe.U32(422, 1);
+    tables.Add("Produce.zrn", recipe);
+    const char* mixes[][2] = {{"DemoWeapon", "DemoEnchant"}, {"DemoArmor", "DemoEnchant"}};
+    for (const auto& mix : mixes) {
+        ZrnRowBuilder row = tables.NewRow("ItemMix.zrn");
+        row.Text(0, 32, mix[0]).Text(32, 32, mix[1]);
+        tables.Add("ItemMix.zrn", row);
+    }
+}
+
+} // namespace
+
+void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options) {
+    BuildItemRows(tables, options);
+    BuildChargedAndHouse(tables);
+    BuildItemActions(tables);
+    BuildRights(tables);
+    BuildWeaponTitlesAndViews(tables);
+    BuildRecipesAndMixes(tables);
+}

@@ -1,0 +1,126 @@
+// The demo skills: a three-level chain ("Slash01"-"Slash03") with empower reductions, a
+// cooldown group whose skills share their cooldown, the two gathering skills, passive
+// skills, the views (with "MiniRoomSkill"), and the action sets of the twelve class
+// models.
+
+#include "actors/ActionInfoSet.h"
+#include "tools/demodata/DemoTables.h"
+
+#include <cstring>
+
+namespace {
+
+struct SkillSpec {
+    std::uint16_t m_usId;
+    const char* m_pcName;
+    std::uint32_t m_uiCooldownMs;
+    std::uint32_t m_uiGroup;
+    std::uint32_t m_uiShare;
+    std::uint32_t m_uiFlag;
+};
+
+const SkillSpec kActiveSkills[] = {
+    {1, "Slash01", 10000, 1, 0, 1},      {2, "Slash02", 10000, 1, 0, 1},
+    {3, "Slash03", 10000, 1, 0, 1},      {10, "GroupStrike01", 6000, 5, 1, 0},
+    {11, "GroupGuard01", 6000, 5, 0, 0}, {12, "GroupCharge01", 6000, 5, 0, 0},
+    {13, "GroupFocus01", 6000, 5, 0, 0}, {20, "Herbing", 2000, 9, 0, 0},
+    {21, "WoodCutting", 2000, 9, 0, 0},
+};
+
+void BuildActiveSkills(DemoTables& tables) {
+    for (const SkillSpec& skill : kActiveSkills) {
+        ZrnRowBuilder row = tables.NewRow("ActiveSkill.zrn");
+        row.U16(0, skill.m_usId)
+            .Text(2, 32, skill.m_pcName)
+            .Text(95, 32, "ActionAttack")
+            .Text(127, 32, "ActionAttack")
+            .U32(160, 100)
+            .U32(192, skill.m_uiFlag)
+            .U32(207, skill.m_uiCooldownMs)
+            .U32(211, skill.m_uiGroup)
+            .U32(215, skill.m_uiShare);
+        // Reductions by empower level k: the value by 10 k (levels 1-9, whose words end
+        // where the cooldown's begin), the cooldown by k s (levels 1-15).
+        for (std::uint32_t k = 1; k <= 9; ++k) {
+            row.U32(463 + 4 * k, 10 * k);
+        }
+        for (std::uint32_t k = 1; k <= 15; ++k) {
+            row.U32(503 + 4 * k, 1000 * k);
+        }
+        tables.Add("ActiveSkill.zrn", row);
+        ZrnRowBuilder view = tables.NewRow("ActiveSkillView.zrn");
+        view.U16(0, skill.m_usId)
+            .Text(2, 32, skill.m_pcName)
+            .U32(39, skill.m_usId)
+            .Text(43, 32, "SkillIcon01");
+        tables.Add("ActiveSkillView.zrn", view);
+    }
+    ZrnRowBuilder miniRoom = tables.NewRow("ActiveSkillView.zrn");
+    miniRoom.U16(0, 50).Text(2, 32, "MiniRoomSkill");
+    tables.Add("ActiveSkillView.zrn", miniRoom);
+}
+
+void BuildPassiveSkills(DemoTables& tables) {
+    const struct {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+    } passives[] = {{20000, "SwordMastery01"}, {20001, "SwordMastery02"}, {29100, "Gathering"}};
+    for (const auto& p : passives) {
+        ZrnRowBuilder row = tables.NewRow("PassiveSkill.zrn");
+        row.U16(0, p.m_usId).Text(2, 32, p.m_pcName);
+        tables.Add("PassiveSkill.zrn", row);
+        ZrnRowBuilder view = tables.NewRow("PassiveSkillView.zrn");
+        view.U16(0, p.m_usId).Text(2, 32, p.m_pcName);
+        tables.Add("PassiveSkillView.zrn", view);
+    }
+}
+
+void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+void PutText(std::vector<std::uint8_t>& bytes, std::size_t offset, const char* text) {
+    std::memcpy(&bytes[offset], text, std::strlen(text));
+}
+
+// An action file: a count, then records {id, index name, action name, weapon mask, code},
+// effect and sound names "-".
+std::vector<std::uint8_t> ActionFile() {
+    const struct {
+        const char* m_pcIndex;
+        const char* m_pcAction;
+        std::int32_t m_iMask;
+        std::int32_t m_iCode;
+    } records[] = {{"Stand", "ActionStand", -1, 100100},
+                   {"Run", "ActionRun", -1, 100200},
+                   {"JumpStand_JumpStart", "ActionJump", -1, 100300},
+                   {"Attack_Sword", "ActionAttack", 0x1, 200100}};
+    const std::size_t count = sizeof(records) / sizeof(records[0]);
+    std::vector<std::uint8_t> bytes(4 + ActionInfoRecord::kSize * count, 0);
+    PutU32(bytes, 0, static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t base = 4 + ActionInfoRecord::kSize * i;
+        bytes[base] = static_cast<std::uint8_t>(i + 1);
+        PutText(bytes, base + 2, records[i].m_pcIndex);
+        PutText(bytes, base + 35, records[i].m_pcAction);
+        PutU32(bytes, base + 68, static_cast<std::uint32_t>(records[i].m_iMask));
+        PutU32(bytes, base + 108, static_cast<std::uint32_t>(records[i].m_iCode));
+        for (std::size_t name : {116u, 149u, 182u, 264u, 297u}) {
+            PutText(bytes, base + name, "-");
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+void BuildDemoSkills(DemoTables& tables, const DemoDataOptions&) {
+    BuildActiveSkills(tables);
+    BuildPassiveSkills(tables);
+    const std::vector<std::uint8_t> actions = ActionFile();
+    for (const ActionInfoSets::ClassSetName& set : ActionInfoSets::kClassSets) {
+        tables.AddFile(std::string("ResChar/Action/") + set.m_pcName + ".dat", actions);
+    }
+}

@@ -1,0 +1,51 @@
+#include "tools/demodata/DemoTables.h"
+
+#include "platform/Cp949.h"
+
+ZrnRowBuilder DemoTables::NewRow(std::string_view file) const {
+    return ZrnRowBuilder(GetDemoRowSize(file));
+}
+
+ZrnWriter& DemoTables::Table(std::string_view file) {
+    auto found = m_kTables.find(file);
+    if (found == m_kTables.end()) {
+        ZrnWriter writer(GetDemoTableId(file));
+        writer.SetRowSize(GetDemoRowSize(file));
+        found = m_kTables.emplace(std::string(file), std::move(writer)).first;
+    }
+    return found->second;
+}
+
+void DemoTables::Add(std::string_view file, const ZrnRowBuilder& row) {
+    Table(file).AddRow(row);
+}
+
+void DemoTables::AddFile(std::string path, std::vector<std::uint8_t> bytes) {
+    m_kFiles[std::move(path)] = std::move(bytes);
+}
+
+std::size_t DemoTables::GetRowCount(std::string_view file) const {
+    const auto found = m_kTables.find(file);
+    return found == m_kTables.end() ? 0 : found->second.GetRowCount();
+}
+
+std::vector<DemoFile> DemoTables::Finish() const {
+    std::map<std::string, std::vector<std::uint8_t>> files = m_kFiles;
+    for (const auto& [name, writer] : m_kTables) {
+        files["ResSystem/" + name] = writer.Build();
+    }
+    std::vector<DemoFile> result;
+    result.reserve(files.size());
+    for (auto& [path, bytes] : files) {
+        result.push_back({path, std::move(bytes)});
+    }
+    return result;
+}
+
+std::string DemoText(std::string_view utf8) {
+    std::string cp949;
+    if (!platform::Utf8ToCp949(utf8, cp949)) {
+        return std::string(utf8);
+    }
+    return cp949;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The tables of the demo data while they are built: one .zrn writer per file, made with
+// the file's table id and row size, and the other files of the tree.
+
+#include "tools/demodata/DemoData.h"
+#include "tools/zrn/ZrnWriter.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+class DemoTables {
+public:
+    // A zero-filled row of the file's row size.
+    ZrnRowBuilder NewRow(std::string_view file) const;
+    // Adds a row to the file's table (made on first use).
+    void Add(std::string_view file, const ZrnRowBuilder& row);
+    // The file's writer (made on first use with its table id and row size).
+    ZrnWriter& Table(std::string_view file);
+    // A file outside ResSystem (relative path, '/' separators).
+    void AddFile(std::string path, std::vector<std::uint8_t> bytes);
+
+    std::size_t GetRowCount(std::string_view file) const;
+    std::vector<DemoFile> Finish() const;
+
+private:
+    std::map<std::string, ZrnWriter, std::less<>> m_kTables;
+    std::map<std::string, std::vector<std::uint8_t>> m_kFiles;
+};
+
+// Code page 949 bytes of a UTF-8 text (the demo texts are written in UTF-8).
+std::string DemoText(std::string_view utf8);
+
+// The parts of the tree.
+void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions& options);
+void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options);
+void BuildDemoSkills(DemoTables& tables, const DemoDataOptions& options);
+void BuildDemoTexts(DemoTables& tables, const DemoDataOptions& options);

@@ -1,0 +1,157 @@
+// The demo texts: the three text tables (with a text for every result code that shows
+// one, and the texts of the allowed-classes line), the chat filters, the script messages
+// and their faces, and the named game constants.
+
+#include "data/ErrorCodeText.h"
+#include "data/UseClassType.h"
+#include "tools/demodata/DemoTables.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kTextOffset = 68;
+
+void AddText(DemoTables& tables, std::string_view file, std::uint32_t id, const std::string& text) {
+    ZrnRowBuilder row(kTextOffset + text.size() + 1);
+    row.U32(0, id)
+        .Text(4, 32, "None")
+        .Text(36, 32, "None")
+        .Text(kTextOffset, text.size() + 1, text);
+    tables.Add(file, row);
+}
+
+const char* TextFile(std::uint8_t table) {
+    switch (table) {
+    case 1:
+        return "TextData.zrn";
+    case 2:
+        return "TextData2.zrn";
+    default:
+        return "TextData3.zrn";
+    }
+}
+
+// A text for every result code that shows a table row (codes sharing a row write it once).
+void BuildResultCodeTexts(DemoTables& tables) {
+    std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> rows;
+    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+        ErrorCodeTextRef ref;
+        if (FindErrorCodeText(static_cast<std::uint16_t>(code), ref)) {
+            rows.emplace(std::make_pair(ref.m_ucTable, ref.m_uiTextId),
+                         static_cast<std::uint16_t>(code));
+        }
+    }
+    for (const auto& [key, code] : rows) {
+        std::string text;
+        switch (code) {
+        case kLimitRandomOptionCode:
+            text = DemoText("랜덤 옵션은 %d번까지 바꿀 수 있습니다.");
+            break;
+        case kMixMinUpgradeCode:
+            text = DemoText("+%d 이상 강화된 아이템만 조합할 수 있습니다.");
+            break;
+        case kAddMixItemCode:
+            text = DemoText("조합에는 %s이(가) 필요합니다.");
+            break;
+        default:
+            text = DemoText("처리할 수 없습니다. (") +
+                   std::to_string(key.second - kErrorCodeTextIdBase) + ")";
+            break;
+        }
+        AddText(tables, TextFile(key.first), key.second, text);
+    }
+    AddText(tables, "TextData.zrn", kGenericErrorTextId, DemoText("알 수 없는 오류"));
+}
+
+void BuildTextTables(DemoTables& tables) {
+    for (const char* file : {"TextData.zrn", "TextData2.zrn", "TextData3.zrn"}) {
+        tables.Table(file).SetScrambled(true);
+    }
+    BuildResultCodeTexts(tables);
+    AddText(tables, "TextData.zrn", kAllClassesTextId, DemoText("모든 클래스"));
+    AddText(tables, "TextData.zrn", kClassesCanUseTextId, DemoText("사용 가능"));
+}
+
+void BuildFilters(DemoTables& tables) {
+    const char* slander[][2] = {{"BADWORD", "***"}, {"바보", "**"}};
+    for (const auto& s : slander) {
+        ZrnRowBuilder row = tables.NewRow("SlanderFilter.zrn");
+        row.Text(0, 32, DemoText(s[0])).Text(32, 32, s[1]);
+        tables.Add("SlanderFilter.zrn", row);
+    }
+    const char* emotions[][2] = {{"hello", "Greeting"}, {"ㅋㅋ", "Laugh"}};
+    for (const auto& e : emotions) {
+        ZrnRowBuilder row = tables.NewRow("EmotionFilter.zrn");
+        row.Text(0, 32, DemoText(e[0])).Text(32, 32, e[1]);
+        tables.Add("EmotionFilter.zrn", row);
+    }
+    const struct {
+        const char* m_pcWord;
+        std::uint32_t m_uiKind;
+    } badNames[] = {{"Admin", 0}, {"GM", 1}, {"운영자", 1}};
+    for (const auto& b : badNames) {
+        ZrnRowBuilder row = tables.NewRow("BadNameFilter.zrn");
+        row.Text(0, 32, DemoText(b.m_pcWord)).U32(32, b.m_uiKind);
+        tables.Add("BadNameFilter.zrn", row);
+    }
+}
+
+void BuildScriptMessages(DemoTables& tables) {
+    const struct {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+        const char* m_pcText;
+        std::uint32_t m_uiKind;
+    } messages[] = {{1, "Welcome", "로우 마을에 오신 것을 환영합니다.", 0},
+                    {2, "MerchantGreet", "어서 오세요, %s님.", 4},
+                    {3, "Notice", "공지", 1}};
+    for (const auto& m : messages) {
+        ZrnRowBuilder row = tables.NewRow("ScriptMsg.zrn");
+        row.U16(0, m.m_usId)
+            .Text(2, 32, m.m_pcName)
+            .Text(34, 512, DemoText(m.m_pcText))
+            .U32(546, m.m_uiKind)
+            .U8(550, 255)
+            .U8(551, 255)
+            .U8(552, 255)
+            .U32(554, 3000);
+        tables.Add("ScriptMsg.zrn", row);
+    }
+    ZrnRowBuilder face = tables.NewRow("FaceCutMsg.zrn");
+    face.Text(0, 32, "MerchantGreet").Text(32, 32, "FaceMerchant").U8(64, 1);
+    tables.Add("FaceCutMsg.zrn", face);
+}
+
+void BuildConstants(DemoTables& tables) {
+    const struct {
+        const char* m_pcName;
+        std::uint16_t m_usValue;
+    } constants[] = {{"AddMixItem", 134},
+                     {"MixMinUpgrade", 3},
+                     {"LimitRandomOption", 5},
+                     {"Grade6", 6},
+                     {"FriendUsePoint", 10},
+                     {"ChrLevel_CanCreateSen", 60},
+                     {"Guild_CannotLeaveTime", 24},
+                     {"Academy_CannotJoinNotTime", 24},
+                     {"SearchAcademy_ListCoolTime", 10},
+                     {"KQPlayerList_ResetListCoolTime", 10},
+                     {"PopUpDialogNPC_Raemi", 4},
+                     {"PopUpDialogNPC_Raemi_LimitLv", 10}};
+    for (const auto& c : constants) {
+        ZrnRowBuilder row = tables.NewRow("SingleData.zrn");
+        row.Text(0, 32, c.m_pcName).U16(32, c.m_usValue);
+        tables.Add("SingleData.zrn", row);
+    }
+}
+
+} // namespace
+
+void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
+    BuildTextTables(tables);
+    BuildFilters(tables);
+    BuildScriptMessages(tables);
+    BuildConstants(tables);
+}

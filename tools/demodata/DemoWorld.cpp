@@ -1,0 +1,212 @@
+// The demo tables of the classes, the world and the looks: job classes, races, mobs,
+// maps, emotes, attendance rewards, colours, titles, pets, rides, hair and faces.
+
+#include "tools/demodata/DemoTables.h"
+
+#include <cstdio>
+
+namespace {
+
+struct ClassSpec {
+    const char* m_pcFolder;  // the class folder name (row offset 5)
+    const char* m_pcDisplay; // the display name, UTF-8 (row offset 21)
+};
+
+// Job classes 0-27; each line of five is named by its first class.
+const ClassSpec kClasses[28] = {
+    {"None", "-"},
+    {"Fighter", "파이터"},
+    {"CleverFighter", "클레버파이터"},
+    {"Warrior", "워리어"},
+    {"Gladiator", "글래디에이터"},
+    {"Knight", "나이트"},
+    {"Cleric", "클레릭"},
+    {"HighCleric", "하이클레릭"},
+    {"Paladin", "팔라딘"},
+    {"HolyKnight", "홀리나이트"},
+    {"Guardian", "가디언"},
+    {"Archer", "아처"},
+    {"HawkArcher", "호크아처"},
+    {"Scout", "스카우트"},
+    {"SharpShooter", "샤프슈터"},
+    {"Ranger", "레인저"},
+    {"Mage", "메이지"},
+    {"WizMage", "위즈메이지"},
+    {"Enchanter", "인챈터"},
+    {"Warlock", "워록"},
+    {"Wizard", "위자드"},
+    {"Joker", "조커"},
+    {"Chaser", "체이서"},
+    {"Cruel", "크루얼"},
+    {"Closer", "클로저"},
+    {"Assassin", "어쌔신"},
+    {"Sentinel", "센티넬"},
+    {"Savior", "세이비어"},
+};
+
+struct MapSpec {
+    std::uint16_t m_usId;
+    const char* m_pcName;    // 12-byte map name
+    const char* m_pcDisplay; // UTF-8
+    std::int32_t m_iX;
+    std::int32_t m_iY;
+    std::uint8_t m_ucKind;
+};
+
+const MapSpec kMaps[] = {
+    {1, "Rou", "로우", 3550, 3634, 0},
+    {2, "Eld", "엘드", 8000, 8000, 0},
+    {3, "RouN", "로우 북쪽", 4200, 5100, 0},
+    {4, "EldPri", "엘드 감옥", 500, 500, 2},
+};
+
+struct MobSpec {
+    std::uint16_t m_usId;
+    const char* m_pcName;
+    const char* m_pcDisplay; // UTF-8
+    std::int32_t m_iLevel;
+    std::uint32_t m_uiMaxHP;
+    std::uint8_t m_ucNpc;
+};
+
+const MobSpec kMobs[] = {
+    {1, "Slime", "슬라임", 1, 50, 0},
+    {2, "Wolf", "늑대", 5, 220, 0},
+    {3, "Kebing", "케빙", 12, 900, 0},
+    {4, "MerchantRou", "상인", 30, 10000, 1},
+};
+
+void BuildClasses(DemoTables& tables) {
+    for (int i = 0; i < 28; ++i) {
+        ZrnRowBuilder row = tables.NewRow("ClassName.zrn");
+        row.U8(0, static_cast<std::uint8_t>(i))
+            .Text(5, 16, kClasses[i].m_pcFolder)
+            .Text(21, 32, DemoText(kClasses[i].m_pcDisplay));
+        tables.Add("ClassName.zrn", row);
+    }
+    const char* races[] = {"Human", "Elf", "Dark"};
+    for (int i = 0; i < 3; ++i) {
+        ZrnRowBuilder row = tables.NewRow("RaceNameInfo.zrn");
+        row.U8(0, static_cast<std::uint8_t>(i + 1)).Text(1, 32, races[i]);
+        tables.Add("RaceNameInfo.zrn", row);
+    }
+}
+
+void BuildMobs(DemoTables& tables) {
+    for (const MobSpec& mob : kMobs) {
+        ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
+        info.U16(0, mob.m_usId)
+            .Text(2, 32, mob.m_pcName)
+            .Text(34, 32, DemoText(mob.m_pcDisplay))
+            .I32(66, mob.m_iLevel)
+            .U32(70, mob.m_uiMaxHP)
+            .U32(74, 60)
+            .U32(78, 115)
+            .U8(82, mob.m_ucNpc);
+        tables.Add("MobInfo.zrn", info);
+        ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
+        view.U16(0, mob.m_usId).Text(2, 32, mob.m_pcName).Text(34, 32, mob.m_pcName);
+        tables.Add("MobViewInfo.zrn", view);
+        ZrnRowBuilder coordinate = tables.NewRow("MobCoordinate.zrn");
+        coordinate.U16(0, mob.m_usId)
+            .U16(2, mob.m_usId)
+            .Text(4, 12, "Rou")
+            .U32(16, 3600 + 40u * mob.m_usId)
+            .U32(20, 3600);
+        tables.Add("MobCoordinate.zrn", coordinate);
+    }
+}
+
+void BuildMaps(DemoTables& tables) {
+    for (const MapSpec& map : kMaps) {
+        ZrnRowBuilder info = tables.NewRow("MapInfo.zrn");
+        info.U16(0, map.m_usId)
+            .Text(2, 12, map.m_pcName)
+            .Text(14, 32, DemoText(map.m_pcDisplay))
+            .I32(50, map.m_iX)
+            .I32(54, map.m_iY)
+            .U8(58, map.m_ucKind)
+            .Text(59, 12, map.m_pcName)
+            .U32(72, 5000);
+        tables.Add("MapInfo.zrn", info);
+        ZrnRowBuilder view = tables.NewRow("MapViewInfo.zrn");
+        view.U16(0, map.m_usId).Text(2, 12, map.m_pcName).Text(118, 12, map.m_pcName);
+        tables.Add("MapViewInfo.zrn", view);
+    }
+}
+
+void BuildEmotesAndRewards(DemoTables& tables) {
+    const char* emotes[] = {"Greeting", "Laugh", "Cry", "Sit", "Dance"};
+    for (int i = 0; i < 5; ++i) {
+        ZrnRowBuilder row = tables.NewRow("ActionViewInfo.zrn");
+        row.U8(0, static_cast<std::uint8_t>(i + 1)).Text(1, 32, emotes[i]);
+        tables.Add("ActionViewInfo.zrn", row);
+    }
+    for (int day = 1; day <= 7; ++day) {
+        ZrnRowBuilder row = tables.NewRow("AttendReward.zrn");
+        row.U8(0, static_cast<std::uint8_t>(day)).U32(1, 100).U8(5, 1);
+        tables.Add("AttendReward.zrn", row);
+    }
+}
+
+// The colour table holds exactly 55 rows.
+void BuildColors(DemoTables& tables) {
+    for (int i = 0; i < 55; ++i) {
+        ZrnRowBuilder row = tables.NewRow("ColorInfo.zrn");
+        char name[16];
+        std::snprintf(name, sizeof(name), "Color%02d", i);
+        row.U8(0, static_cast<std::uint8_t>(i))
+            .U8(1, static_cast<std::uint8_t>(i * 4))
+            .U8(2, static_cast<std::uint8_t>(255 - i * 4))
+            .U8(3, 128)
+            .Text(4, 32, name);
+        tables.Add("ColorInfo.zrn", row);
+    }
+}
+
+void BuildTitles(DemoTables& tables) {
+    const char* titles[4] = {"Novice", "Adept", "Expert", "Master"};
+    for (std::uint16_t id = 1; id <= 2; ++id) {
+        ZrnRowBuilder row = tables.NewRow("CharacterTitleData.zrn");
+        row.U16(0, id);
+        for (int level = 0; level < 4; ++level) {
+            row.Text(12 + 40 * static_cast<std::size_t>(level), 40, titles[level]);
+        }
+        tables.Add("CharacterTitleData.zrn", row);
+    }
+}
+
+void BuildLooks(DemoTables& tables) {
+    ZrnRowBuilder pet = tables.NewRow("PupMain.zrn");
+    pet.U32(0, 1).Text(4, 32, "Puppy").Text(36, 32, "Puppy");
+    tables.Add("PupMain.zrn", pet);
+    ZrnRowBuilder petView = tables.NewRow("PupView.zrn");
+    petView.Text(0, 32, "Puppy").Text(32, 32, DemoText("강아지")).Text(64, 32, "PuppyFace");
+    tables.Add("PupView.zrn", petView);
+    ZrnRowBuilder ride = tables.NewRow("Riding.zrn");
+    ride.U16(0, 1).Text(2, 32, "Horse").Text(34, 32, DemoText("말")).Text(98, 32, "Horse");
+    tables.Add("Riding.zrn", ride);
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        ZrnRowBuilder hair = tables.NewRow("HairInfo.zrn");
+        hair.U8(0, i).Text(1, 32, "Hair");
+        tables.Add("HairInfo.zrn", hair);
+        ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
+        color.U8(0, i).Text(1, 32, "HairColor");
+        tables.Add("HairColorInfo.zrn", color);
+        ZrnRowBuilder face = tables.NewRow("FaceInfo.zrn");
+        face.U8(0, i).Text(1, 32, "Face");
+        tables.Add("FaceInfo.zrn", face);
+    }
+}
+
+} // namespace
+
+void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions&) {
+    BuildClasses(tables);
+    BuildMobs(tables);
+    BuildMaps(tables);
+    BuildEmotesAndRewards(tables);
+    BuildColors(tables);
+    BuildTitles(tables);
+    BuildLooks(tables);
+}
