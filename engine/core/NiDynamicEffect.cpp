@@ -121,12 +121,21 @@ void NiDynamicEffect::ResolveLinks(NiStream& stream) {
 }
 
 bool NiDynamicEffect::SaveBinary(NiStream& stream) {
+    // Only the nodes saved with this file: a link to a node left out would load as
+    // nothing, and the count would no longer match the list.
+    std::uint32_t saved = 0;
+    for (NiNode* node : m_kUnaffectedNodes) {
+        saved += stream.GetLinkIDFromObject(node) != NiStream::NULL_LINKID ? 1u : 0u;
+    }
     bool ok = NiAVObject::SaveBinary(stream) && stream.WriteBool(m_bOn) &&
-              stream.GetOutputStream()->WriteUInt32(m_kUnaffectedNodes.GetSize());
+              stream.GetOutputStream()->WriteUInt32(saved);
     // From the tail: a load prepends each node, restoring this order.
     for (auto pos = m_kUnaffectedNodes.GetTailPos(); ok && pos;
          pos = m_kUnaffectedNodes.GetPrevPos(pos)) {
-        ok = stream.SaveLinkID(m_kUnaffectedNodes.GetAt(pos));
+        NiNode* node = m_kUnaffectedNodes.GetAt(pos);
+        if (stream.GetLinkIDFromObject(node) != NiStream::NULL_LINKID) {
+            ok = stream.SaveLinkID(node);
+        }
     }
     return ok;
 }
