@@ -6,13 +6,13 @@ NiImplementRTTI(NiAlphaProperty, NiProperty);
 
 namespace {
 const char* const kBlendNames[] = {
-    "ALPHA_ONE",          "ALPHA_ZERO",       "ALPHA_SRCCOLOR",     "ALPHA_INVSRCCOLOR",
-    "ALPHA_DESTCOLOR",    "ALPHA_INVDESTCOLOR", "ALPHA_SRCALPHA",   "ALPHA_INVSRCALPHA",
-    "ALPHA_DESTALPHA",    "ALPHA_INVDESTALPHA", "ALPHA_SRCALPHASAT",
+    "ALPHA_ONE",       "ALPHA_ZERO",         "ALPHA_SRCCOLOR",    "ALPHA_INVSRCCOLOR",
+    "ALPHA_DESTCOLOR", "ALPHA_INVDESTCOLOR", "ALPHA_SRCALPHA",    "ALPHA_INVSRCALPHA",
+    "ALPHA_DESTALPHA", "ALPHA_INVDESTALPHA", "ALPHA_SRCALPHASAT",
 };
 const char* const kTestNames[] = {
-    "TEST_ALWAYS",   "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
-    "TEST_GREATER",  "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_NEVER",
+    "TEST_ALWAYS",  "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
+    "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_NEVER",
 };
 // Old files carry two more bits than the property keeps.
 constexpr std::uint16_t kLegacyMask = 0x3FFF;
@@ -20,7 +20,9 @@ constexpr std::uint16_t kLegacyMask = 0x3FFF;
 constexpr std::uint16_t kMeaningfulBits = 0x3FFF;
 } // namespace
 
-NiObject* NiAlphaProperty::CreateObject() { return new NiAlphaProperty; }
+NiObject* NiAlphaProperty::CreateObject() {
+    return new NiAlphaProperty;
+}
 
 NiObject* NiAlphaProperty::MakeClone(NiCloneContext& context) {
     auto* clone = new NiAlphaProperty;

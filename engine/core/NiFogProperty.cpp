@@ -8,7 +8,9 @@ namespace {
 const char* const kFunctionNames[] = {"FOG_Z_LINEAR", "FOG_RANGE_SQ", "FOG_VERTEX_ALPHA"};
 } // namespace
 
-NiObject* NiFogProperty::CreateObject() { return new NiFogProperty; }
+NiObject* NiFogProperty::CreateObject() {
+    return new NiFogProperty;
+}
 
 std::uint16_t NiFogProperty::ConvertLegacyFlags(std::uint16_t legacy, std::uint32_t version) {
     if (version >= NiStream::GetVersion(5, 0, 0, 22)) {

@@ -102,8 +102,8 @@ NiPixelDataPtr NiImageConverter::ConvertPixelData(const NiPixelData& source,
         const std::uint32_t faces = std::min(optionalTarget->GetNumFaces(), source.GetNumFaces());
         for (std::uint32_t face = 0; face < faces; ++face) {
             for (std::uint32_t level = 0; level < optionalTarget->GetNumMipmapLevels(); ++level) {
-                const std::uint32_t size = std::min(optionalTarget->GetSizeInBytes(level),
-                                                    source.GetSizeInBytes(level));
+                const std::uint32_t size =
+                    std::min(optionalTarget->GetSizeInBytes(level), source.GetSizeInBytes(level));
                 std::memcpy(optionalTarget->GetPixels(level, face), source.GetPixels(level, face),
                             size);
             }
@@ -129,7 +129,9 @@ std::string NiImageConverter::ConvertFilenameToPlatform(const char* fileName) {
     return name;
 }
 
-NiImageConverter* NiImageConverter::GetImageConverter() { return GlobalConverter(); }
+NiImageConverter* NiImageConverter::GetImageConverter() {
+    return GlobalConverter();
+}
 
 void NiImageConverter::SetImageConverter(NiImageConverter* converter) {
     GlobalConverter() = converter;

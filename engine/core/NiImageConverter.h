@@ -59,8 +59,7 @@ public:
     // Null when the formats differ; the target itself when it is the source; a target of
     // the same format and level-0 size with no more levels than the source filled from
     // the source; otherwise a copy of the source.
-    virtual NiPixelDataPtr ConvertPixelData(const NiPixelData& source,
-                                            const NiPixelFormat& target,
+    virtual NiPixelDataPtr ConvertPixelData(const NiPixelData& source, const NiPixelFormat& target,
                                             NiPixelData* optionalTarget, bool mipmap);
 
     // The name as this platform opens it: data paths keep their Windows form (files are

@@ -25,8 +25,8 @@ bool NiLight::EqualsObject(const NiObject* other) const {
         return false;
     }
     const auto* light = static_cast<const NiLight*>(other);
-    return m_fDimmer == light->m_fDimmer && m_kAmb == light->m_kAmb &&
-           m_kDiff == light->m_kDiff && m_kSpec == light->m_kSpec;
+    return m_fDimmer == light->m_fDimmer && m_kAmb == light->m_kAmb && m_kDiff == light->m_kDiff &&
+           m_kSpec == light->m_kSpec;
 }
 
 void NiLight::GetDebugStrings(NiDebugStringArray& strings) const {
@@ -48,7 +48,9 @@ void NiLight::CopyFieldsInto(NiLight* clone, NiCloneContext& context) const {
 
 // --- NiAmbientLight -------------------------------------------------------------------
 
-NiObject* NiAmbientLight::CreateObject() { return new NiAmbientLight; }
+NiObject* NiAmbientLight::CreateObject() {
+    return new NiAmbientLight;
+}
 
 NiObject* NiAmbientLight::MakeClone(NiCloneContext& context) {
     auto* clone = new NiAmbientLight;
@@ -63,7 +65,9 @@ void NiAmbientLight::GetDebugStrings(NiDebugStringArray& strings) const {
 
 // --- NiDirectionalLight ---------------------------------------------------------------
 
-NiObject* NiDirectionalLight::CreateObject() { return new NiDirectionalLight; }
+NiObject* NiDirectionalLight::CreateObject() {
+    return new NiDirectionalLight;
+}
 
 void NiDirectionalLight::ComputeWorldTransform() {
     NiAVObject::ComputeWorldTransform();

@@ -13,9 +13,13 @@ std::atomic<std::uint32_t> g_uiNextMaterialIndex{0};
 
 NiMaterialProperty::NiMaterialProperty() : m_uiIndex(g_uiNextMaterialIndex.fetch_add(1) + 1) {}
 
-NiMaterialProperty::~NiMaterialProperty() { NiRenderer::ReleaseMaterialData(this); }
+NiMaterialProperty::~NiMaterialProperty() {
+    NiRenderer::ReleaseMaterialData(this);
+}
 
-NiObject* NiMaterialProperty::CreateObject() { return new NiMaterialProperty; }
+NiObject* NiMaterialProperty::CreateObject() {
+    return new NiMaterialProperty;
+}
 
 NiObject* NiMaterialProperty::MakeClone(NiCloneContext& context) {
     auto* clone = new NiMaterialProperty;
@@ -48,9 +52,9 @@ bool NiMaterialProperty::EqualsObject(const NiObject* other) const {
         return false;
     }
     const auto* material = static_cast<const NiMaterialProperty*>(other);
-    return m_amb == material->m_amb && m_diff == material->m_diff &&
-           m_spec == material->m_spec && m_emit == material->m_emit &&
-           m_fZarun == material->m_fZarun && m_fAlpha == material->m_fAlpha;
+    return m_amb == material->m_amb && m_diff == material->m_diff && m_spec == material->m_spec &&
+           m_emit == material->m_emit && m_fZarun == material->m_fZarun &&
+           m_fAlpha == material->m_fAlpha;
 }
 
 void NiMaterialProperty::GetDebugStrings(NiDebugStringArray& strings) const {

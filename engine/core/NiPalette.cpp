@@ -17,7 +17,9 @@ RecursiveLock& NiPalette::GetListLock() {
     return lock;
 }
 
-NiPalette* NiPalette::GetListHead() { return g_pkOldest; }
+NiPalette* NiPalette::GetListHead() {
+    return g_pkOldest;
+}
 
 void NiPalette::AddToList() {
     RecursiveLockGuard guard(GetListLock());
@@ -44,7 +46,9 @@ void NiPalette::TellRenderer(NiPalette* palette) {
     }
 }
 
-NiPalette::NiPalette() { AddToList(); }
+NiPalette::NiPalette() {
+    AddToList();
+}
 
 NiPalette::NiPalette(bool hasAlpha, std::uint32_t count, const PaletteEntry* entries)
     : m_bAlpha(hasAlpha), m_kEntries(std::min(count, MAX_ENTRIES)) {
@@ -76,7 +80,9 @@ NiPalette::~NiPalette() {
     RemoveFromList();
 }
 
-NiObject* NiPalette::CreateObject() { return new NiPalette; }
+NiObject* NiPalette::CreateObject() {
+    return new NiPalette;
+}
 
 void NiPalette::SetRendererData(RendererData* data) {
     if (data != m_pkRendererData) {
@@ -101,8 +107,8 @@ bool NiPalette::LoadBinary(NiStream& stream) {
     }
     m_kEntries.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        m_kEntries[i] = PaletteEntry{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2],
-                                     bytes[4 * i + 3]};
+        m_kEntries[i] =
+            PaletteEntry{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
     }
     m_bChanged = true;
     TellRenderer(this);

@@ -27,7 +27,9 @@ NiPixelData::NiPixelData(const NiPixelData& other)
 
 NiPixelData::~NiPixelData() = default;
 
-NiObject* NiPixelData::CreateObject() { return new NiPixelData; }
+NiObject* NiPixelData::CreateObject() {
+    return new NiPixelData;
+}
 
 std::uint32_t NiPixelData::ComputeMipmapLevels(std::uint32_t width, std::uint32_t height) {
     const std::uint32_t largest = std::max(std::max(width, height), 1u);

@@ -25,10 +25,9 @@ struct Kind {
 };
 // Indexed by kind AND 0x7FFFFFFF.
 constexpr Kind kKinds[] = {
-    {kMagenta, kMagenta, 1}, {kBlue, kYellow, 1},    {kGreen, kRed, 6},
-    {kCyan, kYellow, 1},     {kRed, kYellow, 1},     {kMagenta, kMagenta, 1},
-    {kCyan, kCyan, 1},       {kGreen, kYellow, 6},   {kGreen, kMagenta, 6},
-    {kGreen, kCyan, 6},
+    {kMagenta, kMagenta, 1}, {kBlue, kYellow, 1},     {kGreen, kRed, 6}, {kCyan, kYellow, 1},
+    {kRed, kYellow, 1},      {kMagenta, kMagenta, 1}, {kCyan, kCyan, 1}, {kGreen, kYellow, 6},
+    {kGreen, kMagenta, 6},   {kGreen, kCyan, 6},
 };
 constexpr std::uint32_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
 constexpr std::uint32_t kSize = 32;
@@ -50,7 +49,8 @@ std::uint32_t PackColour(const Colour& colour, const NiPixelFormat& format) {
         const std::uint32_t scaled = width >= 8 ? byte << (width - 8) : byte >> (8 - width);
         return (scaled << shift) & mask;
     };
-    return channel(colour.r, NiPixelFormat::COMP_RED) | channel(colour.g, NiPixelFormat::COMP_GREEN) |
+    return channel(colour.r, NiPixelFormat::COMP_RED) |
+           channel(colour.g, NiPixelFormat::COMP_GREEN) |
            channel(colour.b, NiPixelFormat::COMP_BLUE) | channel(1.0f, NiPixelFormat::COMP_ALPHA);
 }
 
@@ -109,7 +109,9 @@ void NiPixelData::SetProceduralFormat(const NiPixelFormat& format) {
     ReleaseProceduralImages();
 }
 
-const NiPixelFormat& NiPixelData::GetProceduralFormat() { return g_kProceduralFormat; }
+const NiPixelFormat& NiPixelData::GetProceduralFormat() {
+    return g_kProceduralFormat;
+}
 
 void NiPixelData::ReleaseProceduralImages() {
     for (NiPixelDataPtr& image : g_aspCache) {

@@ -24,7 +24,8 @@ std::uint32_t NiPixelFormat::GetMask(std::uint32_t component) const {
         if (channel.m_eComponent == component) {
             // Channels of a loaded format may claim any width: bits past 32 are not there.
             const std::uint64_t bits = std::min<std::uint64_t>(channel.m_ucBPC, 32);
-            const std::uint64_t mask = shift >= 32 ? 0 : (((std::uint64_t{1} << bits) - 1) << shift);
+            const std::uint64_t mask =
+                shift >= 32 ? 0 : (((std::uint64_t{1} << bits) - 1) << shift);
             auto result = static_cast<std::uint32_t>(mask);
             if (!GetLittleEndian() && m_ucBitsPerPixel > 0 && m_ucBitsPerPixel <= 32) {
                 result = __builtin_bswap32(result) >> (32 - m_ucBitsPerPixel);
@@ -56,12 +57,11 @@ bool NiPixelFormat::operator==(const NiPixelFormat& other) const {
 NiPixelFormat NiPixelFormat::CreateFromRGBAMasks(std::uint8_t bitsPerPixel, std::uint32_t red,
                                                  std::uint32_t green, std::uint32_t blue,
                                                  std::uint32_t alpha) {
-    NiPixelFormat format(alpha != 0 ? FORMAT_RGBA : FORMAT_RGB, bitsPerPixel, {});
+    NiPixelFormat format(alpha != 0 ? FORMAT_RGBA : FORMAT_RGB, bitsPerPixel);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> masks; // (mask, channel type)
-    for (auto [mask, type] : {std::pair{red, std::uint32_t{COMP_RED}},
-                              std::pair{green, std::uint32_t{COMP_GREEN}},
-                              std::pair{blue, std::uint32_t{COMP_BLUE}},
-                              std::pair{alpha, std::uint32_t{COMP_ALPHA}}}) {
+    for (auto [mask, type] :
+         {std::pair{red, std::uint32_t{COMP_RED}}, std::pair{green, std::uint32_t{COMP_GREEN}},
+          std::pair{blue, std::uint32_t{COMP_BLUE}}, std::pair{alpha, std::uint32_t{COMP_ALPHA}}}) {
         if (mask != 0) {
             masks.emplace_back(mask, type);
         }
@@ -78,8 +78,8 @@ NiPixelFormat NiPixelFormat::CreateFromRGBAMasks(std::uint8_t bitsPerPixel, std:
 }
 
 NiPixelFormat NiPixelFormat::FromOldFile(std::uint32_t format, std::uint32_t bitsPerPixel,
-                                         std::uint32_t red, std::uint32_t green,
-                                         std::uint32_t blue, std::uint32_t alpha) {
+                                         std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                                         std::uint32_t alpha) {
     auto masks = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
         return red == r && green == g && blue == b && alpha == a;
     };
@@ -134,7 +134,8 @@ NiPixelFormat NiPixelFormat::FromOldFile(std::uint32_t format, std::uint32_t bit
     }
     NiPixelFormat unknown;
     unknown.m_eFormat = FORMAT_UNKNOWN;
-    unknown.m_ucBitsPerPixel = static_cast<std::uint8_t>(std::min<std::uint32_t>(bitsPerPixel, 255));
+    unknown.m_ucBitsPerPixel =
+        static_cast<std::uint8_t>(std::min<std::uint32_t>(bitsPerPixel, 255));
     return unknown;
 }
 

@@ -3,9 +3,18 @@
 // channels listed from the lowest bits of a pixel upward. A plain value, copied freely.
 
 #include <cstdint>
-#include <initializer_list>
 
 class NiBinaryStream;
+
+// One channel of a pixel: its type, convention, bits and a flag byte (streamed as a
+// bool). A new one is empty (type 19, convention 5, 0 bits, flag 1).
+struct NiPixelComponentSpec {
+    std::uint32_t m_eComponent = 19;
+    std::uint32_t m_eRepresentation = 5;
+    std::uint8_t m_ucBPC = 0;
+    std::uint8_t m_ucSigned = 1;
+    constexpr bool operator==(const NiPixelComponentSpec& other) const = default;
+};
 
 class NiPixelFormat {
 public:
@@ -47,31 +56,17 @@ public:
     // Bit 0 of the flags: the channels are packed little-endian.
     static constexpr std::uint8_t FLAG_LITTLE_ENDIAN = 0x01;
 
-    struct NiComponentSpec {
-        std::uint32_t m_eComponent = COMP_EMPTY;
-        std::uint32_t m_eRepresentation = REP_UNKNOWN;
-        std::uint8_t m_ucBPC = 0;
-        std::uint8_t m_ucSigned = 1; // the flag byte, streamed as a bool
-        constexpr bool operator==(const NiComponentSpec& other) const {
-            return m_eComponent == other.m_eComponent &&
-                   m_eRepresentation == other.m_eRepresentation && m_ucBPC == other.m_ucBPC &&
-                   m_ucSigned == other.m_ucSigned;
-        }
-    };
+    using NiComponentSpec = NiPixelComponentSpec;
 
     // The palettized 8-bit format.
-    constexpr NiPixelFormat() : NiPixelFormat(FORMAT_PAL, 8, {{COMP_INDEX, REP_INDEX, 8, 1}}) {}
-    // Flags 1, tiling 0, hint -1, extra 0 and the channels given (the rest empty).
+    constexpr NiPixelFormat()
+        : NiPixelFormat(FORMAT_PAL, 8, NiComponentSpec{COMP_INDEX, REP_INDEX, 8, 1}) {}
+    // Flags 1, tiling 0, hint -1, extra 0 and the channels given from the lowest bits (the
+    // rest empty).
     constexpr NiPixelFormat(std::uint32_t format, std::uint8_t bitsPerPixel,
-                            std::initializer_list<NiComponentSpec> channels)
-        : m_ucBitsPerPixel(bitsPerPixel), m_eFormat(format) {
-        unsigned int i = 0;
-        for (const NiComponentSpec& channel : channels) {
-            if (i < NUM_COMPS) {
-                m_akComponents[i++] = channel;
-            }
-        }
-    }
+                            const NiComponentSpec& c0 = {}, const NiComponentSpec& c1 = {},
+                            const NiComponentSpec& c2 = {}, const NiComponentSpec& c3 = {})
+        : m_ucBitsPerPixel(bitsPerPixel), m_eFormat(format), m_akComponents{c0, c1, c2, c3} {}
 
     std::uint32_t GetFormat() const { return m_eFormat; }
     void SetFormat(std::uint32_t format) { m_eFormat = format; }
@@ -147,60 +142,49 @@ constexpr Spec Channel(std::uint32_t type, std::uint8_t bits, std::uint8_t flag 
                        std::uint32_t representation = NiPixelFormat::REP_NORM_INT) {
     return Spec{type, representation, bits, flag};
 }
+constexpr Spec R(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_RED, bits); }
+constexpr Spec G(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_GREEN, bits); }
+constexpr Spec B(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_BLUE, bits); }
+constexpr Spec A(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_ALPHA, bits); }
 constexpr Spec kIndex8 = Channel(NiPixelFormat::COMP_INDEX, 8, 1, NiPixelFormat::REP_INDEX);
 constexpr Spec kCompressed =
     Channel(NiPixelFormat::COMP_COMPRESSED, 0, 1, NiPixelFormat::REP_COMPRESSED);
-constexpr Spec kEmpty = Spec{};
+constexpr Spec kOffsetU = Channel(NiPixelFormat::COMP_OFFSET_U, 8);
+constexpr Spec kOffsetV = Channel(NiPixelFormat::COMP_OFFSET_V, 8);
+constexpr Spec kLuma = Channel(NiPixelFormat::COMP_LUMA, 8, 0);
+constexpr Spec kFiller = Channel(NiPixelFormat::COMP_FILLER, 8, 0, NiPixelFormat::REP_UNKNOWN);
 } // namespace NiPixelFormatChannels
 
-inline constexpr NiPixelFormat NiPixelFormat::PAL8{FORMAT_PAL, 8, {NiPixelFormatChannels::kIndex8}};
-inline constexpr NiPixelFormat NiPixelFormat::PALA8{FORMAT_PALALPHA, 8,
-                                                    {NiPixelFormatChannels::kIndex8}};
-inline constexpr NiPixelFormat NiPixelFormat::RGBA32{
-    FORMAT_RGBA, 32,
-    {NiPixelFormatChannels::Channel(COMP_RED, 8), NiPixelFormatChannels::Channel(COMP_GREEN, 8),
-     NiPixelFormatChannels::Channel(COMP_BLUE, 8), NiPixelFormatChannels::Channel(COMP_ALPHA, 8)}};
-inline constexpr NiPixelFormat NiPixelFormat::RGB24{
-    FORMAT_RGB, 24,
-    {NiPixelFormatChannels::Channel(COMP_RED, 8), NiPixelFormatChannels::Channel(COMP_GREEN, 8),
-     NiPixelFormatChannels::Channel(COMP_BLUE, 8)}};
-inline constexpr NiPixelFormat NiPixelFormat::RGBA16{
-    FORMAT_RGBA, 16,
-    {NiPixelFormatChannels::Channel(COMP_RED, 5), NiPixelFormatChannels::Channel(COMP_GREEN, 5),
-     NiPixelFormatChannels::Channel(COMP_BLUE, 5), NiPixelFormatChannels::Channel(COMP_ALPHA, 1)}};
-inline constexpr NiPixelFormat NiPixelFormat::BGRA16{
-    FORMAT_RGBA, 16,
-    {NiPixelFormatChannels::Channel(COMP_BLUE, 5), NiPixelFormatChannels::Channel(COMP_GREEN, 5),
-     NiPixelFormatChannels::Channel(COMP_RED, 5), NiPixelFormatChannels::Channel(COMP_ALPHA, 1)}};
-inline constexpr NiPixelFormat NiPixelFormat::BUMP16{
-    FORMAT_BUMP, 16,
-    {NiPixelFormatChannels::Channel(COMP_OFFSET_U, 8),
-     NiPixelFormatChannels::Channel(COMP_OFFSET_V, 8)}};
-inline constexpr NiPixelFormat NiPixelFormat::BUMPLUMA32{
-    FORMAT_BUMPLUMA, 32,
-    {NiPixelFormatChannels::Channel(COMP_OFFSET_U, 8),
-     NiPixelFormatChannels::Channel(COMP_OFFSET_V, 8),
-     NiPixelFormatChannels::Channel(COMP_LUMA, 8, 0),
-     NiPixelFormatChannels::Channel(COMP_FILLER, 8, 0, REP_UNKNOWN)}};
-inline constexpr NiPixelFormat NiPixelFormat::DXT1{FORMAT_DXT1, 0,
-                                                   {NiPixelFormatChannels::kCompressed}};
-inline constexpr NiPixelFormat NiPixelFormat::DXT3{FORMAT_DXT3, 0,
-                                                   {NiPixelFormatChannels::kCompressed}};
-inline constexpr NiPixelFormat NiPixelFormat::DXT5{FORMAT_DXT5, 0,
-                                                   {NiPixelFormatChannels::kCompressed}};
-inline constexpr NiPixelFormat NiPixelFormat::BGR565{
-    FORMAT_RGB, 16,
-    {NiPixelFormatChannels::Channel(COMP_BLUE, 5), NiPixelFormatChannels::Channel(COMP_GREEN, 6),
-     NiPixelFormatChannels::Channel(COMP_RED, 5)}};
-inline constexpr NiPixelFormat NiPixelFormat::BGRA4444{
-    FORMAT_RGBA, 16,
-    {NiPixelFormatChannels::Channel(COMP_BLUE, 4), NiPixelFormatChannels::Channel(COMP_GREEN, 4),
-     NiPixelFormatChannels::Channel(COMP_RED, 4), NiPixelFormatChannels::Channel(COMP_ALPHA, 4)}};
-inline constexpr NiPixelFormat NiPixelFormat::BGR888{
-    FORMAT_RGB, 24,
-    {NiPixelFormatChannels::Channel(COMP_BLUE, 8), NiPixelFormatChannels::Channel(COMP_GREEN, 8),
-     NiPixelFormatChannels::Channel(COMP_RED, 8)}};
-inline constexpr NiPixelFormat NiPixelFormat::BGRA8888{
-    FORMAT_RGBA, 32,
-    {NiPixelFormatChannels::Channel(COMP_BLUE, 8), NiPixelFormatChannels::Channel(COMP_GREEN, 8),
-     NiPixelFormatChannels::Channel(COMP_RED, 8), NiPixelFormatChannels::Channel(COMP_ALPHA, 8)}};
+// clang-format off
+inline constexpr NiPixelFormat NiPixelFormat::PAL8{FORMAT_PAL, 8, NiPixelFormatChannels::kIndex8};
+inline constexpr NiPixelFormat NiPixelFormat::PALA8{FORMAT_PALALPHA, 8, NiPixelFormatChannels::kIndex8};
+inline constexpr NiPixelFormat NiPixelFormat::RGBA32{FORMAT_RGBA, 32,
+    NiPixelFormatChannels::R(8), NiPixelFormatChannels::G(8), NiPixelFormatChannels::B(8),
+    NiPixelFormatChannels::A(8)};
+inline constexpr NiPixelFormat NiPixelFormat::RGB24{FORMAT_RGB, 24,
+    NiPixelFormatChannels::R(8), NiPixelFormatChannels::G(8), NiPixelFormatChannels::B(8)};
+inline constexpr NiPixelFormat NiPixelFormat::RGBA16{FORMAT_RGBA, 16,
+    NiPixelFormatChannels::R(5), NiPixelFormatChannels::G(5), NiPixelFormatChannels::B(5),
+    NiPixelFormatChannels::A(1)};
+inline constexpr NiPixelFormat NiPixelFormat::BGRA16{FORMAT_RGBA, 16,
+    NiPixelFormatChannels::B(5), NiPixelFormatChannels::G(5), NiPixelFormatChannels::R(5),
+    NiPixelFormatChannels::A(1)};
+inline constexpr NiPixelFormat NiPixelFormat::BUMP16{FORMAT_BUMP, 16,
+    NiPixelFormatChannels::kOffsetU, NiPixelFormatChannels::kOffsetV};
+inline constexpr NiPixelFormat NiPixelFormat::BUMPLUMA32{FORMAT_BUMPLUMA, 32,
+    NiPixelFormatChannels::kOffsetU, NiPixelFormatChannels::kOffsetV,
+    NiPixelFormatChannels::kLuma, NiPixelFormatChannels::kFiller};
+inline constexpr NiPixelFormat NiPixelFormat::DXT1{FORMAT_DXT1, 0, NiPixelFormatChannels::kCompressed};
+inline constexpr NiPixelFormat NiPixelFormat::DXT3{FORMAT_DXT3, 0, NiPixelFormatChannels::kCompressed};
+inline constexpr NiPixelFormat NiPixelFormat::DXT5{FORMAT_DXT5, 0, NiPixelFormatChannels::kCompressed};
+inline constexpr NiPixelFormat NiPixelFormat::BGR565{FORMAT_RGB, 16,
+    NiPixelFormatChannels::B(5), NiPixelFormatChannels::G(6), NiPixelFormatChannels::R(5)};
+inline constexpr NiPixelFormat NiPixelFormat::BGRA4444{FORMAT_RGBA, 16,
+    NiPixelFormatChannels::B(4), NiPixelFormatChannels::G(4), NiPixelFormatChannels::R(4),
+    NiPixelFormatChannels::A(4)};
+inline constexpr NiPixelFormat NiPixelFormat::BGR888{FORMAT_RGB, 24,
+    NiPixelFormatChannels::B(8), NiPixelFormatChannels::G(8), NiPixelFormatChannels::R(8)};
+inline constexpr NiPixelFormat NiPixelFormat::BGRA8888{FORMAT_RGBA, 32,
+    NiPixelFormatChannels::B(8), NiPixelFormatChannels::G(8), NiPixelFormatChannels::R(8),
+    NiPixelFormatChannels::A(8)};
+// clang-format on

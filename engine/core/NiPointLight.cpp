@@ -7,7 +7,9 @@ NiImplementRTTI(NiSpotLight, NiPointLight);
 
 // --- NiPointLight ---------------------------------------------------------------------
 
-NiObject* NiPointLight::CreateObject() { return new NiPointLight; }
+NiObject* NiPointLight::CreateObject() {
+    return new NiPointLight;
+}
 
 void NiPointLight::ComputeWorldTransform() {
     NiAVObject::ComputeWorldTransform();
@@ -35,8 +37,8 @@ bool NiPointLight::LoadBinary(NiStream& stream) {
 
 bool NiPointLight::SaveBinary(NiStream& stream) {
     NiBinaryStream& out = *stream.GetOutputStream();
-    return NiLight::SaveBinary(stream) && out.WriteFloat(m_fAtten0) &&
-           out.WriteFloat(m_fAtten1) && out.WriteFloat(m_fAtten2);
+    return NiLight::SaveBinary(stream) && out.WriteFloat(m_fAtten0) && out.WriteFloat(m_fAtten1) &&
+           out.WriteFloat(m_fAtten2);
 }
 
 bool NiPointLight::EqualsObject(const NiObject* other) const {
@@ -58,7 +60,9 @@ void NiPointLight::GetDebugStrings(NiDebugStringArray& strings) const {
 
 // --- NiSpotLight ----------------------------------------------------------------------
 
-NiObject* NiSpotLight::CreateObject() { return new NiSpotLight; }
+NiObject* NiSpotLight::CreateObject() {
+    return new NiSpotLight;
+}
 
 void NiSpotLight::ComputeWorldTransform() {
     NiPointLight::ComputeWorldTransform();

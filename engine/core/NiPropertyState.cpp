@@ -17,7 +17,9 @@ namespace {
 
 NiPropertyPtr g_aspDefaults[NiProperty::MAX_TYPES];
 
-bool IsSlot(int type) { return type >= 0 && type < NiProperty::MAX_TYPES; }
+bool IsSlot(int type) {
+    return type >= 0 && type < NiProperty::MAX_TYPES;
+}
 
 } // namespace
 

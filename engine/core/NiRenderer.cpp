@@ -10,14 +10,18 @@ namespace {
 std::atomic<NiRenderer*> g_pkRenderer{nullptr};
 } // namespace
 
-NiRenderer::NiRenderer() { g_pkRenderer.store(this); }
+NiRenderer::NiRenderer() {
+    g_pkRenderer.store(this);
+}
 
 NiRenderer::~NiRenderer() {
     NiRenderer* self = this;
     g_pkRenderer.compare_exchange_strong(self, nullptr);
 }
 
-NiRenderer* NiRenderer::GetRenderer() { return g_pkRenderer.load(); }
+NiRenderer* NiRenderer::GetRenderer() {
+    return g_pkRenderer.load();
+}
 
 // --- frames ---------------------------------------------------------------------------
 
@@ -63,8 +67,7 @@ void NiRenderer::UnlockRenderer() {
     m_kRendererLock.Unlock();
 }
 
-bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* group,
-                                             std::uint32_t clearFlags) {
+bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, std::uint32_t clearFlags) {
     if (!InsideFrame() || m_bRenderTargetGroupActive || !group) {
         return false;
     }
@@ -131,8 +134,8 @@ bool NiRenderer::RenderTristrips(NiTriStrips* strips, NiPropertyState* propertie
 }
 
 bool NiRenderer::SetCameraData(const NiPoint3& location, const NiPoint3& direction,
-                               const NiPoint3& up, const NiPoint3& right,
-                               const NiFrustum& frustum, const NiViewport& port) {
+                               const NiPoint3& up, const NiPoint3& right, const NiFrustum& frustum,
+                               const NiViewport& port) {
     if (!InsideFrame() || !m_bRenderTargetGroupActive) {
         return false;
     }
@@ -148,9 +151,8 @@ bool NiRenderer::RenderScreenTexture(NiScreenTexture* screenTexture) {
     return true;
 }
 
-std::unique_ptr<NiPixelFormat> NiRenderer::FindClosestDepthStencilFormat(const NiPixelFormat*,
-                                                                         std::uint32_t,
-                                                                         std::uint32_t) {
+std::unique_ptr<NiPixelFormat>
+NiRenderer::FindClosestDepthStencilFormat(const NiPixelFormat*, std::uint32_t, std::uint32_t) {
     return nullptr;
 }
 

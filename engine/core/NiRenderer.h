@@ -82,8 +82,7 @@ public:
     // --- drawing ------------------------------------------------------------------------
     // The geometry's states become current; inside a frame with a group in use the shape
     // is drawn. Outside, nothing is drawn and the result is true.
-    bool RenderShape(NiTriShape* shape, NiPropertyState* properties,
-                     NiDynamicEffectState* effects);
+    bool RenderShape(NiTriShape* shape, NiPropertyState* properties, NiDynamicEffectState* effects);
     bool RenderTristrips(NiTriStrips* strips, NiPropertyState* properties,
                          NiDynamicEffectState* effects);
     // Inside a frame with a group in use: the camera data goes to the implementation.
@@ -128,8 +127,9 @@ public:
     virtual NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const { return nullptr; }
     virtual Ni2DBuffer* GetDefaultBackBuffer() const { return nullptr; }
     // A new format the caller owns, or null.
-    virtual std::unique_ptr<NiPixelFormat> FindClosestDepthStencilFormat(
-        const NiPixelFormat* colourFormat, std::uint32_t depthBits, std::uint32_t stencilBits);
+    virtual std::unique_ptr<NiPixelFormat>
+    FindClosestDepthStencilFormat(const NiPixelFormat* colourFormat, std::uint32_t depthBits,
+                                  std::uint32_t stencilBits);
     // 32 depth and 8 stencil bits.
     virtual std::unique_ptr<NiPixelFormat>
     FindClosestDepthStencilFormat(const NiPixelFormat* colourFormat);
@@ -158,9 +158,7 @@ public:
     virtual bool CreateDynamicTextureRendererData(NiDynamicTexture*) { return false; }
     // A palette was made or loaded.
     virtual void CreatePaletteRendererData(NiPalette*) {}
-    virtual bool CreateDepthStencilRendererData(Ni2DBuffer*, const NiPixelFormat*) {
-        return false;
-    }
+    virtual bool CreateDepthStencilRendererData(Ni2DBuffer*, const NiPixelFormat*) { return false; }
 
     void GetDebugStrings(NiDebugStringArray& strings) const override;
 
@@ -171,8 +169,8 @@ protected:
     virtual bool DoEndFrame() { return false; }
     virtual bool DoDisplayFrame() { return false; }
     virtual void DoClearBuffer(const NiRect<float>*, std::uint32_t) {}
-    virtual void DoSetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&,
-                                 const NiPoint3&, const NiFrustum&, const NiViewport&) {}
+    virtual void DoSetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
+                                 const NiFrustum&, const NiViewport&) {}
     virtual void DoSetScreenSpaceCameraData(const NiRect<float>*) {}
     virtual bool DoBeginUsingRenderTargetGroup(NiRenderTargetGroup*, std::uint32_t) {
         return false;

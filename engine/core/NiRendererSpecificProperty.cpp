@@ -2,7 +2,9 @@
 
 NiImplementRTTI(NiRendererSpecificProperty, NiProperty);
 
-NiObject* NiRendererSpecificProperty::CreateObject() { return new NiRendererSpecificProperty; }
+NiObject* NiRendererSpecificProperty::CreateObject() {
+    return new NiRendererSpecificProperty;
+}
 
 NiObject* NiRendererSpecificProperty::MakeClone(NiCloneContext& context) {
     auto* clone = new NiRendererSpecificProperty;

@@ -10,9 +10,13 @@ NiScreenTexture::NiScreenTexture(NiTexture* texture) : m_spTexProp(new NiTexturi
     m_spTexProp->SetBaseTexture(texture);
 }
 
-NiScreenTexture::~NiScreenTexture() { NiRenderer::ReleaseScreenTextureData(this); }
+NiScreenTexture::~NiScreenTexture() {
+    NiRenderer::ReleaseScreenTextureData(this);
+}
 
-NiObject* NiScreenTexture::CreateObject() { return new NiScreenTexture; }
+NiObject* NiScreenTexture::CreateObject() {
+    return new NiScreenTexture;
+}
 
 unsigned int NiScreenTexture::AddScreenRect(const ScreenRect& rect) {
     m_kScreenRects.push_back(rect);
@@ -92,9 +96,12 @@ bool NiScreenTexture::SaveBinary(NiStream& stream) {
     NiBinaryStream& out = *stream.GetOutputStream();
     bool ok = NiObject::SaveBinary(stream) && out.WriteUInt32(GetNumScreenRects());
     for (const ScreenRect& rect : m_kScreenRects) {
-        const std::uint16_t values[6] = {
-            static_cast<std::uint16_t>(rect.m_sPixTop), static_cast<std::uint16_t>(rect.m_sPixLeft),
-            rect.m_usPixWidth, rect.m_usPixHeight, rect.m_usTexTop, rect.m_usTexLeft};
+        const std::uint16_t values[6] = {static_cast<std::uint16_t>(rect.m_sPixTop),
+                                         static_cast<std::uint16_t>(rect.m_sPixLeft),
+                                         rect.m_usPixWidth,
+                                         rect.m_usPixHeight,
+                                         rect.m_usTexTop,
+                                         rect.m_usTexLeft};
         ok = ok && out.WriteValues(values, 6) && rect.m_kColor.SaveBinary(out);
     }
     return ok && stream.SaveLinkID(m_spTexProp);

@@ -34,7 +34,9 @@ public:
 
     // Returns the new rectangle's index.
     unsigned int AddScreenRect(const ScreenRect& rect);
-    unsigned int GetNumScreenRects() const { return static_cast<unsigned int>(m_kScreenRects.size()); }
+    unsigned int GetNumScreenRects() const {
+        return static_cast<unsigned int>(m_kScreenRects.size());
+    }
     // Null past the end.
     ScreenRect* GetScreenRect(unsigned int index);
     const ScreenRect* GetScreenRect(unsigned int index) const;

@@ -9,7 +9,9 @@ NiShader::NiShader(const char* name, std::uint32_t implementation)
     SetName(name);
 }
 
-void NiShader::SetName(const char* name) { m_kName.Set(name && *name ? name : nullptr); }
+void NiShader::SetName(const char* name) {
+    m_kName.Set(name && *name ? name : nullptr);
+}
 
 NiShaderPtr NiShader::LoadReference(NiStream& stream, bool& ok) {
     NiHeapString name;
@@ -23,6 +25,10 @@ bool NiShader::SaveReference(NiStream& stream, const NiShader* shader) {
            stream.GetOutputStream()->WriteUInt32(shader ? shader->GetImplementation() : 0);
 }
 
-NiShaderLibrary::NiShaderLibrary(const char* name) { SetName(name); }
+NiShaderLibrary::NiShaderLibrary(const char* name) {
+    SetName(name);
+}
 
-void NiShaderLibrary::SetName(const char* name) { m_kName.Set(name && *name ? name : nullptr); }
+void NiShaderLibrary::SetName(const char* name) {
+    m_kName.Set(name && *name ? name : nullptr);
+}

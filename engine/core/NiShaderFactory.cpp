@@ -20,9 +20,13 @@ NiShaderFactory::~NiShaderFactory() {
     }
 }
 
-NiShaderFactory* NiShaderFactory::GetShaderFactory() { return g_pkFactory.load(); }
+NiShaderFactory* NiShaderFactory::GetShaderFactory() {
+    return g_pkFactory.load();
+}
 
-void NiShaderFactory::SetShaderFactory(NiShaderFactory* factory) { g_pkFactory.store(factory); }
+void NiShaderFactory::SetShaderFactory(NiShaderFactory* factory) {
+    g_pkFactory.store(factory);
+}
 
 bool NiShaderFactory::ApplyShader(NiGeometry* geometry, NiShader* shader) {
     NiShaderFactory* factory = GetShaderFactory();

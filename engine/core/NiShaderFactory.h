@@ -49,8 +49,7 @@ public:
     static bool LoadAndRegisterShaderLibrary(const char* library, int directoryCount,
                                              const char* const* directories, bool recurse);
     // The parser callback's result; 0 (and an error reported) without a callback.
-    static std::uint32_t RunShaderParser(const char* library, const char* directory,
-                                         bool recurse);
+    static std::uint32_t RunShaderParser(const char* library, const char* directory, bool recurse);
     // Formats into 2048 bytes and hands the text to the error callback; 0 without one.
     static std::uint32_t ReportError(std::uint32_t code, std::uint32_t flag, const char* format,
                                      ...) __attribute__((format(printf, 3, 4)));

@@ -15,7 +15,9 @@ namespace {
 constexpr std::uint32_t kSingleImageVersion = NiStream::GetVersion(10, 3, 0, 6);
 } // namespace
 
-NiObject* NiSourceCubeMap::CreateObject() { return new NiSourceCubeMap; }
+NiObject* NiSourceCubeMap::CreateObject() {
+    return new NiSourceCubeMap;
+}
 
 void NiSourceCubeMap::LoadPixelDataFromFile() {
     if (m_kFilename.IsPresent() && !m_spSrcPixelData) {
@@ -42,9 +44,9 @@ bool NiSourceCubeMap::BuildFromFaces(NiPixelData* const (&faces)[FACE_COUNT]) {
             return false;
         }
     }
-    NiPixelDataPtr cube = new NiPixelData(first->GetWidth(0), first->GetHeight(0),
-                                          first->GetPixelFormat(),
-                                          first->GetNumMipmapLevels(), FACE_COUNT);
+    NiPixelDataPtr cube =
+        new NiPixelData(first->GetWidth(0), first->GetHeight(0), first->GetPixelFormat(),
+                        first->GetNumMipmapLevels(), FACE_COUNT);
     if (cube->GetNumMipmapLevels() != first->GetNumMipmapLevels()) {
         return false;
     }

@@ -15,7 +15,9 @@ NiSourceTexture::NiSourceTexture() = default;
 
 NiSourceTexture::~NiSourceTexture() = default;
 
-NiObject* NiSourceTexture::CreateObject() { return new NiSourceTexture; }
+NiObject* NiSourceTexture::CreateObject() {
+    return new NiSourceTexture;
+}
 
 bool NiSourceTexture::GetReleasePixelDataAfterUpload() {
     return g_bReleasePixelDataAfterUpload.load();
@@ -82,7 +84,9 @@ void NiSourceTexture::LoadPixelDataFromFile() {
     }
 }
 
-void NiSourceTexture::ReleasePixelData() { m_spSrcPixelData = nullptr; }
+void NiSourceTexture::ReleasePixelData() {
+    m_spSrcPixelData = nullptr;
+}
 
 bool NiSourceTexture::CreateRendererData() {
     if (NiRenderer* renderer = NiRenderer::GetRenderer()) {

@@ -16,7 +16,9 @@ const char* const kActionNames[] = {
 const char* const kDrawModeNames[] = {"DRAW_CCW_OR_BOTH", "DRAW_CCW", "DRAW_CW", "DRAW_BOTH"};
 } // namespace
 
-NiObject* NiStencilProperty::CreateObject() { return new NiStencilProperty; }
+NiObject* NiStencilProperty::CreateObject() {
+    return new NiStencilProperty;
+}
 
 NiObject* NiStencilProperty::MakeClone(NiCloneContext& context) {
     auto* clone = new NiStencilProperty;
@@ -34,10 +36,9 @@ NiObject* NiStencilProperty::MakeClone(NiCloneContext& context) {
 
 bool NiStencilProperty::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
-    return NiProperty::LoadBinary(stream) && stream.ReadBool(m_bEnable) &&
-           in.ReadUInt32(m_eTest) && in.ReadUInt32(m_uiRef) && in.ReadUInt32(m_uiMask) &&
-           in.ReadUInt32(m_eFailAct) && in.ReadUInt32(m_eZFailAct) &&
-           in.ReadUInt32(m_ePassAct) && in.ReadUInt32(m_eDrawMode);
+    return NiProperty::LoadBinary(stream) && stream.ReadBool(m_bEnable) && in.ReadUInt32(m_eTest) &&
+           in.ReadUInt32(m_uiRef) && in.ReadUInt32(m_uiMask) && in.ReadUInt32(m_eFailAct) &&
+           in.ReadUInt32(m_eZFailAct) && in.ReadUInt32(m_ePassAct) && in.ReadUInt32(m_eDrawMode);
 }
 
 bool NiStencilProperty::SaveBinary(NiStream& stream) {

@@ -1,8 +1,8 @@
 #include "engine/core/NiStream.h"
 
 #include "engine/core/NiFile.h"
-#include "engine/core/NiNode.h"
 #include "engine/core/NiMemStream.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiStringFormat.h"
 #include "engine/core/NiTexturePalette.h"
 #include "platform/Log.h"
@@ -483,7 +483,9 @@ void NiStream::SetTexturePalette(NiTexturePalette* palette) {
     m_spTexturePalette = palette;
 }
 
-NiTexturePalette* NiStream::GetTexturePalette() const { return m_spTexturePalette; }
+NiTexturePalette* NiStream::GetTexturePalette() const {
+    return m_spTexturePalette;
+}
 
 NiTexture* NiStream::FindTexture(const char* fileName, const NiTexture* requester) const {
     return m_spTexturePalette ? m_spTexturePalette->GetTexture(fileName, requester) : nullptr;

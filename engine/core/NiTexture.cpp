@@ -13,7 +13,9 @@ RecursiveLock& NiTexture::GetListLock() {
     return lock;
 }
 
-NiTexture* NiTexture::GetListHead() { return g_pkOldest; }
+NiTexture* NiTexture::GetListHead() {
+    return g_pkOldest;
+}
 
 NiTexture::NiTexture() {
     RecursiveLockGuard guard(GetListLock());
@@ -33,11 +35,17 @@ NiTexture::~NiTexture() {
     (m_pkNext ? m_pkNext->m_pkPrev : g_pkNewest) = m_pkPrev;
 }
 
-const NiTexture::FormatPrefs& NiTexture::GetDefaultFormatPrefs() { return g_kDefaultPrefs; }
+const NiTexture::FormatPrefs& NiTexture::GetDefaultFormatPrefs() {
+    return g_kDefaultPrefs;
+}
 
-void NiTexture::SetDefaultFormatPrefs(const FormatPrefs& prefs) { g_kDefaultPrefs = prefs; }
+void NiTexture::SetDefaultFormatPrefs(const FormatPrefs& prefs) {
+    g_kDefaultPrefs = prefs;
+}
 
-NiObject* NiTexture::MakeClone(NiCloneContext&) { return this; }
+NiObject* NiTexture::MakeClone(NiCloneContext&) {
+    return this;
+}
 
 void NiTexture::GetDebugStrings(NiDebugStringArray& strings) const {
     NiObjectNET::GetDebugStrings(strings);

@@ -5,13 +5,14 @@
 NiImplementRTTI(NiTextureEffect, NiDynamicEffect);
 
 namespace {
-const char* const kTextureTypeNames[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW",
-                                         "ENVIRONMENT_MAP", "FOG_MAP"};
+const char* const kTextureTypeNames[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP",
+                                         "FOG_MAP"};
 const char* const kCoordGenNames[] = {"WORLD_PARALLEL", "WORLD_PERSPECTIVE", "SPHERE_MAP",
                                       "SPECULAR_CUBE_MAP", "DIFFUSE_CUBE_MAP"};
 const char* const kFilterNames[] = {
-    "FILTER_NEAREST",           "FILTER_BILERP",         "FILTER_TRILERP",
-    "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST",
+    "FILTER_NEAREST",         "FILTER_BILERP",
+    "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
+    "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST",
 };
 const char* const kClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T",
                                    "WRAP_S_WRAP_T"};
@@ -22,9 +23,13 @@ constexpr std::uint32_t kOneSkippedWordVersion = NiStream::GetVersion(4, 1, 0, 1
 
 NiTextureEffect::NiTextureEffect() = default;
 
-NiTextureEffect::~NiTextureEffect() { m_spTexture = nullptr; }
+NiTextureEffect::~NiTextureEffect() {
+    m_spTexture = nullptr;
+}
 
-NiObject* NiTextureEffect::CreateObject() { return new NiTextureEffect; }
+NiObject* NiTextureEffect::CreateObject() {
+    return new NiTextureEffect;
+}
 
 void NiTextureEffect::ComputeWorldTransform() {
     NiAVObject::ComputeWorldTransform();
@@ -87,8 +92,8 @@ bool NiTextureEffect::LoadBinary(NiStream& stream) {
     }
     const std::uint32_t version = stream.GetFileVersion();
     std::uint16_t skipped[3] = {};
-    const unsigned int skippedCount =
-        (version < kTwoSkippedWordsVersion ? 2u : 0u) + (version < kOneSkippedWordVersion ? 1u : 0u);
+    const unsigned int skippedCount = (version < kTwoSkippedWordsVersion ? 2u : 0u) +
+                                      (version < kOneSkippedWordVersion ? 1u : 0u);
     return skippedCount == 0 || in.ReadValues(skipped, skippedCount);
 }
 

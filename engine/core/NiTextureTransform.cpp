@@ -58,7 +58,7 @@ void NiTextureTransform::UpdateMatrix() {
     } else if (m_eMethod == MAX_TRANSFORM) {
         const float g = -t.x - o.x;
         const float h = t.y - o.y;
-        m_kMatrix = NiMatrix3(c * su, s * su, o.x + su * (c * g + s * h), //
+        m_kMatrix = NiMatrix3(c * su, s * su, o.x + su * (c * g + s * h),  //
                               -s * sv, c * sv, o.y + sv * (c * h - s * g), //
                               0.0f, 0.0f, 1.0f);
     }

@@ -59,9 +59,13 @@ NiTexturingProperty::NiTexturingProperty(const char* imageFileName) : NiTexturin
         NiSourceTexture::CreateFromFile(imageFileName, NiTexture::GetDefaultFormatPrefs(), false));
 }
 
-NiTexturingProperty::~NiTexturingProperty() { DeleteMaps(); }
+NiTexturingProperty::~NiTexturingProperty() {
+    DeleteMaps();
+}
 
-NiObject* NiTexturingProperty::CreateObject() { return new NiTexturingProperty; }
+NiObject* NiTexturingProperty::CreateObject() {
+    return new NiTexturingProperty;
+}
 
 void NiTexturingProperty::DeleteMaps() {
     for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i) {

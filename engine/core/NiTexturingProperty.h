@@ -165,7 +165,9 @@ public:
     ShaderMap* GetShaderMap(unsigned int index) const;
     // The property takes the map; storing null past the end does nothing.
     void SetShaderMap(unsigned int index, ShaderMap* map);
-    unsigned int GetShaderArrayCount() const { return m_pkShaderMaps ? m_pkShaderMaps->GetSize() : 0; }
+    unsigned int GetShaderArrayCount() const {
+        return m_pkShaderMaps ? m_pkShaderMaps->GetSize() : 0;
+    }
 
     NiObject* MakeClone(NiCloneContext& context) override;
     bool LoadBinary(NiStream& stream) override;

@@ -20,12 +20,13 @@ constexpr Version kTransformVersion = V(10, 0, 1, 10);
 const char* const kClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T",
                                    "WRAP_S_WRAP_T"};
 const char* const kFilterNames[] = {
-    "FILTER_NEAREST",           "FILTER_BILERP",         "FILTER_TRILERP",
-    "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST",
+    "FILTER_NEAREST",         "FILTER_BILERP",
+    "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
+    "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST",
 };
 const char* const kSlotLabels[] = {
-    "MultiTexture Decal Map",  "MultiTexture Dark Map", "MultiTexture Detail Map",
-    "MultiTexture Gloss Map",  "MultiTexture Glow Map", "MultiTexture Bump Map",
+    "MultiTexture Decal Map", "MultiTexture Dark Map", "MultiTexture Detail Map",
+    "MultiTexture Gloss Map", "MultiTexture Glow Map", "MultiTexture Bump Map",
 };
 
 void AddMapLines(NiDebugStringArray& strings, const NiTexturingProperty::Map& map) {
@@ -56,8 +57,8 @@ bool NiTexturingProperty::Map::LoadBinary(NiStream& stream) {
         return false;
     }
     std::uint16_t skipped[3] = {};
-    const unsigned int skippedCount =
-        (version < kTwoSkippedWordsVersion ? 2u : 0u) + (version < kOneSkippedWordVersion ? 1u : 0u);
+    const unsigned int skippedCount = (version < kTwoSkippedWordsVersion ? 2u : 0u) +
+                                      (version < kOneSkippedWordVersion ? 1u : 0u);
     if (skippedCount != 0 && !in.ReadValues(skipped, skippedCount)) {
         return false;
     }
@@ -87,8 +88,8 @@ bool NiTexturingProperty::Map::SaveBinary(NiStream& stream) const {
 bool NiTexturingProperty::BumpMap::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
     return Map::LoadBinary(stream) && in.ReadFloat(m_fLumaScale) && in.ReadFloat(m_fLumaOffset) &&
-           in.ReadFloat(m_fBumpMat00) && in.ReadFloat(m_fBumpMat01) &&
-           in.ReadFloat(m_fBumpMat10) && in.ReadFloat(m_fBumpMat11);
+           in.ReadFloat(m_fBumpMat00) && in.ReadFloat(m_fBumpMat01) && in.ReadFloat(m_fBumpMat10) &&
+           in.ReadFloat(m_fBumpMat11);
 }
 
 bool NiTexturingProperty::BumpMap::SaveBinary(NiStream& stream) const {

@@ -9,7 +9,9 @@ const char* const kSourceNames[] = {"SOURCE_IGNORE", "SOURCE_EMISSIVE", "SOURCE_
 const char* const kLightingNames[] = {"LIGHTING_E", "LIGHTING_E_A_D"};
 } // namespace
 
-NiObject* NiVertexColorProperty::CreateObject() { return new NiVertexColorProperty; }
+NiObject* NiVertexColorProperty::CreateObject() {
+    return new NiVertexColorProperty;
+}
 
 NiObject* NiVertexColorProperty::MakeClone(NiCloneContext& context) {
     auto* clone = new NiVertexColorProperty;

@@ -13,7 +13,9 @@ const char* const kTestNames[] = {
 constexpr std::uint32_t kTestVersion = NiStream::GetVersion(4, 1, 0, 5);
 } // namespace
 
-NiObject* NiZBufferProperty::CreateObject() { return new NiZBufferProperty; }
+NiObject* NiZBufferProperty::CreateObject() {
+    return new NiZBufferProperty;
+}
 
 NiObject* NiZBufferProperty::MakeClone(NiCloneContext& context) {
     auto* clone = new NiZBufferProperty;
@@ -32,8 +34,7 @@ bool NiZBufferProperty::LoadBinary(NiStream& stream) {
 
 bool NiZBufferProperty::SaveBinary(NiStream& stream) {
     NiBinaryStream& out = *stream.GetOutputStream();
-    return NiProperty::SaveBinary(stream) && out.WriteUInt16(m_usFlags) &&
-           out.WriteUInt32(m_eTest);
+    return NiProperty::SaveBinary(stream) && out.WriteUInt16(m_usFlags) && out.WriteUInt32(m_eTest);
 }
 
 bool NiZBufferProperty::EqualsObject(const NiObject* other) const {

@@ -48,8 +48,8 @@ Scene MakeScene() {
         ++made;
     }
     for (unsigned int i = 0; i < 4; ++i) {
-        NiPointer<NiDynamicEffect> light = i == 0 ? static_cast<NiDynamicEffect*>(new NiAmbientLight)
-                                                  : new NiPointLight;
+        NiPointer<NiDynamicEffect> light =
+            i == 0 ? static_cast<NiDynamicEffect*>(new NiAmbientLight) : new NiPointLight;
         NiNode* carrier = i < 2 ? scene.m_spRoot.Get() : parents[i * 50];
         carrier->AttachEffect(light);
         scene.m_kLights.push_back(light);

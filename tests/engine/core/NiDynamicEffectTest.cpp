@@ -161,9 +161,7 @@ TEST_F(NiDynamicEffectTest, PairingWithNodesWorksFromEitherSideOnceWithoutRefere
 
 TEST_F(NiDynamicEffectTest, DestroyingAnEffectTellsTheRenderer) {
     NiPointer<RecordingRenderer> renderer = new RecordingRenderer;
-    {
-        NiPointer<NiSpotLight> light = new NiSpotLight;
-    }
+    { NiPointer<NiSpotLight> light = new NiSpotLight; }
     EXPECT_EQ(renderer->Count("PurgeEffect"), 1);
 }
 
@@ -231,8 +229,8 @@ TEST_F(NiDynamicEffectTest, SavingKeepsUnaffectedNodesInOrderAndTheTexture) {
     root->AttachEffect(effect);
     effect->AttachUnaffectedNode(first);
     effect->AttachUnaffectedNode(second);
-    NiPointer<NiSourceTexture> texture = NiSourceTexture::CreateFromFile(
-        "effects\\glow.nif", NiTexture::GetDefaultFormatPrefs());
+    NiPointer<NiSourceTexture> texture =
+        NiSourceTexture::CreateFromFile("effects\\glow.nif", NiTexture::GetDefaultFormatPrefs());
     effect->SetEffectTexture(texture);
     effect->SetTextureCoordGen(NiTextureEffect::DIFFUSE_CUBE_MAP);
 
@@ -260,18 +258,21 @@ TEST_F(NiDynamicEffectTest, DebugStringsNumberAffectedThenUnaffectedNodes) {
     NiPointer<NiPointLight> light = new NiPointLight;
     NiDebugStringArray lines;
     light->GetDebugStrings(lines);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.find("node[") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("node[") != std::string::npos; }),
               0);
     node->AttachEffect(light);
     light->AttachUnaffectedNode(other);
     lines.clear();
     light->GetDebugStrings(lines);
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& line) { return line.rfind("affected node[0]", 0) == 0; }),
+    EXPECT_NE(std::find_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.rfind("affected node[0]", 0) == 0; }),
               lines.end());
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& line) { return line.rfind("unaffected node[1]", 0) == 0; }),
+    EXPECT_NE(std::find_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.rfind("unaffected node[1]", 0) == 0; }),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "m_fAtten1 = 1"), lines.end());
 }

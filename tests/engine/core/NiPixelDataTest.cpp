@@ -1,8 +1,8 @@
 // Pixel data: level sizes and byte counts by format, placeholder images, palettes, the
 // formats old files name by masks, and damaged pixel data in files.
 
-#include "engine/core/NiImageConverter.h"
 #include "engine/core/NiPixelData.h"
+#include "engine/core/NiImageConverter.h"
 
 #include "tests/engine/core/NifTestSupport.h"
 
@@ -97,8 +97,8 @@ TEST_F(NiPixelDataTest, PlaceholderImagesAreCachedCheckersInTheProceduralFormat)
     NiPixelData::SetProceduralFormat(NiPixelFormat::BGR565);
     NiPixelData* packed = NiPixelData::GetProceduralImage(nullptr, 0x80000004);
     ASSERT_EQ(packed->GetPixelStride(), 2u);
-    const std::uint16_t first = static_cast<std::uint16_t>(packed->GetPixels()[0] |
-                                                           packed->GetPixels()[1] << 8);
+    const std::uint16_t first =
+        static_cast<std::uint16_t>(packed->GetPixels()[0] | packed->GetPixels()[1] << 8);
     EXPECT_EQ(first, 0xF800); // red in the top five bits
     NiPixelData::SetProceduralFormat(NiPixelFormat::RGBA32);
 }
@@ -162,9 +162,9 @@ TEST_F(NiPixelDataTest, OldFilesNameTheirFormatsByCodeBitsAndMasks) {
         {F::FORMAT_BUMPLUMA, 0, 0, 0, 0, 0, F::BUMPLUMA32},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(F::FromOldFile(c.m_uiCode, c.m_uiBits, c.m_uiRed, c.m_uiGreen, c.m_uiBlue,
-                                 c.m_uiAlpha),
-                  c.m_kExpected)
+        EXPECT_EQ(
+            F::FromOldFile(c.m_uiCode, c.m_uiBits, c.m_uiRed, c.m_uiGreen, c.m_uiBlue, c.m_uiAlpha),
+            c.m_kExpected)
             << c.m_uiCode << "/" << c.m_uiBits;
     }
     const F unknown = F::FromOldFile(F::FORMAT_RGB, 12, 1, 2, 3, 0);
@@ -230,11 +230,18 @@ struct PixelBody {
 
     std::vector<std::uint8_t> Bytes() const {
         NifBytes bytes;
-        bytes.U32(m_kFormat.GetFormat()).U8(m_kFormat.GetBitsPerPixel()).I32(-1).U32(0).U8(1).U32(0);
+        bytes.U32(m_kFormat.GetFormat())
+            .U8(m_kFormat.GetBitsPerPixel())
+            .I32(-1)
+            .U32(0)
+            .U8(1)
+            .U32(0);
         for (unsigned int i = 0; i < NiPixelFormat::NUM_COMPS; ++i) {
             const auto& channel = m_kFormat.GetComponent(i);
-            bytes.U32(channel.m_eComponent).U32(channel.m_eRepresentation).U8(channel.m_ucBPC).U8(
-                channel.m_ucSigned);
+            bytes.U32(channel.m_eComponent)
+                .U32(channel.m_eRepresentation)
+                .U8(channel.m_ucBPC)
+                .U8(channel.m_ucSigned);
         }
         bytes.Link(NiStream::NULL_LINKID).U32(m_uiLevels).U32(m_uiStride);
         for (std::uint32_t i = 0; i < std::min<std::uint32_t>(m_uiLevels, 4); ++i) {
@@ -342,7 +349,8 @@ TEST_F(NiPixelDataTest, TheBaseConverterConvertsOnlyToTheSameFormat) {
     EXPECT_EQ(converter->ConvertPixelData(*source, NiPixelFormat::RGBA32, target, false), target);
     EXPECT_EQ(target->GetPixels(1)[0], 42);
 
-    NiPixelDataPtr copy = converter->ConvertPixelData(*source, NiPixelFormat::RGBA32, nullptr, true);
+    NiPixelDataPtr copy =
+        converter->ConvertPixelData(*source, NiPixelFormat::RGBA32, nullptr, true);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, source);
     EXPECT_TRUE(copy->EqualsObject(source));

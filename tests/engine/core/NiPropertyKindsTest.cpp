@@ -50,7 +50,9 @@ template <class T> T& As(NiProperty& property) {
 
 void NoChange(NiProperty&) {}
 
-std::vector<std::uint8_t> Bytes(const NifBytes& bytes) { return bytes.Bytes(); }
+std::vector<std::uint8_t> Bytes(const NifBytes& bytes) {
+    return bytes.Bytes();
+}
 
 std::vector<std::uint8_t> Floats(std::initializer_list<float> values) {
     NifBytes bytes;
@@ -73,8 +75,12 @@ std::vector<PropertyCase> Cases() {
          },
          [](P& p) { As<NiAlphaProperty>(p).SetFlags(0x40EC); },
          [](P& p) { As<NiAlphaProperty>(p).SetTestRef(9); }},
-        {"NiDitherProperty", P::DITHER, &NiDitherProperty::CreateObject,
-         Bytes(NifBytes().U16(0)), 0xFFFF, {},
+        {"NiDitherProperty",
+         P::DITHER,
+         &NiDitherProperty::CreateObject,
+         Bytes(NifBytes().U16(0)),
+         0xFFFF,
+         {},
          [](P& p) { EXPECT_EQ(As<NiDitherProperty>(p).GetFlags(), 1); },
          [](P& p) { As<NiDitherProperty>(p).SetFlags(0x0002); },
          [](P& p) { As<NiDitherProperty>(p).SetDither(true); }},
@@ -103,21 +109,36 @@ std::vector<PropertyCase> Cases() {
          },
          [](P& p) { As<NiMaterialProperty>(p).SetRevisionID(7); },
          [](P& p) { As<NiMaterialProperty>(p).SetAlpha(0.25f); }},
-        {"NiRendererSpecificProperty", P::RENDERER_SPECIFIC,
-         &NiRendererSpecificProperty::CreateObject, {}, 0xFFFF, {}, NoChange, NoChange,
+        {"NiRendererSpecificProperty",
+         P::RENDERER_SPECIFIC,
+         &NiRendererSpecificProperty::CreateObject,
+         {},
+         0xFFFF,
+         {},
+         NoChange,
+         NoChange,
          [](P& p) { p.SetName("other"); }},
-        {"NiShadeProperty", P::SHADE, &NiShadeProperty::CreateObject, Bytes(NifBytes().U16(1)),
-         0xFFFE, {}, [](P& p) { EXPECT_FALSE(As<NiShadeProperty>(p).GetSmooth()); },
+        {"NiShadeProperty",
+         P::SHADE,
+         &NiShadeProperty::CreateObject,
+         Bytes(NifBytes().U16(1)),
+         0xFFFE,
+         {},
+         [](P& p) { EXPECT_FALSE(As<NiShadeProperty>(p).GetSmooth()); },
          [](P& p) { As<NiShadeProperty>(p).SetFlags(0x0003); },
          [](P& p) { As<NiShadeProperty>(p).SetSmooth(false); }},
-        {"NiSpecularProperty", P::SPECULAR, &NiSpecularProperty::CreateObject,
-         Bytes(NifBytes().U16(0)), 0x0003, {},
+        {"NiSpecularProperty",
+         P::SPECULAR,
+         &NiSpecularProperty::CreateObject,
+         Bytes(NifBytes().U16(0)),
+         0x0003,
+         {},
          [](P& p) { EXPECT_EQ(As<NiSpecularProperty>(p).GetFlags(), 1); },
          [](P& p) { As<NiSpecularProperty>(p).SetFlags(0x8000); },
          [](P& p) { As<NiSpecularProperty>(p).SetSpecular(true); }},
         {"NiStencilProperty", P::STENCIL, &NiStencilProperty::CreateObject,
-         Bytes(NifBytes().U8(0).U32(4).U32(0).U32(0xFFFFFFFF).U32(0).U32(0).U32(3).U32(0)),
-         0x0001, Bytes(NifBytes().U8(1).U32(7).U32(2).U32(0xFF).U32(1).U32(2).U32(5).U32(3)),
+         Bytes(NifBytes().U8(0).U32(4).U32(0).U32(0xFFFFFFFF).U32(0).U32(0).U32(3).U32(0)), 0x0001,
+         Bytes(NifBytes().U8(1).U32(7).U32(2).U32(0xFF).U32(1).U32(2).U32(5).U32(3)),
          [](P& p) {
              auto& stencil = As<NiStencilProperty>(p);
              EXPECT_TRUE(stencil.GetStencilOn());
@@ -132,7 +153,8 @@ std::vector<PropertyCase> Cases() {
          Bytes(NifBytes().U32(4).U32(0)),
          [](P& p) {
              // Apply modes 3 and 4 read as modulate.
-             EXPECT_EQ(As<NiTexturingProperty>(p).GetApplyMode(), NiTexturingProperty::APPLY_MODULATE);
+             EXPECT_EQ(As<NiTexturingProperty>(p).GetApplyMode(),
+                       NiTexturingProperty::APPLY_MODULATE);
          },
          NoChange,
          [](P& p) { As<NiTexturingProperty>(p).SetApplyMode(NiTexturingProperty::APPLY_DECAL); }},
@@ -146,13 +168,21 @@ std::vector<PropertyCase> Cases() {
          },
          [](P& p) { As<NiVertexColorProperty>(p).SetFlags(0x0005); },
          [](P& p) { As<NiVertexColorProperty>(p).SetSourceMode(1); }},
-        {"NiWireframeProperty", P::WIREFRAME, &NiWireframeProperty::CreateObject,
-         Bytes(NifBytes().U16(0)), 0x0001, {},
+        {"NiWireframeProperty",
+         P::WIREFRAME,
+         &NiWireframeProperty::CreateObject,
+         Bytes(NifBytes().U16(0)),
+         0x0001,
+         {},
          [](P& p) { EXPECT_TRUE(As<NiWireframeProperty>(p).GetWireframe()); },
          [](P& p) { As<NiWireframeProperty>(p).SetFlags(0x0010); },
          [](P& p) { As<NiWireframeProperty>(p).SetWireframe(true); }},
-        {"NiZBufferProperty", P::ZBUFFER, &NiZBufferProperty::CreateObject,
-         Bytes(NifBytes().U16(3).U32(3)), 0xFFFE, {},
+        {"NiZBufferProperty",
+         P::ZBUFFER,
+         &NiZBufferProperty::CreateObject,
+         Bytes(NifBytes().U16(3).U32(3)),
+         0xFFFE,
+         {},
          [](P& p) {
              auto& depth = As<NiZBufferProperty>(p);
              // The low two bits of the legacy word; before 4.1.0.5 no test is stored.
@@ -197,7 +227,8 @@ TEST_P(NiPropertyKindsTest, DefaultsLegacyLoadEqualityAndClone) {
     body.Str("").Link(NiStream::NULL_LINKID).Link(NiStream::NULL_LINKID).U16(c.m_usLegacyFlags);
     body.Append(c.m_kLegacyBody);
     VersionedStream stream(kLegacyVersion);
-    ASSERT_TRUE(stream.LoadBody(BuildFileBody(kLegacyVersion, {{c.m_pcClassName, body.Bytes()}}, {0})))
+    ASSERT_TRUE(
+        stream.LoadBody(BuildFileBody(kLegacyVersion, {{c.m_pcClassName, body.Bytes()}}, {0})))
         << stream.GetLastErrorMessage();
     auto* loaded = NiDynamicCast<NiProperty>(stream.GetObjectAt(0));
     ASSERT_NE(loaded, nullptr);

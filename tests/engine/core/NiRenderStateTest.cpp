@@ -156,9 +156,9 @@ TEST_F(NiRenderStateTest, LightsAreHeldInIndexOrderEachOnce) {
     for (int i : {5, 2, 9, 2}) {
         state->AddEffect(lights[i]);
     }
-    EXPECT_EQ(LightIndexes(state), (std::vector<std::int32_t>{lights[2]->GetIndex(),
-                                                               lights[5]->GetIndex(),
-                                                               lights[9]->GetIndex()}));
+    EXPECT_EQ(LightIndexes(state),
+              (std::vector<std::int32_t>{lights[2]->GetIndex(), lights[5]->GetIndex(),
+                                         lights[9]->GetIndex()}));
     state->RemoveEffect(lights[5]);
     state->AddEffect(nullptr);
     EXPECT_EQ(LightIndexes(state),

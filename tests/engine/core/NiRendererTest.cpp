@@ -54,7 +54,8 @@ TEST_F(NiRendererTest, FramesGoFromBeginToEndToDisplayOnly) {
     EXPECT_TRUE(r.DisplayFrame());
     EXPECT_EQ(r.GetFrameState(), NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
     EXPECT_EQ(r.GetFrameID(), 1u);
-    EXPECT_EQ(r.m_kCalls, (std::vector<std::string>{"DoBeginFrame", "DoEndFrame", "DoDisplayFrame"}));
+    EXPECT_EQ(r.m_kCalls,
+              (std::vector<std::string>{"DoBeginFrame", "DoEndFrame", "DoDisplayFrame"}));
 
     // A refused step keeps the state.
     r.m_bAcceptFrames = false;
@@ -158,8 +159,8 @@ TEST_F(NiRendererTest, RenderTargetGroupsRespectTheirBufferLimits) {
 
 TEST_F(NiRendererTest, AGroupForOneBufferGetsTheDepthBufferItAsksFor) {
     RecordingRenderer& r = *m_spRenderer;
-    Ni2DBufferPtr colour = Ni2DBuffer::Create(
-        128, 64, new RecordingRenderer::BufferData(NiPixelFormat::BGRA8888));
+    Ni2DBufferPtr colour =
+        Ni2DBuffer::Create(128, 64, new RecordingRenderer::BufferData(NiPixelFormat::BGRA8888));
     ASSERT_NE(colour, nullptr);
     r.m_spDefaultDepth = NiDepthStencilBuffer::Create(
         128, 64, new RecordingRenderer::BufferData(NiPixelFormat::RGBA32));

@@ -1,8 +1,8 @@
 // Shader names, the shader reference geometry writes, and the global shader factory's
 // loading and error reporting.
 
-#include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiMemStream.h"
+#include "engine/core/NiShaderFactory.h"
 
 #include "tests/engine/core/NifTestSupport.h"
 
@@ -70,8 +70,8 @@ TEST_F(NiShaderTest, AShaderReferenceIsANameAndAnImplementation) {
     struct Saver : NiStream {
         bool Write(NiBinaryStream* out, const NiShader* shader) {
             m_pkOstr = out;
-            const bool ok = NiShader::SaveReference(*this, shader) &&
-                            NiShader::SaveReference(*this, nullptr);
+            const bool ok =
+                NiShader::SaveReference(*this, shader) && NiShader::SaveReference(*this, nullptr);
             m_pkOstr = nullptr;
             return ok;
         }

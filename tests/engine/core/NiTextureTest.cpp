@@ -57,7 +57,8 @@ TEST_F(NiTextureTest, AnImageNameInAnotherCaseIsFoundThroughTheResolver) {
     WriteImage("Scenes/Local/moss.NIF", 30);
     NiNodePtr scene = MakeScene("TEXTURES\\STONE.NIF");
     auto* other = new NiTexturingProperty;
-    other->SetBaseTexture(NiSourceTexture::CreateFromFile("Moss.nif", NiTexture::GetDefaultFormatPrefs()));
+    other->SetBaseTexture(
+        NiSourceTexture::CreateFromFile("Moss.nif", NiTexture::GetDefaultFormatPrefs()));
     auto* child = new NiNode;
     child->AddProperty(other);
     scene->AttachChild(child);
@@ -125,8 +126,16 @@ TEST_F(NiTextureTest, PixelDataTexturesSaveTheirPixelsAndFileTexturesTheirName) 
     // Body after the named-object part: use-external, name, pixel-data link, preferences.
     const std::vector<std::uint8_t> pixelsBody =
         NifBytes().U8(0).U32(0).Link(1).U32(6).U32(2).U32(3).U8(1).U8(0).Bytes();
-    const std::vector<std::uint8_t> fileBody =
-        NifBytes().U8(1).Str("a.dds").Link(NiStream::NULL_LINKID).U32(6).U32(2).U32(3).U8(1).U8(0).Bytes();
+    const std::vector<std::uint8_t> fileBody = NifBytes()
+                                                   .U8(1)
+                                                   .Str("a.dds")
+                                                   .Link(NiStream::NULL_LINKID)
+                                                   .U32(6)
+                                                   .U32(2)
+                                                   .U32(3)
+                                                   .U8(1)
+                                                   .U8(0)
+                                                   .Bytes();
     NiStream saver;
     saver.InsertObject(fromPixels);
     std::unique_ptr<unsigned char[]> block;
@@ -168,7 +177,8 @@ TEST_F(NiTextureTest, OldFilesKnowPixelLayoutsByOtherNumbers) {
         body.Str("").Link(NiStream::NULL_LINKID).Link(NiStream::NULL_LINKID);
         body.U8(1).Str("old.nif").U32(c.m_uiLayout).U32(1).U32(0).U8(0);
         VersionedStream stream(c.m_uiVersion);
-        ASSERT_TRUE(stream.LoadBody(BuildFileBody(c.m_uiVersion, {{"NiSourceTexture", body.Bytes()}}, {0})));
+        ASSERT_TRUE(stream.LoadBody(
+            BuildFileBody(c.m_uiVersion, {{"NiSourceTexture", body.Bytes()}}, {0})));
         auto* texture = NiDynamicCast<NiSourceTexture>(stream.GetObjectAt(0));
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->GetFormatPrefs().m_ePixelLayout, c.m_uiExpected) << c.m_uiVersion;
@@ -215,8 +225,8 @@ TEST_F(NiTextureTest, TheRendererMakesItsDataAtOnceAndMayLetThePixelsGo) {
     EXPECT_EQ(released->GetWidth(), 4u); // from the renderer's data
 
     renderer->m_bAcceptTextures = false;
-    EXPECT_EQ(NiSourceTexturePtr(NiSourceTexture::CreateFromFile(
-                  "x.nif", NiTexture::GetDefaultFormatPrefs())),
+    EXPECT_EQ(NiSourceTexturePtr(
+                  NiSourceTexture::CreateFromFile("x.nif", NiTexture::GetDefaultFormatPrefs())),
               nullptr);
     EXPECT_EQ(NiSourceTexturePtr(
                   NiSourceTexture::CreateFromPixelData(image, NiTexture::GetDefaultFormatPrefs())),
@@ -283,12 +293,15 @@ protected:
 TEST_F(NiSourceCubeMapTest, OldCubeMapsAssembleTheirSixFaceFiles) {
     std::vector<std::string> names;
     for (int face = 0; face < 6; ++face) {
-        WriteImage("Cube/face" + std::to_string(face) + ".nif", static_cast<std::uint8_t>(face * 40));
+        WriteImage("Cube/face" + std::to_string(face) + ".nif",
+                   static_cast<std::uint8_t>(face * 40));
         names.push_back("CUBE\\Face" + std::to_string(face) + ".nif");
     }
-    const NifBytes body = OldBody(true, names, std::vector<std::uint32_t>(6, NiStream::NULL_LINKID));
+    const NifBytes body =
+        OldBody(true, names, std::vector<std::uint32_t>(6, NiStream::NULL_LINKID));
     VersionedStream stream(kOldVersion);
-    ASSERT_TRUE(stream.LoadBody(BuildFileBody(kOldVersion, {{"NiSourceCubeMap", body.Bytes()}}, {0})))
+    ASSERT_TRUE(
+        stream.LoadBody(BuildFileBody(kOldVersion, {{"NiSourceCubeMap", body.Bytes()}}, {0})))
         << stream.GetLastErrorMessage();
     auto* cube = NiDynamicCast<NiSourceCubeMap>(stream.GetObjectAt(0));
     ASSERT_NE(cube, nullptr);

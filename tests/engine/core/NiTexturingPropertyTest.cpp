@@ -1,8 +1,8 @@
 // The texturing property's maps: slots, decal counting, the extra-maps flag, their file
 // forms across versions, equality, clones and debug lines.
 
-#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiSourceTexture.h"
 
 #include "tests/engine/core/NifTestSupport.h"
 
@@ -85,8 +85,8 @@ TEST_F(NiTexturingPropertyTest, EverythingSurvivesASaveAndLoad) {
     bump->SetTexture(Texture("bump.dds"));
     bump->m_fLumaScale = 2.0f;
     bump->m_fBumpMat11 = -0.5f;
-    bump->SetTextureTransform(new NiTextureTransform(NiPoint2(0.1f, 0.2f), 0.5f,
-                                                     NiPoint2(2.0f, 3.0f), NiPoint2(0.5f, 0.5f), 1));
+    bump->SetTextureTransform(new NiTextureTransform(
+        NiPoint2(0.1f, 0.2f), 0.5f, NiPoint2(2.0f, 3.0f), NiPoint2(0.5f, 0.5f), 1));
     property->SetBumpMap(bump);
     property->SetDecalMap(1, new Map(Texture("decal.dds"), 2, NiTexturingProperty::CLAMP_S_CLAMP_T,
                                      NiTexturingProperty::FILTER_TRILERP));
@@ -109,8 +109,9 @@ TEST_F(NiTexturingPropertyTest, EverythingSurvivesASaveAndLoad) {
     EXPECT_EQ(loaded->GetDecalMapCount(), 1u);
     EXPECT_TRUE(loaded->IsMultiTexture());
     ASSERT_NE(loaded->GetShaderMap(1), nullptr);
-    EXPECT_STREQ(static_cast<NiSourceTexture*>(loaded->GetShaderMap(1)->GetTexture())->GetFilename(),
-                 "shader.dds");
+    EXPECT_STREQ(
+        static_cast<NiSourceTexture*>(loaded->GetShaderMap(1)->GetTexture())->GetFilename(),
+        "shader.dds");
 
     // Equality: textures by their own equality, and the six bump values.
     loaded->GetBumpMap()->m_fLumaOffset = 1.0f;
@@ -152,7 +153,8 @@ TEST_F(NiTexturingPropertyTest, OldFilesPutTheirSixthMapIntoTheFirstDecalSlot) {
         }
     }
     VersionedStream stream(version);
-    ASSERT_TRUE(stream.LoadBody(BuildFileBody(version, {{"NiTexturingProperty", body.Bytes()}}, {0})))
+    ASSERT_TRUE(
+        stream.LoadBody(BuildFileBody(version, {{"NiTexturingProperty", body.Bytes()}}, {0})))
         << stream.GetLastErrorMessage();
     auto* property = NiDynamicCast<NiTexturingProperty>(stream.GetObjectAt(0));
     ASSERT_NE(property, nullptr);
@@ -199,7 +201,8 @@ TEST_F(NiTexturingPropertyTest, AMapLinkToAnotherKindOfObjectFailsTheLoad) {
     MapBody(body, version, 0); // links to itself
     body.U32(0);
     VersionedStream stream(version);
-    EXPECT_FALSE(stream.LoadBody(BuildFileBody(version, {{"NiTexturingProperty", body.Bytes()}}, {0})));
+    EXPECT_FALSE(
+        stream.LoadBody(BuildFileBody(version, {{"NiTexturingProperty", body.Bytes()}}, {0})));
     // A map count the file cannot back ends at the end of the data.
     NifBytes lying;
     lying.Str("").U32(0).Link(NiStream::NULL_LINKID).U32(2).U32(0x10000000).U8(0).U8(0);
@@ -228,7 +231,8 @@ TEST_F(NiTexturingPropertyTest, DebugLinesLabelTheBaseMapAsADecal) {
 
 TEST_F(NiTexturingPropertyTest, TextureTransformsBuildTheirMatrixWhenAsked) {
     NiTextureTransform transform(NiPoint2(0.25f, 0.0f), 0.0f, NiPoint2(2.0f, 1.0f),
-                                 NiPoint2(0.5f, 0.5f), NiTextureTransform::MAYA_DEPRECATED_TRANSFORM);
+                                 NiPoint2(0.5f, 0.5f),
+                                 NiTextureTransform::MAYA_DEPRECATED_TRANSFORM);
     EXPECT_FALSE(transform.IsMatrixDirty());
     EXPECT_FLOAT_EQ(transform.GetMatrix().GetEntry(0, 0), 2.0f);
     EXPECT_FLOAT_EQ(transform.GetMatrix().GetEntry(0, 2), 0.25f);

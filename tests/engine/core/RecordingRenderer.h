@@ -14,7 +14,8 @@ public:
     // The texture data the renderer makes: the size of the pixel data, if any.
     class TextureData : public NiTexture::RendererData {
     public:
-        TextureData(std::uint32_t width, std::uint32_t height) : m_uiWidth(width), m_uiHeight(height) {}
+        TextureData(std::uint32_t width, std::uint32_t height)
+            : m_uiWidth(width), m_uiHeight(height) {}
         std::uint32_t GetWidth() const override { return m_uiWidth; }
         std::uint32_t GetHeight() const override { return m_uiHeight; }
         std::uint32_t m_uiWidth;
@@ -33,19 +34,16 @@ public:
     std::uint32_t GetFlags() const override { return m_uiFlags; }
     std::uint32_t GetMaxBuffersPerGroup() const override { return m_uiMaxBuffers; }
     NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return m_spCurrentGroup; }
-    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override {
-        return m_spDefaultDepth;
-    }
+    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return m_spDefaultDepth; }
     bool IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) override {
         return m_bDepthCompatible;
     }
-    std::unique_ptr<NiPixelFormat> FindClosestDepthStencilFormat(const NiPixelFormat*,
-                                                                 std::uint32_t depthBits,
-                                                                 std::uint32_t stencilBits) override {
+    std::unique_ptr<NiPixelFormat>
+    FindClosestDepthStencilFormat(const NiPixelFormat*, std::uint32_t depthBits,
+                                  std::uint32_t stencilBits) override {
         Record("FindClosestDepthStencilFormat " + std::to_string(depthBits) + " " +
                std::to_string(stencilBits));
-        return std::make_unique<NiPixelFormat>(NiPixelFormat::FORMAT_DEPTH_STENCIL, 32,
-                                               std::initializer_list<NiPixelFormat::NiComponentSpec>{});
+        return std::make_unique<NiPixelFormat>(NiPixelFormat::FORMAT_DEPTH_STENCIL, 32);
     }
     using NiRenderer::FindClosestDepthStencilFormat;
 
