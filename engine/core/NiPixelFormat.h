@@ -142,10 +142,18 @@ constexpr Spec Channel(std::uint32_t type, std::uint8_t bits, std::uint8_t flag 
                        std::uint32_t representation = NiPixelFormat::REP_NORM_INT) {
     return Spec{type, representation, bits, flag};
 }
-constexpr Spec R(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_RED, bits); }
-constexpr Spec G(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_GREEN, bits); }
-constexpr Spec B(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_BLUE, bits); }
-constexpr Spec A(std::uint8_t bits) { return Channel(NiPixelFormat::COMP_ALPHA, bits); }
+constexpr Spec R(std::uint8_t bits) {
+    return Channel(NiPixelFormat::COMP_RED, bits);
+}
+constexpr Spec G(std::uint8_t bits) {
+    return Channel(NiPixelFormat::COMP_GREEN, bits);
+}
+constexpr Spec B(std::uint8_t bits) {
+    return Channel(NiPixelFormat::COMP_BLUE, bits);
+}
+constexpr Spec A(std::uint8_t bits) {
+    return Channel(NiPixelFormat::COMP_ALPHA, bits);
+}
 constexpr Spec kIndex8 = Channel(NiPixelFormat::COMP_INDEX, 8, 1, NiPixelFormat::REP_INDEX);
 constexpr Spec kCompressed =
     Channel(NiPixelFormat::COMP_COMPRESSED, 0, 1, NiPixelFormat::REP_COMPRESSED);
