@@ -2,7 +2,9 @@
 
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiRenderer.h"
 #include "engine/core/NiStream.h"
 
 #include <cstring>
@@ -82,8 +84,11 @@ void NiAVObject::ComputeWorldTransform() {
     }
 }
 
-void NiAVObject::ReleaseRendererData(NiRenderer*) {
-    // Materials hand their renderer data back once the renderer interface exists.
+void NiAVObject::ReleaseRendererData(NiRenderer* renderer) {
+    auto* material = NiDynamicCast<NiMaterialProperty>(GetProperty(NiProperty::MATERIAL));
+    if (renderer && material) {
+        renderer->PurgeMaterial(material);
+    }
 }
 
 bool NiAVObject::LookAt(const NiPoint3& target, const NiPoint3& up) {

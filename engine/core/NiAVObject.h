@@ -6,17 +6,17 @@
 
 #include "engine/core/NiBound.h"
 #include "engine/core/NiCollisionObject.h"
+#include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiObjectNET.h"
 #include "engine/core/NiProperty.h"
+#include "engine/core/NiPropertyState.h"
 #include "engine/core/NiTPointerList.h"
 #include "engine/core/NiTransform.h"
 
 #include <cstdint>
 
 class NiCullingProcess;
-class NiDynamicEffectState;
 class NiNode;
-class NiPropertyState;
 class NiRenderer;
 
 using NiPropertyList = NiTPointerList<NiPropertyPtr>;
@@ -86,6 +86,19 @@ public:
     const NiPropertyList& GetPropertyList() const { return m_kPropertyList; }
     bool HasTransformController() const;
     bool HasPropertyController() const;
+
+    // --- inherited render state --------------------------------------------------------
+    // Rebuild the property and effect states of this subtree (after the properties or
+    // effects of a tree changed).
+    void UpdateProperties();
+    void UpdateEffects();
+    // The properties in force at this object: its ancestors' (defaults at the root), then
+    // its own. A new state: the caller may change it.
+    NiPropertyStatePtr GetPropertyState() const;
+    // The state with this object's properties stored into it, head to tail, so a later
+    // property of a type replaces an earlier one. Without properties `state` itself; with
+    // `copy` a new state copied from `state` is changed, else `state` itself.
+    NiPropertyStatePtr PushLocalProperties(NiPropertyState* state, bool copy) const;
 
     // --- collision -------------------------------------------------------------------
     NiCollisionObject* GetCollisionObject() const { return m_spCollisionObject; }

@@ -1,14 +1,36 @@
 #include "engine/core/NiMainLibrary.h"
 
 #include "engine/core/NiAVObjectPalette.h"
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiDitherProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiExtraDataKinds.h"
+#include "engine/core/NiFogProperty.h"
+#include "engine/core/NiImageConverter.h"
 #include "engine/core/NiInit.h"
+#include "engine/core/NiLight.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiMath.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiPalette.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiPointLight.h"
+#include "engine/core/NiPropertyState.h"
+#include "engine/core/NiRendererSpecificProperty.h"
+#include "engine/core/NiScreenTexture.h"
+#include "engine/core/NiShadeProperty.h"
+#include "engine/core/NiSourceCubeMap.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiSpecularProperty.h"
+#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiSwitchNode.h"
 #include "engine/core/NiTListPool.h"
+#include "engine/core/NiTextureEffect.h"
+#include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiVertexColorProperty.h"
+#include "engine/core/NiWireframeProperty.h"
+#include "engine/core/NiZBufferProperty.h"
 #include "platform/Log.h"
 
 namespace {
@@ -21,24 +43,46 @@ struct ClassLoader {
 // The NIF class names of the main library, in registration order. Some old names load
 // as the newer class that replaced them ("NiCollisionSwitch" is a plain node).
 const ClassLoader kClassLoaders[] = {
+    {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
+    {"NiAmbientLight", &NiAmbientLight::CreateObject},
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
     {"NiDefaultAVObjectPalette", &NiDefaultAVObjectPalette::CreateObject},
+    {"NiDirectionalLight", &NiDirectionalLight::CreateObject},
+    {"NiDitherProperty", &NiDitherProperty::CreateObject},
     {"NiExtraData", &NiExtraData::CreateObject},
     {"NiFloatExtraData", &NiFloatExtraData::CreateObject},
     {"NiFloatsExtraData", &NiFloatsExtraData::CreateObject},
+    {"NiFogProperty", &NiFogProperty::CreateObject},
     {"NiIntegerExtraData", &NiIntegerExtraData::CreateObject},
     {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
+    {"NiMaterialProperty", &NiMaterialProperty::CreateObject},
     {"NiNode", &NiNode::CreateObject},
+    {"NiPalette", &NiPalette::CreateObject},
+    {"NiPixelData", &NiPixelData::CreateObject},
+    {"NiPointLight", &NiPointLight::CreateObject},
+    {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
+    {"NiScreenTexture", &NiScreenTexture::CreateObject},
+    {"NiShadeProperty", &NiShadeProperty::CreateObject},
+    {"NiSourceTexture", &NiSourceTexture::CreateObject},
+    {"NiSourceCubeMap", &NiSourceCubeMap::CreateObject},
+    {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
+    {"NiSpotLight", &NiSpotLight::CreateObject},
+    {"NiStencilProperty", &NiStencilProperty::CreateObject},
     {"NiStringExtraData", &NiStringExtraData::CreateObject},
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
     {"NiSwitchNode", &NiSwitchNode::CreateObject},
     {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
+    {"NiTextureEffect", &NiTextureEffect::CreateObject},
+    {"NiTexturingProperty", &NiTexturingProperty::CreateObject},
     {"NiVectorExtraData", &NiVectorExtraData::CreateObject},
+    {"NiVertexColorProperty", &NiVertexColorProperty::CreateObject},
     {"NiVertWeightsExtraData", &NiVertWeightsExtraData::CreateObject},
+    {"NiWireframeProperty", &NiWireframeProperty::CreateObject},
+    {"NiZBufferProperty", &NiZBufferProperty::CreateObject},
 };
 
 bool g_bMainInitialized = false;
@@ -57,10 +101,13 @@ void NiMainInit() {
         return;
     }
     g_bMainInitialized = true;
+    NiPropertyState::CreateDefaultProperties();
     NiStream::CreateLoaderRegistry();
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
     }
+    NiImageConverter::SetImageConverter(new NiImageConverter);
+    NiPixelData::SetProceduralFormat(NiPixelFormat::RGBA32);
     NiGetFastSqrtTable();
     NiInitTransformFunctions();
 }
@@ -73,7 +120,10 @@ void NiMainShutdown() {
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::UnregisterLoader(loader.m_pcName);
     }
+    NiPropertyState::ReleaseDefaultProperties();
     NiStream::DestroyLoaderRegistry();
+    NiImageConverter::SetImageConverter(nullptr);
+    NiPixelData::ReleaseProceduralImages();
     if (!NiTListPool::Shutdown()) {
         platform::Log(platform::LogLevel::Warning,
                       "engine shut-down: %u list nodes are still in use; their blocks stay",

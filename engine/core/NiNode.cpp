@@ -2,6 +2,7 @@
 
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiDynamicEffect.h"
+#include "engine/core/NiRenderer.h"
 
 #include <cstring>
 
@@ -279,6 +280,11 @@ void NiNode::ApplyTransform(const NiMatrix3& rotation, const NiPoint3& translati
 
 void NiNode::ReleaseRendererData(NiRenderer* renderer) {
     NiAVObject::ReleaseRendererData(renderer);
+    for (NiDynamicEffect* effect : m_kEffectList) {
+        if (renderer) {
+            renderer->PurgeEffect(effect);
+        }
+    }
     for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
         if (NiAVObject* child = m_kChildren.GetAt(i)) {
             child->ReleaseRendererData(renderer);

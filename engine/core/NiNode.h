@@ -42,6 +42,14 @@ public:
     void RemoveAllEffects();
     const NiDynamicEffectList& GetEffectList() const { return m_kEffectList; }
 
+    // The effects in force at this node: its ancestors' (none at the root), then its own.
+    NiDynamicEffectStatePtr GetEffectState() const;
+    // The inherited state without the effects that list this node as unaffected, then
+    // with this node's effects added. The inherited state itself is never changed when
+    // something must go; it comes back unchanged (shared) when nothing changes; with
+    // `copy` false it may be changed to add this node's effects.
+    NiDynamicEffectStatePtr PushLocalEffects(NiDynamicEffectState* state, bool copy) const;
+
     const NiBound& GetModelBound() const { return m_kModelBound; }
 
     void UpdateAllControllers(float time) override;
@@ -53,6 +61,8 @@ public:
     void UpdateDownPass(float time, bool runControllers) override;
     void UpdateSelectedPass(float time) override;
     void UpdateRigidPass(float time) override;
+    void PropagatePropertiesDown(NiPropertyState* state) override;
+    void PropagateEffectsDown(NiDynamicEffectState* state) override;
     void ComputeWorldBound() override;
     void OnVisible(NiCullingProcess& culler) override;
     void ReleaseRendererData(NiRenderer* renderer) override;

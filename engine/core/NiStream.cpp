@@ -1,9 +1,10 @@
 #include "engine/core/NiStream.h"
 
 #include "engine/core/NiFile.h"
-#include "engine/core/NiNode.h"
 #include "engine/core/NiMemStream.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiStringFormat.h"
+#include "engine/core/NiTexturePalette.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ std::uint32_t NiParseVersionString(const char* text) {
 
 NiStream::NiStream()
     : m_pkSearchPath(std::make_unique<NiSearchPath>()), m_kObjects(0, 1024), m_kTopObjects(0, 1),
-      m_kSaveMap(37) {
+      m_kSaveMap(37), m_spTexturePalette(new NiDefaultTexturePalette(false)) {
     m_kGroups.emplace_back(); // slot 0: no group
 }
 
@@ -80,6 +81,8 @@ NiStream::~NiStream() {
     RecursiveLockGuard guard(NiStreamLock());
     m_kTopObjects.RemoveAll();
     m_kObjects.RemoveAll();
+    m_kSharedAway.clear();
+    m_spTexturePalette = nullptr;
 }
 
 // --- loading --------------------------------------------------------------------------
@@ -307,14 +310,14 @@ bool NiStream::LoadStream() {
         return false;
     }
     for (m_uiLink = 0; m_uiLink < m_kObjects.GetSize(); ++m_uiLink) {
-        NiObjectPtr object = m_kObjects.GetAt(m_uiLink);
+        NiObjectPtr object = GetLinkPassObject(m_uiLink);
         object->ResolveLinks(*this);
         if (m_bDamaged) {
             return FailDamaged();
         }
     }
     for (m_uiPostLink = 0; m_uiPostLink < m_kObjects.GetSize(); ++m_uiPostLink) {
-        NiObjectPtr object = m_kObjects.GetAt(m_uiPostLink);
+        NiObjectPtr object = GetLinkPassObject(m_uiPostLink);
         object->AfterResolveLinks(*this);
         if (m_bDamaged) {
             return FailDamaged();
@@ -331,6 +334,7 @@ bool NiStream::LoadStream() {
 void NiStream::ClearLoadState() {
     RecursiveLockGuard guard(NiStreamLock());
     m_kObjects.RemoveAll();
+    m_kSharedAway.clear();
     m_kLinkIDs.clear();
     m_uiLinkIndex = 0;
     m_kLinkCounts.clear();
@@ -442,6 +446,54 @@ NiObject* NiStream::ReadLinkAndResolve() {
 void NiStream::ChangeObject(NiObject* object) {
     if (object && m_uiLoad < m_kObjects.GetSize()) {
         m_kObjects.SetAt(m_uiLoad, object);
+    }
+}
+
+void NiStream::ShareObject(NiObject* existing) {
+    if (!existing || m_uiLoad >= m_kObjects.GetSize()) {
+        return;
+    }
+    NiObjectPtr read = m_kObjects.GetAt(m_uiLoad);
+    if (read == existing) {
+        return;
+    }
+    bool recorded = false;
+    for (const auto& entry : m_kSharedAway) {
+        recorded = recorded || entry.first == m_uiLoad;
+    }
+    if (!recorded) {
+        m_kSharedAway.emplace_back(m_uiLoad, read);
+    }
+    m_kObjects.SetAt(m_uiLoad, existing);
+}
+
+NiObject* NiStream::GetLinkPassObject(unsigned int index) const {
+    for (const auto& entry : m_kSharedAway) {
+        if (entry.first == index) {
+            return entry.second;
+        }
+    }
+    return m_kObjects.GetAt(index);
+}
+
+// --- texture palette ------------------------------------------------------------------
+
+void NiStream::SetTexturePalette(NiTexturePalette* palette) {
+    RecursiveLockGuard guard(NiStreamLock());
+    m_spTexturePalette = palette;
+}
+
+NiTexturePalette* NiStream::GetTexturePalette() const {
+    return m_spTexturePalette;
+}
+
+NiTexture* NiStream::FindTexture(const char* fileName, const NiTexture* requester) const {
+    return m_spTexturePalette ? m_spTexturePalette->GetTexture(fileName, requester) : nullptr;
+}
+
+void NiStream::StoreTexture(const char* fileName, NiTexture* texture) {
+    if (m_spTexturePalette) {
+        m_spTexturePalette->SetTexture(fileName, texture);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A memory block that several objects of one file carve their arrays from. The block
@@ -47,6 +48,8 @@ private:
 };
 
 class NiStream;
+class NiTexture;
+class NiTexturePalette;
 using NiCreateFunction = NiObject* (*)();
 using NiPostProcessFunction = void (*)(NiStream& stream, NiObject* topObject);
 
@@ -132,12 +135,32 @@ public:
     // 0 for no group or a group this stream does not hold.
     std::uint32_t GetObjectGroupIndex(const NiObjectGroup* group) const;
 
-    // Replaces the object being loaded, so every link to its index resolves to `object`.
+    // Replaces the object being loaded, so every link to its index resolves to `object`;
+    // the replacement also takes the object's place in the link passes.
     void ChangeObject(NiObject* object);
+    // Every link to the object being loaded resolves to `existing` (an object already
+    // linked, from this file or an earlier one), while the link passes still run on the
+    // object that was read, so the link ids it read are consumed by it and `existing`
+    // is left as it is.
+    void ShareObject(NiObject* existing);
 
     // For files before 10.0.1.2: the flag word of the last scene object read.
     std::uint16_t GetLastObjectFlags() const { return m_usLastObjectFlags; }
     void SetLastObjectFlags(std::uint16_t flags) { m_usLastObjectFlags = flags; }
+
+    // For files before 10.0.1.2: the flag word the property base read last.
+    std::uint16_t GetLastPropertyFlags() const { return m_usLastPropertyFlags; }
+    void SetLastPropertyFlags(std::uint16_t flags) { m_usLastPropertyFlags = flags; }
+
+    // --- textures named by the file --------------------------------------------------
+    // The palette through which the textures of several loads share one object per file
+    // name. A new stream has its own default palette (search-all-textures off); null
+    // leaves the stream without one.
+    void SetTexturePalette(NiTexturePalette* palette);
+    NiTexturePalette* GetTexturePalette() const;
+    // The palette's texture for the name (not `requester`); null without a palette.
+    NiTexture* FindTexture(const char* fileName, const NiTexture* requester) const;
+    void StoreTexture(const char* fileName, NiTexture* texture);
 
     // A class found data it cannot use: the load fails once the current pass ends.
     void MarkDamaged(const char* why);
@@ -183,6 +206,8 @@ protected:
     bool FailDamaged();
     void ClearLoadState();
     bool LoadFromOpenStream(NiBinaryStream* stream);
+    // The object the link passes run on for an index: the one read there.
+    NiObject* GetLinkPassObject(unsigned int index) const;
     // Each registered function, in registration order, on each non-null top object.
     void RunPostProcessFunctions();
     static NiCreateFunction FindLoader(const char* name);
@@ -209,6 +234,11 @@ protected:
     unsigned int m_uiLink = 0;
     unsigned int m_uiPostLink = 0;
     std::uint16_t m_usLastObjectFlags = 0;
+    std::uint16_t m_usLastPropertyFlags = 0;
+    // Objects read by this load whose index now resolves to a shared object: they still
+    // take part in the link passes (by index).
+    std::vector<std::pair<unsigned int, NiObjectPtr>> m_kSharedAway;
+    NiPointer<NiTexturePalette> m_spTexturePalette;
     std::uint32_t m_uiLastError = STREAM_OKAY;
     std::string m_kLastErrorMessage;
     bool m_bDamaged = false;

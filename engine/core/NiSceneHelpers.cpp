@@ -1,0 +1,104 @@
+#include "engine/core/NiSceneHelpers.h"
+
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiStream.h"
+
+#include <cstring>
+
+namespace {
+
+// Whether the object is of the class named `className` or derives from it. Lets these
+// helpers accept kinds whose library is linked above this one.
+bool IsKindOfClassNamed(const NiObject* object, const char* className) {
+    for (const NiRTTI* type = object ? object->GetTypeObject() : nullptr; type;
+         type = type->GetBaseRTTI()) {
+        if (std::strcmp(type->GetName(), className) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keeps the release-after-upload setting on for one load.
+class ReleaseAfterUploadScope {
+public:
+    ReleaseAfterUploadScope() : m_bPrevious(NiSourceTexture::GetReleasePixelDataAfterUpload()) {
+        NiSourceTexture::SetReleasePixelDataAfterUpload(true);
+    }
+    ~ReleaseAfterUploadScope() { NiSourceTexture::SetReleasePixelDataAfterUpload(m_bPrevious); }
+    ReleaseAfterUploadScope(const ReleaseAfterUploadScope&) = delete;
+    ReleaseAfterUploadScope& operator=(const ReleaseAfterUploadScope&) = delete;
+
+private:
+    bool m_bPrevious;
+};
+
+bool LoadInto(NiStream& stream, const char* fileName, NiTexturePalette* palette) {
+    if (palette) {
+        stream.SetTexturePalette(palette);
+    }
+    ReleaseAfterUploadScope scope;
+    return stream.Load(fileName);
+}
+
+} // namespace
+
+bool LoadNifNode(const char* fileName, NiNodePtr& node, NiTexturePalette* palette) {
+    node = nullptr;
+    NiStream stream;
+    if (!LoadInto(stream, fileName, palette) || stream.GetObjectCount() != 1) {
+        return false;
+    }
+    node = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    return node != nullptr;
+}
+
+NiNode* LoadNifObject(const char* fileName, NiTexturePalette* palette) {
+    NiStream stream;
+    if (!LoadInto(stream, fileName, palette)) {
+        return nullptr;
+    }
+    auto* node = new NiNode(0);
+    for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
+        NiObject* object = stream.GetObjectAt(i);
+        auto* sceneObject = NiDynamicCast<NiAVObject>(object);
+        if (NiDynamicCast<NiNode>(object) || IsKindOfClassNamed(sceneObject, "NiGeometry")) {
+            node->AttachChild(sceneObject);
+        }
+    }
+    node->Update(0.0f, true);
+    return node;
+}
+
+NiSourceTexture* CreateSolidColorTexture(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                         std::uint8_t alpha) {
+    NiPixelDataPtr pixels = new NiPixelData(1, 1, NiPixelFormat::RGBA32, 1, 1);
+    std::uint8_t* pixel = pixels->GetPixels(0, 0);
+    pixel[0] = red;
+    pixel[1] = green;
+    pixel[2] = blue;
+    pixel[3] = alpha;
+    NiTexture::FormatPrefs prefs;
+    prefs.m_ePixelLayout = NiTexture::PIX_DEFAULT;
+    prefs.m_eAlphaFmt = NiTexture::ALPHA_DEFAULT;
+    prefs.m_eMipMapped = NiTexture::MIP_NO;
+    return NiSourceTexture::CreateFromPixelData(pixels, prefs);
+}
+
+NiTimeController* FindControllerInTree(NiObjectNET* object, const NiRTTI* type) {
+    if (!object) {
+        return nullptr;
+    }
+    if (NiTimeController* controller = object->GetController(type)) {
+        return controller;
+    }
+    auto* node = NiDynamicCast<NiNode>(object);
+    // Every slot: a child may sit past the count of attached children when a slot
+    // before it is empty.
+    for (unsigned int i = 0; node && i < node->GetArrayCount(); ++i) {
+        if (NiTimeController* found = FindControllerInTree(node->GetAt(i), type)) {
+            return found;
+        }
+    }
+    return nullptr;
+}

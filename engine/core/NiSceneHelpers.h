@@ -1,0 +1,27 @@
+#pragma once
+// Free functions between the game and the engine: loading a NIF file into a node (window
+// layouts, model parts and effects are all loaded this way), a one-pixel texture of a
+// colour, and finding the first controller of a kind in a tree.
+
+#include "engine/core/NiNode.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiTexturePalette.h"
+
+#include <cstdint>
+
+// Succeeds only for a file whose single top object is a node; `node` then holds it and
+// otherwise is null. The palette, when given, shares textures with other loads. Pixel
+// data of the file's textures is released once the renderer has it.
+bool LoadNifNode(const char* fileName, NiNodePtr& node, NiTexturePalette* palette = nullptr);
+
+// A new node holding, in top-object order, every top object of the file that is a node or
+// a geometry (others are dropped), updated once; null when the file cannot be loaded.
+NiNode* LoadNifObject(const char* fileName, NiTexturePalette* palette = nullptr);
+
+// A 1 x 1 RGBA texture of the colour (no mipmaps); null when the renderer refuses it.
+NiSourceTexture* CreateSolidColorTexture(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                         std::uint8_t alpha);
+
+// The first controller of the kind: the object's own chain first, then its children in
+// slot order, depth first; null when the tree has none.
+NiTimeController* FindControllerInTree(NiObjectNET* object, const NiRTTI* type);

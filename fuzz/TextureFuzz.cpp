@@ -1,0 +1,119 @@
+// NIF files of textures, pixel data, palettes, texturing properties, lights and texture
+// effects, of any readable version: the load either fails with an error and no objects,
+// or gives objects whose every pixel can be read and whose render states can be built,
+// and that save, load back and save again to the same bytes.
+// Input: one byte choosing the file version, then the file after its header (object
+// count, class table, groups, bodies, top objects), laid out as that version does.
+
+#include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiStream.h"
+#include "engine/core/NiTexturingProperty.h"
+#include "tests/engine/core/VersionedStream.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+constexpr std::uint32_t kVersions[] = {
+    NiStream::GetVersion(3, 1, 0, 0),   NiStream::GetVersion(4, 0, 0, 2),
+    NiStream::GetVersion(4, 1, 0, 12),  NiStream::GetVersion(5, 0, 0, 6),
+    NiStream::GetVersion(5, 0, 0, 17),  NiStream::GetVersion(10, 0, 1, 4),
+    NiStream::GetVersion(10, 0, 1, 10), NiStream::GetVersion(10, 1, 0, 103),
+    NiStream::GetVersion(10, 3, 0, 3),  NiStream::GetVersion(10, 3, 0, 5),
+    NiStream::GetVersion(20, 0, 0, 4),
+};
+
+// Reads every byte of every level of every face, as an uploading renderer would.
+unsigned int TouchPixels(const NiPixelData& data) {
+    unsigned int sum = 0;
+    for (std::uint32_t face = 0; face < data.GetNumFaces(); ++face) {
+        for (std::uint32_t level = 0; level < data.GetNumMipmapLevels(); ++level) {
+            const std::uint8_t* pixels = data.GetPixels(level, face);
+            for (std::uint32_t i = 0; i < data.GetSizeInBytes(level); ++i) {
+                sum += pixels[i];
+            }
+        }
+    }
+    return sum;
+}
+
+void Exercise(NiObject* object) {
+    if (auto* data = NiDynamicCast<NiPixelData>(object)) {
+        volatile unsigned int sum = TouchPixels(*data);
+        (void)sum;
+    }
+    if (auto* texture = NiDynamicCast<NiSourceTexture>(object)) {
+        if (const NiPixelData* data = texture->GetSourcePixelData()) {
+            volatile unsigned int sum = TouchPixels(*data);
+            (void)sum;
+        }
+    }
+    if (auto* scene = NiDynamicCast<NiAVObject>(object)) {
+        scene->Update(0.5f);
+        scene->UpdateProperties();
+        scene->UpdateEffects();
+    }
+    NiObjectPtr clone = object->Clone();
+    NiDebugStringArray strings;
+    object->GetDebugStrings(strings);
+}
+
+bool SaveTopObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& block,
+                    unsigned int& size) {
+    NiStream saver;
+    for (unsigned int i = 0; i < from.GetObjectCount(); ++i) {
+        if (NiObject* object = from.GetObjectAt(i)) {
+            saver.InsertObject(object);
+        }
+    }
+    return saver.SaveToMemory(block, size);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static const bool started = [] {
+        NiRegisterMainLibrary();
+        NiMainInit();
+        return true;
+    }();
+    (void)started;
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint32_t version = kVersions[data[0] % std::size(kVersions)];
+    VersionedStream stream(version);
+    if (!stream.LoadFromMemory(data + 1, static_cast<unsigned int>(size - 1))) {
+        Check(stream.GetObjectCount() == 0);
+        Check(stream.GetLastError() != NiStream::STREAM_OKAY);
+        return 0;
+    }
+    for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
+        if (NiObject* object = stream.GetObjectAt(i)) {
+            Exercise(object);
+        }
+    }
+
+    std::unique_ptr<unsigned char[]> first;
+    unsigned int firstSize = 0;
+    Check(SaveTopObjects(stream, first, firstSize));
+    NiStream reloaded;
+    Check(reloaded.LoadFromMemory(first.get(), firstSize));
+    std::unique_ptr<unsigned char[]> second;
+    unsigned int secondSize = 0;
+    Check(SaveTopObjects(reloaded, second, secondSize));
+    Check(firstSize == secondSize && std::memcmp(first.get(), second.get(), firstSize) == 0);
+    return 0;
+}
