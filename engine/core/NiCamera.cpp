@@ -1,6 +1,7 @@
 #include "engine/core/NiCamera.h"
 
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiRenderer.h"
 #include "engine/core/NiStream.h"
 
 NiImplementRTTI(NiCamera, NiAVObject);
@@ -111,6 +112,15 @@ bool NiCamera::TargetPointToRay(float nx, float ny, NiPoint3& origin, NiPoint3& 
     const float vx = f.m_fLeft + fx * (f.m_fRight - f.m_fLeft);
     ViewPointToRay(vx, vy, origin, direction);
     return true;
+}
+
+bool NiCamera::ScreenPointToRay(float pixelX, float pixelY, NiPoint3& origin,
+                                NiPoint3& direction) const {
+    const NiRenderer* renderer = NiRenderer::GetRenderer();
+    float nx = 0.0f;
+    float ny = 0.0f;
+    return renderer && renderer->WindowPointToNormalized(pixelX, pixelY, nx, ny) &&
+           TargetPointToRay(nx, ny, origin, direction);
 }
 
 // --- stream and clone -----------------------------------------------------------------

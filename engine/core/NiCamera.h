@@ -6,20 +6,7 @@
 
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiFrustum.h"
-
-// A rectangle of the render target in normalised units: 0..1 from left to right and
-// from bottom to top.
-struct NiViewport {
-    float m_fLeft = 0.0f;
-    float m_fRight = 1.0f;
-    float m_fTop = 1.0f;
-    float m_fBottom = 0.0f;
-
-    bool operator==(const NiViewport& v) const {
-        return m_fLeft == v.m_fLeft && m_fRight == v.m_fRight && m_fTop == v.m_fTop &&
-               m_fBottom == v.m_fBottom;
-    }
-};
+#include "engine/core/NiViewport.h"
 
 class NiCamera : public NiAVObject {
     NiDeclareRTTI;
@@ -56,9 +43,11 @@ public:
     // frustum units).
     void ViewPointToRay(float x, float y, NiPoint3& origin, NiPoint3& direction) const;
     // The ray through a point of the render target given in normalised units (0..1 from
-    // the left and from the bottom); false outside the viewport. The renderer turns
-    // window pixels into these units.
+    // the left and from the bottom); false outside the viewport.
     bool TargetPointToRay(float nx, float ny, NiPoint3& origin, NiPoint3& direction) const;
+    // The ray through a window pixel of the current render target; false without a
+    // renderer, a render target of size 0, or a pixel outside the viewport.
+    bool ScreenPointToRay(float pixelX, float pixelY, NiPoint3& origin, NiPoint3& direction) const;
 
     void ComputeWorldTransform() override;
     void ComputeWorldBound() override;

@@ -1,5 +1,6 @@
 #include "engine/core/NiRenderer.h"
 
+#include "engine/core/NiCamera.h"
 #include "engine/core/NiRenderTargetGroup.h"
 
 #include <atomic>
@@ -106,6 +107,12 @@ bool NiRenderer::WindowPointToNormalized(float x, float y, float& u, float& v) c
     u = x / static_cast<float>(width);
     v = 1.0f - y / static_cast<float>(height);
     return true;
+}
+
+bool NiRenderer::SetViewCamera(const NiCamera* camera) {
+    return camera && SetCameraData(camera->GetWorldLocation(), camera->GetWorldDirection(),
+                                   camera->GetWorldUpVector(), camera->GetWorldRightVector(),
+                                   camera->GetViewFrustum(), camera->GetViewPort());
 }
 
 // --- drawing --------------------------------------------------------------------------

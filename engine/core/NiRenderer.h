@@ -17,6 +17,7 @@
 #include "engine/core/NiPixelFormat.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiRect.h"
+#include "engine/core/NiViewport.h"
 #include "engine/core/RecursiveLock.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ class NiPropertyState;
 class NiRenderedCubeMap;
 class NiRenderedTexture;
 class NiRenderTargetGroup;
+class NiCamera;
 class NiScreenTexture;
 class NiSkinInstance;
 class NiSkinPartition;
@@ -42,7 +44,6 @@ class NiSourceTexture;
 class NiTexture;
 class NiTriShape;
 class NiTriStrips;
-class NiViewport;
 
 class NiRenderer : public NiObject {
     NiDeclareRTTI;
@@ -85,6 +86,8 @@ public:
     bool RenderShape(NiTriShape* shape, NiPropertyState* properties, NiDynamicEffectState* effects);
     bool RenderTristrips(NiTriStrips* strips, NiPropertyState* properties,
                          NiDynamicEffectState* effects);
+    // The camera's axes, frustum and viewport become current (SetCameraData).
+    bool SetViewCamera(const NiCamera* camera);
     // Inside a frame with a group in use: the camera data goes to the implementation.
     bool SetCameraData(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
                        const NiPoint3& right, const NiFrustum& frustum, const NiViewport& port);

@@ -102,3 +102,39 @@ NiTimeController* FindControllerInTree(NiObjectNET* object, const NiRTTI* type) 
     }
     return nullptr;
 }
+
+bool FindFirstCamera(NiAVObject* object, NiAVObject*& camera) {
+    if (!object) {
+        return false;
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            NiAVObject* child = node->GetAt(i);
+            if (child && FindFirstCamera(child, camera)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (IsKindOf(NiGetRTTI(NiCamera), object)) {
+        camera = object;
+        return true;
+    }
+    return false;
+}
+
+bool ProjectToScreen(const NiCamera* camera, float screenWidth, float screenHeight,
+                     const NiPoint3& worldPoint, NiPoint3& screenPoint) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!camera || !camera->WorldToScreen(worldPoint, x, y, 0.00001f)) {
+        return false;
+    }
+    const float distance = (worldPoint - camera->GetTranslate()).Length();
+    const NiFrustum& frustum = camera->GetViewFrustum();
+    const float n = frustum.m_fNear;
+    const float f = frustum.m_fFar;
+    const float z = (f / (f - n) * distance - n * f / (f - n)) / distance;
+    screenPoint = NiPoint3(x * screenWidth, (1.0f - y) * screenHeight, 1.0f + 9999.0f * z);
+    return true;
+}

@@ -3,9 +3,14 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiVisibleArray.h"
 
+#include "engine/core/NiSceneHelpers.h"
+
 #include "tests/engine/core/NifTestSupport.h"
+#include "tests/engine/core/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -156,6 +161,61 @@ TEST_F(NiCameraTest, ACullingPassUsesTheCameraFrustum) {
     EXPECT_EQ(culler.GetCamera(), nullptr);
     EXPECT_EQ(culler.GetVisibleSet(), nullptr); // the pass's array was not kept
     EXPECT_FALSE(culler.SetFrustum(NiFrustum()));
+}
+
+TEST_F(NiCameraTest, ScreenPixelsBecomeRaysThroughTheRenderer) {
+    NiPointer<NiCamera> camera = new NiCamera;
+    NiPoint3 origin, direction;
+    EXPECT_FALSE(camera->ScreenPointToRay(400, 300, origin, direction)); // no renderer
+    NiPointer<RecordingRenderer> renderer = new RecordingRenderer;
+    renderer->m_spCurrentGroup = NiRenderTargetGroup::Create(1, renderer);
+    renderer->m_spCurrentGroup->AttachBuffer(Ni2DBuffer::Create(800, 600), 0);
+    ASSERT_TRUE(camera->ScreenPointToRay(400, 300, origin, direction));
+    EXPECT_EQ(direction, NiPoint3(1.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(camera->ScreenPointToRay(800, 300, origin, direction)); // right edge
+    EXPECT_NEAR(direction.z, 0.5f / std::sqrt(1.25f), 1e-6f);
+
+    // The renderer takes the camera's data inside a frame with a group in use.
+    ASSERT_TRUE(renderer->BeginFrame());
+    ASSERT_TRUE(renderer->BeginUsingRenderTargetGroup(renderer->m_spCurrentGroup, 0));
+    camera->SetTranslate(NiPoint3(0.0f, 5.0f, 0.0f));
+    camera->Update(0.0f);
+    EXPECT_TRUE(renderer->SetViewCamera(camera));
+    EXPECT_EQ(renderer->m_kCameraLocation, NiPoint3(0.0f, 5.0f, 0.0f));
+    EXPECT_FALSE(renderer->SetViewCamera(nullptr));
+    renderer->EndUsingRenderTargetGroup();
+    renderer->EndFrame();
+    renderer->m_spCurrentGroup = nullptr;
+}
+
+TEST_F(NiCameraTest, SceneHelpersFindCamerasAndProjectWithDepth) {
+    NiPointer<NiNode> root = new NiNode;
+    NiNode* first = new NiNode;
+    root->AttachChild(first);
+    auto* camera = new NiCamera;
+    auto* later = new NiCamera;
+    first->AttachChild(new NiNode);
+    root->AttachChild(camera);
+    root->AttachChild(later);
+    NiAVObject* found = nullptr;
+    ASSERT_TRUE(FindFirstCamera(root, found));
+    EXPECT_EQ(found, camera);
+    EXPECT_FALSE(FindFirstCamera(first, found));
+    EXPECT_FALSE(FindFirstCamera(nullptr, found));
+
+    // Near plane at 1, far at 2: depth 1 at near, 10000 at far, pixel y grows downward.
+    root->Update(0.0f);
+    NiPoint3 screen;
+    ASSERT_TRUE(ProjectToScreen(camera, 800, 600, NiPoint3(1.0f, 0.0f, 0.0f), screen));
+    EXPECT_FLOAT_EQ(screen.x, 400.0f);
+    EXPECT_FLOAT_EQ(screen.y, 300.0f);
+    EXPECT_NEAR(screen.z, 1.0f, 1e-3f);
+    ASSERT_TRUE(ProjectToScreen(camera, 800, 600, NiPoint3(2.0f, 0.0f, 0.0f), screen));
+    EXPECT_NEAR(screen.z, 10000.0f, 0.5f);
+    ASSERT_TRUE(ProjectToScreen(camera, 800, 600, NiPoint3(2.0f, 0.5f, 0.0f), screen));
+    EXPECT_FLOAT_EQ(screen.y, 150.0f); // up is +y in the world, up the screen
+    EXPECT_FALSE(ProjectToScreen(nullptr, 800, 600, NiPoint3(1.0f, 0.0f, 0.0f), screen));
+    EXPECT_FALSE(ProjectToScreen(camera, 800, 600, NiPoint3(-1.0f, 0.0f, 0.0f), screen));
 }
 
 } // namespace

@@ -79,6 +79,15 @@ public:
         Record("FastCopy");
         return true;
     }
+    void DoSetCameraData(const NiPoint3& location, const NiPoint3&, const NiPoint3&, const NiPoint3&,
+                         const NiFrustum& frustum, const NiViewport&) override {
+        m_kCameraLocation = location;
+        m_kCameraFrustum = frustum;
+        Record("SetCameraData");
+    }
+    NiPoint3 m_kCameraLocation;
+    NiFrustum m_kCameraFrustum;
+
     void PurgeMaterial(NiMaterialProperty*) override { Record("PurgeMaterial"); }
     void PurgeEffect(NiDynamicEffect*) override { Record("PurgeEffect"); }
     void PurgeScreenTextureRendererData(NiScreenTexture*) override {
