@@ -1,11 +1,16 @@
 #include "engine/core/NiMainLibrary.h"
 
 #include "engine/core/NiAVObjectPalette.h"
+#include "engine/core/NiBSPNode.h"
+#include "engine/core/NiBillboardNode.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiInit.h"
+#include "engine/core/NiLODNode.h"
 #include "engine/core/NiMath.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiRangeLODData.h"
+#include "engine/core/NiScreenLODData.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiSwitchNode.h"
 #include "engine/core/NiTListPool.h"
@@ -21,8 +26,10 @@ struct ClassLoader {
 // The NIF class names of the main library, in registration order. Some old names load
 // as the newer class that replaced them ("NiCollisionSwitch" is a plain node).
 const ClassLoader kClassLoaders[] = {
+    {"NiBillboardNode", &NiBillboardNode::CreateObject},
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
+    {"NiBSPNode", &NiBSPNode::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
@@ -32,7 +39,10 @@ const ClassLoader kClassLoaders[] = {
     {"NiFloatsExtraData", &NiFloatsExtraData::CreateObject},
     {"NiIntegerExtraData", &NiIntegerExtraData::CreateObject},
     {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
+    {"NiLODNode", &NiLODNode::CreateObject},
     {"NiNode", &NiNode::CreateObject},
+    {"NiRangeLODData", &NiRangeLODData::CreateObject},
+    {"NiScreenLODData", &NiScreenLODData::CreateObject},
     {"NiStringExtraData", &NiStringExtraData::CreateObject},
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
     {"NiSwitchNode", &NiSwitchNode::CreateObject},
