@@ -13,32 +13,39 @@ NiObject* NiRoom::CreateObject() { return new NiRoom; }
 
 // --- portals, fixtures and walls ------------------------------------------------------
 
+// Each takes a reference first: the list look-up makes a counted temporary, which
+// would otherwise delete an object nobody held yet.
+
 void NiRoom::AddExitPortal(NiPortal* portal) {
-    if (portal && !m_kExitPortals.FindPos(portal)) {
-        m_kExitPortals.AddTail(portal);
+    const NiPortalPtr held = portal;
+    if (held && !m_kExitPortals.FindPos(held)) {
+        m_kExitPortals.AddTail(held);
         RebuildChildren();
     }
 }
 
 void NiRoom::AddEntryPortal(NiPortal* portal) {
-    if (portal && !m_kEntryPortals.FindPos(portal)) {
-        m_kEntryPortals.AddTail(portal);
+    const NiPortalPtr held = portal;
+    if (held && !m_kEntryPortals.FindPos(held)) {
+        m_kEntryPortals.AddTail(held);
         RebuildChildren();
     }
 }
 
 void NiRoom::AddFixture(NiAVObject* fixture) {
-    if (fixture && !m_kFixtures.FindPos(fixture)) {
-        m_kFixtures.AddTail(fixture);
+    const NiAVObjectPtr held = fixture;
+    if (held && !m_kFixtures.FindPos(held)) {
+        m_kFixtures.AddTail(held);
         RebuildChildren();
     }
 }
 
 NiAVObjectPtr NiRoom::RemoveFixture(NiAVObject* fixture) {
-    if (!fixture || !m_kFixtures.FindPos(fixture)) {
+    NiAVObjectPtr removed = fixture;
+    if (!removed || !m_kFixtures.FindPos(removed)) {
         return nullptr;
     }
-    NiAVObjectPtr removed = m_kFixtures.RemoveValue(fixture);
+    m_kFixtures.RemoveValue(removed);
     RebuildChildren();
     return removed;
 }

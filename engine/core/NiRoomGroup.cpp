@@ -15,17 +15,19 @@ NiObject* NiRoomGroup::CreateObject() { return new NiRoomGroup; }
 // --- rooms and shell ------------------------------------------------------------------
 
 void NiRoomGroup::AddRoom(NiRoom* room) {
-    if (room && !m_kRooms.FindPos(room)) {
-        m_kRooms.AddHead(room);
+    const NiRoomPtr held = room; // before the look-up's counted temporary
+    if (held && !m_kRooms.FindPos(held)) {
+        m_kRooms.AddHead(held);
         RebuildChildren();
     }
 }
 
 NiRoomPtr NiRoomGroup::RemoveRoom(NiRoom* room) {
-    if (!room || !m_kRooms.FindPos(room)) {
+    NiRoomPtr removed = room;
+    if (!removed || !m_kRooms.FindPos(removed)) {
         return nullptr;
     }
-    NiRoomPtr removed = m_kRooms.RemoveValue(room);
+    m_kRooms.RemoveValue(removed);
     if (m_spLastRoom == room) {
         m_spLastRoom = nullptr; // a room no longer in the group is not culled by it
     }
