@@ -12,7 +12,9 @@ NiImplementRTTI(NiBSPNode, NiNode);
 // attached by mistake is held (and updated) rather than lost, though never culled.
 NiBSPNode::NiBSPNode() : NiNode(2) {}
 
-NiObject* NiBSPNode::CreateObject() { return new NiBSPNode; }
+NiObject* NiBSPNode::CreateObject() {
+    return new NiBSPNode;
+}
 
 void NiBSPNode::ComputeWorldTransform() {
     NiNode::ComputeWorldTransform();

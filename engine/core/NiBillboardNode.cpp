@@ -8,16 +8,17 @@
 NiImplementRTTI(NiBillboardNode, NiNode);
 
 namespace {
-constexpr const char* kModeNames[] = {"ALWAYS_FACE_CAMERA", "ROTATE_ABOUT_UP",
-                                      "RIGID_FACE_CAMERA", "ALWAYS_FACE_CENTER",
-                                      "RIGID_FACE_CENTER"};
+constexpr const char* kModeNames[] = {"ALWAYS_FACE_CAMERA", "ROTATE_ABOUT_UP", "RIGID_FACE_CAMERA",
+                                      "ALWAYS_FACE_CENTER", "RIGID_FACE_CENTER"};
 } // namespace
 
-NiObject* NiBillboardNode::CreateObject() { return new NiBillboardNode; }
+NiObject* NiBillboardNode::CreateObject() {
+    return new NiBillboardNode;
+}
 
 void NiBillboardNode::SetMode(FaceMode mode) {
-    m_usBillboardFlags =
-        static_cast<std::uint16_t>((m_usBillboardFlags & ~FACE_MODE_MASK) | (mode & FACE_MODE_MASK));
+    m_usBillboardFlags = static_cast<std::uint16_t>((m_usBillboardFlags & ~FACE_MODE_MASK) |
+                                                    (mode & FACE_MODE_MASK));
 }
 
 const char* NiBillboardNode::GetModeName(FaceMode mode) {

@@ -78,7 +78,8 @@ void NiBillboardNode::RotateToCamera(const NiCamera& camera) {
         if (m_kWorld.m_fScale == 0.0f) {
             break;
         }
-        const NiPoint3 v = local(camera.GetWorldLocation() - m_kWorld.m_kTranslate) / m_kWorld.m_fScale;
+        const NiPoint3 v =
+            local(camera.GetWorldLocation() - m_kWorld.m_kTranslate) / m_kWorld.m_fScale;
         const float length = std::sqrt(v.x * v.x + v.z * v.z);
         if (length >= 1e-12f) {
             const float x = v.x / length;

@@ -6,6 +6,8 @@
 #include "engine/core/NiRangeLODData.h"
 #include "engine/core/NiStream.h"
 
+#include <algorithm>
+
 NiImplementRTTI(NiLODNode, NiSwitchNode);
 
 namespace {
@@ -13,7 +15,9 @@ namespace {
 constexpr std::uint32_t kLinkedDataVersion = NiStream::GetVersion(10, 0, 1, 12);
 } // namespace
 
-NiObject* NiLODNode::CreateObject() { return new NiLODNode; }
+NiObject* NiLODNode::CreateObject() {
+    return new NiLODNode;
+}
 
 void NiLODNode::ComputeWorldTransform() {
     NiSwitchNode::ComputeWorldTransform();
@@ -67,8 +71,10 @@ void NiLODNode::OnVisible(NiCullingProcess& culler) {
     const NiCamera* camera = culler.GetCamera();
     if (m_bLODActive && m_spLODData && camera) {
         int index = m_spLODData->GetLODLevel(*camera, *this);
+        // Past the children or at an empty slot: the nearest lower child.
+        index = std::min(index, static_cast<int>(GetArrayCount()) - 1);
         while (index >= 0 && !GetAt(static_cast<unsigned int>(index))) {
-            --index; // past the children or an empty slot: the nearest lower child
+            --index;
         }
         SetIndex(index);
     }

@@ -9,7 +9,9 @@ NiImplementRTTI(NiPortal, NiAVObject);
 
 NiPortal::NiPortal() = default;
 
-NiObject* NiPortal::CreateObject() { return new NiPortal; }
+NiObject* NiPortal::CreateObject() {
+    return new NiPortal;
+}
 
 void NiPortal::SetActive(bool active) {
     m_usPortalFlags = static_cast<std::uint16_t>(active ? (m_usPortalFlags | ACTIVE_MASK)
@@ -37,7 +39,9 @@ void NiPortal::ComputeWorldTransform() {
     }
 }
 
-void NiPortal::ComputeWorldBound() { m_kWorldBound.SetTransformed(m_kModelBound, m_kWorld); }
+void NiPortal::ComputeWorldBound() {
+    m_kWorldBound.SetTransformed(m_kModelBound, m_kWorld);
+}
 
 void NiPortal::OnVisible(NiCullingProcess& culler) {
     if (!GetActive() || GetInTraversal()) {
@@ -154,6 +158,7 @@ void NiPortal::GetDebugStrings(NiDebugStringArray& strings) const {
     NiAVObject::GetDebugStrings(strings);
     strings.push_back(NiMakeDebugHeader("NiPortal"));
     strings.push_back(NiMakeDebugBool("m_bActive", GetActive()));
-    strings.push_back(NiMakeDebugUInt("m_usVertices", static_cast<unsigned int>(m_kModelVertices.size())));
+    strings.push_back(
+        NiMakeDebugUInt("m_usVertices", static_cast<unsigned int>(m_kModelVertices.size())));
     strings.push_back(NiMakeDebugPointer("m_pkAdjoiner", m_pkAdjoiner));
 }

@@ -92,8 +92,8 @@ bool NiPortal::ClipFrustum(NiCullingProcess& culler) const {
     const CameraSpace toCamera{camera->GetWorldRotate(), position, 1.0f / scale};
 
     NiFrustum frustum = culler.GetFrustum();
-    const Extent extent = frustum.m_bOrtho ? OrthographicExtent(world, toCamera)
-                                           : PerspectiveExtent(world, toCamera);
+    const Extent extent =
+        frustum.m_bOrtho ? OrthographicExtent(world, toCamera) : PerspectiveExtent(world, toCamera);
     if (!(extent.m_fMaxX > frustum.m_fLeft && extent.m_fMinX < frustum.m_fRight &&
           extent.m_fMaxY > frustum.m_fBottom && extent.m_fMinY < frustum.m_fTop)) {
         return false;

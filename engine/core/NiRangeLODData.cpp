@@ -12,7 +12,9 @@
 
 NiImplementRTTI(NiRangeLODData, NiLODData);
 
-NiObject* NiRangeLODData::CreateObject() { return new NiRangeLODData; }
+NiObject* NiRangeLODData::CreateObject() {
+    return new NiRangeLODData;
+}
 
 void NiRangeLODData::SetRangeCount(unsigned int count) {
     m_kRanges.resize(count);
@@ -82,7 +84,8 @@ int NiRangeLODData::GetLODIndex(int level) const {
     std::vector<int> order(m_kRanges.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return m_kRanges[static_cast<size_t>(a)].m_fNear < m_kRanges[static_cast<size_t>(b)].m_fNear;
+        return m_kRanges[static_cast<size_t>(a)].m_fNear <
+               m_kRanges[static_cast<size_t>(b)].m_fNear;
     });
     return order[static_cast<size_t>(level)];
 }

@@ -9,7 +9,9 @@ NiRoom::NiRoom() = default;
 
 NiRoom::~NiRoom() = default;
 
-NiObject* NiRoom::CreateObject() { return new NiRoom; }
+NiObject* NiRoom::CreateObject() {
+    return new NiRoom;
+}
 
 // --- portals, fixtures and walls ------------------------------------------------------
 
@@ -40,13 +42,15 @@ void NiRoom::AddFixture(NiAVObject* fixture) {
     }
 }
 
-NiAVObjectPtr NiRoom::RemoveFixture(NiAVObject* fixture) {
+NiAVObjectPtr NiRoom::RemoveFixture(NiAVObject* fixture, bool rebuildChildren) {
     NiAVObjectPtr removed = fixture;
     if (!removed || !m_kFixtures.FindPos(removed)) {
         return nullptr;
     }
     m_kFixtures.RemoveValue(removed);
-    RebuildChildren();
+    if (rebuildChildren) {
+        RebuildChildren();
+    }
     return removed;
 }
 
@@ -135,6 +139,7 @@ void NiRoom::ApplyTransform(const NiMatrix3& rotation, const NiPoint3& translati
     const NiPassedTransform passed =
         NiComputePassedTransform(m_kLocal, rotation, translation, applyHere);
     for (Wall& wall : m_kWalls) {
-        wall.m_kModelPlane = NiTransformPlane(wall.m_kModelPlane, passed.m_kRotate, passed.m_kTranslate);
+        wall.m_kModelPlane =
+            NiTransformPlane(wall.m_kModelPlane, passed.m_kRotate, passed.m_kTranslate);
     }
 }

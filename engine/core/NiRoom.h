@@ -10,6 +10,7 @@
 #include "engine/core/NiPortal.h"
 #include "engine/core/NiTPointerList.h"
 
+#include <memory>
 #include <vector>
 
 using NiPortalList = NiTPointerList<NiPortalPtr>;
@@ -35,7 +36,8 @@ public:
     // Adds at the tail unless present, then rebuilds the children.
     void AddFixture(NiAVObject* fixture);
     // The removed fixture, or null when it was not one (the children are then unchanged).
-    NiAVObjectPtr RemoveFixture(NiAVObject* fixture);
+    // Without `rebuildChildren` only the list changes.
+    NiAVObjectPtr RemoveFixture(NiAVObject* fixture, bool rebuildChildren = true);
     const NiPortalList& GetExitPortals() const { return m_kExitPortals; }
     const NiPortalList& GetEntryPortals() const { return m_kEntryPortals; }
     const NiFixtureList& GetFixtures() const { return m_kFixtures; }
@@ -72,11 +74,21 @@ protected:
     void CopyFieldsInto(NiRoom* clone, NiCloneContext& context) const;
 
 private:
-    // Old files list their walls as separate objects; each becomes a wall plane in the
-    // room's frame once the links are resolved.
-    void ConvertOldWalls();
+    // What the file linked, held only while the stream holds every object: the lists
+    // take their references once all links are resolved, so a load that fails halfway
+    // leaves no objects holding each other.
+    struct LinkedFromFile {
+        std::vector<NiObject*> m_kOldWalls;
+        std::vector<NiPortal*> m_kEntryPortals;
+        std::vector<NiPortal*> m_kExitPortals;
+        std::vector<NiAVObject*> m_kFixtures;
+    };
 
-    NiTPointerList<NiObjectPtr> m_kOldWalls;
+    // Old files list their walls as separate objects; each becomes a wall plane in the
+    // room's frame.
+    void ConvertOldWalls(const std::vector<NiObject*>& walls);
+
+    std::unique_ptr<LinkedFromFile> m_pkLinked;
     std::vector<Wall> m_kWalls;
     NiPortalList m_kEntryPortals;
     std::vector<bool> m_kSavedFlags; // the entry portals' active bits during culling

@@ -1,6 +1,7 @@
 #include "engine/core/NiRoomGroup.h"
 
 #include "engine/core/NiCamera.h"
+#include "engine/core/NiRoomGraph.h"
 #include "engine/core/NiRoomLists.h"
 #include "engine/core/NiStream.h"
 
@@ -10,7 +11,9 @@ NiRoomGroup::NiRoomGroup() = default;
 
 NiRoomGroup::~NiRoomGroup() = default;
 
-NiObject* NiRoomGroup::CreateObject() { return new NiRoomGroup; }
+NiObject* NiRoomGroup::CreateObject() {
+    return new NiRoomGroup;
+}
 
 // --- rooms and shell ------------------------------------------------------------------
 
@@ -22,7 +25,7 @@ void NiRoomGroup::AddRoom(NiRoom* room) {
     }
 }
 
-NiRoomPtr NiRoomGroup::RemoveRoom(NiRoom* room) {
+NiRoomPtr NiRoomGroup::RemoveRoom(NiRoom* room, bool rebuildChildren) {
     NiRoomPtr removed = room;
     if (!removed || !m_kRooms.FindPos(removed)) {
         return nullptr;
@@ -31,7 +34,9 @@ NiRoomPtr NiRoomGroup::RemoveRoom(NiRoom* room) {
     if (m_spLastRoom == room) {
         m_spLastRoom = nullptr; // a room no longer in the group is not culled by it
     }
-    RebuildChildren();
+    if (rebuildChildren) {
+        RebuildChildren();
+    }
     return removed;
 }
 
@@ -44,9 +49,11 @@ NiRoom* NiRoomGroup::FindRoom(const NiPoint3& point) const {
     return nullptr;
 }
 
-void NiRoomGroup::SetShell(NiAVObject* shell) {
+void NiRoomGroup::SetShell(NiAVObject* shell, bool rebuildChildren) {
     m_spShell = shell;
-    RebuildChildren();
+    if (rebuildChildren) {
+        RebuildChildren();
+    }
 }
 
 void NiRoomGroup::RebuildChildren() {
@@ -101,14 +108,37 @@ bool NiRoomGroup::LoadBinary(NiStream& stream) {
 
 void NiRoomGroup::ResolveLinks(NiStream& stream) {
     NiNode::ResolveLinks(stream);
+    m_pkLinked = std::make_unique<LinkedFromFile>();
     NiObject* linked = stream.TakeNextLinkedObject();
-    m_spShell = NiDynamicCast<NiAVObject>(linked);
-    if (linked && !m_spShell) {
+    m_pkLinked->m_pkShell = NiDynamicCast<NiAVObject>(linked);
+    if (linked && !m_pkLinked->m_pkShell) {
         stream.MarkDamaged("room group shell links a non-scene object");
     }
-    // Newer files hold the rooms in reverse list order.
-    const bool atHead = stream.GetFileVersion() >= NiStream::GetVersion(4, 1, 0, 8);
-    NiResolveLinkList(stream, m_kRooms, "room group links a non-room", atHead);
+    NiTakeLinkList(stream, m_pkLinked->m_kRooms, "room group links a non-room");
+    m_pkLinked->m_bReversed = stream.GetFileVersion() >= NiStream::GetVersion(4, 1, 0, 8);
+}
+
+void NiRoomGroup::AfterResolveLinks(NiStream& stream) {
+    NiNode::AfterResolveLinks(stream);
+    const std::unique_ptr<LinkedFromFile> linked = std::move(m_pkLinked);
+    if (!linked) {
+        return;
+    }
+    // In a damaged file the shell or a room may lead back to this group; holding it would
+    // keep both alive forever.
+    if (linked->m_pkShell && !NiHoldsOnTo(linked->m_pkShell, this)) {
+        m_spShell = linked->m_pkShell;
+    }
+    for (NiRoom* room : linked->m_kRooms) {
+        if (room && NiHoldsOnTo(room, this)) {
+            continue;
+        }
+        if (linked->m_bReversed) {
+            m_kRooms.AddHead(room);
+        } else {
+            m_kRooms.AddTail(room);
+        }
+    }
 }
 
 bool NiRoomGroup::RegisterForSaving(NiStream& stream) {

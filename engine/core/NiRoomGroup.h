@@ -8,6 +8,9 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiRoom.h"
 
+#include <memory>
+#include <vector>
+
 using NiRoomList = NiTPointerList<NiRoomPtr>;
 
 class NiRoomGroup : public NiNode {
@@ -21,15 +24,16 @@ public:
     // Puts the room at the head of the list unless it is there already, then rebuilds
     // the children. Null is ignored.
     void AddRoom(NiRoom* room);
-    // The removed room, or null when it was not one of the group's.
-    NiRoomPtr RemoveRoom(NiRoom* room);
+    // The removed room, or null when it was not one of the group's. Without
+    // `rebuildChildren` only the list changes.
+    NiRoomPtr RemoveRoom(NiRoom* room, bool rebuildChildren = true);
     // The first room in list order that contains the point, or null.
     NiRoom* FindRoom(const NiPoint3& point) const;
     const NiRoomList& GetRooms() const { return m_kRooms; }
     NiRoom* GetLastRoom() const { return m_spLastRoom; }
 
-    // Replaces the shell (null for none) and rebuilds the children.
-    void SetShell(NiAVObject* shell);
+    // Replaces the shell (null for none) and, unless told not to, rebuilds the children.
+    void SetShell(NiAVObject* shell, bool rebuildChildren = true);
     NiAVObject* GetShell() const { return m_spShell; }
 
     // Detaches every child, then attaches the shell followed by the rooms.
@@ -40,6 +44,7 @@ public:
     NiObject* MakeClone(NiCloneContext& context) override;
     bool LoadBinary(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
+    void AfterResolveLinks(NiStream& stream) override;
     bool RegisterForSaving(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
@@ -49,6 +54,14 @@ protected:
     void CopyFieldsInto(NiRoomGroup* clone, NiCloneContext& context) const;
 
 private:
+    // What the file linked, held only while the stream holds every object (see NiRoom).
+    struct LinkedFromFile {
+        NiAVObject* m_pkShell = nullptr;
+        std::vector<NiRoom*> m_kRooms;
+        bool m_bReversed = false; // newer files list the rooms from the tail
+    };
+
+    std::unique_ptr<LinkedFromFile> m_pkLinked;
     NiAVObjectPtr m_spShell;
     NiRoomList m_kRooms;
     NiRoomPtr m_spLastRoom;

@@ -6,12 +6,14 @@
 #include "engine/core/NiStream.h"
 #include "engine/core/NiTPointerList.h"
 
-// Takes the next kept link list of the stream into `list` (at the tail, or at the head
-// when asked); links to objects of another kind mark the file damaged and are left out.
-// Empty links are kept as empty entries.
+#include <cstdint>
+#include <vector>
+
+// Takes the next kept link list of the stream as plain pointers (the stream holds the
+// objects until the load ends); links to objects of another kind mark the file damaged
+// and are left out, empty links are kept.
 template <class T>
-void NiResolveLinkList(NiStream& stream, NiTPointerList<NiPointer<T>>& list, const char* damage,
-                       bool atHead = false) {
+void NiTakeLinkList(NiStream& stream, std::vector<T*>& objects, const char* damage) {
     const std::uint32_t count = stream.ReadLinkCount();
     for (std::uint32_t i = 0; i < count; ++i) {
         NiObject* linked = stream.TakeNextLinkedObject();
@@ -20,11 +22,7 @@ void NiResolveLinkList(NiStream& stream, NiTPointerList<NiPointer<T>>& list, con
             stream.MarkDamaged(damage);
             continue;
         }
-        if (atHead) {
-            list.AddHead(object);
-        } else {
-            list.AddTail(object);
-        }
+        objects.push_back(object);
     }
 }
 

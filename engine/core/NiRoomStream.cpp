@@ -3,6 +3,7 @@
 #include "engine/core/NiRoom.h"
 
 #include "engine/core/NiOldWall.h"
+#include "engine/core/NiRoomGraph.h"
 #include "engine/core/NiRoomLists.h"
 #include "engine/core/NiStream.h"
 
@@ -46,28 +47,46 @@ bool NiRoom::LoadBinary(NiStream& stream) {
 
 void NiRoom::ResolveLinks(NiStream& stream) {
     NiNode::ResolveLinks(stream);
+    m_pkLinked = std::make_unique<LinkedFromFile>();
     if (stream.GetFileVersion() <= kOldWallVersion) {
         const std::uint32_t count = stream.ReadLinkCount();
         for (std::uint32_t i = 0; i < count; ++i) {
             if (NiObject* wall = stream.TakeNextLinkedObject()) {
-                m_kOldWalls.AddTail(wall);
+                m_pkLinked->m_kOldWalls.push_back(wall);
             }
         }
     }
-    NiResolveLinkList(stream, m_kEntryPortals, "room entry links a non-portal");
-    NiResolveLinkList(stream, m_kExitPortals, "room exit links a non-portal");
-    NiResolveLinkList(stream, m_kFixtures, "room fixture links a non-scene object");
+    NiTakeLinkList(stream, m_pkLinked->m_kEntryPortals, "room entry links a non-portal");
+    NiTakeLinkList(stream, m_pkLinked->m_kExitPortals, "room exit links a non-portal");
+    NiTakeLinkList(stream, m_pkLinked->m_kFixtures, "room fixture links a non-scene object");
 }
 
 void NiRoom::AfterResolveLinks(NiStream& stream) {
     NiNode::AfterResolveLinks(stream);
-    ConvertOldWalls();
+    const std::unique_ptr<LinkedFromFile> linked = std::move(m_pkLinked);
+    if (!linked) {
+        return;
+    }
+    ConvertOldWalls(linked->m_kOldWalls);
+    // Portals hold nothing, so they cannot lead back here; a fixture can, in a damaged
+    // file, and would then keep this room and itself alive forever.
+    for (NiPortal* portal : linked->m_kEntryPortals) {
+        m_kEntryPortals.AddTail(portal);
+    }
+    for (NiPortal* portal : linked->m_kExitPortals) {
+        m_kExitPortals.AddTail(portal);
+    }
+    for (NiAVObject* fixture : linked->m_kFixtures) {
+        if (fixture && NiHoldsOnTo(fixture, this)) {
+            continue;
+        }
+        m_kFixtures.AddTail(fixture);
+    }
 }
 
-void NiRoom::ConvertOldWalls() {
-    while (!m_kOldWalls.IsEmpty()) {
-        const NiObjectPtr object = m_kOldWalls.RemoveHead();
-        if (const auto* wall = NiDynamicCast<NiOldWall>(object.Get())) {
+void NiRoom::ConvertOldWalls(const std::vector<NiObject*>& walls) {
+    for (NiObject* object : walls) {
+        if (const auto* wall = NiDynamicCast<NiOldWall>(object)) {
             AddWall(wall->GetPlaneInParentFrame());
         }
     }
@@ -89,8 +108,8 @@ bool NiRoom::SaveBinary(NiStream& stream) {
     for (size_t i = 0; ok && i < m_kWalls.size(); ++i) {
         ok = m_kWalls[i].m_kModelPlane.SaveBinary(out);
     }
-    return ok && NiSaveLinkList(stream, m_kEntryPortals) && NiSaveLinkList(stream, m_kExitPortals) &&
-           NiSaveLinkList(stream, m_kFixtures);
+    return ok && NiSaveLinkList(stream, m_kEntryPortals) &&
+           NiSaveLinkList(stream, m_kExitPortals) && NiSaveLinkList(stream, m_kFixtures);
 }
 
 bool NiRoom::EqualsObject(const NiObject* other) const {

@@ -10,7 +10,9 @@
 
 NiImplementRTTI(NiScreenLODData, NiLODData);
 
-NiObject* NiScreenLODData::CreateObject() { return new NiScreenLODData; }
+NiObject* NiScreenLODData::CreateObject() {
+    return new NiScreenLODData;
+}
 
 void NiScreenLODData::SetProportionCount(unsigned int count) {
     m_kProportions.resize(count);

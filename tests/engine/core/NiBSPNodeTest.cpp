@@ -39,9 +39,9 @@ TEST_F(NiBSPNodeTest, TheCameraSideIsCulledFirst) {
         bool negativeFirst;
     };
     const Case cases[] = {
-        {NiPoint3(0, 0, 0), NiPoint3(10, 0, 0), true},    // before the plane, looking across
-        {NiPoint3(30, 0, 0), NiPoint3(10, 0, 0), false},  // beyond it, looking back
-        {NiPoint3(10, 0, -40), NiPoint3(9, 0, 0), true},  // on it, looking to the negative side
+        {NiPoint3(0, 0, 0), NiPoint3(10, 0, 0), true},     // before the plane, looking across
+        {NiPoint3(30, 0, 0), NiPoint3(10, 0, 0), false},   // beyond it, looking back
+        {NiPoint3(10, 0, -40), NiPoint3(9, 0, 0), true},   // on it, looking to the negative side
         {NiPoint3(10, 0, -40), NiPoint3(11, 0, 0), false}, // on it, looking to the positive side
         {NiPoint3(10, 0, -40), NiPoint3(10, 0, 0), false}, // along it: positive first
     };

@@ -39,7 +39,8 @@ NiPointer<NiBillboardNode> Turned(NiBillboardNode::FaceMode mode, const NiPoint3
 
 TEST_F(NiBillboardNodeTest, RotateAboutUpTurnsOnlyAboutTheLocalYAxis) {
     NiPointer<NiCamera> camera = MakeCamera(NiPoint3(10, 3, 0), NiPoint3::ZERO);
-    NiPointer<NiBillboardNode> node = Turned(NiBillboardNode::ROTATE_ABOUT_UP, NiPoint3::ZERO, *camera);
+    NiPointer<NiBillboardNode> node =
+        Turned(NiBillboardNode::ROTATE_ABOUT_UP, NiPoint3::ZERO, *camera);
     const NiMatrix3& world = node->GetWorldRotate();
     ExpectNear(world.GetCol(1), NiPoint3::UNIT_Y, "up stays");
     ExpectNear(world.GetCol(2), NiPoint3::UNIT_X, "z toward the camera in the x-z plane");
@@ -78,13 +79,15 @@ TEST_F(NiBillboardNodeTest, FaceCameraModesTakeTheViewAxes) {
     NiPointer<NiCamera> camera = MakeCamera(NiPoint3(10, 5, 3), NiPoint3::ZERO);
     const NiPoint3 back = -camera->GetWorldDirection();
 
-    NiPointer<NiBillboardNode> rigid = Turned(NiBillboardNode::RIGID_FACE_CAMERA, NiPoint3::ZERO, *camera);
+    NiPointer<NiBillboardNode> rigid =
+        Turned(NiBillboardNode::RIGID_FACE_CAMERA, NiPoint3::ZERO, *camera);
     ExpectNear(rigid->GetWorldRotate().GetCol(0), camera->GetWorldRightVector(), "rigid x");
     ExpectNear(rigid->GetWorldRotate().GetCol(1), camera->GetWorldUpVector(), "rigid y");
     ExpectNear(rigid->GetWorldRotate().GetCol(2), back, "rigid z");
 
     // Always facing: z against the view direction, x level, y leaning up.
-    NiPointer<NiBillboardNode> level = Turned(NiBillboardNode::ALWAYS_FACE_CAMERA, NiPoint3::ZERO, *camera);
+    NiPointer<NiBillboardNode> level =
+        Turned(NiBillboardNode::ALWAYS_FACE_CAMERA, NiPoint3::ZERO, *camera);
     const NiMatrix3& m = level->GetWorldRotate();
     ExpectNear(m.GetCol(2), back, "facing z");
     EXPECT_NEAR(m.GetCol(0).y, 0.0f, 1e-5f);
@@ -93,7 +96,8 @@ TEST_F(NiBillboardNodeTest, FaceCameraModesTakeTheViewAxes) {
 
     // Looking straight down, the level axis is undefined: the camera's axes, negated.
     NiPointer<NiCamera> down = MakeCamera(NiPoint3(0, 10, 0), NiPoint3::ZERO);
-    NiPointer<NiBillboardNode> flat = Turned(NiBillboardNode::ALWAYS_FACE_CAMERA, NiPoint3::ZERO, *down);
+    NiPointer<NiBillboardNode> flat =
+        Turned(NiBillboardNode::ALWAYS_FACE_CAMERA, NiPoint3::ZERO, *down);
     ExpectNear(flat->GetWorldRotate().GetCol(0), -down->GetWorldRightVector(), "flat x");
     ExpectNear(flat->GetWorldRotate().GetCol(1), -down->GetWorldUpVector(), "flat y");
     ExpectNear(flat->GetWorldRotate().GetCol(2), NiPoint3::UNIT_Y, "flat z");
@@ -119,8 +123,8 @@ TEST_F(NiBillboardNodeTest, FaceCenterModesPointAtTheCameraPosition) {
         EXPECT_NEAR(m.Determinant(), 1.0f, 1e-4f) << mode;
     }
     // Straight ahead of the camera: the camera's own axes.
-    const NiMatrix3 ahead = Turned(NiBillboardNode::RIGID_FACE_CENTER, NiPoint3(7, 0, 0), *camera)
-                                ->GetWorldRotate();
+    const NiMatrix3 ahead =
+        Turned(NiBillboardNode::RIGID_FACE_CENTER, NiPoint3(7, 0, 0), *camera)->GetWorldRotate();
     ExpectNear(ahead.GetCol(2), -camera->GetWorldDirection(), "ahead z");
     ExpectNear(ahead.GetCol(1), camera->GetWorldUpVector(), "ahead y");
 }
@@ -203,7 +207,8 @@ TEST_F(NiBillboardNodeTest, ModesRoundTripAndOldFilesUseTheObjectFlags) {
         NifBytes body;
         NodeBody(body, c.version, "Old", c.stored);
         VersionedStream stream(c.version);
-        ASSERT_TRUE(stream.LoadBody(BuildFileBody(c.version, {{"NiBillboardNode", body.Bytes()}}, {0})))
+        ASSERT_TRUE(
+            stream.LoadBody(BuildFileBody(c.version, {{"NiBillboardNode", body.Bytes()}}, {0})))
             << stream.GetLastErrorMessage();
         auto* old = NiDynamicCast<NiBillboardNode>(stream.GetObjectAt(0));
         ASSERT_NE(old, nullptr);

@@ -47,7 +47,11 @@ TEST_F(NiPortalTest, TheFrustumNarrowsToTheOutlineOnScreen) {
         // the camera plane they project far out, so only the far edge narrows the view.
         {"straddling the camera plane",
          {NiPoint3(-2, -1, -1), NiPoint3(6, -1, -1), NiPoint3(6, 1, -1), NiPoint3(-2, 1, -1)},
-         true, -0.5f, -1.0f / 6.0f, -0.5f, 0.5f},
+         true,
+         -0.5f,
+         -1.0f / 6.0f,
+         -0.5f,
+         0.5f},
     };
     for (const Case& c : cases) {
         NiFrustum seen;
@@ -143,7 +147,8 @@ TEST_F(NiPortalTest, PortalsRoundTripWithTheirAdjoiner) {
     NiPointer<NiPortal> lone = MakePortal(SquareAtX(0, 2), room);
     const std::vector<std::uint8_t> loneBytes = Save({lone});
     NiStream loneLoader;
-    ASSERT_TRUE(loneLoader.LoadFromMemory(loneBytes.data(), static_cast<unsigned int>(loneBytes.size())));
+    ASSERT_TRUE(
+        loneLoader.LoadFromMemory(loneBytes.data(), static_cast<unsigned int>(loneBytes.size())));
     EXPECT_EQ(static_cast<NiPortal*>(loneLoader.GetObjectAt(0))->GetAdjoiner(), nullptr);
 }
 
@@ -170,7 +175,8 @@ TEST_F(NiPortalTest, OldAndDamagedPortalBlocks) {
         VersionedStream stream(version);
         ASSERT_TRUE(stream.LoadBody(BuildFileBody(
             version,
-            {{"NiPortal", PortalBody(version, objectFlags, 3, triangle, NiStream::NULL_LINKID).Bytes()}},
+            {{"NiPortal",
+              PortalBody(version, objectFlags, 3, triangle, NiStream::NULL_LINKID).Bytes()}},
             {0})))
             << stream.GetLastErrorMessage();
         auto* portal = static_cast<NiPortal*>(stream.GetObjectAt(0));
@@ -188,16 +194,18 @@ TEST_F(NiPortalTest, OldAndDamagedPortalBlocks) {
     // More vertices than the data holds.
     VersionedStream lying(version);
     EXPECT_FALSE(lying.LoadBody(BuildFileBody(
-        version, {{"NiPortal", PortalBody(version, 0, 0xFFFF, triangle, NiStream::NULL_LINKID).Bytes()}},
+        version,
+        {{"NiPortal", PortalBody(version, 0, 0xFFFF, triangle, NiStream::NULL_LINKID).Bytes()}},
         {0})));
     // An adjoiner that is not a scene object.
     NifBytes extra;
     extra.Str("");
     VersionedStream wrong(version);
-    EXPECT_FALSE(wrong.LoadBody(BuildFileBody(
-        version,
-        {{"NiPortal", PortalBody(version, 0, 3, triangle, 1).Bytes()}, {"NiExtraData", extra.Bytes()}},
-        {0})));
+    EXPECT_FALSE(
+        wrong.LoadBody(BuildFileBody(version,
+                                     {{"NiPortal", PortalBody(version, 0, 3, triangle, 1).Bytes()},
+                                      {"NiExtraData", extra.Bytes()}},
+                                     {0})));
 }
 
 } // namespace

@@ -103,7 +103,8 @@ TEST_F(NiRoomFileTest, RoomOrderFollowsTheFileVersion) {
         ASSERT_EQ(loaded->GetRooms().GetSize(), 2u);
         // Files before 4.1.0.8 list the rooms in order; newer ones in reverse.
         const bool inOrder = version < Ver(4, 1, 0, 8);
-        EXPECT_EQ(loaded->GetRooms().GetHead(), loaded->GetAt(inOrder ? 0 : 1)) << std::hex << version;
+        EXPECT_EQ(loaded->GetRooms().GetHead(), loaded->GetAt(inOrder ? 0 : 1))
+            << std::hex << version;
     }
 }
 
@@ -142,6 +143,34 @@ TEST_F(NiRoomFileTest, DamagedRoomsAreRefused) {
             << c.first.m_kClassName;
         EXPECT_EQ(stream.GetLastError(), NiStream::DAMAGED_FILE);
     }
+}
+
+TEST_F(NiRoomFileTest, ListsLeadingBackToTheirOwnerAreCut) {
+    // A group whose room lists the group itself as a fixture: the two would hold each
+    // other forever. The fixture entry goes; the group keeps its room. The fixture's
+    // leak check runs at the end of the test.
+    const std::uint32_t version = Ver(20, 0, 0, 4);
+    NifBytes group;
+    NodeBody(group, version, "Group", 0, {1});
+    group.Link(NiStream::NULL_LINKID).U32(1).Link(1);
+    NifBytes room;
+    NodeBody(room, version, "Room", 0);
+    room.U32(0).U32(0).U32(0).U32(2).Link(0).Link(2);
+    NifBytes chair;
+    NodeBody(chair, version, "Chair", 0);
+    VersionedStream stream(version);
+    ASSERT_TRUE(stream.LoadBody(BuildFileBody(
+        version,
+        {{"NiRoomGroup", group.Bytes()}, {"NiRoom", room.Bytes()}, {"NiNode", chair.Bytes()}},
+        {0})))
+        << stream.GetLastErrorMessage();
+    auto* loaded = NiDynamicCast<NiRoomGroup>(stream.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetRooms().GetSize(), 1u);
+    const NiRoom* kept = loaded->GetRooms().GetHead();
+    ASSERT_EQ(kept->GetFixtures().GetSize(), 1u);
+    EXPECT_STREQ(kept->GetFixtures().GetHead()->GetName(), "Chair");
+    EXPECT_EQ(loaded->GetAt(0), kept);
 }
 
 TEST_F(NiRoomFileTest, TheLibraryRegistersOnceAndRemovesItsNames) {

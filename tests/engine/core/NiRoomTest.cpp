@@ -1,5 +1,5 @@
-#include "engine/core/NiOldWall.h"
 #include "engine/core/NiRoom.h"
+#include "engine/core/NiOldWall.h"
 #include "engine/core/NiRoomGroup.h"
 
 #include "tests/engine/core/CullTestSupport.h"
@@ -195,10 +195,9 @@ TEST_F(NiRoomTest, APortalIntoItsOwnGroupEndsTheLoop) {
 
 TEST_F(NiRoomTest, GroupsRoundTripKeepingTheirRoomOrder) {
     // Leaves stand in for geometry only in passes; files get plain nodes.
-    for (GeometryLeaf* leaf : {m_pkInA, m_pkInB, m_pkAsideInB}) {
-        m_pkA->RemoveFixture(leaf);
-        m_pkB->RemoveFixture(leaf);
-    }
+    m_pkA->RemoveFixture(m_pkInA);
+    m_pkB->RemoveFixture(m_pkInB);
+    m_pkB->RemoveFixture(m_pkAsideInB);
     auto* chair = new NiNode;
     chair->SetName("chair");
     m_pkA->AddFixture(chair);

@@ -28,8 +28,9 @@ protected:
 // its normal points toward -x (toward a camera at smaller x) unless asked otherwise.
 inline std::vector<NiPoint3> SquareAtX(float x, float half, bool facingNegativeX = true,
                                        float y = 0.0f, float z = 0.0f) {
-    std::vector<NiPoint3> square = {NiPoint3(x, y - half, z - half), NiPoint3(x, y - half, z + half),
-                                    NiPoint3(x, y + half, z + half), NiPoint3(x, y + half, z - half)};
+    std::vector<NiPoint3> square = {
+        NiPoint3(x, y - half, z - half), NiPoint3(x, y - half, z + half),
+        NiPoint3(x, y + half, z + half), NiPoint3(x, y + half, z - half)};
     if (!facingNegativeX) {
         std::swap(square[1], square[3]);
     }
@@ -58,7 +59,9 @@ inline NiRoom* MakeBoxRoom(float x0, float x1) {
 // Records the frustum of each pass that reaches it; its bound holds everything near.
 class FrustumProbe : public NiAVObject {
 public:
-    void ComputeWorldBound() override { m_kWorldBound.SetCenterAndRadius(m_kWorld.m_kTranslate, 1000.0f); }
+    void ComputeWorldBound() override {
+        m_kWorldBound.SetCenterAndRadius(m_kWorld.m_kTranslate, 1000.0f);
+    }
     void OnVisible(NiCullingProcess& culler) override { m_kSeen.push_back(culler.GetFrustum()); }
     std::vector<NiFrustum> m_kSeen;
 };
