@@ -2,7 +2,8 @@
 // What holds what in a scene with rooms: children, a room's portals and fixtures, a room
 // group's shell and rooms are held by reference; a portal looks into its adjoiner
 // without holding it. Loading uses these checks so that a damaged file can neither make
-// objects hold each other forever nor leave a portal looking into freed memory.
+// objects hold each other forever (such a file is refused) nor leave a portal looking
+// into freed memory.
 
 class NiObject;
 class NiStream;

@@ -126,11 +126,14 @@ void NiRoomGroup::AfterResolveLinks(NiStream& stream) {
     }
     // In a damaged file the shell or a room may lead back to this group; holding it would
     // keep both alive forever.
-    if (linked->m_pkShell && !NiHoldsOnTo(linked->m_pkShell, this)) {
+    if (linked->m_pkShell && NiHoldsOnTo(linked->m_pkShell, this)) {
+        stream.MarkDamaged("room group shell holds the group");
+    } else {
         m_spShell = linked->m_pkShell;
     }
     for (NiRoom* room : linked->m_kRooms) {
         if (room && NiHoldsOnTo(room, this)) {
+            stream.MarkDamaged("room holds its room group");
             continue;
         }
         if (linked->m_bReversed) {

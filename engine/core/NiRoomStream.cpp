@@ -78,6 +78,7 @@ void NiRoom::AfterResolveLinks(NiStream& stream) {
     }
     for (NiAVObject* fixture : linked->m_kFixtures) {
         if (fixture && NiHoldsOnTo(fixture, this)) {
+            stream.MarkDamaged("room fixture holds the room");
             continue;
         }
         m_kFixtures.AddTail(fixture);

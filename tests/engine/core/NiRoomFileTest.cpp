@@ -145,32 +145,35 @@ TEST_F(NiRoomFileTest, DamagedRoomsAreRefused) {
     }
 }
 
-TEST_F(NiRoomFileTest, ListsLeadingBackToTheirOwnerAreCut) {
-    // A group whose room lists the group itself as a fixture: the two would hold each
-    // other forever. The fixture entry goes; the group keeps its room. The fixture's
-    // leak check runs at the end of the test.
+TEST_F(NiRoomFileTest, ListsLeadingBackToTheirOwnerAreRefused) {
+    // A room listing its own group as a fixture, a group whose shell holds the group: the
+    // objects would hold each other forever. The load fails and frees everything (the
+    // fixture's leak check runs at the end of the test).
     const std::uint32_t version = Ver(20, 0, 0, 4);
     NifBytes group;
     NodeBody(group, version, "Group", 0, {1});
     group.Link(NiStream::NULL_LINKID).U32(1).Link(1);
     NifBytes room;
     NodeBody(room, version, "Room", 0);
-    room.U32(0).U32(0).U32(0).U32(2).Link(0).Link(2);
+    room.U32(0).U32(0).U32(0).U32(2).Link(2).Link(0);
     NifBytes chair;
     NodeBody(chair, version, "Chair", 0);
-    VersionedStream stream(version);
-    ASSERT_TRUE(stream.LoadBody(BuildFileBody(
+    VersionedStream fixtureLoop(version);
+    EXPECT_FALSE(fixtureLoop.LoadBody(BuildFileBody(
         version,
         {{"NiRoomGroup", group.Bytes()}, {"NiRoom", room.Bytes()}, {"NiNode", chair.Bytes()}},
-        {0})))
-        << stream.GetLastErrorMessage();
-    auto* loaded = NiDynamicCast<NiRoomGroup>(stream.GetObjectAt(0));
-    ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->GetRooms().GetSize(), 1u);
-    const NiRoom* kept = loaded->GetRooms().GetHead();
-    ASSERT_EQ(kept->GetFixtures().GetSize(), 1u);
-    EXPECT_STREQ(kept->GetFixtures().GetHead()->GetName(), "Chair");
-    EXPECT_EQ(loaded->GetAt(0), kept);
+        {0})));
+    EXPECT_EQ(fixtureLoop.GetLastError(), NiStream::DAMAGED_FILE);
+
+    NifBytes shelled;
+    NodeBody(shelled, version, "Group", 0);
+    shelled.Link(1).U32(0);
+    NifBytes shell;
+    NodeBody(shell, version, "Shell", 0, {0});
+    VersionedStream shellLoop(version);
+    EXPECT_FALSE(shellLoop.LoadBody(BuildFileBody(
+        version, {{"NiRoomGroup", shelled.Bytes()}, {"NiNode", shell.Bytes()}}, {1})));
+    EXPECT_EQ(shellLoop.GetLastError(), NiStream::DAMAGED_FILE);
 }
 
 TEST_F(NiRoomFileTest, TheLibraryRegistersOnceAndRemovesItsNames) {
