@@ -1,14 +1,17 @@
-#include "engine/core/NiMainLibrary.h"
 
-#include "engine/core/NiAVObjectPalette.h"
 #include "engine/core/NiAlphaProperty.h"
-#include "engine/core/NiDitherProperty.h"
+#include "engine/core/NiAVObjectPalette.h"
+#include "engine/core/NiBillboardNode.h"
+#include "engine/core/NiBSPNode.h"
 #include "engine/core/NiCamera.h"
+#include "engine/core/NiDitherProperty.h"
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiLight.h"
+#include "engine/core/NiLODNode.h"
+#include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiMath.h"
 #include "engine/core/NiNode.h"
@@ -16,7 +19,9 @@
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiPointLight.h"
 #include "engine/core/NiPropertyState.h"
+#include "engine/core/NiRangeLODData.h"
 #include "engine/core/NiRendererSpecificProperty.h"
+#include "engine/core/NiScreenLODData.h"
 #include "engine/core/NiScreenTexture.h"
 #include "engine/core/NiShadeProperty.h"
 #include "engine/core/NiSourceCubeMap.h"
@@ -25,9 +30,9 @@
 #include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiSwitchNode.h"
-#include "engine/core/NiTListPool.h"
 #include "engine/core/NiTextureEffect.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiTListPool.h"
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiWireframeProperty.h"
 #include "engine/core/NiZBufferProperty.h"
@@ -45,8 +50,10 @@ struct ClassLoader {
 const ClassLoader kClassLoaders[] = {
     {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
     {"NiAmbientLight", &NiAmbientLight::CreateObject},
+    {"NiBillboardNode", &NiBillboardNode::CreateObject},
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
+    {"NiBSPNode", &NiBSPNode::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
@@ -59,12 +66,15 @@ const ClassLoader kClassLoaders[] = {
     {"NiFogProperty", &NiFogProperty::CreateObject},
     {"NiIntegerExtraData", &NiIntegerExtraData::CreateObject},
     {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
+    {"NiLODNode", &NiLODNode::CreateObject},
     {"NiMaterialProperty", &NiMaterialProperty::CreateObject},
     {"NiNode", &NiNode::CreateObject},
     {"NiPalette", &NiPalette::CreateObject},
     {"NiPixelData", &NiPixelData::CreateObject},
     {"NiPointLight", &NiPointLight::CreateObject},
+    {"NiRangeLODData", &NiRangeLODData::CreateObject},
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
+    {"NiScreenLODData", &NiScreenLODData::CreateObject},
     {"NiScreenTexture", &NiScreenTexture::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
     {"NiSourceTexture", &NiSourceTexture::CreateObject},
