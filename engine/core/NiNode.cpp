@@ -30,10 +30,11 @@ void NiNode::AttachChild(NiAVObject* child, bool firstAvailable) {
     }
     NiAVObjectPtr held = child;
     child->AttachParent(this);
-    if (firstAvailable) {
-        m_kChildren.AddInFirstFreeSlot(held);
-    } else {
-        m_kChildren.Add(held);
+    const unsigned int index =
+        firstAvailable ? m_kChildren.AddInFirstFreeSlot(held) : m_kChildren.Add(held);
+    if (m_kChildren.GetAt(index) != child) {
+        // An array that cannot grow (grow-by 0) refused it: it belongs to no one.
+        child->DetachParent();
     }
 }
 

@@ -57,6 +57,20 @@ TEST_F(NiNodeTest, SlotsDetachAndSetAsTheNodeSays) {
     EXPECT_EQ(node->DetachChildAt(9), nullptr);
 }
 
+TEST_F(NiNodeTest, AChildAFullFixedArrayRefusesHasNoParent) {
+    struct FixedNode : NiNode {
+        FixedNode() : NiNode(1) { m_kChildren.SetGrowBy(0); }
+    };
+    NiPointer<FixedNode> node = new FixedNode;
+    NiPointer<NiNode> first = new NiNode;
+    NiPointer<NiNode> second = new NiNode;
+    node->AttachChild(first);
+    node->AttachChild(second);
+    EXPECT_EQ(first->GetParent(), node.Get());
+    EXPECT_EQ(second->GetParent(), nullptr);
+    EXPECT_EQ(node->GetArrayCount(), 1u);
+}
+
 TEST_F(NiNodeTest, UpdatingAChildRefreshesTheBoundsOfItsAncestors) {
     NiPointer<NiNode> root = new NiNode;
     NiPointer<NiNode> middle = new NiNode;

@@ -46,8 +46,8 @@ TEST_F(NiRoomFileTest, OldWallObjectsBecomeWallPlanesOfTheRoom) {
     NodeBody(second, version, "Wall1", kPlainFlags);
     second.F32(0).F32(1).F32(0).F32(-4);
 
+    VersionedStream stream(version); // its texture palette counts among the live objects
     const unsigned int liveBefore = NiRefObject::GetLiveObjectCount();
-    VersionedStream stream(version);
     ASSERT_TRUE(stream.LoadBody(BuildFileBody(version,
                                               {{"NiRoom", RoomBody(version, {1, 2}).Bytes()},
                                                {"NiWall", first.Bytes()},
