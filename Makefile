@@ -9,7 +9,9 @@ CMAKE_FLAGS ?=
 
 ifeq ($(CI),true)
 BUILD_DIR ?= build-ci
-CMAKE_FLAGS += -DCLIENT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# -O1 -g1 keeps the instrumented build quick on small CI machines; backtraces keep lines.
+CMAKE_FLAGS += -DCLIENT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
 else
 BUILD_DIR ?= build
 endif

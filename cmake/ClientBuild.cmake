@@ -14,6 +14,8 @@ if(CLIENT_FUZZ)
 endif()
 
 if(CLIENT_SANITIZE)
+    # g++ 12 reports false string-overflow bounds in instrumented code.
+    list(APPEND CLIENT_WARNINGS -Wno-stringop-overflow)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
