@@ -27,7 +27,8 @@ NifBytes BaseBody(std::uint32_t version, const std::string& name, std::uint32_t 
 // A hand-built file body without its top-object section, for bodies that overrun it.
 std::vector<unsigned char> WithoutTopObjects(std::uint32_t version, const HandObject& object) {
     std::vector<unsigned char> bytes = BuildFileBody(version, {object}, {});
-    bytes.resize(bytes.size() - 4);
+    // The body always ends with the uint32 top-object count; drop it.
+    bytes.erase(bytes.end() - std::min<std::size_t>(4, bytes.size()), bytes.end());
     return bytes;
 }
 
