@@ -14,8 +14,9 @@ if(CLIENT_FUZZ)
 endif()
 
 if(CLIENT_SANITIZE)
-    # g++ 12 reports false string-overflow bounds in instrumented code.
-    list(APPEND CLIENT_WARNINGS -Wno-stringop-overflow)
+    # g++ 12 reports false bounds in instrumented code (vector growth after a size
+    # computed from data); the uninstrumented builds keep these warnings.
+    list(APPEND CLIENT_WARNINGS -Wno-stringop-overflow -Wno-array-bounds)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
