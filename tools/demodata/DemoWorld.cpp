@@ -153,7 +153,7 @@ void BuildEmotesAndRewards(DemoTables& tables) {
 void BuildColors(DemoTables& tables) {
     for (int i = 0; i < 55; ++i) {
         ZrnRowBuilder row = tables.NewRow("ColorInfo.zrn");
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof(name), "Color%02d", i);
         row.U8(0, static_cast<std::uint8_t>(i))
             .U8(1, static_cast<std::uint8_t>(i * 4))
