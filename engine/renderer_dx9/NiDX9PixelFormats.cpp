@@ -2,7 +2,7 @@
 
 namespace {
 
-using Spec = NiPixelFormat::NiComponentSpec;
+using Channel = NiPixelFormat::NiComponentSpec;
 
 // Engine codes this renderer uses beyond the predefined formats.
 constexpr std::uint32_t FORMAT_ONE_CHANNEL = 11;
@@ -13,47 +13,47 @@ constexpr std::uint32_t REP_FLOAT = 2;
 constexpr std::uint32_t COMP_OFFSET_W = 7;
 constexpr std::uint32_t COMP_OFFSET_Q = 8;
 
-constexpr Spec C(std::uint32_t type, std::uint8_t bits,
-                 std::uint32_t rep = NiPixelFormat::REP_NORM_INT, std::uint8_t flag = 1) {
-    return Spec{type, rep, bits, flag};
+constexpr Channel C(std::uint32_t type, std::uint8_t bits,
+                    std::uint32_t rep = NiPixelFormat::REP_NORM_INT, std::uint8_t flag = 1) {
+    return Channel{type, rep, bits, flag};
 }
-constexpr Spec R(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
+constexpr Channel R(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
     return C(NiPixelFormat::COMP_RED, bits, rep);
 }
-constexpr Spec G(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
+constexpr Channel G(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
     return C(NiPixelFormat::COMP_GREEN, bits, rep);
 }
-constexpr Spec B(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
+constexpr Channel B(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
     return C(NiPixelFormat::COMP_BLUE, bits, rep);
 }
-constexpr Spec A(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
+constexpr Channel A(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
     return C(NiPixelFormat::COMP_ALPHA, bits, rep);
 }
-constexpr Spec X(std::uint8_t bits) {
+constexpr Channel X(std::uint8_t bits) {
     return C(NiPixelFormat::COMP_FILLER, bits, NiPixelFormat::REP_UNKNOWN, 0);
 }
-constexpr Spec L(std::uint8_t bits) {
+constexpr Channel L(std::uint8_t bits) {
     return C(NiPixelFormat::COMP_LUMA, bits);
 }
-constexpr Spec U(std::uint8_t bits) {
+constexpr Channel U(std::uint8_t bits) {
     return C(NiPixelFormat::COMP_OFFSET_U, bits);
 }
-constexpr Spec V(std::uint8_t bits) {
+constexpr Channel V(std::uint8_t bits) {
     return C(NiPixelFormat::COMP_OFFSET_V, bits);
 }
-constexpr Spec W(std::uint8_t bits) {
+constexpr Channel W(std::uint8_t bits) {
     return C(COMP_OFFSET_W, bits);
 }
-constexpr Spec Q(std::uint8_t bits) {
+constexpr Channel Q(std::uint8_t bits) {
     return C(COMP_OFFSET_Q, bits);
 }
-constexpr Spec D(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
+constexpr Channel D(std::uint8_t bits, std::uint32_t rep = NiPixelFormat::REP_NORM_INT) {
     return C(NiPixelFormat::COMP_DEPTH, bits, rep);
 }
-constexpr Spec S(std::uint8_t bits) {
+constexpr Channel S(std::uint8_t bits) {
     return C(NiPixelFormat::COMP_STENCIL, bits);
 }
-constexpr Spec I(std::uint8_t bits) {
+constexpr Channel I(std::uint8_t bits) {
     return C(NiPixelFormat::COMP_INDEX, bits, NiPixelFormat::REP_INDEX);
 }
 
