@@ -1,5 +1,5 @@
 // Adapter and device enumeration over the null device and a fake list of display modes.
-#include "NullRendererFixture.h"
+#include "tests/engine/renderer_dx9/NullRendererFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The presentation parameters creation fills: back buffers, intervals, refresh rates,
 // multisampling and the automatic formats, as the device receives them.
-#include "NullRendererFixture.h"
+#include "tests/engine/renderer_dx9/NullRendererFixture.h"
 
 namespace {
 

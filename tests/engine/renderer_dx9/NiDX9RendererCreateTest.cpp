@@ -1,6 +1,6 @@
 // Renderer creation: the device-kind fall-back, and every way creation fails with the
 // text it leaves.
-#include "NullRendererFixture.h"
+#include "tests/engine/renderer_dx9/NullRendererFixture.h"
 
 namespace {
 

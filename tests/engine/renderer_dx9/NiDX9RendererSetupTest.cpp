@@ -1,7 +1,7 @@
 // What the renderer sets up once the device exists: capabilities and flags, the default
 // render-target group, the four texture format tables with their default images, the
 // default shader's fallback texture, the default camera, and what it unbinds when it goes.
-#include "NullRendererFixture.h"
+#include "tests/engine/renderer_dx9/NullRendererFixture.h"
 
 #include "engine/renderer_dx9/NiDX9SourceTextureData.h"
 
