@@ -1,0 +1,355 @@
+#pragma once
+// The engine's renderer over the Direct3D-9-shaped drawing device. This part of it
+// covers how it comes to exist: loading the device back end, choosing device type,
+// vertex processing, back-buffer, depth/stencil and multisample settings with their
+// fall-backs, creating the device, and setting up what the renderer owns once the
+// device exists (capabilities, the default render-target group, the texture format
+// tables with their default images, the default shader's fallback texture and the
+// default camera). Creation failures leave a process-wide last-error text.
+//
+// Hardware device kinds fall back 0 -> 1 -> 2 -> 3 and then give up; kind 4 (reference)
+// gives up at once; kinds 5 and 6 fall back 5 -> 6 and then fail as invalid.
+
+#include "engine/core/NiRenderTargetGroup.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiTMap.h"
+#include "engine/renderer_dx9/NiDX9PixelFormats.h"
+#include "platform/D3D9Interfaces.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class NiDX9AdapterDesc;
+class NiDX9AdapterList;
+class NiDX9DeviceDesc;
+
+namespace platform {
+class D3D9Module;
+}
+
+class NiDX9Renderer : public NiRenderer {
+    NiDeclareRTTI;
+
+public:
+    // Creation flags, a bit set.
+    enum : std::uint32_t {
+        CREATE_NO_AUTO_DEPTH = 0x01,
+        CREATE_FULLSCREEN = 0x04,
+        CREATE_STENCIL = 0x08,
+        CREATE_16BIT = 0x10,
+        CREATE_MULTITHREADED = 0x20,
+        CREATE_FPU_PRESERVE = 0x40,
+    };
+    // Device kinds: a device type and one vertex-processing behaviour each.
+    enum DeviceKind : std::uint32_t {
+        DEVKIND_HAL_PURE = 0,
+        DEVKIND_HAL_HWVERTEX = 1,
+        DEVKIND_HAL_MIXEDVERTEX = 2,
+        DEVKIND_HAL_SWVERTEX = 3,
+        DEVKIND_REF = 4,
+        DEVKIND_REF_HWVERTEX = 5,
+        DEVKIND_REF_MIXEDVERTEX = 6,
+        DEVKIND_COUNT = 7,
+    };
+    // Frame-buffer formats; 0 chooses automatically.
+    enum FrameBufferFormat : std::uint32_t {
+        FBFMT_UNKNOWN = 0,
+        FBFMT_R8G8B8 = 1,
+        FBFMT_A8R8G8B8 = 2,
+        FBFMT_X8R8G8B8 = 3,
+        FBFMT_R5G6B5 = 4,
+        FBFMT_X1R5G5B5 = 5,
+        FBFMT_A1R5G5B5 = 6,
+        FBFMT_A4R4G4B4 = 7,
+        FBFMT_R3G3B2 = 8,
+        FBFMT_A8 = 9,
+        FBFMT_A8R3G3B2 = 10,
+        FBFMT_X4R4G4B4 = 11,
+        FBFMT_R16F = 12,
+        FBFMT_G16R16F = 13,
+        FBFMT_A16B16G16R16F = 14,
+        FBFMT_R32F = 15,
+        FBFMT_G32R32F = 16,
+        FBFMT_A32B32G32R32F = 17,
+    };
+    // Frame-buffer modes: 2 to 16 are that many multisamples; with the top bit set the
+    // low 31 bits are the quality level of non-maskable multisampling.
+    enum FrameBufferMode : std::uint32_t {
+        FBMODE_DEFAULT = 0,
+        FBMODE_LOCKABLE = 1,
+        FBMODE_QUALITY = 0x80000000,
+    };
+    // Presentation intervals as the caller gives them.
+    enum : std::uint32_t {
+        PRESENT_INTERVAL_IMMEDIATE = 0,
+        PRESENT_INTERVAL_ONE = 1,
+        PRESENT_INTERVAL_TWO = 2,
+        PRESENT_INTERVAL_THREE = 3,
+        PRESENT_INTERVAL_FOUR = 4,
+    };
+    // Swap effects as the caller gives them; any other value discards.
+    enum : std::uint32_t {
+        SWAPEFFECT_DISCARD = 1,
+        SWAPEFFECT_FLIP = 2,
+        SWAPEFFECT_COPY = 3,
+    };
+    // The four texture format tables.
+    enum TextureTable : std::uint32_t {
+        TEXTURE_TABLE = 0,
+        RENDER_TARGET_TABLE = 1,
+        CUBE_TABLE = 2,
+        RENDER_TARGET_CUBE_TABLE = 3,
+        TABLE_COUNT = 4,
+    };
+
+    // The creation arguments, kept as given.
+    struct CreationArgs {
+        std::uint32_t m_uiWidth = 0;
+        std::uint32_t m_uiHeight = 0;
+        std::uint32_t m_uiUseFlags = 0;
+        HWND m_hDeviceWindow = nullptr;
+        HWND m_hFocusWindow = nullptr;
+        std::uint32_t m_uiAdapter = 0;
+        std::uint32_t m_uiDeviceKind = DEVKIND_HAL_PURE;
+        std::uint32_t m_uiFrameBufferFormat = FBFMT_UNKNOWN;
+        std::uint32_t m_uiDepthStencilFormat = 0;
+        std::uint32_t m_uiPresentationInterval = PRESENT_INTERVAL_ONE;
+        std::uint32_t m_uiSwapEffect = SWAPEFFECT_DISCARD;
+        std::uint32_t m_uiFrameBufferMode = FBMODE_DEFAULT;
+        std::uint32_t m_uiBackBufferCount = 1;
+        std::uint32_t m_uiRefreshRate = 0;
+    };
+
+    // What the binary shaders read when they pick an implementation.
+    struct ShaderCaps {
+        std::uint32_t m_uiMaxPixelShaderVersion = 0;
+        std::uint32_t m_uiMinPixelShaderVersion = 0;
+        std::uint32_t m_uiPixelShaderVersion = 0;
+        std::uint32_t m_uiMaxVertexShaderVersion = 0;
+        std::uint32_t m_uiMinVertexShaderVersion = 0;
+        std::uint32_t m_uiVertexShaderVersion = 0;
+        std::uint32_t m_uiMaxUserVersion = 0;
+        std::uint32_t m_uiMinUserVersion = 0;
+        std::uint32_t m_uiUserVersion = 0;
+        std::uint32_t m_uiPlatform = 0;
+    };
+
+    // --- creation ------------------------------------------------------------------------
+    // A new renderer for the window, or null with the last-error text saying why (and
+    // nothing left allocated). It is returned with no reference held: keep it in a
+    // NiDX9RendererPtr. Width and height 0 take the window's client size.
+    static NiDX9Renderer* Create(std::uint32_t width, std::uint32_t height, std::uint32_t useFlags,
+                                 HWND deviceWindow, HWND focusWindow, std::uint32_t adapter = 0,
+                                 std::uint32_t deviceKind = DEVKIND_HAL_PURE,
+                                 std::uint32_t frameBufferFormat = FBFMT_UNKNOWN,
+                                 std::uint32_t depthStencilFormat = 0,
+                                 std::uint32_t presentationInterval = PRESENT_INTERVAL_ONE,
+                                 std::uint32_t swapEffect = SWAPEFFECT_DISCARD,
+                                 std::uint32_t frameBufferMode = FBMODE_DEFAULT,
+                                 std::uint32_t backBufferCount = 1, std::uint32_t refreshRate = 0);
+
+    // The adapters, built on first use and kept until ReleaseDirect3D; null when the
+    // device back end cannot be loaded.
+    static const NiDX9AdapterList* GetAdapterList();
+    // The library's start-up fills the display formats whose modes are enumerated;
+    // its shut-down releases the device back end and the adapter list.
+    static void StartupLibrary();
+    static void ShutdownLibrary();
+    // Adds a display format to enumerate (a format already listed is not added twice).
+    static void AddDisplayFormat(D3DFORMAT format);
+    static const std::vector<D3DFORMAT>& GetDisplayFormats();
+    // Releases the global factory, deletes the adapter list, frees the module and empties
+    // the display-format list.
+    static void ReleaseDirect3D();
+
+    // The last creation failure ("Creation failed: ..."); empty when none. A null text
+    // empties it; longer texts are cut to 255 bytes.
+    static const char* GetLastErrorString();
+    static void SetLastErrorString(const char* text);
+
+    // --- format helpers ------------------------------------------------------------------
+    // "D3DFMT_A8R8G8B8"; "UNKNOWN" for a value that is no Direct3D 9 format.
+    static const char* GetFormatName(D3DFORMAT format);
+    // Bits per pixel; 0 for formats without a fixed size (compressed, four-character,
+    // unknown), -1 for a value that is no format.
+    static std::int32_t GetFormatBitDepth(D3DFORMAT format);
+    // The display format a back buffer of that frame-buffer format is shown at; 0 for
+    // none.
+    static D3DFORMAT GetAdapterFormatFor(std::uint32_t frameBufferFormat);
+
+    ~NiDX9Renderer() override;
+
+    // --- queries -------------------------------------------------------------------------
+    // "<adapter description> (<HAL|REF|SW|???>-<behaviour>)", e.g. "... (HAL-PURE HWVP)";
+    // empty when the adapter cannot be described. Overwritten by the next call.
+    const char* GetDeviceDescription();
+    const char* GetDriverInfo() const override;
+    std::uint32_t GetFlags() const override { return m_uiRendFlags; }
+    std::uint32_t GetMaxBuffersPerGroup() const override { return m_uiMaxNumRenderTargets; }
+    std::uint32_t GetMaxBuffersPerRenderTargetGroup() const { return m_uiMaxNumRenderTargets; }
+    bool GetIndependentBufferBitDepths() const { return m_bIndependentBitDepths; }
+    bool GetMRTPostPixelShaderBlending() const { return m_bMRTPostPixelShaderBlending; }
+
+    void SetDepthClear(float value) override { m_fZClear = value; }
+    float GetDepthClear() const override { return m_fZClear; }
+    void SetBackgroundColor(const NiColorA& color) override;
+    void SetBackgroundColor(const NiColor& color) override;
+    void GetBackgroundColor(NiColorA& color) const override;
+    void SetStencilClear(std::uint32_t value) override { m_uiStencilClear = value; }
+    std::uint32_t GetStencilClear() const override { return m_uiStencilClear; }
+    NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override {
+        return m_spDefaultRenderTargetGroup;
+    }
+    NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override {
+        return m_pkCurrRenderTargetGroup;
+    }
+    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
+    Ni2DBuffer* GetDefaultBackBuffer() const override;
+
+    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice9; }
+    const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
+    std::uint32_t GetAdapter() const { return m_uiAdapter; }
+    D3DDEVTYPE GetDevType() const { return m_eDevType; }
+    std::uint32_t GetBehaviorFlags() const { return m_uiBehaviorFlags; }
+    D3DFORMAT GetAdapterFormat() const { return m_eAdapterFormat; }
+    bool GetSWVertexCapable() const { return m_bSWVertexCapable; }
+    bool GetSWVertexSwitchable() const { return m_bSWVertexSwitchable; }
+    const NiDX9AdapterDesc* GetAdapterDesc() const { return m_pkAdapterDesc; }
+    const NiDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
+    const CreationArgs& GetCreationArgs() const { return m_kCreationArgs; }
+    // The presentation parameters the device was made with.
+    const D3DPRESENT_PARAMETERS& GetPresentParams() const { return m_kPresentParams; }
+    std::uint32_t GetMaxBlendMatrices() const { return m_uiMaxVertexBlendMatrices; }
+    std::uint32_t GetMaxStreams() const { return m_uiMaxStreams; }
+    std::uint32_t GetPixelShaderVersion() const { return m_uiMaxPixelShaderVersion; }
+    std::uint32_t GetVertexShaderVersion() const { return m_uiMaxVertexShaderVersion; }
+    bool GetMipmapCubeMaps() const { return m_bMipmapCubeMaps; }
+    bool GetDynamicTexturesCapable() const { return m_bDynamicTexturesCapable; }
+    const ShaderCaps& GetShaderCaps() const { return m_kShaderCaps; }
+    // Texture-stage limits for the shader passes: blend stages, simultaneous textures
+    // and sampler stages.
+    std::uint32_t GetMaxTextureStages() const { return m_uiMaxTextureBlendStages; }
+    std::uint32_t GetMaxSimultaneousTextures() const { return m_uiMaxSimultaneousTextures; }
+    std::uint32_t GetMaxSamplers() const { return m_uiMaxSamplers; }
+    std::uint32_t GetResetCounter() const { return m_uiResetCounter; }
+    bool IsDeviceLost() const { return m_bDeviceLost != 0; }
+
+    // The format table entry (null when the device cannot use it for that purpose).
+    const NiPixelFormat* GetTextureFormat(std::uint32_t table, std::uint32_t index) const;
+    const NiPixelFormat* GetDefaultTextureFormat(std::uint32_t table) const;
+    NiPixelData* GetDefaultTextureData(std::uint32_t table) const;
+    std::uint32_t GetDefaultTextureFormatIndex() const { return m_eDefaultTextureFormat; }
+    // The texture table entry equal to the format; null when none is.
+    const NiPixelFormat* FindTextureFormat(const NiPixelFormat& format) const;
+    NiSourceTexture* GetDefaultShaderFallbackTexture() const { return m_spFallbackTexture; }
+
+    bool CreateSourceTextureRendererData(NiSourceTexture* texture) override;
+
+    // Bits per pixel by numeric Direct3D format value, below 118.
+    static constexpr std::uint32_t FORMAT_BIT_DEPTH_COUNT = 118;
+    std::int32_t GetBitDepthOfFormatValue(std::uint32_t format) const {
+        return format < FORMAT_BIT_DEPTH_COUNT ? m_aiFormatBitDepth[format] : 0;
+    }
+
+protected:
+    NiDX9Renderer();
+
+    bool Initialize(const CreationArgs& args);
+    // Device type and behaviour flags for a kind (the vertex-processing bits replaced);
+    // false for an invalid kind.
+    bool MapDeviceKind(std::uint32_t kind);
+    bool InitializePresentParams(HWND deviceWindow, std::uint32_t width, std::uint32_t height,
+                                 std::uint32_t useFlags, std::uint32_t frameBufferMode,
+                                 std::uint32_t frameBufferFormat, std::uint32_t depthFormat,
+                                 std::uint32_t backBufferCount, std::uint32_t swapEffect,
+                                 std::uint32_t refreshRate, std::uint32_t presentationInterval,
+                                 D3DPRESENT_PARAMETERS& parameters) const;
+    bool InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& parameters);
+    bool InitializeTextureDefaults();
+    void BuildTextureFormatTable(std::uint32_t table, std::uint32_t usage,
+                                 D3DRESOURCETYPE resourceType);
+    bool CreateDefaultRenderTargetGroup(const D3DPRESENT_PARAMETERS& parameters);
+    void ReleaseTextureTables();
+
+    void DoSetCameraData(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
+                         const NiPoint3& right, const NiFrustum& frustum,
+                         const NiViewport& port) override;
+
+    static bool CreateDirect3D();
+
+    // Device and what it was made with.
+    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    D3DCAPS9 m_kD3DCaps9{};
+    HWND m_hDeviceWindow = nullptr;
+    HWND m_hFocusWindow = nullptr;
+    char m_acDriverDesc[512] = {};
+    std::uint32_t m_uiAdapter = 0;
+    D3DDEVTYPE m_eDevType = D3DDEVTYPE_HAL;
+    std::uint32_t m_uiBehaviorFlags = 0;
+    D3DFORMAT m_eAdapterFormat = D3DFMT_UNKNOWN;
+    bool m_bSWVertexCapable = false;
+    bool m_bSWVertexSwitchable = false;
+    const NiDX9AdapterDesc* m_pkAdapterDesc = nullptr;
+    const NiDX9DeviceDesc* m_pkDeviceDesc = nullptr;
+    D3DPRESENT_PARAMETERS m_kPresentParams{};
+
+    // Clearing.
+    D3DCOLOR m_uiBackground = 0xFF808080;
+    float m_fZClear = 1.0f;
+    std::uint32_t m_uiStencilClear = 0;
+
+    std::uint32_t m_uiRendFlags = 0;
+    char m_acBehavior[32] = {};
+
+    // Camera state.
+    NiPoint3 m_kCamRight{0.0f, 0.0f, 1.0f};
+    NiPoint3 m_kCamUp{0.0f, 1.0f, 0.0f};
+    NiPoint3 m_kModelCamRight{0.0f, 0.0f, 1.0f};
+    NiPoint3 m_kModelCamUp{0.0f, 1.0f, 0.0f};
+    float m_fNearDepth = 0.1f;
+    float m_fDepthRange = 100.0f;
+    D3DMATRIX m_kD3DIdentity{};
+    D3DMATRIX m_kD3DView{};
+    D3DMATRIX m_kD3DProj{};
+    D3DMATRIX m_kInvView{};
+    D3DVIEWPORT9 m_kD3DPort{0, 0, 1, 1, 0.0f, 1.0f};
+
+    // Capabilities kept from the device.
+    std::uint32_t m_uiMaxVertexBlendMatrices = 0;
+    std::uint32_t m_uiMaxStreams = 0;
+    std::uint32_t m_uiMaxPixelShaderVersion = 0;
+    std::uint32_t m_uiMaxVertexShaderVersion = 0;
+    bool m_bMipmapCubeMaps = false;
+    bool m_bDynamicTexturesCapable = false;
+    std::uint32_t m_uiMaxTextureBlendStages = 0;
+    std::uint32_t m_uiMaxSimultaneousTextures = 0;
+    std::uint32_t m_uiMaxSamplers = 0;
+
+    std::uint32_t m_uiResetCounter = 0;
+    std::uint8_t m_bDeviceLost = 0;
+
+    // Texture format tables, their defaults and default images.
+    NiPixelFormat* m_aapkTextureFormats[TABLE_COUNT][TEX_NUM] = {};
+    NiPixelFormat* m_apkDefaultTextureFormat[TABLE_COUNT] = {};
+    NiPixelDataPtr m_aspDefaultTextureData[TABLE_COUNT];
+    std::uint32_t m_eDefaultTextureFormat = TEX_NUM;
+
+    // Render-target groups.
+    NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
+    NiRenderTargetGroup* m_pkCurrRenderTargetGroup = nullptr;
+    NiRenderTargetGroup* m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    NiTPointerMap<HWND, NiRenderTargetGroupPtr> m_kOnscreenRenderTargetGroups{37};
+    std::uint32_t m_uiMaxNumRenderTargets = 0;
+    bool m_bIndependentBitDepths = false;
+    bool m_bMRTPostPixelShaderBlending = false;
+
+    NiSourceTexturePtr m_spFallbackTexture;
+    ShaderCaps m_kShaderCaps;
+    CreationArgs m_kCreationArgs;
+
+    std::int32_t m_aiFormatBitDepth[FORMAT_BIT_DEPTH_COUNT] = {};
+};
+
+NiSmartPointer(NiDX9Renderer);
