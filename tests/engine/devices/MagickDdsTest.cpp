@@ -51,9 +51,9 @@ DdsFile Parse(const Bytes& file) {
     dds.m_uiBits = Get32(file, 88);
     std::size_t at = 128;
     for (std::uint32_t level = 0; level < dds.m_uiLevels; ++level) {
-        const auto size = static_cast<std::size_t>(
-            LevelBytes(std::max(dds.m_uiWidth >> level, 1u), std::max(dds.m_uiHeight >> level, 1u),
-                       dds.m_uiFourCC, dds.m_uiBits));
+        const auto size = static_cast<std::size_t>(LevelBytes(std::max(dds.m_uiWidth >> level, 1u),
+                                                              std::max(dds.m_uiHeight >> level, 1u),
+                                                              dds.m_uiFourCC, dds.m_uiBits));
         dds.m_kLevels.emplace_back(file.begin() + at, file.begin() + at + size);
         at += size;
     }
@@ -82,10 +82,11 @@ protected:
             return;
         }
         s_pkFolder = new TempFolder;
-        ASSERT_TRUE(RunConvert("-seed 11 -size 64x32 xc:gray +noise Random \\( +clone -roll +7+3 \\) "
-                               "\\( +clone -roll +13+11 \\) -colorspace sRGB -combine -alpha set "
-                               "-channel A -fx \"(i+2*j)/(w+2*h)\" +channel -depth 8 " +
-                               (*s_pkFolder / "rgba.png")));
+        ASSERT_TRUE(
+            RunConvert("-seed 11 -size 64x32 xc:gray +noise Random \\( +clone -roll +7+3 \\) "
+                       "\\( +clone -roll +13+11 \\) -colorspace sRGB -combine -alpha set "
+                       "-channel A -fx \"(i+2*j)/(w+2*h)\" +channel -depth 8 " +
+                       (*s_pkFolder / "rgba.png")));
     }
     static void TearDownTestSuite() {
         delete s_pkFolder;
@@ -149,16 +150,15 @@ TEST_F(MagickDdsTest, MipmapChainsMatchLevelByLevel) {
     };
     for (const Chain& chain : chains) {
         SCOPED_TRACE(chain.m_pcOptions);
-        const Bytes file = Make(std::string(chain.m_pcOptions) + "",
-                                "chain.dds");
+        const Bytes file = Make(std::string(chain.m_pcOptions) + "", "chain.dds");
         const DdsFile dds = Parse(file);
         ASSERT_EQ(dds.m_uiLevels, 7u); // 64 x 32 down to 1 x 1
         NiImageInfo info;
         NiDDSReader reader;
         ASSERT_TRUE(HeaderWith(reader, file, info));
         EXPECT_TRUE(info.m_bMipmapped);
-        NiPixelDataPtr image = m_spConverter->ReadImageFile((*s_pkFolder / "chain.dds").c_str(),
-                                                            nullptr);
+        NiPixelDataPtr image =
+            m_spConverter->ReadImageFile((*s_pkFolder / "chain.dds").c_str(), nullptr);
         ASSERT_TRUE(image);
         ASSERT_EQ(image->GetPixelFormat(), chain.m_kFormat);
         ASSERT_EQ(image->GetNumMipmapLevels(), 7u);
@@ -177,8 +177,7 @@ TEST_F(MagickDdsTest, CubeMapFacesInFileOrder) {
     Bytes cube;
     std::vector<DdsFile> faces;
     for (int f = 0; f < 6; ++f) {
-        const Bytes file = Make(std::string(turns[f]) +
-                                    " -define dds:compression=dxt5",
+        const Bytes file = Make(std::string(turns[f]) + " -define dds:compression=dxt5",
                                 "face" + std::to_string(f) + ".dds");
         faces.push_back(Parse(file));
         if (f == 0) {
@@ -256,8 +255,8 @@ TEST_F(MagickDdsTest, Dxt1WithTransparentTexels) {
     // ImageMagick writes only four-colour DXT1 blocks: every other block of its file is
     // turned into a three-colour block (endpoints in ascending order) whose top row is
     // transparent.
-    const DdsFile dxt1 = Parse(Make("-alpha off -define dds:compression=dxt1 -define dds:mipmaps=0",
-                                    "dxt1.dds"));
+    const DdsFile dxt1 =
+        Parse(Make("-alpha off -define dds:compression=dxt1 -define dds:mipmaps=0", "dxt1.dds"));
     ASSERT_EQ(dxt1.m_uiFourCC, FourCCOf("DXT1"));
     Bytes blocks = dxt1.m_kLevels[0];
     for (std::size_t block = 1; block * 8 < blocks.size(); block += 2) {
