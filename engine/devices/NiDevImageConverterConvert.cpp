@@ -110,6 +110,16 @@ bool NiDevImageConverter::CanConvertPixelData(const NiPixelFormat& s, const NiPi
                d.GetMask(NiPixelFormat::COMP_GREEN) == 0x3E0 &&
                ((red == 0x1F && blue == 0x7C00) || (red == 0x7C00 && blue == 0x1F));
     }
+    // Other masked sources widen to the two plain formats, as ConvertLevels does.
+    if (CodeIn(s, {NiPixelFormat::FORMAT_RGB, NiPixelFormat::FORMAT_RGBA}) &&
+        (d == NiPixelFormat::RGBA32 || d == NiPixelFormat::RGB24)) {
+        if (s.GetBitsPerPixel() == 24) {
+            const std::uint32_t red = s.GetMask(NiPixelFormat::COMP_RED);
+            return s.GetMask(NiPixelFormat::COMP_GREEN) == 0xFF00 &&
+                   (red == 0xFF || red == 0xFF0000);
+        }
+        return BitsIn(s, {16, 32});
+    }
     return false;
 }
 

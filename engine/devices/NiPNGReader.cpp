@@ -16,6 +16,11 @@ constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '
 // Deflate expands a byte into at most 1032, and a byte of the rows holds at most eight
 // pixels: an image cannot have more pixels than this many per byte of the file.
 constexpr std::uint64_t kMostPixelsPerByte = 1032 * 8;
+// Ancillary chunks (text, profiles, palettes of suggestions) are read whole: a chunk that
+// claims more than this, or more than this many of them, ends the read instead of
+// reserving what a damaged length says.
+constexpr png_alloc_size_t kMostChunkBytes = 8 * 1024 * 1024;
+constexpr png_uint_32 kMostAncillaryChunks = 256;
 
 std::uint32_t BigEndian32(const std::uint8_t* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
@@ -23,13 +28,30 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes) {
 }
 
 // What libpng reads from: the header bytes already taken from the stream, then the
-// stream itself.
+// stream itself. Each chunk's length is checked as its header passes, before libpng
+// reserves memory for the chunk: it must fit the bytes the stream still holds, and an
+// ancillary chunk (read whole) must stay below kMostChunkBytes.
 struct PngSource {
     NiImageInput* m_pkInput;
     const std::uint8_t* m_pucHeader;
     std::size_t m_uiHeaderLeft;
+    std::uint64_t m_uiPosition;  // bytes handed to libpng
+    std::uint64_t m_uiNextChunk; // where the next chunk header starts
 };
 
+// False when the chunk header at `header` (8 bytes) claims more than it may.
+bool ChunkLengthFits(const PngSource& source, const std::uint8_t* header) {
+    const std::uint32_t length = BigEndian32(header);
+    if (length > 0x7FFFFFFFu) {
+        return false;
+    }
+    if (std::memcmp(header + 4, "IDAT", 4) != 0 && length > kMostChunkBytes) {
+        return false;
+    }
+    // The chunk's data and CRC follow what libpng has been given so far.
+    const std::uint64_t need = std::uint64_t{length} + 4;
+    return need <= source.m_uiHeaderLeft || source.m_pkInput->MayHold(need - source.m_uiHeaderLeft);
+}
 // Everything the guarded steps share. Plain data only: a libpng error jumps back over
 // the steps' frames, which therefore own nothing that needs destroying.
 struct PngJob {
@@ -53,6 +75,16 @@ void ReadFromSource(png_structp png, png_bytep out, std::size_t bytes) {
     if (fromHeader < bytes && !source->m_pkInput->Read(out + fromHeader, bytes - fromHeader)) {
         png_error(png, "file ends early");
     }
+    const std::uint64_t start = source->m_uiPosition;
+    source->m_uiPosition += bytes;
+    // libpng reads each chunk header on its own; the headers inside this read are checked.
+    while (source->m_uiNextChunk >= start && source->m_uiNextChunk + 8 <= source->m_uiPosition) {
+        const png_bytep header = out + (source->m_uiNextChunk - start);
+        if (!ChunkLengthFits(*source, header)) {
+            png_error(png, "chunk longer than the file allows");
+        }
+        source->m_uiNextChunk += 12 + std::uint64_t{BigEndian32(header)};
+    }
 }
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) {
@@ -74,6 +106,8 @@ void ReadInfoStep(PngJob* job) {
     png_structp png = job->m_pkPng;
     png_infop info = job->m_pkInfo;
     png_set_user_limits(png, NiImageInput::MAX_SIDE, NiImageInput::MAX_SIDE);
+    png_set_chunk_malloc_max(png, kMostChunkBytes);
+    png_set_chunk_cache_max(png, kMostAncillaryChunks);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, color = 0;
@@ -217,7 +251,7 @@ NiPixelDataPtr NiPNGReader::ReadFile(NiBinaryStream& file, NiPixelData* existing
         png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
-    PngSource source{&input, m_aucHeader, HEADER_BYTES};
+    PngSource source{&input, m_aucHeader, HEADER_BYTES, 0, sizeof kSignature};
     png_set_read_fn(png, &source, &ReadFromSource);
 
     PngJob job{};

@@ -153,6 +153,15 @@ TEST(PNGReaderTest, DamagedFilesAreRefused) {
         {"huge for its bytes", withSize(16384, 16384)},
         {"IHDR CRC", patched(29, good[29] ^ 0xFF)},
         {"image data", patched(good.size() - 20, good[good.size() - 20] ^ 0x55)},
+        {"chunk longer than the file",
+         [&] {
+             // A text chunk after IHDR that claims 1.5 GB: refused before anything is
+             // reserved for it.
+             Bytes file(good.begin(), good.begin() + 33);
+             Append(file, {0x60, 0x00, 0x00, 0x00, 't', 'E', 'X', 't', 'a', 0, 'b'});
+             file.insert(file.end(), good.begin() + 33, good.end());
+             return file;
+         }()},
     };
     NiPNGReader reader;
     for (const auto& [what, file] : cases) {
