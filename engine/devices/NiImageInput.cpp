@@ -110,25 +110,3 @@ bool NiImageInput::ReadU32(std::uint32_t& value) {
     m_uiConsumed += ok ? 4 : 0;
     return ok;
 }
-
-bool NiImageInput::ReadRest(std::vector<std::uint8_t>& bytes, std::uint64_t limit) {
-    bytes.clear();
-    const std::uint64_t bound = GetRemainingBound();
-    if (bound != UNKNOWN_SIZE && bound > limit) {
-        return false;
-    }
-    constexpr unsigned int kChunk = 64 * 1024;
-    for (;;) {
-        const std::size_t old = bytes.size();
-        if (old > limit) {
-            return false;
-        }
-        bytes.resize(old + kChunk);
-        const unsigned int got = m_kStream.Read(bytes.data() + old, kChunk);
-        m_uiConsumed += got;
-        bytes.resize(old + got);
-        if (got < kChunk) {
-            return bytes.size() <= limit;
-        }
-    }
-}

@@ -10,7 +10,6 @@
 #include "engine/core/NiPixelData.h"
 
 #include <cstdint>
-#include <vector>
 
 class NiImageInput {
 public:
@@ -47,8 +46,6 @@ public:
     bool ReadU8(std::uint8_t& value);
     bool ReadU16(std::uint16_t& value);
     bool ReadU32(std::uint32_t& value);
-    // Reads what is left, up to `limit` bytes; false when more than `limit` remain.
-    bool ReadRest(std::vector<std::uint8_t>& bytes, std::uint64_t limit);
 
     std::uint64_t GetConsumed() const { return m_uiConsumed; }
     // At least as many bytes as are still to come (exact for memory streams, the file's
