@@ -99,6 +99,21 @@ NiDI8InputSystem::DI8Description* NiDI8InputSystem::FindFirstDescription(NiInput
 
 // A game pad that failed to enumerate, or a stale error of an earlier call, does not
 // stop the keyboard and the mouse from opening: only this open's own steps count.
+bool NiDI8InputSystem::CreateFirstDevice(NiInputDevice::Type type, DI8Description*& description,
+                                         std::shared_ptr<platform::InputDevice>& device) {
+    description = FindFirstDescription(type);
+    if (!description) {
+        m_eLastError = NIIERR_NODESCRIPTION;
+        return false;
+    }
+    if (platform::InputFailed(m_pkDirectInput->CreateDevice(description->GetGuid(), device)) ||
+        !device) {
+        m_eLastError = NIIERR_DEVICECREATEFAILED;
+        return false;
+    }
+    return true;
+}
+
 NiInputMouse* NiDI8InputSystem::OpenMouse() {
     if (!m_pkDirectInput) {
         m_eLastError = NIIERR_INVALIDPARAMS;
@@ -107,15 +122,9 @@ NiInputMouse* NiDI8InputSystem::OpenMouse() {
     if (m_spMouse) {
         return m_spMouse;
     }
-    DI8Description* description = FindFirstDescription(NiInputDevice::NIID_MOUSE);
-    if (!description) {
-        m_eLastError = NIIERR_NODESCRIPTION;
-        return nullptr;
-    }
+    DI8Description* description = nullptr;
     std::shared_ptr<platform::InputDevice> device;
-    if (platform::InputFailed(m_pkDirectInput->CreateDevice(description->GetGuid(), device)) ||
-        !device) {
-        m_eLastError = NIIERR_DEVICECREATEFAILED;
+    if (!CreateFirstDevice(NiInputDevice::NIID_MOUSE, description, device)) {
         return nullptr;
     }
     m_spMouse = new NiInputDI8Mouse(description, std::move(device), m_uiMouseFlags);
@@ -137,15 +146,9 @@ NiInputKeyboard* NiDI8InputSystem::OpenKeyboard() {
     if (m_spKeyboard) {
         return m_spKeyboard;
     }
-    DI8Description* description = FindFirstDescription(NiInputDevice::NIID_KEYBOARD);
-    if (!description) {
-        m_eLastError = NIIERR_NODESCRIPTION;
-        return nullptr;
-    }
+    DI8Description* description = nullptr;
     std::shared_ptr<platform::InputDevice> device;
-    if (platform::InputFailed(m_pkDirectInput->CreateDevice(description->GetGuid(), device)) ||
-        !device) {
-        m_eLastError = NIIERR_DEVICECREATEFAILED;
+    if (!CreateFirstDevice(NiInputDevice::NIID_KEYBOARD, description, device)) {
         return nullptr;
     }
     m_spKeyboard = new NiInputDI8Keyboard(description, std::move(device), m_uiKeyboardFlags);

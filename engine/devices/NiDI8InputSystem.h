@@ -111,6 +111,10 @@ protected:
     bool FillDescription(const platform::InputDeviceInstance* instance,
                          DI8Description* description) const;
     DI8Description* FindFirstDescription(NiInputDevice::Type type);
+    // The back-end device of the first description of a type; false (with the error set)
+    // when there is none or it cannot be made.
+    bool CreateFirstDevice(NiInputDevice::Type type, DI8Description*& description,
+                           std::shared_ptr<platform::InputDevice>& device);
 
     platform::InputBackend* m_pkDirectInput = nullptr;
     std::uint32_t m_uiDefaultActionCount = DEFAULT_ACTION_COUNT;
