@@ -25,6 +25,8 @@ public:
     virtual bool HasSkinPartition() const = 0;
     // The renderer drops its data for the skin and its partitions.
     virtual void ReleaseRendererData(NiRenderer* renderer) = 0;
+    // Whether every vertex the skin names lies inside the model data.
+    virtual bool FitsModelData(const NiGeometryData* data) const = 0;
 };
 
 NiSmartPointer(NiSkinBinding);

@@ -77,6 +77,9 @@ void NiGeometry::ResolveLinks(NiStream& stream) {
 
 void NiGeometry::AfterResolveLinks(NiStream& stream) {
     NiAVObject::AfterResolveLinks(stream);
+    if (m_spSkinInstance && m_spModelData && !m_spSkinInstance->FitsModelData(m_spModelData)) {
+        stream.MarkDamaged("skin names vertices past the model data");
+    }
     NiShader* shader = m_spShader;
     if (shader && IsExactKindOf(NiGetRTTI(NiShader), shader)) {
         // The factory may replace this object's shader while the loaded one is read.
