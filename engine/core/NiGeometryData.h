@@ -22,38 +22,30 @@ class NiGeometryData : public NiObject {
 public:
     // Change marks (bits 0-11 of the dirty word): writers OR them in, the renderer clears
     // them once it has taken the data.
-    enum : std::uint16_t {
-        POSITIONS_CHANGED = 0x0001,
-        NORMALS_CHANGED = 0x0002,
-        COLORS_CHANGED = 0x0004,
-        TEXTURES_CHANGED = 0x0008,
-        TRIANGLES_CHANGED = 0x0010,
-        ALL_CHANGED = 0x0FFF,
-    };
+    static constexpr std::uint16_t POSITIONS_CHANGED = 0x0001;
+    static constexpr std::uint16_t NORMALS_CHANGED = 0x0002;
+    static constexpr std::uint16_t COLORS_CHANGED = 0x0004;
+    static constexpr std::uint16_t TEXTURES_CHANGED = 0x0008;
+    static constexpr std::uint16_t TRIANGLES_CHANGED = 0x0010;
+    static constexpr std::uint16_t ALL_CHANGED = 0x0FFF;
     // Consistency (bits 12-15 of the dirty word).
-    enum : std::uint16_t {
-        MUTABLE = 0x0000,
-        STATIC = 0x4000,
-        VOLATILE = 0x8000,
-        CONSISTENCY_MASK = 0xF000,
-    };
+    static constexpr std::uint16_t MUTABLE = 0x0000;
+    static constexpr std::uint16_t STATIC = 0x4000;
+    static constexpr std::uint16_t VOLATILE = 0x8000;
+    static constexpr std::uint16_t CONSISTENCY_MASK = 0xF000;
     // Keep flags: the arrays the renderer keeps after uploading STATIC data.
-    enum : std::uint8_t {
-        KEEP_POSITIONS = 0x01,
-        KEEP_NORMALS = 0x02,
-        KEEP_COLORS = 0x04,
-        KEEP_TEXTURES = 0x08,
-        KEEP_INDICES = 0x10,
-        KEEP_BONE_DATA = 0x20,
-        KEEP_FOR_COLLISION = 0x33,
-    };
+    static constexpr std::uint8_t KEEP_POSITIONS = 0x01;
+    static constexpr std::uint8_t KEEP_NORMALS = 0x02;
+    static constexpr std::uint8_t KEEP_COLORS = 0x04;
+    static constexpr std::uint8_t KEEP_TEXTURES = 0x08;
+    static constexpr std::uint8_t KEEP_INDICES = 0x10;
+    static constexpr std::uint8_t KEEP_BONE_DATA = 0x20;
+    static constexpr std::uint8_t KEEP_FOR_COLLISION = 0x33;
     // Data flags: bits 0-5 the texture set count, bits 12-15 the normal/binormal/tangent
     // mode (non-zero: binormals and tangents follow the normals).
-    enum : std::uint16_t {
-        TEXTURE_SET_MASK = 0x003F,
-        NBT_MASK = 0xF000,
-        KEPT_DATA_FLAGS = 0x0FC0,
-    };
+    static constexpr std::uint16_t TEXTURE_SET_MASK = 0x003F;
+    static constexpr std::uint16_t NBT_MASK = 0xF000;
+    static constexpr std::uint16_t KEPT_DATA_FLAGS = 0x0FC0;
 
     NiGeometryData();
     // Takes the arrays over (no copies). The bound is computed from the vertices when
