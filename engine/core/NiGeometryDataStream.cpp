@@ -106,11 +106,11 @@ bool NiGeometryData::SaveBinary(NiStream& stream) {
               out.WriteUInt32(stream.GetObjectGroupIndex(GetGroup())) &&
               out.WriteUInt16(m_usVertices) && out.WriteUInt8(m_ucKeepFlags) &&
               out.WriteUInt8(m_ucCompressFlags) && stream.WriteBool(m_pkVertex != nullptr) &&
-              NiWriteArray<NiPoint3, float>(out, m_pkVertex, m_usVertices) &&
+              NiWriteArray<NiPoint3, float>(out, m_pkVertex, m_pkVertex ? m_usVertices : 0) &&
               out.WriteUInt16(dataFlags) && stream.WriteBool(m_pkNormal != nullptr) &&
-              NiWriteArray<NiPoint3, float>(out, m_pkNormal, GetNormalEntryCount()) &&
+              NiWriteArray<NiPoint3, float>(out, m_pkNormal, m_pkNormal ? GetNormalEntryCount() : 0) &&
               m_kBound.SaveBinary(out) && stream.WriteBool(m_pkColor != nullptr) &&
-              NiWriteArray<NiColorA, float>(out, m_pkColor, m_usVertices) &&
+              NiWriteArray<NiColorA, float>(out, m_pkColor, m_pkColor ? m_usVertices : 0) &&
               NiWriteArray<NiPoint2, float>(out, m_pkTexture, std::uint64_t{m_usVertices} * sets) &&
               out.WriteUInt16(GetConsistency());
     return ok && stream.SaveLinkID(m_spAdditionalGeomData);

@@ -24,6 +24,7 @@ public:
     // Swap-removes particle i: the last active particle moves into its slot.
     virtual void RemoveParticle(std::uint16_t particle);
 
+    // Missing arrays mean radius 1, size 1 and no rotation for every particle.
     float* GetRadii() const { return m_pfRadii; }
     float* GetSizes() const { return m_pfSizes; }
     NiQuaternion* GetRotations() const { return m_pkRotations; }

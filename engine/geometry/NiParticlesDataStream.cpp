@@ -37,9 +37,6 @@ bool NiParticlesData::LoadBinary(NiStream& stream) {
             (present && !NiReadArray<float, float>(in, count, m_pfRadii))) {
             return false;
         }
-        if (!present) {
-            m_pfRadii = Filled(count, 1.0f);
-        }
     } else {
         float radius = 0.0f;
         if (!in.ReadFloat(radius)) {
@@ -58,16 +55,10 @@ bool NiParticlesData::LoadBinary(NiStream& stream) {
         (present && !NiReadArray<float, float>(in, count, m_pfSizes))) {
         return false;
     }
-    if (!present) {
-        m_pfSizes = Filled(count, 1.0f);
-    }
     if (m_bLegacyRotations) {
         if (!NiReadPresence(stream, present) ||
             (present && !NiReadArray<NiQuaternion, float>(in, count, m_pkRotations))) {
             return false;
-        }
-        if (!present) {
-            m_pkRotations = Filled(count, NiQuaternion::IDENTITY);
         }
     } else if (version > NiStream::GetVersion(5, 0, 0, 7)) {
         if (!stream.ReadBool(present) ||

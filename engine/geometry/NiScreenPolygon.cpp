@@ -105,7 +105,9 @@ bool NiScreenPolygon::EqualsObject(const NiObject* other) const {
         return false;
     }
     for (int type = 0; type < NiProperty::MAX_TYPES; ++type) {
-        if (m_spPropertyState->GetProperty(type) != polygon->m_spPropertyState->GetProperty(type)) {
+        const NiProperty* mine = m_spPropertyState->GetProperty(type);
+        const NiProperty* theirs = polygon->m_spPropertyState->GetProperty(type);
+        if ((mine == nullptr) != (theirs == nullptr) || (mine && !mine->EqualsObject(theirs))) {
             return false;
         }
     }
