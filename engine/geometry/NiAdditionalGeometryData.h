@@ -85,6 +85,15 @@ public:
     void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:
+    // The streams of a block, in offset order, grouped as they are saved: a run starts
+    // at its first stream's offset and lists the components of all its streams.
+    struct Run {
+        std::uint32_t m_uiOffset;
+        std::vector<std::uint32_t> m_kSizes;
+    };
+    std::vector<Run> GetRuns(std::uint32_t index) const;
+    // Whether every run of the block lies inside it (false without the block).
+    bool RunsFitBlock(std::uint32_t index) const;
     bool LoadBlock(NiStream& stream, NiAGDDataBlock& block);
     bool SaveBlock(NiStream& stream, std::uint32_t index);
 

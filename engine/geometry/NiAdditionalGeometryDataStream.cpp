@@ -78,6 +78,13 @@ bool NiAdditionalGeometryData::LoadBinary(NiStream& stream) {
         }
         m_kBlocks.push_back(std::move(block));
     }
+    // Saving lays the streams out again as runs: they must lie inside their blocks.
+    for (std::uint32_t i = 0; i < m_kBlocks.size(); ++i) {
+        if (m_kBlocks[i] && !RunsFitBlock(i)) {
+            stream.MarkDamaged("additional data streams outside their block");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -132,9 +139,7 @@ bool NiAdditionalGeometryData::SaveBinary(NiStream& stream) {
     return ok;
 }
 
-bool NiAdditionalGeometryData::SaveBlock(NiStream& stream, std::uint32_t index) {
-    NiBinaryStream& out = *stream.GetOutputStream();
-    const NiAGDDataBlock& block = *m_kBlocks[index];
+std::vector<NiAdditionalGeometryData::Run> NiAdditionalGeometryData::GetRuns(std::uint32_t index) const {
     std::vector<const NiAGDDataStream*> streams;
     for (const NiAGDDataStream& s : m_kStreams) {
         if (s.m_uiBlockIndex == index) {
@@ -144,41 +149,59 @@ bool NiAdditionalGeometryData::SaveBlock(NiStream& stream, std::uint32_t index) 
     std::stable_sort(streams.begin(), streams.end(), [](const auto* a, const auto* b) {
         return a->m_uiBlockOffset < b->m_uiBlockOffset;
     });
-    // Runs: a stream beyond the end of the run's first stream starts a new run.
-    std::vector<std::vector<const NiAGDDataStream*>> runs;
+    // A stream beyond the end of the run's first stream starts a new run.
+    std::vector<Run> runs;
+    std::uint64_t firstEnd = 0;
     for (const NiAGDDataStream* s : streams) {
-        if (runs.empty() || s->m_uiBlockOffset >= std::uint64_t{runs.back().front()->m_uiBlockOffset} +
-                                                      runs.back().front()->m_uiTotalSize) {
-            runs.emplace_back();
+        if (runs.empty() || s->m_uiBlockOffset >= firstEnd) {
+            runs.push_back(Run{s->m_uiBlockOffset, {}});
+            firstEnd = std::uint64_t{s->m_uiBlockOffset} + s->m_uiTotalSize;
         }
-        runs.back().push_back(s);
+        std::uint32_t count = 0;
+        std::uint32_t size = 0;
+        GetComponents(s->m_uiType, count, size);
+        runs.back().m_kSizes.insert(runs.back().m_kSizes.end(), count, size);
     }
+    return runs;
+}
+
+bool NiAdditionalGeometryData::RunsFitBlock(std::uint32_t index) const {
+    const NiAGDDataBlock* block = GetBlock(index);
+    for (const Run& run : GetRuns(index)) {
+        const std::uint64_t bytes =
+            std::accumulate(run.m_kSizes.begin(), run.m_kSizes.end(), std::uint64_t{0}) *
+            m_usVertexCount;
+        if (!block || run.m_uiOffset + bytes > block->m_uiDataBlockSize) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NiAdditionalGeometryData::SaveBlock(NiStream& stream, std::uint32_t index) {
+    NiBinaryStream& out = *stream.GetOutputStream();
+    const NiAGDDataBlock& block = *m_kBlocks[index];
+    if (!RunsFitBlock(index)) {
+        return false; // the descriptions promise data the block does not hold
+    }
+    const std::vector<Run> runs = GetRuns(index);
     bool ok = out.WriteUInt32(block.m_uiDataBlockSize) &&
               out.WriteUInt32(static_cast<std::uint32_t>(runs.size()));
-    for (const auto& run : runs) {
-        ok = ok && out.WriteUInt32(run.front()->m_uiBlockOffset);
+    for (const Run& run : runs) {
+        ok = ok && out.WriteUInt32(run.m_uiOffset);
     }
-    for (const auto& run : runs) {
-        std::vector<std::uint32_t> sizes;
-        for (const NiAGDDataStream* s : run) {
-            std::uint32_t count = 0;
-            std::uint32_t size = 0;
-            GetComponents(s->m_uiType, count, size);
-            sizes.insert(sizes.end(), count, size);
-        }
+    for (const Run& run : runs) {
+        const std::vector<std::uint32_t>& sizes = run.m_kSizes;
         const std::uint64_t bytes =
             std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0}) * m_usVertexCount;
-        const std::uint32_t start = run.front()->m_uiBlockOffset;
-        if (start + bytes > block.m_uiDataBlockSize) {
-            return false; // the descriptions promise data the block does not hold
-        }
         ok = ok && out.WriteUInt32(static_cast<std::uint32_t>(sizes.size()));
         for (std::uint32_t size : sizes) {
             ok = ok && out.WriteUInt32(size);
         }
         ok = ok && (bytes == 0 ||
-                    out.Write(block.m_pucDataBlock.get() + start, static_cast<unsigned int>(bytes),
-                              sizes.data(), static_cast<unsigned int>(sizes.size())) == bytes);
+                    out.Write(block.m_pucDataBlock.get() + run.m_uiOffset,
+                              static_cast<unsigned int>(bytes), sizes.data(),
+                              static_cast<unsigned int>(sizes.size())) == bytes);
     }
     return ok;
 }
