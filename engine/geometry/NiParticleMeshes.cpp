@@ -4,6 +4,7 @@
 #include "engine/core/NiStream.h"
 
 #include <cmath>
+#include <utility>
 
 NiImplementRTTI(NiParticleMeshesData, NiParticlesData);
 NiImplementRTTI(NiParticleMeshes, NiParticles);
@@ -71,7 +72,35 @@ void NiParticleMeshesData::ResolveLinks(NiStream& stream) {
     NiParticlesData::ResolveLinks(stream);
     NiObject* linked = stream.TakeNextLinkedObject();
     auto* node = NiDynamicCast<NiNode>(linked);
-    if (linked && (!node || node->GetParent())) {
+    if (linked && !node) {
+        stream.MarkDamaged("mesh particles link a node that cannot hold their meshes");
+    }
+    m_spParticleMeshes = nullptr;
+    m_pkLinkedMeshes = node;
+}
+
+namespace {
+
+bool HoldsMeshParticles(const NiAVObject* object) {
+    if (NiDynamicCast<const NiParticleMeshes>(object)) {
+        return true;
+    }
+    if (const auto* node = NiDynamicCast<const NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (node->GetAt(i) && HoldsMeshParticles(node->GetAt(i))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void NiParticleMeshesData::AfterResolveLinks(NiStream& stream) {
+    NiParticlesData::AfterResolveLinks(stream);
+    NiNode* node = std::exchange(m_pkLinkedMeshes, nullptr);
+    if (node && (node->GetParent() || HoldsMeshParticles(node))) {
         stream.MarkDamaged("mesh particles link a node that cannot hold their meshes");
         node = nullptr;
     }

@@ -30,6 +30,8 @@ public:
 
     bool LoadBinary(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
+    // A mesh node that holds mesh particles itself would own its own owner: refused.
+    void AfterResolveLinks(NiStream& stream) override;
     bool RegisterForSaving(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
@@ -39,6 +41,9 @@ protected:
     bool KeepsOldRotations() const override { return true; }
 
     NiNodePtr m_spParticleMeshes;
+    // The node a file links, held only once every link is known to be sound: a load that
+    // fails before then must not leave the data and the node holding each other.
+    NiNode* m_pkLinkedMeshes = nullptr;
     bool m_bMeshesChanged = false;
 };
 

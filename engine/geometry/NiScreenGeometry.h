@@ -78,7 +78,6 @@ private:
     void ReleaseElements();
 
     bool m_bPixelAccurate = false;
-    std::uint32_t m_uiUnused = 0;
     std::vector<ScreenElement*> m_kElements;
 };
 
