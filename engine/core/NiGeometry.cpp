@@ -22,7 +22,9 @@ NiGeometry::~NiGeometry() {
     m_spPropertyState = nullptr;
 }
 
-bool NiGeometry::AcceptsModelData(const NiGeometryData* data) const { return data != nullptr; }
+bool NiGeometry::AcceptsModelData(const NiGeometryData* data) const {
+    return data != nullptr;
+}
 
 bool NiGeometry::CanDraw(const NiRenderer* renderer) {
     return renderer && renderer->IsRenderTargetGroupActive(true);
@@ -106,7 +108,9 @@ void NiGeometry::PropagatePropertiesDown(NiPropertyState* state) {
     }
 }
 
-void NiGeometry::PropagateEffectsDown(NiDynamicEffectState* state) { m_spEffectState = state; }
+void NiGeometry::PropagateEffectsDown(NiDynamicEffectState* state) {
+    m_spEffectState = state;
+}
 
 void NiGeometry::ComputeWorldBound() {
     NiBound model;

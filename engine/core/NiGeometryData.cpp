@@ -42,8 +42,8 @@ NiGeometryData::NiGeometryData(std::uint16_t vertexCount, NiPoint3* vertices, Ni
                                std::uint16_t nbtMode)
     : m_usVertices(vertexCount), m_usID(TakeDataID()), m_pkVertex(vertices), m_pkNormal(normals),
       m_pkColor(colors), m_pkTexture(textures),
-      m_usDataFlags(static_cast<std::uint16_t>((nbtMode & NBT_MASK) |
-                                               (textureSets & TEXTURE_SET_MASK))) {
+      m_usDataFlags(
+          static_cast<std::uint16_t>((nbtMode & NBT_MASK) | (textureSets & TEXTURE_SET_MASK))) {
     if (vertexCount && vertices) {
         m_kBound.ComputeFromData(vertexCount, vertices);
     }
@@ -57,11 +57,13 @@ NiGeometryData::~NiGeometryData() {
     NiDeleteArray(m_pkTexture);
 }
 
-NiObject* NiGeometryData::CreateObject() { return new NiGeometryData; }
+NiObject* NiGeometryData::CreateObject() {
+    return new NiGeometryData;
+}
 
-void NiGeometryData::ReplaceArrays(std::uint16_t vertexCount, NiPoint3* vertices,
-                                   NiPoint3* normals, NiColorA* colors, NiPoint2* textures,
-                                   std::uint16_t textureSets, std::uint16_t nbtMode) {
+void NiGeometryData::ReplaceArrays(std::uint16_t vertexCount, NiPoint3* vertices, NiPoint3* normals,
+                                   NiColorA* colors, NiPoint2* textures, std::uint16_t textureSets,
+                                   std::uint16_t nbtMode) {
     if (m_pkVertex != vertices) {
         NiDeleteArray(m_pkVertex);
     }
@@ -79,9 +81,9 @@ void NiGeometryData::ReplaceArrays(std::uint16_t vertexCount, NiPoint3* vertices
     m_pkNormal = normals;
     m_pkColor = colors;
     m_pkTexture = textures;
-    m_usDataFlags = static_cast<std::uint16_t>((m_usDataFlags & KEPT_DATA_FLAGS) |
-                                               (textureSets & TEXTURE_SET_MASK) |
-                                               (nbtMode & NBT_MASK));
+    m_usDataFlags =
+        static_cast<std::uint16_t>((m_usDataFlags & KEPT_DATA_FLAGS) |
+                                   (textureSets & TEXTURE_SET_MASK) | (nbtMode & NBT_MASK));
     const std::uint16_t active = GetActiveVertexCount();
     if (active && m_pkVertex) {
         ComputeBound(active);

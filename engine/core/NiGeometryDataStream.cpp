@@ -102,17 +102,17 @@ bool NiGeometryData::SaveBinary(NiStream& stream) {
     const std::uint16_t dataFlags =
         m_pkTexture ? m_usDataFlags : static_cast<std::uint16_t>(m_usDataFlags & ~TEXTURE_SET_MASK);
     const std::uint32_t sets = dataFlags & TEXTURE_SET_MASK;
-    bool ok = NiObject::SaveBinary(stream) &&
-              out.WriteUInt32(stream.GetObjectGroupIndex(GetGroup())) &&
-              out.WriteUInt16(m_usVertices) && out.WriteUInt8(m_ucKeepFlags) &&
-              out.WriteUInt8(m_ucCompressFlags) && stream.WriteBool(m_pkVertex != nullptr) &&
-              NiWriteArray<NiPoint3, float>(out, m_pkVertex, m_pkVertex ? m_usVertices : 0) &&
-              out.WriteUInt16(dataFlags) && stream.WriteBool(m_pkNormal != nullptr) &&
-              NiWriteArray<NiPoint3, float>(out, m_pkNormal, m_pkNormal ? GetNormalEntryCount() : 0) &&
-              m_kBound.SaveBinary(out) && stream.WriteBool(m_pkColor != nullptr) &&
-              NiWriteArray<NiColorA, float>(out, m_pkColor, m_pkColor ? m_usVertices : 0) &&
-              NiWriteArray<NiPoint2, float>(out, m_pkTexture, std::uint64_t{m_usVertices} * sets) &&
-              out.WriteUInt16(GetConsistency());
+    bool ok =
+        NiObject::SaveBinary(stream) && out.WriteUInt32(stream.GetObjectGroupIndex(GetGroup())) &&
+        out.WriteUInt16(m_usVertices) && out.WriteUInt8(m_ucKeepFlags) &&
+        out.WriteUInt8(m_ucCompressFlags) && stream.WriteBool(m_pkVertex != nullptr) &&
+        NiWriteArray<NiPoint3, float>(out, m_pkVertex, m_pkVertex ? m_usVertices : 0) &&
+        out.WriteUInt16(dataFlags) && stream.WriteBool(m_pkNormal != nullptr) &&
+        NiWriteArray<NiPoint3, float>(out, m_pkNormal, m_pkNormal ? GetNormalEntryCount() : 0) &&
+        m_kBound.SaveBinary(out) && stream.WriteBool(m_pkColor != nullptr) &&
+        NiWriteArray<NiColorA, float>(out, m_pkColor, m_pkColor ? m_usVertices : 0) &&
+        NiWriteArray<NiPoint2, float>(out, m_pkTexture, std::uint64_t{m_usVertices} * sets) &&
+        out.WriteUInt16(GetConsistency());
     return ok && stream.SaveLinkID(m_spAdditionalGeomData);
 }
 
@@ -136,10 +136,9 @@ bool NiGeometryData::EqualsObject(const NiObject* other) const {
         return false;
     }
     if ((m_pkTexture == nullptr) != (data->m_pkTexture == nullptr) ||
-        (m_pkTexture &&
-         (GetTextureSetCount() != data->GetTextureSetCount() ||
-          !NiArraysEqual(m_pkTexture, data->m_pkTexture,
-                         std::uint64_t{m_usVertices} * GetTextureSetCount())))) {
+        (m_pkTexture && (GetTextureSetCount() != data->GetTextureSetCount() ||
+                         !NiArraysEqual(m_pkTexture, data->m_pkTexture,
+                                        std::uint64_t{m_usVertices} * GetTextureSetCount())))) {
         return false;
     }
     const NiObject* mine = m_spAdditionalGeomData;

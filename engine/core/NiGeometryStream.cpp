@@ -116,12 +116,14 @@ bool NiGeometry::EqualsObject(const NiObject* other) const {
     const auto* geometry = static_cast<const NiGeometry*>(other);
     const NiObject* mySkin = m_spSkinInstance;
     const NiObject* theirSkin = geometry->m_spSkinInstance;
-    if ((mySkin == nullptr) != (theirSkin == nullptr) || (mySkin && !mySkin->EqualsObject(theirSkin))) {
+    if ((mySkin == nullptr) != (theirSkin == nullptr) ||
+        (mySkin && !mySkin->EqualsObject(theirSkin))) {
         return false;
     }
     const NiObject* myData = m_spModelData;
     const NiObject* theirData = geometry->m_spModelData;
-    return (myData == nullptr) == (theirData == nullptr) && (!myData || myData->EqualsObject(theirData));
+    return (myData == nullptr) == (theirData == nullptr) &&
+           (!myData || myData->EqualsObject(theirData));
 }
 
 void NiGeometry::GetDebugStrings(NiDebugStringArray& strings) const {

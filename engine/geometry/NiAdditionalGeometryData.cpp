@@ -24,7 +24,9 @@ const char* const kTypeNames[] = {
 
 NiAdditionalGeometryData::~NiAdditionalGeometryData() = default;
 
-NiObject* NiAdditionalGeometryData::CreateObject() { return new NiAdditionalGeometryData; }
+NiObject* NiAdditionalGeometryData::CreateObject() {
+    return new NiAdditionalGeometryData;
+}
 
 void NiAdditionalGeometryData::GetComponents(std::uint32_t type, std::uint32_t& count,
                                              std::uint32_t& size) {
@@ -117,10 +119,10 @@ void NiAdditionalGeometryData::GetDebugStrings(NiDebugStringArray& strings) cons
         strings.push_back(NiMakeDebugUInt("        m_uiBlockOffset", stream.m_uiBlockOffset));
         strings.push_back(NiMakeDebugBool("        Keep", (stream.m_ucFlags & AGD_KEEP) != 0));
         const std::uint8_t consistency = stream.m_ucFlags & AGD_CONSISTENCY_MASK;
-        strings.push_back(NiMakeDebugString("        Consistency",
-                                            consistency == AGD_MUTABLE    ? "MUTABLE"
-                                            : consistency == AGD_VOLATILE ? "VOLATILE"
-                                                                          : "STATIC"));
+        strings.push_back(
+            NiMakeDebugString("        Consistency", consistency == AGD_MUTABLE    ? "MUTABLE"
+                                                     : consistency == AGD_VOLATILE ? "VOLATILE"
+                                                                                   : "STATIC"));
     }
     strings.push_back(NiMakeDebugUInt("m_aDataBlocks.GetSize()", GetBlockArraySize()));
     for (std::uint32_t i = 0; i < m_kBlocks.size(); ++i) {
@@ -129,7 +131,8 @@ void NiAdditionalGeometryData::GetDebugStrings(NiDebugStringArray& strings) cons
         strings.push_back(
             NiMakeDebugUInt("        m_uiDataBlockSize", block ? block->m_uiDataBlockSize : 0));
         if (block) {
-            strings.push_back(NiMakeDebugPointer("        m_pucDataBlock", block->m_pucDataBlock.get()));
+            strings.push_back(
+                NiMakeDebugPointer("        m_pucDataBlock", block->m_pucDataBlock.get()));
         } else {
             strings.push_back(NiMakeDebugString("        m_pucDataBlock", nullptr));
         }

@@ -61,7 +61,9 @@ public:
     static const char* GetTypeName(std::uint32_t type);
 
     std::uint16_t GetVertexCount() const { return m_usVertexCount; }
-    std::uint32_t GetDataStreamCount() const { return static_cast<std::uint32_t>(m_kStreams.size()); }
+    std::uint32_t GetDataStreamCount() const {
+        return static_cast<std::uint32_t>(m_kStreams.size());
+    }
     const NiAGDDataStream& GetStream(std::uint32_t index) const { return m_kStreams[index]; }
     // Replaces the descriptions.
     void SetStreams(std::vector<NiAGDDataStream> streams) { m_kStreams = std::move(streams); }

@@ -115,7 +115,8 @@ bool NiAdditionalGeometryData::LoadBlock(NiStream& stream, NiAGDDataBlock& block
         stream.MarkDamaged("additional data block larger than its data");
         return false;
     }
-    block.m_pucDataBlock.reset(new std::uint8_t[block.m_uiDataBlockSize ? block.m_uiDataBlockSize : 1]());
+    block.m_pucDataBlock.reset(
+        new std::uint8_t[block.m_uiDataBlockSize ? block.m_uiDataBlockSize : 1]());
     for (std::uint32_t r = 0; r < runCount; ++r) {
         std::copy(runs[r].begin(), runs[r].end(), block.m_pucDataBlock.get() + offsets[r]);
     }
@@ -139,7 +140,8 @@ bool NiAdditionalGeometryData::SaveBinary(NiStream& stream) {
     return ok;
 }
 
-std::vector<NiAdditionalGeometryData::Run> NiAdditionalGeometryData::GetRuns(std::uint32_t index) const {
+std::vector<NiAdditionalGeometryData::Run>
+NiAdditionalGeometryData::GetRuns(std::uint32_t index) const {
     std::vector<const NiAGDDataStream*> streams;
     for (const NiAGDDataStream& s : m_kStreams) {
         if (s.m_uiBlockIndex == index) {
@@ -198,10 +200,9 @@ bool NiAdditionalGeometryData::SaveBlock(NiStream& stream, std::uint32_t index) 
         for (std::uint32_t size : sizes) {
             ok = ok && out.WriteUInt32(size);
         }
-        ok = ok && (bytes == 0 ||
-                    out.Write(block.m_pucDataBlock.get() + run.m_uiOffset,
-                              static_cast<unsigned int>(bytes), sizes.data(),
-                              static_cast<unsigned int>(sizes.size())) == bytes);
+        ok = ok && (bytes == 0 || out.Write(block.m_pucDataBlock.get() + run.m_uiOffset,
+                                            static_cast<unsigned int>(bytes), sizes.data(),
+                                            static_cast<unsigned int>(sizes.size())) == bytes);
     }
     return ok;
 }

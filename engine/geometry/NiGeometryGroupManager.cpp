@@ -9,7 +9,9 @@ NiGeometryGroupManager*& Instance() {
 
 } // namespace
 
-NiGeometryGroupManager::NiGeometryGroupManager() { Instance() = this; }
+NiGeometryGroupManager::NiGeometryGroupManager() {
+    Instance() = this;
+}
 
 NiGeometryGroupManager::~NiGeometryGroupManager() {
     if (Instance() == this) {
@@ -17,16 +19,26 @@ NiGeometryGroupManager::~NiGeometryGroupManager() {
     }
 }
 
-NiGeometryGroupManager* NiGeometryGroupManager::GetManager() { return Instance(); }
+NiGeometryGroupManager* NiGeometryGroupManager::GetManager() {
+    return Instance();
+}
 
-NiGeometryGroup* NiGeometryGroupManager::CreateGroup(RepackingBehavior) { return nullptr; }
+NiGeometryGroup* NiGeometryGroupManager::CreateGroup(RepackingBehavior) {
+    return nullptr;
+}
 
-bool NiGeometryGroupManager::DestroyGroup(NiGeometryGroup*) { return false; }
+bool NiGeometryGroupManager::DestroyGroup(NiGeometryGroup*) {
+    return false;
+}
 
-bool NiGeometryGroupManager::IsGroupEmpty(NiGeometryGroup*) const { return true; }
+bool NiGeometryGroupManager::IsGroupEmpty(NiGeometryGroup*) const {
+    return true;
+}
 
 bool NiGeometryGroupManager::PrepareObject(NiGeometryGroup*, NiGeometryData*, NiSkinInstance*) {
     return false;
 }
 
-bool NiGeometryGroupManager::RemoveRendererData(void*) { return false; }
+bool NiGeometryGroupManager::RemoveRendererData(void*) {
+    return false;
+}

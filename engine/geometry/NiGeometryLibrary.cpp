@@ -63,6 +63,7 @@ void NiGeometryShutdown() {
 }
 
 void NiRegisterGeometryLibrary() {
-    static const bool registered = NiStaticDataRegistry::AddLibrary(&NiGeometryInit, &NiGeometryShutdown);
+    static const bool registered =
+        NiStaticDataRegistry::AddLibrary(&NiGeometryInit, &NiGeometryShutdown);
     (void)registered;
 }

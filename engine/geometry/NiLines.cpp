@@ -12,13 +12,18 @@ NiLinesData::NiLinesData(std::uint16_t vertexCount, NiPoint3* vertices, NiColorA
     : NiGeometryData(vertexCount, vertices, nullptr, colors, textures, textureSets, 0),
       m_pkFlags(flags) {}
 
-NiLinesData::~NiLinesData() { NiDeleteArray(m_pkFlags); }
+NiLinesData::~NiLinesData() {
+    NiDeleteArray(m_pkFlags);
+}
 
-NiObject* NiLinesData::CreateObject() { return new NiLinesData; }
+NiObject* NiLinesData::CreateObject() {
+    return new NiLinesData;
+}
 
 bool NiLinesData::LoadBinary(NiStream& stream) {
     return NiGeometryData::LoadBinary(stream) &&
-           NiReadArray<std::uint8_t, std::uint8_t>(*stream.GetInputStream(), m_usVertices, m_pkFlags);
+           NiReadArray<std::uint8_t, std::uint8_t>(*stream.GetInputStream(), m_usVertices,
+                                                   m_pkFlags);
 }
 
 bool NiLinesData::SaveBinary(NiStream& stream) {
@@ -38,7 +43,8 @@ bool NiLinesData::SaveBinary(NiStream& stream) {
 
 bool NiLinesData::EqualsObject(const NiObject* other) const {
     return NiGeometryData::EqualsObject(other) &&
-           NiArraysEqual(m_pkFlags, static_cast<const NiLinesData*>(other)->m_pkFlags, m_usVertices);
+           NiArraysEqual(m_pkFlags, static_cast<const NiLinesData*>(other)->m_pkFlags,
+                         m_usVertices);
 }
 
 void NiLinesData::GetDebugStrings(NiDebugStringArray& strings) const {
@@ -58,7 +64,9 @@ NiDynamicEffectStatePtr NiLightsOnlyEffectState(NiDynamicEffectState* state) {
     return lights;
 }
 
-NiObject* NiLines::CreateObject() { return new NiLines; }
+NiObject* NiLines::CreateObject() {
+    return new NiLines;
+}
 
 void NiLines::RenderImmediate(NiRenderer* renderer) {
     NiGeometry::RenderImmediate(renderer);

@@ -12,8 +12,8 @@ class NiLinesData : public NiGeometryData {
 public:
     NiLinesData() = default;
     // Takes the arrays and the flags (one per vertex) over.
-    NiLinesData(std::uint16_t vertexCount, NiPoint3* vertices, NiColorA* colors,
-                NiPoint2* textures, std::uint16_t textureSets, std::uint8_t* flags);
+    NiLinesData(std::uint16_t vertexCount, NiPoint3* vertices, NiColorA* colors, NiPoint2* textures,
+                std::uint16_t textureSets, std::uint8_t* flags);
     ~NiLinesData() override;
 
     static NiObject* CreateObject();

@@ -15,11 +15,14 @@ NiParticleMeshesData::NiParticleMeshesData() : m_spParticleMeshes(new NiNode) {
 
 NiParticleMeshesData::~NiParticleMeshesData() = default;
 
-NiObject* NiParticleMeshesData::CreateObject() { return new NiParticleMeshesData; }
+NiObject* NiParticleMeshesData::CreateObject() {
+    return new NiParticleMeshesData;
+}
 
 void NiParticleMeshesData::SetActiveVertexCount(std::uint16_t count) {
     if (m_spParticleMeshes) {
-        for (std::uint32_t i = count; i < m_usActive && i < m_spParticleMeshes->GetArrayCount(); ++i) {
+        for (std::uint32_t i = count; i < m_usActive && i < m_spParticleMeshes->GetArrayCount();
+             ++i) {
             m_spParticleMeshes->DetachChildAt(i);
         }
     }
@@ -44,7 +47,8 @@ void NiParticleMeshesData::UpdateMeshes() {
     if (!m_spParticleMeshes) {
         return;
     }
-    const std::uint32_t count = std::min<std::uint32_t>(m_usActive, m_spParticleMeshes->GetArrayCount());
+    const std::uint32_t count =
+        std::min<std::uint32_t>(m_usActive, m_spParticleMeshes->GetArrayCount());
     for (std::uint32_t i = 0; i < count && i < m_usVertices; ++i) {
         NiAVObject* mesh = m_spParticleMeshes->GetAt(i);
         if (!mesh) {
@@ -137,7 +141,9 @@ void NiParticleMeshesData::GetDebugStrings(NiDebugStringArray& strings) const {
 
 // --- mesh particles -----------------------------------------------------------------
 
-NiObject* NiParticleMeshes::CreateObject() { return new NiParticleMeshes; }
+NiObject* NiParticleMeshes::CreateObject() {
+    return new NiParticleMeshes;
+}
 
 void NiParticleMeshes::SetPartialUpdateFlags(bool& selective, bool, bool& rigid) {
     NiParticles::SetPartialUpdateFlags(selective, true, rigid);

@@ -11,7 +11,9 @@
 NiImplementRTTI(NiParticlesData, NiGeometryData);
 NiImplementRTTI(NiParticles, NiGeometry);
 
-NiParticlesData::NiParticlesData() { SetConsistency(VOLATILE); }
+NiParticlesData::NiParticlesData() {
+    SetConsistency(VOLATILE);
+}
 
 NiParticlesData::~NiParticlesData() {
     NiDeleteArray(m_pfRadii);
@@ -21,7 +23,9 @@ NiParticlesData::~NiParticlesData() {
     NiDeleteArray(m_pkRotationAxes);
 }
 
-NiObject* NiParticlesData::CreateObject() { return new NiParticlesData; }
+NiObject* NiParticlesData::CreateObject() {
+    return new NiParticlesData;
+}
 
 NiObject* NiParticlesData::CreateRotatingObject() {
     auto* data = new NiParticlesData;
@@ -93,7 +97,9 @@ void NiParticlesData::ReplaceRotationAxes(NiPoint3* axes) {
 
 // --- particles ------------------------------------------------------------------------
 
-NiObject* NiParticles::CreateObject() { return new NiParticles; }
+NiObject* NiParticles::CreateObject() {
+    return new NiParticles;
+}
 
 void NiParticles::RenderImmediate(NiRenderer* renderer) {
     NiGeometry::RenderImmediate(renderer);

@@ -67,7 +67,9 @@ public:
 
     static NiObject* CreateObject();
 
-    NiParticlesData* GetParticleData() const { return static_cast<NiParticlesData*>(GetModelData()); }
+    NiParticlesData* GetParticleData() const {
+        return static_cast<NiParticlesData*>(GetModelData());
+    }
     void RenderImmediate(NiRenderer* renderer) override;
     void PropagateEffectsDown(NiDynamicEffectState* state) override;
     // Always VOLATILE.

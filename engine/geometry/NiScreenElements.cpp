@@ -2,7 +2,9 @@
 
 NiImplementRTTI(NiScreenElements, NiTriShape);
 
-NiObject* NiScreenElements::CreateObject() { return new NiScreenElements; }
+NiObject* NiScreenElements::CreateObject() {
+    return new NiScreenElements;
+}
 
 bool NiScreenElements::AcceptsModelData(const NiGeometryData* data) const {
     return NiDynamicCast<const NiScreenElementsData>(data) != nullptr;

@@ -47,7 +47,9 @@ NiScreenElementsData::NiScreenElementsData(bool wantNormals, bool wantColors,
     m_pusTriList = new std::uint16_t[m_usMaxIQuantity]();
 }
 
-NiObject* NiScreenElementsData::CreateObject() { return new NiScreenElementsData; }
+NiObject* NiScreenElementsData::CreateObject() {
+    return new NiScreenElementsData;
+}
 
 std::uint16_t NiScreenElementsData::Grown(std::uint16_t capacity, std::uint32_t needed,
                                           std::uint16_t growBy) {
@@ -104,7 +106,8 @@ int NiScreenElementsData::InsertPolygon(std::uint16_t vertexCount, std::uint16_t
     if (vertexCount < 3 || (triangleCount && !triangles)) {
         return -1;
     }
-    const std::uint16_t t = triangleCount ? triangleCount : static_cast<std::uint16_t>(vertexCount - 2);
+    const std::uint16_t t =
+        triangleCount ? triangleCount : static_cast<std::uint16_t>(vertexCount - 2);
     const std::uint32_t newVertices = std::uint32_t{m_usVertices} + vertexCount;
     const std::uint32_t newTriangles = std::uint32_t{m_usTriangles} + t;
     if (m_usPQuantity >= 0xFFFE || newVertices > 0xFFFF || 3 * newTriangles > 0xFFFF) {

@@ -7,7 +7,8 @@ NiScreenElementsData::Polygon* NiScreenElementsData::Find(int handle) {
 }
 
 const NiScreenElementsData::Polygon* NiScreenElementsData::Find(int handle) const {
-    if (handle < 0 || handle >= m_usMaxPQuantity || handle >= static_cast<int>(m_ausPIndexer.size())) {
+    if (handle < 0 || handle >= m_usMaxPQuantity ||
+        handle >= static_cast<int>(m_ausPIndexer.size())) {
         return nullptr;
     }
     const std::uint16_t index = m_ausPIndexer[handle];
@@ -21,8 +22,8 @@ const NiScreenElementsData::Polygon* NiScreenElementsData::GetPolygon(int handle
     return Find(handle);
 }
 
-const NiScreenElementsData::Polygon* NiScreenElementsData::FindQuadWithSet(int handle,
-                                                                           std::uint16_t set) const {
+const NiScreenElementsData::Polygon*
+NiScreenElementsData::FindQuadWithSet(int handle, std::uint16_t set) const {
     const Polygon* polygon = m_pkTexture ? Find(handle) : nullptr;
     if (!polygon || polygon->m_usNumVertices != 4 || set >= GetTextureSetCount()) {
         return nullptr;
@@ -104,15 +105,14 @@ bool NiScreenElementsData::GetVertexTextureCoord(int handle, std::uint16_t verte
     return true;
 }
 
-bool NiScreenElementsData::SetTextureRectangle(int handle, std::uint16_t set, float left,
-                                               float top, float right, float bottom) {
+bool NiScreenElementsData::SetTextureRectangle(int handle, std::uint16_t set, float left, float top,
+                                               float right, float bottom) {
     return SetTextureQuad(handle, set, NiPoint2(left, top), NiPoint2(left, bottom),
                           NiPoint2(right, bottom), NiPoint2(right, top));
 }
 
 bool NiScreenElementsData::SetTextureQuad(int handle, std::uint16_t set, const NiPoint2& a,
-                                          const NiPoint2& b, const NiPoint2& c,
-                                          const NiPoint2& d) {
+                                          const NiPoint2& b, const NiPoint2& c, const NiPoint2& d) {
     const Polygon* polygon = FindQuadWithSet(handle, set);
     if (!polygon) {
         return false;
@@ -125,8 +125,8 @@ bool NiScreenElementsData::SetTextureQuad(int handle, std::uint16_t set, const N
     return true;
 }
 
-bool NiScreenElementsData::GetTextureQuad(int handle, std::uint16_t set, NiPoint2& a,
-                                          NiPoint2& b, NiPoint2& c, NiPoint2& d) const {
+bool NiScreenElementsData::GetTextureQuad(int handle, std::uint16_t set, NiPoint2& a, NiPoint2& b,
+                                          NiPoint2& c, NiPoint2& d) const {
     const Polygon* polygon = FindQuadWithSet(handle, set);
     if (!polygon) {
         return false;

@@ -78,7 +78,8 @@ bool NiScreenElementsData::SaveBinary(NiStream& stream) {
              out.WriteUInt16(polygon.m_usTriangleStart);
     }
     return ok &&
-           NiWriteArray<std::uint16_t, std::uint16_t>(out, m_ausPIndexer.data(), m_usMaxPQuantity) &&
+           NiWriteArray<std::uint16_t, std::uint16_t>(out, m_ausPIndexer.data(),
+                                                      m_usMaxPQuantity) &&
            out.WriteUInt16(m_usPGrowBy) && out.WriteUInt16(m_usPQuantity) &&
            out.WriteUInt16(m_usMaxVQuantity) && out.WriteUInt16(m_usVGrowBy) &&
            out.WriteUInt16(m_usMaxIQuantity) && out.WriteUInt16(m_usIGrowBy);

@@ -69,7 +69,9 @@ bool NiScreenGeometryData::ElementPool::Reset() {
     return true;
 }
 
-NiScreenGeometryData::~NiScreenGeometryData() { ReleaseElements(); }
+NiScreenGeometryData::~NiScreenGeometryData() {
+    ReleaseElements();
+}
 
 void NiScreenGeometryData::ReleaseElements() {
     for (ScreenElement* element : m_kElements) {
@@ -78,11 +80,13 @@ void NiScreenGeometryData::ReleaseElements() {
     m_kElements.clear();
 }
 
-NiObject* NiScreenGeometryData::CreateObject() { return new NiScreenGeometryData; }
+NiObject* NiScreenGeometryData::CreateObject() {
+    return new NiScreenGeometryData;
+}
 
 std::uint32_t NiScreenGeometryData::GetElementCount() const {
-    return static_cast<std::uint32_t>(
-        std::count_if(m_kElements.begin(), m_kElements.end(), [](const ScreenElement* e) { return e; }));
+    return static_cast<std::uint32_t>(std::count_if(m_kElements.begin(), m_kElements.end(),
+                                                    [](const ScreenElement* e) { return e; }));
 }
 
 NiScreenGeometryData::ScreenElement* NiScreenGeometryData::SetElement(std::uint32_t index,
@@ -107,8 +111,9 @@ NiScreenGeometryData::ScreenElement* NiScreenGeometryData::SetElement(std::uint3
 bool NiScreenGeometryData::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
     const std::uint32_t version = stream.GetFileVersion();
-    const bool ok = version > NiStream::GetVersion(10, 0, 1, 14) ? NiTriShapeData::LoadBinary(stream)
-                                                                  : NiGeometryData::LoadBinary(stream);
+    const bool ok = version > NiStream::GetVersion(10, 0, 1, 14)
+                        ? NiTriShapeData::LoadBinary(stream)
+                        : NiGeometryData::LoadBinary(stream);
     if (!ok || !stream.ReadBool(m_bPixelAccurate)) {
         return false;
     }
@@ -174,11 +179,14 @@ bool NiScreenGeometryData::SaveBinary(NiStream& stream) {
         const std::uint16_t vertices = element->m_usVertices;
         const std::uint16_t sets = element->m_pkTexture ? element->m_usTextureSets : 0;
         ok = ok && out.WriteUInt16(vertices) && stream.WriteBool(element->m_pkVertex != nullptr) &&
-             NiWriteArray<NiPoint2, float>(out, element->m_pkVertex, element->m_pkVertex ? vertices : 0) &&
+             NiWriteArray<NiPoint2, float>(out, element->m_pkVertex,
+                                           element->m_pkVertex ? vertices : 0) &&
              stream.WriteBool(element->m_pkColor != nullptr) &&
-             NiWriteArray<NiColorA, float>(out, element->m_pkColor, element->m_pkColor ? vertices : 0) &&
+             NiWriteArray<NiColorA, float>(out, element->m_pkColor,
+                                           element->m_pkColor ? vertices : 0) &&
              out.WriteUInt16(sets) &&
-             NiWriteArray<NiPoint2, float>(out, element->m_pkTexture, std::uint64_t{vertices} * sets);
+             NiWriteArray<NiPoint2, float>(out, element->m_pkTexture,
+                                           std::uint64_t{vertices} * sets);
     }
     return ok;
 }
@@ -188,7 +196,8 @@ bool NiScreenGeometryData::EqualsObject(const NiObject* other) const {
         return false;
     }
     const auto* data = static_cast<const NiScreenGeometryData*>(other);
-    if (m_bPixelAccurate != data->m_bPixelAccurate || GetElementCount() != data->GetElementCount() ||
+    if (m_bPixelAccurate != data->m_bPixelAccurate ||
+        GetElementCount() != data->GetElementCount() ||
         m_kElements.size() != data->m_kElements.size()) {
         return false;
     }
@@ -209,7 +218,9 @@ void NiScreenGeometryData::GetDebugStrings(NiDebugStringArray& strings) const {
     strings.push_back(NiMakeDebugUInt("Num Elements", GetElementCount()));
 }
 
-NiObject* NiScreenGeometry::CreateObject() { return new NiScreenGeometry; }
+NiObject* NiScreenGeometry::CreateObject() {
+    return new NiScreenGeometry;
+}
 
 NiObject* NiScreenGeometry::MakeClone(NiCloneContext& context) {
     auto* clone = new NiScreenGeometry;

@@ -59,7 +59,9 @@ public:
     bool GetPixelAccurate() const { return m_bPixelAccurate; }
     void SetPixelAccurate(bool accurate) { m_bPixelAccurate = accurate; }
     // Slots in use (empty ones counted) and non-empty slots.
-    std::uint32_t GetElementArraySize() const { return static_cast<std::uint32_t>(m_kElements.size()); }
+    std::uint32_t GetElementArraySize() const {
+        return static_cast<std::uint32_t>(m_kElements.size());
+    }
     std::uint32_t GetElementCount() const;
     const ScreenElement* GetElement(std::uint32_t index) const {
         return index < m_kElements.size() ? m_kElements[index] : nullptr;

@@ -9,8 +9,8 @@ NiScreenPolygon::NiScreenPolygon() : m_spPropertyState(new NiPropertyState) {}
 NiScreenPolygon::NiScreenPolygon(std::uint16_t vertexCount, const NiPoint3* vertices,
                                  const NiPoint2* textures, const NiColorA* colors)
     : m_spPropertyState(new NiPropertyState), m_usVertices(vertexCount),
-      m_pkVertex(NiCopyArray(vertices, vertexCount)), m_pkTexture(NiCopyArray(textures, vertexCount)),
-      m_pkColor(NiCopyArray(colors, vertexCount)) {
+      m_pkVertex(NiCopyArray(vertices, vertexCount)),
+      m_pkTexture(NiCopyArray(textures, vertexCount)), m_pkColor(NiCopyArray(colors, vertexCount)) {
     if (!m_pkVertex && vertexCount) {
         m_pkVertex = new NiPoint3[vertexCount];
     }
@@ -22,7 +22,9 @@ NiScreenPolygon::~NiScreenPolygon() {
     NiDeleteArray(m_pkColor);
 }
 
-NiObject* NiScreenPolygon::CreateObject() { return new NiScreenPolygon; }
+NiObject* NiScreenPolygon::CreateObject() {
+    return new NiScreenPolygon;
+}
 
 NiObject* NiScreenPolygon::MakeClone(NiCloneContext& context) {
     auto* clone = new NiScreenPolygon(m_usVertices, m_pkVertex, m_pkTexture, m_pkColor);

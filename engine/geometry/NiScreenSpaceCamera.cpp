@@ -14,7 +14,9 @@ NiScreenSpaceCamera::~NiScreenSpaceCamera() {
     m_kScreenTextures.RemoveAll();
 }
 
-NiObject* NiScreenSpaceCamera::CreateObject() { return new NiScreenSpaceCamera; }
+NiObject* NiScreenSpaceCamera::CreateObject() {
+    return new NiScreenSpaceCamera;
+}
 
 NiObject* NiScreenSpaceCamera::MakeClone(NiCloneContext& context) {
     auto* clone = new NiScreenSpaceCamera;
@@ -22,13 +24,15 @@ NiObject* NiScreenSpaceCamera::MakeClone(NiCloneContext& context) {
     clone->m_kScreenPolygons.SetSize(m_kScreenPolygons.GetSize());
     for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i) {
         if (NiScreenPolygon* polygon = m_kScreenPolygons.GetAt(i)) {
-            clone->m_kScreenPolygons.SetAt(i, static_cast<NiScreenPolygon*>(polygon->MakeClone(context)));
+            clone->m_kScreenPolygons.SetAt(
+                i, static_cast<NiScreenPolygon*>(polygon->MakeClone(context)));
         }
     }
     clone->m_kScreenTextures.SetSize(m_kScreenTextures.GetSize());
     for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i) {
         if (NiScreenTexture* texture = m_kScreenTextures.GetAt(i)) {
-            clone->m_kScreenTextures.SetAt(i, static_cast<NiScreenTexture*>(texture->MakeClone(context)));
+            clone->m_kScreenTextures.SetAt(
+                i, static_cast<NiScreenTexture*>(texture->MakeClone(context)));
         }
     }
     return clone;

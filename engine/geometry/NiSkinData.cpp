@@ -18,7 +18,9 @@ NiSkinData::NiSkinData(const NiTransform& skinTransform, std::vector<BoneData> b
 
 NiSkinData::~NiSkinData() = default;
 
-NiObject* NiSkinData::CreateObject() { return new NiSkinData; }
+NiObject* NiSkinData::CreateObject() {
+    return new NiSkinData;
+}
 
 void NiSkinData::FreeBoneVertexData() {
     for (BoneData& bone : m_kBones) {
@@ -30,7 +32,9 @@ NiSkinPartition* NiSkinData::GetSkinPartition() const {
     return static_cast<NiSkinPartition*>(static_cast<NiObject*>(m_spSkinPartition));
 }
 
-void NiSkinData::SetSkinPartition(NiSkinPartition* partition) { m_spSkinPartition = partition; }
+void NiSkinData::SetSkinPartition(NiSkinPartition* partition) {
+    m_spSkinPartition = partition;
+}
 
 bool NiSkinData::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
@@ -40,8 +44,8 @@ bool NiSkinData::LoadBinary(NiStream& stream) {
         !in.ReadUInt32(boneCount)) {
         return false;
     }
-    if (version > NiStream::GetVersion(4, 0, 0, 0) && version < NiStream::GetVersion(10, 1, 0, 101) &&
-        !stream.ReadLinkId()) {
+    if (version > NiStream::GetVersion(4, 0, 0, 0) &&
+        version < NiStream::GetVersion(10, 1, 0, 101) && !stream.ReadLinkId()) {
         return false;
     }
     bool hasWeights = true;
@@ -81,7 +85,8 @@ bool NiSkinData::LoadBinary(NiStream& stream) {
 void NiSkinData::ResolveLinks(NiStream& stream) {
     NiObject::ResolveLinks(stream);
     const std::uint32_t version = stream.GetFileVersion();
-    if (version > NiStream::GetVersion(4, 0, 0, 0) && version < NiStream::GetVersion(10, 1, 0, 101)) {
+    if (version > NiStream::GetVersion(4, 0, 0, 0) &&
+        version < NiStream::GetVersion(10, 1, 0, 101)) {
         NiObject* linked = stream.TakeNextLinkedObject();
         auto* partition = NiDynamicCast<NiSkinPartition>(linked);
         if (linked && !partition) {
@@ -98,8 +103,7 @@ bool NiSkinData::SaveBinary(NiStream& stream) {
               out.WriteUInt32(GetBoneCount()) && stream.WriteBool(hasWeights);
     for (BoneData& bone : m_kBones) {
         // A bone whose weights were freed has none to write.
-        const std::uint16_t written =
-            (hasWeights && !bone.m_pkBoneVertData) ? 0 : bone.m_usVerts;
+        const std::uint16_t written = (hasWeights && !bone.m_pkBoneVertData) ? 0 : bone.m_usVerts;
         ok = ok && bone.m_kSkinToBone.SaveBinary(out) && bone.m_kBound.SaveBinary(out) &&
              out.WriteUInt16(written);
         for (std::uint16_t i = 0; ok && hasWeights && i < written; ++i) {
@@ -115,7 +119,8 @@ bool NiSkinData::EqualsObject(const NiObject* other) const {
         return false;
     }
     const auto* data = static_cast<const NiSkinData*>(other);
-    if (m_kRootParentToSkin != data->m_kRootParentToSkin || m_kBones.size() != data->m_kBones.size()) {
+    if (m_kRootParentToSkin != data->m_kRootParentToSkin ||
+        m_kBones.size() != data->m_kBones.size()) {
         return false;
     }
     for (std::size_t b = 0; b < m_kBones.size(); ++b) {

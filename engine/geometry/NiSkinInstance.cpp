@@ -20,9 +20,13 @@ NiSkinInstance::NiSkinInstance(NiSkinData* skinData, NiAVObject* rootParent,
                                std::vector<NiAVObject*> bones)
     : m_spSkinData(skinData), m_pkRootParent(rootParent), m_kBones(std::move(bones)) {}
 
-NiSkinInstance::~NiSkinInstance() { NiRenderer::ReleaseSkinInstanceData(this); }
+NiSkinInstance::~NiSkinInstance() {
+    NiRenderer::ReleaseSkinInstanceData(this);
+}
 
-NiObject* NiSkinInstance::CreateObject() { return new NiSkinInstance; }
+NiObject* NiSkinInstance::CreateObject() {
+    return new NiSkinInstance;
+}
 
 bool NiSkinInstance::GetBoneTransform(std::uint32_t bone, NiTransform& transform) const {
     if (!m_spSkinData || !m_pkRootParent || bone >= m_spSkinData->GetBoneCount() ||

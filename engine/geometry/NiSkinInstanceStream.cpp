@@ -121,7 +121,8 @@ bool NiSkinInstance::EqualsObject(const NiObject* other) const {
     const auto* skin = static_cast<const NiSkinInstance*>(other);
     const NiObject* myData = m_spSkinData;
     const NiObject* theirData = skin->m_spSkinData;
-    if ((myData == nullptr) != (theirData == nullptr) || (myData && !myData->EqualsObject(theirData))) {
+    if ((myData == nullptr) != (theirData == nullptr) ||
+        (myData && !myData->EqualsObject(theirData))) {
         return false;
     }
     const NiObject* mine = m_spSkinPartition;

@@ -9,8 +9,8 @@ NiImplementRTTI(NiSkinPartition, NiObject);
 
 namespace {
 
-template <class T> bool SameArray(const std::unique_ptr<T[]>& a, const std::unique_ptr<T[]>& b,
-                                  std::uint32_t count) {
+template <class T>
+bool SameArray(const std::unique_ptr<T[]>& a, const std::unique_ptr<T[]>& b, std::uint32_t count) {
     return NiArraysEqual(a.get(), b.get(), count);
 }
 
@@ -51,9 +51,13 @@ bool NiSkinPartition::Partition::operator==(const Partition& other) const {
            SameArray(m_pucBonePalette, other.m_pucBonePalette, GetWeightCount());
 }
 
-NiSkinPartition::~NiSkinPartition() { NiRenderer::ReleaseSkinPartitionData(this); }
+NiSkinPartition::~NiSkinPartition() {
+    NiRenderer::ReleaseSkinPartitionData(this);
+}
 
-NiObject* NiSkinPartition::CreateObject() { return new NiSkinPartition; }
+NiObject* NiSkinPartition::CreateObject() {
+    return new NiSkinPartition;
+}
 
 bool NiSkinPartition::FitsModelData(std::uint32_t vertexCount, std::uint32_t boneCount) const {
     for (const Partition& partition : m_kPartitions) {
@@ -106,8 +110,8 @@ bool NiSkinPartition::LoadBinary(NiStream& stream) {
             !ReadOptional(stream, present, partition.GetIndexCount(), partition.m_pusTriList)) {
             return false;
         }
-        if (!stream.ReadBool(present) ||
-            !ReadOptional(stream, present, partition.GetWeightCount(), partition.m_pucBonePalette)) {
+        if (!stream.ReadBool(present) || !ReadOptional(stream, present, partition.GetWeightCount(),
+                                                       partition.m_pucBonePalette)) {
             return false;
         }
         // Triangles index the partition's vertices, palette positions its bones.
@@ -117,7 +121,8 @@ bool NiSkinPartition::LoadBinary(NiStream& stream) {
                 return false;
             }
         }
-        for (std::uint32_t i = 0; partition.m_pucBonePalette && i < partition.GetWeightCount(); ++i) {
+        for (std::uint32_t i = 0; partition.m_pucBonePalette && i < partition.GetWeightCount();
+             ++i) {
             if (partition.m_pucBonePalette[i] >= partition.m_usBones) {
                 stream.MarkDamaged("partition bone index past its palette");
                 return false;

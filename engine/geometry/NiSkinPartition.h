@@ -49,7 +49,9 @@ public:
 
     static NiObject* CreateObject();
 
-    std::uint32_t GetPartitionCount() const { return static_cast<std::uint32_t>(m_kPartitions.size()); }
+    std::uint32_t GetPartitionCount() const {
+        return static_cast<std::uint32_t>(m_kPartitions.size());
+    }
     Partition& GetPartition(std::uint32_t index) { return m_kPartitions[index]; }
     const Partition& GetPartition(std::uint32_t index) const { return m_kPartitions[index]; }
     void SetPartitions(std::vector<Partition> partitions) { m_kPartitions = std::move(partitions); }

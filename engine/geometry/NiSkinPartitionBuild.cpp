@@ -47,8 +47,9 @@ bool SameBones(const InfluenceList& a, const InfluenceList& b) {
 
 // Removes the bone's influence; false when it was the vertex's last one.
 bool RemoveBone(InfluenceList& list, std::uint16_t bone) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [bone](const Influence& influence) { return influence.m_usBone == bone; });
+    auto it = std::find_if(list.begin(), list.end(), [bone](const Influence& influence) {
+        return influence.m_usBone == bone;
+    });
     if (it == list.end()) {
         return true;
     }
@@ -133,7 +134,8 @@ private:
     // Removes the bone from the vertex and from every vertex at its position whose
     // influences name the same bones in the same order.
     bool RemoveAtPosition(std::uint16_t vertex, std::uint16_t bone);
-    NiSkinPartition::Partition MakePartition(const BoneSet& set, const std::vector<std::uint32_t>& triangles,
+    NiSkinPartition::Partition MakePartition(const BoneSet& set,
+                                             const std::vector<std::uint32_t>& triangles,
                                              bool forceBoneIndices) const;
 
     const NiTriBasedGeomData& m_kData;
@@ -181,10 +183,12 @@ bool PartitionBuilder::RemoveAtPosition(std::uint16_t vertex, std::uint16_t bone
     std::vector<std::uint16_t> twins;
     if (positions && m_pusRank) {
         const int rank = m_pusRank[vertex];
-        for (int walk = rank - 1; walk >= 0 && positions[m_pusOrder[walk]] == positions[vertex]; --walk) {
+        for (int walk = rank - 1; walk >= 0 && positions[m_pusOrder[walk]] == positions[vertex];
+             --walk) {
             twins.push_back(m_pusOrder[walk]);
         }
-        for (int walk = rank + 1; walk < count && positions[m_pusOrder[walk]] == positions[vertex]; ++walk) {
+        for (int walk = rank + 1; walk < count && positions[m_pusOrder[walk]] == positions[vertex];
+             ++walk) {
             twins.push_back(m_pusOrder[walk]);
         }
     }
@@ -235,9 +239,9 @@ void PartitionBuilder::ReducePerVertex() {
     }
 }
 
-NiSkinPartition::Partition PartitionBuilder::MakePartition(const BoneSet& set,
-                                                           const std::vector<std::uint32_t>& triangles,
-                                                           bool forceBoneIndices) const {
+NiSkinPartition::Partition
+PartitionBuilder::MakePartition(const BoneSet& set, const std::vector<std::uint32_t>& triangles,
+                                bool forceBoneIndices) const {
     NiSkinPartition::Partition partition;
     std::vector<std::uint16_t> palette(set.begin(), set.end());
     while (palette.size() < m_uiV) {
@@ -256,7 +260,8 @@ NiSkinPartition::Partition PartitionBuilder::MakePartition(const BoneSet& set,
         }
     }
     auto paletteIndex = [&](std::uint16_t bone) {
-        return static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), bone) - palette.begin());
+        return static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), bone) -
+                                         palette.begin());
     };
     partition.m_usVertices = static_cast<std::uint16_t>(vertexMap.size());
     partition.m_usTriangles = static_cast<std::uint16_t>(triangles.size());
@@ -279,11 +284,13 @@ NiSkinPartition::Partition PartitionBuilder::MakePartition(const BoneSet& set,
     }
     for (std::size_t v = 0; v < vertexMap.size(); ++v) {
         float* weight = partition.m_pfWeights.get() + v * perVertex;
-        std::uint8_t* index = storeIndices ? partition.m_pucBonePalette.get() + v * perVertex : nullptr;
+        std::uint8_t* index =
+            storeIndices ? partition.m_pucBonePalette.get() + v * perVertex : nullptr;
         InfluenceList influences = m_kInfluences[vertexMap[v]];
         if (m_uiP != m_uiV) {
-            std::stable_sort(influences.begin(), influences.end(),
-                             [](const Influence& a, const Influence& b) { return a.m_fWeight > b.m_fWeight; });
+            std::stable_sort(
+                influences.begin(), influences.end(),
+                [](const Influence& a, const Influence& b) { return a.m_fWeight > b.m_fWeight; });
             for (std::size_t i = 0; i < influences.size() && i < perVertex; ++i) {
                 weight[i] = influences[i].m_fWeight;
                 index[i] = paletteIndex(influences[i].m_usBone);
@@ -318,7 +325,8 @@ std::vector<NiSkinPartition::Partition> PartitionBuilder::Build(bool forceBoneIn
     };
     for (const Triangle& triangle : m_kTriangles) {
         BoneSet set = TriangleSet(triangle);
-        if (std::any_of(sets.begin(), sets.end(), [&](const BoneSet& kept) { return IsSubset(set, kept); })) {
+        if (std::any_of(sets.begin(), sets.end(),
+                        [&](const BoneSet& kept) { return IsSubset(set, kept); })) {
             continue;
         }
         for (std::size_t k = sets.size(); k-- > 0;) {
@@ -337,7 +345,8 @@ std::vector<NiSkinPartition::Partition> PartitionBuilder::Build(bool forceBoneIn
         for (std::size_t i = 0; i < sets.size(); ++i) {
             for (std::size_t j = i + 1; j < sets.size(); ++j) {
                 const std::size_t common = CommonCount(sets[i], sets[j]);
-                if (sets[i].size() + sets[j].size() - common <= m_uiP && (!found || common > bestCommon)) {
+                if (sets[i].size() + sets[j].size() - common <= m_uiP &&
+                    (!found || common > bestCommon)) {
                     found = true;
                     bestI = i;
                     bestJ = j;

@@ -45,7 +45,9 @@ NiTriShape::NiTriShape(std::uint16_t vertexCount, NiPoint3* vertices, NiPoint3* 
     : NiTriBasedGeom(new NiTriShapeData(vertexCount, vertices, normals, colors, textures,
                                         textureSets, nbtMode, triangleCount, triangleList)) {}
 
-NiObject* NiTriShape::CreateObject() { return new NiTriShape; }
+NiObject* NiTriShape::CreateObject() {
+    return new NiTriShape;
+}
 
 void NiTriShape::RenderImmediate(NiRenderer* renderer) {
     NiGeometry::RenderImmediate(renderer);
@@ -76,7 +78,9 @@ void NiTriShape::GetDebugStrings(NiDebugStringArray& strings) const {
 
 // --- strips ---------------------------------------------------------------------------
 
-NiObject* NiTriStrips::CreateObject() { return new NiTriStrips; }
+NiObject* NiTriStrips::CreateObject() {
+    return new NiTriStrips;
+}
 
 void NiTriStrips::RenderImmediate(NiRenderer* renderer) {
     NiGeometry::RenderImmediate(renderer);

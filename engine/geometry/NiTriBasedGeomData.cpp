@@ -15,7 +15,8 @@ bool NiTriBasedGeomData::LoadBinary(NiStream& stream) {
 }
 
 bool NiTriBasedGeomData::SaveBinary(NiStream& stream) {
-    return NiGeometryData::SaveBinary(stream) && stream.GetOutputStream()->WriteUInt16(m_usTriangles);
+    return NiGeometryData::SaveBinary(stream) &&
+           stream.GetOutputStream()->WriteUInt16(m_usTriangles);
 }
 
 bool NiTriBasedGeomData::EqualsObject(const NiObject* other) const {

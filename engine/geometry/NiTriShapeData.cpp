@@ -17,9 +17,13 @@ NiTriShapeData::NiTriShapeData(std::uint16_t vertexCount, NiPoint3* vertices, Ni
                          triangleCount),
       m_uiTriListLength(3u * triangleCount), m_pusTriList(triangleList) {}
 
-NiTriShapeData::~NiTriShapeData() { NiDeleteArray(m_pusTriList); }
+NiTriShapeData::~NiTriShapeData() {
+    NiDeleteArray(m_pusTriList);
+}
 
-NiObject* NiTriShapeData::CreateObject() { return new NiTriShapeData; }
+NiObject* NiTriShapeData::CreateObject() {
+    return new NiTriShapeData;
+}
 
 void NiTriShapeData::ReplaceTriangles(std::uint16_t triangleCount, std::uint16_t* triangleList) {
     if (m_pusTriList != triangleList) {
@@ -82,8 +86,8 @@ void NiTriShapeData::CalculateNormals() {
     if (!m_pkNormal || !m_pkVertex) {
         return;
     }
-    const bool useGroups = !m_kSharedNormalGroups.empty() &&
-                           m_kSharedNormalGroups.size() == m_usVertices;
+    const bool useGroups =
+        !m_kSharedNormalGroups.empty() && m_kSharedNormalGroups.size() == m_usVertices;
     const std::uint16_t triangles = GetActiveTriangleCount();
     for (std::uint16_t t = 0; t < triangles; ++t) {
         std::uint16_t index[3];
@@ -127,7 +131,9 @@ NiTriShapeDynamicData::NiTriShapeDynamicData(std::uint16_t vertexCount, NiPoint3
     m_usActiveTriangles = std::min(activeTriangles, triangleCount);
 }
 
-NiObject* NiTriShapeDynamicData::CreateObject() { return new NiTriShapeDynamicData; }
+NiObject* NiTriShapeDynamicData::CreateObject() {
+    return new NiTriShapeDynamicData;
+}
 
 void NiTriShapeDynamicData::SetActiveVertexCount(std::uint16_t count) {
     m_usActiveVertices = std::min(count, m_usVertices);

@@ -16,8 +16,7 @@ public:
     // Takes the arrays and the triangle list (3 x triangle count indices) over.
     NiTriShapeData(std::uint16_t vertexCount, NiPoint3* vertices, NiPoint3* normals,
                    NiColorA* colors, NiPoint2* textures, std::uint16_t textureSets,
-                   std::uint16_t nbtMode, std::uint16_t triangleCount,
-                   std::uint16_t* triangleList);
+                   std::uint16_t nbtMode, std::uint16_t triangleCount, std::uint16_t* triangleList);
     ~NiTriShapeData() override;
 
     static NiObject* CreateObject();

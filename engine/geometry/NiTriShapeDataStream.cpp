@@ -25,7 +25,8 @@ bool NiTriShapeData::LoadBinary(NiStream& stream) {
         return false;
     }
     bool hasList = true;
-    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 0, 1, 17) && !stream.ReadBool(hasList)) {
+    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 0, 1, 17) &&
+        !stream.ReadBool(hasList)) {
         return false;
     }
     if (hasList && m_uiTriListLength) {

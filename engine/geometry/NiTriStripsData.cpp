@@ -11,7 +11,9 @@ NiImplementRTTI(NiTriStripsData, NiTriBasedGeomData);
 namespace {
 
 // Triangles of a strip of `length` indices.
-std::uint32_t StripTriangles(std::uint16_t length) { return length > 2 ? length - 2u : 0u; }
+std::uint32_t StripTriangles(std::uint16_t length) {
+    return length > 2 ? length - 2u : 0u;
+}
 
 std::uint32_t SumLengths(const std::uint16_t* lengths, std::uint16_t strips) {
     std::uint32_t sum = 0;
@@ -41,7 +43,9 @@ NiTriStripsData::~NiTriStripsData() {
     NiDeleteArray(m_pusStripLists);
 }
 
-NiObject* NiTriStripsData::CreateObject() { return new NiTriStripsData; }
+NiObject* NiTriStripsData::CreateObject() {
+    return new NiTriStripsData;
+}
 
 void NiTriStripsData::ReplaceStripData(std::uint16_t strips, std::uint16_t* stripLengths,
                                        std::uint16_t* stripLists) {
@@ -179,7 +183,8 @@ bool NiTriStripsData::LoadBinary(NiStream& stream) {
         return false;
     }
     bool hasLists = true;
-    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 0, 1, 17) && !stream.ReadBool(hasLists)) {
+    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 0, 1, 17) &&
+        !stream.ReadBool(hasLists)) {
         return false;
     }
     if (hasLists) {

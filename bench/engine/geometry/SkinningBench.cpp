@@ -56,8 +56,9 @@ SkinnedMesh MakeMesh() {
 }
 
 void SetVerticesPerMs(benchmark::State& state, double perIteration) {
-    state.counters["vertices_per_ms"] = benchmark::Counter(
-        perIteration * static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["vertices_per_ms"] =
+        benchmark::Counter(perIteration * static_cast<double>(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate);
 }
 
 void BM_DeformPacked(benchmark::State& state) {

@@ -65,24 +65,26 @@ protected:
             skin->SetSkinPartition(partition);
             shape->SetSkinInstance(skin);
             root->AttachChild(new NiTriStrips(new NiTriStripsData(
-                4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr, nullptr,
-                nullptr, 0, 0, 2, NewArray<std::uint16_t>({4, 3}),
+                4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr,
+                nullptr, nullptr, 0, 0, 2, NewArray<std::uint16_t>({4, 3}),
                 NewArray<std::uint16_t>({0, 1, 2, 3, 1, 2, 3}))));
             seeds.push_back(FromScene("skinned_shape_and_strips", {root}));
         }
         {
             NiNodePtr root = new NiNode;
-            NiScreenElementsDataPtr elements = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+            NiScreenElementsDataPtr elements =
+                new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
             elements->SetRectangle(elements->InsertPolygon(4), 0, 0, 1, 1);
             root->AttachChild(new NiScreenElements(elements));
             NiScreenGeometryDataPtr screen = new NiScreenGeometryData;
             screen->SetElement(1, 2, true, 1);
             root->AttachChild(new NiScreenGeometry(screen));
-            root->AttachChild(new NiLines(new NiLinesData(
-                2, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, 0,
-                NewArray<std::uint8_t>({1, 0}))));
+            root->AttachChild(
+                new NiLines(new NiLinesData(2, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr,
+                                            nullptr, 0, NewArray<std::uint8_t>({1, 0}))));
             NiParticleMeshesDataPtr meshes = new NiParticleMeshesData;
-            meshes->ReplaceArrays(1, NewArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, 0, 0);
+            meshes->ReplaceArrays(1, NewArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, 0,
+                                  0);
             meshes->SetActiveVertexCount(1);
             meshes->GetContainerNode()->AttachChild(new NiTriShape(MakeQuadData()));
             root->AttachChild(new NiParticleMeshes(meshes));
@@ -106,8 +108,8 @@ protected:
 
 TEST_F(GeometryFuzzSeedsTest, SeedsLoadAsTheFuzzTargetReadsThem) {
     const std::vector<Seed> seeds = MakeSeeds();
-    const std::uint32_t versions[] = {0, 0, 0, NiStream::GetVersion(10, 0, 1, 0), 0, 0, 0,
-                                      NiStream::GetVersion(20, 0, 0, 4)};
+    const std::uint32_t versions[] = {0, 0, 0, NiStream::GetVersion(10, 0, 1, 0),
+                                      0, 0, 0, NiStream::GetVersion(20, 0, 0, 4)};
     const char* dir = std::getenv("GEOMETRY_FUZZ_SEED_DIR");
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.m_kName);

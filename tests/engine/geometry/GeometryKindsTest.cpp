@@ -3,8 +3,8 @@
 
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiPointLight.h"
-#include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiTextureEffect.h"
+#include "engine/core/NiVisibleArray.h"
 #include "engine/geometry/NiAdditionalGeometryData.h"
 #include "engine/geometry/NiGeometryGroupManager.h"
 #include "engine/geometry/NiLines.h"
@@ -61,8 +61,9 @@ TEST_F(GeometryKindsTest, ParticlesAlwaysDrawVolatileAndThroughThePointOperation
     particles->GetModelData()->SetConsistency(NiGeometryData::STATIC);
     particles->SetDefaultConsistency(false);
     EXPECT_EQ(particles->GetModelData()->GetConsistency(), NiGeometryData::VOLATILE);
-    NiLinesPtr lines = new NiLines(new NiLinesData(
-        2, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, 0, NewArray<std::uint8_t>({1, 0})));
+    NiLinesPtr lines =
+        new NiLines(new NiLinesData(2, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr,
+                                    0, NewArray<std::uint8_t>({1, 0})));
     ASSERT_TRUE(renderer->BeginFrame());
     ASSERT_TRUE(renderer->BeginUsingRenderTargetGroup(group, 0));
     particles->RenderImmediate(renderer);
@@ -76,8 +77,8 @@ TEST_F(GeometryKindsTest, ParticlesAlwaysDrawVolatileAndThroughThePointOperation
 
 TEST_F(GeometryKindsTest, LinesAndParticlesKeepOnlyTheLightsOfAShadowedState) {
     NiNodePtr root = new NiNode;
-    NiLinesPtr lines = new NiLines(new NiLinesData(
-        2, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, 0, nullptr));
+    NiLinesPtr lines = new NiLines(new NiLinesData(2, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}),
+                                                   nullptr, nullptr, 0, nullptr));
     NiTriShapePtr shape = new NiTriShape(MakeQuadData());
     root->AttachChild(lines);
     root->AttachChild(shape);
@@ -98,7 +99,8 @@ TEST_F(GeometryKindsTest, LinesAndParticlesKeepOnlyTheLightsOfAShadowedState) {
 
 TEST_F(GeometryKindsTest, MeshParticlesPlaceTheirMeshesAndCullThem) {
     NiParticleMeshesDataPtr data = new NiParticleMeshesData;
-    data->ReplaceArrays(2, NewArray<NiPoint3>({{1, 0, 0}, {0, 2, 0}}), nullptr, nullptr, nullptr, 0, 0);
+    data->ReplaceArrays(2, NewArray<NiPoint3>({{1, 0, 0}, {0, 2, 0}}), nullptr, nullptr, nullptr, 0,
+                        0);
     data->ReplaceSizes(NewArray<float>({2.0f, -3.0f}));
     data->SetActiveVertexCount(2);
     NiTriShapePtr first = new NiTriShape(MakeQuadData());
@@ -210,7 +212,8 @@ TEST_F(GeometryKindsTest, ScreenPolygonClonesOwnTheirArraysAndShareProperties) {
     EXPECT_NE(clone->GetVertices(), polygon->GetVertices());
     EXPECT_EQ(clone->GetVertices()[2], NiPoint3(1, 1, 0));
     EXPECT_NE(clone->GetPropertyStateOfPolygon(), polygon->GetPropertyStateOfPolygon());
-    EXPECT_EQ(clone->GetPropertyStateOfPolygon()->GetProperty(NiProperty::MATERIAL), material.Get());
+    EXPECT_EQ(clone->GetPropertyStateOfPolygon()->GetProperty(NiProperty::MATERIAL),
+              material.Get());
 }
 
 TEST_F(GeometryKindsTest, ScreenSpaceCameraIsOrthographicAndClonesItsPolygons) {

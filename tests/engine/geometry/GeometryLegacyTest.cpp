@@ -17,7 +17,9 @@ NifBytes& Triangle(NifBytes& b) {
     return b.F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(0);
 }
 
-NifBytes& Bound(NifBytes& b) { return b.F32(0.5f).F32(0.5f).F32(0).F32(1); }
+NifBytes& Bound(NifBytes& b) {
+    return b.F32(0.5f).F32(0.5f).F32(0).F32(1);
+}
 
 // The model-data part of a 10.0.1.x file: group index, count, vertices, data flags,
 // no normals, bound, no colours, consistency.
@@ -53,9 +55,9 @@ TEST_F(GeometryLegacyTest, FourZeroTriangleListsUseWordPresenceAndTheOldSetCount
     body.U32(0); // no normals
     Bound(body);
     body.U32(1).F32(1).F32(0).F32(0).F32(1).F32(0).F32(1).F32(0).F32(1).F32(0).F32(0).F32(1).F32(1);
-    body.U16(1).U32(1);                                          // one texture set, has-coordinates
-    body.F32(0).F32(0).F32(1).F32(0).F32(0).F32(1);              // coordinates
-    body.U16(1).U32(3).U16(0).U16(1).U16(2).U16(0);              // triangles, list, no groups
+    body.U16(1).U32(1);                             // one texture set, has-coordinates
+    body.F32(0).F32(0).F32(1).F32(0).F32(0).F32(1); // coordinates
+    body.U16(1).U32(3).U16(0).U16(1).U16(2).U16(0); // triangles, list, no groups
     const auto top = LoadHandMade(V4_0_0_2, {{"NiTriShapeData", body.Bytes()}}, {0});
     ASSERT_EQ(top.size(), 1u);
     auto* data = NiDynamicCast<NiTriShapeData>(top[0].Get());
@@ -116,9 +118,9 @@ TEST_F(GeometryLegacyTest, TenZeroParticleRotationsStayOnlyInTheRotatingForms) {
     NifBytes body;
     body.U32(0).U16(2).U8(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).U16(0).U8(0);
     Bound(body);
-    body.U8(0).U16(0);   // no colours, consistency MUTABLE
-    body.F32(0.25f);     // one radius for all
-    body.U16(2).U8(0);   // active, no sizes
+    body.U8(0).U16(0); // no colours, consistency MUTABLE
+    body.F32(0.25f);   // one radius for all
+    body.U16(2).U8(0); // active, no sizes
     body.U8(1).F32(0).F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0); // rotations
     const std::vector<std::uint8_t> plain = body.Bytes();
     NifBytes meshes = body;
@@ -144,12 +146,12 @@ TEST_F(GeometryLegacyTest, TenZeroParticleRotationsStayOnlyInTheRotatingForms) {
 
 TEST_F(GeometryLegacyTest, OldScreenGeometryReadsItsTrianglesAfterThePixelFlag) {
     NifBytes body = GeometryData10();
-    body.U8(1);                                           // pixel accurate
-    body.U16(3).U16(1).U16(3).U16(0).U16(2).U16(1);      // vertices, triangles, list
-    body.U32(3);                                          // three slots
-    body.U16(0);                                          // an empty one
-    body.U16(1).U8(1).F32(4).F32(5).U8(0).U16(0);         // one vertex
-    body.U16(0);                                          // empty again: not counted
+    body.U8(1);                                     // pixel accurate
+    body.U16(3).U16(1).U16(3).U16(0).U16(2).U16(1); // vertices, triangles, list
+    body.U32(3);                                    // three slots
+    body.U16(0);                                    // an empty one
+    body.U16(1).U8(1).F32(4).F32(5).U8(0).U16(0);   // one vertex
+    body.U16(0);                                    // empty again: not counted
     const auto top = LoadHandMade(V10_0_1_10, {{"NiScreenGeometryData", body.Bytes()}}, {0});
     ASSERT_EQ(top.size(), 1u);
     auto* data = NiDynamicCast<NiScreenGeometryData>(top[0].Get());
@@ -247,7 +249,8 @@ TEST_F(GeometryLegacyTest, SkinWeightsPastTheModelDataFailTheLoad) {
     bone.SetWeights({{0, 1.0f}, {4, 1.0f}}); // the quad has vertices 0 to 3
     std::vector<NiSkinData::BoneData> bones;
     bones.push_back(std::move(bone));
-    shape->SetSkinInstance(new NiSkinInstance(new NiSkinData(NiTransform(), std::move(bones)), root, {root}));
+    shape->SetSkinInstance(
+        new NiSkinInstance(new NiSkinData(NiTransform(), std::move(bones)), root, {root}));
     const std::vector<std::uint8_t> bytes = Save({root});
     NiStream stream;
     EXPECT_FALSE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
@@ -259,8 +262,8 @@ TEST_F(GeometryLegacyTest, EveryTruncationOfAGoodFileFailsCleanly) {
     NiTriShapePtr shape = new NiTriShape(MakeQuadData());
     root->AttachChild(shape);
     NiTriStripsPtr strips = new NiTriStrips(new NiTriStripsData(
-        3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr, nullptr, 0, 0, 1,
-        NewArray<std::uint16_t>({3}), NewArray<std::uint16_t>({0, 1, 2})));
+        3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr, nullptr, 0, 0,
+        1, NewArray<std::uint16_t>({3}), NewArray<std::uint16_t>({0, 1, 2})));
     root->AttachChild(strips);
     const std::vector<std::uint8_t> bytes = Save({root});
     for (std::size_t size = 0; size < bytes.size(); size += 3) {

@@ -63,19 +63,21 @@ TEST_F(GeometryStreamTest, EveryClassRoundTripsToTheSameBytes) {
         {"NiTriShapeDynamicData",
          [] {
              return NiObjectPtr(new NiTriShape(new NiTriShapeDynamicData(
-                 3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr, nullptr,
-                 0, 0, 1, NewArray<std::uint16_t>({0, 1, 2}), 3, 1)));
+                 3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr,
+                 nullptr, 0, 0, 1, NewArray<std::uint16_t>({0, 1, 2}), 3, 1)));
          }},
         {"NiTriStrips",
          [] {
              return NiObjectPtr(new NiTriStrips(new NiTriStripsData(
                  4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr,
-                 NewArray<NiColorA>({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}), nullptr,
-                 0, 0, 1, NewArray<std::uint16_t>({4}), NewArray<std::uint16_t>({0, 1, 2, 3}))));
+                 NewArray<NiColorA>({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}),
+                 nullptr, 0, 0, 1, NewArray<std::uint16_t>({4}),
+                 NewArray<std::uint16_t>({0, 1, 2, 3}))));
          }},
         {"NiScreenElements",
          [] {
-             NiScreenElementsDataPtr data = new NiScreenElementsData(true, true, 1, 1, 1, 4, 1, 2, 1);
+             NiScreenElementsDataPtr data =
+                 new NiScreenElementsData(true, true, 1, 1, 1, 4, 1, 2, 1);
              data->SetRectangle(data->InsertPolygon(4), 0, 0, 0.5f, 0.5f);
              data->SetTextureRectangle(data->InsertPolygon(4), 0, 0, 0, 1, 1);
              data->UpdateBound();
@@ -88,17 +90,18 @@ TEST_F(GeometryStreamTest, EveryClassRoundTripsToTheSameBytes) {
              root->AttachChild(shape);
              NiSkinInstancePtr skin = MakeSkinnedScene(root);
              NiSkinPartitionPtr partition = new NiSkinPartition;
-             EXPECT_TRUE(partition->MakePartitions(*static_cast<NiTriBasedGeomData*>(shape->GetModelData()),
-                                                   *skin->GetSkinData(), 4, 2, true));
+             EXPECT_TRUE(
+                 partition->MakePartitions(*static_cast<NiTriBasedGeomData*>(shape->GetModelData()),
+                                           *skin->GetSkinData(), 4, 2, true));
              skin->SetSkinPartition(partition);
              shape->SetSkinInstance(skin);
              return NiObjectPtr(root);
          }},
         {"NiLines",
          [] {
-             return NiObjectPtr(new NiLines(new NiLinesData(
-                 3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr, nullptr, 0,
-                 NewArray<std::uint8_t>({1, 1, 0}))));
+             return NiObjectPtr(new NiLines(
+                 new NiLinesData(3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr,
+                                 nullptr, 0, NewArray<std::uint8_t>({1, 1, 0}))));
          }},
         {"NiParticles",
          [] {
@@ -116,7 +119,8 @@ TEST_F(GeometryStreamTest, EveryClassRoundTripsToTheSameBytes) {
         {"NiParticleMeshes",
          [] {
              NiParticleMeshesDataPtr data = new NiParticleMeshesData;
-             data->ReplaceArrays(1, NewArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, 0, 0);
+             data->ReplaceArrays(1, NewArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, 0,
+                                 0);
              data->GetContainerNode()->AttachChild(new NiTriShape(MakeQuadData()));
              return NiObjectPtr(new NiParticleMeshes(data));
          }},

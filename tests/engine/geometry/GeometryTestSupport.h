@@ -102,8 +102,7 @@ template <class T> T* NewArray(std::initializer_list<T> values) {
 // one texture set and two triangles.
 inline NiTriShapeData* MakeQuadData() {
     return new NiTriShapeData(
-        4,
-        NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
+        4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
         NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
         NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}}),
         NewArray<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), 1, 0, 2,

@@ -81,15 +81,16 @@ TEST_F(NiGeometryDataTest, ApplyTransformBakesPointsAndInverseTransposedNormals)
 }
 
 TEST_F(NiGeometryDataTest, SortVerticesOrdersByPositionAndRanksBack) {
-    NiGeometryDataPtr data = new NiGeometryData(
-        4, NewArray<NiPoint3>({{1, 0, 0}, {0, 5, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr,
-        nullptr, 0, 0);
+    NiGeometryDataPtr data =
+        new NiGeometryData(4, NewArray<NiPoint3>({{1, 0, 0}, {0, 5, 0}, {1, 0, 0}, {0, 1, 0}}),
+                           nullptr, nullptr, nullptr, 0, 0);
     EXPECT_EQ(data->CompareVertices(0, 2, 0x1), 0);
     EXPECT_EQ(data->CompareVertices(1, 3, 0x1), 1);
     std::uint16_t* order = nullptr;
     std::uint16_t* rank = nullptr;
     data->SortVertices(0x1, order, rank);
-    EXPECT_EQ(std::vector<std::uint16_t>(order, order + 4), (std::vector<std::uint16_t>{3, 1, 0, 2}));
+    EXPECT_EQ(std::vector<std::uint16_t>(order, order + 4),
+              (std::vector<std::uint16_t>{3, 1, 0, 2}));
     for (std::uint16_t i = 0; i < 4; ++i) {
         EXPECT_EQ(rank[order[i]], i);
     }

@@ -169,7 +169,8 @@ TEST_F(NiSkinningTest, CloneSharesASkinWhoseSkeletonStaysAndCopiesOneThatMoves) 
     auto* cloneRoot = static_cast<NiNode*>(copy->GetAt(0));
     EXPECT_EQ(cloneSkin->GetRootParent(), cloneRoot);
     EXPECT_EQ(cloneSkin->GetBones()[1], cloneRoot->GetAt(1));
-    EXPECT_EQ(cloneSkin->GetSkinData(), static_cast<NiSkinInstance*>(shape->GetSkinInstance())->GetSkinData());
+    EXPECT_EQ(cloneSkin->GetSkinData(),
+              static_cast<NiSkinInstance*>(shape->GetSkinInstance())->GetSkinData());
 }
 
 // --- partitions ----------------------------------------------------------------------
@@ -195,14 +196,15 @@ protected:
         }
         return new NiSkinData(NiTransform(), std::move(data));
     }
-    static NiTriShapeData* MakeMesh(std::vector<NiPoint3> positions, std::vector<std::uint16_t> list) {
+    static NiTriShapeData* MakeMesh(std::vector<NiPoint3> positions,
+                                    std::vector<std::uint16_t> list) {
         auto* vertices = new NiPoint3[positions.size()];
         std::copy(positions.begin(), positions.end(), vertices);
         auto* indices = new std::uint16_t[list.size()];
         std::copy(list.begin(), list.end(), indices);
         return new NiTriShapeData(static_cast<std::uint16_t>(positions.size()), vertices, nullptr,
-                                  nullptr, nullptr, 0, 0, static_cast<std::uint16_t>(list.size() / 3),
-                                  indices);
+                                  nullptr, nullptr, 0, 0,
+                                  static_cast<std::uint16_t>(list.size() / 3), indices);
     }
     static std::vector<float> Weights(const NiSkinPartition::Partition& p, std::uint16_t v) {
         return std::vector<float>(p.m_pfWeights.get() + v * p.m_usBonesPerVertex,
@@ -213,17 +215,25 @@ protected:
 TEST_F(NiSkinPartitionTest, AFiveBoneTriangleLosesItsWeakestBoneAndSoDoesItsTwin) {
     // Triangle 0 uses bones 0-4; bone 3's strongest weight there (0.3) is the smallest.
     // Vertex 3 sits where vertex 1 does with the same bones, in triangle 1.
-    NiTriShapeDataPtr mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}},
-                                      {0, 1, 2, 3, 4, 5});
-    NiSkinDataPtr skin = MakeSkinData(6, {{0, 0, 0.6f}, {0, 1, 0.4f}, {1, 2, 0.7f}, {1, 3, 0.3f},
-                                          {2, 4, 0.9f}, {2, 1, 0.1f}, {3, 2, 0.7f}, {3, 3, 0.3f},
-                                          {4, 5, 1.0f}, {5, 5, 1.0f}});
+    NiTriShapeDataPtr mesh = MakeMesh(
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, {0, 1, 2, 3, 4, 5});
+    NiSkinDataPtr skin = MakeSkinData(6, {{0, 0, 0.6f},
+                                          {0, 1, 0.4f},
+                                          {1, 2, 0.7f},
+                                          {1, 3, 0.3f},
+                                          {2, 4, 0.9f},
+                                          {2, 1, 0.1f},
+                                          {3, 2, 0.7f},
+                                          {3, 3, 0.3f},
+                                          {4, 5, 1.0f},
+                                          {5, 5, 1.0f}});
     NiSkinPartitionPtr partition = new NiSkinPartition;
     ASSERT_TRUE(partition->MakePartitions(*mesh, *skin, 4, 4, false));
     ASSERT_EQ(partition->GetPartitionCount(), 2u);
 
     const NiSkinPartition::Partition& first = partition->GetPartition(0);
-    EXPECT_EQ(std::vector<std::uint16_t>(first.m_pusBones.get(), first.m_pusBones.get() + first.m_usBones),
+    EXPECT_EQ(std::vector<std::uint16_t>(first.m_pusBones.get(),
+                                         first.m_pusBones.get() + first.m_usBones),
               (std::vector<std::uint16_t>{0, 1, 2, 4}));
     EXPECT_EQ(first.m_usBonesPerVertex, 4); // the palette size when P equals V
     EXPECT_EQ(first.m_pucBonePalette, nullptr);
@@ -235,18 +245,25 @@ TEST_F(NiSkinPartitionTest, AFiveBoneTriangleLosesItsWeakestBoneAndSoDoesItsTwin
 
     // The twin lost bone 3 too: its partition holds bones 2 and 5, padded with bone 0.
     const NiSkinPartition::Partition& second = partition->GetPartition(1);
-    EXPECT_EQ(std::vector<std::uint16_t>(second.m_pusBones.get(), second.m_pusBones.get() + second.m_usBones),
+    EXPECT_EQ(std::vector<std::uint16_t>(second.m_pusBones.get(),
+                                         second.m_pusBones.get() + second.m_usBones),
               (std::vector<std::uint16_t>{2, 5, 0, 0}));
-    EXPECT_EQ(std::vector<std::uint16_t>(second.m_pusVertexMap.get(), second.m_pusVertexMap.get() + 3),
-              (std::vector<std::uint16_t>{3, 4, 5}));
+    EXPECT_EQ(
+        std::vector<std::uint16_t>(second.m_pusVertexMap.get(), second.m_pusVertexMap.get() + 3),
+        (std::vector<std::uint16_t>{3, 4, 5}));
     EXPECT_EQ(Weights(second, 0), (std::vector<float>{1.0f, 0, 0, 0}));
 }
 
 TEST_F(NiSkinPartitionTest, WideLimitsSortWeightsAndIndexTheirPalette) {
     // One vertex with five influences (summing to 2, so halved first), P 20 and V 4.
     NiTriShapeDataPtr mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    NiSkinDataPtr skin = MakeSkinData(5, {{0, 0, 0.2f}, {0, 1, 0.8f}, {0, 2, 0.4f}, {0, 3, 0.4f},
-                                          {0, 4, 0.2f}, {1, 4, 1.0f}, {2, 4, 1.0f}});
+    NiSkinDataPtr skin = MakeSkinData(5, {{0, 0, 0.2f},
+                                          {0, 1, 0.8f},
+                                          {0, 2, 0.4f},
+                                          {0, 3, 0.4f},
+                                          {0, 4, 0.2f},
+                                          {1, 4, 1.0f},
+                                          {2, 4, 1.0f}});
     NiSkinPartitionPtr partition = new NiSkinPartition;
     ASSERT_TRUE(partition->MakePartitions(*mesh, *skin, 20, 4, false));
     ASSERT_EQ(partition->GetPartitionCount(), 1u);
@@ -304,10 +321,11 @@ TEST_F(NiSkinPartitionTest, AVertexLeftWithoutInfluenceFailsAndChangesNothing) {
 TEST_F(NiSkinPartitionTest, SetsMergeWhileTheyFitThePartitionLimit) {
     // A strip of four triangles over bones 0-1, 1-2, 2-3, 3-4: with P = 3 two sets merge
     // per partition where they share bones.
-    NiTriShapeDataPtr mesh = MakeMesh(
-        {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}},
-        {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4});
-    NiSkinDataPtr skin = MakeSkinData(4, {{0, 0, 1}, {1, 0, 1}, {2, 1, 1}, {3, 2, 1}, {4, 3, 1}, {5, 3, 1}});
+    NiTriShapeDataPtr mesh =
+        MakeMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+                 {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4});
+    NiSkinDataPtr skin =
+        MakeSkinData(4, {{0, 0, 1}, {1, 0, 1}, {2, 1, 1}, {3, 2, 1}, {4, 3, 1}, {5, 3, 1}});
     NiSkinPartitionPtr partition = new NiSkinPartition;
     ASSERT_TRUE(partition->MakePartitions(*mesh, *skin, 3, 3, false));
     std::uint32_t triangles = 0;

@@ -57,9 +57,10 @@ TEST_F(NiTriStripsTest, StripsBecomeTrianglesOfOneWinding) {
 }
 
 TEST_F(NiTriStripsTest, StripNormalsFaceOneWayAndSkipDegenerateTriangles) {
-    NiTriStripsDataPtr data = new NiTriStripsData(
-        4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr, nullptr,
-        nullptr, 0, 0, 1, NewArray<std::uint16_t>({6}), NewArray<std::uint16_t>({0, 1, 2, 3, 3, 3}));
+    NiTriStripsDataPtr data =
+        new NiTriStripsData(4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
+                            nullptr, nullptr, nullptr, 0, 0, 1, NewArray<std::uint16_t>({6}),
+                            NewArray<std::uint16_t>({0, 1, 2, 3, 3, 3}));
     data->CalculateNormals();
     for (int v = 0; v < 4; ++v) {
         EXPECT_NEAR(data->GetNormals()[v].z, 1.0f, 0.01f) << v;
