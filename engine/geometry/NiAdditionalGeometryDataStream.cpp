@@ -101,8 +101,16 @@ bool NiAdditionalGeometryData::LoadBlock(NiStream& stream, NiAGDDataBlock& block
     for (std::uint32_t r = 0; r < runCount; ++r) {
         std::uint32_t componentCount = 0;
         std::vector<std::uint32_t> sizes;
-        if (!in.ReadUInt32(componentCount) || !in.ReadArray(sizes, componentCount) ||
-            !ReadRun(in, sizes, m_usVertexCount, runs[r])) {
+        if (!in.ReadUInt32(componentCount) || !in.ReadArray(sizes, componentCount)) {
+            return false;
+        }
+        // Element components are 1, 2 or 4 bytes; anything else is not a stream's.
+        if (std::any_of(sizes.begin(), sizes.end(),
+                        [](std::uint32_t size) { return size != 1 && size != 2 && size != 4; })) {
+            stream.MarkDamaged("additional data component of an unknown size");
+            return false;
+        }
+        if (!ReadRun(in, sizes, m_usVertexCount, runs[r])) {
             return false;
         }
         if (offsets[r] + std::uint64_t{runs[r].size()} > block.m_uiDataBlockSize) {

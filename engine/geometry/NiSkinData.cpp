@@ -139,9 +139,3 @@ bool NiSkinData::EqualsObject(const NiObject* other) const {
     }
     return true;
 }
-
-void NiSkinData::GetDebugStrings(NiDebugStringArray& strings) const {
-    NiObject::GetDebugStrings(strings);
-    strings.push_back(NiMakeDebugHeader("NiSkinData"));
-    strings.push_back(NiMakeDebugUInt("m_uiBones", GetBoneCount()));
-}

@@ -55,7 +55,6 @@ public:
     void ResolveLinks(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
-    void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:
     NiObjectPtr m_spSkinPartition;

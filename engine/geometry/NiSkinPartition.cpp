@@ -164,9 +164,3 @@ bool NiSkinPartition::EqualsObject(const NiObject* other) const {
     return NiObject::EqualsObject(other) &&
            m_kPartitions == static_cast<const NiSkinPartition*>(other)->m_kPartitions;
 }
-
-void NiSkinPartition::GetDebugStrings(NiDebugStringArray& strings) const {
-    NiObject::GetDebugStrings(strings);
-    strings.push_back(NiMakeDebugHeader("NiSkinPartition"));
-    strings.push_back(NiMakeDebugUInt("m_uiPartitions", GetPartitionCount()));
-}

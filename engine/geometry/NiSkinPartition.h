@@ -70,7 +70,6 @@ public:
     bool LoadBinary(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
-    void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:
     std::vector<Partition> m_kPartitions;
