@@ -34,7 +34,8 @@ bool NiScreenElementsData::LoadBinary(NiStream& stream) {
     // Everything later operations index must lie inside the arrays that were read.
     bool sound = m_usPQuantity <= maxPolygons && m_usMaxVQuantity >= m_usVertices &&
                  m_usMaxIQuantity >= m_uiTriListLength && GetNormalBinormalTangentMode() == 0 &&
-                 (m_usTriangles == 0 || m_pusTriList) && (m_usVertices == 0 || m_pkVertex);
+                 m_uiTriListLength == 3u * m_usTriangles &&
+                 (m_uiTriListLength == 0 || m_pusTriList) && (m_usVertices == 0 || m_pkVertex);
     for (std::uint16_t p = 0; sound && p < m_usPQuantity; ++p) {
         const Polygon& polygon = m_akPolygon[p];
         sound = std::uint32_t{polygon.m_usVertexStart} + polygon.m_usNumVertices <= m_usVertices &&
@@ -62,7 +63,9 @@ bool NiScreenElementsData::LoadBinary(NiStream& stream) {
     }
     ResizeVertexArrays(std::max<std::uint16_t>(capacity, 1), vertices);
     auto* list = new std::uint16_t[std::max<std::uint16_t>(m_usMaxIQuantity, 1)]();
-    std::copy(m_pusTriList, m_pusTriList + m_uiTriListLength, list);
+    if (m_pusTriList) {
+        std::copy(m_pusTriList, m_pusTriList + m_uiTriListLength, list);
+    }
     delete[] m_pusTriList;
     m_pusTriList = list;
     return true;
