@@ -55,6 +55,8 @@ SkinnedMesh MakeMesh() {
     return mesh;
 }
 
+// A rate counter of (count / 1000) per second is a count per millisecond; the library
+// still prints it with its "/s" suffix.
 void SetVerticesPerMs(benchmark::State& state, double perIteration) {
     state.counters["vertices_per_ms"] =
         benchmark::Counter(perIteration * static_cast<double>(state.iterations()) / 1000.0,
