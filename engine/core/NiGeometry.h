@@ -10,6 +10,7 @@
 #include "engine/core/NiShader.h"
 
 class NiCullingProcess;
+class NiGeometry;
 class NiRenderer;
 
 // What a geometry needs of the skin that binds it to a skeleton. The geometry library's
@@ -25,8 +26,10 @@ public:
     virtual bool HasSkinPartition() const = 0;
     // The renderer drops its data for the skin and its partitions.
     virtual void ReleaseRendererData(NiRenderer* renderer) = 0;
-    // Whether every vertex the skin names lies inside the model data.
-    virtual bool FitsModelData(const NiGeometryData* data) const = 0;
+    // Whether the skin can deform this geometry as a file linked them: every vertex it
+    // names lies inside the model data, and its skeleton lies in the geometry's own scene
+    // (the skin only borrows its bones, so they must live as long as the geometry's tree).
+    virtual bool FitsGeometry(const NiGeometry& geometry) = 0;
 };
 
 NiSmartPointer(NiSkinBinding);

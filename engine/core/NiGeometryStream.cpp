@@ -77,8 +77,8 @@ void NiGeometry::ResolveLinks(NiStream& stream) {
 
 void NiGeometry::AfterResolveLinks(NiStream& stream) {
     NiAVObject::AfterResolveLinks(stream);
-    if (m_spSkinInstance && m_spModelData && !m_spSkinInstance->FitsModelData(m_spModelData)) {
-        stream.MarkDamaged("skin names vertices past the model data");
+    if (m_spSkinInstance && !m_spSkinInstance->FitsGeometry(*this)) {
+        stream.MarkDamaged("skin names vertices or bones outside its geometry");
     }
     NiShader* shader = m_spShader;
     if (shader && IsExactKindOf(NiGetRTTI(NiShader), shader)) {

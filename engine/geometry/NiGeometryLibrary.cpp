@@ -48,15 +48,25 @@ const ClassLoader kClassLoaders[] = {
     {"NiScreenPolygon", &NiScreenPolygon::CreateObject},
 };
 
+// A skin instance loaded as a top object that no geometry of the file accepted keeps
+// no borrowed bones: nothing in the file keeps them alive for it.
+void DropUncheckedSkinLinks(NiStream&, NiObject* top) {
+    if (auto* skin = NiDynamicCast<NiSkinInstance>(top)) {
+        skin->DropUncheckedLinks();
+    }
+}
+
 } // namespace
 
 void NiGeometryInit() {
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
     }
+    NiStream::AddPostProcessFunction(&DropUncheckedSkinLinks);
 }
 
 void NiGeometryShutdown() {
+    NiStream::RemovePostProcessFunction(&DropUncheckedSkinLinks);
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::UnregisterLoader(loader.m_pcName);
     }

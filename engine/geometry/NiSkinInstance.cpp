@@ -2,8 +2,10 @@
 
 #include "engine/geometry/NiSkinInstance.h"
 
+#include "engine/core/NiNode.h"
 #include "engine/core/NiRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 NiImplementRTTI(NiSkinInstance, NiSkinBinding);
@@ -127,6 +129,42 @@ void NiSkinInstance::ReleaseRendererData(NiRenderer* renderer) {
     renderer->PurgeSkinInstanceRendererData(this);
     if (m_spSkinPartition) {
         renderer->PurgeSkinPartitionRendererData(m_spSkinPartition);
+    }
+}
+
+namespace {
+
+const NiAVObject* TopOf(const NiAVObject* object) {
+    while (object && object->GetParent()) {
+        object = object->GetParent();
+    }
+    return object;
+}
+
+} // namespace
+
+bool NiSkinInstance::FitsGeometry(const NiGeometry& geometry) {
+    if (!FitsModelData(geometry.GetModelData())) {
+        return false;
+    }
+    const NiAVObject* top = TopOf(&geometry);
+    if (m_pkRootParent && TopOf(m_pkRootParent) != top) {
+        return false;
+    }
+    for (const NiAVObject* bone : m_kBones) {
+        if (bone && TopOf(bone) != top) {
+            return false;
+        }
+    }
+    m_bLinksUnchecked = false;
+    return true;
+}
+
+void NiSkinInstance::DropUncheckedLinks() {
+    if (m_bLinksUnchecked) {
+        m_pkRootParent = nullptr;
+        std::fill(m_kBones.begin(), m_kBones.end(), nullptr);
+        m_bLinksUnchecked = false;
     }
 }
 

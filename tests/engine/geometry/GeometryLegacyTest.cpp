@@ -257,6 +257,35 @@ TEST_F(GeometryLegacyTest, SkinWeightsPastTheModelDataFailTheLoad) {
     EXPECT_EQ(stream.GetObjectCount(), 0u);
 }
 
+TEST_F(GeometryLegacyTest, SkinBonesOutsideTheGeometrysSceneFailTheLoad) {
+    // The skin only borrows its bones: a bone that nothing in the geometry's tree keeps
+    // alive would be left dangling.
+    NiNodePtr root = new NiNode;
+    NiNodePtr stray = new NiNode;
+    NiTriShapePtr shape = new NiTriShape(MakeQuadData());
+    root->AttachChild(shape);
+    NiSkinData::BoneData bone;
+    bone.SetWeights({{0, 1.0f}});
+    std::vector<NiSkinData::BoneData> bones;
+    bones.push_back(std::move(bone));
+    shape->SetSkinInstance(
+        new NiSkinInstance(new NiSkinData(NiTransform(), std::move(bones)), root, {stray}));
+    const std::vector<std::uint8_t> bytes = Save({root, stray});
+    NiStream stream;
+    EXPECT_FALSE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+}
+
+TEST_F(GeometryLegacyTest, ASkinNoGeometryAcceptedKeepsNoBorrowedBones) {
+    NiNodePtr root = new NiNode;
+    NiSkinInstancePtr skin = new NiSkinInstance(new NiSkinData, root, {});
+    const std::vector<std::uint8_t> bytes = Save({skin});
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    auto* loaded = NiDynamicCast<NiSkinInstance>(stream.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetRootParent(), nullptr);
+}
+
 TEST_F(GeometryLegacyTest, EveryTruncationOfAGoodFileFailsCleanly) {
     NiNodePtr root = new NiNode;
     NiTriShapePtr shape = new NiTriShape(MakeQuadData());
