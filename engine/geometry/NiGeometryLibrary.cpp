@@ -12,6 +12,9 @@
 #include "engine/geometry/NiSkinInstance.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 
+#include <set>
+#include <vector>
+
 namespace {
 
 struct ClassLoader {
@@ -48,11 +51,86 @@ const ClassLoader kClassLoaders[] = {
     {"NiScreenPolygon", &NiScreenPolygon::CreateObject},
 };
 
-// A skin instance loaded as a top object that no geometry of the file accepted keeps
-// no borrowed bones: nothing in the file keeps them alive for it.
-void DropUncheckedSkinLinks(NiStream&, NiObject* top) {
-    if (auto* skin = NiDynamicCast<NiSkinInstance>(top)) {
-        skin->DropUncheckedLinks();
+// Skins only borrow their root and bones. After a load, a scene object lives when one
+// of its ancestors (or itself) is a top object of the file or the mesh node of living
+// mesh particles; a skin whose skeleton would not live drops it instead of keeping
+// pointers into freed objects.
+class SkeletonCheck {
+public:
+    explicit SkeletonCheck(const NiStream& stream) {
+        for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
+            NiObject* top = stream.GetObjectAt(i);
+            if (auto* scene = NiDynamicCast<NiAVObject>(top)) {
+                AddAnchor(scene);
+            } else if (auto* skin = NiDynamicCast<NiSkinInstance>(top)) {
+                m_kSkins.push_back(skin);
+            } else if (auto* data = NiDynamicCast<NiParticleMeshesData>(top)) {
+                AddAnchor(data->GetContainerNode());
+            }
+        }
+        for (std::size_t i = 0; i < m_kAnchors.size(); ++i) {
+            Walk(m_kAnchors[i]);
+        }
+    }
+
+    void DropDeadSkeletons() const {
+        for (NiSkinInstance* skin : m_kSkins) {
+            bool alive = !skin->GetRootParent() || Lives(skin->GetRootParent());
+            for (const NiAVObject* bone : skin->GetBones()) {
+                alive = alive && (!bone || Lives(bone));
+            }
+            if (!alive) {
+                skin->DropSkeleton();
+            }
+        }
+    }
+
+private:
+    void AddAnchor(NiAVObject* anchor) {
+        if (anchor && m_kAnchorSet.insert(anchor).second) {
+            m_kAnchors.push_back(anchor);
+        }
+    }
+    void Walk(NiAVObject* object) {
+        if (auto* geometry = NiDynamicCast<NiGeometry>(object)) {
+            if (auto* skin = NiDynamicCast<NiSkinInstance>(geometry->GetSkinInstance())) {
+                m_kSkins.push_back(skin);
+            }
+            if (auto* data = NiDynamicCast<NiParticleMeshesData>(geometry->GetModelData())) {
+                AddAnchor(data->GetContainerNode());
+            }
+        }
+        if (auto* node = NiDynamicCast<NiNode>(object)) {
+            for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+                if (NiAVObject* child = node->GetAt(i)) {
+                    Walk(child);
+                }
+            }
+        }
+    }
+    bool Lives(const NiAVObject* object) const {
+        for (; object; object = object->GetParent()) {
+            if (m_kAnchorSet.count(object)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<NiAVObject*> m_kAnchors;
+    std::set<const NiAVObject*> m_kAnchorSet;
+    std::vector<NiSkinInstance*> m_kSkins;
+};
+
+void DropDeadSkeletons(NiStream& stream, NiObject* top) {
+    // One pass over the whole file, made for its first top object.
+    for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
+        if (NiObject* first = stream.GetObjectAt(i)) {
+            if (first == top) {
+                SkeletonCheck(stream).DropDeadSkeletons();
+            }
+            return;
+        }
     }
 }
 
@@ -62,11 +140,11 @@ void NiGeometryInit() {
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
     }
-    NiStream::AddPostProcessFunction(&DropUncheckedSkinLinks);
+    NiStream::AddPostProcessFunction(&DropDeadSkeletons);
 }
 
 void NiGeometryShutdown() {
-    NiStream::RemovePostProcessFunction(&DropUncheckedSkinLinks);
+    NiStream::RemovePostProcessFunction(&DropDeadSkeletons);
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::UnregisterLoader(loader.m_pcName);
     }

@@ -156,16 +156,12 @@ bool NiSkinInstance::FitsGeometry(const NiGeometry& geometry) {
             return false;
         }
     }
-    m_bLinksUnchecked = false;
     return true;
 }
 
-void NiSkinInstance::DropUncheckedLinks() {
-    if (m_bLinksUnchecked) {
-        m_pkRootParent = nullptr;
-        std::fill(m_kBones.begin(), m_kBones.end(), nullptr);
-        m_bLinksUnchecked = false;
-    }
+void NiSkinInstance::DropSkeleton() {
+    m_pkRootParent = nullptr;
+    std::fill(m_kBones.begin(), m_kBones.end(), nullptr);
 }
 
 bool NiSkinInstance::FitsModelData(const NiGeometryData* data) const {

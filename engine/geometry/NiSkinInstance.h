@@ -50,12 +50,11 @@ public:
     void ReleaseRendererData(NiRenderer* renderer) override;
     // Whether every weight and partition vertex indexes a vertex of `data`.
     bool FitsModelData(const NiGeometryData* data) const;
-    // FitsModelData, and root and bones in the geometry's scene; a loaded instance counts
-    // as checked once a geometry accepted it.
+    // FitsModelData, and root and bones in the geometry's scene.
     bool FitsGeometry(const NiGeometry& geometry) override;
-    // A loaded instance no geometry accepted drops its root and bones: nothing keeps them
-    // alive for it.
-    void DropUncheckedLinks();
+    // Forgets the root and the bones (the bone count stays): for a loaded skin whose
+    // skeleton nothing keeps alive.
+    void DropSkeleton();
 
     // The renderer's per-instance state (bone matrices of the last frame it skinned).
     struct RendererSkinData {
@@ -82,7 +81,6 @@ private:
     NiAVObject* m_pkRootParent = nullptr;
     std::vector<NiAVObject*> m_kBones;
     RendererSkinData m_kRendererData;
-    bool m_bLinksUnchecked = false;
 };
 
 NiSmartPointer(NiSkinInstance);

@@ -64,7 +64,6 @@ void NiSkinInstance::ResolveLinks(NiStream& stream) {
         damaged = damaged || (linked && !bone);
         m_kBones.push_back(bone);
     }
-    m_bLinksUnchecked = true;
     if (m_spSkinData && m_spSkinData->GetBoneCount() != boneCount) {
         damaged = true;
     }

@@ -275,7 +275,7 @@ TEST_F(GeometryLegacyTest, SkinBonesOutsideTheGeometrysSceneFailTheLoad) {
     EXPECT_FALSE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
 
-TEST_F(GeometryLegacyTest, ASkinNoGeometryAcceptedKeepsNoBorrowedBones) {
+TEST_F(GeometryLegacyTest, ASkinWhoseSkeletonTheFileDoesNotKeepDropsIt) {
     NiNodePtr root = new NiNode;
     NiSkinInstancePtr skin = new NiSkinInstance(new NiSkinData, root, {});
     const std::vector<std::uint8_t> bytes = Save({skin});
@@ -284,6 +284,13 @@ TEST_F(GeometryLegacyTest, ASkinNoGeometryAcceptedKeepsNoBorrowedBones) {
     auto* loaded = NiDynamicCast<NiSkinInstance>(stream.GetObjectAt(0));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetRootParent(), nullptr);
+
+    // With the root kept by the file too, the skin keeps it.
+    const std::vector<std::uint8_t> both = Save({skin, root});
+    NiStream again;
+    ASSERT_TRUE(again.LoadFromMemory(both.data(), static_cast<unsigned int>(both.size())));
+    loaded = NiDynamicCast<NiSkinInstance>(again.GetObjectAt(0));
+    EXPECT_EQ(loaded->GetRootParent(), again.GetObjectAt(1));
 }
 
 TEST_F(GeometryLegacyTest, EveryTruncationOfAGoodFileFailsCleanly) {
