@@ -140,6 +140,22 @@ bool NiRenderer::RenderTristrips(NiTriStrips* strips, NiPropertyState* propertie
     return DoRenderTristrips(strips);
 }
 
+bool NiRenderer::RenderShape(NiTriShape* shape) {
+    return !InsideFrame() || !m_bRenderTargetGroupActive || DoRenderShape(shape);
+}
+
+bool NiRenderer::RenderTristrips(NiTriStrips* strips) {
+    return !InsideFrame() || !m_bRenderTargetGroupActive || DoRenderTristrips(strips);
+}
+
+bool NiRenderer::RenderPoints(NiParticles* particles) {
+    return !InsideFrame() || !m_bRenderTargetGroupActive || DoRenderPoints(particles);
+}
+
+bool NiRenderer::RenderLines(NiLines* lines) {
+    return !InsideFrame() || !m_bRenderTargetGroupActive || DoRenderLines(lines);
+}
+
 bool NiRenderer::SetCameraData(const NiPoint3& location, const NiPoint3& direction,
                                const NiPoint3& up, const NiPoint3& right, const NiFrustum& frustum,
                                const NiViewport& port) {

@@ -29,8 +29,10 @@ class NiDynamicEffectState;
 class NiDynamicTexture;
 class NiGeometry;
 class NiGeometryData;
+class NiLines;
 class NiMaterialProperty;
 class NiPalette;
+class NiParticles;
 class NiPropertyState;
 class NiRenderedCubeMap;
 class NiRenderedTexture;
@@ -86,6 +88,16 @@ public:
     bool RenderShape(NiTriShape* shape, NiPropertyState* properties, NiDynamicEffectState* effects);
     bool RenderTristrips(NiTriStrips* strips, NiPropertyState* properties,
                          NiDynamicEffectState* effects);
+    // The same with the states already current (a geometry's RenderImmediate set them).
+    bool RenderShape(NiTriShape* shape);
+    bool RenderTristrips(NiTriStrips* strips);
+    bool RenderPoints(NiParticles* particles);
+    bool RenderLines(NiLines* lines);
+    // The states the next drawing uses.
+    void SetCurrentStates(NiPropertyState* properties, NiDynamicEffectState* effects) {
+        m_pkCurrProp = properties;
+        m_pkCurrEffects = effects;
+    }
     // The camera's axes, frustum and viewport become current (SetCameraData).
     bool SetViewCamera(const NiCamera* camera);
     // Inside a frame with a group in use: the camera data goes to the implementation.
@@ -184,6 +196,8 @@ protected:
     virtual void DoEndBatch() {}
     virtual bool DoRenderShape(NiTriShape*) { return false; }
     virtual bool DoRenderTristrips(NiTriStrips*) { return false; }
+    virtual bool DoRenderPoints(NiParticles*) { return false; }
+    virtual bool DoRenderLines(NiLines*) { return false; }
     virtual void DoRenderScreenTexture(NiScreenTexture*) {}
 
     // Either frame state says "inside".

@@ -1,23 +1,12 @@
 #include "engine/core/NiSceneHelpers.h"
 
+#include "engine/core/NiGeometry.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiStream.h"
 
 #include <cstring>
 
 namespace {
-
-// Whether the object is of the class named `className` or derives from it. Lets these
-// helpers accept kinds whose library is linked above this one.
-bool IsKindOfClassNamed(const NiObject* object, const char* className) {
-    for (const NiRTTI* type = object ? object->GetTypeObject() : nullptr; type;
-         type = type->GetBaseRTTI()) {
-        if (std::strcmp(type->GetName(), className) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Keeps the release-after-upload setting on for one load.
 class ReleaseAfterUploadScope {
@@ -62,7 +51,7 @@ NiNode* LoadNifObject(const char* fileName, NiTexturePalette* palette) {
     for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
         NiObject* object = stream.GetObjectAt(i);
         auto* sceneObject = NiDynamicCast<NiAVObject>(object);
-        if (NiDynamicCast<NiNode>(object) || IsKindOfClassNamed(sceneObject, "NiGeometry")) {
+        if (NiDynamicCast<NiNode>(object) || NiDynamicCast<NiGeometry>(object)) {
             node->AttachChild(sceneObject);
         }
     }
@@ -103,24 +92,36 @@ NiTimeController* FindControllerInTree(NiObjectNET* object, const NiRTTI* type) 
     return nullptr;
 }
 
-bool FindFirstCamera(NiAVObject* object, NiAVObject*& camera) {
+namespace {
+
+bool FindFirstOfKind(NiAVObject* object, const NiRTTI* kind, NiAVObject*& found) {
     if (!object) {
         return false;
     }
     if (auto* node = NiDynamicCast<NiNode>(object)) {
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
             NiAVObject* child = node->GetAt(i);
-            if (child && FindFirstCamera(child, camera)) {
+            if (child && FindFirstOfKind(child, kind, found)) {
                 return true;
             }
         }
         return false;
     }
-    if (IsKindOf(NiGetRTTI(NiCamera), object)) {
-        camera = object;
+    if (IsKindOf(kind, object)) {
+        found = object;
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool FindFirstCamera(NiAVObject* object, NiAVObject*& camera) {
+    return FindFirstOfKind(object, NiGetRTTI(NiCamera), camera);
+}
+
+bool FindFirstGeometry(NiAVObject* object, NiAVObject*& geometry) {
+    return FindFirstOfKind(object, NiGetRTTI(NiGeometry), geometry);
 }
 
 bool ProjectToScreen(const NiCamera* camera, float screenWidth, float screenHeight,

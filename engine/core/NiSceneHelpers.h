@@ -23,6 +23,9 @@ NiNode* LoadNifObject(const char* fileName, NiTexturePalette* palette = nullptr)
 NiSourceTexture* CreateSolidColorTexture(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                          std::uint8_t alpha);
 
+// The first geometry of a tree, depth first (children in slot order); false when none.
+bool FindFirstGeometry(NiAVObject* object, NiAVObject*& geometry);
+
 // The first camera of a tree, depth first (children in slot order); false when none.
 bool FindFirstCamera(NiAVObject* object, NiAVObject*& camera);
 

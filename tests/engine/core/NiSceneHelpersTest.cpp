@@ -2,6 +2,8 @@
 
 #include "engine/core/NiSceneHelpers.h"
 
+#include "engine/core/NiGeometry.h"
+
 #include "tests/engine/core/NifTestSupport.h"
 #include "tests/engine/core/RecordingRenderer.h"
 #include "tests/engine/core/TextureFiles.h"
@@ -12,20 +14,14 @@ namespace {
 
 class NiSceneHelpersTest : public TextureFileTest {};
 
-// Stands in for the geometry library's drawable base: a scene object whose type is named
-// "NiGeometry". The helpers accept geometry by that kind.
-class GeometryStandIn : public NiAVObject {
-    NiDeclareRTTI;
-};
-constinit const NiRTTI GeometryStandIn::ms_RTTI("NiGeometry", &NiAVObject::ms_RTTI);
-
-class TestShape : public GeometryStandIn {
+// The least geometry there is: no model data of its own kind.
+class TestShape : public NiGeometry {
     NiDeclareRTTI;
 
 public:
     static NiObject* CreateObject() { return new TestShape; }
 };
-NiImplementRTTI(TestShape, GeometryStandIn);
+NiImplementRTTI(TestShape, NiGeometry);
 
 TEST_F(NiSceneHelpersTest, ALayoutLoadsOnlyWhenItsOneTopObjectIsANode) {
     NiNodePtr layout = new NiNode;
@@ -59,7 +55,7 @@ TEST_F(NiSceneHelpersTest, AFileWhoseTopObjectIsGeometryLoadsOnlyAsAnObject) {
     NiNodePtr holder = LoadNifObject("shape.nif");
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->GetChildCount(), 1u); // the extra data is dropped
-    EXPECT_TRUE(IsKindOf(NiGetRTTI(GeometryStandIn), holder->GetAt(0)));
+    EXPECT_TRUE(IsKindOf(NiGetRTTI(NiGeometry), holder->GetAt(0)));
     NiStream::UnregisterLoader("TestShape");
 }
 
