@@ -1,6 +1,7 @@
 
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiAVObjectPalette.h"
+#include "engine/core/NiAccumulator.h"
 #include "engine/core/NiBillboardNode.h"
 #include "engine/core/NiBSPNode.h"
 #include "engine/core/NiCamera.h"
@@ -24,6 +25,7 @@
 #include "engine/core/NiScreenLODData.h"
 #include "engine/core/NiScreenTexture.h"
 #include "engine/core/NiShadeProperty.h"
+#include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiSourceCubeMap.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiSpecularProperty.h"
@@ -48,6 +50,7 @@ struct ClassLoader {
 // The NIF class names of the main library, in registration order. Some old names load
 // as the newer class that replaced them ("NiCollisionSwitch" is a plain node).
 const ClassLoader kClassLoaders[] = {
+    {"NiAlphaAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
     {"NiAmbientLight", &NiAmbientLight::CreateObject},
     {"NiBillboardNode", &NiBillboardNode::CreateObject},
@@ -55,6 +58,7 @@ const ClassLoader kClassLoaders[] = {
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
     {"NiBSPNode", &NiBSPNode::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
+    {"NiClusterAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
     {"NiDefaultAVObjectPalette", &NiDefaultAVObjectPalette::CreateObject},
@@ -77,6 +81,7 @@ const ClassLoader kClassLoaders[] = {
     {"NiScreenLODData", &NiScreenLODData::CreateObject},
     {"NiScreenTexture", &NiScreenTexture::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
+    {"NiSortAdjustNode", &NiSortAdjustNode::CreateObject},
     {"NiSourceTexture", &NiSourceTexture::CreateObject},
     {"NiSourceCubeMap", &NiSourceCubeMap::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},

@@ -1,5 +1,6 @@
 #include "engine/core/NiRenderer.h"
 
+#include "engine/core/NiAccumulator.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiRenderTargetGroup.h"
 
@@ -108,6 +109,8 @@ bool NiRenderer::WindowPointToNormalized(float x, float y, float& u, float& v) c
     v = 1.0f - y / static_cast<float>(height);
     return true;
 }
+
+void NiRenderer::SetAccumulator(NiAccumulator* accumulator) { m_spAccumulator = accumulator; }
 
 bool NiRenderer::SetViewCamera(const NiCamera* camera) {
     return camera && SetCameraData(camera->GetWorldLocation(), camera->GetWorldDirection(),

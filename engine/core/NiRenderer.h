@@ -37,6 +37,7 @@ class NiPropertyState;
 class NiRenderedCubeMap;
 class NiRenderedTexture;
 class NiRenderTargetGroup;
+class NiAccumulator;
 class NiCamera;
 class NiScreenTexture;
 class NiSkinInstance;
@@ -106,6 +107,10 @@ public:
     // Inside a frame with a group in use: the screen texture is drawn.
     bool RenderScreenTexture(NiScreenTexture* screenTexture);
     NiPropertyState* GetCurrentPropertyState() const { return m_pkCurrProp; }
+
+    // The sorter of visible objects (an alpha accumulator in the game).
+    void SetAccumulator(NiAccumulator* accumulator);
+    NiAccumulator* GetAccumulator() const { return m_spAccumulator; }
     NiDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrEffects; }
 
     // The global renderer drops its data for these objects (their destructors call it);
@@ -207,6 +212,7 @@ protected:
     }
 
     NiPropertyState* m_pkCurrProp = nullptr;
+    NiPointer<NiAccumulator> m_spAccumulator;
     NiDynamicEffectState* m_pkCurrEffects = nullptr;
     RecursiveLock m_kRendererLock;
     RecursiveLock m_kPrecacheLock;

@@ -2,6 +2,8 @@
 
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiProperty.h"
 #include "engine/core/NiStream.h"
@@ -149,6 +151,18 @@ void NiTimeController::SetTarget(NiObjectNET* target) {
         if (!present) {
             target->PrependController(this);
         }
+        if (IsVertexController()) {
+            MarkTargetDataVolatile();
+        }
+    }
+}
+
+void NiTimeController::MarkTargetDataVolatile() {
+    // Vertex controllers rewrite their geometry's data every frame.
+    if (auto* geometry = NiDynamicCast<NiGeometry>(m_pkTarget)) {
+        if (NiGeometryData* data = geometry->GetModelData()) {
+            data->SetConsistency(NiGeometryData::VOLATILE);
+        }
     }
 }
 
@@ -221,6 +235,9 @@ void NiTimeController::ResolveLinks(NiStream& stream) {
     m_pkTarget = NiDynamicCast<NiObjectNET>(target);
     if ((next && !m_spNext) || (target && !m_pkTarget)) {
         stream.MarkDamaged("controller link to another kind of object");
+    }
+    if (stream.GetFileVersion() < NiStream::GetVersion(10, 0, 1, 16) && IsVertexController()) {
+        MarkTargetDataVolatile();
     }
 }
 

@@ -81,6 +81,8 @@ public:
 protected:
     // The shared part of every controller's copy step.
     void CopyFieldsInto(NiTimeController* clone, NiCloneContext& context) const;
+    // Marks the target geometry's data as rewritten every frame.
+    void MarkTargetDataVolatile();
 
     float m_fLastScaledTime = UNSET_HIGH;
     // The base only keeps these; the controller classes give them meaning.

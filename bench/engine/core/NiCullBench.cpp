@@ -1,12 +1,18 @@
-// Culling a 10,000-object scene through one camera: scene objects tested per
-// millisecond. The leaves stand in for geometry (a bound, and an entry in the visible
-// array when seen); nodes group them by area, so whole groups out of view are skipped.
+// Culling a 10,000-object scene through one camera, and culling and sorting it through
+// the alpha accumulator: objects per millisecond. Nodes group the leaves by area, so
+// whole groups out of view are skipped.
 
+#include "engine/core/NiAccumulator.h"
+#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiGeometry.h"
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiVisibleArray.h"
+
+#include "tests/engine/core/RecordingRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,15 +24,11 @@ constexpr unsigned int kGroups = 100;
 constexpr unsigned int kLeavesPerGroup = 100;
 constexpr unsigned int kObjects = kGroups * kLeavesPerGroup;
 
-class BoundedLeaf : public NiAVObject {
+// Geometry whose bound is a unit sphere at its position (no vertex data needed).
+class BoundedLeaf : public NiGeometry {
 public:
     void ComputeWorldBound() override {
         m_kWorldBound.SetCenterAndRadius(m_kWorld.m_kTranslate, 0.5f * m_kWorld.m_fScale);
-    }
-    void OnVisible(NiCullingProcess& culler) override {
-        if (NiVisibleArray* visible = culler.GetVisibleSet()) {
-            visible->Add(reinterpret_cast<NiGeometry&>(*this));
-        }
     }
 };
 
@@ -46,6 +48,10 @@ NiNodePtr MakeScene() {
         }
         root->AttachChild(group);
     }
+    auto* blended = new NiAlphaProperty;
+    blended->SetAlphaBlending(true);
+    root->AddProperty(blended);
+    root->UpdateProperties();
     root->Update(0.0f);
     return root;
 }
@@ -89,7 +95,32 @@ void BM_CullTheWholeSceneInView(benchmark::State& state) {
     Cull(state, 20.0f);
 }
 
+// Every leaf is blended: the accumulator collects them, sorts them by depth and draws
+// them farthest first.
+void BM_CullAndSortTheWholeScene(benchmark::State& state) {
+    NiMainInit();
+    {
+        NiPointer<RecordingRenderer> renderer = new RecordingRenderer;
+        renderer->SetAccumulator(new NiAlphaAccumulator);
+        NiNodePtr scene = MakeScene();
+        NiCameraPtr camera = MakeCamera(20.0f);
+        NiVisibleArray visible(kObjects, 1024);
+        NiCullingProcess culler(&visible);
+        std::chrono::duration<double, std::milli> spent{0};
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(NiCullAndRenderScene(camera, scene, culler, nullptr));
+            spent += std::chrono::steady_clock::now() - start;
+        }
+        state.counters["objects_per_ms"] =
+            static_cast<double>(kObjects) * static_cast<double>(state.iterations()) / spent.count();
+        renderer->SetAccumulator(nullptr);
+    }
+    NiMainShutdown();
+}
+
 BENCHMARK(BM_CullPartOfTheScene);
 BENCHMARK(BM_CullTheWholeSceneInView);
+BENCHMARK(BM_CullAndSortTheWholeScene);
 
 } // namespace

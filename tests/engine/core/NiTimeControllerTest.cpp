@@ -1,3 +1,5 @@
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiTimeController.h"
 
@@ -85,6 +87,23 @@ TEST_F(NiTimeControllerTest, TargetsKeepOneEntryPerController) {
     controller->SetTarget(nullptr);
     controller->SetTarget(second);
     EXPECT_EQ(NiTimeController::CountChain(second->GetControllers()), 2u);
+}
+
+TEST_F(NiTimeControllerTest, VertexControllersMakeTheirTargetsDataVolatile) {
+    struct VertexController : TestController {
+        bool IsVertexController() const override { return true; }
+    };
+    struct Shape : NiGeometry {
+        Shape() : NiGeometry(new NiGeometryData) {}
+    };
+    NiPointer<NiGeometry> geometry = new Shape;
+    ASSERT_NE(geometry->GetModelData()->GetConsistency(), NiGeometryData::VOLATILE);
+    NiPointer<TestController> plain = new TestController;
+    plain->SetTarget(geometry);
+    EXPECT_NE(geometry->GetModelData()->GetConsistency(), NiGeometryData::VOLATILE);
+    NiPointer<VertexController> vertex = new VertexController;
+    vertex->SetTarget(geometry);
+    EXPECT_EQ(geometry->GetModelData()->GetConsistency(), NiGeometryData::VOLATILE);
 }
 
 TEST_F(NiTimeControllerTest, StartAnimationsReachesTheWholeSubtree) {

@@ -1,0 +1,134 @@
+#include "engine/core/NiAccumulator.h"
+
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCloneContext.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiPropertyState.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/core/NiVisibleArray.h"
+
+#include <utility>
+
+NiImplementRTTI(NiAccumulator, NiObject);
+NiImplementRTTI(NiBackToFrontAccumulator, NiAccumulator);
+NiImplementRTTI(NiAlphaAccumulator, NiBackToFrontAccumulator);
+
+// --- back to front --------------------------------------------------------------------
+
+void NiBackToFrontAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
+    for (unsigned int i = 0; i < objects.GetCount(); ++i) {
+        m_kItems.AddTail(&objects.GetAt(i));
+    }
+}
+
+float NiBackToFrontAccumulator::Depth(const NiGeometry& geometry) const {
+    return m_pkCamera->GetWorldDirection().Dot(geometry.GetWorldBound().GetCenter());
+}
+
+void NiBackToFrontAccumulator::Sort() {
+    m_iNumItems = static_cast<int>(m_kItems.GetSize());
+    if (m_iNumItems == 0) {
+        return;
+    }
+    if (m_iNumItems > static_cast<int>(m_kObjects.size())) {
+        m_kObjects.assign(static_cast<size_t>(m_iNumItems), nullptr);
+        m_kDepths.assign(static_cast<size_t>(m_iNumItems), 0.0f);
+    }
+    int i = 0;
+    for (NiGeometry* geometry : m_kItems) {
+        m_kObjects[static_cast<size_t>(i)] = geometry;
+        m_kDepths[static_cast<size_t>(i)] = m_pkCamera ? Depth(*geometry) : 0.0f;
+        ++i;
+    }
+    SortByDepth(0, m_iNumItems - 1);
+}
+
+void NiBackToFrontAccumulator::SortByDepth(int low, int high) {
+    // Quicksort by depth, ascending; the left part recursively, the right part in the loop.
+    while (low < high) {
+        const float a = m_kDepths[static_cast<size_t>(low)];
+        const float b = m_kDepths[static_cast<size_t>((low + high) / 2)];
+        const float c = m_kDepths[static_cast<size_t>(high)];
+        const float pivot = (a < b) ? ((b < c) ? b : (a < c ? c : a)) : ((a < c) ? a : (b < c ? c : b));
+        int i = low;
+        int j = high;
+        for (;;) {
+            while (m_kDepths[static_cast<size_t>(j)] > pivot) {
+                --j;
+            }
+            while (m_kDepths[static_cast<size_t>(i)] < pivot) {
+                ++i;
+            }
+            if (i >= j) {
+                break;
+            }
+            std::swap(m_kDepths[static_cast<size_t>(i)], m_kDepths[static_cast<size_t>(j)]);
+            std::swap(m_kObjects[static_cast<size_t>(i)], m_kObjects[static_cast<size_t>(j)]);
+            ++i;
+            --j;
+        }
+        if (j >= high) {
+            --high;
+            continue;
+        }
+        SortByDepth(low, j);
+        low = j + 1;
+    }
+}
+
+void NiBackToFrontAccumulator::FinishSorting() {
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!renderer) {
+        return;
+    }
+    Sort();
+    // Farthest first.
+    for (m_iCurrItem = m_iNumItems - 1; m_iCurrItem >= 0; --m_iCurrItem) {
+        NiGeometry* geometry = m_kObjects[static_cast<size_t>(m_iCurrItem)];
+        if (!geometry) {
+            break;
+        }
+        geometry->RenderImmediate(renderer);
+    }
+    m_kItems.RemoveAll();
+    m_iNumItems = 0;
+    NiAccumulator::FinishSorting();
+}
+
+// --- alpha ----------------------------------------------------------------------------
+
+NiObject* NiAlphaAccumulator::CreateObject() { return new NiAlphaAccumulator; }
+
+void NiAlphaAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    for (unsigned int i = 0; i < objects.GetCount(); ++i) {
+        NiGeometry& geometry = objects.GetAt(i);
+        const NiPropertyState* state = geometry.GetRenderPropertyState();
+        const NiAlphaProperty* alpha = state ? state->GetAlpha() : nullptr;
+        if (!alpha) {
+            continue;
+        }
+        const bool drawNow = !alpha->GetAlphaBlending() ||
+                             (m_bObserveNoSortHint && alpha->GetNoSorter()) ||
+                             (geometry.GetFlags() & NiAVObject::NO_SORT_MASK) != 0;
+        if (drawNow) {
+            geometry.RenderImmediate(renderer);
+        } else {
+            m_kItems.AddTail(&geometry);
+        }
+    }
+}
+
+float NiAlphaAccumulator::Depth(const NiGeometry& geometry) const {
+    const float depth = NiBackToFrontAccumulator::Depth(geometry);
+    return m_bSortByClosestPoint ? depth - geometry.GetWorldBound().GetRadius() : depth;
+}
+
+NiObject* NiAlphaAccumulator::MakeClone(NiCloneContext& context) {
+    auto* clone = new NiAlphaAccumulator;
+    NiObject::CopyFieldsInto(clone, context);
+    clone->m_bObserveNoSortHint = m_bObserveNoSortHint;
+    clone->m_bSortByClosestPoint = m_bSortByClosestPoint;
+    return clone;
+}

@@ -1,0 +1,227 @@
+#include "engine/core/NiAccumulator.h"
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiSortAdjustNode.h"
+#include "engine/core/NiVisibleArray.h"
+
+#include "tests/engine/core/NifTestSupport.h"
+#include "tests/engine/core/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_drawn;
+
+// Geometry with a fixed bound that notes when it is drawn.
+class NamedShape : public NiGeometry {
+public:
+    NamedShape(const char* name, float x, float radius = 0.5f) : m_fRadius(radius) {
+        SetName(name);
+        SetTranslate(NiPoint3(x, 0.0f, 0.0f));
+    }
+    void ComputeWorldBound() override {
+        m_kWorldBound.SetCenterAndRadius(m_kWorld.m_kTranslate, m_fRadius);
+    }
+    void RenderImmediate(NiRenderer* renderer) override {
+        NiGeometry::RenderImmediate(renderer);
+        g_drawn.emplace_back(GetName());
+    }
+    float m_fRadius;
+};
+
+NiAlphaProperty* Blended(bool on, bool noSortHint = false) {
+    auto* alpha = new NiAlphaProperty;
+    alpha->SetAlphaBlending(on);
+    alpha->SetNoSorter(noSortHint);
+    return alpha;
+}
+
+class NiAccumulatorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_drawn.clear();
+        m_spRenderer = new RecordingRenderer;
+        m_spCamera = new NiCamera; // looks along +x
+        m_spCamera->SetViewFrustum(NiFrustum(-1, 1, 1, -1, 1.0f, 100.0f));
+        m_spCamera->Update(0.0f);
+    }
+    void TearDown() override {
+        m_spCamera = nullptr;
+        m_spRenderer = nullptr;
+        EngineTest::TearDown();
+    }
+
+    // Culls and renders `scene` through an alpha accumulator.
+    unsigned int Render(NiAVObject* scene, NiAlphaAccumulator* accumulator) {
+        m_spRenderer->SetAccumulator(accumulator);
+        scene->UpdateProperties();
+        scene->Update(0.0f);
+        NiVisibleArray visible(4, 4);
+        NiCullingProcess culler(&visible);
+        const unsigned int count = NiCullAndRenderScene(m_spCamera, scene, culler, nullptr);
+        m_spRenderer->SetAccumulator(nullptr);
+        return count;
+    }
+
+    NiPointer<RecordingRenderer> m_spRenderer;
+    NiPointer<NiCamera> m_spCamera;
+};
+
+TEST_F(NiAccumulatorTest, OpaqueAndUnsortedAreDrawnAtOnceBlendedFarthestLast) {
+    NiPointer<NiNode> scene = new NiNode;
+    auto* opaque = new NamedShape("opaque", 5.0f);
+    opaque->AddProperty(Blended(false));
+    auto* blended = new NamedShape("blended", 6.0f);
+    blended->AddProperty(Blended(true));
+    auto* adjust = new NiSortAdjustNode;
+    adjust->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+    auto* unsorted = new NamedShape("unsorted", 7.0f);
+    unsorted->AddProperty(Blended(true));
+    adjust->AttachChild(unsorted);
+    auto* bare = new NamedShape("no alpha property at all", 8.0f);
+    scene->AttachChild(opaque);
+    scene->AttachChild(blended);
+    scene->AttachChild(adjust);
+    scene->AttachChild(bare);
+
+    // The property state of a tree without alpha property still holds the default one:
+    // the bare shape is opaque, drawn at once.
+    EXPECT_EQ(Render(scene, new NiAlphaAccumulator), 4u);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"opaque", "unsorted", "no alpha property at all",
+                                                 "blended"}));
+    EXPECT_TRUE(unsorted->GetFlags() & NiAVObject::NO_SORT_MASK);
+}
+
+TEST_F(NiAccumulatorTest, BlendedGeometryIsDrawnFarthestFirstOrByClosestPoint) {
+    NiPointer<NiNode> scene = new NiNode;
+    auto* nearer = new NamedShape("at 5, radius 1", 5.0f, 1.0f);
+    auto* farther = new NamedShape("at 10, radius 8", 10.0f, 8.0f);
+    for (NamedShape* shape : {nearer, farther}) {
+        shape->AddProperty(Blended(true));
+        scene->AttachChild(shape);
+    }
+    Render(scene, new NiAlphaAccumulator);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"at 10, radius 8", "at 5, radius 1"}));
+
+    // By closest point the depths are 4 and 2: the first is now the farthest.
+    g_drawn.clear();
+    NiPointer<NiAlphaAccumulator> closest = new NiAlphaAccumulator;
+    closest->SetSortByClosestPoint(true);
+    Render(scene, closest);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"at 5, radius 1", "at 10, radius 8"}));
+}
+
+TEST_F(NiAccumulatorTest, TheNoSortHintIsObservedOnlyWhenAsked) {
+    NiPointer<NiNode> scene = new NiNode;
+    auto* hinted = new NamedShape("hinted", 20.0f);
+    hinted->AddProperty(Blended(true, true));
+    auto* sorted = new NamedShape("sorted", 10.0f);
+    sorted->AddProperty(Blended(true));
+    scene->AttachChild(sorted);
+    scene->AttachChild(hinted);
+    Render(scene, new NiAlphaAccumulator);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"hinted", "sorted"}));
+    g_drawn.clear();
+    NiPointer<NiAlphaAccumulator> ignoring = new NiAlphaAccumulator;
+    ignoring->SetObserveNoSortHint(false);
+    Render(scene, ignoring);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"hinted", "sorted"})); // 20 is farther
+}
+
+TEST_F(NiAccumulatorTest, ManyEqualAndShuffledDepthsSortBackToFront) {
+    NiPointer<NiNode> scene = new NiNode;
+    const float depths[] = {7, 3, 9, 3, 12, 5, 5, 5, 30, 2, 8, 8, 15, 4};
+    for (float depth : depths) {
+        auto* shape = new NamedShape(std::to_string(static_cast<int>(depth)).c_str(), depth, 0.1f);
+        shape->AddProperty(Blended(true));
+        scene->AttachChild(shape);
+    }
+    Render(scene, new NiAlphaAccumulator);
+    ASSERT_EQ(g_drawn.size(), std::size(depths));
+    for (size_t i = 1; i < g_drawn.size(); ++i) {
+        EXPECT_GE(std::stoi(g_drawn[i - 1]), std::stoi(g_drawn[i])) << i;
+    }
+}
+
+TEST_F(NiAccumulatorTest, WithoutARendererTheItemsWait) {
+    NiPointer<NiAlphaAccumulator> accumulator = new NiAlphaAccumulator;
+    NamedShape shape("waiting", 5.0f);
+    shape.IncRefCount(); // on the stack: never deleted by a reference
+    shape.AddProperty(Blended(true));
+    shape.UpdateProperties();
+    shape.Update(0.0f);
+    NiVisibleArray visible;
+    visible.Add(shape);
+    accumulator->BeginSorting(m_spCamera);
+    accumulator->AddVisibleObjects(visible);
+    m_spRenderer = nullptr; // no global renderer any more
+    accumulator->FinishSorting();
+    EXPECT_EQ(accumulator->GetItemCount(), 1u);
+    EXPECT_TRUE(g_drawn.empty());
+    shape.RemoveAllProperties();
+}
+
+TEST_F(NiAccumulatorTest, ScenesThatCannotBeCulledRenderNothing) {
+    NiPointer<NiNode> scene = new NiNode;
+    scene->AttachChild(new NamedShape("hidden", 5.0f));
+    scene->SetAppCulled(true);
+    EXPECT_EQ(Render(scene, new NiAlphaAccumulator), 0u);
+    NiCullingProcess noArray(nullptr);
+    EXPECT_EQ(NiCullAndRenderScene(m_spCamera, scene, noArray, nullptr), 0u);
+    EXPECT_EQ(NiCullAndRenderScene(nullptr, scene, noArray, nullptr), 0u);
+}
+
+TEST_F(NiAccumulatorTest, ALoadedClusterAccumulatorIsAnAlphaAccumulator) {
+    NiObjectPtr created = NiStream::CreateObjectByName("NiClusterAccumulator");
+    EXPECT_TRUE(IsExactKindOf(NiGetRTTI(NiAlphaAccumulator), created.Get()));
+}
+
+TEST_F(NiAccumulatorTest, SortAdjustNodesStreamTheirMode) {
+    NiPointer<NiSortAdjustNode> node = new NiSortAdjustNode;
+    node->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+    std::vector<std::uint8_t> bytes = Save({node});
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    EXPECT_TRUE(loader.GetObjectAt(0)->EqualsObject(node));
+
+    // A mode above 1 reads as 0; files before 20.0.0.4 carry an accumulator link.
+    NifBytes old;
+    old.U32(1).ClassTable({"NiSortAdjustNode"}, {0}).Groups({});
+    old.NamedBody("Adjust").U16(0x10);
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 1.f}) {
+        old.F32(v);
+    }
+    old.U32(0).Link(NiStream::NULL_LINKID).U32(0).U32(0); // properties, collision, children, effects
+    old.U32(7).Link(NiStream::NULL_LINKID).TopObjects({0});
+    VersionedStream stream(NiStream::GetVersion(20, 0, 0, 3));
+    ASSERT_TRUE(stream.LoadBody(old.Bytes())) << stream.GetLastErrorMessage();
+    EXPECT_EQ(static_cast<NiSortAdjustNode*>(stream.GetObjectAt(0))->GetSortingMode(),
+              NiSortAdjustNode::SORTING_INHERIT);
+}
+
+TEST_F(NiAccumulatorTest, ANodeWhollyInsideLetsItsChildrenSkipThePlanes) {
+    struct Probe : NiAVObject {
+        void ComputeWorldBound() override { m_kWorldBound.SetCenterAndRadius(m_kWorld.m_kTranslate, 0.1f); }
+        void OnVisible(NiCullingProcess& culler) override { m_uiMask = culler.GetActivePlanes(); }
+        std::uint32_t m_uiMask = 99;
+    };
+    NiPointer<NiNode> scene = new NiNode;
+    auto* probe = new Probe;
+    probe->SetTranslate(NiPoint3(50.0f, 0.0f, 0.0f));
+    scene->AttachChild(probe);
+    scene->Update(0.0f);
+    NiVisibleArray visible;
+    NiCullingProcess culler(&visible);
+    culler.Process(m_spCamera, scene, nullptr);
+    EXPECT_EQ(probe->m_uiMask, 0u);
+}
+
+} // namespace
