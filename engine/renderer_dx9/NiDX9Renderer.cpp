@@ -145,6 +145,8 @@ NiDX9Renderer::~NiDX9Renderer() {
         }
     }
     m_kOnscreenRenderTargetGroups.RemoveAll();
+    m_kBuffersToDisplay.RemoveAll();
+    NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
     m_pkCurrRenderTargetGroup = nullptr;
     m_pkCurrOnscreenRenderTargetGroup = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
@@ -219,25 +221,6 @@ const char* NiDX9Renderer::GetDeviceDescription() {
 
 const char* NiDX9Renderer::GetDriverInfo() const {
     return const_cast<NiDX9Renderer*>(this)->GetDeviceDescription();
-}
-
-void NiDX9Renderer::SetBackgroundColor(const NiColorA& color) {
-    auto channel = [](float value) {
-        return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
-    };
-    m_uiBackground = (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) |
-                     channel(color.b);
-}
-
-void NiDX9Renderer::SetBackgroundColor(const NiColor& color) {
-    SetBackgroundColor(NiColorA(color.r, color.g, color.b, 1.0f));
-}
-
-void NiDX9Renderer::GetBackgroundColor(NiColorA& color) const {
-    color = NiColorA(static_cast<float>((m_uiBackground >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((m_uiBackground >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(m_uiBackground & 0xFF) / 255.0f,
-                     static_cast<float>(m_uiBackground >> 24) / 255.0f);
 }
 
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const {
