@@ -48,7 +48,8 @@ std::string GetGlBackEndError();
 bool GlVersionAtLeast(const char* version, std::uint32_t major, std::uint32_t minor);
 
 // A window OpenGL can draw into (hidden unless asked), with SDL's video part started;
-// null with GetGlBackEndError set when SDL cannot make it.
+// null with GetGlBackEndError set when SDL cannot make it. Windows the device presents
+// into are made here: the driver may need every window and context of one pixel layout.
 HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t height,
                         bool shown = false);
 void DestroyRenderWindow(HWND window);

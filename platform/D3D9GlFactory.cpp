@@ -22,20 +22,30 @@ std::string VersionText(std::uint32_t major, std::uint32_t minor) {
            " compatibility profile";
 }
 
-void SetContextAttributes(std::uint32_t major, std::uint32_t minor) {
+} // namespace
+
+// The window's pixel layout: every window and context of the device is made with the same
+// one (some drivers keep one configuration for all, and a context must match its window's).
+void SetWindowAttributes() {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, static_cast<int>(major));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, static_cast<int>(minor));
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Our own framebuffer objects hold depth and stencil.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+namespace {
+
+void SetContextAttributes(std::uint32_t major, std::uint32_t minor) {
+    SetWindowAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, static_cast<int>(major));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, static_cast<int>(minor));
+}
+
 // What the driver offers without asking for a version, for the message when it falls short.
 std::string OfferedVersion(SDL_Window* window) {
-    SDL_GL_ResetAttributes();
+    SetWindowAttributes();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         return "no OpenGL context at all";
@@ -287,6 +297,7 @@ IDirect3D9* CreateGlDirect3D9(const D3D9GlSetup& setup) {
         kept.m_spModes = std::make_shared<SdlDisplayModeSource>();
     }
     // A hidden window and a context tell whether OpenGL is there and what it can do.
+    SetWindowAttributes();
     SDL_Window* probe = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                          16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) {
@@ -327,6 +338,7 @@ HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t he
         gl_d3d9::SetBackEndError(std::string("SDL video could not start: ") + SDL_GetError());
         return nullptr;
     }
+    gl_d3d9::SetWindowAttributes();
     SDL_Window* window = SDL_CreateWindow(
         title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
         static_cast<int>(width), static_cast<int>(height),

@@ -308,6 +308,9 @@ private:
 using GlVertexShader = GlShader<IDirect3DVertexShader9>;
 using GlPixelShader = GlShader<IDirect3DPixelShader9>;
 
+// Sets SDL's attributes for windows the device draws into (before each is made).
+void SetWindowAttributes();
+
 // A context of the required version on the window with every entry point loaded; null
 // with the reason in `error`.
 GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::string& error);
