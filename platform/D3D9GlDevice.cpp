@@ -70,13 +70,15 @@ bool GlDevice::Initialize(const D3DPRESENT_PARAMETERS& parameters) {
     gl.GenTextures(1, &m_uiWhiteTexture);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, m_uiWhiteTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  &white);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (!BuildImplicitSurfaces(parameters)) {
         return false;
     }
     ResetStates();
-    SDL_GL_SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    SDL_GL_SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0
+                                                                                            : 1);
     return gl.GetError() == GL_NO_ERROR;
 }
 
@@ -223,7 +225,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
     profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
     const HRESULT result = null_d3d9::AdjustPresentParameters(profile, m_spModes.get(), m_uiAdapter,
-                                                   m_kDesktop, *parameters);
+                                                              m_kDesktop, *parameters);
     if (Failed(result)) {
         return result;
     }
@@ -350,13 +352,14 @@ HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::
     if (!texture) {
         return D3DERR_INVALIDCALL;
     }
-    const HRESULT result = CheckResource(usage, D3DRTYPE_TEXTURE, format, pool, width, height, made);
+    const HRESULT result =
+        CheckResource(usage, D3DRTYPE_TEXTURE, format, pool, width, height, made);
     if (Failed(result)) {
         return result;
     }
     auto* created = new GlTexture(m_spContext);
-    const D3DSURFACE_DESC top{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE,
-                              0,      width,            height};
+    const D3DSURFACE_DESC top{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, width,
+                              height};
     if (!created->Build(top, FindGlFormat(format), made)) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -378,8 +381,8 @@ HRESULT GlDevice::CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, st
         return result;
     }
     auto* created = new GlCubeTexture(m_spContext);
-    const D3DSURFACE_DESC top{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE,
-                              0,      edge,             edge};
+    const D3DSURFACE_DESC top{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, edge,
+                              edge};
     if (!created->Build(top, FindGlFormat(format), made)) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -421,11 +424,11 @@ HRESULT GlDevice::CreateRenderTarget(std::uint32_t width, std::uint32_t height, 
     if (Failed(result)) {
         return result;
     }
-    auto* created = new GlSurface(
-        m_spContext,
-        D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
-                        multiSample, quality, width, height},
-        FindGlFormat(format), GlSurface::TEXTURE);
+    auto* created =
+        new GlSurface(m_spContext,
+                      D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET,
+                                      D3DPOOL_DEFAULT, multiSample, quality, width, height},
+                      FindGlFormat(format), GlSurface::TEXTURE);
     if (!created->CreateStorage()) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -447,11 +450,11 @@ HRESULT GlDevice::CreateDepthStencilSurface(std::uint32_t width, std::uint32_t h
     if (Failed(result)) {
         return result;
     }
-    auto* created = new GlSurface(
-        m_spContext,
-        D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT,
-                        multiSample, quality, width, height},
-        FindGlFormat(format), GlSurface::RENDERBUFFER);
+    auto* created =
+        new GlSurface(m_spContext,
+                      D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL,
+                                      D3DPOOL_DEFAULT, multiSample, quality, width, height},
+                      FindGlFormat(format), GlSurface::RENDERBUFFER);
     if (!created->CreateStorage()) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -496,7 +499,8 @@ HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseText
         ++skip;
     }
     for (std::uint32_t face = 0; face < (cube ? 6u : 1u); ++face) {
-        for (std::uint32_t level = 0; level < to.Levels() && level + skip < from.Levels(); ++level) {
+        for (std::uint32_t level = 0; level < to.Levels() && level + skip < from.Levels();
+             ++level) {
             GlSurface* s = from.Get(face, level + skip);
             GlSurface* d = to.Get(face, level);
             if (s->Bytes().size() != d->Bytes().size()) {

@@ -44,7 +44,7 @@ GLenum BlendEquationOf(std::uint32_t value) {
 }
 
 GLenum StencilOperation(std::uint32_t value) {
-    static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE, GL_INCR,
+    static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
                                       GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
     return (value >= D3DSTENCILOP_KEEP && value <= D3DSTENCILOP_DECR) ? kOps[value - 1] : GL_KEEP;
 }
@@ -451,8 +451,8 @@ void GlDevice::ApplyStages() {
 
         // A disabled alpha operation beside an enabled colour one passes alpha on.
         const std::uint32_t alphaOp = s[D3DTSS_ALPHAOP];
-        const Combine alpha = alphaOp == D3DTOP_DISABLE ? Combine{GL_REPLACE, 1.0f, false}
-                                                        : CombineOf(alphaOp);
+        const Combine alpha =
+            alphaOp == D3DTOP_DISABLE ? Combine{GL_REPLACE, 1.0f, false} : CombineOf(alphaOp);
         const std::uint32_t a1 = alphaOp == D3DTOP_DISABLE ? D3DTA_CURRENT
                                  : alpha.m_bSecondFirst    ? s[D3DTSS_ALPHAARG2]
                                                            : s[D3DTSS_ALPHAARG1];
@@ -467,13 +467,15 @@ void GlDevice::ApplyStages() {
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
-// --- vertex input ---------------------------------------------------------------------------------
+// --- vertex input
+// ---------------------------------------------------------------------------------
 
 bool GlDevice::CollectArrays(std::vector<VertexArray>& arrays, bool& pretransformed) const {
     arrays.clear();
     pretransformed = false;
     if (m_pkDeclaration) {
-        for (const D3DVERTEXELEMENT9& e : static_cast<GlDeclaration*>(m_pkDeclaration)->Elements()) {
+        for (const D3DVERTEXELEMENT9& e :
+             static_cast<GlDeclaration*>(m_pkDeclaration)->Elements()) {
             if (e.Stream == 0xFF) {
                 break;
             }
@@ -510,8 +512,8 @@ bool GlDevice::CollectArrays(std::vector<VertexArray>& arrays, bool& pretransfor
             default:
                 continue; // not readable by the fixed-function arrays
             }
-            VertexArray array{VertexArray::TEXCOORD, e.UsageIndex, e.Stream, e.Offset, size, type,
-                              normalized};
+            VertexArray array{
+                VertexArray::TEXCOORD, e.UsageIndex, e.Stream, e.Offset, size, type, normalized};
             switch (e.Usage) {
             case D3DDECLUSAGE_POSITION:
                 array.m_eKind = VertexArray::POSITION;
@@ -765,8 +767,8 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
     m_spContext->MakeCurrent();
     gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
     gl.BufferData(GL_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>((static_cast<std::uint64_t>(minVertexIndex) + numVertices) *
-                                          stride),
+                  static_cast<GLsizeiptr>(
+                      (static_cast<std::uint64_t>(minVertexIndex) + numVertices) * stride),
                   vertices, GL_STREAM_DRAW);
     std::vector<VertexArray> arrays;
     if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {

@@ -51,8 +51,8 @@ std::string OfferedVersion(SDL_Window* window) {
         return "no OpenGL context at all";
     }
     std::string text = "unknown";
-    auto getString = reinterpret_cast<const GLubyte*(APIENTRY*)(GLenum)>(
-        SDL_GL_GetProcAddress("glGetString"));
+    auto getString =
+        reinterpret_cast<const GLubyte*(APIENTRY*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
     if (getString && getString(GL_VERSION)) {
         text = reinterpret_cast<const char*>(getString(GL_VERSION));
     }
@@ -86,8 +86,8 @@ GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::stri
     SDL_GLContext raw = SDL_GL_CreateContext(window);
     if (!raw) {
         const std::string sdlError = SDL_GetError();
-        error = needed + " is needed; the driver offers \"" + OfferedVersion(window) +
-                "\" (" + sdlError + ")";
+        error = needed + " is needed; the driver offers \"" + OfferedVersion(window) + "\" (" +
+                sdlError + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -197,8 +197,8 @@ public:
     HRESULT CheckDepthStencilMatch(std::uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
                                    D3DFORMAT renderTargetFormat,
                                    D3DFORMAT depthStencilFormat) override {
-        return m_pkQueries->CheckDepthStencilMatch(adapter, type, adapterFormat,
-                                                   renderTargetFormat, depthStencilFormat);
+        return m_pkQueries->CheckDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat,
+                                                   depthStencilFormat);
     }
     HRESULT GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
         return m_pkQueries->GetDeviceCaps(adapter, type, caps);
@@ -211,13 +211,13 @@ public:
             return D3DERR_INVALIDCALL;
         }
         *device = nullptr;
-        auto* window = static_cast<SDL_Window*>(parameters->hDeviceWindow ? parameters->hDeviceWindow
-                                                                          : focusWindow);
+        auto* window = static_cast<SDL_Window*>(
+            parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow);
         const std::uint32_t processing =
             behaviour & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
                          D3DCREATE_MIXED_VERTEXPROCESSING);
-        if (!window || adapter >= GetAdapterCount() ||
-            (processing & (processing - 1)) != 0 || processing == 0) {
+        if (!window || adapter >= GetAdapterCount() || (processing & (processing - 1)) != 0 ||
+            processing == 0) {
             return D3DERR_INVALIDCALL;
         }
         if (type != D3DDEVTYPE_HAL) {
@@ -231,8 +231,8 @@ public:
         D3D9NullProfile profile = m_kProfile;
         profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
         profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
-        const HRESULT adjusted =
-            null_d3d9::AdjustPresentParameters(profile, Modes().get(), adapter, desktop, *parameters);
+        const HRESULT adjusted = null_d3d9::AdjustPresentParameters(profile, Modes().get(), adapter,
+                                                                    desktop, *parameters);
         if (Failed(adjusted)) {
             return adjusted;
         }
@@ -339,10 +339,10 @@ HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t he
         return nullptr;
     }
     gl_d3d9::SetWindowAttributes();
-    SDL_Window* window = SDL_CreateWindow(
-        title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-        static_cast<int>(width), static_cast<int>(height),
-        SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
+    SDL_Window* window =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         static_cast<int>(width), static_cast<int>(height),
+                         SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
     if (!window) {
         gl_d3d9::SetBackEndError(std::string("no window for OpenGL: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -75,28 +75,28 @@ const std::vector<Entry>& Table() {
                                    GL_RED, GL_GREEN, GL_BLUE, GL_ONE)},
         {D3DFMT_A2R10G10B10, Plain(GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV, 4)},
         {D3DFMT_A2B10G10R10, Plain(GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, 4)},
-        {D3DFMT_L8, Swizzled(Plain(GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1), GL_RED, GL_RED, GL_RED,
-                             GL_ONE)},
-        {D3DFMT_A8, Swizzled(Plain(GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1), GL_ZERO, GL_ZERO, GL_ZERO,
-                             GL_RED)},
-        {D3DFMT_A8L8, Swizzled(Plain(GL_RG8, GL_RG, GL_UNSIGNED_BYTE, 2), GL_RED, GL_RED, GL_RED,
-                               GL_GREEN)},
-        {D3DFMT_L16, Swizzled(Plain(GL_R16, GL_RED, GL_UNSIGNED_SHORT, 2), GL_RED, GL_RED, GL_RED,
-                              GL_ONE)},
-        {D3DFMT_G16R16, Swizzled(Plain(GL_RG16, GL_RG, GL_UNSIGNED_SHORT, 4), GL_RED, GL_GREEN,
-                                 GL_ONE, GL_ONE)},
+        {D3DFMT_L8,
+         Swizzled(Plain(GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1), GL_RED, GL_RED, GL_RED, GL_ONE)},
+        {D3DFMT_A8,
+         Swizzled(Plain(GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1), GL_ZERO, GL_ZERO, GL_ZERO, GL_RED)},
+        {D3DFMT_A8L8,
+         Swizzled(Plain(GL_RG8, GL_RG, GL_UNSIGNED_BYTE, 2), GL_RED, GL_RED, GL_RED, GL_GREEN)},
+        {D3DFMT_L16,
+         Swizzled(Plain(GL_R16, GL_RED, GL_UNSIGNED_SHORT, 2), GL_RED, GL_RED, GL_RED, GL_ONE)},
+        {D3DFMT_G16R16,
+         Swizzled(Plain(GL_RG16, GL_RG, GL_UNSIGNED_SHORT, 4), GL_RED, GL_GREEN, GL_ONE, GL_ONE)},
         {D3DFMT_A16B16G16R16, Plain(GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT, 8)},
-        {D3DFMT_V8U8, Swizzled(Plain(GL_RG8_SNORM, GL_RG, GL_BYTE, 2), GL_RED, GL_GREEN, GL_ONE,
-                               GL_ONE)},
+        {D3DFMT_V8U8,
+         Swizzled(Plain(GL_RG8_SNORM, GL_RG, GL_BYTE, 2), GL_RED, GL_GREEN, GL_ONE, GL_ONE)},
         {D3DFMT_Q8W8V8U8, Plain(GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, 4)},
-        {D3DFMT_V16U16, Swizzled(Plain(GL_RG16_SNORM, GL_RG, GL_SHORT, 4), GL_RED, GL_GREEN, GL_ONE,
-                                 GL_ONE)},
+        {D3DFMT_V16U16,
+         Swizzled(Plain(GL_RG16_SNORM, GL_RG, GL_SHORT, 4), GL_RED, GL_GREEN, GL_ONE, GL_ONE)},
         {D3DFMT_X8L8V8U8, Converted(GlFormat::X8L8V8U8, 4)},
         {D3DFMT_L6V5U5, Converted(GlFormat::L6V5U5, 2)},
-        {D3DFMT_R16F, Swizzled(Plain(GL_R16F, GL_RED, GL_HALF_FLOAT, 2), GL_RED, GL_ONE, GL_ONE,
-                               GL_ONE)},
-        {D3DFMT_G16R16F, Swizzled(Plain(GL_RG16F, GL_RG, GL_HALF_FLOAT, 4), GL_RED, GL_GREEN,
-                                  GL_ONE, GL_ONE)},
+        {D3DFMT_R16F,
+         Swizzled(Plain(GL_R16F, GL_RED, GL_HALF_FLOAT, 2), GL_RED, GL_ONE, GL_ONE, GL_ONE)},
+        {D3DFMT_G16R16F,
+         Swizzled(Plain(GL_RG16F, GL_RG, GL_HALF_FLOAT, 4), GL_RED, GL_GREEN, GL_ONE, GL_ONE)},
         {D3DFMT_A16B16G16R16F, Plain(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, 8)},
         {D3DFMT_R32F,
          Swizzled(Plain(GL_R32F, GL_RED, GL_FLOAT, 4), GL_RED, GL_ONE, GL_ONE, GL_ONE)},
@@ -164,7 +164,8 @@ std::vector<float> ConvertForUpload(const GlFormat& format, const std::uint8_t* 
                 std::uint16_t word = 0;
                 std::memcpy(&word, row + x * 2, 2);
                 // U and V are 5-bit two's complement numbers, L a 6-bit unsigned one.
-                const std::int32_t u = static_cast<std::int32_t>(word & 0x1F) - ((word & 0x10) ? 32 : 0);
+                const std::int32_t u =
+                    static_cast<std::int32_t>(word & 0x1F) - ((word & 0x10) ? 32 : 0);
                 const std::int32_t v =
                     static_cast<std::int32_t>((word >> 5) & 0x1F) - ((word & 0x200) ? 32 : 0);
                 out[0] = Signed(u, 15);

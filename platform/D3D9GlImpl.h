@@ -3,8 +3,8 @@
 // formats, and the resource classes. Only the back end's own sources include this.
 
 #include "platform/D3D9GlDevice.h"
-#include "platform/D3D9NullDevice.h"
 #include "platform/D3D9Interfaces.h"
+#include "platform/D3D9NullDevice.h"
 #include "platform/GlApi.h"
 
 #include <atomic>
@@ -24,7 +24,8 @@ void SetBackEndError(const std::string& text);
 // that a resource released after its device still deletes its GL objects.
 class GlContext {
 public:
-    GlContext(SDL_Window* window, SDL_GLContext context) : m_pkWindow(window), m_pkContext(context) {}
+    GlContext(SDL_Window* window, SDL_GLContext context)
+        : m_pkWindow(window), m_pkContext(context) {}
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
@@ -61,8 +62,7 @@ void ImageLayout(const GlFormat& format, std::uint32_t width, std::uint32_t heig
                  std::uint32_t& pitch, std::uint32_t& rows);
 // The pixels of a converted format as GL takes them (RGBA floats).
 std::vector<float> ConvertForUpload(const GlFormat& format, const std::uint8_t* bytes,
-                                    std::uint32_t width, std::uint32_t height,
-                                    std::uint32_t pitch);
+                                    std::uint32_t width, std::uint32_t height, std::uint32_t pitch);
 
 // Reference counting shared by every object. Objects inside a container (texture levels)
 // count through it.

@@ -134,8 +134,8 @@ void GlSurface::Upload() {
         gl.CompressedTexImage2D(m_eImageTarget, m_iLevel, m_pkFormat->m_eInternal, width, height, 0,
                                 static_cast<GLsizei>(m_kBytes.size()), m_kBytes.data());
     } else if (m_pkFormat->m_eConvert != GlFormat::NONE) {
-        const std::vector<float> texels = ConvertForUpload(*m_pkFormat, m_kBytes.data(),
-                                                           m_kDesc.Width, m_kDesc.Height, m_uiPitch);
+        const std::vector<float> texels = ConvertForUpload(
+            *m_pkFormat, m_kBytes.data(), m_kDesc.Width, m_kDesc.Height, m_uiPitch);
         gl.TexSubImage2D(m_eImageTarget, m_iLevel, 0, 0, width, height, GL_RGBA, GL_FLOAT,
                          texels.data());
     } else {
@@ -237,10 +237,9 @@ bool GlTextureStorage::Build(const GlContextPtr& context, ID3D9Unknown* containe
             const auto width = static_cast<GLsizei>(desc.Width);
             const auto height = static_cast<GLsizei>(desc.Height);
             if (format->m_bCompressed) {
-                gl.CompressedTexImage2D(imageTarget, static_cast<GLint>(level), format->m_eInternal,
-                                        width, height, 0,
-                                        static_cast<GLsizei>(surface->Bytes().size()),
-                                        surface->Bytes().data());
+                gl.CompressedTexImage2D(
+                    imageTarget, static_cast<GLint>(level), format->m_eInternal, width, height, 0,
+                    static_cast<GLsizei>(surface->Bytes().size()), surface->Bytes().data());
             } else {
                 const bool converted = format->m_eConvert != GlFormat::NONE;
                 gl.TexImage2D(imageTarget, static_cast<GLint>(level),

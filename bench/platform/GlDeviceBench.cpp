@@ -59,8 +59,8 @@ private:
 
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, std::uint32_t size) {
     IDirect3DTexture9* texture = nullptr;
-    if (Failed(device->CreateTexture(size, size, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                     &texture))) {
+    if (Failed(
+            device->CreateTexture(size, size, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture))) {
         return nullptr;
     }
     D3DLOCKED_RECT locked{};

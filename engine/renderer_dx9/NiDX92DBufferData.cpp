@@ -202,7 +202,8 @@ void NiDX9TextureBufferData::ReleaseReferences() {
     NiDX92DBufferData::ReleaseReferences();
 }
 
-// --- depth/stencil data -----------------------------------------------------------------------------
+// --- depth/stencil data
+// -----------------------------------------------------------------------------
 
 bool NiDX9DepthStencilBufferData::SetDepthTarget(IDirect3DDevice9* device) {
     if (!m_pkSurface) {
@@ -316,10 +317,8 @@ HRESULT NiDX9AdditionalDepthStencilBufferData::MakeSurface(IDirect3DDevice9* dev
     return D3D_OK;
 }
 
-NiDX9AdditionalDepthStencilBufferData*
-NiDX9AdditionalDepthStencilBufferData::Create(IDirect3DDevice9* device,
-                                              NiDepthStencilBuffer* buffer,
-                                              const NiPixelFormat* format) {
+NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Create(
+    IDirect3DDevice9* device, NiDepthStencilBuffer* buffer, const NiPixelFormat* format) {
     if (!format || !buffer || !device) {
         return nullptr;
     }
@@ -333,10 +332,9 @@ NiDX9AdditionalDepthStencilBufferData::Create(IDirect3DDevice9* device,
         return nullptr;
     }
     // The adapter is asked first, so a refused format leaves the list as it was.
-    const HRESULT check =
-        d3d->CheckDeviceFormat(renderer->GetAdapter(), renderer->GetDevType(),
-                               renderer->GetAdapterFormat(), D3DUSAGE_DEPTHSTENCIL,
-                               D3DRTYPE_SURFACE, d3dFormat);
+    const HRESULT check = d3d->CheckDeviceFormat(
+        renderer->GetAdapter(), renderer->GetDevType(), renderer->GetAdapterFormat(),
+        D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, d3dFormat);
     if (Failed(check)) {
         NiDX9Trace("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s", ErrorName(check));
         return nullptr;
@@ -345,9 +343,8 @@ NiDX9AdditionalDepthStencilBufferData::Create(IDirect3DDevice9* device,
         new NiDX9AdditionalDepthStencilBufferData;
     data->m_pkBuffer = buffer;
     IDirect3DSurface9* surface = nullptr;
-    const HRESULT result =
-        device->CreateDepthStencilSurface(buffer->GetWidth(), buffer->GetHeight(), d3dFormat,
-                                          D3DMULTISAMPLE_NONE, 0, 1, &surface);
+    const HRESULT result = device->CreateDepthStencilSurface(
+        buffer->GetWidth(), buffer->GetHeight(), d3dFormat, D3DMULTISAMPLE_NONE, 0, 1, &surface);
     if (Failed(result) || !surface) {
         NiDX9Trace("NiDX9AdditionalDepthStencilBufferData::Create> FAILED %s", ErrorName(result));
         data->m_pkBuffer = nullptr;
@@ -373,8 +370,7 @@ bool NiDX9AdditionalDepthStencilBufferData::Recreate(IDirect3DDevice9* device) {
     }
     const HRESULT result = MakeSurface(device, m_eD3DFormat);
     if (Failed(result)) {
-        NiDX9Trace("NiDX9AdditionalDepthStencilBufferData::Recreate> FAILED %s",
-                   ErrorName(result));
+        NiDX9Trace("NiDX9AdditionalDepthStencilBufferData::Recreate> FAILED %s", ErrorName(result));
         return false;
     }
     D3DSURFACE_DESC desc{};
@@ -406,7 +402,8 @@ std::uint32_t NiDX9AdditionalDepthStencilBufferData::GetCount() {
     return AdditionalList().GetSize();
 }
 
-// --- the back buffer ------------------------------------------------------------------------------
+// --- the back buffer
+// ------------------------------------------------------------------------------
 
 NiDX9ImplicitBufferData* NiDX9ImplicitBufferData::Create(IDirect3DDevice9* device,
                                                          const D3DPRESENT_PARAMETERS& parameters,

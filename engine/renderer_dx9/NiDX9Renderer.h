@@ -12,10 +12,10 @@
 
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/core/NiRenderer.h"
-#include "engine/core/NiTArray.h"
-#include "engine/core/NiTPointerList.h"
 #include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiTArray.h"
 #include "engine/core/NiTMap.h"
+#include "engine/core/NiTPointerList.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9PixelFormats.h"
 #include "platform/D3D9Interfaces.h"

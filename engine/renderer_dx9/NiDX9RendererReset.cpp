@@ -24,7 +24,8 @@ void PurgeAll(NiTPointerMap<NiTexture*, NiTexture::RendererData*>& map) {
 
 } // namespace
 
-// --- texture data rebuilt after resets ------------------------------------------------------------
+// --- texture data rebuilt after resets
+// ------------------------------------------------------------
 
 bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* texture) {
     if (!texture) {
@@ -159,8 +160,8 @@ std::uint32_t NiDX9Renderer::Recreate(std::uint32_t width, std::uint32_t height,
     NiDX9Trace("NiDX9Renderer::Recreate> Could not reset device to desired parameters - trying "
                "to recover original values\n");
     // The data may have been replaced by the reset's rebuild: look it up again.
-    onscreen = DataAs<NiDX9ImplicitBufferData>(
-        m_spDefaultRenderTargetGroup->GetBufferRendererData(0));
+    onscreen =
+        DataAs<NiDX9ImplicitBufferData>(m_spDefaultRenderTargetGroup->GetBufferRendererData(0));
     if (!onscreen) {
         return 0;
     }

@@ -120,13 +120,14 @@ TEST_F(GlDrawTest, ClockwiseTrianglesAreFrontFaces) {
     };
     // Clip space with identity transforms: top left, top right, bottom left is clockwise
     // on screen; the same three the other way round are counter-clockwise.
-    const Vertex clockwise[3] = {{-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000},
-                                 {-1, -1, 0.5f, 0xFFFF0000}};
-    const Vertex counter[3] = {{1, -1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00},
-                               {-1, -1, 0.5f, 0xFF00FF00}};
+    const Vertex clockwise[3] = {
+        {-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000}, {-1, -1, 0.5f, 0xFFFF0000}};
+    const Vertex counter[3] = {
+        {1, -1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}, {-1, -1, 0.5f, 0xFF00FF00}};
     m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(Vertex)), D3D_OK);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(Vertex)),
+              D3D_OK);
     ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(Vertex)), D3D_OK);
     std::vector<std::uint32_t> pixels = ReadBackBuffer();
     EXPECT_EQ(pixels[4 * kSize + 4], 0xFFFF0000u);   // top left: the clockwise one
@@ -237,8 +238,9 @@ TEST_F(GlDrawTest, ResetResizesTheBackBufferAndPresentShowsIt) {
     EXPECT_EQ(viewport.Width, 32u);
     // No stencil in D24X8.
     EXPECT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL);
-    ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0),
-              D3D_OK);
+    ASSERT_EQ(
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0),
+        D3D_OK);
     ASSERT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr), D3D_OK);
     const std::vector<std::uint32_t> pixels = ReadBack(back);
     ASSERT_EQ(pixels.size(), 32u * 16u);
@@ -248,9 +250,9 @@ TEST_F(GlDrawTest, ResetResizesTheBackBufferAndPresentShowsIt) {
 
 TEST_F(GlDrawTest, ColourFillAndStretchBetweenTargets) {
     IDirect3DSurface9* small = nullptr;
-    ASSERT_EQ(m_pkDevice->CreateRenderTarget(2, 2, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 0,
-                                             &small),
-              D3D_OK);
+    ASSERT_EQ(
+        m_pkDevice->CreateRenderTarget(2, 2, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 0, &small),
+        D3D_OK);
     const RECT left{0, 0, 1, 2};
     ASSERT_EQ(m_pkDevice->ColorFill(small, nullptr, 0xFF0000FF), D3D_OK);
     ASSERT_EQ(m_pkDevice->ColorFill(small, &left, 0xFFFF0000), D3D_OK);

@@ -161,8 +161,8 @@ TEST_P(GlFormatTest, GoldenImage) {
               D3D_OK);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    const bool blocks = c.m_eFormat == D3DFMT_DXT1 || c.m_eFormat == D3DFMT_DXT3 ||
-                        c.m_eFormat == D3DFMT_DXT5;
+    const bool blocks =
+        c.m_eFormat == D3DFMT_DXT1 || c.m_eFormat == D3DFMT_DXT3 || c.m_eFormat == D3DFMT_DXT5;
     const std::uint32_t units = blocks ? kSize / 4 : kSize; // texels or blocks per side
     for (std::uint32_t y = 0; y < units; ++y) {
         auto* row = static_cast<std::uint8_t*>(locked.pBits) +
@@ -218,8 +218,9 @@ TEST_F(GlDeviceTest, CubeMapFacesFollowTheAxes) {
         ASSERT_EQ(cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), 0, &locked, nullptr, 0),
                   D3D_OK);
         for (std::uint32_t y = 0; y < 4; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) +
-                                                         y * static_cast<std::uint32_t>(locked.Pitch));
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) +
+                                                 y * static_cast<std::uint32_t>(locked.Pitch));
             for (std::uint32_t x = 0; x < 4; ++x) {
                 row[x] = kFaceColours[face];
             }
@@ -230,8 +231,8 @@ TEST_F(GlDeviceTest, CubeMapFacesFollowTheAxes) {
         float x, y, z, rhw;
         float s, t, r;
     };
-    static constexpr float kAxes[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
-                                          {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static constexpr float kAxes[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                          {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_pkDevice->SetTexture(0, cube);
     m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);

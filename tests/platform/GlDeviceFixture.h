@@ -130,7 +130,8 @@ protected:
         std::uint32_t off = 0;
         for (std::uint32_t y = y1; y < y2; ++y) {
             for (std::uint32_t x = x1; x < x2; ++x) {
-                off += Near(pixels[static_cast<std::size_t>(y) * width + x], colour, tolerance) ? 0 : 1;
+                off += Near(pixels[static_cast<std::size_t>(y) * width + x], colour, tolerance) ? 0
+                                                                                                : 1;
             }
         }
         return off;

@@ -44,11 +44,10 @@ protected:
     // A render-target texture of the device with its buffer.
     Ni2DBufferPtr MakeTextureBuffer(std::uint32_t width, std::uint32_t height) {
         IDirect3DTexture9* texture = nullptr;
-        EXPECT_EQ(m_spRenderer->GetD3DDevice()->CreateTexture(width, height, 1,
-                                                              D3DUSAGE_RENDERTARGET,
-                                                              D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                                              &texture),
-                  D3D_OK);
+        EXPECT_EQ(
+            m_spRenderer->GetD3DDevice()->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET,
+                                                        D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture),
+            D3D_OK);
         Ni2DBufferPtr buffer;
         EXPECT_NE(NiDX9TextureBufferData::Create(texture, buffer), nullptr);
         texture->Release();
@@ -67,8 +66,8 @@ protected:
 
 TEST_F(FrameCycleTest, ClearRectangleIsFractionsOfTheTargetWithYUpward) {
     ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 0));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 0));
     m_spLog->Clear();
     const NiRect<float> rect(0.25f, 0.75f, 0.75f, 0.25f);
     (m_spRenderer.Get()->*ClearAccess::Get())(&rect, 1);
@@ -132,8 +131,8 @@ TEST_F(FrameCycleTest, AGroupEndedTwicePresentsOnce) {
 
 TEST_F(FrameCycleTest, AFrameThatIsNotDisplayedDropsItsQueue) {
     ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 0));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 0));
     ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     ASSERT_TRUE(m_spRenderer->EndFrame());
     EXPECT_EQ(m_spRenderer->GetDisplayListCount(), 1u);
@@ -205,8 +204,8 @@ TEST_F(FrameCycleTest, AGroupWithoutDepthUnbindsTheDepthSurfaceOnce) {
         ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     }
     EXPECT_EQ(m_spLog->Matching("SetDepthStencilSurface(null)").size(), 1u);
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 0));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 0));
     EXPECT_EQ(m_spLog->Matching("SetDepthStencilSurface(surface)").size(), 1u);
     EXPECT_EQ(m_spRenderer->GetOnscreenRenderTargetGroup(),
               m_spRenderer->GetDefaultRenderTargetGroup());
@@ -235,13 +234,14 @@ TEST_F(FrameCycleTest, ValidationComparesEveryPairOfBuffers) {
 
 TEST_F(FrameCycleTest, DepthBuffersForTheGame) {
     EXPECT_FALSE(m_spRenderer->CreateDepthStencilRendererData(
-        m_spRenderer->GetDefaultBackBuffer(), m_spRenderer->GetDefaultDepthStencilBuffer()->GetPixelFormat()));
+        m_spRenderer->GetDefaultBackBuffer(),
+        m_spRenderer->GetDefaultDepthStencilBuffer()->GetPixelFormat()));
     const std::uint32_t before = NiDX9AdditionalDepthStencilBufferData::GetCount();
     // The modern profile has no 32-bit depth format.
     EXPECT_EQ(MakeDepthBuffer(D3DFMT_D32), nullptr);
-    EXPECT_EQ(Traces("NiDX9AdditionalDepthStencilBufferData::Create> FAILED D3DERR_NOTAVAILABLE")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        Traces("NiDX9AdditionalDepthStencilBufferData::Create> FAILED D3DERR_NOTAVAILABLE").size(),
+        1u);
     EXPECT_EQ(NiDX9AdditionalDepthStencilBufferData::GetCount(), before);
     {
         NiDepthStencilBufferPtr depth = MakeDepthBuffer(D3DFMT_D24X8, 256, 128);
@@ -312,8 +312,8 @@ TEST_F(FrameCycleTest, ResetReleasesThenResetsThenRebuildsInOrder) {
     // After the reset the back buffer binds again with a device call.
     m_spLog->Clear();
     ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 0));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 0));
     EXPECT_EQ(Count("SetRenderTarget(0, surface)"), 1u);
     EXPECT_EQ(Count("SetDepthStencilSurface(surface)"), 1u);
     ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
@@ -325,13 +325,13 @@ TEST_F(FrameCycleTest, ResetReleasesThenResetsThenRebuildsInOrder) {
 
 TEST_F(FrameCycleTest, RecreateToAModeTheAdapterLacksTouchesNoDevice) {
     // 1280 x 1024 is not among the adapter's modes.
-    EXPECT_EQ(m_spRenderer->Recreate(1280, 1024, NiDX9Renderer::CREATE_FULLSCREEN, nullptr, 0, 0,
-                                     1, 1, 0, 1, 0),
+    EXPECT_EQ(m_spRenderer->Recreate(1280, 1024, NiDX9Renderer::CREATE_FULLSCREEN, nullptr, 0, 0, 1,
+                                     1, 0, 1, 0),
               0u);
     EXPECT_TRUE(m_spLog->Matching("Reset(").empty());
     EXPECT_NE(m_spRenderer->GetPresentParams().Windowed, 0);
-    EXPECT_EQ(m_spRenderer->Recreate(800, 600, NiDX9Renderer::CREATE_FULLSCREEN, nullptr, 0, 0,
-                                     1, 1, 0, 1, 60),
+    EXPECT_EQ(m_spRenderer->Recreate(800, 600, NiDX9Renderer::CREATE_FULLSCREEN, nullptr, 0, 0, 1,
+                                     1, 0, 1, 60),
               2u);
     EXPECT_EQ(m_spRenderer->GetPresentParams().Windowed, 0);
     EXPECT_EQ(m_spRenderer->GetDefaultBackBuffer()->GetWidth(), 800u);
@@ -347,9 +347,8 @@ TEST_F(NullRendererTest, RecreateThatTheDeviceRefusesRestoresTheOldParameters) {
     ASSERT_EQ(resets.size(), 2u);
     EXPECT_EQ(resets[0], "Reset(640x480, fmt 22, count 2, windowed 1) -> D3DERR_INVALIDCALL");
     EXPECT_EQ(resets[1].compare(0, 16, "Reset(800x600, f"), 0) << resets[1];
-    EXPECT_EQ(Traces("NiDX9Renderer::Recreate> Could not reset device to desired parameters")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        Traces("NiDX9Renderer::Recreate> Could not reset device to desired parameters").size(), 1u);
     EXPECT_EQ(m_spRenderer->GetDefaultBackBuffer()->GetWidth(), 800u);
     EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
 }

@@ -35,8 +35,8 @@ protected:
         platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
         m_hWindow = platform::CreateRenderWindow("renderer", width, height);
         ASSERT_NE(m_hWindow, nullptr) << platform::GetGlBackEndError();
-        m_spRenderer = NiDX9Renderer::Create(0, 0, NiDX9Renderer::CREATE_STENCIL, m_hWindow,
-                                             m_hWindow);
+        m_spRenderer =
+            NiDX9Renderer::Create(0, 0, NiDX9Renderer::CREATE_STENCIL, m_hWindow, m_hWindow);
         ASSERT_NE(m_spRenderer, nullptr)
             << NiDX9Renderer::GetLastErrorString() << " " << platform::GetGlBackEndError();
     }
@@ -82,8 +82,8 @@ protected:
         std::uint32_t off = 0;
         for (std::uint32_t y = y1; y < y2; ++y) {
             for (std::uint32_t x = x1; x < x2; ++x) {
-                off += ((pixels[static_cast<std::size_t>(y) * width + x] ^ colour) & 0xFFFFFF) ? 1
-                                                                                              : 0;
+                off +=
+                    ((pixels[static_cast<std::size_t>(y) * width + x] ^ colour) & 0xFFFFFF) ? 1 : 0;
             }
         }
         return off;
@@ -156,8 +156,8 @@ TEST_F(GlRendererTest, RenderToTextureThroughAGroupWithItsOwnDepthBuffer) {
     // Off-screen groups are not presented.
     EXPECT_EQ(m_spRenderer->GetDisplayListCount(), 0u);
 
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 7));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 7));
     EXPECT_EQ(NiDX92DBufferData::GetBoundDepthTarget(),
               static_cast<NiDX92DBufferData*>(
                   m_spRenderer->GetDefaultDepthStencilBuffer()->GetRendererData())
@@ -193,8 +193,8 @@ TEST_F(GlRendererTest, RecreateResizesTheBackBuffer) {
     EXPECT_TRUE(static_cast<NiDX92DBufferData*>(depth->GetRendererData())->GetSurface());
     m_spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
     ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 7));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 7));
     ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     ASSERT_TRUE(m_spRenderer->EndFrame());
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
