@@ -147,8 +147,8 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_kOnscreenRenderTargetGroups.RemoveAll();
     m_kBuffersToDisplay.RemoveAll();
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
-    m_pkCurrRenderTargetGroup = nullptr;
-    m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    m_spCurrRenderTargetGroup = nullptr;
+    m_spCurrOnscreenRenderTargetGroup = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
 
     if (m_pkD3DDevice9) {
@@ -223,13 +223,19 @@ const char* NiDX9Renderer::GetDriverInfo() const {
     return const_cast<NiDX9Renderer*>(this)->GetDeviceDescription();
 }
 
+// Both follow the on-screen group (the window's group last begun).
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const {
-    return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetDepthStencilBuffer()
-                                        : nullptr;
+    const NiRenderTargetGroup* group = m_spCurrOnscreenRenderTargetGroup
+                                           ? m_spCurrOnscreenRenderTargetGroup.Get()
+                                           : m_spDefaultRenderTargetGroup.Get();
+    return group ? group->GetDepthStencilBuffer() : nullptr;
 }
 
 Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const {
-    return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
+    const NiRenderTargetGroup* group = m_spCurrOnscreenRenderTargetGroup
+                                           ? m_spCurrOnscreenRenderTargetGroup.Get()
+                                           : m_spDefaultRenderTargetGroup.Get();
+    return group ? group->GetBuffer(0) : nullptr;
 }
 
 const NiPixelFormat* NiDX9Renderer::GetTextureFormat(std::uint32_t table,

@@ -206,7 +206,7 @@ public:
         return m_spDefaultRenderTargetGroup;
     }
     NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override {
-        return m_pkCurrRenderTargetGroup;
+        return m_spCurrRenderTargetGroup.Get();
     }
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
     Ni2DBuffer* GetDefaultBackBuffer() const override;
@@ -261,7 +261,7 @@ public:
     bool CreateDepthStencilRendererData(Ni2DBuffer* buffer, const NiPixelFormat* format) override;
     // The last group begun whose first buffer is on screen.
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const {
-        return m_pkCurrOnscreenRenderTargetGroup;
+        return m_spCurrOnscreenRenderTargetGroup.Get();
     }
     // The on-screen buffers waiting to be presented at the end of the frame.
     std::uint32_t GetDisplayListCount() const { return m_kBuffersToDisplay.GetSize(); }
@@ -407,8 +407,10 @@ protected:
 
     // Render-target groups.
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
-    NiRenderTargetGroup* m_pkCurrRenderTargetGroup = nullptr;
-    NiRenderTargetGroup* m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    // Counted: a group the game lets go of while it is current stays alive until another
+    // one is begun.
+    NiRenderTargetGroupPtr m_spCurrRenderTargetGroup;
+    NiRenderTargetGroupPtr m_spCurrOnscreenRenderTargetGroup;
     NiTPointerMap<HWND, NiRenderTargetGroupPtr> m_kOnscreenRenderTargetGroups{37};
     std::uint32_t m_uiMaxNumRenderTargets = 0;
     bool m_bIndependentBitDepths = false;

@@ -75,7 +75,7 @@ bool NiDX9Renderer::DoDisplayFrame() {
 }
 
 void NiDX9Renderer::DoClearBuffer(const NiRect<float>* rect, std::uint32_t clearFlags) {
-    NiRenderTargetGroup* group = m_pkCurrRenderTargetGroup;
+    NiRenderTargetGroup* group = m_spCurrRenderTargetGroup;
     if (clearFlags == 0 || m_bDeviceLost || !group) {
         return;
     }
@@ -142,7 +142,7 @@ bool NiDX9Renderer::DoBeginUsingRenderTargetGroup(NiRenderTargetGroup* group,
     if (!BindRenderTargetGroup(group, failure)) {
         // The previous group is begun again (once: should it fail too, it stays as far as
         // it got rather than retrying without end).
-        NiRenderTargetGroup* previous = m_pkCurrRenderTargetGroup;
+        NiRenderTargetGroup* previous = m_spCurrRenderTargetGroup;
         if (previous && previous != group) {
             for (std::uint32_t i = 1; i < NiDX92DBufferData::MAX_RENDER_TARGETS; ++i) {
                 NiDX92DBufferData::UnbindRenderTarget(m_pkD3DDevice9, i);
@@ -155,16 +155,16 @@ bool NiDX9Renderer::DoBeginUsingRenderTargetGroup(NiRenderTargetGroup* group,
         NiDX9Trace("NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - %s", failure);
         return false;
     }
-    m_pkCurrRenderTargetGroup = group;
+    m_spCurrRenderTargetGroup = group;
     if (DataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
-        m_pkCurrOnscreenRenderTargetGroup = group;
+        m_spCurrOnscreenRenderTargetGroup = group;
     }
     DoClearBuffer(nullptr, clearFlags);
     return true;
 }
 
 bool NiDX9Renderer::DoEndUsingRenderTargetGroup() {
-    NiRenderTargetGroup* group = m_pkCurrRenderTargetGroup;
+    NiRenderTargetGroup* group = m_spCurrRenderTargetGroup;
     for (std::uint32_t i = 0; group && i < group->GetBufferCount(); ++i) {
         auto* data = DataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
         if (data && data->CanDisplayFrame()) {

@@ -238,10 +238,10 @@ bool NiDX9Renderer::ResetDevice() {
     }
     // The on-screen group follows the current group when that is on screen; a current
     // off-screen group leaves the default group on screen.
-    m_pkCurrOnscreenRenderTargetGroup =
-        (m_pkCurrRenderTargetGroup &&
-         DataAs<NiDX9OnscreenBufferData>(m_pkCurrRenderTargetGroup->GetBufferRendererData(0)))
-            ? m_pkCurrRenderTargetGroup
+    m_spCurrOnscreenRenderTargetGroup =
+        (m_spCurrRenderTargetGroup &&
+         DataAs<NiDX9OnscreenBufferData>(m_spCurrRenderTargetGroup->GetBufferRendererData(0)))
+            ? m_spCurrRenderTargetGroup.Get()
             : m_spDefaultRenderTargetGroup.Get();
     // 8. Texture formats and default images.
     if (!InitializeTextureDefaults()) {

@@ -362,3 +362,19 @@ TEST_F(FrameCycleTest, BackgroundColourRoundTrips) {
     EXPECT_NEAR(colour.b, 63.0f / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(colour.a, 0.0f);
 }
+
+TEST_F(FrameCycleTest, AGroupLetGoWhileCurrentStaysUsable) {
+    {
+        NiRenderTargetGroupPtr group = NiRenderTargetGroup::Create(1, m_spRenderer);
+        group->AttachBuffer(MakeTextureBuffer(64, 32), 0);
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(group, 0));
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    }
+    // The renderer still clears at the group's size, not from freed memory.
+    m_spLog->Clear();
+    (m_spRenderer.Get()->*ClearAccess::Get())(nullptr, 1);
+    EXPECT_EQ(m_spLog->Matching("Clear(1 [0 0 64 32]").size(), 1u) << Joined(m_spLog->GetLines());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+}
