@@ -13,6 +13,9 @@
 // (glClipControl). Pixel centres follow Direct3D 9: the device shifts all drawing by half
 // a pixel, once; the engine's own -0.5 in its screen projection stays as it is.
 //
+// Once a context has been made, SDL's video part and the OpenGL driver stay loaded until
+// the process ends.
+//
 // Drawing goes through the compatibility profile's fixed-function pipeline with a small
 // subset of states (blending, alpha test, depth, stencil, culling, colour writes, texture
 // stage colour/alpha operations, sampler filters and addressing). Shader programs are

@@ -91,6 +91,10 @@ GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::stri
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Once OpenGL has run, SDL's video part (and with it the driver) stays loaded for the
+    // rest of the process: reloading the driver for every device is slow.
+    static const bool s_bVideoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)s_bVideoKept;
     auto context = std::make_shared<GlContext>(window, raw);
     std::string missing;
     if (!context->m_kApi.Load(missing)) {

@@ -4,7 +4,7 @@
 // its texel as Direct3D reads it (the expected images are worked out from the formats'
 // definitions, not recorded).
 
-#include "tests/platform/GlDeviceFixture.h"
+#include "tests/platform/gl/GlDeviceFixture.h"
 
 #include <array>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "tests/platform/GlDeviceFixture.h"
+#include "tests/platform/gl/GlDeviceFixture.h"
 
 #include <string>
 
