@@ -167,7 +167,13 @@ void NullDevice::ReleaseBindings() {
 // --- device state -------------------------------------------------------------------------
 
 HRESULT NullDevice::TestCooperativeLevel() {
-    return D3D_OK;
+    std::vector<HRESULT>& levels = m_spState->m_kProfile.m_kCooperativeLevels;
+    if (levels.empty()) {
+        return D3D_OK;
+    }
+    const HRESULT level = levels.front();
+    levels.erase(levels.begin());
+    return level;
 }
 
 std::uint32_t NullDevice::GetAvailableTextureMem() {

@@ -378,3 +378,40 @@ TEST_F(FrameCycleTest, AGroupLetGoWhileCurrentStaysUsable) {
     ASSERT_TRUE(m_spRenderer->EndFrame());
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
 }
+
+namespace {
+int g_iLostCalls = 0;
+bool CountLoss(void*) {
+    ++g_iLostCalls;
+    return true;
+}
+} // namespace
+
+TEST_F(NullRendererTest, ALostDeviceSkipsFramesUntilItCanBeReset) {
+    m_kProfile.m_kCooperativeLevels = {D3DERR_DEVICELOST, D3DERR_DEVICELOST, D3DERR_DEVICENOTRESET};
+    Install();
+    ASSERT_NE(CreateWindowed(), nullptr);
+    g_iLostCalls = 0;
+    m_spRenderer->AddLostDeviceNotificationFunc(&CountLoss, nullptr);
+    m_spLog->Clear();
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        EXPECT_TRUE(m_spRenderer->IsDeviceLost());
+        ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
+            m_spRenderer->GetDefaultRenderTargetGroup(), 1));
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    }
+    // Nothing reached the device, and the loss was announced once.
+    EXPECT_TRUE(m_spLog->GetLines().empty());
+    EXPECT_EQ(g_iLostCalls, 1);
+    // The device can be reset now: the next frame resets it and draws again.
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_FALSE(m_spRenderer->IsDeviceLost());
+    EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
+    EXPECT_EQ(m_spLog->Matching("Reset(").size(), 1u);
+    EXPECT_EQ(m_spLog->Matching("BeginScene(").size(), 1u);
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+}
