@@ -68,6 +68,9 @@ struct D3D9NullProfile {
     std::uint32_t m_uiNonMaskableQualityLevels = 0;
     // More back buffers than this: CreateDevice lowers the count and fails.
     std::uint32_t m_uiMaxBackBuffers = 3;
+    // What TestCooperativeLevel answers, in order (D3DERR_DEVICELOST, ...); D3D_OK once
+    // they are used up.
+    std::vector<HRESULT> m_kCooperativeLevels;
     // The client size of every window a device presents into.
     std::uint32_t m_uiWindowWidth = 800;
     std::uint32_t m_uiWindowHeight = 600;

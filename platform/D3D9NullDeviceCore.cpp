@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace platform::null_d3d9 {
 
@@ -166,7 +167,13 @@ void NullDevice::ReleaseBindings() {
 // --- device state -------------------------------------------------------------------------
 
 HRESULT NullDevice::TestCooperativeLevel() {
-    return D3D_OK;
+    std::vector<HRESULT>& levels = m_spState->m_kProfile.m_kCooperativeLevels;
+    if (levels.empty()) {
+        return D3D_OK;
+    }
+    const HRESULT level = levels.front();
+    levels.erase(levels.begin());
+    return level;
 }
 
 std::uint32_t NullDevice::GetAvailableTextureMem() {
@@ -320,8 +327,14 @@ HRESULT NullDevice::EndScene() {
 HRESULT NullDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint32_t flags,
                           D3DCOLOR color, float z, std::uint32_t stencil) {
     const HRESULT result = (rectCount != 0 && !rects) ? D3DERR_INVALIDCALL : D3D_OK;
-    return Record(Log(), result, "Clear(%u, 0x%X, 0x%08X, %g, %u)", rectCount, flags, color,
-                  static_cast<double>(z), stencil);
+    // The rectangles (x1 y1 x2 y2 each) follow the count.
+    std::string area;
+    for (std::uint32_t i = 0; rects && i < rectCount && i < 4; ++i) {
+        area += " [" + std::to_string(rects[i].x1) + " " + std::to_string(rects[i].y1) + " " +
+                std::to_string(rects[i].x2) + " " + std::to_string(rects[i].y2) + "]";
+    }
+    return Record(Log(), result, "Clear(%u%s, 0x%X, 0x%08X, %g, %u)", rectCount, area.c_str(),
+                  flags, color, static_cast<double>(z), stencil);
 }
 
 } // namespace platform::null_d3d9

@@ -1,6 +1,6 @@
 #pragma once
-// Inside the null device: its objects and what they share. Only the null device's own
-// sources include this.
+// Inside the null device: its objects and what they share. Only the device back ends'
+// own sources include this (the OpenGL one checks presentation parameters with it).
 
 #include "platform/D3D9NullDevice.h"
 

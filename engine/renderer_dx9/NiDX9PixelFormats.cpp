@@ -164,3 +164,17 @@ NiPixelFormat* NewPixelFormatFromD3DFormat(D3DFORMAT format) {
     D3DFormatToPixelFormat(format, *pixelFormat);
     return pixelFormat;
 }
+
+D3DFORMAT PixelFormatToD3DFormat(const NiPixelFormat& pixelFormat) {
+    if (pixelFormat.GetRendererHint() > 0) {
+        return static_cast<D3DFORMAT>(pixelFormat.GetRendererHint());
+    }
+    for (const Layout& layout : kLayouts) {
+        NiPixelFormat candidate = layout.m_kPixelFormat;
+        candidate.SetRendererHint(-1);
+        if (candidate == pixelFormat) {
+            return layout.m_eFormat;
+        }
+    }
+    return D3DFMT_UNKNOWN;
+}

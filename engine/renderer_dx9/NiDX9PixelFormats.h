@@ -44,3 +44,6 @@ D3DFORMAT GetD3DFormatOfTextureFormat(std::uint32_t textureFormat);
 bool D3DFormatToPixelFormat(D3DFORMAT format, NiPixelFormat& pixelFormat);
 // The same as a new object the caller owns.
 NiPixelFormat* NewPixelFormatFromD3DFormat(D3DFORMAT format);
+// The Direct3D format of an engine pixel format: its renderer hint when set, else the
+// first Direct3D format of the same layout; D3DFMT_UNKNOWN when none has it.
+D3DFORMAT PixelFormatToD3DFormat(const NiPixelFormat& pixelFormat);

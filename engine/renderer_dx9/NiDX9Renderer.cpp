@@ -145,8 +145,10 @@ NiDX9Renderer::~NiDX9Renderer() {
         }
     }
     m_kOnscreenRenderTargetGroups.RemoveAll();
-    m_pkCurrRenderTargetGroup = nullptr;
-    m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    m_kBuffersToDisplay.RemoveAll();
+    NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
+    m_spCurrRenderTargetGroup = nullptr;
+    m_spCurrOnscreenRenderTargetGroup = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
 
     if (m_pkD3DDevice9) {
@@ -221,32 +223,19 @@ const char* NiDX9Renderer::GetDriverInfo() const {
     return const_cast<NiDX9Renderer*>(this)->GetDeviceDescription();
 }
 
-void NiDX9Renderer::SetBackgroundColor(const NiColorA& color) {
-    auto channel = [](float value) {
-        return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
-    };
-    m_uiBackground = (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) |
-                     channel(color.b);
-}
-
-void NiDX9Renderer::SetBackgroundColor(const NiColor& color) {
-    SetBackgroundColor(NiColorA(color.r, color.g, color.b, 1.0f));
-}
-
-void NiDX9Renderer::GetBackgroundColor(NiColorA& color) const {
-    color = NiColorA(static_cast<float>((m_uiBackground >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((m_uiBackground >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(m_uiBackground & 0xFF) / 255.0f,
-                     static_cast<float>(m_uiBackground >> 24) / 255.0f);
-}
-
+// Both follow the on-screen group (the window's group last begun).
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const {
-    return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetDepthStencilBuffer()
-                                        : nullptr;
+    const NiRenderTargetGroup* group = m_spCurrOnscreenRenderTargetGroup
+                                           ? m_spCurrOnscreenRenderTargetGroup.Get()
+                                           : m_spDefaultRenderTargetGroup.Get();
+    return group ? group->GetDepthStencilBuffer() : nullptr;
 }
 
 Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const {
-    return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
+    const NiRenderTargetGroup* group = m_spCurrOnscreenRenderTargetGroup
+                                           ? m_spCurrOnscreenRenderTargetGroup.Get()
+                                           : m_spDefaultRenderTargetGroup.Get();
+    return group ? group->GetBuffer(0) : nullptr;
 }
 
 const NiPixelFormat* NiDX9Renderer::GetTextureFormat(std::uint32_t table,

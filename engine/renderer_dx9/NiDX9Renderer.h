@@ -13,7 +13,10 @@
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiTArray.h"
 #include "engine/core/NiTMap.h"
+#include "engine/core/NiTPointerList.h"
+#include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9PixelFormats.h"
 #include "platform/D3D9Interfaces.h"
 
@@ -203,7 +206,7 @@ public:
         return m_spDefaultRenderTargetGroup;
     }
     NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override {
-        return m_pkCurrRenderTargetGroup;
+        return m_spCurrRenderTargetGroup.Get();
     }
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
     Ni2DBuffer* GetDefaultBackBuffer() const override;
@@ -247,6 +250,62 @@ public:
 
     bool CreateSourceTextureRendererData(NiSourceTexture* texture) override;
 
+    // --- render-target groups, depth/stencil buffers ----------------------------------
+    // At most the group limit of buffers, each with a surface, all of one size, not
+    // multisampled and (unless the device allows otherwise) of one bit depth; a depth
+    // buffer's data must hold a surface.
+    bool ValidateRenderTargetGroup(NiRenderTargetGroup* group) override;
+    bool IsDepthBufferCompatible(Ni2DBuffer* buffer, NiDepthStencilBuffer* depthBuffer) override;
+    // Depth/stencil data for a depth/stencil buffer in the format; false for another
+    // kind of buffer or a format the adapter refuses.
+    bool CreateDepthStencilRendererData(Ni2DBuffer* buffer, const NiPixelFormat* format) override;
+    // The last group begun whose first buffer is on screen.
+    NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const {
+        return m_spCurrOnscreenRenderTargetGroup.Get();
+    }
+    // The on-screen buffers waiting to be presented at the end of the frame.
+    std::uint32_t GetDisplayListCount() const { return m_kBuffersToDisplay.GetSize(); }
+
+    // Texture data that lives in the device's default pool and is rebuilt after a reset:
+    // the textures are listed so that a reset purges and rebuilds their data. The data
+    // objects come with the texture manager; until then a texture that already has data
+    // is listed (true) and others are refused (false). Cube maps and dynamic textures
+    // have no engine class yet and are refused.
+    bool CreateRenderedTextureRendererData(NiRenderedTexture* texture) override;
+    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* texture) override;
+    bool CreateDynamicTextureRendererData(NiDynamicTexture* texture) override;
+    // Clear the texture's data pointer and take it off its list.
+    void RemoveRenderedTextureData(NiTexture* texture);
+    void RemoveRenderedCubeMapData(NiTexture* texture);
+    void RemoveDynamicTextureData(NiTexture* texture);
+    std::uint32_t GetRenderedTextureCount() const { return m_kRenderedTextures.GetCount(); }
+
+    // --- device loss and reset ----------------------------------------------------------
+    // Callbacks around a reset (before: true, after: false) and on a lost device; the
+    // data pointer goes back to the callback. A false result makes the reset fail (or
+    // stops the lost-device calls for this loss).
+    using ResetNotifyFunction = bool (*)(bool beforeReset, void* data);
+    using LostDeviceNotifyFunction = bool (*)(void* data);
+    // Adds a callback; returns its index. Removing leaves an empty (skipped) entry.
+    std::uint32_t AddResetNotificationFunc(ResetNotifyFunction function, void* data);
+    bool RemoveResetNotificationFunc(ResetNotifyFunction function);
+    std::uint32_t AddLostDeviceNotificationFunc(LostDeviceNotifyFunction function, void* data);
+    bool RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunction function);
+
+    // True when the device can be used this frame (it resets a device that waits for it).
+    bool LostDeviceRestore();
+    // New presentation parameters (the arguments mean what they mean for Create; a null
+    // window keeps the device window): 2 they took effect, 1 they failed and the old ones
+    // were restored, 0 even those failed.
+    std::uint32_t Recreate(std::uint32_t width, std::uint32_t height, std::uint32_t useFlags,
+                           HWND deviceWindow, std::uint32_t frameBufferFormat,
+                           std::uint32_t depthStencilFormat, std::uint32_t presentationInterval,
+                           std::uint32_t swapEffect, std::uint32_t frameBufferMode,
+                           std::uint32_t backBufferCount, std::uint32_t refreshRate);
+    // Releases what lives in the default pool, resets the device with the default
+    // group's presentation parameters and builds it all again.
+    bool ResetDevice();
+
     // Bits per pixel by numeric Direct3D format value, below 118.
     static constexpr std::uint32_t FORMAT_BIT_DEPTH_COUNT = 118;
     std::int32_t GetBitDepthOfFormatValue(std::uint32_t format) const {
@@ -272,6 +331,16 @@ protected:
                                  D3DRESOURCETYPE resourceType);
     bool CreateDefaultRenderTargetGroup(const D3DPRESENT_PARAMETERS& parameters);
     void ReleaseTextureTables();
+
+    bool DoBeginFrame() override;
+    bool DoEndFrame() override;
+    bool DoDisplayFrame() override;
+    void DoClearBuffer(const NiRect<float>* rect, std::uint32_t clearFlags) override;
+    bool DoBeginUsingRenderTargetGroup(NiRenderTargetGroup* group,
+                                       std::uint32_t clearFlags) override;
+    bool DoEndUsingRenderTargetGroup() override;
+    // Binds the group's buffers and depth buffer; the reason when one fails.
+    bool BindRenderTargetGroup(NiRenderTargetGroup* group, const char*& failure);
 
     void DoSetCameraData(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
                          const NiPoint3& right, const NiFrustum& frustum,
@@ -338,12 +407,25 @@ protected:
 
     // Render-target groups.
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
-    NiRenderTargetGroup* m_pkCurrRenderTargetGroup = nullptr;
-    NiRenderTargetGroup* m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    // Counted: a group the game lets go of while it is current stays alive until another
+    // one is begun.
+    NiRenderTargetGroupPtr m_spCurrRenderTargetGroup;
+    NiRenderTargetGroupPtr m_spCurrOnscreenRenderTargetGroup;
     NiTPointerMap<HWND, NiRenderTargetGroupPtr> m_kOnscreenRenderTargetGroups{37};
     std::uint32_t m_uiMaxNumRenderTargets = 0;
     bool m_bIndependentBitDepths = false;
     bool m_bMRTPostPixelShaderBlending = false;
+
+    // Frame cycle and resets.
+    D3DVIEWPORT9 m_kClearViewport{0, 0, 0, 0, 0.0f, 1.0f};
+    NiTPointerList<NiPointer<NiDX92DBufferData>> m_kBuffersToDisplay;
+    NiTPointerMap<NiTexture*, NiTexture::RendererData*> m_kRenderedTextures{37};
+    NiTPointerMap<NiTexture*, NiTexture::RendererData*> m_kRenderedCubeMaps{37};
+    NiTPointerMap<NiTexture*, NiTexture::RendererData*> m_kDynamicTextures{37};
+    NiTArray<ResetNotifyFunction> m_kResetNotifyFuncs{0, 1};
+    NiTArray<void*> m_kResetNotifyFuncData{0, 1};
+    NiTArray<LostDeviceNotifyFunction> m_kLostDeviceNotifyFuncs{0, 1};
+    NiTArray<void*> m_kLostDeviceNotifyFuncData{0, 1};
 
     NiSourceTexturePtr m_spFallbackTexture;
     ShaderCaps m_kShaderCaps;

@@ -75,7 +75,7 @@ void NiDX9Renderer::DoSetCameraData(const NiPoint3& location, const NiPoint3& di
     }
     m_pkD3DDevice9->SetTransform(D3DTS_PROJECTION, &proj);
 
-    const NiRenderTargetGroup* group = m_pkCurrRenderTargetGroup;
+    const NiRenderTargetGroup* group = m_spCurrRenderTargetGroup;
     const auto width = static_cast<float>(group ? group->GetWidth(0) : 0);
     const auto height = static_cast<float>(group ? group->GetHeight(0) : 0);
     m_kD3DPort.X = static_cast<std::uint32_t>(port.m_fLeft * width);

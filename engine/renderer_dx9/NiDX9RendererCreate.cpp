@@ -219,7 +219,7 @@ bool NiDX9Renderer::CreateDefaultRenderTargetGroup(const D3DPRESENT_PARAMETERS& 
     const NiPixelFormat* format = m_spDefaultRenderTargetGroup->GetPixelFormat(0);
     const auto backBufferFormat = static_cast<D3DFORMAT>(format ? format->GetRendererHint() : 0);
     m_eAdapterFormat = GetAdapterFormatFor(GetFrameBufferFormatFromD3DFormat(backBufferFormat));
-    m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
-    m_pkCurrOnscreenRenderTargetGroup = m_spDefaultRenderTargetGroup;
+    m_spCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
+    m_spCurrOnscreenRenderTargetGroup = m_spDefaultRenderTargetGroup;
     return true;
 }

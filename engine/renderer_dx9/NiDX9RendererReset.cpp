@@ -1,0 +1,273 @@
+#include "engine/core/NiRenderedTexture.h"
+#include "engine/renderer_dx9/NiDX92DBufferData.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiDX9Trace.h"
+
+namespace {
+
+template <class To> To* DataAs(Ni2DBuffer::RendererData* data) {
+    return NiDynamicCast<To>(dynamic_cast<NiDX92DBufferData*>(data));
+}
+
+// Every listed texture's data is dropped; the list keeps the textures with null values.
+void PurgeAll(NiTPointerMap<NiTexture*, NiTexture::RendererData*>& map) {
+    for (auto pos = map.GetFirstPos(); pos;) {
+        NiTexture* texture = nullptr;
+        NiTexture::RendererData* data = nullptr;
+        map.GetNext(pos, texture, data);
+        map.SetAt(texture, nullptr);
+        if (texture) {
+            texture->SetRendererData(nullptr);
+        }
+    }
+}
+
+} // namespace
+
+// --- texture data rebuilt after resets
+// ------------------------------------------------------------
+
+bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* texture) {
+    if (!texture) {
+        return false;
+    }
+    NiTexture::RendererData* data = texture->GetRendererData();
+    if (!data) {
+        return false;
+    }
+    m_kRenderedTextures.SetAt(texture, data);
+    return true;
+}
+
+bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) {
+    return false;
+}
+
+bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*) {
+    return false;
+}
+
+void NiDX9Renderer::RemoveRenderedTextureData(NiTexture* texture) {
+    if (texture) {
+        texture->SetRendererData(nullptr);
+        m_kRenderedTextures.RemoveAt(texture);
+    }
+}
+
+void NiDX9Renderer::RemoveRenderedCubeMapData(NiTexture* texture) {
+    if (texture) {
+        texture->SetRendererData(nullptr);
+        m_kRenderedCubeMaps.RemoveAt(texture);
+    }
+}
+
+void NiDX9Renderer::RemoveDynamicTextureData(NiTexture* texture) {
+    if (texture) {
+        texture->SetRendererData(nullptr);
+        m_kDynamicTextures.RemoveAt(texture);
+    }
+}
+
+// --- callbacks ----------------------------------------------------------------------------------
+
+std::uint32_t NiDX9Renderer::AddResetNotificationFunc(ResetNotifyFunction function, void* data) {
+    const std::uint32_t index = m_kResetNotifyFuncs.Add(function);
+    m_kResetNotifyFuncData.SetAt(index, data);
+    return index;
+}
+
+bool NiDX9Renderer::RemoveResetNotificationFunc(ResetNotifyFunction function) {
+    for (std::uint32_t i = 0; i < m_kResetNotifyFuncs.GetSize(); ++i) {
+        if (m_kResetNotifyFuncs.GetAt(i) == function) {
+            m_kResetNotifyFuncs.SetAt(i, nullptr);
+            m_kResetNotifyFuncData.SetAt(i, nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t NiDX9Renderer::AddLostDeviceNotificationFunc(LostDeviceNotifyFunction function,
+                                                           void* data) {
+    const std::uint32_t index = m_kLostDeviceNotifyFuncs.Add(function);
+    m_kLostDeviceNotifyFuncData.SetAt(index, data);
+    return index;
+}
+
+bool NiDX9Renderer::RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunction function) {
+    for (std::uint32_t i = 0; i < m_kLostDeviceNotifyFuncs.GetSize(); ++i) {
+        if (m_kLostDeviceNotifyFuncs.GetAt(i) == function) {
+            m_kLostDeviceNotifyFuncs.SetAt(i, nullptr);
+            m_kLostDeviceNotifyFuncData.SetAt(i, nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- loss and reset ----------------------------------------------------------------------------
+
+bool NiDX9Renderer::LostDeviceRestore() {
+    const HRESULT level = m_pkD3DDevice9->TestCooperativeLevel();
+    if (level == D3DERR_DEVICENOTRESET) {
+        const bool reset = ResetDevice();
+        m_bDeviceLost = reset ? 0 : 1;
+        return reset;
+    }
+    if (level == D3DERR_DEVICELOST) {
+        if (m_bDeviceLost) {
+            return false;
+        }
+        m_bDeviceLost = 1;
+        for (std::uint32_t i = 0; i < m_kLostDeviceNotifyFuncs.GetSize(); ++i) {
+            LostDeviceNotifyFunction function = m_kLostDeviceNotifyFuncs.GetAt(i);
+            if (function && !function(m_kLostDeviceNotifyFuncData.GetAt(i))) {
+                NiDX9Trace("NiDX9Renderer::LostDeviceRestore> Lost device notification "
+                           "function failed\n");
+                break;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t NiDX9Renderer::Recreate(std::uint32_t width, std::uint32_t height,
+                                      std::uint32_t useFlags, HWND deviceWindow,
+                                      std::uint32_t frameBufferFormat,
+                                      std::uint32_t depthStencilFormat,
+                                      std::uint32_t presentationInterval, std::uint32_t swapEffect,
+                                      std::uint32_t frameBufferMode, std::uint32_t backBufferCount,
+                                      std::uint32_t refreshRate) {
+    auto* onscreen = m_spDefaultRenderTargetGroup
+                         ? DataAs<NiDX9ImplicitBufferData>(
+                               m_spDefaultRenderTargetGroup->GetBufferRendererData(0))
+                         : nullptr;
+    if (!onscreen) {
+        return 0;
+    }
+    D3DPRESENT_PARAMETERS& parameters = onscreen->GetPresentParams();
+    const D3DPRESENT_PARAMETERS saved = parameters;
+    if (!InitializePresentParams(deviceWindow, width, height, useFlags, frameBufferMode,
+                                 frameBufferFormat, depthStencilFormat, backBufferCount, swapEffect,
+                                 refreshRate, presentationInterval, parameters)) {
+        parameters = saved;
+        return 0;
+    }
+    if (ResetDevice()) {
+        return 2;
+    }
+    NiDX9Trace("NiDX9Renderer::Recreate> Could not reset device to desired parameters - trying "
+               "to recover original values\n");
+    // The data may have been replaced by the reset's rebuild: look it up again.
+    onscreen =
+        DataAs<NiDX9ImplicitBufferData>(m_spDefaultRenderTargetGroup->GetBufferRendererData(0));
+    if (!onscreen) {
+        return 0;
+    }
+    onscreen->GetPresentParams() = saved;
+    if (ResetDevice()) {
+        return 1;
+    }
+    NiDX9Trace("NiDX9Renderer::Recreate> Could not recover original presentation parameters\n");
+    return 0;
+}
+
+bool NiDX9Renderer::ResetDevice() {
+    IDirect3DDevice9* device = m_pkD3DDevice9;
+    // 1. What refers to the default pool lets go of it.
+    for (std::uint32_t i = 1; i < NiDX92DBufferData::MAX_RENDER_TARGETS; ++i) {
+        NiDX92DBufferData::UnbindRenderTarget(device, i);
+    }
+    // 2. The window groups' back and depth buffers.
+    for (auto pos = m_kOnscreenRenderTargetGroups.GetFirstPos(); pos;) {
+        HWND window = nullptr;
+        NiRenderTargetGroupPtr group;
+        m_kOnscreenRenderTargetGroups.GetNext(pos, window, group);
+        if (!group) {
+            continue;
+        }
+        if (auto* data = DataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
+            data->Shutdown();
+        }
+        if (auto* depth =
+                DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
+            depth->Shutdown();
+        }
+    }
+    // 3. Default-pool textures: purged, their map entries kept for the rebuild.
+    PurgeAll(m_kRenderedTextures);
+    PurgeAll(m_kRenderedCubeMaps);
+    PurgeAll(m_kDynamicTextures);
+    // 4. The game's depth/stencil buffers.
+    NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
+    // 5. Callbacks before the reset.
+    for (std::uint32_t i = 0; i < m_kResetNotifyFuncs.GetSize(); ++i) {
+        ResetNotifyFunction function = m_kResetNotifyFuncs.GetAt(i);
+        if (function && !function(true, m_kResetNotifyFuncData.GetAt(i))) {
+            NiDX9Trace("NiDX9Renderer::Recreate> Reset notification function failed before "
+                       "device reset - FAILING\n");
+            return false;
+        }
+    }
+    // 6. The reset itself, with the default group's presentation parameters.
+    auto* onscreen = m_spDefaultRenderTargetGroup
+                         ? DataAs<NiDX9ImplicitBufferData>(
+                               m_spDefaultRenderTargetGroup->GetBufferRendererData(0))
+                         : nullptr;
+    if (!onscreen || Failed(device->Reset(&onscreen->GetPresentParams()))) {
+        return false;
+    }
+    m_kPresentParams = onscreen->GetPresentParams();
+    // 7. The window groups take their surfaces again.
+    ++m_uiResetCounter;
+    for (auto pos = m_kOnscreenRenderTargetGroups.GetFirstPos(); pos;) {
+        HWND window = nullptr;
+        NiRenderTargetGroupPtr group;
+        m_kOnscreenRenderTargetGroups.GetNext(pos, window, group);
+        if (!group) {
+            continue;
+        }
+        if (auto* data = DataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
+            data->Recreate(device);
+        }
+        if (auto* depth =
+                DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
+            depth->Recreate(device);
+        }
+    }
+    // The on-screen group follows the current group when that is on screen; a current
+    // off-screen group leaves the default group on screen.
+    m_spCurrOnscreenRenderTargetGroup =
+        (m_spCurrRenderTargetGroup &&
+         DataAs<NiDX9OnscreenBufferData>(m_spCurrRenderTargetGroup->GetBufferRendererData(0)))
+            ? m_spCurrRenderTargetGroup.Get()
+            : m_spDefaultRenderTargetGroup.Get();
+    // 8. Texture formats and default images.
+    if (!InitializeTextureDefaults()) {
+        NiDX9Trace("NiDX9Renderer::Recreate> Could not initialize texture defaults - FAILING\n");
+        return false;
+    }
+    // 9. Default-pool textures rebuild their data (the texture manager's data objects
+    // re-enter them in their lists).
+    for (auto pos = m_kRenderedTextures.GetFirstPos(); pos;) {
+        NiTexture* texture = nullptr;
+        NiTexture::RendererData* data = nullptr;
+        m_kRenderedTextures.GetNext(pos, texture, data);
+        if (auto* rendered = NiDynamicCast<NiRenderedTexture>(texture)) {
+            CreateRenderedTextureRendererData(rendered);
+        }
+    }
+    // 10. The game's depth/stencil buffers.
+    NiDX9AdditionalDepthStencilBufferData::RecreateAll(device);
+    // 11. Callbacks after the reset.
+    for (std::uint32_t i = 0; i < m_kResetNotifyFuncs.GetSize(); ++i) {
+        ResetNotifyFunction function = m_kResetNotifyFuncs.GetAt(i);
+        if (function && !function(false, m_kResetNotifyFuncData.GetAt(i))) {
+            NiDX9Trace("NiDX9Renderer::Recreate> Reset notification function failed after "
+                       "device reset - FAILING\n");
+            return false;
+        }
+    }
+    return true;
+}

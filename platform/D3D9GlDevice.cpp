@@ -1,0 +1,799 @@
+#include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9NullObjects.h"
+#include "platform/D3D9States.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::gl_d3d9 {
+namespace {
+
+bool IsPowerOfTwo(std::uint32_t value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+std::uint32_t FullChainLevels(std::uint32_t width, std::uint32_t height) {
+    std::uint32_t levels = 1;
+    for (std::uint32_t size = std::max(width, height); size > 1; size >>= 1) {
+        ++levels;
+    }
+    return levels;
+}
+
+bool Contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format) {
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+GlSurface* AsSurface(IDirect3DSurface9* surface) {
+    return static_cast<GlSurface*>(surface);
+}
+
+} // namespace
+
+GlDevice::GlDevice(GlContextPtr context, const D3DCAPS9& caps,
+                   std::shared_ptr<const DisplayModeSource> modes, const D3D9NullProfile& profile,
+                   std::uint32_t adapter, const D3DDISPLAYMODE& desktop)
+    : m_spContext(std::move(context)), m_kCaps(caps), m_spModes(std::move(modes)),
+      m_kProfile(profile), m_uiAdapter(adapter), m_kDesktop(desktop) {
+    m_spContext->m_pkDevice = this;
+}
+
+GlDevice::~GlDevice() {
+    m_spContext->MakeCurrent();
+    ReleaseBindings();
+    ReleaseImplicitSurfaces();
+    const gl::GlApi& gl = Api();
+    gl.DeleteFramebuffers(1, &m_uiFramebuffer);
+    gl.DeleteFramebuffers(1, &m_uiReadFramebuffer);
+    gl.DeleteBuffers(1, &m_uiScratchVertices);
+    gl.DeleteBuffers(1, &m_uiScratchIndices);
+    gl.DeleteTextures(1, &m_uiWhiteTexture);
+    gl.DeleteSamplers(kMaxSamplers, m_auiSamplers.data());
+    m_spContext->m_pkDevice = nullptr;
+}
+
+bool GlDevice::Initialize(const D3DPRESENT_PARAMETERS& parameters) {
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    // Direct3D's clip depth runs from 0 to 1.
+    gl.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    // Drawing flips y so that rows are kept top row first; Direct3D's clockwise triangles
+    // then turn counter-clockwise in GL's window coordinates.
+    gl.FrontFace(GL_CCW);
+    gl.GenFramebuffers(1, &m_uiFramebuffer);
+    gl.GenFramebuffers(1, &m_uiReadFramebuffer);
+    gl.GenBuffers(1, &m_uiScratchVertices);
+    gl.GenBuffers(1, &m_uiScratchIndices);
+    gl.GenSamplers(kMaxSamplers, m_auiSamplers.data());
+    // Stages whose texture is missing read opaque white.
+    const std::uint32_t white = 0xFFFFFFFFu;
+    gl.GenTextures(1, &m_uiWhiteTexture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, m_uiWhiteTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  &white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (!BuildImplicitSurfaces(parameters)) {
+        return false;
+    }
+    ResetStates();
+    SDL_GL_SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0
+                                                                                            : 1);
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool GlDevice::BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
+    m_kParameters = parameters;
+    const GlFormat* colourFormat = FindGlFormat(parameters.BackBufferFormat);
+    if (!colourFormat) {
+        return false;
+    }
+    const D3DSURFACE_DESC colour{parameters.BackBufferFormat, D3DRTYPE_SURFACE,
+                                 D3DUSAGE_RENDERTARGET,       D3DPOOL_DEFAULT,
+                                 parameters.MultiSampleType,  parameters.MultiSampleQuality,
+                                 parameters.BackBufferWidth,  parameters.BackBufferHeight};
+    for (std::uint32_t i = 0; i < std::max(parameters.BackBufferCount, 1u); ++i) {
+        auto* surface = new GlSurface(m_spContext, colour, colourFormat, GlSurface::TEXTURE);
+        m_kBackBuffers.push_back(surface);
+        if (!surface->CreateStorage()) {
+            return false;
+        }
+    }
+    Hold<IDirect3DSurface9>(m_apkRenderTargets[0], m_kBackBuffers.front());
+    if (parameters.EnableAutoDepthStencil) {
+        const GlFormat* depthFormat = FindGlFormat(parameters.AutoDepthStencilFormat);
+        if (!depthFormat || !depthFormat->m_bDepth) {
+            return false;
+        }
+        D3DSURFACE_DESC depth = colour;
+        depth.Format = parameters.AutoDepthStencilFormat;
+        depth.Usage = D3DUSAGE_DEPTHSTENCIL;
+        m_pkAutoDepth = new GlSurface(m_spContext, depth, depthFormat, GlSurface::RENDERBUFFER);
+        if (!m_pkAutoDepth->CreateStorage()) {
+            return false;
+        }
+        Hold<IDirect3DSurface9>(m_pkDepthStencil, m_pkAutoDepth);
+    }
+    m_kViewport =
+        D3DVIEWPORT9{0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
+    m_bTargetsDirty = true;
+    return true;
+}
+
+void GlDevice::ReleaseImplicitSurfaces() {
+    for (GlSurface* surface : m_kBackBuffers) {
+        surface->Release();
+    }
+    m_kBackBuffers.clear();
+    if (m_pkAutoDepth) {
+        m_pkAutoDepth->Release();
+        m_pkAutoDepth = nullptr;
+    }
+}
+
+void GlDevice::ReleaseBindings() {
+    for (IDirect3DSurface9*& target : m_apkRenderTargets) {
+        Hold<IDirect3DSurface9>(target, nullptr);
+    }
+    Hold<IDirect3DSurface9>(m_pkDepthStencil, nullptr);
+    for (IDirect3DBaseTexture9*& texture : m_apkTextures) {
+        Hold<IDirect3DBaseTexture9>(texture, nullptr);
+    }
+    for (IDirect3DVertexBuffer9*& stream : m_apkStreams) {
+        Hold<IDirect3DVertexBuffer9>(stream, nullptr);
+    }
+    Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
+    Hold<IDirect3DVertexDeclaration9>(m_pkDeclaration, nullptr);
+    Hold<IDirect3DVertexShader9>(m_pkVertexShader, nullptr);
+    Hold<IDirect3DPixelShader9>(m_pkPixelShader, nullptr);
+    m_bTargetsDirty = true;
+}
+
+void GlDevice::ResetStates() {
+    m_auiRenderStates.fill(0);
+    m_auiRenderStates[D3DRS_ZENABLE] = m_kParameters.EnableAutoDepthStencil ? 1 : 0;
+    m_auiRenderStates[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    m_auiRenderStates[D3DRS_ZWRITEENABLE] = 1;
+    m_auiRenderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    m_auiRenderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    m_auiRenderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
+    m_auiRenderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    m_auiRenderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    m_auiRenderStates[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
+    m_auiRenderStates[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
+    m_auiRenderStates[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
+    m_auiRenderStates[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
+    m_auiRenderStates[D3DRS_STENCILMASK] = 0xFFFFFFFFu;
+    m_auiRenderStates[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
+    m_auiRenderStates[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    m_auiRenderStates[D3DRS_LIGHTING] = 1;
+    m_auiRenderStates[D3DRS_COLORWRITEENABLE] = 0xF;
+    m_auiRenderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
+        auto& s = m_aauiStageStates[stage];
+        s.fill(0);
+        s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        s[D3DTSS_TEXCOORDINDEX] = stage;
+    }
+    for (auto& s : m_aauiSamplerStates) {
+        s.fill(0);
+        s[D3DSAMP_ADDRESSU] = s[D3DSAMP_ADDRESSV] = s[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
+        s[D3DSAMP_MAGFILTER] = s[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+        s[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+    }
+    m_kTransforms.clear();
+    m_uiFVF = 0;
+}
+
+// --- device state ---------------------------------------------------------------------------
+
+HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
+    if (!caps) {
+        return D3DERR_INVALIDCALL;
+    }
+    *caps = m_kCaps;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetDisplayMode(std::uint32_t swapChain, D3DDISPLAYMODE* mode) {
+    if (!mode || swapChain != 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (m_kParameters.Windowed) {
+        *mode = m_kDesktop;
+    } else {
+        *mode = D3DDISPLAYMODE{m_kParameters.BackBufferWidth, m_kParameters.BackBufferHeight,
+                               m_kParameters.FullScreen_RefreshRateInHz, m_kDesktop.Format};
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
+    if (!parameters) {
+        return D3DERR_INVALIDCALL;
+    }
+    SDL_Window* window = m_spContext->m_pkWindow;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    D3D9NullProfile profile = m_kProfile;
+    profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
+    profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
+    const HRESULT result = null_d3d9::AdjustPresentParameters(profile, m_spModes.get(), m_uiAdapter,
+                                                              m_kDesktop, *parameters);
+    if (Failed(result)) {
+        return result;
+    }
+    // A mode change: the window goes to full screen at the mode, or back to a window.
+    const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!parameters->Windowed) {
+        SDL_DisplayMode mode{SDL_PIXELFORMAT_RGB888, static_cast<int>(parameters->BackBufferWidth),
+                             static_cast<int>(parameters->BackBufferHeight),
+                             static_cast<int>(parameters->FullScreen_RefreshRateInHz), nullptr};
+        if (SDL_SetWindowDisplayMode(window, &mode) != 0 ||
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            SetBackEndError(std::string("full-screen mode refused: ") + SDL_GetError());
+            return D3DERR_NOTAVAILABLE;
+        }
+    } else if (fullScreen && SDL_SetWindowFullscreen(window, 0) != 0) {
+        SetBackEndError(std::string("leaving full screen refused: ") + SDL_GetError());
+        return D3DERR_NOTAVAILABLE;
+    }
+    m_spContext->MakeCurrent();
+    ReleaseBindings();
+    ReleaseImplicitSurfaces();
+    if (!BuildImplicitSurfaces(*parameters)) {
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    ResetStates();
+    SDL_GL_SetSwapInterval(parameters->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0
+                                                                                             : 1);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
+    if (m_kBackBuffers.empty()) {
+        return D3DERR_INVALIDCALL;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    GlSurface* back = m_kBackBuffers.front();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, back);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_spContext->m_pkWindow, &width, &height);
+    const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
+    const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
+    gl.Disable(GL_SCISSOR_TEST);
+    // Our rows run top first, the window's bottom first.
+    gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                       (sourceWidth == width && sourceHeight == height) ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(m_spContext->m_pkWindow);
+    m_bTargetsDirty = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index,
+                                D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) {
+    if (!surface || swapChain != 0 || type != D3DBACKBUFFER_TYPE_MONO ||
+        index >= m_kBackBuffers.size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    *surface = AddRefd<IDirect3DSurface9>(m_kBackBuffers[index]);
+    return D3D_OK;
+}
+
+void GlDevice::SetGammaRamp(std::uint32_t swapChain, std::uint32_t, const D3DGAMMARAMP* ramp) {
+    if (ramp && swapChain == 0) {
+        m_kGammaRamp = *ramp;
+        SDL_SetWindowGammaRamp(m_spContext->m_pkWindow, ramp->red, ramp->green, ramp->blue);
+    }
+}
+
+void GlDevice::GetGammaRamp(std::uint32_t swapChain, D3DGAMMARAMP* ramp) {
+    if (ramp && swapChain == 0) {
+        *ramp = m_kGammaRamp;
+    }
+}
+
+HRESULT GlDevice::ValidateDevice(std::uint32_t* passes) {
+    if (passes) {
+        *passes = 1;
+    }
+    return D3D_OK;
+}
+
+// --- resources --------------------------------------------------------------------------------
+
+HRESULT GlDevice::CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3DFORMAT format,
+                                D3DPOOL pool, std::uint32_t width, std::uint32_t height,
+                                std::uint32_t& levels) const {
+    if (width == 0 || height == 0 || width > m_kCaps.MaxTextureWidth ||
+        height > m_kCaps.MaxTextureHeight || !FindGlFormat(format)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_DEFAULT) {
+        return D3DERR_INVALIDCALL;
+    }
+    const std::vector<D3DFORMAT>& formats =
+        (usage & D3DUSAGE_RENDERTARGET)   ? m_kProfile.m_kRenderTargetFormats
+        : (usage & D3DUSAGE_DEPTHSTENCIL) ? m_kProfile.m_kDepthFormats
+                                          : m_kProfile.m_kTextureFormats;
+    if (!Contains(formats, format)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (type == D3DRTYPE_CUBETEXTURE && width != height) {
+        return D3DERR_INVALIDCALL;
+    }
+    const GlFormat* glFormat = FindGlFormat(format);
+    if (glFormat->m_bCompressed && (width % 4 != 0 || height % 4 != 0) &&
+        !(IsPowerOfTwo(width) && IsPowerOfTwo(height))) {
+        return D3DERR_INVALIDCALL;
+    }
+    const std::uint32_t full = FullChainLevels(width, height);
+    if (levels == 0) {
+        levels = (usage & D3DUSAGE_RENDERTARGET) ? 1 : full;
+    }
+    return levels > full ? D3DERR_INVALIDCALL : D3D_OK;
+}
+
+HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                IDirect3DTexture9** texture) {
+    std::uint32_t made = levels;
+    if (!texture) {
+        return D3DERR_INVALIDCALL;
+    }
+    const HRESULT result =
+        CheckResource(usage, D3DRTYPE_TEXTURE, format, pool, width, height, made);
+    if (Failed(result)) {
+        return result;
+    }
+    auto* created = new GlTexture(m_spContext);
+    const D3DSURFACE_DESC top{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, width,
+                              height};
+    if (!created->Build(top, FindGlFormat(format), made)) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *texture = created;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
+                                    D3DFORMAT format, D3DPOOL pool,
+                                    IDirect3DCubeTexture9** texture) {
+    std::uint32_t made = levels;
+    if (!texture) {
+        return D3DERR_INVALIDCALL;
+    }
+    const HRESULT result =
+        CheckResource(usage, D3DRTYPE_CUBETEXTURE, format, pool, edge, edge, made);
+    if (Failed(result)) {
+        return result;
+    }
+    auto* created = new GlCubeTexture(m_spContext);
+    const D3DSURFACE_DESC top{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, edge,
+                              edge};
+    if (!created->Build(top, FindGlFormat(format), made)) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *texture = created;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
+                                     D3DPOOL pool, IDirect3DVertexBuffer9** buffer) {
+    if (!buffer || length == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    *buffer = new GlVertexBuffer(
+        m_spContext,
+        D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf});
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format,
+                                    D3DPOOL pool, IDirect3DIndexBuffer9** buffer) {
+    if (!buffer || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
+        return D3DERR_INVALIDCALL;
+    }
+    *buffer = new GlIndexBuffer(
+        m_spContext, D3DINDEXBUFFER_DESC{format, D3DRTYPE_INDEXBUFFER, usage, pool, length});
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                     D3DMULTISAMPLE_TYPE multiSample, std::uint32_t quality,
+                                     std::int32_t, IDirect3DSurface9** surface) {
+    std::uint32_t levels = 1;
+    if (!surface) {
+        return D3DERR_INVALIDCALL;
+    }
+    const HRESULT result = CheckResource(D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, format,
+                                         D3DPOOL_DEFAULT, width, height, levels);
+    if (Failed(result)) {
+        return result;
+    }
+    auto* created =
+        new GlSurface(m_spContext,
+                      D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET,
+                                      D3DPOOL_DEFAULT, multiSample, quality, width, height},
+                      FindGlFormat(format), GlSurface::TEXTURE);
+    if (!created->CreateStorage()) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *surface = created;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateDepthStencilSurface(std::uint32_t width, std::uint32_t height,
+                                            D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                            std::uint32_t quality, std::int32_t,
+                                            IDirect3DSurface9** surface) {
+    std::uint32_t levels = 1;
+    if (!surface) {
+        return D3DERR_INVALIDCALL;
+    }
+    const HRESULT result = CheckResource(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, format,
+                                         D3DPOOL_DEFAULT, width, height, levels);
+    if (Failed(result)) {
+        return result;
+    }
+    auto* created =
+        new GlSurface(m_spContext,
+                      D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL,
+                                      D3DPOOL_DEFAULT, multiSample, quality, width, height},
+                      FindGlFormat(format), GlSurface::RENDERBUFFER);
+    if (!created->CreateStorage()) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *surface = created;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height,
+                                              D3DFORMAT format, D3DPOOL pool,
+                                              IDirect3DSurface9** surface) {
+    const GlFormat* glFormat = FindGlFormat(format);
+    if (!surface || width == 0 || height == 0 || !glFormat || glFormat->m_bDepth) {
+        return D3DERR_INVALIDCALL;
+    }
+    *surface = new GlSurface(
+        m_spContext,
+        D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, 0, pool, D3DMULTISAMPLE_NONE, 0, width, height},
+        glFormat, GlSurface::MEMORY);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination) {
+    if (!source || !destination || source->GetType() != destination->GetType() ||
+        (source->GetType() != D3DRTYPE_TEXTURE && source->GetType() != D3DRTYPE_CUBETEXTURE)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const bool cube = source->GetType() == D3DRTYPE_CUBETEXTURE;
+    const GlTextureStorage& from = cube ? static_cast<GlCubeTexture*>(source)->Storage()
+                                        : static_cast<GlTexture*>(source)->Storage();
+    const GlTextureStorage& to = cube ? static_cast<GlCubeTexture*>(destination)->Storage()
+                                      : static_cast<GlTexture*>(destination)->Storage();
+    GlSurface* fromTop = from.Get(0, 0);
+    GlSurface* toTop = to.Get(0, 0);
+    if (!fromTop || !toTop || fromTop->Desc().Format != toTop->Desc().Format ||
+        fromTop->Desc().Width < toTop->Desc().Width) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Levels are matched by size: the source may have larger levels on top.
+    std::uint32_t skip = 0;
+    while (skip < from.Levels() && from.Get(0, skip)->Desc().Width > toTop->Desc().Width) {
+        ++skip;
+    }
+    for (std::uint32_t face = 0; face < (cube ? 6u : 1u); ++face) {
+        for (std::uint32_t level = 0; level < to.Levels() && level + skip < from.Levels();
+             ++level) {
+            GlSurface* s = from.Get(face, level + skip);
+            GlSurface* d = to.Get(face, level);
+            if (s->Bytes().size() != d->Bytes().size()) {
+                return D3DERR_INVALIDCALL;
+            }
+            d->Bytes() = s->Bytes();
+            d->Upload();
+        }
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
+                                      IDirect3DSurface9* destination) {
+    GlSurface* source = AsSurface(renderTarget);
+    GlSurface* target = AsSurface(destination);
+    if (!source || !target || source == target || source->Desc().Width != target->Desc().Width ||
+        source->Desc().Height != target->Desc().Height ||
+        source->Desc().Format != target->Desc().Format || !source->Download()) {
+        return D3DERR_INVALIDCALL;
+    }
+    target->Bytes() = source->Bytes();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9* destination) {
+    GlSurface* target = AsSurface(destination);
+    if (swapChain != 0 || !target || m_kBackBuffers.empty()) {
+        return D3DERR_INVALIDCALL;
+    }
+    // The image last shown is still in our back buffer.
+    GlSurface* back = m_kBackBuffers.front();
+    if (target->Desc().Format != D3DFMT_A8R8G8B8 || target->Desc().Width != back->Desc().Width ||
+        target->Desc().Height != back->Desc().Height) {
+        return D3DERR_INVALIDCALL;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, back->Name());
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, target->Bytes().data());
+    return D3D_OK;
+}
+
+HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
+                              IDirect3DSurface9* destination, const RECT* destRect,
+                              D3DTEXTUREFILTERTYPE filter) {
+    GlSurface* from = AsSurface(source);
+    GlSurface* to = AsSurface(destination);
+    if (!from || !to || from == to || from->GetStorage() != GlSurface::TEXTURE ||
+        to->GetStorage() != GlSurface::TEXTURE) {
+        return D3DERR_INVALIDCALL;
+    }
+    auto full = [](const GlSurface* s) {
+        return RECT{0, 0, static_cast<std::int32_t>(s->Desc().Width),
+                    static_cast<std::int32_t>(s->Desc().Height)};
+    };
+    const RECT s = sourceRect ? *sourceRect : full(from);
+    const RECT d = destRect ? *destRect : full(to);
+    auto inside = [](const RECT& r, const GlSurface* surface) {
+        return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+               static_cast<std::uint32_t>(r.right) <= surface->Desc().Width &&
+               static_cast<std::uint32_t>(r.bottom) <= surface->Desc().Height;
+    };
+    if (!inside(s, from) || !inside(d, to)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFramebuffer);
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, i == 0 ? to : nullptr);
+    }
+    Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
+    const GLenum buffer = GL_COLOR_ATTACHMENT0;
+    gl.DrawBuffers(1, &buffer);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
+                       GL_COLOR_BUFFER_BIT, filter == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    m_bTargetsDirty = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {
+    GlSurface* target = AsSurface(surface);
+    if (!target || target->GetStorage() != GlSurface::TEXTURE ||
+        !(target->Desc().Usage & D3DUSAGE_RENDERTARGET)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const RECT r = rect ? *rect
+                        : RECT{0, 0, static_cast<std::int32_t>(target->Desc().Width),
+                               static_cast<std::int32_t>(target->Desc().Height)};
+    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom) {
+        return D3DERR_INVALIDCALL;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, i == 0 ? target : nullptr);
+    }
+    Attach(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
+    const GLenum buffer = GL_COLOR_ATTACHMENT0;
+    gl.DrawBuffers(1, &buffer);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>(color & 0xFF) / 255.0f,
+                  static_cast<float>(color >> 24) / 255.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Disable(GL_SCISSOR_TEST);
+    m_bTargetsDirty = true;
+    return D3D_OK;
+}
+
+// --- targets and frames -------------------------------------------------------------------------
+
+void GlDevice::Attach(GLenum target, GLenum attachment, GlSurface* surface) {
+    const gl::GlApi& gl = Api();
+    if (!surface) {
+        gl.FramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, 0);
+        return;
+    }
+    if (surface->GetStorage() == GlSurface::RENDERBUFFER) {
+        gl.FramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, surface->Name());
+    } else {
+        gl.FramebufferTexture2D(target, attachment, surface->ImageTarget(), surface->Name(),
+                                surface->Level());
+    }
+}
+
+void GlDevice::BindTargets() {
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
+    if (!m_bTargetsDirty) {
+        return;
+    }
+    GLenum buffers[kMaxTargets];
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        GlSurface* surface = AsSurface(m_apkRenderTargets[i]);
+        Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, surface);
+        buffers[i] = surface ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+    }
+    gl.DrawBuffers(kMaxTargets, buffers);
+    GlSurface* depth = AsSurface(m_pkDepthStencil);
+    Attach(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
+    if (depth) {
+        Attach(GL_FRAMEBUFFER,
+               depth->Format()->m_bStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+               depth);
+    }
+    m_bTargetsDirty = false;
+}
+
+HRESULT GlDevice::SetRenderTarget(std::uint32_t index, IDirect3DSurface9* surface) {
+    GlSurface* target = AsSurface(surface);
+    if (index >= m_kCaps.NumSimultaneousRTs || index >= kMaxTargets || (index == 0 && !target) ||
+        (target && !(target->Desc().Usage & D3DUSAGE_RENDERTARGET))) {
+        return D3DERR_INVALIDCALL;
+    }
+    Hold(m_apkRenderTargets[index], surface);
+    if (index == 0) {
+        // Direct3D sets the viewport to the whole of a new first target.
+        m_kViewport = D3DVIEWPORT9{0, 0, target->Desc().Width, target->Desc().Height, 0.0f, 1.0f};
+    }
+    m_bTargetsDirty = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetRenderTarget(std::uint32_t index, IDirect3DSurface9** surface) {
+    if (!surface || index >= kMaxTargets) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (!m_apkRenderTargets[index]) {
+        *surface = nullptr;
+        return D3DERR_NOTFOUND;
+    }
+    *surface = AddRefd(m_apkRenderTargets[index]);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
+    GlSurface* depth = AsSurface(surface);
+    if (depth && !(depth->Desc().Usage & D3DUSAGE_DEPTHSTENCIL)) {
+        return D3DERR_INVALIDCALL;
+    }
+    Hold(m_pkDepthStencil, surface);
+    m_bTargetsDirty = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** surface) {
+    if (!surface) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (!m_pkDepthStencil) {
+        *surface = nullptr;
+        return D3DERR_NOTFOUND;
+    }
+    *surface = AddRefd(m_pkDepthStencil);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::BeginScene() {
+    if (m_bInScene) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_bInScene = true;
+    m_spContext->MakeCurrent();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::EndScene() {
+    if (!m_bInScene) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_bInScene = false;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint32_t flags,
+                        D3DCOLOR color, float z, std::uint32_t stencil) {
+    if (rectCount != 0 && !rects) {
+        return D3DERR_INVALIDCALL;
+    }
+    GlSurface* depth = AsSurface(m_pkDepthStencil);
+    if (((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depth) ||
+        ((flags & D3DCLEAR_STENCIL) && !depth->Format()->m_bStencil)) {
+        return D3DERR_INVALIDCALL;
+    }
+    GLbitfield mask = 0;
+    mask |= (flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0;
+    mask |= (flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0;
+    mask |= (flags & D3DCLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0;
+    if (mask == 0) {
+        return D3D_OK;
+    }
+    BindTargets();
+    const gl::GlApi& gl = Api();
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.StencilMask(0xFFFFFFFFu);
+    gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>(color & 0xFF) / 255.0f,
+                  static_cast<float>(color >> 24) / 255.0f);
+    gl.ClearDepth(static_cast<double>(z));
+    gl.ClearStencil(static_cast<GLint>(stencil));
+    gl.Enable(GL_SCISSOR_TEST);
+    // Rows are kept top first, so Direct3D's rectangles are GL's window rectangles.
+    const std::int64_t vx1 = m_kViewport.X;
+    const std::int64_t vy1 = m_kViewport.Y;
+    const std::int64_t vx2 = vx1 + m_kViewport.Width;
+    const std::int64_t vy2 = vy1 + m_kViewport.Height;
+    auto clearRect = [&](std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+        x1 = std::max(x1, vx1);
+        y1 = std::max(y1, vy1);
+        x2 = std::min(x2, vx2);
+        y2 = std::min(y2, vy2);
+        if (x1 >= x2 || y1 >= y2) {
+            return;
+        }
+        gl.Scissor(static_cast<GLint>(x1), static_cast<GLint>(y1), static_cast<GLsizei>(x2 - x1),
+                   static_cast<GLsizei>(y2 - y1));
+        gl.Clear(mask);
+    };
+    if (rectCount == 0) {
+        clearRect(vx1, vy1, vx2, vy2);
+    }
+    for (std::uint32_t i = 0; i < rectCount; ++i) {
+        clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    return D3D_OK;
+}
+
+} // namespace platform::gl_d3d9
+
+namespace platform::gl_d3d9 {
+
+HRESULT DeviceOf(const GlContextPtr& context, IDirect3DDevice9** device) {
+    if (!device || !context || !context->m_pkDevice) {
+        return D3DERR_INVALIDCALL;
+    }
+    *device = AddRefd(static_cast<IDirect3DDevice9*>(context->m_pkDevice));
+    return D3D_OK;
+}
+
+} // namespace platform::gl_d3d9

@@ -1,0 +1,63 @@
+#pragma once
+// The OpenGL back end of the drawing device: an OpenGL 4.5 compatibility-profile context
+// through SDL2 on the window the device presents into (an SDL window made with
+// CreateRenderWindow; HWND is that window). Resources are GL objects with CPU copies
+// behind every lock; render targets and depth/stencil buffers are attachments of one
+// framebuffer object, and the back buffer is a texture of our own, shown by Present with
+// a blit and a buffer swap. The device is never lost; Reset changes the back buffer's
+// size or the window's mode.
+//
+// Conventions of the layer: image rows are stored top row first everywhere (textures,
+// render targets, the back buffer), so reads and uploads never flip; drawing flips y in
+// clip space instead, which keeps Direct3D's clockwise front faces. Clip depth is [0, 1]
+// (glClipControl). Pixel centres follow Direct3D 9: the device shifts all drawing by half
+// a pixel, once; the engine's own -0.5 in its screen projection stays as it is.
+//
+// Once a context has been made, SDL's video part and the OpenGL driver stay loaded until
+// the process ends.
+//
+// Drawing goes through the compatibility profile's fixed-function pipeline with a small
+// subset of states (blending, alpha test, depth, stencil, culling, colour writes, texture
+// stage colour/alpha operations, sampler filters and addressing). Shader programs are
+// kept but not run yet.
+
+#include "platform/D3D9Module.h"
+#include "platform/DisplayModeSource.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct D3D9GlSetup {
+    // Display modes; null uses the SDL video driver's.
+    std::shared_ptr<const DisplayModeSource> m_spModes;
+    // The least OpenGL version the device runs on (4.5 compatibility profile).
+    std::uint32_t m_uiRequiredMajor = 4;
+    std::uint32_t m_uiRequiredMinor = 5;
+};
+
+// A new factory (one reference), or null when no OpenGL context of the required version
+// can be made; GetGlBackEndError then says why.
+IDirect3D9* CreateGlDirect3D9(const D3D9GlSetup& setup = {});
+// The back end to install with SetDirect3DBackEnd.
+Direct3DCreate9Function MakeGlDirect3DCreate9(D3D9GlSetup setup = {});
+// Why the last factory or device creation failed (empty when it did not); also logged.
+std::string GetGlBackEndError();
+
+// Whether an OpenGL version text ("4.5 (Compatibility Profile) Mesa 22.3.6") is at least
+// major.minor; false for a text that does not start with a version.
+bool GlVersionAtLeast(const char* version, std::uint32_t major, std::uint32_t minor);
+
+// A window OpenGL can draw into (hidden unless asked), with SDL's video part started;
+// null with GetGlBackEndError set when SDL cannot make it. Windows the device presents
+// into are made here: the driver may need every window and context of one pixel layout.
+HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t height,
+                        bool shown = false);
+void DestroyRenderWindow(HWND window);
+
+// GL objects alive in the process (factories, devices, resources), for leak checks.
+std::uint32_t GetGlD3D9ObjectCount();
+
+} // namespace platform

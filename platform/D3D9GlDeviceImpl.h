@@ -1,0 +1,212 @@
+#pragma once
+// The OpenGL device: what was set on it (targets, textures, streams, states, transforms),
+// carried out in GL when it clears or draws.
+
+#include "platform/D3D9GlImpl.h"
+
+#include <array>
+#include <map>
+
+namespace platform::gl_d3d9 {
+
+class GlDevice final : public GlObject<IDirect3DDevice9> {
+public:
+    static constexpr std::uint32_t kMaxTargets = 4;
+    static constexpr std::uint32_t kMaxStages = 8;
+    static constexpr std::uint32_t kMaxSamplers = 16;
+    static constexpr std::uint32_t kMaxStreams = 16;
+
+    GlDevice(GlContextPtr context, const D3DCAPS9& caps,
+             std::shared_ptr<const DisplayModeSource> modes, const D3D9NullProfile& profile,
+             std::uint32_t adapter, const D3DDISPLAYMODE& desktop);
+    ~GlDevice() override;
+    // Makes the device's own GL objects and the implicit surfaces; false when GL refuses.
+    bool Initialize(const D3DPRESENT_PARAMETERS& parameters);
+
+    HRESULT TestCooperativeLevel() override { return D3D_OK; }
+    std::uint32_t GetAvailableTextureMem() override { return 512u * 1024u * 1024u; }
+    HRESULT EvictManagedResources() override { return D3D_OK; }
+    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
+    HRESULT GetDisplayMode(std::uint32_t swapChain, D3DDISPLAYMODE* mode) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindow) override;
+    HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface9** surface) override;
+    void SetGammaRamp(std::uint32_t swapChain, std::uint32_t flags,
+                      const D3DGAMMARAMP* ramp) override;
+    void GetGammaRamp(std::uint32_t swapChain, D3DGAMMARAMP* ramp) override;
+    HRESULT SetSoftwareVertexProcessing(std::int32_t) override { return D3D_OK; }
+    HRESULT ValidateDevice(std::uint32_t* passes) override;
+
+    HRESULT CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                          std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture) override;
+    HRESULT CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
+                              D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DCubeTexture9** texture) override;
+    HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
+                               D3DPOOL pool, IDirect3DVertexBuffer9** buffer) override;
+    HRESULT CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DIndexBuffer9** buffer) override;
+    HRESULT CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                               D3DMULTISAMPLE_TYPE multiSample, std::uint32_t quality,
+                               std::int32_t lockable, IDirect3DSurface9** surface) override;
+    HRESULT CreateDepthStencilSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                      D3DMULTISAMPLE_TYPE multiSample, std::uint32_t quality,
+                                      std::int32_t discard, IDirect3DSurface9** surface) override;
+    HRESULT CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                        D3DPOOL pool, IDirect3DSurface9** surface) override;
+    HRESULT UpdateTexture(IDirect3DBaseTexture9* source,
+                          IDirect3DBaseTexture9* destination) override;
+    HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget,
+                                IDirect3DSurface9* destination) override;
+    HRESULT GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9* destination) override;
+    HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
+                        IDirect3DSurface9* destination, const RECT* destRect,
+                        D3DTEXTUREFILTERTYPE filter) override;
+    HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) override;
+
+    HRESULT SetRenderTarget(std::uint32_t index, IDirect3DSurface9* surface) override;
+    HRESULT GetRenderTarget(std::uint32_t index, IDirect3DSurface9** surface) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint32_t flags,
+                  D3DCOLOR color, float z, std::uint32_t stencil) override;
+
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetMaterial(const D3DMATERIAL9* material) override;
+    HRESULT SetLight(std::uint32_t index, const D3DLIGHT9* light) override;
+    HRESULT LightEnable(std::uint32_t index, std::int32_t enable) override;
+    HRESULT SetClipPlane(std::uint32_t index, const float* plane) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) override;
+    HRESULT SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 std::uint32_t value) override;
+    HRESULT SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                            std::uint32_t value) override;
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex,
+                          std::uint32_t primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseVertexIndex,
+                                 std::uint32_t minVertexIndex, std::uint32_t numVertices,
+                                 std::uint32_t startIndex, std::uint32_t primitiveCount) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
+                            const void* vertices, std::uint32_t stride) override;
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t minVertexIndex,
+                                   std::uint32_t numVertices, std::uint32_t primitiveCount,
+                                   const void* indices, D3DFORMAT indexFormat, const void* vertices,
+                                   std::uint32_t stride) override;
+
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                    IDirect3DVertexDeclaration9** declaration) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
+    HRESULT SetFVF(std::uint32_t fvf) override;
+    HRESULT SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* buffer,
+                            std::uint32_t offset, std::uint32_t stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+    HRESULT CreateVertexShader(const std::uint32_t* function, std::uint32_t tokenCount,
+                               IDirect3DVertexShader9** shader) override;
+    HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
+    HRESULT SetVertexShaderConstantF(std::uint32_t start, const float* data,
+                                     std::uint32_t vector4Count) override;
+    HRESULT SetVertexShaderConstantI(std::uint32_t start, const std::int32_t* data,
+                                     std::uint32_t vector4Count) override;
+    HRESULT SetVertexShaderConstantB(std::uint32_t start, const std::int32_t* data,
+                                     std::uint32_t boolCount) override;
+    HRESULT CreatePixelShader(const std::uint32_t* function, std::uint32_t tokenCount,
+                              IDirect3DPixelShader9** shader) override;
+    HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override;
+    HRESULT SetPixelShaderConstantF(std::uint32_t start, const float* data,
+                                    std::uint32_t vector4Count) override;
+    HRESULT SetPixelShaderConstantI(std::uint32_t start, const std::int32_t* data,
+                                    std::uint32_t vector4Count) override;
+    HRESULT SetPixelShaderConstantB(std::uint32_t start, const std::int32_t* data,
+                                    std::uint32_t boolCount) override;
+
+private:
+    // One vertex array the fixed-function pipeline reads.
+    struct VertexArray {
+        enum Kind : std::uint8_t { POSITION, POSITIONT, NORMAL, COLOR0, COLOR1, TEXCOORD };
+        Kind m_eKind;
+        std::uint32_t m_uiIndex; // texture coordinate set
+        std::uint32_t m_uiStream;
+        std::uint32_t m_uiOffset;
+        GLint m_iSize;
+        GLenum m_eType;
+        bool m_bNormalized;
+    };
+
+    const gl::GlApi& Api() const { return m_spContext->m_kApi; }
+    bool BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
+    void ReleaseImplicitSurfaces();
+    void ReleaseBindings();
+    void ResetStates();
+    HRESULT CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3DFORMAT format, D3DPOOL pool,
+                          std::uint32_t width, std::uint32_t height, std::uint32_t& levels) const;
+    // Attaches the bound targets to the drawing framebuffer when they changed.
+    void BindTargets();
+    // Attaches one surface to a framebuffer bound at `target`.
+    void Attach(GLenum target, GLenum attachment, GlSurface* surface);
+    void ApplyViewport(bool pretransformed);
+    void ApplyRenderStates();
+    void ApplyStages();
+    void ApplyTransforms(bool pretransformed);
+    // The arrays of the current FVF or declaration; false when they cannot be drawn.
+    bool CollectArrays(std::vector<VertexArray>& arrays, bool& pretransformed) const;
+    // Points GL at the arrays; `base` is the scratch buffer for drawing from memory (0:
+    // the streams).
+    void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride);
+    void UnbindArrays(const std::vector<VertexArray>& arrays);
+    // Vertices a stream can give at its offset and stride (0 without a buffer).
+    std::uint32_t StreamVertexCount(std::uint32_t stream) const;
+    // Everything a draw needs set up; false when nothing may be drawn.
+    bool PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride);
+
+    GlContextPtr m_spContext;
+    D3DCAPS9 m_kCaps;
+    std::shared_ptr<const DisplayModeSource> m_spModes;
+    D3D9NullProfile m_kProfile;
+    std::uint32_t m_uiAdapter;
+    D3DDISPLAYMODE m_kDesktop;
+    D3DPRESENT_PARAMETERS m_kParameters{};
+
+    std::vector<GlSurface*> m_kBackBuffers;
+    GlSurface* m_pkAutoDepth = nullptr;
+    GLuint m_uiFramebuffer = 0;
+    GLuint m_uiReadFramebuffer = 0;
+    GLuint m_uiScratchVertices = 0;
+    GLuint m_uiScratchIndices = 0;
+    GLuint m_uiWhiteTexture = 0;
+    std::array<GLuint, kMaxSamplers> m_auiSamplers{};
+
+    std::array<IDirect3DSurface9*, kMaxTargets> m_apkRenderTargets{};
+    IDirect3DSurface9* m_pkDepthStencil = nullptr;
+    bool m_bTargetsDirty = true;
+    std::array<IDirect3DBaseTexture9*, kMaxSamplers> m_apkTextures{};
+    std::array<IDirect3DVertexBuffer9*, kMaxStreams> m_apkStreams{};
+    std::array<std::uint32_t, kMaxStreams> m_auiStreamOffsets{};
+    std::array<std::uint32_t, kMaxStreams> m_auiStreamStrides{};
+    IDirect3DIndexBuffer9* m_pkIndices = nullptr;
+    IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
+    IDirect3DVertexShader9* m_pkVertexShader = nullptr;
+    IDirect3DPixelShader9* m_pkPixelShader = nullptr;
+    std::uint32_t m_uiFVF = 0;
+
+    std::map<std::uint32_t, D3DMATRIX> m_kTransforms;
+    std::array<std::uint32_t, 256> m_auiRenderStates{};
+    std::array<std::array<std::uint32_t, 33>, kMaxStages> m_aauiStageStates{};
+    std::array<std::array<std::uint32_t, 14>, kMaxSamplers> m_aauiSamplerStates{};
+    D3DVIEWPORT9 m_kViewport{};
+    D3DGAMMARAMP m_kGammaRamp{};
+    std::vector<float> m_kVertexConstants;
+    std::vector<float> m_kPixelConstants;
+    bool m_bInScene = false;
+};
+
+} // namespace platform::gl_d3d9

@@ -1,0 +1,894 @@
+#include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9States.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::gl_d3d9 {
+namespace {
+
+GLenum CompareFunction(std::uint32_t value) {
+    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return (value >= D3DCMP_NEVER && value <= D3DCMP_ALWAYS) ? kFunctions[value - 1] : GL_ALWAYS;
+}
+
+GLenum BlendFactor(std::uint32_t value) {
+    static constexpr GLenum kFactors[] = {GL_ZERO,
+                                          GL_ONE,
+                                          GL_SRC_COLOR,
+                                          GL_ONE_MINUS_SRC_COLOR,
+                                          GL_SRC_ALPHA,
+                                          GL_ONE_MINUS_SRC_ALPHA,
+                                          GL_DST_ALPHA,
+                                          GL_ONE_MINUS_DST_ALPHA,
+                                          GL_DST_COLOR,
+                                          GL_ONE_MINUS_DST_COLOR,
+                                          GL_SRC_ALPHA_SATURATE};
+    return (value >= D3DBLEND_ZERO && value <= D3DBLEND_SRCALPHASAT) ? kFactors[value - 1] : GL_ONE;
+}
+
+GLenum BlendEquationOf(std::uint32_t value) {
+    switch (value) {
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+GLenum StencilOperation(std::uint32_t value) {
+    static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                      GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return (value >= D3DSTENCILOP_KEEP && value <= D3DSTENCILOP_DECR) ? kOps[value - 1] : GL_KEEP;
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE type) {
+    switch (type) {
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLELIST:
+        return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+        return GL_TRIANGLE_FAN;
+    }
+    return GL_NONE;
+}
+
+// Vertices (or indices) a draw of that many primitives reads; 0 for an unknown type.
+std::uint64_t VertexCount(D3DPRIMITIVETYPE type, std::uint32_t primitives) {
+    const std::uint64_t n = primitives;
+    switch (type) {
+    case D3DPT_POINTLIST:
+        return n;
+    case D3DPT_LINELIST:
+        return n * 2;
+    case D3DPT_LINESTRIP:
+        return n + 1;
+    case D3DPT_TRIANGLELIST:
+        return n * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        return n + 2;
+    }
+    return 0;
+}
+
+GLint AddressMode(std::uint32_t value) {
+    switch (value) {
+    case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+GLint MinFilter(std::uint32_t min, std::uint32_t mip) {
+    const bool linear = min >= D3DTEXF_LINEAR;
+    if (mip == D3DTEXF_NONE) {
+        return linear ? GL_LINEAR : GL_NEAREST;
+    }
+    if (mip == D3DTEXF_POINT) {
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+// The GL source of a stage argument.
+GLint CombineSource(std::uint32_t argument, std::uint32_t stage) {
+    switch (argument & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE:
+        return GL_PRIMARY_COLOR;
+    case D3DTA_TEXTURE:
+        return GL_TEXTURE;
+    case D3DTA_TFACTOR:
+        return GL_CONSTANT;
+    case D3DTA_CURRENT:
+    default:
+        return stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
+    }
+}
+
+GLint CombineOperand(std::uint32_t argument, bool alpha) {
+    const bool complement = (argument & D3DTA_COMPLEMENT) != 0;
+    if (alpha || (argument & D3DTA_ALPHAREPLICATE)) {
+        return complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    }
+    return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+}
+
+struct Combine {
+    GLint m_iMode;
+    float m_fScale;
+    bool m_bSecondFirst; // SELECTARG2: the second argument is the only source
+};
+
+Combine CombineOf(std::uint32_t op) {
+    switch (op) {
+    case D3DTOP_SELECTARG1:
+        return {GL_REPLACE, 1.0f, false};
+    case D3DTOP_SELECTARG2:
+        return {GL_REPLACE, 1.0f, true};
+    case D3DTOP_MODULATE2X:
+        return {GL_MODULATE, 2.0f, false};
+    case D3DTOP_MODULATE4X:
+        return {GL_MODULATE, 4.0f, false};
+    case D3DTOP_ADD:
+        return {GL_ADD, 1.0f, false};
+    case D3DTOP_ADDSIGNED:
+        return {GL_ADD_SIGNED, 1.0f, false};
+    case D3DTOP_SUBTRACT:
+        return {GL_SUBTRACT, 1.0f, false};
+    default:
+        return {GL_MODULATE, 1.0f, false};
+    }
+}
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX r{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[i][k] * b.m[k][j];
+            }
+            r.m[i][j] = sum;
+        }
+    }
+    return r;
+}
+
+D3DMATRIX Identity() {
+    D3DMATRIX m{};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    return m;
+}
+
+bool StoreConstants(std::vector<float>& registers, std::uint32_t start, const void* data,
+                    std::uint32_t count) {
+    if (!data && count != 0) {
+        return false;
+    }
+    const std::size_t end = (static_cast<std::size_t>(start) + count) * 4;
+    if (end > 4096 * 4) {
+        return false;
+    }
+    if (registers.size() < end) {
+        registers.resize(end, 0.0f);
+    }
+    std::memcpy(registers.data() + static_cast<std::size_t>(start) * 4, data,
+                static_cast<std::size_t>(count) * 4 * sizeof(float));
+    return true;
+}
+
+} // namespace
+
+// --- fixed-function state -----------------------------------------------------------------------
+
+HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+    if (!matrix) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_kTransforms[state] = *matrix;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+    if (!matrix) {
+        return D3DERR_INVALIDCALL;
+    }
+    const auto found = m_kTransforms.find(state);
+    *matrix = found == m_kTransforms.end() ? Identity() : found->second;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
+    if (!viewport || viewport->Width == 0 || viewport->Height == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_kViewport = *viewport;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetViewport(D3DVIEWPORT9* viewport) {
+    if (!viewport) {
+        return D3DERR_INVALIDCALL;
+    }
+    *viewport = m_kViewport;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
+    return material ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetLight(std::uint32_t, const D3DLIGHT9* light) {
+    return light ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::LightEnable(std::uint32_t, std::int32_t) {
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetClipPlane(std::uint32_t index, const float* plane) {
+    return (plane && index < 6) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+    if (state >= m_auiRenderStates.size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_auiRenderStates[state] = value;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) {
+    if (!value || state >= m_auiRenderStates.size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = m_auiRenderStates[state];
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture) {
+    if (stage >= kMaxSamplers) {
+        return D3DERR_INVALIDCALL;
+    }
+    Hold(m_apkTextures[stage], texture);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       std::uint32_t value) {
+    if (stage >= kMaxStages || type >= m_aauiStageStates[stage].size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_aauiStageStates[stage][type] = value;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                  std::uint32_t value) {
+    if (sampler >= kMaxSamplers || type >= m_aauiSamplerStates[sampler].size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_aauiSamplerStates[sampler][type] = value;
+    return D3D_OK;
+}
+
+void GlDevice::ApplyViewport(bool pretransformed) {
+    const gl::GlApi& gl = Api();
+    gl.Viewport(static_cast<GLint>(m_kViewport.X), static_cast<GLint>(m_kViewport.Y),
+                static_cast<GLsizei>(m_kViewport.Width), static_cast<GLsizei>(m_kViewport.Height));
+    // Transformed vertices carry their depth as it is.
+    gl.DepthRange(pretransformed ? 0.0 : m_kViewport.MinZ, pretransformed ? 1.0 : m_kViewport.MaxZ);
+}
+
+void GlDevice::ApplyTransforms(bool pretransformed) {
+    const gl::GlApi& gl = Api();
+    const float width = static_cast<float>(m_kViewport.Width);
+    const float height = static_cast<float>(m_kViewport.Height);
+    if (pretransformed) {
+        // Screen pixels (Direct3D 9 pixel centres, hence the half pixel) to clip space;
+        // y needs no flip since rows are kept top first.
+        GLfloat ortho[16] = {};
+        ortho[0] = 2.0f / width;
+        ortho[5] = 2.0f / height;
+        ortho[10] = 1.0f;
+        ortho[15] = 1.0f;
+        ortho[12] = 2.0f * (0.5f - static_cast<float>(m_kViewport.X)) / width - 1.0f;
+        ortho[13] = 2.0f * (0.5f - static_cast<float>(m_kViewport.Y)) / height - 1.0f;
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadMatrixf(ortho);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        return;
+    }
+    D3DMATRIX world = Identity();
+    D3DMATRIX view = Identity();
+    D3DMATRIX projection = Identity();
+    GetTransform(D3DTS_WORLD, &world);
+    GetTransform(D3DTS_VIEW, &view);
+    GetTransform(D3DTS_PROJECTION, &projection);
+    // Row vectors times a row-major matrix are GL's column vectors times the same floats.
+    const D3DMATRIX modelView = Multiply(world, view);
+    // The y flip that keeps rows top first, and the half-pixel shift of Direct3D 9's
+    // pixel centres (applied here and nowhere else).
+    D3DMATRIX flip = Identity();
+    flip._22 = -1.0f;
+    flip._41 = 1.0f / width;
+    flip._42 = 1.0f / height;
+    const D3DMATRIX clip = Multiply(projection, flip);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadMatrixf(&clip._11);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadMatrixf(&modelView._11);
+}
+
+void GlDevice::ApplyRenderStates() {
+    const gl::GlApi& gl = Api();
+    const auto& rs = m_auiRenderStates;
+    gl.Disable(GL_LIGHTING);
+    const bool depth = rs[D3DRS_ZENABLE] != 0 && m_pkDepthStencil != nullptr;
+    if (depth) {
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
+    } else {
+        gl.Disable(GL_DEPTH_TEST);
+    }
+    gl.DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    if (rs[D3DRS_ALPHABLENDENABLE]) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+        gl.BlendEquation(BlendEquationOf(rs[D3DRS_BLENDOP]));
+    } else {
+        gl.Disable(GL_BLEND);
+    }
+    if (rs[D3DRS_ALPHATESTENABLE]) {
+        gl.Enable(GL_ALPHA_TEST);
+        gl.AlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]),
+                     static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+    } else {
+        gl.Disable(GL_ALPHA_TEST);
+    }
+    // Direct3D's clockwise triangles are GL's front faces here (see Initialize).
+    switch (rs[D3DRS_CULLMODE]) {
+    case D3DCULL_CW:
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_FRONT);
+        break;
+    case D3DCULL_CCW:
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_BACK);
+        break;
+    default:
+        gl.Disable(GL_CULL_FACE);
+        break;
+    }
+    if (rs[D3DRS_STENCILENABLE]) {
+        gl.Enable(GL_STENCIL_TEST);
+        gl.StencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]),
+                       static_cast<GLint>(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
+        gl.StencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]),
+                     StencilOperation(rs[D3DRS_STENCILZFAIL]),
+                     StencilOperation(rs[D3DRS_STENCILPASS]));
+    } else {
+        gl.Disable(GL_STENCIL_TEST);
+    }
+    gl.StencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    const std::uint32_t write = rs[D3DRS_COLORWRITEENABLE];
+    gl.ColorMask((write & 1) != 0, (write & 2) != 0, (write & 4) != 0, (write & 8) != 0);
+    const std::uint32_t fill = rs[D3DRS_FILLMODE];
+    gl.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
+                                      : fill == D3DFILL_WIREFRAME ? GL_LINE
+                                                                  : GL_FILL);
+}
+
+void GlDevice::ApplyStages() {
+    const gl::GlApi& gl = Api();
+    const D3DCOLOR factor = m_auiRenderStates[D3DRS_TEXTUREFACTOR];
+    const GLfloat factorColour[4] = {static_cast<float>((factor >> 16) & 0xFF) / 255.0f,
+                                     static_cast<float>((factor >> 8) & 0xFF) / 255.0f,
+                                     static_cast<float>(factor & 0xFF) / 255.0f,
+                                     static_cast<float>(factor >> 24) / 255.0f};
+    bool active = true;
+    for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
+        const auto& s = m_aauiStageStates[stage];
+        active = active && s[D3DTSS_COLOROP] != D3DTOP_DISABLE;
+        gl.ActiveTexture(GL_TEXTURE0 + stage);
+        gl.Disable(GL_TEXTURE_2D);
+        gl.Disable(GL_TEXTURE_CUBE_MAP);
+        if (!active) {
+            gl.BindSampler(stage, 0);
+            continue;
+        }
+        GLenum target = GL_TEXTURE_2D;
+        GLuint name = TextureNameOf(m_apkTextures[stage], target);
+        if (name == 0) {
+            target = GL_TEXTURE_2D;
+            name = m_uiWhiteTexture;
+        }
+        gl.Enable(target);
+        gl.BindTexture(target, name);
+        const auto& sampler = m_aauiSamplerStates[stage];
+        const GLuint object = m_auiSamplers[stage];
+        gl.SamplerParameteri(object, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
+        gl.SamplerParameteri(object, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
+        gl.SamplerParameteri(object, GL_TEXTURE_WRAP_R, AddressMode(sampler[D3DSAMP_ADDRESSW]));
+        gl.SamplerParameteri(object, GL_TEXTURE_MAG_FILTER,
+                             sampler[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.SamplerParameteri(object, GL_TEXTURE_MIN_FILTER,
+                             MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
+        gl.BindSampler(stage, object);
+
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        gl.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factorColour);
+        const Combine colour = CombineOf(s[D3DTSS_COLOROP]);
+        const std::uint32_t c1 = colour.m_bSecondFirst ? s[D3DTSS_COLORARG2] : s[D3DTSS_COLORARG1];
+        const std::uint32_t c2 = s[D3DTSS_COLORARG2];
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, colour.m_iMode);
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, CombineSource(c1, stage));
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, CombineOperand(c1, false));
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, CombineSource(c2, stage));
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, CombineOperand(c2, false));
+        gl.TexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, colour.m_fScale);
+
+        // A disabled alpha operation beside an enabled colour one passes alpha on.
+        const std::uint32_t alphaOp = s[D3DTSS_ALPHAOP];
+        const Combine alpha =
+            alphaOp == D3DTOP_DISABLE ? Combine{GL_REPLACE, 1.0f, false} : CombineOf(alphaOp);
+        const std::uint32_t a1 = alphaOp == D3DTOP_DISABLE ? D3DTA_CURRENT
+                                 : alpha.m_bSecondFirst    ? s[D3DTSS_ALPHAARG2]
+                                                           : s[D3DTSS_ALPHAARG1];
+        const std::uint32_t a2 = s[D3DTSS_ALPHAARG2];
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, alpha.m_iMode);
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, CombineSource(a1, stage));
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, CombineOperand(a1, true));
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, CombineSource(a2, stage));
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, CombineOperand(a2, true));
+        gl.TexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, alpha.m_fScale);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+}
+
+// --- vertex input
+// ---------------------------------------------------------------------------------
+
+bool GlDevice::CollectArrays(std::vector<VertexArray>& arrays, bool& pretransformed) const {
+    arrays.clear();
+    pretransformed = false;
+    if (m_pkDeclaration) {
+        for (const D3DVERTEXELEMENT9& e :
+             static_cast<GlDeclaration*>(m_pkDeclaration)->Elements()) {
+            if (e.Stream == 0xFF) {
+                break;
+            }
+            GLint size = 0;
+            GLenum type = GL_FLOAT;
+            bool normalized = false;
+            switch (e.Type) {
+            case D3DDECLTYPE_FLOAT1:
+            case D3DDECLTYPE_FLOAT2:
+            case D3DDECLTYPE_FLOAT3:
+            case D3DDECLTYPE_FLOAT4:
+                size = e.Type - D3DDECLTYPE_FLOAT1 + 1;
+                break;
+            case D3DDECLTYPE_D3DCOLOR:
+                size = GL_BGRA;
+                type = GL_UNSIGNED_BYTE;
+                normalized = true;
+                break;
+            case D3DDECLTYPE_UBYTE4N:
+                size = 4;
+                type = GL_UNSIGNED_BYTE;
+                normalized = true;
+                break;
+            case D3DDECLTYPE_SHORT2:
+            case D3DDECLTYPE_SHORT4:
+                size = e.Type == D3DDECLTYPE_SHORT2 ? 2 : 4;
+                type = GL_SHORT;
+                break;
+            case D3DDECLTYPE_FLOAT16_2:
+            case D3DDECLTYPE_FLOAT16_4:
+                size = e.Type == D3DDECLTYPE_FLOAT16_2 ? 2 : 4;
+                type = GL_HALF_FLOAT;
+                break;
+            default:
+                continue; // not readable by the fixed-function arrays
+            }
+            VertexArray array{
+                VertexArray::TEXCOORD, e.UsageIndex, e.Stream, e.Offset, size, type, normalized};
+            switch (e.Usage) {
+            case D3DDECLUSAGE_POSITION:
+                array.m_eKind = VertexArray::POSITION;
+                break;
+            case D3DDECLUSAGE_POSITIONT:
+                array.m_eKind = VertexArray::POSITIONT;
+                pretransformed = true;
+                break;
+            case D3DDECLUSAGE_NORMAL:
+                array.m_eKind = VertexArray::NORMAL;
+                break;
+            case D3DDECLUSAGE_COLOR:
+                array.m_eKind = e.UsageIndex == 0 ? VertexArray::COLOR0 : VertexArray::COLOR1;
+                break;
+            case D3DDECLUSAGE_TEXCOORD:
+                break;
+            default:
+                continue;
+            }
+            if (e.Stream >= kMaxStreams) {
+                return false;
+            }
+            arrays.push_back(array);
+        }
+        return true;
+    }
+    const std::uint32_t fvf = m_uiFVF;
+    std::uint32_t offset = 0;
+    const std::uint32_t position = fvf & D3DFVF_POSITION_MASK;
+    if (position == D3DFVF_XYZ) {
+        arrays.push_back({VertexArray::POSITION, 0, 0, offset, 3, GL_FLOAT, false});
+        offset += 12;
+    } else if (position == D3DFVF_XYZRHW) {
+        arrays.push_back({VertexArray::POSITIONT, 0, 0, offset, 3, GL_FLOAT, false});
+        pretransformed = true;
+        offset += 16;
+    } else if (position == D3DFVF_XYZW) {
+        arrays.push_back({VertexArray::POSITION, 0, 0, offset, 4, GL_FLOAT, false});
+        offset += 16;
+    } else if (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5) {
+        arrays.push_back({VertexArray::POSITION, 0, 0, offset, 3, GL_FLOAT, false});
+        offset += 12 + 4 * ((position - D3DFVF_XYZB1) / 2 + 1);
+    } else if (position != 0) {
+        return false;
+    }
+    if (fvf & D3DFVF_NORMAL) {
+        arrays.push_back({VertexArray::NORMAL, 0, 0, offset, 3, GL_FLOAT, false});
+        offset += 12;
+    }
+    if (fvf & D3DFVF_PSIZE) {
+        offset += 4;
+    }
+    if (fvf & D3DFVF_DIFFUSE) {
+        arrays.push_back({VertexArray::COLOR0, 0, 0, offset, GL_BGRA, GL_UNSIGNED_BYTE, true});
+        offset += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR) {
+        arrays.push_back({VertexArray::COLOR1, 0, 0, offset, GL_BGRA, GL_UNSIGNED_BYTE, true});
+        offset += 4;
+    }
+    const std::uint32_t sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    for (std::uint32_t set = 0; set < sets && set < 8; ++set) {
+        static constexpr GLint kSizes[4] = {2, 3, 4, 1};
+        const GLint size = kSizes[(fvf >> (16 + set * 2)) & 3];
+        arrays.push_back({VertexArray::TEXCOORD, set, 0, offset, size, GL_FLOAT, false});
+        offset += static_cast<std::uint32_t>(size) * 4;
+    }
+    return !arrays.empty();
+}
+
+std::uint32_t GlDevice::StreamVertexCount(std::uint32_t stream) const {
+    auto* buffer = static_cast<GlVertexBuffer*>(m_apkStreams[stream]);
+    const std::uint32_t stride = m_auiStreamStrides[stream];
+    const std::uint32_t offset = m_auiStreamOffsets[stream];
+    if (!buffer || offset > buffer->Size()) {
+        return 0;
+    }
+    return stride == 0 ? 0xFFFFFFFFu : (buffer->Size() - offset) / stride;
+}
+
+void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
+                          std::uint32_t stride) {
+    const gl::GlApi& gl = Api();
+    gl.DisableClientState(GL_VERTEX_ARRAY);
+    gl.DisableClientState(GL_NORMAL_ARRAY);
+    gl.DisableClientState(GL_COLOR_ARRAY);
+    for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
+        gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+        gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    gl.ClientActiveTexture(GL_TEXTURE0);
+    bool colour = false;
+    auto point = [&](const VertexArray& a) {
+        GLuint buffer = scratch;
+        std::uint32_t offset = a.m_uiOffset;
+        std::uint32_t arrayStride = stride;
+        if (!scratch) {
+            buffer = static_cast<GlVertexBuffer*>(m_apkStreams[a.m_uiStream])->Name();
+            offset += m_auiStreamOffsets[a.m_uiStream];
+            arrayStride = m_auiStreamStrides[a.m_uiStream];
+        }
+        gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        return std::make_pair(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)),
+                              static_cast<GLsizei>(arrayStride));
+    };
+    for (const VertexArray& a : arrays) {
+        if (a.m_eKind == VertexArray::POSITION || a.m_eKind == VertexArray::POSITIONT) {
+            const auto [p, s] = point(a);
+            gl.EnableClientState(GL_VERTEX_ARRAY);
+            gl.VertexPointer(a.m_eKind == VertexArray::POSITIONT ? 3 : a.m_iSize, a.m_eType, s, p);
+        } else if (a.m_eKind == VertexArray::NORMAL && a.m_iSize == 3) {
+            const auto [p, s] = point(a);
+            gl.EnableClientState(GL_NORMAL_ARRAY);
+            gl.NormalPointer(a.m_eType, s, p);
+        } else if (a.m_eKind == VertexArray::COLOR0) {
+            const auto [p, s] = point(a);
+            gl.EnableClientState(GL_COLOR_ARRAY);
+            gl.ColorPointer(a.m_iSize, a.m_eType, s, p);
+            colour = true;
+        }
+    }
+    // Each stage reads the coordinate set its TEXCOORDINDEX names.
+    for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
+        const std::uint32_t set = m_aauiStageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+        for (const VertexArray& a : arrays) {
+            if (a.m_eKind == VertexArray::TEXCOORD && a.m_uiIndex == set &&
+                a.m_eType != GL_UNSIGNED_BYTE) {
+                const auto [p, s] = point(a);
+                gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+                gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+                gl.TexCoordPointer(a.m_iSize, a.m_eType, s, p);
+                break;
+            }
+        }
+    }
+    gl.ClientActiveTexture(GL_TEXTURE0);
+    if (!colour) {
+        // Without a diffuse colour Direct3D uses opaque white.
+        gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+}
+
+bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride) {
+    bool pretransformed = false;
+    if (!CollectArrays(arrays, pretransformed)) {
+        return false;
+    }
+    if (!scratch) {
+        for (const VertexArray& a : arrays) {
+            if (!m_apkStreams[a.m_uiStream]) {
+                return false;
+            }
+        }
+    }
+    BindTargets();
+    ApplyViewport(pretransformed);
+    ApplyTransforms(pretransformed);
+    ApplyRenderStates();
+    ApplyStages();
+    BindArrays(arrays, scratch, stride);
+    return true;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex,
+                                std::uint32_t primitiveCount) {
+    const std::uint64_t count = VertexCount(type, primitiveCount);
+    std::vector<VertexArray> arrays;
+    if (count == 0 || !PrepareDraw(arrays, 0, 0)) {
+        return D3DERR_INVALIDCALL;
+    }
+    for (const VertexArray& a : arrays) {
+        if (startVertex + count > StreamVertexCount(a.m_uiStream)) {
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    Api().DrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
+                     static_cast<GLsizei>(count));
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseVertexIndex,
+                                       std::uint32_t minVertexIndex, std::uint32_t numVertices,
+                                       std::uint32_t startIndex, std::uint32_t primitiveCount) {
+    const std::uint64_t count = VertexCount(type, primitiveCount);
+    auto* indices = static_cast<GlIndexBuffer*>(m_pkIndices);
+    if (count == 0 || !indices) {
+        return D3DERR_INVALIDCALL;
+    }
+    D3DINDEXBUFFER_DESC desc{};
+    indices->GetDesc(&desc);
+    const std::uint32_t indexSize = desc.Format == D3DFMT_INDEX32 ? 4 : 2;
+    // Direct3D's promise: every index lies in [min, min + count) past the base vertex.
+    const std::int64_t first = static_cast<std::int64_t>(baseVertexIndex) + minVertexIndex;
+    if ((static_cast<std::uint64_t>(startIndex) + count) * indexSize > desc.Size || first < 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::vector<VertexArray> arrays;
+    if (!PrepareDraw(arrays, 0, 0)) {
+        return D3DERR_INVALIDCALL;
+    }
+    for (const VertexArray& a : arrays) {
+        if (static_cast<std::uint64_t>(first) + numVertices > StreamVertexCount(a.m_uiStream)) {
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    const gl::GlApi& gl = Api();
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Name());
+    gl.DrawElementsBaseVertex(
+        PrimitiveMode(type), static_cast<GLsizei>(count),
+        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * indexSize),
+        baseVertexIndex);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
+                                  const void* vertices, std::uint32_t stride) {
+    const std::uint64_t count = VertexCount(type, primitiveCount);
+    if (count == 0 || !vertices || stride == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), vertices,
+                  GL_STREAM_DRAW);
+    std::vector<VertexArray> arrays;
+    if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {
+        return D3DERR_INVALIDCALL;
+    }
+    gl.DrawArrays(PrimitiveMode(type), 0, static_cast<GLsizei>(count));
+    // Direct3D leaves no stream 0 behind a draw from memory.
+    Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
+    m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t minVertexIndex,
+                                         std::uint32_t numVertices, std::uint32_t primitiveCount,
+                                         const void* indexData, D3DFORMAT indexFormat,
+                                         const void* vertices, std::uint32_t stride) {
+    const std::uint64_t count = VertexCount(type, primitiveCount);
+    if (count == 0 || !vertices || !indexData || stride == 0 ||
+        (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const std::uint32_t indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
+    gl.BufferData(GL_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(
+                      (static_cast<std::uint64_t>(minVertexIndex) + numVertices) * stride),
+                  vertices, GL_STREAM_DRAW);
+    std::vector<VertexArray> arrays;
+    if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {
+        return D3DERR_INVALIDCALL;
+    }
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiScratchIndices);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * indexSize), indexData,
+                  GL_STREAM_DRAW);
+    gl.DrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(count),
+                              indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, 0);
+    Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
+    m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
+    return D3D_OK;
+}
+
+// --- vertex input and programs ---------------------------------------------------------------
+
+HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                          IDirect3DVertexDeclaration9** declaration) {
+    if (!elements || !declaration) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::vector<D3DVERTEXELEMENT9> list;
+    for (std::uint32_t i = 0; i < MAXD3DDECLLENGTH; ++i) {
+        list.push_back(elements[i]);
+        if (elements[i].Stream == 0xFF) {
+            *declaration = new GlDeclaration(std::move(list));
+            return D3D_OK;
+        }
+    }
+    return D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
+    Hold(m_pkDeclaration, declaration);
+    if (declaration) {
+        m_uiFVF = 0;
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetFVF(std::uint32_t fvf) {
+    m_uiFVF = fvf;
+    Hold<IDirect3DVertexDeclaration9>(m_pkDeclaration, nullptr);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* buffer,
+                                  std::uint32_t offset, std::uint32_t stride) {
+    if (stream >= kMaxStreams || stride > m_kCaps.MaxStreamStride) {
+        return D3DERR_INVALIDCALL;
+    }
+    Hold(m_apkStreams[stream], buffer);
+    m_auiStreamOffsets[stream] = offset;
+    m_auiStreamStrides[stream] = stride;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
+    Hold(m_pkIndices, buffer);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateVertexShader(const std::uint32_t* function, std::uint32_t tokenCount,
+                                     IDirect3DVertexShader9** shader) {
+    if (!function || tokenCount == 0 || !shader) {
+        return D3DERR_INVALIDCALL;
+    }
+    *shader = new GlVertexShader(std::vector<std::uint32_t>(function, function + tokenCount));
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
+    Hold(m_pkVertexShader, shader);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
+                                           std::uint32_t count) {
+    return StoreConstants(m_kVertexConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t, const std::int32_t* data,
+                                           std::uint32_t count) {
+    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t, const std::int32_t* data,
+                                           std::uint32_t count) {
+    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t tokenCount,
+                                    IDirect3DPixelShader9** shader) {
+    if (!function || tokenCount == 0 || !shader) {
+        return D3DERR_INVALIDCALL;
+    }
+    *shader = new GlPixelShader(std::vector<std::uint32_t>(function, function + tokenCount));
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
+    Hold(m_pkPixelShader, shader);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
+                                          std::uint32_t count) {
+    return StoreConstants(m_kPixelConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t, const std::int32_t* data,
+                                          std::uint32_t count) {
+    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::SetPixelShaderConstantB(std::uint32_t, const std::int32_t* data,
+                                          std::uint32_t count) {
+    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+} // namespace platform::gl_d3d9

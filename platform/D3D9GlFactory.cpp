@@ -1,0 +1,369 @@
+#include "platform/D3D9GlDeviceImpl.h"
+
+#include "platform/D3D9NullObjects.h"
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace gl_d3d9 {
+namespace {
+
+// The extensions the device needs beyond the core of OpenGL 4.5.
+constexpr const char* kRequiredExtensions[] = {"GL_EXT_texture_compression_s3tc"};
+
+std::string VersionText(std::uint32_t major, std::uint32_t minor) {
+    return "OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
+           " compatibility profile";
+}
+
+} // namespace
+
+// The window's pixel layout: every window and context of the device is made with the same
+// one (some drivers keep one configuration for all, and a context must match its window's).
+void SetWindowAttributes() {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Our own framebuffer objects hold depth and stencil.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+namespace {
+
+void SetContextAttributes(std::uint32_t major, std::uint32_t minor) {
+    SetWindowAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, static_cast<int>(major));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, static_cast<int>(minor));
+}
+
+// What the driver offers without asking for a version, for the message when it falls short.
+std::string OfferedVersion(SDL_Window* window) {
+    SetWindowAttributes();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        return "no OpenGL context at all";
+    }
+    std::string text = "unknown";
+    auto getString =
+        reinterpret_cast<const GLubyte*(APIENTRY*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString && getString(GL_VERSION)) {
+        text = reinterpret_cast<const char*>(getString(GL_VERSION));
+    }
+    SDL_GL_DeleteContext(context);
+    return text;
+}
+
+bool HasExtension(const gl::GlApi& gl, const char* name) {
+    GLint count = 0;
+    gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const GLubyte* text = gl.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        if (text && std::strcmp(reinterpret_cast<const char*>(text), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A context of the required version on the window with every entry point loaded; null
+// with the reason in `error`.
+GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    const std::string needed = VersionText(setup.m_uiRequiredMajor, setup.m_uiRequiredMinor);
+    SetContextAttributes(setup.m_uiRequiredMajor, setup.m_uiRequiredMinor);
+    SDL_GLContext raw = SDL_GL_CreateContext(window);
+    if (!raw) {
+        const std::string sdlError = SDL_GetError();
+        error = needed + " is needed; the driver offers \"" + OfferedVersion(window) + "\" (" +
+                sdlError + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Once OpenGL has run, SDL's video part (and with it the driver) stays loaded for the
+    // rest of the process: reloading the driver for every device is slow.
+    static const bool s_bVideoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)s_bVideoKept;
+    auto context = std::make_shared<GlContext>(window, raw);
+    std::string missing;
+    if (!context->m_kApi.Load(missing)) {
+        error = needed + " is needed; the driver lacks " + missing;
+        return nullptr;
+    }
+    const char* version = reinterpret_cast<const char*>(context->m_kApi.GetString(GL_VERSION));
+    if (!GlVersionAtLeast(version, setup.m_uiRequiredMajor, setup.m_uiRequiredMinor)) {
+        error = needed + " is needed; the driver offers \"" + (version ? version : "?") + "\"";
+        return nullptr;
+    }
+    for (const char* extension : kRequiredExtensions) {
+        if (!HasExtension(context->m_kApi, extension)) {
+            error = needed + " with " + extension + " is needed; the driver (\"" + version +
+                    "\") lacks it";
+            return nullptr;
+        }
+    }
+    return context;
+}
+
+namespace {
+
+// What the device can do, from the context's limits.
+D3D9NullProfile MakeGlProfile(const gl::GlApi& gl) {
+    D3D9NullProfile p = *FindD3D9NullProfile("modern");
+    p.m_kName = "gl";
+    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    p.m_kDescription = std::string("OpenGL ") + (renderer ? renderer : "device");
+    GLint maxTexture = 0;
+    GLint maxBuffers = 0;
+    GLint maxUnits = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    gl.GetIntegerv(GL_MAX_DRAW_BUFFERS, &maxBuffers);
+    gl.GetIntegerv(GL_MAX_TEXTURE_UNITS, &maxUnits);
+    D3DCAPS9& c = p.m_kCaps;
+    c.MaxTextureWidth = c.MaxTextureHeight =
+        static_cast<std::uint32_t>(std::clamp(maxTexture, 256, 8192));
+    c.NumSimultaneousRTs = static_cast<std::uint32_t>(std::clamp(maxBuffers, 1, 4));
+    c.MaxTextureBlendStages = c.MaxSimultaneousTextures =
+        static_cast<std::uint32_t>(std::clamp(maxUnits, 1, 8));
+    c.MaxStreamStride = 2048;
+    c.Caps2 &= ~D3DCAPS2_FULLSCREENGAMMA;
+    p.m_kTextureFormats.insert(p.m_kTextureFormats.end(),
+                               {D3DFMT_DXT2, D3DFMT_DXT4, D3DFMT_X4R4G4B4, D3DFMT_A8B8G8R8,
+                                D3DFMT_X8B8G8R8, D3DFMT_A2B10G10R10, D3DFMT_A16B16G16R16,
+                                D3DFMT_R8G8B8});
+    p.m_kDepthFormats = {D3DFMT_D16_LOCKABLE, D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8, D3DFMT_D32};
+    // The back buffer is our own single-sampled framebuffer object.
+    p.m_uiMultiSampleTypes = 0;
+    p.m_uiNonMaskableQualityLevels = 0;
+    p.m_bReferenceCreates = false;
+    return p;
+}
+
+class GlDirect3D9 final : public GlObject<IDirect3D9> {
+public:
+    GlDirect3D9(const D3D9GlSetup& setup, D3D9NullProfile profile, IDirect3D9* queries)
+        : m_kSetup(setup), m_kProfile(std::move(profile)), m_pkQueries(queries) {}
+    ~GlDirect3D9() override {
+        m_pkQueries->Release();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The adapter and format questions are answered from the profile, as the null device
+    // answers them.
+    std::uint32_t GetAdapterCount() override { return m_pkQueries->GetAdapterCount(); }
+    HRESULT GetAdapterIdentifier(std::uint32_t adapter, std::uint32_t flags,
+                                 D3DADAPTER_IDENTIFIER9* identifier) override {
+        const HRESULT result = m_pkQueries->GetAdapterIdentifier(adapter, flags, identifier);
+        if (Succeeded(result)) {
+            std::snprintf(identifier->Driver, sizeof(identifier->Driver), "opengl");
+        }
+        return result;
+    }
+    std::uint32_t GetAdapterModeCount(std::uint32_t adapter, D3DFORMAT format) override {
+        return m_pkQueries->GetAdapterModeCount(adapter, format);
+    }
+    HRESULT EnumAdapterModes(std::uint32_t adapter, D3DFORMAT format, std::uint32_t mode,
+                             D3DDISPLAYMODE* displayMode) override {
+        return m_pkQueries->EnumAdapterModes(adapter, format, mode, displayMode);
+    }
+    HRESULT GetAdapterDisplayMode(std::uint32_t adapter, D3DDISPLAYMODE* mode) override {
+        return m_pkQueries->GetAdapterDisplayMode(adapter, mode);
+    }
+    HRESULT CheckDeviceType(std::uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                            D3DFORMAT backBufferFormat, std::int32_t windowed) override {
+        return m_pkQueries->CheckDeviceType(adapter, type, adapterFormat, backBufferFormat,
+                                            windowed);
+    }
+    HRESULT CheckDeviceFormat(std::uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                              std::uint32_t usage, D3DRESOURCETYPE resourceType,
+                              D3DFORMAT checkFormat) override {
+        return m_pkQueries->CheckDeviceFormat(adapter, type, adapterFormat, usage, resourceType,
+                                              checkFormat);
+    }
+    HRESULT CheckDeviceMultiSampleType(std::uint32_t adapter, D3DDEVTYPE type,
+                                       D3DFORMAT surfaceFormat, std::int32_t windowed,
+                                       D3DMULTISAMPLE_TYPE multiSample,
+                                       std::uint32_t* qualityLevels) override {
+        return m_pkQueries->CheckDeviceMultiSampleType(adapter, type, surfaceFormat, windowed,
+                                                       multiSample, qualityLevels);
+    }
+    HRESULT CheckDepthStencilMatch(std::uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                   D3DFORMAT renderTargetFormat,
+                                   D3DFORMAT depthStencilFormat) override {
+        return m_pkQueries->CheckDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat,
+                                                   depthStencilFormat);
+    }
+    HRESULT GetDeviceCaps(std::uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
+        return m_pkQueries->GetDeviceCaps(adapter, type, caps);
+    }
+
+    HRESULT CreateDevice(std::uint32_t adapter, D3DDEVTYPE type, HWND focusWindow,
+                         std::uint32_t behaviour, D3DPRESENT_PARAMETERS* parameters,
+                         IDirect3DDevice9** device) override {
+        if (!parameters || !device) {
+            return D3DERR_INVALIDCALL;
+        }
+        *device = nullptr;
+        auto* window = static_cast<SDL_Window*>(
+            parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow);
+        const std::uint32_t processing =
+            behaviour & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                         D3DCREATE_MIXED_VERTEXPROCESSING);
+        if (!window || adapter >= GetAdapterCount() || (processing & (processing - 1)) != 0 ||
+            processing == 0) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (type != D3DDEVTYPE_HAL) {
+            return D3DERR_NOTAVAILABLE;
+        }
+        D3DDISPLAYMODE desktop{};
+        Modes()->GetDesktopMode(adapter, desktop);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        D3D9NullProfile profile = m_kProfile;
+        profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
+        profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
+        const HRESULT adjusted = null_d3d9::AdjustPresentParameters(profile, Modes().get(), adapter,
+                                                                    desktop, *parameters);
+        if (Failed(adjusted)) {
+            return adjusted;
+        }
+        std::string error;
+        GlContextPtr context = MakeContext(window, m_kSetup, error);
+        if (!context) {
+            SetBackEndError(error);
+            return D3DERR_NOTAVAILABLE;
+        }
+        D3DCAPS9 caps = profile.m_kCaps;
+        caps.DeviceType = D3DDEVTYPE_HAL;
+        caps.AdapterOrdinal = adapter;
+        auto* created = new GlDevice(context, caps, Modes(), profile, adapter, desktop);
+        if (!created->Initialize(*parameters)) {
+            created->Release();
+            SetBackEndError("the device's framebuffer objects could not be made");
+            return D3DERR_OUTOFVIDEOMEMORY;
+        }
+        SetBackEndError("");
+        *device = created;
+        return D3D_OK;
+    }
+
+    std::shared_ptr<const DisplayModeSource>& Modes() { return m_kSetup.m_spModes; }
+
+private:
+    D3D9GlSetup m_kSetup;
+    D3D9NullProfile m_kProfile;
+    IDirect3D9* m_pkQueries;
+};
+
+} // namespace
+} // namespace gl_d3d9
+
+bool GlVersionAtLeast(const char* version, std::uint32_t major, std::uint32_t minor) {
+    if (!version) {
+        return false;
+    }
+    unsigned long found = 0;
+    unsigned long foundMinor = 0;
+    char* end = nullptr;
+    found = std::strtoul(version, &end, 10);
+    if (end == version || *end != '.') {
+        return false;
+    }
+    const char* minorText = end + 1;
+    foundMinor = std::strtoul(minorText, &end, 10);
+    if (end == minorText) {
+        return false;
+    }
+    return found > major || (found == major && foundMinor >= minor);
+}
+
+IDirect3D9* CreateGlDirect3D9(const D3D9GlSetup& setup) {
+    using namespace gl_d3d9;
+    D3D9GlSetup kept = setup;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SetBackEndError(std::string("SDL video could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!kept.m_spModes) {
+        kept.m_spModes = std::make_shared<SdlDisplayModeSource>();
+    }
+    // A hidden window and a context tell whether OpenGL is there and what it can do.
+    SetWindowAttributes();
+    SDL_Window* probe = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                         16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) {
+        SetBackEndError(std::string("no window for OpenGL: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::string error;
+    D3D9NullProfile profile;
+    {
+        GlContextPtr context = MakeContext(probe, kept, error);
+        if (context) {
+            profile = MakeGlProfile(context->m_kApi);
+        }
+    }
+    SDL_DestroyWindow(probe);
+    if (!error.empty()) {
+        SetBackEndError(error);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SetBackEndError("");
+    IDirect3D9* queries = CreateNullDirect3D9(D3D9NullSetup{profile, kept.m_spModes, nullptr});
+    return new GlDirect3D9(kept, std::move(profile), queries);
+}
+
+Direct3DCreate9Function MakeGlDirect3DCreate9(D3D9GlSetup setup) {
+    return [setup = std::move(setup)](std::uint32_t sdkVersion) -> IDirect3D9* {
+        if (sdkVersion != D3D_SDK_VERSION) {
+            return nullptr;
+        }
+        return CreateGlDirect3D9(setup);
+    };
+}
+
+HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t height, bool shown) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        gl_d3d9::SetBackEndError(std::string("SDL video could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    gl_d3d9::SetWindowAttributes();
+    SDL_Window* window =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         static_cast<int>(width), static_cast<int>(height),
+                         SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
+    if (!window) {
+        gl_d3d9::SetBackEndError(std::string("no window for OpenGL: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return window;
+}
+
+void DestroyRenderWindow(HWND window) {
+    if (window) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+std::uint32_t GetGlD3D9ObjectCount() {
+    return gl_d3d9::LiveObjects().load();
+}
+
+} // namespace platform

@@ -1,0 +1,318 @@
+#pragma once
+// Inside the OpenGL back end: the context every object shares, the reference counting,
+// formats, and the resource classes. Only the back end's own sources include this.
+
+#include "platform/D3D9GlDevice.h"
+#include "platform/D3D9Interfaces.h"
+#include "platform/D3D9NullDevice.h"
+#include "platform/GlApi.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::gl_d3d9 {
+
+class GlDevice;
+
+std::atomic<std::uint32_t>& LiveObjects();
+// Keeps the text for GetGlBackEndError and logs it.
+void SetBackEndError(const std::string& text);
+
+// The context and its entry points, shared by the device and everything it made, so
+// that a resource released after its device still deletes its GL objects.
+class GlContext {
+public:
+    GlContext(SDL_Window* window, SDL_GLContext context)
+        : m_pkWindow(window), m_pkContext(context) {}
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // Makes the context current on this thread when it is not.
+    void MakeCurrent() const;
+
+    gl::GlApi m_kApi;
+    SDL_Window* m_pkWindow;
+    SDL_GLContext m_pkContext;
+    GlDevice* m_pkDevice = nullptr; // null once the device is gone
+};
+using GlContextPtr = std::shared_ptr<GlContext>;
+
+// How a Direct3D format is stored in GL.
+struct GlFormat {
+    enum Convert : std::uint8_t { NONE, X8L8V8U8, L6V5U5 };
+    GLenum m_eInternal = 0;
+    GLenum m_eFormat = 0;
+    GLenum m_eType = 0;
+    // Bytes of a pixel in Direct3D's memory layout, or of a 4 x 4 block when compressed.
+    std::uint32_t m_uiBytes = 0;
+    bool m_bCompressed = false;
+    bool m_bDepth = false;
+    bool m_bStencil = false;
+    Convert m_eConvert = NONE;
+    // What the shader reads for r, g, b, a.
+    GLint m_aiSwizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+};
+// Null for a format the back end cannot store.
+const GlFormat* FindGlFormat(D3DFORMAT format);
+// Row pitch and row count of an image (rows of blocks when compressed).
+void ImageLayout(const GlFormat& format, std::uint32_t width, std::uint32_t height,
+                 std::uint32_t& pitch, std::uint32_t& rows);
+// The pixels of a converted format as GL takes them (RGBA floats).
+std::vector<float> ConvertForUpload(const GlFormat& format, const std::uint8_t* bytes,
+                                    std::uint32_t width, std::uint32_t height, std::uint32_t pitch);
+
+// Reference counting shared by every object. Objects inside a container (texture levels)
+// count through it.
+template <class Interface> class GlObject : public Interface {
+public:
+    std::uint32_t AddRef() override {
+        if (m_pkContainer) {
+            return m_pkContainer->AddRef();
+        }
+        return ++m_uiRefs;
+    }
+    std::uint32_t Release() override {
+        if (m_pkContainer) {
+            return m_pkContainer->Release();
+        }
+        const std::uint32_t refs = --m_uiRefs;
+        if (refs == 0) {
+            delete this;
+        }
+        return refs;
+    }
+    ~GlObject() override { --LiveObjects(); }
+
+protected:
+    explicit GlObject(ID3D9Unknown* container = nullptr) : m_pkContainer(container) {
+        ++LiveObjects();
+    }
+
+private:
+    ID3D9Unknown* m_pkContainer;
+    std::atomic<std::uint32_t> m_uiRefs{1};
+};
+
+template <class T> T* AddRefd(T* object) {
+    if (object) {
+        object->AddRef();
+    }
+    return object;
+}
+
+template <class T> void Hold(T*& slot, T* object) {
+    if (object) {
+        object->AddRef();
+    }
+    if (slot) {
+        slot->Release();
+    }
+    slot = object;
+}
+
+HRESULT DeviceOf(const GlContextPtr& context, IDirect3DDevice9** device);
+
+template <class Interface> class GlResource : public GlObject<Interface> {
+public:
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return DeviceOf(m_spContext, device); }
+    const GlContextPtr& Context() const { return m_spContext; }
+
+protected:
+    GlResource(GlContextPtr context, ID3D9Unknown* container)
+        : GlObject<Interface>(container), m_spContext(std::move(context)) {}
+    const gl::GlApi& Api() const { return m_spContext->m_kApi; }
+
+    GlContextPtr m_spContext;
+};
+
+// A surface: a level or face of a texture, a render target, a depth/stencil buffer (a
+// renderbuffer), or plain memory. Every surface keeps a CPU copy behind its locks.
+class GlSurface final : public GlResource<IDirect3DSurface9> {
+public:
+    enum Storage : std::uint8_t { MEMORY, TEXTURE, RENDERBUFFER };
+
+    GlSurface(GlContextPtr context, const D3DSURFACE_DESC& desc, const GlFormat* format,
+              Storage storage, ID3D9Unknown* container = nullptr);
+    ~GlSurface() override;
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint32_t flags) override;
+    HRESULT UnlockRect() override;
+
+    // For a level of a texture (the texture owns the GL name).
+    void SetTextureLevel(GLuint texture, GLenum target, GLenum imageTarget, GLint level) {
+        m_uiName = texture;
+        m_eTarget = target;
+        m_eImageTarget = imageTarget;
+        m_iLevel = level;
+        m_bOwnsName = false;
+    }
+    // Makes the surface's own GL storage (render targets, depth/stencil buffers).
+    bool CreateStorage();
+    // GPU -> CPU copy (render targets); false when the surface has no readable storage.
+    bool Download();
+    // CPU -> GPU copy of the whole image.
+    void Upload();
+
+    const D3DSURFACE_DESC& Desc() const { return m_kDesc; }
+    const GlFormat* Format() const { return m_pkFormat; }
+    Storage GetStorage() const { return m_eStorage; }
+    GLuint Name() const { return m_uiName; }
+    GLenum ImageTarget() const { return m_eImageTarget; }
+    GLint Level() const { return m_iLevel; }
+    std::vector<std::uint8_t>& Bytes() { return m_kBytes; }
+    std::uint32_t Pitch() const { return m_uiPitch; }
+
+private:
+    D3DSURFACE_DESC m_kDesc;
+    const GlFormat* m_pkFormat;
+    Storage m_eStorage;
+    GLuint m_uiName = 0;
+    GLenum m_eTarget = 0;
+    GLenum m_eImageTarget = 0;
+    GLint m_iLevel = 0;
+    bool m_bOwnsName = true;
+    std::vector<std::uint8_t> m_kBytes;
+    std::uint32_t m_uiPitch = 0;
+    std::uint32_t m_uiRows = 0;
+    bool m_bLocked = false;
+    std::uint32_t m_uiLockFlags = 0;
+};
+
+// Texture storage shared by 2D and cube textures: one GL texture and its level surfaces.
+class GlTextureStorage {
+public:
+    ~GlTextureStorage();
+    // Allocates every level (and face) with the GL texture; false when GL refuses.
+    bool Build(const GlContextPtr& context, ID3D9Unknown* container, const D3DSURFACE_DESC& top,
+               const GlFormat* format, std::uint32_t levels, bool cube);
+    GlSurface* Get(std::uint32_t face, std::uint32_t level) const;
+    std::uint32_t Levels() const { return m_uiLevels; }
+    GLuint Name() const { return m_uiName; }
+
+private:
+    GlContextPtr m_spContext;
+    std::vector<GlSurface*> m_kSurfaces;
+    std::uint32_t m_uiLevels = 0;
+    GLuint m_uiName = 0;
+};
+
+class GlTexture final : public GlResource<IDirect3DTexture9> {
+public:
+    GlTexture(GlContextPtr context) : GlResource(std::move(context), nullptr) {}
+    bool Build(const D3DSURFACE_DESC& top, const GlFormat* format, std::uint32_t levels) {
+        return m_kStorage.Build(m_spContext, this, top, format, levels, false);
+    }
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    std::uint32_t GetLevelCount() override { return m_kStorage.Levels(); }
+    HRESULT GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetSurfaceLevel(std::uint32_t level, IDirect3DSurface9** surface) override;
+    HRESULT LockRect(std::uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                     std::uint32_t flags) override;
+    HRESULT UnlockRect(std::uint32_t level) override;
+
+    const GlTextureStorage& Storage() const { return m_kStorage; }
+
+private:
+    GlTextureStorage m_kStorage;
+};
+
+class GlCubeTexture final : public GlResource<IDirect3DCubeTexture9> {
+public:
+    GlCubeTexture(GlContextPtr context) : GlResource(std::move(context), nullptr) {}
+    bool Build(const D3DSURFACE_DESC& top, const GlFormat* format, std::uint32_t levels) {
+        return m_kStorage.Build(m_spContext, this, top, format, levels, true);
+    }
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
+    std::uint32_t GetLevelCount() override { return m_kStorage.Levels(); }
+    HRESULT GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, std::uint32_t level,
+                              IDirect3DSurface9** surface) override;
+    HRESULT LockRect(D3DCUBEMAP_FACES face, std::uint32_t level, D3DLOCKED_RECT* locked,
+                     const RECT* rect, std::uint32_t flags) override;
+    HRESULT UnlockRect(D3DCUBEMAP_FACES face, std::uint32_t level) override;
+
+    const GlTextureStorage& Storage() const { return m_kStorage; }
+
+private:
+    GlTextureStorage m_kStorage;
+};
+
+// The GL texture name and target behind a Direct3D base texture; 0 for anything else.
+GLuint TextureNameOf(IDirect3DBaseTexture9* texture, GLenum& target);
+
+// Vertex and index buffers: a GL buffer with a CPU copy. A lock hands out the copy; the
+// unlock sends the locked range. DISCARD first gives the buffer new storage (the draws
+// already made keep the old one), NOOVERWRITE sends only the range.
+template <class Interface, class Desc> class GlBuffer final : public GlResource<Interface> {
+public:
+    GlBuffer(GlContextPtr context, const Desc& desc);
+    ~GlBuffer() override;
+
+    D3DRESOURCETYPE GetType() override { return m_kDesc.Type; }
+    HRESULT Lock(std::uint32_t offset, std::uint32_t size, void** data,
+                 std::uint32_t flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(Desc* desc) override {
+        if (!desc) {
+            return D3DERR_INVALIDCALL;
+        }
+        *desc = m_kDesc;
+        return D3D_OK;
+    }
+    GLuint Name() const { return m_uiName; }
+    std::uint32_t Size() const { return m_kDesc.Size; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_kBytes; }
+    // Storage renewals made by DISCARD locks (for tests of the lock protocol).
+    std::uint32_t GetOrphanCount() const { return m_uiOrphans; }
+
+private:
+    Desc m_kDesc;
+    GLuint m_uiName = 0;
+    std::vector<std::uint8_t> m_kBytes;
+    bool m_bLocked = false;
+    std::uint32_t m_uiLockOffset = 0;
+    std::uint32_t m_uiLockSize = 0;
+    std::uint32_t m_uiLockFlags = 0;
+    std::uint32_t m_uiOrphans = 0;
+};
+using GlVertexBuffer = GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
+using GlIndexBuffer = GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
+
+class GlDeclaration final : public GlObject<IDirect3DVertexDeclaration9> {
+public:
+    explicit GlDeclaration(std::vector<D3DVERTEXELEMENT9> elements)
+        : m_kElements(std::move(elements)) {}
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) override;
+    // With the end marker.
+    const std::vector<D3DVERTEXELEMENT9>& Elements() const { return m_kElements; }
+
+private:
+    std::vector<D3DVERTEXELEMENT9> m_kElements;
+};
+
+template <class Interface> class GlShader final : public GlObject<Interface> {
+public:
+    explicit GlShader(std::vector<std::uint32_t> tokens) : m_kTokens(std::move(tokens)) {}
+    HRESULT GetFunction(void* data, std::uint32_t* size) override;
+
+private:
+    std::vector<std::uint32_t> m_kTokens;
+};
+using GlVertexShader = GlShader<IDirect3DVertexShader9>;
+using GlPixelShader = GlShader<IDirect3DPixelShader9>;
+
+// Sets SDL's attributes for windows the device draws into (before each is made).
+void SetWindowAttributes();
+
+// A context of the required version on the window with every entry point loaded; null
+// with the reason in `error`.
+GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::string& error);
+
+} // namespace platform::gl_d3d9

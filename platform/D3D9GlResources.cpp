@@ -1,0 +1,429 @@
+#include "platform/D3D9GlImpl.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace platform::gl_d3d9 {
+
+std::atomic<std::uint32_t>& LiveObjects() {
+    static std::atomic<std::uint32_t> count{0};
+    return count;
+}
+
+std::mutex g_kErrorMutex;
+std::string g_kError;
+
+void SetBackEndError(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> guard(g_kErrorMutex);
+        g_kError = text;
+    }
+    if (!text.empty()) {
+        Log(LogLevel::Error, "OpenGL device: %s", text.c_str());
+    }
+}
+
+} // namespace platform::gl_d3d9
+
+namespace platform {
+std::string GetGlBackEndError() {
+    std::lock_guard<std::mutex> guard(gl_d3d9::g_kErrorMutex);
+    return gl_d3d9::g_kError;
+}
+} // namespace platform
+
+namespace platform::gl_d3d9 {
+
+GlContext::~GlContext() {
+    if (m_pkContext) {
+        SDL_GL_DeleteContext(m_pkContext);
+    }
+    // Each context holds SDL's video part (started when the context was made).
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlContext::MakeCurrent() const {
+    if (SDL_GL_GetCurrentContext() != m_pkContext) {
+        SDL_GL_MakeCurrent(m_pkWindow, m_pkContext);
+    }
+}
+
+// --- surfaces -------------------------------------------------------------------------------
+
+GlSurface::GlSurface(GlContextPtr context, const D3DSURFACE_DESC& desc, const GlFormat* format,
+                     Storage storage, ID3D9Unknown* container)
+    : GlResource<IDirect3DSurface9>(std::move(context), container), m_kDesc(desc),
+      m_pkFormat(format), m_eStorage(storage) {
+    ImageLayout(*format, desc.Width, desc.Height, m_uiPitch, m_uiRows);
+    m_kBytes.assign(static_cast<std::size_t>(m_uiPitch) * m_uiRows, 0);
+}
+
+GlSurface::~GlSurface() {
+    if (!m_bOwnsName || m_uiName == 0) {
+        return;
+    }
+    m_spContext->MakeCurrent();
+    if (m_eStorage == RENDERBUFFER) {
+        Api().DeleteRenderbuffers(1, &m_uiName);
+    } else {
+        Api().DeleteTextures(1, &m_uiName);
+    }
+}
+
+bool GlSurface::CreateStorage() {
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    if (m_eStorage == RENDERBUFFER) {
+        gl.GenRenderbuffers(1, &m_uiName);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_uiName);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, m_pkFormat->m_eInternal,
+                               static_cast<GLsizei>(m_kDesc.Width),
+                               static_cast<GLsizei>(m_kDesc.Height));
+        m_eTarget = m_eImageTarget = GL_RENDERBUFFER;
+    } else {
+        gl.GenTextures(1, &m_uiName);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, m_uiName);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        for (int i = 0; i < 4; ++i) {
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, m_pkFormat->m_aiSwizzle[i]);
+        }
+        gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_pkFormat->m_eInternal),
+                      static_cast<GLsizei>(m_kDesc.Width), static_cast<GLsizei>(m_kDesc.Height), 0,
+                      m_pkFormat->m_eFormat, m_pkFormat->m_eType, nullptr);
+        m_eTarget = m_eImageTarget = GL_TEXTURE_2D;
+        m_iLevel = 0;
+    }
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool GlSurface::Download() {
+    if (m_eStorage != TEXTURE || m_pkFormat->m_bCompressed ||
+        m_pkFormat->m_eConvert != GlFormat::NONE) {
+        return false;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(m_eTarget, m_uiName);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.GetTexImage(m_eImageTarget, m_iLevel, m_pkFormat->m_eFormat, m_pkFormat->m_eType,
+                   m_kBytes.data());
+    return true;
+}
+
+void GlSurface::Upload() {
+    if (m_eStorage != TEXTURE) {
+        return;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(m_eTarget, m_uiName);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const auto width = static_cast<GLsizei>(m_kDesc.Width);
+    const auto height = static_cast<GLsizei>(m_kDesc.Height);
+    if (m_pkFormat->m_bCompressed) {
+        gl.CompressedTexImage2D(m_eImageTarget, m_iLevel, m_pkFormat->m_eInternal, width, height, 0,
+                                static_cast<GLsizei>(m_kBytes.size()), m_kBytes.data());
+    } else if (m_pkFormat->m_eConvert != GlFormat::NONE) {
+        const std::vector<float> texels = ConvertForUpload(
+            *m_pkFormat, m_kBytes.data(), m_kDesc.Width, m_kDesc.Height, m_uiPitch);
+        gl.TexSubImage2D(m_eImageTarget, m_iLevel, 0, 0, width, height, GL_RGBA, GL_FLOAT,
+                         texels.data());
+    } else {
+        gl.TexSubImage2D(m_eImageTarget, m_iLevel, 0, 0, width, height, m_pkFormat->m_eFormat,
+                         m_pkFormat->m_eType, m_kBytes.data());
+    }
+}
+
+HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {
+    if (!desc) {
+        return D3DERR_INVALIDCALL;
+    }
+    *desc = m_kDesc;
+    return D3D_OK;
+}
+
+HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint32_t flags) {
+    if (!locked || m_bLocked || m_eStorage == RENDERBUFFER) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::size_t offset = 0;
+    if (rect) {
+        const bool inside = rect->left >= 0 && rect->top >= 0 && rect->left < rect->right &&
+                            rect->top < rect->bottom &&
+                            static_cast<std::uint32_t>(rect->right) <= m_kDesc.Width &&
+                            static_cast<std::uint32_t>(rect->bottom) <= m_kDesc.Height;
+        if (!inside) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (m_pkFormat->m_bCompressed) {
+            offset = static_cast<std::size_t>(rect->top / 4) * m_uiPitch +
+                     static_cast<std::size_t>(rect->left / 4) * m_pkFormat->m_uiBytes;
+        } else {
+            offset = static_cast<std::size_t>(rect->top) * m_uiPitch +
+                     static_cast<std::size_t>(rect->left) * m_pkFormat->m_uiBytes;
+        }
+    }
+    // What was drawn into a render target is read back first.
+    if ((m_kDesc.Usage & D3DUSAGE_RENDERTARGET) && !(flags & D3DLOCK_DISCARD)) {
+        Download();
+    }
+    m_bLocked = true;
+    m_uiLockFlags = flags;
+    locked->Pitch = static_cast<std::int32_t>(m_uiPitch);
+    locked->pBits = m_kBytes.empty() ? nullptr : m_kBytes.data() + offset;
+    return D3D_OK;
+}
+
+HRESULT GlSurface::UnlockRect() {
+    if (!m_bLocked) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_bLocked = false;
+    if (!(m_uiLockFlags & D3DLOCK_READONLY)) {
+        Upload();
+    }
+    return D3D_OK;
+}
+
+// --- textures ---------------------------------------------------------------------------------
+
+GlTextureStorage::~GlTextureStorage() {
+    for (GlSurface* surface : m_kSurfaces) {
+        delete surface;
+    }
+    if (m_uiName && m_spContext) {
+        m_spContext->MakeCurrent();
+        m_spContext->m_kApi.DeleteTextures(1, &m_uiName);
+    }
+}
+
+bool GlTextureStorage::Build(const GlContextPtr& context, ID3D9Unknown* container,
+                             const D3DSURFACE_DESC& top, const GlFormat* format,
+                             std::uint32_t levels, bool cube) {
+    m_spContext = context;
+    m_uiLevels = levels;
+    const gl::GlApi& gl = context->m_kApi;
+    context->MakeCurrent();
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    gl.GenTextures(1, &m_uiName);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(target, m_uiName);
+    gl.TexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    for (int i = 0; i < 4; ++i) {
+        gl.TexParameteri(target, GL_TEXTURE_SWIZZLE_R + i, format->m_aiSwizzle[i]);
+    }
+    const std::uint32_t faces = cube ? 6 : 1;
+    for (std::uint32_t face = 0; face < faces; ++face) {
+        const GLenum imageTarget = cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+        for (std::uint32_t level = 0; level < levels; ++level) {
+            D3DSURFACE_DESC desc = top;
+            desc.Width = std::max(top.Width >> level, 1u);
+            desc.Height = std::max(top.Height >> level, 1u);
+            auto* surface = new GlSurface(context, desc, format, GlSurface::TEXTURE, container);
+            surface->SetTextureLevel(m_uiName, target, imageTarget, static_cast<GLint>(level));
+            m_kSurfaces.push_back(surface);
+            const auto width = static_cast<GLsizei>(desc.Width);
+            const auto height = static_cast<GLsizei>(desc.Height);
+            if (format->m_bCompressed) {
+                gl.CompressedTexImage2D(
+                    imageTarget, static_cast<GLint>(level), format->m_eInternal, width, height, 0,
+                    static_cast<GLsizei>(surface->Bytes().size()), surface->Bytes().data());
+            } else {
+                const bool converted = format->m_eConvert != GlFormat::NONE;
+                gl.TexImage2D(imageTarget, static_cast<GLint>(level),
+                              static_cast<GLint>(format->m_eInternal), width, height, 0,
+                              converted ? GL_RGBA : format->m_eFormat,
+                              converted ? GL_FLOAT : format->m_eType, nullptr);
+            }
+        }
+    }
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+GlSurface* GlTextureStorage::Get(std::uint32_t face, std::uint32_t level) const {
+    const std::size_t index = static_cast<std::size_t>(face) * m_uiLevels + level;
+    if (level >= m_uiLevels || index >= m_kSurfaces.size()) {
+        return nullptr;
+    }
+    return m_kSurfaces[index];
+}
+
+HRESULT GlTexture::GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) {
+    GlSurface* surface = m_kStorage.Get(0, level);
+    return surface ? surface->GetDesc(desc) : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlTexture::GetSurfaceLevel(std::uint32_t level, IDirect3DSurface9** surface) {
+    GlSurface* found = m_kStorage.Get(0, level);
+    if (!surface || !found) {
+        return D3DERR_INVALIDCALL;
+    }
+    *surface = AddRefd<IDirect3DSurface9>(found);
+    return D3D_OK;
+}
+
+HRESULT GlTexture::LockRect(std::uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                            std::uint32_t flags) {
+    GlSurface* surface = m_kStorage.Get(0, level);
+    return surface ? surface->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlTexture::UnlockRect(std::uint32_t level) {
+    GlSurface* surface = m_kStorage.Get(0, level);
+    return surface ? surface->UnlockRect() : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlCubeTexture::GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) {
+    GlSurface* surface = m_kStorage.Get(0, level);
+    return surface ? surface->GetDesc(desc) : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlCubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, std::uint32_t level,
+                                         IDirect3DSurface9** surface) {
+    GlSurface* found = face < 6 ? m_kStorage.Get(face, level) : nullptr;
+    if (!surface || !found) {
+        return D3DERR_INVALIDCALL;
+    }
+    *surface = AddRefd<IDirect3DSurface9>(found);
+    return D3D_OK;
+}
+
+HRESULT GlCubeTexture::LockRect(D3DCUBEMAP_FACES face, std::uint32_t level, D3DLOCKED_RECT* locked,
+                                const RECT* rect, std::uint32_t flags) {
+    GlSurface* surface = face < 6 ? m_kStorage.Get(face, level) : nullptr;
+    return surface ? surface->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, std::uint32_t level) {
+    GlSurface* surface = face < 6 ? m_kStorage.Get(face, level) : nullptr;
+    return surface ? surface->UnlockRect() : D3DERR_INVALIDCALL;
+}
+
+GLuint TextureNameOf(IDirect3DBaseTexture9* texture, GLenum& target) {
+    if (!texture) {
+        return 0;
+    }
+    if (texture->GetType() == D3DRTYPE_TEXTURE) {
+        target = GL_TEXTURE_2D;
+        return static_cast<GlTexture*>(texture)->Storage().Name();
+    }
+    if (texture->GetType() == D3DRTYPE_CUBETEXTURE) {
+        target = GL_TEXTURE_CUBE_MAP;
+        return static_cast<GlCubeTexture*>(texture)->Storage().Name();
+    }
+    return 0;
+}
+
+// --- buffers, declarations, shaders -------------------------------------------------------------
+
+template <class Interface, class Desc>
+GlBuffer<Interface, Desc>::GlBuffer(GlContextPtr context, const Desc& desc)
+    : GlResource<Interface>(std::move(context), nullptr), m_kDesc(desc), m_kBytes(desc.Size) {
+    const gl::GlApi& gl = this->Api();
+    this->m_spContext->MakeCurrent();
+    gl.GenBuffers(1, &m_uiName);
+    gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
+    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(desc.Size), nullptr,
+                  (desc.Usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+}
+
+template <class Interface, class Desc> GlBuffer<Interface, Desc>::~GlBuffer() {
+    this->m_spContext->MakeCurrent();
+    this->Api().DeleteBuffers(1, &m_uiName);
+}
+
+template <class Interface, class Desc>
+HRESULT GlBuffer<Interface, Desc>::Lock(std::uint32_t offset, std::uint32_t size, void** data,
+                                        std::uint32_t flags) {
+    if (size == 0 && offset == 0) {
+        size = m_kDesc.Size;
+    }
+    const std::uint64_t end = static_cast<std::uint64_t>(offset) + size;
+    if (!data || m_bLocked || size == 0 || end > m_kBytes.size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (flags & D3DLOCK_DISCARD) {
+        // New storage for the whole buffer; draws already made keep reading the old one.
+        const gl::GlApi& gl = this->Api();
+        this->m_spContext->MakeCurrent();
+        gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
+        gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_kDesc.Size), nullptr,
+                      GL_DYNAMIC_DRAW);
+        ++m_uiOrphans;
+    }
+    m_bLocked = true;
+    m_uiLockOffset = offset;
+    m_uiLockSize = size;
+    m_uiLockFlags = flags;
+    *data = m_kBytes.data() + offset;
+    return D3D_OK;
+}
+
+template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock() {
+    if (!m_bLocked) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_bLocked = false;
+    if (m_uiLockFlags & D3DLOCK_READONLY) {
+        return D3D_OK;
+    }
+    const gl::GlApi& gl = this->Api();
+    this->m_spContext->MakeCurrent();
+    gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
+    if (m_uiLockFlags & D3DLOCK_DISCARD) {
+        // The renewed storage holds nothing yet: send every byte the copy has.
+        gl.BufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(m_kBytes.size()),
+                         m_kBytes.data());
+    } else {
+        gl.BufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_uiLockOffset),
+                         static_cast<GLsizeiptr>(m_uiLockSize), m_kBytes.data() + m_uiLockOffset);
+    }
+    return D3D_OK;
+}
+
+template class GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
+template class GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
+
+HRESULT GlDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) {
+    if (!count) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (elements) {
+        std::copy(m_kElements.begin(), m_kElements.end(), elements);
+    }
+    *count = static_cast<std::uint32_t>(m_kElements.size());
+    return D3D_OK;
+}
+
+template <class Interface>
+HRESULT GlShader<Interface>::GetFunction(void* data, std::uint32_t* size) {
+    if (!size) {
+        return D3DERR_INVALIDCALL;
+    }
+    const auto bytes = static_cast<std::uint32_t>(m_kTokens.size() * sizeof(std::uint32_t));
+    if (data) {
+        if (*size < bytes) {
+            return D3DERR_INVALIDCALL;
+        }
+        std::memcpy(data, m_kTokens.data(), bytes);
+    }
+    *size = bytes;
+    return D3D_OK;
+}
+
+template class GlShader<IDirect3DVertexShader9>;
+template class GlShader<IDirect3DPixelShader9>;
+
+} // namespace platform::gl_d3d9

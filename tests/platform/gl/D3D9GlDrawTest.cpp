@@ -1,0 +1,270 @@
+#include "tests/platform/gl/GlDeviceFixture.h"
+
+namespace {
+
+struct ColourVertex {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+};
+constexpr std::uint32_t kColourFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+
+// The four corners of the pixels [x1, x2) x [y1, y2) as a strip.
+void Quad(ColourVertex* out, float x1, float y1, float x2, float y2, std::uint32_t colour) {
+    out[0] = {x1 - 0.5f, y1 - 0.5f, 0, 1, colour};
+    out[1] = {x2 - 0.5f, y1 - 0.5f, 0, 1, colour};
+    out[2] = {x1 - 0.5f, y2 - 0.5f, 0, 1, colour};
+    out[3] = {x2 - 0.5f, y2 - 0.5f, 0, 1, colour};
+}
+
+} // namespace
+
+class GlDrawTest : public GlDeviceTest {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        // Vertex colours straight through.
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    }
+
+    IDirect3DVertexBuffer9* MakeVertices(std::uint32_t quads, std::uint32_t usage) {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        EXPECT_EQ(m_pkDevice->CreateVertexBuffer(quads * 4 * sizeof(ColourVertex), usage,
+                                                 kColourFVF, D3DPOOL_DEFAULT, &buffer),
+                  D3D_OK);
+        return buffer;
+    }
+};
+
+TEST_F(GlDrawTest, DynamicBuffersHonourNoOverwriteAndDiscard) {
+    IDirect3DVertexBuffer9* buffer = MakeVertices(2, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY);
+    const std::uint32_t quadBytes = 4 * sizeof(ColourVertex);
+    m_pkDevice->SetFVF(kColourFVF);
+    m_pkDevice->SetStreamSource(0, buffer, 0, sizeof(ColourVertex));
+    // Quad 0 at the left, drawn; quad 1 appended behind it without touching it.
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, quadBytes, &data, D3DLOCK_DISCARD), D3D_OK);
+    Quad(static_cast<ColourVertex*>(data), 0, 0, 32, 64, 0xFFFF0000);
+    buffer->Unlock();
+    ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    ASSERT_EQ(buffer->Lock(quadBytes, quadBytes, &data, D3DLOCK_NOOVERWRITE), D3D_OK);
+    Quad(static_cast<ColourVertex*>(data), 32, 0, 64, 32, 0xFF00FF00);
+    buffer->Unlock();
+    ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
+    // A discard gives new storage: what was drawn stays, the new quad is drawn.
+    ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+    Quad(static_cast<ColourVertex*>(data), 32, 32, 64, 64, 0xFF0000FF);
+    buffer->Unlock();
+    ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    // Reading back the copy gives what was written.
+    ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<ColourVertex*>(data)[0].colour, 0xFF0000FFu);
+    buffer->Unlock();
+    // Past the end of the buffer nothing is drawn.
+    EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 6, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(buffer->Lock(quadBytes, 2 * quadBytes, &data, 0), D3DERR_INVALIDCALL);
+    m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+    buffer->Release();
+
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFFFF0000), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 32, 0, 64, 32, 0xFF00FF00), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 32, 32, 64, 64, 0xFF0000FF), 0u);
+}
+
+TEST_F(GlDrawTest, IndexedDrawsAddTheBaseVertex) {
+    IDirect3DVertexBuffer9* vertices = MakeVertices(2, 0);
+    void* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+    Quad(static_cast<ColourVertex*>(data), 0, 0, 32, 64, 0xFFFF0000);
+    Quad(static_cast<ColourVertex*>(data) + 4, 32, 0, 64, 64, 0xFF00FF00);
+    vertices->Unlock();
+    IDirect3DIndexBuffer9* indices = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateIndexBuffer(6 * 2, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &indices),
+              D3D_OK);
+    ASSERT_EQ(indices->Lock(0, 0, &data, 0), D3D_OK);
+    const std::uint16_t list[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(data, list, sizeof(list));
+    indices->Unlock();
+    m_pkDevice->SetFVF(kColourFVF);
+    m_pkDevice->SetStreamSource(0, vertices, 0, sizeof(ColourVertex));
+    m_pkDevice->SetIndices(indices);
+
+    ASSERT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2), D3D_OK);
+    std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFF000000), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 32, 0, 64, 64, 0xFF00FF00), 0u);
+    ASSERT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFFFF0000), 0u);
+    // Ranges past either buffer are refused.
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 5, 0, 4, 0, 2),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 2, 2),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, -1, 0, 4, 0, 2),
+              D3DERR_INVALIDCALL);
+    m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+    m_pkDevice->SetIndices(nullptr);
+    vertices->Release();
+    indices->Release();
+}
+
+TEST_F(GlDrawTest, ClockwiseTrianglesAreFrontFaces) {
+    struct Vertex {
+        float x, y, z;
+        std::uint32_t colour;
+    };
+    // Clip space with identity transforms: top left, top right, bottom left is clockwise
+    // on screen; the same three the other way round are counter-clockwise.
+    const Vertex clockwise[3] = {
+        {-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000}, {-1, -1, 0.5f, 0xFFFF0000}};
+    const Vertex counter[3] = {
+        {1, -1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}, {-1, -1, 0.5f, 0xFF00FF00}};
+    m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(Vertex)),
+              D3D_OK);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(Vertex)), D3D_OK);
+    std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(pixels[4 * kSize + 4], 0xFFFF0000u);   // top left: the clockwise one
+    EXPECT_EQ(pixels[60 * kSize + 60], 0xFF000000u); // bottom right: culled
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(Vertex)), D3D_OK);
+    pixels = ReadBackBuffer();
+    EXPECT_EQ(pixels[60 * kSize + 60], 0xFF00FF00u);
+}
+
+TEST_F(GlDrawTest, RenderTargetTextureWithDepthAndStencil) {
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(kSize, kSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                        D3DPOOL_DEFAULT, &target),
+              D3D_OK);
+    IDirect3DSurface9* surface = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+    ASSERT_EQ(m_pkDevice->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE,
+                                                    0, 1, &depth),
+              D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* backDepth = nullptr;
+    m_pkDevice->GetRenderTarget(0, &back);
+    m_pkDevice->GetDepthStencilSurface(&backDepth);
+    ASSERT_EQ(m_pkDevice->SetRenderTarget(0, surface), D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetDepthStencilSurface(depth), D3D_OK);
+    ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                                0xFF000000, 1.0f, 0),
+              D3D_OK);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, 1);
+    m_pkDevice->SetFVF(kColourFVF);
+    // Depth: a near red quad first, then a farther green one over all: red stays.
+    ColourVertex quad[4];
+    Quad(quad, 0, 0, 32, 64, 0xFFFF0000);
+    for (ColourVertex& v : quad) {
+        v.z = 0.25f;
+    }
+    m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex));
+    Quad(quad, 0, 0, 64, 64, 0xFF00FF00);
+    for (ColourVertex& v : quad) {
+        v.z = 0.5f;
+    }
+    m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex));
+    // Stencil: mark the bottom half with 1 (no colour), then blue only where it is 1.
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+    m_pkDevice->SetRenderState(D3DRS_STENCILENABLE, 1);
+    m_pkDevice->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    m_pkDevice->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    m_pkDevice->SetRenderState(D3DRS_STENCILREF, 1);
+    m_pkDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    Quad(quad, 0, 32, 64, 64, 0xFFFFFFFF);
+    m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex));
+    m_pkDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    m_pkDevice->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    m_pkDevice->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    Quad(quad, 48, 0, 64, 64, 0xFF0000FF);
+    m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex));
+    m_pkDevice->SetRenderState(D3DRS_STENCILENABLE, 0);
+
+    // The texture, drawn on the back buffer, shows all of it.
+    m_pkDevice->SetRenderTarget(0, back);
+    m_pkDevice->SetDepthStencilSurface(backDepth);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080, 1.0f, 0);
+    m_pkDevice->SetTexture(0, target);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    DrawScreenQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+    m_pkDevice->SetTexture(0, nullptr);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFFFF0000), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 32, 0, 48, 64, 0xFF00FF00), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 48, 0, 64, 32, 0xFF00FF00), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 48, 32, 64, 64, 0xFF0000FF), 0u);
+    // The render target reads back directly too, top row first.
+    const std::vector<std::uint32_t> direct = ReadBack(surface);
+    EXPECT_EQ(direct, pixels);
+
+    back->Release();
+    backDepth->Release();
+    surface->Release();
+    depth->Release();
+    target->Release();
+}
+
+TEST_F(GlDrawTest, ResetResizesTheBackBufferAndPresentShowsIt) {
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = 32;
+    parameters.BackBufferHeight = 16;
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.Windowed = 1;
+    parameters.EnableAutoDepthStencil = 1;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(m_pkDevice->TestCooperativeLevel(), D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    back->GetDesc(&desc);
+    EXPECT_EQ(desc.Width, 32u);
+    EXPECT_EQ(desc.Height, 16u);
+    D3DVIEWPORT9 viewport{};
+    m_pkDevice->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, 32u);
+    // No stencil in D24X8.
+    EXPECT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+    ASSERT_EQ(
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0),
+        D3D_OK);
+    ASSERT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr), D3D_OK);
+    const std::vector<std::uint32_t> pixels = ReadBack(back);
+    ASSERT_EQ(pixels.size(), 32u * 16u);
+    EXPECT_EQ(CountOff(pixels, 32, 0, 0, 32, 16, 0xFF336699, 0), 0u);
+    back->Release();
+}
+
+TEST_F(GlDrawTest, ColourFillAndStretchBetweenTargets) {
+    IDirect3DSurface9* small = nullptr;
+    ASSERT_EQ(
+        m_pkDevice->CreateRenderTarget(2, 2, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 0, &small),
+        D3D_OK);
+    const RECT left{0, 0, 1, 2};
+    ASSERT_EQ(m_pkDevice->ColorFill(small, nullptr, 0xFF0000FF), D3D_OK);
+    ASSERT_EQ(m_pkDevice->ColorFill(small, &left, 0xFFFF0000), D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    ASSERT_EQ(m_pkDevice->StretchRect(small, nullptr, back, nullptr, D3DTEXF_POINT), D3D_OK);
+    const std::vector<std::uint32_t> pixels = ReadBack(back);
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFFFF0000, 0), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 32, 0, 64, 64, 0xFF0000FF, 0), 0u);
+    const RECT outside{0, 0, 3, 2};
+    EXPECT_EQ(m_pkDevice->StretchRect(small, &outside, back, nullptr, D3DTEXF_POINT),
+              D3DERR_INVALIDCALL);
+    back->Release();
+    small->Release();
+}
