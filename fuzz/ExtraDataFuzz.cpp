@@ -6,20 +6,11 @@
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
-#include "tests/engine/core/VersionedStream.h"
+#include "fuzz/NifRoundTrip.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 constexpr std::uint32_t kVersions[] = {
     NiStream::GetVersion(4, 0, 0, 2),  NiStream::GetVersion(4, 2, 2, 0),
@@ -30,17 +21,6 @@ constexpr std::uint32_t kVersions[] = {
     NiStream::GetVersion(20, 0, 0, 4),
 };
 
-bool SaveTopObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& block,
-                    unsigned int& size) {
-    NiStream saver;
-    for (unsigned int i = 0; i < from.GetObjectCount(); ++i) {
-        if (NiObject* object = from.GetObjectAt(i)) {
-            saver.InsertObject(object);
-        }
-    }
-    return saver.SaveToMemory(block, size);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -49,25 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return true;
     }();
     (void)registered;
-    if (size == 0) {
-        return 0;
-    }
-    const std::uint32_t version = kVersions[data[0] % std::size(kVersions)];
-    VersionedStream stream(version);
-    if (!stream.LoadFromMemory(data + 1, static_cast<unsigned int>(size - 1))) {
-        Check(stream.GetObjectCount() == 0);
-        Check(stream.GetLastError() != NiStream::STREAM_OKAY);
-        return 0;
-    }
-
-    std::unique_ptr<unsigned char[]> first;
-    unsigned int firstSize = 0;
-    Check(SaveTopObjects(stream, first, firstSize));
-    NiStream reloaded;
-    Check(reloaded.LoadFromMemory(first.get(), firstSize));
-    std::unique_ptr<unsigned char[]> second;
-    unsigned int secondSize = 0;
-    Check(SaveTopObjects(reloaded, second, secondSize));
-    Check(firstSize == secondSize && std::memcmp(first.get(), second.get(), firstSize) == 0);
+    fuzzing::LoadSaveReload(kVersions, data, size, [](NiObject*) {});
     return 0;
 }

@@ -9,13 +9,13 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
+#include "fuzz/NifRoundTrip.h"
 #include "engine/geometry/NiAdditionalGeometryData.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiParticleMeshes.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenGeometry.h"
 #include "engine/geometry/NiSkinInstance.h"
-#include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,11 +25,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzzing::Check;
 
 constexpr std::uint32_t kVersions[] = {
     NiStream::GetVersion(4, 0, 0, 2),   NiStream::GetVersion(4, 1, 0, 12),
@@ -126,17 +122,6 @@ void Exercise(NiObject* object) {
     object->GetDebugStrings(strings);
 }
 
-bool SaveTopObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& block,
-                    unsigned int& size) {
-    NiStream saver;
-    for (unsigned int i = 0; i < from.GetObjectCount(); ++i) {
-        if (NiObject* object = from.GetObjectAt(i)) {
-            saver.InsertObject(object);
-        }
-    }
-    return saver.SaveToMemory(block, size);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -147,32 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return true;
     }();
     (void)started;
-    if (size == 0) {
-        return 0;
-    }
-    const std::uint32_t version = kVersions[data[0] % std::size(kVersions)];
-    std::unique_ptr<unsigned char[]> first;
-    unsigned int firstSize = 0;
-    {
-        VersionedStream stream(version);
-        if (!stream.LoadFromMemory(data + 1, static_cast<unsigned int>(size - 1))) {
-            Check(stream.GetObjectCount() == 0);
-            Check(stream.GetLastError() != NiStream::STREAM_OKAY);
-            return 0;
-        }
-        // Saved before the exercise changes anything.
-        Check(SaveTopObjects(stream, first, firstSize));
-        for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
-            if (NiObject* object = stream.GetObjectAt(i)) {
-                Exercise(object);
-            }
-        }
-    }
-    NiStream reloaded;
-    Check(reloaded.LoadFromMemory(first.get(), firstSize));
-    std::unique_ptr<unsigned char[]> second;
-    unsigned int secondSize = 0;
-    Check(SaveTopObjects(reloaded, second, secondSize));
-    Check(firstSize == secondSize && std::memcmp(first.get(), second.get(), firstSize) == 0);
+    fuzzing::LoadSaveReload(kVersions, data, size, Exercise);
     return 0;
 }

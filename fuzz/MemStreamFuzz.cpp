@@ -4,6 +4,7 @@
 // then the data.
 
 #include "engine/core/NiMemStream.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,11 +13,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzzing::Check;
 
 void RunScript(NiMemStream& stream, const std::uint8_t* script, size_t scriptSize) {
     const unsigned int size = stream.GetDataSize();

@@ -14,6 +14,7 @@
 #include "engine/core/NiStream.h"
 #include "engine/core/NiVisibleArray.h"
 #include "tests/engine/core/VersionedStream.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,17 +23,13 @@
 
 namespace {
 
+using fuzzing::Check;
+
 constexpr std::uint32_t kVersions[] = {
     NiStream::GetVersion(4, 1, 0, 7),   NiStream::GetVersion(4, 2, 0, 2),
     NiStream::GetVersion(5, 0, 0, 6),   NiStream::GetVersion(10, 0, 1, 0),
     NiStream::GetVersion(10, 0, 1, 11), NiStream::GetVersion(20, 0, 0, 4),
 };
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void CullFrom(NiAVObject& scene, const NiPoint3& position, const NiPoint3& target) {
     NiPointer<NiCamera> camera = new NiCamera;

@@ -4,6 +4,7 @@
 #include "engine/core/NiPath.h"
 #include "engine/core/NiSearchPath.h"
 #include "engine/core/NiStringHelpers.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +12,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzzing::Check;
 
 int Sign(int value) {
     return (value > 0) - (value < 0);
