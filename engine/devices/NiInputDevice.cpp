@@ -1,5 +1,8 @@
 #include "engine/devices/NiInputDevice.h"
 
+#include "engine/devices/InputButtonState.h"
+#include "engine/devices/NiInputSystem.h"
+
 #include <cstring>
 #include <new>
 
@@ -73,6 +76,31 @@ NiInputDevice::~NiInputDevice() {
 
 InputError NiInputDevice::UpdateActionMap(NiInputSystem*) {
     return NIIERR_OK;
+}
+
+void NiInputDevice::ReportButtonActions(NiInputSystem* system, const InputButtonState* buttons,
+                                        std::uint32_t count) const {
+    if (!system || !m_pkActions) {
+        return;
+    }
+    for (const NiActionPtr& action : *m_pkActions) {
+        if (!action->IsAnalog() && action->GetControl() < count) {
+            system->ReportButtonChange(action, GetDeviceID(), buttons[action->GetControl()]);
+        }
+    }
+}
+
+void NiInputDevice::ReportAxisActions(NiInputSystem* system, const InputAxisState* axes,
+                                      std::uint32_t count) const {
+    if (!system || !m_pkActions) {
+        return;
+    }
+    for (const NiActionPtr& action : *m_pkActions) {
+        if (action->IsAnalog() && action->GetControl() < count) {
+            system->ReportAxisChange(action, GetDeviceID(), axes[action->GetControl()],
+                                     m_uiModifiers);
+        }
+    }
 }
 
 std::uint32_t NiInputDevice::GetDeviceID() const {

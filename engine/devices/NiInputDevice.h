@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class InputAxisState;
+class InputButtonState;
 class NiInputSystem;
 
 NiSmartPointer(NiInputDevice);
@@ -146,6 +148,12 @@ public:
 protected:
     // With `analog`, an axis action; otherwise a key or button action.
     bool HasMappedControl(std::uint32_t control, bool analog) const;
+    // Queue every mapped button (or axis) action whose control lies among the `count`
+    // states given, with the device's modifiers for axes.
+    void ReportButtonActions(NiInputSystem* system, const InputButtonState* buttons,
+                             std::uint32_t count) const;
+    void ReportAxisActions(NiInputSystem* system, const InputAxisState* axes,
+                           std::uint32_t count) const;
 
     DescriptionPtr m_spDescription;
     Status m_eStatus = STATUS_NEW;

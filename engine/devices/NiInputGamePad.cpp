@@ -98,26 +98,11 @@ InputError NiInputGamePad::UpdateActionMap(NiInputSystem* system) {
 }
 
 InputError NiInputGamePad::UpdateButtonActions(NiInputSystem* system) {
-    if (!system || !m_pkActions) {
-        return NIIERR_OK;
-    }
-    for (const NiActionPtr& action : *m_pkActions) {
-        if (!action->IsAnalog() && action->GetControl() < m_uiButtonCount) {
-            system->ReportButtonChange(action, GetDeviceID(), m_akButtons[action->GetControl()]);
-        }
-    }
+    ReportButtonActions(system, m_akButtons, m_uiButtonCount);
     return NIIERR_OK;
 }
 
 InputError NiInputGamePad::UpdateAxisActions(NiInputSystem* system) {
-    if (!system || !m_pkActions) {
-        return NIIERR_OK;
-    }
-    for (const NiActionPtr& action : *m_pkActions) {
-        if (action->IsAnalog() && action->GetControl() < m_uiAxisCount) {
-            system->ReportAxisChange(action, GetDeviceID(), m_akAxes[action->GetControl()],
-                                     m_uiModifiers);
-        }
-    }
+    ReportAxisActions(system, m_akAxes, m_uiAxisCount);
     return NIIERR_OK;
 }

@@ -52,27 +52,11 @@ InputError NiInputMouse::UpdateActionMap(NiInputSystem* system) {
 }
 
 InputError NiInputMouse::UpdateButtonActions(NiInputSystem* system) {
-    if (!system || !m_pkActions) {
-        return NIIERR_OK;
-    }
-    for (const NiActionPtr& action : *m_pkActions) {
-        if (!action->IsAnalog() && action->GetControl() < BUTTON_COUNT) {
-            system->ReportButtonChange(action, GetDeviceID(), m_akButtons[action->GetControl()]);
-        }
-    }
+    ReportButtonActions(system, m_akButtons, BUTTON_COUNT);
     return NIIERR_OK;
 }
 
 InputError NiInputMouse::UpdateAxisActions(NiInputSystem* system) {
-    if (!system || !m_pkActions) {
-        return NIIERR_OK;
-    }
-    for (const NiActionPtr& action : *m_pkActions) {
-        if (!action->IsAnalog() || action->GetControl() >= AXIS_COUNT) {
-            continue;
-        }
-        const InputAxisState& axis = m_akAxes[action->GetControl()];
-        system->ReportAxisChange(action, GetDeviceID(), axis, m_uiModifiers);
-    }
+    ReportAxisActions(system, m_akAxes, AXIS_COUNT);
     return NIIERR_OK;
 }
