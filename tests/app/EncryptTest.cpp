@@ -67,7 +67,7 @@ TEST(Encrypt, OneByteAndRefusals) {
 }
 
 TEST(Encrypt, FilesRoundTrip) {
-    TestDataRoot data;
+    OptionDataRoot data;
     const EncryptMethodXor cipher("fontkey");
     const std::vector<std::uint8_t> font = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::string path = (data.Root() / "ResSystem" / "npctext.dat").string();

@@ -48,17 +48,17 @@ protected:
             writer.AddRow(FontSetRow("FS_NamePanel", "", 13, 1, 0, 1, 2));
             writer.AddRow(FontSetRow("FS_GM", "verdana", 18, 0, 1, 0, 7));
         }
-        m_kData.Write("ResSystem/FontSet.zrn", writer.Build());
+        m_kData.WriteBytes("ResSystem/FontSet.zrn", writer.Build());
     }
 
     void WriteEnciphered(const std::string& relative, const std::vector<std::uint8_t>& font) {
         const Encrypt::EncryptMethodXor cipher(AppSettings::FontFileKey());
         Encrypt::Stream encoded;
         ASSERT_TRUE(cipher.Encode(Encrypt::Stream(font), encoded));
-        m_kData.Write(relative, encoded.GetBytes());
+        m_kData.WriteBytes(relative, encoded.GetBytes());
     }
 
-    TestDataRoot m_kData;
+    OptionDataRoot m_kData;
 };
 
 TEST_F(FontSlotsTest, SlotDefaultsAndFontSetRows) {
@@ -142,8 +142,8 @@ TEST_F(FontSlotsTest, MissingFontSetTellsThePlayerAndKeepsTheSlots) {
 
 TEST_F(FontSlotsTest, GameFaceFoundUnderSkin) {
     WriteFontSet();
-    m_kData.Write("Skin/DejaVu Serif.ttf", InstalledFont("DejaVu Serif"));
-    m_kData.Write("Skin/readme.txt", {'x'});
+    m_kData.WriteBytes("Skin/DejaVu Serif.ttf", InstalledFont("DejaVu Serif"));
+    m_kData.WriteBytes("Skin/readme.txt", {'x'});
     ASSERT_TRUE(InitFonts());
     EXPECT_TRUE(AreFontsReady());
     EXPECT_EQ(GetGameFace(), "DejaVu Serif");
@@ -169,9 +169,9 @@ TEST_F(FontSlotsTest, GameFaceFoundUnderSkin) {
 TEST_F(FontSlotsTest, GameFaceReadFromFontIni) {
     WriteFontSet();
     // A "Skin\" font whose file name is not its family: not installed under that name.
-    m_kData.Write("Skin/GameFace.TTF", InstalledFont("DejaVu Sans"));
+    m_kData.WriteBytes("Skin/GameFace.TTF", InstalledFont("DejaVu Sans"));
     m_kData.WriteText("ResSystem/font.ini", "Nanum#Gothic 0\r\nignored line\r\n");
-    m_kData.Write("ResSystem/Extra.Ttf", InstalledFont("DejaVu Serif"));
+    m_kData.WriteBytes("ResSystem/Extra.Ttf", InstalledFont("DejaVu Serif"));
     WriteEnciphered("ResSystem/npctext.dat", InstalledFont("DejaVu Serif"));
     ASSERT_TRUE(InitFonts());
     EXPECT_EQ(GetGameFace(), "Nanum Gothic");
@@ -258,7 +258,7 @@ TEST(FontIni, FirstLineParsing) {
 
 TEST_F(FontSlotsTest, SlotFontsMeasureAndDrawHangul) {
     WriteFontSet();
-    m_kData.Write("Skin/DejaVu Sans.ttf", InstalledFont("DejaVu Sans"));
+    m_kData.WriteBytes("Skin/DejaVu Sans.ttf", InstalledFont("DejaVu Sans"));
     ASSERT_TRUE(InitFonts());
     EXPECT_EQ(GetFontByIndex(-1), nullptr);
     EXPECT_EQ(GetFontByIndex(kFontSlotCount), nullptr);
@@ -319,10 +319,10 @@ constexpr const char* kBitmapFont =
 TEST_F(FontSlotsTest, AFontThatCannotBeMadeFallsBackToVerdanaBold) {
     ZrnWriter writer(FontSetTab::kTableId);
     writer.AddRow(FontSetRow("FS_GM", "TinyBitmap", 16, 0, 0, 0, 0));
-    m_kData.Write("ResSystem/FontSet.zrn", writer.Build());
-    m_kData.Write("Skin/DejaVu Sans.ttf", InstalledFont("DejaVu Sans"));
+    m_kData.WriteBytes("ResSystem/FontSet.zrn", writer.Build());
+    m_kData.WriteBytes("Skin/DejaVu Sans.ttf", InstalledFont("DejaVu Sans"));
     const std::string bdf = kBitmapFont;
-    m_kData.Write("ResSystem/tiny.ttf", std::vector<std::uint8_t>(bdf.begin(), bdf.end()));
+    m_kData.WriteBytes("ResSystem/tiny.ttf", std::vector<std::uint8_t>(bdf.begin(), bdf.end()));
     ASSERT_TRUE(InitFonts());
     ASSERT_TRUE(platform::FontRegistry::Instance().FindRegistered("TinyBitmap", false, false));
 

@@ -243,7 +243,7 @@ TEST_F(OptionFileTest, SoundOptionsFallBackToFiftyOnAForeignFile) {
 TEST_F(OptionFileTest, InstalledCopyIsReadUntilThePlayerSaves) {
     SystemOptionRecord installed = GetSystemOptions();
     installed.m_uiScreenWidth = 1600;
-    m_kData.Write("ResSystem/option.MCO", Bytes(installed)); // any letter case
+    m_kData.WriteBytes("ResSystem/option.MCO", Bytes(installed)); // any letter case
     ASSERT_EQ(LoadSystemOptions(), OptionLoadResult::Loaded);
     EXPECT_EQ(GetSystemOptions().m_uiScreenWidth, 1600u);
 

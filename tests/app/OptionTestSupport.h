@@ -3,7 +3,7 @@
 // read only to the program) and an empty user data folder (where the program writes).
 
 #include "app/OptionFiles.h"
-#include "platform/PathResolver.h"
+#include "tests/support/TestDataRoot.h"
 #include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,54 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-class TestDataRoot {
+// The option, list and font files live below ResSystem.
+class OptionDataRoot : public TestDataRoot {
 public:
-    TestDataRoot() {
-        static int counter = 0;
-        m_kRoot = std::filesystem::temp_directory_path() /
-                  ("options_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(m_kRoot);
-        std::filesystem::create_directories(m_kRoot / "ResSystem");
-        platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
-        platform::PathResolver::Instance().ForgetListings();
+    OptionDataRoot() : TestDataRoot("options_test") {
+        std::filesystem::create_directories(Root() / "ResSystem");
     }
-    ~TestDataRoot() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kRoot, error);
-        platform::PathResolver::Instance().ForgetListings();
-    }
-    TestDataRoot(const TestDataRoot&) = delete;
-    TestDataRoot& operator=(const TestDataRoot&) = delete;
-
-    const std::filesystem::path& Root() const { return m_kRoot; }
-
-    // Writes bytes under the root at a relative path ("ResSystem/Option.mco").
-    void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-        const auto path = m_kRoot / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        platform::PathResolver::Instance().ForgetListings();
-    }
-    void WriteText(const std::string& relative, const std::string& text) const {
-        Write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
-    }
-
-    // The names in a folder of the root, sorted.
-    std::vector<std::string> List(const std::string& relative) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_kRoot / relative)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_kRoot;
 };
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -95,5 +53,5 @@ protected:
 
     static std::string UserFile(const char* name) { return GetUserOptionFilePath(name); }
 
-    TestDataRoot m_kData;
+    OptionDataRoot m_kData;
 };

@@ -89,7 +89,7 @@ TEST(ProcessUtil, LaunchProgramRunsInItsOwnFolder) {
 
 TEST(ProcessUtil, WebPagesOpenThroughXdgOpenOnly) {
     // A stand-in xdg-open first in PATH records its arguments.
-    TestDataRoot scratch;
+    OptionDataRoot scratch;
     const std::filesystem::path bin = scratch.Root() / "bin";
     const std::filesystem::path record = scratch.Root() / "opened.txt";
     std::filesystem::create_directories(bin);

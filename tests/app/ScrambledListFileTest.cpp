@@ -130,9 +130,9 @@ TEST(ScrambledListFile, WritingSideLimits) {
 }
 
 TEST(ScrambledListFile, LoadsFromTheDataFolderInAnyCase) {
-    TestDataRoot data;
+    OptionDataRoot data;
     const ScrambledListFile list = SmallList();
-    data.Write("ResSystem/spawnapps.HB", list.ToBytes());
+    data.WriteBytes("ResSystem/spawnapps.HB", list.ToBytes());
     ScrambledListFile read;
     ASSERT_TRUE(read.Load("ResSystem\\SpawnApps.hb"));
     ASSERT_TRUE(read.FindEntry(2, 9));

@@ -3,50 +3,24 @@
 // and found through the path resolver, as the program finds them.
 
 #include "data/DataFileCheckList.h"
-#include "platform/PathResolver.h"
+#include "tests/support/TestDataRoot.h"
 #include "tools/zrn/ZrnWriter.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-class DataTestRoot {
+// Table files live below ResSystem; each test starts with an empty check list.
+class DataTestRoot : public TestDataRoot {
 public:
-    DataTestRoot() {
-        static int counter = 0;
-        m_kRoot = std::filesystem::temp_directory_path() /
-                  ("data_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(m_kRoot);
-        std::filesystem::create_directories(m_kRoot / "ResSystem");
-        platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
-        platform::PathResolver::Instance().ForgetListings();
+    DataTestRoot() : TestDataRoot("data_test") {
+        std::filesystem::create_directories(Root() / "ResSystem");
         DataFileCheckList::Instance().Reset();
     }
-    ~DataTestRoot() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kRoot, error);
-    }
 
-    const std::filesystem::path& Root() const { return m_kRoot; }
-
-    // Writes `bytes` under the root at the relative path ("ResSystem/X.zrn").
-    void WriteBytes(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-        const auto path = m_kRoot / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        platform::PathResolver::Instance().ForgetListings();
-    }
     void Write(const std::string& relative, const ZrnWriter& writer) const {
         WriteBytes(relative, writer.Build());
     }
-
-private:
-    std::filesystem::path m_kRoot;
 };
 
 // A table of `rows` rows of `rowSize` bytes; row i starts with the u16 id ids[i] (or i).
