@@ -66,6 +66,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoItems(tables, options);
     BuildDemoSkills(tables, options);
     BuildDemoTexts(tables, options);
+    BuildDemoStartupFiles(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

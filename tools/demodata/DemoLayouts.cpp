@@ -1,5 +1,6 @@
 #include "tools/demodata/DemoData.h"
 
+#include "app/FontSlots.h"
 #include "data/DataTableCatalogue.h"
 #include "data/SkillTables.h"
 #include "data/TextData.h"
@@ -138,6 +139,7 @@ const FileLayout kLayouts[] = {
     {"PassiveSkill.zrn", 64},
     {"PassiveSkillView.zrn", 64},
     {"TextData.zrn", 324},
+    {"FontSet.zrn", 71},
     {"TextData2.zrn", 324},
     {"TextData3.zrn", 324},
     {"SlanderFilter.zrn", 64},
@@ -158,6 +160,7 @@ const FileTableId kExtraTableIds[] = {
     {"PassiveSkill.zrn", PasSkillInfoTab::kTableId},
     {"PassiveSkillView.zrn", PasSkillViewInfoTab::kTableId},
     {"TextData.zrn", TextData::kTableId},
+    {"FontSet.zrn", FontSetTab::kTableId},
     {"TextData2.zrn", TextData2::kTableId},
     {"TextData3.zrn", TextData3::kTableId},
     {"SlanderFilter.zrn", SlanderFilterTable::kTableId},

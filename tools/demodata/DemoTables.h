@@ -36,3 +36,5 @@ void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions& options
 void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoSkills(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions& options);
+// Loading pictures, world configuration defaults, the game font and its slot table.
+void BuildDemoStartupFiles(DemoTables& tables);

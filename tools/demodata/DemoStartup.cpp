@@ -1,0 +1,108 @@
+// The files the client's start-up reads besides the tables: the loading picture and its
+// progress bar, the world configuration defaults, and the game font with the slot table
+// that names it. The font is the system's DejaVu Sans, enciphered with the font-file key
+// the client deciphers it with, and named by "font.ini" so the client takes the
+// enciphered files rather than an installed face.
+
+#include "app/AppSettings.h"
+#include "app/Encrypt.h"
+#include "app/FontSlots.h"
+#include "platform/FontRegistry.h"
+#include "tools/demodata/DemoTables.h"
+#include "tools/demodata/TgaWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint16_t kPictureSide = 512;
+constexpr std::uint16_t kBarWidth = 256;
+constexpr std::uint16_t kBarHeight = 16;
+
+std::uint8_t Channel(double value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0) + 0.5);
+}
+
+// Night blue fading to black, a pale ring in the middle and a darker band where the
+// progress bar runs, so a squeezed or misplaced picture shows in a capture.
+std::vector<std::uint8_t> LoadingPicture() {
+    std::vector<std::uint8_t> rgba(std::size_t{kPictureSide} * kPictureSide * 4);
+    const double centre = kPictureSide / 2.0;
+    for (std::uint16_t y = 0; y < kPictureSide; ++y) {
+        for (std::uint16_t x = 0; x < kPictureSide; ++x) {
+            const double fade = 1.0 - y / static_cast<double>(kPictureSide);
+            double r = 20 * fade, g = 40 * fade, b = 40 + 120 * fade;
+            const double distance = std::hypot(x - centre, y - centre * 0.8);
+            if (std::abs(distance - kPictureSide * 0.2) < 6.0) {
+                r = 230, g = 220, b = 170;
+            }
+            if (y > kPictureSide * 0.74 && y < kPictureSide * 0.78) {
+                r *= 0.4, g *= 0.4, b *= 0.4;
+            }
+            std::uint8_t* p = &rgba[(std::size_t{y} * kPictureSide + x) * 4];
+            p[0] = Channel(r), p[1] = Channel(g), p[2] = Channel(b), p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+// Dark orange on the left to yellow on the right: the revealed part shows which end of
+// the picture is drawn.
+std::vector<std::uint8_t> ProgressBar() {
+    std::vector<std::uint8_t> rgba(std::size_t{kBarWidth} * kBarHeight * 4);
+    for (std::uint16_t y = 0; y < kBarHeight; ++y) {
+        const double shade = 1.0 - 0.3 * std::abs(y - kBarHeight / 2.0) / kBarHeight;
+        for (std::uint16_t x = 0; x < kBarWidth; ++x) {
+            const double t = x / static_cast<double>(kBarWidth - 1);
+            std::uint8_t* p = &rgba[(std::size_t{y} * kBarWidth + x) * 4];
+            p[0] = Channel(255 * shade), p[1] = Channel((80 + 160 * t) * shade);
+            p[2] = Channel(20 * shade), p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+std::vector<std::uint8_t> Text(std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+ZrnRowBuilder FontSetRow(DemoTables& tables, std::string_view key, std::uint8_t height,
+                         std::uint8_t bold, std::uint8_t outline) {
+    ZrnRowBuilder row = tables.NewRow("FontSet.zrn");
+    row.Text(0, FontSetTab::kKeySize, key);
+    row.U8(FontSetTab::kHeightOffset, height).U8(FontSetTab::kBoldOffset, bold);
+    row.U8(FontSetTab::kOutlineOffset, outline);
+    return row; // empty face: the game face
+}
+
+void AddGameFont(DemoTables& tables) {
+    tables.Add("FontSet.zrn", FontSetRow(tables, "FS_NamePanel", 13, 1, 1));
+    tables.Add("FontSet.zrn", FontSetRow(tables, "FS_GM", 14, 1, 1));
+    // '#' stands for the blank of the face name; 1 asks for the enciphered files.
+    tables.AddFile("ResSystem/font.ini", Text("DejaVu#Sans 1\r\n"));
+
+    auto face = platform::FontRegistry::Instance().MatchSystem("DejaVu Sans", false, false);
+    if (!face || !face->GetBytes() || face->GetBytes()->empty()) {
+        return; // without the system font the client reports "Font Initialize Fail!"
+    }
+    const Encrypt::EncryptMethodXor cipher(AppSettings::FontFileKey());
+    const Encrypt::Stream plain(*face->GetBytes());
+    Encrypt::Stream enciphered;
+    if (cipher.Encode(plain, enciphered)) {
+        tables.AddFile("ResSystem/npctext.dat", enciphered.GetBytes());
+        tables.AddFile("ResSystem/npctextbox.dat", enciphered.GetBytes());
+    }
+}
+
+} // namespace
+
+void BuildDemoStartupFiles(DemoTables& tables) {
+    tables.AddFile("ResMenu/loading/NowLoading.TGA",
+                   WriteTga32(kPictureSide, kPictureSide, LoadingPicture()));
+    tables.AddFile("ResMenu/loading/ProgressBar.tga",
+                   WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
+    // The map light stays off unless a map's own configuration turns it on.
+    tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
+    AddGameFont(tables);
+}
