@@ -173,7 +173,7 @@ public:
     float GetMinFramePeriod() const { return m_fMinFramePeriod; }
     void SetMinFramePeriod(float seconds) { m_fMinFramePeriod = seconds; }
     // Whether frames are paced as for a window in the background.
-    bool IsInBackground() const;
+    virtual bool IsInBackground() const;
     // Adopts a window made elsewhere (tests) instead of Create.
     void AdoptWindow(HWND window);
     // Makes the window (the entry's step).
@@ -226,5 +226,3 @@ private:
     static NiApplication* ms_pkApplication;
 };
 
-// The game's factory (the one application the process makes); null when it cannot.
-NiApplication* CreateApplication();

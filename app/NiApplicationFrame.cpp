@@ -149,7 +149,12 @@ bool NiApplication::ProcessMessages() {
         // A message without a window (a quit request of the system) goes to the
         // top-level window.
         const HWND window = message.m_hWnd ? message.m_hWnd : GetWindowReference();
-        WindowProcedure(window, message.m_uiMessage, message.m_uiWParam, message.m_iLParam);
+        const bool handled =
+            WindowProcedure(window, message.m_uiMessage, message.m_uiWParam, message.m_iLParam);
+        // The default reaction to a close nobody took: the window goes.
+        if (!handled && message.m_uiMessage == platform::WM_CLOSE) {
+            platform::PostWindowMessage(window, platform::WM_DESTROY, 0, 0);
+        }
         return true;
     }
     OnIdle();
