@@ -68,6 +68,7 @@ MainApp::~MainApp() {
         g_pkMainApp = nullptr;
     }
     m_kScreenCameras.clear();
+    platform::UninstallCrashHandler();
 }
 
 void MainApp::ShowTextBox(std::uint32_t table, std::uint32_t textId) {

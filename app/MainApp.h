@@ -65,6 +65,8 @@ public:
     // --- command line ----------------------------------------------------------------
     void ParseCommandLine1();
     void ParseCommandLine2();
+    // Replaces the arguments the passes walk (index 0 is the program's name).
+    void SetArguments(std::vector<std::string> args) { m_kArgs = std::move(args); }
     const std::string& GetLoginAddressText() const { return m_kLoginAddressText; }
     const std::string& GetStoreText() const { return m_kStoreText; }
 
