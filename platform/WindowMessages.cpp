@@ -284,4 +284,8 @@ void ClearVirtualKeyState() {
     KeyState().fill(false);
 }
 
+void SetVirtualKeyState(std::uint8_t virtualKey, bool down) {
+    KeyState()[virtualKey] = down;
+}
+
 } // namespace platform

@@ -132,5 +132,7 @@ std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::siz
 bool IsVirtualKeyDown(std::uint8_t virtualKey);
 // Forgets every key (focus lost).
 void ClearVirtualKeyState();
+// Sets one key's state directly (scripted input in tests and tools).
+void SetVirtualKeyState(std::uint8_t virtualKey, bool down);
 
 } // namespace platform
