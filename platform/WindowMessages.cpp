@@ -12,6 +12,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <time.h>
 
 namespace platform {
 
@@ -154,21 +155,25 @@ void WaitForWindowMessage(double seconds) {
     if (seconds <= 0.0 || !Queue().empty()) {
         return;
     }
-    const int ms = static_cast<int>(std::min(seconds, 1.0) * 1000.0);
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        // Waits without taking the event off SDL's queue; the pump reads it next.
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            return;
+    // SDL's own timed wait polls every millisecond on drivers without a native wait, so
+    // the pump sleeps in short slices and looks at SDL's queue between them.
+    constexpr double kSlice = 0.005;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    double remaining = std::min(seconds, 1.0);
+    while (remaining > 0.0) {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                return;
+            }
         }
-        SDL_Event event;
-        if (ms > 0 && SDL_WaitEventTimeout(&event, ms) == 1) {
-            SDL_PushEvent(&event);
-        }
-        return;
-    }
-    if (ms > 0) {
-        SDL_Delay(static_cast<std::uint32_t>(ms));
+        const double slice = std::min(remaining, kSlice);
+        timespec pause{0, static_cast<long>(slice * 1e9)};
+        nanosleep(&pause, nullptr);
+        const double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
+        remaining = std::min(seconds, 1.0) - elapsed;
     }
 }
 
