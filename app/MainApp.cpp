@@ -164,7 +164,9 @@ void MainApp::OnIdle() {
         m_spRenderer->DisplayFrame();
     }
     IncrementFrameCount();
-    ++m_uiGameFrames;
+    if (++m_uiGameFrames == 1 && m_kFirstFrame) {
+        m_kFirstFrame();
+    }
     if (RkFrameMgr::Instance().IsQuitRequested() ||
         (m_uiFrameLimit != 0 && m_uiGameFrames >= m_uiFrameLimit)) {
         platform::PostWindowMessage(GetWindowReference(), platform::WM_DESTROY, 0, 0);

@@ -120,6 +120,8 @@ public:
     // itself after that many (development and benchmark runs).
     void SetFrameLimit(std::uint32_t frames) { m_uiFrameLimit = frames; }
     std::uint32_t GetGameFrameCount() const { return m_uiGameFrames; }
+    // Called once, right after the first frame has been presented.
+    void SetFirstFrameCallback(std::function<void()> callback) { m_kFirstFrame = std::move(callback); }
 
     // The box text of `text` for a refusal (the table's text, or a placeholder when the
     // table is not loaded), shown modally.
@@ -159,6 +161,7 @@ private:
     std::string m_kLockFolder;
     std::uint32_t m_uiFrameLimit = 0;
     std::uint32_t m_uiGameFrames = 0;
+    std::function<void()> m_kFirstFrame;
 };
 
 // The entry's factory: the one MainApp of the process (null when it cannot be made).

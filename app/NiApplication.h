@@ -83,9 +83,10 @@ class NiApplication {
 public:
     // The minimum time between two frames: at most 100 frames a second.
     static constexpr float kMinFramePeriod = 0.01f;
-    // While the window has no input focus or is minimised frames come at most ten times
-    // a second, so a background client costs almost nothing.
-    static constexpr float kBackgroundFramePeriod = 0.1f;
+    // While the window has no input focus or is minimised frames come at most five times
+    // a second, so a background client costs almost nothing (a software renderer spends
+    // several milliseconds on a full-window frame).
+    static constexpr float kBackgroundFramePeriod = 0.2f;
     // Clear mode of the frame: back, depth and stencil buffers.
     static constexpr std::uint32_t kClearAll = 7;
 

@@ -3,6 +3,7 @@
 //   client [--data <folder>] [--frames <n>] [game options...]
 //   client --help | --version
 
+#include "app/MainApp.h"
 #include "client/ProcessEntry.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
@@ -25,6 +26,7 @@ void PrintHelp() {
         "\n"
         "  --data <folder>  game data folder (else CLIENT_DATA_DIR, else the program folder)\n"
         "  --frames <n>     close after n frames (development and benchmark runs)\n"
+        "  --first-frame    print \"first frame\" once the first frame is presented\n"
         "  --help           this text\n"
         "  --version        the program's version\n"
         "\n"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     std::vector<const char*> args;
     args.push_back(argc > 0 ? argv[0] : "client");
     std::uint32_t frames = 0;
+    bool reportFirstFrame = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             PrintHelp();
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
             platform::PathResolver::Instance().SetDataRoot(argv[++i]);
             continue;
         }
+        if (std::strcmp(argv[i], "--first-frame") == 0) {
+            reportFirstFrame = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
             continue;
@@ -63,6 +70,14 @@ int main(int argc, char** argv) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
     ProcessEntryOptions options;
     options.m_uiFrameLimit = frames;
+    if (reportFirstFrame) {
+        options.m_pfnBeforeInitialize = [](MainApp& app) {
+            app.SetFirstFrameCallback([] {
+                std::printf("first frame\n");
+                std::fflush(stdout);
+            });
+        };
+    }
     const ProcessEntryResult result =
         RunProcessEntry(static_cast<int>(args.size()), args.data(), options);
     platform::SetDirect3DBackEnd({});

@@ -115,7 +115,7 @@ TEST_F(ProcessEntryTest, AtMostOneHundredFramesASecondAndQuietInTheBackground) {
     app->m_bBackground = true;
     Pump(*app, 0.2);
     const PumpRun back = Pump(*app, 1.5);
-    EXPECT_LE(back.m_uiFrames, static_cast<std::uint32_t>(back.m_dWall * 10.0) + 2);
+    EXPECT_LE(back.m_uiFrames, static_cast<std::uint32_t>(back.m_dWall * 5.0) + 2);
     // The pump sleeps between frames: far below one core (the benchmark measures 10 s
     // against 5 %; this bound only catches a spinning pump).
     EXPECT_LT(back.m_dCpu / back.m_dWall, 0.3) << back.m_dCpu << " s of " << back.m_dWall;
