@@ -123,7 +123,8 @@ inline std::string SteamStartUrlSalt() {
     std::string salt = platform::Settings::Instance().GetText(kSteamStartUrlSaltName, builtIn);
     bool valid = salt.size() == kSteamStartUrlSaltLength;
     for (char c : salt) {
-        valid = valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        valid =
+            valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
     }
     return valid ? salt : std::string(builtIn);
 }

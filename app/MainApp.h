@@ -28,7 +28,8 @@ public:
     virtual bool HasMode(std::uint32_t width, std::uint32_t height) const = 0;
     // The first multisample count of 2..16 the device supports for the mode (the
     // matching one, else the adapter's last), 0 when none.
-    virtual std::uint32_t FirstMultisampleCount(std::uint32_t width, std::uint32_t height) const = 0;
+    virtual std::uint32_t FirstMultisampleCount(std::uint32_t width,
+                                                std::uint32_t height) const = 0;
     virtual bool GetDesktopSize(std::int32_t& width, std::int32_t& height) const = 0;
 };
 
@@ -37,13 +38,13 @@ std::unique_ptr<DisplayModeQuery> MakeRendererDisplayModeQuery();
 
 // Process-wide display state read and set by other subsystems.
 struct DisplayState {
-    std::int32_t m_iScreenWidth = 1024;  // the applied screen size
+    std::int32_t m_iScreenWidth = 1024; // the applied screen size
     std::int32_t m_iScreenHeight = 768;
-    std::uint32_t m_uiMultisampleCount = 0;  // 0 = none
-    bool m_bDisplayModeRequest = false;      // served by the next frame
+    std::uint32_t m_uiMultisampleCount = 0;   // 0 = none
+    bool m_bDisplayModeRequest = false;       // served by the next frame
     bool m_bOptionDisplayModeRequest = false; // served by the next frame, then re-laid out
-    bool m_bDisplayApplied = false;          // cleared by the game framework after re-layout
-    bool m_bInWorld = false;                 // the game framework has entered the world
+    bool m_bDisplayApplied = false;           // cleared by the game framework after re-layout
+    bool m_bInWorld = false;                  // the game framework has entered the world
 };
 DisplayState& GetDisplayState();
 
@@ -52,7 +53,7 @@ public:
     static constexpr const char* kAppName = "TamselOnline";
     static constexpr std::int32_t kCloseMessage = 25; // framework message of a close in game
     static constexpr std::uint32_t WM_APP_FULLSCREEN = 0x8000 + 1;
-    static constexpr std::uint32_t kToggleRefusedText = 386591000;   // TextData2
+    static constexpr std::uint32_t kToggleRefusedText = 386591000;      // TextData2
     static constexpr std::uint32_t kMultisampleRefusedText = 357008732; // TextData
     static constexpr float kToggleGuardSeconds = 1.0f;
 
@@ -121,7 +122,9 @@ public:
     void SetFrameLimit(std::uint32_t frames) { m_uiFrameLimit = frames; }
     std::uint32_t GetGameFrameCount() const { return m_uiGameFrames; }
     // Called once, right after the first frame has been presented.
-    void SetFirstFrameCallback(std::function<void()> callback) { m_kFirstFrame = std::move(callback); }
+    void SetFirstFrameCallback(std::function<void()> callback) {
+        m_kFirstFrame = std::move(callback);
+    }
 
     // The box text of `text` for a refusal (the table's text, or a placeholder when the
     // table is not loaded), shown modally.

@@ -10,8 +10,8 @@
 #include "login/LoginInfo.h"
 #include "platform/AppWindow.h"
 
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace {
 

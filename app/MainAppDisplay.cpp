@@ -18,7 +18,8 @@ namespace {
 // "에러" (error), the text and title of the display fall-back boxes.
 constexpr const char* kDisplayErrorText = "\xBF\xA1\xB7\xAF";
 // "에러2".
-constexpr const char* kDisplayErrorText2 = "\xBF\xA1\xB7\xAF" "2";
+constexpr const char* kDisplayErrorText2 = "\xBF\xA1\xB7\xAF"
+                                           "2";
 
 constexpr std::uint32_t kFallbackWidth = 800;
 constexpr std::uint32_t kFallbackHeight = 600;
@@ -163,14 +164,16 @@ void MainApp::EnterFullScreen() {
     std::int32_t width = static_cast<std::int32_t>(options.m_uiScreenWidth);
     std::int32_t height = static_cast<std::int32_t>(options.m_uiScreenHeight);
     platform::GetClientSize(window, width, height);
-    m_pkAppWindow->SetCurrentSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    m_pkAppWindow->SetCurrentSize(static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height));
 }
 
 void MainApp::LeaveFullScreen() {
     SystemOptionRecord& options = GetSystemOptions();
     const HWND window = GetWindowReference();
     platform::SetWindowFullScreen(window, false);
-    if (m_iDesktopWidth > 0 && options.m_uiScreenWidth > static_cast<std::uint32_t>(m_iDesktopWidth)) {
+    if (m_iDesktopWidth > 0 &&
+        options.m_uiScreenWidth > static_cast<std::uint32_t>(m_iDesktopWidth)) {
         options.m_uiScreenWidth = static_cast<std::uint32_t>(m_iDesktopWidth);
     }
     if (m_iDesktopHeight > 0 &&
@@ -236,9 +239,9 @@ void MainApp::ApplyDisplayMode() {
     platform::GetClientSize(GetRenderWindowReference(), width, height);
     if (m_spRenderer) {
         const bool multisample = options.m_uiMultisample != 0 && m_bMultisampleSupported;
-        m_spRenderer->Recreate(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                               0x28, GetRenderWindowReference(), NiDX9Renderer::FBFMT_UNKNOWN, 0,
-                               NiDX9Renderer::PRESENT_INTERVAL_ONE,
+        m_spRenderer->Recreate(static_cast<std::uint32_t>(width),
+                               static_cast<std::uint32_t>(height), 0x28, GetRenderWindowReference(),
+                               NiDX9Renderer::FBFMT_UNKNOWN, 0, NiDX9Renderer::PRESENT_INTERVAL_ONE,
                                NiDX9Renderer::SWAPEFFECT_DISCARD,
                                multisample ? display.m_uiMultisampleCount : 0, 1, 0);
     }

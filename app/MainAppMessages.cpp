@@ -57,8 +57,10 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
                     sound->SetMute(false);
                     if (sound->IsSoundEnabled()) {
                         const SoundOptionRecord& volumes = GetSoundOptions();
-                        sound->SetEffectVolume(static_cast<float>(volumes.m_uiEffectVolume) / 50.0f);
-                        sound->SetAmbientVolume(static_cast<float>(volumes.m_uiAmbientVolume) / 50.0f);
+                        sound->SetEffectVolume(static_cast<float>(volumes.m_uiEffectVolume) /
+                                               50.0f);
+                        sound->SetAmbientVolume(static_cast<float>(volumes.m_uiAmbientVolume) /
+                                                50.0f);
                     }
                 }
             }

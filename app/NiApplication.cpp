@@ -185,8 +185,7 @@ void NiApplication::ProcessInput() {
         return;
     }
     if (NiInputKeyboard* keyboard = input->GetKeyboard()) {
-        if (keyboard->KeyWentDown(24) ||
-            keyboard->KeyWentDown(9)) {
+        if (keyboard->KeyWentDown(24) || keyboard->KeyWentDown(9)) {
             platform::PostWindowMessage(GetWindowReference(), platform::WM_DESTROY, 0, 0);
             return;
         }
@@ -196,8 +195,7 @@ void NiApplication::ProcessInput() {
     }
     for (std::uint32_t i = 0; i < NiInputSystem::MAX_GAMEPADS; ++i) {
         NiInputGamePad* pad = input->GetGamePad(i);
-        if (pad && pad->IsButtonDown(14) &&
-            pad->IsButtonDown(15)) {
+        if (pad && pad->IsButtonDown(14) && pad->IsButtonDown(15)) {
             platform::PostWindowMessage(GetWindowReference(), platform::WM_DESTROY, 0, 0);
         }
     }
@@ -256,9 +254,9 @@ bool NiApplication::CreateRenderer() {
         if (m_uiBitDepth == 16) {
             flags |= NiDX9Renderer::CREATE_16BIT;
         }
-        renderer = NiDX9Renderer::Create(m_pkAppWindow->GetWidth(), m_pkAppWindow->GetHeight(),
-                                         flags, GetWindowReference(), GetWindowReference(), 0,
-                                         kind);
+        renderer =
+            NiDX9Renderer::Create(m_pkAppWindow->GetWidth(), m_pkAppWindow->GetHeight(), flags,
+                                  GetWindowReference(), GetWindowReference(), 0, kind);
     } else if (!m_bShowDeviceDialog && m_bFullscreen) {
         renderer = NiDX9Renderer::Create(640, 480, flags | NiDX9Renderer::CREATE_FULLSCREEN,
                                          GetWindowReference(), GetWindowReference(), 0, kind);
@@ -331,9 +329,10 @@ bool NiApplication::WindowProcedure(HWND window, std::uint32_t message, std::uin
         return handled;
     }
     case platform::WM_SIZE:
-        return OnResize(static_cast<std::uint32_t>(platform::LowWord(static_cast<std::uintptr_t>(lparam))),
-                        static_cast<std::uint32_t>(platform::HighWord(static_cast<std::uintptr_t>(lparam))),
-                        static_cast<std::uint32_t>(wparam), 0);
+        return OnResize(
+            static_cast<std::uint32_t>(platform::LowWord(static_cast<std::uintptr_t>(lparam))),
+            static_cast<std::uint32_t>(platform::HighWord(static_cast<std::uintptr_t>(lparam))),
+            static_cast<std::uint32_t>(wparam), 0);
     default:
         return OnWindowMessage(window, message, wparam, lparam);
     }

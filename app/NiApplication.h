@@ -226,4 +226,3 @@ protected:
 private:
     static NiApplication* ms_pkApplication;
 };
-

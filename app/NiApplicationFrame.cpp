@@ -36,8 +36,7 @@ void NiApplication::BeginFrame() {
 }
 
 void NiApplication::RenderFrame() {
-    if (!m_spRenderer ||
-        m_spRenderer->GetFrameState() != NiRenderer::FRAMESTATE_INSIDE_FRAME ||
+    if (!m_spRenderer || m_spRenderer->GetFrameState() != NiRenderer::FRAMESTATE_INSIDE_FRAME ||
         m_spRenderer->IsRenderTargetGroupActive()) {
         return;
     }

@@ -63,5 +63,6 @@ const char* GetSteamStartURL(std::int64_t steamId) {
     std::snprintf(idText, sizeof(idText), "%" PRId64, steamId);
     const std::string digest = ComputeSteamStartDigest(steamId);
     // The format comes with the data: its conversions are checked against the two texts.
-    return FormatTempStringChecked(entry->GetText(), {std::string_view(idText), std::string_view(digest)});
+    return FormatTempStringChecked(entry->GetText(),
+                                   {std::string_view(idText), std::string_view(digest)});
 }

@@ -86,23 +86,50 @@ void StaticObjects::Construct() {
     }
     // One routine per entry, in the order of kEntries; each returns what undoes it.
     const std::function<std::function<void()>()> makers[] = {
-        [] { ItemMixDataTab::Instance(); return std::function<void()>(); },
-        [] { ItemStorage::Instance(); return std::function<void()>(); },
+        [] {
+            ItemMixDataTab::Instance();
+            return std::function<void()>();
+        },
+        [] {
+            ItemStorage::Instance();
+            return std::function<void()>();
+        },
         [] { return Owning(new ShortCutMgr); },
         [] { return Owning(new ScreenBoardManager); },
         [] { return Owning(new CharacterManager); },
         [] { return Owning(new ActorModelCache); },
-        [] { AccountCharData::Instance(); return std::function<void()>(); },
-        [] { ItemAuthority::Instance(); return std::function<void()>(); },
+        [] {
+            AccountCharData::Instance();
+            return std::function<void()>();
+        },
+        [] {
+            ItemAuthority::Instance();
+            return std::function<void()>();
+        },
         [] { return Owning(new DropItemManager); },
-        [] { ItemContainer::Instance(); return std::function<void()>(); },
-        [] { ItemPageRecordList::Instance(); return std::function<void()>(); },
-        [] { FieldScene::Instance(); return std::function<void()>(); },
-        [] { LoginInfo::Instance(); return std::function<void()>(); },
+        [] {
+            ItemContainer::Instance();
+            return std::function<void()>();
+        },
+        [] {
+            ItemPageRecordList::Instance();
+            return std::function<void()>();
+        },
+        [] {
+            FieldScene::Instance();
+            return std::function<void()>();
+        },
+        [] {
+            LoginInfo::Instance();
+            return std::function<void()>();
+        },
         [] { return Owning(new EffectMgr); },
         [] { return Owning(new TextEffMgr); },
         [] { return Owning(new SoundMgr); },
-        [] { InitOptionRecords(); return std::function<void()>(); },
+        [] {
+            InitOptionRecords();
+            return std::function<void()>();
+        },
         [] { return Owning(new Party); },
         [] {
             ITask* root = new ITask;
@@ -113,12 +140,24 @@ void StaticObjects::Construct() {
                 root->DecRefCount();
             });
         },
-        [] { WeaponTitleTable::Instance(); return std::function<void()>(); },
-        [] { NetMgr::Instance(); return std::function<void()>(); },
+        [] {
+            WeaponTitleTable::Instance();
+            return std::function<void()>();
+        },
+        [] {
+            NetMgr::Instance();
+            return std::function<void()>();
+        },
         [] { return Owning(new RaidInfo); },
-        [] { DataFileCheckList::Instance(); return std::function<void()>(); },
+        [] {
+            DataFileCheckList::Instance();
+            return std::function<void()>();
+        },
         [] { return Owning(new RkWinMgr); },
-        [] { RkFrameMgr::Instance(); return std::function<void()>(); },
+        [] {
+            RkFrameMgr::Instance();
+            return std::function<void()>();
+        },
     };
     static_assert(std::size(makers) == kEntries.size());
     for (std::size_t i = 0; i < kEntries.size(); ++i) {
@@ -148,5 +187,6 @@ void RegisterEngineLibraries() {
     NiRegisterGeometryLibrary();
     NiRegisterPortalLibrary();
     NiRegisterMainLibrary();
-    NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary, &NiDX9Renderer::ShutdownLibrary);
+    NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
+                                     &NiDX9Renderer::ShutdownLibrary);
 }

@@ -304,32 +304,47 @@ constinit const NiRTTI kLoginWorldNetFrameWork("LoginWorldNetFrameWork", &RkFram
 constinit const NiRTTI kZoneLoginNetFrameWork("ZoneLoginNetFrameWork", &RkFrameWork::ms_RTTI);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
-constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator", &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator",
+                                                          &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendBoolInterpolator("NiBlendBoolInterpolator", &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendColorInterpolator("NiBlendColorInterpolator", &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendFloatInterpolator("NiBlendFloatInterpolator", &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendInterpolator("NiBlendInterpolator", &kNiInterpolator);
-constinit const NiRTTI kNiBlendPoint3Interpolator("NiBlendPoint3Interpolator", &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendQuaternionInterpolator("NiBlendQuaternionInterpolator", &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendTransformInterpolator("NiBlendTransformInterpolator", &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendPoint3Interpolator("NiBlendPoint3Interpolator",
+                                                  &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendQuaternionInterpolator("NiBlendQuaternionInterpolator",
+                                                      &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendTransformInterpolator("NiBlendTransformInterpolator",
+                                                     &kNiBlendInterpolator);
 constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiBoolData("NiBoolData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController", &kNiSingleInterpController);
+constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController",
+                                               &kNiSingleInterpController);
 constinit const NiRTTI kNiBoolInterpolator("NiBoolInterpolator", &kNiKeyBasedInterpolator);
-constinit const NiRTTI kNiBoolTimelineInterpolator("NiBoolTimelineInterpolator", &kNiBoolInterpolator);
+constinit const NiRTTI kNiBoolTimelineInterpolator("NiBoolTimelineInterpolator",
+                                                   &kNiBoolInterpolator);
 constinit const NiRTTI kNiBSplineBasisData("NiBSplineBasisData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiBSplineColorInterpolator("NiBSplineColorInterpolator", &kNiBSplineInterpolator);
-constinit const NiRTTI kNiBSplineCompColorInterpolator("NiBSplineCompColorInterpolator", &kNiBSplineColorInterpolator);
-constinit const NiRTTI kNiBSplineCompFloatInterpolator("NiBSplineCompFloatInterpolator", &kNiBSplineFloatInterpolator);
-constinit const NiRTTI kNiBSplineCompPoint3Interpolator("NiBSplineCompPoint3Interpolator", &kNiBSplinePoint3Interpolator);
-constinit const NiRTTI kNiBSplineCompTransformInterpolator("NiBSplineCompTransformInterpolator", &kNiBSplineTransformInterpolator);
+constinit const NiRTTI kNiBSplineColorInterpolator("NiBSplineColorInterpolator",
+                                                   &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplineCompColorInterpolator("NiBSplineCompColorInterpolator",
+                                                       &kNiBSplineColorInterpolator);
+constinit const NiRTTI kNiBSplineCompFloatInterpolator("NiBSplineCompFloatInterpolator",
+                                                       &kNiBSplineFloatInterpolator);
+constinit const NiRTTI kNiBSplineCompPoint3Interpolator("NiBSplineCompPoint3Interpolator",
+                                                        &kNiBSplinePoint3Interpolator);
+constinit const NiRTTI kNiBSplineCompTransformInterpolator("NiBSplineCompTransformInterpolator",
+                                                           &kNiBSplineTransformInterpolator);
 constinit const NiRTTI kNiBSplineData("NiBSplineData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiBSplineFloatInterpolator("NiBSplineFloatInterpolator", &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplineFloatInterpolator("NiBSplineFloatInterpolator",
+                                                   &kNiBSplineInterpolator);
 constinit const NiRTTI kNiBSplineInterpolator("NiBSplineInterpolator", &kNiInterpolator);
-constinit const NiRTTI kNiBSplinePoint3Interpolator("NiBSplinePoint3Interpolator", &kNiBSplineInterpolator);
-constinit const NiRTTI kNiBSplineTransformInterpolator("NiBSplineTransformInterpolator", &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplinePoint3Interpolator("NiBSplinePoint3Interpolator",
+                                                    &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplineTransformInterpolator("NiBSplineTransformInterpolator",
+                                                       &kNiBSplineInterpolator);
 constinit const NiRTTI kNiColorData("NiColorData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController", &kNiExtraDataController);
+constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
+                                                   &kNiExtraDataController);
 constinit const NiRTTI kNiColorInterpolator("NiColorInterpolator", &kNiKeyBasedInterpolator);
 constinit const NiRTTI kNiControllerManager("NiControllerManager", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiControllerSequence("NiControllerSequence", &NiObject::ms_RTTI);
@@ -337,29 +352,39 @@ constinit const NiRTTI kNiExtraDataController("NiExtraDataController", &kNiSingl
 constinit const NiRTTI kNiFlipController("NiFlipController", &kNiFloatInterpController);
 constinit const NiRTTI kNiFloatController("NiFloatController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiFloatData("NiFloatData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController", &kNiExtraDataController);
-constinit const NiRTTI kNiFloatInterpController("NiFloatInterpController", &kNiSingleInterpController);
+constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController",
+                                                   &kNiExtraDataController);
+constinit const NiRTTI kNiFloatInterpController("NiFloatInterpController",
+                                                &kNiSingleInterpController);
 constinit const NiRTTI kNiFloatInterpolator("NiFloatInterpolator", &kNiKeyBasedInterpolator);
-constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController", &kNiExtraDataController);
-constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller", &kNiExtraDataController);
+constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController",
+                                                    &kNiExtraDataController);
+constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller",
+                                                          &kNiExtraDataController);
 constinit const NiRTTI kNiGeomMorpherController("NiGeomMorpherController", &kNiInterpController);
 constinit const NiRTTI kNiInterpController("NiInterpController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiInterpolator("NiInterpolator", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiKeyBasedInterpolator("NiKeyBasedInterpolator", &kNiInterpolator);
 constinit const NiRTTI kNiKeyframeManager("NiKeyframeManager", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiLightColorController("NiLightColorController", &kNiPoint3InterpController);
-constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController", &kNiFloatInterpController);
+constinit const NiRTTI kNiLightColorController("NiLightColorController",
+                                               &kNiPoint3InterpController);
+constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController",
+                                                &kNiFloatInterpController);
 constinit const NiRTTI kNiLookAtController("NiLookAtController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiLookAtInterpolator("NiLookAtInterpolator", &kNiInterpolator);
-constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController", &kNiPoint3InterpController);
+constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController",
+                                                  &kNiPoint3InterpController);
 constinit const NiRTTI kNiMorphData("NiMorphData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiMultiTargetTransformController("NiMultiTargetTransformController", &kNiInterpController);
+constinit const NiRTTI kNiMultiTargetTransformController("NiMultiTargetTransformController",
+                                                         &kNiInterpController);
 constinit const NiRTTI kNiPathController("NiPathController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &kNiKeyBasedInterpolator);
-constinit const NiRTTI kNiPoint3InterpController("NiPoint3InterpController", &kNiSingleInterpController);
+constinit const NiRTTI kNiPoint3InterpController("NiPoint3InterpController",
+                                                 &kNiSingleInterpController);
 constinit const NiRTTI kNiPoint3Interpolator("NiPoint3Interpolator", &kNiKeyBasedInterpolator);
 constinit const NiRTTI kNiPosData("NiPosData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiQuaternionInterpolator("NiQuaternionInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiQuaternionInterpolator("NiQuaternionInterpolator",
+                                                 &kNiKeyBasedInterpolator);
 constinit const NiRTTI kNiRollController("NiRollController", &kNiFloatController);
 constinit const NiRTTI kNiRotData("NiRotData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiSequence("NiSequence", &NiObject::ms_RTTI);
@@ -367,10 +392,12 @@ constinit const NiRTTI kNiSequenceStreamHelper("NiSequenceStreamHelper", &NiObje
 constinit const NiRTTI kNiSingleInterpController("NiSingleInterpController", &kNiInterpController);
 constinit const NiRTTI kNiStringPalette("NiStringPalette", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiTextKeyExtraData("NiTextKeyExtraData", &NiExtraData::ms_RTTI);
-constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController", &kNiFloatInterpController);
+constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
+                                                     &kNiFloatInterpController);
 constinit const NiRTTI kNiTransformController("NiTransformController", &kNiSingleInterpController);
 constinit const NiRTTI kNiTransformData("NiTransformData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiTransformInterpolator("NiTransformInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiTransformInterpolator("NiTransformInterpolator",
+                                                &kNiKeyBasedInterpolator);
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiUVData("NiUVData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiVisController("NiVisController", &kNiBoolInterpController);
@@ -384,8 +411,10 @@ constinit const NiRTTI kNiD3DShader("NiD3DShader", &kNiD3DShaderInterface);
 constinit const NiRTTI kNiD3DShaderInterface("NiD3DShaderInterface", &NiShader::ms_RTTI);
 constinit const NiRTTI kNiD3DTimeSyncController("NiD3DTimeSyncController", &kNiD3DController);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
-constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData", &NiDX9OnscreenBufferData::ms_RTTI);
-constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData", &NiDX9DepthStencilBufferData::ms_RTTI);
+constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
+                                                 &NiDX9OnscreenBufferData::ms_RTTI);
+constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
+                                                             &NiDX9DepthStencilBufferData::ms_RTTI);
 constinit const NiRTTI kNiRenderedCubeMap("NiRenderedCubeMap", &NiRenderedTexture::ms_RTTI);
 constinit const NiRTTI kIJqShader("IJqShader", nullptr);
 constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
@@ -405,10 +434,13 @@ constinit const NiRTTI kNiMeshParticleSystem("NiMeshParticleSystem", &kNiParticl
 constinit const NiRTTI kNiMeshPSysData("NiMeshPSysData", &kNiPSysData);
 constinit const NiRTTI kNiParticleSystem("NiParticleSystem", &NiParticles::ms_RTTI);
 constinit const NiRTTI kNiPSysAgeDeathModifier("NiPSysAgeDeathModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysAirFieldAirFrictionCtlr("NiPSysAirFieldAirFrictionCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysAirFieldInheritVelocityCtlr("NiPSysAirFieldInheritVelocityCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysAirFieldAirFrictionCtlr("NiPSysAirFieldAirFrictionCtlr",
+                                                      &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysAirFieldInheritVelocityCtlr("NiPSysAirFieldInheritVelocityCtlr",
+                                                          &kNiPSysModifierFloatCtlr);
 constinit const NiRTTI kNiPSysAirFieldModifier("NiPSysAirFieldModifier", &kNiPSysFieldModifier);
-constinit const NiRTTI kNiPSysAirFieldSpreadCtlr("NiPSysAirFieldSpreadCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysAirFieldSpreadCtlr("NiPSysAirFieldSpreadCtlr",
+                                                 &kNiPSysModifierFloatCtlr);
 constinit const NiRTTI kNiPSysBombModifier("NiPSysBombModifier", &kNiPSysModifier);
 constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier", &kNiPSysModifier);
 constinit const NiRTTI kNiPSysBoxEmitter("NiPSysBoxEmitter", &kNiPSysVolumeEmitter);
@@ -422,44 +454,63 @@ constinit const NiRTTI kNiPSysDragModifier("NiPSysDragModifier", &kNiPSysModifie
 constinit const NiRTTI kNiPSysEmitter("NiPSysEmitter", &kNiPSysModifier);
 constinit const NiRTTI kNiPSysEmitterCtlr("NiPSysEmitterCtlr", &kNiPSysModifierCtlr);
 constinit const NiRTTI kNiPSysEmitterCtlrData("NiPSysEmitterCtlrData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPSysEmitterDeclinationCtlr("NiPSysEmitterDeclinationCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterDeclinationVarCtlr("NiPSysEmitterDeclinationVarCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterInitialRadiusCtlr("NiPSysEmitterInitialRadiusCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterLifeSpanCtlr("NiPSysEmitterLifeSpanCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterPlanarAngleCtlr("NiPSysEmitterPlanarAngleCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterPlanarAngleVarCtlr("NiPSysEmitterPlanarAngleVarCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterDeclinationCtlr("NiPSysEmitterDeclinationCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterDeclinationVarCtlr("NiPSysEmitterDeclinationVarCtlr",
+                                                        &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterInitialRadiusCtlr("NiPSysEmitterInitialRadiusCtlr",
+                                                       &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterLifeSpanCtlr("NiPSysEmitterLifeSpanCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterPlanarAngleCtlr("NiPSysEmitterPlanarAngleCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterPlanarAngleVarCtlr("NiPSysEmitterPlanarAngleVarCtlr",
+                                                        &kNiPSysModifierFloatCtlr);
 constinit const NiRTTI kNiPSysEmitterSpeedCtlr("NiPSysEmitterSpeedCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldAttenuationCtlr("NiPSysFieldAttenuationCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldMagnitudeCtlr("NiPSysFieldMagnitudeCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldMaxDistanceCtlr("NiPSysFieldMaxDistanceCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldAttenuationCtlr("NiPSysFieldAttenuationCtlr",
+                                                   &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldMagnitudeCtlr("NiPSysFieldMagnitudeCtlr",
+                                                 &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldMaxDistanceCtlr("NiPSysFieldMaxDistanceCtlr",
+                                                   &kNiPSysModifierFloatCtlr);
 constinit const NiRTTI kNiPSysFieldModifier("NiPSysFieldModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysGravityFieldModifier("NiPSysGravityFieldModifier", &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysGravityFieldModifier("NiPSysGravityFieldModifier",
+                                                   &kNiPSysFieldModifier);
 constinit const NiRTTI kNiPSysGravityModifier("NiPSysGravityModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysGravityStrengthCtlr("NiPSysGravityStrengthCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysGravityStrengthCtlr("NiPSysGravityStrengthCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
 constinit const NiRTTI kNiPSysGrowFadeModifier("NiPSysGrowFadeModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysInitialRotAngleCtlr("NiPSysInitialRotAngleCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysInitialRotAngleVarCtlr("NiPSysInitialRotAngleVarCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysInitialRotSpeedCtlr("NiPSysInitialRotSpeedCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysInitialRotSpeedVarCtlr("NiPSysInitialRotSpeedVarCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotAngleCtlr("NiPSysInitialRotAngleCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotAngleVarCtlr("NiPSysInitialRotAngleVarCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotSpeedCtlr("NiPSysInitialRotSpeedCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotSpeedVarCtlr("NiPSysInitialRotSpeedVarCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
 constinit const NiRTTI kNiPSysMeshEmitter("NiPSysMeshEmitter", &kNiPSysEmitter);
 constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier", &kNiPSysModifier);
 constinit const NiRTTI kNiPSysModifier("NiPSysModifier", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPSysModifierActiveCtlr("NiPSysModifierActiveCtlr", &kNiPSysModifierBoolCtlr);
+constinit const NiRTTI kNiPSysModifierActiveCtlr("NiPSysModifierActiveCtlr",
+                                                 &kNiPSysModifierBoolCtlr);
 constinit const NiRTTI kNiPSysModifierBoolCtlr("NiPSysModifierBoolCtlr", &kNiPSysModifierCtlr);
 constinit const NiRTTI kNiPSysModifierCtlr("NiPSysModifierCtlr", &kNiSingleInterpController);
 constinit const NiRTTI kNiPSysModifierFloatCtlr("NiPSysModifierFloatCtlr", &kNiPSysModifierCtlr);
 constinit const NiRTTI kNiPSysPlanarCollider("NiPSysPlanarCollider", &kNiPSysCollider);
 constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysRadialFieldModifier("NiPSysRadialFieldModifier", &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysRadialFieldModifier("NiPSysRadialFieldModifier",
+                                                  &kNiPSysFieldModifier);
 constinit const NiRTTI kNiPSysResetOnLoopCtlr("NiPSysResetOnLoopCtlr", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiPSysRotationModifier("NiPSysRotationModifier", &kNiPSysModifier);
 constinit const NiRTTI kNiPSysSpawnModifier("NiPSysSpawnModifier", &kNiPSysModifier);
 constinit const NiRTTI kNiPSysSphereEmitter("NiPSysSphereEmitter", &kNiPSysVolumeEmitter);
 constinit const NiRTTI kNiPSysSphericalCollider("NiPSysSphericalCollider", &kNiPSysCollider);
-constinit const NiRTTI kNiPSysTurbulenceFieldModifier("NiPSysTurbulenceFieldModifier", &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysTurbulenceFieldModifier("NiPSysTurbulenceFieldModifier",
+                                                      &kNiPSysFieldModifier);
 constinit const NiRTTI kNiPSysUpdateCtlr("NiPSysUpdateCtlr", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiPSysVolumeEmitter("NiPSysVolumeEmitter", &kNiPSysEmitter);
-constinit const NiRTTI kNiPSysVortexFieldModifier("NiPSysVortexFieldModifier", &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysVortexFieldModifier("NiPSysVortexFieldModifier",
+                                                  &kNiPSysFieldModifier);
 constinit const NiRTTI kAfterImgEff("AfterImgEff", &kEffect);
 constinit const NiRTTI kArrowEff("ArrowEff", &kEffect);
 constinit const NiRTTI kAttachEff("AttachEff", &kEffect);
@@ -605,7 +656,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiTriStripsData", "NiTriBasedGeomData", 8, &NiTriStripsData::ms_RTTI},
     // subsystem 9
     {"NiAlphaController", "NiFloatInterpController", 9, &kNiAlphaController},
-    {"NiBlendAccumTransformInterpolator", "NiBlendInterpolator", 9, &kNiBlendAccumTransformInterpolator},
+    {"NiBlendAccumTransformInterpolator", "NiBlendInterpolator", 9,
+     &kNiBlendAccumTransformInterpolator},
     {"NiBlendBoolInterpolator", "NiBlendInterpolator", 9, &kNiBlendBoolInterpolator},
     {"NiBlendColorInterpolator", "NiBlendInterpolator", 9, &kNiBlendColorInterpolator},
     {"NiBlendFloatInterpolator", "NiBlendInterpolator", 9, &kNiBlendFloatInterpolator},
@@ -620,15 +672,20 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiBoolTimelineInterpolator", "NiBoolInterpolator", 9, &kNiBoolTimelineInterpolator},
     {"NiBSplineBasisData", "NiObject", 9, &kNiBSplineBasisData},
     {"NiBSplineColorInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineColorInterpolator},
-    {"NiBSplineCompColorInterpolator", "NiBSplineColorInterpolator", 9, &kNiBSplineCompColorInterpolator},
-    {"NiBSplineCompFloatInterpolator", "NiBSplineFloatInterpolator", 9, &kNiBSplineCompFloatInterpolator},
-    {"NiBSplineCompPoint3Interpolator", "NiBSplinePoint3Interpolator", 9, &kNiBSplineCompPoint3Interpolator},
-    {"NiBSplineCompTransformInterpolator", "NiBSplineTransformInterpolator", 9, &kNiBSplineCompTransformInterpolator},
+    {"NiBSplineCompColorInterpolator", "NiBSplineColorInterpolator", 9,
+     &kNiBSplineCompColorInterpolator},
+    {"NiBSplineCompFloatInterpolator", "NiBSplineFloatInterpolator", 9,
+     &kNiBSplineCompFloatInterpolator},
+    {"NiBSplineCompPoint3Interpolator", "NiBSplinePoint3Interpolator", 9,
+     &kNiBSplineCompPoint3Interpolator},
+    {"NiBSplineCompTransformInterpolator", "NiBSplineTransformInterpolator", 9,
+     &kNiBSplineCompTransformInterpolator},
     {"NiBSplineData", "NiObject", 9, &kNiBSplineData},
     {"NiBSplineFloatInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineFloatInterpolator},
     {"NiBSplineInterpolator", "NiInterpolator", 9, &kNiBSplineInterpolator},
     {"NiBSplinePoint3Interpolator", "NiBSplineInterpolator", 9, &kNiBSplinePoint3Interpolator},
-    {"NiBSplineTransformInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineTransformInterpolator},
+    {"NiBSplineTransformInterpolator", "NiBSplineInterpolator", 9,
+     &kNiBSplineTransformInterpolator},
     {"NiColorData", "NiObject", 9, &kNiColorData},
     {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
     {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &kNiColorInterpolator},
@@ -642,7 +699,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiFloatInterpController", "NiSingleInterpController", 9, &kNiFloatInterpController},
     {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &kNiFloatInterpolator},
     {"NiFloatsExtraDataController", "NiExtraDataController", 9, &kNiFloatsExtraDataController},
-    {"NiFloatsExtraDataPoint3Controller", "NiExtraDataController", 9, &kNiFloatsExtraDataPoint3Controller},
+    {"NiFloatsExtraDataPoint3Controller", "NiExtraDataController", 9,
+     &kNiFloatsExtraDataPoint3Controller},
     {"NiGeomMorpherController", "NiInterpController", 9, &kNiGeomMorpherController},
     {"NiInterpController", "NiTimeController", 9, &kNiInterpController},
     {"NiInterpolator", "NiObject", 9, &kNiInterpolator},
@@ -654,7 +712,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiLookAtInterpolator", "NiInterpolator", 9, &kNiLookAtInterpolator},
     {"NiMaterialColorController", "NiPoint3InterpController", 9, &kNiMaterialColorController},
     {"NiMorphData", "NiObject", 9, &kNiMorphData},
-    {"NiMultiTargetTransformController", "NiInterpController", 9, &kNiMultiTargetTransformController},
+    {"NiMultiTargetTransformController", "NiInterpController", 9,
+     &kNiMultiTargetTransformController},
     {"NiPathController", "NiTimeController", 9, &kNiPathController},
     {"NiPathInterpolator", "NiKeyBasedInterpolator", 9, &kNiPathInterpolator},
     {"NiPoint3InterpController", "NiSingleInterpController", 9, &kNiPoint3InterpController},
@@ -687,15 +746,18 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiD3DShaderInterface", "NiShader", 12, &kNiD3DShaderInterface},
     {"NiD3DTimeSyncController", "NiD3DController", 12, &kNiD3DTimeSyncController},
     {"NiDX92DBufferData", nullptr, 12, &NiDX92DBufferData::ms_RTTI},
-    {"NiDX9AdditionalDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12, &NiDX9AdditionalDepthStencilBufferData::ms_RTTI},
+    {"NiDX9AdditionalDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
+     &NiDX9AdditionalDepthStencilBufferData::ms_RTTI},
     {"NiDX9DepthStencilBufferData", "NiDX92DBufferData", 12, &NiDX9DepthStencilBufferData::ms_RTTI},
     {"NiDX9Direct3DTexture", "NiTexture", 12, &kNiDX9Direct3DTexture},
     {"NiDX9ImplicitBufferData", "NiDX9OnscreenBufferData", 12, &NiDX9ImplicitBufferData::ms_RTTI},
-    {"NiDX9ImplicitDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12, &NiDX9ImplicitDepthStencilBufferData::ms_RTTI},
+    {"NiDX9ImplicitDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
+     &NiDX9ImplicitDepthStencilBufferData::ms_RTTI},
     {"NiDX9OnscreenBufferData", "NiDX92DBufferData", 12, &NiDX9OnscreenBufferData::ms_RTTI},
     {"NiDX9Renderer", "NiRenderer", 12, &NiDX9Renderer::ms_RTTI},
     {"NiDX9SwapChainBufferData", "NiDX9OnscreenBufferData", 12, &kNiDX9SwapChainBufferData},
-    {"NiDX9SwapChainDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12, &kNiDX9SwapChainDepthStencilBufferData},
+    {"NiDX9SwapChainDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
+     &kNiDX9SwapChainDepthStencilBufferData},
     {"NiDX9TextureBufferData", "NiDX92DBufferData", 12, &NiDX9TextureBufferData::ms_RTTI},
     {"NiRenderedCubeMap", "NiRenderedTexture", 12, &kNiRenderedCubeMap},
     // subsystem 13
@@ -712,7 +774,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiAudioSource", "NiAVObject", 14, &kNiAudioSource},
     {"NiAudioSystem", "NiObject", 14, &kNiAudioSystem},
     {"NiDI8InputSystem", "NiInputSystem", 14, &NiDI8InputSystem::ms_RTTI},
-    {"NiDI8InputSystem::DI8CreateParams", "NiInputSystem::CreateParams", 14, &NiDI8InputSystem::DI8CreateParams::ms_RTTI},
+    {"NiDI8InputSystem::DI8CreateParams", "NiInputSystem::CreateParams", 14,
+     &NiDI8InputSystem::DI8CreateParams::ms_RTTI},
     {"NiInputDevice", nullptr, 14, &NiInputDevice::ms_RTTI},
     {"NiInputDI8GamePad", "NiInputGamePad", 14, &NiInputDI8GamePad::ms_RTTI},
     {"NiInputDI8Keyboard", "NiInputKeyboard", 14, &NiInputDI8Keyboard::ms_RTTI},
@@ -730,8 +793,10 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiMeshPSysData", "NiPSysData", 15, &kNiMeshPSysData},
     {"NiParticleSystem", "NiParticles", 15, &kNiParticleSystem},
     {"NiPSysAgeDeathModifier", "NiPSysModifier", 15, &kNiPSysAgeDeathModifier},
-    {"NiPSysAirFieldAirFrictionCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysAirFieldAirFrictionCtlr},
-    {"NiPSysAirFieldInheritVelocityCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysAirFieldInheritVelocityCtlr},
+    {"NiPSysAirFieldAirFrictionCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysAirFieldAirFrictionCtlr},
+    {"NiPSysAirFieldInheritVelocityCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysAirFieldInheritVelocityCtlr},
     {"NiPSysAirFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysAirFieldModifier},
     {"NiPSysAirFieldSpreadCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysAirFieldSpreadCtlr},
     {"NiPSysBombModifier", "NiPSysModifier", 15, &kNiPSysBombModifier},
@@ -748,11 +813,14 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiPSysEmitterCtlr", "NiPSysModifierCtlr", 15, &kNiPSysEmitterCtlr},
     {"NiPSysEmitterCtlrData", "NiObject", 15, &kNiPSysEmitterCtlrData},
     {"NiPSysEmitterDeclinationCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterDeclinationCtlr},
-    {"NiPSysEmitterDeclinationVarCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterDeclinationVarCtlr},
-    {"NiPSysEmitterInitialRadiusCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterInitialRadiusCtlr},
+    {"NiPSysEmitterDeclinationVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysEmitterDeclinationVarCtlr},
+    {"NiPSysEmitterInitialRadiusCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysEmitterInitialRadiusCtlr},
     {"NiPSysEmitterLifeSpanCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterLifeSpanCtlr},
     {"NiPSysEmitterPlanarAngleCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterPlanarAngleCtlr},
-    {"NiPSysEmitterPlanarAngleVarCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterPlanarAngleVarCtlr},
+    {"NiPSysEmitterPlanarAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysEmitterPlanarAngleVarCtlr},
     {"NiPSysEmitterSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterSpeedCtlr},
     {"NiPSysFieldAttenuationCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldAttenuationCtlr},
     {"NiPSysFieldMagnitudeCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldMagnitudeCtlr},

@@ -51,7 +51,8 @@ void WriteNumber(int fd, long value) {
     char digits[24];
     std::size_t n = 0;
     bool negative = value < 0;
-    unsigned long v = negative ? static_cast<unsigned long>(-value) : static_cast<unsigned long>(value);
+    unsigned long v =
+        negative ? static_cast<unsigned long>(-value) : static_cast<unsigned long>(value);
     do {
         digits[n++] = static_cast<char>('0' + v % 10);
         v /= 10;
@@ -140,7 +141,7 @@ bool InstallCrashHandler(const CrashReportSetup& setup) {
         stack.ss_sp = state.m_acStack.data();
         stack.ss_size = state.m_acStack.size();
         ::sigaltstack(&stack, nullptr);
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_sigaction = &OnFatalSignal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
         sigemptyset(&action.sa_mask);

@@ -171,8 +171,8 @@ void WaitForWindowMessage(double seconds) {
         const double slice = std::min(remaining, kSlice);
         timespec pause{0, static_cast<long>(slice * 1e9)};
         nanosleep(&pause, nullptr);
-        const double elapsed =
-            static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                               static_cast<double>(frequency);
         remaining = std::min(seconds, 1.0) - elapsed;
     }
 }
@@ -219,11 +219,10 @@ std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::siz
             if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && window) {
                 SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
             }
-            const std::uintptr_t kind = event.window.event == SDL_WINDOWEVENT_MINIMIZED
-                                            ? SIZE_MINIMIZED
-                                            : event.window.event == SDL_WINDOWEVENT_MAXIMIZED
-                                                  ? SIZE_MAXIMIZED
-                                                  : SIZE_RESTORED;
+            const std::uintptr_t kind =
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED
+                : event.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED
+                                                                  : SIZE_RESTORED;
             out[0] = {window, message, kind, MakeLParam(w, h)};
             return 1;
         }

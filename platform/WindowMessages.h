@@ -70,9 +70,8 @@ inline constexpr std::uint32_t MK_MBUTTON = 0x0010;
 
 // Packs two 16-bit values the way lparam carries them.
 inline constexpr std::intptr_t MakeLParam(std::int32_t low, std::int32_t high) {
-    return static_cast<std::intptr_t>(
-        (static_cast<std::uint32_t>(low) & 0xFFFFu) |
-        ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16));
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
+                                      ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16));
 }
 inline constexpr std::int32_t LowWord(std::uintptr_t value) {
     return static_cast<std::int32_t>(value & 0xFFFFu);

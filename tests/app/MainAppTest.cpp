@@ -2,8 +2,9 @@
 // with its fall-backs, the screen frustum, the window-message table, the window-mode
 // toggle and the hosted-window mode of the ini file.
 
-#include "app/GameFrameClock.h"
 #include "app/MainApp.h"
+#include "OptionTestSupport.h"
+#include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkFrameWork.h"
 #include "app/ScrambledListFile.h"
@@ -16,7 +17,6 @@
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "tools/zrn/ZrnWriter.h"
-#include "OptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,8 @@ TEST_F(MainAppTest, FirstPassSetsTheLoginServer) {
 TEST_F(MainAppTest, SecondPassSetsUpTheOwnCharacter) {
     ZrnWriter classes(CharClass::kTableId);
     for (std::uint8_t i = 0; i < 3; ++i) {
-        classes.AddRow(ZrnRowBuilder(40).U8(0, static_cast<std::uint8_t>(i + 4))
+        classes.AddRow(ZrnRowBuilder(40)
+                           .U8(0, static_cast<std::uint8_t>(i + 4))
                            .Text(5, 20, "Class" + std::to_string(i)));
     }
     m_kData.Write("ResSystem/ClassName.zrn", classes.Build());
@@ -228,12 +229,36 @@ TEST_F(MainAppTest, DisplaySetupAndItsFallbacks) {
     noHardware.m_bHardware = false;
     const Case cases[] = {
         {"window, available", 1024, 768, false, {}, 1024, 768, 1024, 768, {}},
-        {"window, 800x600 fall-back", 1280, 1024, false, {}, 800, 600, 800, 600,
+        {"window, 800x600 fall-back",
+         1280,
+         1024,
+         false,
+         {},
+         800,
+         600,
+         800,
+         600,
          {error + "|" + error}},
-        {"window, both fail", 1280, 1024, false, none, 800, 600, 800, 600,
+        {"window, both fail",
+         1280,
+         1024,
+         false,
+         none,
+         800,
+         600,
+         800,
+         600,
          {error + "|" + error, error + "2|" + error + "2"}},
         {"small desktop", 1024, 768, false, small, 800, 600, 1024, 768, {}},
-        {"no hardware device", 1024, 768, false, noHardware, 800, 600, 800, 600,
+        {"no hardware device",
+         1024,
+         768,
+         false,
+         noHardware,
+         800,
+         600,
+         800,
+         600,
          {error + "|" + error, error + "2|" + error + "2"}},
         {"full screen, available", 1024, 768, true, {}, 1024, 768, 1024, 768, {}},
         {"full screen, unavailable", 1600, 900, true, {}, 800, 600, 800, 600, {}},

@@ -1,13 +1,13 @@
 // The engine cursor over the recording null device: show count, bounded moves, the hot
 // spot and the quad that follows the position.
 
-#include "app/MainApp.h"
 #include "app/NiCursor.h"
+#include "OptionTestSupport.h"
+#include "app/MainApp.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "tests/engine/renderer_dx9/NullRendererFixture.h"
-#include "OptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +46,15 @@ TEST(NiCursorTest, MovesStayInsideTheBounds) {
     };
     // Bounds: x in [0, 100), y in [10, 50).
     const Case cases[] = {
-        {97, 20, 5, 3, true, 97, 23},   // x would reach past the right edge; y moves
+        {97, 20, 5, 3, true, 97, 23}, // x would reach past the right edge; y moves
         {96, 20, 3, 0, true, 99, 20},
-        {96, 20, 4, 0, false, 96, 20},  // x + dx == right is outside
-        {2, 20, -2, 0, true, 0, 20},    // x + dx == left is inside
+        {96, 20, 4, 0, false, 96, 20}, // x + dx == right is outside
+        {2, 20, -2, 0, true, 0, 20},   // x + dx == left is inside
         {2, 20, -3, 0, false, 2, 20},
         {50, 10, 0, -1, false, 50, 10},
         {50, 48, 0, 1, true, 50, 49},
         {50, 49, 0, 1, false, 50, 49},
-        {50, 20, 0, 0, false, 50, 20},  // a zero step does nothing
+        {50, 20, 0, 0, false, 50, 20},                    // a zero step does nothing
         {50, 20, 2147483647, -2147483647, false, 50, 20}, // no wrap-around past a bound
     };
     for (const Case& c : cases) {
@@ -152,8 +152,8 @@ TEST_F(NiCursorRendererTest, DrawsOnlyWhileShownInsideAFrame) {
         GTEST_SKIP() << "this renderer does not make textures from files yet";
     }
     ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), 7));
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 7));
     const std::size_t before = m_spLog->Matching("Draw").size();
     cursor->Draw();
     EXPECT_EQ(m_spLog->Matching("Draw").size(), before) << "hidden";

@@ -1,11 +1,11 @@
 // Steam and movie playback are not available; the Steam start address is built from the
 // list file, the salt and the id, and matches precomputed digests.
 
+#include "app/SteamGlue.h"
+#include "OptionTestSupport.h"
 #include "app/DShowMovie.h"
 #include "app/ScrambledListFile.h"
-#include "app/SteamGlue.h"
 #include "platform/Settings.h"
-#include "OptionTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The start-up list: every object in its place of the order, the owned ones destroyed in
 // reverse, each published by its class while it lives.
 
+#include "client/StaticObjects.h"
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
-#include "client/StaticObjects.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiInit.h"

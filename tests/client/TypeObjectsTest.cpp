@@ -38,19 +38,18 @@ TEST(TypeObjectsTest, TableHas305UniqueClassesWithElevenRoots) {
             roots.insert(row.m_pcName);
         }
     }
-    const std::set<std::string> expected = {"NiObject",       "NiShader",
-                                            "RkFrameWork",    "NiCursor",
-                                            "IJqShader",      "Effect",
-                                            "CPostProcessEffect", "NiInputSystem",
-                                            "NiInputSystem::CreateParams", "NiInputDevice",
-                                            "NiDX92DBufferData"};
+    const std::set<std::string> expected = {
+        "NiObject",           "NiShader",         "RkFrameWork",
+        "NiCursor",           "IJqShader",        "Effect",
+        "CPostProcessEffect", "NiInputSystem",    "NiInputSystem::CreateParams",
+        "NiInputDevice",      "NiDX92DBufferData"};
     EXPECT_EQ(roots, expected);
     std::map<std::uint32_t, int> perSubsystem;
     for (const TypeObjectRow& row : rows) {
         ++perSubsystem[row.m_uiSubsystem];
     }
-    const std::map<std::uint32_t, int> counts = {{1, 69}, {2, 4},   {4, 7},  {5, 6},  {6, 1},
-                                                 {8, 26}, {9, 71},  {11, 4}, {12, 17}, {13, 8},
+    const std::map<std::uint32_t, int> counts = {{1, 69},  {2, 4},   {4, 7},   {5, 6},   {6, 1},
+                                                 {8, 26},  {9, 71},  {11, 4},  {12, 17}, {13, 8},
                                                  {14, 17}, {15, 59}, {16, 15}, {18, 1}};
     EXPECT_EQ(perSubsystem, counts);
 }

@@ -1,7 +1,7 @@
 // The sound manager's switches the application shell drives.
 
-#include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "effects/EffectMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SDL events turned into Windows-numbered messages through the one table, the queue,
 // and the program's own key state.
 
+#include "platform/WindowMessages.h"
 #include "platform/KeyCodes.h"
 #include "platform/VirtualKeys.h"
-#include "platform/WindowMessages.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -146,7 +146,8 @@ TEST_F(WindowMessagesTest, MouseAndTextEvents) {
     EXPECT_EQ(Translate(button, out), 0u);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
-    std::strcpy(text.text.text, "\xED\x95\x9C" "a"); // "한a" in UTF-8
+    std::strcpy(text.text.text, "\xED\x95\x9C"
+                                "a"); // "한a" in UTF-8
     ASSERT_EQ(Translate(text, out), 3u);
     EXPECT_EQ(out[0].m_uiWParam, 0xC7u);
     EXPECT_EQ(out[1].m_uiWParam, 0xD1u);

@@ -2,8 +2,8 @@
 // entry opens the window, runs frames and ends cleanly; a second copy stops at once; the
 // message pump keeps to 100 frames a second and sleeps in the background.
 
-#include "app/MainApp.h"
 #include "client/ProcessEntry.h"
+#include "app/MainApp.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/SingleInstance.h"
@@ -23,10 +23,10 @@ class ProcessEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
-        m_kLockFolder = (std::filesystem::temp_directory_path() /
-                         ("entry_lock_" + std::to_string(::getpid())))
-                            .string() +
-                        "/";
+        m_kLockFolder =
+            (std::filesystem::temp_directory_path() / ("entry_lock_" + std::to_string(::getpid())))
+                .string() +
+            "/";
         std::filesystem::create_directories(m_kLockFolder);
     }
     void TearDown() override {
@@ -119,7 +119,8 @@ TEST_F(ProcessEntryTest, AtMostOneHundredFramesASecondAndQuietInTheBackground) {
     // The pump sleeps between frames: far below one core (the benchmark measures 10 s
     // against 5 %; this bound only catches a spinning pump).
     EXPECT_LT(back.m_dCpu / back.m_dWall, 0.3) << back.m_dCpu << " s of " << back.m_dWall;
-    std::printf("foreground %u frames in %.2f s, background %u frames, cpu %.1f %%\n", fore.m_uiFrames, fore.m_dWall, back.m_uiFrames, 100.0 * back.m_dCpu / back.m_dWall);
+    std::printf("foreground %u frames in %.2f s, background %u frames, cpu %.1f %%\n",
+                fore.m_uiFrames, fore.m_dWall, back.m_uiFrames, 100.0 * back.m_dCpu / back.m_dWall);
     app->Terminate();
     app.reset();
     NiDX9Renderer::ShutdownLibrary();
