@@ -57,6 +57,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
         delete holder;
         NiShutdown();
         statics.Destroy();
+        // No application was made: no leak report, as the Windows program did.
         return result;
     }
     result.m_bCreated = true;

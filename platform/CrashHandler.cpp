@@ -28,6 +28,7 @@ struct CrashState {
     std::size_t m_uiAttached = 0;
     struct sigaction m_akOld[std::size(kSignals)] = {};
     std::array<char, 64 * 1024> m_acStack{};
+    stack_t m_kOldStack{};
 };
 
 CrashState& State() {
@@ -140,7 +141,7 @@ bool InstallCrashHandler(const CrashReportSetup& setup) {
         stack_t stack{};
         stack.ss_sp = state.m_acStack.data();
         stack.ss_size = state.m_acStack.size();
-        ::sigaltstack(&stack, nullptr);
+        ::sigaltstack(&stack, &state.m_kOldStack);
         struct sigaction action {};
         action.sa_sigaction = &OnFatalSignal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
@@ -163,9 +164,14 @@ void UninstallCrashHandler() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         ::sigaction(kSignals[i], &state.m_akOld[i], nullptr);
     }
-    stack_t disable{};
-    disable.ss_flags = SS_DISABLE;
-    ::sigaltstack(&disable, nullptr);
+    // The alternate stack in use before (a sanitizer's, say) comes back.
+    if (state.m_kOldStack.ss_sp && !(state.m_kOldStack.ss_flags & SS_DISABLE)) {
+        ::sigaltstack(&state.m_kOldStack, nullptr);
+    } else {
+        stack_t disable{};
+        disable.ss_flags = SS_DISABLE;
+        ::sigaltstack(&disable, nullptr);
+    }
     state.m_bInstalled = false;
 }
 

@@ -3,6 +3,7 @@
 #include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
 #include "client/ProcessEntry.h"
+#include "engine/core/NiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,33 @@ TEST(EngineOptionsTest, SwvertexIsNotLookedUpWhenRefrastWasFound) {
         EXPECT_TRUE(holder->IsConsumed(1));
         EXPECT_FALSE(holder->IsConsumed(2)) << "its word stays unconsumed";
     }
+    EXPECT_EQ(GetAppCommandLine(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_kBoxes;
+int CaptureBox(const char* text, const char* caption, unsigned int) {
+    g_kBoxes.push_back(std::string(caption) + "|" + text);
+    return 0;
+}
+
+TEST(ProcessEntryWithoutApplicationTest, ReportsAndReturnsZero) {
+    const char* argv[] = {"client"};
+    MainApp first(1, argv, std::make_unique<AnyDisplay>());
+    ASSERT_EQ(GetMainApp(), &first);
+    const NiMessageBoxFunction previous = NiMessageBoxHook;
+    NiMessageBoxHook = &CaptureBox;
+    g_kBoxes.clear();
+    const ProcessEntryResult result = RunProcessEntry(1, argv);
+    NiMessageBoxHook = previous;
+    EXPECT_EQ(result.m_iExitCode, 0);
+    EXPECT_FALSE(result.m_bCreated);
+    EXPECT_EQ(g_kBoxes,
+              (std::vector<std::string>{"Lodestar Application|Unable to create application"}));
+    EXPECT_TRUE(result.m_kReport.empty()) << "no leak report without an application";
     EXPECT_EQ(GetAppCommandLine(), nullptr);
 }
 
