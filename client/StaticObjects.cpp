@@ -32,43 +32,82 @@
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
 
-#include <array>
-
 namespace {
 
 using Kind = StaticObjects::Kind;
+using Undo = StaticObjects::Undo;
 
-constexpr std::array<StaticObjects::Entry, 25> kEntries = {{
-    {"ItemMixDataTab", Kind::Module},
-    {"ItemStorage", Kind::Module},
-    {"ShortCutMgr", Kind::Owned},
-    {"ScreenBoardManager", Kind::Owned},
-    {"CharacterManager", Kind::Owned},
-    {"ActorModelCache", Kind::Owned},
-    {"AccountCharData", Kind::Module},
-    {"ItemAuthority", Kind::Module},
-    {"DropItemManager", Kind::Owned},
-    {"ItemContainer", Kind::Module},
-    {"ItemPageRecordList", Kind::Module},
-    {"FieldScene", Kind::Module},
-    {"LoginInfo", Kind::Module},
-    {"EffectMgr", Kind::Owned},
-    {"TextEffMgr", Kind::Owned},
-    {"SoundMgr", Kind::Owned},
-    {"option records", Kind::Module},
-    {"Party", Kind::Owned},
-    {"root task", Kind::Owned},
-    {"WeaponTitleTable", Kind::Module},
-    {"NetMgr", Kind::Module},
-    {"RaidInfo", Kind::Owned},
-    {"DataFileCheckList", Kind::Module},
-    {"RkWinMgr", Kind::Owned},
-    {"RkFrameMgr", Kind::Module},
-}};
-
-template <class T> std::function<void()> Owning(T* object) {
+template <class T> Undo Owning() {
+    T* object = new T;
     return [object] { delete object; };
 }
+
+template <class T> Undo Touching() {
+    T::Instance();
+    return {};
+}
+
+Undo RootTask() {
+    ITask* root = new ITask;
+    root->IncRefCount();
+    ITask::SetRootTask(root);
+    return [root] {
+        ITask::SetRootTask(nullptr);
+        root->DecRefCount();
+    };
+}
+
+Undo OptionRecords() {
+    InitOptionRecords();
+    return {};
+}
+
+// The order in which the game's process-wide objects come to life.
+constexpr StaticObjects::Entry kEntries[] = {
+    {"font slot records", Kind::Pending, nullptr},
+    {"font references", Kind::Pending, nullptr},
+    {"guild emblem icon caches", Kind::Pending, nullptr},
+    {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
+    {"Lua script references", Kind::Pending, nullptr},
+    {"reflected-class descriptors", Kind::Pending, nullptr},
+    {"ItemStorage", Kind::Module, &Touching<ItemStorage>},
+    {"character death-event references", Kind::Pending, nullptr},
+    {"ShortCutMgr", Kind::Owned, &Owning<ShortCutMgr>},
+    {"shortcut icon arrays", Kind::Pending, nullptr},
+    {"ScreenBoardManager", Kind::Owned, &Owning<ScreenBoardManager>},
+    {"action-set maps", Kind::Pending, nullptr},
+    {"text-key matcher \"AE\"", Kind::Pending, nullptr},
+    {"global table reader", Kind::Pending, nullptr},
+    {"CharacterManager", Kind::Owned, &Owning<CharacterManager>},
+    {"ActorModelCache", Kind::Owned, &Owning<ActorModelCache>},
+    {"AccountCharData", Kind::Module, &Touching<AccountCharData>},
+    {"ItemAuthority", Kind::Module, &Touching<ItemAuthority>},
+    {"DropItemManager", Kind::Owned, &Owning<DropItemManager>},
+    {"ItemContainer", Kind::Module, &Touching<ItemContainer>},
+    {"ItemPageRecordList", Kind::Module, &Touching<ItemPageRecordList>},
+    {"scene node cache", Kind::Pending, nullptr},
+    {"FieldScene", Kind::Module, &Touching<FieldScene>},
+    {"LoginInfo", Kind::Module, &Touching<LoginInfo>},
+    {"EffectMgr", Kind::Owned, &Owning<EffectMgr>},
+    {"TextEffMgr", Kind::Owned, &Owning<TextEffMgr>},
+    {"SoundMgr", Kind::Owned, &Owning<SoundMgr>},
+    {"option records", Kind::Module, &OptionRecords},
+    {"Party", Kind::Owned, &Owning<Party>},
+    {"root task", Kind::Owned, &RootTask},
+    {"WeaponTitleTable", Kind::Module, &Touching<WeaponTitleTable>},
+    {"NetMgr", Kind::Module, &Touching<NetMgr>},
+    {"expedition member references", Kind::Pending, nullptr},
+    {"RaidInfo", Kind::Owned, &Owning<RaidInfo>},
+    {"DataFileCheckList", Kind::Module, &Touching<DataFileCheckList>},
+    {"engine bounding sphere", Kind::Pending, nullptr},
+    {"engine-extension caches", Kind::Pending, nullptr},
+    {"RkWinMgr", Kind::Owned, &Owning<RkWinMgr>},
+    {"window references", Kind::Pending, nullptr},
+    {"RkFrameMgr", Kind::Module, &Touching<RkFrameMgr>},
+    {"more window references", Kind::Pending, nullptr},
+    {"window tree root", Kind::Pending, nullptr},
+    {"edit-window map", Kind::Pending, nullptr},
+};
 
 } // namespace
 
@@ -84,86 +123,13 @@ void StaticObjects::Construct() {
     if (IsConstructed()) {
         return;
     }
-    // One routine per entry, in the order of kEntries; each returns what undoes it.
-    const std::function<std::function<void()>()> makers[] = {
-        [] {
-            ItemMixDataTab::Instance();
-            return std::function<void()>();
-        },
-        [] {
-            ItemStorage::Instance();
-            return std::function<void()>();
-        },
-        [] { return Owning(new ShortCutMgr); },
-        [] { return Owning(new ScreenBoardManager); },
-        [] { return Owning(new CharacterManager); },
-        [] { return Owning(new ActorModelCache); },
-        [] {
-            AccountCharData::Instance();
-            return std::function<void()>();
-        },
-        [] {
-            ItemAuthority::Instance();
-            return std::function<void()>();
-        },
-        [] { return Owning(new DropItemManager); },
-        [] {
-            ItemContainer::Instance();
-            return std::function<void()>();
-        },
-        [] {
-            ItemPageRecordList::Instance();
-            return std::function<void()>();
-        },
-        [] {
-            FieldScene::Instance();
-            return std::function<void()>();
-        },
-        [] {
-            LoginInfo::Instance();
-            return std::function<void()>();
-        },
-        [] { return Owning(new EffectMgr); },
-        [] { return Owning(new TextEffMgr); },
-        [] { return Owning(new SoundMgr); },
-        [] {
-            InitOptionRecords();
-            return std::function<void()>();
-        },
-        [] { return Owning(new Party); },
-        [] {
-            ITask* root = new ITask;
-            root->IncRefCount();
-            ITask::SetRootTask(root);
-            return std::function<void()>([root] {
-                ITask::SetRootTask(nullptr);
-                root->DecRefCount();
-            });
-        },
-        [] {
-            WeaponTitleTable::Instance();
-            return std::function<void()>();
-        },
-        [] {
-            NetMgr::Instance();
-            return std::function<void()>();
-        },
-        [] { return Owning(new RaidInfo); },
-        [] {
-            DataFileCheckList::Instance();
-            return std::function<void()>();
-        },
-        [] { return Owning(new RkWinMgr); },
-        [] {
-            RkFrameMgr::Instance();
-            return std::function<void()>();
-        },
-    };
-    static_assert(std::size(makers) == kEntries.size());
-    for (std::size_t i = 0; i < kEntries.size(); ++i) {
-        std::function<void()> undo = makers[i]();
-        m_kLog.emplace_back(kEntries[i].m_pcName);
-        m_kExitRoutines.push_back({kEntries[i].m_pcName, std::move(undo)});
+    for (const Entry& entry : kEntries) {
+        if (entry.m_eKind == Kind::Pending || !entry.m_pfnMake) {
+            continue;
+        }
+        Undo undo = entry.m_pfnMake();
+        m_kLog.emplace_back(entry.m_pcName);
+        m_kExitRoutines.push_back({entry.m_pcName, std::move(undo)});
     }
 }
 

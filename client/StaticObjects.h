@@ -18,10 +18,15 @@
 
 class StaticObjects {
 public:
-    enum class Kind { Owned, Module };
+    // Owned: made and deleted here. Module: brought to life here, kept by its module.
+    // Pending: the object's module is not built yet; the entry keeps its place.
+    enum class Kind { Owned, Module, Pending };
+    // What undoes a construction (empty: nothing to undo here).
+    using Undo = std::function<void()>;
     struct Entry {
         const char* m_pcName;
         Kind m_eKind;
+        Undo (*m_pfnMake)();
     };
 
     StaticObjects() = default;
@@ -33,7 +38,7 @@ public:
     static std::span<const Entry> GetEntries();
 
     // Makes every object in order (nothing when already made). Each construction is
-    // logged by name (GetLog).
+    // logged by name (GetLog); pending entries are passed over.
     void Construct();
     // Destroys the owned objects in reverse order (logged as "~name").
     void Destroy();

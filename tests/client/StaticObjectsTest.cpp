@@ -30,6 +30,10 @@ TEST(StaticObjectsTest, ConstructsInOrderAndDestroysInReverse) {
     std::vector<std::string> names;
     std::vector<std::string> owned;
     for (const StaticObjects::Entry& entry : StaticObjects::GetEntries()) {
+        if (entry.m_eKind == StaticObjects::Kind::Pending) {
+            EXPECT_EQ(entry.m_pfnMake, nullptr);
+            continue;
+        }
         names.emplace_back(entry.m_pcName);
         if (entry.m_eKind == StaticObjects::Kind::Owned) {
             owned.emplace_back(entry.m_pcName);
