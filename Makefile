@@ -1,6 +1,6 @@
 # The two commands of the README:
 #   make test   install what the build needs, build, run every test
-#   make run    the main job (for now the engine smoke program)
+#   make run    the client on the demo data tree (tools/demodata writes it into the build)
 # CI=true builds with AddressSanitizer and UndefinedBehaviorSanitizer in build-ci/.
 
 CI ?= false
@@ -22,7 +22,8 @@ test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/tools/smoke/engine_smoke
+	$(BUILD_DIR)/tools/demodata/cli/demodata $(BUILD_DIR)/demodata
+	$(BUILD_DIR)/client/client --data $(BUILD_DIR)/demodata
 
 deps:
 	tools/install-deps

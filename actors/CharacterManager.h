@@ -3,3 +3,18 @@
 // local player that lower layers read (actors/MainChar.h).
 
 #include "actors/MainChar.h"
+
+// The character manager itself: so far only its lifetime (made and destroyed by the
+// start-up list, published while it lives).
+class CharacterManager {
+public:
+    CharacterManager();
+    ~CharacterManager();
+    CharacterManager(const CharacterManager&) = delete;
+    CharacterManager& operator=(const CharacterManager&) = delete;
+
+    static CharacterManager* GetInstance() { return ms_pkInstance; }
+
+private:
+    static CharacterManager* ms_pkInstance;
+};

@@ -113,4 +113,20 @@ inline std::string FontFileKey() {
     return key;
 }
 
+// Settings name of the salt of the Steam start address: exactly 16 letters and digits.
+inline constexpr const char* kSteamStartUrlSaltName = "SteamStartUrlSalt";
+inline constexpr std::size_t kSteamStartUrlSaltLength = 16;
+
+// The salt in force: the override when it has exactly 16 letters and digits, else ours.
+inline std::string SteamStartUrlSalt() {
+    static constexpr const char* builtIn = "k7Qm2XwR9tLd4VbN";
+    std::string salt = platform::Settings::Instance().GetText(kSteamStartUrlSaltName, builtIn);
+    bool valid = salt.size() == kSteamStartUrlSaltLength;
+    for (char c : salt) {
+        valid =
+            valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    }
+    return valid ? salt : std::string(builtIn);
+}
+
 } // namespace AppSettings

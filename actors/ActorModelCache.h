@@ -1,0 +1,18 @@
+#pragma once
+// The cache of actor models by class, preloaded at start-up and cleared at shut-down.
+// So far only its lifetime exists: the start-up list makes it in its place of the
+// start-up order and destroys it in reverse, and it is published while it lives.
+
+class ActorModelCache {
+public:
+    ActorModelCache();
+    ~ActorModelCache();
+    ActorModelCache(const ActorModelCache&) = delete;
+    ActorModelCache& operator=(const ActorModelCache&) = delete;
+
+    // The one living instance, or null.
+    static ActorModelCache* GetInstance() { return ms_pkInstance; }
+
+private:
+    static ActorModelCache* ms_pkInstance;
+};

@@ -1,0 +1,172 @@
+#pragma once
+// The game's application: construction, the two command-line passes, the display set-up
+// and switching between window and full screen, the hosted-window mode read from the
+// ini file, the reaction to window messages, and (in its simplest form so far) the
+// start-up, frame and shut-down.
+
+#include "app/IntervalTimer.h"
+#include "app/NiApplication.h"
+#include "engine/core/NiFrustum.h"
+#include "platform/SingleInstance.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the display set-up asks of the display: the first adapter's modes and devices
+// and the desktop. The program answers from the renderer's adapter list; tests give a
+// fake.
+class DisplayModeQuery {
+public:
+    virtual ~DisplayModeQuery() = default;
+    // False when there is no adapter or no hardware device.
+    virtual bool HasHardwareDevice() const = 0;
+    virtual bool CanRenderWindowed() const = 0;
+    // Whether the first adapter lists width x height at 32 bits per pixel.
+    virtual bool HasMode(std::uint32_t width, std::uint32_t height) const = 0;
+    // The first multisample count of 2..16 the device supports for the mode (the
+    // matching one, else the adapter's last), 0 when none.
+    virtual std::uint32_t FirstMultisampleCount(std::uint32_t width,
+                                                std::uint32_t height) const = 0;
+    virtual bool GetDesktopSize(std::int32_t& width, std::int32_t& height) const = 0;
+};
+
+// The renderer's adapter list and the platform's desktop.
+std::unique_ptr<DisplayModeQuery> MakeRendererDisplayModeQuery();
+
+// Process-wide display state read and set by other subsystems.
+struct DisplayState {
+    std::int32_t m_iScreenWidth = 1024; // the applied screen size
+    std::int32_t m_iScreenHeight = 768;
+    std::uint32_t m_uiMultisampleCount = 0;   // 0 = none
+    bool m_bDisplayModeRequest = false;       // served by the next frame
+    bool m_bOptionDisplayModeRequest = false; // served by the next frame, then re-laid out
+    bool m_bDisplayApplied = false;           // cleared by the game framework after re-layout
+    bool m_bInWorld = false;                  // the game framework has entered the world
+};
+DisplayState& GetDisplayState();
+
+class MainApp : public NiApplication {
+public:
+    static constexpr const char* kAppName = "TamselOnline";
+    static constexpr std::int32_t kCloseMessage = 25; // framework message of a close in game
+    static constexpr std::uint32_t WM_APP_FULLSCREEN = 0x8000 + 1;
+    static constexpr std::uint32_t kToggleRefusedText = 386591000;      // TextData2
+    static constexpr std::uint32_t kMultisampleRefusedText = 357008732; // TextData
+    static constexpr float kToggleGuardSeconds = 1.0f;
+
+    // Reads the options, the first command-line pass and sets up the display. `argv`
+    // is kept for the second pass; `modes` answers the display questions (the
+    // renderer's when null).
+    MainApp(int argc, const char* const* argv, std::unique_ptr<DisplayModeQuery> modes = nullptr);
+    ~MainApp() override;
+
+    // --- command line ----------------------------------------------------------------
+    void ParseCommandLine1();
+    void ParseCommandLine2();
+    // Replaces the arguments the passes walk (index 0 is the program's name).
+    void SetArguments(std::vector<std::string> args) { m_kArgs = std::move(args); }
+    const std::string& GetLoginAddressText() const { return m_kLoginAddressText; }
+    const std::string& GetStoreText() const { return m_kStoreText; }
+
+    // --- display -----------------------------------------------------------------------
+    bool SelectDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t& multisample,
+                           bool fullScreen);
+    void SetupDisplay();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void ApplyDisplayMode();
+    void ToggleWindowMode();
+    void ReadAppMode();
+    bool IsHostedWindowMode() const { return m_bHostedWindowMode; }
+    const std::string& GetAppModeName() const { return m_kAppModeName; }
+    bool IsMultisampleSupported() const { return m_bMultisampleSupported; }
+    bool IsToggleGuarded() const { return m_bToggleGuard; }
+    // The orthographic frustum in pixels of the window system's screen cameras.
+    static NiFrustum MakeScreenFrustum(std::int32_t width, std::int32_t height,
+                                       std::int32_t renderWindowHeight);
+    const NiFrustum& GetScreenFrustum() const { return m_kScreenFrustum; }
+    // Cameras that take the screen frustum at every ApplyDisplayMode (held by reference).
+    void AddScreenCamera(NiCamera* camera);
+    // Called at the end of every ApplyDisplayMode with the window size (the field scene
+    // and the screen-effect manager resize there).
+    void AddDisplayAppliedCallback(std::function<void(std::int32_t, std::int32_t)> callback);
+    void SetStoredRenderWindowHeight(std::int32_t height) { m_iRenderWindowHeight = height; }
+
+    // --- window messages -----------------------------------------------------------------
+    bool OnWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam,
+                         std::intptr_t lparam) override;
+    bool OnDestroy(std::uintptr_t wparam, std::intptr_t lparam) override;
+    bool IsActive() const { return m_bActive; }
+    // Print Screen's screenshot (none until the screenshot code installs one).
+    void SetScreenshotHandler(std::function<void()> handler) { m_kScreenshot = std::move(handler); }
+    // The game cursor's position handler (window client pixels).
+    void SetCursorHandler(std::function<void(std::int32_t, std::int32_t)> handler) {
+        m_kCursor = std::move(handler);
+    }
+
+    // --- life ----------------------------------------------------------------------------
+    bool Initialize() override;
+    void OnIdle() override;
+    void Terminate() override;
+    void ProcessInput() override;
+    void SetInputEnabled(bool enabled) { m_bInputEnabled = enabled; }
+    bool IsInputEnabled() const { return m_bInputEnabled; }
+    void MinimizeWindow();
+    // The single-instance lock's folder (the runtime folder when empty).
+    void SetInstanceLockFolder(std::string folder) { m_kLockFolder = std::move(folder); }
+    // Frames run by the game's frame step; when a limit is set the application closes
+    // itself after that many (development and benchmark runs).
+    void SetFrameLimit(std::uint32_t frames) { m_uiFrameLimit = frames; }
+    std::uint32_t GetGameFrameCount() const { return m_uiGameFrames; }
+    // Called once, right after the first frame has been presented.
+    void SetFirstFrameCallback(std::function<void()> callback) {
+        m_kFirstFrame = std::move(callback);
+    }
+
+    // The box text of `text` for a refusal (the table's text, or a placeholder when the
+    // table is not loaded), shown modally.
+    static void ShowTextBox(std::uint32_t table, std::uint32_t textId);
+
+private:
+    std::vector<std::string> m_kArgs;
+    std::unique_ptr<DisplayModeQuery> m_pkModes;
+
+    IntervalTimer m_kToggleTimer;
+    bool m_bToggleGuard = false;
+    std::uint32_t m_uiResetCount = 0;
+    std::int32_t m_iDesktopWidth = 0;
+    std::int32_t m_iDesktopHeight = 0;
+    std::uint32_t m_uiWindowStyle = 0;
+    std::int32_t m_iRenderWindowHeight = 0;
+    bool m_bMultisampleSupported = false;
+    bool m_bInputEnabled = true;
+    std::string m_kLoadingPicture;
+    std::string m_kLoadingBar;
+
+    std::string m_kLoginAddressText;
+    std::string m_kStoreText;
+    bool m_bSelectFirstCall = true;
+    bool m_bSelectFullScreen = false;
+    bool m_bHostedWindowMode = false;
+    std::string m_kAppModeName = "Original";
+    bool m_bActive = false;
+
+    NiFrustum m_kScreenFrustum{true};
+    std::vector<NiCameraPtr> m_kScreenCameras;
+    std::vector<std::function<void(std::int32_t, std::int32_t)>> m_kDisplayApplied;
+    std::function<void()> m_kScreenshot;
+    std::function<void(std::int32_t, std::int32_t)> m_kCursor;
+
+    platform::SingleInstanceLock m_kInstanceLock;
+    std::string m_kLockFolder;
+    std::uint32_t m_uiFrameLimit = 0;
+    std::uint32_t m_uiGameFrames = 0;
+    std::function<void()> m_kFirstFrame;
+};
+
+// The entry's factory: the one MainApp of the process (null when it cannot be made).
+MainApp* CreateMainApp(int argc, const char* const* argv);
+MainApp* GetMainApp();

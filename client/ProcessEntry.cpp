@@ -1,0 +1,99 @@
+// The process entry.
+
+#include "client/ProcessEntry.h"
+
+#include "app/MainApp.h"
+#include "app/NiAppCommandLine.h"
+#include "client/StaticObjects.h"
+#include "engine/core/NiInit.h"
+#include "engine/core/NiRefObject.h"
+#include "engine/core/NiSystem.h"
+#include "platform/Log.h"
+#include "platform/WindowMessages.h"
+
+#include <cstdio>
+
+void ApplyEngineOptions(MainApp& app) {
+    NiAppCommandLine* options = GetAppCommandLine();
+    if (!options) {
+        return;
+    }
+    if (options->HasOption("full")) {
+        app.SetFullscreen(true);
+        app.SetShowDeviceDialog(false);
+    }
+    if (options->HasOption("refrast")) {
+        app.SetRefRast(true);
+    } else if (options->HasOption("swvertex")) {
+        app.SetSWVertex(true);
+    }
+    if (options->HasOption("nvperf")) {
+        app.SetNVPerfHUD(true);
+    }
+}
+
+ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
+                                   const ProcessEntryOptions& options) {
+    ProcessEntryResult result;
+    result.m_uiInitialObjects = NiRefObject::GetLiveObjectCount();
+    RegisterEngineLibraries();
+    StaticObjects statics;
+    statics.Construct();
+    NiInit();
+
+    std::string text;
+    if (!NiAppCommandLine::ReadOptionFile("cmdline.txt", text)) {
+        text = NiAppCommandLine::JoinArguments(argc, argv);
+    }
+    SetAppCommandLine(text.empty() ? nullptr : new NiAppCommandLine(text));
+
+    MainApp* app = CreateMainApp(argc, argv);
+    if (!app) {
+        if (NiMessageBoxHook) {
+            NiMessageBoxHook("Unable to create application", "Lodestar Application", 0);
+        }
+        NiAppCommandLine* holder = GetAppCommandLine();
+        SetAppCommandLine(nullptr);
+        delete holder;
+        NiShutdown();
+        statics.Destroy();
+        // No application was made: no leak report, as the Windows program did.
+        return result;
+    }
+    result.m_bCreated = true;
+    ApplyEngineOptions(*app);
+    app->SetFrameLimit(options.m_uiFrameLimit);
+    app->SetInstanceLockFolder(options.m_kLockFolder);
+    platform::ClearWindowMessages();
+    if (app->CreateAppWindow()) {
+        if (options.m_pfnBeforeInitialize) {
+            options.m_pfnBeforeInitialize(*app);
+        }
+        if (app->Initialize()) {
+            result.m_bInitialized = true;
+            while (app->ProcessMessages()) {
+            }
+        }
+    }
+    result.m_uiFrames = app->GetGameFrameCount();
+    app->Terminate();
+    delete app;
+    platform::ClearWindowMessages();
+    NiShutdown();
+    statics.Destroy();
+
+    result.m_uiFinalObjects = NiRefObject::GetLiveObjectCount();
+    char line[160];
+    std::snprintf(line, sizeof(line), "\nLodestar NiRefObject counts:  initial = %u, final = %u. ",
+                  result.m_uiInitialObjects, result.m_uiFinalObjects);
+    result.m_kReport = line;
+    if (result.m_uiFinalObjects > result.m_uiInitialObjects) {
+        std::snprintf(line, sizeof(line), "Application is leaking %u objects\n\n",
+                      result.m_uiFinalObjects - result.m_uiInitialObjects);
+        result.m_kReport += line;
+    } else {
+        result.m_kReport += "Application has no object leaks.\n\n";
+    }
+    platform::LogText(platform::LogLevel::Debug, result.m_kReport);
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The process entry of the game: engine start-up, the engine options of "./cmdline.txt"
+// (or the command line), the application, its window, the message loop and the
+// shut-down with the leak report.
+
+#include <cstdint>
+#include <string>
+
+class MainApp;
+
+struct ProcessEntryOptions {
+    // Frames after which the application closes itself (0: run until closed).
+    std::uint32_t m_uiFrameLimit = 0;
+    // Folder of the single-instance lock (the runtime folder when empty).
+    std::string m_kLockFolder;
+    // Called once the window and the application exist, before Initialize.
+    void (*m_pfnBeforeInitialize)(MainApp& app) = nullptr;
+};
+
+struct ProcessEntryResult {
+    int m_iExitCode = 0;
+    bool m_bCreated = false;     // the application was made
+    bool m_bInitialized = false; // its Initialize returned true
+    std::uint32_t m_uiFrames = 0;
+    std::uint32_t m_uiInitialObjects = 0;
+    std::uint32_t m_uiFinalObjects = 0;
+    std::string m_kReport; // the leak report text
+};
+
+// Runs the whole life of the program; the exit code is 0 on every path.
+ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
+                                   const ProcessEntryOptions& options = {});
+
+// Applies the engine options of the holder (GetAppCommandLine) to the application:
+// "full", "refrast" else "swvertex", "nvperf".
+void ApplyEngineOptions(MainApp& app);

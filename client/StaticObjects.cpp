@@ -1,0 +1,158 @@
+// The start-up list.
+
+#include "client/StaticObjects.h"
+
+#include "actors/ActorModelCache.h"
+#include "actors/CharacterManager.h"
+#include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/RkFrameMgr.h"
+#include "data/AccountCharData.h"
+#include "data/DataFileCheckList.h"
+#include "data/ItemAuthority.h"
+#include "data/ItemContainer.h"
+#include "data/ItemMixDataTab.h"
+#include "data/ItemPageRecordList.h"
+#include "data/ItemStorage.h"
+#include "data/WeaponTitleTable.h"
+#include "effects/EffectMgr.h"
+#include "effects/SoundMgr.h"
+#include "engine/core/NiInit.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiPortalLibrary.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "game/ITask.h"
+#include "game/Party.h"
+#include "login/LoginInfo.h"
+#include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/social/RaidInfo.h"
+#include "windows/social/ScreenBoardManager.h"
+#include "world/DropItemManager.h"
+#include "world/FieldScene.h"
+
+namespace {
+
+using Kind = StaticObjects::Kind;
+using Undo = StaticObjects::Undo;
+
+template <class T> Undo Owning() {
+    T* object = new T;
+    return [object] { delete object; };
+}
+
+template <class T> Undo Touching() {
+    T::Instance();
+    return {};
+}
+
+Undo RootTask() {
+    ITask* root = new ITask;
+    root->IncRefCount();
+    ITask::SetRootTask(root);
+    return [root] {
+        ITask::SetRootTask(nullptr);
+        root->DecRefCount();
+    };
+}
+
+Undo OptionRecords() {
+    InitOptionRecords();
+    return {};
+}
+
+// The order in which the game's process-wide objects come to life.
+constexpr StaticObjects::Entry kEntries[] = {
+    {"font slot records", Kind::Pending, nullptr},
+    {"font references", Kind::Pending, nullptr},
+    {"guild emblem icon caches", Kind::Pending, nullptr},
+    {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
+    {"Lua script references", Kind::Pending, nullptr},
+    {"reflected-class descriptors", Kind::Pending, nullptr},
+    {"ItemStorage", Kind::Module, &Touching<ItemStorage>},
+    {"character death-event references", Kind::Pending, nullptr},
+    {"ShortCutMgr", Kind::Owned, &Owning<ShortCutMgr>},
+    {"shortcut icon arrays", Kind::Pending, nullptr},
+    {"ScreenBoardManager", Kind::Owned, &Owning<ScreenBoardManager>},
+    {"action-set maps", Kind::Pending, nullptr},
+    {"text-key matcher \"AE\"", Kind::Pending, nullptr},
+    {"global table reader", Kind::Pending, nullptr},
+    {"CharacterManager", Kind::Owned, &Owning<CharacterManager>},
+    {"ActorModelCache", Kind::Owned, &Owning<ActorModelCache>},
+    {"AccountCharData", Kind::Module, &Touching<AccountCharData>},
+    {"ItemAuthority", Kind::Module, &Touching<ItemAuthority>},
+    {"DropItemManager", Kind::Owned, &Owning<DropItemManager>},
+    {"ItemContainer", Kind::Module, &Touching<ItemContainer>},
+    {"ItemPageRecordList", Kind::Module, &Touching<ItemPageRecordList>},
+    {"scene node cache", Kind::Pending, nullptr},
+    {"FieldScene", Kind::Module, &Touching<FieldScene>},
+    {"LoginInfo", Kind::Module, &Touching<LoginInfo>},
+    {"EffectMgr", Kind::Owned, &Owning<EffectMgr>},
+    {"TextEffMgr", Kind::Owned, &Owning<TextEffMgr>},
+    {"SoundMgr", Kind::Owned, &Owning<SoundMgr>},
+    {"option records", Kind::Module, &OptionRecords},
+    {"Party", Kind::Owned, &Owning<Party>},
+    {"root task", Kind::Owned, &RootTask},
+    {"WeaponTitleTable", Kind::Module, &Touching<WeaponTitleTable>},
+    {"NetMgr", Kind::Module, &Touching<NetMgr>},
+    {"expedition member references", Kind::Pending, nullptr},
+    {"RaidInfo", Kind::Owned, &Owning<RaidInfo>},
+    {"DataFileCheckList", Kind::Module, &Touching<DataFileCheckList>},
+    {"engine bounding sphere", Kind::Pending, nullptr},
+    {"engine-extension caches", Kind::Pending, nullptr},
+    {"RkWinMgr", Kind::Owned, &Owning<RkWinMgr>},
+    {"window references", Kind::Pending, nullptr},
+    {"RkFrameMgr", Kind::Module, &Touching<RkFrameMgr>},
+    {"more window references", Kind::Pending, nullptr},
+    {"window tree root", Kind::Pending, nullptr},
+    {"edit-window map", Kind::Pending, nullptr},
+};
+
+} // namespace
+
+StaticObjects::~StaticObjects() {
+    Destroy();
+}
+
+std::span<const StaticObjects::Entry> StaticObjects::GetEntries() {
+    return kEntries;
+}
+
+void StaticObjects::Construct() {
+    if (IsConstructed()) {
+        return;
+    }
+    for (const Entry& entry : kEntries) {
+        if (entry.m_eKind == Kind::Pending || !entry.m_pfnMake) {
+            continue;
+        }
+        Undo undo = entry.m_pfnMake();
+        m_kLog.emplace_back(entry.m_pcName);
+        m_kExitRoutines.push_back({entry.m_pcName, std::move(undo)});
+    }
+}
+
+void StaticObjects::Destroy() {
+    while (!m_kExitRoutines.empty()) {
+        ExitRoutine routine = std::move(m_kExitRoutines.back());
+        m_kExitRoutines.pop_back();
+        if (routine.m_kRun) {
+            routine.m_kRun();
+            m_kLog.push_back(std::string("~") + routine.m_pcName);
+        }
+    }
+}
+
+void RegisterEngineLibraries() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    NiRegisterGeometryLibrary();
+    NiRegisterPortalLibrary();
+    NiRegisterMainLibrary();
+    NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
+                                     &NiDX9Renderer::ShutdownLibrary);
+}

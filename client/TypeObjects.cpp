@@ -1,0 +1,889 @@
+// The type objects of every class that takes part in the kind tests, with the direct
+// base of each. The classes that exist in the program answer with their own type
+// object; for the classes not built yet the table holds one here, so that the tree is
+// whole (a class, once built, takes its object over and its row points to it).
+
+#include "client/TypeObjects.h"
+
+#include "app/NiCursor.h"
+#include "app/RkFrameWork.h"
+#include "engine/core/Ni2DBuffer.h"
+#include "engine/core/NiAVObject.h"
+#include "engine/core/NiAVObjectPalette.h"
+#include "engine/core/NiAccumulator.h"
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiBSPNode.h"
+#include "engine/core/NiBillboardNode.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCollisionObject.h"
+#include "engine/core/NiColorExtraData.h"
+#include "engine/core/NiDitherProperty.h"
+#include "engine/core/NiDynamicEffect.h"
+#include "engine/core/NiExtraData.h"
+#include "engine/core/NiFloatsExtraData.h"
+#include "engine/core/NiFogProperty.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiGeometryData.h"
+#include "engine/core/NiIntegerExtraData.h"
+#include "engine/core/NiLODData.h"
+#include "engine/core/NiLODNode.h"
+#include "engine/core/NiLight.h"
+#include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiObject.h"
+#include "engine/core/NiObjectNET.h"
+#include "engine/core/NiOldWall.h"
+#include "engine/core/NiPalette.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiPointLight.h"
+#include "engine/core/NiPortal.h"
+#include "engine/core/NiProperty.h"
+#include "engine/core/NiRangeLODData.h"
+#include "engine/core/NiRenderTargetGroup.h"
+#include "engine/core/NiRenderedTexture.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/core/NiRendererSpecificProperty.h"
+#include "engine/core/NiRoom.h"
+#include "engine/core/NiRoomGroup.h"
+#include "engine/core/NiScreenLODData.h"
+#include "engine/core/NiScreenTexture.h"
+#include "engine/core/NiShadeProperty.h"
+#include "engine/core/NiShader.h"
+#include "engine/core/NiSortAdjustNode.h"
+#include "engine/core/NiSourceCubeMap.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiSpecularProperty.h"
+#include "engine/core/NiStencilProperty.h"
+#include "engine/core/NiStringExtraData.h"
+#include "engine/core/NiSwitchNode.h"
+#include "engine/core/NiTexture.h"
+#include "engine/core/NiTextureEffect.h"
+#include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiTimeController.h"
+#include "engine/core/NiVertWeightsExtraData.h"
+#include "engine/core/NiVertexColorProperty.h"
+#include "engine/core/NiWireframeProperty.h"
+#include "engine/core/NiZBufferProperty.h"
+#include "engine/devices/NiDI8InputSystem.h"
+#include "engine/devices/NiInputDI8GamePad.h"
+#include "engine/devices/NiInputDI8Keyboard.h"
+#include "engine/devices/NiInputDI8Mouse.h"
+#include "engine/devices/NiInputDevice.h"
+#include "engine/devices/NiInputGamePad.h"
+#include "engine/devices/NiInputKeyboard.h"
+#include "engine/devices/NiInputMouse.h"
+#include "engine/devices/NiInputSystem.h"
+#include "engine/geometry/NiAdditionalGeometryData.h"
+#include "engine/geometry/NiLines.h"
+#include "engine/geometry/NiParticleMeshes.h"
+#include "engine/geometry/NiParticles.h"
+#include "engine/geometry/NiScreenElements.h"
+#include "engine/geometry/NiScreenElementsData.h"
+#include "engine/geometry/NiScreenGeometry.h"
+#include "engine/geometry/NiScreenPolygon.h"
+#include "engine/geometry/NiScreenSpaceCamera.h"
+#include "engine/geometry/NiSkinData.h"
+#include "engine/geometry/NiSkinInstance.h"
+#include "engine/geometry/NiSkinPartition.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriBasedGeomData.h"
+#include "engine/geometry/NiTriShapeData.h"
+#include "engine/geometry/NiTriStripsData.h"
+#include "engine/renderer_dx9/NiDX92DBufferData.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "game/GameFrameWork.h"
+
+#include <array>
+
+namespace type_objects {
+
+extern const NiRTTI kLinkFrameWork;
+extern const NiRTTI kLoadingFrameWork;
+extern const NiRTTI kMaskShader;
+extern const NiRTTI kMaskShader_NoAlphaBlend;
+extern const NiRTTI kRkCursor;
+extern const NiRTTI kRkWin;
+extern const NiRTTI kRkWinBut;
+extern const NiRTTI kRkWinScaleCtrl;
+extern const NiRTTI kRkWinText;
+extern const NiRTTI kAccountFrameWork;
+extern const NiRTTI kCHairShopFrameWork;
+extern const NiRTTI kCharCreateFrameWork;
+extern const NiRTTI kCharSelectFrameWork;
+extern const NiRTTI kLoginWorldNetFrameWork;
+extern const NiRTTI kZoneLoginNetFrameWork;
+extern const NiRTTI kNiCollisionData;
+extern const NiRTTI kNiAlphaController;
+extern const NiRTTI kNiBlendAccumTransformInterpolator;
+extern const NiRTTI kNiBlendBoolInterpolator;
+extern const NiRTTI kNiBlendColorInterpolator;
+extern const NiRTTI kNiBlendFloatInterpolator;
+extern const NiRTTI kNiBlendInterpolator;
+extern const NiRTTI kNiBlendPoint3Interpolator;
+extern const NiRTTI kNiBlendQuaternionInterpolator;
+extern const NiRTTI kNiBlendTransformInterpolator;
+extern const NiRTTI kNiBoneLODController;
+extern const NiRTTI kNiBoolData;
+extern const NiRTTI kNiBoolInterpController;
+extern const NiRTTI kNiBoolInterpolator;
+extern const NiRTTI kNiBoolTimelineInterpolator;
+extern const NiRTTI kNiBSplineBasisData;
+extern const NiRTTI kNiBSplineColorInterpolator;
+extern const NiRTTI kNiBSplineCompColorInterpolator;
+extern const NiRTTI kNiBSplineCompFloatInterpolator;
+extern const NiRTTI kNiBSplineCompPoint3Interpolator;
+extern const NiRTTI kNiBSplineCompTransformInterpolator;
+extern const NiRTTI kNiBSplineData;
+extern const NiRTTI kNiBSplineFloatInterpolator;
+extern const NiRTTI kNiBSplineInterpolator;
+extern const NiRTTI kNiBSplinePoint3Interpolator;
+extern const NiRTTI kNiBSplineTransformInterpolator;
+extern const NiRTTI kNiColorData;
+extern const NiRTTI kNiColorExtraDataController;
+extern const NiRTTI kNiColorInterpolator;
+extern const NiRTTI kNiControllerManager;
+extern const NiRTTI kNiControllerSequence;
+extern const NiRTTI kNiExtraDataController;
+extern const NiRTTI kNiFlipController;
+extern const NiRTTI kNiFloatController;
+extern const NiRTTI kNiFloatData;
+extern const NiRTTI kNiFloatExtraDataController;
+extern const NiRTTI kNiFloatInterpController;
+extern const NiRTTI kNiFloatInterpolator;
+extern const NiRTTI kNiFloatsExtraDataController;
+extern const NiRTTI kNiFloatsExtraDataPoint3Controller;
+extern const NiRTTI kNiGeomMorpherController;
+extern const NiRTTI kNiInterpController;
+extern const NiRTTI kNiInterpolator;
+extern const NiRTTI kNiKeyBasedInterpolator;
+extern const NiRTTI kNiKeyframeManager;
+extern const NiRTTI kNiLightColorController;
+extern const NiRTTI kNiLightDimmerController;
+extern const NiRTTI kNiLookAtController;
+extern const NiRTTI kNiLookAtInterpolator;
+extern const NiRTTI kNiMaterialColorController;
+extern const NiRTTI kNiMorphData;
+extern const NiRTTI kNiMultiTargetTransformController;
+extern const NiRTTI kNiPathController;
+extern const NiRTTI kNiPathInterpolator;
+extern const NiRTTI kNiPoint3InterpController;
+extern const NiRTTI kNiPoint3Interpolator;
+extern const NiRTTI kNiPosData;
+extern const NiRTTI kNiQuaternionInterpolator;
+extern const NiRTTI kNiRollController;
+extern const NiRTTI kNiRotData;
+extern const NiRTTI kNiSequence;
+extern const NiRTTI kNiSequenceStreamHelper;
+extern const NiRTTI kNiSingleInterpController;
+extern const NiRTTI kNiStringPalette;
+extern const NiRTTI kNiTextKeyExtraData;
+extern const NiRTTI kNiTextureTransformController;
+extern const NiRTTI kNiTransformController;
+extern const NiRTTI kNiTransformData;
+extern const NiRTTI kNiTransformInterpolator;
+extern const NiRTTI kNiUVController;
+extern const NiRTTI kNiUVData;
+extern const NiRTTI kNiVisController;
+extern const NiRTTI kDynaminUV;
+extern const NiRTTI kNiAlphaRefController;
+extern const NiRTTI kNiTextureAccumulator;
+extern const NiRTTI kWdFadeNode;
+extern const NiRTTI kNiD3DController;
+extern const NiRTTI kNiD3DDefaultShader;
+extern const NiRTTI kNiD3DShader;
+extern const NiRTTI kNiD3DShaderInterface;
+extern const NiRTTI kNiD3DTimeSyncController;
+extern const NiRTTI kNiDX9Direct3DTexture;
+extern const NiRTTI kNiDX9SwapChainBufferData;
+extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
+extern const NiRTTI kNiRenderedCubeMap;
+extern const NiRTTI kIJqShader;
+extern const NiRTTI kJQTR_ISShader_v2;
+extern const NiRTTI kNiBinaryShader;
+extern const NiRTTI kNiD3DXEffectShader;
+extern const NiRTTI kNiSCMExtraData;
+extern const NiRTTI kWdRkCatoonShader;
+extern const NiRTTI kWdRkToonExtraData;
+extern const NiRTTI kWdRkToonRegister_v2;
+extern const NiRTTI kNiAudioListener;
+extern const NiRTTI kNiAudioSource;
+extern const NiRTTI kNiAudioSystem;
+extern const NiRTTI kNiMilesAudioSystem;
+extern const NiRTTI kNiMilesListener;
+extern const NiRTTI kNiMilesSource;
+extern const NiRTTI kNiMeshParticleSystem;
+extern const NiRTTI kNiMeshPSysData;
+extern const NiRTTI kNiParticleSystem;
+extern const NiRTTI kNiPSysAgeDeathModifier;
+extern const NiRTTI kNiPSysAirFieldAirFrictionCtlr;
+extern const NiRTTI kNiPSysAirFieldInheritVelocityCtlr;
+extern const NiRTTI kNiPSysAirFieldModifier;
+extern const NiRTTI kNiPSysAirFieldSpreadCtlr;
+extern const NiRTTI kNiPSysBombModifier;
+extern const NiRTTI kNiPSysBoundUpdateModifier;
+extern const NiRTTI kNiPSysBoxEmitter;
+extern const NiRTTI kNiPSysCollider;
+extern const NiRTTI kNiPSysColliderManager;
+extern const NiRTTI kNiPSysColorModifier;
+extern const NiRTTI kNiPSysCylinderEmitter;
+extern const NiRTTI kNiPSysData;
+extern const NiRTTI kNiPSysDragFieldModifier;
+extern const NiRTTI kNiPSysDragModifier;
+extern const NiRTTI kNiPSysEmitter;
+extern const NiRTTI kNiPSysEmitterCtlr;
+extern const NiRTTI kNiPSysEmitterCtlrData;
+extern const NiRTTI kNiPSysEmitterDeclinationCtlr;
+extern const NiRTTI kNiPSysEmitterDeclinationVarCtlr;
+extern const NiRTTI kNiPSysEmitterInitialRadiusCtlr;
+extern const NiRTTI kNiPSysEmitterLifeSpanCtlr;
+extern const NiRTTI kNiPSysEmitterPlanarAngleCtlr;
+extern const NiRTTI kNiPSysEmitterPlanarAngleVarCtlr;
+extern const NiRTTI kNiPSysEmitterSpeedCtlr;
+extern const NiRTTI kNiPSysFieldAttenuationCtlr;
+extern const NiRTTI kNiPSysFieldMagnitudeCtlr;
+extern const NiRTTI kNiPSysFieldMaxDistanceCtlr;
+extern const NiRTTI kNiPSysFieldModifier;
+extern const NiRTTI kNiPSysGravityFieldModifier;
+extern const NiRTTI kNiPSysGravityModifier;
+extern const NiRTTI kNiPSysGravityStrengthCtlr;
+extern const NiRTTI kNiPSysGrowFadeModifier;
+extern const NiRTTI kNiPSysInitialRotAngleCtlr;
+extern const NiRTTI kNiPSysInitialRotAngleVarCtlr;
+extern const NiRTTI kNiPSysInitialRotSpeedCtlr;
+extern const NiRTTI kNiPSysInitialRotSpeedVarCtlr;
+extern const NiRTTI kNiPSysMeshEmitter;
+extern const NiRTTI kNiPSysMeshUpdateModifier;
+extern const NiRTTI kNiPSysModifier;
+extern const NiRTTI kNiPSysModifierActiveCtlr;
+extern const NiRTTI kNiPSysModifierBoolCtlr;
+extern const NiRTTI kNiPSysModifierCtlr;
+extern const NiRTTI kNiPSysModifierFloatCtlr;
+extern const NiRTTI kNiPSysPlanarCollider;
+extern const NiRTTI kNiPSysPositionModifier;
+extern const NiRTTI kNiPSysRadialFieldModifier;
+extern const NiRTTI kNiPSysResetOnLoopCtlr;
+extern const NiRTTI kNiPSysRotationModifier;
+extern const NiRTTI kNiPSysSpawnModifier;
+extern const NiRTTI kNiPSysSphereEmitter;
+extern const NiRTTI kNiPSysSphericalCollider;
+extern const NiRTTI kNiPSysTurbulenceFieldModifier;
+extern const NiRTTI kNiPSysUpdateCtlr;
+extern const NiRTTI kNiPSysVolumeEmitter;
+extern const NiRTTI kNiPSysVortexFieldModifier;
+extern const NiRTTI kAfterImgEff;
+extern const NiRTTI kArrowEff;
+extern const NiRTTI kAttachEff;
+extern const NiRTTI kCAfterImageEffect;
+extern const NiRTTI kCDepthOfFieldEffect;
+extern const NiRTTI kCGlowScreenEffect;
+extern const NiRTTI kCHazeScreenEffect;
+extern const NiRTTI kCPostProcessEffect;
+extern const NiRTTI kCScreenEffect;
+extern const NiRTTI kEffect;
+extern const NiRTTI kExpEffect;
+extern const NiRTTI kHazeAccumulator;
+extern const NiRTTI kQuestPigeonEffect;
+extern const NiRTTI kStretchEffect;
+extern const NiRTTI kWeddingEffect;
+extern const NiRTTI kInvWin;
+
+constinit const NiRTTI kLinkFrameWork("LinkFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kLoadingFrameWork("LoadingFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kMaskShader("MaskShader", &kNiD3DDefaultShader);
+constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
+constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
+constinit const NiRTTI kRkWin("RkWin", &NiNode::ms_RTTI);
+constinit const NiRTTI kRkWinBut("RkWinBut", &kRkWin);
+constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
+constinit const NiRTTI kRkWinText("RkWinText", &kRkWin);
+constinit const NiRTTI kAccountFrameWork("AccountFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kCHairShopFrameWork("CHairShopFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kCharCreateFrameWork("CharCreateFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kCharSelectFrameWork("CharSelectFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kLoginWorldNetFrameWork("LoginWorldNetFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kZoneLoginNetFrameWork("ZoneLoginNetFrameWork", &RkFrameWork::ms_RTTI);
+constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
+constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
+constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator",
+                                                          &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendBoolInterpolator("NiBlendBoolInterpolator", &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendColorInterpolator("NiBlendColorInterpolator", &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendFloatInterpolator("NiBlendFloatInterpolator", &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendInterpolator("NiBlendInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiBlendPoint3Interpolator("NiBlendPoint3Interpolator",
+                                                  &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendQuaternionInterpolator("NiBlendQuaternionInterpolator",
+                                                      &kNiBlendInterpolator);
+constinit const NiRTTI kNiBlendTransformInterpolator("NiBlendTransformInterpolator",
+                                                     &kNiBlendInterpolator);
+constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiBoolData("NiBoolData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController",
+                                               &kNiSingleInterpController);
+constinit const NiRTTI kNiBoolInterpolator("NiBoolInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiBoolTimelineInterpolator("NiBoolTimelineInterpolator",
+                                                   &kNiBoolInterpolator);
+constinit const NiRTTI kNiBSplineBasisData("NiBSplineBasisData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiBSplineColorInterpolator("NiBSplineColorInterpolator",
+                                                   &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplineCompColorInterpolator("NiBSplineCompColorInterpolator",
+                                                       &kNiBSplineColorInterpolator);
+constinit const NiRTTI kNiBSplineCompFloatInterpolator("NiBSplineCompFloatInterpolator",
+                                                       &kNiBSplineFloatInterpolator);
+constinit const NiRTTI kNiBSplineCompPoint3Interpolator("NiBSplineCompPoint3Interpolator",
+                                                        &kNiBSplinePoint3Interpolator);
+constinit const NiRTTI kNiBSplineCompTransformInterpolator("NiBSplineCompTransformInterpolator",
+                                                           &kNiBSplineTransformInterpolator);
+constinit const NiRTTI kNiBSplineData("NiBSplineData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiBSplineFloatInterpolator("NiBSplineFloatInterpolator",
+                                                   &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplineInterpolator("NiBSplineInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiBSplinePoint3Interpolator("NiBSplinePoint3Interpolator",
+                                                    &kNiBSplineInterpolator);
+constinit const NiRTTI kNiBSplineTransformInterpolator("NiBSplineTransformInterpolator",
+                                                       &kNiBSplineInterpolator);
+constinit const NiRTTI kNiColorData("NiColorData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
+                                                   &kNiExtraDataController);
+constinit const NiRTTI kNiColorInterpolator("NiColorInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiControllerManager("NiControllerManager", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiControllerSequence("NiControllerSequence", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiExtraDataController("NiExtraDataController", &kNiSingleInterpController);
+constinit const NiRTTI kNiFlipController("NiFlipController", &kNiFloatInterpController);
+constinit const NiRTTI kNiFloatController("NiFloatController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiFloatData("NiFloatData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController",
+                                                   &kNiExtraDataController);
+constinit const NiRTTI kNiFloatInterpController("NiFloatInterpController",
+                                                &kNiSingleInterpController);
+constinit const NiRTTI kNiFloatInterpolator("NiFloatInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController",
+                                                    &kNiExtraDataController);
+constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller",
+                                                          &kNiExtraDataController);
+constinit const NiRTTI kNiGeomMorpherController("NiGeomMorpherController", &kNiInterpController);
+constinit const NiRTTI kNiInterpController("NiInterpController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiInterpolator("NiInterpolator", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiKeyBasedInterpolator("NiKeyBasedInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiKeyframeManager("NiKeyframeManager", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiLightColorController("NiLightColorController",
+                                               &kNiPoint3InterpController);
+constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController",
+                                                &kNiFloatInterpController);
+constinit const NiRTTI kNiLookAtController("NiLookAtController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiLookAtInterpolator("NiLookAtInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController",
+                                                  &kNiPoint3InterpController);
+constinit const NiRTTI kNiMorphData("NiMorphData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiMultiTargetTransformController("NiMultiTargetTransformController",
+                                                         &kNiInterpController);
+constinit const NiRTTI kNiPathController("NiPathController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiPoint3InterpController("NiPoint3InterpController",
+                                                 &kNiSingleInterpController);
+constinit const NiRTTI kNiPoint3Interpolator("NiPoint3Interpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiPosData("NiPosData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiQuaternionInterpolator("NiQuaternionInterpolator",
+                                                 &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiRollController("NiRollController", &kNiFloatController);
+constinit const NiRTTI kNiRotData("NiRotData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiSequence("NiSequence", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiSequenceStreamHelper("NiSequenceStreamHelper", &NiObjectNET::ms_RTTI);
+constinit const NiRTTI kNiSingleInterpController("NiSingleInterpController", &kNiInterpController);
+constinit const NiRTTI kNiStringPalette("NiStringPalette", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiTextKeyExtraData("NiTextKeyExtraData", &NiExtraData::ms_RTTI);
+constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
+                                                     &kNiFloatInterpController);
+constinit const NiRTTI kNiTransformController("NiTransformController", &kNiSingleInterpController);
+constinit const NiRTTI kNiTransformData("NiTransformData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiTransformInterpolator("NiTransformInterpolator",
+                                                &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiUVData("NiUVData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiVisController("NiVisController", &kNiBoolInterpController);
+constinit const NiRTTI kDynaminUV("DynaminUV", &kNiD3DDefaultShader);
+constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatController);
+constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
+constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
+constinit const NiRTTI kNiD3DController("NiD3DController", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiD3DDefaultShader("NiD3DDefaultShader", &kNiD3DShader);
+constinit const NiRTTI kNiD3DShader("NiD3DShader", &kNiD3DShaderInterface);
+constinit const NiRTTI kNiD3DShaderInterface("NiD3DShaderInterface", &NiShader::ms_RTTI);
+constinit const NiRTTI kNiD3DTimeSyncController("NiD3DTimeSyncController", &kNiD3DController);
+constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
+constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
+                                                 &NiDX9OnscreenBufferData::ms_RTTI);
+constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
+                                                             &NiDX9DepthStencilBufferData::ms_RTTI);
+constinit const NiRTTI kNiRenderedCubeMap("NiRenderedCubeMap", &NiRenderedTexture::ms_RTTI);
+constinit const NiRTTI kIJqShader("IJqShader", nullptr);
+constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
+constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &kNiD3DShader);
+constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &kNiD3DShader);
+constinit const NiRTTI kNiSCMExtraData("NiSCMExtraData", &NiExtraData::ms_RTTI);
+constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &kNiD3DDefaultShader);
+constinit const NiRTTI kWdRkToonExtraData("WdRkToonExtraData", &NiExtraData::ms_RTTI);
+constinit const NiRTTI kWdRkToonRegister_v2("WdRkToonRegister_v2", &kIJqShader);
+constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
+constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
+constinit const NiRTTI kNiAudioSystem("NiAudioSystem", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiMilesAudioSystem("NiMilesAudioSystem", &kNiAudioSystem);
+constinit const NiRTTI kNiMilesListener("NiMilesListener", &kNiAudioListener);
+constinit const NiRTTI kNiMilesSource("NiMilesSource", &kNiAudioSource);
+constinit const NiRTTI kNiMeshParticleSystem("NiMeshParticleSystem", &kNiParticleSystem);
+constinit const NiRTTI kNiMeshPSysData("NiMeshPSysData", &kNiPSysData);
+constinit const NiRTTI kNiParticleSystem("NiParticleSystem", &NiParticles::ms_RTTI);
+constinit const NiRTTI kNiPSysAgeDeathModifier("NiPSysAgeDeathModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysAirFieldAirFrictionCtlr("NiPSysAirFieldAirFrictionCtlr",
+                                                      &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysAirFieldInheritVelocityCtlr("NiPSysAirFieldInheritVelocityCtlr",
+                                                          &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysAirFieldModifier("NiPSysAirFieldModifier", &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysAirFieldSpreadCtlr("NiPSysAirFieldSpreadCtlr",
+                                                 &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysBombModifier("NiPSysBombModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysBoxEmitter("NiPSysBoxEmitter", &kNiPSysVolumeEmitter);
+constinit const NiRTTI kNiPSysCollider("NiPSysCollider", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiPSysColliderManager("NiPSysColliderManager", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysColorModifier("NiPSysColorModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysCylinderEmitter("NiPSysCylinderEmitter", &kNiPSysVolumeEmitter);
+constinit const NiRTTI kNiPSysData("NiPSysData", &NiParticlesData::ms_RTTI);
+constinit const NiRTTI kNiPSysDragFieldModifier("NiPSysDragFieldModifier", &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysDragModifier("NiPSysDragModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysEmitter("NiPSysEmitter", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysEmitterCtlr("NiPSysEmitterCtlr", &kNiPSysModifierCtlr);
+constinit const NiRTTI kNiPSysEmitterCtlrData("NiPSysEmitterCtlrData", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiPSysEmitterDeclinationCtlr("NiPSysEmitterDeclinationCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterDeclinationVarCtlr("NiPSysEmitterDeclinationVarCtlr",
+                                                        &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterInitialRadiusCtlr("NiPSysEmitterInitialRadiusCtlr",
+                                                       &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterLifeSpanCtlr("NiPSysEmitterLifeSpanCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterPlanarAngleCtlr("NiPSysEmitterPlanarAngleCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterPlanarAngleVarCtlr("NiPSysEmitterPlanarAngleVarCtlr",
+                                                        &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysEmitterSpeedCtlr("NiPSysEmitterSpeedCtlr", &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldAttenuationCtlr("NiPSysFieldAttenuationCtlr",
+                                                   &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldMagnitudeCtlr("NiPSysFieldMagnitudeCtlr",
+                                                 &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldMaxDistanceCtlr("NiPSysFieldMaxDistanceCtlr",
+                                                   &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysFieldModifier("NiPSysFieldModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysGravityFieldModifier("NiPSysGravityFieldModifier",
+                                                   &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysGravityModifier("NiPSysGravityModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysGravityStrengthCtlr("NiPSysGravityStrengthCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysGrowFadeModifier("NiPSysGrowFadeModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysInitialRotAngleCtlr("NiPSysInitialRotAngleCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotAngleVarCtlr("NiPSysInitialRotAngleVarCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotSpeedCtlr("NiPSysInitialRotSpeedCtlr",
+                                                  &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysInitialRotSpeedVarCtlr("NiPSysInitialRotSpeedVarCtlr",
+                                                     &kNiPSysModifierFloatCtlr);
+constinit const NiRTTI kNiPSysMeshEmitter("NiPSysMeshEmitter", &kNiPSysEmitter);
+constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysModifier("NiPSysModifier", &NiObject::ms_RTTI);
+constinit const NiRTTI kNiPSysModifierActiveCtlr("NiPSysModifierActiveCtlr",
+                                                 &kNiPSysModifierBoolCtlr);
+constinit const NiRTTI kNiPSysModifierBoolCtlr("NiPSysModifierBoolCtlr", &kNiPSysModifierCtlr);
+constinit const NiRTTI kNiPSysModifierCtlr("NiPSysModifierCtlr", &kNiSingleInterpController);
+constinit const NiRTTI kNiPSysModifierFloatCtlr("NiPSysModifierFloatCtlr", &kNiPSysModifierCtlr);
+constinit const NiRTTI kNiPSysPlanarCollider("NiPSysPlanarCollider", &kNiPSysCollider);
+constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysRadialFieldModifier("NiPSysRadialFieldModifier",
+                                                  &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysResetOnLoopCtlr("NiPSysResetOnLoopCtlr", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiPSysRotationModifier("NiPSysRotationModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysSpawnModifier("NiPSysSpawnModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysSphereEmitter("NiPSysSphereEmitter", &kNiPSysVolumeEmitter);
+constinit const NiRTTI kNiPSysSphericalCollider("NiPSysSphericalCollider", &kNiPSysCollider);
+constinit const NiRTTI kNiPSysTurbulenceFieldModifier("NiPSysTurbulenceFieldModifier",
+                                                      &kNiPSysFieldModifier);
+constinit const NiRTTI kNiPSysUpdateCtlr("NiPSysUpdateCtlr", &NiTimeController::ms_RTTI);
+constinit const NiRTTI kNiPSysVolumeEmitter("NiPSysVolumeEmitter", &kNiPSysEmitter);
+constinit const NiRTTI kNiPSysVortexFieldModifier("NiPSysVortexFieldModifier",
+                                                  &kNiPSysFieldModifier);
+constinit const NiRTTI kAfterImgEff("AfterImgEff", &kEffect);
+constinit const NiRTTI kArrowEff("ArrowEff", &kEffect);
+constinit const NiRTTI kAttachEff("AttachEff", &kEffect);
+constinit const NiRTTI kCAfterImageEffect("CAfterImageEffect", &kCScreenEffect);
+constinit const NiRTTI kCDepthOfFieldEffect("CDepthOfFieldEffect", &kCScreenEffect);
+constinit const NiRTTI kCGlowScreenEffect("CGlowScreenEffect", &kCScreenEffect);
+constinit const NiRTTI kCHazeScreenEffect("CHazeScreenEffect", &kCScreenEffect);
+constinit const NiRTTI kCPostProcessEffect("CPostProcessEffect", nullptr);
+constinit const NiRTTI kCScreenEffect("CScreenEffect", &kCPostProcessEffect);
+constinit const NiRTTI kEffect("Effect", nullptr);
+constinit const NiRTTI kExpEffect("ExpEffect", &kEffect);
+constinit const NiRTTI kHazeAccumulator("HazeAccumulator", &NiAccumulator::ms_RTTI);
+constinit const NiRTTI kQuestPigeonEffect("QuestPigeonEffect", &kEffect);
+constinit const NiRTTI kStretchEffect("StretchEffect", &kEffect);
+constinit const NiRTTI kWeddingEffect("WeddingEffect", &kEffect);
+constinit const NiRTTI kInvWin("InvWin", &kRkWin);
+
+} // namespace type_objects
+
+namespace {
+
+using namespace type_objects;
+
+constexpr std::array<TypeObjectRow, 305> kRows = {{
+    // subsystem 1
+    {"Ni2DBuffer", "NiObject", 1, &Ni2DBuffer::ms_RTTI},
+    {"NiAccumulator", "NiObject", 1, &NiAccumulator::ms_RTTI},
+    {"NiAlphaAccumulator", "NiBackToFrontAccumulator", 1, &NiAlphaAccumulator::ms_RTTI},
+    {"NiAlphaProperty", "NiProperty", 1, &NiAlphaProperty::ms_RTTI},
+    {"NiAmbientLight", "NiLight", 1, &NiAmbientLight::ms_RTTI},
+    {"NiAVObject", "NiObjectNET", 1, &NiAVObject::ms_RTTI},
+    {"NiAVObjectPalette", "NiObject", 1, &NiAVObjectPalette::ms_RTTI},
+    {"NiBackToFrontAccumulator", "NiAccumulator", 1, &NiBackToFrontAccumulator::ms_RTTI},
+    {"NiBillboardNode", "NiNode", 1, &NiBillboardNode::ms_RTTI},
+    {"NiBinaryExtraData", "NiExtraData", 1, &NiBinaryExtraData::ms_RTTI},
+    {"NiBooleanExtraData", "NiExtraData", 1, &NiBooleanExtraData::ms_RTTI},
+    {"NiBSPNode", "NiNode", 1, &NiBSPNode::ms_RTTI},
+    {"NiCamera", "NiAVObject", 1, &NiCamera::ms_RTTI},
+    {"NiCollisionObject", "NiObject", 1, &NiCollisionObject::ms_RTTI},
+    {"NiColorExtraData", "NiExtraData", 1, &NiColorExtraData::ms_RTTI},
+    {"NiDefaultAVObjectPalette", "NiAVObjectPalette", 1, &NiDefaultAVObjectPalette::ms_RTTI},
+    {"NiDepthStencilBuffer", "Ni2DBuffer", 1, &NiDepthStencilBuffer::ms_RTTI},
+    {"NiDirectionalLight", "NiLight", 1, &NiDirectionalLight::ms_RTTI},
+    {"NiDitherProperty", "NiProperty", 1, &NiDitherProperty::ms_RTTI},
+    {"NiDynamicEffect", "NiAVObject", 1, &NiDynamicEffect::ms_RTTI},
+    {"NiExtraData", "NiObject", 1, &NiExtraData::ms_RTTI},
+    {"NiFloatExtraData", "NiExtraData", 1, &NiFloatExtraData::ms_RTTI},
+    {"NiFloatsExtraData", "NiExtraData", 1, &NiFloatsExtraData::ms_RTTI},
+    {"NiFogProperty", "NiProperty", 1, &NiFogProperty::ms_RTTI},
+    {"NiIntegerExtraData", "NiExtraData", 1, &NiIntegerExtraData::ms_RTTI},
+    {"NiIntegersExtraData", "NiExtraData", 1, &NiIntegersExtraData::ms_RTTI},
+    {"NiLight", "NiDynamicEffect", 1, &NiLight::ms_RTTI},
+    {"NiLODData", "NiObject", 1, &NiLODData::ms_RTTI},
+    {"NiLODNode", "NiSwitchNode", 1, &NiLODNode::ms_RTTI},
+    {"NiMaterialProperty", "NiProperty", 1, &NiMaterialProperty::ms_RTTI},
+    {"NiNode", "NiAVObject", 1, &NiNode::ms_RTTI},
+    {"NiObject", nullptr, 1, &NiObject::ms_RTTI},
+    {"NiObjectNET", "NiObject", 1, &NiObjectNET::ms_RTTI},
+    {"NiOldWall", "NiNode", 1, &NiOldWall::ms_RTTI},
+    {"NiPalette", "NiObject", 1, &NiPalette::ms_RTTI},
+    {"NiPixelData", "NiObject", 1, &NiPixelData::ms_RTTI},
+    {"NiPointLight", "NiLight", 1, &NiPointLight::ms_RTTI},
+    {"NiPortal", "NiAVObject", 1, &NiPortal::ms_RTTI},
+    {"NiProperty", "NiObjectNET", 1, &NiProperty::ms_RTTI},
+    {"NiRangeLODData", "NiLODData", 1, &NiRangeLODData::ms_RTTI},
+    {"NiRenderedTexture", "NiTexture", 1, &NiRenderedTexture::ms_RTTI},
+    {"NiRenderer", "NiObject", 1, &NiRenderer::ms_RTTI},
+    {"NiRendererSpecificProperty", "NiProperty", 1, &NiRendererSpecificProperty::ms_RTTI},
+    {"NiRenderTargetGroup", "NiObject", 1, &NiRenderTargetGroup::ms_RTTI},
+    {"NiRoom", "NiNode", 1, &NiRoom::ms_RTTI},
+    {"NiRoomGroup", "NiNode", 1, &NiRoomGroup::ms_RTTI},
+    {"NiScreenLODData", "NiLODData", 1, &NiScreenLODData::ms_RTTI},
+    {"NiScreenTexture", "NiObject", 1, &NiScreenTexture::ms_RTTI},
+    {"NiShadeProperty", "NiProperty", 1, &NiShadeProperty::ms_RTTI},
+    {"NiShader", nullptr, 1, &NiShader::ms_RTTI},
+    {"NiSortAdjustNode", "NiNode", 1, &NiSortAdjustNode::ms_RTTI},
+    {"NiSourceCubeMap", "NiSourceTexture", 1, &NiSourceCubeMap::ms_RTTI},
+    {"NiSourceTexture", "NiTexture", 1, &NiSourceTexture::ms_RTTI},
+    {"NiSpecularProperty", "NiProperty", 1, &NiSpecularProperty::ms_RTTI},
+    {"NiSpotLight", "NiPointLight", 1, &NiSpotLight::ms_RTTI},
+    {"NiStencilProperty", "NiProperty", 1, &NiStencilProperty::ms_RTTI},
+    {"NiStringExtraData", "NiExtraData", 1, &NiStringExtraData::ms_RTTI},
+    {"NiStringsExtraData", "NiExtraData", 1, &NiStringsExtraData::ms_RTTI},
+    {"NiSwitchNode", "NiNode", 1, &NiSwitchNode::ms_RTTI},
+    {"NiSwitchStringExtraData", "NiExtraData", 1, &NiSwitchStringExtraData::ms_RTTI},
+    {"NiTexture", "NiObjectNET", 1, &NiTexture::ms_RTTI},
+    {"NiTextureEffect", "NiDynamicEffect", 1, &NiTextureEffect::ms_RTTI},
+    {"NiTexturingProperty", "NiProperty", 1, &NiTexturingProperty::ms_RTTI},
+    {"NiTimeController", "NiObject", 1, &NiTimeController::ms_RTTI},
+    {"NiVectorExtraData", "NiExtraData", 1, &NiVectorExtraData::ms_RTTI},
+    {"NiVertexColorProperty", "NiProperty", 1, &NiVertexColorProperty::ms_RTTI},
+    {"NiVertWeightsExtraData", "NiExtraData", 1, &NiVertWeightsExtraData::ms_RTTI},
+    {"NiWireframeProperty", "NiProperty", 1, &NiWireframeProperty::ms_RTTI},
+    {"NiZBufferProperty", "NiProperty", 1, &NiZBufferProperty::ms_RTTI},
+    // subsystem 2
+    {"LinkFrameWork", "RkFrameWork", 2, &kLinkFrameWork},
+    {"LoadingFrameWork", "RkFrameWork", 2, &kLoadingFrameWork},
+    {"NiCursor", nullptr, 2, &NiCursor::ms_RTTI},
+    {"RkFrameWork", nullptr, 2, &RkFrameWork::ms_RTTI},
+    // subsystem 4
+    {"MaskShader", "NiD3DDefaultShader", 4, &kMaskShader},
+    {"MaskShader_NoAlphaBlend", "MaskShader", 4, &kMaskShader_NoAlphaBlend},
+    {"RkCursor", "NiCursor", 4, &kRkCursor},
+    {"RkWin", "NiNode", 4, &kRkWin},
+    {"RkWinBut", "RkWin", 4, &kRkWinBut},
+    {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
+    {"RkWinText", "RkWin", 4, &kRkWinText},
+    // subsystem 5
+    {"AccountFrameWork", "RkFrameWork", 5, &kAccountFrameWork},
+    {"CHairShopFrameWork", "RkFrameWork", 5, &kCHairShopFrameWork},
+    {"CharCreateFrameWork", "RkFrameWork", 5, &kCharCreateFrameWork},
+    {"CharSelectFrameWork", "RkFrameWork", 5, &kCharSelectFrameWork},
+    {"LoginWorldNetFrameWork", "RkFrameWork", 5, &kLoginWorldNetFrameWork},
+    {"ZoneLoginNetFrameWork", "RkFrameWork", 5, &kZoneLoginNetFrameWork},
+    // subsystem 6
+    {"GameFrameWork", "RkFrameWork", 6, &GameFrameWork::ms_RTTI},
+    // subsystem 8
+    {"NiAdditionalGeometryData", "NiObject", 8, &NiAdditionalGeometryData::ms_RTTI},
+    {"NiCollisionData", "NiCollisionObject", 8, &kNiCollisionData},
+    {"NiGeometry", "NiAVObject", 8, &NiGeometry::ms_RTTI},
+    {"NiGeometryData", "NiObject", 8, &NiGeometryData::ms_RTTI},
+    {"NiLines", "NiGeometry", 8, &NiLines::ms_RTTI},
+    {"NiLinesData", "NiGeometryData", 8, &NiLinesData::ms_RTTI},
+    {"NiParticleMeshes", "NiParticles", 8, &NiParticleMeshes::ms_RTTI},
+    {"NiParticleMeshesData", "NiParticlesData", 8, &NiParticleMeshesData::ms_RTTI},
+    {"NiParticles", "NiGeometry", 8, &NiParticles::ms_RTTI},
+    {"NiParticlesData", "NiGeometryData", 8, &NiParticlesData::ms_RTTI},
+    {"NiScreenElements", "NiTriShape", 8, &NiScreenElements::ms_RTTI},
+    {"NiScreenElementsData", "NiTriShapeData", 8, &NiScreenElementsData::ms_RTTI},
+    {"NiScreenGeometry", "NiTriShape", 8, &NiScreenGeometry::ms_RTTI},
+    {"NiScreenGeometryData", "NiTriShapeData", 8, &NiScreenGeometryData::ms_RTTI},
+    {"NiScreenPolygon", "NiObject", 8, &NiScreenPolygon::ms_RTTI},
+    {"NiScreenSpaceCamera", "NiCamera", 8, &NiScreenSpaceCamera::ms_RTTI},
+    {"NiSkinData", "NiObject", 8, &NiSkinData::ms_RTTI},
+    {"NiSkinInstance", "NiObject", 8, &NiSkinInstance::ms_RTTI},
+    {"NiSkinPartition", "NiObject", 8, &NiSkinPartition::ms_RTTI},
+    {"NiTriBasedGeom", "NiGeometry", 8, &NiTriBasedGeom::ms_RTTI},
+    {"NiTriBasedGeomData", "NiGeometryData", 8, &NiTriBasedGeomData::ms_RTTI},
+    {"NiTriShape", "NiTriBasedGeom", 8, &NiTriShape::ms_RTTI},
+    {"NiTriShapeData", "NiTriBasedGeomData", 8, &NiTriShapeData::ms_RTTI},
+    {"NiTriShapeDynamicData", "NiTriShapeData", 8, &NiTriShapeDynamicData::ms_RTTI},
+    {"NiTriStrips", "NiTriBasedGeom", 8, &NiTriStrips::ms_RTTI},
+    {"NiTriStripsData", "NiTriBasedGeomData", 8, &NiTriStripsData::ms_RTTI},
+    // subsystem 9
+    {"NiAlphaController", "NiFloatInterpController", 9, &kNiAlphaController},
+    {"NiBlendAccumTransformInterpolator", "NiBlendInterpolator", 9,
+     &kNiBlendAccumTransformInterpolator},
+    {"NiBlendBoolInterpolator", "NiBlendInterpolator", 9, &kNiBlendBoolInterpolator},
+    {"NiBlendColorInterpolator", "NiBlendInterpolator", 9, &kNiBlendColorInterpolator},
+    {"NiBlendFloatInterpolator", "NiBlendInterpolator", 9, &kNiBlendFloatInterpolator},
+    {"NiBlendInterpolator", "NiInterpolator", 9, &kNiBlendInterpolator},
+    {"NiBlendPoint3Interpolator", "NiBlendInterpolator", 9, &kNiBlendPoint3Interpolator},
+    {"NiBlendQuaternionInterpolator", "NiBlendInterpolator", 9, &kNiBlendQuaternionInterpolator},
+    {"NiBlendTransformInterpolator", "NiBlendInterpolator", 9, &kNiBlendTransformInterpolator},
+    {"NiBoneLODController", "NiTimeController", 9, &kNiBoneLODController},
+    {"NiBoolData", "NiObject", 9, &kNiBoolData},
+    {"NiBoolInterpController", "NiSingleInterpController", 9, &kNiBoolInterpController},
+    {"NiBoolInterpolator", "NiKeyBasedInterpolator", 9, &kNiBoolInterpolator},
+    {"NiBoolTimelineInterpolator", "NiBoolInterpolator", 9, &kNiBoolTimelineInterpolator},
+    {"NiBSplineBasisData", "NiObject", 9, &kNiBSplineBasisData},
+    {"NiBSplineColorInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineColorInterpolator},
+    {"NiBSplineCompColorInterpolator", "NiBSplineColorInterpolator", 9,
+     &kNiBSplineCompColorInterpolator},
+    {"NiBSplineCompFloatInterpolator", "NiBSplineFloatInterpolator", 9,
+     &kNiBSplineCompFloatInterpolator},
+    {"NiBSplineCompPoint3Interpolator", "NiBSplinePoint3Interpolator", 9,
+     &kNiBSplineCompPoint3Interpolator},
+    {"NiBSplineCompTransformInterpolator", "NiBSplineTransformInterpolator", 9,
+     &kNiBSplineCompTransformInterpolator},
+    {"NiBSplineData", "NiObject", 9, &kNiBSplineData},
+    {"NiBSplineFloatInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineFloatInterpolator},
+    {"NiBSplineInterpolator", "NiInterpolator", 9, &kNiBSplineInterpolator},
+    {"NiBSplinePoint3Interpolator", "NiBSplineInterpolator", 9, &kNiBSplinePoint3Interpolator},
+    {"NiBSplineTransformInterpolator", "NiBSplineInterpolator", 9,
+     &kNiBSplineTransformInterpolator},
+    {"NiColorData", "NiObject", 9, &kNiColorData},
+    {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
+    {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &kNiColorInterpolator},
+    {"NiControllerManager", "NiTimeController", 9, &kNiControllerManager},
+    {"NiControllerSequence", "NiObject", 9, &kNiControllerSequence},
+    {"NiExtraDataController", "NiSingleInterpController", 9, &kNiExtraDataController},
+    {"NiFlipController", "NiFloatInterpController", 9, &kNiFlipController},
+    {"NiFloatController", "NiTimeController", 9, &kNiFloatController},
+    {"NiFloatData", "NiObject", 9, &kNiFloatData},
+    {"NiFloatExtraDataController", "NiExtraDataController", 9, &kNiFloatExtraDataController},
+    {"NiFloatInterpController", "NiSingleInterpController", 9, &kNiFloatInterpController},
+    {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &kNiFloatInterpolator},
+    {"NiFloatsExtraDataController", "NiExtraDataController", 9, &kNiFloatsExtraDataController},
+    {"NiFloatsExtraDataPoint3Controller", "NiExtraDataController", 9,
+     &kNiFloatsExtraDataPoint3Controller},
+    {"NiGeomMorpherController", "NiInterpController", 9, &kNiGeomMorpherController},
+    {"NiInterpController", "NiTimeController", 9, &kNiInterpController},
+    {"NiInterpolator", "NiObject", 9, &kNiInterpolator},
+    {"NiKeyBasedInterpolator", "NiInterpolator", 9, &kNiKeyBasedInterpolator},
+    {"NiKeyframeManager", "NiTimeController", 9, &kNiKeyframeManager},
+    {"NiLightColorController", "NiPoint3InterpController", 9, &kNiLightColorController},
+    {"NiLightDimmerController", "NiFloatInterpController", 9, &kNiLightDimmerController},
+    {"NiLookAtController", "NiTimeController", 9, &kNiLookAtController},
+    {"NiLookAtInterpolator", "NiInterpolator", 9, &kNiLookAtInterpolator},
+    {"NiMaterialColorController", "NiPoint3InterpController", 9, &kNiMaterialColorController},
+    {"NiMorphData", "NiObject", 9, &kNiMorphData},
+    {"NiMultiTargetTransformController", "NiInterpController", 9,
+     &kNiMultiTargetTransformController},
+    {"NiPathController", "NiTimeController", 9, &kNiPathController},
+    {"NiPathInterpolator", "NiKeyBasedInterpolator", 9, &kNiPathInterpolator},
+    {"NiPoint3InterpController", "NiSingleInterpController", 9, &kNiPoint3InterpController},
+    {"NiPoint3Interpolator", "NiKeyBasedInterpolator", 9, &kNiPoint3Interpolator},
+    {"NiPosData", "NiObject", 9, &kNiPosData},
+    {"NiQuaternionInterpolator", "NiKeyBasedInterpolator", 9, &kNiQuaternionInterpolator},
+    {"NiRollController", "NiFloatController", 9, &kNiRollController},
+    {"NiRotData", "NiObject", 9, &kNiRotData},
+    {"NiSequence", "NiObject", 9, &kNiSequence},
+    {"NiSequenceStreamHelper", "NiObjectNET", 9, &kNiSequenceStreamHelper},
+    {"NiSingleInterpController", "NiInterpController", 9, &kNiSingleInterpController},
+    {"NiStringPalette", "NiObject", 9, &kNiStringPalette},
+    {"NiTextKeyExtraData", "NiExtraData", 9, &kNiTextKeyExtraData},
+    {"NiTextureTransformController", "NiFloatInterpController", 9, &kNiTextureTransformController},
+    {"NiTransformController", "NiSingleInterpController", 9, &kNiTransformController},
+    {"NiTransformData", "NiObject", 9, &kNiTransformData},
+    {"NiTransformInterpolator", "NiKeyBasedInterpolator", 9, &kNiTransformInterpolator},
+    {"NiUVController", "NiTimeController", 9, &kNiUVController},
+    {"NiUVData", "NiObject", 9, &kNiUVData},
+    {"NiVisController", "NiBoolInterpController", 9, &kNiVisController},
+    // subsystem 11
+    {"DynaminUV", "NiD3DDefaultShader", 11, &kDynaminUV},
+    {"NiAlphaRefController", "NiFloatController", 11, &kNiAlphaRefController},
+    {"NiTextureAccumulator", "NiAccumulator", 11, &kNiTextureAccumulator},
+    {"WdFadeNode", "NiNode", 11, &kWdFadeNode},
+    // subsystem 12
+    {"NiD3DController", "NiTimeController", 12, &kNiD3DController},
+    {"NiD3DDefaultShader", "NiD3DShader", 12, &kNiD3DDefaultShader},
+    {"NiD3DShader", "NiD3DShaderInterface", 12, &kNiD3DShader},
+    {"NiD3DShaderInterface", "NiShader", 12, &kNiD3DShaderInterface},
+    {"NiD3DTimeSyncController", "NiD3DController", 12, &kNiD3DTimeSyncController},
+    {"NiDX92DBufferData", nullptr, 12, &NiDX92DBufferData::ms_RTTI},
+    {"NiDX9AdditionalDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
+     &NiDX9AdditionalDepthStencilBufferData::ms_RTTI},
+    {"NiDX9DepthStencilBufferData", "NiDX92DBufferData", 12, &NiDX9DepthStencilBufferData::ms_RTTI},
+    {"NiDX9Direct3DTexture", "NiTexture", 12, &kNiDX9Direct3DTexture},
+    {"NiDX9ImplicitBufferData", "NiDX9OnscreenBufferData", 12, &NiDX9ImplicitBufferData::ms_RTTI},
+    {"NiDX9ImplicitDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
+     &NiDX9ImplicitDepthStencilBufferData::ms_RTTI},
+    {"NiDX9OnscreenBufferData", "NiDX92DBufferData", 12, &NiDX9OnscreenBufferData::ms_RTTI},
+    {"NiDX9Renderer", "NiRenderer", 12, &NiDX9Renderer::ms_RTTI},
+    {"NiDX9SwapChainBufferData", "NiDX9OnscreenBufferData", 12, &kNiDX9SwapChainBufferData},
+    {"NiDX9SwapChainDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
+     &kNiDX9SwapChainDepthStencilBufferData},
+    {"NiDX9TextureBufferData", "NiDX92DBufferData", 12, &NiDX9TextureBufferData::ms_RTTI},
+    {"NiRenderedCubeMap", "NiRenderedTexture", 12, &kNiRenderedCubeMap},
+    // subsystem 13
+    {"IJqShader", nullptr, 13, &kIJqShader},
+    {"JQTR_ISShader_v2", "NiExtraData", 13, &kJQTR_ISShader_v2},
+    {"NiBinaryShader", "NiD3DShader", 13, &kNiBinaryShader},
+    {"NiD3DXEffectShader", "NiD3DShader", 13, &kNiD3DXEffectShader},
+    {"NiSCMExtraData", "NiExtraData", 13, &kNiSCMExtraData},
+    {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &kWdRkCatoonShader},
+    {"WdRkToonExtraData", "NiExtraData", 13, &kWdRkToonExtraData},
+    {"WdRkToonRegister_v2", "IJqShader", 13, &kWdRkToonRegister_v2},
+    // subsystem 14
+    {"NiAudioListener", "NiAVObject", 14, &kNiAudioListener},
+    {"NiAudioSource", "NiAVObject", 14, &kNiAudioSource},
+    {"NiAudioSystem", "NiObject", 14, &kNiAudioSystem},
+    {"NiDI8InputSystem", "NiInputSystem", 14, &NiDI8InputSystem::ms_RTTI},
+    {"NiDI8InputSystem::DI8CreateParams", "NiInputSystem::CreateParams", 14,
+     &NiDI8InputSystem::DI8CreateParams::ms_RTTI},
+    {"NiInputDevice", nullptr, 14, &NiInputDevice::ms_RTTI},
+    {"NiInputDI8GamePad", "NiInputGamePad", 14, &NiInputDI8GamePad::ms_RTTI},
+    {"NiInputDI8Keyboard", "NiInputKeyboard", 14, &NiInputDI8Keyboard::ms_RTTI},
+    {"NiInputDI8Mouse", "NiInputMouse", 14, &NiInputDI8Mouse::ms_RTTI},
+    {"NiInputGamePad", "NiInputDevice", 14, &NiInputGamePad::ms_RTTI},
+    {"NiInputKeyboard", "NiInputDevice", 14, &NiInputKeyboard::ms_RTTI},
+    {"NiInputMouse", "NiInputDevice", 14, &NiInputMouse::ms_RTTI},
+    {"NiInputSystem", nullptr, 14, &NiInputSystem::ms_RTTI},
+    {"NiInputSystem::CreateParams", nullptr, 14, &NiInputSystem::CreateParams::ms_RTTI},
+    {"NiMilesAudioSystem", "NiAudioSystem", 14, &kNiMilesAudioSystem},
+    {"NiMilesListener", "NiAudioListener", 14, &kNiMilesListener},
+    {"NiMilesSource", "NiAudioSource", 14, &kNiMilesSource},
+    // subsystem 15
+    {"NiMeshParticleSystem", "NiParticleSystem", 15, &kNiMeshParticleSystem},
+    {"NiMeshPSysData", "NiPSysData", 15, &kNiMeshPSysData},
+    {"NiParticleSystem", "NiParticles", 15, &kNiParticleSystem},
+    {"NiPSysAgeDeathModifier", "NiPSysModifier", 15, &kNiPSysAgeDeathModifier},
+    {"NiPSysAirFieldAirFrictionCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysAirFieldAirFrictionCtlr},
+    {"NiPSysAirFieldInheritVelocityCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysAirFieldInheritVelocityCtlr},
+    {"NiPSysAirFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysAirFieldModifier},
+    {"NiPSysAirFieldSpreadCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysAirFieldSpreadCtlr},
+    {"NiPSysBombModifier", "NiPSysModifier", 15, &kNiPSysBombModifier},
+    {"NiPSysBoundUpdateModifier", "NiPSysModifier", 15, &kNiPSysBoundUpdateModifier},
+    {"NiPSysBoxEmitter", "NiPSysVolumeEmitter", 15, &kNiPSysBoxEmitter},
+    {"NiPSysCollider", "NiObject", 15, &kNiPSysCollider},
+    {"NiPSysColliderManager", "NiPSysModifier", 15, &kNiPSysColliderManager},
+    {"NiPSysColorModifier", "NiPSysModifier", 15, &kNiPSysColorModifier},
+    {"NiPSysCylinderEmitter", "NiPSysVolumeEmitter", 15, &kNiPSysCylinderEmitter},
+    {"NiPSysData", "NiParticlesData", 15, &kNiPSysData},
+    {"NiPSysDragFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysDragFieldModifier},
+    {"NiPSysDragModifier", "NiPSysModifier", 15, &kNiPSysDragModifier},
+    {"NiPSysEmitter", "NiPSysModifier", 15, &kNiPSysEmitter},
+    {"NiPSysEmitterCtlr", "NiPSysModifierCtlr", 15, &kNiPSysEmitterCtlr},
+    {"NiPSysEmitterCtlrData", "NiObject", 15, &kNiPSysEmitterCtlrData},
+    {"NiPSysEmitterDeclinationCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterDeclinationCtlr},
+    {"NiPSysEmitterDeclinationVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysEmitterDeclinationVarCtlr},
+    {"NiPSysEmitterInitialRadiusCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysEmitterInitialRadiusCtlr},
+    {"NiPSysEmitterLifeSpanCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterLifeSpanCtlr},
+    {"NiPSysEmitterPlanarAngleCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterPlanarAngleCtlr},
+    {"NiPSysEmitterPlanarAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &kNiPSysEmitterPlanarAngleVarCtlr},
+    {"NiPSysEmitterSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterSpeedCtlr},
+    {"NiPSysFieldAttenuationCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldAttenuationCtlr},
+    {"NiPSysFieldMagnitudeCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldMagnitudeCtlr},
+    {"NiPSysFieldMaxDistanceCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldMaxDistanceCtlr},
+    {"NiPSysFieldModifier", "NiPSysModifier", 15, &kNiPSysFieldModifier},
+    {"NiPSysGravityFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysGravityFieldModifier},
+    {"NiPSysGravityModifier", "NiPSysModifier", 15, &kNiPSysGravityModifier},
+    {"NiPSysGravityStrengthCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysGravityStrengthCtlr},
+    {"NiPSysGrowFadeModifier", "NiPSysModifier", 15, &kNiPSysGrowFadeModifier},
+    {"NiPSysInitialRotAngleCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotAngleCtlr},
+    {"NiPSysInitialRotAngleVarCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotAngleVarCtlr},
+    {"NiPSysInitialRotSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotSpeedCtlr},
+    {"NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotSpeedVarCtlr},
+    {"NiPSysMeshEmitter", "NiPSysEmitter", 15, &kNiPSysMeshEmitter},
+    {"NiPSysMeshUpdateModifier", "NiPSysModifier", 15, &kNiPSysMeshUpdateModifier},
+    {"NiPSysModifier", "NiObject", 15, &kNiPSysModifier},
+    {"NiPSysModifierActiveCtlr", "NiPSysModifierBoolCtlr", 15, &kNiPSysModifierActiveCtlr},
+    {"NiPSysModifierBoolCtlr", "NiPSysModifierCtlr", 15, &kNiPSysModifierBoolCtlr},
+    {"NiPSysModifierCtlr", "NiSingleInterpController", 15, &kNiPSysModifierCtlr},
+    {"NiPSysModifierFloatCtlr", "NiPSysModifierCtlr", 15, &kNiPSysModifierFloatCtlr},
+    {"NiPSysPlanarCollider", "NiPSysCollider", 15, &kNiPSysPlanarCollider},
+    {"NiPSysPositionModifier", "NiPSysModifier", 15, &kNiPSysPositionModifier},
+    {"NiPSysRadialFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysRadialFieldModifier},
+    {"NiPSysResetOnLoopCtlr", "NiTimeController", 15, &kNiPSysResetOnLoopCtlr},
+    {"NiPSysRotationModifier", "NiPSysModifier", 15, &kNiPSysRotationModifier},
+    {"NiPSysSpawnModifier", "NiPSysModifier", 15, &kNiPSysSpawnModifier},
+    {"NiPSysSphereEmitter", "NiPSysVolumeEmitter", 15, &kNiPSysSphereEmitter},
+    {"NiPSysSphericalCollider", "NiPSysCollider", 15, &kNiPSysSphericalCollider},
+    {"NiPSysTurbulenceFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysTurbulenceFieldModifier},
+    {"NiPSysUpdateCtlr", "NiTimeController", 15, &kNiPSysUpdateCtlr},
+    {"NiPSysVolumeEmitter", "NiPSysEmitter", 15, &kNiPSysVolumeEmitter},
+    {"NiPSysVortexFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysVortexFieldModifier},
+    // subsystem 16
+    {"AfterImgEff", "Effect", 16, &kAfterImgEff},
+    {"ArrowEff", "Effect", 16, &kArrowEff},
+    {"AttachEff", "Effect", 16, &kAttachEff},
+    {"CAfterImageEffect", "CScreenEffect", 16, &kCAfterImageEffect},
+    {"CDepthOfFieldEffect", "CScreenEffect", 16, &kCDepthOfFieldEffect},
+    {"CGlowScreenEffect", "CScreenEffect", 16, &kCGlowScreenEffect},
+    {"CHazeScreenEffect", "CScreenEffect", 16, &kCHazeScreenEffect},
+    {"CPostProcessEffect", nullptr, 16, &kCPostProcessEffect},
+    {"CScreenEffect", "CPostProcessEffect", 16, &kCScreenEffect},
+    {"Effect", nullptr, 16, &kEffect},
+    {"ExpEffect", "Effect", 16, &kExpEffect},
+    {"HazeAccumulator", "NiAccumulator", 16, &kHazeAccumulator},
+    {"QuestPigeonEffect", "Effect", 16, &kQuestPigeonEffect},
+    {"StretchEffect", "Effect", 16, &kStretchEffect},
+    {"WeddingEffect", "Effect", 16, &kWeddingEffect},
+    // subsystem 18
+    {"InvWin", "RkWin", 18, &kInvWin},
+}};
+
+} // namespace
+
+std::span<const TypeObjectRow> GetTypeObjectTable() {
+    return kRows;
+}
+
+const NiRTTI* FindTypeObject(std::string_view name) {
+    for (const TypeObjectRow& row : kRows) {
+        if (name == row.m_pcName) {
+            return row.m_pkType;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The sound manager: music, interface, field, ambient and voice sounds. So far it holds
+// what the application shell drives: the mute switch of an inactive window and the four
+// volumes (1.0 = full level). It is made by the start-up list and published while it
+// lives.
+
+#include <cstdint>
+
+class SoundMgr {
+public:
+    SoundMgr();
+    ~SoundMgr();
+    SoundMgr(const SoundMgr&) = delete;
+    SoundMgr& operator=(const SoundMgr&) = delete;
+
+    // The one living sound manager, or null.
+    static SoundMgr* GetInstance() { return ms_pkInstance; }
+
+    void SetMute(bool mute) { m_bMute = mute; }
+    bool IsMute() const { return m_bMute; }
+    // Whether an audio system is running (none yet: sound is off).
+    bool IsSoundEnabled() const { return m_bSoundEnabled; }
+    void SetSoundEnabled(bool enabled) { m_bSoundEnabled = enabled; }
+
+    void SetMasterVolume(float volume) { m_fMasterVolume = volume; }
+    void SetBgmVolume(float volume) { m_fBgmVolume = volume; }
+    void SetEffectVolume(float volume) { m_fEffectVolume = volume; }
+    void SetAmbientVolume(float volume) { m_fAmbientVolume = volume; }
+    float GetMasterVolume() const { return m_fMasterVolume; }
+    float GetBgmVolume() const { return m_fBgmVolume; }
+    float GetEffectVolume() const { return m_fEffectVolume; }
+    float GetAmbientVolume() const { return m_fAmbientVolume; }
+    // Re-applies the volume of the first sound group's sources (after activation).
+    void ReapplyFirstGroupVolume() { ++m_uiReapplyCount; }
+    std::uint32_t GetReapplyCount() const { return m_uiReapplyCount; }
+
+private:
+    static SoundMgr* ms_pkInstance;
+
+    bool m_bMute = false;
+    bool m_bSoundEnabled = false;
+    float m_fMasterVolume = 1.0f;
+    float m_fBgmVolume = 1.0f;
+    float m_fEffectVolume = 1.0f;
+    float m_fAmbientVolume = 1.0f;
+    std::uint32_t m_uiReapplyCount = 0;
+};

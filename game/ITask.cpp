@@ -1,0 +1,3 @@
+#include "game/ITask.h"
+
+ITask* ITask::ms_pkRoot = nullptr;

@@ -1,0 +1,156 @@
+// The main window over SDL.
+
+#include "platform/AppWindow.h"
+
+#include "platform/D3D9GlDevice.h"
+#include "platform/Log.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+SDL_Window* Sdl(HWND window) {
+    return static_cast<SDL_Window*>(window);
+}
+} // namespace
+
+HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t height,
+                      std::string* error) {
+    // The application, not SDL, decides what a closed window means.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    HWND window = CreateRenderWindow(title, width, height, true);
+    if (!window) {
+        if (error) {
+            *error = GetGlBackEndError();
+        }
+        return nullptr;
+    }
+    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+    return window;
+}
+
+void DestroyMainWindow(HWND window) {
+    DestroyRenderWindow(window);
+}
+
+void SetWindowTitle(HWND window, const char* title) {
+    if (window) {
+        SDL_SetWindowTitle(Sdl(window), title ? title : "");
+    }
+}
+
+std::string GetWindowTitle(HWND window) {
+    return window ? std::string(SDL_GetWindowTitle(Sdl(window))) : std::string();
+}
+
+bool GetClientSize(HWND window, std::int32_t& width, std::int32_t& height) {
+    if (!window) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(Sdl(window), &w, &h);
+    width = w;
+    height = h;
+    return true;
+}
+
+void SetClientSize(HWND window, std::int32_t width, std::int32_t height) {
+    if (window && width > 0 && height > 0) {
+        SDL_SetWindowSize(Sdl(window), width, height);
+    }
+}
+
+void SetWindowPosition(HWND window, std::int32_t x, std::int32_t y) {
+    if (window) {
+        SDL_SetWindowPosition(Sdl(window), x, y);
+    }
+}
+
+void SetWindowBordered(HWND window, bool bordered) {
+    if (window) {
+        SDL_SetWindowBordered(Sdl(window), bordered ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+bool SetWindowFullScreen(HWND window, bool fullScreen) {
+    if (!window) {
+        return false;
+    }
+    const int result =
+        SDL_SetWindowFullscreen(Sdl(window), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (result != 0) {
+        Log(LogLevel::Warning, "full-screen switch refused: %s", SDL_GetError());
+    }
+    return result == 0;
+}
+
+bool IsWindowFullScreen(HWND window) {
+    return window && (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void MinimizeWindow(HWND window) {
+    if (window) {
+        SDL_MinimizeWindow(Sdl(window));
+    }
+}
+
+void RestoreWindow(HWND window) {
+    if (window) {
+        SDL_RestoreWindow(Sdl(window));
+    }
+}
+
+void MaximizeWindow(HWND window) {
+    if (window) {
+        SDL_MaximizeWindow(Sdl(window));
+    }
+}
+
+void RaiseWindow(HWND window) {
+    if (window) {
+        SDL_RaiseWindow(Sdl(window));
+    }
+}
+
+bool HasInputFocus(HWND window) {
+    return window && (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool GetDesktopSize(std::int32_t& width, std::int32_t& height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return false;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+        return false;
+    }
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+void ShowSystemCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool IsSystemCursorShown() {
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+bool GetCursorClientPosition(std::int32_t& x, std::int32_t& y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return false;
+    }
+    int px = 0;
+    int py = 0;
+    SDL_GetMouseState(&px, &py);
+    x = px;
+    y = py;
+    return true;
+}
+
+} // namespace platform

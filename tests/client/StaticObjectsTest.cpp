@@ -1,0 +1,105 @@
+// The start-up list: every object in its place of the order, the owned ones destroyed in
+// reverse, each published by its class while it lives.
+
+#include "client/StaticObjects.h"
+#include "actors/ActorModelCache.h"
+#include "actors/CharacterManager.h"
+#include "effects/EffectMgr.h"
+#include "effects/SoundMgr.h"
+#include "engine/core/NiInit.h"
+#include "engine/core/NiRefObject.h"
+#include "game/ITask.h"
+#include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/social/RaidInfo.h"
+#include "windows/social/ScreenBoardManager.h"
+#include "world/DropItemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(StaticObjectsTest, ConstructsInOrderAndDestroysInReverse) {
+    const std::uint32_t before = NiRefObject::GetLiveObjectCount();
+    StaticObjects statics;
+    statics.Construct();
+    ASSERT_TRUE(statics.IsConstructed());
+
+    std::vector<std::string> names;
+    std::vector<std::string> owned;
+    for (const StaticObjects::Entry& entry : StaticObjects::GetEntries()) {
+        if (entry.m_eKind == StaticObjects::Kind::Pending) {
+            EXPECT_EQ(entry.m_pfnMake, nullptr);
+            continue;
+        }
+        names.emplace_back(entry.m_pcName);
+        if (entry.m_eKind == StaticObjects::Kind::Owned) {
+            owned.emplace_back(entry.m_pcName);
+        }
+    }
+    EXPECT_EQ(statics.GetLog(), names);
+    // The order of the singletons that depend on each other: the managers of the window
+    // system and the frameworks come last, the sound manager after the effects.
+    auto at = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    EXPECT_LT(at("ShortCutMgr"), at("CharacterManager"));
+    EXPECT_LT(at("CharacterManager"), at("FieldScene"));
+    EXPECT_LT(at("EffectMgr"), at("SoundMgr"));
+    EXPECT_LT(at("Party"), at("NetMgr"));
+    EXPECT_LT(at("RkWinMgr"), at("RkFrameMgr"));
+    EXPECT_EQ(names.back(), "RkFrameMgr");
+
+    EXPECT_NE(ShortCutMgr::GetInstance(), nullptr);
+    EXPECT_NE(ScreenBoardManager::GetInstance(), nullptr);
+    EXPECT_NE(CharacterManager::GetInstance(), nullptr);
+    EXPECT_NE(ActorModelCache::GetInstance(), nullptr);
+    EXPECT_NE(DropItemManager::GetInstance(), nullptr);
+    EXPECT_NE(EffectMgr::GetInstance(), nullptr);
+    EXPECT_NE(TextEffMgr::GetInstance(), nullptr);
+    EXPECT_NE(SoundMgr::GetInstance(), nullptr);
+    EXPECT_NE(RaidInfo::GetInstance(), nullptr);
+    EXPECT_NE(RkWinMgr::GetInstance(), nullptr);
+    ASSERT_NE(ITask::GetRootTask(), nullptr);
+    EXPECT_EQ(ITask::GetRootTask()->GetParent(), nullptr);
+    EXPECT_EQ(ITask::GetRootTask()->GetChildCount(), 0u);
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before + 1) << "the root task is live";
+
+    statics.Construct(); // a second call makes nothing new
+    EXPECT_EQ(statics.GetLog().size(), names.size());
+
+    statics.Destroy();
+    EXPECT_FALSE(statics.IsConstructed());
+    std::vector<std::string> destroyed(statics.GetLog().begin() + static_cast<long>(names.size()),
+                                       statics.GetLog().end());
+    std::vector<std::string> expected;
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        expected.push_back("~" + *it);
+    }
+    EXPECT_EQ(destroyed, expected);
+    EXPECT_EQ(SoundMgr::GetInstance(), nullptr);
+    EXPECT_EQ(RkWinMgr::GetInstance(), nullptr);
+    EXPECT_EQ(ITask::GetRootTask(), nullptr);
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before);
+}
+
+TEST(StaticObjectsTest, PublishedInstanceIsTheFirstOne) {
+    SoundMgr first;
+    {
+        SoundMgr second;
+        EXPECT_EQ(SoundMgr::GetInstance(), &first);
+    }
+    EXPECT_EQ(SoundMgr::GetInstance(), &first);
+}
+
+TEST(StaticObjectsTest, LibrariesAreEnteredOnce) {
+    RegisterEngineLibraries();
+    const unsigned int count = NiStaticDataRegistry::GetLibraryCount();
+    RegisterEngineLibraries();
+    EXPECT_EQ(NiStaticDataRegistry::GetLibraryCount(), count);
+    EXPECT_GE(count, 3u);
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#include "world/DropItemManager.h"
+
+DropItemManager* DropItemManager::ms_pkInstance = nullptr;
+
+DropItemManager::DropItemManager() {
+    if (!ms_pkInstance) {
+        ms_pkInstance = this;
+    }
+}
+
+DropItemManager::~DropItemManager() {
+    if (ms_pkInstance == this) {
+        ms_pkInstance = nullptr;
+    }
+}
