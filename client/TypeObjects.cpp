@@ -91,6 +91,7 @@
 #include "engine/geometry/NiTriStripsData.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/shaders/NiSCMExtraData.h"
 #include "game/GameFrameWork.h"
 
 #include <array>
@@ -201,7 +202,6 @@ extern const NiRTTI kIJqShader;
 extern const NiRTTI kJQTR_ISShader_v2;
 extern const NiRTTI kNiBinaryShader;
 extern const NiRTTI kNiD3DXEffectShader;
-extern const NiRTTI kNiSCMExtraData;
 extern const NiRTTI kWdRkCatoonShader;
 extern const NiRTTI kWdRkToonExtraData;
 extern const NiRTTI kWdRkToonRegister_v2;
@@ -420,7 +420,6 @@ constinit const NiRTTI kIJqShader("IJqShader", nullptr);
 constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &kNiD3DShader);
 constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &kNiD3DShader);
-constinit const NiRTTI kNiSCMExtraData("NiSCMExtraData", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &kNiD3DDefaultShader);
 constinit const NiRTTI kWdRkToonExtraData("WdRkToonExtraData", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kWdRkToonRegister_v2("WdRkToonRegister_v2", &kIJqShader);
@@ -765,7 +764,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"JQTR_ISShader_v2", "NiExtraData", 13, &kJQTR_ISShader_v2},
     {"NiBinaryShader", "NiD3DShader", 13, &kNiBinaryShader},
     {"NiD3DXEffectShader", "NiD3DShader", 13, &kNiD3DXEffectShader},
-    {"NiSCMExtraData", "NiExtraData", 13, &kNiSCMExtraData},
+    {"NiSCMExtraData", "NiExtraData", 13, &NiSCMExtraData::ms_RTTI},
     {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &kWdRkCatoonShader},
     {"WdRkToonExtraData", "NiExtraData", 13, &kWdRkToonExtraData},
     {"WdRkToonRegister_v2", "IJqShader", 13, &kWdRkToonRegister_v2},
