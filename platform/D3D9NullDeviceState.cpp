@@ -267,9 +267,9 @@ HRESULT NullDevice::SetMaterial(const D3DMATERIAL9* material) {
                   "SetMaterial(D(%g, %g, %g, %g), A(%g, %g, %g, %g), S(%g, %g, %g, %g), "
                   "E(%g, %g, %g, %g), %g)",
                   d(m.Diffuse.r), d(m.Diffuse.g), d(m.Diffuse.b), d(m.Diffuse.a), d(m.Ambient.r),
-                  d(m.Ambient.g), d(m.Ambient.b), d(m.Ambient.a), d(m.Specular.r),
-                  d(m.Specular.g), d(m.Specular.b), d(m.Specular.a), d(m.Emissive.r),
-                  d(m.Emissive.g), d(m.Emissive.b), d(m.Emissive.a), d(m.Power));
+                  d(m.Ambient.g), d(m.Ambient.b), d(m.Ambient.a), d(m.Specular.r), d(m.Specular.g),
+                  d(m.Specular.b), d(m.Specular.a), d(m.Emissive.r), d(m.Emissive.g),
+                  d(m.Emissive.b), d(m.Emissive.a), d(m.Power));
 }
 
 HRESULT NullDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
@@ -282,11 +282,10 @@ HRESULT NullDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
                   "SetLight(%u, %u, D(%g, %g, %g), A(%g, %g, %g), S(%g, %g, %g), P(%g, %g, %g), "
                   "N(%g, %g, %g), att(%g, %g, %g), %g, %g, %g, %g)",
                   index, l.Type, d(l.Diffuse.r), d(l.Diffuse.g), d(l.Diffuse.b), d(l.Ambient.r),
-                  d(l.Ambient.g), d(l.Ambient.b), d(l.Specular.r), d(l.Specular.g),
-                  d(l.Specular.b), d(l.Position.x), d(l.Position.y), d(l.Position.z),
-                  d(l.Direction.x), d(l.Direction.y), d(l.Direction.z), d(l.Attenuation0),
-                  d(l.Attenuation1), d(l.Attenuation2), d(l.Range), d(l.Falloff), d(l.Theta),
-                  d(l.Phi));
+                  d(l.Ambient.g), d(l.Ambient.b), d(l.Specular.r), d(l.Specular.g), d(l.Specular.b),
+                  d(l.Position.x), d(l.Position.y), d(l.Position.z), d(l.Direction.x),
+                  d(l.Direction.y), d(l.Direction.z), d(l.Attenuation0), d(l.Attenuation1),
+                  d(l.Attenuation2), d(l.Range), d(l.Falloff), d(l.Theta), d(l.Phi));
 }
 
 HRESULT NullDevice::LightEnable(std::uint32_t index, std::int32_t enable) {

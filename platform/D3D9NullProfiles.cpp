@@ -23,8 +23,8 @@ void CommonCaps(D3DCAPS9& caps) {
     caps.MasterAdapterOrdinal = 0;
     caps.NumberOfAdaptersInGroup = 1;
     // Vertex fog with ranges; table fog in eye depth (W); every address mode.
-    caps.RasterCaps = D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGRANGE |
-                      D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_WFOG;
+    caps.RasterCaps = D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_FOGTABLE |
+                      D3DPRASTERCAPS_WFOG;
     caps.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
                               D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER;
 }

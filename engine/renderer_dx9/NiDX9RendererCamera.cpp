@@ -1,5 +1,5 @@
-#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
 
 // View, projection and viewport of a camera. Mirrored culling and the render-state
 // manager's depth range join with the render-state manager.
