@@ -88,7 +88,7 @@ NiDX9LightManager::NiDX9LightManager(NiD3DRenderState* renderState, IDirect3DDev
 
 NiDX9LightManager::~NiDX9LightManager() {
     for (auto pos = m_kLights.GetFirstPos(); pos;) {
-        NiLight* light = nullptr;
+        NiDynamicEffect* light = nullptr;
         LightEntry* entry = nullptr;
         m_kLights.GetNext(pos, light, entry);
         if (light) {
@@ -235,7 +235,7 @@ void NiDX9LightManager::UpdateLights(const NiDynamicEffectState* effects) {
         }
     }
     for (auto pos = m_kActiveLights.GetHeadPos(); pos;) {
-        NiLight* light = m_kActiveLights.GetAt(pos);
+        NiDynamicEffect* light = m_kActiveLights.GetAt(pos);
         LightEntry* entry = nullptr;
         if (m_kLights.Lookup(light, entry) && entry && entry->m_bStale) {
             m_pkD3DDevice->LightEnable(entry->m_uiIndex, 0);
@@ -253,7 +253,7 @@ void NiDX9LightManager::UpdateLights(const NiDynamicEffectState* effects) {
 
 void NiDX9LightManager::DisableActiveLights() {
     while (!m_kActiveLights.IsEmpty()) {
-        NiLight* light = m_kActiveLights.RemoveHead();
+        NiDynamicEffect* light = m_kActiveLights.RemoveHead();
         LightEntry* entry = nullptr;
         if (m_kLights.Lookup(light, entry) && entry) {
             m_pkD3DDevice->LightEnable(entry->m_uiIndex, 0);
@@ -264,7 +264,7 @@ void NiDX9LightManager::DisableActiveLights() {
     m_pkLastEffectState = nullptr;
 }
 
-void NiDX9LightManager::DeleteEntry(NiLight* light, LightEntry* entry) {
+void NiDX9LightManager::DeleteEntry(NiDynamicEffect* light, LightEntry* entry) {
     if (entry->m_bEnabled) {
         m_pkD3DDevice->LightEnable(entry->m_uiIndex, 0);
     }
@@ -274,7 +274,7 @@ void NiDX9LightManager::DeleteEntry(NiLight* light, LightEntry* entry) {
     delete entry;
 }
 
-void NiDX9LightManager::RemoveLight(NiLight* light) {
+void NiDX9LightManager::RemoveLight(NiDynamicEffect* light) {
     LightEntry* entry = nullptr;
     if (!light || !m_kLights.Lookup(light, entry)) {
         return;
@@ -290,7 +290,7 @@ void NiDX9LightManager::RemoveLight(NiLight* light) {
 
 void NiDX9LightManager::RemoveAllLights() {
     for (auto pos = m_kLights.GetFirstPos(); pos;) {
-        NiLight* light = nullptr;
+        NiDynamicEffect* light = nullptr;
         LightEntry* entry = nullptr;
         m_kLights.GetNext(pos, light, entry);
         if (light && entry) {
@@ -305,7 +305,10 @@ void NiDX9LightManager::RemoveAllLights() {
 
 const NiDX9LightManager::LightEntry* NiDX9LightManager::GetEntry(const NiLight* light) const {
     LightEntry* entry = nullptr;
-    return m_kLights.Lookup(const_cast<NiLight*>(light), entry) ? entry : nullptr;
+    return m_kLights.Lookup(
+               const_cast<NiDynamicEffect*>(static_cast<const NiDynamicEffect*>(light)), entry)
+               ? entry
+               : nullptr;
 }
 
 // --- light indices ------------------------------------------------------------------------------

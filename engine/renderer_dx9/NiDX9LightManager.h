@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class NiD3DRenderState;
+class NiDynamicEffect;
 class NiDynamicEffectState;
 class NiLight;
 class NiTexturingProperty;
@@ -49,8 +50,10 @@ public:
                        const NiVertexColorProperty* vertexColors);
     // Every enabled light off; the next geometry updates its lights whatever it shares.
     void DisableActiveLights();
-    // A light that is going away: off, forgotten, its index freed.
-    void RemoveLight(NiLight* light);
+    // A light that is going away: off, forgotten, its index freed. Any other effect (or a
+    // light that never reached the device) is ignored. Safe from the effect's destructor:
+    // the effect is found by its address, no virtual operation is called.
+    void RemoveLight(NiDynamicEffect* light);
     // The same for every light (before a device reset).
     void RemoveAllLights();
 
@@ -71,10 +74,11 @@ public:
 private:
     void UpdateLights(const NiDynamicEffectState* effects);
     void SendColourSources(std::uint32_t mode);
-    void DeleteEntry(NiLight* light, LightEntry* entry);
+    void DeleteEntry(NiDynamicEffect* light, LightEntry* entry);
 
-    NiTPointerMap<NiLight*, LightEntry*> m_kLights{37};
-    NiTPointerList<NiLight*> m_kActiveLights;
+    // Keyed by the light as an effect, so that a light being destroyed is found by address.
+    NiTPointerMap<NiDynamicEffect*, LightEntry*> m_kLights{37};
+    NiTPointerList<NiDynamicEffect*> m_kActiveLights;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;
     NiD3DRenderState* m_pkRenderState = nullptr;
     // The effect state handled last (none after a reset or DisableActiveLights).

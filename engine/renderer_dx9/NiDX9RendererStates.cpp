@@ -36,8 +36,10 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* material) {
 }
 
 void NiDX9Renderer::PurgeEffect(NiDynamicEffect* effect) {
-    if (m_pkLightManager && effect && effect->GetEffectType() <= NiDynamicEffect::SPOT_LIGHT) {
-        m_pkLightManager->RemoveLight(static_cast<NiLight*>(effect));
+    // Called from the effect's destructor: the manager finds lights by address and
+    // ignores anything else (asking the effect its kind would call into a dying object).
+    if (m_pkLightManager && effect) {
+        m_pkLightManager->RemoveLight(effect);
     }
 }
 
