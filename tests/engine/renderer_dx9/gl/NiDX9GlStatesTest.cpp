@@ -235,6 +235,26 @@ TEST_F(GlStatesTest, LinearFogGrowsWithDepth) {
     EXPECT_EQ(CountRgb(pixels, kSize, 2, 34, 62, 62, 0xFFBFBFBF, 3), 0u);
 }
 
+TEST_F(GlStatesTest, ExponentialFogModesUseTheDensity) {
+    UseOrthographicCamera();
+    m_pkState->SetRenderState(D3DRS_FOGENABLE, 1);
+    m_pkState->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
+    m_pkState->SetRenderState(D3DRS_FOGDENSITY, D3DFloatBits(0.02f));
+    m_pkState->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP);
+    DrawWorldQuad(-1.0f, -1.0f, 0.0f, 1.0f, 50.0f, 0xFFFFFFFF);
+    m_pkState->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP2);
+    DrawWorldQuad(0.0f, -1.0f, 1.0f, 1.0f, 50.0f, 0xFFFFFFFF);
+    // Vertex fog alone, with both modes none, is the application's: no fog.
+    m_pkState->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    m_pkState->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+    DrawWorldQuad(-1.0f, -1.0f, 1.0f, -0.5f, 50.0f, 0xFFFFFFFF);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    // e^-(0.02 x 50) = 0.368 -> 94; e^-(1)^2 likewise.
+    EXPECT_EQ(CountRgb(pixels, kSize, 2, 2, 30, 46, 0xFF5E5E5E, 3), 0u);
+    EXPECT_EQ(CountRgb(pixels, kSize, 34, 2, 62, 46, 0xFF5E5E5E, 3), 0u);
+    EXPECT_EQ(CountRgb(pixels, kSize, 2, 50, 62, 64, 0xFFFFFFFF), 0u);
+}
+
 TEST_F(GlStatesTest, TwoLightsAddUp) {
     UseOrthographicCamera();
     // Lights shine along column 0 of their rotation: make it +z, towards the quads.
