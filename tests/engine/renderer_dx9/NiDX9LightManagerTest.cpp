@@ -112,6 +112,17 @@ TEST_F(LightManagerTest, TheSameEffectStateTouchesTheDeviceOnce) {
     EXPECT_EQ(Calls("SetLight("), 2u);
 }
 
+TEST_F(LightManagerTest, AFrameStartsWithTheLightsOff) {
+    AddPointLight();
+    Apply();
+    m_spLog->Clear();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_EQ(Calls("LightEnable(0, 0)"), 1u);
+    EXPECT_EQ(m_pkLights->GetActiveCount(), 0u);
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+}
+
 TEST_F(LightManagerTest, LightsLeavingTheSetAreDisabled) {
     AddPointLight();
     NiPointLight* second = AddPointLight();

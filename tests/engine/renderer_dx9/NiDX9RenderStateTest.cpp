@@ -85,6 +85,18 @@ TEST_F(RenderStateTest, IndexesOutsideTheCachesAreIgnored) {
     EXPECT_EQ(m_pkState->GetTexture(16), nullptr);
 }
 
+TEST_F(RenderStateTest, TheNullDeviceRefusesStateNumbersDirect3DDoesNotHave) {
+    ASSERT_TRUE(Start());
+    IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
+    EXPECT_EQ(device->SetRenderState(D3DRENDERSTATETYPE{6}, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetRenderState(D3DRENDERSTATETYPE{210}, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetRenderState(D3DRS_BLENDOPALPHA, 1), D3D_OK);
+    EXPECT_EQ(device->SetTextureStageState(0, D3DTEXTURESTAGESTATETYPE{33}, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetTextureStageState(0, D3DTSS_CONSTANT, 1), D3D_OK);
+    EXPECT_EQ(device->SetSamplerState(0, D3DSAMPLERSTATETYPE{0}, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetSamplerState(0, D3DSAMP_DMAPOFFSET, 1), D3D_OK);
+}
+
 TEST_F(RenderStateTest, TheDefaultTablesHoldDirect3DsStartingStates) {
     std::uint32_t count = 0;
     for (auto* entry = NiD3DRenderState::GetRenderStateDefaults(); entry->m_uiState != 0xFFFFFFFF;
@@ -136,6 +148,13 @@ TEST_F(RenderStateTest, AResetLoadsTheDefaultsThenTheEnginesStartingStates) {
         EXPECT_EQ(m_pkState->GetRenderState(D3DRS_LIGHTING), 0u);
         EXPECT_EQ(m_pkState->GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE), D3DMCS_MATERIAL);
     }
+}
+
+TEST_F(RenderStateTest, TheCameraGivesTheFogItsDepthRange) {
+    ASSERT_TRUE(Start());
+    // The default camera: near 0.1, far 1.
+    EXPECT_FLOAT_EQ(m_pkState->GetCameraNear(), 0.1f);
+    EXPECT_FLOAT_EQ(m_pkState->GetCameraFar(), 1.0f);
 }
 
 TEST_F(RenderStateTest, WithoutTableFogTheTableModeStartsOff) {

@@ -208,6 +208,41 @@ TEST_F(GlStatesTest, StencilMasksAreWrittenAndTested) {
     EXPECT_EQ(CountRgb(pixels, kSize, 16, 0, 64, 64, kBlue), 0u);
 }
 
+TEST_F(GlStatesTest, TwoSidedStencilUsesTheCounterClockwiseOperations) {
+    // Clockwise faces replace the stencil with 1, counter-clockwise ones with 2 (the
+    // reference inverted); each half is then drawn where its value is.
+    m_pkState->SetRenderState(D3DRS_STENCILENABLE, 1);
+    m_pkState->SetRenderState(D3DRS_TWOSIDEDSTENCILMODE, 1);
+    m_pkState->SetRenderState(D3DRS_STENCILREF, 1);
+    m_pkState->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    m_pkState->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    m_pkState->SetRenderState(D3DRS_CCW_STENCILFUNC, D3DCMP_ALWAYS);
+    m_pkState->SetRenderState(D3DRS_CCW_STENCILPASS, D3DSTENCILOP_INCRSAT);
+    m_pkState->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    DrawScreenQuad(0, 0, 32, 64, 0xFFFFFFFF); // clockwise: 1
+    const ScreenVertex reversed[4] = {{31.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                      {63.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                      {31.5f, 63.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                      {63.5f, 63.5f, 0, 1, 0xFFFFFFFF, 0, 0}};
+    // The right half twice as a counter-clockwise fan: 0 -> 1 -> 2.
+    const ScreenVertex fan[4] = {reversed[0], reversed[2], reversed[3], reversed[1]};
+    m_pkDevice->SetFVF(kScreenFVF);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(ScreenVertex)), D3D_OK);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(ScreenVertex)), D3D_OK);
+    m_pkState->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    m_pkState->SetRenderState(D3DRS_TWOSIDEDSTENCILMODE, 0);
+    m_pkState->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    m_pkState->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    DrawScreenQuad(0, 0, 64, 32, 0xFFFF0000); // where the stencil is 1
+    m_pkState->SetRenderState(D3DRS_STENCILREF, 2);
+    DrawScreenQuad(0, 32, 64, 64, 0xFF00FF00); // where it is 2
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountRgb(pixels, kSize, 0, 0, 32, 32, 0xFFFF0000), 0u);
+    EXPECT_EQ(CountRgb(pixels, kSize, 32, 0, 64, 32, kBlue), 0u);
+    EXPECT_EQ(CountRgb(pixels, kSize, 0, 32, 32, 64, kBlue), 0u);
+    EXPECT_EQ(CountRgb(pixels, kSize, 32, 32, 64, 64, 0xFF00FF00), 0u);
+}
+
 TEST_F(GlStatesTest, LinearFogGrowsWithDepth) {
     UseOrthographicCamera();
     // Depth range 0..100 with the whole range fogged: start 0, end 100 at amount 1.
