@@ -12,8 +12,10 @@
 
 #include "platform/D3D9GlDeviceImpl.h"
 #include "platform/D3D9States.h"
+#include "platform/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #ifndef GL_MODULATE_ADD_ATI
@@ -267,6 +269,22 @@ Combiner CombinerOf(std::uint32_t op, const Input args[3], std::uint32_t stage, 
     return c;
 }
 
+// What GL cannot do is traced once per process and kind.
+enum Approximation : std::uint32_t {
+    BUMP_MAPPING = 0x1,
+    TEMP_OR_SPECULAR_ARGUMENT = 0x2,
+    TEMP_RESULT = 0x4,
+    COORDINATE_WRAP = 0x8,
+    PREMODULATE = 0x10,
+};
+
+void TraceApproximation(Approximation kind, const char* what) {
+    static std::atomic<std::uint32_t> traced{0};
+    if ((traced.fetch_or(kind) & kind) == 0) {
+        Log(LogLevel::Debug, "OpenGL device: %s is approximated", what);
+    }
+}
+
 bool UsesArgument(std::uint32_t argument, std::uint32_t select) {
     return (argument & D3DTA_SELECTMASK) == select;
 }
@@ -336,6 +354,24 @@ void GlDevice::ApplyCombiner(std::uint32_t stage) {
     ColourOf(stageConstant ? s[D3DTSS_CONSTANT] : m_auiRenderStates[D3DRS_TEXTUREFACTOR], constant);
     gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     gl.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+
+    for (std::uint32_t op : {s[D3DTSS_COLOROP], s[D3DTSS_ALPHAOP]}) {
+        if (op == D3DTOP_BUMPENVMAP || op == D3DTOP_BUMPENVMAPLUMINANCE) {
+            TraceApproximation(BUMP_MAPPING, "bump-environment mapping");
+        } else if (op == D3DTOP_PREMODULATE) {
+            TraceApproximation(PREMODULATE, "the premodulate operation");
+        }
+    }
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        for (std::uint32_t argument : {colourArgs[i], alphaArgs[i]}) {
+            if (UsesArgument(argument, D3DTA_TEMP) || UsesArgument(argument, D3DTA_SPECULAR)) {
+                TraceApproximation(TEMP_OR_SPECULAR_ARGUMENT, "a temporary or specular argument");
+            }
+        }
+    }
+    if (s[D3DTSS_RESULTARG] == D3DTA_TEMP) {
+        TraceApproximation(TEMP_RESULT, "a stage result in the temporary register");
+    }
 
     Input colourInputs[3];
     Input alphaInputs[3];
@@ -680,6 +716,12 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
     }
 
     ApplyFog(pretransformed);
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        if (rs[D3DRS_WRAP(n)] != 0) {
+            TraceApproximation(COORDINATE_WRAP, "coordinate wrapping (D3DRS_WRAPn)");
+            break;
+        }
+    }
 
     // Coordinate generation and texture matrices of the enabled stages.
     for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
