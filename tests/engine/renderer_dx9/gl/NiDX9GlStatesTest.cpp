@@ -9,6 +9,7 @@
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiPointLight.h"
 #include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiZBufferProperty.h"
@@ -326,6 +327,28 @@ TEST_F(GlStatesTest, TwoLightsAddUp) {
     // The vertex colour is ignored; diffuse white x (red + half green).
     EXPECT_EQ(CountRgb(pixels, kSize, 2, 2, 30, 62, 0xFFFF8000, 2), 0u);
     EXPECT_EQ(CountRgb(pixels, kSize, 34, 2, 62, 62, 0xFF000000, 2), 0u);
+}
+
+TEST_F(GlStatesTest, APointLightFadesWithItsAttenuation) {
+    UseOrthographicCamera();
+    // At the eye, 50 units before the quad: 1 / (0.04 x 50) = one half.
+    NiPointer<NiPointLight> light = new NiPointLight;
+    light->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    light->SetConstantAttenuation(0.0f);
+    light->SetLinearAttenuation(0.04f);
+    light->Update(0.0f);
+    m_spEffects->AddEffect(light);
+    NiMaterialPropertyPtr material = new NiMaterialProperty;
+    material->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    material->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    m_pkState->ApplyMaterialProperty(material);
+    NiPointer<NiVertexColorProperty> colours = new NiVertexColorProperty;
+    colours->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
+    m_pkLights->ApplyLighting(m_spEffects, nullptr, colours);
+    DrawWorldQuad(-1.0f, -1.0f, 1.0f, 1.0f, 50.0f, 0xFF0000FF);
+    m_spEffects->RemoveEffect(light);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountRgb(pixels, kSize, 2, 2, 62, 62, 0xFF808080, 3), 0u);
 }
 
 TEST_F(GlStatesTest, MaterialColourSourcesTakeTheVertexColour) {
