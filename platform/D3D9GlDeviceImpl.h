@@ -209,7 +209,7 @@ private:
     std::vector<float> m_kPixelConstants;
     bool m_bInScene = false;
 
-    // --- fixed-function lighting, fog, texture coordinates (D3D9GlFixedFunction.cpp) -----
+    // --- fixed-function lighting and fog (D3D9GlFixedFunction.cpp), stages (D3D9GlStages.cpp)
     // Lights, material, fog, shading, point size, depth bias, separate blending and
     // two-sided stencil for a draw of these arrays.
     void ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool pretransformed);
