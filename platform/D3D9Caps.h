@@ -47,6 +47,32 @@ constexpr std::uint32_t D3DPMISCCAPS_MRTPOSTPIXELSHADERBLENDING = 0x00080000;
 constexpr std::uint32_t D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
 constexpr std::uint32_t D3DDEVCAPS_PUREDEVICE = 0x00100000;
 
+// RasterCaps, TextureAddressCaps.
+constexpr std::uint32_t D3DPRASTERCAPS_FOGVERTEX = 0x00000080;
+constexpr std::uint32_t D3DPRASTERCAPS_FOGTABLE = 0x00000100;
+constexpr std::uint32_t D3DPRASTERCAPS_FOGRANGE = 0x00010000;
+constexpr std::uint32_t D3DPRASTERCAPS_WFOG = 0x00100000;
+constexpr std::uint32_t D3DPRASTERCAPS_ZFOG = 0x00200000;
+constexpr std::uint32_t D3DPTADDRESSCAPS_WRAP = 0x00000001;
+constexpr std::uint32_t D3DPTADDRESSCAPS_MIRROR = 0x00000002;
+constexpr std::uint32_t D3DPTADDRESSCAPS_CLAMP = 0x00000004;
+constexpr std::uint32_t D3DPTADDRESSCAPS_BORDER = 0x00000008;
+
+struct D3DVSHADERCAPS2_0 {
+    std::uint32_t Caps;
+    std::int32_t DynamicFlowControlDepth;
+    std::int32_t NumTemps;
+    std::int32_t StaticFlowControlDepth;
+};
+
+struct D3DPSHADERCAPS2_0 {
+    std::uint32_t Caps;
+    std::int32_t DynamicFlowControlDepth;
+    std::int32_t NumTemps;
+    std::int32_t StaticFlowControlDepth;
+    std::int32_t NumInstructionSlots;
+};
+
 struct D3DCAPS9 {
     D3DDEVTYPE DeviceType;
     std::uint32_t AdapterOrdinal;
@@ -115,4 +141,7 @@ struct D3DCAPS9 {
     std::uint32_t MaxPShaderInstructionsExecuted;
     std::uint32_t MaxVertexShader30InstructionSlots;
     std::uint32_t MaxPixelShader30InstructionSlots;
+    // The version-2 shader detail records (last here, unlike Direct3D's own layout).
+    D3DVSHADERCAPS2_0 VS20Caps;
+    D3DPSHADERCAPS2_0 PS20Caps;
 };

@@ -188,6 +188,7 @@ void GlDevice::ResetStates() {
     }
     m_kTransforms.clear();
     m_uiFVF = 0;
+    ResetFixedFunctionStates();
 }
 
 // --- device state ---------------------------------------------------------------------------

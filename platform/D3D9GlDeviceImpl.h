@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace platform::gl_d3d9 {
 
@@ -207,6 +208,26 @@ private:
     std::vector<float> m_kVertexConstants;
     std::vector<float> m_kPixelConstants;
     bool m_bInScene = false;
+
+    // --- fixed-function lighting and fog (D3D9GlFixedFunction.cpp), stages (D3D9GlStages.cpp)
+    // Lights, material, fog, shading, point size, depth bias, separate blending and
+    // two-sided stencil for a draw of these arrays.
+    void ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool pretransformed);
+    void ApplyLights(bool lit);
+    void ApplyFog(bool pretransformed);
+    // The texture-environment combiner of one enabled stage (its unit active).
+    void ApplyCombiner(std::uint32_t stage);
+    // Coordinate generation, the texture matrix (for coordinates of `inputSize` values)
+    // and the sampler's bias, level, anisotropy and border of one stage (its unit active).
+    void ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize);
+    // The fixed-function states Direct3D starts with that ResetStates leaves at 0.
+    void ResetFixedFunctionStates();
+
+    // At most this many lights are enabled at once (GL's fixed-function lights).
+    static constexpr std::uint32_t kMaxLights = 8;
+    D3DMATERIAL9 m_kMaterial{};
+    std::map<std::uint32_t, D3DLIGHT9> m_kLights;
+    std::set<std::uint32_t> m_kEnabledLights;
 };
 
 } // namespace platform::gl_d3d9

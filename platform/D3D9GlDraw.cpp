@@ -110,56 +110,6 @@ GLint MinFilter(std::uint32_t min, std::uint32_t mip) {
     return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
 }
 
-// The GL source of a stage argument.
-GLint CombineSource(std::uint32_t argument, std::uint32_t stage) {
-    switch (argument & D3DTA_SELECTMASK) {
-    case D3DTA_DIFFUSE:
-        return GL_PRIMARY_COLOR;
-    case D3DTA_TEXTURE:
-        return GL_TEXTURE;
-    case D3DTA_TFACTOR:
-        return GL_CONSTANT;
-    case D3DTA_CURRENT:
-    default:
-        return stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
-    }
-}
-
-GLint CombineOperand(std::uint32_t argument, bool alpha) {
-    const bool complement = (argument & D3DTA_COMPLEMENT) != 0;
-    if (alpha || (argument & D3DTA_ALPHAREPLICATE)) {
-        return complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
-    }
-    return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
-}
-
-struct Combine {
-    GLint m_iMode;
-    float m_fScale;
-    bool m_bSecondFirst; // SELECTARG2: the second argument is the only source
-};
-
-Combine CombineOf(std::uint32_t op) {
-    switch (op) {
-    case D3DTOP_SELECTARG1:
-        return {GL_REPLACE, 1.0f, false};
-    case D3DTOP_SELECTARG2:
-        return {GL_REPLACE, 1.0f, true};
-    case D3DTOP_MODULATE2X:
-        return {GL_MODULATE, 2.0f, false};
-    case D3DTOP_MODULATE4X:
-        return {GL_MODULATE, 4.0f, false};
-    case D3DTOP_ADD:
-        return {GL_ADD, 1.0f, false};
-    case D3DTOP_ADDSIGNED:
-        return {GL_ADD_SIGNED, 1.0f, false};
-    case D3DTOP_SUBTRACT:
-        return {GL_SUBTRACT, 1.0f, false};
-    default:
-        return {GL_MODULATE, 1.0f, false};
-    }
-}
-
 D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
     D3DMATRIX r{};
     for (int i = 0; i < 4; ++i) {
@@ -235,14 +185,35 @@ HRESULT GlDevice::GetViewport(D3DVIEWPORT9* viewport) {
 }
 
 HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
-    return material ? D3D_OK : D3DERR_INVALIDCALL;
+    if (!material) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_kMaterial = *material;
+    return D3D_OK;
 }
 
-HRESULT GlDevice::SetLight(std::uint32_t, const D3DLIGHT9* light) {
-    return light ? D3D_OK : D3DERR_INVALIDCALL;
+HRESULT GlDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
+    if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_kLights[index] = *light;
+    return D3D_OK;
 }
 
-HRESULT GlDevice::LightEnable(std::uint32_t, std::int32_t) {
+HRESULT GlDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
+    if (!enable) {
+        m_kEnabledLights.erase(index);
+        return D3D_OK;
+    }
+    // A light enabled before it was set is Direct3D's default: white, shining along +z.
+    if (m_kLights.find(index) == m_kLights.end()) {
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 0.0f};
+        light.Direction = D3DVECTOR{0.0f, 0.0f, 1.0f};
+        m_kLights[index] = light;
+    }
+    m_kEnabledLights.insert(index);
     return D3D_OK;
 }
 
@@ -344,7 +315,6 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
 void GlDevice::ApplyRenderStates() {
     const gl::GlApi& gl = Api();
     const auto& rs = m_auiRenderStates;
-    gl.Disable(GL_LIGHTING);
     const bool depth = rs[D3DRS_ZENABLE] != 0 && m_pkDepthStencil != nullptr;
     if (depth) {
         gl.Enable(GL_DEPTH_TEST);
@@ -402,11 +372,6 @@ void GlDevice::ApplyRenderStates() {
 
 void GlDevice::ApplyStages() {
     const gl::GlApi& gl = Api();
-    const D3DCOLOR factor = m_auiRenderStates[D3DRS_TEXTUREFACTOR];
-    const GLfloat factorColour[4] = {static_cast<float>((factor >> 16) & 0xFF) / 255.0f,
-                                     static_cast<float>((factor >> 8) & 0xFF) / 255.0f,
-                                     static_cast<float>(factor & 0xFF) / 255.0f,
-                                     static_cast<float>(factor >> 24) / 255.0f};
     bool active = true;
     for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
         const auto& s = m_aauiStageStates[stage];
@@ -437,32 +402,7 @@ void GlDevice::ApplyStages() {
                              MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
         gl.BindSampler(stage, object);
 
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-        gl.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factorColour);
-        const Combine colour = CombineOf(s[D3DTSS_COLOROP]);
-        const std::uint32_t c1 = colour.m_bSecondFirst ? s[D3DTSS_COLORARG2] : s[D3DTSS_COLORARG1];
-        const std::uint32_t c2 = s[D3DTSS_COLORARG2];
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, colour.m_iMode);
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, CombineSource(c1, stage));
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, CombineOperand(c1, false));
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, CombineSource(c2, stage));
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, CombineOperand(c2, false));
-        gl.TexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, colour.m_fScale);
-
-        // A disabled alpha operation beside an enabled colour one passes alpha on.
-        const std::uint32_t alphaOp = s[D3DTSS_ALPHAOP];
-        const Combine alpha =
-            alphaOp == D3DTOP_DISABLE ? Combine{GL_REPLACE, 1.0f, false} : CombineOf(alphaOp);
-        const std::uint32_t a1 = alphaOp == D3DTOP_DISABLE ? D3DTA_CURRENT
-                                 : alpha.m_bSecondFirst    ? s[D3DTSS_ALPHAARG2]
-                                                           : s[D3DTSS_ALPHAARG1];
-        const std::uint32_t a2 = s[D3DTSS_ALPHAARG2];
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, alpha.m_iMode);
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, CombineSource(a1, stage));
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, CombineOperand(a1, true));
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, CombineSource(a2, stage));
-        gl.TexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, CombineOperand(a2, true));
-        gl.TexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, alpha.m_fScale);
+        ApplyCombiner(stage);
     }
     gl.ActiveTexture(GL_TEXTURE0);
 }
@@ -600,6 +540,7 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
     gl.DisableClientState(GL_VERTEX_ARRAY);
     gl.DisableClientState(GL_NORMAL_ARRAY);
     gl.DisableClientState(GL_COLOR_ARRAY);
+    gl.DisableClientState(GL_SECONDARY_COLOR_ARRAY);
     for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
         gl.ClientActiveTexture(GL_TEXTURE0 + unit);
         gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -633,6 +574,11 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
             gl.EnableClientState(GL_COLOR_ARRAY);
             gl.ColorPointer(a.m_iSize, a.m_eType, s, p);
             colour = true;
+        } else if (a.m_eKind == VertexArray::COLOR1) {
+            // The specular colour, added after texturing when specular is on.
+            const auto [p, s] = point(a);
+            gl.EnableClientState(GL_SECONDARY_COLOR_ARRAY);
+            gl.SecondaryColorPointer(a.m_iSize, a.m_eType, s, p);
         }
     }
     // Each stage reads the coordinate set its TEXCOORDINDEX names.
@@ -674,6 +620,7 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
     ApplyRenderStates();
     ApplyStages();
     BindArrays(arrays, scratch, stride);
+    ApplyFixedFunction(arrays, pretransformed);
     return true;
 }
 

@@ -254,13 +254,38 @@ HRESULT NullDevice::GetViewport(D3DVIEWPORT9* viewport) {
     return D3D_OK;
 }
 
+// Material and light lines carry their values: "SetMaterial(D(r, g, b, a), A(..), S(..),
+// E(..), power)" and "SetLight(index, type, D(r, g, b), A(..), S(..), P(x, y, z),
+// N(x, y, z), att(a0, a1, a2), range, falloff, theta, phi)".
 HRESULT NullDevice::SetMaterial(const D3DMATERIAL9* material) {
-    return Record(Log(), material ? D3D_OK : D3DERR_INVALIDCALL, "SetMaterial()");
+    if (!material) {
+        return Record(Log(), D3DERR_INVALIDCALL, "SetMaterial()");
+    }
+    const D3DMATERIAL9& m = *material;
+    auto d = [](float value) { return static_cast<double>(value); };
+    return Record(Log(), D3D_OK,
+                  "SetMaterial(D(%g, %g, %g, %g), A(%g, %g, %g, %g), S(%g, %g, %g, %g), "
+                  "E(%g, %g, %g, %g), %g)",
+                  d(m.Diffuse.r), d(m.Diffuse.g), d(m.Diffuse.b), d(m.Diffuse.a), d(m.Ambient.r),
+                  d(m.Ambient.g), d(m.Ambient.b), d(m.Ambient.a), d(m.Specular.r), d(m.Specular.g),
+                  d(m.Specular.b), d(m.Specular.a), d(m.Emissive.r), d(m.Emissive.g),
+                  d(m.Emissive.b), d(m.Emissive.a), d(m.Power));
 }
 
 HRESULT NullDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
-    return Record(Log(), light ? D3D_OK : D3DERR_INVALIDCALL, "SetLight(%u, %u)", index,
-                  light ? light->Type : 0u);
+    if (!light) {
+        return Record(Log(), D3DERR_INVALIDCALL, "SetLight(%u, 0)", index);
+    }
+    const D3DLIGHT9& l = *light;
+    auto d = [](float value) { return static_cast<double>(value); };
+    return Record(Log(), D3D_OK,
+                  "SetLight(%u, %u, D(%g, %g, %g), A(%g, %g, %g), S(%g, %g, %g), P(%g, %g, %g), "
+                  "N(%g, %g, %g), att(%g, %g, %g), %g, %g, %g, %g)",
+                  index, l.Type, d(l.Diffuse.r), d(l.Diffuse.g), d(l.Diffuse.b), d(l.Ambient.r),
+                  d(l.Ambient.g), d(l.Ambient.b), d(l.Specular.r), d(l.Specular.g), d(l.Specular.b),
+                  d(l.Position.x), d(l.Position.y), d(l.Position.z), d(l.Direction.x),
+                  d(l.Direction.y), d(l.Direction.z), d(l.Attenuation0), d(l.Attenuation1),
+                  d(l.Attenuation2), d(l.Range), d(l.Falloff), d(l.Theta), d(l.Phi));
 }
 
 HRESULT NullDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
@@ -273,6 +298,10 @@ HRESULT NullDevice::SetClipPlane(std::uint32_t index, const float* plane) {
 }
 
 HRESULT NullDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+    // Render states are numbered 7..209.
+    if (state < 7 || state > 209) {
+        return Record(Log(), D3DERR_INVALIDCALL, "SetRenderState(%u, %u)", state, value);
+    }
     m_kRenderStates[state] = value;
     return Record(Log(), D3D_OK, "SetRenderState(%u, %u)", state, value);
 }
@@ -298,14 +327,19 @@ HRESULT NullDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* textu
 
 HRESULT NullDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                          std::uint32_t value) {
+    // Stage states are numbered 1..32.
     const HRESULT result =
-        stage < Profile().m_kCaps.MaxTextureBlendStages ? D3D_OK : D3DERR_INVALIDCALL;
+        (stage < Profile().m_kCaps.MaxTextureBlendStages && type >= 1 && type <= 32)
+            ? D3D_OK
+            : D3DERR_INVALIDCALL;
     return Record(Log(), result, "SetTextureStageState(%u, %u, %u)", stage, type, value);
 }
 
 HRESULT NullDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
                                     std::uint32_t value) {
-    const HRESULT result = sampler < kMaxSamplers ? D3D_OK : D3DERR_INVALIDCALL;
+    // Sampler states are numbered 1..13.
+    const HRESULT result =
+        (sampler < kMaxSamplers && type >= 1 && type <= 13) ? D3D_OK : D3DERR_INVALIDCALL;
     return Record(Log(), result, "SetSamplerState(%u, %u, %u)", sampler, type, value);
 }
 

@@ -22,6 +22,11 @@ void CommonCaps(D3DCAPS9& caps) {
     caps.MaxPointSize = 64.0f;
     caps.MasterAdapterOrdinal = 0;
     caps.NumberOfAdaptersInGroup = 1;
+    // Vertex fog with ranges; table fog in eye depth (W); every address mode.
+    caps.RasterCaps = D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_FOGTABLE |
+                      D3DPRASTERCAPS_WFOG;
+    caps.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
+                              D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER;
 }
 
 // A shader-model-3 card of its time: everything the renderer can use.
@@ -55,6 +60,8 @@ D3D9NullProfile MakeModern() {
     c.MaxStreams = 16;
     c.VertexShaderVersion = D3DVS_VERSION(3, 0);
     c.MaxVertexShaderConst = 256;
+    c.VS20Caps.DynamicFlowControlDepth = 24;
+    c.PS20Caps.DynamicFlowControlDepth = 24;
     c.PixelShaderVersion = D3DPS_VERSION(3, 0);
     c.PixelShader1xMaxValue = 65504.0f;
     c.NumSimultaneousRTs = 4;
@@ -153,6 +160,9 @@ D3D9NullProfile MakeMixedVP() {
     c.VertexShaderVersion = D3DVS_VERSION(2, 0);
     c.PixelShaderVersion = D3DPS_VERSION(2, 0);
     p.m_uiVertexProcessing = D3D9NullProfile::VP_MIXED | D3D9NullProfile::VP_SOFTWARE;
+    // Shader model 2.0 without dynamic flow control: no boolean registers.
+    c.VS20Caps.DynamicFlowControlDepth = 0;
+    c.PS20Caps.DynamicFlowControlDepth = 0;
     p.m_kDepthFormats = {D3DFMT_D16, D3DFMT_D32, D3DFMT_D24X8, D3DFMT_D24S8};
     p.m_uiMultiSampleTypes = 0x1 | 0x2 | 0x8;
     p.m_uiNonMaskableQualityLevels = 1;
@@ -181,6 +191,9 @@ D3D9NullProfile MakeMinimal() {
     c.VertexShaderVersion = D3DVS_VERSION(0, 0);
     c.PixelShaderVersion = D3DPS_VERSION(0, 0);
     c.NumSimultaneousRTs = 1;
+    // Vertex fog only, no border addressing.
+    c.RasterCaps = D3DPRASTERCAPS_FOGVERTEX;
+    c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_CLAMP;
     p.m_bReferenceCaps = false;
     p.m_uiVertexProcessing = D3D9NullProfile::VP_SOFTWARE;
     p.m_kTextureFormats = {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4};

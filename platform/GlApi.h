@@ -102,7 +102,39 @@ namespace platform::gl {
     X(void, DeleteSamplers, (GLsizei n, const GLuint* names))                                      \
     X(void, BindSampler, (GLuint unit, GLuint sampler))                                            \
     X(void, SamplerParameteri, (GLuint sampler, GLenum name, GLint value))                         \
-    X(void, ClipControl, (GLenum origin, GLenum depth))
+    X(void, ClipControl, (GLenum origin, GLenum depth))                                            \
+    PLATFORM_GL_FIXED_FUNCTIONS(X)
+
+// Lighting, material, fog, texture-coordinate generation and the separate blend and
+// stencil forms of the compatibility profile's fixed-function pipeline.
+#define PLATFORM_GL_FIXED_FUNCTIONS(X)                                                             \
+    X(void, Lightfv, (GLenum light, GLenum name, const GLfloat* value))                            \
+    X(void, Lightf, (GLenum light, GLenum name, GLfloat value))                                    \
+    X(void, LightModelfv, (GLenum name, const GLfloat* value))                                     \
+    X(void, LightModeli, (GLenum name, GLint value))                                               \
+    X(void, Materialfv, (GLenum face, GLenum name, const GLfloat* value))                          \
+    X(void, Materialf, (GLenum face, GLenum name, GLfloat value))                                  \
+    X(void, ColorMaterial, (GLenum face, GLenum mode))                                             \
+    X(void, Normal3f, (GLfloat x, GLfloat y, GLfloat z))                                           \
+    X(void, SecondaryColor3f, (GLfloat r, GLfloat g, GLfloat b))                                   \
+    X(void, Fogf, (GLenum name, GLfloat value))                                                    \
+    X(void, Fogfv, (GLenum name, const GLfloat* value))                                            \
+    X(void, Fogi, (GLenum name, GLint value))                                                      \
+    X(void, TexGeni, (GLenum coord, GLenum name, GLint value))                                     \
+    X(void, TexGenfv, (GLenum coord, GLenum name, const GLfloat* value))                           \
+    X(void, ProvokingVertex, (GLenum mode))                                                        \
+    X(void, BlendFuncSeparate, (GLenum sc, GLenum dc, GLenum sa, GLenum da))                       \
+    X(void, BlendEquationSeparate, (GLenum colour, GLenum alpha))                                  \
+    X(void, BlendColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a))                              \
+    X(void, StencilFuncSeparate, (GLenum face, GLenum func, GLint ref, GLuint mask))               \
+    X(void, StencilOpSeparate, (GLenum face, GLenum fail, GLenum zfail, GLenum zpass))             \
+    X(void, PolygonOffset, (GLfloat factor, GLfloat units))                                        \
+    X(void, PointSize, (GLfloat size))                                                             \
+    X(void, ClipPlane, (GLenum plane, const GLdouble* equation))                                   \
+    X(void, PushMatrix, (void))                                                                    \
+    X(void, PopMatrix, (void))                                                                     \
+    X(void, SamplerParameterf, (GLuint sampler, GLenum name, GLfloat value))                       \
+    X(void, SamplerParameterfv, (GLuint sampler, GLenum name, const GLfloat* value))
 
 struct GlApi {
 #define PLATFORM_GL_MEMBER(ret, name, params) ret(APIENTRY* name) params = nullptr;

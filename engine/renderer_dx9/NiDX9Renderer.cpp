@@ -151,6 +151,7 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_spCurrOnscreenRenderTargetGroup = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
 
+    ReleaseStateManagers();
     if (m_pkD3DDevice9) {
         m_pkD3DDevice9->Release();
         m_pkD3DDevice9 = nullptr;

@@ -27,6 +27,8 @@
 class NiDX9AdapterDesc;
 class NiDX9AdapterList;
 class NiDX9DeviceDesc;
+class NiDX9LightManager;
+class NiDX9RenderState;
 
 namespace platform {
 class D3D9Module;
@@ -312,6 +314,19 @@ public:
         return format < FORMAT_BIT_DEPTH_COUNT ? m_aiFormatBitDepth[format] : 0;
     }
 
+    // --- render-state and light managers -------------------------------------------------
+    // Both exist from creation to destruction (null only while creation is under way).
+    NiDX9RenderState* GetRenderState() const { return m_pkRenderState; }
+    NiDX9LightManager* GetLightManager() const { return m_pkLightManager; }
+    // A material's device record and a light's device slot go with the object.
+    void PurgeMaterial(NiMaterialProperty* material) override;
+    void PurgeEffect(NiDynamicEffect* effect) override;
+    // Forwards to the render-state manager.
+    bool IsMirroredCulling() const;
+    bool SetMirroredCulling(bool mirrored);
+    float GetFarFogAmount() const;
+    void SetFarFogAmount(float amount);
+
 protected:
     NiDX9Renderer();
 
@@ -432,6 +447,12 @@ protected:
     CreationArgs m_kCreationArgs;
 
     std::int32_t m_aiFormatBitDepth[FORMAT_BIT_DEPTH_COUNT] = {};
+
+    // Render-state and light managers (creation, frame start, reset and destruction).
+    bool CreateStateManagers();
+    void ReleaseStateManagers();
+    NiDX9RenderState* m_pkRenderState = nullptr; // one reference held
+    NiDX9LightManager* m_pkLightManager = nullptr;
 };
 
 NiSmartPointer(NiDX9Renderer);

@@ -1,3 +1,4 @@
+#include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 
 // View, projection and viewport of a camera. Mirrored culling and the render-state
@@ -46,8 +47,11 @@ void NiDX9Renderer::DoSetCameraData(const NiPoint3& location, const NiPoint3& di
     m_kModelCamUp = u;
     m_fNearDepth = frustum.m_fNear;
     m_fDepthRange = frustum.m_fFar - frustum.m_fNear;
+    if (m_pkRenderState) {
+        m_pkRenderState->SetCameraDepthRange(frustum.m_fNear, frustum.m_fFar);
+    }
 
-    const float s = 1.0f;
+    const float s = (m_pkRenderState && m_pkRenderState->IsMirroredCulling()) ? -1.0f : 1.0f;
     const float l = frustum.m_fLeft;
     const float rt = frustum.m_fRight;
     const float t = frustum.m_fTop;

@@ -188,6 +188,9 @@ bool NiDX9Renderer::Initialize(const CreationArgs& args) {
                    "FAILING\n");
         return false;
     }
+    if (!CreateStateManagers()) {
+        return false;
+    }
 
     // The default camera: looking down +x with +y up, a unit frustum and the whole target.
     DoSetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),

@@ -1,6 +1,7 @@
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Globals.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiDX9RendererStates.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ bool NiDX9Renderer::DoBeginFrame() {
         // Every drawing operation skips a lost device.
         return true;
     }
+    NiDX9RendererBeginFrameStates(this);
     if (Failed(m_pkD3DDevice9->BeginScene())) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/NiRenderedTexture.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiDX9RendererStates.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
 namespace {
@@ -175,6 +176,7 @@ std::uint32_t NiDX9Renderer::Recreate(std::uint32_t width, std::uint32_t height,
 
 bool NiDX9Renderer::ResetDevice() {
     IDirect3DDevice9* device = m_pkD3DDevice9;
+    NiDX9RendererBeforeResetStates(this);
     // 1. What refers to the default pool lets go of it.
     for (std::uint32_t i = 1; i < NiDX92DBufferData::MAX_RENDER_TARGETS; ++i) {
         NiDX92DBufferData::UnbindRenderTarget(device, i);
@@ -260,6 +262,7 @@ bool NiDX9Renderer::ResetDevice() {
     }
     // 10. The game's depth/stencil buffers.
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(device);
+    NiDX9RendererAfterResetStates(this);
     // 11. Callbacks after the reset.
     for (std::uint32_t i = 0; i < m_kResetNotifyFuncs.GetSize(); ++i) {
         ResetNotifyFunction function = m_kResetNotifyFuncs.GetAt(i);

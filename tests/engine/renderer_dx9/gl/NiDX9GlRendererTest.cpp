@@ -146,6 +146,9 @@ TEST_F(GlRendererTest, RenderToTextureThroughAGroupWithItsOwnDepthBuffer) {
     ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(group, 7));
     Device()->SetRenderState(D3DRS_ZENABLE, 1);
     Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    // The renderer starts with the engine's states (depth test ALWAYS, no depth writes).
+    Device()->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    Device()->SetRenderState(D3DRS_ZWRITEENABLE, 1);
     Device()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     Device()->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     Device()->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);

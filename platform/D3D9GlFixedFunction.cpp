@@ -1,0 +1,385 @@
+// The Direct3D fixed-function pipeline on the compatibility profile, beyond the basic draw
+// set-up: lights and material colour sources, fog, and the render states that set-up
+// leaves out (shading, dithering, point size, depth bias, separate alpha blending,
+// two-sided stencil, specular colour). The texture stages are in D3D9GlStages.cpp.
+//
+// What GL cannot do is approximated, traced once, and listed here: light ranges are not
+// applied; fog computed by the application (both fog modes none) is off; the wrap flags
+// of coordinates are ignored.
+
+#include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9States.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#ifndef GL_FOG_DISTANCE_MODE_NV
+#define GL_FOG_DISTANCE_MODE_NV 0x855A
+#define GL_EYE_RADIAL_NV 0x855B
+#define GL_EYE_PLANE_ABSOLUTE_NV 0x855C
+#endif
+
+namespace platform::gl_d3d9 {
+namespace {
+
+void ColourOf(D3DCOLOR colour, GLfloat out[4]) {
+    out[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(colour & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(colour >> 24) / 255.0f;
+}
+
+void ColourOf(const D3DCOLORVALUE& colour, GLfloat out[4]) {
+    out[0] = colour.r;
+    out[1] = colour.g;
+    out[2] = colour.b;
+    out[3] = colour.a;
+}
+
+constexpr std::uint32_t D3DBLEND_BLENDFACTOR = 14;
+constexpr std::uint32_t D3DBLEND_INVBLENDFACTOR = 15;
+GLenum BlendFactorOf(std::uint32_t value) {
+    static constexpr GLenum kFactors[] = {GL_ZERO,
+                                          GL_ONE,
+                                          GL_SRC_COLOR,
+                                          GL_ONE_MINUS_SRC_COLOR,
+                                          GL_SRC_ALPHA,
+                                          GL_ONE_MINUS_SRC_ALPHA,
+                                          GL_DST_ALPHA,
+                                          GL_ONE_MINUS_DST_ALPHA,
+                                          GL_DST_COLOR,
+                                          GL_ONE_MINUS_DST_COLOR,
+                                          GL_SRC_ALPHA_SATURATE};
+    if (value == D3DBLEND_BLENDFACTOR) {
+        return GL_CONSTANT_COLOR;
+    }
+    if (value == D3DBLEND_INVBLENDFACTOR) {
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    }
+    return (value >= D3DBLEND_ZERO && value <= D3DBLEND_SRCALPHASAT) ? kFactors[value - 1] : GL_ONE;
+}
+
+GLenum BlendOpOf(std::uint32_t value) {
+    switch (value) {
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+GLenum CompareOf(std::uint32_t value) {
+    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return (value >= D3DCMP_NEVER && value <= D3DCMP_ALWAYS) ? kFunctions[value - 1] : GL_ALWAYS;
+}
+
+GLenum StencilOpOf(std::uint32_t value) {
+    static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                      GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return (value >= D3DSTENCILOP_KEEP && value <= D3DSTENCILOP_DECR) ? kOps[value - 1] : GL_KEEP;
+}
+
+// One combiner input: a GL source and operand.
+// What GL cannot do is traced once per process.
+void TraceApproximation(const char* what) {
+    static std::atomic<bool> traced{false};
+    if (!traced.exchange(true)) {
+        Log(LogLevel::Debug, "OpenGL device: %s is approximated", what);
+    }
+}
+
+} // namespace
+
+void GlDevice::ResetFixedFunctionStates() {
+    auto& rs = m_auiRenderStates;
+    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRS_LASTPIXEL] = 1;
+    rs[D3DRS_FOGEND] = D3DFloatBits(1.0f);
+    rs[D3DRS_FOGDENSITY] = D3DFloatBits(1.0f);
+    rs[D3DRS_CLIPPING] = 1;
+    rs[D3DRS_COLORVERTEX] = 1;
+    rs[D3DRS_LOCALVIEWER] = 1;
+    rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+    rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+    rs[D3DRS_POINTSIZE] = D3DFloatBits(1.0f);
+    rs[D3DRS_POINTSIZE_MIN] = D3DFloatBits(1.0f);
+    rs[D3DRS_POINTSCALE_A] = D3DFloatBits(1.0f);
+    rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
+    rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFFu;
+    rs[D3DRS_POINTSIZE_MAX] = D3DFloatBits(64.0f);
+    rs[D3DRS_POSITIONDEGREE] = D3DDEGREE_CUBIC;
+    rs[D3DRS_NORMALDEGREE] = D3DDEGREE_LINEAR;
+    rs[D3DRS_MINTESSELLATIONLEVEL] = D3DFloatBits(1.0f);
+    rs[D3DRS_MAXTESSELLATIONLEVEL] = D3DFloatBits(1.0f);
+    rs[D3DRS_ADAPTIVETESS_Z] = D3DFloatBits(1.0f);
+    rs[D3DRS_CCW_STENCILFAIL] = D3DSTENCILOP_KEEP;
+    rs[D3DRS_CCW_STENCILZFAIL] = D3DSTENCILOP_KEEP;
+    rs[D3DRS_CCW_STENCILPASS] = D3DSTENCILOP_KEEP;
+    rs[D3DRS_CCW_STENCILFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_COLORWRITEENABLE1] = rs[D3DRS_COLORWRITEENABLE2] = rs[D3DRS_COLORWRITEENABLE3] = 0xF;
+    rs[D3DRS_BLENDFACTOR] = 0xFFFFFFFFu;
+    rs[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
+    rs[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
+    for (auto& s : m_aauiStageStates) {
+        s[D3DTSS_COLORARG0] = s[D3DTSS_ALPHAARG0] = s[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+    }
+    for (auto& s : m_aauiSamplerStates) {
+        s[D3DSAMP_MAXANISOTROPY] = 1;
+        s[D3DSAMP_DMAPOFFSET] = 256;
+    }
+    m_kMaterial = D3DMATERIAL9{};
+    m_kLights.clear();
+    m_kEnabledLights.clear();
+}
+
+// --- lights and fog -----------------------------------------------------------------------------
+
+void GlDevice::ApplyLights(bool lit) {
+    const gl::GlApi& gl = Api();
+    const auto& rs = m_auiRenderStates;
+    if (!lit) {
+        gl.Disable(GL_LIGHTING);
+        gl.Disable(GL_COLOR_MATERIAL);
+        gl.Disable(GL_NORMALIZE);
+        return;
+    }
+    gl.Enable(GL_LIGHTING);
+    GLfloat ambient[4];
+    ColourOf(rs[D3DRS_AMBIENT], ambient);
+    gl.LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    gl.LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] ? 1 : 0);
+    gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    const bool specular = rs[D3DRS_SPECULARENABLE] != 0;
+    gl.LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                   specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    if (rs[D3DRS_NORMALIZENORMALS]) {
+        gl.Enable(GL_NORMALIZE);
+    } else {
+        gl.Disable(GL_NORMALIZE);
+    }
+
+    // Lights are given in world space: place them under the view matrix alone.
+    D3DMATRIX view{};
+    GetTransform(D3DTS_VIEW, &view);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.PushMatrix();
+    gl.LoadMatrixf(&view._11);
+    std::uint32_t unit = 0;
+    for (std::uint32_t index : m_kEnabledLights) {
+        if (unit >= kMaxLights) {
+            break;
+        }
+        const D3DLIGHT9& light = m_kLights[index];
+        const GLenum name = GL_LIGHT0 + unit++;
+        gl.Enable(name);
+        GLfloat colour[4];
+        ColourOf(light.Ambient, colour);
+        gl.Lightfv(name, GL_AMBIENT, colour);
+        ColourOf(light.Diffuse, colour);
+        gl.Lightfv(name, GL_DIFFUSE, colour);
+        ColourOf(light.Specular, colour);
+        gl.Lightfv(name, GL_SPECULAR, colour);
+        if (light.Type == D3DLIGHT_DIRECTIONAL) {
+            // GL wants the direction towards the light.
+            const GLfloat position[4] = {-light.Direction.x, -light.Direction.y, -light.Direction.z,
+                                         0.0f};
+            gl.Lightfv(name, GL_POSITION, position);
+            gl.Lightf(name, GL_SPOT_CUTOFF, 180.0f);
+            gl.Lightf(name, GL_CONSTANT_ATTENUATION, 1.0f);
+            gl.Lightf(name, GL_LINEAR_ATTENUATION, 0.0f);
+            gl.Lightf(name, GL_QUADRATIC_ATTENUATION, 0.0f);
+            continue;
+        }
+        const GLfloat position[4] = {light.Position.x, light.Position.y, light.Position.z, 1.0f};
+        gl.Lightfv(name, GL_POSITION, position);
+        const bool noAttenuation =
+            light.Attenuation0 == 0.0f && light.Attenuation1 == 0.0f && light.Attenuation2 == 0.0f;
+        gl.Lightf(name, GL_CONSTANT_ATTENUATION, noAttenuation ? 1.0f : light.Attenuation0);
+        gl.Lightf(name, GL_LINEAR_ATTENUATION, light.Attenuation1);
+        gl.Lightf(name, GL_QUADRATIC_ATTENUATION, light.Attenuation2);
+        if (light.Type == D3DLIGHT_SPOT) {
+            const GLfloat direction[3] = {light.Direction.x, light.Direction.y, light.Direction.z};
+            gl.Lightfv(name, GL_SPOT_DIRECTION, direction);
+            // Phi is the whole outer cone in radians; GL's cut-off is the half angle.
+            const float cutoff = std::clamp(light.Phi * 0.5f * 57.2957795f, 0.0f, 90.0f);
+            gl.Lightf(name, GL_SPOT_CUTOFF, cutoff);
+            gl.Lightf(name, GL_SPOT_EXPONENT, std::clamp(light.Falloff, 0.0f, 128.0f));
+        } else {
+            gl.Lightf(name, GL_SPOT_CUTOFF, 180.0f);
+            gl.Lightf(name, GL_SPOT_EXPONENT, 0.0f);
+        }
+    }
+    for (; unit < kMaxLights; ++unit) {
+        gl.Disable(GL_LIGHT0 + unit);
+    }
+    gl.PopMatrix();
+}
+
+void GlDevice::ApplyFog(bool pretransformed) {
+    const gl::GlApi& gl = Api();
+    const auto& rs = m_auiRenderStates;
+    const std::uint32_t table = rs[D3DRS_FOGTABLEMODE];
+    const std::uint32_t vertex = rs[D3DRS_FOGVERTEXMODE];
+    const std::uint32_t mode = table != D3DFOG_NONE ? table : vertex;
+    if (!rs[D3DRS_FOGENABLE] || pretransformed || mode == D3DFOG_NONE || mode > D3DFOG_LINEAR) {
+        gl.Disable(GL_FOG);
+        return;
+    }
+    gl.Enable(GL_FOG);
+    gl.Fogi(GL_FOG_MODE, mode == D3DFOG_LINEAR ? GL_LINEAR : mode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
+    gl.Fogf(GL_FOG_START, D3DBitsFloat(rs[D3DRS_FOGSTART]));
+    gl.Fogf(GL_FOG_END, D3DBitsFloat(rs[D3DRS_FOGEND]));
+    gl.Fogf(GL_FOG_DENSITY, D3DBitsFloat(rs[D3DRS_FOGDENSITY]));
+    GLfloat colour[4];
+    ColourOf(rs[D3DRS_FOGCOLOR], colour);
+    gl.Fogfv(GL_FOG_COLOR, colour);
+    gl.Fogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+    // Range fog measures the distance to the eye; otherwise the depth along the view.
+    const bool range = table == D3DFOG_NONE && rs[D3DRS_RANGEFOGENABLE] != 0;
+    gl.Fogi(GL_FOG_DISTANCE_MODE_NV, range ? GL_EYE_RADIAL_NV : GL_EYE_PLANE_ABSOLUTE_NV);
+}
+
+void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool pretransformed) {
+    const gl::GlApi& gl = Api();
+    const auto& rs = m_auiRenderStates;
+    bool normals = false;
+    bool colours = false;
+    bool speculars = false;
+    for (const VertexArray& a : arrays) {
+        normals = normals || a.m_eKind == VertexArray::NORMAL;
+        colours = colours || a.m_eKind == VertexArray::COLOR0;
+        speculars = speculars || a.m_eKind == VertexArray::COLOR1;
+    }
+
+    gl.ShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    // A flat triangle takes the colour of its first vertex, as in Direct3D.
+    gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    if (rs[D3DRS_DITHERENABLE]) {
+        gl.Enable(GL_DITHER);
+    } else {
+        gl.Disable(GL_DITHER);
+    }
+    gl.PointSize(std::clamp(D3DBitsFloat(rs[D3DRS_POINTSIZE]), 1.0f, 64.0f));
+
+    const float bias = D3DBitsFloat(rs[D3DRS_DEPTHBIAS]);
+    const float slope = D3DBitsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+    if (bias != 0.0f || slope != 0.0f) {
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        gl.Enable(GL_POLYGON_OFFSET_LINE);
+        gl.Enable(GL_POLYGON_OFFSET_POINT);
+        // Direct3D's bias is in depth units, GL's in steps of a 24-bit buffer.
+        gl.PolygonOffset(slope, bias * 16777215.0f);
+    } else {
+        gl.Disable(GL_POLYGON_OFFSET_FILL);
+        gl.Disable(GL_POLYGON_OFFSET_LINE);
+        gl.Disable(GL_POLYGON_OFFSET_POINT);
+    }
+
+    if (rs[D3DRS_ALPHABLENDENABLE]) {
+        GLfloat factor[4];
+        ColourOf(rs[D3DRS_BLENDFACTOR], factor);
+        gl.BlendColor(factor[0], factor[1], factor[2], factor[3]);
+        const bool separate = rs[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
+        gl.BlendFuncSeparate(
+            BlendFactorOf(rs[D3DRS_SRCBLEND]), BlendFactorOf(rs[D3DRS_DESTBLEND]),
+            BlendFactorOf(separate ? rs[D3DRS_SRCBLENDALPHA] : rs[D3DRS_SRCBLEND]),
+            BlendFactorOf(separate ? rs[D3DRS_DESTBLENDALPHA] : rs[D3DRS_DESTBLEND]));
+        gl.BlendEquationSeparate(BlendOpOf(rs[D3DRS_BLENDOP]),
+                                 BlendOpOf(separate ? rs[D3DRS_BLENDOPALPHA] : rs[D3DRS_BLENDOP]));
+    }
+    if (rs[D3DRS_STENCILENABLE] && rs[D3DRS_TWOSIDEDSTENCILMODE]) {
+        // Counter-clockwise triangles are GL's back faces here.
+        gl.StencilFuncSeparate(GL_BACK, CompareOf(rs[D3DRS_CCW_STENCILFUNC]),
+                               static_cast<GLint>(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
+        gl.StencilOpSeparate(GL_BACK, StencilOpOf(rs[D3DRS_CCW_STENCILFAIL]),
+                             StencilOpOf(rs[D3DRS_CCW_STENCILZFAIL]),
+                             StencilOpOf(rs[D3DRS_CCW_STENCILPASS]));
+    }
+
+    const bool lit = rs[D3DRS_LIGHTING] != 0 && !pretransformed;
+    ApplyLights(lit);
+    const bool specular = rs[D3DRS_SPECULARENABLE] != 0;
+    if (lit) {
+        if (!normals) {
+            gl.Normal3f(0.0f, 0.0f, 0.0f);
+        }
+        GLfloat value[4];
+        gl.Disable(GL_COLOR_MATERIAL);
+        ColourOf(m_kMaterial.Ambient, value);
+        gl.Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT, value);
+        ColourOf(m_kMaterial.Diffuse, value);
+        gl.Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, value);
+        ColourOf(specular ? m_kMaterial.Specular : D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 0.0f}, value);
+        gl.Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, value);
+        ColourOf(m_kMaterial.Emissive, value);
+        gl.Materialfv(GL_FRONT_AND_BACK, GL_EMISSION, value);
+        gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m_kMaterial.Power, 0.0f, 128.0f));
+        // The vertex colour stands in for one material colour (GL follows one only; the
+        // diffuse and ambient pair counts as one).
+        if (rs[D3DRS_COLORVERTEX] && colours) {
+            const bool diffuse = rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+            const bool ambient = rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+            GLenum track = 0;
+            if (diffuse && ambient) {
+                track = GL_AMBIENT_AND_DIFFUSE;
+            } else if (diffuse) {
+                track = GL_DIFFUSE;
+            } else if (ambient) {
+                track = GL_AMBIENT;
+            } else if (rs[D3DRS_EMISSIVEMATERIALSOURCE] == D3DMCS_COLOR1) {
+                track = GL_EMISSION;
+            } else if (specular && rs[D3DRS_SPECULARMATERIALSOURCE] == D3DMCS_COLOR1) {
+                track = GL_SPECULAR;
+            }
+            if (track != 0) {
+                gl.ColorMaterial(GL_FRONT_AND_BACK, track);
+                gl.Enable(GL_COLOR_MATERIAL);
+            }
+        }
+        gl.Disable(GL_COLOR_SUM);
+    } else if (specular && speculars) {
+        gl.Enable(GL_COLOR_SUM);
+    } else {
+        gl.Disable(GL_COLOR_SUM);
+    }
+    if (!speculars) {
+        gl.SecondaryColor3f(0.0f, 0.0f, 0.0f);
+    }
+
+    ApplyFog(pretransformed);
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        if (rs[D3DRS_WRAP(n)] != 0) {
+            TraceApproximation("coordinate wrapping (D3DRS_WRAPn)");
+            break;
+        }
+    }
+
+    // Coordinate generation and texture matrices of the enabled stages.
+    for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
+        if (m_aauiStageStates[stage][D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+            break;
+        }
+        const std::uint32_t set = m_aauiStageStates[stage][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+        std::uint32_t size = 2;
+        for (const VertexArray& a : arrays) {
+            if (a.m_eKind == VertexArray::TEXCOORD && a.m_uiIndex == set) {
+                size = static_cast<std::uint32_t>(std::max(a.m_iSize, 1));
+            }
+        }
+        gl.ActiveTexture(GL_TEXTURE0 + stage);
+        ApplyTexGen(stage, size);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace platform::gl_d3d9
