@@ -13,13 +13,25 @@ public:
     NiLight() = default;
 
     float GetDimmer() const { return m_fDimmer; }
-    void SetDimmer(float dimmer) { m_fDimmer = dimmer; }
+    void SetDimmer(float dimmer) {
+        m_fDimmer = dimmer;
+        IncRevision();
+    }
     const NiColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const NiColor& color) { m_kAmb = color; }
+    void SetAmbientColor(const NiColor& color) {
+        m_kAmb = color;
+        IncRevision();
+    }
     const NiColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const NiColor& color) { m_kDiff = color; }
+    void SetDiffuseColor(const NiColor& color) {
+        m_kDiff = color;
+        IncRevision();
+    }
     const NiColor& GetSpecularColor() const { return m_kSpec; }
-    void SetSpecularColor(const NiColor& color) { m_kSpec = color; }
+    void SetSpecularColor(const NiColor& color) {
+        m_kSpec = color;
+        IncRevision();
+    }
 
     bool LoadBinary(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;

@@ -19,21 +19,40 @@ public:
     int GetType() const override { return MATERIAL; }
 
     const NiColor& GetAmbientColor() const { return m_amb; }
-    void SetAmbientColor(const NiColor& color) { m_amb = color; }
+    void SetAmbientColor(const NiColor& color) {
+        m_amb = color;
+        ++m_uiRevisionID;
+    }
     const NiColor& GetDiffuseColor() const { return m_diff; }
-    void SetDiffuseColor(const NiColor& color) { m_diff = color; }
+    void SetDiffuseColor(const NiColor& color) {
+        m_diff = color;
+        ++m_uiRevisionID;
+    }
     const NiColor& GetSpecularColor() const { return m_spec; }
-    void SetSpecularColor(const NiColor& color) { m_spec = color; }
+    void SetSpecularColor(const NiColor& color) {
+        m_spec = color;
+        ++m_uiRevisionID;
+    }
     const NiColor& GetEmittance() const { return m_emit; }
-    void SetEmittance(const NiColor& color) { m_emit = color; }
+    void SetEmittance(const NiColor& color) {
+        m_emit = color;
+        ++m_uiRevisionID;
+    }
     float GetShineness() const { return m_fZarun; }
-    void SetShineness(float shininess) { m_fZarun = shininess; }
+    void SetShineness(float shininess) {
+        m_fZarun = shininess;
+        ++m_uiRevisionID;
+    }
     float GetAlpha() const { return m_fAlpha; }
-    void SetAlpha(float alpha) { m_fAlpha = alpha; }
+    void SetAlpha(float alpha) {
+        m_fAlpha = alpha;
+        ++m_uiRevisionID;
+    }
 
     // Unique per material (not saved, not cloned).
     std::uint32_t GetIndex() const { return m_uiIndex; }
-    // The renderer's value for this material (1 at construction) and its data.
+    // Changes with every value set (1 at construction), so the renderer refills its copy;
+    // and the renderer's data.
     std::uint32_t GetRevisionID() const { return m_uiRevisionID; }
     void SetRevisionID(std::uint32_t revision) { m_uiRevisionID = revision; }
     void* GetRendererData() const { return m_pvRendererData; }

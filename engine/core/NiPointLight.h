@@ -15,11 +15,20 @@ public:
     int GetEffectType() const override { return POINT_LIGHT; }
 
     float GetConstantAttenuation() const { return m_fAtten0; }
-    void SetConstantAttenuation(float value) { m_fAtten0 = value; }
+    void SetConstantAttenuation(float value) {
+        m_fAtten0 = value;
+        IncRevision();
+    }
     float GetLinearAttenuation() const { return m_fAtten1; }
-    void SetLinearAttenuation(float value) { m_fAtten1 = value; }
+    void SetLinearAttenuation(float value) {
+        m_fAtten1 = value;
+        IncRevision();
+    }
     float GetQuadraticAttenuation() const { return m_fAtten2; }
-    void SetQuadraticAttenuation(float value) { m_fAtten2 = value; }
+    void SetQuadraticAttenuation(float value) {
+        m_fAtten2 = value;
+        IncRevision();
+    }
 
     void ComputeWorldTransform() override;
 
@@ -51,9 +60,15 @@ public:
 
     const NiPoint3& GetWorldDirection() const { return m_kWorldDir; }
     float GetSpotAngle() const { return m_fSpotAngle; }
-    void SetSpotAngle(float angle) { m_fSpotAngle = angle; }
+    void SetSpotAngle(float angle) {
+        m_fSpotAngle = angle;
+        IncRevision();
+    }
     float GetSpotExponent() const { return m_fSpotExponent; }
-    void SetSpotExponent(float exponent) { m_fSpotExponent = exponent; }
+    void SetSpotExponent(float exponent) {
+        m_fSpotExponent = exponent;
+        IncRevision();
+    }
 
     // The point light's step, then the direction (each step raises the revision).
     void ComputeWorldTransform() override;

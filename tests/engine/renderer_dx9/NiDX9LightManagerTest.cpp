@@ -105,8 +105,8 @@ TEST_F(LightManagerTest, TheSameEffectStateTouchesTheDeviceOnce) {
     EXPECT_EQ(Calls("LightEnable(0, 1)"), 2u);
     EXPECT_EQ(Calls("SetLight("), 1u); // the revision did not change
 
-    // A changed light is sent again.
-    m_kLights[0]->IncRevision();
+    // A changed light value raises the revision, so the light is sent again.
+    m_kLights[0]->SetDiffuseColor(NiColor(1.0f, 0.0f, 0.0f));
     m_pkLights->DisableActiveLights();
     Apply();
     EXPECT_EQ(Calls("SetLight("), 2u);

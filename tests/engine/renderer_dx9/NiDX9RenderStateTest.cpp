@@ -421,9 +421,8 @@ TEST_F(RenderStateTest, MaterialsAreBuiltOnceAndSentOnlyWhenTheyChange) {
     m_pkState->ApplyMaterialProperty(first);
     EXPECT_EQ(Calls("SetMaterial("), 3u);
 
-    // A new revision refills the record.
+    // A changed value raises the revision, which refills the record.
     first->SetDiffuseColor(NiColor(0.0f, 0.0f, 1.0f));
-    first->SetRevisionID(first->GetRevisionID() + 1);
     m_pkState->ApplyMaterialProperty(first);
     EXPECT_EQ(Calls("SetMaterial(D(0, 0, 1, 0.25)"), 1u);
 
