@@ -28,6 +28,14 @@ public:
     // Makes the data (cube maps make cube-map data) and stores it in the texture; null
     // only when the device cannot make even the error image.
     static NiDX9SourceTextureData* Create(NiSourceTexture* texture, NiDX9Renderer* renderer);
+    // The same from the bytes of an image file (`extension` with its dot: ".dds", ".tga",
+    // ".bmp"): read straight into a device texture when the texture loads directly and
+    // the bytes allow it, else decoded into the texture's pixel data and made as any
+    // image (an undecodable file shows the file-not-found image).
+    static NiDX9SourceTextureData* CreateFromFileBytes(NiSourceTexture* texture,
+                                                       NiDX9Renderer* renderer,
+                                                       const std::uint8_t* bytes, std::size_t size,
+                                                       const char* extension);
     ~NiDX9SourceTextureData() override;
 
     NiDX9SourceTextureData* AsSourceTextureData() override { return this; }

@@ -3,6 +3,7 @@
 #include "engine/core/NiFile.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMemStream.h"
+#include "engine/core/NiSourceCubeMap.h"
 #include "engine/devices/NiBMPReader.h"
 #include "engine/devices/NiDDSReader.h"
 #include "engine/devices/NiTGAReader.h"
@@ -197,4 +198,31 @@ bool NiDX9SourceTextureData::ReadMemoryIntoTexture(const std::uint8_t* bytes, st
     // The table index of the adopted format, so format queries find it.
     m_kPixelFormat.SetExtraData(entry->GetExtraData());
     return true;
+}
+
+NiDX9SourceTextureData* NiDX9SourceTextureData::CreateFromFileBytes(NiSourceTexture* texture,
+                                                                    NiDX9Renderer* renderer,
+                                                                    const std::uint8_t* bytes,
+                                                                    std::size_t size,
+                                                                    const char* extension) {
+    if (!texture || !renderer || !renderer->GetD3DDevice() ||
+        NiDynamicCast<NiSourceCubeMap>(texture)) {
+        return nullptr;
+    }
+    std::unique_ptr<NiDX9SourceTextureData> data(new NiDX9SourceTextureData(texture, renderer));
+    if (!texture->GetLoadDirectToRendererHint() ||
+        !data->ReadMemoryIntoTexture(bytes, size, extension, texture->GetFormatPrefs())) {
+        std::unique_ptr<NiImageReader> reader = ReaderFor(extension);
+        if (reader && bytes && size > 0 && size <= MAX_FILE_SIZE) {
+            NiMemStream stream(bytes, static_cast<unsigned int>(size));
+            texture->SetSourcePixelData(reader->ReadFile(stream, nullptr));
+        }
+        data.reset(new NiDX9SourceTextureData(texture, renderer));
+        if (!data->Build(texture)) {
+            return nullptr;
+        }
+    }
+    NiDX9SourceTextureData* result = data.release();
+    texture->SetRendererData(result);
+    return result;
 }
