@@ -67,18 +67,19 @@ bool NiDX9SourceCubeMapData::Build(NiSourceCubeMap* texture) {
             return false;
         }
     }
+    IDirect3DCubeTexture9* cube = MakeCubeTexture(*upload);
+    if (!cube && !m_bReplaced) {
+        // A cube the device refuses (too large, say) is not shown either.
+        m_bMipmapped = false;
+        upload = ErrorImage(ERROR_CUBE_NO_MATCHING_FORMAT);
+        cube = upload ? MakeCubeTexture(*upload) : nullptr;
+    }
+    if (!cube) {
+        return false;
+    }
     m_uiWidth = upload->GetWidth(0);
     m_uiHeight = upload->GetWidth(0);
     m_uiSize = upload->GetFaceSizeInBytes() * 6;
-    const std::uint32_t levels = cubeMipmaps ? upload->GetNumMipmapLevels() : 1;
-    IDirect3DCubeTexture9* cube = nullptr;
-    const HRESULT result = m_pkRenderer->GetD3DDevice()->CreateCubeTexture(
-        m_uiWidth, levels, 0, PixelFormatToD3DFormat(m_kPixelFormat), D3DPOOL_MANAGED, &cube);
-    if (Failed(result) || !cube) {
-        NiDX9Trace("NiDX9SourceCubeMapData::CreateCubeMap> Failed CreateCubeTexture - %s\n",
-                   GetD3DErrorName(result));
-        return false;
-    }
     m_pkD3DTexture = cube;
     m_uiLevels = cube->GetLevelCount();
     CopyFaces(*upload);
@@ -86,6 +87,20 @@ bool NiDX9SourceCubeMapData::Build(NiSourceCubeMap* texture) {
     m_bPaletteChanged = false;
     m_uiSourceRevID = source ? source->GetRevisionID() : 0;
     return true;
+}
+
+IDirect3DCubeTexture9* NiDX9SourceCubeMapData::MakeCubeTexture(const NiPixelData& pixels) {
+    const std::uint32_t levels = m_pkRenderer->GetMipmapCubeMaps() ? pixels.GetNumMipmapLevels() : 1;
+    IDirect3DCubeTexture9* cube = nullptr;
+    const HRESULT result = m_pkRenderer->GetD3DDevice()->CreateCubeTexture(
+        pixels.GetWidth(0), levels, 0, PixelFormatToD3DFormat(m_kPixelFormat), D3DPOOL_MANAGED,
+        &cube);
+    if (Failed(result) || !cube) {
+        NiDX9Trace("NiDX9SourceCubeMapData::CreateCubeMap> Failed CreateCubeTexture - %s\n",
+                   GetD3DErrorName(result));
+        return nullptr;
+    }
+    return cube;
 }
 
 void NiDX9SourceCubeMapData::CopyFaces(const NiPixelData& pixels) {

@@ -22,5 +22,7 @@ private:
     NiDX9SourceCubeMapData(NiTexture* texture, NiDX9Renderer* renderer)
         : NiDX9SourceTextureData(texture, renderer) {}
     bool Build(NiSourceCubeMap* texture);
+    // The device cube texture for the image in the data's format; null when refused.
+    IDirect3DCubeTexture9* MakeCubeTexture(const NiPixelData& pixels);
     void CopyFaces(const NiPixelData& pixels);
 };

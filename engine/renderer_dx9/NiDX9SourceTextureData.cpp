@@ -116,11 +116,19 @@ bool NiDX9SourceTextureData::Build(NiSourceTexture* texture) {
             return false;
         }
     }
+    if (!CreateSurf(*upload)) {
+        // An image the device refuses (too large, say) is not shown either.
+        if (m_bReplaced) {
+            return false;
+        }
+        m_bMipmapped = false;
+        upload = ErrorImage(ERROR_NO_MATCHING_FORMAT);
+        if (!upload || !CreateSurf(*upload)) {
+            return false;
+        }
+    }
     m_uiWidth = upload->GetWidth(0);
     m_uiHeight = upload->GetHeight(0);
-    if (!CreateSurf(*upload)) {
-        return false;
-    }
     CopyDataToSurface(*upload);
     SetPalette(source ? source->GetPalette() : nullptr);
     m_bPaletteChanged = false;

@@ -163,6 +163,18 @@ TEST_F(TextureTest, MissingFilesShowTheFileNotFoundImage) {
               std::vector<std::string>{"Failed to find texture /nonexistent/folder/missing.tga\n"});
 }
 
+TEST_F(TextureTest, ImagesTheDeviceRefusesShowTheNoMatchingFormatImage) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    // Wider than the device's 4096 texels.
+    NiSourceTexturePtr texture = NiSourceTexture::CreateFromPixelData(
+        Image(8192, 1, NiPixelFormat::RGBA32), Prefs(LAYOUT_DEFAULT, 3, NiTexture::MIP_NO));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(SourceData(texture), nullptr);
+    EXPECT_TRUE(SourceData(texture)->IsReplaced());
+    EXPECT_EQ(ms_kErrorKinds, std::vector<std::uint32_t>{0x80000004});
+    EXPECT_EQ(texture->GetWidth(), 32u);
+}
+
 TEST_F(TextureTest, ChangedImagesAreUploadedAgainUnlessStatic) {
     ASSERT_NE(CreateWindowed(), nullptr);
     NiPixelDataPtr pixels = Image(8, 8, NiPixelFormat::BGRA8888);
