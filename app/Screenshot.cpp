@@ -74,9 +74,9 @@ std::string DatedScreenshotStem(const std::tm& localTime, std::int32_t worldNumb
     const std::string name =
         characterName && *characterName ? FileNameText(characterName) : std::string("NoName");
     char stem[96];
-    std::snprintf(stem, sizeof(stem), "%04d_%02d_%02d_%02d_%02d_%02d_w%d_", localTime.tm_year + 1900,
-                  localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min,
-                  localTime.tm_sec, worldNumber);
+    std::snprintf(stem, sizeof(stem), "%04d_%02d_%02d_%02d_%02d_%02d_w%d_",
+                  localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
+                  localTime.tm_hour, localTime.tm_min, localTime.tm_sec, worldNumber);
     return stem + name;
 }
 

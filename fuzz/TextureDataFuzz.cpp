@@ -54,8 +54,8 @@ unsigned int TouchLevels(IDirect3DBaseTexture9* texture) {
         D3DLOCKED_RECT locked{};
         Check(plain->GetLevelDesc(level, &desc) == D3D_OK);
         Check(plain->LockRect(level, &locked, nullptr, D3DLOCK_READONLY) == D3D_OK);
-        const bool blocks = desc.Format == D3DFMT_DXT1 || desc.Format == D3DFMT_DXT3 ||
-                            desc.Format == D3DFMT_DXT5;
+        const bool blocks =
+            desc.Format == D3DFMT_DXT1 || desc.Format == D3DFMT_DXT3 || desc.Format == D3DFMT_DXT5;
         const std::uint32_t rows = blocks ? (desc.Height + 3) / 4 : desc.Height;
         const auto* bytes = static_cast<const std::uint8_t*>(locked.pBits);
         for (std::size_t i = 0; i < static_cast<std::size_t>(locked.Pitch) * rows; i += 61) {

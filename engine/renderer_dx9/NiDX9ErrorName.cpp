@@ -7,7 +7,8 @@ struct ErrorName {
     const char* m_pcName;
 };
 
-#define NI_ERROR_NAME(code) {code, #code}
+#define NI_ERROR_NAME(code)                                                                        \
+    { code, #code }
 constexpr ErrorName kNames[] = {
     NI_ERROR_NAME(E_FAIL),
     NI_ERROR_NAME(E_OUTOFMEMORY),

@@ -17,7 +17,8 @@ constexpr std::uint32_t REP_FLOAT = 2;
 class SourceSearch {
 public:
     SourceSearch(const NiPixelFormat& source, NiDX9FormatTable table)
-        : m_kSource(source), m_pkTable(table), m_pkConverter(NiImageConverter::GetImageConverter()) {}
+        : m_kSource(source), m_pkTable(table),
+          m_pkConverter(NiImageConverter::GetImageConverter()) {}
 
     // The first listed entry present that the source converts into; null when none.
     const NiPixelFormat* Try(std::initializer_list<std::uint32_t> indexes) const {
@@ -185,8 +186,8 @@ const NiPixelFormat* First(NiDX9FormatTable table, std::initializer_list<std::ui
 }
 
 const NiPixelFormat* SequenceA(NiDX9FormatTable table) {
-    return First(table, {TEX_RGB565, TEX_RGB555, TEX_RGB888, TEX_RGBA8888, TEX_RGBA5551,
-                         TEX_RGBA4444});
+    return First(table,
+                 {TEX_RGB565, TEX_RGB555, TEX_RGB888, TEX_RGBA8888, TEX_RGBA5551, TEX_RGBA4444});
 }
 
 const NiPixelFormat* EndRule(NiDX9FormatTable table) {
@@ -209,8 +210,8 @@ const NiPixelFormat* HighColour(NiDX9FormatTable table, std::uint32_t alpha) {
 const NiPixelFormat* TrueColour(NiDX9FormatTable table, std::uint32_t alpha) {
     switch (alpha) {
     case ALPHA_NONE:
-        return First(table, {TEX_RGB888, TEX_RGBA8888, TEX_RGB565, TEX_RGB555, TEX_RGBA5551,
-                             TEX_RGBA4444});
+        return First(
+            table, {TEX_RGB888, TEX_RGBA8888, TEX_RGB565, TEX_RGB555, TEX_RGBA5551, TEX_RGBA4444});
     case ALPHA_BINARY:
         return First(table, {TEX_RGBA8888, TEX_RGBA5551, TEX_RGBA4444});
     case ALPHA_SMOOTH:

@@ -17,9 +17,9 @@ NiDX9RenderedTextureData* NiDX9RenderedTextureData::Create(NiRenderedTexture* te
         return nullptr;
     }
     std::unique_ptr<NiDX9RenderedTextureData> data(new NiDX9RenderedTextureData(texture, renderer));
-    const NiPixelFormat* format = ChooseRenderFormat(
-        texture->GetFormatPrefs(),
-        renderer->GetTextureFormatTable(NiDX9Renderer::RENDER_TARGET_TABLE));
+    const NiPixelFormat* format =
+        ChooseRenderFormat(texture->GetFormatPrefs(),
+                           renderer->GetTextureFormatTable(NiDX9Renderer::RENDER_TARGET_TABLE));
     IDirect3DTexture9* made = nullptr;
     const HRESULT result =
         format ? device->CreateTexture(buffer->GetWidth(), buffer->GetHeight(), 1,
@@ -80,9 +80,8 @@ NiDX9RenderedCubeMapData* NiDX9RenderedCubeMapData::Create(NiRenderedCubeMap* te
     data->m_uiLevels = 1;
     for (std::uint32_t face = 0; face < NiRenderedCubeMap::FACE_NUM; ++face) {
         Ni2DBufferPtr buffer = texture->GetFaceBuffer(face);
-        if (!buffer ||
-            !NiDX9TextureBufferData::CreateCubeFace(made, static_cast<D3DCUBEMAP_FACES>(face),
-                                                    buffer)) {
+        if (!buffer || !NiDX9TextureBufferData::CreateCubeFace(
+                           made, static_cast<D3DCUBEMAP_FACES>(face), buffer)) {
             NiDX9Trace("NiDX9RenderedCubeMapData::Create> NiDX9TextureBufferData::CreateCubeFace "
                        "- %s",
                        GetD3DErrorName(E_FAIL));

@@ -315,9 +315,9 @@ public:
     const NiPixelFormat* FindClosestPixelFormat(const NiTexture::FormatPrefs& prefs) const override;
     // A depth/stencil format the device pairs with the colour format and the display
     // format; null when none.
-    std::unique_ptr<NiPixelFormat> FindClosestDepthStencilFormat(const NiPixelFormat* colourFormat,
-                                                                 std::uint32_t depthBits,
-                                                                 std::uint32_t stencilBits) override;
+    std::unique_ptr<NiPixelFormat>
+    FindClosestDepthStencilFormat(const NiPixelFormat* colourFormat, std::uint32_t depthBits,
+                                  std::uint32_t stencilBits) override;
     using NiRenderer::FindClosestDepthStencilFormat;
     bool PrecacheTexture(NiTexture* texture) override;
     // Process-wide (every renderer shares it); always true.

@@ -59,9 +59,8 @@ NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<int>* rect) {
     const RECT* lock = nullptr;
     if (rect) {
         // A rectangle that starts outside the buffer or is turned inside out has no pixels.
-        if (rect->m_left < 0 || rect->m_top < 0 || rect->m_left >= width ||
-            rect->m_top >= height || rect->m_right < rect->m_left ||
-            rect->m_bottom < rect->m_top) {
+        if (rect->m_left < 0 || rect->m_top < 0 || rect->m_left >= width || rect->m_top >= height ||
+            rect->m_right < rect->m_left || rect->m_bottom < rect->m_top) {
             return nullptr;
         }
         w = std::min<std::int64_t>(std::int64_t{rect->m_right} - rect->m_left + 1,
@@ -131,8 +130,8 @@ bool NiDX9Renderer::FastCopy(Ni2DBuffer* source, Ni2DBuffer* destination,
         result = m_pkD3DDevice9->StretchRect(from->GetSurface(), &from_, to->GetSurface(), &to_,
                                              D3DTEXF_NONE);
     } else {
-        result = m_pkD3DDevice9->StretchRect(from->GetSurface(), nullptr, to->GetSurface(),
-                                             nullptr, D3DTEXF_NONE);
+        result = m_pkD3DDevice9->StretchRect(from->GetSurface(), nullptr, to->GetSurface(), nullptr,
+                                             D3DTEXF_NONE);
     }
     if (Failed(result)) {
         NiDX9Trace("NiDX9Renderer::FastCopy> Failed StretchRect - %s", GetD3DErrorName(result));
@@ -141,9 +140,8 @@ bool NiDX9Renderer::FastCopy(Ni2DBuffer* source, Ni2DBuffer* destination,
     return true;
 }
 
-bool NiDX9Renderer::Copy(Ni2DBuffer* source, Ni2DBuffer* destination,
-                         const NiRect<int>* sourceRect, const NiRect<int>* destinationRect,
-                         std::uint32_t filter) {
+bool NiDX9Renderer::Copy(Ni2DBuffer* source, Ni2DBuffer* destination, const NiRect<int>* sourceRect,
+                         const NiRect<int>* destinationRect, std::uint32_t filter) {
     if (m_bDeviceLost) {
         return false;
     }
@@ -160,7 +158,7 @@ bool NiDX9Renderer::Copy(Ni2DBuffer* source, Ni2DBuffer* destination,
     const RECT from_ = sourceRect ? ToRect(*sourceRect) : WholeBuffer(source);
     const RECT to_ = destinationRect ? ToRect(*destinationRect) : WholeBuffer(destination);
     const HRESULT result = m_pkD3DDevice9->StretchRect(from->GetSurface(), &from_, to->GetSurface(),
-                                                      &to_, FilterOf(filter));
+                                                       &to_, FilterOf(filter));
     if (Failed(result)) {
         NiDX9Trace("NiDX9Renderer::Copy> Failed StretchRect - %s", GetD3DErrorName(result));
         return false;

@@ -1,8 +1,8 @@
 #include "engine/core/NiRenderedTexture.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
-#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9DynamicTextureData.h"
 #include "engine/renderer_dx9/NiDX9RenderedTextureData.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
 

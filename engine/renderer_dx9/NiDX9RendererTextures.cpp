@@ -130,10 +130,9 @@ void* NiDX9Renderer::LockDynamicTexture(NiDynamicTexture* texture, std::int32_t&
     if (!data || data->IsLocked()) {
         return nullptr;
     }
-    IDirect3DTexture9* target =
-        m_bDynamicTexturesCapable
-            ? static_cast<IDirect3DTexture9*>(data->GetDeviceTexture())
-            : data->GetSysMemTexture();
+    IDirect3DTexture9* target = m_bDynamicTexturesCapable
+                                    ? static_cast<IDirect3DTexture9*>(data->GetDeviceTexture())
+                                    : data->GetSysMemTexture();
     if (!target) {
         return nullptr;
     }
@@ -156,7 +155,8 @@ bool NiDX9Renderer::UnLockDynamicTexture(NiDynamicTexture* texture) {
         return false;
     }
     auto* deviceTexture = static_cast<IDirect3DTexture9*>(data->GetDeviceTexture());
-    IDirect3DTexture9* locked = m_bDynamicTexturesCapable ? deviceTexture : data->GetSysMemTexture();
+    IDirect3DTexture9* locked =
+        m_bDynamicTexturesCapable ? deviceTexture : data->GetSysMemTexture();
     if (!locked) {
         return false;
     }

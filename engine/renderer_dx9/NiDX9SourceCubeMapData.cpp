@@ -40,9 +40,9 @@ bool NiDX9SourceCubeMapData::Build(NiSourceCubeMap* texture) {
                !std::has_single_bit(source->GetWidth(0)) || source->GetNumFaces() != 6) {
         failure = ERROR_CUBE_NOT_SQUARE;
     } else {
-        const NiPixelFormat* chosen = ChooseSourceFormat(
-            source->GetPixelFormat(), prefs,
-            m_pkRenderer->GetTextureFormatTable(NiDX9Renderer::CUBE_TABLE));
+        const NiPixelFormat* chosen =
+            ChooseSourceFormat(source->GetPixelFormat(), prefs,
+                               m_pkRenderer->GetTextureFormatTable(NiDX9Renderer::CUBE_TABLE));
         if (!chosen || source->GetPixelFormat().IsPalettized()) {
             failure = ERROR_CUBE_NO_MATCHING_FORMAT;
         } else {
@@ -90,7 +90,8 @@ bool NiDX9SourceCubeMapData::Build(NiSourceCubeMap* texture) {
 }
 
 IDirect3DCubeTexture9* NiDX9SourceCubeMapData::MakeCubeTexture(const NiPixelData& pixels) {
-    const std::uint32_t levels = m_pkRenderer->GetMipmapCubeMaps() ? pixels.GetNumMipmapLevels() : 1;
+    const std::uint32_t levels =
+        m_pkRenderer->GetMipmapCubeMaps() ? pixels.GetNumMipmapLevels() : 1;
     IDirect3DCubeTexture9* cube = nullptr;
     const HRESULT result = m_pkRenderer->GetD3DDevice()->CreateCubeTexture(
         pixels.GetWidth(0), levels, 0, PixelFormatToD3DFormat(m_kPixelFormat), D3DPOOL_MANAGED,

@@ -305,7 +305,8 @@ bool NiDX9SourceTextureData::AdoptD3DTexture(IDirect3DBaseTexture9* texture) {
             }
             const std::uint64_t bytes =
                 static_cast<std::uint64_t>(bits > 0 ? bits : 0) * desc.Width * desc.Height / 8;
-            m_uiSize += static_cast<std::uint32_t>(type == D3DRTYPE_CUBETEXTURE ? bytes * 6 : bytes);
+            m_uiSize +=
+                static_cast<std::uint32_t>(type == D3DRTYPE_CUBETEXTURE ? bytes * 6 : bytes);
         }
     }
     if (texture != m_pkD3DTexture) {

@@ -131,8 +131,8 @@ bool NiDX9SourceTextureData::ReadMemoryIntoTexture(const std::uint8_t* bytes, st
     const bool powersOfTwo = std::has_single_bit(width) && std::has_single_bit(height);
     const std::uint32_t flags = m_pkRenderer->GetFlags();
     if ((cube && (width != height || !powersOfTwo)) ||
-        (!powersOfTwo && !(flags & (NiRenderer::CAPS_NONPOW2_TEXT |
-                                    NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT)))) {
+        (!powersOfTwo &&
+         !(flags & (NiRenderer::CAPS_NONPOW2_TEXT | NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT)))) {
         return false;
     }
 
@@ -164,8 +164,8 @@ bool NiDX9SourceTextureData::ReadMemoryIntoTexture(const std::uint8_t* bytes, st
         for (std::uint32_t face = 0; texture && face < 6; ++face) {
             for (std::uint32_t level = 0; level < levels; ++level) {
                 IDirect3DSurface9* surface = nullptr;
-                if (Succeeded(texture->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(face),
-                                                         level, &surface)) &&
+                if (Succeeded(texture->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(face), level,
+                                                         &surface)) &&
                     surface) {
                     CopyLevel(*upload, level, face, surface,
                               "NiDX9SourceTextureData::ReadFileIntoTexture");

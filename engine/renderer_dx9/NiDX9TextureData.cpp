@@ -36,9 +36,10 @@ bool NiDX9TextureData::AdoptD3DTexture(IDirect3DBaseTexture9* texture) {
         return true;
     }
     D3DSURFACE_DESC desc{};
-    const HRESULT result = type == D3DRTYPE_TEXTURE
-                               ? static_cast<IDirect3DTexture9*>(texture)->GetLevelDesc(0, &desc)
-                               : static_cast<IDirect3DCubeTexture9*>(texture)->GetLevelDesc(0, &desc);
+    const HRESULT result =
+        type == D3DRTYPE_TEXTURE
+            ? static_cast<IDirect3DTexture9*>(texture)->GetLevelDesc(0, &desc)
+            : static_cast<IDirect3DCubeTexture9*>(texture)->GetLevelDesc(0, &desc);
     if (Failed(result) || desc.Format == D3DFMT_P8 || desc.Format == D3DFMT_A8P8) {
         return false;
     }

@@ -48,7 +48,7 @@ protected:
     // Releases the device texture now (the data stays).
     void ReleaseDeviceTexture();
 
-    NiTexture* m_pkTexture;     // the texture holds this object
+    NiTexture* m_pkTexture;      // the texture holds this object
     NiDX9Renderer* m_pkRenderer; // the renderer outlives its texture data
     NiPixelFormat m_kPixelFormat;
     IDirect3DBaseTexture9* m_pkD3DTexture = nullptr;

@@ -19,8 +19,7 @@ public:
 
     // Kept for the slot it fills; always null.
     virtual IDirect3DBaseTexture9* PrepareTextureForRendering(NiTexture* texture, bool& changed,
-                                                             bool& mipmapped,
-                                                             bool& nonPowerOfTwo);
+                                                              bool& mipmapped, bool& nonPowerOfTwo);
     // Null for a null texture or a texture of no kind the renderer knows without data.
     // `changed`: the data was made or the image uploaded again; `mipmapped`: more than one
     // level; `nonPowerOfTwo`: a side is 0 or not a power of two.

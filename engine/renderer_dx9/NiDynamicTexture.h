@@ -11,8 +11,8 @@ class NiDynamicTexture : public NiTexture {
 
 public:
     // Null without a renderer, for a zero size, or when the renderer refuses its data.
-    static NiDynamicTexture* Create(std::uint32_t width, std::uint32_t height,
-                                    NiRenderer* renderer, const FormatPrefs& prefs = {});
+    static NiDynamicTexture* Create(std::uint32_t width, std::uint32_t height, NiRenderer* renderer,
+                                    const FormatPrefs& prefs = {});
     ~NiDynamicTexture() override;
 
     std::uint32_t GetWidth() const override { return m_uiWidth; }

@@ -203,9 +203,9 @@ TEST_F(ScreenshotTest, RegionsAreClampedToTheSurface) {
     ASSERT_NE(CreateWindowed(), nullptr);
     IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
     IDirect3DSurface9* surface = nullptr;
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 8, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
-                                                  &surface),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateOffscreenPlainSurface(16, 8, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface),
+        D3D_OK);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
     for (std::uint32_t y = 0; y < 8; ++y) {

@@ -89,8 +89,7 @@ const std::string& LoadingScreenFile() {
     static const std::string path = [] {
         const std::string file =
             (std::filesystem::temp_directory_path() / "bench-NowLoading.tga").string();
-        std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 4, 0, 3, 32, 8};
+        std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3, 32, 8};
         for (std::uint32_t i = 0; i < 1024u * 768u; ++i) {
             const std::uint32_t x = i % 1024;
             const std::uint32_t y = i / 1024;

@@ -1,9 +1,9 @@
 // The choice of a texture's device format from its image and preferences, the engine
 // format -> device format mapping and the names of device results.
 
+#include "engine/renderer_dx9/NiDX9FormatChoice.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/renderer_dx9/NiDX9ErrorName.h"
-#include "engine/renderer_dx9/NiDX9FormatChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +119,7 @@ TEST_F(FormatChoiceTest, SourceFormatsFallBackAlongTheirOrder) {
     FormatTable table;
     table.Remove(TEX_RGB565);
     const NiTexture::FormatPrefs prefs = Prefs(LAYOUT_HIGH_COLOR_16, ALPHA_NONE);
-    EXPECT_EQ(D3DOf(ChooseSourceFormat(NiPixelFormat::RGB24, prefs, table.Get())),
-              D3DFMT_X1R5G5B5);
+    EXPECT_EQ(D3DOf(ChooseSourceFormat(NiPixelFormat::RGB24, prefs, table.Get())), D3DFMT_X1R5G5B5);
     const FormatTable alphaOnly({TEX_RGBA4444});
     EXPECT_EQ(D3DOf(ChooseSourceFormat(NiPixelFormat::RGB24, prefs, alphaOnly.Get())),
               D3DFMT_A4R4G4B4);
@@ -128,8 +127,8 @@ TEST_F(FormatChoiceTest, SourceFormatsFallBackAlongTheirOrder) {
     EXPECT_EQ(ChooseSourceFormat(NiPixelFormat::RGB24, prefs, none.Get()), nullptr);
     // An entry the converter cannot reach is passed over: DXT images are never made.
     const FormatTable dxtOnly({TEX_DXT5, TEX_RGBA8888});
-    EXPECT_EQ(D3DOf(ChooseSourceFormat(NiPixelFormat::RGBA32, Prefs(LAYOUT_COMPRESSED, ALPHA_SMOOTH),
-                                       dxtOnly.Get())),
+    EXPECT_EQ(D3DOf(ChooseSourceFormat(NiPixelFormat::RGBA32,
+                                       Prefs(LAYOUT_COMPRESSED, ALPHA_SMOOTH), dxtOnly.Get())),
               D3DFMT_A8R8G8B8);
 }
 

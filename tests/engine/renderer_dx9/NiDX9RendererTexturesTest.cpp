@@ -198,8 +198,9 @@ TEST_F(TextureTest, CopiesBetweenBuffers) {
     // Different formats: FastCopy refuses, Copy scales.
     m_spLog->Clear();
     EXPECT_FALSE(m_spRenderer->FastCopy(first->GetBuffer(), other->GetBuffer(), nullptr, 0, 0));
-    EXPECT_EQ(Traces("NiDX9Renderer::FastCopy"),
-              std::vector<std::string>{"NiDX9Renderer::FastCopy> Failed - Pixel formats do not match"});
+    EXPECT_EQ(
+        Traces("NiDX9Renderer::FastCopy"),
+        std::vector<std::string>{"NiDX9Renderer::FastCopy> Failed - Pixel formats do not match"});
     EXPECT_TRUE(Log("StretchRect").empty());
     EXPECT_TRUE(m_spRenderer->Copy(first->GetBuffer(), other->GetBuffer(), nullptr, nullptr, 2));
     EXPECT_EQ(Log("StretchRect"),

@@ -18,10 +18,10 @@ struct CopyAccess : NiDX9SourceTextureData {
 // A surface with a pitch wider than its rows (as drivers give), over plain memory.
 class PaddedSurface final : public IDirect3DSurface9 {
 public:
-    PaddedSurface(D3DFORMAT format, std::uint32_t width, std::uint32_t height,
-                  std::uint32_t pitch, std::uint32_t rows)
-        : m_kDesc{format, D3DRTYPE_SURFACE, 0, D3DPOOL_MANAGED, D3DMULTISAMPLE_NONE, 0,
-                  width,  height},
+    PaddedSurface(D3DFORMAT format, std::uint32_t width, std::uint32_t height, std::uint32_t pitch,
+                  std::uint32_t rows)
+        : m_kDesc{format, D3DRTYPE_SURFACE, 0, D3DPOOL_MANAGED, D3DMULTISAMPLE_NONE, 0, width,
+                  height},
           m_uiPitch(pitch), m_kBytes(static_cast<std::size_t>(pitch) * rows, 0xEE) {}
     std::uint32_t AddRef() override { return 1; }
     std::uint32_t Release() override { return 1; }
@@ -124,9 +124,9 @@ TEST_F(TextureTest, SizesThatAreNoPowerOfTwoShowTheErrorImageOnDevicesThatNeedTh
     bool changed = true;
     bool mipmapped = true;
     bool npot = true;
-    EXPECT_EQ(m_spRenderer->GetTextureManager()->GetDeviceTextureFor(texture, changed, mipmapped,
-                                                                     npot),
-              data->GetDeviceTexture());
+    EXPECT_EQ(
+        m_spRenderer->GetTextureManager()->GetDeviceTextureFor(texture, changed, mipmapped, npot),
+        data->GetDeviceTexture());
     EXPECT_FALSE(changed);
     EXPECT_FALSE(npot);
     EXPECT_TRUE(Log("Surface::LockRect").empty());
@@ -280,8 +280,8 @@ TEST_F(TextureTest, LoadDirectlyReadsDdsTgaAndBmpFilesIntoDeviceTextures) {
     // DXT5 with its chain stays DXT5 with the file's levels.
     const std::filesystem::path dds = Corpus("dds_reader/dxt5_chain.dds");
     m_spLog->Clear();
-    NiSourceTexturePtr fromDds = NiSourceTexture::CreateFromFile(
-        dds.string().c_str(), Prefs(LAYOUT_DEFAULT, 3, 2), true);
+    NiSourceTexturePtr fromDds =
+        NiSourceTexture::CreateFromFile(dds.string().c_str(), Prefs(LAYOUT_DEFAULT, 3, 2), true);
     ASSERT_NE(SourceData(fromDds), nullptr);
     ASSERT_EQ(Log("CreateTexture(").size(), 1u);
     EXPECT_NE(Log("CreateTexture(")[0].find(", 0x0, 894720068, 1)"), std::string::npos)
@@ -290,16 +290,16 @@ TEST_F(TextureTest, LoadDirectlyReadsDdsTgaAndBmpFilesIntoDeviceTextures) {
 
     // BMP.
     const std::filesystem::path bmp = Corpus("bmp_reader/v5_32.bmp");
-    NiSourceTexturePtr fromBmp = NiSourceTexture::CreateFromFile(
-        bmp.string().c_str(), Prefs(LAYOUT_DEFAULT, 3, 2), true);
+    NiSourceTexturePtr fromBmp =
+        NiSourceTexture::CreateFromFile(bmp.string().c_str(), Prefs(LAYOUT_DEFAULT, 3, 2), true);
     ASSERT_NE(SourceData(fromBmp), nullptr);
     EXPECT_FALSE(SourceData(fromBmp)->IsReplaced());
     EXPECT_EQ(fromBmp->GetSourcePixelData(), nullptr);
 
     // Another ending goes through the image converter and keeps its pixel data.
     const std::filesystem::path sgi = Corpus("sgi_reader/verbatim.sgi");
-    NiSourceTexturePtr fromSgi = NiSourceTexture::CreateFromFile(
-        sgi.string().c_str(), Prefs(LAYOUT_DEFAULT, 3, 2), true);
+    NiSourceTexturePtr fromSgi =
+        NiSourceTexture::CreateFromFile(sgi.string().c_str(), Prefs(LAYOUT_DEFAULT, 3, 2), true);
     ASSERT_NE(SourceData(fromSgi), nullptr);
     EXPECT_FALSE(SourceData(fromSgi)->IsReplaced());
     EXPECT_NE(fromSgi->GetSourcePixelData(), nullptr);
