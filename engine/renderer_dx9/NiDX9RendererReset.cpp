@@ -6,6 +6,7 @@
 #include "engine/renderer_dx9/NiDX9Trace.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -26,16 +27,22 @@ std::vector<NiTexture*> KeysOf(const NiTPointerMap<NiTexture*, NiTexture::Render
     return keys;
 }
 
-// Textures still alive: a texture deleted while its data was purged has left no data
-// behind to unlist it.
-bool IsLiveTexture(const NiTexture* texture) {
-    RecursiveLockGuard guard(NiTexture::GetListLock());
-    for (NiTexture* live = NiTexture::GetListHead(); live; live = live->GetListNext()) {
-        if (live == texture) {
-            return true;
+// A texture deleted while its data was purged (a reset that failed) left no data behind
+// to unlist it: such entries are dropped before a reset touches the textures.
+void ForgetDeadTextures(NiTPointerMap<NiTexture*, NiTexture::RendererData*>& map) {
+    std::unordered_set<const NiTexture*> live;
+    {
+        RecursiveLockGuard guard(NiTexture::GetListLock());
+        for (NiTexture* texture = NiTexture::GetListHead(); texture;
+             texture = texture->GetListNext()) {
+            live.insert(texture);
         }
     }
-    return false;
+    for (NiTexture* texture : KeysOf(map)) {
+        if (!live.count(texture)) {
+            map.RemoveAt(texture);
+        }
+    }
 }
 
 } // namespace
@@ -237,6 +244,9 @@ bool NiDX9Renderer::ResetDevice() {
         }
     }
     // 3. Default-pool textures: purged, their map entries kept for the rebuild.
+    ForgetDeadTextures(m_kRenderedTextures);
+    ForgetDeadTextures(m_kRenderedCubeMaps);
+    ForgetDeadTextures(m_kDynamicTextures);
     for (NiTexture* texture : KeysOf(m_kRenderedTextures)) {
         PurgeTexture(texture);
         m_kRenderedTextures.SetAt(texture, nullptr);
@@ -301,23 +311,17 @@ bool NiDX9Renderer::ResetDevice() {
     // 9. Default-pool textures rebuild their data (the texture manager's data objects
     // re-enter them in their lists).
     for (NiTexture* texture : KeysOf(m_kRenderedTextures)) {
-        if (!IsLiveTexture(texture)) {
-            m_kRenderedTextures.RemoveAt(texture);
-        } else if (auto* rendered = NiDynamicCast<NiRenderedTexture>(texture)) {
+        if (auto* rendered = NiDynamicCast<NiRenderedTexture>(texture)) {
             CreateRenderedTextureRendererData(rendered);
         }
     }
     for (NiTexture* texture : KeysOf(m_kRenderedCubeMaps)) {
-        if (!IsLiveTexture(texture)) {
-            m_kRenderedCubeMaps.RemoveAt(texture);
-        } else if (auto* cube = NiDynamicCast<NiRenderedCubeMap>(texture)) {
+        if (auto* cube = NiDynamicCast<NiRenderedCubeMap>(texture)) {
             CreateRenderedCubeMapRendererData(cube);
         }
     }
     for (NiTexture* texture : KeysOf(m_kDynamicTextures)) {
-        if (!IsLiveTexture(texture)) {
-            m_kDynamicTextures.RemoveAt(texture);
-        } else if (auto* dynamic = NiDynamicCast<NiDynamicTexture>(texture)) {
+        if (auto* dynamic = NiDynamicCast<NiDynamicTexture>(texture)) {
             CreateDynamicTextureRendererData(dynamic);
         }
     }

@@ -2,6 +2,7 @@
 // null device, and the JPEG files decoded again by djpeg.
 
 #include "app/Screenshot.h"
+#include "tests/data/TextTableFiles.h"
 #include "tests/engine/renderer_dx9/NullRendererFixture.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,22 @@ TEST_F(ScreenshotTest, TheShownFrameIsSavedAsAJpegThatDecodesCloseToIt) {
     const double mse = squares / (800.0 * 600.0 * 3.0);
     const double psnr = mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
     EXPECT_GT(psnr, 38.0);
+}
+
+TEST_F(ScreenshotTest, TheLocalizedFolderNameIsUsedUnderTheDocumentsFolder) {
+    DocumentsFolder folder;
+    // "스크린샷" in code page 949.
+    const std::string table = folder.Path() + "TextData2.zrn";
+    ASSERT_TRUE(MakeTextTable({{SCREENSHOT_FOLDER_TEXT_ID, "\xBD\xBA\xC5\xA9\xB8\xB0\xBC\xA6"}})
+                    .WriteFile(table));
+    ASSERT_TRUE(TextData2::Load(table));
+    ASSERT_NE(CreateWindowed(), nullptr);
+    char path[512] = {};
+    const bool taken = TakeScreenshot(m_spRenderer, m_hWindow, path, sizeof(path));
+    TextData2::ReleaseInstance();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(std::string(path),
+              folder.Path() + "\xEC\x8A\xA4\xED\x81\xAC\xEB\xA6\xB0\xEC\x83\xB7/screenshot000.jpg");
 }
 
 TEST_F(ScreenshotTest, DatedScreenshotsGoToTheScreenshotsFolder) {
