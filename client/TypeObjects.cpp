@@ -91,6 +91,7 @@
 #include "engine/geometry/NiTriStripsData.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiRenderedCubeMap.h"
 #include "engine/shaders/NiSCMExtraData.h"
 #include "game/GameFrameWork.h"
 
@@ -197,7 +198,6 @@ extern const NiRTTI kNiD3DTimeSyncController;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kNiRenderedCubeMap;
 extern const NiRTTI kIJqShader;
 extern const NiRTTI kJQTR_ISShader_v2;
 extern const NiRTTI kNiBinaryShader;
@@ -415,7 +415,6 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kNiRenderedCubeMap("NiRenderedCubeMap", &NiRenderedTexture::ms_RTTI);
 constinit const NiRTTI kIJqShader("IJqShader", nullptr);
 constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &kNiD3DShader);
@@ -758,7 +757,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiDX9SwapChainDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
      &kNiDX9SwapChainDepthStencilBufferData},
     {"NiDX9TextureBufferData", "NiDX92DBufferData", 12, &NiDX9TextureBufferData::ms_RTTI},
-    {"NiRenderedCubeMap", "NiRenderedTexture", 12, &kNiRenderedCubeMap},
+    {"NiRenderedCubeMap", "NiRenderedTexture", 12, &NiRenderedCubeMap::ms_RTTI},
     // subsystem 13
     {"IJqShader", nullptr, 13, &kIJqShader},
     {"JQTR_ISShader_v2", "NiExtraData", 13, &kJQTR_ISShader_v2},

@@ -1,7 +1,9 @@
 #include "platform/D3D9NullDeviceImpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace platform::null_d3d9 {
 namespace {
@@ -178,6 +180,32 @@ HRESULT NullDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32
 HRESULT NullDevice::UpdateTexture(IDirect3DBaseTexture9* source,
                                   IDirect3DBaseTexture9* destination) {
     const HRESULT result = (source && destination) ? D3D_OK : D3DERR_INVALIDCALL;
+    // Plain textures of one format and size: the levels they share are copied.
+    if (Succeeded(result) && source->GetType() == D3DRTYPE_TEXTURE &&
+        destination->GetType() == D3DRTYPE_TEXTURE) {
+        auto* from = static_cast<IDirect3DTexture9*>(source);
+        auto* to = static_cast<IDirect3DTexture9*>(destination);
+        const std::uint32_t levels = std::min(from->GetLevelCount(), to->GetLevelCount());
+        for (std::uint32_t level = 0; level < levels; ++level) {
+            IDirect3DSurface9* s = nullptr;
+            IDirect3DSurface9* d = nullptr;
+            if (Succeeded(from->GetSurfaceLevel(level, &s)) &&
+                Succeeded(to->GetSurfaceLevel(level, &d))) {
+                auto* fromSurface = static_cast<NullSurface*>(s);
+                auto* toSurface = static_cast<NullSurface*>(d);
+                if (fromSurface->Desc().Format == toSurface->Desc().Format &&
+                    fromSurface->Bytes().size() == toSurface->Bytes().size()) {
+                    toSurface->Bytes() = fromSurface->Bytes();
+                }
+            }
+            if (s) {
+                s->Release();
+            }
+            if (d) {
+                d->Release();
+            }
+        }
+    }
     return Record(Log(), result, "UpdateTexture()");
 }
 
@@ -195,16 +223,80 @@ HRESULT NullDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
     return Record(Log(), result, "GetRenderTargetData()");
 }
 
+// The image shown is the first back buffer's: an A8R8G8B8 surface of its size receives
+// it (opaque alpha for formats without one).
 HRESULT NullDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9* destination) {
-    const HRESULT result = (swapChain == 0 && destination) ? D3D_OK : D3DERR_INVALIDCALL;
+    auto* target = static_cast<NullSurface*>(destination);
+    NullSurface* back = m_kBackBuffers.empty() ? nullptr : m_kBackBuffers.front();
+    const bool fits = back && target && target->Desc().Format == D3DFMT_A8R8G8B8 &&
+                      target->Desc().Width == back->Desc().Width &&
+                      target->Desc().Height == back->Desc().Height &&
+                      FormatBits(back->Desc().Format) == 32;
+    const HRESULT result = (swapChain == 0 && fits) ? D3D_OK : D3DERR_INVALIDCALL;
+    if (Succeeded(result)) {
+        target->Bytes() = back->Bytes();
+        if (back->Desc().Format != D3DFMT_A8R8G8B8) {
+            for (std::size_t i = 3; i < target->Bytes().size(); i += 4) {
+                target->Bytes()[i] = 0xFF;
+            }
+        }
+    }
     return Record(Log(), result, "GetFrontBufferData(%u)", swapChain);
 }
 
-HRESULT NullDevice::StretchRect(IDirect3DSurface9* source, const RECT*,
-                                IDirect3DSurface9* destination, const RECT*,
+namespace {
+
+std::string RectText(const RECT* rect) {
+    if (!rect) {
+        return "null";
+    }
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d, %d, %d, %d", rect->left, rect->top, rect->right,
+                  rect->bottom);
+    return text;
+}
+
+bool RectInside(const RECT& rect, const D3DSURFACE_DESC& desc) {
+    return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+           static_cast<std::uint32_t>(rect.right) <= desc.Width &&
+           static_cast<std::uint32_t>(rect.bottom) <= desc.Height;
+}
+
+} // namespace
+
+// Rectangles must lie inside their surfaces. Same-format copies of the same size move the
+// bytes; anything else is only recorded.
+HRESULT NullDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
+                                IDirect3DSurface9* destination, const RECT* destRect,
                                 D3DTEXTUREFILTERTYPE filter) {
-    const HRESULT result = (source && destination) ? D3D_OK : D3DERR_INVALIDCALL;
-    return Record(Log(), result, "StretchRect(%u)", filter);
+    auto* from = static_cast<NullSurface*>(source);
+    auto* to = static_cast<NullSurface*>(destination);
+    HRESULT result = (from && to && from != to) ? D3D_OK : D3DERR_INVALIDCALL;
+    if (Succeeded(result)) {
+        const auto whole = [](const NullSurface* surface) {
+            return RECT{0, 0, static_cast<std::int32_t>(surface->Desc().Width),
+                        static_cast<std::int32_t>(surface->Desc().Height)};
+        };
+        const RECT s = sourceRect ? *sourceRect : whole(from);
+        const RECT d = destRect ? *destRect : whole(to);
+        const std::uint32_t bits = FormatBits(from->Desc().Format);
+        if (!RectInside(s, from->Desc()) || !RectInside(d, to->Desc())) {
+            result = D3DERR_INVALIDCALL;
+        } else if (bits >= 8 && from->Desc().Format == to->Desc().Format &&
+                   s.right - s.left == d.right - d.left && s.bottom - s.top == d.bottom - d.top) {
+            const std::size_t bytes = bits / 8;
+            const std::size_t row = static_cast<std::size_t>(s.right - s.left) * bytes;
+            for (std::int32_t y = 0; y < s.bottom - s.top; ++y) {
+                std::memcpy(to->Bytes().data() + (d.top + y) * std::size_t{to->Pitch()} +
+                                d.left * bytes,
+                            from->Bytes().data() + (s.top + y) * std::size_t{from->Pitch()} +
+                                s.left * bytes,
+                            row);
+            }
+        }
+    }
+    return Record(Log(), result, "StretchRect(%s, %s, %u)", RectText(sourceRect).c_str(),
+                  RectText(destRect).c_str(), filter);
 }
 
 HRESULT NullDevice::ColorFill(IDirect3DSurface9* surface, const RECT*, D3DCOLOR color) {

@@ -17,6 +17,7 @@
 #include "engine/core/NiPixelFormat.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiRect.h"
+#include "engine/core/NiTexture.h"
 #include "engine/core/NiViewport.h"
 #include "engine/core/RecursiveLock.h"
 
@@ -32,6 +33,7 @@ class NiGeometryData;
 class NiLines;
 class NiMaterialProperty;
 class NiPalette;
+class NiPixelData;
 class NiParticles;
 class NiPropertyState;
 class NiRenderedCubeMap;
@@ -179,6 +181,21 @@ public:
     // A palette was made or loaded.
     virtual void CreatePaletteRendererData(NiPalette*) {}
     virtual bool CreateDepthStencilRendererData(Ni2DBuffer*, const NiPixelFormat*) { return false; }
+
+    // --- texture formats, mipmap skipping and screen shots --------------------------------
+    // The implementation's format for a texture without an image (not owned by the
+    // caller); null when none fits.
+    virtual const NiPixelFormat* FindClosestPixelFormat(const NiTexture::FormatPrefs&) const {
+        return nullptr;
+    }
+    // Makes the texture's data now rather than at its first use.
+    virtual bool PrecacheTexture(NiTexture*) { return false; }
+    // The number of top mip levels source textures leave out.
+    virtual bool SetMipmapSkipLevel(std::uint32_t) { return false; }
+    virtual std::uint32_t GetMipmapSkipLevel() const { return 0; }
+    // What the on-screen buffer shows, in the rectangle (left, right, top, bottom, last
+    // pixel inside) or whole; a new image with no reference held, or null.
+    virtual NiPixelData* TakeScreenShot(const NiRect<int>*) { return nullptr; }
 
     void GetDebugStrings(NiDebugStringArray& strings) const override;
 

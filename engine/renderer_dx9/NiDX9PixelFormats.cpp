@@ -165,16 +165,167 @@ NiPixelFormat* NewPixelFormatFromD3DFormat(D3DFORMAT format) {
     return pixelFormat;
 }
 
-D3DFORMAT PixelFormatToD3DFormat(const NiPixelFormat& pixelFormat) {
-    if (pixelFormat.GetRendererHint() > 0) {
-        return static_cast<D3DFORMAT>(pixelFormat.GetRendererHint());
+namespace {
+
+D3DFORMAT ColourWithoutAlpha(const NiPixelFormat& format) {
+    const std::uint32_t red = format.GetMask(NiPixelFormat::COMP_RED);
+    switch (format.GetBitsPerPixel()) {
+    case 8:
+        return red == 0xE0 ? D3DFMT_R3G3B2 : red == 0 ? D3DFMT_L8 : D3DFMT_UNKNOWN;
+    case 16:
+        switch (red) {
+        case 0xF800:
+            return D3DFMT_R5G6B5;
+        case 0x7C00:
+            return D3DFMT_X1R5G5B5;
+        case 0x0F00:
+            return D3DFMT_X4R4G4B4;
+        case 0:
+            return D3DFMT_L16;
+        default:
+            return D3DFMT_UNKNOWN;
+        }
+    case 24:
+        return D3DFMT_R8G8B8;
+    case 32:
+        switch (red) {
+        case 0xFF0000:
+            return D3DFMT_X8R8G8B8;
+        case 0xFF:
+            return D3DFMT_X8B8G8R8;
+        case 0xFFFF0000:
+            return D3DFMT_G16R16;
+        default:
+            return D3DFMT_UNKNOWN;
+        }
+    default:
+        return D3DFMT_UNKNOWN;
     }
-    for (const Layout& layout : kLayouts) {
-        NiPixelFormat candidate = layout.m_kPixelFormat;
-        candidate.SetRendererHint(-1);
-        if (candidate == pixelFormat) {
-            return layout.m_eFormat;
+}
+
+D3DFORMAT ColourWithAlpha(const NiPixelFormat& format) {
+    const std::uint32_t red = format.GetMask(NiPixelFormat::COMP_RED);
+    switch (format.GetBitsPerPixel()) {
+    case 8: {
+        const std::uint32_t luma = format.GetMask(NiPixelFormat::COMP_LUMA);
+        return luma == 0 ? D3DFMT_A8 : luma == 0xF ? D3DFMT_A4L4 : D3DFMT_UNKNOWN;
+    }
+    case 16:
+        switch (red) {
+        case 0x7C00:
+            return D3DFMT_A1R5G5B5;
+        case 0x0F00:
+            return D3DFMT_A4R4G4B4;
+        case 0xE0:
+            return D3DFMT_A8R3G3B2;
+        case 0:
+            return D3DFMT_A8L8;
+        default:
+            return D3DFMT_UNKNOWN;
+        }
+    case 32:
+        switch (red) {
+        case 0xFF0000:
+            return D3DFMT_A8R8G8B8;
+        case 0x3FF:
+            return D3DFMT_A2B10G10R10;
+        case 0xFF:
+            return D3DFMT_A8B8G8R8;
+        case 0x3FF00000:
+            return D3DFMT_A2R10G10B10;
+        default:
+            return D3DFMT_UNKNOWN;
+        }
+    case 64:
+        return D3DFMT_A16B16G16R16F;
+    case 128:
+        return D3DFMT_A32B32G32R32F;
+    default:
+        return D3DFMT_UNKNOWN;
+    }
+}
+
+D3DFORMAT Channels(const NiPixelFormat& format) {
+    const std::uint32_t bits = format.GetBitsPerPixel();
+    switch (format.GetFormat()) {
+    case FORMAT_ONE_CHANNEL:
+        if (bits == 8) {
+            return format.GetMask(NiPixelFormat::COMP_ALPHA) != 0 ? D3DFMT_A8 : D3DFMT_L8;
+        }
+        return bits == 16 ? D3DFMT_R16F : bits == 32 ? D3DFMT_R32F : D3DFMT_UNKNOWN;
+    case FORMAT_TWO_CHANNELS:
+        return bits == 16   ? D3DFMT_A8L8
+               : bits == 32 ? D3DFMT_G16R16F
+               : bits == 64 ? D3DFMT_G32R32F
+                            : D3DFMT_UNKNOWN;
+    case FORMAT_FOUR_CHANNELS:
+        return bits == 32    ? D3DFMT_A8R8G8B8
+               : bits == 64  ? D3DFMT_A16B16G16R16F
+               : bits == 128 ? D3DFMT_A32B32G32R32F
+                             : D3DFMT_UNKNOWN;
+    default:
+        return D3DFMT_UNKNOWN;
+    }
+}
+
+D3DFORMAT DepthStencil(const NiPixelFormat& format) {
+    std::uint32_t depthBits = 0;
+    std::uint32_t stencilBits = 0;
+    for (unsigned int i = 0; i < NiPixelFormat::NUM_COMPS; ++i) {
+        const NiPixelFormat::NiComponentSpec& channel = format.GetComponent(i);
+        if (channel.m_eComponent == NiPixelFormat::COMP_DEPTH) {
+            depthBits += channel.m_ucBPC;
+        } else if (channel.m_eComponent == NiPixelFormat::COMP_STENCIL) {
+            stencilBits += channel.m_ucBPC;
         }
     }
+    if (format.GetBitsPerPixel() == 16) {
+        return stencilBits == 1 ? D3DFMT_D15S1 : D3DFMT_D16;
+    }
+    if (format.GetBitsPerPixel() == 32) {
+        if (stencilBits == 4) {
+            return D3DFMT_D24X4S4;
+        }
+        if (stencilBits == 8) {
+            return D3DFMT_D24S8;
+        }
+        return depthBits == 24 ? D3DFMT_D24X8 : D3DFMT_D32;
+    }
     return D3DFMT_UNKNOWN;
+}
+
+} // namespace
+
+D3DFORMAT PixelFormatToD3DFormat(const NiPixelFormat& pixelFormat) {
+    if (pixelFormat.GetRendererHint() != -1) {
+        return static_cast<D3DFORMAT>(pixelFormat.GetRendererHint());
+    }
+    const std::uint32_t bits = pixelFormat.GetBitsPerPixel();
+    switch (pixelFormat.GetFormat()) {
+    case NiPixelFormat::FORMAT_RGB:
+        return ColourWithoutAlpha(pixelFormat);
+    case NiPixelFormat::FORMAT_RGBA:
+        return ColourWithAlpha(pixelFormat);
+    case NiPixelFormat::FORMAT_PAL:
+    case NiPixelFormat::FORMAT_PALALPHA:
+        return D3DFMT_P8;
+    case NiPixelFormat::FORMAT_DXT1:
+        return D3DFMT_DXT1;
+    case NiPixelFormat::FORMAT_DXT3:
+        return D3DFMT_DXT3;
+    case NiPixelFormat::FORMAT_DXT5:
+        return D3DFMT_DXT5;
+    case NiPixelFormat::FORMAT_BUMP:
+        return D3DFMT_V8U8;
+    case NiPixelFormat::FORMAT_BUMPLUMA:
+        return bits == 16 ? D3DFMT_L6V5U5 : bits == 32 ? D3DFMT_X8L8V8U8 : D3DFMT_UNKNOWN;
+    case FORMAT_ONE_CHANNEL:
+    case FORMAT_TWO_CHANNELS:
+    case FORMAT_FOUR_CHANNELS:
+        return Channels(pixelFormat);
+    case NiPixelFormat::FORMAT_DEPTH_STENCIL:
+        return DepthStencil(pixelFormat);
+    default:
+        return D3DFMT_UNKNOWN;
+    }
 }

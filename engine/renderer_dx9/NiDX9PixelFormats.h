@@ -45,5 +45,5 @@ bool D3DFormatToPixelFormat(D3DFORMAT format, NiPixelFormat& pixelFormat);
 // The same as a new object the caller owns.
 NiPixelFormat* NewPixelFormatFromD3DFormat(D3DFORMAT format);
 // The Direct3D format of an engine pixel format: its renderer hint when set, else the
-// first Direct3D format of the same layout; D3DFMT_UNKNOWN when none has it.
+// format its code, bits per pixel and channel masks name; D3DFMT_UNKNOWN when none does.
 D3DFORMAT PixelFormatToD3DFormat(const NiPixelFormat& pixelFormat);

@@ -17,7 +17,9 @@
 #include "engine/core/NiTMap.h"
 #include "engine/core/NiTPointerList.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
+#include "engine/renderer_dx9/NiDX9FormatChoice.h"
 #include "engine/renderer_dx9/NiDX9PixelFormats.h"
+#include "engine/renderer_dx9/NiDX9TextureManager.h"
 #include "platform/D3D9Interfaces.h"
 
 #include <cstdint>
@@ -29,6 +31,7 @@ class NiDX9AdapterList;
 class NiDX9DeviceDesc;
 class NiDX9LightManager;
 class NiDX9RenderState;
+class NiDynamicTexture;
 
 namespace platform {
 class D3D9Module;
@@ -269,10 +272,8 @@ public:
     std::uint32_t GetDisplayListCount() const { return m_kBuffersToDisplay.GetSize(); }
 
     // Texture data that lives in the device's default pool and is rebuilt after a reset:
-    // the textures are listed so that a reset purges and rebuilds their data. The data
-    // objects come with the texture manager; until then a texture that already has data
-    // is listed (true) and others are refused (false). Cube maps and dynamic textures
-    // have no engine class yet and are refused.
+    // the textures are listed so that a reset purges and rebuilds their data. A texture
+    // that already has data keeps it (true); false when the device refuses the data.
     bool CreateRenderedTextureRendererData(NiRenderedTexture* texture) override;
     bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* texture) override;
     bool CreateDynamicTextureRendererData(NiDynamicTexture* texture) override;
@@ -307,6 +308,52 @@ public:
     // Releases what lives in the default pool, resets the device with the default
     // group's presentation parameters and builds it all again.
     bool ResetDevice();
+
+    // --- textures: formats, purges, copies, screen shots, dynamic textures -------------
+    // The 22 entries of a format table (null entries: the device cannot use that format
+    // for that purpose); null for a table past the fourth.
+    NiDX9FormatTable GetTextureFormatTable(std::uint32_t table) const;
+    // The texture table's entry for a texture without an image.
+    const NiPixelFormat* FindClosestPixelFormat(const NiTexture::FormatPrefs& prefs) const override;
+    // A depth/stencil format the device pairs with the colour format and the display
+    // format; null when none.
+    std::unique_ptr<NiPixelFormat>
+    FindClosestDepthStencilFormat(const NiPixelFormat* colourFormat, std::uint32_t depthBits,
+                                  std::uint32_t stencilBits) override;
+    using NiRenderer::FindClosestDepthStencilFormat;
+    bool PrecacheTexture(NiTexture* texture) override;
+    // Process-wide (every renderer shares it); always true.
+    bool SetMipmapSkipLevel(std::uint32_t level) override;
+    std::uint32_t GetMipmapSkipLevel() const override;
+    // Drops the texture's data (and a rendered texture's buffer data).
+    void PurgeTexture(NiTexture* texture) override;
+    void PurgeAllTextures(bool force) override;
+    // Drops the data of every live texture.
+    static void PurgeAllTextureRendererData();
+    // Only a lockable back buffer can be read. The rectangle is clipped to the buffer; a
+    // rectangle starting outside it (or empty) gives null.
+    NiPixelData* TakeScreenShot(const NiRect<int>* rect) override;
+    // Surface copies between 2D buffers. FastCopy needs equal pixel formats and copies
+    // the rectangle (left, right, top, bottom) to the same size at (x, y); Copy scales
+    // between the rectangles (whole buffers for null ones) with the filter (0 none,
+    // 1 point, 2 linear).
+    bool FastCopy(Ni2DBuffer* source, Ni2DBuffer* destination, const NiRect<int>* sourceRect,
+                  std::uint32_t x, std::uint32_t y) override;
+    bool Copy(Ni2DBuffer* source, Ni2DBuffer* destination, const NiRect<int>* sourceRect,
+              const NiRect<int>* destinationRect, std::uint32_t filter) override;
+    bool CreateSourceCubeMapRendererData(NiSourceCubeMap* texture) override;
+    // The texels of level 0 for the game to write; null (pitch 0) for a texture without
+    // data or one that is locked already.
+    void* LockDynamicTexture(NiDynamicTexture* texture, std::int32_t& pitch);
+    // False when it was not locked or the unlock or the copy to the device failed (it then
+    // stays locked).
+    bool UnLockDynamicTexture(NiDynamicTexture* texture);
+    // Made on first use.
+    NiDX9TextureManager* GetTextureManager();
+    // Takes the texture off the lists of textures rebuilt after a reset (its data is
+    // going away); the texture itself is not touched.
+    void UnlistTextureData(NiTexture* texture);
+    bool IsTextureListed(NiTexture* texture) const;
 
     // Bits per pixel by numeric Direct3D format value, below 118.
     static constexpr std::uint32_t FORMAT_BIT_DEPTH_COUNT = 118;
@@ -453,6 +500,8 @@ protected:
     void ReleaseStateManagers();
     NiDX9RenderState* m_pkRenderState = nullptr; // one reference held
     NiDX9LightManager* m_pkLightManager = nullptr;
+    // Textures.
+    NiPointer<NiDX9TextureManager> m_spTextureManager;
 };
 
 NiSmartPointer(NiDX9Renderer);

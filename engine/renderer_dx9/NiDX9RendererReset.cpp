@@ -1,8 +1,14 @@
 #include "engine/core/NiRenderedTexture.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
+#include "engine/renderer_dx9/NiDX9DynamicTextureData.h"
+#include "engine/renderer_dx9/NiDX9RenderedTextureData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9RendererStates.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
+#include "engine/renderer_dx9/NiRenderedCubeMap.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -10,15 +16,32 @@ template <class To> To* DataAs(Ni2DBuffer::RendererData* data) {
     return NiDynamicCast<To>(dynamic_cast<NiDX92DBufferData*>(data));
 }
 
-// Every listed texture's data is dropped; the list keeps the textures with null values.
-void PurgeAll(NiTPointerMap<NiTexture*, NiTexture::RendererData*>& map) {
+// The listed textures, taken before their data goes (dropping data unlists it).
+std::vector<NiTexture*> KeysOf(const NiTPointerMap<NiTexture*, NiTexture::RendererData*>& map) {
+    std::vector<NiTexture*> keys;
     for (auto pos = map.GetFirstPos(); pos;) {
         NiTexture* texture = nullptr;
         NiTexture::RendererData* data = nullptr;
         map.GetNext(pos, texture, data);
-        map.SetAt(texture, nullptr);
-        if (texture) {
-            texture->SetRendererData(nullptr);
+        keys.push_back(texture);
+    }
+    return keys;
+}
+
+// A texture deleted while its data was purged (a reset that failed) left no data behind
+// to unlist it: such entries are dropped before a reset touches the textures.
+void ForgetDeadTextures(NiTPointerMap<NiTexture*, NiTexture::RendererData*>& map) {
+    std::unordered_set<const NiTexture*> live;
+    {
+        RecursiveLockGuard guard(NiTexture::GetListLock());
+        for (NiTexture* texture = NiTexture::GetListHead(); texture;
+             texture = texture->GetListNext()) {
+            live.insert(texture);
+        }
+    }
+    for (NiTexture* texture : KeysOf(map)) {
+        if (!live.count(texture)) {
+            map.RemoveAt(texture);
         }
     }
 }
@@ -32,7 +55,10 @@ bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* texture
     if (!texture) {
         return false;
     }
-    NiTexture::RendererData* data = texture->GetRendererData();
+    if (texture->GetRendererData()) {
+        return true;
+    }
+    NiDX9RenderedTextureData* data = NiDX9RenderedTextureData::Create(texture, this);
     if (!data) {
         return false;
     }
@@ -40,32 +66,54 @@ bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* texture
     return true;
 }
 
-bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) {
-    return false;
+bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap* texture) {
+    if (!texture) {
+        return false;
+    }
+    if (texture->GetRendererData()) {
+        return true;
+    }
+    NiDX9RenderedCubeMapData* data = NiDX9RenderedCubeMapData::Create(texture, this);
+    if (!data) {
+        return false;
+    }
+    m_kRenderedCubeMaps.SetAt(texture, data);
+    return true;
 }
 
-bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*) {
-    return false;
+bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture* texture) {
+    if (!texture) {
+        return false;
+    }
+    if (texture->GetRendererData()) {
+        return true;
+    }
+    NiDX9DynamicTextureData* data = NiDX9DynamicTextureData::Create(texture);
+    if (!data) {
+        return false;
+    }
+    m_kDynamicTextures.SetAt(texture, data);
+    return true;
 }
 
 void NiDX9Renderer::RemoveRenderedTextureData(NiTexture* texture) {
     if (texture) {
-        texture->SetRendererData(nullptr);
         m_kRenderedTextures.RemoveAt(texture);
+        texture->SetRendererData(nullptr);
     }
 }
 
 void NiDX9Renderer::RemoveRenderedCubeMapData(NiTexture* texture) {
     if (texture) {
-        texture->SetRendererData(nullptr);
         m_kRenderedCubeMaps.RemoveAt(texture);
+        texture->SetRendererData(nullptr);
     }
 }
 
 void NiDX9Renderer::RemoveDynamicTextureData(NiTexture* texture) {
     if (texture) {
-        texture->SetRendererData(nullptr);
         m_kDynamicTextures.RemoveAt(texture);
+        texture->SetRendererData(nullptr);
     }
 }
 
@@ -198,9 +246,21 @@ bool NiDX9Renderer::ResetDevice() {
         }
     }
     // 3. Default-pool textures: purged, their map entries kept for the rebuild.
-    PurgeAll(m_kRenderedTextures);
-    PurgeAll(m_kRenderedCubeMaps);
-    PurgeAll(m_kDynamicTextures);
+    ForgetDeadTextures(m_kRenderedTextures);
+    ForgetDeadTextures(m_kRenderedCubeMaps);
+    ForgetDeadTextures(m_kDynamicTextures);
+    for (NiTexture* texture : KeysOf(m_kRenderedTextures)) {
+        PurgeTexture(texture);
+        m_kRenderedTextures.SetAt(texture, nullptr);
+    }
+    for (NiTexture* texture : KeysOf(m_kRenderedCubeMaps)) {
+        PurgeTexture(texture);
+        m_kRenderedCubeMaps.SetAt(texture, nullptr);
+    }
+    for (NiTexture* texture : KeysOf(m_kDynamicTextures)) {
+        texture->SetRendererData(nullptr);
+        m_kDynamicTextures.SetAt(texture, nullptr);
+    }
     // 4. The game's depth/stencil buffers.
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
     // 5. Callbacks before the reset.
@@ -252,12 +312,19 @@ bool NiDX9Renderer::ResetDevice() {
     }
     // 9. Default-pool textures rebuild their data (the texture manager's data objects
     // re-enter them in their lists).
-    for (auto pos = m_kRenderedTextures.GetFirstPos(); pos;) {
-        NiTexture* texture = nullptr;
-        NiTexture::RendererData* data = nullptr;
-        m_kRenderedTextures.GetNext(pos, texture, data);
+    for (NiTexture* texture : KeysOf(m_kRenderedTextures)) {
         if (auto* rendered = NiDynamicCast<NiRenderedTexture>(texture)) {
             CreateRenderedTextureRendererData(rendered);
+        }
+    }
+    for (NiTexture* texture : KeysOf(m_kRenderedCubeMaps)) {
+        if (auto* cube = NiDynamicCast<NiRenderedCubeMap>(texture)) {
+            CreateRenderedCubeMapRendererData(cube);
+        }
+    }
+    for (NiTexture* texture : KeysOf(m_kDynamicTextures)) {
+        if (auto* dynamic = NiDynamicCast<NiDynamicTexture>(texture)) {
+            CreateDynamicTextureRendererData(dynamic);
         }
     }
     // 10. The game's depth/stencil buffers.

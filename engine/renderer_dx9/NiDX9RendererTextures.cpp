@@ -1,6 +1,10 @@
+#include "engine/renderer_dx9/NiDX9DynamicTextureData.h"
+#include "engine/renderer_dx9/NiDX9ErrorName.h"
 #include "engine/renderer_dx9/NiDX9Globals.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiDX9SourceCubeMapData.h"
 #include "engine/renderer_dx9/NiDX9SourceTextureData.h"
+#include "engine/renderer_dx9/NiDX9Trace.h"
 
 #include <cstring>
 
@@ -96,4 +100,85 @@ bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture* texture) {
         return true;
     }
     return NiDX9SourceTextureData::Create(texture, this) != nullptr;
+}
+
+bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap* texture) {
+    if (!texture) {
+        return false;
+    }
+    RecursiveLockGuard guard(GetSourceDataLock());
+    if (texture->GetRendererData()) {
+        return true;
+    }
+    return NiDX9SourceCubeMapData::Create(texture, this) != nullptr;
+}
+
+// --- dynamic textures ---------------------------------------------------------------------
+
+namespace {
+
+NiDX9DynamicTextureData* DynamicDataOf(NiDynamicTexture* texture) {
+    auto* data = texture ? dynamic_cast<NiDX9TextureData*>(texture->GetRendererData()) : nullptr;
+    return data ? data->AsDynamicTextureData() : nullptr;
+}
+
+} // namespace
+
+void* NiDX9Renderer::LockDynamicTexture(NiDynamicTexture* texture, std::int32_t& pitch) {
+    pitch = 0;
+    NiDX9DynamicTextureData* data = DynamicDataOf(texture);
+    if (!data || data->IsLocked()) {
+        return nullptr;
+    }
+    IDirect3DTexture9* target = m_bDynamicTexturesCapable
+                                    ? static_cast<IDirect3DTexture9*>(data->GetDeviceTexture())
+                                    : data->GetSysMemTexture();
+    if (!target) {
+        return nullptr;
+    }
+    D3DLOCKED_RECT locked{};
+    const HRESULT result =
+        target->LockRect(0, &locked, nullptr, m_bDynamicTexturesCapable ? D3DLOCK_DISCARD : 0);
+    if (Failed(result)) {
+        NiDX9Trace("NiDX9Renderer::LockDynamicTexture Failed> LockRect - %s",
+                   GetD3DErrorName(result));
+        return nullptr;
+    }
+    pitch = locked.Pitch;
+    data->SetLocked(true);
+    return locked.pBits;
+}
+
+bool NiDX9Renderer::UnLockDynamicTexture(NiDynamicTexture* texture) {
+    NiDX9DynamicTextureData* data = DynamicDataOf(texture);
+    if (!data || !data->IsLocked()) {
+        return false;
+    }
+    auto* deviceTexture = static_cast<IDirect3DTexture9*>(data->GetDeviceTexture());
+    IDirect3DTexture9* locked =
+        m_bDynamicTexturesCapable ? deviceTexture : data->GetSysMemTexture();
+    if (!locked) {
+        return false;
+    }
+    HRESULT result = locked->UnlockRect(0);
+    if (Failed(result)) {
+        NiDX9Trace("NiDX9Renderer::UnLockDynamicTexture Failed> UnlockRect - %s",
+                   GetD3DErrorName(result));
+        return false;
+    }
+    if (!m_bDynamicTexturesCapable) {
+        if (!deviceTexture) {
+            return false;
+        }
+        result = m_pkD3DDevice9->UpdateTexture(locked, deviceTexture);
+        if (Failed(result)) {
+            NiDX9Trace("NiDX9Renderer::UnLockDynamicTexture Failed> UpdateTexture - %s",
+                       GetD3DErrorName(result));
+            // The copy is unlocked: a later lock and unlock try the copy again.
+            data->SetLocked(false);
+            return false;
+        }
+    }
+    data->SetLocked(false);
+    return true;
 }
