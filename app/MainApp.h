@@ -102,6 +102,8 @@ public:
     bool IsActive() const { return m_bActive; }
     // Print Screen's screenshot (none until the screenshot code installs one).
     void SetScreenshotHandler(std::function<void()> handler) { m_kScreenshot = std::move(handler); }
+    // Writes the next numbered screenshot of the render window (the default handler).
+    void TakeScreenshotOfWindow();
     // The game cursor's position handler (window client pixels).
     void SetCursorHandler(std::function<void(std::int32_t, std::int32_t)> handler) {
         m_kCursor = std::move(handler);

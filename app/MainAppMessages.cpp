@@ -5,7 +5,10 @@
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkFrameWork.h"
+#include "app/Screenshot.h"
 #include "effects/SoundMgr.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "platform/Log.h"
 #include "platform/AppWindow.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
@@ -89,6 +92,8 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
         if (wparam == platform::VK_SNAPSHOT) {
             if (m_kScreenshot) {
                 m_kScreenshot();
+            } else {
+                TakeScreenshotOfWindow();
             }
             return true;
         }
@@ -122,5 +127,18 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
         return false;
     default:
         return false;
+    }
+}
+
+// Until the in-game screen decides (it hides its interface for a shot), every Print
+// Screen writes the next numbered shot of the render window.
+void MainApp::TakeScreenshotOfWindow() {
+    auto* renderer = NiDynamicCast<NiDX9Renderer>(m_spRenderer.Get());
+    if (!renderer) {
+        return;
+    }
+    char path[1024] = {};
+    if (!TakeScreenshot(renderer, GetRenderWindowReference(), path, sizeof(path))) {
+        platform::LogText(platform::LogLevel::Warning, "screenshot failed");
     }
 }

@@ -367,6 +367,9 @@ TEST_F(MainAppTest, MessageTable) {
             << std::hex << c.m_uiMessage << " " << c.m_uiWParam;
     }
     EXPECT_EQ(shots, 1);
+    // Without a handler Print Screen shoots through the renderer; with none it does nothing.
+    app->SetScreenshotHandler(nullptr);
+    EXPECT_TRUE(app->OnWindowMessage(nullptr, platform::WM_KEYUP, platform::VK_SNAPSHOT, 0));
 }
 
 TEST_F(MainAppTest, CloseInGameBecomesFrameworkMessage) {
