@@ -16,7 +16,9 @@ endif()
 if(CLIENT_SANITIZE)
     # g++ 12 reports false bounds in instrumented code (vector growth after a size
     # computed from data); the uninstrumented builds keep these warnings.
-    list(APPEND CLIENT_WARNINGS -Wno-stringop-overflow -Wno-array-bounds)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND CLIENT_WARNINGS -Wno-stringop-overflow -Wno-array-bounds)
+    endif()
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()

@@ -205,7 +205,6 @@ TEST(TGAReaderTest, LyingHeadersAreRefused) {
             file.resize(30);
         }
         file.resize(file.size() + c.m_uiPayload, 0x11);
-        NiImageInfo info;
         EXPECT_FALSE(ReadWith(reader, file)) << c.m_pcWhat;
     }
 }
