@@ -17,6 +17,8 @@
 #include "engine/core/NiTMap.h"
 #include "engine/core/NiTPointerList.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
+#include "engine/renderer_dx9/NiDX9IndexBufferManager.h"
+#include "engine/renderer_dx9/NiDX9VertexBufferManager.h"
 #include "engine/renderer_dx9/NiDX9PixelFormats.h"
 #include "platform/D3D9Interfaces.h"
 
@@ -27,6 +29,8 @@
 class NiDX9AdapterDesc;
 class NiDX9AdapterList;
 class NiDX9DeviceDesc;
+class NiD3DGeometryGroupManager;
+class NiGeometryGroup;
 
 namespace platform {
 class D3D9Module;
@@ -312,6 +316,14 @@ public:
         return format < FORMAT_BIT_DEPTH_COUNT ? m_aiFormatBitDepth[format] : 0;
     }
 
+    // --- vertex and index buffers, geometry groups ---------------------------------------
+    NiDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
+    NiDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
+    NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroupManager; }
+    // The unshared group (one buffer per stream) and the dynamic group.
+    NiGeometryGroup* GetDefaultGroup() const { return m_pkDefaultGroup; }
+    NiGeometryGroup* GetDynamicGroup() const { return m_pkDynamicGroup; }
+
 protected:
     NiDX9Renderer();
 
@@ -347,6 +359,11 @@ protected:
                          const NiViewport& port) override;
 
     static bool CreateDirect3D();
+
+    // Vertex and index buffer managers and geometry groups: made with the device,
+    // released before it.
+    bool CreateBufferManagers();
+    void ReleaseBufferManagers();
 
     // Device and what it was made with.
     IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
@@ -432,6 +449,13 @@ protected:
     CreationArgs m_kCreationArgs;
 
     std::int32_t m_aiFormatBitDepth[FORMAT_BIT_DEPTH_COUNT] = {};
+
+    // Buffers and geometry groups.
+    NiDX9VertexBufferManagerPtr m_spVBManager;
+    NiDX9IndexBufferManagerPtr m_spIBManager;
+    NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
+    NiGeometryGroup* m_pkDefaultGroup = nullptr;
+    NiGeometryGroup* m_pkDynamicGroup = nullptr;
 };
 
 NiSmartPointer(NiDX9Renderer);
