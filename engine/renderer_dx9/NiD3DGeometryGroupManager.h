@@ -38,6 +38,9 @@ public:
     // False when the object has no buffer data; a group left empty is purged.
     bool RemoveObjectFromGroup(NiScreenTexture* screenTexture);
     bool RemoveObjectFromGroup(NiGeometryData* data, NiSkinInstance* skin);
+    bool RemoveObjectFromGroup(NiGeometryData* data) {
+        return RemoveObjectFromGroup(data, static_cast<NiSkinInstance*>(nullptr));
+    }
     // `partitionData` is a skin partition's Partition, or null for the data's own.
     bool RemoveObjectFromGroup(NiGeometryData* data, void* partitionData) override;
 

@@ -52,6 +52,8 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
     const std::uint32_t vertices = data->GetVertexCount();
     // The vertices the source must hold (the map was checked against the geometry).
     std::uint32_t available = vertices;
+    // Bytes an additional-data stream spans (0: not such a stream).
+    std::uint32_t spanned = 0;
     switch (input) {
     case IP_POSITION:
         p = {p.m_eOutputType, SDT_FLOAT3, count, nullptr, data->GetVertices(), 12, 12,
@@ -121,6 +123,7 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
                 p.m_uiSourceSize = unit;
                 p.m_uiSourceStride = sourceStride;
                 available = streamVertices;
+                spanned = total;
             } else {
                 p.m_eSourceType = SDT_NONE;
             }
@@ -142,6 +145,10 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
             }
         }
         if (needed > available) {
+            return 0;
+        }
+        if (spanned && needed &&
+            std::uint64_t{needed - 1} * p.m_uiSourceStride + p.m_uiSourceSize > spanned) {
             return 0;
         }
     }

@@ -323,6 +323,10 @@ public:
     // The unshared group (one buffer per stream) and the dynamic group.
     NiGeometryGroup* GetDefaultGroup() const { return m_pkDefaultGroup; }
     NiGeometryGroup* GetDynamicGroup() const { return m_pkDynamicGroup; }
+    // Drop an object's buffer data through its geometry group.
+    void PurgeGeometryData(NiGeometryData* data) override;
+    void PurgeSkinPartitionRendererData(NiSkinPartition* partition) override;
+    void PurgeScreenTextureRendererData(NiScreenTexture* screenTexture) override;
 
 protected:
     NiDX9Renderer();

@@ -1,5 +1,8 @@
 // The renderer's vertex and index buffer managers and its geometry groups.
 
+#include "engine/core/NiGeometryData.h"
+#include "engine/core/NiScreenTexture.h"
+#include "engine/geometry/NiSkinPartition.h"
 #include "engine/renderer_dx9/NiD3DGeometryGroupManager.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiGeometryGroup.h"
@@ -27,4 +30,30 @@ void NiDX9Renderer::ReleaseBufferManagers() {
     }
     m_pkDefaultGroup = nullptr;
     m_pkDynamicGroup = nullptr;
+}
+
+// The queue of geometry waiting to be packed is drawing's; these only let the groups
+// give the buffers back.
+void NiDX9Renderer::PurgeGeometryData(NiGeometryData* data) {
+    if (data && data->GetRendererData() && m_pkGeometryGroupManager) {
+        m_pkGeometryGroupManager->RemoveObjectFromGroup(data, static_cast<void*>(nullptr));
+    }
+}
+
+void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* partition) {
+    if (!partition || !m_pkGeometryGroupManager) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < partition->GetPartitionCount(); ++i) {
+        NiSkinPartition::Partition& part = partition->GetPartition(i);
+        if (part.m_pvRendererData) {
+            m_pkGeometryGroupManager->RemoveObjectFromGroup(nullptr, &part);
+        }
+    }
+}
+
+void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* screenTexture) {
+    if (screenTexture && screenTexture->GetRendererData() && m_pkGeometryGroupManager) {
+        m_pkGeometryGroupManager->RemoveObjectFromGroup(screenTexture);
+    }
 }

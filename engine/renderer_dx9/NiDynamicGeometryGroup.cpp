@@ -196,10 +196,9 @@ NiVBChip* NiDynamicGeometryGroup::CreateChip(NiDX9GeometryBufferData* data,
 }
 
 void NiDynamicGeometryGroup::ReleaseChip(NiDX9GeometryBufferData* data, std::uint32_t stream) {
-    NiVBChip* chip = data ? data->GetVBChip(stream) : nullptr;
-    if (!chip) {
-        return;
+    // The chip records are shared (one per layout, one per ring slot) and may already
+    // have been handed to another stream of the same data: only the slot is cleared.
+    if (data && data->GetVBChip(stream)) {
+        data->SetVBChip(stream, nullptr);
     }
-    chip->m_pkVB = nullptr;
-    data->SetVBChip(stream, nullptr);
 }

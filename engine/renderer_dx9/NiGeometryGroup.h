@@ -141,7 +141,7 @@ public:
     // Single-stream data shares one chip per layout key, moved to the newest range of the
     // layout's dynamic buffer; multi-stream data takes the next ring buffer, discarded.
     NiVBChip* CreateChip(NiDX9GeometryBufferData* data, std::uint32_t stream) override;
-    // Only forgets the buffer: chips and buffers stay with the group.
+    // Only clears the data's slot: chips and buffers stay with the group.
     void ReleaseChip(NiDX9GeometryBufferData* data, std::uint32_t stream) override;
     bool IsDynamic() const override { return true; }
 
