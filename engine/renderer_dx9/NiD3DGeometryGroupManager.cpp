@@ -28,8 +28,9 @@ void PurgeIfEmpty(NiGeometryGroup* group) {
 
 } // namespace
 
-NiD3DGeometryGroupManager* NiD3DGeometryGroupManager::Create(
-    IDirect3DDevice9* device, NiDX9VertexBufferManager* vertexBufferManager) {
+NiD3DGeometryGroupManager*
+NiD3DGeometryGroupManager::Create(IDirect3DDevice9* device,
+                                  NiDX9VertexBufferManager* vertexBufferManager) {
     auto* manager = new NiD3DGeometryGroupManager;
     manager->m_pkDevice = device;
     if (device) {
@@ -167,8 +168,7 @@ bool NiD3DGeometryGroupManager::RemoveObjectFromGroup(NiScreenTexture* screenTex
     return true;
 }
 
-bool NiD3DGeometryGroupManager::RemoveObjectFromGroup(NiGeometryData* data,
-                                                      NiSkinInstance* skin) {
+bool NiD3DGeometryGroupManager::RemoveObjectFromGroup(NiGeometryData* data, NiSkinInstance* skin) {
     if (!data) {
         return false;
     }
@@ -190,8 +190,8 @@ bool NiD3DGeometryGroupManager::RemoveObjectFromGroup(NiGeometryData* data,
 
 bool NiD3DGeometryGroupManager::RemoveObjectFromGroup(NiGeometryData* data, void* partitionData) {
     auto* partition = static_cast<NiSkinPartition::Partition*>(partitionData);
-    void* rendererData = partition ? partition->m_pvRendererData
-                                   : (data ? data->GetRendererData() : nullptr);
+    void* rendererData =
+        partition ? partition->m_pvRendererData : (data ? data->GetRendererData() : nullptr);
     NiDX9GeometryBufferData* bufferData = BufferDataOf(rendererData);
     if (!bufferData) {
         return false;

@@ -33,8 +33,7 @@ public:
     bool AddObjectToGroup(NiGeometryGroup* group, NiScreenTexture* screenTexture);
     bool AddObjectToGroup(NiGeometryGroup* group, NiGeometryData* data, NiSkinInstance* skin);
     bool AddObjectToGroup(NiGeometryGroup* group, NiGeometryData* data) override;
-    bool PrepareObject(NiGeometryGroup* group, NiGeometryData* data,
-                       NiSkinInstance* skin) override;
+    bool PrepareObject(NiGeometryGroup* group, NiGeometryData* data, NiSkinInstance* skin) override;
     // False when the object has no buffer data; a group left empty is purged.
     bool RemoveObjectFromGroup(NiScreenTexture* screenTexture);
     bool RemoveObjectFromGroup(NiGeometryData* data, NiSkinInstance* skin);

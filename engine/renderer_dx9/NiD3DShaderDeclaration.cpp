@@ -24,8 +24,8 @@ NiD3DShaderDeclaration::~NiD3DShaderDeclaration() {
     }
 }
 
-const NiD3DShaderDeclaration::ShaderRegisterEntry* NiD3DShaderDeclaration::GetEntry(
-    std::uint32_t stream, std::uint32_t entry) const {
+const NiD3DShaderDeclaration::ShaderRegisterEntry*
+NiD3DShaderDeclaration::GetEntry(std::uint32_t stream, std::uint32_t entry) const {
     if (stream >= m_uiStreamCount || entry >= m_uiMaxStreamEntryCount) {
         return nullptr;
     }
@@ -56,16 +56,16 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
     std::uint32_t spanned = 0;
     switch (input) {
     case IP_POSITION:
-        p = {p.m_eOutputType, SDT_FLOAT3, count, nullptr, data->GetVertices(), 12, 12,
-             p.m_uiOutputSize, stride, destination};
+        p = {p.m_eOutputType,  SDT_FLOAT3, count,      nullptr, data->GetVertices(), 12, 12,
+             p.m_uiOutputSize, stride,     destination};
         break;
     case IP_NORMAL:
-        p = {p.m_eOutputType, SDT_FLOAT3, count, nullptr, data->GetNormals(), 12, 12,
-             p.m_uiOutputSize, stride, destination};
+        p = {p.m_eOutputType,  SDT_FLOAT3, count,      nullptr, data->GetNormals(), 12, 12,
+             p.m_uiOutputSize, stride,     destination};
         break;
     case IP_COLOR:
-        p = {p.m_eOutputType, SDT_FLOAT4, count, nullptr, data->GetColors(), 16, 16,
-             p.m_uiOutputSize, stride, destination};
+        p = {p.m_eOutputType,  SDT_FLOAT4, count,      nullptr, data->GetColors(), 16, 16,
+             p.m_uiOutputSize, stride,     destination};
         break;
     case IP_TANGENT:
     case IP_BINORMAL: {
@@ -74,8 +74,8 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
         const bool present = normals && data->GetNormalEntryCount() >= 3u * vertices;
         const NiPoint3* source =
             present ? normals + (input == IP_TANGENT ? 2u : 1u) * vertices : nullptr;
-        p = {p.m_eOutputType, SDT_FLOAT3, count, nullptr, source, 12, 12, p.m_uiOutputSize,
-             stride, destination};
+        p = {p.m_eOutputType,  SDT_FLOAT3, count,      nullptr, source, 12, 12,
+             p.m_uiOutputSize, stride,     destination};
         break;
     }
     case IP_BLENDWEIGHTS:
@@ -103,19 +103,28 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
     }
     default:
         if (input >= IP_TEXCOORD0 && input <= IP_TEXCOORD7) {
-            p = {p.m_eOutputType, SDT_FLOAT2, count, nullptr,
-                 data->GetTextureSet(static_cast<std::uint16_t>(input - IP_TEXCOORD0)), 8, 8,
-                 p.m_uiOutputSize, stride, destination};
+            p = {p.m_eOutputType,
+                 SDT_FLOAT2,
+                 count,
+                 nullptr,
+                 data->GetTextureSet(static_cast<std::uint16_t>(input - IP_TEXCOORD0)),
+                 8,
+                 8,
+                 p.m_uiOutputSize,
+                 stride,
+                 destination};
         } else if (input != IP_NONE && (input & IP_EXTRA_DATA)) {
-            auto* extra = NiDynamicCast<NiAdditionalGeometryData>(data->GetAdditionalGeometryData());
+            auto* extra =
+                NiDynamicCast<NiAdditionalGeometryData>(data->GetAdditionalGeometryData());
             void* source = nullptr;
             std::uint32_t type = 0;
             std::uint16_t streamVertices = 0;
             std::uint32_t total = 0;
             std::uint32_t unit = 0;
             std::uint32_t sourceStride = 0;
-            if (extra && extra->GetDataStream(input & ~IP_EXTRA_DATA, source, type,
-                                              streamVertices, total, unit, sourceStride) &&
+            if (extra &&
+                extra->GetDataStream(input & ~IP_EXTRA_DATA, source, type, streamVertices, total,
+                                     unit, sourceStride) &&
                 type > SDT_NONE && type < SDT_COUNT &&
                 unit >= ComponentBytes(type) * ((type - 1) % 4 + 1)) {
                 p.m_eSourceType = type;

@@ -9,8 +9,8 @@
 
 #include "engine/core/NiObject.h"
 #include "engine/core/NiTArray.h"
-#include "engine/renderer_dx9/NiDX9VertexBufferManager.h"
 #include "engine/geometry/NiSkinPartition.h"
+#include "engine/renderer_dx9/NiDX9VertexBufferManager.h"
 #include "platform/D3D9Interfaces.h"
 
 #include <cstdint>
@@ -179,8 +179,8 @@ public:
     virtual void SetSoftwareVertexProcessing(bool) {}
     virtual bool GetSoftwareVertexProcessing() const { return false; }
     virtual NiVBChip* PackVertexStream(NiGeometryData* data, NiSkinInstance* skin,
-                                       NiSkinPartition::Partition* partition,
-                                       std::uint32_t dirty, NiVBChip* chip, std::uint32_t stream,
+                                       NiSkinPartition::Partition* partition, std::uint32_t dirty,
+                                       NiVBChip* chip, std::uint32_t stream,
                                        std::uint8_t* lockedBuffer) = 0;
     virtual bool GetVertexDeclaration(IDirect3DVertexDeclaration9*& declaration,
                                       std::uint32_t& streamCount) = 0;
@@ -197,9 +197,8 @@ public:
     // Packs one entry's data for `count` vertices at `destination` (stream stride
     // `stride`); returns the bytes written.
     std::uint32_t PackEntry(std::uint16_t count, NiGeometryData* data, NiSkinInstance* skin,
-                            NiSkinPartition::Partition* partition,
-                            const ShaderRegisterEntry& entry, std::uint32_t stride,
-                            std::uint8_t* destination) const;
+                            NiSkinPartition::Partition* partition, const ShaderRegisterEntry& entry,
+                            std::uint32_t stride, std::uint8_t* destination) const;
 
 protected:
     NiD3DShaderDeclaration() = default;

@@ -176,7 +176,9 @@ std::uint32_t PackColorHighBytes(Params& p) {
     }
     for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
         const std::uint8_t* source = SourceOf(p, i);
-        auto high = [&](std::uint32_t c) { return std::uint32_t{Load<std::uint16_t>(source, c)} >> 8; };
+        auto high = [&](std::uint32_t c) {
+            return std::uint32_t{Load<std::uint16_t>(source, c)} >> 8;
+        };
         Store<std::uint32_t>(DestinationOf(p, i), 0,
                              high(3) << 24 | high(0) << 16 | high(1) << 8 | high(2));
     }
@@ -209,7 +211,8 @@ template <class Out, std::uint32_t Group> std::uint32_t PackFloatToInteger(Param
         const std::uint8_t* source = SourceOf(p, i);
         std::uint8_t* destination = DestinationOf(p, i);
         for (std::uint32_t c = 0; c < out; ++c) {
-            const auto value = c < in ? static_cast<std::uint32_t>(Truncate(Load<float>(source, c))) : 0u;
+            const auto value =
+                c < in ? static_cast<std::uint32_t>(Truncate(Load<float>(source, c))) : 0u;
             Store<Out>(destination, c, static_cast<Out>(value));
         }
     }

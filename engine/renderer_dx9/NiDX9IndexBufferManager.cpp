@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr const char* kLockFailed = "NiDX9IndexBufferManager::PackBuffer> Failed to lock index buffer\n";
+constexpr const char* kLockFailed =
+    "NiDX9IndexBufferManager::PackBuffer> Failed to lock index buffer\n";
 
 void Release(IDirect3DIndexBuffer9*& buffer) {
     if (buffer) {
@@ -59,12 +60,10 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::Create(std::uint32_t size, std::
     return buffer;
 }
 
-IDirect3DIndexBuffer9* NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* indices,
-                                                           std::uint32_t indexCount,
-                                                           std::uint32_t allocationCount,
-                                                           IDirect3DIndexBuffer9* existing,
-                                                           std::uint32_t& bufferSize,
-                                                           D3DPOOL pool, std::uint32_t usage) {
+IDirect3DIndexBuffer9*
+NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* indices, std::uint32_t indexCount,
+                                    std::uint32_t allocationCount, IDirect3DIndexBuffer9* existing,
+                                    std::uint32_t& bufferSize, D3DPOOL pool, std::uint32_t usage) {
     if (!m_pkDevice || !indices || indexCount > allocationCount || allocationCount > 0x7FFFFFFF) {
         return nullptr;
     }
@@ -98,8 +97,9 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* 
     return buffer;
 }
 
-IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempPointConnectivity(
-    std::uint32_t pointCount, bool refill, std::uint32_t usage, D3DPOOL pool) {
+IDirect3DIndexBuffer9*
+NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t pointCount, bool refill,
+                                                     std::uint32_t usage, D3DPOOL pool) {
     if (!m_pkDevice || pointCount == 0 || pointCount > MAX_POINTS) {
         return nullptr;
     }
@@ -133,12 +133,9 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempPointConnectivity(
     auto* out = static_cast<std::uint16_t*>(locked);
     for (std::uint32_t i = 0; i < pointCount; ++i) {
         const auto base = static_cast<std::uint16_t>(4 * i);
-        const std::uint16_t six[6] = {base,
-                                      static_cast<std::uint16_t>(base + 1),
-                                      static_cast<std::uint16_t>(base + 2),
-                                      base,
-                                      static_cast<std::uint16_t>(base + 2),
-                                      static_cast<std::uint16_t>(base + 3)};
+        const std::uint16_t six[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         std::memcpy(out + 6 * i, six, sizeof(six));
     }
     buffer->Unlock();

@@ -18,8 +18,8 @@
 #include "engine/core/NiTPointerList.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9IndexBufferManager.h"
-#include "engine/renderer_dx9/NiDX9VertexBufferManager.h"
 #include "engine/renderer_dx9/NiDX9PixelFormats.h"
+#include "engine/renderer_dx9/NiDX9VertexBufferManager.h"
 #include "platform/D3D9Interfaces.h"
 
 #include <cstdint>

@@ -103,10 +103,9 @@ void NiDX9ShaderDeclaration::MarkModified() {
     }
 }
 
-bool NiDX9ShaderDeclaration::SetEntry(std::uint32_t stream, std::uint32_t entry,
-                                      std::uint32_t, std::uint32_t input, std::uint32_t type,
-                                      std::uint32_t usage, std::uint32_t usageIndex,
-                                      std::uint32_t method) {
+bool NiDX9ShaderDeclaration::SetEntry(std::uint32_t stream, std::uint32_t entry, std::uint32_t,
+                                      std::uint32_t input, std::uint32_t type, std::uint32_t usage,
+                                      std::uint32_t usageIndex, std::uint32_t method) {
     if (stream >= m_uiStreamCount || entry >= m_uiMaxStreamEntryCount) {
         return false;
     }
@@ -250,10 +249,13 @@ IDirect3DVertexDeclaration9* NiDX9ShaderDeclaration::UpdateD3DDeclaration() {
                 continue;
             }
             record.m_uiPackingOffset = offset;
-            m_pkElements[element++] = D3DVERTEXELEMENT9{
-                static_cast<std::uint16_t>(stream), static_cast<std::uint16_t>(offset),
-                TypeToD3D(record.m_eType), MethodToD3D(record.m_eMethod),
-                UsageToD3D(record.m_eUsage), static_cast<std::uint8_t>(record.m_uiUsageIndex)};
+            m_pkElements[element++] =
+                D3DVERTEXELEMENT9{static_cast<std::uint16_t>(stream),
+                                  static_cast<std::uint16_t>(offset),
+                                  TypeToD3D(record.m_eType),
+                                  MethodToD3D(record.m_eMethod),
+                                  UsageToD3D(record.m_eUsage),
+                                  static_cast<std::uint8_t>(record.m_uiUsageIndex)};
             offset += GetTypeSize(record.m_eType);
         }
         desc.m_uiStride = offset;

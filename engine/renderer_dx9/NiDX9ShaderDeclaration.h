@@ -12,9 +12,8 @@ class NiDX9ShaderDeclaration : public NiD3DShaderDeclaration {
 
 public:
     // Null without a renderer and device, or for more streams than the device has.
-    static NiDX9ShaderDeclaration* Create(NiDX9Renderer* renderer,
-                                          std::uint32_t maxEntriesPerStream,
-                                          std::uint32_t streamCount);
+    static NiDX9ShaderDeclaration*
+    Create(NiDX9Renderer* renderer, std::uint32_t maxEntriesPerStream, std::uint32_t streamCount);
     // An entry for a Direct3D usage: the input and type it carries; false for a usage
     // with no source (or a texture index above 7).
     static bool UsageToInput(std::uint32_t usage, std::uint32_t usageIndex, std::uint32_t& input,

@@ -20,9 +20,8 @@ NiDX9VertexBufferManager::~NiDX9VertexBufferManager() {
     }
 }
 
-std::uint8_t* NiDX9VertexBufferManager::LockVB(IDirect3DVertexBuffer9* buffer,
-                                               std::uint32_t offset, std::uint32_t size,
-                                               std::uint32_t lockFlags) {
+std::uint8_t* NiDX9VertexBufferManager::LockVB(IDirect3DVertexBuffer9* buffer, std::uint32_t offset,
+                                               std::uint32_t size, std::uint32_t lockFlags) {
     if (!buffer) {
         return nullptr;
     }

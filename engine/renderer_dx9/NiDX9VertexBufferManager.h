@@ -7,8 +7,8 @@
 //
 // Locks are serialized by a re-entrant guard; one range is locked at a time.
 
-#include "engine/core/NiRefObject.h"
 #include "engine/core/NiPointer.h"
+#include "engine/core/NiRefObject.h"
 #include "engine/geometry/NiSkinPartition.h"
 #include "platform/D3D9Interfaces.h"
 
@@ -87,9 +87,9 @@ public:
 private:
     // Keeps the chip when it can take the vertices, else makes new space (then all is
     // dirty); locks the chip's range unless a locked buffer is given. Null on failure.
-    std::uint8_t* PrepareStream0(NiDX9GeometryBufferData* data, NiVBChip*& chip,
-                                 std::uint32_t fvf, std::uint32_t bytes, bool keepable,
-                                 std::uint32_t& dirty, std::uint8_t* lockedBuffer);
+    std::uint8_t* PrepareStream0(NiDX9GeometryBufferData* data, NiVBChip*& chip, std::uint32_t fvf,
+                                 std::uint32_t bytes, bool keepable, std::uint32_t& dirty,
+                                 std::uint8_t* lockedBuffer);
     static std::uint32_t MaxTextureSets();
 
     IDirect3DDevice9* m_pkDevice = nullptr;

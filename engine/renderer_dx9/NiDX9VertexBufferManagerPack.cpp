@@ -63,14 +63,10 @@ std::uint32_t NiDX9VertexBufferManager::MaxTextureSets() {
     return stages ? stages : 2;
 }
 
-void NiDX9VertexBufferManager::GetFVFLayout(const NiGeometryData* data,
-                                            const NiSkinPartition::Partition* partition,
-                                            std::uint32_t& fvf, std::uint32_t& stride,
-                                            std::uint32_t& positionOffset,
-                                            std::uint32_t& weightOffset,
-                                            std::uint32_t& normalOffset,
-                                            std::uint32_t& colorOffset,
-                                            std::uint32_t& textureOffset) const {
+void NiDX9VertexBufferManager::GetFVFLayout(
+    const NiGeometryData* data, const NiSkinPartition::Partition* partition, std::uint32_t& fvf,
+    std::uint32_t& stride, std::uint32_t& positionOffset, std::uint32_t& weightOffset,
+    std::uint32_t& normalOffset, std::uint32_t& colorOffset, std::uint32_t& textureOffset) const {
     positionOffset = 0;
     weightOffset = 12;
     normalOffset = colorOffset = textureOffset = 0;
@@ -172,8 +168,8 @@ NiVBChip* NiDX9VertexBufferManager::PackVertices(NiGeometryData* geometry, NiSki
     if ((dirty & DIRTY_COLORS) && geometry->GetColors()) {
         const NiColorA* colors = geometry->GetColors();
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t value = ColorToD3D(colors[i].r, colors[i].g, colors[i].b,
-                                                   colors[i].a);
+            const std::uint32_t value =
+                ColorToD3D(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
             std::memcpy(out + i * stride + colorOffset, &value, 4);
         }
     }
@@ -234,10 +230,8 @@ NiVBChip* NiDX9VertexBufferManager::PackSkinPartition(NiGeometryData* geometry, 
         // the layout has three weight slots.
         const std::uint32_t perVertex = partition->m_usBonesPerVertex;
         const float* weights = partition->m_pfWeights.get();
-        const std::uint32_t written =
-            std::min<std::uint32_t>((perVertex == 1 || perVertex == 3) ? perVertex
-                                                                      : (perVertex ? perVertex - 1 : 0),
-                                    3);
+        const std::uint32_t written = std::min<std::uint32_t>(
+            (perVertex == 1 || perVertex == 3) ? perVertex : (perVertex ? perVertex - 1 : 0), 3);
         for (std::uint32_t i = 0; weights && perVertex && i < count; ++i) {
             const float* w = weights + i * perVertex;
             float rest = 1.0f;
@@ -283,10 +277,11 @@ NiVBChip* NiDX9VertexBufferManager::PackSkinPartition(NiGeometryData* geometry, 
     return chip;
 }
 
-NiVBChip* NiDX9VertexBufferManager::PackScreenVertices(
-    NiDX9GeometryBufferData* data, std::uint32_t count, const float* positions,
-    const NiColorA* colors, const float* textures, std::uint32_t dirty, NiVBChip* chip,
-    std::uint8_t* lockedBuffer) {
+NiVBChip* NiDX9VertexBufferManager::PackScreenVertices(NiDX9GeometryBufferData* data,
+                                                       std::uint32_t count, const float* positions,
+                                                       const NiColorA* colors,
+                                                       const float* textures, std::uint32_t dirty,
+                                                       NiVBChip* chip, std::uint8_t* lockedBuffer) {
     if (count == 0 || !positions) {
         return chip;
     }

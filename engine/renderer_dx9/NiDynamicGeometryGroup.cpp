@@ -126,8 +126,7 @@ NiVBDynamicSet* NiDynamicGeometryGroup::GetDynamicSet(std::uint32_t key) const {
     return set;
 }
 
-NiVBChip* NiDynamicGeometryGroup::CreateChip(NiDX9GeometryBufferData* data,
-                                             std::uint32_t stream) {
+NiVBChip* NiDynamicGeometryGroup::CreateChip(NiDX9GeometryBufferData* data, std::uint32_t stream) {
     if (!data || !m_pkDevice) {
         return nullptr;
     }

@@ -23,8 +23,9 @@ std::uint32_t LayoutFlags(const NiGeometryData* data) {
     if (data->GetNormals()) {
         flags |= NiDX9GeometryBufferData::HAS_NORMALS;
     }
-    flags |= (std::uint32_t{data->GetTextureSetCount()} << NiDX9GeometryBufferData::TEXTURE_SET_SHIFT) &
-             NiDX9GeometryBufferData::TEXTURE_SET_MASK;
+    flags |=
+        (std::uint32_t{data->GetTextureSetCount()} << NiDX9GeometryBufferData::TEXTURE_SET_SHIFT) &
+        NiDX9GeometryBufferData::TEXTURE_SET_MASK;
     return flags;
 }
 
@@ -89,8 +90,7 @@ void NiGeometryGroup::AddScreenTexture(NiScreenTexture* screenTexture) {
     RegisterBufferData(data);
 }
 
-void NiGeometryGroup::AddGeometry(NiGeometryData* geometry,
-                                  NiSkinPartition::Partition* partition) {
+void NiGeometryGroup::AddGeometry(NiGeometryData* geometry, NiSkinPartition::Partition* partition) {
     if (!geometry) {
         return;
     }
@@ -166,8 +166,7 @@ void NiUnsharedGeometryGroup::RemoveObject(NiGeometryData* data) {
     }
 }
 
-NiVBChip* NiUnsharedGeometryGroup::CreateChip(NiDX9GeometryBufferData* data,
-                                              std::uint32_t stream) {
+NiVBChip* NiUnsharedGeometryGroup::CreateChip(NiDX9GeometryBufferData* data, std::uint32_t stream) {
     if (!data || !m_pkDevice) {
         return nullptr;
     }

@@ -55,8 +55,7 @@ NiVBSet* NiStaticGeometryGroup::GetSet(std::uint32_t key) const {
     return set;
 }
 
-NiVBChip* NiStaticGeometryGroup::CreateChip(NiDX9GeometryBufferData* data,
-                                            std::uint32_t stream) {
+NiVBChip* NiStaticGeometryGroup::CreateChip(NiDX9GeometryBufferData* data, std::uint32_t stream) {
     if (!data) {
         return nullptr;
     }
@@ -78,8 +77,7 @@ NiVBChip* NiStaticGeometryGroup::CreateChip(NiDX9GeometryBufferData* data,
         }
         m_kSets.SetAt(key, set);
     }
-    NiVBChip* chip =
-        set->AllocateChip(data->GetVertexCount() * stride, data->GetStreamCount() > 1);
+    NiVBChip* chip = set->AllocateChip(data->GetVertexCount() * stride, data->GetStreamCount() > 1);
     if (chip) {
         data->SetBaseVertexIndex(stride ? chip->m_uiOffset / stride : 0);
     }

@@ -141,8 +141,8 @@ void BM_DynamicRingAppendsPerFrame(benchmark::State& state) {
     NiDX9VertexBufferManager* manager = renderer.Get()->GetVBManager();
     std::vector<NiGeometryDataPtr> meshes;
     for (std::uint32_t i = 0; i < objects; ++i) {
-        NiGeometryDataPtr mesh = new NiGeometryData(4, new NiPoint3[4], nullptr, nullptr, nullptr,
-                                                    0, 0);
+        NiGeometryDataPtr mesh =
+            new NiGeometryData(4, new NiPoint3[4], nullptr, nullptr, nullptr, 0, 0);
         groups->AddObjectToGroup(dynamic, mesh);
         auto* buffer = static_cast<NiDX9GeometryBufferData*>(mesh->GetRendererData());
         buffer->SetStreamCount(1);

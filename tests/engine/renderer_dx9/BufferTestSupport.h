@@ -54,9 +54,8 @@ using ScriptedVertexBuffer = ScriptedBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUF
 using ScriptedIndexBuffer = ScriptedBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
 inline ScriptedVertexBuffer* MakeScriptedVB(std::uint32_t size, std::uint32_t fvf = 0) {
-    return new ScriptedVertexBuffer(D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER,
-                                                         D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, size,
-                                                         fvf});
+    return new ScriptedVertexBuffer(D3DVERTEXBUFFER_DESC{
+        D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, size, fvf});
 }
 
 inline ScriptedIndexBuffer* MakeScriptedIB(std::uint32_t size, std::uint32_t usage = 0,

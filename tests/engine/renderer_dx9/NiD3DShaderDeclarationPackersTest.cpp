@@ -115,15 +115,15 @@ TEST_F(PackersTest, IntegerSourcesIntoFloats) {
 
 TEST_F(PackersTest, ColourOutputs) {
     std::uint32_t written = 0;
-    auto out = Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT4, {1.0f, 0.5f, 0.0f, 1.0f}, 4, 1,
-                          written);
+    auto out =
+        Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT4, {1.0f, 0.5f, 0.0f, 1.0f}, 4, 1, written);
     EXPECT_EQ(Get<std::uint32_t>(out, 0), 0xFFFF8000u);
     EXPECT_EQ(written, 4u);
     out = Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT3, {0.0f, 0.0f, 1.0f}, 3, 1, written);
     EXPECT_EQ(Get<std::uint32_t>(out, 0), 0xFF0000FFu);
     // Components outside [0, 1] are clamped rather than spilling into their neighbours.
-    out = Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT4, {1.5f, -0.5f, 0.25f, 2.0f}, 4, 1,
-                     written);
+    out =
+        Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT4, {1.5f, -0.5f, 0.25f, 2.0f}, 4, 1, written);
     EXPECT_EQ(Get<std::uint32_t>(out, 0), 0xFFFF0040u);
     // No colours: opaque white; from 8-bit sources 0xFF bytes.
     out = Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT4, {}, 4, 1, written, nullptr, true);
@@ -151,8 +151,8 @@ TEST_F(PackersTest, ByteAndShortOutputs) {
     std::uint32_t written = 0;
     // Floats truncate toward zero and keep their low bits; a float beyond the 32-bit
     // range saturates first (0x7FFFFF80, the largest such float).
-    auto out = Run<float>(D::SPTYPE_UBYTE4, D::SDT_FLOAT4, {2.9f, -1.0f, 300.0f, 1e20f}, 4, 1,
-                          written);
+    auto out =
+        Run<float>(D::SPTYPE_UBYTE4, D::SDT_FLOAT4, {2.9f, -1.0f, 300.0f, 1e20f}, 4, 1, written);
     EXPECT_EQ((std::vector<std::uint8_t>(out.begin(), out.begin() + 4)),
               (std::vector<std::uint8_t>{2, 0xFF, 44, 0x80}));
     out = Run<float>(D::SPTYPE_SHORT2, D::SDT_FLOAT2, {-3.7f, 70000.0f}, 2, 1, written);
@@ -178,8 +178,8 @@ TEST_F(PackersTest, ByteAndShortOutputs) {
 
 TEST_F(PackersTest, NormalizedPackedAndHalfOutputs) {
     std::uint32_t written = 0;
-    auto out = Run<float>(D::SPTYPE_NORMUBYTE4, D::SDT_FLOAT4, {1.0f, 0.5f, -1.0f, 2.0f}, 4, 1,
-                          written);
+    auto out =
+        Run<float>(D::SPTYPE_NORMUBYTE4, D::SDT_FLOAT4, {1.0f, 0.5f, -1.0f, 2.0f}, 4, 1, written);
     EXPECT_EQ(written, 4u);
     EXPECT_EQ((std::vector<std::uint8_t>(out.begin(), out.begin() + 4)),
               (std::vector<std::uint8_t>{255, 128, 0, 255}));

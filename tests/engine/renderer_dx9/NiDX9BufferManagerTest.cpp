@@ -99,9 +99,8 @@ TEST_F(IndexBufferTest, PackBufferReusesOnlyAFittingBuffer) {
     EXPECT_EQ(manager.PackBuffer(indices, 6, 8, buffer, size, D3DPOOL_MANAGED, 0), buffer);
     EXPECT_EQ(size, 99u);
     // Another usage: a new buffer (the caller releases the old one).
-    IDirect3DIndexBuffer9* software = manager.PackBuffer(indices, 6, 8, buffer, size,
-                                                         D3DPOOL_MANAGED,
-                                                         D3DUSAGE_SOFTWAREPROCESSING);
+    IDirect3DIndexBuffer9* software = manager.PackBuffer(
+        indices, 6, 8, buffer, size, D3DPOOL_MANAGED, D3DUSAGE_SOFTWAREPROCESSING);
     ASSERT_NE(software, nullptr);
     EXPECT_NE(software, buffer);
     EXPECT_EQ(size, 16u);
@@ -109,8 +108,8 @@ TEST_F(IndexBufferTest, PackBufferReusesOnlyAFittingBuffer) {
 
     // No indices to copy: the buffer comes back unlocked.
     m_spLog->Clear();
-    IDirect3DIndexBuffer9* empty = manager.PackBuffer(indices, 0, 4, nullptr, size,
-                                                      D3DPOOL_MANAGED, 0);
+    IDirect3DIndexBuffer9* empty =
+        manager.PackBuffer(indices, 0, 4, nullptr, size, D3DPOOL_MANAGED, 0);
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(m_spLog->Matching("IndexBuffer::Lock").empty());
     empty->Release();
@@ -142,7 +141,7 @@ TEST_F(IndexBufferTest, PointConnectivityTwoTrianglesPerPoint) {
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(manager.GetPointConnectivitySize(), 36u);
     EXPECT_EQ(Indices(buffer, 18), (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7,
-                                                                8, 9, 10, 8, 10, 11}));
+                                                               8, 9, 10, 8, 10, 11}));
 
     // Fewer points without refill: the held buffer, untouched.
     m_spLog->Clear();
@@ -151,8 +150,8 @@ TEST_F(IndexBufferTest, PointConnectivityTwoTrianglesPerPoint) {
     EXPECT_EQ(manager.ResizeTempPointConnectivity(2, true, 0, D3DPOOL_MANAGED), buffer);
     EXPECT_EQ(m_spLog->Matching("IndexBuffer::Lock").size(), 1u);
     // More points: a larger buffer replaces it.
-    IDirect3DIndexBuffer9* larger = manager.ResizeTempPointConnectivity(4, false, 0,
-                                                                        D3DPOOL_MANAGED);
+    IDirect3DIndexBuffer9* larger =
+        manager.ResizeTempPointConnectivity(4, false, 0, D3DPOOL_MANAGED);
     ASSERT_NE(larger, nullptr);
     EXPECT_EQ(manager.GetPointConnectivitySize(), 48u);
 
@@ -178,9 +177,9 @@ TEST_F(IndexBufferTest, LineConnectivityPairsJoinedVertices) {
     };
     for (const Case& c : cases) {
         std::uint32_t count = 99;
-        IDirect3DIndexBuffer9* buffer = manager.ResizeTempLineConnectivity(
-            static_cast<std::uint32_t>(c.m_kFlags.size()), c.m_kFlags.data(), count, 0,
-            D3DPOOL_MANAGED);
+        IDirect3DIndexBuffer9* buffer =
+            manager.ResizeTempLineConnectivity(static_cast<std::uint32_t>(c.m_kFlags.size()),
+                                               c.m_kFlags.data(), count, 0, D3DPOOL_MANAGED);
         ASSERT_NE(buffer, nullptr);
         ASSERT_EQ(count, c.m_kIndices.size());
         EXPECT_EQ(Indices(buffer, count), c.m_kIndices);

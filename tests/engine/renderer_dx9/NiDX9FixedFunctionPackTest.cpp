@@ -28,8 +28,8 @@ TEST_F(FixedFunctionPackTest, LayoutsFollowTheGeometry) {
         {true, 1, true, false, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX(1), 36, 12,
          24, 28},
         {false, 9, false, false, D3DFVF_XYZ | D3DFVF_TEX(8), 76, 0, 0, 12}, // 8 stages
-        {true, 2, true, true, D3DFVF_XYZB3 | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX(2), 56,
-         24, 36, 40},
+        {true, 2, true, true, D3DFVF_XYZB3 | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX(2), 56, 24,
+         36, 40},
     };
     NiSkinPartition::Partition bones;
     bones.m_usBones = 2;
@@ -96,8 +96,8 @@ TEST_F(FixedFunctionPackTest, SkinPartitionWeightsAndTheirSum) {
     m_spRenderer->GetDefaultGroup()->AddObject(data, nullptr, &partition);
     DataOf(partition.m_pvRendererData)->SetVertexCount(2);
 
-    NiVBChip* chip = VBManager()->PackSkinPartition(data, nullptr, &partition, VB::DIRTY_ALL,
-                                                    nullptr, nullptr);
+    NiVBChip* chip =
+        VBManager()->PackSkinPartition(data, nullptr, &partition, VB::DIRTY_ALL, nullptr, nullptr);
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(DataOf(partition.m_pvRendererData)->GetFVF(),
               D3DFVF_XYZB3 | D3DFVF_NORMAL | D3DFVF_TEX(1));
@@ -120,8 +120,8 @@ TEST_F(FixedFunctionPackTest, ScreenVerticesArePreTransformed) {
     const float positions[4] = {10, 20, 30, 40};
     const NiColorA colors[2] = {NiColorA(1, 0, 0, 1), NiColorA(0, 1, 0, 0.5f)};
     const float textures[4] = {0, 0, 1, 1};
-    NiVBChip* chip = VBManager()->PackScreenVertices(&buffer, 2, positions, colors, textures,
-                                                     0x0F, nullptr, nullptr);
+    NiVBChip* chip = VBManager()->PackScreenVertices(&buffer, 2, positions, colors, textures, 0x0F,
+                                                     nullptr, nullptr);
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(buffer.GetFVF(), D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX(1));
     EXPECT_EQ(buffer.GetVertexStride(0), 28u);
@@ -136,9 +136,9 @@ TEST_F(FixedFunctionPackTest, ScreenVerticesArePreTransformed) {
     EXPECT_EQ(VBManager()->PackScreenVertices(&buffer, 0, positions, nullptr, nullptr, 0x0F, chip,
                                               nullptr),
               chip);
-    EXPECT_EQ(VBManager()->PackScreenVertices(&buffer, 2, nullptr, nullptr, nullptr, 0x0F, chip,
-                                              nullptr),
-              chip);
+    EXPECT_EQ(
+        VBManager()->PackScreenVertices(&buffer, 2, nullptr, nullptr, nullptr, 0x0F, chip, nullptr),
+        chip);
     m_spRenderer->GetDefaultGroup()->UnregisterBufferData(&buffer);
 }
 

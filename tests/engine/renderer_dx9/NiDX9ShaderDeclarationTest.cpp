@@ -1,8 +1,8 @@
 // Shader declarations: entries, the device declaration built from them, and packing a
 // geometry's streams through them.
 
-#include "engine/geometry/NiAdditionalGeometryData.h"
 #include "engine/renderer_dx9/NiDX9ShaderDeclaration.h"
+#include "engine/geometry/NiAdditionalGeometryData.h"
 #include "tests/engine/renderer_dx9/BufferTestSupport.h"
 
 namespace {
@@ -138,9 +138,9 @@ TEST_F(DeclarationTest, PackingFillsEveryEntryKind) {
     NiGeometryDataPtr data = MakeData(3, true, 1);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data));
     std::vector<std::uint8_t> out(3 * stride, 0xCD);
-    EXPECT_EQ(declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0,
-                                            out.data()),
-              nullptr); // no chip given, none needed
+    EXPECT_EQ(
+        declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, out.data()),
+        nullptr);                     // no chip given, none needed
     const std::size_t v = 2 * stride; // vertex 2
     EXPECT_EQ(At<float>(out, v + 0), 2.0f);
     EXPECT_EQ(At<float>(out, v + 4), 4.0f);
@@ -149,10 +149,10 @@ TEST_F(DeclarationTest, PackingFillsEveryEntryKind) {
     EXPECT_EQ(At<float>(out, v + 16), 20.0f);
     EXPECT_EQ(At<float>(out, v + 20), 0.0f);
     EXPECT_EQ(At<float>(out, v + 24), 0.0f);
-    EXPECT_EQ(At<float>(out, v + 28), 0.0f); // no set 5: zeros
-    EXPECT_EQ(At<float>(out, v + 40), 0.0f); // no tangents: zeros
+    EXPECT_EQ(At<float>(out, v + 28), 0.0f);                // no set 5: zeros
+    EXPECT_EQ(At<float>(out, v + 40), 0.0f);                // no tangents: zeros
     EXPECT_EQ(At<std::uint32_t>(out, v + 48), 0xCDCDCDCDu); // no stream: nothing written
-    EXPECT_EQ(At<std::uint16_t>(out, v + 52), 0x4000u); // 2.0 as a half float
+    EXPECT_EQ(At<std::uint16_t>(out, v + 52), 0x4000u);     // 2.0 as a half float
 
     NiDX9GeometryBufferData* buffer = DataOf(data->GetRendererData());
     EXPECT_EQ(buffer->GetFVF(), 0u);
@@ -198,8 +198,7 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     stream.m_uiStride = 4;
     extra->SetStreams({stream});
     std::vector<std::uint8_t> refused(24, 0xCD);
-    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0,
-                                  refused.data());
+    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, refused.data());
     EXPECT_EQ(At<std::uint32_t>(refused, 0), 0xCDCDCDCDu);
 }
 
@@ -264,12 +263,12 @@ TEST_F(DeclarationTest, ChipsAreKeptUnlessTheDataIsVolatile) {
     NiGeometryDataPtr dynamic = MakeData(4, false, 0);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDynamicGroup(), dynamic));
     DataOf(dynamic->GetRendererData())->SetVertexCount(4);
-    NiVBChip* first = declaration->PackVertexStream(dynamic, nullptr, nullptr, 0, nullptr, 0,
-                                                    nullptr);
+    NiVBChip* first =
+        declaration->PackVertexStream(dynamic, nullptr, nullptr, 0, nullptr, 0, nullptr);
     ASSERT_NE(first, nullptr);
     const std::uint32_t offset = first->m_uiOffset;
-    NiVBChip* second = declaration->PackVertexStream(dynamic, nullptr, nullptr, 0, first, 0,
-                                                     nullptr);
+    NiVBChip* second =
+        declaration->PackVertexStream(dynamic, nullptr, nullptr, 0, first, 0, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->m_uiOffset, offset + 48); // new space every time
     EXPECT_EQ(second->m_uiLockFlags, D3DLOCK_NOOVERWRITE);

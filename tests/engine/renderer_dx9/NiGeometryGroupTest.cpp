@@ -55,8 +55,10 @@ TEST_F(GeometryGroupTest, KindsAndTheGroupList) {
     NiD3DGeometryGroupManager* manager = Manager();
     const std::uint32_t start = manager->GetGroupCount();
     EXPECT_EQ(start, 2u); // the renderer's unshared and dynamic groups
-    EXPECT_EQ(manager->CreateGroup(NiGeometryGroupManager::UNSHARED), m_spRenderer->GetDefaultGroup());
-    EXPECT_EQ(manager->CreateGroup(NiGeometryGroupManager::DYNAMIC), m_spRenderer->GetDynamicGroup());
+    EXPECT_EQ(manager->CreateGroup(NiGeometryGroupManager::UNSHARED),
+              m_spRenderer->GetDefaultGroup());
+    EXPECT_EQ(manager->CreateGroup(NiGeometryGroupManager::DYNAMIC),
+              m_spRenderer->GetDynamicGroup());
     EXPECT_TRUE(m_spRenderer->GetDynamicGroup()->IsDynamic());
     EXPECT_FALSE(m_spRenderer->GetDefaultGroup()->IsDynamic());
     NiGeometryGroup* a = manager->CreateGroup(NiGeometryGroupManager::STATIC);
@@ -268,7 +270,7 @@ TEST_F(GeometryGroupTest, DynamicAppendsThenDiscards) {
     const Step steps[] = {
         {1000, 0, D3DLOCK_DISCARD, 2048},
         {1000, 1000, D3DLOCK_NOOVERWRITE, 2048},
-        {100, 0, D3DLOCK_DISCARD, 2048}, // 48 bytes left: start over
+        {100, 0, D3DLOCK_DISCARD, 2048},  // 48 bytes left: start over
         {3000, 0, D3DLOCK_DISCARD, 3024}, // 2992 + 32
     };
     for (const Step& step : steps) {

@@ -142,8 +142,8 @@ TEST_F(PackedMeshGlTest, PackedGeometryDrawsItsGoldenImage) {
         ASSERT_TRUE(m_pkGroups->AddObjectToGroup(statics, data));
         auto* buffer = static_cast<NiDX9GeometryBufferData*>(data->GetRendererData());
         buffer->SetVertexCount(data->GetVertexCount());
-        ASSERT_NE(m_spVB->PackVertices(data, nullptr, NiDX9VertexBufferManager::DIRTY_ALL,
-                                       nullptr, nullptr),
+        ASSERT_NE(m_spVB->PackVertices(data, nullptr, NiDX9VertexBufferManager::DIRTY_ALL, nullptr,
+                                       nullptr),
                   nullptr);
     }
     auto* meshBuffer = static_cast<NiDX9GeometryBufferData*>(mesh->GetRendererData());
@@ -180,8 +180,8 @@ TEST_F(PackedMeshGlTest, PackedGeometryDrawsItsGoldenImage) {
     const NiColorA screenColours[4] = {ToColour(0xFFC04020), ToColour(0xFFC04020),
                                        ToColour(0xFFC04020), ToColour(0xFFC04020)};
     paint({32, 32, 64, 64}, 0xFFC04020);
-    NiVBChip* chip = m_spVB->PackScreenVertices(&screen, 4, positions, screenColours, nullptr,
-                                                0x0F, nullptr, nullptr);
+    NiVBChip* chip = m_spVB->PackScreenVertices(&screen, 4, positions, screenColours, nullptr, 0x0F,
+                                                nullptr, nullptr);
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(screen.GetFVF(), D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
     ASSERT_EQ(m_pkDevice->SetFVF(screen.GetFVF()), D3D_OK);
