@@ -78,6 +78,11 @@ NiGeometryGroup* NiD3DGeometryGroupManager::CreateGroup(RepackingBehavior kind) 
     if (IsInList(group)) {
         return group;
     }
+    if (group->GetManager()) {
+        // The single unshared or dynamic group belongs to another manager, which will
+        // delete it: it cannot be shared.
+        return nullptr;
+    }
     if (m_uiGroupCount == m_uiGroupCapacity) {
         const std::uint32_t capacity = m_uiGroupCapacity ? m_uiGroupCapacity * 2 : 1;
         auto** groups = new NiGeometryGroup*[capacity]();
@@ -87,16 +92,18 @@ NiGeometryGroup* NiD3DGeometryGroupManager::CreateGroup(RepackingBehavior kind) 
         m_uiGroupCapacity = capacity;
     }
     m_ppkGroups[m_uiGroupCount++] = group;
+    group->SetManager(this);
     group->SetDevice(m_pkDevice);
     return group;
 }
 
 bool NiD3DGeometryGroupManager::DestroyGroup(NiGeometryGroup* group) {
-    if (!group || group->GetObjectCount() != 0) {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < m_uiGroupCount; ++i) {
+    // Membership first: a group already destroyed is not looked at.
+    for (std::uint32_t i = 0; group && i < m_uiGroupCount; ++i) {
         if (m_ppkGroups[i] == group) {
+            if (group->GetObjectCount() != 0) {
+                return false;
+            }
             m_ppkGroups[i] = m_ppkGroups[m_uiGroupCount - 1];
             m_ppkGroups[--m_uiGroupCount] = nullptr;
             delete group;

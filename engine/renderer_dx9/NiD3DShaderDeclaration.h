@@ -173,7 +173,7 @@ public:
                           std::uint32_t type, std::uint32_t stream) = 0;
     virtual bool RemoveEntry(std::uint32_t entry, std::uint32_t stream) = 0;
     // Reserved; has no effect.
-    virtual bool SetConstantData(std::uint32_t, std::uint32_t, std::uint32_t) { return true; }
+    virtual bool ReservedOperation(std::uint32_t, std::uint32_t, std::uint32_t) { return true; }
     virtual bool RemoveAllEntries(std::uint32_t stream) = 0;
     virtual std::uint32_t GetVertexStride(std::uint32_t stream) = 0;
     virtual void SetSoftwareVertexProcessing(bool) {}

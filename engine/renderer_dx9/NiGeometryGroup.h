@@ -60,6 +60,9 @@ public:
     IDirect3DDevice9* GetDevice() const { return m_pkDevice; }
     // Holds one reference to the device.
     void SetDevice(IDirect3DDevice9* device);
+    // The manager whose list holds the group (which deletes it).
+    const void* GetManager() const { return m_pvManager; }
+    void SetManager(const void* manager) { m_pvManager = manager; }
 
 protected:
     // What static and unshared groups do (the dynamic group adds its steps around them).
@@ -73,6 +76,7 @@ protected:
 
     std::atomic<std::uint32_t> m_uiObjectCount{0};
     IDirect3DDevice9* m_pkDevice = nullptr;
+    const void* m_pvManager = nullptr;
     std::unordered_set<NiDX9GeometryBufferData*> m_kBufferData;
 };
 

@@ -10,6 +10,9 @@ namespace {
 
 std::vector<std::uint16_t> Indices(IDirect3DIndexBuffer9* buffer, std::uint32_t count) {
     std::vector<std::uint16_t> indices(count);
+    if (count == 0) {
+        return indices;
+    }
     void* data = nullptr;
     EXPECT_EQ(buffer->Lock(0, count * 2, &data, D3DLOCK_READONLY), D3D_OK);
     std::memcpy(indices.data(), data, count * 2);

@@ -43,7 +43,7 @@ TEST_F(DeclarationTest, CreationAndEntryLimits) {
     EXPECT_TRUE(declaration->SetEntry(1, 0, D::IP_BLENDWEIGHTS, D::SPTYPE_FLOAT1, 0));
     EXPECT_EQ(declaration->GetEntry(0, 1)->m_eType, D::SPTYPE_FLOAT3);
     EXPECT_EQ(declaration->GetEntry(0, 1)->m_eUsage, D3DDECLUSAGE_BLENDWEIGHT);
-    EXPECT_TRUE(declaration->SetConstantData(1, 2, 3));
+    EXPECT_TRUE(declaration->ReservedOperation(1, 2, 3));
 }
 
 TEST_F(DeclarationTest, ElementsLaidOutBackToBack) {

@@ -84,6 +84,14 @@ TEST_F(GeometryGroupTest, KindsAndTheGroupList) {
     EXPECT_EQ(manager->GetGroupCount(), start + 1);
     EXPECT_TRUE(manager->DestroyGroup(b));
     EXPECT_FALSE(manager->DestroyGroup(nullptr));
+
+    // The single groups belong to the renderer's manager: another manager cannot take
+    // them (both would delete them).
+    NiD3DGeometryGroupManager* other = NiD3DGeometryGroupManager::Create(Device(), VBManager());
+    EXPECT_EQ(other->CreateGroup(NiGeometryGroupManager::UNSHARED), nullptr);
+    EXPECT_EQ(other->CreateGroup(NiGeometryGroupManager::DYNAMIC), nullptr);
+    EXPECT_NE(other->CreateGroup(NiGeometryGroupManager::STATIC), nullptr);
+    delete other;
 }
 
 TEST_F(GeometryGroupTest, BufferDataTakesTheLayoutAndPrimitive) {
