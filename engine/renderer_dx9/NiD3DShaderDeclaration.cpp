@@ -52,7 +52,8 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
     const std::uint32_t vertices = data->GetVertexCount();
     // The vertices the source must hold (the map was checked against the geometry).
     std::uint32_t available = vertices;
-    // Bytes an additional-data stream spans (0: not such a stream).
+    // The bytes an additional-data stream spans.
+    bool extraStream = false;
     std::uint32_t spanned = 0;
     switch (input) {
     case IP_POSITION:
@@ -133,6 +134,7 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
                 p.m_uiSourceStride = sourceStride;
                 available = streamVertices;
                 spanned = total;
+                extraStream = true;
             } else {
                 p.m_eSourceType = SDT_NONE;
             }
@@ -156,7 +158,7 @@ std::uint32_t NiD3DShaderDeclaration::PackEntry(std::uint16_t count, NiGeometryD
         if (needed > available) {
             return 0;
         }
-        if (spanned && needed &&
+        if (extraStream && needed &&
             std::uint64_t{needed - 1} * p.m_uiSourceStride + p.m_uiSourceSize > spanned) {
             return 0;
         }

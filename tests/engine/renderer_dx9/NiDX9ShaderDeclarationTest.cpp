@@ -200,6 +200,15 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     std::vector<std::uint8_t> refused(24, 0xCD);
     declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, refused.data());
     EXPECT_EQ(At<std::uint32_t>(refused, 0), 0xCDCDCDCDu);
+
+    // Nor one that claims no bytes at all at the end of its block.
+    stream.m_uiStride = 2;
+    stream.m_uiTotalSize = 0;
+    stream.m_uiBlockOffset = 6;
+    extra->SetStreams({stream});
+    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0,
+                                  refused.data());
+    EXPECT_EQ(At<std::uint32_t>(refused, 0), 0xCDCDCDCDu);
 }
 
 TEST_F(DeclarationTest, BlendDataComesFromThePartition) {
