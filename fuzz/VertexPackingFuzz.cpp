@@ -68,8 +68,8 @@ void PackAll(Reader& in, NiDX9Renderer* renderer) {
             colours[v] = NiColorA(in.Float(), in.Float(), in.Float(), in.Float());
         }
     }
-    NiGeometryDataPtr data = new NiGeometryData(vertices, positions, normals, colours, textures,
-                                                sets, nbt ? 0x1000 : 0);
+    NiGeometryDataPtr data =
+        new NiGeometryData(vertices, positions, normals, colours, textures, sets, nbt ? 0x1000 : 0);
 
     // The partition.
     NiSkinPartition::Partition partition;

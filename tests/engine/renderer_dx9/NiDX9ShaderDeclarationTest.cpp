@@ -206,8 +206,7 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     stream.m_uiTotalSize = 0;
     stream.m_uiBlockOffset = 6;
     extra->SetStreams({stream});
-    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0,
-                                  refused.data());
+    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, refused.data());
     EXPECT_EQ(At<std::uint32_t>(refused, 0), 0xCDCDCDCDu);
 }
 
