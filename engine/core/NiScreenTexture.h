@@ -50,6 +50,11 @@ public:
     // is destroyed.
     void* GetRendererData() const { return m_pvRendererData; }
     void SetRendererData(void* data) { m_pvRendererData = data; }
+    // What changed since the renderer last packed the rectangles (the geometry data's
+    // change marks); the renderer packs with them and clears them.
+    std::uint16_t GetDirtyFlags() const { return m_usDirtyFlags; }
+    void SetDirtyFlags(std::uint16_t flags) { m_usDirtyFlags = flags; }
+    void ClearDirtyFlags() { m_usDirtyFlags = 0; }
 
     // Hands the screen texture to the renderer when it is inside a frame with a render
     // target group in use; nothing otherwise.
@@ -67,6 +72,7 @@ private:
     NiTexturingPropertyPtr m_spTexProp;
     std::uint32_t m_uiRevID = 0;
     void* m_pvRendererData = nullptr;
+    std::uint16_t m_usDirtyFlags = 0;
 };
 
 NiSmartPointer(NiScreenTexture);

@@ -1,5 +1,6 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 
+#include "engine/renderer_dx9/NiD3DShaderDeclaration.h"
 #include "engine/renderer_dx9/NiDX9AdapterDesc.h"
 #include "engine/renderer_dx9/NiDX9Globals.h"
 
@@ -42,6 +43,7 @@ const std::vector<D3DFORMAT>& NiDX9Renderer::GetDisplayFormats() {
 }
 
 void NiDX9Renderer::StartupLibrary() {
+    NiD3DShaderDeclaration::InitializePackers();
     for (const D3DFORMAT format :
          {D3DFMT_A1R5G5B5, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
         AddDisplayFormat(format);
@@ -49,6 +51,7 @@ void NiDX9Renderer::StartupLibrary() {
 }
 
 void NiDX9Renderer::ShutdownLibrary() {
+    NiD3DShaderDeclaration::ShutdownPackers();
     ReleaseDirect3D();
 }
 
@@ -151,7 +154,9 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_spCurrOnscreenRenderTargetGroup = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
 
+    ReleaseBufferManagers();
     ReleaseStateManagers();
+
     if (m_pkD3DDevice9) {
         m_pkD3DDevice9->Release();
         m_pkD3DDevice9 = nullptr;

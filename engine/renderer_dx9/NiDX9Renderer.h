@@ -18,8 +18,10 @@
 #include "engine/core/NiTPointerList.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9FormatChoice.h"
+#include "engine/renderer_dx9/NiDX9IndexBufferManager.h"
 #include "engine/renderer_dx9/NiDX9PixelFormats.h"
 #include "engine/renderer_dx9/NiDX9TextureManager.h"
+#include "engine/renderer_dx9/NiDX9VertexBufferManager.h"
 #include "platform/D3D9Interfaces.h"
 
 #include <cstdint>
@@ -32,6 +34,8 @@ class NiDX9DeviceDesc;
 class NiDX9LightManager;
 class NiDX9RenderState;
 class NiDynamicTexture;
+class NiD3DGeometryGroupManager;
+class NiGeometryGroup;
 
 namespace platform {
 class D3D9Module;
@@ -373,6 +377,17 @@ public:
     bool SetMirroredCulling(bool mirrored);
     float GetFarFogAmount() const;
     void SetFarFogAmount(float amount);
+    // --- vertex and index buffers, geometry groups ---------------------------------------
+    NiDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
+    NiDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
+    NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroupManager; }
+    // The unshared group (one buffer per stream) and the dynamic group.
+    NiGeometryGroup* GetDefaultGroup() const { return m_pkDefaultGroup; }
+    NiGeometryGroup* GetDynamicGroup() const { return m_pkDynamicGroup; }
+    // Drop an object's buffer data through its geometry group.
+    void PurgeGeometryData(NiGeometryData* data) override;
+    void PurgeSkinPartitionRendererData(NiSkinPartition* partition) override;
+    void PurgeScreenTextureRendererData(NiScreenTexture* screenTexture) override;
 
 protected:
     NiDX9Renderer();
@@ -409,6 +424,11 @@ protected:
                          const NiViewport& port) override;
 
     static bool CreateDirect3D();
+
+    // Vertex and index buffer managers and geometry groups: made with the device,
+    // released before it.
+    bool CreateBufferManagers();
+    void ReleaseBufferManagers();
 
     // Device and what it was made with.
     IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
@@ -502,6 +522,12 @@ protected:
     NiDX9LightManager* m_pkLightManager = nullptr;
     // Textures.
     NiPointer<NiDX9TextureManager> m_spTextureManager;
+    // Buffers and geometry groups.
+    NiDX9VertexBufferManagerPtr m_spVBManager;
+    NiDX9IndexBufferManagerPtr m_spIBManager;
+    NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
+    NiGeometryGroup* m_pkDefaultGroup = nullptr;
+    NiGeometryGroup* m_pkDynamicGroup = nullptr;
 };
 
 NiSmartPointer(NiDX9Renderer);

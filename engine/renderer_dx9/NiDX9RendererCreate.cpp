@@ -191,6 +191,10 @@ bool NiDX9Renderer::Initialize(const CreationArgs& args) {
     if (!CreateStateManagers()) {
         return false;
     }
+    if (!CreateBufferManagers()) {
+        NiDX9Trace("NiDX9Renderer::Initialize> Could not create the geometry groups - FAILING\n");
+        return false;
+    }
 
     // The default camera: looking down +x with +y up, a unit frustum and the whole target.
     DoSetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),

@@ -59,6 +59,9 @@ bool NiDX9Renderer::DoEndFrame() {
     if (!m_bDeviceLost && Failed(m_pkD3DDevice9->EndScene())) {
         return false;
     }
+    if (!m_bDeviceLost && m_spVBManager) {
+        m_spVBManager->AdvanceFrame();
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9RendererStates.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
+#include "engine/renderer_dx9/NiGeometryGroup.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
 
 #include <unordered_set>
@@ -226,6 +227,12 @@ bool NiDX9Renderer::ResetDevice() {
     IDirect3DDevice9* device = m_pkD3DDevice9;
     NiDX9RendererBeforeResetStates(this);
     // 1. What refers to the default pool lets go of it.
+    if (m_spIBManager) {
+        m_spIBManager->ReleaseTempBuffers();
+    }
+    if (m_spVBManager) {
+        m_spVBManager->ReleaseCachedBuffers();
+    }
     for (std::uint32_t i = 1; i < NiDX92DBufferData::MAX_RENDER_TARGETS; ++i) {
         NiDX92DBufferData::UnbindRenderTarget(device, i);
     }
@@ -263,6 +270,10 @@ bool NiDX9Renderer::ResetDevice() {
     }
     // 4. The game's depth/stencil buffers.
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
+    // The dynamic vertex buffers live in the default pool.
+    if (m_pkDynamicGroup) {
+        m_pkDynamicGroup->Purge();
+    }
     // 5. Callbacks before the reset.
     for (std::uint32_t i = 0; i < m_kResetNotifyFuncs.GetSize(); ++i) {
         ResetNotifyFunction function = m_kResetNotifyFuncs.GetAt(i);
