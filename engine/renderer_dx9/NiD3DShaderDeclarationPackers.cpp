@@ -438,9 +438,20 @@ NiD3DShaderDeclaration::PackFunction Choose(std::uint32_t output, std::uint32_t 
     }
 }
 
+// The entries live until the library shuts down, or at the latest until the process ends
+// (programs that never shut the library down must not leave them behind).
+struct PackerTable {
+    NiTArray<NiD3DShaderDeclaration::NiPackerEntry*> m_kEntries{0, 1};
+    ~PackerTable() {
+        for (std::uint32_t i = 0; i < m_kEntries.GetSize(); ++i) {
+            delete m_kEntries.GetAt(i);
+        }
+    }
+};
+
 NiTArray<NiD3DShaderDeclaration::NiPackerEntry*>& Table() {
-    static NiTArray<NiD3DShaderDeclaration::NiPackerEntry*> table{0, 1};
-    return table;
+    static PackerTable table;
+    return table.m_kEntries;
 }
 
 } // namespace
