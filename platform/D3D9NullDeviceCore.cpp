@@ -89,8 +89,8 @@ HRESULT AdjustPresentParameters(const D3D9NullProfile& profile, const DisplayMod
     }
     if (parameters.EnableAutoDepthStencil &&
         (!Contains(profile.m_kDepthFormats, parameters.AutoDepthStencilFormat) ||
-         (profile.m_bDepthMatchesColourBits && FormatBits(parameters.AutoDepthStencilFormat) !=
-                                                   FormatBits(parameters.BackBufferFormat)))) {
+         (profile.m_bDepthMatchesColourBits && D3DFormatBits(parameters.AutoDepthStencilFormat) !=
+                                                   D3DFormatBits(parameters.BackBufferFormat)))) {
         return D3DERR_INVALIDCALL;
     }
     if (!MultiSampleAllowed(profile, parameters)) {

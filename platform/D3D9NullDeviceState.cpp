@@ -165,7 +165,7 @@ HRESULT NullDevice::CreateDepthStencilSurface(std::uint32_t width, std::uint32_t
 HRESULT NullDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height,
                                                 D3DFORMAT format, D3DPOOL pool,
                                                 IDirect3DSurface9** surface) {
-    const bool known = FormatBits(format) != 0 || BlockBytes(format) != 0;
+    const bool known = D3DFormatBits(format) != 0 || D3DFormatBlockBytes(format) != 0;
     HRESULT result =
         (!surface || width == 0 || height == 0 || !known) ? D3DERR_INVALIDCALL : D3D_OK;
     if (Succeeded(result)) {
@@ -231,7 +231,7 @@ HRESULT NullDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface
     const bool fits = back && target && target->Desc().Format == D3DFMT_A8R8G8B8 &&
                       target->Desc().Width == back->Desc().Width &&
                       target->Desc().Height == back->Desc().Height &&
-                      FormatBits(back->Desc().Format) == 32;
+                      D3DFormatBits(back->Desc().Format) == 32;
     const HRESULT result = (swapChain == 0 && fits) ? D3D_OK : D3DERR_INVALIDCALL;
     if (Succeeded(result)) {
         target->Bytes() = back->Bytes();
@@ -279,7 +279,7 @@ HRESULT NullDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
         };
         const RECT s = sourceRect ? *sourceRect : whole(from);
         const RECT d = destRect ? *destRect : whole(to);
-        const std::uint32_t bits = FormatBits(from->Desc().Format);
+        const std::uint32_t bits = D3DFormatBits(from->Desc().Format);
         if (!RectInside(s, from->Desc()) || !RectInside(d, to->Desc())) {
             result = D3DERR_INVALIDCALL;
         } else if (bits >= 8 && from->Desc().Format == to->Desc().Format &&

@@ -149,7 +149,7 @@ public:
         HRESULT result = CheckAdapterAndType(adapter, type);
         if (Succeeded(result)) {
             const bool sameBits = !Profile().m_bDepthMatchesColourBits ||
-                                  FormatBits(renderTargetFormat) == FormatBits(depthStencilFormat);
+                                  D3DFormatBits(renderTargetFormat) == D3DFormatBits(depthStencilFormat);
             result = Contains(Profile().m_kRenderTargetFormats, renderTargetFormat) &&
                              Contains(Profile().m_kDepthFormats, depthStencilFormat) && sameBits
                          ? D3D_OK

@@ -2,6 +2,7 @@
 // Inside the null device: its objects and what they share. Only the device back ends'
 // own sources include this (the OpenGL one checks presentation parameters with it).
 
+#include "platform/D3D9FormatInfo.h"
 #include "platform/D3D9NullDevice.h"
 
 #include <array>
@@ -35,10 +36,6 @@ HRESULT Record(D3D9CallLog* log, HRESULT result, const char* format, ...)
 std::string ResultText(HRESULT result);
 
 bool Contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format);
-// Bits per pixel of a plain format; 0 for block-compressed and unknown formats.
-std::uint32_t FormatBits(D3DFORMAT format);
-// Bytes of one 4 x 4 block of a block-compressed format; 0 for other formats.
-std::uint32_t BlockBytes(D3DFORMAT format);
 // Row pitch and row count of a level of that size (rows of blocks for compressed ones).
 void LevelLayout(D3DFORMAT format, std::uint32_t width, std::uint32_t height, std::uint32_t& pitch,
                  std::uint32_t& rows);

@@ -1,6 +1,7 @@
 #include "engine/renderer_dx9/NiDX9Formats.h"
 
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "platform/D3D9FormatInfo.h"
 
 const D3DFORMAT g_aeNiDX9DepthStencilFormats[NI_DX9_DEPTH_FORMAT_COUNT] = {
     D3DFMT_D16_LOCKABLE, D3DFMT_D32,           D3DFMT_D15S1,  D3DFMT_D24S8, D3DFMT_D24X8,
@@ -158,61 +159,11 @@ const char* NiDX9Renderer::GetFormatName(D3DFORMAT format) {
 }
 
 std::int32_t NiDX9Renderer::GetFormatBitDepth(D3DFORMAT format) {
+    if (const std::uint32_t bits = platform::D3DFormatBits(format)) {
+        return static_cast<std::int32_t>(bits);
+    }
     switch (format) {
-    case D3DFMT_R3G3B2:
-    case D3DFMT_A8:
-    case D3DFMT_P8:
-    case D3DFMT_L8:
-    case D3DFMT_A4L4:
-        return 8;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_A8R3G3B2:
-    case D3DFMT_X4R4G4B4:
-    case D3DFMT_A8P8:
-    case D3DFMT_A8L8:
-    case D3DFMT_V8U8:
-    case D3DFMT_L6V5U5:
-    case D3DFMT_D16_LOCKABLE:
-    case D3DFMT_D15S1:
-    case D3DFMT_D16:
-    case D3DFMT_L16:
-    case D3DFMT_INDEX16:
-    case D3DFMT_R16F:
-    case D3DFMT_CxV8U8:
-        return 16;
-    case D3DFMT_R8G8B8:
-        return 24;
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-    case D3DFMT_A2B10G10R10:
-    case D3DFMT_A8B8G8R8:
-    case D3DFMT_X8B8G8R8:
-    case D3DFMT_A2R10G10B10:
-    case D3DFMT_X8L8V8U8:
-    case D3DFMT_Q8W8V8U8:
-    case D3DFMT_V16U16:
-    case D3DFMT_A2W10V10U10:
-    case D3DFMT_D32:
-    case D3DFMT_D24S8:
-    case D3DFMT_D24X8:
-    case D3DFMT_D24X4S4:
-    case D3DFMT_D32F_LOCKABLE:
-    case D3DFMT_D24FS8:
-    case D3DFMT_G16R16:
-    case D3DFMT_INDEX32:
-    case D3DFMT_G16R16F:
-    case D3DFMT_R32F:
-        return 32;
-    case D3DFMT_A16B16G16R16:
-    case D3DFMT_Q16W16V16U16:
-    case D3DFMT_A16B16G16R16F:
-    case D3DFMT_G32R32F:
-        return 64;
-    case D3DFMT_A32B32G32R32F:
-        return 128;
+    // Known formats without a fixed pixel size.
     case D3DFMT_UNKNOWN:
     case D3DFMT_VERTEXDATA:
     case D3DFMT_DXT1:
