@@ -4,6 +4,7 @@
 
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Interfaces.h"
+#include "platform/D3D9RefCounted.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/GlApi.h"
 
@@ -64,54 +65,9 @@ void ImageLayout(const GlFormat& format, std::uint32_t width, std::uint32_t heig
 std::vector<float> ConvertForUpload(const GlFormat& format, const std::uint8_t* bytes,
                                     std::uint32_t width, std::uint32_t height, std::uint32_t pitch);
 
-// Reference counting shared by every object. Objects inside a container (texture levels)
-// count through it.
-template <class Interface> class GlObject : public Interface {
-public:
-    std::uint32_t AddRef() override {
-        if (m_pkContainer) {
-            return m_pkContainer->AddRef();
-        }
-        return ++m_uiRefs;
-    }
-    std::uint32_t Release() override {
-        if (m_pkContainer) {
-            return m_pkContainer->Release();
-        }
-        const std::uint32_t refs = --m_uiRefs;
-        if (refs == 0) {
-            delete this;
-        }
-        return refs;
-    }
-    ~GlObject() override { --LiveObjects(); }
-
-protected:
-    explicit GlObject(ID3D9Unknown* container = nullptr) : m_pkContainer(container) {
-        ++LiveObjects();
-    }
-
-private:
-    ID3D9Unknown* m_pkContainer;
-    std::atomic<std::uint32_t> m_uiRefs{1};
-};
-
-template <class T> T* AddRefd(T* object) {
-    if (object) {
-        object->AddRef();
-    }
-    return object;
-}
-
-template <class T> void Hold(T*& slot, T* object) {
-    if (object) {
-        object->AddRef();
-    }
-    if (slot) {
-        slot->Release();
-    }
-    slot = object;
-}
+template <class Interface> using GlObject = d3d9::RefCounted<Interface, &LiveObjects>;
+using d3d9::AddRefd;
+using d3d9::Hold;
 
 HRESULT DeviceOf(const GlContextPtr& context, IDirect3DDevice9** device);
 

@@ -4,6 +4,7 @@
 
 #include "platform/D3D9FormatInfo.h"
 #include "platform/D3D9NullDevice.h"
+#include "platform/D3D9RefCounted.h"
 
 #include <array>
 #include <atomic>
@@ -42,56 +43,9 @@ void LevelLayout(D3DFORMAT format, std::uint32_t width, std::uint32_t height, st
 // The levels of a full chain down to 1 x 1.
 std::uint32_t FullChainLevels(std::uint32_t width, std::uint32_t height);
 
-// Reference counting shared by every null object. Objects that live inside a container
-// (texture levels) count through it instead.
-template <class Interface> class NullObject : public Interface {
-public:
-    std::uint32_t AddRef() override {
-        if (m_pkContainer) {
-            return m_pkContainer->AddRef();
-        }
-        return ++m_uiRefs;
-    }
-    std::uint32_t Release() override {
-        if (m_pkContainer) {
-            return m_pkContainer->Release();
-        }
-        const std::uint32_t refs = --m_uiRefs;
-        if (refs == 0) {
-            delete this;
-        }
-        return refs;
-    }
-    ~NullObject() override { --LiveObjects(); }
-
-protected:
-    explicit NullObject(ID3D9Unknown* container = nullptr) : m_pkContainer(container) {
-        ++LiveObjects();
-    }
-
-private:
-    ID3D9Unknown* m_pkContainer;
-    std::atomic<std::uint32_t> m_uiRefs{1};
-};
-
-// Takes one reference to `object` for an out parameter.
-template <class T> T* AddRefd(T* object) {
-    if (object) {
-        object->AddRef();
-    }
-    return object;
-}
-
-// Swaps a held reference: the new object is referenced, the old one released.
-template <class T> void Hold(T*& slot, T* object) {
-    if (object) {
-        object->AddRef();
-    }
-    if (slot) {
-        slot->Release();
-    }
-    slot = object;
-}
+template <class Interface> using NullObject = d3d9::RefCounted<Interface, &LiveObjects>;
+using d3d9::AddRefd;
+using d3d9::Hold;
 
 // A new device over the state with the (already checked) parameters; one reference.
 IDirect3DDevice9* CreateNullDevice(DeviceStatePtr state, const D3DPRESENT_PARAMETERS& parameters);
