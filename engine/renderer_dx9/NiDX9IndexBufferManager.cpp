@@ -97,6 +97,30 @@ NiDX9IndexBufferManager::PackBuffer(const std::uint16_t* indices, std::uint32_t 
     return buffer;
 }
 
+std::uint16_t* NiDX9IndexBufferManager::LockTemp(IDirect3DIndexBuffer9*& slot,
+                                                 std::uint32_t& slotSize, std::uint32_t size,
+                                                 std::uint32_t usage, D3DPOOL pool,
+                                                 const char* caller) {
+    if (slot && !Fits(slot, size, usage, pool)) {
+        Release(slot);
+        slotSize = 0;
+    }
+    if (!slot) {
+        slot = Create(size, usage, pool, caller);
+        if (!slot) {
+            return nullptr;
+        }
+    }
+    void* locked = nullptr;
+    if (Failed(slot->Lock(0, size, &locked, 0)) || !locked) {
+        NiDX9Trace("%s", kLockFailed);
+        Release(slot);
+        slotSize = 0;
+        return nullptr;
+    }
+    return static_cast<std::uint16_t*>(locked);
+}
+
 IDirect3DIndexBuffer9*
 NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t pointCount, bool refill,
                                                      std::uint32_t usage, D3DPOOL pool) {
@@ -104,33 +128,14 @@ NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t pointCount, b
         return nullptr;
     }
     const std::uint32_t size = 12 * pointCount;
-    IDirect3DIndexBuffer9* buffer = nullptr;
-    if (m_pkPointConnectivity) {
-        if (Fits(m_pkPointConnectivity, size, usage, pool)) {
-            if (!refill) {
-                return m_pkPointConnectivity;
-            }
-            buffer = m_pkPointConnectivity;
-        } else {
-            Release(m_pkPointConnectivity);
-            m_uiPointConnectivitySize = 0;
-        }
+    if (m_pkPointConnectivity && !refill && Fits(m_pkPointConnectivity, size, usage, pool)) {
+        return m_pkPointConnectivity;
     }
-    if (!buffer) {
-        buffer = Create(size, usage, pool, "ResizeTempPointConnectivity");
-        if (!buffer) {
-            return nullptr;
-        }
-    }
-    void* locked = nullptr;
-    if (Failed(buffer->Lock(0, size, &locked, 0)) || !locked) {
-        NiDX9Trace("%s", kLockFailed);
-        buffer->Release();
-        m_pkPointConnectivity = nullptr;
-        m_uiPointConnectivitySize = 0;
+    std::uint16_t* out = LockTemp(m_pkPointConnectivity, m_uiPointConnectivitySize, size, usage,
+                                  pool, "ResizeTempPointConnectivity");
+    if (!out) {
         return nullptr;
     }
-    auto* out = static_cast<std::uint16_t*>(locked);
     for (std::uint32_t i = 0; i < pointCount; ++i) {
         const auto base = static_cast<std::uint16_t>(4 * i);
         const std::uint16_t six[6] = {
@@ -138,10 +143,9 @@ NiDX9IndexBufferManager::ResizeTempPointConnectivity(std::uint32_t pointCount, b
             base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         std::memcpy(out + 6 * i, six, sizeof(six));
     }
-    buffer->Unlock();
-    m_pkPointConnectivity = buffer;
+    m_pkPointConnectivity->Unlock();
     m_uiPointConnectivitySize = size;
-    return buffer;
+    return m_pkPointConnectivity;
 }
 
 IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
@@ -152,30 +156,11 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
         return nullptr;
     }
     const std::uint32_t size = 4 * vertexCount + 4;
-    IDirect3DIndexBuffer9* buffer = nullptr;
-    if (m_pkLineConnectivity) {
-        if (Fits(m_pkLineConnectivity, size, usage, pool)) {
-            buffer = m_pkLineConnectivity;
-        } else {
-            Release(m_pkLineConnectivity);
-            m_uiLineConnectivitySize = 0;
-        }
-    }
-    if (!buffer) {
-        buffer = Create(size, usage, pool, "ResizeTempLineConnectivity");
-        if (!buffer) {
-            return nullptr;
-        }
-    }
-    void* locked = nullptr;
-    if (Failed(buffer->Lock(0, size, &locked, 0)) || !locked) {
-        NiDX9Trace("%s", kLockFailed);
-        buffer->Release();
-        m_pkLineConnectivity = nullptr;
-        m_uiLineConnectivitySize = 0;
+    std::uint16_t* out = LockTemp(m_pkLineConnectivity, m_uiLineConnectivitySize, size, usage,
+                                  pool, "ResizeTempLineConnectivity");
+    if (!out) {
         return nullptr;
     }
-    auto* out = static_cast<std::uint16_t*>(locked);
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i + 1 < vertexCount; ++i) {
         if (flags[i]) {
@@ -187,9 +172,8 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
         out[count++] = static_cast<std::uint16_t>(vertexCount - 1);
         out[count++] = 0;
     }
-    buffer->Unlock();
-    m_pkLineConnectivity = buffer;
+    m_pkLineConnectivity->Unlock();
     m_uiLineConnectivitySize = size;
     indexCount = count;
-    return buffer;
+    return m_pkLineConnectivity;
 }

@@ -48,6 +48,11 @@ public:
 
 private:
     // Whether a buffer is 16-bit, of the usage and pool, and at least `size` bytes.
+    // The temporary buffer in `slot`, made again when it does not fit, locked whole; null
+    // with the slot emptied when it cannot be made or locked.
+    std::uint16_t* LockTemp(IDirect3DIndexBuffer9*& slot, std::uint32_t& slotSize,
+                            std::uint32_t size, std::uint32_t usage, D3DPOOL pool,
+                            const char* caller);
     static bool Fits(IDirect3DIndexBuffer9* buffer, std::uint32_t size, std::uint32_t usage,
                      D3DPOOL pool);
     IDirect3DIndexBuffer9* Create(std::uint32_t size, std::uint32_t usage, D3DPOOL pool,
