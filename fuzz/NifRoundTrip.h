@@ -30,8 +30,8 @@ inline bool SaveObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& 
 // while the stream still holds it; the saved bytes must load back and save again to the
 // same bytes once the first stream is gone.
 template <class Exercise>
-void LoadSaveReload(std::span<const std::uint32_t> versions, const std::uint8_t* data,
-                    size_t size, Exercise&& exercise) {
+void LoadSaveReload(std::span<const std::uint32_t> versions, const std::uint8_t* data, size_t size,
+                    Exercise&& exercise) {
     if (size == 0 || versions.empty()) {
         return;
     }

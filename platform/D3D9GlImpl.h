@@ -4,8 +4,8 @@
 
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Interfaces.h"
-#include "platform/D3D9RefCounted.h"
 #include "platform/D3D9NullDevice.h"
+#include "platform/D3D9RefCounted.h"
 #include "platform/GlApi.h"
 
 #include <atomic>

@@ -156,8 +156,8 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::ResizeTempLineConnectivity(
         return nullptr;
     }
     const std::uint32_t size = 4 * vertexCount + 4;
-    std::uint16_t* out = LockTemp(m_pkLineConnectivity, m_uiLineConnectivitySize, size, usage,
-                                  pool, "ResizeTempLineConnectivity");
+    std::uint16_t* out = LockTemp(m_pkLineConnectivity, m_uiLineConnectivitySize, size, usage, pool,
+                                  "ResizeTempLineConnectivity");
     if (!out) {
         return nullptr;
     }

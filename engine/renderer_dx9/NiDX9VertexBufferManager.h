@@ -91,6 +91,14 @@ private:
                                  std::uint32_t bytes, bool keepable, std::uint32_t& dirty,
                                  std::uint8_t* lockedBuffer);
     static std::uint32_t MaxTextureSets();
+    // The fixed-function layout of the geometry (or partition) set into the buffer data's
+    // stream 0, and that stream prepared for `count` vertices (see PrepareStream0).
+    std::uint8_t* BeginFixedFunctionStream(
+        const NiGeometryData* geometry, const NiSkinPartition::Partition* partition,
+        NiDX9GeometryBufferData* data, NiVBChip*& chip, std::uint32_t count, std::uint32_t& dirty,
+        std::uint8_t* lockedBuffer, std::uint32_t& fvf, std::uint32_t& stride,
+        std::uint32_t& positionOffset, std::uint32_t& weightOffset, std::uint32_t& normalOffset,
+        std::uint32_t& colorOffset, std::uint32_t& textureOffset);
 
     IDirect3DDevice9* m_pkDevice = nullptr;
     std::uint32_t m_uiFrameCount = 0;

@@ -122,6 +122,23 @@ std::uint8_t* NiDX9VertexBufferManager::PrepareStream0(NiDX9GeometryBufferData* 
     return LockVB(chip->m_pkVB, chip->m_uiOffset, chip->m_uiSize, chip->m_uiLockFlags);
 }
 
+std::uint8_t* NiDX9VertexBufferManager::BeginFixedFunctionStream(
+    const NiGeometryData* geometry, const NiSkinPartition::Partition* partition,
+    NiDX9GeometryBufferData* data, NiVBChip*& chip, std::uint32_t count, std::uint32_t& dirty,
+    std::uint8_t* lockedBuffer, std::uint32_t& fvf, std::uint32_t& stride,
+    std::uint32_t& positionOffset, std::uint32_t& weightOffset, std::uint32_t& normalOffset,
+    std::uint32_t& colorOffset, std::uint32_t& textureOffset) {
+    GetFVFLayout(geometry, partition, fvf, stride, positionOffset, weightOffset, normalOffset,
+                 colorOffset, textureOffset);
+    data->SetFVF(fvf);
+    if (data->GetStreamCount() == 0) {
+        data->SetStreamCount(1);
+    }
+    data->SetVertexStride(0, stride);
+    const bool keepable = geometry->GetConsistency() != NiGeometryData::VOLATILE;
+    return PrepareStream0(data, chip, fvf, count * stride, keepable, dirty, lockedBuffer);
+}
+
 NiVBChip* NiDX9VertexBufferManager::PackVertices(NiGeometryData* geometry, NiSkinInstance* skin,
                                                  std::uint32_t dirty, NiVBChip* chip,
                                                  std::uint8_t* lockedBuffer) {
@@ -138,17 +155,9 @@ NiVBChip* NiDX9VertexBufferManager::PackVertices(NiGeometryData* geometry, NiSki
     }
     std::uint32_t fvf, stride, positionOffset, weightOffset, normalOffset, colorOffset,
         textureOffset;
-    GetFVFLayout(geometry, nullptr, fvf, stride, positionOffset, weightOffset, normalOffset,
-                 colorOffset, textureOffset);
-    data->SetFVF(fvf);
-    if (data->GetStreamCount() == 0) {
-        data->SetStreamCount(1);
-    }
-    data->SetVertexStride(0, stride);
-
-    const bool keepable = geometry->GetConsistency() != NiGeometryData::VOLATILE;
-    std::uint8_t* out =
-        PrepareStream0(data, chip, fvf, count * stride, keepable, dirty, lockedBuffer);
+    std::uint8_t* out = BeginFixedFunctionStream(
+        geometry, nullptr, data, chip, count, dirty, lockedBuffer, fvf, stride, positionOffset,
+        weightOffset, normalOffset, colorOffset, textureOffset);
     if (!out) {
         return nullptr;
     }
@@ -205,17 +214,9 @@ NiVBChip* NiDX9VertexBufferManager::PackSkinPartition(NiGeometryData* geometry, 
     }
     std::uint32_t fvf, stride, positionOffset, weightOffset, normalOffset, colorOffset,
         textureOffset;
-    GetFVFLayout(geometry, partition, fvf, stride, positionOffset, weightOffset, normalOffset,
-                 colorOffset, textureOffset);
-    data->SetFVF(fvf);
-    if (data->GetStreamCount() == 0) {
-        data->SetStreamCount(1);
-    }
-    data->SetVertexStride(0, stride);
-
-    const bool keepable = geometry->GetConsistency() != NiGeometryData::VOLATILE;
-    std::uint8_t* out =
-        PrepareStream0(data, chip, fvf, count * stride, keepable, dirty, lockedBuffer);
+    std::uint8_t* out = BeginFixedFunctionStream(
+        geometry, partition, data, chip, count, dirty, lockedBuffer, fvf, stride, positionOffset,
+        weightOffset, normalOffset, colorOffset, textureOffset);
     if (!out) {
         return nullptr;
     }
