@@ -117,7 +117,9 @@ std::uint32_t PackNothing(Params&) {
 
 // --- float outputs ----------------------------------------------------------------------------
 
-template <std::uint32_t Group> std::uint32_t PackToFloat(Params& p) {
+// Every vertex gets the output's components: component c read from the source while the
+// source has it, 0 for the rest.
+template <class Out, class Read> std::uint32_t PackComponents(Params& p, Read read) {
     if (!p.m_pvSource) {
         return Fill(p, 0);
     }
@@ -127,10 +129,15 @@ template <std::uint32_t Group> std::uint32_t PackToFloat(Params& p) {
         const std::uint8_t* source = SourceOf(p, i);
         std::uint8_t* destination = DestinationOf(p, i);
         for (std::uint32_t c = 0; c < out; ++c) {
-            Store<float>(destination, c, c < in ? ReadFloat<Group>(source, c) : 0.0f);
+            Store<Out>(destination, c, c < in ? static_cast<Out>(read(source, c)) : Out{});
         }
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
+}
+
+template <std::uint32_t Group> std::uint32_t PackToFloat(Params& p) {
+    return PackComponents<float>(
+        p, [](const std::uint8_t* source, std::uint32_t c) { return ReadFloat<Group>(source, c); });
 }
 
 // --- D3DCOLOR ---------------------------------------------------------------------------------
@@ -202,38 +209,15 @@ std::uint32_t PackByteCopy(Params& p) {
 // --- UBYTE4 and SHORT -------------------------------------------------------------------------
 
 template <class Out, std::uint32_t Group> std::uint32_t PackFloatToInteger(Params& p) {
-    if (!p.m_pvSource) {
-        return Fill(p, 0);
-    }
-    const std::uint32_t out = kOutputComponents[p.m_eOutputType];
-    const std::uint32_t in = std::min(ComponentsOf(p.m_eSourceType), out);
-    for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
-        const std::uint8_t* source = SourceOf(p, i);
-        std::uint8_t* destination = DestinationOf(p, i);
-        for (std::uint32_t c = 0; c < out; ++c) {
-            const auto value =
-                c < in ? static_cast<std::uint32_t>(Truncate(Load<float>(source, c))) : 0u;
-            Store<Out>(destination, c, static_cast<Out>(value));
-        }
-    }
-    return p.m_usVertexCount * p.m_uiOutputSize;
+    return PackComponents<Out>(p, [](const std::uint8_t* source, std::uint32_t c) {
+        return static_cast<std::uint32_t>(Truncate(Load<float>(source, c)));
+    });
 }
 
 // Low bits of integer components; bytes of 8-bit sources widened as 0-255.
 template <class Out, std::uint32_t Group> std::uint32_t PackIntegerToInteger(Params& p) {
-    if (!p.m_pvSource) {
-        return Fill(p, 0);
-    }
-    const std::uint32_t out = kOutputComponents[p.m_eOutputType];
-    const std::uint32_t in = std::min(ComponentsOf(p.m_eSourceType), out);
-    for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
-        const std::uint8_t* source = SourceOf(p, i);
-        std::uint8_t* destination = DestinationOf(p, i);
-        for (std::uint32_t c = 0; c < out; ++c) {
-            Store<Out>(destination, c, static_cast<Out>(c < in ? ReadRaw<Group>(source, c) : 0u));
-        }
-    }
-    return p.m_usVertexCount * p.m_uiOutputSize;
+    return PackComponents<Out>(
+        p, [](const std::uint8_t* source, std::uint32_t c) { return ReadRaw<Group>(source, c); });
 }
 
 // --- normalized, packed and half-float outputs -------------------------------------------------
