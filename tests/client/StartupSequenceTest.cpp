@@ -40,13 +40,14 @@ TEST_F(StartupTest, RunsTheThirtySixStepsInOrderAndDrawsTheEightLoadingPoints) {
             order.push_back(phase + std::to_string(step));
         }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"init5", "loading10", "init12", "loading20",
-                                               "init13", "loading40", "loading50", "loading60",
-                                               "init14", "loading70", "loading90", "init20",
-                                               "loading100"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"init5", "loading10", "init12", "loading20", "init13",
+                                        "loading40", "loading50", "loading60", "init14",
+                                        "loading70", "loading90", "init20", "loading100"}));
     EXPECT_FALSE(m_kRecord.Logged("Application Initialize Error!"));
     EXPECT_EQ(result.m_uiFrames, 2u);
-    EXPECT_EQ(result.m_uiFinalObjects, result.m_uiInitialObjects) << result.m_kReport;
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
 }
 
 // What the start-up leaves behind, read at the first step of the first frame.
@@ -59,9 +60,9 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
         checked = true;
         EXPECT_TRUE(RkFrameMgr::Instance().IsRunning(&AccountFrameWork::ms_RTTI));
         const FrameWorkIds& ids = GetFrameWorkIds();
-        for (RkFrameWorkId id : {ids.pkAccount, ids.pkLoginWorldNet, ids.pkZoneLoginNet,
-                                 ids.pkCharSelect, ids.pkCharCreate, ids.pkLoading, ids.pkGame,
-                                 ids.pkLink, ids.pkHairShop}) {
+        for (RkFrameWorkId id :
+             {ids.pkAccount, ids.pkLoginWorldNet, ids.pkZoneLoginNet, ids.pkCharSelect,
+              ids.pkCharCreate, ids.pkLoading, ids.pkGame, ids.pkLink, ids.pkHairShop}) {
             ASSERT_NE(id, nullptr);
             EXPECT_NE(RkFrameMgr::Instance().GetFrameWork(id), nullptr) << id->GetName();
         }
@@ -104,14 +105,13 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
 
 struct BrokenInput {
     const char* m_pcName;
-    const char* m_pcFile;  // removed, or cut to three bytes when m_bDamage
+    const char* m_pcFile; // removed, or cut to three bytes when m_bDamage
     bool m_bDamage;
-    const char* m_pcText;  // the failure text under the caption
-    int m_iLastStep;       // the last start-up step that began
+    const char* m_pcText; // the failure text under the caption
+    int m_iLastStep;      // the last start-up step that began
 };
 
-class StartupFailureTest : public StartupTest,
-                           public ::testing::WithParamInterface<BrokenInput> {};
+class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<BrokenInput> {};
 
 TEST_P(StartupFailureTest, ShowsItsTextUnderTheCaptionAndExitsWithZero) {
     const BrokenInput& input = GetParam();
@@ -131,23 +131,24 @@ TEST_P(StartupFailureTest, ShowsItsTextUnderTheCaptionAndExitsWithZero) {
     EXPECT_EQ(steps.back(), input.m_iLastStep);
     // Terminate still runs, in full, and nothing is left behind.
     EXPECT_EQ(m_kRecord.Steps("terminate"), Range(1, 17));
-    EXPECT_EQ(result.m_uiFinalObjects, result.m_uiInitialObjects) << result.m_kReport;
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachInput, StartupFailureTest,
-    ::testing::Values(
-        BrokenInput{"TextDataMissing", "ResSystem/TextData.zrn", false,
-                    "Text Data Initialize Fail!", 1},
-        BrokenInput{"TextData2Missing", "ResSystem/TextData2.zrn", false,
-                    "Text Data2 Initialize Fail!", 1},
-        BrokenInput{"TextData3Damaged", "ResSystem/TextData3.zrn", true,
-                    "Text Data3 Initialize Fail!", 1},
-        BrokenInput{"FontIniMissing", "ResSystem/font.ini", false, "Font Initialize Fail!", 10},
-        BrokenInput{"ItemInfoMissing", "ResSystem/ItemInfo.zrn", false,
-                    "Game Data Initialize Fail!", 13},
-        BrokenInput{"ItemInfoDamaged", "ResSystem/ItemInfo.zrn", true,
-                    "ItemInfo.zrn InitError!!", 13}),
+    ::testing::Values(BrokenInput{"TextDataMissing", "ResSystem/TextData.zrn", false,
+                                  "Text Data Initialize Fail!", 1},
+                      BrokenInput{"TextData2Missing", "ResSystem/TextData2.zrn", false,
+                                  "Text Data2 Initialize Fail!", 1},
+                      BrokenInput{"TextData3Damaged", "ResSystem/TextData3.zrn", true,
+                                  "Text Data3 Initialize Fail!", 1},
+                      BrokenInput{"FontIniMissing", "ResSystem/font.ini", false,
+                                  "Font Initialize Fail!", 10},
+                      BrokenInput{"ItemInfoMissing", "ResSystem/ItemInfo.zrn", false,
+                                  "Game Data Initialize Fail!", 13},
+                      BrokenInput{"ItemInfoDamaged", "ResSystem/ItemInfo.zrn", true,
+                                  "ItemInfo.zrn InitError!!", 13}),
     [](const ::testing::TestParamInfo<BrokenInput>& info) { return info.param.m_pcName; });
 
 TEST_F(StartupTest, SecondCopyStopsSilentlyAtTheInstanceLock) {
@@ -159,7 +160,8 @@ TEST_F(StartupTest, SecondCopyStopsSilentlyAtTheInstanceLock) {
     EXPECT_EQ(m_kRecord.Steps("init"), (std::vector<int>{1, 2}));
     EXPECT_TRUE(m_kRecord.Steps("loading").empty());
     EXPECT_FALSE(m_kRecord.Logged("Application Initialize Error!"));
-    EXPECT_EQ(result.m_uiFinalObjects, result.m_uiInitialObjects) << result.m_kReport;
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
 }
 
 TEST_F(StartupTest, EachFrameRunsItsThirteenStepsAndTheShutDownItsOrder) {
@@ -203,4 +205,4 @@ TEST_F(StartupTest, AccountFrameWorkDrawsEveryFrame) {
     EXPECT_EQ(renders, 2u);
 }
 
-}  // namespace
+} // namespace
