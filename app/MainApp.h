@@ -119,7 +119,9 @@ public:
     // left edge) at `percent`.
     void DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent);
     // The start-up's loading screen at `percent` (the two pictures of the start-up).
-    void DrawLoadingScreen(int percent) { DrawLoadingScreen(m_kLoadingPicture, m_kLoadingBar, percent); }
+    void DrawLoadingScreen(int percent) {
+        DrawLoadingScreen(m_kLoadingPicture, m_kLoadingBar, percent);
+    }
     static void ShowInitError(const char* text);
     const std::string& GetLoadingPicturePath() const { return m_kLoadingPicture; }
     const std::string& GetLoadingBarPath() const { return m_kLoadingBar; }

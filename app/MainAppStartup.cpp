@@ -84,13 +84,12 @@ void MainApp::ShowInitError(const char* text) {
     platform::ShowMessageBox(text ? text : "", kInitErrorCaption);
 }
 
-void MainApp::DrawLoadingScreen(const std::string& picture, const std::string& bar,
-                                int percent) {
+void MainApp::DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent) {
     Report("loading", percent);
     const float fraction = static_cast<float>(percent) / 100.0f;
     NiPointer<NiScreenElements> background = MakeLoadingElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-    NiPointer<NiScreenElements> progress = MakeLoadingElement(
-        kBarLeft, kBarTop, fraction * kBarFullWidth, kBarHeight, fraction);
+    NiPointer<NiScreenElements> progress =
+        MakeLoadingElement(kBarLeft, kBarTop, fraction * kBarFullWidth, kBarHeight, fraction);
 
     NiPointer<NiVertexColorProperty> vertexColors = new NiVertexColorProperty();
     vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
@@ -175,8 +174,8 @@ bool MainApp::Initialize() {
     }
 
     Report("init", 8);
-    m_hInputWindow = GetSystemOptions().m_ucFullScreen ? GetWindowReference()
-                                                       : GetRenderWindowReference();
+    m_hInputWindow =
+        GetSystemOptions().m_ucFullScreen ? GetWindowReference() : GetRenderWindowReference();
 
     Report("init", 9);
     RkImeCtrl::Instance().Attach(m_hInputWindow);
@@ -230,8 +229,7 @@ bool MainApp::Initialize() {
     std::int32_t width = 0;
     std::int32_t height = 0;
     platform::GetClientSize(GetRenderWindowReference(), width, height);
-    if (!FieldScene::Instance().Initialize(static_cast<float>(width),
-                                           static_cast<float>(height))) {
+    if (!FieldScene::Instance().Initialize(static_cast<float>(width), static_cast<float>(height))) {
         return fail("World Initialize Fail!");
     }
 
@@ -295,7 +293,8 @@ bool MainApp::Initialize() {
     ParseCommandLine2();
 
     Report("init", 30);
-    if (auto* converter = dynamic_cast<NiDevImageConverter*>(NiImageConverter::GetImageConverter())) {
+    if (auto* converter =
+            dynamic_cast<NiDevImageConverter*>(NiImageConverter::GetImageConverter())) {
         converter->AddReader(new NiPNGReader());
     }
 

@@ -5,6 +5,8 @@
 
 #include "client/TypeObjects.h"
 
+#include "app/LinkFrameWork.h"
+#include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
 #include "engine/core/Ni2DBuffer.h"
@@ -93,10 +95,8 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
 #include "engine/shaders/NiSCMExtraData.h"
-#include "game/GameFrameWork.h"
-#include "app/LinkFrameWork.h"
-#include "app/LoadingFrameWork.h"
 #include "engine/shaders/WdRkToonRegister.h"
+#include "game/GameFrameWork.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"

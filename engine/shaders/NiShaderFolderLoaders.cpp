@@ -28,8 +28,7 @@ void Collect(const std::filesystem::path& folder, bool recurse, const char* exte
     const auto options = std::filesystem::directory_options::skip_permission_denied;
     if (recurse) {
         for (auto it = std::filesystem::recursive_directory_iterator(folder, options, error);
-             !error && it != std::filesystem::recursive_directory_iterator();
-             it.increment(error)) {
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
             if (files.size() >= limit) {
                 return;
             }
@@ -111,7 +110,8 @@ std::uint32_t RunNSFShaderParser(const char*, NiRenderer*, const char* directory
     const char* directories[] = {directory};
     const std::vector<std::string> files = FindShaderFiles(1, directories, recurse, ".nsf");
     for (const std::string& file : files) {
-        platform::Log(platform::LogLevel::Warning, "NSF shader parser: \"%s\" not compiled", file.c_str());
+        platform::Log(platform::LogLevel::Warning, "NSF shader parser: \"%s\" not compiled",
+                      file.c_str());
     }
     return 0;
 }

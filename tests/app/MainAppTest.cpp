@@ -24,7 +24,6 @@
 #include <cstring>
 #include <optional>
 
-
 namespace {
 
 using platform::WindowMessage;

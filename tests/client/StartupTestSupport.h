@@ -5,9 +5,9 @@
 
 #include "actors/ActionInfoSet.h"
 #include "app/MainApp.h"
+#include "client/ProcessEntry.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
-#include "client/ProcessEntry.h"
 #include "platform/D3D9Module.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/DisplayModeSource.h"
@@ -82,10 +82,9 @@ protected:
                         "/";
         std::filesystem::create_directories(m_kLockFolder);
         CurrentLifeRecord() = &m_kRecord;
-        m_kPreviousSink = platform::SetLogSink(
-            [this](platform::LogLevel, std::string_view text) {
-                m_kRecord.m_kLog.emplace_back(text);
-            });
+        m_kPreviousSink = platform::SetLogSink([this](platform::LogLevel, std::string_view text) {
+            m_kRecord.m_kLog.emplace_back(text);
+        });
     }
     void TearDown() override {
         platform::SetLogSink(m_kPreviousSink);
@@ -126,5 +125,6 @@ protected:
     LifeRecord m_kRecord;
     std::string m_kLockFolder;
     platform::LogSink m_kPreviousSink;
-    std::shared_ptr<platform::D3D9CallLog> m_spDeviceLog = std::make_shared<platform::D3D9CallLog>();
+    std::shared_ptr<platform::D3D9CallLog> m_spDeviceLog =
+        std::make_shared<platform::D3D9CallLog>();
 };
