@@ -110,9 +110,7 @@ bool NiRenderer::WindowPointToNormalized(float x, float y, float& u, float& v) c
     return true;
 }
 
-void NiRenderer::SetAccumulator(NiAccumulator* accumulator) {
-    m_spAccumulator = accumulator;
-}
+void NiRenderer::SetAccumulator(NiAccumulator* accumulator) { m_spAccumulator = accumulator; }
 
 bool NiRenderer::SetViewCamera(const NiCamera* camera) {
     return camera && SetCameraData(camera->GetWorldLocation(), camera->GetWorldDirection(),
