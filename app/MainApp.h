@@ -123,6 +123,9 @@ public:
         DrawLoadingScreen(m_kLoadingPicture, m_kLoadingBar, percent);
     }
     static void ShowInitError(const char* text);
+    // The level (0..1) of a volume saved in the sound options, where 50 is full level;
+    // a damaged file's larger value plays at full level, not louder.
+    static float SavedVolumeToLevel(std::uint32_t saved);
     const std::string& GetLoadingPicturePath() const { return m_kLoadingPicture; }
     const std::string& GetLoadingBarPath() const { return m_kLoadingBar; }
     HWND GetInputWindow() const { return m_hInputWindow; }

@@ -80,6 +80,11 @@ bool RkInstanceInit() {
 
 } // namespace
 
+float MainApp::SavedVolumeToLevel(std::uint32_t saved) {
+    const float level = static_cast<float>(saved) / 50.0f;
+    return level > 1.0f ? 1.0f : level;
+}
+
 void MainApp::ShowInitError(const char* text) {
     platform::ShowMessageBox(text ? text : "", kInitErrorCaption);
 }
@@ -244,10 +249,10 @@ bool MainApp::Initialize() {
         sound->Init();
         if (sound->HasAudioSystem()) {
             const SoundOptionRecord& volumes = GetSoundOptions();
-            sound->SetMasterVolume(static_cast<float>(volumes.m_uiMasterVolume) / 50.0f);
-            sound->SetBgmVolume(static_cast<float>(volumes.m_uiMusicVolume) / 50.0f);
-            sound->SetEffectVolume(static_cast<float>(volumes.m_uiEffectVolume) / 50.0f);
-            sound->SetAmbientVolume(static_cast<float>(volumes.m_uiAmbientVolume) / 50.0f);
+            sound->SetMasterVolume(SavedVolumeToLevel(volumes.m_uiMasterVolume));
+            sound->SetBgmVolume(SavedVolumeToLevel(volumes.m_uiMusicVolume));
+            sound->SetEffectVolume(SavedVolumeToLevel(volumes.m_uiEffectVolume));
+            sound->SetAmbientVolume(SavedVolumeToLevel(volumes.m_uiAmbientVolume));
         }
     }
 

@@ -205,4 +205,29 @@ TEST_F(StartupTest, AccountFrameWorkDrawsEveryFrame) {
     EXPECT_EQ(renders, 2u);
 }
 
+// An option page's display-mode request is served by the next frame, which lays the
+// account screen out again for the applied size.
+TEST_F(StartupTest, AnOptionDisplayModeRequestRelaysTheAccountScreen) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool requested = false;
+    m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
+        auto* account = static_cast<AccountFrameWork*>(
+            RkFrameMgr::Instance().GetFrameWork(&AccountFrameWork::ms_RTTI));
+        if (phase == "frame" && step == 1 && !requested) {
+            requested = true;
+            GetDisplayState().m_bOptionDisplayModeRequest = true;
+        } else if (phase == "frame" && step == 4 && account && width == 0) {
+            width = account->GetLayoutWidth();
+            height = account->GetLayoutHeight();
+        }
+    };
+    const ProcessEntryResult result = Run(1);
+    ASSERT_TRUE(result.m_bInitialized);
+    EXPECT_FALSE(GetDisplayState().m_bOptionDisplayModeRequest);
+    EXPECT_EQ(width, GetDisplayState().m_iScreenWidth);
+    EXPECT_EQ(height, GetDisplayState().m_iScreenHeight);
+    EXPECT_GT(width, 0);
+}
+
 } // namespace
