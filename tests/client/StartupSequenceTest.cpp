@@ -46,6 +46,9 @@ TEST_F(StartupTest, RunsTheThirtySixStepsInOrderAndDrawsTheEightLoadingPoints) {
                                         "loading70", "loading90", "init20", "loading100"}));
     EXPECT_FALSE(m_kRecord.Logged("Application Initialize Error!"));
     EXPECT_EQ(result.m_uiFrames, 2u);
+    // Each loading point and each frame is one complete frame on the device.
+    EXPECT_EQ(m_spDeviceLog->Matching("BeginScene()").size(), 8u + 2u);
+    EXPECT_EQ(m_spDeviceLog->Matching("Present()").size(), 8u + 2u);
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
         << result.m_kReport;
 }
