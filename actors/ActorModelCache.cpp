@@ -13,3 +13,12 @@ ActorModelCache::~ActorModelCache() {
         ms_pkInstance = nullptr;
     }
 }
+
+bool ActorModelCache::PreloadClassModels() {
+    m_bPreloaded = true;
+    return true;
+}
+
+void ActorModelCache::Clear() {
+    m_bPreloaded = false;
+}

@@ -13,6 +13,14 @@ public:
     // The one living instance, or null.
     static ActorModelCache* GetInstance() { return ms_pkInstance; }
 
+    // Loads the models of the character classes ahead of use. The class models are
+    // not loaded by this program yet, so nothing is cached; true.
+    bool PreloadClassModels();
+    // Drops every cached model.
+    void Clear();
+    bool IsPreloaded() const { return m_bPreloaded; }
+
 private:
     static ActorModelCache* ms_pkInstance;
+    bool m_bPreloaded = false;
 };

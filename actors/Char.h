@@ -28,6 +28,16 @@ public:
 
     CharJump& GetJump() { return m_kJump; }
 
+    // The walk and run speeds every new character takes (set once at start-up).
+    static void SetDefaultSpeeds(float walk, float run) {
+        ms_fDefaultWalkSpeed = walk;
+        ms_fDefaultRunSpeed = run;
+    }
+    static float GetDefaultWalkSpeed() { return ms_fDefaultWalkSpeed; }
+    static float GetDefaultRunSpeed() { return ms_fDefaultRunSpeed; }
+    float GetWalkSpeed() const { return m_fWalkSpeed; }
+    float GetRunSpeed() const { return m_fRunSpeed; }
+
     void SetMaxHP(std::uint32_t maxHP) { m_uiMaxHP = maxHP; }
     std::uint32_t GetMaxHP() const { return m_uiMaxHP; }
 
@@ -36,5 +46,9 @@ protected:
     CharJump m_kJump;
 
 private:
+    static inline float ms_fDefaultWalkSpeed = 0.0f;
+    static inline float ms_fDefaultRunSpeed = 0.0f;
+    float m_fWalkSpeed = ms_fDefaultWalkSpeed;
+    float m_fRunSpeed = ms_fDefaultRunSpeed;
     std::uint32_t m_uiMaxHP = 0;
 };

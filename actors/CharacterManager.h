@@ -15,6 +15,12 @@ public:
 
     static CharacterManager* GetInstance() { return ms_pkInstance; }
 
+    // Makes the main character (g_pkMainChar) when there is none; true.
+    bool Initialize();
+    // Deletes every character the manager holds, the main character too.
+    void RemoveAll();
+
 private:
     static CharacterManager* ms_pkInstance;
+    MainChar* m_pkMainChar = nullptr;
 };

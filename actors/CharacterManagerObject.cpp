@@ -9,7 +9,24 @@ CharacterManager::CharacterManager() {
 }
 
 CharacterManager::~CharacterManager() {
+    RemoveAll();
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
     }
+}
+
+bool CharacterManager::Initialize() {
+    if (!m_pkMainChar) {
+        m_pkMainChar = new MainChar();
+        g_pkMainChar = m_pkMainChar;
+    }
+    return true;
+}
+
+void CharacterManager::RemoveAll() {
+    if (g_pkMainChar == m_pkMainChar) {
+        g_pkMainChar = nullptr;
+    }
+    delete m_pkMainChar;
+    m_pkMainChar = nullptr;
 }

@@ -110,7 +110,30 @@ public:
     }
 
     // --- life ----------------------------------------------------------------------------
+    static constexpr const char* kInitErrorCaption = "Application Initialize Error!";
+    // Brings every manager of the game up in its fixed order while the loading screen
+    // shows; a failing step shows its text under kInitErrorCaption and ends the start-up
+    // with false (what was built stays built for Terminate).
     bool Initialize() override;
+    // One complete frame of the loading picture with its progress bar (revealed from its
+    // left edge) at `percent`.
+    void DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent);
+    // The start-up's loading screen at `percent` (the two pictures of the start-up).
+    void DrawLoadingScreen(int percent) {
+        DrawLoadingScreen(m_kLoadingPicture, m_kLoadingBar, percent);
+    }
+    static void ShowInitError(const char* text);
+    // The level (0..1) of a volume saved in the sound options, where 50 is full level;
+    // a damaged file's larger value plays at full level, not louder.
+    static float SavedVolumeToLevel(std::uint32_t saved);
+    const std::string& GetLoadingPicturePath() const { return m_kLoadingPicture; }
+    const std::string& GetLoadingBarPath() const { return m_kLoadingBar; }
+    HWND GetInputWindow() const { return m_hInputWindow; }
+    // Reports every step of the start-up ("init", step 1-36), each loading screen
+    // ("loading", percent), each step of a frame ("frame", 1-13) and of the shut-down
+    // ("terminate", 1-n) as it begins. Development and test hook; empty by default.
+    using LifeObserver = std::function<void(const char* phase, int step)>;
+    void SetLifeObserver(LifeObserver observer) { m_kLifeObserver = std::move(observer); }
     void OnIdle() override;
     void Terminate() override;
     void ProcessInput() override;
@@ -167,6 +190,14 @@ private:
     std::uint32_t m_uiFrameLimit = 0;
     std::uint32_t m_uiGameFrames = 0;
     std::function<void()> m_kFirstFrame;
+    LifeObserver m_kLifeObserver;
+    HWND m_hInputWindow = nullptr;
+
+    void Report(const char* phase, int step) const {
+        if (m_kLifeObserver) {
+            m_kLifeObserver(phase, step);
+        }
+    }
 };
 
 // The entry's factory: the one MainApp of the process (null when it cannot be made).

@@ -5,6 +5,8 @@
 
 #include "client/TypeObjects.h"
 
+#include "app/LinkFrameWork.h"
+#include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
 #include "engine/core/Ni2DBuffer.h"
@@ -93,14 +95,19 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
 #include "engine/shaders/NiSCMExtraData.h"
+#include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "login/AccountFrameWork.h"
+#include "login/CHairShopFrameWork.h"
+#include "login/CharCreateFrameWork.h"
+#include "login/CharSelectFrameWork.h"
+#include "login/LoginWorldNetFrameWork.h"
+#include "login/ZoneLoginNetFrameWork.h"
 
 #include <array>
 
 namespace type_objects {
 
-extern const NiRTTI kLinkFrameWork;
-extern const NiRTTI kLoadingFrameWork;
 extern const NiRTTI kMaskShader;
 extern const NiRTTI kMaskShader_NoAlphaBlend;
 extern const NiRTTI kRkCursor;
@@ -108,12 +115,6 @@ extern const NiRTTI kRkWin;
 extern const NiRTTI kRkWinBut;
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kRkWinText;
-extern const NiRTTI kAccountFrameWork;
-extern const NiRTTI kCHairShopFrameWork;
-extern const NiRTTI kCharCreateFrameWork;
-extern const NiRTTI kCharSelectFrameWork;
-extern const NiRTTI kLoginWorldNetFrameWork;
-extern const NiRTTI kZoneLoginNetFrameWork;
 extern const NiRTTI kNiCollisionData;
 extern const NiRTTI kNiAlphaController;
 extern const NiRTTI kNiBlendAccumTransformInterpolator;
@@ -198,13 +199,10 @@ extern const NiRTTI kNiD3DTimeSyncController;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kIJqShader;
 extern const NiRTTI kJQTR_ISShader_v2;
 extern const NiRTTI kNiBinaryShader;
 extern const NiRTTI kNiD3DXEffectShader;
 extern const NiRTTI kWdRkCatoonShader;
-extern const NiRTTI kWdRkToonExtraData;
-extern const NiRTTI kWdRkToonRegister_v2;
 extern const NiRTTI kNiAudioListener;
 extern const NiRTTI kNiAudioSource;
 extern const NiRTTI kNiAudioSystem;
@@ -287,8 +285,6 @@ extern const NiRTTI kStretchEffect;
 extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
 
-constinit const NiRTTI kLinkFrameWork("LinkFrameWork", &RkFrameWork::ms_RTTI);
-constinit const NiRTTI kLoadingFrameWork("LoadingFrameWork", &RkFrameWork::ms_RTTI);
 constinit const NiRTTI kMaskShader("MaskShader", &kNiD3DDefaultShader);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
 constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
@@ -296,12 +292,6 @@ constinit const NiRTTI kRkWin("RkWin", &NiNode::ms_RTTI);
 constinit const NiRTTI kRkWinBut("RkWinBut", &kRkWin);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
 constinit const NiRTTI kRkWinText("RkWinText", &kRkWin);
-constinit const NiRTTI kAccountFrameWork("AccountFrameWork", &RkFrameWork::ms_RTTI);
-constinit const NiRTTI kCHairShopFrameWork("CHairShopFrameWork", &RkFrameWork::ms_RTTI);
-constinit const NiRTTI kCharCreateFrameWork("CharCreateFrameWork", &RkFrameWork::ms_RTTI);
-constinit const NiRTTI kCharSelectFrameWork("CharSelectFrameWork", &RkFrameWork::ms_RTTI);
-constinit const NiRTTI kLoginWorldNetFrameWork("LoginWorldNetFrameWork", &RkFrameWork::ms_RTTI);
-constinit const NiRTTI kZoneLoginNetFrameWork("ZoneLoginNetFrameWork", &RkFrameWork::ms_RTTI);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
 constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator",
@@ -415,13 +405,10 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kIJqShader("IJqShader", nullptr);
 constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &kNiD3DShader);
 constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &kNiD3DShader);
 constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &kNiD3DDefaultShader);
-constinit const NiRTTI kWdRkToonExtraData("WdRkToonExtraData", &NiExtraData::ms_RTTI);
-constinit const NiRTTI kWdRkToonRegister_v2("WdRkToonRegister_v2", &kIJqShader);
 constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSystem("NiAudioSystem", &NiObject::ms_RTTI);
@@ -604,8 +591,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiWireframeProperty", "NiProperty", 1, &NiWireframeProperty::ms_RTTI},
     {"NiZBufferProperty", "NiProperty", 1, &NiZBufferProperty::ms_RTTI},
     // subsystem 2
-    {"LinkFrameWork", "RkFrameWork", 2, &kLinkFrameWork},
-    {"LoadingFrameWork", "RkFrameWork", 2, &kLoadingFrameWork},
+    {"LinkFrameWork", "RkFrameWork", 2, &LinkFrameWork::ms_RTTI},
+    {"LoadingFrameWork", "RkFrameWork", 2, &LoadingFrameWork::ms_RTTI},
     {"NiCursor", nullptr, 2, &NiCursor::ms_RTTI},
     {"RkFrameWork", nullptr, 2, &RkFrameWork::ms_RTTI},
     // subsystem 4
@@ -617,12 +604,12 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
     {"RkWinText", "RkWin", 4, &kRkWinText},
     // subsystem 5
-    {"AccountFrameWork", "RkFrameWork", 5, &kAccountFrameWork},
-    {"CHairShopFrameWork", "RkFrameWork", 5, &kCHairShopFrameWork},
-    {"CharCreateFrameWork", "RkFrameWork", 5, &kCharCreateFrameWork},
-    {"CharSelectFrameWork", "RkFrameWork", 5, &kCharSelectFrameWork},
-    {"LoginWorldNetFrameWork", "RkFrameWork", 5, &kLoginWorldNetFrameWork},
-    {"ZoneLoginNetFrameWork", "RkFrameWork", 5, &kZoneLoginNetFrameWork},
+    {"AccountFrameWork", "RkFrameWork", 5, &AccountFrameWork::ms_RTTI},
+    {"CHairShopFrameWork", "RkFrameWork", 5, &CHairShopFrameWork::ms_RTTI},
+    {"CharCreateFrameWork", "RkFrameWork", 5, &CharCreateFrameWork::ms_RTTI},
+    {"CharSelectFrameWork", "RkFrameWork", 5, &CharSelectFrameWork::ms_RTTI},
+    {"LoginWorldNetFrameWork", "RkFrameWork", 5, &LoginWorldNetFrameWork::ms_RTTI},
+    {"ZoneLoginNetFrameWork", "RkFrameWork", 5, &ZoneLoginNetFrameWork::ms_RTTI},
     // subsystem 6
     {"GameFrameWork", "RkFrameWork", 6, &GameFrameWork::ms_RTTI},
     // subsystem 8
@@ -759,14 +746,14 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiDX9TextureBufferData", "NiDX92DBufferData", 12, &NiDX9TextureBufferData::ms_RTTI},
     {"NiRenderedCubeMap", "NiRenderedTexture", 12, &NiRenderedCubeMap::ms_RTTI},
     // subsystem 13
-    {"IJqShader", nullptr, 13, &kIJqShader},
+    {"IJqShader", nullptr, 13, &IJqShader::ms_RTTI},
     {"JQTR_ISShader_v2", "NiExtraData", 13, &kJQTR_ISShader_v2},
     {"NiBinaryShader", "NiD3DShader", 13, &kNiBinaryShader},
     {"NiD3DXEffectShader", "NiD3DShader", 13, &kNiD3DXEffectShader},
     {"NiSCMExtraData", "NiExtraData", 13, &NiSCMExtraData::ms_RTTI},
     {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &kWdRkCatoonShader},
-    {"WdRkToonExtraData", "NiExtraData", 13, &kWdRkToonExtraData},
-    {"WdRkToonRegister_v2", "IJqShader", 13, &kWdRkToonRegister_v2},
+    {"WdRkToonExtraData", "NiExtraData", 13, &WdRkToonExtraData::ms_RTTI},
+    {"WdRkToonRegister_v2", "IJqShader", 13, &WdRkToonRegister_v2::ms_RTTI},
     // subsystem 14
     {"NiAudioListener", "NiAVObject", 14, &kNiAudioListener},
     {"NiAudioSource", "NiAVObject", 14, &kNiAudioSource},

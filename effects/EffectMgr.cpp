@@ -26,3 +26,23 @@ TextEffMgr::~TextEffMgr() {
         ms_pkInstance = nullptr;
     }
 }
+
+bool EffectMgr::Initialize() {
+    if (!m_spTexturePalette) {
+        m_spTexturePalette = new NiDefaultTexturePalette();
+    }
+    return true;
+}
+
+void EffectMgr::ClearLists() {
+    m_spTexturePalette = nullptr;
+}
+
+bool TextEffMgr::Init() {
+    m_bInitialized = true;
+    return true;
+}
+
+void TextEffMgr::Shutdown() {
+    m_bInitialized = false;
+}

@@ -13,3 +13,15 @@ SoundMgr::~SoundMgr() {
         ms_pkInstance = nullptr;
     }
 }
+
+bool SoundMgr::Init() {
+    m_bInitialized = true;
+    // Silent mode: without an audio back end there is no system to hold.
+    m_bHasAudioSystem = false;
+    return m_bHasAudioSystem;
+}
+
+void SoundMgr::Shutdown() {
+    m_bHasAudioSystem = false;
+    m_bInitialized = false;
+}

@@ -18,6 +18,13 @@ public:
 
     void SetMute(bool mute) { m_bMute = mute; }
     bool IsMute() const { return m_bMute; }
+    // Starts the audio system. No audio back end is built yet, so the manager stays
+    // silent: no audio system, false. Volumes and the mute switch are still kept.
+    bool Init();
+    // Stops every sound and drops the audio system (nothing to drop while silent).
+    void Shutdown();
+    bool HasAudioSystem() const { return m_bHasAudioSystem; }
+    bool IsInitialized() const { return m_bInitialized; }
     // Whether an audio system is running (none yet: sound is off).
     bool IsSoundEnabled() const { return m_bSoundEnabled; }
     void SetSoundEnabled(bool enabled) { m_bSoundEnabled = enabled; }
@@ -38,6 +45,8 @@ private:
     static SoundMgr* ms_pkInstance;
 
     bool m_bMute = false;
+    bool m_bInitialized = false;
+    bool m_bHasAudioSystem = false;
     bool m_bSoundEnabled = false;
     float m_fMasterVolume = 1.0f;
     float m_fBgmVolume = 1.0f;

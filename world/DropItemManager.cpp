@@ -13,3 +13,12 @@ DropItemManager::~DropItemManager() {
         ms_pkInstance = nullptr;
     }
 }
+
+bool DropItemManager::Initialize() {
+    m_bInitialized = true;
+    return true;
+}
+
+void DropItemManager::Shutdown() {
+    m_bInitialized = false;
+}

@@ -13,6 +13,13 @@ public:
     // The one living instance, or null.
     static DropItemManager* GetInstance() { return ms_pkInstance; }
 
+    // Ready to hold ground items; true.
+    bool Initialize();
+    // Drops every ground item.
+    void Shutdown();
+    bool IsInitialized() const { return m_bInitialized; }
+
 private:
     static DropItemManager* ms_pkInstance;
+    bool m_bInitialized = false;
 };

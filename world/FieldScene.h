@@ -22,6 +22,33 @@ public:
 
     AreaInfoData& GetAreaInfo() { return m_kAreaInfo; }
 
+    // Start-up with the window's size; false for a size that is not positive.
+    bool Initialize(float width, float height);
+    void Shutdown();
+    // The new window size after a display change (ignored before Initialize).
+    void Resize(float width, float height);
+    bool IsInitialized() const { return m_bInitialized; }
+    float GetWidth() const { return m_fWidth; }
+    float GetHeight() const { return m_fHeight; }
+
+    // Camera control settings: the zoom step per wheel unit, the distance bounds and
+    // the distance the camera starts at.
+    void SetCameraZoomStep(float step) { m_fCameraZoomStep = step; }
+    void SetCameraMinDistance(float distance) { m_fCameraMinDistance = distance; }
+    void SetCameraMaxDistance(float distance) { m_fCameraMaxDistance = distance; }
+    void SetCameraDistance(float distance) { m_fCameraDistance = distance; }
+    float GetCameraZoomStep() const { return m_fCameraZoomStep; }
+    float GetCameraMinDistance() const { return m_fCameraMinDistance; }
+    float GetCameraMaxDistance() const { return m_fCameraMaxDistance; }
+    float GetCameraDistance() const { return m_fCameraDistance; }
+
 private:
     AreaInfoData m_kAreaInfo;
+    bool m_bInitialized = false;
+    float m_fWidth = 0.0f;
+    float m_fHeight = 0.0f;
+    float m_fCameraZoomStep = 0.0f;
+    float m_fCameraMinDistance = 0.0f;
+    float m_fCameraMaxDistance = 0.0f;
+    float m_fCameraDistance = 0.0f;
 };

@@ -169,6 +169,14 @@ bool NiRenderer::SetCameraData(const NiPoint3& location, const NiPoint3& directi
     return true;
 }
 
+bool NiRenderer::SetScreenSpaceCameraData(const NiRect<float>* viewport) {
+    if (!InsideFrame() || !m_bRenderTargetGroupActive) {
+        return false;
+    }
+    DoSetScreenSpaceCameraData(viewport);
+    return true;
+}
+
 bool NiRenderer::RenderScreenTexture(NiScreenTexture* screenTexture) {
     if (!IsRenderTargetGroupActive(true)) {
         return false;

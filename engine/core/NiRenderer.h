@@ -106,6 +106,9 @@ public:
     // Inside a frame with a group in use: the camera data goes to the implementation.
     bool SetCameraData(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
                        const NiPoint3& right, const NiFrustum& frustum, const NiViewport& port);
+    // Inside a frame with a group in use: drawing switches to screen space (normalised
+    // screen coordinates over the viewport, the whole target when null).
+    bool SetScreenSpaceCameraData(const NiRect<float>* viewport = nullptr);
     // Inside a frame with a group in use: the screen texture is drawn.
     bool RenderScreenTexture(NiScreenTexture* screenTexture);
     NiPropertyState* GetCurrentPropertyState() const { return m_pkCurrProp; }

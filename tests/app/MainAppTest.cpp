@@ -12,6 +12,7 @@
 #include "data/AccountCharData.h"
 #include "data/RowScanTables.h"
 #include "effects/SoundMgr.h"
+#include "game/GameFrameWork.h"
 #include "login/LoginInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
@@ -22,12 +23,6 @@
 
 #include <cstring>
 #include <optional>
-
-// A stand-in for the game framework, found by its class name.
-class GameFrameWork : public RkFrameWork {
-    RkDeclareFrameWork;
-};
-RkImplementFrameWork(GameFrameWork, RkFrameWork);
 
 namespace {
 

@@ -31,3 +31,18 @@ TEST(SoundMgrTest, MuteAndVolumesWhileItLives) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SoundMgrTest, SilentModeHasNoAudioSystemButKeepsItsSettings) {
+    SoundMgr sound;
+    EXPECT_FALSE(sound.Init()) << "no audio back end: silent";
+    EXPECT_TRUE(sound.IsInitialized());
+    EXPECT_FALSE(sound.HasAudioSystem());
+    sound.SetBgmVolume(0.25f);
+    sound.Shutdown();
+    EXPECT_FALSE(sound.IsInitialized());
+    EXPECT_FLOAT_EQ(sound.GetBgmVolume(), 0.25f);
+}
+
+} // namespace

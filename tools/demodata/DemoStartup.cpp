@@ -104,5 +104,9 @@ void BuildDemoStartupFiles(DemoTables& tables) {
                    WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
     // The map light stays off unless a map's own configuration turns it on.
     tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
+    // The shader folder the start-up loads. The demo ships no shader library: the
+    // start-up finds the folder, loads nothing and logs the libraries it misses.
+    tables.AddFile("shader/ReadMe.txt",
+                   Text("Shader libraries (.nsb, .fx) and text shaders (.nsf) go here.\r\n"));
     AddGameFont(tables);
 }

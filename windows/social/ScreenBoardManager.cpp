@@ -13,3 +13,12 @@ ScreenBoardManager::~ScreenBoardManager() {
         ms_pkInstance = nullptr;
     }
 }
+
+bool ScreenBoardManager::Init() {
+    m_bInitialized = true;
+    return true;
+}
+
+void ScreenBoardManager::Shutdown() {
+    m_bInitialized = false;
+}

@@ -13,6 +13,12 @@ public:
     // The one living instance, or null.
     static ScreenBoardManager* GetInstance() { return ms_pkInstance; }
 
+    // Ready for name and speech boards; true.
+    bool Init();
+    void Shutdown();
+    bool IsInitialized() const { return m_bInitialized; }
+
 private:
     static ScreenBoardManager* ms_pkInstance;
+    bool m_bInitialized = false;
 };

@@ -3,11 +3,16 @@
 // message pump keeps to 100 frames a second and sleeps in the background.
 
 #include "client/ProcessEntry.h"
+#include "actors/ActionInfoSet.h"
 #include "app/MainApp.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableRegistry.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/TestDataRoot.h"
+#include "tools/demodata/DemoData.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,13 @@ namespace {
 class ProcessEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The program starts on the demo data, as a fresh process would.
+        ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        DataFileCheckList::Instance().Reset();
+        std::string error;
+        ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, error)) << error;
+        platform::PathResolver::Instance().ForgetListings();
         platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
         m_kLockFolder =
             (std::filesystem::temp_directory_path() / ("entry_lock_" + std::to_string(::getpid())))
@@ -34,6 +46,8 @@ protected:
         std::error_code error;
         std::filesystem::remove_all(m_kLockFolder, error);
         EXPECT_EQ(platform::GetGlD3D9ObjectCount(), 0u);
+        ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
     }
     ProcessEntryResult Run(std::uint32_t frames, std::vector<const char*> args = {}) {
         args.insert(args.begin(), "client");
@@ -43,6 +57,7 @@ protected:
         return RunProcessEntry(static_cast<int>(args.size()), args.data(), options);
     }
     std::string m_kLockFolder;
+    TestDataRoot m_kData{"entry_data"};
 };
 
 TEST_F(ProcessEntryTest, OpensTheWindowRunsFramesAndEndsWithoutLeaks) {

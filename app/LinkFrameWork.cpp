@@ -1,0 +1,3 @@
+#include "app/LinkFrameWork.h"
+
+RkImplementFrameWork(LinkFrameWork, RkFrameWork);

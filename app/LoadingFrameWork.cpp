@@ -1,0 +1,3 @@
+#include "app/LoadingFrameWork.h"
+
+RkImplementFrameWork(LoadingFrameWork, RkFrameWork);

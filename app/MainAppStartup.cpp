@@ -1,0 +1,337 @@
+// The game application's start-up: every manager of the game brought up in its fixed
+// order while the loading picture shows its progress bar.
+
+#include "app/MainApp.h"
+
+#include "actors/ActorModelCache.h"
+#include "actors/Char.h"
+#include "actors/CharacterManager.h"
+#include "app/CreateFrameWorks.h"
+#include "app/FontFiles.h"
+#include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/ResourcePaths.h"
+#include "app/RkFrameMgr.h"
+#include "app/RkSocket.h"
+#include "app/ShaderFolder.h"
+#include "data/DataTableCatalogue.h"
+#include "data/TextData.h"
+#include "effects/EffectMgr.h"
+#include "effects/ScreenEffectMgr.h"
+#include "effects/SoundMgr.h"
+#include "effects/WorldConfigList.h"
+#include "engine/core/NiAccumulator.h"
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiImageConverter.h"
+#include "engine/core/NiSystem.h"
+#include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiVertexColorProperty.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/devices/NiPNGReader.h"
+#include "engine/geometry/NiScreenElements.h"
+#include "engine/geometry/NiScreenElementsData.h"
+#include "platform/AppWindow.h"
+#include "platform/Log.h"
+#include "platform/MessageBox.h"
+#include "script/LuaScriptMgr.h"
+#include "ui/CursorState.h"
+#include "ui/MaskShader.h"
+#include "ui/RkImeCtrl.h"
+#include "ui/RkWinMgr.h"
+#include "windows/social/ScreenBoardManager.h"
+#include "world/DropItemManager.h"
+#include "world/FieldScene.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Where the bar lies on the loading picture (normalised screen coordinates).
+constexpr float kBarLeft = 0.2773475f;
+constexpr float kBarTop = 0.7552f;
+constexpr float kBarFullWidth = 0.5f;
+constexpr float kBarHeight = 0.015f;
+
+// One textured four-vertex element over the rectangle, showing the texture rectangle.
+NiPointer<NiScreenElements> MakeLoadingElement(float left, float top, float width, float height,
+                                               float textureRight) {
+    auto* data = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+    NiPointer<NiScreenElements> element = new NiScreenElements(data);
+    const int handle = data->InsertPolygon(4);
+    data->SetRectangle(handle, left, top, width, height);
+    data->SetTextureRectangle(handle, 0, 0.0f, 0.0f, textureRight, 1.0f);
+    data->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
+    data->UpdateBound();
+    data->SetColors(handle, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    return element;
+}
+
+bool RkInstanceInit() {
+    if (!StartupWinsock()) {
+        return false;
+    }
+    RkWinMgr* windows = RkWinMgr::GetInstance();
+    if (!windows || !windows->Init()) {
+        return false;
+    }
+    return RkFrameMgr::Instance().Init();
+}
+
+} // namespace
+
+float MainApp::SavedVolumeToLevel(std::uint32_t saved) {
+    const float level = static_cast<float>(saved) / 50.0f;
+    return level > 1.0f ? 1.0f : level;
+}
+
+void MainApp::ShowInitError(const char* text) {
+    platform::ShowMessageBox(text ? text : "", kInitErrorCaption);
+}
+
+void MainApp::DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent) {
+    Report("loading", percent);
+    const float fraction = static_cast<float>(percent) / 100.0f;
+    NiPointer<NiScreenElements> background = MakeLoadingElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    NiPointer<NiScreenElements> progress =
+        MakeLoadingElement(kBarLeft, kBarTop, fraction * kBarFullWidth, kBarHeight, fraction);
+
+    NiPointer<NiVertexColorProperty> vertexColors = new NiVertexColorProperty();
+    vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    NiPointer<NiAlphaProperty> alpha = new NiAlphaProperty();
+    alpha->SetAlphaBlending(false);
+
+    NiScreenElements* elements[] = {background, progress};
+    const std::string* pictures[] = {&picture, &bar};
+    for (int i = 0; i < 2; ++i) {
+        NiTexturingProperty* texturing = new NiTexturingProperty(pictures[i]->c_str());
+        texturing->SetBaseClampMode(0);
+        elements[i]->AddProperty(texturing);
+        elements[i]->AddProperty(vertexColors);
+        elements[i]->AddProperty(alpha);
+        elements[i]->UpdateProperties();
+        elements[i]->Update(0.0f);
+    }
+
+    NiRenderer* renderer = m_spRenderer;
+    if (!renderer) {
+        return;
+    }
+    if (renderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
+        renderer->BeginFrame();
+    }
+    if (!renderer->IsRenderTargetGroupActive()) {
+        renderer->BeginUsingRenderTargetGroup(renderer->GetDefaultRenderTargetGroup(), kClearAll);
+    }
+    renderer->SetScreenSpaceCameraData();
+    background->Draw(renderer);
+    progress->Draw(renderer);
+    renderer->EndUsingRenderTargetGroup();
+    renderer->EndFrame();
+    renderer->DisplayFrame();
+}
+
+bool MainApp::Initialize() {
+    auto fail = [](const char* text) {
+        ShowInitError(text);
+        return false;
+    };
+
+    Report("init", 1);
+    InitResourcePaths();
+    const std::string system(GetSystemResourcePath());
+    if (!TextData::Load(system + "TextData.zrn")) {
+        return fail("Text Data Initialize Fail!");
+    }
+    if (!TextData2::Load(system + "TextData2.zrn")) {
+        return fail("Text Data2 Initialize Fail!");
+    }
+    if (!TextData3::Load(system + "TextData3.zrn")) {
+        return fail("Text Data3 Initialize Fail!");
+    }
+
+    // One copy of the program at a time; a second one stops here without a message.
+    Report("init", 2);
+    if (!m_kInstanceLock.Acquire(kAppName, m_kLockFolder)) {
+        return false;
+    }
+
+    // The window's icon is the one the window was made with (no separate class icon).
+    Report("init", 3);
+
+    Report("init", 4);
+    if (!NiApplication::Initialize()) {
+        return false;
+    }
+
+    Report("init", 5);
+    m_kLoadingPicture = std::string(GetMenuResourcePath()) + "loading\\NowLoading.TGA";
+    m_kLoadingBar = std::string(GetMenuResourcePath()) + "loading\\ProgressBar.tga";
+    DrawLoadingScreen(10);
+
+    Report("init", 6);
+    Char::SetDefaultSpeeds(60.0f, 115.0f);
+
+    Report("init", 7);
+    if (!RkInstanceInit()) {
+        return fail("RkInstance Initialize Fail!");
+    }
+
+    Report("init", 8);
+    m_hInputWindow =
+        GetSystemOptions().m_ucFullScreen ? GetWindowReference() : GetRenderWindowReference();
+
+    Report("init", 9);
+    RkImeCtrl::Instance().Attach(m_hInputWindow);
+    RkImeCtrl::Instance().Enable(true);
+    if (RkWinMgr* windows = RkWinMgr::GetInstance(); windows && m_spInputSystem) {
+        windows->SetInputDevices(m_spInputSystem->GetKeyboard(), m_spInputSystem->GetMouse());
+    }
+    platform::ShowSystemCursor(false);
+    if (!CursorState::Instance().Init()) {
+        return fail("Input Initialize Fail!");
+    }
+
+    Report("init", 10);
+    if (!InitFonts()) {
+        return fail("Font Initialize Fail!");
+    }
+
+    Report("init", 11);
+    NetMgr::Instance().Initialize();
+
+    Report("init", 12);
+    DrawLoadingScreen(20);
+
+    Report("init", 13);
+    if (!LoadDataTables([this](int percent) { DrawLoadingScreen(percent); })) {
+        return fail("Game Data Initialize Fail!");
+    }
+
+    Report("init", 14);
+    DrawLoadingScreen(70);
+
+    Report("init", 15);
+    if (CharacterManager* characters = CharacterManager::GetInstance()) {
+        characters->Initialize();
+    }
+    ActorModelCache* models = ActorModelCache::GetInstance();
+    if (!models || !models->PreloadClassModels()) {
+        return fail("Character Resource Manager Initialize Fail!");
+    }
+
+    Report("init", 16);
+    DrawLoadingScreen(90);
+
+    Report("init", 17);
+    DropItemManager* drops = DropItemManager::GetInstance();
+    if (!drops || !drops->Initialize()) {
+        return fail("DropItem Manager Initialize Fail!");
+    }
+
+    Report("init", 18);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    platform::GetClientSize(GetRenderWindowReference(), width, height);
+    if (!FieldScene::Instance().Initialize(static_cast<float>(width), static_cast<float>(height))) {
+        return fail("World Initialize Fail!");
+    }
+
+    Report("init", 19);
+    LoadShaderFolder(m_spCamera);
+
+    Report("init", 20);
+    DrawLoadingScreen(100);
+
+    Report("init", 21);
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->Init();
+        if (sound->HasAudioSystem()) {
+            const SoundOptionRecord& volumes = GetSoundOptions();
+            sound->SetMasterVolume(SavedVolumeToLevel(volumes.m_uiMasterVolume));
+            sound->SetBgmVolume(SavedVolumeToLevel(volumes.m_uiMusicVolume));
+            sound->SetEffectVolume(SavedVolumeToLevel(volumes.m_uiEffectVolume));
+            sound->SetAmbientVolume(SavedVolumeToLevel(volumes.m_uiAmbientVolume));
+        }
+    }
+
+    Report("init", 22);
+    if (EffectMgr* effects = EffectMgr::GetInstance()) {
+        effects->Initialize();
+    }
+    ScreenBoardManager* boards = ScreenBoardManager::GetInstance();
+    if (!boards || !boards->Init()) {
+        return fail("Speech Initialize Fail!");
+    }
+    TextEffMgr* texts = TextEffMgr::GetInstance();
+    if (!texts || !texts->Init()) {
+        return fail("Text Effect Initialize Fail!");
+    }
+
+    Report("init", 23);
+    platform::GetClientSize(GetRenderWindowReference(), width, height);
+    m_uiWindowStyle = m_pkAppWindow ? m_pkAppWindow->GetWindowStyle() : 0;
+    m_iRenderWindowHeight = height;
+
+    Report("init", 24);
+    if (GetSystemOptions().m_ucFullScreen) {
+        ApplyDisplayMode();
+    }
+
+    Report("init", 25);
+    std::srand(static_cast<unsigned int>(NiGetElapsedSeconds() * 1000.0f));
+
+    Report("init", 26);
+    if (m_spRenderer) {
+        m_spRenderer->SetBackgroundColor(NiColor(1.0f, 0.0f, 1.0f));
+        m_spRenderer->SetAccumulator(new NiAlphaAccumulator());
+    }
+
+    Report("init", 27);
+    CreateFrameWorks();
+
+    Report("init", 28);
+    ReadAppMode();
+
+    Report("init", 29);
+    ParseCommandLine2();
+
+    Report("init", 30);
+    if (auto* converter =
+            dynamic_cast<NiDevImageConverter*>(NiImageConverter::GetImageConverter())) {
+        converter->AddReader(new NiPNGReader());
+    }
+
+    Report("init", 31);
+    FieldScene& field = FieldScene::Instance();
+    field.SetCameraZoomStep(0.001f);
+    field.SetCameraMinDistance(40.0f);
+    field.SetCameraMaxDistance(360.0f);
+    field.SetCameraDistance(280.0f);
+
+    Report("init", 32);
+    ScreenEffectMgr::GetInstance();
+    AddDisplayAppliedCallback([](std::int32_t w, std::int32_t h) {
+        FieldScene::Instance().Resize(static_cast<float>(w), static_cast<float>(h));
+        if (ScreenEffectMgr* screen = ScreenEffectMgr::Peek()) {
+            screen->Resize(w, h);
+        }
+    });
+
+    Report("init", 33);
+    if (!GetWorldConfigList()->Load(GetProgramFolder() + "Default.conf")) {
+        platform::Log(platform::LogLevel::Warning, "Default.conf not loaded");
+    }
+
+    Report("init", 34);
+    RkFrameMgr::Instance().Start(GetFrameWorkIds().pkAccount, nullptr);
+
+    Report("init", 35);
+    MaskShader::GetInstance();
+    MaskShader_NoAlphaBlend::GetInstance();
+    GetLuaScriptMgr()->Initialize();
+
+    Report("init", 36);
+    return true;
+}

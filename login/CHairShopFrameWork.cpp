@@ -1,0 +1,3 @@
+#include "login/CHairShopFrameWork.h"
+
+RkImplementFrameWork(CHairShopFrameWork, RkFrameWork);

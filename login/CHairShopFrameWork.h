@@ -1,0 +1,10 @@
+#pragma once
+// The hair shop screen (new hair style and colour for a character).
+// So far the framework itself: made and registered at start-up, it starts, updates,
+// draws nothing and stops as the framework base does; its screen comes with its module.
+
+#include "app/RkFrameWork.h"
+
+class CHairShopFrameWork : public RkFrameWork {
+    RkDeclareFrameWork;
+};

@@ -1,0 +1,3 @@
+#include "login/CharCreateFrameWork.h"
+
+RkImplementFrameWork(CharCreateFrameWork, RkFrameWork);

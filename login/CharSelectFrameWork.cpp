@@ -1,0 +1,3 @@
+#include "login/CharSelectFrameWork.h"
+
+RkImplementFrameWork(CharSelectFrameWork, RkFrameWork);

@@ -1,0 +1,3 @@
+#include "login/LoginWorldNetFrameWork.h"
+
+RkImplementFrameWork(LoginWorldNetFrameWork, RkFrameWork);

@@ -1,0 +1,3 @@
+#include "login/ZoneLoginNetFrameWork.h"
+
+RkImplementFrameWork(ZoneLoginNetFrameWork, RkFrameWork);

@@ -1,0 +1,100 @@
+// The shader-folder step of the start-up against a shader factory: the callbacks and the
+// folder it installs, the message on each failed library load, and the toon set-up.
+
+#include "app/ShaderFolder.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiShaderFactory.h"
+#include "engine/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/shaders/NiShaderFolderLoaders.h"
+#include "platform/Log.h"
+#include "tests/support/TestDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lets the test read the callbacks the step installed.
+class RecordingShaderFactory : public NiShaderFactory {
+public:
+    LibraryCreateCallback GetLibraryCallback() const { return m_pfnClassCreate; }
+    ParserCallback GetParserCallback() const { return m_pfnRunParser; }
+};
+
+class ShaderFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NiShaderFactory::SetShaderFactory(&m_kFactory);
+        m_kPrevious = platform::SetLogSink(
+            [this](platform::LogLevel, std::string_view line) { m_kLog.emplace_back(line); });
+    }
+    void TearDown() override {
+        platform::SetLogSink(m_kPrevious);
+        NiShaderFactory::SetShaderFactory(nullptr);
+        ReleaseToonShading();
+        NiD3DShaderProgramFactory::ClearProgramDirectory();
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : m_kLog) {
+            n += line.find(text) != std::string::npos;
+        }
+        return n;
+    }
+
+    TestDataRoot m_kRoot{"shader_step"};
+    RecordingShaderFactory m_kFactory;
+    std::vector<std::string> m_kLog;
+    platform::LogSink m_kPrevious;
+};
+
+TEST_F(ShaderFolderTest, InstallsTheCallbacksAndLoadsTheFolderWithBothLoaders) {
+    NiCameraPtr camera = new NiCamera();
+    EXPECT_TRUE(LoadShaderFolder(camera));
+    EXPECT_EQ(m_kFactory.GetParserCallback(), &RunNSFShaderParser);
+    // The second loader stays installed.
+    EXPECT_EQ(m_kFactory.GetLibraryCallback(), &LoadFXShaderLibrary);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "shader\\");
+    // Neither loader makes a library yet: one message per load.
+    EXPECT_EQ(Count("Error: Shader Loading Error"), 2);
+
+    WdRkToonRegister_v2* toon = GetToonRegister();
+    ASSERT_NE(toon, nullptr);
+    EXPECT_EQ(toon->GetShaderFolder(), "shader\\");
+    EXPECT_TRUE(toon->IsSetUp());
+    EXPECT_EQ(toon->GetSetUpValue(), 20u);
+    WdRkToonExtraData* data = GetToonData();
+    ASSERT_EQ(toon->GetToonData(), data);
+    EXPECT_FLOAT_EQ(data->m_fRevisionNear, 40.0f);
+    EXPECT_FLOAT_EQ(data->m_fRevisionFar, 800.0f);
+    EXPECT_FALSE(data->m_bLineColorRevision);
+    EXPECT_TRUE(data->m_bLineSizeRevision);
+    EXPECT_TRUE(data->m_bSelfTexture);
+    EXPECT_FALSE(data->m_bOn);
+    EXPECT_FLOAT_EQ(data->m_kLineColor.a, 0.8f);
+    EXPECT_FLOAT_EQ(data->m_kLineColor.r, 0.0f);
+    EXPECT_FLOAT_EQ(data->m_fLineSize, 0.00175f);
+    EXPECT_FLOAT_EQ(data->m_fLineEnableLength, 800.0f);
+    EXPECT_EQ(data->m_pCamera, camera);
+
+    // A second start-up replaces (and releases) the first objects.
+    NiPointer<WdRkToonRegister_v2> first = toon;
+    EXPECT_TRUE(LoadShaderFolder(camera));
+    EXPECT_NE(GetToonRegister(), first);
+    EXPECT_EQ(first->GetRefCount(), 1u);
+    EXPECT_FALSE(ReleaseToonShading());
+    EXPECT_EQ(GetToonRegister(), nullptr);
+    EXPECT_EQ(GetToonData(), nullptr);
+}
+
+TEST_F(ShaderFolderTest, WithoutAFactoryTheStepGoesOnAndSaysSo) {
+    NiShaderFactory::SetShaderFactory(nullptr);
+    EXPECT_TRUE(LoadShaderFolder(nullptr));
+    EXPECT_EQ(Count("no shader factory"), 1);
+    EXPECT_EQ(Count("Error: Shader Loading Error"), 2);
+    EXPECT_NE(GetToonRegister(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The loading screen as the player sees it: after each of the eight progress points the
+// window is read back and compared with the reference computed from the demo pictures:
+// the picture fills the window, and the bar shows the left part of its picture (not a
+// squeezed whole) from its left edge to percent / 100 of its full width.
+//
+// The renderer does not draw screen elements on this device yet. Until it does, the test
+// is skipped; set kScreenElementsDrawn to true once screen elements reach the device.
+
+#include "actors/ActionInfoSet.h"
+#include "app/MainApp.h"
+#include "client/ProcessEntry.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableRegistry.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "platform/D3D9GlDevice.h"
+#include "platform/D3D9Module.h"
+#include "tests/support/TestDataRoot.h"
+#include "tools/demodata/DemoData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr bool kScreenElementsDrawn = false;
+
+constexpr float kBarLeft = 0.2773475f;
+constexpr float kBarTop = 0.7552f;
+constexpr float kBarFullWidth = 0.5f;
+constexpr float kBarHeight = 0.015f;
+constexpr int kTolerance = 24; // filtering at the texel edges
+
+struct Capture {
+    int m_iPercent = 0;
+    NiPixelDataPtr m_spShot;
+};
+
+std::vector<Capture>* g_pkCaptures = nullptr;
+
+// RGB of a texel of an image read by the engine (nearest texel of u, v in 0..1).
+void Texel(const NiPixelData& image, float u, float v, int rgb[3]) {
+    const std::uint32_t w = image.GetWidth();
+    const std::uint32_t h = image.GetHeight();
+    const std::uint32_t x = std::min(w - 1, static_cast<std::uint32_t>(u * static_cast<float>(w)));
+    const std::uint32_t y = std::min(h - 1, static_cast<std::uint32_t>(v * static_cast<float>(h)));
+    const std::uint8_t* p =
+        image.GetPixels() + (static_cast<std::size_t>(y) * w + x) * image.GetPixelStride();
+    rgb[0] = p[0];
+    rgb[1] = p[1];
+    rgb[2] = p[2];
+}
+
+// RGB of a window pixel of a capture (memory order blue, green, red).
+void Pixel(const NiPixelData& shot, std::uint32_t x, std::uint32_t y, int rgb[3]) {
+    const std::uint8_t* p = shot.GetPixels() + (static_cast<std::size_t>(y) * shot.GetWidth() + x) *
+                                                   shot.GetPixelStride();
+    rgb[0] = p[2];
+    rgb[1] = p[1];
+    rgb[2] = p[0];
+}
+
+bool Near(const int a[3], const int b[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > kTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
+    if (!kScreenElementsDrawn) {
+        GTEST_SKIP() << "screen elements are not drawn by the renderer yet; set "
+                        "kScreenElementsDrawn once the draw path reaches the device";
+    }
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+    DataFileCheckList::Instance().Reset();
+    TestDataRoot data("loading_capture");
+    std::string error;
+    ASSERT_TRUE(WriteDemoData(data.Root().string(), {}, error)) << error;
+    platform::PathResolver::Instance().ForgetListings();
+    platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
+
+    std::vector<Capture> captures;
+    g_pkCaptures = &captures;
+    const std::string lock = (data.Root() / "lock/").string();
+    std::filesystem::create_directories(lock);
+    ProcessEntryOptions options;
+    options.m_uiFrameLimit = 1;
+    options.m_kLockFolder = lock;
+    options.m_pfnBeforeInitialize = [](MainApp& app) {
+        app.SetLifeObserver([&app](const char* phase, int step) {
+            // Each loading frame is complete when the next step begins: read it back then.
+            static int pending = 0;
+            if (pending && g_pkCaptures && app.GetRenderer()) {
+                g_pkCaptures->push_back({pending, app.GetRenderer()->TakeScreenShot(nullptr)});
+                pending = 0;
+            }
+            if (std::string(phase) == "loading") {
+                pending = step;
+            }
+        });
+    };
+    const char* args[] = {"client"};
+    const ProcessEntryResult result = RunProcessEntry(1, args, options);
+    g_pkCaptures = nullptr;
+    platform::SetDirect3DBackEnd({});
+    ASSERT_TRUE(result.m_bInitialized);
+
+    NiDevImageConverter converter;
+    NiPixelDataPtr picture =
+        converter.ReadImageFile(data.Real("ResMenu/loading/NowLoading.TGA").c_str(), nullptr);
+    NiPixelDataPtr bar =
+        converter.ReadImageFile(data.Real("ResMenu/loading/ProgressBar.tga").c_str(), nullptr);
+    ASSERT_TRUE(picture && bar);
+    ASSERT_EQ(captures.size(), 8u);
+    for (const Capture& capture : captures) {
+        ASSERT_NE(capture.m_spShot, nullptr) << capture.m_iPercent;
+        const NiPixelData& shot = *capture.m_spShot;
+        const float w = static_cast<float>(shot.GetWidth());
+        const float h = static_cast<float>(shot.GetHeight());
+        const float fraction = static_cast<float>(capture.m_iPercent) / 100.0f;
+        const std::uint32_t y = static_cast<std::uint32_t>((kBarTop + kBarHeight * 0.5f) * h);
+        int seen[3];
+        int wanted[3];
+        // Inside the revealed part: the bar picture at the same distance from its left edge.
+        for (float u = 0.05f; u < fraction * 0.95f; u += 0.1f) {
+            const std::uint32_t x = static_cast<std::uint32_t>((kBarLeft + u * kBarFullWidth) * w);
+            Pixel(shot, x, y, seen);
+            Texel(*bar, u, 0.5f, wanted);
+            EXPECT_TRUE(Near(seen, wanted)) << capture.m_iPercent << "% at u " << u;
+        }
+        // Right of it: the loading picture.
+        if (capture.m_iPercent < 100) {
+            const float right = kBarLeft + (fraction + 0.05f) * kBarFullWidth;
+            Pixel(shot, static_cast<std::uint32_t>(right * w), y, seen);
+            Texel(*picture, right, kBarTop + kBarHeight * 0.5f, wanted);
+            EXPECT_TRUE(Near(seen, wanted)) << capture.m_iPercent << "% right of the bar";
+        }
+        // Far from the bar: the picture stretched over the window.
+        Pixel(shot, static_cast<std::uint32_t>(0.25f * w), static_cast<std::uint32_t>(0.25f * h),
+              seen);
+        Texel(*picture, 0.25f, 0.25f, wanted);
+        EXPECT_TRUE(Near(seen, wanted)) << capture.m_iPercent << "% background";
+    }
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+}
+
+} // namespace

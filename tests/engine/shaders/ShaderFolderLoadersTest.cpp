@@ -1,0 +1,79 @@
+// The shader program folder and the folder callbacks of the shader factory.
+
+#include "engine/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/shaders/NiShaderFolderLoaders.h"
+#include "platform/Log.h"
+#include "tests/support/TestDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(NiD3DShaderProgramFactoryTest, ProgramDirectoryTurnsSlashesAndIsCut) {
+    NiD3DShaderProgramFactory::ClearProgramDirectory();
+    NiD3DShaderProgramFactory::SetProgramDirectory("data/shader/");
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "data\\shader\\");
+    NiD3DShaderProgramFactory::SetProgramDirectory("");
+    NiD3DShaderProgramFactory::SetProgramDirectory(nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "data\\shader\\");
+    const std::string longer(400, 'a');
+    NiD3DShaderProgramFactory::SetProgramDirectory(longer.c_str());
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory().size(), 259u);
+    NiD3DShaderProgramFactory::ClearProgramDirectory();
+}
+
+class ShaderFolderLoadersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_kRoot.WriteText("Shader/b.NSB", "x");
+        m_kRoot.WriteText("Shader/a.nsb", "x");
+        m_kRoot.WriteText("Shader/Sub/c.nsb", "x");
+        m_kRoot.WriteText("Shader/d.fx", "x");
+        m_kRoot.WriteText("Shader/e.nsf", "x");
+        m_kPrevious = platform::SetLogSink(
+            [this](platform::LogLevel, std::string_view line) { m_kLog.emplace_back(line); });
+    }
+    void TearDown() override { platform::SetLogSink(m_kPrevious); }
+
+    TestDataRoot m_kRoot{"shader_folder"};
+    std::vector<std::string> m_kLog;
+    platform::LogSink m_kPrevious;
+};
+
+TEST_F(ShaderFolderLoadersTest, FindsTheFilesOfOneKindInAnyCaseSortedAndOptionallyBelow) {
+    const char* folders[] = {"shader\\", "missing\\", nullptr};
+    const std::vector<std::string> flat = FindShaderFiles(3, folders, false, ".nsb");
+    ASSERT_EQ(flat.size(), 2u);
+    EXPECT_NE(flat[0].find("a.nsb"), std::string::npos);
+    EXPECT_NE(flat[1].find("b.NSB"), std::string::npos);
+    EXPECT_EQ(FindShaderFiles(1, folders, true, ".nsb").size(), 3u);
+    EXPECT_EQ(FindShaderFiles(1, folders, true, ".nsb", 1).size(), 1u);
+    EXPECT_TRUE(FindShaderFiles(0, folders, true, ".nsb").empty());
+    EXPECT_TRUE(FindShaderFiles(1, nullptr, true, ".nsb").empty());
+}
+
+TEST_F(ShaderFolderLoadersTest, LoadersLogEveryLibraryTheyCannotLoadAndMakeNone) {
+    const char* folders[] = {"shader\\"};
+    NiShaderLibrary* library = reinterpret_cast<NiShaderLibrary*>(0x1);
+    EXPECT_FALSE(LoadNSBShaderLibrary(nullptr, nullptr, 1, folders, true, &library));
+    EXPECT_EQ(library, nullptr);
+    EXPECT_EQ(m_kLog.size(), 3u);
+    m_kLog.clear();
+    EXPECT_FALSE(LoadFXShaderLibrary(nullptr, nullptr, 1, folders, true, &library));
+    ASSERT_EQ(m_kLog.size(), 1u);
+    EXPECT_NE(m_kLog[0].find("d.fx"), std::string::npos);
+    m_kLog.clear();
+    EXPECT_EQ(RunNSFShaderParser(nullptr, nullptr, "shader\\", true), 0u);
+    ASSERT_EQ(m_kLog.size(), 1u);
+    EXPECT_NE(m_kLog[0].find("e.nsf"), std::string::npos);
+    m_kLog.clear();
+    const char* empty[] = {"nothing\\"};
+    EXPECT_FALSE(LoadNSBShaderLibrary(nullptr, nullptr, 1, empty, true, nullptr));
+    ASSERT_EQ(m_kLog.size(), 1u);
+    EXPECT_NE(m_kLog[0].find("no .nsb library found"), std::string::npos);
+}
+
+} // namespace
