@@ -16,6 +16,9 @@
 #include "engine/core/NiTArray.h"
 #include "engine/core/NiTMap.h"
 #include "engine/core/NiTPointerList.h"
+#include "engine/core/NiBound.h"
+#include "engine/core/NiPropertyState.h"
+#include "engine/geometry/NiSkinPartition.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9FormatChoice.h"
 #include "engine/renderer_dx9/NiDX9IndexBufferManager.h"
@@ -35,7 +38,14 @@ class NiDX9LightManager;
 class NiDX9RenderState;
 class NiDynamicTexture;
 class NiD3DGeometryGroupManager;
+class NiD3DShaderDeclaration;
+class NiD3DShaderInterface;
+class NiDX9GeometryBufferData;
 class NiGeometryGroup;
+class NiSkinInstance;
+class NiSkinPartition;
+class NiTransform;
+class NiMatrix3;
 
 namespace platform {
 class D3D9Module;
@@ -389,8 +399,74 @@ public:
     void PurgeSkinPartitionRendererData(NiSkinPartition* partition) override;
     void PurgeScreenTextureRendererData(NiScreenTexture* screenTexture) override;
 
+    // --- shaders and geometry rendering -------------------------------------------------
+    // The shader that draws geometry without one of its own (null until one is given).
+    NiD3DShaderInterface* GetDefaultShader() const { return m_spDefaultShader; }
+    void SetDefaultShader(NiD3DShaderInterface* shader);
+    // Shaders told about device loss and reset; detached when the renderer goes.
+    void RegisterD3DShader(NiD3DShaderInterface* shader);
+    void UnregisterD3DShader(NiD3DShaderInterface* shader);
+    std::uint32_t GetRegisteredShaderCount() const { return static_cast<std::uint32_t>(m_kD3DShaders.size()); }
+
+    // Camera-to-world, world, view and projection matrices (row-vector layout).
+    const D3DMATRIX& GetInvView() const { return m_kInvView; }
+    const D3DMATRIX& GetD3DWorld() const { return m_kD3DWorld; }
+    const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
+    const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
+    const D3DVIEWPORT9& GetD3DViewport() const { return m_kD3DPort; }
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+    const NiBound& GetWorldBound() const { return m_kWorldBound; }
+    float GetNearDepth() const { return m_fNearDepth; }
+    float GetDepthRange() const { return m_fDepthRange; }
+
+    // Rows hold the rotation's columns times the scale, the fourth row the translation;
+    // the fourth column is left as it is.
+    static void MakeD3DMatrix(D3DMATRIX& matrix, const NiMatrix3& rotation,
+                              const NiPoint3& translation, float scale);
+    static void MakeD3DMatrix(D3DMATRIX& matrix, const NiTransform& transform);
+    void SetModelTransform(const NiTransform& transform, bool send);
+    void SetSkinnedModelTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                   const NiTransform& world);
+    void CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world,
+                               bool shaderConstants, std::uint32_t registersPerBone,
+                               bool worldSpace);
+    bool UseHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    bool PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                            NiSkinInstance* skin, NiD3DShaderDeclaration* declaration,
+                            bool force);
+    bool PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                                 NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                 NiD3DShaderDeclaration* declaration, bool force);
+    // Draws through the shader (the default shader for null or a geometry without a
+    // shader interface); the shader's non-zero refusal is returned.
+    std::uint32_t DrawPrimitive(NiGeometry* geometry, NiSkinInstance* skin,
+                                NiDX9GeometryBufferData* buffer, const NiTransform& world,
+                                const NiBound& bound, NiD3DShaderInterface* shader);
+    std::uint32_t DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinInstance* skin,
+                                       const NiTransform& world, const NiBound& bound,
+                                       NiD3DShaderInterface* shader);
+    void PurgeSkinInstanceRendererData(NiSkinInstance* skin) override;
+    // Between DoBeginBatch and DoEndBatch: queue a shape or strip set for the batch.
+    bool DoBatchRenderShape(NiTriShape* shape);
+    bool DoBatchRenderStrips(NiTriStrips* strips);
+
 protected:
     NiDX9Renderer();
+
+    bool DoRenderShape(NiTriShape* shape) override;
+    bool DoRenderTristrips(NiTriStrips* strips) override;
+    bool DoRenderPoints(NiParticles* particles) override;
+    bool DoRenderLines(NiLines* lines) override;
+    void DoSetScreenSpaceCameraData(const NiRect<float>* port) override;
+    void DoBeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects) override;
+    void DoEndBatch() override;
+    bool RenderGeometry(NiGeometry* geometry);
+    bool BatchGeometry(NiGeometry* geometry);
+    // The shader of a geometry: its own when it has a shader interface, else the default.
+    NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
+    void DrawBufferData(const NiDX9GeometryBufferData* buffer, std::uint32_t vertexCount);
+    void ReleaseShaders();
 
     bool Initialize(const CreationArgs& args);
     // Device type and behaviour flags for a kind (the vertex-processing bits replaced);
@@ -528,6 +604,21 @@ protected:
     NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
     NiGeometryGroup* m_pkDefaultGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;
+    // Shaders.
+    NiPointer<NiD3DShaderInterface> m_spDefaultShader;
+    std::vector<NiD3DShaderInterface*> m_kD3DShaders;
+    // Geometry rendering.
+    D3DMATRIX m_kD3DWorld{};
+    NiBound m_kWorldBound;
+    struct BatchNode {
+        NiGeometry* m_pkGeometry;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiDX9GeometryBufferData* m_pkBuffer;
+    };
+    std::vector<BatchNode> m_kBatch;
+    NiPropertyState* m_pkBatchProperties = nullptr;
+    NiDynamicEffectState* m_pkBatchEffects = nullptr;
+    NiPointer<NiD3DShaderInterface> m_spBatchShader;
 };
 
 NiSmartPointer(NiDX9Renderer);

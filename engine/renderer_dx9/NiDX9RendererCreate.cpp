@@ -2,6 +2,7 @@
 #include "engine/renderer_dx9/NiDX9AdapterDesc.h"
 #include "engine/renderer_dx9/NiDX9Globals.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
 namespace {
@@ -191,6 +192,7 @@ bool NiDX9Renderer::Initialize(const CreationArgs& args) {
     if (!CreateStateManagers()) {
         return false;
     }
+    NiD3DShaderInterface::SetD3DRendererStatics(this);
     if (!CreateBufferManagers()) {
         NiDX9Trace("NiDX9Renderer::Initialize> Could not create the geometry groups - FAILING\n");
         return false;
