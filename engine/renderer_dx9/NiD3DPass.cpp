@@ -22,7 +22,9 @@ std::uint32_t g_uiMaxSamplerStages = 2;
 
 NiD3DPass::NiD3DPass() : m_kStages(g_uiMaxTextureStages, 4) {}
 
-NiD3DPass::~NiD3DPass() { NiD3DRenderStateGroup::ReturnToPool(m_pkRenderStateGroup); }
+NiD3DPass::~NiD3DPass() {
+    NiD3DRenderStateGroup::ReturnToPool(m_pkRenderStateGroup);
+}
 
 void NiD3DPass::DecRefCount() {
     if (--m_iRefCount <= 0) {
@@ -37,14 +39,18 @@ void NiD3DPass::CreatePool() {
     }
 }
 
-void NiD3DPass::DestroyPool() { NiTObjectPool<NiD3DPass>::Destroy(g_pkPool); }
+void NiD3DPass::DestroyPool() {
+    NiTObjectPool<NiD3DPass>::Destroy(g_pkPool);
+}
 
 NiTObjectPool<NiD3DPass>* NiD3DPass::GetPool() {
     CreatePool();
     return g_pkPool;
 }
 
-NiD3DPass* NiD3DPass::CreateFromPool() { return GetPool()->Take(); }
+NiD3DPass* NiD3DPass::CreateFromPool() {
+    return GetPool()->Take();
+}
 
 void NiD3DPass::ClearForReuse() {
     m_spPixelConstantMap = nullptr;
@@ -53,8 +59,8 @@ void NiD3DPass::ClearForReuse() {
     m_spVertexShader = nullptr;
     NiD3DRenderStateGroup::ReturnToPool(m_pkRenderStateGroup);
     m_pkRenderStateGroup = nullptr;
-    for (NiHeapString* text : {&m_kPSFile, &m_kPSEntry, &m_kPSTarget, &m_kVSFile, &m_kVSEntry,
-                               &m_kVSTarget}) {
+    for (NiHeapString* text :
+         {&m_kPSFile, &m_kPSEntry, &m_kPSTarget, &m_kVSFile, &m_kVSEntry, &m_kVSTarget}) {
         text->Clear();
     }
     m_kStages.RemoveAll();
@@ -132,13 +138,10 @@ bool NiD3DPass::CanAddStages(std::uint32_t stages, std::uint32_t textures) const
            m_uiCurrentStage + textures <= g_uiMaxSimultaneousTextures;
 }
 
-std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance* skin,
-                                             NiSkinPartition::Partition* partition,
-                                             NiDX9GeometryBufferData* buffer,
-                                             NiPropertyState* properties,
-                                             NiDynamicEffectState* effects,
-                                             const NiTransform& world, const NiBound& bound,
-                                             std::uint32_t pass) {
+std::uint32_t NiD3DPass::SetupShaderPrograms(
+    NiGeometry* geometry, NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+    NiDX9GeometryBufferData* buffer, NiPropertyState* properties, NiDynamicEffectState* effects,
+    const NiTransform& world, const NiBound& bound, std::uint32_t pass) {
     if (!g_pkRenderState) {
         return 1;
     }
@@ -160,7 +163,8 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(NiGeometry* geometry, NiSkinInstanc
             data = static_cast<NiDX9GeometryBufferData*>(partition->m_pvRendererData);
         }
         if (!data && geometry && geometry->GetModelData()) {
-            data = static_cast<NiDX9GeometryBufferData*>(geometry->GetModelData()->GetRendererData());
+            data =
+                static_cast<NiDX9GeometryBufferData*>(geometry->GetModelData()->GetRendererData());
         }
         if (data) {
             if (data->GetFVF() != 0) {
@@ -250,13 +254,27 @@ void NiD3DPass::SetD3DRenderer(NiDX9Renderer* renderer) {
     g_pkRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }
 
-NiDX9Renderer* NiD3DPass::GetD3DRenderer() { return g_pkRenderer; }
-NiDX9RenderState* NiD3DPass::GetD3DRenderState() { return g_pkRenderState; }
-std::uint32_t NiD3DPass::GetMaxTextureStages() { return g_uiMaxTextureStages; }
-std::uint32_t NiD3DPass::GetMaxSimultaneousTextures() { return g_uiMaxSimultaneousTextures; }
-std::uint32_t NiD3DPass::GetMaxSamplerStages() { return g_uiMaxSamplerStages; }
-void NiD3DPass::SetMaxTextureStages(std::uint32_t count) { g_uiMaxTextureStages = count; }
+NiDX9Renderer* NiD3DPass::GetD3DRenderer() {
+    return g_pkRenderer;
+}
+NiDX9RenderState* NiD3DPass::GetD3DRenderState() {
+    return g_pkRenderState;
+}
+std::uint32_t NiD3DPass::GetMaxTextureStages() {
+    return g_uiMaxTextureStages;
+}
+std::uint32_t NiD3DPass::GetMaxSimultaneousTextures() {
+    return g_uiMaxSimultaneousTextures;
+}
+std::uint32_t NiD3DPass::GetMaxSamplerStages() {
+    return g_uiMaxSamplerStages;
+}
+void NiD3DPass::SetMaxTextureStages(std::uint32_t count) {
+    g_uiMaxTextureStages = count;
+}
 void NiD3DPass::SetMaxSimultaneousTextures(std::uint32_t count) {
     g_uiMaxSimultaneousTextures = count;
 }
-void NiD3DPass::SetMaxSamplerStages(std::uint32_t count) { g_uiMaxSamplerStages = count; }
+void NiD3DPass::SetMaxSamplerStages(std::uint32_t count) {
+    g_uiMaxSamplerStages = count;
+}

@@ -89,13 +89,11 @@ public:
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     void SetSoftwareVertexProcessing(bool software) { m_bSoftwareVP = software; }
 
-    virtual std::uint32_t SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance* skin,
-                                              NiSkinPartition::Partition* partition,
-                                              NiDX9GeometryBufferData* buffer,
-                                              NiPropertyState* properties,
-                                              NiDynamicEffectState* effects,
-                                              const NiTransform& world, const NiBound& bound,
-                                              std::uint32_t pass);
+    virtual std::uint32_t
+    SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance* skin,
+                        NiSkinPartition::Partition* partition, NiDX9GeometryBufferData* buffer,
+                        NiPropertyState* properties, NiDynamicEffectState* effects,
+                        const NiTransform& world, const NiBound& bound, std::uint32_t pass);
     // States, then the stages up to the first empty slot; every later stage is disabled.
     // The result of the last configured stage (true when none).
     virtual bool SetupRenderingPass(NiGeometry* geometry, NiSkinInstance* skin,

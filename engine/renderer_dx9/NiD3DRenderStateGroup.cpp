@@ -9,7 +9,9 @@ NiTObjectPool<NiD3DRenderStateGroup>* g_pkGroupPool = nullptr;
 NiTObjectPool<NiD3DRenderStateGroup::Node>* g_pkNodePool = nullptr;
 } // namespace
 
-NiD3DRenderStateGroup::~NiD3DRenderStateGroup() { FreeNodes(); }
+NiD3DRenderStateGroup::~NiD3DRenderStateGroup() {
+    FreeNodes();
+}
 
 void NiD3DRenderStateGroup::CreatePools() {
     if (!g_pkGroupPool) {
@@ -35,8 +37,12 @@ NiTObjectPool<NiD3DRenderStateGroup::Node>* NiD3DRenderStateGroup::GetNodePool()
     return g_pkNodePool;
 }
 
-void NiD3DRenderStateGroup::SetD3DRenderer(NiDX9Renderer* renderer) { g_pkRenderer = renderer; }
-NiDX9Renderer* NiD3DRenderStateGroup::GetD3DRenderer() { return g_pkRenderer; }
+void NiD3DRenderStateGroup::SetD3DRenderer(NiDX9Renderer* renderer) {
+    g_pkRenderer = renderer;
+}
+NiDX9Renderer* NiD3DRenderStateGroup::GetD3DRenderer() {
+    return g_pkRenderer;
+}
 void NiD3DRenderStateGroup::SetD3DRenderState(NiD3DRenderState* renderState) {
     g_pkRenderState = renderState;
 }
@@ -157,7 +163,9 @@ void NiD3DRenderStateGroup::FreeNodes() {
     m_uiSavedCount = 0;
 }
 
-NiD3DRenderStateGroup* NiD3DRenderStateGroup::CreateFromPool() { return GetGroupPool()->Take(); }
+NiD3DRenderStateGroup* NiD3DRenderStateGroup::CreateFromPool() {
+    return GetGroupPool()->Take();
+}
 
 void NiD3DRenderStateGroup::ReturnToPool(NiD3DRenderStateGroup* group) {
     if (!group) {

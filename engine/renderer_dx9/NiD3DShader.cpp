@@ -97,8 +97,8 @@ bool NiD3DShader::SetupGeometry(NiGeometry* geometry) {
     if (vertexCount == 0 && pixelCount == 0) {
         return true;
     }
-    NiPointer<NiSCMExtraData> cache = new NiSCMExtraData(SCM_EXTRA_DATA_NAME, vertexCount,
-                                                         pixelCount);
+    NiPointer<NiSCMExtraData> cache =
+        new NiSCMExtraData(SCM_EXTRA_DATA_NAME, vertexCount, pixelCount);
     // Entries of shader-wide maps are marked in the register's third byte.
     const auto fill = [&](const NiD3DShaderConstantMap* map, bool vertex, bool global) {
         if (!map) {
@@ -214,7 +214,8 @@ std::uint32_t NiD3DShader::SetupShaderPrograms(NiGeometry* geometry, NiSkinInsta
                                                NiDynamicEffectState* effects,
                                                const NiTransform& world, const NiBound& bound) {
     if (geometry) {
-        if (auto* cache = static_cast<NiSCMExtraData*>(geometry->GetExtraData(SCM_EXTRA_DATA_NAME))) {
+        if (auto* cache =
+                static_cast<NiSCMExtraData*>(geometry->GetExtraData(SCM_EXTRA_DATA_NAME))) {
             cache->ResetCursors();
         }
     }
@@ -253,7 +254,8 @@ NiDX9GeometryBufferData* NiD3DShader::PrepareGeometry(NiGeometry* geometry,
          (data->GetConsistency() == NiGeometryData::VOLATILE && partition))) {
         auto* skin = static_cast<NiSkinInstance*>(geometry->GetSkinInstance());
         if (partition) {
-            auto* partitionData = static_cast<NiDX9GeometryBufferData*>(partition->m_pvRendererData);
+            auto* partitionData =
+                static_cast<NiDX9GeometryBufferData*>(partition->m_pvRendererData);
             if (!m_pkD3DRenderer->PackSkinPartitionBuffer(partitionData, data, skin, partition,
                                                           m_spShaderDecl, false)) {
                 return nullptr;

@@ -6,8 +6,8 @@
 
 #include "engine/core/NiTArray.h"
 #include "engine/renderer_dx9/NiD3DPass.h"
-#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiD3DShaderDeclaration.h"
+#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 
 class NiD3DRenderStateGroup;
 
@@ -31,9 +31,9 @@ public:
                                      const NiBound& bound) override;
     std::uint32_t SetupTransformations(NiGeometry* geometry, NiSkinInstance* skin,
                                        NiSkinPartition::Partition* partition,
-                                       NiDX9GeometryBufferData* buffer,
-                                       NiPropertyState* properties, NiDynamicEffectState* effects,
-                                       const NiTransform& world, const NiBound& bound) override;
+                                       NiDX9GeometryBufferData* buffer, NiPropertyState* properties,
+                                       NiDynamicEffectState* effects, const NiTransform& world,
+                                       const NiBound& bound) override;
     std::uint32_t SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance* skin,
                                       NiSkinPartition::Partition* partition,
                                       NiDX9GeometryBufferData* buffer, NiPropertyState* properties,
@@ -44,9 +44,9 @@ public:
                                              NiDX9GeometryBufferData* buffer,
                                              NiPropertyState* properties) override;
     std::uint32_t PostProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin,
-                                      NiDX9GeometryBufferData* buffer,
-                                      NiPropertyState* properties, NiDynamicEffectState* effects,
-                                      const NiTransform& world, const NiBound& bound) override;
+                                      NiDX9GeometryBufferData* buffer, NiPropertyState* properties,
+                                      NiDynamicEffectState* effects, const NiTransform& world,
+                                      const NiBound& bound) override;
     std::uint32_t FirstPass() override;
     std::uint32_t NextPass() override;
 

@@ -4,8 +4,8 @@
 // geometry attribute (extra data read per geometry, cached on the geometry).
 
 #include "engine/core/NiBound.h"
-#include "engine/core/NiRefObject.h"
 #include "engine/core/NiPointer.h"
+#include "engine/core/NiRefObject.h"
 #include "engine/core/NiTransform.h"
 #include "engine/geometry/NiSkinPartition.h"
 

@@ -9,7 +9,9 @@
 
 NiImplementRTTI(NiD3DShaderInterface, NiShader);
 
-NiD3DShaderInterface::~NiD3DShaderInterface() { SetD3DRenderer(nullptr); }
+NiD3DShaderInterface::~NiD3DShaderInterface() {
+    SetD3DRenderer(nullptr);
+}
 
 void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
@@ -24,7 +26,9 @@ void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* renderer) {
     m_pkD3DRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }
 
-bool NiD3DShaderInterface::SetupGeometry(NiGeometry*) { return true; }
+bool NiD3DShaderInterface::SetupGeometry(NiGeometry*) {
+    return true;
+}
 
 bool NiD3DShaderInterface::Initialize(NiDX9Renderer* renderer) {
     SetD3DRenderer(renderer);
@@ -55,17 +59,17 @@ std::uint32_t NiD3DShaderInterface::SetupRenderingPass(NiGeometry*, NiSkinInstan
 
 std::uint32_t NiD3DShaderInterface::SetupTransformations(NiGeometry*, NiSkinInstance*,
                                                          NiSkinPartition::Partition*,
-                                                         NiDX9GeometryBufferData*,
-                                                         NiPropertyState*, NiDynamicEffectState*,
-                                                         const NiTransform&, const NiBound&) {
+                                                         NiDX9GeometryBufferData*, NiPropertyState*,
+                                                         NiDynamicEffectState*, const NiTransform&,
+                                                         const NiBound&) {
     return 0;
 }
 
 std::uint32_t NiD3DShaderInterface::SetupShaderPrograms(NiGeometry*, NiSkinInstance*,
                                                         NiSkinPartition::Partition*,
-                                                        NiDX9GeometryBufferData*,
-                                                        NiPropertyState*, NiDynamicEffectState*,
-                                                        const NiTransform&, const NiBound&) {
+                                                        NiDX9GeometryBufferData*, NiPropertyState*,
+                                                        NiDynamicEffectState*, const NiTransform&,
+                                                        const NiBound&) {
     return 0;
 }
 
@@ -85,9 +89,9 @@ std::uint32_t NiD3DShaderInterface::PostRender(NiGeometry*, NiSkinInstance*,
 }
 
 std::uint32_t NiD3DShaderInterface::PostProcessPipeline(NiGeometry*, NiSkinInstance*,
-                                                        NiDX9GeometryBufferData*,
-                                                        NiPropertyState*, NiDynamicEffectState*,
-                                                        const NiTransform&, const NiBound&) {
+                                                        NiDX9GeometryBufferData*, NiPropertyState*,
+                                                        NiDynamicEffectState*, const NiTransform&,
+                                                        const NiBound&) {
     return 0;
 }
 

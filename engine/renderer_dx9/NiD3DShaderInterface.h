@@ -52,9 +52,8 @@ public:
                                              const NiTransform& world, const NiBound& bound);
     virtual std::uint32_t UpdatePipeline(NiGeometry* geometry, NiSkinInstance* skin,
                                          NiDX9GeometryBufferData* buffer,
-                                         NiPropertyState* properties,
-                                         NiDynamicEffectState* effects, const NiTransform& world,
-                                         const NiBound& bound);
+                                         NiPropertyState* properties, NiDynamicEffectState* effects,
+                                         const NiTransform& world, const NiBound& bound);
     virtual std::uint32_t SetupRenderingPass(NiGeometry* geometry, NiSkinInstance* skin,
                                              NiDX9GeometryBufferData* buffer,
                                              NiPropertyState* properties,

@@ -4,8 +4,8 @@
 // here: the device handle, the software-vertex-processing flag and the two device
 // hooks run around a device loss.
 
-#include "engine/core/NiRefObject.h"
 #include "engine/core/NiPointer.h"
+#include "engine/core/NiRefObject.h"
 #include "platform/D3D9Interfaces.h"
 
 class NiD3DShaderProgram : public NiRefObject {

@@ -42,7 +42,9 @@ void MultiplyRotation(const D3DMATRIX& v, const D3DMATRIX& m, D3DMATRIX& result)
 
 NiD3DTextureStage::NiD3DTextureStage() : m_pkGroup(NiD3DTextureStageGroup::CreateFromPool()) {}
 
-NiD3DTextureStage::~NiD3DTextureStage() { NiD3DTextureStageGroup::ReturnToPool(m_pkGroup); }
+NiD3DTextureStage::~NiD3DTextureStage() {
+    NiD3DTextureStageGroup::ReturnToPool(m_pkGroup);
+}
 
 void NiD3DTextureStage::DecRefCount() {
     if (--m_iRefCount <= 0) {
@@ -57,14 +59,18 @@ void NiD3DTextureStage::CreatePool() {
     }
 }
 
-void NiD3DTextureStage::DestroyPool() { NiTObjectPool<NiD3DTextureStage>::Destroy(g_pkPool); }
+void NiD3DTextureStage::DestroyPool() {
+    NiTObjectPool<NiD3DTextureStage>::Destroy(g_pkPool);
+}
 
 NiTObjectPool<NiD3DTextureStage>* NiD3DTextureStage::GetPool() {
     CreatePool();
     return g_pkPool;
 }
 
-NiD3DTextureStage* NiD3DTextureStage::CreateFromPool() { return GetPool()->Take(); }
+NiD3DTextureStage* NiD3DTextureStage::CreateFromPool() {
+    return GetPool()->Take();
+}
 
 void NiD3DTextureStage::ClearForReuse() {
     m_spTexture = nullptr;
@@ -147,7 +153,9 @@ std::uint32_t NiD3DTextureStage::GetFilterValue(std::uint32_t mode, std::uint32_
     return (mode < 6 && which < 3) ? g_aauiFilter[mode][which] : 0;
 }
 
-std::uint32_t NiD3DTextureStage::GetPerspectiveProjectionFlags() { return g_uiPerspectiveFlags; }
+std::uint32_t NiD3DTextureStage::GetPerspectiveProjectionFlags() {
+    return g_uiPerspectiveFlags;
+}
 
 void NiD3DTextureStage::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
@@ -162,7 +170,9 @@ void NiD3DTextureStage::SetD3DRenderer(NiDX9Renderer* renderer) {
     g_pkRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }
 
-NiDX9Renderer* NiD3DTextureStage::GetD3DRenderer() { return g_pkRenderer; }
+NiDX9Renderer* NiD3DTextureStage::GetD3DRenderer() {
+    return g_pkRenderer;
+}
 
 bool NiD3DTextureStage::ConfigureStage() {
     if (!g_pkRenderState || !g_pkRenderer || !m_pkGroup) {
@@ -194,10 +204,10 @@ bool NiD3DTextureStage::ConfigureStage() {
     bool changed = false;
     bool mipmapped = false;
     bool nonPowerOfTwo = false;
-    IDirect3DBaseTexture9* texture =
-        m_spTexture ? g_pkRenderer->GetTextureManager()->GetDeviceTextureFor(
-                          m_spTexture, changed, mipmapped, nonPowerOfTwo)
-                    : nullptr;
+    IDirect3DBaseTexture9* texture = m_spTexture
+                                         ? g_pkRenderer->GetTextureManager()->GetDeviceTextureFor(
+                                               m_spTexture, changed, mipmapped, nonPowerOfTwo)
+                                         : nullptr;
     g_pkRenderState->SetTexture(stage, texture);
     if (!texture) {
         return true;
@@ -284,8 +294,8 @@ bool NiD3DTextureStage::ComputeTextureTransform(std::uint32_t kind, const D3DMAT
     }
 }
 
-bool NiD3DTextureStage::ApplyProjection(std::uint32_t mode, const NiMatrix3& p,
-                                        const NiPoint3& t, NiD3DTextureStage* stage, bool save,
+bool NiD3DTextureStage::ApplyProjection(std::uint32_t mode, const NiMatrix3& p, const NiPoint3& t,
+                                        NiD3DTextureStage* stage, bool save,
                                         NiDX9Renderer* renderer) {
     if (mode >= PROJ_COUNT || !stage || !renderer || !stage->m_pkGroup) {
         return false;
@@ -307,8 +317,8 @@ bool NiD3DTextureStage::ApplyProjection(std::uint32_t mode, const NiMatrix3& p,
         coordinates = D3DTSS_TCI_CAMERASPACEPOSITION;
         for (unsigned int j = 0; j < 3; ++j) {
             const NiPoint3 row = p.GetRow(j);
-            out.m[3][j] = v.m[3][0] * row.x + v.m[3][1] * row.y + v.m[3][2] * row.z +
-                          translation[j];
+            out.m[3][j] =
+                v.m[3][0] * row.x + v.m[3][1] * row.y + v.m[3][2] * row.z + translation[j];
         }
         if (mode == PROJ_WORLD_PERSPECTIVE) {
             transformFlags = g_uiPerspectiveFlags;

@@ -84,8 +84,8 @@ void NiD3DTextureStageGroup::SetSamplerState(std::uint32_t state, std::uint32_t 
     }
 }
 
-bool NiD3DTextureStageGroup::GetSamplerState(std::uint32_t state, std::uint32_t& value,
-                                             bool& save, bool& useMapValue) const {
+bool NiD3DTextureStageGroup::GetSamplerState(std::uint32_t state, std::uint32_t& value, bool& save,
+                                             bool& useMapValue) const {
     if (state >= SAMPLER_STATE_COUNT) {
         return false;
     }
@@ -133,14 +133,18 @@ void NiD3DTextureStageGroup::CreatePool() {
     }
 }
 
-void NiD3DTextureStageGroup::DestroyPool() { NiTObjectPool<NiD3DTextureStageGroup>::Destroy(g_pkPool); }
+void NiD3DTextureStageGroup::DestroyPool() {
+    NiTObjectPool<NiD3DTextureStageGroup>::Destroy(g_pkPool);
+}
 
 NiTObjectPool<NiD3DTextureStageGroup>* NiD3DTextureStageGroup::GetPool() {
     CreatePool();
     return g_pkPool;
 }
 
-NiD3DTextureStageGroup* NiD3DTextureStageGroup::CreateFromPool() { return GetPool()->Take(); }
+NiD3DTextureStageGroup* NiD3DTextureStageGroup::CreateFromPool() {
+    return GetPool()->Take();
+}
 
 void NiD3DTextureStageGroup::ReturnToPool(NiD3DTextureStageGroup* group) {
     if (!group) {

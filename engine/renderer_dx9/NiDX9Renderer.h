@@ -10,14 +10,14 @@
 // Hardware device kinds fall back 0 -> 1 -> 2 -> 3 and then give up; kind 4 (reference)
 // gives up at once; kinds 5 and 6 fall back 5 -> 6 and then fail as invalid.
 
+#include "engine/core/NiBound.h"
+#include "engine/core/NiPropertyState.h"
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTArray.h"
 #include "engine/core/NiTMap.h"
 #include "engine/core/NiTPointerList.h"
-#include "engine/core/NiBound.h"
-#include "engine/core/NiPropertyState.h"
 #include "engine/geometry/NiSkinPartition.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9FormatChoice.h"
@@ -406,7 +406,9 @@ public:
     // Shaders told about device loss and reset; detached when the renderer goes.
     void RegisterD3DShader(NiD3DShaderInterface* shader);
     void UnregisterD3DShader(NiD3DShaderInterface* shader);
-    std::uint32_t GetRegisteredShaderCount() const { return static_cast<std::uint32_t>(m_kD3DShaders.size()); }
+    std::uint32_t GetRegisteredShaderCount() const {
+        return static_cast<std::uint32_t>(m_kD3DShaders.size());
+    }
 
     // Camera-to-world, world, view and projection matrices (row-vector layout).
     const D3DMATRIX& GetInvView() const { return m_kInvView; }
@@ -428,13 +430,11 @@ public:
     void SetModelTransform(const NiTransform& transform, bool send);
     void SetSkinnedModelTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
                                    const NiTransform& world);
-    void CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world,
-                               bool shaderConstants, std::uint32_t registersPerBone,
-                               bool worldSpace);
+    void CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world, bool shaderConstants,
+                               std::uint32_t registersPerBone, bool worldSpace);
     bool UseHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader);
     bool PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
-                            NiSkinInstance* skin, NiD3DShaderDeclaration* declaration,
-                            bool force);
+                            NiSkinInstance* skin, NiD3DShaderDeclaration* declaration, bool force);
     bool PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
                                  NiSkinInstance* skin, NiSkinPartition::Partition* partition,
                                  NiD3DShaderDeclaration* declaration, bool force);

@@ -80,8 +80,7 @@ bool PackIndices(NiDX9IndexBufferManager* manager, NiDX9GeometryBufferData* buff
     std::uint32_t size = buffer->GetIBSize();
     IDirect3DIndexBuffer9* old = buffer->GetIB();
     IDirect3DIndexBuffer9* ib =
-        manager->PackBuffer(indices, count, std::max(count, allocation), old, size,
-                            D3DPOOL_MANAGED,
+        manager->PackBuffer(indices, count, std::max(count, allocation), old, size, D3DPOOL_MANAGED,
                             buffer->GetSoftwareVP() ? D3DUSAGE_SOFTWAREPROCESSING : 0);
     if (!ib) {
         return false;
@@ -170,8 +169,8 @@ bool NiDX9Renderer::PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeomet
     return true;
 }
 
-bool NiDX9Renderer::PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer,
-                                            NiGeometryData* data, NiSkinInstance* skin,
+bool NiDX9Renderer::PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                                            NiSkinInstance* skin,
                                             NiSkinPartition::Partition* partition,
                                             NiD3DShaderDeclaration* declaration, bool force) {
     if (!buffer || !data || !partition || !m_spVBManager) {
@@ -213,8 +212,8 @@ bool NiDX9Renderer::PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer,
                 packed = declaration->PackVertexStream(data, skin, partition, dirty, chip, stream,
                                                        nullptr);
             } else if (streams == 1) {
-                packed = m_spVBManager->PackSkinPartition(data, skin, partition, dirty, chip,
-                                                          nullptr);
+                packed =
+                    m_spVBManager->PackSkinPartition(data, skin, partition, dirty, chip, nullptr);
             }
             if (!packed) {
                 return false;
@@ -287,12 +286,11 @@ std::uint32_t NiDX9Renderer::DrawPrimitive(NiGeometry* geometry, NiSkinInstance*
             shader->PrepareGeometry(geometry, nullptr, buffer, properties);
         if (prepared) {
             buffer = prepared;
-            shader->SetupShaderPrograms(geometry, skin, nullptr, buffer, properties, effects,
-                                        world, bound);
+            shader->SetupShaderPrograms(geometry, skin, nullptr, buffer, properties, effects, world,
+                                        bound);
             CommitConstants(m_pkRenderState);
             DrawBufferData(buffer, buffer->GetActiveVertexCount());
-            shader->PostRender(geometry, skin, nullptr, buffer, properties, effects, world,
-                               bound);
+            shader->PostRender(geometry, skin, nullptr, buffer, properties, effects, world, bound);
         }
         passes = shader->NextPass();
     }
@@ -318,7 +316,8 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
     }
     NiPropertyState* properties = m_pkCurrProp;
     NiDynamicEffectState* effects = m_pkCurrEffects;
-    auto* first = static_cast<NiDX9GeometryBufferData*>(partitions->GetPartition(0).m_pvRendererData);
+    auto* first =
+        static_cast<NiDX9GeometryBufferData*>(partitions->GetPartition(0).m_pvRendererData);
     const std::uint32_t refused =
         shader->PreProcessPipeline(geometry, skin, first, properties, effects, world, bound);
     if (refused != 0) {
@@ -384,19 +383,28 @@ bool NiDX9Renderer::RenderGeometry(NiGeometry* geometry) {
     if (hardware) {
         DrawSkinnedPrimitive(geometry, skin, world, m_kWorldBound, nullptr);
     } else {
-        DrawPrimitive(geometry, skin, static_cast<NiDX9GeometryBufferData*>(data->GetRendererData()),
-                      world, m_kWorldBound, nullptr);
+        DrawPrimitive(geometry, skin,
+                      static_cast<NiDX9GeometryBufferData*>(data->GetRendererData()), world,
+                      m_kWorldBound, nullptr);
     }
     return true;
 }
 
-bool NiDX9Renderer::DoRenderShape(NiTriShape* shape) { return RenderGeometry(shape); }
+bool NiDX9Renderer::DoRenderShape(NiTriShape* shape) {
+    return RenderGeometry(shape);
+}
 
-bool NiDX9Renderer::DoRenderTristrips(NiTriStrips* strips) { return RenderGeometry(strips); }
+bool NiDX9Renderer::DoRenderTristrips(NiTriStrips* strips) {
+    return RenderGeometry(strips);
+}
 
-bool NiDX9Renderer::DoBatchRenderShape(NiTriShape* shape) { return BatchGeometry(shape); }
+bool NiDX9Renderer::DoBatchRenderShape(NiTriShape* shape) {
+    return BatchGeometry(shape);
+}
 
-bool NiDX9Renderer::DoBatchRenderStrips(NiTriStrips* strips) { return BatchGeometry(strips); }
+bool NiDX9Renderer::DoBatchRenderStrips(NiTriStrips* strips) {
+    return BatchGeometry(strips);
+}
 
 // --- batches -------------------------------------------------------------------------------
 
@@ -425,14 +433,13 @@ bool NiDX9Renderer::BatchGeometry(NiGeometry* geometry) {
         NiSkinPartition* partitions = skin->GetSkinPartition();
         for (std::uint32_t p = 0; p < partitions->GetPartitionCount(); ++p) {
             NiSkinPartition::Partition& partition = partitions->GetPartition(p);
-            m_kBatch.push_back(BatchNode{
-                geometry, &partition,
-                static_cast<NiDX9GeometryBufferData*>(partition.m_pvRendererData)});
+            m_kBatch.push_back(
+                BatchNode{geometry, &partition,
+                          static_cast<NiDX9GeometryBufferData*>(partition.m_pvRendererData)});
         }
     } else {
-        m_kBatch.push_back(
-            BatchNode{geometry, nullptr,
-                      static_cast<NiDX9GeometryBufferData*>(data->GetRendererData())});
+        m_kBatch.push_back(BatchNode{
+            geometry, nullptr, static_cast<NiDX9GeometryBufferData*>(data->GetRendererData())});
     }
     return true;
 }
@@ -455,8 +462,8 @@ void NiDX9Renderer::DoEndBatch() {
     const bool underDefault = shader == m_spDefaultShader.Get();
     if (shader->PreProcessPipeline(firstNode.m_pkGeometry, firstSkin, firstNode.m_pkBuffer,
                                    properties, effects, firstWorld, firstBound) == 0) {
-        shader->UpdatePipeline(firstNode.m_pkGeometry, firstSkin, firstNode.m_pkBuffer,
-                               properties, effects, firstWorld, firstBound);
+        shader->UpdatePipeline(firstNode.m_pkGeometry, firstSkin, firstNode.m_pkBuffer, properties,
+                               effects, firstWorld, firstBound);
         NiDX9GeometryBufferData* lastBuffer = firstNode.m_pkBuffer;
         std::uint32_t passes = shader->FirstPass();
         while (passes != 0) {
@@ -476,8 +483,8 @@ void NiDX9Renderer::DoEndBatch() {
                 const NiTransform& world = geometry->GetWorldTransform();
                 const NiBound& bound = geometry->GetWorldBound();
                 m_kWorldBound = bound;
-                shader->SetupTransformations(geometry, skin, partition, node.m_pkBuffer,
-                                             properties, effects, world, bound);
+                shader->SetupTransformations(geometry, skin, partition, node.m_pkBuffer, properties,
+                                             effects, world, bound);
                 NiDX9GeometryBufferData* prepared =
                     shader->PrepareGeometry(geometry, partition, node.m_pkBuffer, properties);
                 lastBuffer = prepared;
@@ -489,15 +496,16 @@ void NiDX9Renderer::DoEndBatch() {
                 CommitConstants(m_pkRenderState);
                 DrawBufferData(prepared, partition ? partition->m_usVertices
                                                    : prepared->GetActiveVertexCount());
-                shader->PostRender(geometry, skin, partition, prepared, properties, effects,
-                                   world, bound);
+                shader->PostRender(geometry, skin, partition, prepared, properties, effects, world,
+                                   bound);
             }
             passes = shader->NextPass();
         }
         const BatchNode& lastNode = m_kBatch.back();
         shader->PostProcessPipeline(
-            lastNode.m_pkGeometry, static_cast<NiSkinInstance*>(lastNode.m_pkGeometry->GetSkinInstance()),
-            lastBuffer, properties, effects, lastNode.m_pkGeometry->GetWorldTransform(),
+            lastNode.m_pkGeometry,
+            static_cast<NiSkinInstance*>(lastNode.m_pkGeometry->GetSkinInstance()), lastBuffer,
+            properties, effects, lastNode.m_pkGeometry->GetWorldTransform(),
             lastNode.m_pkGeometry->GetWorldBound());
     }
     for (const BatchNode& node : m_kBatch) {

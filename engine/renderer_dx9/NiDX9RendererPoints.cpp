@@ -194,9 +194,9 @@ bool NiDX9Renderer::DoRenderPoints(NiParticles* particles) {
         if (m_pkRenderState && m_pkRenderState->GetShaderConstantManager()) {
             m_pkRenderState->GetShaderConstantManager()->CommitShaderConstants();
         }
-        m_pkD3DDevice9->DrawIndexedPrimitive(D3DPT_TRIANGLELIST,
-                                             static_cast<std::int32_t>(buffer->GetBaseVertexIndex()),
-                                             0, 4 * active, 0, 2 * active);
+        m_pkD3DDevice9->DrawIndexedPrimitive(
+            D3DPT_TRIANGLELIST, static_cast<std::int32_t>(buffer->GetBaseVertexIndex()), 0,
+            4 * active, 0, 2 * active);
         shader->PostRender(nullptr, nullptr, nullptr, buffer, properties, effects, world,
                            m_kWorldBound);
         passes = shader->NextPass();
@@ -287,9 +287,9 @@ bool NiDX9Renderer::DoRenderLines(NiLines* lines) {
         if (m_pkRenderState && m_pkRenderState->GetShaderConstantManager()) {
             m_pkRenderState->GetShaderConstantManager()->CommitShaderConstants();
         }
-        m_pkD3DDevice9->DrawIndexedPrimitive(D3DPT_LINELIST,
-                                             static_cast<std::int32_t>(buffer->GetBaseVertexIndex()),
-                                             0, count, 0, indexCount / 2);
+        m_pkD3DDevice9->DrawIndexedPrimitive(
+            D3DPT_LINELIST, static_cast<std::int32_t>(buffer->GetBaseVertexIndex()), 0, count, 0,
+            indexCount / 2);
         shader->PostRender(nullptr, nullptr, nullptr, buffer, properties, effects, world,
                            m_kWorldBound);
         passes = shader->NextPass();

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
-void NiDX9Renderer::SetDefaultShader(NiD3DShaderInterface* shader) { m_spDefaultShader = shader; }
+void NiDX9Renderer::SetDefaultShader(NiD3DShaderInterface* shader) {
+    m_spDefaultShader = shader;
+}
 
 void NiDX9Renderer::RegisterD3DShader(NiD3DShaderInterface* shader) {
-    if (shader && std::find(m_kD3DShaders.begin(), m_kD3DShaders.end(), shader) ==
-                      m_kD3DShaders.end()) {
+    if (shader &&
+        std::find(m_kD3DShaders.begin(), m_kD3DShaders.end(), shader) == m_kD3DShaders.end()) {
         m_kD3DShaders.push_back(shader);
     }
 }

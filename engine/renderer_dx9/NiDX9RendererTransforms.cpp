@@ -24,7 +24,9 @@ NiPoint3 ToModel(const NiMatrix3& rotation, float scale, const NiPoint3& v) {
            scale;
 }
 
-bool OutsideUnitScale(float scale) { return scale < 0.99f || scale > 1.01f; }
+bool OutsideUnitScale(float scale) {
+    return scale < 0.99f || scale > 1.01f;
+}
 
 constexpr std::uint32_t kRootMatrixFloats = 16;
 } // namespace
