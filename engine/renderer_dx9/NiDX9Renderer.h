@@ -447,6 +447,9 @@ public:
                                        const NiTransform& world, const NiBound& bound,
                                        NiD3DShaderInterface* shader);
     void PurgeSkinInstanceRendererData(NiSkinInstance* skin) override;
+    // Screen space: x and y in 0..1 of the target (y down), z in 0..1; the projection
+    // carries Direct3D 9's half-pixel shift. A null viewport covers the whole target.
+    void DoSetScreenSpaceCameraData(const NiRect<float>* port) override;
     // Between DoBeginBatch and DoEndBatch: queue a shape or strip set for the batch.
     bool DoBatchRenderShape(NiTriShape* shape);
     bool DoBatchRenderStrips(NiTriStrips* strips);
@@ -458,7 +461,6 @@ protected:
     bool DoRenderTristrips(NiTriStrips* strips) override;
     bool DoRenderPoints(NiParticles* particles) override;
     bool DoRenderLines(NiLines* lines) override;
-    void DoSetScreenSpaceCameraData(const NiRect<float>* port) override;
     void DoBeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects) override;
     void DoEndBatch() override;
     bool RenderGeometry(NiGeometry* geometry);
