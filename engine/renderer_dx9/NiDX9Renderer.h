@@ -450,7 +450,10 @@ public:
     // Screen space: x and y in 0..1 of the target (y down), z in 0..1; the projection
     // carries Direct3D 9's half-pixel shift. A null viewport covers the whole target.
     void DoSetScreenSpaceCameraData(const NiRect<float>* port) override;
-    // Between DoBeginBatch and DoEndBatch: queue a shape or strip set for the batch.
+    // A batch: the states for every geometry of it, the geometry queued (shapes or strip
+    // sets), then one pass loop of the batch's shader over all of them.
+    void DoBeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects) override;
+    void DoEndBatch() override;
     bool DoBatchRenderShape(NiTriShape* shape);
     bool DoBatchRenderStrips(NiTriStrips* strips);
 
@@ -461,8 +464,6 @@ protected:
     bool DoRenderTristrips(NiTriStrips* strips) override;
     bool DoRenderPoints(NiParticles* particles) override;
     bool DoRenderLines(NiLines* lines) override;
-    void DoBeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects) override;
-    void DoEndBatch() override;
     bool RenderGeometry(NiGeometry* geometry);
     bool BatchGeometry(NiGeometry* geometry);
     // The shader of a geometry: its own when it has a shader interface, else the default.
