@@ -465,6 +465,9 @@ protected:
     bool DoRenderPoints(NiParticles* particles) override;
     bool DoRenderLines(NiLines* lines) override;
     bool RenderGeometry(NiGeometry* geometry);
+    void DoRenderScreenTexture(NiScreenTexture* screenTexture) override;
+    bool PackScreenTexture(NiScreenTexture* screenTexture, NiDX9GeometryBufferData* buffer,
+                           std::uint32_t dirty);
     bool BatchGeometry(NiGeometry* geometry);
     // The shader of a geometry: its own when it has a shader interface, else the default.
     NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
@@ -622,6 +625,12 @@ protected:
     NiPropertyState* m_pkBatchProperties = nullptr;
     NiDynamicEffectState* m_pkBatchEffects = nullptr;
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
+    // Screen textures: their property state and scratch arrays.
+    NiPointer<NiPropertyState> m_spScreenTextureProperties;
+    std::vector<float> m_kScreenPositions;
+    std::vector<NiColorA> m_kScreenColors;
+    std::vector<float> m_kScreenTextures;
+    std::vector<std::uint16_t> m_kScreenIndices;
 };
 
 NiSmartPointer(NiDX9Renderer);

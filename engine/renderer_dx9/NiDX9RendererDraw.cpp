@@ -85,13 +85,8 @@ bool PackIndices(NiDX9IndexBufferManager* manager, NiDX9GeometryBufferData* buff
     if (!ib) {
         return false;
     }
-    if (ib != old) {
-        buffer->SetIB(ib, count, size);
-    } else {
-        buffer->SetIB(nullptr, 0, 0);
-        ib->AddRef();
-        buffer->SetIB(ib, count, size);
-    }
+    // A new buffer replaces (and releases) the old one; the old one refilled stays.
+    buffer->SetIB(ib, count, size);
     return true;
 }
 } // namespace

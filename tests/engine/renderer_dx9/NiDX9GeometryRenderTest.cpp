@@ -1,6 +1,7 @@
 // Shapes, strips, skinned partitions, batches, particles and lines drawn through the
 // default shader on the null device, and the bone-matrix layouts.
 
+#include "engine/core/NiScreenTexture.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer_dx9/NiVBSet.h"
 #include "tests/engine/renderer_dx9/GeometryTestSupport.h"
@@ -287,6 +288,57 @@ TEST_F(BoneMatrixTest, WorldSpaceBonesLeaveTheRootInItsOwnMatrix) {
     EXPECT_FLOAT_EQ(block[16 + 12], 10.0f);
     EXPECT_FLOAT_EQ(block[16 + 15], 1.0f);
     EXPECT_FALSE(State()->GetNormalizeOverride());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawTest, ScreenTexturesDrawPixelRectanglesWrappedOntoTheTarget) {
+    CreateAndBegin();
+    const std::uint32_t width = m_spRenderer->GetDefaultRenderTargetGroup()->GetWidth(0);
+    NiSourceTexturePtr texture = MakeTexture(64, 32, false);
+    NiPointer<NiScreenTexture> screen = new NiScreenTexture(texture);
+    NiScreenTexture::ScreenRect rect;
+    rect.m_sPixLeft = -10;
+    rect.m_sPixTop = 4;
+    rect.m_usPixWidth = 20;
+    rect.m_usPixHeight = 8;
+    rect.m_usTexLeft = 16;
+    rect.m_usTexTop = 8;
+    rect.m_kColor = NiColorA(1.0f, 0.0f, 0.0f, 0.5f);
+    screen->AddScreenRect(rect);
+    m_spLog->Clear();
+    ASSERT_TRUE(m_spRenderer->RenderScreenTexture(screen));
+    const std::vector<std::string> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0], "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2) -> D3D_OK");
+    EXPECT_TRUE(Logged("SetFVF(0x144)")); // XYZRHW | DIFFUSE | TEX1
+    EXPECT_EQ(State()->GetRenderState(D3DRS_ZENABLE), 0u);
+    EXPECT_EQ(State()->GetRenderState(D3DRS_ALPHABLENDENABLE), 1u);
+    // The current states are the caller's again.
+    EXPECT_EQ(m_spRenderer->GetCurrentPropertyState(), m_spProperties.Get());
+
+    auto* buffer = static_cast<NiDX9GeometryBufferData*>(screen->GetRendererData());
+    ASSERT_NE(buffer, nullptr);
+    const std::uint32_t stride = buffer->GetVertexStride(0);
+    ASSERT_EQ(stride, 28u);
+    const std::vector<std::uint8_t> bytes = StreamBytes(buffer, 4 * stride);
+    // x = -10 wraps to width - 10; corners sit half a pixel up and left.
+    EXPECT_FLOAT_EQ(At<float>(bytes, 0), float(width) - 10.5f);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 4), 3.5f);
+    EXPECT_FLOAT_EQ(At<float>(bytes, stride + 4), 11.5f);               // j = 1: bottom
+    EXPECT_FLOAT_EQ(At<float>(bytes, 2 * stride), float(width) + 9.5f); // j = 2: right
+    EXPECT_EQ(At<std::uint32_t>(bytes, 16), 0x80FF0000u);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 20), 16.0f / 64.0f);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 3 * stride + 20), 36.0f / 64.0f);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 3 * stride + 24), 16.0f / 32.0f);
+
+    // Unchanged: not packed again.
+    m_spLog->Clear();
+    ASSERT_TRUE(m_spRenderer->RenderScreenTexture(screen));
+    EXPECT_TRUE(Lines("VertexBuffer::Lock").empty());
+    EXPECT_EQ(Draws().size(), 1u);
 }
 
 } // namespace
