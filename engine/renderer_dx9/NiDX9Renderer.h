@@ -447,6 +447,17 @@ public:
                                        const NiTransform& world, const NiBound& bound,
                                        NiD3DShaderInterface* shader);
     void PurgeSkinInstanceRendererData(NiSkinInstance* skin) override;
+    // Packing ahead of drawing: the geometry is placed and its streams queued; the queue
+    // is packed (one lock per vertex-buffer block) at the next frame start. Volatile
+    // geometry is not precached (true). Static data then drops the arrays its keep flags
+    // do not ask for.
+    bool PrecacheGeometry(NiGeometry* geometry) override {
+        return PrecacheGeometry(geometry, 0, 0);
+    }
+    bool PrecacheGeometry(NiGeometry* geometry, std::uint32_t bonesPerPartition,
+                          std::uint32_t bonesPerVertex);
+    void PerformPrecache();
+    std::uint32_t GetPrecacheQueueLength() const;
     // Screen space: x and y in 0..1 of the target (y down), z in 0..1; the projection
     // carries Direct3D 9's half-pixel shift. A null viewport covers the whole target.
     void DoSetScreenSpaceCameraData(const NiRect<float>* port) override;
@@ -465,6 +476,17 @@ protected:
     bool DoRenderPoints(NiParticles* particles) override;
     bool DoRenderLines(NiLines* lines) override;
     bool RenderGeometry(NiGeometry* geometry);
+    bool PrecacheGeometryBuffers(NiGeometryData* data, NiSkinInstance* skin,
+                                 NiSkinPartition::Partition* partition,
+                                 NiDX9GeometryBufferData* buffer,
+                                 NiD3DShaderDeclaration* declaration,
+                                 std::uint32_t bonesPerPartition, std::uint32_t bonesPerVertex);
+    bool CreateGeometryStreams(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                               NiSkinPartition::Partition* partition,
+                               NiD3DShaderDeclaration* declaration);
+    // Queued entries of the data (or of one of its partitions) leave the queue.
+    void RemovePrecacheEntries(const NiGeometryData* data,
+                               const NiSkinPartition::Partition* partition);
     void DoRenderScreenTexture(NiScreenTexture* screenTexture) override;
     bool PackScreenTexture(NiScreenTexture* screenTexture, NiDX9GeometryBufferData* buffer,
                            std::uint32_t dirty);
@@ -625,6 +647,18 @@ protected:
     NiPropertyState* m_pkBatchProperties = nullptr;
     NiDynamicEffectState* m_pkBatchEffects = nullptr;
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
+    // Geometry queued for packing, by the vertex-buffer block its stream landed in.
+    struct PrePackObject {
+        NiGeometryData* m_pkData;
+        NiSkinInstance* m_pkSkin;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiD3DShaderDeclaration* m_pkDeclaration;
+        std::uint32_t m_uiBonesPerPartition;
+        std::uint32_t m_uiBonesPerVertex;
+        NiDX9GeometryBufferData* m_pkBuffer;
+        std::uint32_t m_uiStream;
+    };
+    std::vector<std::pair<const void*, std::vector<PrePackObject>>> m_kPrePackMap;
     // Screen textures: their property state and scratch arrays.
     NiPointer<NiPropertyState> m_spScreenTextureProperties;
     std::vector<float> m_kScreenPositions;

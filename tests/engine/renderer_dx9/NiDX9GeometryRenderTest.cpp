@@ -342,3 +342,64 @@ TEST_F(DrawTest, ScreenTexturesDrawPixelRectanglesWrappedOntoTheTarget) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace geometry_test;
+
+TEST_F(ShaderTest, PrecacheQueuesStaticGeometryAndDropsWhatItNeedNotKeep) {
+    Create();
+    NiD3DShaderPtr shader = MakeTestShader(m_spRenderer, nullptr);
+    m_spRenderer->SetDefaultShader(shader);
+    NiPointer<NiTriShape> shape = MakeShape(4, 2);
+    NiGeometryData* data = shape->GetModelData();
+    data->SetConsistency(NiGeometryData::STATIC);
+    data->SetKeepFlags(0x01);
+    ASSERT_TRUE(m_spRenderer->PrecacheGeometry(shape));
+    EXPECT_EQ(m_spRenderer->GetPrecacheQueueLength(), 1u);
+
+    // A volatile geometry is not queued.
+    NiPointer<NiTriShape> moving = MakeShape(4, 2);
+    moving->GetModelData()->SetConsistency(NiGeometryData::VOLATILE);
+    EXPECT_TRUE(m_spRenderer->PrecacheGeometry(moving));
+    EXPECT_EQ(m_spRenderer->GetPrecacheQueueLength(), 1u);
+    EXPECT_EQ(moving->GetModelData()->GetRendererData(), nullptr);
+
+    ASSERT_TRUE(m_spRenderer->BeginFrame()); // packs the queue
+    EXPECT_EQ(m_spRenderer->GetPrecacheQueueLength(), 0u);
+    EXPECT_NE(data->GetVertices(), nullptr);
+    EXPECT_EQ(data->GetNormals(), nullptr);
+    EXPECT_EQ(static_cast<NiTriShapeData*>(data)->GetTriList(), nullptr);
+    auto* buffer = static_cast<NiDX9GeometryBufferData*>(data->GetRendererData());
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(buffer->IsValid());
+    EXPECT_NE(buffer->GetIB(), nullptr);
+
+    // The packed buffer draws without the dropped arrays.
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 0));
+    NiPointer<NiPropertyState> properties = new NiPropertyState;
+    m_spLog->Clear();
+    ASSERT_TRUE(m_spRenderer->RenderShape(shape, properties, nullptr));
+    EXPECT_EQ(Lines("DrawIndexedPrimitive("),
+              std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 0, 4, 0, 2) -> D3D_OK"});
+    m_spRenderer->EndUsingRenderTargetGroup();
+    m_spRenderer->EndFrame();
+    m_spRenderer->DisplayFrame();
+}
+
+TEST_F(ShaderTest, PurgingQueuedGeometryTakesItOffTheQueue) {
+    Create();
+    NiPointer<NiTriShape> shape = MakeShape(4, 2);
+    shape->GetModelData()->SetConsistency(NiGeometryData::STATIC);
+    ASSERT_TRUE(m_spRenderer->PrecacheGeometry(shape));
+    ASSERT_EQ(m_spRenderer->GetPrecacheQueueLength(), 1u);
+    m_spRenderer->PurgeGeometryData(shape->GetModelData());
+    EXPECT_EQ(m_spRenderer->GetPrecacheQueueLength(), 0u);
+    EXPECT_EQ(shape->GetModelData()->GetRendererData(), nullptr);
+    ASSERT_TRUE(m_spRenderer->BeginFrame()); // nothing left to pack
+    m_spRenderer->EndFrame();
+    m_spRenderer->DisplayFrame();
+}
+
+} // namespace
