@@ -1,5 +1,5 @@
-#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiD3DPass.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
 bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& parameters) {
@@ -64,7 +64,6 @@ bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& parameters
     NiD3DPass::SetMaxTextureStages(m_uiMaxTextureBlendStages);
     NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
     NiD3DPass::SetMaxSamplerStages(m_uiMaxSamplers);
-    NiD3DTextureStage::InitializeTables(
-        (m_kD3DCaps9.TextureCaps & D3DPTEXTURECAPS_PROJECTED) != 0);
+    NiD3DTextureStage::InitializeTables((m_kD3DCaps9.TextureCaps & D3DPTEXTURECAPS_PROJECTED) != 0);
     return true;
 }

@@ -13,7 +13,9 @@ void NiDX9Renderer::SetDefaultShader(NiD3DShaderInterface* shader) {
 void NiDX9Renderer::RegisterD3DShader(NiD3DShaderInterface* shader) {
     if (shader &&
         std::find(m_kD3DShaders.begin(), m_kD3DShaders.end(), shader) == m_kD3DShaders.end()) {
-        m_kD3DShaders.push_back(shader);
+        // Newest first; a shader already listed is not listed twice (it would be told
+        // about a loss twice and left listed after one removal).
+        m_kD3DShaders.insert(m_kD3DShaders.begin(), shader);
     }
 }
 

@@ -309,3 +309,49 @@ TEST_F(ShaderTest, PooledPassesComeBackCleared) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the device notifications it gets.
+class CountingShader : public NiD3DShader {
+public:
+    void OnDeviceLost() override { ++m_iLost; }
+    void OnDeviceReset() override { ++m_iReset; }
+    void HandleLostDevice() override {
+        ++m_iHandled;
+        NiD3DShader::HandleLostDevice();
+    }
+    int m_iLost = 0;
+    int m_iReset = 0;
+    int m_iHandled = 0;
+};
+
+TEST_F(ShaderTest, RegisteredShadersHearOfResetsAndAreDetachedWithTheRenderer) {
+    Create();
+    NiPointer<CountingShader> shader = new CountingShader;
+    ASSERT_TRUE(shader->Initialize(m_spRenderer));
+    m_spRenderer->RegisterD3DShader(shader);
+    m_spRenderer->RegisterD3DShader(shader);
+    EXPECT_EQ(m_spRenderer->GetRegisteredShaderCount(), 1u);
+    ASSERT_TRUE(m_spRenderer->ResetDevice());
+    EXPECT_EQ(shader->m_iLost, 1);
+    EXPECT_EQ(shader->m_iReset, 1);
+    m_spRenderer = nullptr;
+    EXPECT_EQ(shader->m_iHandled, 1);
+    EXPECT_EQ(shader->GetD3DRenderer(), nullptr);
+    EXPECT_FALSE(shader->IsInitialized());
+}
+
+TEST_F(ShaderTest, AShaderGoingAwayLeavesTheRegisteredList) {
+    Create();
+    {
+        NiPointer<CountingShader> shader = new CountingShader;
+        shader->Initialize(m_spRenderer);
+        m_spRenderer->RegisterD3DShader(shader);
+        EXPECT_EQ(m_spRenderer->GetRegisteredShaderCount(), 1u);
+    }
+    EXPECT_EQ(m_spRenderer->GetRegisteredShaderCount(), 0u);
+    ASSERT_TRUE(m_spRenderer->ResetDevice());
+}
+
+} // namespace
