@@ -109,7 +109,7 @@ const NiDX9AdapterList* NiDX9Renderer::GetAdapterList() {
 
 NiDX9Renderer::NiDX9Renderer() {
     m_kD3DIdentity._11 = m_kD3DIdentity._22 = m_kD3DIdentity._33 = m_kD3DIdentity._44 = 1.0f;
-    m_kD3DView = m_kD3DProj = m_kInvView = m_kD3DIdentity;
+    m_kD3DView = m_kD3DProj = m_kInvView = m_kD3DWorld = m_kD3DIdentity;
     for (std::uint32_t format = 0; format < FORMAT_BIT_DEPTH_COUNT; ++format) {
         m_aiFormatBitDepth[format] = GetFormatBitDepth(static_cast<D3DFORMAT>(format));
     }

@@ -1,4 +1,3 @@
-#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9AdapterDesc.h"
 #include "engine/renderer_dx9/NiDX9Globals.h"
@@ -192,7 +191,6 @@ bool NiDX9Renderer::Initialize(const CreationArgs& args) {
     if (!CreateStateManagers()) {
         return false;
     }
-    NiD3DShaderInterface::SetD3DRendererStatics(this);
     if (!CreateBufferManagers()) {
         NiDX9Trace("NiDX9Renderer::Initialize> Could not create the geometry groups - FAILING\n");
         return false;

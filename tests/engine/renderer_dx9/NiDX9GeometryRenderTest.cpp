@@ -50,6 +50,7 @@ TEST_F(DrawTest, AShapeSetsItsStreamsTransformAndDrawsItsList) {
     EXPECT_TRUE(Logged("SetIndices(object)"));
     EXPECT_TRUE(Logged("SetTransform(256)"));
     EXPECT_EQ(m_spRenderer->GetD3DWorld()._42, 2.0f);
+    EXPECT_EQ(m_spRenderer->GetD3DWorld()._44, 1.0f); // the last column stays (0, 0, 0, 1)
     const std::vector<std::string> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0], "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2) -> D3D_OK");
