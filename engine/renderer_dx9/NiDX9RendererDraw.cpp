@@ -321,6 +321,7 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
     shader->UpdatePipeline(geometry, skin, first, properties, effects, world, bound);
     const bool underDefault = shader == m_spDefaultShader.Get();
     NiDX9GeometryBufferData* last = first;
+    bool abandoned = false;
     std::uint32_t passes = shader->FirstPass();
     while (passes != 0) {
         shader->SetupRenderingPass(geometry, skin, first, properties, effects, world, bound);
@@ -339,7 +340,10 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
             NiDX9GeometryBufferData* prepared =
                 shader->PrepareGeometry(geometry, &partition, buffer, properties);
             if (!prepared) {
-                return 0;
+                // The geometry is abandoned, but the states the pass and the shader saved
+                // still go back.
+                abandoned = true;
+                break;
             }
             last = prepared;
             prepared->SetType(partitions->GetPartition(0).m_usStrips ? D3DPT_TRIANGLESTRIP
@@ -350,6 +354,10 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
             DrawBufferData(prepared, partition.m_usVertices);
             shader->PostRender(geometry, skin, &partition, prepared, properties, effects, world,
                                bound);
+        }
+        if (abandoned) {
+            shader->NextPass();
+            break;
         }
         ClearDirty(geometry->GetModelData());
         passes = shader->NextPass();

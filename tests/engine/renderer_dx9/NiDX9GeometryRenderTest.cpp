@@ -404,3 +404,44 @@ TEST_F(ShaderTest, PurgingQueuedGeometryTakesItOffTheQueue) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace geometry_test;
+
+// A shader whose geometry can never be prepared.
+class UnpreparableShader : public NiD3DShader {
+public:
+    NiDX9GeometryBufferData* PrepareGeometry(NiGeometry*, NiSkinPartition::Partition*,
+                                             NiDX9GeometryBufferData*, NiPropertyState*) override {
+        return nullptr;
+    }
+};
+
+TEST_F(DrawTest, AnAbandonedSkinnedDrawStillRestoresTheSavedStates) {
+    CreateAndBegin();
+    NiPointer<UnpreparableShader> shader = new UnpreparableShader;
+    NiD3DPass* pass = NiD3DPass::CreateFromPool();
+    shader->SetPass(0, pass);
+    pass->DecRefCount();
+    NiD3DRenderStateGroup* group = NiD3DRenderStateGroup::CreateFromPool();
+    group->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, true);
+    shader->SetRenderStateGroup(group);
+    ASSERT_TRUE(shader->Initialize(m_spRenderer));
+    const std::uint32_t cull = State()->GetRenderState(D3DRS_CULLMODE);
+    ASSERT_NE(cull, std::uint32_t{D3DCULL_NONE});
+
+    SkinnedShape skinned(2, {{2, 2}, {2, 2}});
+    skinned.m_spShape->SetShader(shader);
+    ASSERT_TRUE(m_spRenderer->RenderShape(skinned.m_spShape, m_spProperties, nullptr));
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(State()->GetRenderState(D3DRS_CULLMODE), cull);
+
+    NiPointer<NiTriShape> shape = MakeShape(4, 2);
+    shape->SetShader(shader);
+    ASSERT_TRUE(m_spRenderer->RenderShape(shape, m_spProperties, nullptr));
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(State()->GetRenderState(D3DRS_CULLMODE), cull);
+}
+
+} // namespace
