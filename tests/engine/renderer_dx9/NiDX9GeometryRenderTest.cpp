@@ -1,9 +1,11 @@
 // Shapes, strips, skinned partitions, batches, particles and lines drawn through the
 // default shader on the null device, and the bone-matrix layouts.
 
+#include "engine/core/NiIntegerExtraData.h"
 #include "engine/core/NiScreenTexture.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer_dx9/NiVBSet.h"
+#include "engine/shaders/NiSCMExtraData.h"
 #include "tests/engine/renderer_dx9/GeometryTestSupport.h"
 
 #include <cmath>
@@ -442,6 +444,88 @@ TEST_F(DrawTest, AnAbandonedSkinnedDrawStillRestoresTheSavedStates) {
     ASSERT_TRUE(m_spRenderer->RenderShape(shape, m_spProperties, nullptr));
     EXPECT_TRUE(Draws().empty());
     EXPECT_EQ(State()->GetRenderState(D3DRS_CULLMODE), cull);
+}
+
+} // namespace
+
+namespace {
+
+using namespace geometry_test;
+
+// A constant map of fixed entries: (key, register, flags).
+class ListedConstantMap : public NiD3DShaderConstantMap {
+public:
+    struct Entry {
+        const char* m_pcKey;
+        std::uint32_t m_uiRegister;
+        std::uint32_t m_uiFlags;
+    };
+    explicit ListedConstantMap(std::vector<Entry> entries) : m_kEntries(std::move(entries)) {}
+    std::uint32_t GetEntryCount() const override {
+        return static_cast<std::uint32_t>(m_kEntries.size());
+    }
+    bool GetEntry(std::uint32_t index, const char*& key, std::uint32_t& shaderRegister,
+                  std::uint32_t& flags) const override {
+        if (index >= m_kEntries.size()) {
+            return false;
+        }
+        key = m_kEntries[index].m_pcKey;
+        shaderRegister = m_kEntries[index].m_uiRegister;
+        flags = m_kEntries[index].m_uiFlags;
+        return true;
+    }
+
+private:
+    std::vector<Entry> m_kEntries;
+};
+
+TEST_F(ShaderTest, SetupGeometryCachesTheAttributeConstantsItFinds) {
+    Create();
+    NiD3DShaderPtr shader = MakeTestShader(m_spRenderer, nullptr, 2);
+    NiPointer<ListedConstantMap> map = new ListedConstantMap(
+        {{"Tint", 5, 0x30000000}, {"Missing", 6, 0x30000000}, {"Tint", 7, 0x10000000}});
+    shader->SetVertexConstantMap(map);
+    shader->GetPass(0)->SetPixelConstantMap(map);
+    NiPointer<NiTriShape> shape = MakeShape(3, 1);
+    NiPointer<NiExtraData> tint = new NiIntegerExtraData(3);
+    shape->AddExtraData("Tint", tint);
+    shape->AddExtraData(NiD3DShader::SCM_EXTRA_DATA_NAME, new NiIntegerExtraData(0));
+
+    ASSERT_TRUE(shader->SetupGeometry(shape));
+    auto* cache =
+        NiDynamicCast<NiSCMExtraData>(shape->GetExtraData(NiD3DShader::SCM_EXTRA_DATA_NAME));
+    ASSERT_NE(cache, nullptr); // the old record was replaced
+    // Two attribute entries of the shader-wide map for each of two passes; the pass's own
+    // pixel map once.
+    EXPECT_EQ(cache->GetVertexCapacity(), 4u);
+    EXPECT_EQ(cache->GetPixelCapacity(), 2u);
+    ASSERT_EQ(cache->GetVertexCursor(), 2u); // "Missing" gets no slot
+    EXPECT_EQ(cache->GetVertexItem(0)->m_uiKey, 0x00FF0005u);
+    EXPECT_EQ(cache->GetVertexItem(0)->m_spExtraData, tint);
+    ASSERT_EQ(cache->GetPixelCursor(), 1u);
+    EXPECT_EQ(cache->GetPixelItem(0)->m_uiKey, 5u);
+
+    // A shader without attribute entries leaves no record.
+    NiD3DShaderPtr plain = MakeTestShader(m_spRenderer, nullptr);
+    ASSERT_TRUE(plain->SetupGeometry(shape));
+    EXPECT_EQ(shape->GetExtraData(NiD3DShader::SCM_EXTRA_DATA_NAME), nullptr);
+}
+
+TEST_F(DrawTest, BatchedPartitionsOfTooManyBonesAreSkippedUnderTheDefaultShader) {
+    CreateAndBegin();
+    SkinnedShape skinned(6, {{6, 4}, {2, 2}});
+    NiPointer<NiTriShape> plain = MakeShape(4, 2);
+    m_spRenderer->DoBeginBatch(m_spProperties, nullptr);
+    m_spRenderer->DoBatchRenderShape(skinned.m_spShape);
+    m_spRenderer->DoBatchRenderShape(plain);
+    m_spRenderer->DoEndBatch();
+    EXPECT_EQ(Traces("EndBatch>"),
+              std::vector<std::string>{
+                  "EndBatch> Cannot render partition with 6 bones without a shader!\n"});
+    const std::vector<std::string> draws = Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0], "DrawIndexedPrimitive(4, 0, 0, 3, 0, 1) -> D3D_OK");
+    EXPECT_EQ(draws[1], "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2) -> D3D_OK");
 }
 
 } // namespace
