@@ -91,6 +91,7 @@
 #include "engine/geometry/NiTriBasedGeomData.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/geometry/NiTriStripsData.h"
+#include "engine/renderer_dx9/NiD3DShader.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
@@ -193,8 +194,6 @@ extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kWdFadeNode;
 extern const NiRTTI kNiD3DController;
 extern const NiRTTI kNiD3DDefaultShader;
-extern const NiRTTI kNiD3DShader;
-extern const NiRTTI kNiD3DShaderInterface;
 extern const NiRTTI kNiD3DTimeSyncController;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
@@ -396,9 +395,7 @@ constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatCo
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
 constinit const NiRTTI kNiD3DController("NiD3DController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiD3DDefaultShader("NiD3DDefaultShader", &kNiD3DShader);
-constinit const NiRTTI kNiD3DShader("NiD3DShader", &kNiD3DShaderInterface);
-constinit const NiRTTI kNiD3DShaderInterface("NiD3DShaderInterface", &NiShader::ms_RTTI);
+constinit const NiRTTI kNiD3DDefaultShader("NiD3DDefaultShader", &NiD3DShader::ms_RTTI);
 constinit const NiRTTI kNiD3DTimeSyncController("NiD3DTimeSyncController", &kNiD3DController);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
@@ -406,8 +403,8 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
 constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
-constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &kNiD3DShader);
-constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &kNiD3DShader);
+constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &NiD3DShader::ms_RTTI);
+constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &NiD3DShader::ms_RTTI);
 constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &kNiD3DDefaultShader);
 constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
@@ -727,8 +724,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 12
     {"NiD3DController", "NiTimeController", 12, &kNiD3DController},
     {"NiD3DDefaultShader", "NiD3DShader", 12, &kNiD3DDefaultShader},
-    {"NiD3DShader", "NiD3DShaderInterface", 12, &kNiD3DShader},
-    {"NiD3DShaderInterface", "NiShader", 12, &kNiD3DShaderInterface},
+    {"NiD3DShader", "NiD3DShaderInterface", 12, &NiD3DShader::ms_RTTI},
+    {"NiD3DShaderInterface", "NiShader", 12, &NiD3DShaderInterface::ms_RTTI},
     {"NiD3DTimeSyncController", "NiD3DController", 12, &kNiD3DTimeSyncController},
     {"NiDX92DBufferData", nullptr, 12, &NiDX92DBufferData::ms_RTTI},
     {"NiDX9AdditionalDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,

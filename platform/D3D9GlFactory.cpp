@@ -137,6 +137,10 @@ D3D9NullProfile MakeGlProfile(const gl::GlApi& gl) {
     c.MaxTextureBlendStages = c.MaxSimultaneousTextures =
         static_cast<std::uint32_t>(std::clamp(maxUnits, 1, 8));
     c.MaxStreamStride = 2048;
+    // The compatibility profile has no vertex blending: skinned meshes are deformed on the
+    // CPU (the renderer then reports no hardware skinning).
+    c.MaxVertexBlendMatrices = 0;
+    c.MaxVertexBlendMatrixIndex = 0;
     c.Caps2 &= ~D3DCAPS2_FULLSCREENGAMMA;
     p.m_kTextureFormats.insert(p.m_kTextureFormats.end(),
                                {D3DFMT_DXT2, D3DFMT_DXT4, D3DFMT_X4R4G4B4, D3DFMT_A8B8G8R8,

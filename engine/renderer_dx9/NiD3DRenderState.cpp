@@ -1,4 +1,5 @@
 #include "engine/renderer_dx9/NiD3DRenderState.h"
+#include "engine/renderer_dx9/NiD3DPass.h"
 
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 
@@ -58,7 +59,7 @@ NiD3DRenderState::~NiD3DRenderState() {
 }
 
 std::uint32_t NiD3DRenderState::GetStageLimit() const {
-    const std::uint32_t limit = m_pkRenderer ? m_pkRenderer->GetMaxTextureStages() : STAGE_COUNT;
+    const std::uint32_t limit = m_pkRenderer ? NiD3DPass::GetMaxTextureStages() : STAGE_COUNT;
     return std::min(limit, STAGE_COUNT);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 
 #include "engine/renderer_dx9/NiD3DShaderDeclaration.h"
 #include "engine/renderer_dx9/NiDX9AdapterDesc.h"
@@ -44,6 +45,7 @@ const std::vector<D3DFORMAT>& NiDX9Renderer::GetDisplayFormats() {
 
 void NiDX9Renderer::StartupLibrary() {
     NiD3DShaderDeclaration::InitializePackers();
+    NiD3DShaderInterface::CreatePools();
     for (const D3DFORMAT format :
          {D3DFMT_A1R5G5B5, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
         AddDisplayFormat(format);
@@ -52,6 +54,7 @@ void NiDX9Renderer::StartupLibrary() {
 
 void NiDX9Renderer::ShutdownLibrary() {
     NiD3DShaderDeclaration::ShutdownPackers();
+    NiD3DShaderInterface::DestroyPools();
     ReleaseDirect3D();
 }
 
@@ -106,7 +109,7 @@ const NiDX9AdapterList* NiDX9Renderer::GetAdapterList() {
 
 NiDX9Renderer::NiDX9Renderer() {
     m_kD3DIdentity._11 = m_kD3DIdentity._22 = m_kD3DIdentity._33 = m_kD3DIdentity._44 = 1.0f;
-    m_kD3DView = m_kD3DProj = m_kInvView = m_kD3DIdentity;
+    m_kD3DView = m_kD3DProj = m_kInvView = m_kD3DWorld = m_kD3DIdentity;
     for (std::uint32_t format = 0; format < FORMAT_BIT_DEPTH_COUNT; ++format) {
         m_aiFormatBitDepth[format] = GetFormatBitDepth(static_cast<D3DFORMAT>(format));
     }
@@ -154,6 +157,7 @@ NiDX9Renderer::~NiDX9Renderer() {
     m_spCurrOnscreenRenderTargetGroup = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
 
+    ReleaseShaders();
     ReleaseBufferManagers();
     ReleaseStateManagers();
 

@@ -10,12 +10,15 @@
 // Hardware device kinds fall back 0 -> 1 -> 2 -> 3 and then give up; kind 4 (reference)
 // gives up at once; kinds 5 and 6 fall back 5 -> 6 and then fail as invalid.
 
+#include "engine/core/NiBound.h"
+#include "engine/core/NiPropertyState.h"
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTArray.h"
 #include "engine/core/NiTMap.h"
 #include "engine/core/NiTPointerList.h"
+#include "engine/geometry/NiSkinPartition.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9FormatChoice.h"
 #include "engine/renderer_dx9/NiDX9IndexBufferManager.h"
@@ -35,7 +38,14 @@ class NiDX9LightManager;
 class NiDX9RenderState;
 class NiDynamicTexture;
 class NiD3DGeometryGroupManager;
+class NiD3DShaderDeclaration;
+class NiD3DShaderInterface;
+class NiDX9GeometryBufferData;
 class NiGeometryGroup;
+class NiSkinInstance;
+class NiSkinPartition;
+class NiTransform;
+class NiMatrix3;
 
 namespace platform {
 class D3D9Module;
@@ -389,8 +399,102 @@ public:
     void PurgeSkinPartitionRendererData(NiSkinPartition* partition) override;
     void PurgeScreenTextureRendererData(NiScreenTexture* screenTexture) override;
 
+    // --- shaders and geometry rendering -------------------------------------------------
+    // The shader that draws geometry without one of its own (null until one is given).
+    NiD3DShaderInterface* GetDefaultShader() const { return m_spDefaultShader; }
+    void SetDefaultShader(NiD3DShaderInterface* shader);
+    // Shaders told about device loss and reset; detached when the renderer goes.
+    void RegisterD3DShader(NiD3DShaderInterface* shader);
+    void UnregisterD3DShader(NiD3DShaderInterface* shader);
+    std::uint32_t GetRegisteredShaderCount() const {
+        return static_cast<std::uint32_t>(m_kD3DShaders.size());
+    }
+
+    // Camera-to-world, world, view and projection matrices (row-vector layout).
+    const D3DMATRIX& GetInvView() const { return m_kInvView; }
+    const D3DMATRIX& GetD3DWorld() const { return m_kD3DWorld; }
+    const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
+    const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
+    const D3DVIEWPORT9& GetD3DViewport() const { return m_kD3DPort; }
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+    const NiBound& GetWorldBound() const { return m_kWorldBound; }
+    float GetNearDepth() const { return m_fNearDepth; }
+    float GetDepthRange() const { return m_fDepthRange; }
+
+    // Rows hold the rotation's columns times the scale, the fourth row the translation;
+    // the fourth column is left as it is.
+    static void MakeD3DMatrix(D3DMATRIX& matrix, const NiMatrix3& rotation,
+                              const NiPoint3& translation, float scale);
+    static void MakeD3DMatrix(D3DMATRIX& matrix, const NiTransform& transform);
+    void SetModelTransform(const NiTransform& transform, bool send);
+    void SetSkinnedModelTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                   const NiTransform& world);
+    void CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world, bool shaderConstants,
+                               std::uint32_t registersPerBone, bool worldSpace);
+    bool UseHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    bool PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                            NiSkinInstance* skin, NiD3DShaderDeclaration* declaration, bool force);
+    bool PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                                 NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                 NiD3DShaderDeclaration* declaration, bool force);
+    // Draws through the shader (the default shader for null or a geometry without a
+    // shader interface); the shader's non-zero refusal is returned.
+    std::uint32_t DrawPrimitive(NiGeometry* geometry, NiSkinInstance* skin,
+                                NiDX9GeometryBufferData* buffer, const NiTransform& world,
+                                const NiBound& bound, NiD3DShaderInterface* shader);
+    std::uint32_t DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinInstance* skin,
+                                       const NiTransform& world, const NiBound& bound,
+                                       NiD3DShaderInterface* shader);
+    void PurgeSkinInstanceRendererData(NiSkinInstance* skin) override;
+    // Packing ahead of drawing: the geometry is placed and its streams queued; the queue
+    // is packed (one lock per vertex-buffer block) at the next frame start. Volatile
+    // geometry is not precached (true). Static data then drops the arrays its keep flags
+    // do not ask for.
+    bool PrecacheGeometry(NiGeometry* geometry) override {
+        return PrecacheGeometry(geometry, 0, 0);
+    }
+    bool PrecacheGeometry(NiGeometry* geometry, std::uint32_t bonesPerPartition,
+                          std::uint32_t bonesPerVertex);
+    void PerformPrecache();
+    std::uint32_t GetPrecacheQueueLength() const;
+    // Screen space: x and y in 0..1 of the target (y down), z in 0..1; the projection
+    // carries Direct3D 9's half-pixel shift. A null viewport covers the whole target.
+    void DoSetScreenSpaceCameraData(const NiRect<float>* port) override;
+    // A batch: the states for every geometry of it, the geometry queued (shapes or strip
+    // sets), then one pass loop of the batch's shader over all of them.
+    void DoBeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects) override;
+    void DoEndBatch() override;
+    bool DoBatchRenderShape(NiTriShape* shape);
+    bool DoBatchRenderStrips(NiTriStrips* strips);
+
 protected:
     NiDX9Renderer();
+
+    bool DoRenderShape(NiTriShape* shape) override;
+    bool DoRenderTristrips(NiTriStrips* strips) override;
+    bool DoRenderPoints(NiParticles* particles) override;
+    bool DoRenderLines(NiLines* lines) override;
+    bool RenderGeometry(NiGeometry* geometry);
+    bool PrecacheGeometryBuffers(NiGeometryData* data, NiSkinInstance* skin,
+                                 NiSkinPartition::Partition* partition,
+                                 NiDX9GeometryBufferData* buffer,
+                                 NiD3DShaderDeclaration* declaration,
+                                 std::uint32_t bonesPerPartition, std::uint32_t bonesPerVertex);
+    bool CreateGeometryStreams(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                               NiSkinPartition::Partition* partition,
+                               NiD3DShaderDeclaration* declaration);
+    // Queued entries of the data (or of one of its partitions) leave the queue.
+    void RemovePrecacheEntries(const NiGeometryData* data,
+                               const NiSkinPartition::Partition* partition);
+    void DoRenderScreenTexture(NiScreenTexture* screenTexture) override;
+    bool PackScreenTexture(NiScreenTexture* screenTexture, NiDX9GeometryBufferData* buffer,
+                           std::uint32_t dirty);
+    bool BatchGeometry(NiGeometry* geometry);
+    // The shader of a geometry: its own when it has a shader interface, else the default.
+    NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
+    void DrawBufferData(const NiDX9GeometryBufferData* buffer, std::uint32_t vertexCount);
+    void ReleaseShaders();
 
     bool Initialize(const CreationArgs& args);
     // Device type and behaviour flags for a kind (the vertex-processing bits replaced);
@@ -528,6 +632,39 @@ protected:
     NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
     NiGeometryGroup* m_pkDefaultGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;
+    // Shaders.
+    NiPointer<NiD3DShaderInterface> m_spDefaultShader;
+    std::vector<NiD3DShaderInterface*> m_kD3DShaders;
+    // Geometry rendering.
+    D3DMATRIX m_kD3DWorld{};
+    NiBound m_kWorldBound;
+    struct BatchNode {
+        NiGeometry* m_pkGeometry;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiDX9GeometryBufferData* m_pkBuffer;
+    };
+    std::vector<BatchNode> m_kBatch;
+    NiPropertyState* m_pkBatchProperties = nullptr;
+    NiDynamicEffectState* m_pkBatchEffects = nullptr;
+    NiPointer<NiD3DShaderInterface> m_spBatchShader;
+    // Geometry queued for packing, by the vertex-buffer block its stream landed in.
+    struct PrePackObject {
+        NiGeometryData* m_pkData;
+        NiSkinInstance* m_pkSkin;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiD3DShaderDeclaration* m_pkDeclaration;
+        std::uint32_t m_uiBonesPerPartition;
+        std::uint32_t m_uiBonesPerVertex;
+        NiDX9GeometryBufferData* m_pkBuffer;
+        std::uint32_t m_uiStream;
+    };
+    std::vector<std::pair<const void*, std::vector<PrePackObject>>> m_kPrePackMap;
+    // Screen textures: their property state and scratch arrays.
+    NiPointer<NiPropertyState> m_spScreenTextureProperties;
+    std::vector<float> m_kScreenPositions;
+    std::vector<NiColorA> m_kScreenColors;
+    std::vector<float> m_kScreenTextures;
+    std::vector<std::uint16_t> m_kScreenIndices;
 };
 
 NiSmartPointer(NiDX9Renderer);

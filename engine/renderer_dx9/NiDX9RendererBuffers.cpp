@@ -32,9 +32,11 @@ void NiDX9Renderer::ReleaseBufferManagers() {
     m_pkDynamicGroup = nullptr;
 }
 
-// The queue of geometry waiting to be packed is drawing's; these only let the groups
-// give the buffers back.
+// Queued packing work goes first, then the groups give the buffers back.
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData* data) {
+    if (data && data->GetRendererData()) {
+        RemovePrecacheEntries(data, nullptr);
+    }
     if (data && data->GetRendererData() && m_pkGeometryGroupManager) {
         m_pkGeometryGroupManager->RemoveObjectFromGroup(data, static_cast<void*>(nullptr));
     }
@@ -47,6 +49,7 @@ void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* partition) {
     for (std::uint32_t i = 0; i < partition->GetPartitionCount(); ++i) {
         NiSkinPartition::Partition& part = partition->GetPartition(i);
         if (part.m_pvRendererData) {
+            RemovePrecacheEntries(nullptr, &part);
             m_pkGeometryGroupManager->RemoveObjectFromGroup(nullptr, &part);
         }
     }

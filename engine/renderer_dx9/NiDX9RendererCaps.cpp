@@ -1,3 +1,4 @@
+#include "engine/renderer_dx9/NiD3DPass.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
@@ -60,5 +61,9 @@ bool NiDX9Renderer::InitializeDeviceCaps(const D3DPRESENT_PARAMETERS& parameters
     m_uiMaxSamplers = m_kD3DCaps9.PixelShaderVersion >= D3DPS_VERSION(2, 0)
                           ? 16
                           : m_kD3DCaps9.MaxTextureBlendStages;
+    NiD3DPass::SetMaxTextureStages(m_uiMaxTextureBlendStages);
+    NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
+    NiD3DPass::SetMaxSamplerStages(m_uiMaxSamplers);
+    NiD3DTextureStage::InitializeTables((m_kD3DCaps9.TextureCaps & D3DPTEXTURECAPS_PROJECTED) != 0);
     return true;
 }

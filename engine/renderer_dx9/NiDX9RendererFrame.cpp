@@ -46,6 +46,7 @@ bool NiDX9Renderer::DoBeginFrame() {
         // Every drawing operation skips a lost device.
         return true;
     }
+    PerformPrecache();
     NiDX9RendererBeginFrameStates(this);
     if (Failed(m_pkD3DDevice9->BeginScene())) {
         return false;

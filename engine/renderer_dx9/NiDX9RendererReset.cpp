@@ -1,4 +1,5 @@
 #include "engine/core/NiRenderedTexture.h"
+#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9DynamicTextureData.h"
 #include "engine/renderer_dx9/NiDX9RenderedTextureData.h"
@@ -268,8 +269,11 @@ bool NiDX9Renderer::ResetDevice() {
         texture->SetRendererData(nullptr);
         m_kDynamicTextures.SetAt(texture, nullptr);
     }
-    // 4. The game's depth/stencil buffers.
+    // 4. The game's depth/stencil buffers; shaders with device objects of their own.
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
+    for (NiD3DShaderInterface* shader : std::vector<NiD3DShaderInterface*>(m_kD3DShaders)) {
+        shader->OnDeviceLost();
+    }
     // The dynamic vertex buffers live in the default pool.
     if (m_pkDynamicGroup) {
         m_pkDynamicGroup->Purge();
@@ -340,6 +344,9 @@ bool NiDX9Renderer::ResetDevice() {
     }
     // 10. The game's depth/stencil buffers.
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(device);
+    for (NiD3DShaderInterface* shader : std::vector<NiD3DShaderInterface*>(m_kD3DShaders)) {
+        shader->OnDeviceReset();
+    }
     NiDX9RendererAfterResetStates(this);
     // 11. Callbacks after the reset.
     for (std::uint32_t i = 0; i < m_kResetNotifyFuncs.GetSize(); ++i) {

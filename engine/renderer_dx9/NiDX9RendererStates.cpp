@@ -5,6 +5,7 @@
 #include "engine/renderer_dx9/NiDX9LightManager.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
 bool NiDX9Renderer::CreateStateManagers() {
@@ -15,7 +16,9 @@ bool NiDX9Renderer::CreateStateManagers() {
     }
     state->IncRefCount();
     m_pkRenderState = state;
-    m_pkRenderState->ResetAllStates();
+    // The passes, stages and state groups take the renderer (and every state is loaded),
+    // then the light manager starts from those states.
+    NiD3DShaderInterface::SetD3DRendererStatics(this);
     m_pkLightManager = new NiDX9LightManager(m_pkRenderState, m_pkD3DDevice9);
     return true;
 }

@@ -1,0 +1,121 @@
+#include "engine/renderer_dx9/NiD3DShaderInterface.h"
+
+#include "engine/renderer_dx9/NiD3DPass.h"
+#include "engine/renderer_dx9/NiD3DRenderStateGroup.h"
+#include "engine/renderer_dx9/NiD3DTextureStage.h"
+#include "engine/renderer_dx9/NiD3DTextureStageGroup.h"
+#include "engine/renderer_dx9/NiDX9RenderState.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+
+NiImplementRTTI(NiD3DShaderInterface, NiShader);
+
+NiD3DShaderInterface::~NiD3DShaderInterface() {
+    SetD3DRenderer(nullptr);
+}
+
+void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* renderer) {
+    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
+    if (device) {
+        device->AddRef();
+    }
+    if (m_pkD3DDevice) {
+        m_pkD3DDevice->Release();
+    }
+    m_pkD3DDevice = device;
+    m_pkD3DRenderer = renderer;
+    m_pkD3DRenderState = renderer ? renderer->GetRenderState() : nullptr;
+}
+
+bool NiD3DShaderInterface::SetupGeometry(NiGeometry*) {
+    return true;
+}
+
+bool NiD3DShaderInterface::Initialize(NiDX9Renderer* renderer) {
+    SetD3DRenderer(renderer);
+    m_bInitialized = true;
+    return true;
+}
+
+std::uint32_t NiD3DShaderInterface::PreProcessPipeline(NiGeometry*, NiSkinInstance*,
+                                                       NiDX9GeometryBufferData*, NiPropertyState*,
+                                                       NiDynamicEffectState*, const NiTransform&,
+                                                       const NiBound&) {
+    return 0;
+}
+
+std::uint32_t NiD3DShaderInterface::UpdatePipeline(NiGeometry*, NiSkinInstance*,
+                                                   NiDX9GeometryBufferData*, NiPropertyState*,
+                                                   NiDynamicEffectState*, const NiTransform&,
+                                                   const NiBound&) {
+    return 0;
+}
+
+std::uint32_t NiD3DShaderInterface::SetupRenderingPass(NiGeometry*, NiSkinInstance*,
+                                                       NiDX9GeometryBufferData*, NiPropertyState*,
+                                                       NiDynamicEffectState*, const NiTransform&,
+                                                       const NiBound&) {
+    return 0;
+}
+
+std::uint32_t NiD3DShaderInterface::SetupTransformations(NiGeometry*, NiSkinInstance*,
+                                                         NiSkinPartition::Partition*,
+                                                         NiDX9GeometryBufferData*, NiPropertyState*,
+                                                         NiDynamicEffectState*, const NiTransform&,
+                                                         const NiBound&) {
+    return 0;
+}
+
+std::uint32_t NiD3DShaderInterface::SetupShaderPrograms(NiGeometry*, NiSkinInstance*,
+                                                        NiSkinPartition::Partition*,
+                                                        NiDX9GeometryBufferData*, NiPropertyState*,
+                                                        NiDynamicEffectState*, const NiTransform&,
+                                                        const NiBound&) {
+    return 0;
+}
+
+NiDX9GeometryBufferData* NiD3DShaderInterface::PrepareGeometry(NiGeometry*,
+                                                               NiSkinPartition::Partition*,
+                                                               NiDX9GeometryBufferData*,
+                                                               NiPropertyState*) {
+    return nullptr;
+}
+
+std::uint32_t NiD3DShaderInterface::PostRender(NiGeometry*, NiSkinInstance*,
+                                               NiSkinPartition::Partition*,
+                                               NiDX9GeometryBufferData*, NiPropertyState*,
+                                               NiDynamicEffectState*, const NiTransform&,
+                                               const NiBound&) {
+    return 0;
+}
+
+std::uint32_t NiD3DShaderInterface::PostProcessPipeline(NiGeometry*, NiSkinInstance*,
+                                                        NiDX9GeometryBufferData*, NiPropertyState*,
+                                                        NiDynamicEffectState*, const NiTransform&,
+                                                        const NiBound&) {
+    return 0;
+}
+
+void NiD3DShaderInterface::CreatePools() {
+    NiD3DRenderStateGroup::CreatePools();
+    NiD3DTextureStageGroup::CreatePool();
+    NiD3DPass::CreatePool();
+    NiD3DTextureStage::CreatePool();
+}
+
+void NiD3DShaderInterface::DestroyPools() {
+    // Passes hold stages, stages hold stage groups, passes hold render-state groups.
+    NiD3DPass::DestroyPool();
+    NiD3DTextureStage::DestroyPool();
+    NiD3DRenderStateGroup::DestroyPools();
+    NiD3DTextureStageGroup::DestroyPool();
+}
+
+void NiD3DShaderInterface::SetD3DRendererStatics(NiDX9Renderer* renderer) {
+    NiD3DPass::SetD3DRenderer(renderer);
+    NiD3DTextureStage::SetD3DRenderer(renderer);
+    NiD3DRenderStateGroup::SetD3DRenderer(renderer);
+    NiD3DRenderStateGroup::SetD3DRenderState(renderer ? renderer->GetRenderState() : nullptr);
+    if (renderer && renderer->GetRenderState()) {
+        renderer->GetRenderState()->ResetAllStates();
+    }
+}

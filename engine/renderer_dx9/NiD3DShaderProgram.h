@@ -1,0 +1,55 @@
+#pragma once
+// Vertex and pixel shader programs as the passes hold them: a device program object
+// with a plain reference count on the program record. Only what the passes need is
+// here: the device handle, the software-vertex-processing flag and the two device
+// hooks run around a device loss.
+
+#include "engine/core/NiPointer.h"
+#include "engine/core/NiRefObject.h"
+#include "platform/D3D9Interfaces.h"
+
+class NiD3DShaderProgram : public NiRefObject {
+public:
+    NiD3DShaderProgram() = default;
+    ~NiD3DShaderProgram() override = default;
+    NiD3DShaderProgram(const NiD3DShaderProgram&) = delete;
+    NiD3DShaderProgram& operator=(const NiD3DShaderProgram&) = delete;
+
+    bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
+    void SetSoftwareVertexProcessing(bool software) { m_bSoftwareVP = software; }
+
+    // Lets go of the device object (device lost); made again by RecreateRendererData.
+    virtual void DestroyRendererData() {}
+    virtual void RecreateRendererData() {}
+
+private:
+    bool m_bSoftwareVP = false;
+};
+
+class NiD3DVertexShader : public NiD3DShaderProgram {
+public:
+    NiD3DVertexShader() = default;
+    ~NiD3DVertexShader() override { SetShaderHandle(nullptr); }
+    IDirect3DVertexShader9* GetShaderHandle() const { return m_pkShader; }
+    // Holds one device reference.
+    void SetShaderHandle(IDirect3DVertexShader9* shader);
+    void DestroyRendererData() override { SetShaderHandle(nullptr); }
+
+private:
+    IDirect3DVertexShader9* m_pkShader = nullptr;
+};
+
+class NiD3DPixelShader : public NiD3DShaderProgram {
+public:
+    NiD3DPixelShader() = default;
+    ~NiD3DPixelShader() override { SetShaderHandle(nullptr); }
+    IDirect3DPixelShader9* GetShaderHandle() const { return m_pkShader; }
+    void SetShaderHandle(IDirect3DPixelShader9* shader);
+    void DestroyRendererData() override { SetShaderHandle(nullptr); }
+
+private:
+    IDirect3DPixelShader9* m_pkShader = nullptr;
+};
+
+using NiD3DVertexShaderPtr = NiPointer<NiD3DVertexShader>;
+using NiD3DPixelShaderPtr = NiPointer<NiD3DPixelShader>;
