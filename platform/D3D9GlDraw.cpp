@@ -1,4 +1,5 @@
 #include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9GlValues.h"
 #include "platform/D3D9States.h"
 
 #include <algorithm>
@@ -6,48 +7,6 @@
 
 namespace platform::gl_d3d9 {
 namespace {
-
-GLenum CompareFunction(std::uint32_t value) {
-    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
-                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    return (value >= D3DCMP_NEVER && value <= D3DCMP_ALWAYS) ? kFunctions[value - 1] : GL_ALWAYS;
-}
-
-GLenum BlendFactor(std::uint32_t value) {
-    static constexpr GLenum kFactors[] = {GL_ZERO,
-                                          GL_ONE,
-                                          GL_SRC_COLOR,
-                                          GL_ONE_MINUS_SRC_COLOR,
-                                          GL_SRC_ALPHA,
-                                          GL_ONE_MINUS_SRC_ALPHA,
-                                          GL_DST_ALPHA,
-                                          GL_ONE_MINUS_DST_ALPHA,
-                                          GL_DST_COLOR,
-                                          GL_ONE_MINUS_DST_COLOR,
-                                          GL_SRC_ALPHA_SATURATE};
-    return (value >= D3DBLEND_ZERO && value <= D3DBLEND_SRCALPHASAT) ? kFactors[value - 1] : GL_ONE;
-}
-
-GLenum BlendEquationOf(std::uint32_t value) {
-    switch (value) {
-    case D3DBLENDOP_SUBTRACT:
-        return GL_FUNC_SUBTRACT;
-    case D3DBLENDOP_REVSUBTRACT:
-        return GL_FUNC_REVERSE_SUBTRACT;
-    case D3DBLENDOP_MIN:
-        return GL_MIN;
-    case D3DBLENDOP_MAX:
-        return GL_MAX;
-    default:
-        return GL_FUNC_ADD;
-    }
-}
-
-GLenum StencilOperation(std::uint32_t value) {
-    static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                      GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-    return (value >= D3DSTENCILOP_KEEP && value <= D3DSTENCILOP_DECR) ? kOps[value - 1] : GL_KEEP;
-}
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type) {
     switch (type) {
@@ -318,21 +277,21 @@ void GlDevice::ApplyRenderStates() {
     const bool depth = rs[D3DRS_ZENABLE] != 0 && m_pkDepthStencil != nullptr;
     if (depth) {
         gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
+        gl.DepthFunc(CompareOf(rs[D3DRS_ZFUNC]));
     } else {
         gl.Disable(GL_DEPTH_TEST);
     }
     gl.DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     if (rs[D3DRS_ALPHABLENDENABLE]) {
         gl.Enable(GL_BLEND);
-        gl.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
-        gl.BlendEquation(BlendEquationOf(rs[D3DRS_BLENDOP]));
+        gl.BlendFunc(BlendFactorOf(rs[D3DRS_SRCBLEND]), BlendFactorOf(rs[D3DRS_DESTBLEND]));
+        gl.BlendEquation(BlendOpOf(rs[D3DRS_BLENDOP]));
     } else {
         gl.Disable(GL_BLEND);
     }
     if (rs[D3DRS_ALPHATESTENABLE]) {
         gl.Enable(GL_ALPHA_TEST);
-        gl.AlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]),
+        gl.AlphaFunc(CompareOf(rs[D3DRS_ALPHAFUNC]),
                      static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
     } else {
         gl.Disable(GL_ALPHA_TEST);
@@ -353,11 +312,10 @@ void GlDevice::ApplyRenderStates() {
     }
     if (rs[D3DRS_STENCILENABLE]) {
         gl.Enable(GL_STENCIL_TEST);
-        gl.StencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]),
-                       static_cast<GLint>(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
-        gl.StencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]),
-                     StencilOperation(rs[D3DRS_STENCILZFAIL]),
-                     StencilOperation(rs[D3DRS_STENCILPASS]));
+        gl.StencilFunc(CompareOf(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                       rs[D3DRS_STENCILMASK]);
+        gl.StencilOp(StencilOpOf(rs[D3DRS_STENCILFAIL]), StencilOpOf(rs[D3DRS_STENCILZFAIL]),
+                     StencilOpOf(rs[D3DRS_STENCILPASS]));
     } else {
         gl.Disable(GL_STENCIL_TEST);
     }

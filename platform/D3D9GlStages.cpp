@@ -9,6 +9,7 @@
 // premodulate is a plain modulate.
 
 #include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9GlValues.h"
 #include "platform/D3D9States.h"
 #include "platform/Log.h"
 
@@ -25,13 +26,6 @@
 
 namespace platform::gl_d3d9 {
 namespace {
-
-void ColourOf(D3DCOLOR colour, GLfloat out[4]) {
-    out[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
-    out[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(colour & 0xFF) / 255.0f;
-    out[3] = static_cast<float>(colour >> 24) / 255.0f;
-}
 
 struct Input {
     GLint m_iSource;
