@@ -1,5 +1,8 @@
 #include "engine/renderer_dx9/NiD3DShaderInterface.h"
 
+#include "engine/renderer_dx9/NiD3DShaderFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+
 #include "engine/renderer_dx9/NiD3DPass.h"
 #include "engine/renderer_dx9/NiD3DRenderStateGroup.h"
 #include "engine/renderer_dx9/NiD3DTextureStage.h"
@@ -117,5 +120,9 @@ void NiD3DShaderInterface::SetD3DRendererStatics(NiDX9Renderer* renderer) {
     NiD3DRenderStateGroup::SetD3DRenderState(renderer ? renderer->GetRenderState() : nullptr);
     if (renderer && renderer->GetRenderState()) {
         renderer->GetRenderState()->ResetAllStates();
+    }
+    NiD3DShaderProgramFactory::SetD3DRenderer(renderer);
+    if (NiD3DShaderFactory* factory = GetD3DShaderFactory()) {
+        factory->SetD3DRenderer(renderer);
     }
 }

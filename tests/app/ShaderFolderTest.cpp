@@ -4,7 +4,7 @@
 #include "app/ShaderFolder.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiShaderFactory.h"
-#include "engine/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
