@@ -44,8 +44,8 @@ NiD3DShaderFactory::~NiD3DShaderFactory() {
 }
 
 bool NiD3DShaderFactory::MakeKey(const char* name, std::uint32_t implementation, char* key) {
-    const int written = std::snprintf(key, kMaxKeyLength + 1, "%s%d", name,
-                                      static_cast<int>(implementation));
+    const int written =
+        std::snprintf(key, kMaxKeyLength + 1, "%s%d", name, static_cast<int>(implementation));
     return written >= 0 && static_cast<std::size_t>(written) <= kMaxKeyLength;
 }
 
@@ -168,6 +168,22 @@ void NiD3DShaderFactory::RemoveShader(const char* name, std::uint32_t implementa
     char key[kMaxKeyLength + 1];
     if (name && MakeKey(name, implementation, key)) {
         m_pkShaders->RemoveAt(key);
+    }
+}
+
+void NiD3DShaderFactory::ForgetShader(NiShader* shader) {
+    std::vector<std::string> keys;
+    auto pos = m_pkShaders->GetFirstPos();
+    while (pos) {
+        const char* key = nullptr;
+        NiShader* listed = nullptr;
+        m_pkShaders->GetNext(pos, key, listed);
+        if (listed == shader) {
+            keys.emplace_back(key);
+        }
+    }
+    for (const std::string& key : keys) {
+        m_pkShaders->RemoveAt(key.c_str());
     }
 }
 

@@ -52,6 +52,8 @@ public:
     void InsertShader(NiShader* shader, std::uint32_t implementation) override;
     void RemoveShader(const char* name, std::uint32_t implementation) override;
     void RemoveAllShaders() override;
+    // Removes every key under which this shader is listed (its destructor calls it).
+    void ForgetShader(NiShader* shader);
     void InsertLibrary(NiShaderLibrary* library) override;
     NiShaderLibrary* FindLibrary(const char* name) override;
     // Removed only when nobody but the table holds it.

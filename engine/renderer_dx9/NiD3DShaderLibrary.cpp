@@ -63,8 +63,8 @@ NiD3DShaderLibrary::~NiD3DShaderLibrary() {
 }
 
 bool SplitPath(const char* path, char* drive, std::size_t driveSize, char* directory,
-               std::size_t directorySize, char* fileName, std::size_t fileNameSize,
-               char* extension, std::size_t extensionSize) {
+               std::size_t directorySize, char* fileName, std::size_t fileNameSize, char* extension,
+               std::size_t extensionSize) {
     const PathParts parts = Split(path ? path : "");
     const char* start = path ? path : "";
     CopyPart(start, parts.folder, drive, driveSize);

@@ -35,8 +35,8 @@ protected:
 // Drive, folder, file name and extension (with its dot) of a path; '\' and '/' both
 // separate folders. Each part is cut to its buffer; true.
 bool SplitPath(const char* path, char* drive, std::size_t driveSize, char* directory,
-               std::size_t directorySize, char* fileName, std::size_t fileNameSize,
-               char* extension, std::size_t extensionSize);
+               std::size_t directorySize, char* fileName, std::size_t fileNameSize, char* extension,
+               std::size_t extensionSize);
 // Drive and folder joined; false when out is too small.
 bool GetPathDirectory(const char* path, char* out, std::size_t outSize);
 // The file name without extension; false when out is too small.

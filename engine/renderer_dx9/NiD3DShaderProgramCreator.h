@@ -26,8 +26,8 @@ public:
                                                           std::uint32_t, bool) {
         return nullptr;
     }
-    virtual NiD3DVertexShader* CreateVertexShaderFromBuffer(const void*, std::uint32_t,
-                                                            const char*, const char*, const char*,
+    virtual NiD3DVertexShader* CreateVertexShaderFromBuffer(const void*, std::uint32_t, const char*,
+                                                            const char*, const char*,
                                                             NiD3DShaderDeclaration*, std::uint32_t,
                                                             bool) {
         return nullptr;

@@ -70,10 +70,11 @@ public:
 
     // A cached program of that name is returned unchanged; else the file's creator makes
     // it and it is cached. Null without a factory, a file name or a creator.
-    static NiD3DVertexShader* CreateVertexShaderFromFile(
-        const char* fileName, const char* programName, const char* entryPoint,
-        const char* shaderTarget, NiD3DShaderDeclaration* declaration, std::uint32_t usage,
-        bool softwareVertexProcessing);
+    static NiD3DVertexShader*
+    CreateVertexShaderFromFile(const char* fileName, const char* programName,
+                               const char* entryPoint, const char* shaderTarget,
+                               NiD3DShaderDeclaration* declaration, std::uint32_t usage,
+                               bool softwareVertexProcessing);
     static NiD3DPixelShader* CreatePixelShaderFromFile(const char* fileName,
                                                        const char* programName,
                                                        const char* entryPoint,

@@ -126,9 +126,8 @@ void NiD3DShaderProgramFactory::UnregisterPixelShader(NiD3DPixelShader* program)
 }
 
 NiD3DVertexShader* NiD3DShaderProgramFactory::CreateVertexShaderFromFile(
-    const char* fileName, const char* programName, const char* entryPoint,
-    const char* shaderTarget, NiD3DShaderDeclaration* declaration, std::uint32_t usage,
-    bool softwareVertexProcessing) {
+    const char* fileName, const char* programName, const char* entryPoint, const char* shaderTarget,
+    NiD3DShaderDeclaration* declaration, std::uint32_t usage, bool softwareVertexProcessing) {
     if (!GetInstance() || !fileName || !*fileName) {
         return nullptr;
     }

@@ -1,11 +1,11 @@
 // The program factory: folders, file resolution, creators by extension, the program
 // cache and the renderer library's start-up and shut-down.
 
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/core/NiFile.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramCreator.h"
-#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "tests/engine/renderer_dx9/NullRendererFixture.h"
 
@@ -40,9 +40,8 @@ std::uint32_t RecordError(const char* message, std::uint32_t code, std::uint32_t
 class CountingCreator : public NiD3DShaderProgramCreator {
 public:
     NiD3DVertexShader* CreateVertexShaderFromFile(const char* fileName, const char* programName,
-                                                  const char*, const char*,
-                                                  NiD3DShaderDeclaration*, std::uint32_t,
-                                                  bool) override {
+                                                  const char*, const char*, NiD3DShaderDeclaration*,
+                                                  std::uint32_t, bool) override {
         ++m_iCalls;
         m_kLastFile = fileName;
         auto* program = new NiD3DVertexShader();
@@ -50,8 +49,8 @@ public:
         program->SetCreator(this);
         return program;
     }
-    NiD3DPixelShader* CreatePixelShaderFromFile(const char*, const char* programName,
-                                                const char*, const char*) override {
+    NiD3DPixelShader* CreatePixelShaderFromFile(const char*, const char* programName, const char*,
+                                                const char*) override {
         ++m_iCalls;
         auto* program = new NiD3DPixelShader();
         program->SetName(programName);
@@ -136,10 +135,10 @@ TEST_F(ProgramFactoryTest, ResolvingSearchesTheNewestFolderFirst) {
         const char* expected;
     };
     const Case cases[] = {
-        {"x.vsh", "B\\x.vsh"},         // present in both: the folder added last wins
-        {"sub\\x.vsh", "B\\x.vsh"},    // its own folder part is dropped
+        {"x.vsh", "B\\x.vsh"},      // present in both: the folder added last wins
+        {"sub\\x.vsh", "B\\x.vsh"}, // its own folder part is dropped
         {"C:/other/only.vsh", "A\\only.vsh"},
-        {"here.vsh", "here.vsh"},      // opens as given: used unchanged
+        {"here.vsh", "here.vsh"}, // opens as given: used unchanged
         {"missing.vsh", "<none>"},
     };
     for (const Case& c : cases) {
@@ -195,8 +194,9 @@ TEST_F(ProgramFactoryTest, CreatorsAreFoundByExtension) {
     EXPECT_NE(dynamic_cast<NiD3DShaderProgramCreatorHLSL*>(hlslCreator), nullptr);
 
     const std::pair<const char*, NiD3DShaderProgramCreator*> cases[] = {
-        {"RkLine.VSH", asmCreator},   {"dir.v\\x.psh", asmCreator}, {"x.PSO", objCreator},
-        {"hlsl", hlslCreator},        {"x.fx", nullptr},            {"", nullptr},
+        {"RkLine.VSH", asmCreator}, {"dir.v\\x.psh", asmCreator},
+        {"x.PSO", objCreator},      {"hlsl", hlslCreator},
+        {"x.fx", nullptr},          {"", nullptr},
         {"noext", nullptr},
     };
     for (const auto& [file, creator] : cases) {
@@ -234,7 +234,8 @@ TEST_F(ProgramFactoryTest, ProgramsAreCachedByNameUntilDestroyed) {
         "Other.vsh", "RkLine", "main", "vs_2_0", nullptr, 3, true);
     EXPECT_EQ(again, static_cast<NiD3DVertexShader*>(first));
     EXPECT_EQ(creator.m_iCalls, 1);
-    EXPECT_EQ(NiD3DShaderProgramFactory::FindVertexShader("RkLine"), static_cast<NiD3DVertexShader*>(first));
+    EXPECT_EQ(NiD3DShaderProgramFactory::FindVertexShader("RkLine"),
+              static_cast<NiD3DVertexShader*>(first));
     EXPECT_EQ(NiD3DShaderProgramFactory::FindPixelShader("RkLine"), nullptr);
 
     first = nullptr;
@@ -248,7 +249,7 @@ TEST_F(ProgramFactoryTest, ProgramsAreCachedByNameUntilDestroyed) {
 
 TEST_F(ProgramFactoryTest, CreationWithoutFactoryNameOrCreatorGivesNull) {
     EXPECT_EQ(NiD3DShaderProgramFactory::CreateVertexShaderFromFile("", "p", nullptr, nullptr,
-                                                                   nullptr, 0, false),
+                                                                    nullptr, 0, false),
               nullptr);
     EXPECT_EQ(NiD3DShaderProgramFactory::CreatePixelShaderFromFile("x.fx", "p", nullptr, nullptr),
               nullptr);
@@ -264,7 +265,7 @@ TEST_F(ProgramFactoryTest, CreationWithoutFactoryNameOrCreatorGivesNull) {
 TEST_F(ProgramFactoryTest, RecreatingAsksTheCreatorOnlyWithoutADeviceObject) {
     CountingCreator creator;
     NiD3DVertexShaderPtr program = new NiD3DVertexShader();
-    EXPECT_FALSE(NiD3DShaderProgramFactory::RecreateVertexShader(program));  // no creator
+    EXPECT_FALSE(NiD3DShaderProgramFactory::RecreateVertexShader(program)); // no creator
     program->SetCreator(&creator);
     program->RecreateRendererData();
     EXPECT_EQ(creator.m_iRecreates, 1);
@@ -287,7 +288,7 @@ TEST_F(ProgramFactoryTest, TheStartUpFolderReachesTheFactoryWhenMade) {
 
 TEST(RendererLibraryTest, StartUpAndShutDownSetUpAndTearDownInOrder) {
     NiDX9Renderer::StartupLibrary();
-    NiDX9Renderer::StartupLibrary();  // a second start-up makes nothing twice
+    NiDX9Renderer::StartupLibrary(); // a second start-up makes nothing twice
     EXPECT_TRUE(NiD3DShaderProgramFactory::IsLibraryStarted());
     ASSERT_NE(GetD3DShaderFactory(), nullptr);
     EXPECT_EQ(NiShaderFactory::GetShaderFactory(), GetD3DShaderFactory());
@@ -303,7 +304,7 @@ TEST(RendererLibraryTest, StartUpAndShutDownSetUpAndTearDownInOrder) {
     EXPECT_EQ(NiShaderFactory::GetShaderFactory(), nullptr);
     EXPECT_EQ(NiD3DShaderProgramFactory::FindCreatorForFile("a.vsh"), nullptr);
     EXPECT_TRUE(NiDX9Renderer::GetDisplayFormats().empty());
-    NiDX9Renderer::ShutdownLibrary();  // not started: nothing
+    NiDX9Renderer::ShutdownLibrary(); // not started: nothing
 }
 
 // The renderer's attach makes the program factory and hands itself to the shader
@@ -312,7 +313,8 @@ TEST_F(NullRendererTest, TheRendererAttachesTheFactories) {
     EXPECT_EQ(NiD3DShaderProgramFactory::GetInstance(), nullptr);
     ASSERT_NE(CreateWindowed(), nullptr);
     EXPECT_NE(NiD3DShaderProgramFactory::GetInstance(), nullptr);
-    EXPECT_EQ(NiD3DShaderProgramFactory::GetD3DRenderer(), static_cast<NiDX9Renderer*>(m_spRenderer));
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetD3DRenderer(),
+              static_cast<NiDX9Renderer*>(m_spRenderer));
     ASSERT_NE(GetD3DShaderFactory(), nullptr);
     EXPECT_EQ(GetD3DShaderFactory()->GetD3DRenderer(), static_cast<NiDX9Renderer*>(m_spRenderer));
     m_spRenderer = nullptr;
