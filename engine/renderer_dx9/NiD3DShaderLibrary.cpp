@@ -1,5 +1,7 @@
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
 
+#include "engine/core/NiBinaryStream.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +105,34 @@ std::size_t AssignOwnedString(char*& buffer, std::size_t bufferSize, const char*
     }
     std::memcpy(buffer, text, needed);
     return bufferSize;
+}
+
+bool ReadFixedBlock(NiBinaryStream& stream, void* buffer, std::uint32_t bufferSize) {
+    std::uint32_t length = 0;
+    if (!stream.ReadUInt32(length) || length > bufferSize || (length && !buffer)) {
+        return false;
+    }
+    return length == 0 || stream.Read(buffer, length) == length;
+}
+
+bool ReadAllocatedBlock(NiBinaryStream& stream, std::uint8_t*& block, std::uint32_t& size) {
+    block = nullptr;
+    size = 0;
+    std::uint32_t length = 0;
+    if (!stream.ReadUInt32(length) || length > kMaxShaderBlockSize) {
+        return false;
+    }
+    if (length == 0) {
+        return true;
+    }
+    auto* data = new std::uint8_t[length];
+    if (stream.Read(data, length) != length) {
+        delete[] data;
+        return false;
+    }
+    block = data;
+    size = length;
+    return true;
 }
 
 void CopyMatrix4(const float* source, float* destination) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class NiBinaryStream;
 class NiD3DShaderInterface;
 class NiDX9Renderer;
 
@@ -47,6 +48,13 @@ bool GetPathExtension(const char* path, char* out, std::size_t outSize);
 // reused; else a new one of exactly the string's length plus one is made. Returns the
 // buffer's size.
 std::size_t AssignOwnedString(char*& buffer, std::size_t bufferSize, const char* text);
+// A uint32 length, then that many bytes into buffer. False when the length exceeds the
+// buffer (nothing is read past it) or fewer bytes arrive.
+bool ReadFixedBlock(NiBinaryStream& stream, void* buffer, std::uint32_t bufferSize);
+// A uint32 size, then a new block of that size filled from the stream (null for 0).
+// Sizes over kMaxShaderBlockSize are refused; false when the stream runs short.
+constexpr std::uint32_t kMaxShaderBlockSize = 64u * 1024u * 1024u;
+bool ReadAllocatedBlock(NiBinaryStream& stream, std::uint8_t*& block, std::uint32_t& size);
 void CopyMatrix4(const float* source, float* destination);
 // Formats into 1024 characters only while the debug switch is on; the text goes nowhere.
 void SetShaderDebugMessages(bool on);

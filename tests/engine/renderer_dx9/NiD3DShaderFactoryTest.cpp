@@ -2,6 +2,7 @@
 // helpers, global shader constants and the libraries' path and string helpers.
 
 #include "engine/renderer_dx9/NiD3DShaderFactory.h"
+#include "engine/core/NiMemStream.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
@@ -352,6 +353,54 @@ TEST(ShaderLibraryHelpersTest, OwnedStringsReuseLargeEnoughBuffers) {
     size = AssignOwnedString(buffer, size, "");
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(buffer, nullptr);
+}
+
+std::vector<std::uint8_t> Block(std::uint32_t length, std::size_t bytes) {
+    std::vector<std::uint8_t> data(4 + bytes, 0x5A);
+    std::memcpy(data.data(), &length, 4);
+    return data;
+}
+
+TEST(ShaderLibraryHelpersTest, FixedBlocksNeverOverrunTheirBuffer) {
+    struct Case {
+        std::uint32_t length;
+        std::size_t bytes;
+        bool ok;
+    };
+    const Case cases[] = {{4, 4, true},
+                          {0, 0, true},
+                          {8, 8, true},
+                          {9, 9, false},  // longer than the buffer: refused
+                          {4, 2, false}}; // short stream
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> data = Block(c.length, c.bytes);
+        NiMemStream stream(data.data(), static_cast<unsigned int>(data.size()));
+        std::uint8_t buffer[8] = {};
+        EXPECT_EQ(ReadFixedBlock(stream, buffer, sizeof(buffer)), c.ok) << c.length;
+    }
+}
+
+TEST(ShaderLibraryHelpersTest, AllocatedBlocksAreCheckedAndOwned) {
+    struct Case {
+        std::uint32_t length;
+        std::size_t bytes;
+        bool ok;
+        bool block;
+    };
+    const Case cases[] = {{3, 3, true, true},
+                          {0, 0, true, false},
+                          {5, 2, false, false},
+                          {0xFFFFFFF0u, 0, false, false}};
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> data = Block(c.length, c.bytes);
+        NiMemStream stream(data.data(), static_cast<unsigned int>(data.size()));
+        std::uint8_t* block = nullptr;
+        std::uint32_t size = 77;
+        EXPECT_EQ(ReadAllocatedBlock(stream, block, size), c.ok) << c.length;
+        EXPECT_EQ(block != nullptr, c.block);
+        EXPECT_EQ(size, c.block ? c.length : 0u);
+        delete[] block;
+    }
 }
 
 } // namespace
