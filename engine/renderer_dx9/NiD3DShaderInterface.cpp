@@ -15,12 +15,13 @@ NiImplementRTTI(NiD3DShaderInterface, NiShader);
 NiD3DShaderInterface::~NiD3DShaderInterface() {
     // A destroyed shader must not stay behind in the factory's table or the renderer's
     // list of shaders told about device loss. The renderer is only asked while it is the
-    // live one (a shader may outlive the renderer it was attached to).
+    // live one: a shader may outlive the renderer it was attached to.
     if (NiD3DShaderFactory* factory = GetD3DShaderFactory()) {
         factory->ForgetShader(this);
     }
-    if (m_pkD3DRenderer && static_cast<NiRenderer*>(m_pkD3DRenderer) == NiRenderer::GetRenderer()) {
-        m_pkD3DRenderer->UnregisterD3DShader(this);
+    // A shader may be listed without being attached (its Initialize failed).
+    if (NiDX9Renderer* renderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer())) {
+        renderer->UnregisterD3DShader(this);
     }
     SetD3DRenderer(nullptr);
 }
