@@ -3,7 +3,7 @@
 #include "app/ResourcePaths.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiShaderFactory.h"
-#include "engine/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"

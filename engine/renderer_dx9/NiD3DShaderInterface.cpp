@@ -1,5 +1,8 @@
 #include "engine/renderer_dx9/NiD3DShaderInterface.h"
 
+#include "engine/renderer_dx9/NiD3DShaderFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+
 #include "engine/renderer_dx9/NiD3DPass.h"
 #include "engine/renderer_dx9/NiD3DRenderStateGroup.h"
 #include "engine/renderer_dx9/NiD3DTextureStage.h"
@@ -10,6 +13,16 @@
 NiImplementRTTI(NiD3DShaderInterface, NiShader);
 
 NiD3DShaderInterface::~NiD3DShaderInterface() {
+    // A destroyed shader must not stay behind in the factory's table or the renderer's
+    // list of shaders told about device loss. The renderer is only asked while it is the
+    // live one: a shader may outlive the renderer it was attached to.
+    if (NiD3DShaderFactory* factory = GetD3DShaderFactory()) {
+        factory->ForgetShader(this);
+    }
+    // A shader may be listed without being attached (its Initialize failed).
+    if (NiDX9Renderer* renderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer())) {
+        renderer->UnregisterD3DShader(this);
+    }
     SetD3DRenderer(nullptr);
 }
 
@@ -117,5 +130,9 @@ void NiD3DShaderInterface::SetD3DRendererStatics(NiDX9Renderer* renderer) {
     NiD3DRenderStateGroup::SetD3DRenderState(renderer ? renderer->GetRenderState() : nullptr);
     if (renderer && renderer->GetRenderState()) {
         renderer->GetRenderState()->ResetAllStates();
+    }
+    NiD3DShaderProgramFactory::SetD3DRenderer(renderer);
+    if (NiD3DShaderFactory* factory = GetD3DShaderFactory()) {
+        factory->SetD3DRenderer(renderer);
     }
 }

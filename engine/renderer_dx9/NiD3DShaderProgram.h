@@ -8,6 +8,10 @@
 #include "engine/core/NiRefObject.h"
 #include "platform/D3D9Interfaces.h"
 
+#include <string>
+
+class NiD3DShaderProgramCreator;
+
 class NiD3DShaderProgram : public NiRefObject {
 public:
     NiD3DShaderProgram() = default;
@@ -18,22 +22,33 @@ public:
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     void SetSoftwareVertexProcessing(bool software) { m_bSoftwareVP = software; }
 
+    // The program's name is its key in the program factory's cache (null when unnamed).
+    const char* GetName() const { return m_kName.empty() ? nullptr : m_kName.c_str(); }
+    void SetName(const char* name) { m_kName = name ? name : ""; }
+    NiD3DShaderProgramCreator* GetCreator() const { return m_pkCreator; }
+    void SetCreator(NiD3DShaderProgramCreator* creator) { m_pkCreator = creator; }
+
     // Lets go of the device object (device lost); made again by RecreateRendererData.
     virtual void DestroyRendererData() {}
     virtual void RecreateRendererData() {}
 
 private:
     bool m_bSoftwareVP = false;
+    std::string m_kName;
+    NiD3DShaderProgramCreator* m_pkCreator = nullptr;
 };
 
 class NiD3DVertexShader : public NiD3DShaderProgram {
 public:
     NiD3DVertexShader() = default;
-    ~NiD3DVertexShader() override { SetShaderHandle(nullptr); }
+    // Leaves the program factory's cache, then lets go of the device object.
+    ~NiD3DVertexShader() override;
     IDirect3DVertexShader9* GetShaderHandle() const { return m_pkShader; }
     // Holds one device reference.
     void SetShaderHandle(IDirect3DVertexShader9* shader);
     void DestroyRendererData() override { SetShaderHandle(nullptr); }
+    // Asks the program factory to make the device object again from the program's code.
+    void RecreateRendererData() override;
 
 private:
     IDirect3DVertexShader9* m_pkShader = nullptr;
@@ -42,10 +57,11 @@ private:
 class NiD3DPixelShader : public NiD3DShaderProgram {
 public:
     NiD3DPixelShader() = default;
-    ~NiD3DPixelShader() override { SetShaderHandle(nullptr); }
+    ~NiD3DPixelShader() override;
     IDirect3DPixelShader9* GetShaderHandle() const { return m_pkShader; }
     void SetShaderHandle(IDirect3DPixelShader9* shader);
     void DestroyRendererData() override { SetShaderHandle(nullptr); }
+    void RecreateRendererData() override;
 
 private:
     IDirect3DPixelShader9* m_pkShader = nullptr;

@@ -1,4 +1,6 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderInterface.h"
 
 #include "engine/renderer_dx9/NiD3DShaderDeclaration.h"
@@ -44,18 +46,11 @@ const std::vector<D3DFORMAT>& NiDX9Renderer::GetDisplayFormats() {
 }
 
 void NiDX9Renderer::StartupLibrary() {
-    NiD3DShaderDeclaration::InitializePackers();
-    NiD3DShaderInterface::CreatePools();
-    for (const D3DFORMAT format :
-         {D3DFMT_A1R5G5B5, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
-        AddDisplayFormat(format);
-    }
+    NiD3DShaderProgramFactory::StartupLibrary();
 }
 
 void NiDX9Renderer::ShutdownLibrary() {
-    NiD3DShaderDeclaration::ShutdownPackers();
-    NiD3DShaderInterface::DestroyPools();
-    ReleaseDirect3D();
+    NiD3DShaderProgramFactory::ShutdownLibrary();
 }
 
 void NiDX9Renderer::ReleaseDirect3D() {

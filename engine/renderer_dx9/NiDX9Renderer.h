@@ -406,6 +406,8 @@ public:
     // Shaders told about device loss and reset; detached when the renderer goes.
     void RegisterD3DShader(NiD3DShaderInterface* shader);
     void UnregisterD3DShader(NiD3DShaderInterface* shader);
+    // Every registered shader hears of the device loss, is detached and leaves the list.
+    void ReleaseD3DShaders();
     std::uint32_t GetRegisteredShaderCount() const {
         return static_cast<std::uint32_t>(m_kD3DShaders.size());
     }

@@ -31,11 +31,15 @@ void NiDX9Renderer::ReleaseShaders() {
     m_kBatch.clear();
     m_spBatchShader = nullptr;
     m_spDefaultShader = nullptr;
+    ReleaseD3DShaders();
+    NiD3DShaderInterface::SetD3DRendererStatics(nullptr);
+}
+
+void NiDX9Renderer::ReleaseD3DShaders() {
     while (!m_kD3DShaders.empty()) {
         NiD3DShaderInterface* shader = m_kD3DShaders.back();
         m_kD3DShaders.pop_back();
         shader->HandleLostDevice();
         shader->SetD3DRenderer(nullptr);
     }
-    NiD3DShaderInterface::SetD3DRendererStatics(nullptr);
 }

@@ -4,7 +4,9 @@
 #include "app/ShaderFolder.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiShaderFactory.h"
-#include "engine/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
@@ -95,6 +97,24 @@ TEST_F(ShaderFolderTest, WithoutAFactoryTheStepGoesOnAndSaysSo) {
     EXPECT_EQ(Count("no shader factory"), 1);
     EXPECT_EQ(Count("Error: Shader Loading Error"), 2);
     EXPECT_NE(GetToonRegister(), nullptr);
+}
+
+// The renderer's own factories, as the start-up has them, over an empty shader folder:
+// the step logs the failed loads, reaches the toon set-up and hands the folder to the
+// program factory.
+TEST_F(ShaderFolderTest, AnEmptyFolderWithTheRendererFactoriesGoesOn) {
+    NiDX9Renderer::StartupLibrary();
+    ASSERT_NE(GetD3DShaderFactory(), nullptr);
+    NiD3DShaderProgramFactory* programs = NiD3DShaderProgramFactory::CreateInstance();
+    EXPECT_TRUE(LoadShaderFolder(nullptr));
+    EXPECT_EQ(Count("no shader factory"), 0);
+    EXPECT_EQ(Count("Error: Shader Loading Error"), 2);
+    EXPECT_NE(GetToonRegister(), nullptr);
+    std::size_t position = 0;
+    EXPECT_STREQ(programs->GetFirstProgramDirectory(position), "shader\\");
+    EXPECT_EQ(GetD3DShaderFactory()->GetFirstLibrary(), nullptr);
+    NiDX9Renderer::ShutdownLibrary();
+    EXPECT_EQ(NiShaderFactory::GetShaderFactory(), nullptr);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "app/RkFrameMgr.h"
 #include "app/ShaderFolder.h"
 #include "effects/WorldConfigList.h"
-#include "engine/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "login/AccountFrameWork.h"
 #include "platform/SingleInstance.h"
 #include "script/LuaScriptMgr.h"

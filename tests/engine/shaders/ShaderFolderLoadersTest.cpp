@@ -1,6 +1,5 @@
-// The shader program folder and the folder callbacks of the shader factory.
+// The folder callbacks of the shader factory.
 
-#include "engine/shaders/NiD3DShaderProgramFactory.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
@@ -11,19 +10,6 @@
 #include <vector>
 
 namespace {
-
-TEST(NiD3DShaderProgramFactoryTest, ProgramDirectoryTurnsSlashesAndIsCut) {
-    NiD3DShaderProgramFactory::ClearProgramDirectory();
-    NiD3DShaderProgramFactory::SetProgramDirectory("data/shader/");
-    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "data\\shader\\");
-    NiD3DShaderProgramFactory::SetProgramDirectory("");
-    NiD3DShaderProgramFactory::SetProgramDirectory(nullptr);
-    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "data\\shader\\");
-    const std::string longer(400, 'a');
-    NiD3DShaderProgramFactory::SetProgramDirectory(longer.c_str());
-    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory().size(), 259u);
-    NiD3DShaderProgramFactory::ClearProgramDirectory();
-}
 
 class ShaderFolderLoadersTest : public ::testing::Test {
 protected:
