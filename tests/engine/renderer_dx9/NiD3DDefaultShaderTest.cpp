@@ -202,11 +202,22 @@ const std::vector<Case>& Cases() {
              s.AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 'l');
          },
          {{NO_BLEND, NO_BLEND, {{'k', SEL1, SEL2}, {'l', ADD, SEL2}, {'b', MOD, SEL1}, {'-', MOD, MOD}}}}},
+        {"AlphaBlendedDarkDetailBaseOnMinimal", "minimal",
+         [](Scene& s) {
+             s.SetMap(0, 'b');
+             s.SetMap(NiTexturingProperty::DARK_INDEX, 'k');
+             s.SetMap(NiTexturingProperty::DETAIL_INDEX, 'd');
+             s.m_spAlpha->SetAlphaBlending(true);
+             s.m_spAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+         },
+         // The first pass keeps its last stage for the base map's alpha.
+         {{NO_BLEND, NO_BLEND, {{'k', MOD, SEL2}, {'b', SEL2, MOD}}},
+          {ZERO, SRCCOLOR, {{'b', SEL1, SEL1}, {'d', D3DTOP_MODULATE2X, SEL2}}}}},
     };
     return cases;
 }
 
-class DefaultShaderPassTest : public ShaderTest, public ::testing::WithParamInterface<Case> {
+class DefaultShaderFixture : public ShaderTest {
 protected:
     NiD3DDefaultShader* Shader() const {
         return NiDynamicCast<NiD3DDefaultShader>(m_spRenderer->GetDefaultShader());
@@ -231,6 +242,9 @@ protected:
     NiPropertyState m_kProperties;
     NiDX9GeometryBufferData m_kBuffer;
 };
+
+class DefaultShaderPassTest : public DefaultShaderFixture,
+                              public ::testing::WithParamInterface<Case> {};
 
 TEST_P(DefaultShaderPassTest, BuildsTheListedPasses) {
     const Case& c = GetParam();
@@ -305,5 +319,137 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DefaultShaderPassTest, ::testing::ValuesIn(C
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.m_pcName);
                          });
+
+
+// Life cycle, inputs and the rules that the scenario table does not show.
+class DefaultShaderTest : public DefaultShaderFixture {};
+
+std::uint32_t StageState(NiD3DPass* pass, std::uint32_t index, std::uint32_t state) {
+    NiD3DTextureStage* stage = pass->GetStage(index);
+    std::uint32_t value = 0xDEADBEEF;
+    bool save = false;
+    if (stage) {
+        stage->GetTextureStageGroup()->GetStageState(state, value, save);
+        stage->DecRefCount();
+    }
+    return value;
+}
+
+std::uint32_t PassState(NiD3DPass* pass, std::uint32_t state) {
+    std::uint32_t value = 0xDEADBEEF;
+    bool save = false;
+    if (pass->GetRenderStateGroup()) {
+        pass->GetRenderStateGroup()->GetRenderState(state, value, save);
+    }
+    return value;
+}
+
+TEST_F(DefaultShaderTest, RendererMakesItAndMissingInputsRefuse) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    ASSERT_NE(Shader(), nullptr);
+    EXPECT_TRUE(Shader()->IsInitialized());
+    EXPECT_TRUE(Shader()->GetBlendTextureAlpha());
+    EXPECT_EQ(Shader()->GetBumpOp(), std::uint32_t(D3DTOP_BUMPENVMAPLUMINANCE));
+    NiPropertyState properties;
+    EXPECT_EQ(Shader()->UpdatePipeline(nullptr, nullptr, nullptr, &properties, nullptr,
+                                       NiTransform(), NiBound()),
+              std::uint32_t(-1));
+    EXPECT_EQ(Shader()->UpdatePipeline(nullptr, nullptr, &m_kBuffer, nullptr, nullptr,
+                                       NiTransform(), NiBound()),
+              std::uint32_t(-1));
+    EXPECT_EQ(Shader()->GetPassCount(), 0u);
+}
+
+TEST_F(DefaultShaderTest, TextureCoordinateIndexIsClampedToTheGeometrysSets) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    Scene scene = MakeScene();
+    scene.SetMap(0, 'b');
+    scene.m_spTexturing->GetBaseMap()->SetTextureIndex(5);
+    scene.m_uiTextureSets = 2;
+    ASSERT_EQ(Build(scene), 0u);
+    EXPECT_EQ(StageState(Shader()->GetPass(0), 0, D3DTSS_TEXCOORDINDEX), 1u);
+}
+
+TEST_F(DefaultShaderTest, EffectListsFollowTheStateAndStartOverEachFrame) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    Scene scene = MakeScene();
+    scene.SetMap(0, 'b');
+    scene.AddEffect(NiTextureEffect::PROJECTED_LIGHT, true, 'l');
+    scene.AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 'm');
+    scene.AddEffect(NiTextureEffect::PROJECTED_SHADOW, false, 's');
+    scene.AddEffect(NiTextureEffect::FOG_MAP, true, 'f');
+    // An effect that is off or has no texture is left out.
+    scene.AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 'x');
+    scene.m_kEffects.back()->SetSwitchState(false);
+    scene.AddEffect(NiTextureEffect::PROJECTED_SHADOW, false, 'y');
+    scene.m_kEffects.back()->SetEffectTexture(nullptr);
+    ASSERT_EQ(Build(scene), 0u);
+    NiD3DDefaultShader* shader = Shader();
+    EXPECT_EQ(shader->GetProjLightCount(true), 1u);
+    EXPECT_EQ(shader->GetProjLightCount(false), 1u);
+    EXPECT_EQ(shader->GetProjShadowCount(false), 1u);
+    EXPECT_EQ(shader->GetFogMapCount(), 1u); // never clipped
+    // The same state keeps its lists (a light switched off is still listed) ...
+    scene.m_kEffects[1]->SetSwitchState(false);
+    ASSERT_EQ(Build(scene), 0u);
+    EXPECT_EQ(shader->GetProjLightCount(false), 1u);
+    // ... until a frame begins.
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_EQ(shader->GetProjLightCount(true), 0u);
+    ASSERT_EQ(Build(scene), 0u);
+    EXPECT_EQ(shader->GetProjLightCount(false), 0u);
+}
+
+TEST_F(DefaultShaderTest, MultipassFogFogsOnlyPassesThatAddLight) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    Scene scene = MakeScene();
+    scene.SetMap(0, 'b');
+    scene.AddEffect(NiTextureEffect::PROJECTED_LIGHT, true, 'l');
+    scene.AddEffect(NiTextureEffect::PROJECTED_LIGHT, true, 'L');
+    scene.m_spFog->SetFog(true);
+    State()->SetRenderState(D3DRS_FOGCOLOR, 0xFF336699, false);
+    ASSERT_EQ(Build(scene), 0u);
+    NiD3DDefaultShader* shader = Shader();
+    ASSERT_EQ(shader->GetPassCount(), 4u);
+    EXPECT_EQ(PassState(shader->GetPass(0), D3DRS_FOGENABLE), 1u);
+    EXPECT_EQ(PassState(shader->GetPass(0), D3DRS_FOGCOLOR), 0xFF000000u);
+    EXPECT_EQ(PassState(shader->GetPass(1), D3DRS_FOGENABLE), 1u); // (one, one) adds
+    EXPECT_EQ(PassState(shader->GetPass(2), D3DRS_FOGENABLE), 0u); // (zero, source colour)
+    NiD3DPass* fog = shader->GetPass(3);
+    EXPECT_EQ(PassState(fog, D3DRS_FOGENABLE), 1u);
+    EXPECT_EQ(PassState(fog, D3DRS_FOGCOLOR), 0xFF336699u);
+    EXPECT_EQ(PassState(fog, D3DRS_TEXTUREFACTOR), 0xFF000000u);
+    EXPECT_EQ(StageState(fog, 0, D3DTSS_COLORARG1), std::uint32_t(D3DTA_TFACTOR));
+}
+
+TEST_F(DefaultShaderTest, ClippingStageMeasuresTheWorldPlane) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    Scene scene = MakeScene();
+    scene.SetMap(0, 'b');
+    scene.AddEffect(NiTextureEffect::PROJECTED_SHADOW, true, 's');
+    scene.m_kEffects.back()->SetModelClippingPlane(NiPlane(NiPoint3(0.0f, 1.0f, 0.0f), 2.0f));
+    scene.m_kEffects.back()->UpdateProjection();
+    ASSERT_EQ(Build(scene), 0u);
+    NiD3DPass* pass = Shader()->GetPass(1);
+    ASSERT_NE(pass, nullptr);
+    NiD3DTextureStage* clip = pass->GetStage(1);
+    ASSERT_NE(clip, nullptr);
+    const D3DMATRIX& v = m_spRenderer->GetInvView();
+    const D3DMATRIX& m = clip->GetTextureTransformation();
+    const NiPlane& plane = scene.m_kEffects.back()->GetWorldClippingPlane();
+    // A shadow clips on the other side: the plane is negated.
+    const NiPoint3 n = -plane.GetNormal();
+    const float d = -plane.GetConstant();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FLOAT_EQ(m.m[row][0], v.m[row][0] * n.x + v.m[row][1] * n.y + v.m[row][2] * n.z);
+    }
+    EXPECT_FLOAT_EQ(m.m[3][0],
+                    v.m[3][0] * n.x + v.m[3][1] * n.y + v.m[3][2] * n.z + 0.5f - d);
+    EXPECT_EQ(StageState(pass, 1, D3DTSS_TEXCOORDINDEX), D3DTSS_TCI_CAMERASPACEPOSITION);
+    EXPECT_TRUE(clip->GetUseTextureTransform());
+    clip->DecRefCount();
+}
+
 
 } // namespace
