@@ -58,10 +58,12 @@ void NiD3DDefaultShader::HandleResetDevice() {
     }
 }
 
-std::uint32_t NiD3DDefaultShader::PreProcessPipeline(
-    NiGeometry* geometry, NiSkinInstance* skin, NiDX9GeometryBufferData* buffer,
-    NiPropertyState* properties, NiDynamicEffectState* effects, const NiTransform& world,
-    const NiBound& bound) {
+std::uint32_t NiD3DDefaultShader::PreProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin,
+                                                     NiDX9GeometryBufferData* buffer,
+                                                     NiPropertyState* properties,
+                                                     NiDynamicEffectState* effects,
+                                                     const NiTransform& world,
+                                                     const NiBound& bound) {
     if (m_pkD3DRenderState) {
         m_pkD3DRenderState->ApplyPropertyState(properties);
     }
@@ -78,10 +80,12 @@ std::uint32_t NiD3DDefaultShader::PreProcessPipeline(
     return result;
 }
 
-std::uint32_t NiD3DDefaultShader::PostProcessPipeline(
-    NiGeometry* geometry, NiSkinInstance* skin, NiDX9GeometryBufferData* buffer,
-    NiPropertyState* properties, NiDynamicEffectState* effects, const NiTransform& world,
-    const NiBound& bound) {
+std::uint32_t NiD3DDefaultShader::PostProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin,
+                                                      NiDX9GeometryBufferData* buffer,
+                                                      NiPropertyState* properties,
+                                                      NiDynamicEffectState* effects,
+                                                      const NiTransform& world,
+                                                      const NiBound& bound) {
     if (m_pkD3DRenderState) {
         m_pkD3DRenderState->SetRenderState(D3DRS_LIGHTING, m_uiOldLightingValue, false);
     }
@@ -110,7 +114,8 @@ void NiD3DDefaultShader::SetDynamicEffectState(NiDynamicEffectState* effects) {
     if (!effects) {
         return;
     }
-    NiDX9TextureManager* textures = m_pkD3DRenderer ? m_pkD3DRenderer->GetTextureManager() : nullptr;
+    NiDX9TextureManager* textures =
+        m_pkD3DRenderer ? m_pkD3DRenderer->GetTextureManager() : nullptr;
     const auto add = [&](NiTextureEffect* effect, bool clippable) {
         if (!effect || !effect->GetSwitchState() || !effect->GetEffectTexture()) {
             return;
@@ -212,8 +217,7 @@ void NiD3DDefaultShader::ClosePass(NiTexturingProperty::Map* baseMap) {
     m_uiRemainingTextures = 0;
 }
 
-bool NiD3DDefaultShader::CurrentPassBlendIs(std::uint32_t srcBlend,
-                                            std::uint32_t destBlend) const {
+bool NiD3DDefaultShader::CurrentPassBlendIs(std::uint32_t srcBlend, std::uint32_t destBlend) const {
     if (m_uiPassCount == 0 || !m_spCurrentPass) {
         return true;
     }
@@ -330,8 +334,8 @@ NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(NiTexturingProperty::BumpMap
     NiD3DTextureStageGroup* group = stage->GetTextureStageGroup();
     stage->SetTexture(map->GetTexture());
     group->SetStageState(D3DTSS_TEXCOORDINDEX, ClampIndex(texCoordIndex), false);
-    SetColorAlpha(group, m_uiBumpOp, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG2,
-                  D3DTA_TEXTURE, AlphaArg2());
+    SetColorAlpha(group, m_uiBumpOp, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG2, D3DTA_TEXTURE,
+                  AlphaArg2());
     stage->SetFilterMode(map->GetFilterMode());
     stage->SetClampMode(map->GetClampMode());
     SetMapTransform(stage, map);
@@ -363,10 +367,9 @@ NiD3DTextureStage* NiD3DDefaultShader::AddProjectedTextureStage(NiTextureEffect*
     group->SetStageState(D3DTSS_TEXCOORDINDEX, 1, false);
     SetColorAlpha(group, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG2,
                   D3DTA_TEXTURE, AlphaArg2());
-    NiD3DTextureStage::ApplyProjection(effect->GetTextureCoordGen(),
-                                       effect->GetWorldProjectionMatrix(),
-                                       effect->GetWorldProjectionTranslation(), stage, false,
-                                       m_pkD3DRenderer);
+    NiD3DTextureStage::ApplyProjection(
+        effect->GetTextureCoordGen(), effect->GetWorldProjectionMatrix(),
+        effect->GetWorldProjectionTranslation(), stage, false, m_pkD3DRenderer);
     stage->SetFilterMode(effect->GetTextureFilter());
     stage->SetClampMode(effect->GetTextureClamp());
     return stage;

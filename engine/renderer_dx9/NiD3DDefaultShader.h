@@ -64,8 +64,7 @@ protected:
                   bool firstStageAlphaFromDiffuse);
     void ClosePass(NiTexturingProperty::Map* baseMap);
     NiD3DTextureStage* AddMapStage(NiTexturingProperty::Map* map, std::uint32_t texCoordIndex);
-    NiD3DTextureStage* AddBumpStage(NiTexturingProperty::BumpMap* map,
-                                    std::uint32_t texCoordIndex);
+    NiD3DTextureStage* AddBumpStage(NiTexturingProperty::BumpMap* map, std::uint32_t texCoordIndex);
     NiD3DTextureStage* AddProjectedTextureStage(NiTextureEffect* effect);
     NiD3DTextureStage* AddClippingStage(NiTextureEffect* effect);
     bool CurrentPassBlendIs(std::uint32_t srcBlend, std::uint32_t destBlend) const;

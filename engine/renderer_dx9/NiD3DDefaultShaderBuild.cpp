@@ -54,8 +54,8 @@ NiD3DRenderStateGroup* GroupOf(NiD3DPass* pass) {
 std::uint32_t NiD3DDefaultShader::UpdatePipeline(NiGeometry* geometry, NiSkinInstance*,
                                                  NiDX9GeometryBufferData* buffer,
                                                  NiPropertyState* properties,
-                                                 NiDynamicEffectState* effects,
-                                                 const NiTransform&, const NiBound&) {
+                                                 NiDynamicEffectState* effects, const NiTransform&,
+                                                 const NiBound&) {
     ResetPasses();
     m_bReserveFinalStage = false;
     m_bFirstStageAlphaFromDiffuse = false;
@@ -64,13 +64,11 @@ std::uint32_t NiD3DDefaultShader::UpdatePipeline(NiGeometry* geometry, NiSkinIns
     if (!buffer || !properties) {
         return static_cast<std::uint32_t>(-1);
     }
-    return BuildPasses(geometry, buffer, properties, effects) ? 0
-                                                              : static_cast<std::uint32_t>(-1);
+    return BuildPasses(geometry, buffer, properties, effects) ? 0 : static_cast<std::uint32_t>(-1);
 }
 
 bool NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, NiDX9GeometryBufferData* buffer,
-                                     NiPropertyState* properties,
-                                     NiDynamicEffectState* effects) {
+                                     NiPropertyState* properties, NiDynamicEffectState* effects) {
     // 1. Effects and texture coordinates.
     SetDynamicEffectState(effects);
     std::uint32_t sets = buffer->GetTextureSetCount();
@@ -120,13 +118,12 @@ bool NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, NiDX9GeometryBufferDa
     const bool blendWithAlpha = blending && (BlendsWithAlpha(alpha->GetSrcBlendMode()) ||
                                              BlendsWithAlpha(alpha->GetDestBlendMode()));
     const bool alphaTest = alpha && alpha->GetAlphaTesting();
-    const std::uint32_t mappedSrc =
-        alpha && m_pkD3DRenderState ? m_pkD3DRenderState->GetD3DBlend(alpha->GetSrcBlendMode())
-                                    : D3DBLEND_ONE;
+    const std::uint32_t mappedSrc = alpha && m_pkD3DRenderState
+                                        ? m_pkD3DRenderState->GetD3DBlend(alpha->GetSrcBlendMode())
+                                        : D3DBLEND_ONE;
     const std::uint32_t alphaAwareSrc = blendWithAlpha ? mappedSrc : D3DBLEND_ONE;
     const bool anyAlpha = blendWithAlpha || alphaTest;
-    const bool needBaseAlpha =
-        anyAlpha && base && apply != NiTexturingProperty::APPLY_DECAL;
+    const bool needBaseAlpha = anyAlpha && base && apply != NiTexturingProperty::APPLY_DECAL;
     const bool needDiffuseAlpha = anyAlpha && apply != NiTexturingProperty::APPLY_REPLACE;
 
     // 4. Counters.
@@ -135,7 +132,9 @@ bool NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, NiDX9GeometryBufferDa
     const std::uint32_t allLights = clippedLights + unclippedLights + (darkPresent ? 1 : 0);
     bool vertexColorPending = apply != NiTexturingProperty::APPLY_REPLACE;
     const std::uint32_t maxTextures = NiD3DPass::GetMaxSimultaneousTextures();
-    const auto stagesHere = [&]() { return m_spCurrentPass ? m_spCurrentPass->GetStageCount() : 0; };
+    const auto stagesHere = [&]() {
+        return m_spCurrentPass ? m_spCurrentPass->GetStageCount() : 0;
+    };
 
     // A light-like stage: added after another one, else modulating the vertex colour
     // when it is the only light.
@@ -265,8 +264,8 @@ bool NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, NiDX9GeometryBufferDa
             }
             return nullptr;
         };
-        const bool singlePass = m_bBlendTextureAlpha && m_bSinglePassDecals &&
-                                m_uiPassCount == 0 && !blendWithAlpha && !alphaTest &&
+        const bool singlePass = m_bBlendTextureAlpha && m_bSinglePassDecals && m_uiPassCount == 0 &&
+                                !blendWithAlpha && !alphaTest &&
                                 apply == NiTexturingProperty::APPLY_REPLACE;
         if (singlePass) {
             while (m_uiRemainingStages > 0 && m_uiRemainingTextures > 0) {
@@ -410,8 +409,8 @@ bool NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, NiDX9GeometryBufferDa
         if (opened) {
             OpenPass(alphaAwareSrc, D3DBLEND_ONE, needBaseAlpha, needDiffuseAlpha);
         }
-        SetOps(AddMapStage(glow, glow->GetTextureIndex()),
-               opened ? D3DTOP_SELECTARG1 : D3DTOP_ADD, 0);
+        SetOps(AddMapStage(glow, glow->GetTextureIndex()), opened ? D3DTOP_SELECTARG1 : D3DTOP_ADD,
+               0);
     }
 
     // 10. Fog maps.
@@ -509,9 +508,9 @@ void NiD3DDefaultShader::AddMultipassFog(NiPropertyState* properties, bool useMa
     }
 
     // The fog itself: black geometry, fogged in the real colour, added on top.
-    const std::uint32_t mappedSrc =
-        alpha && m_pkD3DRenderState ? m_pkD3DRenderState->GetD3DBlend(alpha->GetSrcBlendMode())
-                                    : D3DBLEND_ONE;
+    const std::uint32_t mappedSrc = alpha && m_pkD3DRenderState
+                                        ? m_pkD3DRenderState->GetD3DBlend(alpha->GetSrcBlendMode())
+                                        : D3DBLEND_ONE;
     if (!OpenPass(mappedSrc, D3DBLEND_ONE, false, false)) {
         return;
     }

@@ -1,13 +1,13 @@
 // The default shader's pass builder on the null device: each scenario lists the passes it
 // must produce, with each pass's blend and each stage's texture and operations.
 
+#include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiPropertyState.h"
 #include "engine/core/NiTextureEffect.h"
 #include "engine/core/NiTexturingProperty.h"
-#include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "tests/engine/renderer_dx9/ShaderTestSupport.h"
 
@@ -91,22 +91,27 @@ constexpr std::uint32_t INVSRCALPHA = D3DBLEND_INVSRCALPHA;
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"BaseMapOnly", "modern", [](Scene& s) { s.SetMap(0, 'b'); },
+        {"BaseMapOnly",
+         "modern",
+         [](Scene& s) { s.SetMap(0, 'b'); },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}}}}},
-        {"Replace", "modern",
+        {"Replace",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.m_spTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
          },
          {{NO_BLEND, NO_BLEND, {{'b', SEL1, SEL1}}}}},
-        {"NoTextureCoordinates", "modern",
+        {"NoTextureCoordinates",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetMap(NiTexturingProperty::GLOW_INDEX, 'G');
              s.m_uiTextureSets = 0;
          },
          {{NO_BLEND, NO_BLEND, {{'-', SEL1, SEL1}}}}},
-        {"TwoClippedLightsAndBase", "modern",
+        {"TwoClippedLightsAndBase",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddEffect(NiTextureEffect::PROJECTED_LIGHT, true, 'l');
@@ -115,7 +120,8 @@ const std::vector<Case>& Cases() {
          {{NO_BLEND, NO_BLEND, {{'l', SEL1, SEL2}, {'c', MOD, SEL2}}},
           {ONE, ONE, {{'L', SEL1, SEL2}, {'c', MOD, SEL2}}},
           {ZERO, SRCCOLOR, {{'b', MOD, MOD}}}}},
-        {"FogOverThreePassesAddsAFourth", "modern",
+        {"FogOverThreePassesAddsAFourth",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddEffect(NiTextureEffect::PROJECTED_LIGHT, true, 'l');
@@ -126,7 +132,8 @@ const std::vector<Case>& Cases() {
           {ONE, ONE, {{'L', SEL1, SEL2}, {'c', MOD, SEL2}}},
           {ZERO, SRCCOLOR, {{'b', MOD, MOD}}},
           {MAPPED_SRC, ONE, {{'-', SEL1, SEL1}}}}},
-        {"SinglePassDecals", "modern",
+        {"SinglePassDecals",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddDecal('D');
@@ -134,13 +141,15 @@ const std::vector<Case>& Cases() {
              s.m_spTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
          },
          {{NO_BLEND, NO_BLEND, {{'b', SEL1, SEL1}, {'D', BTA, SEL2}, {'E', BTA, SEL2}}}}},
-        {"ModulatedDecalTakesItsOwnPass", "modern",
+        {"ModulatedDecalTakesItsOwnPass",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddDecal('D');
          },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}}}, {SRCALPHA, INVSRCALPHA, {{'D', MOD, MOD}}}}},
-        {"DecalsLeftOverJoinOnePass", "minimal",
+        {"DecalsLeftOverJoinOnePass",
+         "minimal",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddDecal('D');
@@ -150,19 +159,23 @@ const std::vector<Case>& Cases() {
          },
          {{NO_BLEND, NO_BLEND, {{'b', SEL1, SEL1}, {'D', BTA, SEL2}}},
           {SRCALPHA, INVSRCALPHA, {{'E', MOD, SEL1}, {'F', BTA, ADD}}}}},
-        {"ProjectedShadowJoinsTheFirstPass", "modern",
+        {"ProjectedShadowJoinsTheFirstPass",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddEffect(NiTextureEffect::PROJECTED_SHADOW, false, 's');
          },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}, {'s', MOD, SEL2}}}}},
-        {"ClippedShadowTakesAPass", "modern",
+        {"ClippedShadowTakesAPass",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.AddEffect(NiTextureEffect::PROJECTED_SHADOW, true, 's');
          },
-         {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}}}, {ZERO, SRCCOLOR, {{'s', SEL1, SEL2}, {'c', ADD, SEL2}}}}},
-        {"EnvironmentBumpGlossOnMinimalDropsGloss", "minimal",
+         {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}}},
+          {ZERO, SRCCOLOR, {{'s', SEL1, SEL2}, {'c', ADD, SEL2}}}}},
+        {"EnvironmentBumpGlossOnMinimalDropsGloss",
+         "minimal",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetMap(NiTexturingProperty::GLOSS_INDEX, 'g');
@@ -171,7 +184,8 @@ const std::vector<Case>& Cases() {
          },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}}},
           {ONE, ONE, {{'u', D3DTOP_BUMPENVMAP, SEL2}, {'e', SEL1, SEL2}}}}},
-        {"EnvironmentBumpGlossOnModern", "modern",
+        {"EnvironmentBumpGlossOnModern",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetMap(NiTexturingProperty::GLOSS_INDEX, 'g');
@@ -179,15 +193,18 @@ const std::vector<Case>& Cases() {
              s.AddEffect(NiTextureEffect::ENVIRONMENT_MAP, false, 'e');
          },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}}},
-          {ONE, ONE,
+          {ONE,
+           ONE,
            {{'u', D3DTOP_BUMPENVMAPLUMINANCE, SEL2}, {'e', SEL1, SEL2}, {'g', MOD, SEL2}}}}},
-        {"Glow", "modern",
+        {"Glow",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetMap(NiTexturingProperty::GLOW_INDEX, 'G');
          },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}, {'G', ADD, SEL2}}}}},
-        {"NoBumpCapsNeverAddsABumpStage", "modern",
+        {"NoBumpCapsNeverAddsABumpStage",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetBump('u');
@@ -195,14 +212,18 @@ const std::vector<Case>& Cases() {
          },
          {{NO_BLEND, NO_BLEND, {{'b', MOD, MOD}, {'e', ADD, SEL2}}}},
          true},
-        {"DarkMapAndUnclippedLight", "modern",
+        {"DarkMapAndUnclippedLight",
+         "modern",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetMap(NiTexturingProperty::DARK_INDEX, 'k');
              s.AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 'l');
          },
-         {{NO_BLEND, NO_BLEND, {{'k', SEL1, SEL2}, {'l', ADD, SEL2}, {'b', MOD, SEL1}, {'-', MOD, MOD}}}}},
-        {"AlphaBlendedDarkDetailBaseOnMinimal", "minimal",
+         {{NO_BLEND,
+           NO_BLEND,
+           {{'k', SEL1, SEL2}, {'l', ADD, SEL2}, {'b', MOD, SEL1}, {'-', MOD, MOD}}}}},
+        {"AlphaBlendedDarkDetailBaseOnMinimal",
+         "minimal",
          [](Scene& s) {
              s.SetMap(0, 'b');
              s.SetMap(NiTexturingProperty::DARK_INDEX, 'k');
@@ -280,8 +301,9 @@ TEST_P(DefaultShaderPassTest, BuildsTheListedPasses) {
             EXPECT_FALSE(hasSrc || hasDest);
         } else {
             const std::uint32_t wantSrc =
-                want.m_uiSrc == MAPPED_SRC ? State()->GetD3DBlend(scene.m_spAlpha->GetSrcBlendMode())
-                                           : want.m_uiSrc;
+                want.m_uiSrc == MAPPED_SRC
+                    ? State()->GetD3DBlend(scene.m_spAlpha->GetSrcBlendMode())
+                    : want.m_uiSrc;
             EXPECT_TRUE(hasSrc && hasDest);
             EXPECT_EQ(src, wantSrc);
             EXPECT_EQ(dest, want.m_uiDest);
@@ -319,7 +341,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DefaultShaderPassTest, ::testing::ValuesIn(C
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.m_pcName);
                          });
-
 
 // Life cycle, inputs and the rules that the scenario table does not show.
 class DefaultShaderTest : public DefaultShaderFixture {};
@@ -444,12 +465,10 @@ TEST_F(DefaultShaderTest, ClippingStageMeasuresTheWorldPlane) {
     for (int row = 0; row < 3; ++row) {
         EXPECT_FLOAT_EQ(m.m[row][0], v.m[row][0] * n.x + v.m[row][1] * n.y + v.m[row][2] * n.z);
     }
-    EXPECT_FLOAT_EQ(m.m[3][0],
-                    v.m[3][0] * n.x + v.m[3][1] * n.y + v.m[3][2] * n.z + 0.5f - d);
+    EXPECT_FLOAT_EQ(m.m[3][0], v.m[3][0] * n.x + v.m[3][1] * n.y + v.m[3][2] * n.z + 0.5f - d);
     EXPECT_EQ(StageState(pass, 1, D3DTSS_TEXCOORDINDEX), D3DTSS_TCI_CAMERASPACEPOSITION);
     EXPECT_TRUE(clip->GetUseTextureTransform());
     clip->DecRefCount();
 }
-
 
 } // namespace

@@ -92,10 +92,8 @@ protected:
 
     // A quad over x, y in [-0.5, 0.5], u left to right, drawn from both sides.
     void DrawQuad(NiTexturingProperty* texturing) {
-        auto* positions = new NiPoint3[4]{{-0.5f, -0.5f, 0.0f},
-                                          {0.5f, -0.5f, 0.0f},
-                                          {-0.5f, 0.5f, 0.0f},
-                                          {0.5f, 0.5f, 0.0f}};
+        auto* positions = new NiPoint3[4]{
+            {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
         auto* uvs = new NiPoint2[4]{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
         auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
         NiPointer<NiTriShape> quad =
