@@ -91,6 +91,7 @@
 #include "engine/geometry/NiTriBasedGeomData.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/geometry/NiTriStripsData.h"
+#include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiD3DShader.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
@@ -193,7 +194,6 @@ extern const NiRTTI kNiAlphaRefController;
 extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kWdFadeNode;
 extern const NiRTTI kNiD3DController;
-extern const NiRTTI kNiD3DDefaultShader;
 extern const NiRTTI kNiD3DTimeSyncController;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
@@ -284,7 +284,7 @@ extern const NiRTTI kStretchEffect;
 extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
 
-constinit const NiRTTI kMaskShader("MaskShader", &kNiD3DDefaultShader);
+constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
 constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
 constinit const NiRTTI kRkWin("RkWin", &NiNode::ms_RTTI);
@@ -390,12 +390,11 @@ constinit const NiRTTI kNiTransformInterpolator("NiTransformInterpolator",
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiUVData("NiUVData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiVisController("NiVisController", &kNiBoolInterpController);
-constinit const NiRTTI kDynaminUV("DynaminUV", &kNiD3DDefaultShader);
+constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatController);
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
 constinit const NiRTTI kNiD3DController("NiD3DController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiD3DDefaultShader("NiD3DDefaultShader", &NiD3DShader::ms_RTTI);
 constinit const NiRTTI kNiD3DTimeSyncController("NiD3DTimeSyncController", &kNiD3DController);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
@@ -405,7 +404,7 @@ constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDept
 constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &NiD3DShader::ms_RTTI);
 constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &NiD3DShader::ms_RTTI);
-constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &kNiD3DDefaultShader);
+constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSystem("NiAudioSystem", &NiObject::ms_RTTI);
@@ -723,7 +722,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"WdFadeNode", "NiNode", 11, &kWdFadeNode},
     // subsystem 12
     {"NiD3DController", "NiTimeController", 12, &kNiD3DController},
-    {"NiD3DDefaultShader", "NiD3DShader", 12, &kNiD3DDefaultShader},
+    {"NiD3DDefaultShader", "NiD3DShader", 12, &NiD3DDefaultShader::ms_RTTI},
     {"NiD3DShader", "NiD3DShaderInterface", 12, &NiD3DShader::ms_RTTI},
     {"NiD3DShaderInterface", "NiShader", 12, &NiD3DShaderInterface::ms_RTTI},
     {"NiD3DTimeSyncController", "NiD3DController", 12, &kNiD3DTimeSyncController},

@@ -44,6 +44,20 @@ constexpr std::uint32_t D3DPMISCCAPS_MRTINDEPENDENTBITDEPTHS = 0x00040000;
 constexpr std::uint32_t D3DPMISCCAPS_MRTPOSTPIXELSHADERBLENDING = 0x00080000;
 
 // DevCaps.
+// Texture operation capabilities (TextureOpCaps), the ones the fixed-function shaders test.
+constexpr std::uint32_t D3DTEXOPCAPS_DISABLE = 0x00000001;
+constexpr std::uint32_t D3DTEXOPCAPS_SELECTARG1 = 0x00000002;
+constexpr std::uint32_t D3DTEXOPCAPS_SELECTARG2 = 0x00000004;
+constexpr std::uint32_t D3DTEXOPCAPS_MODULATE = 0x00000008;
+constexpr std::uint32_t D3DTEXOPCAPS_MODULATE2X = 0x00000010;
+constexpr std::uint32_t D3DTEXOPCAPS_ADD = 0x00000040;
+constexpr std::uint32_t D3DTEXOPCAPS_BLENDTEXTUREALPHA = 0x00001000;
+constexpr std::uint32_t D3DTEXOPCAPS_BUMPENVMAP = 0x00200000;
+constexpr std::uint32_t D3DTEXOPCAPS_BUMPENVMAPLUMINANCE = 0x00400000;
+constexpr std::uint32_t D3DTEXOPCAPS_BASIC = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 |
+                                             D3DTEXOPCAPS_SELECTARG2 | D3DTEXOPCAPS_MODULATE |
+                                             D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_ADD;
+
 constexpr std::uint32_t D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
 constexpr std::uint32_t D3DDEVCAPS_PUREDEVICE = 0x00100000;
 

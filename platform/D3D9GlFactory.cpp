@@ -137,6 +137,8 @@ D3D9NullProfile MakeGlProfile(const gl::GlApi& gl) {
     c.MaxTextureBlendStages = c.MaxSimultaneousTextures =
         static_cast<std::uint32_t>(std::clamp(maxUnits, 1, 8));
     c.MaxStreamStride = 2048;
+    // The stage combiners map every basic operation and texture-alpha blending; no bump.
+    c.TextureOpCaps = D3DTEXOPCAPS_BASIC | D3DTEXOPCAPS_BLENDTEXTUREALPHA;
     // The compatibility profile has no vertex blending: skinned meshes are deformed on the
     // CPU (the renderer then reports no hardware skinning).
     c.MaxVertexBlendMatrices = 0;

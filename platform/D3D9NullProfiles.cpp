@@ -53,6 +53,8 @@ D3D9NullProfile MakeModern() {
     c.MaxAnisotropy = 16;
     c.MaxTextureBlendStages = 8;
     c.MaxSimultaneousTextures = 8;
+    c.TextureOpCaps = D3DTEXOPCAPS_BASIC | D3DTEXOPCAPS_BLENDTEXTUREALPHA | D3DTEXOPCAPS_BUMPENVMAP |
+                      D3DTEXOPCAPS_BUMPENVMAPLUMINANCE;
     c.MaxActiveLights = 8;
     c.MaxUserClipPlanes = 6;
     c.MaxVertexBlendMatrices = 4;
@@ -123,6 +125,8 @@ D3D9NullProfile MakeOld() {
     c.MaxAnisotropy = 2;
     c.MaxTextureBlendStages = 8;
     c.MaxSimultaneousTextures = 4;
+    // No bump mapping of either kind.
+    c.TextureOpCaps = D3DTEXOPCAPS_BASIC | D3DTEXOPCAPS_BLENDTEXTUREALPHA;
     c.MaxActiveLights = 8;
     c.MaxUserClipPlanes = 6;
     c.MaxVertexBlendMatrices = 4;
@@ -184,6 +188,7 @@ D3D9NullProfile MakeMinimal() {
     c.MaxTextureWidth = c.MaxTextureHeight = 1024;
     c.MaxAnisotropy = 1;
     c.MaxTextureBlendStages = 2;
+    c.TextureOpCaps = D3DTEXOPCAPS_BASIC | D3DTEXOPCAPS_BLENDTEXTUREALPHA | D3DTEXOPCAPS_BUMPENVMAP;
     c.MaxSimultaneousTextures = 2;
     c.MaxActiveLights = 8;
     c.MaxVertexBlendMatrices = 0;

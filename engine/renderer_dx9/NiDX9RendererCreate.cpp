@@ -2,6 +2,7 @@
 #include "engine/renderer_dx9/NiDX9AdapterDesc.h"
 #include "engine/renderer_dx9/NiDX9Globals.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
 namespace {
@@ -190,6 +191,12 @@ bool NiDX9Renderer::Initialize(const CreationArgs& args) {
     }
     if (!CreateStateManagers()) {
         return false;
+    }
+    {
+        // Every geometry without a shader of its own is drawn by the default shader.
+        NiPointer<NiD3DDefaultShader> shader = new NiD3DDefaultShader;
+        shader->Initialize(this);
+        m_spDefaultShader = shader.Get();
     }
     if (!CreateBufferManagers()) {
         NiDX9Trace("NiDX9Renderer::Initialize> Could not create the geometry groups - FAILING\n");

@@ -5,6 +5,7 @@
 #include "engine/renderer_dx9/NiDX9LightManager.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiD3DShaderInterface.h"
 #include "engine/renderer_dx9/NiDX9Trace.h"
 
@@ -68,6 +69,10 @@ void NiDX9Renderer::SetFarFogAmount(float amount) {
 }
 
 void NiDX9RendererBeginFrameStates(NiDX9Renderer* renderer) {
+    // The default shader's effect lists are rebuilt at least once per frame.
+    if (auto* shader = NiDynamicCast<NiD3DDefaultShader>(renderer->GetDefaultShader())) {
+        shader->ResetEffectLists();
+    }
     if (NiDX9LightManager* lights = renderer->GetLightManager()) {
         lights->DisableActiveLights();
     }
@@ -80,6 +85,11 @@ void NiDX9RendererBeforeResetStates(NiDX9Renderer* renderer) {
 }
 
 void NiDX9RendererAfterResetStates(NiDX9Renderer* renderer) {
+    // The reset device may differ in its texture operations: the default shader reads them
+    // again.
+    if (auto* shader = NiDynamicCast<NiD3DDefaultShader>(renderer->GetDefaultShader())) {
+        shader->HandleResetDevice();
+    }
     if (NiDX9RenderState* state = renderer->GetRenderState()) {
         state->ResetAllStates();
     }

@@ -148,7 +148,7 @@ TEST_F(NiCursorRendererTest, QuadIsInUnitsOfTheRenderTarget) {
 
 // Geometry reaches the device once the renderer's draw path exists; until then only the
 // hidden case can be checked.
-constexpr bool kRendererDrawsGeometry = false;
+constexpr bool kRendererDrawsGeometry = true;
 
 TEST_F(NiCursorRendererTest, DrawsOnlyWhileShownInsideAFrame) {
     NiCursorPtr cursor = new NiCursor(m_spRenderer);

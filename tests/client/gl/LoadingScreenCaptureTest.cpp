@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr bool kScreenElementsDrawn = false;
+constexpr bool kScreenElementsDrawn = true;
 
 constexpr float kBarLeft = 0.2773475f;
 constexpr float kBarTop = 0.7552f;
