@@ -112,6 +112,8 @@ protected:
                   D3D_OK);
     }
 
+public:
+    // Every channel within the tolerance.
     static bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 2) {
         for (int shift = 0; shift < 32; shift += 8) {
             const int ca = static_cast<int>((a >> shift) & 0xFF);
@@ -123,6 +125,7 @@ protected:
         return true;
     }
 
+protected:
     // How many pixels of the rectangle differ from the colour by more than the tolerance.
     static std::uint32_t CountOff(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
                                   std::uint32_t x1, std::uint32_t y1, std::uint32_t x2,

@@ -14,6 +14,7 @@
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "tests/engine/renderer_dx9/gl/ExpectedImage.h"
 #include "tests/platform/gl/GlDeviceFixture.h"
 
 #include <cstring>
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(m_spRenderer->SetCameraData(
             NiPoint3(0.0f, 0.0f, -10.0f), NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f),
             NiPoint3(1.0f, 0.0f, 0.0f), frustum, NiViewport{}));
-        m_kExpected.assign(kSize * kSize, kBackground);
+        m_kExpected = ExpectedImage(kSize, kBackground, kDontCare);
     }
 
     void TearDown() override {
@@ -105,58 +106,17 @@ protected:
         ASSERT_TRUE(m_spRenderer->RenderShape(quad, m_spProperties, nullptr));
     }
 
-    // Window coordinates of world x and y.
-    static float WindowX(float x) { return (x + 1.0f) * 0.5f * kSize; }
-    static float WindowY(float y) { return (1.0f - y) * 0.5f * kSize; }
-
-    // Paints the expected pixels of an axis-aligned world rectangle; pixels on an edge
-    // that meets another colour are left open.
     void Paint(float x1, float y1, float x2, float y2, std::uint32_t colour) {
-        const float left = WindowX(x1);
-        const float right = WindowX(x2);
-        const float top = WindowY(y2);
-        const float bottom = WindowY(y1);
-        for (int y = 0; y < int(kSize); ++y) {
-            for (int x = 0; x < int(kSize); ++x) {
-                if (x >= left && x < right && y >= top && y < bottom) {
-                    m_kExpected[y * kSize + x] = colour;
-                }
-            }
-        }
+        m_kExpected.Paint(x1, y1, x2, y2, colour);
     }
-
-    // Pixels off by more than the tolerance; pixels next to a change of expected colour
-    // (where sampling rules may round either way) are not counted.
-    std::uint32_t CountWrong(std::uint32_t tolerance = 3) {
-        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
-        std::uint32_t wrong = 0;
-        for (int y = 0; y < int(kSize); ++y) {
-            for (int x = 0; x < int(kSize); ++x) {
-                const std::uint32_t expected = m_kExpected[y * kSize + x];
-                bool edge = expected == kDontCare;
-                for (int dy = -1; dy <= 1 && !edge; ++dy) {
-                    for (int dx = -1; dx <= 1 && !edge; ++dx) {
-                        const int nx = x + dx;
-                        const int ny = y + dy;
-                        if (nx >= 0 && ny >= 0 && nx < int(kSize) && ny < int(kSize) &&
-                            m_kExpected[ny * kSize + nx] != expected) {
-                            edge = true;
-                        }
-                    }
-                }
-                if (!edge && !Near(pixels[y * kSize + x] | 0xFF000000u, expected,
-                                   static_cast<int>(tolerance))) {
-                    ++wrong;
-                }
-            }
-        }
-        return wrong;
+    std::uint32_t CountWrong(int tolerance = 3) {
+        return m_kExpected.CountWrong(ReadBackBuffer(), tolerance);
     }
 
     NiDX9RendererPtr m_spRenderer;
     NiPointer<NiPropertyState> m_spProperties;
     std::vector<NiTexturePtr> m_kTextures;
-    std::vector<std::uint32_t> m_kExpected;
+    ExpectedImage m_kExpected{kSize, kBackground, kDontCare};
 };
 
 TEST_F(DefaultShaderGlTest, ReplacedBaseMapDrawsItsGoldenImage) {
