@@ -241,26 +241,9 @@ private:
 using GlVertexBuffer = GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 using GlIndexBuffer = GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
-class GlDeclaration final : public GlObject<IDirect3DVertexDeclaration9> {
-public:
-    explicit GlDeclaration(std::vector<D3DVERTEXELEMENT9> elements)
-        : m_kElements(std::move(elements)) {}
-    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) override;
-    // With the end marker.
-    const std::vector<D3DVERTEXELEMENT9>& Elements() const { return m_kElements; }
+using GlDeclaration = d3d9::Declaration<&LiveObjects>;
 
-private:
-    std::vector<D3DVERTEXELEMENT9> m_kElements;
-};
-
-template <class Interface> class GlShader final : public GlObject<Interface> {
-public:
-    explicit GlShader(std::vector<std::uint32_t> tokens) : m_kTokens(std::move(tokens)) {}
-    HRESULT GetFunction(void* data, std::uint32_t* size) override;
-
-private:
-    std::vector<std::uint32_t> m_kTokens;
-};
+template <class Interface> using GlShader = d3d9::Shader<Interface, &LiveObjects>;
 using GlVertexShader = GlShader<IDirect3DVertexShader9>;
 using GlPixelShader = GlShader<IDirect3DPixelShader9>;
 

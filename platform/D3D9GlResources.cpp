@@ -396,34 +396,4 @@ template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock
 template class GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 template class GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
-HRESULT GlDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) {
-    if (!count) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (elements) {
-        std::copy(m_kElements.begin(), m_kElements.end(), elements);
-    }
-    *count = static_cast<std::uint32_t>(m_kElements.size());
-    return D3D_OK;
-}
-
-template <class Interface>
-HRESULT GlShader<Interface>::GetFunction(void* data, std::uint32_t* size) {
-    if (!size) {
-        return D3DERR_INVALIDCALL;
-    }
-    const auto bytes = static_cast<std::uint32_t>(m_kTokens.size() * sizeof(std::uint32_t));
-    if (data) {
-        if (*size < bytes) {
-            return D3DERR_INVALIDCALL;
-        }
-        std::memcpy(data, m_kTokens.data(), bytes);
-    }
-    *size = bytes;
-    return D3D_OK;
-}
-
-template class GlShader<IDirect3DVertexShader9>;
-template class GlShader<IDirect3DPixelShader9>;
-
 } // namespace platform::gl_d3d9

@@ -168,24 +168,9 @@ private:
 using NullVertexBuffer = NullBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 using NullIndexBuffer = NullBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
-class NullDeclaration final : public NullObject<IDirect3DVertexDeclaration9> {
-public:
-    explicit NullDeclaration(std::vector<D3DVERTEXELEMENT9> elements)
-        : m_kElements(std::move(elements)) {}
-    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) override;
+using NullDeclaration = d3d9::Declaration<&LiveObjects>;
 
-private:
-    std::vector<D3DVERTEXELEMENT9> m_kElements; // with the end marker
-};
-
-template <class Interface> class NullShader final : public NullObject<Interface> {
-public:
-    explicit NullShader(std::vector<std::uint32_t> tokens) : m_kTokens(std::move(tokens)) {}
-    HRESULT GetFunction(void* data, std::uint32_t* size) override;
-
-private:
-    std::vector<std::uint32_t> m_kTokens;
-};
+template <class Interface> using NullShader = d3d9::Shader<Interface, &LiveObjects>;
 using NullVertexShader = NullShader<IDirect3DVertexShader9>;
 using NullPixelShader = NullShader<IDirect3DPixelShader9>;
 

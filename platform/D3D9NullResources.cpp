@@ -90,7 +90,8 @@ HRESULT NullSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uin
             offset = static_cast<std::size_t>(rect->top / 4) * m_uiPitch +
                      static_cast<std::size_t>(rect->left / 4) * block;
         } else {
-            const std::uint32_t bytes = std::max<std::uint32_t>(D3DFormatBits(m_kDesc.Format), 8) / 8;
+            const std::uint32_t bytes =
+                std::max<std::uint32_t>(D3DFormatBits(m_kDesc.Format), 8) / 8;
             offset = static_cast<std::size_t>(rect->top) * m_uiPitch +
                      static_cast<std::size_t>(rect->left) * bytes;
         }
@@ -231,35 +232,5 @@ template <class Interface, class Desc> HRESULT NullBuffer<Interface, Desc>::Unlo
 
 template class NullBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 template class NullBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
-
-HRESULT NullDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) {
-    if (!count) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (elements) {
-        std::copy(m_kElements.begin(), m_kElements.end(), elements);
-    }
-    *count = static_cast<std::uint32_t>(m_kElements.size());
-    return D3D_OK;
-}
-
-template <class Interface>
-HRESULT NullShader<Interface>::GetFunction(void* data, std::uint32_t* size) {
-    if (!size) {
-        return D3DERR_INVALIDCALL;
-    }
-    const auto bytes = static_cast<std::uint32_t>(m_kTokens.size() * sizeof(std::uint32_t));
-    if (data) {
-        if (*size < bytes) {
-            return D3DERR_INVALIDCALL;
-        }
-        std::memcpy(data, m_kTokens.data(), bytes);
-    }
-    *size = bytes;
-    return D3D_OK;
-}
-
-template class NullShader<IDirect3DVertexShader9>;
-template class NullShader<IDirect3DPixelShader9>;
 
 } // namespace platform::null_d3d9

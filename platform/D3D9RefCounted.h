@@ -6,8 +6,11 @@
 
 #include "platform/D3D9Interfaces.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace platform::d3d9 {
 
@@ -60,5 +63,51 @@ template <class T> void Hold(T*& slot, T* object) {
     }
     slot = object;
 }
+
+// A vertex declaration: its elements kept as given, with the end marker.
+template <std::atomic<std::uint32_t>& (*LiveCount)()>
+class Declaration final : public RefCounted<IDirect3DVertexDeclaration9, LiveCount> {
+public:
+    explicit Declaration(std::vector<D3DVERTEXELEMENT9> elements)
+        : m_kElements(std::move(elements)) {}
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, std::uint32_t* count) override {
+        if (!count) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (elements) {
+            std::copy(m_kElements.begin(), m_kElements.end(), elements);
+        }
+        *count = static_cast<std::uint32_t>(m_kElements.size());
+        return D3D_OK;
+    }
+    const std::vector<D3DVERTEXELEMENT9>& Elements() const { return m_kElements; }
+
+private:
+    std::vector<D3DVERTEXELEMENT9> m_kElements;
+};
+
+// A vertex or pixel shader: its byte code kept as given.
+template <class Interface, std::atomic<std::uint32_t>& (*LiveCount)()>
+class Shader final : public RefCounted<Interface, LiveCount> {
+public:
+    explicit Shader(std::vector<std::uint32_t> tokens) : m_kTokens(std::move(tokens)) {}
+    HRESULT GetFunction(void* data, std::uint32_t* size) override {
+        if (!size) {
+            return D3DERR_INVALIDCALL;
+        }
+        const auto bytes = static_cast<std::uint32_t>(m_kTokens.size() * sizeof(std::uint32_t));
+        if (data) {
+            if (*size < bytes) {
+                return D3DERR_INVALIDCALL;
+            }
+            std::memcpy(data, m_kTokens.data(), bytes);
+        }
+        *size = bytes;
+        return D3D_OK;
+    }
+
+private:
+    std::vector<std::uint32_t> m_kTokens;
+};
 
 } // namespace platform::d3d9
