@@ -179,19 +179,13 @@ void NiD3DRenderState::UnbindTexture(IDirect3DBaseTexture9* texture) {
 // --- programs -----------------------------------------------------------------------------------
 
 void NiD3DRenderState::ResetProgramBindings() {
-    m_pkVertexShader = nullptr;
-    m_pkSavedVertexShader = nullptr;
-    m_bVertexShaderSaved = false;
-    m_pkPixelShader = nullptr;
-    m_pkSavedPixelShader = nullptr;
-    m_bPixelShaderSaved = false;
+    m_kVertexShader.Reset();
+    m_kPixelShader.Reset();
 }
 
 void NiD3DRenderState::SaveProgramBindings() {
-    m_pkSavedVertexShader = m_pkVertexShader;
-    m_bVertexShaderSaved = true;
-    m_pkSavedPixelShader = m_pkPixelShader;
-    m_bPixelShaderSaved = true;
+    m_kVertexShader.Save();
+    m_kPixelShader.Save();
 }
 
 void NiD3DRenderState::RestoreProgramBindings() {
@@ -200,30 +194,20 @@ void NiD3DRenderState::RestoreProgramBindings() {
 }
 
 void NiD3DRenderState::SetPixelShader(IDirect3DPixelShader9* shader, bool save) {
-    if (save) {
-        m_pkSavedPixelShader = m_pkPixelShader;
-        m_bPixelShaderSaved = true;
+    if (m_kPixelShader.Set(shader, save)) {
+        m_pkD3DDevice->SetPixelShader(shader);
     }
-    if (shader == m_pkPixelShader) {
-        return;
-    }
-    m_pkPixelShader = shader;
-    m_pkD3DDevice->SetPixelShader(shader);
 }
 
 void NiD3DRenderState::RevertPixelShader() {
-    if (m_bPixelShaderSaved) {
-        SetPixelShader(m_pkSavedPixelShader, false);
+    if (m_kPixelShader.m_bSaved) {
+        SetPixelShader(m_kPixelShader.m_kSaved, false);
     }
 }
 
 void NiD3DRenderState::UnbindPixelShader(IDirect3DPixelShader9* shader) {
-    if (shader && shader == m_pkPixelShader) {
-        m_pkPixelShader = nullptr;
+    if (shader && m_kPixelShader.Unbind(shader)) {
         m_pkD3DDevice->SetPixelShader(nullptr);
-    }
-    if (shader && m_bPixelShaderSaved && shader == m_pkSavedPixelShader) {
-        m_pkSavedPixelShader = nullptr;
     }
 }
 

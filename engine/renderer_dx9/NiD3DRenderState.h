@@ -32,6 +32,43 @@ class NiTransform;
 class NiWireframeProperty;
 class NiZBufferProperty;
 
+// A bound value with one saved copy: what setting (with or without a save), reverting and
+// unbinding a shader or declaration share. The owner tells the device.
+template <class T> struct NiD3DSavedBinding {
+    T m_kCurrent{};
+    T m_kSaved{};
+    bool m_bSaved = false;
+
+    void Reset() { *this = NiD3DSavedBinding(); }
+    void Save() {
+        m_kSaved = m_kCurrent;
+        m_bSaved = true;
+    }
+    // True when the value changed, so the device must hear of it.
+    bool Set(T value, bool save) {
+        if (save) {
+            Save();
+        }
+        if (value == m_kCurrent) {
+            return false;
+        }
+        m_kCurrent = value;
+        return true;
+    }
+    // Forgets the value wherever it is held (`replacement` takes its place); true when it
+    // was the current one.
+    bool Unbind(T value, T replacement = T{}) {
+        if (m_bSaved && value == m_kSaved) {
+            m_kSaved = replacement;
+        }
+        if (value != m_kCurrent) {
+            return false;
+        }
+        m_kCurrent = replacement;
+        return true;
+    }
+};
+
 class NiD3DRenderState : public NiRefObject {
 public:
     static constexpr std::uint32_t RENDER_STATE_COUNT = 256;
@@ -209,7 +246,7 @@ public:
     virtual void SaveProgramBindings();
     virtual void RestoreProgramBindings();
     void SetPixelShader(IDirect3DPixelShader9* shader, bool save = false);
-    IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
+    IDirect3DPixelShader9* GetPixelShader() const { return m_kPixelShader.m_kCurrent; }
     // Does nothing before a save.
     void RevertPixelShader();
     void UnbindPixelShader(IDirect3DPixelShader9* shader);
@@ -271,12 +308,8 @@ protected:
     Entry m_aakStageStates[STAGE_COUNT][STAGE_STATE_COUNT];
     Entry m_aakSamplerStates[STAGE_COUNT][SAMPLER_STATE_COUNT];
     IDirect3DBaseTexture9* m_apkTextures[STAGE_COUNT] = {};
-    IDirect3DVertexShader9* m_pkVertexShader = nullptr;
-    IDirect3DVertexShader9* m_pkSavedVertexShader = nullptr;
-    bool m_bVertexShaderSaved = false;
-    IDirect3DPixelShader9* m_pkPixelShader = nullptr;
-    IDirect3DPixelShader9* m_pkSavedPixelShader = nullptr;
-    bool m_bPixelShaderSaved = false;
+    NiD3DSavedBinding<IDirect3DVertexShader9*> m_kVertexShader;
+    NiD3DSavedBinding<IDirect3DPixelShader9*> m_kPixelShader;
     NiD3DShaderConstantManagerPtr m_spConstantManager;
     bool m_bAlwaysNormalize = false;
     bool m_bNormalizeOverride = false;

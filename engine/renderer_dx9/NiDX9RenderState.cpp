@@ -75,17 +75,14 @@ void NiDX9RenderState::ResetProgramBindings() {
     m_uiFVF = 0;
     m_uiSavedFVF = 0;
     m_bFVFSaved = false;
-    m_pkDeclaration = nullptr;
-    m_pkSavedDeclaration = nullptr;
-    m_bDeclarationSaved = false;
+    m_kDeclaration.Reset();
     NiD3DRenderState::ResetProgramBindings();
 }
 
 void NiDX9RenderState::SaveProgramBindings() {
     m_uiSavedFVF = m_uiFVF;
     m_bFVFSaved = true;
-    m_pkSavedDeclaration = m_pkDeclaration;
-    m_bDeclarationSaved = true;
+    m_kDeclaration.Save();
 }
 
 void NiDX9RenderState::RestoreProgramBindings() {
@@ -94,30 +91,20 @@ void NiDX9RenderState::RestoreProgramBindings() {
 }
 
 void NiDX9RenderState::SetVertexShader(IDirect3DVertexShader9* shader, bool save) {
-    if (save) {
-        m_pkSavedVertexShader = m_pkVertexShader;
-        m_bVertexShaderSaved = true;
+    if (m_kVertexShader.Set(shader, save)) {
+        m_pkD3DDevice->SetVertexShader(shader);
     }
-    if (shader == m_pkVertexShader) {
-        return;
-    }
-    m_pkVertexShader = shader;
-    m_pkD3DDevice->SetVertexShader(shader);
 }
 
 void NiDX9RenderState::RevertVertexShader() {
-    if (m_bVertexShaderSaved) {
-        SetVertexShader(m_pkSavedVertexShader, false);
+    if (m_kVertexShader.m_bSaved) {
+        SetVertexShader(m_kVertexShader.m_kSaved, false);
     }
 }
 
 void NiDX9RenderState::UnbindVertexShader(IDirect3DVertexShader9* shader) {
-    if (shader && shader == m_pkVertexShader) {
-        m_pkVertexShader = nullptr;
+    if (shader && m_kVertexShader.Unbind(shader)) {
         m_pkD3DDevice->SetVertexShader(nullptr);
-    }
-    if (shader && m_bVertexShaderSaved && shader == m_pkSavedVertexShader) {
-        m_pkSavedVertexShader = nullptr;
     }
 }
 
@@ -155,21 +142,17 @@ void NiDX9RenderState::UnbindFVF(std::uint32_t fvf) {
 }
 
 void NiDX9RenderState::SetDeclaration(IDirect3DVertexDeclaration9* declaration, bool save) {
-    if (!declaration || (m_bDeclaration && declaration == m_pkDeclaration)) {
+    if (!declaration || (m_bDeclaration && declaration == m_kDeclaration.m_kCurrent)) {
         return;
     }
     m_bDeclaration = true;
-    if (save) {
-        m_pkSavedDeclaration = m_pkDeclaration;
-        m_bDeclarationSaved = true;
-    }
-    m_pkDeclaration = declaration;
+    m_kDeclaration.Set(declaration, save);
     m_pkD3DDevice->SetVertexDeclaration(declaration);
 }
 
 void NiDX9RenderState::RevertDeclaration() {
-    if (m_bDeclarationSaved) {
-        SetDeclaration(m_pkSavedDeclaration, false);
+    if (m_kDeclaration.m_bSaved) {
+        SetDeclaration(m_kDeclaration.m_kSaved, false);
     }
 }
 
@@ -177,12 +160,8 @@ void NiDX9RenderState::UnbindDeclaration(IDirect3DVertexDeclaration9* declaratio
     if (!declaration || !m_bDeclaration) {
         return;
     }
-    if (declaration == m_pkDeclaration) {
-        m_pkDeclaration = nullptr;
+    if (m_kDeclaration.Unbind(declaration)) {
         m_pkD3DDevice->SetVertexDeclaration(nullptr);
-    }
-    if (m_bDeclarationSaved && declaration == m_pkSavedDeclaration) {
-        m_pkSavedDeclaration = nullptr;
     }
 }
 
@@ -192,5 +171,5 @@ void NiDX9RenderState::SetSoftwareVertexProcessing(bool software) {
     }
     m_bSoftwareVP = software;
     m_pkD3DDevice->SetSoftwareVertexProcessing(software ? 1 : 0);
-    UnbindVertexShader(m_pkVertexShader);
+    UnbindVertexShader(m_kVertexShader.m_kCurrent);
 }

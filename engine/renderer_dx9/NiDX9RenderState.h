@@ -25,7 +25,7 @@ public:
     void RestoreProgramBindings() override;
 
     void SetVertexShader(IDirect3DVertexShader9* shader, bool save = false) override;
-    IDirect3DVertexShader9* GetVertexShader() const override { return m_pkVertexShader; }
+    IDirect3DVertexShader9* GetVertexShader() const override { return m_kVertexShader.m_kCurrent; }
     void RevertVertexShader() override;
     void UnbindVertexShader(IDirect3DVertexShader9* shader) override;
 
@@ -39,7 +39,7 @@ public:
     void SetDeclaration(IDirect3DVertexDeclaration9* declaration, bool save = false);
     // Null while an FVF is in force.
     IDirect3DVertexDeclaration9* GetDeclaration() const {
-        return m_bDeclaration ? m_pkDeclaration : nullptr;
+        return m_bDeclaration ? m_kDeclaration.m_kCurrent : nullptr;
     }
     void RevertDeclaration();
     void UnbindDeclaration(IDirect3DVertexDeclaration9* declaration);
@@ -56,9 +56,7 @@ protected:
     std::uint32_t m_uiFVF = 0;
     std::uint32_t m_uiSavedFVF = 0;
     bool m_bFVFSaved = false;
-    IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
-    IDirect3DVertexDeclaration9* m_pkSavedDeclaration = nullptr;
-    bool m_bDeclarationSaved = false;
+    NiD3DSavedBinding<IDirect3DVertexDeclaration9*> m_kDeclaration;
     bool m_bSoftwareVP = false;
     D3DCAPS9 m_kD3DCaps9{};
 };
