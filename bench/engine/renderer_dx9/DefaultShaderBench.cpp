@@ -4,6 +4,7 @@
 // projected lights and fog" gives four passes (one per light, the dark map joining the
 // second, the base map, and the multipass fog).
 
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiFogProperty.h"
@@ -28,55 +29,8 @@
 
 namespace {
 
-class NullRenderer {
-public:
-    explicit NullRenderer(bool vertexBlending) {
-        NiMainInit();
-        NiDX9Renderer::StartupLibrary();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(mode, {mode});
-        platform::D3D9NullProfile profile = *platform::FindD3D9NullProfile("modern");
-        if (!vertexBlending) {
-            profile.m_kCaps.MaxVertexBlendMatrices = 0;
-        }
-        platform::SetDirect3DBackEnd(
-            platform::MakeNullDirect3DCreate9(platform::D3D9NullSetup{profile, modes, nullptr}));
-        const auto window = reinterpret_cast<HWND>(0x5000);
-        m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
-    }
-    ~NullRenderer() {
-        m_spRenderer = nullptr;
-        NiImageConverter::SetImageConverter(nullptr);
-        NiDX9Renderer::ShutdownLibrary();
-        platform::SetDirect3DBackEnd({});
-        NiMainShutdown();
-    }
-    NiDX9Renderer* Get() const { return m_spRenderer; }
-    bool Begin() {
-        return m_spRenderer->BeginFrame() && m_spRenderer->BeginUsingRenderTargetGroup(
-                                                 m_spRenderer->GetDefaultRenderTargetGroup(), 0);
-    }
-    void End() {
-        m_spRenderer->EndUsingRenderTargetGroup();
-        m_spRenderer->EndFrame();
-        m_spRenderer->DisplayFrame();
-    }
-
-private:
-    NiDX9RendererPtr m_spRenderer;
-};
-
-NiPointer<NiTriShape> MakeQuad(float x) {
-    auto* positions = new NiPoint3[4]{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x + 1, 1, 0}};
-    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    auto* uvs = new NiPoint2[4]{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
-    auto* data = new NiTriShapeData(4, positions, normals, nullptr, uvs, 1, 0, 2, list);
-    data->SetConsistency(NiGeometryData::STATIC);
-    return new NiTriShape(data);
-}
+using bench_renderer::MakeQuad;
+using bench_renderer::NullRenderer;
 
 NiSourceTexturePtr MakeTexture() {
     NiPixelDataPtr image = new NiPixelData(64, 64, NiPixelFormat::RGBA32, 0, 1);

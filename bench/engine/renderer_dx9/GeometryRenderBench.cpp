@@ -6,6 +6,7 @@
 // about 3,300 geometries/ms (a 10,000-shape frame in 3.0 ms); about 47,000-53,000
 // skinned vertices/ms (two bones, positions and normals).
 
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMainLibrary.h"
@@ -31,45 +32,8 @@
 
 namespace {
 
-class NullRenderer {
-public:
-    explicit NullRenderer(bool vertexBlending) {
-        NiMainInit();
-        NiDX9Renderer::StartupLibrary();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(mode, {mode});
-        platform::D3D9NullProfile profile = *platform::FindD3D9NullProfile("modern");
-        if (!vertexBlending) {
-            profile.m_kCaps.MaxVertexBlendMatrices = 0;
-        }
-        platform::SetDirect3DBackEnd(
-            platform::MakeNullDirect3DCreate9(platform::D3D9NullSetup{profile, modes, nullptr}));
-        const auto window = reinterpret_cast<HWND>(0x5000);
-        m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
-    }
-    ~NullRenderer() {
-        m_spRenderer = nullptr;
-        NiImageConverter::SetImageConverter(nullptr);
-        NiDX9Renderer::ShutdownLibrary();
-        platform::SetDirect3DBackEnd({});
-        NiMainShutdown();
-    }
-    NiDX9Renderer* Get() const { return m_spRenderer; }
-    bool Begin() {
-        return m_spRenderer->BeginFrame() && m_spRenderer->BeginUsingRenderTargetGroup(
-                                                 m_spRenderer->GetDefaultRenderTargetGroup(), 0);
-    }
-    void End() {
-        m_spRenderer->EndUsingRenderTargetGroup();
-        m_spRenderer->EndFrame();
-        m_spRenderer->DisplayFrame();
-    }
-
-private:
-    NiDX9RendererPtr m_spRenderer;
-};
+using bench_renderer::MakeQuad;
+using bench_renderer::NullRenderer;
 
 NiD3DShaderPtr MakeShader(NiDX9Renderer* renderer, NiTexture* texture) {
     NiD3DShaderPtr shader = new NiD3DShader;
@@ -89,16 +53,6 @@ NiD3DShaderPtr MakeShader(NiDX9Renderer* renderer, NiTexture* texture) {
     shader->SetUpdateLights(true);
     shader->Initialize(renderer);
     return shader;
-}
-
-NiPointer<NiTriShape> MakeQuad(float x) {
-    auto* positions = new NiPoint3[4]{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x + 1, 1, 0}};
-    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    auto* uvs = new NiPoint2[4]{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
-    auto* data = new NiTriShapeData(4, positions, normals, nullptr, uvs, 1, 0, 2, list);
-    data->SetConsistency(NiGeometryData::STATIC);
-    return new NiTriShape(data);
 }
 
 void BM_TexturedLitShapesThroughThePassLoop(benchmark::State& state) {

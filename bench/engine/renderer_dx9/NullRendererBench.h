@@ -1,0 +1,67 @@
+#pragma once
+// What the renderer benchmarks share: a renderer on the recording null device (1024 x 768,
+// the "modern" profile, with or without vertex blending) and a textured unit quad.
+
+#include "engine/core/NiMainLibrary.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriShapeData.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "platform/D3D9NullDevice.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace bench_renderer {
+
+class NullRenderer {
+public:
+    explicit NullRenderer(bool vertexBlending) {
+        NiMainInit();
+        NiDX9Renderer::StartupLibrary();
+        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
+        const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
+        modes->AddAdapter(mode, {mode});
+        platform::D3D9NullProfile profile = *platform::FindD3D9NullProfile("modern");
+        if (!vertexBlending) {
+            profile.m_kCaps.MaxVertexBlendMatrices = 0;
+        }
+        platform::SetDirect3DBackEnd(
+            platform::MakeNullDirect3DCreate9(platform::D3D9NullSetup{profile, modes, nullptr}));
+        const auto window = reinterpret_cast<HWND>(0x5000);
+        m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
+    }
+    ~NullRenderer() {
+        m_spRenderer = nullptr;
+        NiImageConverter::SetImageConverter(nullptr);
+        NiDX9Renderer::ShutdownLibrary();
+        platform::SetDirect3DBackEnd({});
+        NiMainShutdown();
+    }
+    NiDX9Renderer* Get() const { return m_spRenderer; }
+    bool Begin() {
+        return m_spRenderer->BeginFrame() && m_spRenderer->BeginUsingRenderTargetGroup(
+                                                 m_spRenderer->GetDefaultRenderTargetGroup(), 0);
+    }
+    void End() {
+        m_spRenderer->EndUsingRenderTargetGroup();
+        m_spRenderer->EndFrame();
+        m_spRenderer->DisplayFrame();
+    }
+
+private:
+    NiDX9RendererPtr m_spRenderer;
+};
+
+inline NiPointer<NiTriShape> MakeQuad(float x) {
+    auto* positions = new NiPoint3[4]{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x + 1, 1, 0}};
+    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    auto* uvs = new NiPoint2[4]{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
+    auto* data = new NiTriShapeData(4, positions, normals, nullptr, uvs, 1, 0, 2, list);
+    data->SetConsistency(NiGeometryData::STATIC);
+    return new NiTriShape(data);
+}
+
+} // namespace bench_renderer
