@@ -14,60 +14,16 @@
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
-#include "tests/engine/renderer_dx9/gl/ExpectedImage.h"
-#include "tests/platform/gl/GlDeviceFixture.h"
+#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
 
 #include <cstring>
 #include <functional>
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFF0000FF;
-constexpr std::uint32_t kDontCare = 0;
-
-class DefaultShaderGlTest : public GlDeviceTest {
+class DefaultShaderGlTest : public OrthoRendererGlTest {
 protected:
-    void SetUp() override {
-        NiMainInit();
-        NiDX9Renderer::StartupLibrary();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
-        m_hWindow = platform::CreateRenderWindow("geometry", kSize, kSize);
-        ASSERT_NE(m_hWindow, nullptr) << platform::GetGlBackEndError();
-        m_spRenderer = NiDX9Renderer::Create(0, 0, 0, m_hWindow, m_hWindow);
-        ASSERT_NE(m_spRenderer, nullptr)
-            << NiDX9Renderer::GetLastErrorString() << " " << platform::GetGlBackEndError();
-        m_pkDevice = m_spRenderer->GetD3DDevice();
-        m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
-        m_spProperties = new NiPropertyState;
-        ASSERT_TRUE(m_spRenderer->BeginFrame());
-        ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-            m_spRenderer->GetDefaultRenderTargetGroup(), 7));
-        // Orthographic over x, y in [-1, 1], looking down +z from z = -10.
-        NiFrustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f);
-        frustum.m_bOrtho = true;
-        ASSERT_TRUE(m_spRenderer->SetCameraData(
-            NiPoint3(0.0f, 0.0f, -10.0f), NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f),
-            NiPoint3(1.0f, 0.0f, 0.0f), frustum, NiViewport{}));
-        m_kExpected = ExpectedImage(kSize, kBackground, kDontCare);
-    }
-
-    void TearDown() override {
-        if (m_spRenderer && m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_INSIDE_FRAME) {
-            m_spRenderer->EndUsingRenderTargetGroup();
-            m_spRenderer->EndFrame();
-            m_spRenderer->DisplayFrame();
-        }
-        m_kTextures.clear();
-        m_spProperties = nullptr;
-        m_spRenderer = nullptr;
-        m_pkDevice = nullptr;
-        NiImageConverter::SetImageConverter(nullptr);
-        NiDX9Renderer::ShutdownLibrary();
-        platform::SetDirect3DBackEnd({});
-        GlDeviceTest::TearDown();
-        NiMainShutdown();
-    }
+    void ReleaseScene() override { m_kTextures.clear(); }
 
     // A 2 x 1 texture of two RGBA texels (0xAARRGGBB).
     NiTexture* Texture(std::uint32_t left, std::uint32_t right) {
@@ -106,17 +62,7 @@ protected:
         ASSERT_TRUE(m_spRenderer->RenderShape(quad, m_spProperties, nullptr));
     }
 
-    void Paint(float x1, float y1, float x2, float y2, std::uint32_t colour) {
-        m_kExpected.Paint(x1, y1, x2, y2, colour);
-    }
-    std::uint32_t CountWrong(int tolerance = 3) {
-        return m_kExpected.CountWrong(ReadBackBuffer(), tolerance);
-    }
-
-    NiDX9RendererPtr m_spRenderer;
-    NiPointer<NiPropertyState> m_spProperties;
     std::vector<NiTexturePtr> m_kTextures;
-    ExpectedImage m_kExpected{kSize, kBackground, kDontCare};
 };
 
 TEST_F(DefaultShaderGlTest, ReplacedBaseMapDrawsItsGoldenImage) {
