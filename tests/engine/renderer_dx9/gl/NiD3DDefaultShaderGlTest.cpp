@@ -1,77 +1,64 @@
-// Golden 64 x 64 images of a quad drawn by the renderer's own default shader on the
-// OpenGL device (llvmpipe): the base map replacing the colour, a glow map added in the
-// same pass, and a decal blended over the base by its alpha in the same pass. Expected
-// pixels follow from the textures' colours, not from a recording.
+// Golden images of the default shader's maps in one pass or more: the base map replaced,
+// modulated by vertex colours and by a light, no texture coordinates, glow, decals (also on
+// a device of two stages), the dark map with an unclipped projected light, and the
+// environment map with and without gloss (this device has no bump-environment operation,
+// so a bump map is left out, as on any device without it).
 
-#include "engine/core/NiMainLibrary.h"
-#include "engine/core/NiPixelData.h"
-#include "engine/core/NiPropertyState.h"
-#include "engine/core/NiSourceTexture.h"
-#include "engine/core/NiStencilProperty.h"
-#include "engine/core/NiTexturingProperty.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiTriBasedGeom.h"
-#include "engine/geometry/NiTriShapeData.h"
-#include "engine/renderer_dx9/NiD3DDefaultShader.h"
-#include "engine/renderer_dx9/NiDX9Renderer.h"
-#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
-
-#include <cstring>
-#include <functional>
+#include "engine/core/NiLight.h"
+#include "engine/core/NiMaterialProperty.h"
+#include "engine/renderer_dx9/NiD3DPass.h"
+#include "tests/engine/renderer_dx9/gl/DefaultShaderGlFixture.h"
 
 namespace {
 
-class DefaultShaderGlTest : public OrthoRendererGlTest {
-protected:
-    void ReleaseScene() override { m_kTextures.clear(); }
-
-    // A 2 x 1 texture of two RGBA texels (0xAARRGGBB).
-    NiTexture* Texture(std::uint32_t left, std::uint32_t right) {
-        NiPixelDataPtr image = new NiPixelData(2, 1, NiPixelFormat::RGBA32, 1, 1);
-        std::uint8_t* p = image->GetPixels(0, 0);
-        for (std::uint32_t texel : {left, right}) {
-            *p++ = std::uint8_t(texel >> 16);
-            *p++ = std::uint8_t(texel >> 8);
-            *p++ = std::uint8_t(texel);
-            *p++ = std::uint8_t(texel >> 24);
-        }
-        NiTexture::FormatPrefs prefs;
-        prefs.m_eMipMapped = NiTexture::MIP_NO;
-        NiSourceTexturePtr texture = NiSourceTexture::CreateFromPixelData(image, prefs);
-        m_kTextures.push_back(texture.Get());
-        return texture;
-    }
-
-    static NiTexturingProperty::Map* MapOf(NiTexture* texture) {
-        return new NiTexturingProperty::Map(texture, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
-                                            NiTexturingProperty::FILTER_NEAREST);
-    }
-
-    // A quad over x, y in [-0.5, 0.5], u left to right, drawn from both sides.
-    void DrawQuad(NiTexturingProperty* texturing) {
-        auto* positions = new NiPoint3[4]{
-            {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
-        auto* uvs = new NiPoint2[4]{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
-        auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
-        NiPointer<NiTriShape> quad =
-            new NiTriShape(new NiTriShapeData(4, positions, nullptr, nullptr, uvs, 1, 0, 2, list));
-        NiPointer<NiStencilProperty> stencil = new NiStencilProperty;
-        stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-        m_spProperties->SetProperty(stencil);
-        m_spProperties->SetProperty(texturing);
-        ASSERT_TRUE(m_spRenderer->RenderShape(quad, m_spProperties, nullptr));
-    }
-
-    std::vector<NiTexturePtr> m_kTextures;
-};
+const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 TEST_F(DefaultShaderGlTest, ReplacedBaseMapDrawsItsGoldenImage) {
     NiTexturingPropertyPtr texturing = new NiTexturingProperty;
     texturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
     texturing->SetBaseMap(MapOf(Texture(0xFFFF0000, 0xFF00FF00)));
     DrawQuad(texturing);
-    Paint(-0.5f, -0.5f, 0.0f, 0.5f, 0xFFFF0000);
-    Paint(0.0f, -0.5f, 0.5f, 0.5f, 0xFF00FF00);
+    PaintHalves(0xFFFF0000, 0xFF00FF00);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderGlTest, VertexColoursModulateTheBaseMap) {
+    DrawQuad(Modulated(Texture(0xFFFFFFFF, 0xFFFF0000)),
+             {.m_kVertexColour = NiColorA(0.5f, 1.0f, 0.5f, 1.0f)});
+    PaintHalves(0xFF80FF80, 0xFF800000);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderGlTest, ALightModulatesTheBaseMap) {
+    // The light shines along column 0 of its rotation: +z, onto the quad's front.
+    NiMatrix3 towardsZ;
+    towardsZ.SetCol(0, NiPoint3(0.0f, 0.0f, 1.0f));
+    towardsZ.SetCol(1, NiPoint3(0.0f, 1.0f, 0.0f));
+    towardsZ.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f));
+    NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
+    light->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+    light->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    light->SetRotate(towardsZ);
+    light->Update(0.0f);
+    NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
+    effects->AddEffect(light);
+    NiMaterialPropertyPtr material = new NiMaterialProperty;
+    material->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    material->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    material->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+    m_spProperties->SetProperty(material);
+    DrawQuad(Modulated(Texture(0xFFFFFFFF, 0xFFFF0000)), {.m_pkEffects = effects});
+    effects->RemoveEffect(light);
+    PaintHalves(0xFF808080, 0xFF800000);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderGlTest, WithoutTextureCoordinatesTheDiffuseColourShows) {
+    NiTexturingPropertyPtr texturing = Modulated(Texture(0xFFFF0000, 0xFF00FF00));
+    texturing->SetGlowMap(MapOf(Texture(0xFFFFFFFF, 0xFFFFFFFF)));
+    DrawQuad(texturing, {.m_kVertexColour = NiColorA(0.25f, 0.5f, 0.75f, 1.0f),
+                         .m_bTextureCoordinates = false});
+    PaintHalves(0xFF4080BF, 0xFF4080BF);
     EXPECT_EQ(CountWrong(), 0u);
 }
 
@@ -81,8 +68,7 @@ TEST_F(DefaultShaderGlTest, GlowAddedInTheSamePassDrawsItsGoldenImage) {
     texturing->SetBaseMap(MapOf(Texture(0xFFFF0000, 0xFFFF0000)));
     texturing->SetGlowMap(MapOf(Texture(0xFF00FF00, 0xFF000000)));
     DrawQuad(texturing);
-    Paint(-0.5f, -0.5f, 0.0f, 0.5f, 0xFFFFFF00);
-    Paint(0.0f, -0.5f, 0.5f, 0.5f, 0xFFFF0000);
+    PaintHalves(0xFFFFFF00, 0xFFFF0000);
     EXPECT_EQ(CountWrong(), 0u);
 }
 
@@ -92,8 +78,78 @@ TEST_F(DefaultShaderGlTest, SinglePassDecalDrawsItsGoldenImage) {
     texturing->SetBaseMap(MapOf(Texture(0xFFFF0000, 0xFFFF0000)));
     texturing->SetDecalMap(0, MapOf(Texture(0xFFFFFFFF, 0x00FFFFFF)));
     DrawQuad(texturing);
-    Paint(-0.5f, -0.5f, 0.0f, 0.5f, 0xFFFFFFFF);
-    Paint(0.0f, -0.5f, 0.5f, 0.5f, 0xFFFF0000);
+    PaintHalves(0xFFFFFFFF, 0xFFFF0000);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderGlTest, ModulatedDecalIsBlendedByItsAlphaInASecondPass) {
+    NiTexturingPropertyPtr texturing = Modulated(Texture(0xFFFF0000, 0xFFFF0000));
+    texturing->SetDecalMap(0, MapOf(Texture(0xFF00FF00, 0x0000FF00)));
+    DrawQuad(texturing, {.m_kVertexColour = kWhite});
+    PaintHalves(0xFF00FF00, 0xFFFF0000);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderGlTest, DecalsLeftOverOnATwoStageDeviceShareABlendedPass) {
+    // As on a device of two stages: base and first decal, then the other two blended by
+    // their summed alpha.
+    const std::uint32_t stages = NiD3DPass::GetMaxTextureStages();
+    const std::uint32_t textures = NiD3DPass::GetMaxSimultaneousTextures();
+    NiD3DPass::SetMaxTextureStages(2);
+    NiD3DPass::SetMaxSimultaneousTextures(2);
+    NiTexturingPropertyPtr texturing = new NiTexturingProperty;
+    texturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    texturing->SetBaseMap(MapOf(Texture(0xFFFF0000, 0xFFFF0000)));
+    texturing->SetDecalMap(0, MapOf(Texture(0xFF00FF00, 0x0000FF00)));
+    texturing->SetDecalMap(1, MapOf(Texture(0x00000000, 0x80FFFFFF)));
+    texturing->SetDecalMap(2, MapOf(Texture(0xFF00FFFF, 0x00000000)));
+    DrawQuad(texturing, {.m_kVertexColour = kWhite});
+    NiD3DPass::SetMaxTextureStages(stages);
+    NiD3DPass::SetMaxSimultaneousTextures(textures);
+    // Left: the third decal covers the first. Right: the pass's first decal brings its
+    // colour times its alpha (white x 0.5), blended by that alpha (0.5) over the base.
+    PaintHalves(0xFF00FFFF, 0xFFBF4040);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderGlTest, DarkMapAndUnclippedLightLightTheBaseMap) {
+    NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
+    Effect(effects, NiTextureEffect::PROJECTED_LIGHT, Texture(0xFF404000, 0xFF404000));
+    NiTexturingPropertyPtr texturing = Modulated(Texture(0xFFFFFFFF, 0xFF00FF00));
+    texturing->SetDarkMap(MapOf(Texture(0xFF404040, 0xFF404040)));
+    DrawQuad(texturing, {.m_kVertexColour = kWhite, .m_pkEffects = effects});
+    // (dark + light) x base x diffuse.
+    PaintHalves(0xFF808040, 0xFF008000);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+// The environment map adds to the base pass, or with a gloss map takes an added pass of
+// its own with the gloss map's colour multiplied in.
+class DefaultShaderEnvironmentGlTest : public DefaultShaderGlTest {
+protected:
+    void DrawEnvironment(NiTexture* gloss) {
+        NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
+        Effect(effects, NiTextureEffect::ENVIRONMENT_MAP, Texture(0xFF004000, 0xFF004000));
+        NiTexturingPropertyPtr texturing = Modulated(Texture(0xFF800000, 0xFF800000));
+        auto* bump = new NiTexturingProperty::BumpMap;
+        bump->SetTexture(Texture(0xFF808080, 0xFF808080));
+        texturing->SetBumpMap(bump);
+        if (gloss) {
+            texturing->SetGlossMap(MapOf(gloss));
+        }
+        DrawQuad(texturing, {.m_kVertexColour = kWhite, .m_pkEffects = effects});
+    }
+};
+
+TEST_F(DefaultShaderEnvironmentGlTest, EnvironmentMapIsAddedToTheBasePass) {
+    DrawEnvironment(nullptr);
+    PaintHalves(0xFF804000, 0xFF804000);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+TEST_F(DefaultShaderEnvironmentGlTest, GlossMapLimitsTheEnvironmentInAnAddedPass) {
+    DrawEnvironment(Texture(0xFFFFFFFF, 0xFF000000));
+    PaintHalves(0xFF804000, 0xFF800000);
     EXPECT_EQ(CountWrong(), 0u);
 }
 
