@@ -102,15 +102,15 @@ void NiD3DDefaultShader::ResetEffectLists() {
     m_kUnclippedProjShadows.RemoveAll();
     m_kEnvironmentMaps.RemoveAll();
     m_kFogMaps.RemoveAll();
-    m_pkLastEffectState = nullptr;
+    m_spLastEffectState = nullptr;
 }
 
 void NiD3DDefaultShader::SetDynamicEffectState(NiDynamicEffectState* effects) {
-    if (effects == m_pkLastEffectState) {
+    if (effects == m_spLastEffectState) {
         return;
     }
     ResetEffectLists();
-    m_pkLastEffectState = effects;
+    m_spLastEffectState = effects;
     if (!effects) {
         return;
     }

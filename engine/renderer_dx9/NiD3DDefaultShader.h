@@ -5,6 +5,7 @@
 // limits (one pass when everything fits, else several blended passes), rebuilt from the
 // pools on every UpdatePipeline.
 
+#include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiTArray.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/renderer_dx9/NiD3DShader.h"
@@ -89,7 +90,8 @@ protected:
     bool m_bBlendTextureAlpha = false;
     std::uint32_t m_uiBumpOp = 1; // D3DTOP_DISABLE
     bool m_bSinglePassDecals = true;
-    const NiDynamicEffectState* m_pkLastEffectState = nullptr;
+    // Held so that a new state cannot take its address and reuse these lists.
+    NiDynamicEffectStatePtr m_spLastEffectState;
 
 private:
     NiD3DTextureStage* TakeStage(bool needsTexture);

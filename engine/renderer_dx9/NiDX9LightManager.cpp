@@ -121,7 +121,7 @@ void NiDX9LightManager::ResetLighting() {
     }
     m_bLastLighting = false;
     m_bHaveLastEffectState = false;
-    m_pkLastEffectState = nullptr;
+    m_spLastEffectState = nullptr;
 }
 
 void NiDX9LightManager::SendColourSources(std::uint32_t mode) {
@@ -171,13 +171,14 @@ void NiDX9LightManager::ApplyLighting(const NiDynamicEffectState* effects,
         }
     }
     m_pkRenderState->SetRenderState(D3DRS_LIGHTING, 1);
-    if (m_bHaveLastEffectState && effects == m_pkLastEffectState &&
+    if (m_bHaveLastEffectState && effects == m_spLastEffectState.Get() &&
         m_bLighting == m_bLastLighting) {
         return;
     }
     UpdateLights(effects);
     m_bHaveLastEffectState = true;
-    m_pkLastEffectState = effects;
+    // The state's reference count is bookkeeping, not its value.
+    m_spLastEffectState = const_cast<NiDynamicEffectState*>(effects);
     m_bLastLighting = m_bLighting;
 }
 
@@ -261,7 +262,7 @@ void NiDX9LightManager::DisableActiveLights() {
         }
     }
     m_bHaveLastEffectState = false;
-    m_pkLastEffectState = nullptr;
+    m_spLastEffectState = nullptr;
 }
 
 void NiDX9LightManager::DeleteEntry(NiDynamicEffect* light, LightEntry* entry) {
@@ -283,9 +284,9 @@ void NiDX9LightManager::RemoveLight(NiDynamicEffect* light) {
     if (entry) {
         DeleteEntry(light, entry);
     }
-    // A later effect state may sit at the address of one that held this light.
+    // The state handled last may have held this light.
     m_bHaveLastEffectState = false;
-    m_pkLastEffectState = nullptr;
+    m_spLastEffectState = nullptr;
 }
 
 void NiDX9LightManager::RemoveAllLights() {
@@ -300,7 +301,7 @@ void NiDX9LightManager::RemoveAllLights() {
     m_kLights.RemoveAll();
     m_kActiveLights.RemoveAll();
     m_bHaveLastEffectState = false;
-    m_pkLastEffectState = nullptr;
+    m_spLastEffectState = nullptr;
 }
 
 const NiDX9LightManager::LightEntry* NiDX9LightManager::GetEntry(const NiLight* light) const {

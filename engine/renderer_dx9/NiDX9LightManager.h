@@ -7,6 +7,7 @@
 // device owns an entry with its own device light index (0..4095), rebuilt only when the
 // light's revision changes; a light stays enabled across geometries while they use it.
 
+#include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiTMap.h"
 #include "engine/core/NiTPointerList.h"
 #include "platform/D3D9Interfaces.h"
@@ -81,9 +82,10 @@ private:
     NiTPointerList<NiDynamicEffect*> m_kActiveLights;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;
     NiD3DRenderState* m_pkRenderState = nullptr;
-    // The effect state handled last (none after a reset or DisableActiveLights).
+    // The effect state handled last (none after a reset or DisableActiveLights). It is
+    // held so that a new state cannot take its address and pass for it.
     bool m_bHaveLastEffectState = false;
-    const NiDynamicEffectState* m_pkLastEffectState = nullptr;
+    NiDynamicEffectStatePtr m_spLastEffectState;
     bool m_bLastLighting = false;
     bool m_bLighting = false;
     std::uint32_t m_uiApplyMode = 0;

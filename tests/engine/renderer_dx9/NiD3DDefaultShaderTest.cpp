@@ -422,6 +422,23 @@ TEST_F(DefaultShaderTest, EffectListsFollowTheStateAndStartOverEachFrame) {
     EXPECT_EQ(shader->GetProjLightCount(false), 0u);
 }
 
+TEST_F(DefaultShaderTest, ANewStateWhereAFreedOneWasGetsItsOwnLists) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    Scene scene = MakeScene();
+    scene.SetMap(0, 'b');
+    scene.AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 'l');
+    ASSERT_EQ(Build(scene), 0u);
+    // The allocator hands the freed block straight back: without the shader holding the
+    // state, the new one would reuse the old lists and their freed light.
+    scene.m_spEffects = nullptr;
+    scene.m_kEffects.clear();
+    scene.m_spEffects = new NiDynamicEffectState;
+    scene.AddEffect(NiTextureEffect::PROJECTED_SHADOW, false, 's');
+    ASSERT_EQ(Build(scene), 0u);
+    EXPECT_EQ(Shader()->GetProjLightCount(false), 0u);
+    EXPECT_EQ(Shader()->GetProjShadowCount(false), 1u);
+}
+
 TEST_F(DefaultShaderTest, MultipassFogFogsOnlyPassesThatAddLight) {
     ASSERT_NE(CreateWindowed(), nullptr);
     Scene scene = MakeScene();

@@ -136,6 +136,23 @@ TEST_F(LightManagerTest, LightsLeavingTheSetAreDisabled) {
     EXPECT_EQ(m_pkLights->GetActiveCount(), 1u);
 }
 
+TEST_F(LightManagerTest, ANewStateWhereAFreedOneWasIsNotTakenForIt) {
+    NiPointLight* first = AddPointLight();
+    Apply();
+    // The allocator hands a freed block of the same size straight back: without the
+    // manager holding the state it handled, the next one would sit at its address.
+    NiPointer<NiPointLight> second = new NiPointLight;
+    m_spEffects = nullptr;
+    m_spEffects = new NiDynamicEffectState;
+    m_spEffects->AddEffect(second);
+    Apply();
+    EXPECT_EQ(m_pkLights->GetActiveCount(), 1u);
+    ASSERT_NE(m_pkLights->GetEntry(second), nullptr);
+    EXPECT_TRUE(m_pkLights->GetEntry(second)->m_bEnabled);
+    const auto* old = m_pkLights->GetEntry(first);
+    EXPECT_TRUE(old == nullptr || !old->m_bEnabled);
+}
+
 TEST_F(LightManagerTest, ReplaceTexturingSwitchesLightingOffAndKeepsTheLights) {
     AddPointLight();
     Apply();
