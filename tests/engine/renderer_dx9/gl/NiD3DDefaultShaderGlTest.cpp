@@ -4,10 +4,10 @@
 // environment map with and without gloss (this device has no bump-environment operation,
 // so a bump map is left out, as on any device without it).
 
-#include "engine/core/NiLight.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/renderer_dx9/NiD3DPass.h"
 #include "tests/engine/renderer_dx9/gl/DefaultShaderGlFixture.h"
+#include "tests/engine/renderer_dx9/gl/LightTowardsZ.h"
 
 namespace {
 
@@ -30,16 +30,7 @@ TEST_F(DefaultShaderGlTest, VertexColoursModulateTheBaseMap) {
 }
 
 TEST_F(DefaultShaderGlTest, ALightModulatesTheBaseMap) {
-    // The light shines along column 0 of its rotation: +z, onto the quad's front.
-    NiMatrix3 towardsZ;
-    towardsZ.SetCol(0, NiPoint3(0.0f, 0.0f, 1.0f));
-    towardsZ.SetCol(1, NiPoint3(0.0f, 1.0f, 0.0f));
-    towardsZ.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f));
-    NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
-    light->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
-    light->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    light->SetRotate(towardsZ);
-    light->Update(0.0f);
+    NiPointer<NiDirectionalLight> light = LightTowardsZ(NiColor(0.5f, 0.5f, 0.5f));
     NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
     effects->AddEffect(light);
     NiMaterialPropertyPtr material = new NiMaterialProperty;

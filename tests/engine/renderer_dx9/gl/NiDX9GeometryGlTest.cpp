@@ -25,6 +25,7 @@
 #include "engine/renderer_dx9/NiD3DShader.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "tests/engine/renderer_dx9/gl/LightTowardsZ.h"
 #include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
 
 #include <cmath>
@@ -149,16 +150,8 @@ TEST_F(GeometryGlTest, ALitTexturedCubeDrawsItsGoldenImage) {
     NiPointer<NiTriShape> cube = new NiTriShape(
         new NiTriShapeData(24, positions, normals, nullptr, uvs, 1, 0, 12, triangles));
 
-    // One half-grey light shining along +z (its rotation's column 0), no ambient anywhere.
-    NiMatrix3 towardsZ;
-    towardsZ.SetCol(0, NiPoint3(0.0f, 0.0f, 1.0f));
-    towardsZ.SetCol(1, NiPoint3(0.0f, 1.0f, 0.0f));
-    towardsZ.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f));
-    NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
-    light->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
-    light->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    light->SetRotate(towardsZ);
-    light->Update(0.0f);
+    // One half-grey light shining along +z, no ambient anywhere.
+    NiPointer<NiDirectionalLight> light = LightTowardsZ(NiColor(0.5f, 0.5f, 0.5f));
     NiPointer<NiDynamicEffectState> effects = new NiDynamicEffectState;
     effects->AddEffect(light);
     NiMaterialPropertyPtr material = new NiMaterialProperty;

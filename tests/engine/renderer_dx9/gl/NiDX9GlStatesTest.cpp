@@ -16,6 +16,7 @@
 #include "engine/renderer_dx9/NiDX9LightManager.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "tests/engine/renderer_dx9/gl/LightTowardsZ.h"
 #include "tests/platform/gl/GlDeviceFixture.h"
 
 #include <algorithm>
@@ -293,22 +294,12 @@ TEST_F(GlStatesTest, ExponentialFogModesUseTheDensity) {
 
 TEST_F(GlStatesTest, TwoLightsAddUp) {
     UseOrthographicCamera();
-    // Lights shine along column 0 of their rotation: make it +z, towards the quads.
-    NiMatrix3 towardsZ;
-    towardsZ.SetCol(0, NiPoint3(0.0f, 0.0f, 1.0f));
-    towardsZ.SetCol(1, NiPoint3(0.0f, 1.0f, 0.0f));
-    towardsZ.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f));
-    NiPointer<NiDirectionalLight> red = new NiDirectionalLight;
-    red->SetDiffuseColor(NiColor(1.0f, 0.0f, 0.0f));
-    NiPointer<NiDirectionalLight> green = new NiDirectionalLight;
-    green->SetDiffuseColor(NiColor(0.0f, 1.0f, 0.0f));
+    // Both shine along +z, towards the quads.
+    NiPointer<NiDirectionalLight> red = LightTowardsZ(NiColor(1.0f, 0.0f, 0.0f));
+    NiPointer<NiDirectionalLight> green = LightTowardsZ(NiColor(0.0f, 1.0f, 0.0f));
     green->SetDimmer(0.5f);
-    for (NiDirectionalLight* light : {red.Get(), green.Get()}) {
-        light->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-        light->SetRotate(towardsZ);
-        light->Update(0.0f);
-        m_spEffects->AddEffect(light);
-    }
+    m_spEffects->AddEffect(red);
+    m_spEffects->AddEffect(green);
     NiMaterialPropertyPtr material = new NiMaterialProperty;
     material->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
     material->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
