@@ -9,19 +9,6 @@ RkWin* RkWinMgr::ms_pkHoverWin = nullptr;
 RkWinDrop* RkWinMgr::ms_pkDrag = nullptr;
 bool RkWinMgr::ms_bKeepDrag = false;
 
-namespace {
-
-template <class T> bool ListContains(const RkTList<T>& kList, const RkWin* pkWin) {
-    for (auto pos = kList.GetHeadPos(); pos;) {
-        if (kList.GetNext(pos) == pkWin) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 RkWinMgr::RkWinMgr() {
     if (!ms_pkInstance) {
         ms_pkInstance = this;
@@ -32,10 +19,12 @@ RkWinMgr::~RkWinMgr() {
     Shutdown();
     // Windows still registered without a camera (Shutdown needs none to drop them).
     m_kOpen.RemoveAll();
+    m_kOpenIndex.clear();
     m_kModalStack.RemoveAll();
     m_kPopups.RemoveAll();
     m_spModal = nullptr;
     m_kRegistered.RemoveAll();
+    m_kRegisteredIndex.clear();
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
         ms_pkHoverWin = nullptr;
@@ -101,6 +90,7 @@ bool RkWinMgr::Register(RkWin* pkWin) {
         return false;
     }
     m_kRegistered.AddTail(RkWinPtr(pkWin));
+    m_kRegisteredIndex.insert(pkWin);
     return true;
 }
 
@@ -110,7 +100,9 @@ void RkWinMgr::Unregister(RkWinPtr& spRef, RkWin* pkWin) {
         return;
     }
     m_kOpen.RemoveValue(pkWin);
+    m_kOpenIndex.erase(pkWin);
     m_bWheelUsed = false;
+    m_kRegisteredIndex.erase(pkWin);
     for (auto pos = m_kRegistered.GetHeadPos(); pos; pos = m_kRegistered.GetNextPos(pos)) {
         if (m_kRegistered.GetAt(pos) == pkWin) {
             spRef = m_kRegistered.RemovePos(pos);
@@ -121,7 +113,7 @@ void RkWinMgr::Unregister(RkWinPtr& spRef, RkWin* pkWin) {
 }
 
 bool RkWinMgr::IsRegistered(const RkWin* pkWin) const {
-    return pkWin && ListContains(m_kRegistered, pkWin);
+    return pkWin && m_kRegisteredIndex.count(pkWin) != 0;
 }
 
 RkWin* RkWinMgr::FindWindowByName(const char* pcName) const {
@@ -162,7 +154,7 @@ void RkWinMgr::ForgetWindow(const RkWin* pkWin) {
 // --- opening and closing ------------------------------------------------------------------
 
 bool RkWinMgr::IsOpen(const RkWin* pkWin) const {
-    return pkWin && ListContains(m_kOpen, pkWin);
+    return pkWin && m_kOpenIndex.count(pkWin) != 0;
 }
 
 std::vector<RkWin*> RkWinMgr::GetOpenWindows() const {
@@ -175,6 +167,7 @@ std::vector<RkWin*> RkWinMgr::GetOpenWindows() const {
 }
 
 void RkWinMgr::InsertOpenByLevel(RkWin* pkWin) {
+    m_kOpenIndex.insert(pkWin);
     const std::uint32_t uiLevel = pkWin->GetLevel();
     for (auto pos = m_kOpen.GetHeadPos(); pos; pos = m_kOpen.GetNextPos(pos)) {
         if (m_kOpen.GetAt(pos)->GetLevel() < uiLevel) {
@@ -266,6 +259,7 @@ bool RkWinMgr::Close(RkWin* pkWin) {
     m_spModal = m_kModalStack.IsEmpty() ? nullptr : m_kModalStack.GetHead();
     pkWin->Show(false);
     m_kOpen.RemoveValue(pkWin);
+    m_kOpenIndex.erase(pkWin);
     m_bWheelUsed = false;
     if (pkWin->GetParent() == pkRoot) {
         pkRoot->DetachChild(pkWin);
@@ -322,6 +316,8 @@ void RkWinMgr::DestroyAll() {
     std::vector<RkWinPtr> kReleased;
     while (!m_kRegistered.IsEmpty()) {
         RkWinPtr spWin = m_kRegistered.RemoveHead();
+        m_kRegisteredIndex.erase(spWin);
+        m_kOpenIndex.erase(spWin);
         ForgetWindow(spWin);
         kReleased.push_back(spWin);
     }

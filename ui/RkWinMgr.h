@@ -21,6 +21,7 @@
 #include "ui/RkWinRequestQueue.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class NiRenderer;
@@ -170,4 +171,8 @@ private:
     NiDefaultTexturePalettePtr m_spTexturePalette;
     bool m_bMouseOverUI = false;
     bool m_bWheelUsed = false;
+    // Membership of the two lists, so that the per-event and per-window tests do not walk
+    // them (hundreds of windows, several tests per window and frame).
+    std::unordered_set<const RkWin*> m_kRegisteredIndex;
+    std::unordered_set<const RkWin*> m_kOpenIndex;
 };
