@@ -254,7 +254,11 @@ bool RkWinMgr::Close(RkWin* pkWin) {
         return false;
     }
     RkWinPtr spHeld = pkWin;
+    // The close sound plays once per closed tree (the first window that plays it disarms
+    // it); armed before, it stays armed for the next close.
+    const bool bCloseSoundArmed = RkWin::ms_bCloseSoundArmed;
     NotifyClose(pkWin);
+    RkWin::ms_bCloseSoundArmed = RkWin::ms_bCloseSoundArmed || bCloseSoundArmed;
     m_kModalStack.RemoveValue(pkWin);
     m_spModal = m_kModalStack.IsEmpty() ? nullptr : m_kModalStack.GetHead();
     pkWin->Show(false);

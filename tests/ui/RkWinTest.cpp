@@ -384,20 +384,33 @@ TEST_F(RkWinInMgr, TheCloseSoundOfAWindowTreePlaysOnce) {
     for (int i = 0; i < 10; ++i) {
         Make(("child" + std::to_string(i)).c_str(), i, i, 5, 5, pkWin);
     }
+    LogWin* pkOther = Make("other", 0, 0, 10, 10);
     m_kMgr.Open(pkWin);
+    m_kMgr.Open(pkOther);
     EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 0u) << "not armed outside the game";
 
     RkWin::SetOpenSoundArmed(true);
     RkWin::SetCloseSoundArmed(true);
     m_kMgr.Close(pkWin);
-    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 1u);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 1u) << "eleven windows heard OnClose";
     EXPECT_EQ(m_kSound.GetLastInterfaceSound(), RkWin::kOpenCloseSound);
-    m_kMgr.Open(pkWin);
+    EXPECT_TRUE(RkWin::ms_bCloseSoundArmed) << "the next closed window is heard too";
+    m_kMgr.Close(pkOther);
     EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 2u);
+    m_kMgr.Open(pkWin);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 3u);
+
     pkWin->SetPlaySound(false);
     m_kMgr.Close(pkWin);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 4u) << "a child still plays it";
     m_kMgr.Open(pkWin);
-    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 2u);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 4u) << "the silent window opens silently";
+
+    RkWin::SetCloseSoundArmed(false); // the game screen stopped
+    m_kMgr.Open(pkOther);
+    m_kMgr.Close(pkOther);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), 5u) << "only the open";
+    EXPECT_FALSE(RkWin::ms_bCloseSoundArmed);
 }
 
 TEST_F(RkWinInMgr, TooltipStandsAboveTheOwnerFacingTheScreenMiddle) {
