@@ -309,6 +309,10 @@ void RkWinMgr::Destroy(RkWin* pkWin) {
         }
     }
     pkWin->OnDestroy();
+    // A destroyed child window must not stay in its parent's tree, drawn and fed the mouse.
+    if (RkWin* pkParent = pkWin->GetParentWin()) {
+        pkParent->DetachChild(pkWin);
+    }
 }
 
 void RkWinMgr::DestroyAll() {

@@ -386,6 +386,14 @@ TEST_F(WinMgrTest, DestroyTakesTheWholeTreeAndShutdownEmptiesTheManager) {
     EXPECT_EQ(spWatch->GetParent(), nullptr) << "taken out of the child array";
     EXPECT_EQ(spWatch->GetRefCount(), 1u);
 
+    // A child destroyed on its own leaves its parent.
+    LogWin* pkPanel = Make("panel", 0, 0, 10, 10);
+    LogWin* pkControl = Make("control", 0, 0, 10, 10, pkPanel);
+    RkWin::PostEvent(pkControl, RkWin::EVENT_DESTROY, 0, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_EQ(pkPanel->GetChildCount(), 0u);
+    m_kMgr.Destroy(pkPanel);
+
     Make("one", 0, 0, 10, 10);
     LogWin* pkTwo = Make("two", 0, 0, 10, 10);
     m_kMgr.Open(pkTwo);
