@@ -99,6 +99,7 @@
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "ui/RkWin.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"
@@ -113,7 +114,6 @@ namespace type_objects {
 extern const NiRTTI kMaskShader;
 extern const NiRTTI kMaskShader_NoAlphaBlend;
 extern const NiRTTI kRkCursor;
-extern const NiRTTI kRkWin;
 extern const NiRTTI kRkWinBut;
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kRkWinText;
@@ -287,10 +287,9 @@ extern const NiRTTI kInvWin;
 constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
 constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
-constinit const NiRTTI kRkWin("RkWin", &NiNode::ms_RTTI);
-constinit const NiRTTI kRkWinBut("RkWinBut", &kRkWin);
+constinit const NiRTTI kRkWinBut("RkWinBut", &RkWin::ms_RTTI);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
-constinit const NiRTTI kRkWinText("RkWinText", &kRkWin);
+constinit const NiRTTI kRkWinText("RkWinText", &RkWin::ms_RTTI);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
 constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator",
@@ -507,7 +506,7 @@ constinit const NiRTTI kHazeAccumulator("HazeAccumulator", &NiAccumulator::ms_RT
 constinit const NiRTTI kQuestPigeonEffect("QuestPigeonEffect", &kEffect);
 constinit const NiRTTI kStretchEffect("StretchEffect", &kEffect);
 constinit const NiRTTI kWeddingEffect("WeddingEffect", &kEffect);
-constinit const NiRTTI kInvWin("InvWin", &kRkWin);
+constinit const NiRTTI kInvWin("InvWin", &RkWin::ms_RTTI);
 
 } // namespace type_objects
 
@@ -595,7 +594,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"MaskShader", "NiD3DDefaultShader", 4, &kMaskShader},
     {"MaskShader_NoAlphaBlend", "MaskShader", 4, &kMaskShader_NoAlphaBlend},
     {"RkCursor", "NiCursor", 4, &kRkCursor},
-    {"RkWin", "NiNode", 4, &kRkWin},
+    {"RkWin", "NiNode", 4, &RkWin::ms_RTTI},
     {"RkWinBut", "RkWin", 4, &kRkWinBut},
     {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
     {"RkWinText", "RkWin", 4, &kRkWinText},

@@ -40,6 +40,14 @@ public:
     // Re-applies the volume of the first sound group's sources (after activation).
     void ReapplyFirstGroupVolume() { ++m_uiReapplyCount; }
     std::uint32_t GetReapplyCount() const { return m_uiReapplyCount; }
+    // Plays interface sound `index` of the fixed interface table once (2D, no loop).
+    // Without an audio system nothing is heard; the request is still counted.
+    void PlayInterfaceSound(std::uint32_t index) {
+        m_uiLastInterfaceSound = index;
+        ++m_uiInterfaceSoundCount;
+    }
+    std::uint32_t GetInterfaceSoundCount() const { return m_uiInterfaceSoundCount; }
+    std::uint32_t GetLastInterfaceSound() const { return m_uiLastInterfaceSound; }
 
 private:
     static SoundMgr* ms_pkInstance;
@@ -53,4 +61,6 @@ private:
     float m_fEffectVolume = 1.0f;
     float m_fAmbientVolume = 1.0f;
     std::uint32_t m_uiReapplyCount = 0;
+    std::uint32_t m_uiInterfaceSoundCount = 0;
+    std::uint32_t m_uiLastInterfaceSound = 0;
 };

@@ -95,6 +95,14 @@ bool NiRenderer::IsRenderTargetGroupActive(bool expected) const {
     return InsideFrame() && m_bRenderTargetGroupActive == expected;
 }
 
+bool NiRenderer::ClearBuffer(const NiRect<float>* rect, std::uint32_t clearFlags) {
+    if (!IsRenderTargetGroupActive(true)) {
+        return false;
+    }
+    DoClearBuffer(rect, clearFlags);
+    return true;
+}
+
 bool NiRenderer::WindowPointToNormalized(float x, float y, float& u, float& v) const {
     const NiRenderTargetGroup* group = GetCurrentRenderTargetGroup();
     if (!group) {

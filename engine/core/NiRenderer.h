@@ -79,6 +79,11 @@ public:
     bool EndUsingRenderTargetGroup();
     // Inside a frame: whether a group is in use as `expected` says; false outside.
     bool IsRenderTargetGroupActive(bool expected = true) const;
+    // Buffer bits of ClearBuffer.
+    enum : std::uint32_t { CLEAR_BACKBUFFER = 1, CLEAR_STENCIL = 2, CLEAR_ZBUFFER = 4 };
+    // Inside a frame with a group in use: clears those buffers of the current target in
+    // the rectangle (fractions of the target, y upward) or whole; false otherwise.
+    bool ClearBuffer(const NiRect<float>* rect, std::uint32_t clearFlags);
     std::int32_t GetFrameState() const { return m_eFrameState; }
     std::uint32_t GetFrameID() const { return m_uiFrameID; }
     // Window pixel -> 0..1 of buffer 0 of the current group (v grows upward); false when

@@ -1,0 +1,99 @@
+// The window manager on a renderer over the recording null device: the screen size comes
+// from the back buffer, and the UI pass draws every shown window's geometry through the
+// UI camera without the scene's sorter.
+
+#include "engine/core/NiAccumulator.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriShapeData.h"
+#include "tests/engine/renderer_dx9/NullRendererFixture.h"
+#include "tests/ui/WinTestSupport.h"
+
+namespace {
+
+NiPointer<NiTriShape> MakeQuad(float x, float y, float w, float h) {
+    auto* positions = new NiPoint3[4]{{x, y, 0}, {x + w, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}};
+    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    auto* uvs = new NiPoint2[4]{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
+    auto* data = new NiTriShapeData(4, positions, normals, nullptr, uvs, 1, 0, 2, list);
+    return new NiTriShape(data);
+}
+
+// Records whether the UI pass used it.
+class CountingSorter : public NiAccumulator {
+public:
+    void BeginSorting(const NiCamera* camera) override {
+        ++m_uiStarts;
+        NiAccumulator::BeginSorting(camera);
+    }
+    void AddVisibleObjects(const NiVisibleArray&) override { ++m_uiStarts; }
+    std::uint32_t m_uiStarts = 0;
+};
+
+class WinRenderTest : public NullRendererTest {
+protected:
+    void TearDown() override {
+        if (m_pkMgr) {
+            m_pkMgr->Shutdown();
+            delete m_pkMgr;
+        }
+        ResetWinInput();
+        NullRendererTest::TearDown();
+    }
+
+    // A window with one quad of its own.
+    RkWin* MakeWin(const char* pcName, std::int32_t x, std::int32_t y, RkWin* pkParent = nullptr) {
+        RkWin* pkWin = new RkWin();
+        m_pkMgr->Register(pkWin);
+        pkWin->Create(x, y, 32, 32, pkParent, pcName, 0);
+        pkWin->AttachChild(MakeQuad(0.0f, 0.0f, 32.0f, 32.0f));
+        return pkWin;
+    }
+
+    std::size_t Draws() const { return m_spLog->Matching("DrawIndexedPrimitive").size(); }
+
+    RkWinMgr* m_pkMgr = nullptr;
+};
+
+TEST_F(WinRenderTest, ShownWindowsAreDrawnThroughTheUICamera) {
+    m_spModes->AddAdapter(Mode(800, 600, 60), {Mode(800, 600, 60)});
+    ASSERT_NE(CreateWindowed(), nullptr);
+    ResetWinInput();
+    m_pkMgr = new RkWinMgr();
+    ASSERT_TRUE(m_pkMgr->Init());
+    std::uint32_t uiWidth = 0;
+    std::uint32_t uiHeight = 0;
+    ASSERT_TRUE(RkWinCamera::GetScreenSize(m_spRenderer, uiWidth, uiHeight));
+    EXPECT_EQ(RkWin::ms_uiScreenWidth, uiWidth);
+    EXPECT_EQ(RkWin::ms_iScreenBottom, static_cast<std::int32_t>(uiHeight) - 1);
+    EXPECT_EQ(m_pkMgr->GetCamera()->GetViewFrustum().m_fRight, uiWidth + 0.5f);
+
+    RkWin* pkBack = MakeWin("back", 10, 10);
+    MakeWin("child", 4, 4, pkBack);
+    RkWin* pkHiddenChild = MakeWin("hidden", 8, 8, pkBack);
+    pkHiddenChild->Show(false);
+    RkWin* pkClosed = MakeWin("closed", 100, 100);
+    m_pkMgr->Open(pkBack);
+    m_pkMgr->Open(pkClosed);
+    m_pkMgr->Close(pkClosed);
+
+    NiPointer<CountingSorter> spSorter = new CountingSorter();
+    m_spRenderer->SetAccumulator(spSorter);
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
+        m_spRenderer->GetDefaultRenderTargetGroup(), NiRenderer::CLEAR_BACKBUFFER));
+    const std::size_t uiClears = m_spLog->Matching("Clear(").size();
+    const std::size_t uiBefore = Draws();
+    m_pkMgr->Update(0.0f);
+    m_pkMgr->Render(m_spRenderer);
+    EXPECT_EQ(Draws() - uiBefore, 2u) << "the window and its shown child";
+    EXPECT_EQ(m_spLog->Matching("Clear(").size(), uiClears + 1) << "the depth buffer";
+    EXPECT_EQ(spSorter->m_uiStarts, 0u) << "windows draw in scene-graph order";
+    EXPECT_EQ(m_spRenderer->GetAccumulator(), spSorter) << "the sorter is put back";
+    m_spRenderer->EndUsingRenderTargetGroup();
+    m_spRenderer->EndFrame();
+    m_spRenderer->DisplayFrame();
+    m_spRenderer->SetAccumulator(nullptr);
+}
+
+} // namespace

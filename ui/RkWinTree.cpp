@@ -1,0 +1,157 @@
+// The window's tree: child-window walks, destruction of the children, tooltips and the
+// drawing order of a window's own geometry and its child windows.
+
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+
+#include <cstring>
+
+// --- child windows ------------------------------------------------------------------------
+
+void RkWin::AttachChildWin(RkWin* pkChild) {
+    if (pkChild) {
+        AttachChild(pkChild);
+    }
+    UpdateProperties();
+    NiAVObject::Update(0.0f, true);
+}
+
+RkWin* RkWin::GetParentWin() const {
+    return FromObject(GetParent());
+}
+
+RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
+    if (index < 0) {
+        index = 0;
+    }
+    const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
+    for (; index < iSize; ++index) {
+        if (RkWin* pkChild = FromObject(m_kChildren.GetAt(static_cast<unsigned int>(index)))) {
+            ++index;
+            return pkChild;
+        }
+    }
+    return nullptr;
+}
+
+RkWin* RkWin::GetLastChildWin(std::int32_t& index) const {
+    index = static_cast<std::int32_t>(m_kChildren.GetSize()) - 1;
+    for (; index >= 0; --index) {
+        if (RkWin* pkChild = FromObject(m_kChildren.GetAt(static_cast<unsigned int>(index)))) {
+            return pkChild;
+        }
+    }
+    return nullptr;
+}
+
+RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
+    const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
+    if (index >= iSize) {
+        index = iSize - 1;
+    }
+    for (; index >= 0; --index) {
+        if (RkWin* pkChild = FromObject(m_kChildren.GetAt(static_cast<unsigned int>(index)))) {
+            --index;
+            return pkChild;
+        }
+    }
+    return nullptr;
+}
+
+bool RkWin::IsShownWithParents() const {
+    for (const RkWin* pkWin = this; pkWin; pkWin = pkWin->GetParentWin()) {
+        if (!pkWin->IsShown()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RkWin::DestroyChildWins() {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+        RkWinPtr spChild = FromObject(m_kChildren.GetAt(i));
+        if (!spChild) {
+            continue;
+        }
+        if (pkMgr) {
+            pkMgr->Destroy(spChild);
+        }
+        // The destroyed child may have changed this array only through its own parent
+        // link; find it again rather than trusting the index.
+        DetachChild(spChild);
+    }
+}
+
+// --- tooltips -----------------------------------------------------------------------------
+
+void RkWin::SetTooltipText(const char* pcText) {
+    if (!pcText) {
+        return;
+    }
+    delete[] m_pcTooltipText;
+    m_pcTooltipText = nullptr;
+    const std::size_t uiLength = std::strlen(pcText);
+    if (uiLength > 0) {
+        m_pcTooltipText = new char[uiLength + 1];
+        std::memcpy(m_pcTooltipText, pcText, uiLength + 1);
+    }
+}
+
+void RkWin::ShowTooltip() {
+    RkWin* pkTip = m_pkTooltipWin;
+    if (!pkTip) {
+        return;
+    }
+    if (m_pcTooltipText) {
+        pkTip->SetTooltipString(m_pcTooltipText);
+    }
+    pkTip->Show(true);
+    pkTip->m_pkTooltipOwner = this;
+    pkTip->OnTooltipShown();
+    pkTip->PlaceNextToOwner();
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+        pkMgr->BringToFront(pkTip);
+        pkMgr->SetShownTooltipWin(pkTip);
+    }
+}
+
+void RkWin::PlaceNextToOwner() {
+    RkWin* pkOwner = m_pkTooltipOwner;
+    if (!pkOwner) {
+        return;
+    }
+    RECT kOwner;
+    pkOwner->GetScreenRect(kOwner);
+    const std::int32_t iCentre = kOwner.left + (kOwner.right - kOwner.left) / 2;
+    std::int32_t y = kOwner.top - GetHeight();
+    if (y < 0) {
+        y = 0;
+    }
+    std::int32_t x = iCentre < static_cast<std::int32_t>(ms_uiScreenWidth / 2)
+                         ? kOwner.right
+                         : kOwner.left - GetWidth();
+    if (const RkWin* pkParent = GetParentWin()) {
+        pkParent->ScreenToClient(x, y);
+    }
+    SetPos(x, y);
+    m_pkTooltipOwner = nullptr;
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void RkWin::OnVisible(NiCullingProcess& kCuller) {
+    // The window's own geometry first, so that it always lies beneath its child windows.
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild && !FromObject(pkChild)) {
+            pkChild->Cull(kCuller);
+        }
+    }
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild && FromObject(pkChild)) {
+            pkChild->Cull(kCuller);
+        }
+    }
+}
