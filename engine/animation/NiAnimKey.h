@@ -52,7 +52,8 @@ public:
     // tangents measured per segment.
     static float Hermite(float u, float y0, float out0, float y1, float in1) {
         const float d = y1 - y0;
-        return y0 + u * (out0 + u * ((3.0f * d - (in1 + 2.0f * out0)) + u * (out0 + in1 - 2.0f * d)));
+        return y0 +
+               u * (out0 + u * ((3.0f * d - (in1 + 2.0f * out0)) + u * (out0 + in1 - 2.0f * d)));
     }
 
     // The index of the first key later than `time` (count when none is). False, with

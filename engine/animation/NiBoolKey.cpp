@@ -40,8 +40,8 @@ constinit const NiKeyKind g_akBoolKeyKinds[NUMKEYTYPES] = {
     MakeNoInterp(), NiKeyKind{}, NiKeyKind{}, NiKeyKind{}, NiKeyKind{}, MakeStep(),
 };
 
-bool NiBoolKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,
-                              unsigned int count, unsigned int& lastIndex, unsigned char size) {
+bool NiBoolKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
+                              unsigned int& lastIndex, unsigned char size) {
     return NiKeyOps::InterpolateAt<NiBoolKey>(time, keys, type, count, lastIndex, size, false);
 }
 

@@ -19,8 +19,8 @@ public:
     }
 
     // See NiFloatKey::InterpolateAt and ValueAt; false for no keys.
-    static bool InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,
-                              unsigned int count, unsigned int& lastIndex, unsigned char size);
+    static bool InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
+                              unsigned int& lastIndex, unsigned char size);
     static bool ValueAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
                         unsigned char size);
 

@@ -42,12 +42,8 @@ template <class K> constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpo
 } // namespace
 
 constinit const NiKeyKind g_akColorKeyKinds[NUMKEYTYPES] = {
-    MakeNoInterp(),
-    MakeKind<NiColorKeyLin>(&InterpolateLin),
-    NiKeyKind{},
-    NiKeyKind{},
-    NiKeyKind{},
-    MakeKind<NiColorKeyStep>(&InterpolateStep),
+    MakeNoInterp(), MakeKind<NiColorKeyLin>(&InterpolateLin),   NiKeyKind{}, NiKeyKind{},
+    NiKeyKind{},    MakeKind<NiColorKeyStep>(&InterpolateStep),
 };
 
 NiColorA NiColorKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,
@@ -57,7 +53,7 @@ NiColorA NiColorKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType 
                                                NiColorA::BLACK);
 }
 
-NiColorA NiColorKey::ValueAt(float time, const NiAnimKey* keys, NiKeyType type,
-                             unsigned int count, unsigned char size) {
+NiColorA NiColorKey::ValueAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
+                             unsigned char size) {
     return NiKeyOps::ValueAt<NiColorKey>(time, keys, type, count, size, NiColorA::BLACK);
 }

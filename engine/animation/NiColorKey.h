@@ -20,8 +20,8 @@ public:
     // See NiFloatKey::InterpolateAt and ValueAt; opaque black for no keys.
     static NiColorA InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,
                                   unsigned int count, unsigned int& lastIndex, unsigned char size);
-    static NiColorA ValueAt(float time, const NiAnimKey* keys, NiKeyType type,
-                            unsigned int count, unsigned char size);
+    static NiColorA ValueAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
+                            unsigned char size);
 
     NiColorA m_kColor;
 };

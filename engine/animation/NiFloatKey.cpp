@@ -99,8 +99,8 @@ void NiFloatKeyBez::Inserted(NiFloatKeyBez* keys, unsigned int count, unsigned i
                   after.m_fValue, after.m_fInTan, key.m_fInTan, key.m_fOutTan);
 }
 
-void NiComputeTCBTangents(float tension, float continuity, float bias, float p, float v,
-                          float n, float a, float b, float& ds, float& dd) {
+void NiComputeTCBTangents(float tension, float continuity, float bias, float p, float v, float n,
+                          float a, float b, float& ds, float& dd) {
     const float oneMinusT = 1.0f - tension;
     const float toV = v - p;
     const float fromV = n - v;

@@ -119,5 +119,5 @@ public:
 
 // The tangents of a TCB key with value v between the values p and n: incoming DS and
 // outgoing DD, with a and b the lengths of the previous and next intervals.
-void NiComputeTCBTangents(float tension, float continuity, float bias, float p, float v,
-                          float n, float a, float b, float& ds, float& dd);
+void NiComputeTCBTangents(float tension, float continuity, float bias, float p, float v, float n,
+                          float a, float b, float& ds, float& dd);

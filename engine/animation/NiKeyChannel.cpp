@@ -8,8 +8,7 @@ bool NiKeyChannel::Accepts(NiAnimKey* keys, unsigned int count, NiKeyType type,
            NiKeyTypeTable::IsRegistered(m_eContent, type);
 }
 
-void NiKeyChannel::Replace(NiAnimKey* keys, unsigned int count, NiKeyType type,
-                           bool typeRequired) {
+void NiKeyChannel::Replace(NiAnimKey* keys, unsigned int count, NiKeyType type, bool typeRequired) {
     if (keys == m_pkKeys && keys) {
         // The channel's own array again: keep it rather than free what is being stored.
         Set(keys, count, type, typeRequired);
@@ -70,8 +69,8 @@ bool NiKeyChannel::LoadBinary(NiStream& stream, bool fill) {
     if (!in.ReadUInt32(type)) {
         return false;
     }
-    const NiKeyKind& kind =
-        NiKeyTypeTable::Get(m_eContent, static_cast<NiKeyType>(type < NUMKEYTYPES ? type : NUMKEYTYPES));
+    const NiKeyKind& kind = NiKeyTypeTable::Get(
+        m_eContent, static_cast<NiKeyType>(type < NUMKEYTYPES ? type : NUMKEYTYPES));
     if (!kind.IsRegistered() || !kind.m_pfnLoad) {
         stream.MarkDamaged("unknown key type");
         return false;
@@ -101,7 +100,8 @@ bool NiKeyChannel::SaveBinary(NiStream& stream) const {
         return true;
     }
     const NiKeyKind& kind = NiKeyTypeTable::Get(m_eContent, m_eType);
-    return out.WriteUInt32(m_eType) && kind.m_pfnSave && kind.m_pfnSave(stream, m_pkKeys, m_uiNumKeys);
+    return out.WriteUInt32(m_eType) && kind.m_pfnSave &&
+           kind.m_pfnSave(stream, m_pkKeys, m_uiNumKeys);
 }
 
 bool NiKeyChannel::SameLayout(const NiKeyChannel& other) const {

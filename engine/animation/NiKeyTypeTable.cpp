@@ -8,7 +8,8 @@ constinit const NiKeyKind kEmptyKind{};
 
 // Indexed by NiKeyContent; content 4 has no kinds.
 constinit const NiKeyKind* const kContents[KC_NUMCONTENTS] = {
-    g_akFloatKeyKinds, g_akPosKeyKinds, g_akRotKeyKinds, g_akColorKeyKinds, nullptr, g_akBoolKeyKinds,
+    g_akFloatKeyKinds, g_akPosKeyKinds, g_akRotKeyKinds,
+    g_akColorKeyKinds, nullptr,         g_akBoolKeyKinds,
 };
 
 } // namespace

@@ -58,17 +58,20 @@ void StepFirstDerivative(float, const NiAnimKey* key0, const NiAnimKey* key1, vo
     Out(out) = P(key0) - P(key1);
 }
 
-template <bool TCB> void InterpolateCubic(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
+template <bool TCB>
+void InterpolateCubic(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
     const Cubic c = CubicOf(key0, TCB);
     Out(out) = P(key0) + (c.m_kT + (c.m_kA + c.m_kB * u) * u) * u;
 }
 
-template <bool TCB> void CubicFirstDerivative(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
+template <bool TCB>
+void CubicFirstDerivative(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
     const Cubic c = CubicOf(key0, TCB);
     Out(out) = c.m_kT + (c.m_kA * 2.0f + c.m_kB * (3.0f * u)) * u;
 }
 
-template <bool TCB> void CubicSecondDerivative(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
+template <bool TCB>
+void CubicSecondDerivative(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
     const Cubic c = CubicOf(key0, TCB);
     Out(out) = c.m_kA * 2.0f + c.m_kB * (6.0f * u);
 }
@@ -125,7 +128,8 @@ constexpr NiKeyKind MakeNoInterp() {
 
 template <class K>
 constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate, NiKeyKind::CurveFunction first,
-                             NiKeyKind::CurveFunction second, NiKeyKind::CurvatureFunction curvature,
+                             NiKeyKind::CurveFunction second,
+                             NiKeyKind::CurvatureFunction curvature,
                              NiKeyKind::FillFunction fill = &NiKeyOps::FillNothing) {
     NiKeyKind kind = NiKeyOps::ArrayKind<K>();
     kind.m_pfnInterpolate = interpolate;
@@ -168,8 +172,8 @@ void NiPosKeyBez::FromStream(const float* v) {
 }
 
 void NiPosKeyBez::ToStream(float* v) const {
-    const float values[STREAMED_FLOATS] = {m_fTime,    m_kPos.x,    m_kPos.y,    m_kPos.z,
-                                           m_kInTan.x, m_kInTan.y,  m_kInTan.z,  m_kOutTan.x,
+    const float values[STREAMED_FLOATS] = {m_fTime,     m_kPos.x,   m_kPos.y,   m_kPos.z,
+                                           m_kInTan.x,  m_kInTan.y, m_kInTan.z, m_kOutTan.x,
                                            m_kOutTan.y, m_kOutTan.z};
     std::copy(values, values + STREAMED_FLOATS, v);
 }

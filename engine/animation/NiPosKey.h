@@ -22,8 +22,8 @@ public:
     // See NiFloatKey::InterpolateAt and ValueAt; (0, 0, 0) for no keys.
     static NiPoint3 InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,
                                   unsigned int count, unsigned int& lastIndex, unsigned char size);
-    static NiPoint3 ValueAt(float time, const NiAnimKey* keys, NiKeyType type,
-                            unsigned int count, unsigned char size);
+    static NiPoint3 ValueAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
+                            unsigned char size);
 
     NiPoint3 m_kPos;
 };

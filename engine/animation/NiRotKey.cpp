@@ -47,7 +47,8 @@ void InterpolateEuler(float time, const NiAnimKey* key0, const NiAnimKey*, void*
     Out(out) = static_cast<const NiRotKeyEuler*>(key0)->Evaluate(time);
 }
 
-template <unsigned char Size> void FillHemisphere(NiAnimKey* keys, unsigned int count, unsigned char) {
+template <unsigned char Size>
+void FillHemisphere(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiRotKeyHemisphereAndClamp(static_cast<NiRotKey*>(keys), count, Size);
 }
 
@@ -176,7 +177,8 @@ void NiRotKeyHemisphereAndClamp(NiRotKey* keys, unsigned int count, unsigned cha
     }
     for (unsigned int i = 0; i + 1 < count; ++i) {
         const NiQuaternion& q = Q(NiAnimKey::GetKeyAt(keys, i, size));
-        NiQuaternion& next = static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(keys, i + 1, size))->m_kQuat;
+        NiQuaternion& next =
+            static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(keys, i + 1, size))->m_kQuat;
         if (NiQuaternion::Dot(q, next) < 0.0f) {
             next = -next;
         }
@@ -264,7 +266,8 @@ void NiRotKeyTCB::FillDerivedValues(NiRotKeyTCB* keys, unsigned int count) {
         const NiQuaternion outgoing =
             (in * (e * (1.0f + c) * (1.0f + b)) + out * (e * (1.0f - c) * (1.0f - b)) - out) * 0.5f;
         const NiQuaternion incoming =
-            (in - (in * (f * (1.0f - c) * (1.0f + b)) + out * (f * (1.0f + c) * (1.0f - b)))) * 0.5f;
+            (in - (in * (f * (1.0f - c) * (1.0f + b)) + out * (f * (1.0f + c) * (1.0f - b)))) *
+            0.5f;
         key.m_kA = q * outgoing.Exp();
         key.m_kB = q * incoming.Exp();
     }

@@ -102,9 +102,9 @@ NiQuaternion NiRotKeyEuler::Evaluate(float time) const {
     float angles[3] = {0.0f, 0.0f, 0.0f};
     for (unsigned int axis = 0; axis < 3; ++axis) {
         if (m_uiNumKeys[axis] != 0) {
-            angles[axis] = NiFloatKey::InterpolateAt(time, m_apkKeys[axis], m_eType[axis],
-                                                     m_uiNumKeys[axis], m_uiLastIdx[axis],
-                                                     m_ucKeySize[axis]);
+            angles[axis] =
+                NiFloatKey::InterpolateAt(time, m_apkKeys[axis], m_eType[axis], m_uiNumKeys[axis],
+                                          m_uiLastIdx[axis], m_ucKeySize[axis]);
         }
     }
     const float cx = std::cos(0.5f * angles[0]), sx = std::sin(0.5f * angles[0]);

@@ -45,13 +45,13 @@ NiPointer<NiTransformData> NiTransformData::CreateRangeCopy(float start, float e
 }
 
 bool NiTransformData::LoadBinary(NiStream& stream) {
-    return NiObject::LoadBinary(stream) && m_kRot.LoadBinary(stream) &&
-           m_kPos.LoadBinary(stream) && m_kScale.LoadBinary(stream);
+    return NiObject::LoadBinary(stream) && m_kRot.LoadBinary(stream) && m_kPos.LoadBinary(stream) &&
+           m_kScale.LoadBinary(stream);
 }
 
 bool NiTransformData::SaveBinary(NiStream& stream) {
-    return NiObject::SaveBinary(stream) && m_kRot.SaveBinary(stream) &&
-           m_kPos.SaveBinary(stream) && m_kScale.SaveBinary(stream);
+    return NiObject::SaveBinary(stream) && m_kRot.SaveBinary(stream) && m_kPos.SaveBinary(stream) &&
+           m_kScale.SaveBinary(stream);
 }
 
 bool NiTransformData::EqualsObject(const NiObject* other) const {

@@ -11,7 +11,13 @@ class NiUVData : public NiObject {
     NiDeclareRTTI;
 
 public:
-    enum Channel : unsigned int { U_OFFSET = 0, V_OFFSET = 1, U_TILING = 2, V_TILING = 3, NUM_CHANNELS = 4 };
+    enum Channel : unsigned int {
+        U_OFFSET = 0,
+        V_OFFSET = 1,
+        U_TILING = 2,
+        V_TILING = 3,
+        NUM_CHANNELS = 4
+    };
 
     NiUVData() = default;
     static NiObject* CreateObject() { return new NiUVData; }

@@ -1,7 +1,7 @@
 // The interpolator contract, key-based time ranges, and the transform value type.
 
-#include "engine/animation/NiFloatKey.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiFloatKey.h"
 #include "engine/core/NiCloneContext.h"
 #include "tests/engine/animation/KeyMakers.h"
 #include "tests/engine/animation/KeyTestSupport.h"

@@ -49,12 +49,14 @@ NiTransformDataPtr FullTransformData() {
                           NewKeys({FloatKey<NiFloatKeyStep>(1, 0.5f)})};
     euler->SetAxisKeys(counts, types, axes);
     data->ReplaceRotKeys(euler, 1, EULERKEY);
-    data->ReplacePosKeys(NewKeys({PosBez(0, NiPoint3(1, 2, 3), NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
-                                  PosBez(1, NiPoint3(4, 5, 6), NiPoint3::UNIT_Z, NiPoint3::UNIT_X)}),
-                         2, BEZKEY);
+    data->ReplacePosKeys(
+        NewKeys({PosBez(0, NiPoint3(1, 2, 3), NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
+                 PosBez(1, NiPoint3(4, 5, 6), NiPoint3::UNIT_Z, NiPoint3::UNIT_X)}),
+        2, BEZKEY);
     data->ReplaceScaleKeys(NewKeys({FloatTCB(0, 1, 0.5f), FloatTCB(3, 2)}), 2, TCBKEY);
     NiKeyTypeTable::Get(KC_POS, BEZKEY).m_pfnFill(data->GetPosKeys(), 2, data->GetPosKeySize());
-    NiKeyTypeTable::Get(KC_FLOAT, TCBKEY).m_pfnFill(data->GetScaleKeys(), 2, data->GetScaleKeySize());
+    NiKeyTypeTable::Get(KC_FLOAT, TCBKEY)
+        .m_pfnFill(data->GetScaleKeys(), 2, data->GetScaleKeySize());
     return data;
 }
 
@@ -121,7 +123,8 @@ TEST_F(AnimationTest, RangeCopiesAreNewObjects) {
     EXPECT_EQ(between->GetNumKeys(), 0u);
 
     NiColorDataPtr colors = new NiColorData;
-    colors->ReplaceKeys(NewKeys({ColorKey(0, NiColorA::WHITE), ColorKey(4, NiColorA::BLACK)}), 2, LINKEY);
+    colors->ReplaceKeys(NewKeys({ColorKey(0, NiColorA::WHITE), ColorKey(4, NiColorA::BLACK)}), 2,
+                        LINKEY);
     EXPECT_EQ(Times(colors->CreateRangeCopy(2, 5)->GetChannel()), (std::vector<float>{2}));
 
     NiTransformDataPtr transform = FullTransformData();
@@ -137,7 +140,8 @@ TEST_F(AnimationTest, RangeCopiesAreNewObjects) {
 TEST_F(AnimationTest, EveryKeyDataClassSurvivesAFile) {
     NiFloatDataPtr floats = FloatDataAt({0, 1, 2});
     NiColorDataPtr colors = new NiColorData;
-    colors->ReplaceKeys(NewKeys({ColorKey<NiColorKeyStep>(0, NiColorA(0.5f, 0.25f, 1, 1))}), 1, STEPKEY);
+    colors->ReplaceKeys(NewKeys({ColorKey<NiColorKeyStep>(0, NiColorA(0.5f, 0.25f, 1, 1))}), 1,
+                        STEPKEY);
     NiUVDataPtr uv = new NiUVData;
     uv->ReplaceVOffsetKeys(NewKeys({FloatBez(0, 1, 2, 3), FloatBez(1, 2, 0, 0)}), 2, BEZKEY);
     uv->ReplaceUTilingKeys(NewKeys({FloatKey(0, 1)}), 1, LINKEY);
@@ -159,7 +163,8 @@ TEST_F(AnimationTest, EveryKeyDataClassSurvivesAFile) {
 }
 
 TEST_F(AnimationTest, EqualityLooksAtLayoutThenKeys) {
-    EXPECT_TRUE(NiTransformDataPtr(new NiTransformData)->EqualsObject(NiTransformDataPtr(new NiTransformData)));
+    EXPECT_TRUE(NiTransformDataPtr(new NiTransformData)
+                    ->EqualsObject(NiTransformDataPtr(new NiTransformData)));
     NiTransformDataPtr lin = new NiTransformData;
     NiTransformDataPtr step = new NiTransformData;
     lin->ReplaceScaleKeys(NewKeys({FloatKey(0, 1)}), 1, LINKEY);
@@ -176,7 +181,8 @@ namespace {
 // A float data body of `version`: the object-group index where the version has one.
 NifBytes FloatBody(std::uint32_t version) {
     NifBytes body;
-    if (version >= NiStream::GetVersion(5, 0, 0, 6) && version <= NiStream::GetVersion(10, 1, 0, 113)) {
+    if (version >= NiStream::GetVersion(5, 0, 0, 6) &&
+        version <= NiStream::GetVersion(10, 1, 0, 113)) {
         body.U32(0);
     }
     return body;
@@ -185,15 +191,17 @@ NifBytes FloatBody(std::uint32_t version) {
 } // namespace
 
 TEST_F(AnimationTest, BodiesOfOldAndCurrentFiles) {
-    for (std::uint32_t version : {NiStream::GetVersion(4, 2, 2, 0), NiStream::GetVersion(10, 1, 0, 103),
-                                  NiStream::GetVersion(20, 0, 0, 4)}) {
+    for (std::uint32_t version :
+         {NiStream::GetVersion(4, 2, 2, 0), NiStream::GetVersion(10, 1, 0, 103),
+          NiStream::GetVersion(20, 0, 0, 4)}) {
         SCOPED_TRACE(version);
         NifBytes body = FloatBody(version);
         body.U32(2).U32(LINKEY).F32(0).F32(1).F32(1).F32(3);
         NiObjectPtr object = LoadBody(version, "NiFloatData", body.Bytes());
         auto* data = NiDynamicCast<NiFloatData>(object.Get());
         ASSERT_TRUE(data);
-        EXPECT_FLOAT_EQ(NiFloatKey::ValueAt(0.5f, data->GetKeys(), LINKEY, 2, data->GetKeySize()), 2);
+        EXPECT_FLOAT_EQ(NiFloatKey::ValueAt(0.5f, data->GetKeys(), LINKEY, 2, data->GetKeySize()),
+                        2);
 
         // "NiKeyframeData" is the transform data of older files; empty channels are one
         // count each, and an old Euler key carries its leading value before 10.1.0.104.
@@ -222,16 +230,20 @@ TEST_F(AnimationTest, DamagedBodiesFailTheLoad) {
     Case cases[] = {
         {"unknown key type", "NiFloatData", NifBytes().U32(1).U32(7).F32(0).F32(0)},
         {"Euler float keys", "NiFloatData", NifBytes().U32(1).U32(EULERKEY).F32(0).F32(0)},
-        {"Bezier colour keys", "NiColorData", NifBytes().U32(1).U32(BEZKEY).F32(0).F32(0).F32(0).F32(0).F32(0)},
-        {"count past the data", "NiFloatData", NifBytes().U32(0x10000000).U32(LINKEY).F32(0).F32(0)},
+        {"Bezier colour keys", "NiColorData",
+         NifBytes().U32(1).U32(BEZKEY).F32(0).F32(0).F32(0).F32(0).F32(0)},
+        {"count past the data", "NiFloatData",
+         NifBytes().U32(0x10000000).U32(LINKEY).F32(0).F32(0)},
         {"missing type", "NiUVData", NifBytes().U32(0).U32(3)},
-        {"truncated channel", "NiTransformData", NifBytes().U32(0).U32(2).U32(LINKEY).F32(0).F32(1).F32(2)},
+        {"truncated channel", "NiTransformData",
+         NifBytes().U32(0).U32(2).U32(LINKEY).F32(0).F32(1).F32(2)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(LoadBody(version, c.m_pcClass, c.m_kBody.Bytes())) << c.m_pcWhat;
     }
     // A kind without interpolation streams no records: the channel stays empty.
-    NiObjectPtr object = LoadBody(version, "NiFloatData", NifBytes().U32(3).U32(NOINTERPKEY).Bytes());
+    NiObjectPtr object =
+        LoadBody(version, "NiFloatData", NifBytes().U32(3).U32(NOINTERPKEY).Bytes());
     ASSERT_TRUE(object);
     EXPECT_EQ(static_cast<NiFloatData*>(object.Get())->GetNumKeys(), 0u);
 }

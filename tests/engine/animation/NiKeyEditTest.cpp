@@ -26,7 +26,8 @@ std::vector<float> Times(const KeyArray& keys) {
 // Splitting a Bezier segment keeps the curve: the new key takes the value there and the
 // tangents are divided between the two halves.
 TEST(KeyInsert, BezierCurvesKeepTheirShape) {
-    KeyArray bez(KC_FLOAT, BEZKEY, {FloatBez(0, 0, 0, 4), FloatBez(2, 1, -3, 1), FloatBez(3, 5, 2, 0)});
+    KeyArray bez(KC_FLOAT, BEZKEY,
+                 {FloatBez(0, 0, 0, 4), FloatBez(2, 1, -3, 1), FloatBez(3, 5, 2, 0)});
     std::vector<float> before;
     for (int i = 0; i <= 30; ++i) {
         before.push_back(FloatAt(bez, i * 0.1f));
@@ -43,11 +44,13 @@ TEST(KeyInsert, BezierCurvesKeepTheirShape) {
                    PosBez(1, NiPoint3(1, 1, 0), NiPoint3(0, 3, 2), NiPoint3::ZERO)});
     std::vector<NiPoint3> points;
     for (int i = 0; i <= 10; ++i) {
-        points.push_back(NiPosKey::ValueAt(i * 0.1f, path.m_pkKeys, BEZKEY, path.m_uiCount, path.Size()));
+        points.push_back(
+            NiPosKey::ValueAt(i * 0.1f, path.m_pkKeys, BEZKEY, path.m_uiCount, path.Size()));
     }
     ASSERT_TRUE(path.Insert(0.35f));
     for (int i = 0; i <= 10; ++i) {
-        const NiPoint3 p = NiPosKey::ValueAt(i * 0.1f, path.m_pkKeys, BEZKEY, path.m_uiCount, path.Size());
+        const NiPoint3 p =
+            NiPosKey::ValueAt(i * 0.1f, path.m_pkKeys, BEZKEY, path.m_uiCount, path.Size());
         EXPECT_NEAR(p.x, points[i].x, 1e-4f);
         EXPECT_NEAR(p.y, points[i].y, 1e-4f);
         EXPECT_NEAR(p.z, points[i].z, 1e-4f);
@@ -109,7 +112,10 @@ TEST(KeyInsert, EulerKeysInsertIntoTheirAxes) {
     key.SetAxisKeys(counts, types, arrays);
     EXPECT_TRUE(euler.Insert(1));
     EXPECT_EQ(key.GetNumKeys(0), 3u);
-    EXPECT_FLOAT_EQ(static_cast<NiFloatKey*>(NiAnimKey::GetKeyAt(key.GetKeys(0), 1, key.GetKeySize(0)))->m_fValue, 0.5f);
+    EXPECT_FLOAT_EQ(
+        static_cast<NiFloatKey*>(NiAnimKey::GetKeyAt(key.GetKeys(0), 1, key.GetKeySize(0)))
+            ->m_fValue,
+        0.5f);
     EXPECT_EQ(key.GetNumKeys(1), 0u);
 
     NiAnimKey::InsertBoundaryKeys(KC_ROT, EULERKEY, euler.m_pkKeys, euler.m_uiCount, -1, 4);
@@ -137,7 +143,8 @@ TEST(KeyInsert, BoundaryKeys) {
         for (unsigned int i = 0; i < keys.m_uiCount; ++i) {
             keys.At(i)->m_fTime = c.m_kTimes[i];
         }
-        NiAnimKey::InsertBoundaryKeys(KC_FLOAT, LINKEY, keys.m_pkKeys, keys.m_uiCount, c.m_fStart, c.m_fEnd);
+        NiAnimKey::InsertBoundaryKeys(KC_FLOAT, LINKEY, keys.m_pkKeys, keys.m_uiCount, c.m_fStart,
+                                      c.m_fEnd);
         EXPECT_EQ(Times(keys), c.m_kExpected) << c.m_pcWhat;
     }
 }
@@ -147,12 +154,14 @@ TEST(KeyRange, CopiesTheKeysInRangeRelativeToItsStart) {
                   {FloatBez(0, 0, 0, 0), FloatBez(1, 1, 1, 1), FloatBez(1.5f, 2, 2, 2),
                    FloatBez(2, 3, 3, 3), FloatBez(3, 4, 4, 4)});
     KeyArray copy(KC_FLOAT, BEZKEY);
-    NiAnimKey::CopyKeyRange(KC_FLOAT, BEZKEY, keys.m_pkKeys, keys.m_uiCount, 1, 2, copy.m_pkKeys, copy.m_uiCount);
+    NiAnimKey::CopyKeyRange(KC_FLOAT, BEZKEY, keys.m_pkKeys, keys.m_uiCount, 1, 2, copy.m_pkKeys,
+                            copy.m_uiCount);
     EXPECT_EQ(Times(copy), (std::vector<float>{0, 0.5f, 1}));
     EXPECT_EQ(copy.As<NiFloatKeyBez>(2).m_fOutTan, 3);
 
     KeyArray none(KC_FLOAT, BEZKEY);
-    NiAnimKey::CopyKeyRange(KC_FLOAT, BEZKEY, keys.m_pkKeys, keys.m_uiCount, 2.2f, 2.8f, none.m_pkKeys, none.m_uiCount);
+    NiAnimKey::CopyKeyRange(KC_FLOAT, BEZKEY, keys.m_pkKeys, keys.m_uiCount, 2.2f, 2.8f,
+                            none.m_pkKeys, none.m_uiCount);
     EXPECT_EQ(none.m_pkKeys, nullptr);
     EXPECT_EQ(none.m_uiCount, 0u);
     EXPECT_EQ(Times(keys), (std::vector<float>{0, 1, 1.5f, 2, 3}));
@@ -185,7 +194,8 @@ TEST(KeyCopy, EulerKeysAreCopiedDeeply) {
     EXPECT_NEAR(copied.Evaluate(1).m_fY, std::sin(0.5f), 1e-6f);
 
     KeyArray range(KC_ROT, EULERKEY);
-    NiAnimKey::CopyKeyRange(KC_ROT, EULERKEY, copy.m_pkKeys, 1, 1, 3, range.m_pkKeys, range.m_uiCount);
+    NiAnimKey::CopyKeyRange(KC_ROT, EULERKEY, copy.m_pkKeys, 1, 1, 3, range.m_pkKeys,
+                            range.m_uiCount);
     ASSERT_EQ(range.m_uiCount, 1u);
     EXPECT_EQ(range.As<NiRotKeyEuler>(0).GetNumKeys(1), 2u);
     EXPECT_EQ(range.As<NiRotKeyEuler>(0).GetNumKeys(0), 0u);

@@ -90,12 +90,15 @@ TEST(FloatKeys, TCBTangentsAndSegments) {
 }
 
 TEST(FloatKeys, CachedIndexIsOnlyAHint) {
-    KeyArray lin(KC_FLOAT, LINKEY, {FloatKey(0, 0), FloatKey(1, 10), FloatKey(2, 20), FloatKey(3, 30)});
+    KeyArray lin(KC_FLOAT, LINKEY,
+                 {FloatKey(0, 0), FloatKey(1, 10), FloatKey(2, 20), FloatKey(3, 30)});
     for (unsigned int hint : {0u, 2u, 3u, 99u}) {
         unsigned int last = hint;
-        EXPECT_FLOAT_EQ(NiFloatKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 4, last, lin.Size()), 5);
+        EXPECT_FLOAT_EQ(NiFloatKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 4, last, lin.Size()),
+                        5);
         EXPECT_EQ(last, 0u) << hint;
-        EXPECT_FLOAT_EQ(NiFloatKey::InterpolateAt(2.5f, lin.m_pkKeys, LINKEY, 4, last, lin.Size()), 25);
+        EXPECT_FLOAT_EQ(NiFloatKey::InterpolateAt(2.5f, lin.m_pkKeys, LINKEY, 4, last, lin.Size()),
+                        25);
         EXPECT_EQ(last, 2u);
     }
 }
@@ -120,9 +123,11 @@ TEST(Keys, SingleKeyAndEmptyArrays) {
         EXPECT_FLOAT_EQ(EvaluateFloat(bez, time), 7);
         EXPECT_FLOAT_EQ(EvaluateFloat(tcb, time), 7);
     }
-    KeyArray pos(KC_POS, BEZKEY, {PosBez(1, NiPoint3(1, 2, 3), NiPoint3::UNIT_X, NiPoint3::UNIT_Y)});
+    KeyArray pos(KC_POS, BEZKEY,
+                 {PosBez(1, NiPoint3(1, 2, 3), NiPoint3::UNIT_X, NiPoint3::UNIT_Y)});
     unsigned int last = 0;
-    EXPECT_EQ(NiPosKey::InterpolateAt(5, pos.m_pkKeys, BEZKEY, 1, last, pos.Size()), NiPoint3(1, 2, 3));
+    EXPECT_EQ(NiPosKey::InterpolateAt(5, pos.m_pkKeys, BEZKEY, 1, last, pos.Size()),
+              NiPoint3(1, 2, 3));
 
     EXPECT_EQ(NiFloatKey::ValueAt(1, nullptr, LINKEY, 0, 8), 0.0f);
     EXPECT_EQ(NiPosKey::ValueAt(1, nullptr, LINKEY, 0, 16), NiPoint3::ZERO);
@@ -161,8 +166,9 @@ TEST(PosKeys, EveryKindAndItsDerivatives) {
         NiPoint3 m_kFirst;
         NiPoint3 m_kSecond;
     };
-    KeyArray step(KC_POS, STEPKEY,
-                  {PosKey<NiPosKeyStep>(0, NiPoint3::ZERO), PosKey<NiPosKeyStep>(1, NiPoint3(1, 2, 3))});
+    KeyArray step(
+        KC_POS, STEPKEY,
+        {PosKey<NiPosKeyStep>(0, NiPoint3::ZERO), PosKey<NiPosKeyStep>(1, NiPoint3(1, 2, 3))});
     const Derivatives cases[] = {
         {&lin, NiPoint3(2, 4, -8), NiPoint3::ZERO},
         {&bez, NiPoint3(0.75f, 0.75f, 0), NiPoint3(-3, 3, 0)},
@@ -180,7 +186,8 @@ TEST(PosKeys, EveryKindAndItsDerivatives) {
 
 TEST(PosKeys, TCBMatchesTheFloatCurvePerCoordinate) {
     KeyArray tcb(KC_POS, TCBKEY,
-                 {PosTCB(0, NiPoint3(0, 0, 1)), PosTCB(1, NiPoint3(10, 0, 1)), PosTCB(3, NiPoint3(4, 0, 1))});
+                 {PosTCB(0, NiPoint3(0, 0, 1)), PosTCB(1, NiPoint3(10, 0, 1)),
+                  PosTCB(3, NiPoint3(4, 0, 1))});
     unsigned int last = 0;
     ExpectPoint(NiPosKey::InterpolateAt(0.5f, tcb.m_pkKeys, TCBKEY, 3, last, tcb.Size()),
                 NiPoint3(6.0833333f, 0, 1), 1e-4f);
@@ -207,8 +214,8 @@ TEST(PosKeys, MaximumCurvature) {
 TEST(RotKeys, LinearStepAndHemisphere) {
     KeyArray lin(KC_ROT, LINKEY, {RotKey(0, NiQuaternion::IDENTITY), RotKey(1, AboutZ(90))});
     unsigned int last = 0;
-    ExpectQuat(NiRotKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 2, last, lin.Size()),
-               AboutZ(45), 2e-3f);
+    ExpectQuat(NiRotKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 2, last, lin.Size()), AboutZ(45),
+               2e-3f);
 
     // 350 degrees between the keys plays as -10 degrees.
     KeyArray wrap(KC_ROT, LINKEY, {RotKey(0, NiQuaternion::IDENTITY), RotKey(1, AboutZ(350))});
@@ -217,8 +224,9 @@ TEST(RotKeys, LinearStepAndHemisphere) {
     ExpectQuat(NiRotKey::InterpolateAt(0.5f, wrap.m_pkKeys, LINKEY, 2, last, wrap.Size()),
                AboutZ(-5), 2e-3f);
 
-    KeyArray step(KC_ROT, STEPKEY,
-                  {RotKey<NiRotKeyStep>(0, NiQuaternion::IDENTITY), RotKey<NiRotKeyStep>(1, AboutZ(90))});
+    KeyArray step(
+        KC_ROT, STEPKEY,
+        {RotKey<NiRotKeyStep>(0, NiQuaternion::IDENTITY), RotKey<NiRotKeyStep>(1, AboutZ(90))});
     last = 0;
     EXPECT_EQ(NiRotKey::InterpolateAt(0.99f, step.m_pkKeys, STEPKEY, 2, last, step.Size()),
               NiQuaternion::IDENTITY);
@@ -231,8 +239,9 @@ TEST(RotKeys, LinearStepAndHemisphere) {
 
 TEST(RotKeys, BezierAndTCBSquad) {
     // Symmetric about the middle: both squads pass through 45 degrees there.
-    KeyArray bez(KC_ROT, BEZKEY,
-                 {RotKey<NiRotKeyBez>(0, NiQuaternion::IDENTITY), RotKey<NiRotKeyBez>(1, AboutZ(90))});
+    KeyArray bez(
+        KC_ROT, BEZKEY,
+        {RotKey<NiRotKeyBez>(0, NiQuaternion::IDENTITY), RotKey<NiRotKeyBez>(1, AboutZ(90))});
     ExpectQuat(bez.As<NiRotKeyBez>(0).m_kIntQuat, AboutZ(-22.5f), 1e-5f);
     ExpectQuat(bez.As<NiRotKeyBez>(1).m_kIntQuat, AboutZ(112.5f), 1e-5f);
     KeyArray tcb(KC_ROT, TCBKEY, {RotTCB(0, NiQuaternion::IDENTITY), RotTCB(1, AboutZ(90))});
@@ -240,8 +249,9 @@ TEST(RotKeys, BezierAndTCBSquad) {
     ExpectQuat(tcb.As<NiRotKeyTCB>(1).m_kB, AboutZ(135), 1e-5f);
     for (const KeyArray* keys : {&bez, &tcb}) {
         unsigned int last = 0;
-        ExpectQuat(NiRotKey::InterpolateAt(0.5f, keys->m_pkKeys, keys->m_eType, 2, last, keys->Size()),
-                   AboutZ(45), 2e-3f);
+        ExpectQuat(
+            NiRotKey::InterpolateAt(0.5f, keys->m_pkKeys, keys->m_eType, 2, last, keys->Size()),
+            AboutZ(45), 2e-3f);
     }
 
     // With even spacing and no tension, continuity or bias the TCB controls of an inner
@@ -249,7 +259,8 @@ TEST(RotKeys, BezierAndTCBSquad) {
     KeyArray bez3(KC_ROT, BEZKEY,
                   {RotKey<NiRotKeyBez>(0, AboutZ(0)), RotKey<NiRotKeyBez>(1, AboutZ(40)),
                    RotKey<NiRotKeyBez>(2, AboutZ(120))});
-    KeyArray tcb3(KC_ROT, TCBKEY, {RotTCB(0, AboutZ(0)), RotTCB(1, AboutZ(40)), RotTCB(2, AboutZ(120))});
+    KeyArray tcb3(KC_ROT, TCBKEY,
+                  {RotTCB(0, AboutZ(0)), RotTCB(1, AboutZ(40)), RotTCB(2, AboutZ(120))});
     ExpectQuat(tcb3.As<NiRotKeyTCB>(1).m_kA, bez3.As<NiRotKeyBez>(1).m_kIntQuat, 1e-5f);
     ExpectQuat(tcb3.As<NiRotKeyTCB>(1).m_kB, bez3.As<NiRotKeyBez>(1).m_kIntQuat, 1e-5f);
 }
@@ -288,29 +299,36 @@ TEST(RotKeys, EulerAnglesAboutXThenYThenZ) {
     };
     for (const Case& c : cases) {
         unsigned int last = 0;
-        ExpectQuat(NiRotKey::InterpolateAt(c.m_fTime, euler.m_pkKeys, EULERKEY, 1, last, euler.Size()),
-                   c.m_kExpected, 1e-5f);
+        ExpectQuat(
+            NiRotKey::InterpolateAt(c.m_fTime, euler.m_pkKeys, EULERKEY, 1, last, euler.Size()),
+            c.m_kExpected, 1e-5f);
         ExpectQuat(NiRotKey::ValueAt(c.m_fTime, euler.m_pkKeys, EULERKEY, 1, euler.Size()),
                    c.m_kExpected, 1e-5f);
     }
 }
 
 TEST(ColorAndBoolKeys, LinearAndStep) {
-    KeyArray lin(KC_COLOR, LINKEY, {ColorKey(0, NiColorA(0, 0, 0, 1)), ColorKey(2, NiColorA(1, 0.5f, 0, 0))});
+    KeyArray lin(KC_COLOR, LINKEY,
+                 {ColorKey(0, NiColorA(0, 0, 0, 1)), ColorKey(2, NiColorA(1, 0.5f, 0, 0))});
     unsigned int last = 0;
     EXPECT_EQ(NiColorKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 2, last, lin.Size()),
               NiColorA(0.25f, 0.125f, 0, 0.75f));
     KeyArray step(KC_COLOR, STEPKEY,
-                  {ColorKey<NiColorKeyStep>(0, NiColorA::WHITE), ColorKey<NiColorKeyStep>(1, NiColorA::BLACK)});
+                  {ColorKey<NiColorKeyStep>(0, NiColorA::WHITE),
+                   ColorKey<NiColorKeyStep>(1, NiColorA::BLACK)});
     last = 0;
-    EXPECT_EQ(NiColorKey::InterpolateAt(0.5f, step.m_pkKeys, STEPKEY, 2, last, step.Size()), NiColorA::WHITE);
-    EXPECT_EQ(NiColorKey::InterpolateAt(1, step.m_pkKeys, STEPKEY, 2, last, step.Size()), NiColorA::BLACK);
+    EXPECT_EQ(NiColorKey::InterpolateAt(0.5f, step.m_pkKeys, STEPKEY, 2, last, step.Size()),
+              NiColorA::WHITE);
+    EXPECT_EQ(NiColorKey::InterpolateAt(1, step.m_pkKeys, STEPKEY, 2, last, step.Size()),
+              NiColorA::BLACK);
 
     KeyArray flags(KC_BOOL, STEPKEY, {BoolKey(0, false), BoolKey(1, true), BoolKey(2, false)});
-    const std::pair<float, bool> cases[] = {{0.5f, false}, {1, true}, {1.5f, true}, {2, false}, {3, false}};
+    const std::pair<float, bool> cases[] = {
+        {0.5f, false}, {1, true}, {1.5f, true}, {2, false}, {3, false}};
     last = 0;
     for (const auto& [time, expected] : cases) {
-        EXPECT_EQ(NiBoolKey::InterpolateAt(time, flags.m_pkKeys, STEPKEY, 3, last, flags.Size()), expected)
+        EXPECT_EQ(NiBoolKey::InterpolateAt(time, flags.m_pkKeys, STEPKEY, 3, last, flags.Size()),
+                  expected)
             << time;
     }
 }
@@ -331,8 +349,11 @@ TEST(Keys, NoInterpolationKindsGiveFixedValues) {
     b[0].m_bValue = b[1].m_bValue = true;
     unsigned int last = 0;
     EXPECT_EQ(NiFloatKey::InterpolateAt(0.5f, f, NOINTERPKEY, 2, last, sizeof(NiFloatKey)), 0.0f);
-    EXPECT_EQ(NiPosKey::InterpolateAt(0.5f, p, NOINTERPKEY, 2, last, sizeof(NiPosKey)), NiPoint3::ZERO);
-    EXPECT_EQ(NiRotKey::InterpolateAt(0.5f, r, NOINTERPKEY, 2, last, sizeof(NiRotKey)), NiQuaternion::IDENTITY);
-    EXPECT_EQ(NiColorKey::InterpolateAt(0.5f, c, NOINTERPKEY, 2, last, sizeof(NiColorKey)), NiColorA::BLACK);
+    EXPECT_EQ(NiPosKey::InterpolateAt(0.5f, p, NOINTERPKEY, 2, last, sizeof(NiPosKey)),
+              NiPoint3::ZERO);
+    EXPECT_EQ(NiRotKey::InterpolateAt(0.5f, r, NOINTERPKEY, 2, last, sizeof(NiRotKey)),
+              NiQuaternion::IDENTITY);
+    EXPECT_EQ(NiColorKey::InterpolateAt(0.5f, c, NOINTERPKEY, 2, last, sizeof(NiColorKey)),
+              NiColorA::BLACK);
     EXPECT_FALSE(NiBoolKey::InterpolateAt(0.5f, b, NOINTERPKEY, 2, last, sizeof(NiBoolKey)));
 }

@@ -15,13 +15,27 @@ TEST(KeyTypeTable, TwentyOneKindsWithTheirSizes) {
         std::size_t m_uiSize;
     };
     const Slot slots[] = {
-        {KC_FLOAT, NOINTERPKEY, 8},  {KC_FLOAT, LINKEY, 8},   {KC_FLOAT, BEZKEY, 16},
-        {KC_FLOAT, TCBKEY, 28},      {KC_FLOAT, STEPKEY, 8},  {KC_POS, NOINTERPKEY, 16},
-        {KC_POS, LINKEY, 16},        {KC_POS, BEZKEY, 64},    {KC_POS, TCBKEY, 76},
-        {KC_POS, STEPKEY, 16},       {KC_ROT, NOINTERPKEY, 20}, {KC_ROT, LINKEY, 20},
-        {KC_ROT, BEZKEY, 36},        {KC_ROT, TCBKEY, 64},    {KC_ROT, EULERKEY, sizeof(NiRotKeyEuler)},
-        {KC_ROT, STEPKEY, 20},       {KC_COLOR, NOINTERPKEY, 20}, {KC_COLOR, LINKEY, 20},
-        {KC_COLOR, STEPKEY, 20},     {KC_BOOL, NOINTERPKEY, 8}, {KC_BOOL, STEPKEY, 8},
+        {KC_FLOAT, NOINTERPKEY, 8},
+        {KC_FLOAT, LINKEY, 8},
+        {KC_FLOAT, BEZKEY, 16},
+        {KC_FLOAT, TCBKEY, 28},
+        {KC_FLOAT, STEPKEY, 8},
+        {KC_POS, NOINTERPKEY, 16},
+        {KC_POS, LINKEY, 16},
+        {KC_POS, BEZKEY, 64},
+        {KC_POS, TCBKEY, 76},
+        {KC_POS, STEPKEY, 16},
+        {KC_ROT, NOINTERPKEY, 20},
+        {KC_ROT, LINKEY, 20},
+        {KC_ROT, BEZKEY, 36},
+        {KC_ROT, TCBKEY, 64},
+        {KC_ROT, EULERKEY, sizeof(NiRotKeyEuler)},
+        {KC_ROT, STEPKEY, 20},
+        {KC_COLOR, NOINTERPKEY, 20},
+        {KC_COLOR, LINKEY, 20},
+        {KC_COLOR, STEPKEY, 20},
+        {KC_BOOL, NOINTERPKEY, 8},
+        {KC_BOOL, STEPKEY, 8},
     };
     unsigned int registered = 0;
     for (unsigned int content = 0; content < 8; ++content) {
@@ -66,22 +80,29 @@ TEST(KeyStreaming, RoundTripOfEveryKind) {
     ExpectRoundTrip(KeyArray(KC_FLOAT, LINKEY, {FloatKey(0, 1), FloatKey(1, -2)}), 8);
     ExpectRoundTrip(KeyArray(KC_FLOAT, STEPKEY, {FloatKey<NiFloatKeyStep>(0, 1)}), 8);
     ExpectRoundTrip(KeyArray(KC_FLOAT, BEZKEY, {FloatBez(0, 1, 2, 3), FloatBez(1, 4, 5, 6)}), 16);
-    ExpectRoundTrip(KeyArray(KC_FLOAT, TCBKEY, {FloatTCB(0, 1, 0.1f, 0.2f, 0.3f), FloatTCB(2, 3)}), 20);
+    ExpectRoundTrip(KeyArray(KC_FLOAT, TCBKEY, {FloatTCB(0, 1, 0.1f, 0.2f, 0.3f), FloatTCB(2, 3)}),
+                    20);
     ExpectRoundTrip(KeyArray(KC_POS, LINKEY, {PosKey(0, NiPoint3(1, 2, 3))}), 16);
     ExpectRoundTrip(KeyArray(KC_POS, STEPKEY, {PosKey<NiPosKeyStep>(0, NiPoint3(1, 2, 3))}), 16);
     ExpectRoundTrip(KeyArray(KC_POS, BEZKEY,
                              {PosBez(0, NiPoint3(1, 2, 3), NiPoint3(4, 5, 6), NiPoint3(7, 8, 9)),
                               PosBez(1, NiPoint3(0, 1, 0), NiPoint3(1, 0, 0), NiPoint3(0, 0, 1))}),
                     40);
-    ExpectRoundTrip(KeyArray(KC_POS, TCBKEY, {PosTCB(0, NiPoint3(1, 2, 3), 0.5f), PosTCB(1, NiPoint3(3, 2, 1))}), 28);
+    ExpectRoundTrip(KeyArray(KC_POS, TCBKEY,
+                             {PosTCB(0, NiPoint3(1, 2, 3), 0.5f), PosTCB(1, NiPoint3(3, 2, 1))}),
+                    28);
     ExpectRoundTrip(KeyArray(KC_ROT, LINKEY, {RotKey(0, AboutZ(30)), RotKey(1, AboutZ(60))}), 20);
     ExpectRoundTrip(KeyArray(KC_ROT, STEPKEY, {RotKey<NiRotKeyStep>(0, AboutZ(30))}), 20);
-    ExpectRoundTrip(KeyArray(KC_ROT, BEZKEY,
-                             {RotKey<NiRotKeyBez>(0, AboutZ(30)), RotKey<NiRotKeyBez>(1, AboutZ(60))}),
+    ExpectRoundTrip(
+        KeyArray(KC_ROT, BEZKEY,
+                 {RotKey<NiRotKeyBez>(0, AboutZ(30)), RotKey<NiRotKeyBez>(1, AboutZ(60))}),
+        20);
+    ExpectRoundTrip(
+        KeyArray(KC_ROT, TCBKEY, {RotTCB(0, AboutZ(30), 0, 0.5f), RotTCB(1, AboutZ(60))}), 32);
+    ExpectRoundTrip(KeyArray(KC_COLOR, LINKEY, {ColorKey(0, NiColorA(0.1f, 0.2f, 0.3f, 0.4f))}),
                     20);
-    ExpectRoundTrip(KeyArray(KC_ROT, TCBKEY, {RotTCB(0, AboutZ(30), 0, 0.5f), RotTCB(1, AboutZ(60))}), 32);
-    ExpectRoundTrip(KeyArray(KC_COLOR, LINKEY, {ColorKey(0, NiColorA(0.1f, 0.2f, 0.3f, 0.4f))}), 20);
-    ExpectRoundTrip(KeyArray(KC_COLOR, STEPKEY, {ColorKey<NiColorKeyStep>(0, NiColorA::WHITE)}), 20);
+    ExpectRoundTrip(KeyArray(KC_COLOR, STEPKEY, {ColorKey<NiColorKeyStep>(0, NiColorA::WHITE)}),
+                    20);
     ExpectRoundTrip(KeyArray(KC_BOOL, STEPKEY, {BoolKey(0, true), BoolKey(1, false)}), 5);
 }
 
