@@ -175,6 +175,12 @@ void NiRotKeyHemisphereAndClamp(NiRotKey* keys, unsigned int count, unsigned cha
     if (!keys) {
         return;
     }
+    // w is clamped before the walk: a second fill (after saving and loading the keys)
+    // then takes the same decisions as the first.
+    for (unsigned int i = 0; i < count; ++i) {
+        NiQuaternion& q = static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(keys, i, size))->m_kQuat;
+        q.m_fW = std::clamp(q.m_fW, -1.0f, 1.0f);
+    }
     for (unsigned int i = 0; i + 1 < count; ++i) {
         const NiQuaternion& q = Q(NiAnimKey::GetKeyAt(keys, i, size));
         NiQuaternion& next =
@@ -183,15 +189,13 @@ void NiRotKeyHemisphereAndClamp(NiRotKey* keys, unsigned int count, unsigned cha
             next = -next;
         }
     }
-    for (unsigned int i = 0; i < count; ++i) {
-        NiQuaternion& q = static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(keys, i, size))->m_kQuat;
-        q.m_fW = std::clamp(q.m_fW, -1.0f, 1.0f);
-    }
 }
 
+// Components are snapped as they are read, as they are when written, so keys loaded from
+// a saved file are exactly the keys that were saved.
 void NiRotKeyLin::FromStream(const float* v) {
     m_fTime = v[0];
-    m_kQuat = NiQuaternion(v[1], v[2], v[3], v[4]);
+    m_kQuat = NiQuaternion(Snap(v[1]), Snap(v[2]), Snap(v[3]), Snap(v[4]));
 }
 
 void NiRotKeyLin::ToStream(float* v) const {
@@ -224,7 +228,7 @@ void NiRotKeyBez::FillDerivedValues(NiRotKeyBez* keys, unsigned int count) {
 
 void NiRotKeyTCB::FromStream(const float* v) {
     m_fTime = v[0];
-    m_kQuat = NiQuaternion(v[1], v[2], v[3], v[4]);
+    m_kQuat = NiQuaternion(Snap(v[1]), Snap(v[2]), Snap(v[3]), Snap(v[4]));
     m_fTension = v[5];
     m_fContinuity = v[6];
     m_fBias = v[7];

@@ -87,7 +87,7 @@ public:
     NiQuaternion m_kB; // incoming control
 };
 
-// Moves each key into the hemisphere of its predecessor, then clamps w to [-1, 1].
+// Clamps w to [-1, 1], then moves each key into the hemisphere of its predecessor.
 void NiRotKeyHemisphereAndClamp(NiRotKey* keys, unsigned int count, unsigned char size);
 
 // An Euler array holds exactly one of these. Its quaternion is unused (zero); its value

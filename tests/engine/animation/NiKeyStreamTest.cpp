@@ -224,3 +224,31 @@ TEST(KeyStreaming, MalformedEulerKeysAreRefused) {
         EXPECT_EQ(keys, nullptr) << c.m_pcWhat;
     }
 }
+
+// Keys loaded from a saved file are the keys that were saved: loading snaps what saving
+// snaps, and the fill clamps w before it walks the hemispheres, so out-of-range values
+// from a damaged file settle after one load.
+TEST(KeyStreaming, RotationKeysSettleAfterOneLoad) {
+    const std::vector<unsigned char> raw = KeyBytes()
+                                               .F(0).F(1).F(0).F(0).F(3e-9f)
+                                               .F(1).F(5).F(0).F(0).F(1)
+                                               .F(2).F(-1).F(-4e-9f).F(0).F(3)
+                                               .m_kBytes;
+    for (NiKeyType type : {LINKEY, BEZKEY, STEPKEY}) {
+        const NiKeyKind& kind = NiKeyTypeTable::Get(KC_ROT, type);
+        std::vector<unsigned char> bytes = raw;
+        std::vector<std::vector<unsigned char>> saved;
+        for (int pass = 0; pass < 2; ++pass) {
+            KeyStream loader(NiStream::GetCurrentVersion(), bytes);
+            KeyArray keys(KC_ROT, type);
+            ASSERT_TRUE(kind.m_pfnLoad(loader, 3, keys.m_pkKeys));
+            keys.m_uiCount = 3;
+            keys.Fill();
+            KeyStream saver;
+            ASSERT_TRUE(kind.m_pfnSave(saver, keys.m_pkKeys, 3));
+            bytes = saver.Written();
+            saved.push_back(bytes);
+        }
+        EXPECT_EQ(saved[0], saved[1]) << type;
+    }
+}
