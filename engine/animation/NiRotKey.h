@@ -3,8 +3,8 @@
 // interpolation), NiRotKeyLin (FastSlerp), NiRotKeyBez (squad through derived control
 // quaternions), NiRotKeyTCB (squad through derived TCB controls), NiRotKeyEuler (three
 // float curves of angles about x, y and z) and NiRotKeyStep. After loading and after an
-// insert every array is refilled: each key is moved into its predecessor's hemisphere,
-// w is clamped to [-1, 1] and the controls are recomputed.
+// insert every array is refilled: w is clamped to [-1, 1], each key is moved into its
+// predecessor's hemisphere and the controls are recomputed.
 
 #include "engine/animation/NiAnimKey.h"
 #include "engine/core/NiQuaternion.h"
