@@ -160,7 +160,6 @@ namespace NiKeyOps {
 
 // The entries of kinds that keep no array (the no-interpolation kinds).
 inline void FillNothing(NiAnimKey*, unsigned int, unsigned char) {}
-inline void DeleteNothing(NiAnimKey*) {}
 inline NiAnimKey* CreateNothing(unsigned int) {
     return nullptr;
 }
@@ -195,7 +194,9 @@ template <class K> constexpr NiKeyKind NoInterpKind() {
     NiKeyKind kind;
     kind.m_ucSize = sizeof(K);
     kind.m_pfnFill = &FillNothing;
-    kind.m_pfnDelete = &DeleteNothing;
+    // No array of these kinds is made from a file, but code may hand one (made with
+    // new[] of the record type) to a key data object, which then frees it.
+    kind.m_pfnDelete = &Delete<K>;
     kind.m_pfnCreate = &CreateNothing;
     kind.m_pfnCopy = &CopyNothing;
     kind.m_pfnSave = &SaveNothing;

@@ -230,9 +230,21 @@ TEST(KeyStreaming, MalformedEulerKeysAreRefused) {
 // from a damaged file settle after one load.
 TEST(KeyStreaming, RotationKeysSettleAfterOneLoad) {
     const std::vector<unsigned char> raw = KeyBytes()
-                                               .F(0).F(1).F(0).F(0).F(3e-9f)
-                                               .F(1).F(5).F(0).F(0).F(1)
-                                               .F(2).F(-1).F(-4e-9f).F(0).F(3)
+                                               .F(0)
+                                               .F(1)
+                                               .F(0)
+                                               .F(0)
+                                               .F(3e-9f)
+                                               .F(1)
+                                               .F(5)
+                                               .F(0)
+                                               .F(0)
+                                               .F(1)
+                                               .F(2)
+                                               .F(-1)
+                                               .F(-4e-9f)
+                                               .F(0)
+                                               .F(3)
                                                .m_kBytes;
     for (NiKeyType type : {LINKEY, BEZKEY, STEPKEY}) {
         const NiKeyKind& kind = NiKeyTypeTable::Get(KC_ROT, type);
