@@ -69,8 +69,7 @@ bool NiKeyChannel::LoadBinary(NiStream& stream, bool fill) {
     if (!in.ReadUInt32(type)) {
         return false;
     }
-    const NiKeyKind& kind = NiKeyTypeTable::Get(
-        m_eContent, static_cast<NiKeyType>(type < NUMKEYTYPES ? type : NUMKEYTYPES));
+    const NiKeyKind& kind = NiKeyTypeTable::Get(m_eContent, static_cast<NiKeyType>(type));
     if (!kind.IsRegistered() || !kind.m_pfnLoad) {
         stream.MarkDamaged("unknown key type");
         return false;
