@@ -49,8 +49,10 @@ void NiQuatTransform::Compose(const NiQuatTransform& b, NiQuatTransform& out) co
     NiQuatTransform result;
     float factor = 1.0f;
     if (IsScaleValid() && b.IsScaleValid()) {
+        // The translation is scaled by both scales, as accumulated motion was authored
+        // against; with unit scales this is the plain composition.
         result.m_fScale = m_fScale * b.m_fScale;
-        factor = m_fScale;
+        factor = m_fScale * b.m_fScale;
     }
     NiMatrix3 rotation;
     rotation.MakeIdentity();

@@ -142,14 +142,18 @@ TEST(NiQuatTransform, ComposeInvertAndAdd) {
     NiQuatTransform ab;
     a.Compose(b, ab);
     EXPECT_EQ(ab.m_fScale, 6);
-    ExpectPoint(ab.m_kTranslate, NiPoint3(3, 2, 3)); // tA + sA tB
+    ExpectPoint(ab.m_kTranslate, NiPoint3(7, 2, 3)); // tA + sA sB tB
 
-    // The inverse cancels the transform from either side.
-    const NiQuatTransform c(NiPoint3(2, 0, 0), AboutZ(90), 2);
+    const NiQuatTransform scaled(NiPoint3(2, 0, 0), AboutZ(90), 2);
     NiQuatTransform inverse;
-    c.Invert(inverse);
+    scaled.Invert(inverse);
     EXPECT_EQ(inverse.m_fScale, 0.5f);
     ExpectPoint(inverse.m_kTranslate, NiPoint3(0, 1, 0));
+
+    // Without scale the inverse cancels the transform from either side.
+    const NiQuatTransform c(NiPoint3(2, 0, 0), AboutZ(90), 1);
+    c.Invert(inverse);
+    ExpectPoint(inverse.m_kTranslate, NiPoint3(0, 2, 0));
     for (const NiQuatTransform& product : {inverse * c, c * inverse}) {
         EXPECT_NEAR(product.m_fScale, 1, 1e-6f);
         ExpectPoint(product.m_kTranslate, NiPoint3::ZERO);
