@@ -9,6 +9,10 @@
 #include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiUVData.h"
 #include "engine/core/Ni2DBuffer.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiAVObjectPalette.h"
@@ -143,7 +147,6 @@ extern const NiRTTI kNiBSplineFloatInterpolator;
 extern const NiRTTI kNiBSplineInterpolator;
 extern const NiRTTI kNiBSplinePoint3Interpolator;
 extern const NiRTTI kNiBSplineTransformInterpolator;
-extern const NiRTTI kNiColorData;
 extern const NiRTTI kNiColorExtraDataController;
 extern const NiRTTI kNiColorInterpolator;
 extern const NiRTTI kNiControllerManager;
@@ -151,7 +154,6 @@ extern const NiRTTI kNiControllerSequence;
 extern const NiRTTI kNiExtraDataController;
 extern const NiRTTI kNiFlipController;
 extern const NiRTTI kNiFloatController;
-extern const NiRTTI kNiFloatData;
 extern const NiRTTI kNiFloatExtraDataController;
 extern const NiRTTI kNiFloatInterpController;
 extern const NiRTTI kNiFloatInterpolator;
@@ -159,8 +161,6 @@ extern const NiRTTI kNiFloatsExtraDataController;
 extern const NiRTTI kNiFloatsExtraDataPoint3Controller;
 extern const NiRTTI kNiGeomMorpherController;
 extern const NiRTTI kNiInterpController;
-extern const NiRTTI kNiInterpolator;
-extern const NiRTTI kNiKeyBasedInterpolator;
 extern const NiRTTI kNiKeyframeManager;
 extern const NiRTTI kNiLightColorController;
 extern const NiRTTI kNiLightDimmerController;
@@ -184,10 +184,8 @@ extern const NiRTTI kNiStringPalette;
 extern const NiRTTI kNiTextKeyExtraData;
 extern const NiRTTI kNiTextureTransformController;
 extern const NiRTTI kNiTransformController;
-extern const NiRTTI kNiTransformData;
 extern const NiRTTI kNiTransformInterpolator;
 extern const NiRTTI kNiUVController;
-extern const NiRTTI kNiUVData;
 extern const NiRTTI kNiVisController;
 extern const NiRTTI kDynaminUV;
 extern const NiRTTI kNiAlphaRefController;
@@ -297,7 +295,7 @@ constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransform
 constinit const NiRTTI kNiBlendBoolInterpolator("NiBlendBoolInterpolator", &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendColorInterpolator("NiBlendColorInterpolator", &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendFloatInterpolator("NiBlendFloatInterpolator", &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendInterpolator("NiBlendInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiBlendInterpolator("NiBlendInterpolator", &NiInterpolator::ms_RTTI);
 constinit const NiRTTI kNiBlendPoint3Interpolator("NiBlendPoint3Interpolator",
                                                   &kNiBlendInterpolator);
 constinit const NiRTTI kNiBlendQuaternionInterpolator("NiBlendQuaternionInterpolator",
@@ -308,7 +306,7 @@ constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeContro
 constinit const NiRTTI kNiBoolData("NiBoolData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController",
                                                &kNiSingleInterpController);
-constinit const NiRTTI kNiBoolInterpolator("NiBoolInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiBoolInterpolator("NiBoolInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiBoolTimelineInterpolator("NiBoolTimelineInterpolator",
                                                    &kNiBoolInterpolator);
 constinit const NiRTTI kNiBSplineBasisData("NiBSplineBasisData", &NiObject::ms_RTTI);
@@ -325,54 +323,50 @@ constinit const NiRTTI kNiBSplineCompTransformInterpolator("NiBSplineCompTransfo
 constinit const NiRTTI kNiBSplineData("NiBSplineData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiBSplineFloatInterpolator("NiBSplineFloatInterpolator",
                                                    &kNiBSplineInterpolator);
-constinit const NiRTTI kNiBSplineInterpolator("NiBSplineInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiBSplineInterpolator("NiBSplineInterpolator", &NiInterpolator::ms_RTTI);
 constinit const NiRTTI kNiBSplinePoint3Interpolator("NiBSplinePoint3Interpolator",
                                                     &kNiBSplineInterpolator);
 constinit const NiRTTI kNiBSplineTransformInterpolator("NiBSplineTransformInterpolator",
                                                        &kNiBSplineInterpolator);
-constinit const NiRTTI kNiColorData("NiColorData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
                                                    &kNiExtraDataController);
-constinit const NiRTTI kNiColorInterpolator("NiColorInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiColorInterpolator("NiColorInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiControllerManager("NiControllerManager", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiControllerSequence("NiControllerSequence", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiExtraDataController("NiExtraDataController", &kNiSingleInterpController);
 constinit const NiRTTI kNiFlipController("NiFlipController", &kNiFloatInterpController);
 constinit const NiRTTI kNiFloatController("NiFloatController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiFloatData("NiFloatData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController",
                                                    &kNiExtraDataController);
 constinit const NiRTTI kNiFloatInterpController("NiFloatInterpController",
                                                 &kNiSingleInterpController);
-constinit const NiRTTI kNiFloatInterpolator("NiFloatInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiFloatInterpolator("NiFloatInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController",
                                                     &kNiExtraDataController);
 constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller",
                                                           &kNiExtraDataController);
 constinit const NiRTTI kNiGeomMorpherController("NiGeomMorpherController", &kNiInterpController);
 constinit const NiRTTI kNiInterpController("NiInterpController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiInterpolator("NiInterpolator", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiKeyBasedInterpolator("NiKeyBasedInterpolator", &kNiInterpolator);
 constinit const NiRTTI kNiKeyframeManager("NiKeyframeManager", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiLightColorController("NiLightColorController",
                                                &kNiPoint3InterpController);
 constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController",
                                                 &kNiFloatInterpController);
 constinit const NiRTTI kNiLookAtController("NiLookAtController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiLookAtInterpolator("NiLookAtInterpolator", &kNiInterpolator);
+constinit const NiRTTI kNiLookAtInterpolator("NiLookAtInterpolator", &NiInterpolator::ms_RTTI);
 constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController",
                                                   &kNiPoint3InterpController);
 constinit const NiRTTI kNiMorphData("NiMorphData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiMultiTargetTransformController("NiMultiTargetTransformController",
                                                          &kNiInterpController);
 constinit const NiRTTI kNiPathController("NiPathController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiPoint3InterpController("NiPoint3InterpController",
                                                  &kNiSingleInterpController);
-constinit const NiRTTI kNiPoint3Interpolator("NiPoint3Interpolator", &kNiKeyBasedInterpolator);
+constinit const NiRTTI kNiPoint3Interpolator("NiPoint3Interpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiPosData("NiPosData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiQuaternionInterpolator("NiQuaternionInterpolator",
-                                                 &kNiKeyBasedInterpolator);
+                                                 &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiRollController("NiRollController", &kNiFloatController);
 constinit const NiRTTI kNiRotData("NiRotData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiSequence("NiSequence", &NiObject::ms_RTTI);
@@ -383,11 +377,9 @@ constinit const NiRTTI kNiTextKeyExtraData("NiTextKeyExtraData", &NiExtraData::m
 constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
                                                      &kNiFloatInterpController);
 constinit const NiRTTI kNiTransformController("NiTransformController", &kNiSingleInterpController);
-constinit const NiRTTI kNiTransformData("NiTransformData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiTransformInterpolator("NiTransformInterpolator",
-                                                &kNiKeyBasedInterpolator);
+                                                &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiUVData("NiUVData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiVisController("NiVisController", &kNiBoolInterpController);
 constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatController);
@@ -666,7 +658,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiBSplinePoint3Interpolator", "NiBSplineInterpolator", 9, &kNiBSplinePoint3Interpolator},
     {"NiBSplineTransformInterpolator", "NiBSplineInterpolator", 9,
      &kNiBSplineTransformInterpolator},
-    {"NiColorData", "NiObject", 9, &kNiColorData},
+    {"NiColorData", "NiObject", 9, &NiColorData::ms_RTTI},
     {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
     {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &kNiColorInterpolator},
     {"NiControllerManager", "NiTimeController", 9, &kNiControllerManager},
@@ -674,7 +666,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiExtraDataController", "NiSingleInterpController", 9, &kNiExtraDataController},
     {"NiFlipController", "NiFloatInterpController", 9, &kNiFlipController},
     {"NiFloatController", "NiTimeController", 9, &kNiFloatController},
-    {"NiFloatData", "NiObject", 9, &kNiFloatData},
+    {"NiFloatData", "NiObject", 9, &NiFloatData::ms_RTTI},
     {"NiFloatExtraDataController", "NiExtraDataController", 9, &kNiFloatExtraDataController},
     {"NiFloatInterpController", "NiSingleInterpController", 9, &kNiFloatInterpController},
     {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &kNiFloatInterpolator},
@@ -683,8 +675,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
      &kNiFloatsExtraDataPoint3Controller},
     {"NiGeomMorpherController", "NiInterpController", 9, &kNiGeomMorpherController},
     {"NiInterpController", "NiTimeController", 9, &kNiInterpController},
-    {"NiInterpolator", "NiObject", 9, &kNiInterpolator},
-    {"NiKeyBasedInterpolator", "NiInterpolator", 9, &kNiKeyBasedInterpolator},
+    {"NiInterpolator", "NiObject", 9, &NiInterpolator::ms_RTTI},
+    {"NiKeyBasedInterpolator", "NiInterpolator", 9, &NiKeyBasedInterpolator::ms_RTTI},
     {"NiKeyframeManager", "NiTimeController", 9, &kNiKeyframeManager},
     {"NiLightColorController", "NiPoint3InterpController", 9, &kNiLightColorController},
     {"NiLightDimmerController", "NiFloatInterpController", 9, &kNiLightDimmerController},
@@ -709,10 +701,10 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiTextKeyExtraData", "NiExtraData", 9, &kNiTextKeyExtraData},
     {"NiTextureTransformController", "NiFloatInterpController", 9, &kNiTextureTransformController},
     {"NiTransformController", "NiSingleInterpController", 9, &kNiTransformController},
-    {"NiTransformData", "NiObject", 9, &kNiTransformData},
+    {"NiTransformData", "NiObject", 9, &NiTransformData::ms_RTTI},
     {"NiTransformInterpolator", "NiKeyBasedInterpolator", 9, &kNiTransformInterpolator},
     {"NiUVController", "NiTimeController", 9, &kNiUVController},
-    {"NiUVData", "NiObject", 9, &kNiUVData},
+    {"NiUVData", "NiObject", 9, &NiUVData::ms_RTTI},
     {"NiVisController", "NiBoolInterpController", 9, &kNiVisController},
     // subsystem 11
     {"DynaminUV", "NiD3DDefaultShader", 11, &kDynaminUV},

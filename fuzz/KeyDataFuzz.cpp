@@ -1,0 +1,108 @@
+// NIF files of key data objects (float, colour, UV and transform keys), of any readable
+// version: the load either fails with an error and no objects, or gives objects whose
+// keys evaluate, insert, range-copy and compare, and that save, load back and save again
+// to the same bytes.
+// Input: one byte choosing the file version, then the file after its header (object
+// count, class table, groups, bodies, top objects), laid out as that version does.
+
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBoolKey.h"
+#include "engine/animation/NiColorKey.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatKey.h"
+#include "engine/animation/NiPosKey.h"
+#include "engine/animation/NiRotKey.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiUVData.h"
+#include "engine/core/NiMainLibrary.h"
+#include "fuzz/NifRoundTrip.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint32_t kVersions[] = {
+    NiStream::GetVersion(4, 2, 2, 0),
+    NiStream::GetVersion(10, 1, 0, 103),
+    NiStream::GetVersion(10, 1, 0, 104),
+    NiStream::GetVersion(20, 0, 0, 4),
+};
+
+constexpr float kTimes[] = {-1.0f, 0.0f, 0.25f, 1.0f, 2.5f, 1e6f};
+
+void Evaluate(const NiKeyChannel& channel) {
+    NiAnimKey* keys = channel.GetKeys();
+    const unsigned int count = channel.GetNumKeys();
+    const NiKeyType type = channel.GetType();
+    const unsigned char size = channel.GetKeySize();
+    unsigned int last = 0;
+    for (float time : kTimes) {
+        switch (channel.GetContent()) {
+        case KC_FLOAT:
+            NiFloatKey::InterpolateAt(time, keys, type, count, last, size);
+            NiFloatKey::ValueAt(time, keys, type, count, size);
+            break;
+        case KC_POS:
+            NiPosKey::InterpolateAt(time, keys, type, count, last, size);
+            NiPosKey::ValueAt(time, keys, type, count, size);
+            break;
+        case KC_ROT:
+            NiRotKey::InterpolateAt(time, keys, type, count, last, size);
+            NiRotKey::ValueAt(time, keys, type, count, size);
+            break;
+        case KC_COLOR:
+            NiColorKey::InterpolateAt(time, keys, type, count, last, size);
+            NiColorKey::ValueAt(time, keys, type, count, size);
+            break;
+        default:
+            NiBoolKey::InterpolateAt(time, keys, type, count, last, size);
+            break;
+        }
+    }
+    const NiKeyKind& kind = NiKeyTypeTable::Get(channel.GetContent(), type);
+    if (keys && kind.m_pfnCurvature) {
+        kind.m_pfnCurvature(keys, count);
+    }
+}
+
+template <class T> void CheckRangeCopy(T* data) {
+    NiPointer<T> copy = data->CreateRangeCopy(0.0f, 2.0f);
+    fuzzing::Check(copy && copy.Get() != data);
+    copy->InsertBoundaryKeys(0.0f, 2.0f);
+    copy->EqualsObject(data);
+}
+
+void Exercise(NiObject* object) {
+    NiDebugStringArray strings;
+    object->GetDebugStrings(strings);
+    object->EqualsObject(object); // NaN keys make an object unequal even to itself
+    if (auto* floats = NiDynamicCast<NiFloatData>(object)) {
+        Evaluate(floats->GetChannel());
+        CheckRangeCopy(floats);
+    } else if (auto* colors = NiDynamicCast<NiColorData>(object)) {
+        Evaluate(colors->GetChannel());
+        CheckRangeCopy(colors);
+    } else if (auto* uv = NiDynamicCast<NiUVData>(object)) {
+        for (unsigned int i = 0; i < NiUVData::NUM_CHANNELS; ++i) {
+            Evaluate(uv->GetChannel(static_cast<NiUVData::Channel>(i)));
+        }
+    } else if (auto* transform = NiDynamicCast<NiTransformData>(object)) {
+        Evaluate(transform->GetRotChannel());
+        Evaluate(transform->GetPosChannel());
+        Evaluate(transform->GetScaleChannel());
+        CheckRangeCopy(transform);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        NiMainInit();
+        NiAnimationInit();
+        return true;
+    }();
+    (void)registered;
+    fuzzing::LoadSaveReload(kVersions, data, size, &Exercise);
+    return 0;
+}

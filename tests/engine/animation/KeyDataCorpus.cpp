@@ -1,0 +1,127 @@
+// Writes the seed corpus of the key-data fuzz target with this system's own writers
+// when KEY_DATA_CORPUS names a folder (a test that does nothing otherwise):
+//   KEY_DATA_CORPUS=fuzz/corpus/key_data build/tests/engine/animation/test_engine_animation
+// Each file is one byte choosing the fuzz target's file version, then the file after its
+// header as that version lays it out.
+
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiUVData.h"
+#include "tests/engine/animation/AnimationTestSupport.h"
+#include "tests/engine/animation/KeyMakers.h"
+#include "tests/engine/animation/KeyTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+template <class K> NiAnimKey* Keys(std::initializer_list<K> keys) {
+    K* array = new K[keys.size()];
+    unsigned int i = 0;
+    for (const K& key : keys) {
+        array[i++] = key;
+    }
+    return array;
+}
+
+// The body an object writes, as a file of `version` lays it out.
+std::vector<std::uint8_t> BodyOf(NiObject* object, std::uint32_t version) {
+    KeyStream stream;
+    EXPECT_TRUE(object->SaveBinary(stream));
+    std::vector<std::uint8_t> body;
+    if (version >= NiStream::GetVersion(5, 0, 0, 6) &&
+        version <= NiStream::GetVersion(10, 1, 0, 113)) {
+        body.resize(4, 0); // object group: none
+    }
+    const std::size_t start = body.size();
+    body.insert(body.end(), stream.Written().begin(), stream.Written().end());
+    // Euler keys of files before 10.1.0.104 carry one more value after count and type.
+    auto* transform = NiDynamicCast<NiTransformData>(object);
+    if (transform && transform->GetRotType() == EULERKEY &&
+        version < NiStream::GetVersion(10, 1, 0, 104)) {
+        body.insert(body.begin() + static_cast<std::ptrdiff_t>(start + 8), 4, 0);
+    }
+    return body;
+}
+
+} // namespace
+
+TEST_F(AnimationTest, WritesTheKeyDataSeedCorpus) {
+    const char* folder = std::getenv("KEY_DATA_CORPUS");
+    if (!folder) {
+        GTEST_SKIP() << "KEY_DATA_CORPUS not set";
+    }
+    NiFloatDataPtr floats = new NiFloatData;
+    floats->ReplaceKeys(
+        Keys({FloatTCB(0, 0, 0.5f), FloatTCB(1, 3), FloatTCB(2, 1, 0, 0.5f, -0.5f)}), 3, TCBKEY);
+    NiColorDataPtr colors = new NiColorData;
+    colors->ReplaceKeys(
+        Keys({ColorKey(0, NiColorA::WHITE), ColorKey(1.5f, NiColorA(0, 0.5f, 1, 0))}), 2, LINKEY);
+    NiUVDataPtr uv = new NiUVData;
+    uv->ReplaceUOffsetKeys(Keys({FloatBez(0, 0, 1, 1), FloatBez(2, 1, 0, 0)}), 2, BEZKEY);
+    uv->ReplaceVTilingKeys(Keys({FloatKey<NiFloatKeyStep>(0, 1), FloatKey<NiFloatKeyStep>(1, 2)}),
+                           2, STEPKEY);
+    NiTransformDataPtr quats = new NiTransformData;
+    quats->ReplaceRotKeys(
+        Keys({RotTCB(0, AboutZ(0)), RotTCB(1, AboutZ(120), 0.2f), RotTCB(2, AboutZ(350))}), 3,
+        TCBKEY);
+    quats->ReplacePosKeys(Keys({PosBez(0, NiPoint3::ZERO, NiPoint3::UNIT_X, NiPoint3::UNIT_Y),
+                                PosBez(1, NiPoint3(1, 1, 1), NiPoint3::UNIT_Z, NiPoint3::UNIT_X)}),
+                          2, BEZKEY);
+    quats->ReplaceScaleKeys(Keys({FloatKey(0, 1), FloatKey(1, 2)}), 2, LINKEY);
+    NiTransformDataPtr euler = new NiTransformData;
+    auto* key = new NiRotKeyEuler[1];
+    const unsigned int counts[3] = {2, 0, 1};
+    const NiKeyType types[3] = {LINKEY, NOINTERPKEY, TCBKEY};
+    NiAnimKey* axes[3] = {Keys({FloatKey(0, 0), FloatKey(1, 1)}), nullptr, Keys({FloatTCB(0, 2)})};
+    key->SetAxisKeys(counts, types, axes);
+    euler->ReplaceRotKeys(key, 1, EULERKEY);
+    euler->ReplacePosKeys(Keys({PosTCB(0, NiPoint3::UNIT_X), PosTCB(1, NiPoint3::UNIT_Y, 0, 1)}), 2,
+                          TCBKEY);
+
+    const std::pair<const char*, NiObject*> objects[] = {
+        {"NiFloatData", floats},    {"NiColorData", colors},   {"NiUVData", uv},
+        {"NiTransformData", quats}, {"NiKeyframeData", euler},
+    };
+    // Index into the fuzz target's version list, and the version.
+    const std::pair<std::uint8_t, std::uint32_t> versions[] = {
+        {0, NiStream::GetVersion(4, 2, 2, 0)},
+        {2, NiStream::GetVersion(10, 1, 0, 104)},
+        {3, NiStream::GetVersion(20, 0, 0, 4)},
+    };
+    for (const auto& [name, object] : objects) {
+        for (const auto& [index, version] : versions) {
+            std::vector<std::uint8_t> file{index};
+            const std::vector<std::uint8_t> body =
+                BuildFileBody(version, {{name, BodyOf(object, version)}}, {0});
+            file.insert(file.end(), body.begin(), body.end());
+            std::ofstream out(std::string(folder) + "/" + name + "_" + std::to_string(index),
+                              std::ios::binary);
+            out.write(reinterpret_cast<const char*>(file.data()),
+                      static_cast<std::streamsize>(file.size()));
+        }
+    }
+    // All five in one file, and a count far past the data.
+    std::vector<HandObject> all;
+    std::vector<std::uint32_t> top;
+    for (const auto& [name, object] : objects) {
+        top.push_back(static_cast<std::uint32_t>(all.size()));
+        all.push_back({name, BodyOf(object, NiStream::GetCurrentVersion())});
+    }
+    std::vector<std::uint8_t> file{3};
+    const std::vector<std::uint8_t> body = BuildFileBody(NiStream::GetCurrentVersion(), all, top);
+    file.insert(file.end(), body.begin(), body.end());
+    std::ofstream(std::string(folder) + "/all_kinds", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    std::vector<std::uint8_t> lying{3};
+    const std::vector<std::uint8_t> lyingBody = BuildFileBody(
+        NiStream::GetCurrentVersion(),
+        {{"NiFloatData", NifBytes().U32(0x7FFFFFFF).U32(LINKEY).F32(0).F32(1).Bytes()}}, {0});
+    lying.insert(lying.end(), lyingBody.begin(), lyingBody.end());
+    std::ofstream(std::string(folder) + "/lying_count", std::ios::binary)
+        .write(reinterpret_cast<const char*>(lying.data()),
+               static_cast<std::streamsize>(lying.size()));
+}
