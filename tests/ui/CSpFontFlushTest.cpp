@@ -135,6 +135,23 @@ TEST(CSpFontFlush, TheLimitGrowsToAtMost32Pages) {
     EXPECT_EQ(text->m_kPageCounts.back(), 32);
 }
 
+TEST(CSpFontFlush, AGlyphOfAnotherHeightIsRefusedLikeFullPages) {
+    NiPointer<RkFont> font = MakeFont(12, 0, 512, 3);
+    ASSERT_TRUE(font->IsReady());
+    NiPointer<RecordingText> text = new RecordingText("ab");
+    text->SetFont(font);
+    // Cells 1 pixel taller than the font's glyphs: nothing of the font fits any more.
+    GlyphPageCache& cache = font->GetPageCache();
+    ASSERT_TRUE(cache.AllocSlot(3, font->GetLineHeight() + 1));
+    EXPECT_FALSE(font->GetGlyph("a"));
+    // The refusal flushed and laid the text out again, which was refused too.
+    EXPECT_EQ(text->m_iLayouts, 1);
+    EXPECT_EQ(cache.GetGlyphHeight(), font->GetLineHeight() + 1);
+    EXPECT_EQ(cache.GetGlyphCount(), 0);
+    EXPECT_EQ(font->GetPageLimit(), 4);
+    EXPECT_EQ(font->GetMaxPages(), 3);
+}
+
 TEST(SpScreenText, ChangesMarkTheTextForLayout) {
     NiPointer<RkFont> font = MakeFont(12);
     NiPointer<SpScreenText> text = new SpScreenText();
