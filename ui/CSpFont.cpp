@@ -1,68 +1,26 @@
 #include "ui/CSpFont.h"
 
+#include "ui/SpScreenText.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
 // The glyph bitmap has this much room around a line.
 constexpr int kBitmapMargin = 16;
-// Largest page side: a page is made whole in memory.
-constexpr int kMaxPageSize = 4096;
+// Cached cells store their sizes in 8 bits.
+constexpr int kMaxLineHeight = 255;
 
 } // namespace
 
-// --- GlyphPage ---
-
-GlyphPage::GlyphPage(int iSide)
-    : m_iSide(iSide),
-      m_kTexels(static_cast<std::size_t>(iSide) * static_cast<std::size_t>(iSide), 0) {}
-
-std::uint16_t GlyphPage::GetTexel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_iSide || y >= m_iSide) {
-        return 0;
-    }
-    return m_kTexels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_iSide) +
-                     static_cast<std::size_t>(x)];
-}
-
-// --- GlyphPageCache ---
-
-bool GlyphPageCache::Init(int iPageLimit, int iPageSize) {
-    m_iPageLimit = std::clamp(iPageLimit, 0, kMaxPages);
-    m_iPageSize = iPageSize;
-    m_iPenX = 0;
-    m_iPenY = 0;
-    m_iCurrentPage = 0;
-    m_iGlyphCount = 0;
-    if (!m_aspPages[0] && m_iPageLimit > 0 && iPageSize > 0 && iPageSize <= kMaxPageSize) {
-        m_aspPages[0] = new GlyphPage(iPageSize);
-    }
-    return m_aspPages[0] != nullptr;
-}
-
-void GlyphPageCache::Reset() {
-    for (GlyphPagePtr& page : m_aspPages) {
-        page = nullptr;
-    }
-    m_iPageLimit = 0;
-    m_iPageSize = 0;
-    m_iPenX = 0;
-    m_iPenY = 0;
-    m_iCurrentPage = 0;
-    m_iGlyphCount = 0;
-}
-
-GlyphPage* GlyphPageCache::GetPageTexture(int iPage) const {
-    return iPage >= 0 && iPage < kMaxPages ? m_aspPages[static_cast<std::size_t>(iPage)].Get()
-                                           : nullptr;
-}
-
-// --- CSpFont ---
+bool CSpFont::ms_bFlushing = false;
 
 CSpFont::CSpFont() = default;
 
 CSpFont::~CSpFont() {
     Release();
+    m_kTexts.RemoveAll();
     m_kPageCache.Reset();
 }
 
@@ -98,10 +56,10 @@ bool CSpFont::Init(std::string_view kFaceName, int iHeight, int iWidth, int iWei
     int spaceWidth = 0;
     int textHeight = 0;
     font->MeasureText(" ", spaceWidth, textHeight);
-    if (textHeight <= 0) {
+    const int outline = std::clamp(iOutlineWidth, 0, kMaxLineHeight);
+    if (textHeight <= 0 || textHeight + 2 * outline > kMaxLineHeight) {
         return false;
     }
-    const int outline = std::max(iOutlineWidth, 0);
     const int lineHeight = textHeight + 2 * outline;
     const int side = lineHeight + kBitmapMargin;
 
@@ -127,4 +85,52 @@ bool CSpFont::Init(std::string_view kFaceName, int iHeight, int iWidth, int iWei
     m_iPageSize = iPageSize;
     m_iOutlineWidth = outline;
     return true;
+}
+
+FontBucket* CSpFont::GetGlyph(std::string_view kChar) {
+    if (!IsReady() || kChar.empty()) {
+        return nullptr;
+    }
+    if (FontBucket* bucket = m_kPageCache.FindOrAdd(kChar, m_kDC, m_iOutlineWidth)) {
+        return bucket;
+    }
+    if (ms_bFlushing) {
+        if (m_iPageLimit < GlyphPageCache::kMaxPages) {
+            ++m_iPageLimit;
+        }
+        return nullptr;
+    }
+    Flush();
+    return nullptr;
+}
+
+void CSpFont::Flush() {
+    m_kPageCache.Reset();
+    m_kPageCache.Init(m_iPageLimit, m_iPageSize);
+    ms_bFlushing = true;
+    RelayoutAllTexts();
+    ms_bFlushing = false;
+}
+
+void CSpFont::RegisterText(SpScreenText* pkText) {
+    if (pkText) {
+        m_kTexts.AddTail(pkText);
+    }
+}
+
+void CSpFont::UnregisterText(SpScreenText* pkText) {
+    m_kTexts.RemoveValue(pkText);
+}
+
+void CSpFont::RelayoutAllTexts() {
+    for (auto pos = m_kTexts.GetHeadPos(); pos;) {
+        SpScreenText* text = m_kTexts.GetNext(pos);
+        text->ResetPages();
+        text->Layout();
+    }
+}
+
+void CSpFont::SetCarriedPrefix(const char* pcColorWord) {
+    std::snprintf(m_acCarriedPrefix, sizeof(m_acCarriedPrefix), "{color,%s,",
+                  pcColorWord ? pcColorWord : "");
 }

@@ -1,71 +1,52 @@
 #pragma once
-// The window framework's font: it renders each character once into a memory bitmap and
-// keeps the result in square glyph pages. This holds its set-up: the font at the slot's
-// size, the memory context and bitmap the glyphs are drawn into, the measured line
-// metrics and the page cache with its first page. Filling the pages glyph by glyph and
-// laying texts out on them belong to the screen-text code built on top of it.
+// The window framework's font. It never draws text through the system at display time:
+// each character is rendered once into a memory bitmap and cached as a cell of one of a
+// few glyph pages (GlyphPageCache); screen texts are laid out as one quad per character
+// on those pages. The font also measures texts with the same glyph widths, so measured
+// and drawn texts agree.
+//
+// Every screen text that uses the font registers with it. When the pages are full the
+// font empties its whole cache and lays every registered text out again, so that only
+// the characters in current use come back.
+//
+// Texts are zero-terminated code page 949 bytes. Measuring reads at most up to the
+// terminator; a byte count limits which characters are taken (a double-byte character
+// whose lead byte is counted is taken whole).
 
 #include "engine/core/NiPointer.h"
 #include "engine/core/NiRefObject.h"
+#include "engine/core/NiTPointerList.h"
+#include "platform/D3D9Structs.h"
 #include "platform/FontDC.h"
 #include "platform/PlatformFont.h"
+#include "ui/GlyphPageCache.h"
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-// One glyph page: page size x page size texels of 16 bits, 4 bits each of alpha, red,
-// green and blue with alpha on top. Until the engine's textures exist the texels live
-// here.
-class GlyphPage : public NiRefObject {
-public:
-    explicit GlyphPage(int iSide);
+class SpScreenText;
 
-    int GetSide() const { return m_iSide; }
-    std::uint16_t* GetTexels() { return m_kTexels.data(); }
-    std::uint16_t GetTexel(int x, int y) const;
-
-private:
-    int m_iSide;
-    std::vector<std::uint16_t> m_kTexels;
+// A text's size in pixels.
+struct SpSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const SpSize&) const = default;
 };
 
-using GlyphPagePtr = NiPointer<GlyphPage>;
-
-class GlyphPageCache {
-public:
-    static constexpr int kMaxPages = 32;
-
-    // Stores the limit (at most 32) and the page size, clears the pen, page index and
-    // glyph count, and makes page 0 when there is none; true when page 0 exists.
-    bool Init(int iPageLimit, int iPageSize);
-    // Releases every page; limit, size, pen, page index and count go to 0. The glyph
-    // height stays: it is fixed for the life of the font.
-    void Reset();
-
-    GlyphPage* GetPageTexture(int iPage) const;
-    int GetPageLimit() const { return m_iPageLimit; }
-    int GetPageSize() const { return m_iPageSize; }
-    int GetGlyphHeight() const { return m_iGlyphHeight; }
-    int GetCurrentPage() const { return m_iCurrentPage; }
-    int GetGlyphCount() const { return m_iGlyphCount; }
-
-private:
-    int m_iGlyphHeight = 0;
-    int m_iPageLimit = 0;
-    int m_iPageSize = 0;
-    int m_iPenX = 0;
-    int m_iPenY = 0;
-    int m_iCurrentPage = 0;
-    int m_iGlyphCount = 0;
-    std::array<GlyphPagePtr, kMaxPages> m_aspPages;
+// A point in pixels.
+struct SpPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const SpPoint&) const = default;
 };
 
 class CSpFont : public NiRefObject {
 public:
     static constexpr std::size_t kCarriedPrefixSize = 128;
+    // Alignment flags of screen texts: the low four bits.
+    static constexpr int kAlignAcrossMask = 0x0F;
+    static constexpr int kAlignRight = 3;
 
     CSpFont();
     ~CSpFont() override;
@@ -81,7 +62,10 @@ public:
               int iPageSize, int iPageLimit);
 
     bool IsReady() const { return m_pkFont != nullptr; }
+    // The page cache's page limit: screen texts size their page tables by it.
     int GetMaxPages() const { return m_kPageCache.GetPageLimit(); }
+    // The limit the next flush gives the cache (it grows when a flush runs short).
+    int GetPageLimit() const { return m_iPageLimit; }
     int GetSpaceWidth() const { return m_iSpaceWidth; }
     int GetTextHeight() const { return m_iTextHeight; }
     int GetLineHeight() const { return m_iLineHeight; }
@@ -95,12 +79,71 @@ public:
     const platform::PlatformFont* GetPlatformFont() const { return m_pkFont.get(); }
     GlyphPageCache& GetPageCache() { return m_kPageCache; }
 
-    // The colour tag still open at the end of the last laid-out text; empty when none.
+    // --- the glyph cache --------------------------------------------------------------
+    // The cached character at the start of `kChar` (1 or 2 bytes), rendered when new.
+    // Null when it cannot be cached: then, outside a flush, the cache is emptied and every
+    // registered text laid out again (the caller's text included); during a flush of any
+    // font the page limit grows by one instead (at most 32, used from the next flush).
+    FontBucket* GetGlyph(std::string_view kChar);
+    // True while some font lays its texts out again after emptying its cache.
+    static bool IsFlushing() { return ms_bFlushing; }
+
+    // Registered texts (no references held); unregistering removes the first match.
+    void RegisterText(SpScreenText* pkText);
+    void UnregisterText(SpScreenText* pkText);
+    unsigned int GetRegisteredTextCount() const { return m_kTexts.GetSize(); }
+    // Rebuilds the page table of every registered text and lays it out, in list order.
+    void RelayoutAllTexts();
+
+    // --- colour markup ----------------------------------------------------------------
+    // The colour tag still open at the end of the last drawn text; empty when none.
     const char* GetCarriedPrefix() const { return m_acCarriedPrefix; }
+    // Becomes "{color,<word>,".
+    void SetCarriedPrefix(const char* pcColorWord);
+    void ClearCarriedPrefix() { m_acCarriedPrefix[0] = '\0'; }
+
+    // --- measuring --------------------------------------------------------------------
+    // The size of the first n bytes of the text: the widest line, and (extra spacing +
+    // line height) per line. With wrap, lines break at the rectangle's width (a wrapped
+    // measure needs the rectangle). With markup, colour tags take no room. An empty text
+    // measures (0, 0). False with (0, 0) when a glyph cannot be had or a wrap has no
+    // rectangle.
+    bool MeasureText(const char* pcText, int n, SpSize& kSize, int iSpacing, bool bWrap,
+                     bool bMarkup, const RECT* pkRect);
+    // Where the character at byte n starts when the text is laid out in the rectangle:
+    // x the width of its line so far, y the top of its line. Right alignment (low bits of
+    // the flags 3) measures from the rectangle's right edge instead. False with (0, 0)
+    // when a glyph cannot be had.
+    bool GetCaretPos(const char* pcText, int n, SpPoint& kPoint, int iSpacing, bool bWrap,
+                     bool bMarkup, const RECT* pkRect, int iAlign);
+    // The caret of right-aligned one-line text: the rectangle's width less the width of
+    // the text after byte n (n is cut to the text's length). True for an empty text; false
+    // without a rectangle.
+    bool GetCaretPosRightAligned(const char* pcText, int n, SpPoint& kPoint, int iSpacing,
+                                 const RECT* pkRect);
+    // Whether the word at `pcText` (one leading space skipped) fits in `iRoom` pixels. In
+    // "{" ... "}" only the characters after the tag's second comma count, and the "}".
+    // A negative room always fits. A glyph that cannot be had adds no width.
+    bool WordFits(const char* pcText, int iRoom);
+
+protected:
+    // The width a glyph adds, or -1 when it cannot be had.
+    int GlyphWidth(std::string_view kChar);
 
 private:
+    struct ScanResult {
+        bool m_bOk = true;
+        int m_iWidth = 0;
+        int m_iLineWidth = 0;
+        int m_iLines = 0;
+    };
+    // Walks the first n bytes as the measuring operations do.
+    ScanResult Scan(const char* pcText, int n, bool bWrap, bool bMarkup, int iWrapWidth);
     // Selects back what the context held and drops the font and bitmap.
     void Release();
+    void Flush();
+
+    static bool ms_bFlushing;
 
     GlyphPageCache m_kPageCache;
     std::unique_ptr<platform::PlatformFont> m_pkFont;
@@ -115,6 +158,9 @@ private:
     int m_iLineHeight = 0;
     int m_iPageSize = 0;
     int m_iPageLimit = 0;
+    NiTList<SpScreenText*> m_kTexts;
     int m_iOutlineWidth = 0;
     char m_acCarriedPrefix[kCarriedPrefixSize] = {};
 };
+
+using CSpFontPtr = NiPointer<CSpFont>;

@@ -1,4 +1,5 @@
 #include "platform/FontRegistry.h"
+#include "tests/ui/FontTestSupport.h"
 #include "ui/RkFont.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ TEST(CSpFont, InitMeasuresTheLineAndMakesTheFirstPage) {
 
     GlyphPageCache& cache = font->GetPageCache();
     ASSERT_TRUE(cache.GetPageTexture(0));
-    EXPECT_EQ(cache.GetPageTexture(0)->GetSide(), 512);
-    EXPECT_EQ(cache.GetPageTexture(0)->GetTexel(511, 511), 0);
+    EXPECT_EQ(cache.GetPageTexture(0)->GetWidth(), 512u);
+    EXPECT_EQ(fonttest::ReadPageTexel(cache.GetPageTexture(0), 511, 511), 0);
     EXPECT_FALSE(cache.GetPageTexture(1));
     EXPECT_FALSE(cache.GetPageTexture(32));
     EXPECT_EQ(cache.GetGlyphHeight(), 0);
@@ -73,7 +74,7 @@ TEST(CSpFont, PageLimitsAndSizes) {
     EXPECT_EQ(cache.GetPageLimit(), 0);
     EXPECT_FALSE(cache.GetPageTexture(0));
     EXPECT_TRUE(cache.Init(3, 128));
-    EXPECT_EQ(cache.GetPageTexture(0)->GetSide(), 128);
+    EXPECT_EQ(cache.GetPageTexture(0)->GetWidth(), 128u);
 }
 
 TEST(CSpFont, HangulDrawsIntoTheGlyphBitmap) {

@@ -1,0 +1,120 @@
+// Texts reach the font's measuring and line breaking from data tables, chat and the
+// server: any bytes, cut double-byte characters, tags left open. Every operation stays
+// inside the text, line breaking always moves on, and reading markup takes every byte
+// once. The font's pages are small, so its cache fills and is emptied while a text that
+// uses it is registered.
+//
+// Input: one byte of switches (markup, wrap, alignment, shadow), two bytes of width,
+// then the text.
+
+#include "fuzz/FuzzCheck.h"
+#include "ui/ColorMarkup.h"
+#include "ui/RkFont.h"
+#include "ui/SpScreenText.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct FuzzFont {
+    NiPointer<RkFont> m_spFont;
+    NiPointer<SpScreenText> m_spText;
+};
+
+FuzzFont& Font() {
+    // Made once and kept for the life of the process.
+    static FuzzFont* font = [] {
+        auto* made = new FuzzFont;
+        made->m_spFont = new RkFont();
+        made->m_spFont->Init("verdana", 12, 0, 400, 0, 1, 0, 0, 0, 1, 64, 2);
+        made->m_spText = new SpScreenText();
+        made->m_spText->SetFont(made->m_spFont);
+        made->m_spText->SetMarkup(true);
+        return made;
+    }();
+    return *font;
+}
+
+void ReadMarkup(const std::string& text, bool markup) {
+    ColorMarkupReader reader(text.c_str(), markup);
+    MarkupToken token;
+    std::size_t consumed = 0;
+    while (reader.Next(token)) {
+        fuzzing::Check(token.m_iConsumed > 0);
+        consumed += static_cast<std::size_t>(token.m_iConsumed);
+        fuzzing::Check(consumed <= text.size());
+    }
+    fuzzing::Check(consumed == text.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    if (size < 3) {
+        return 0;
+    }
+    FuzzFont& fuzz = Font();
+    RkFont& font = *fuzz.m_spFont;
+    if (!font.IsReady()) {
+        return 0;
+    }
+    const bool markup = data[0] & 1;
+    const bool wrap = data[0] & 2;
+    const int align = data[0] & 4 ? 3 : 1;
+    const bool shadow = data[0] & 8;
+    const int width = static_cast<int>(data[1] | data[2] << 8) - 64;
+    // The text ends at its first zero byte, as every caller's does.
+    const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
+    const char* begin = text.c_str();
+    const int length = static_cast<int>(std::strlen(begin));
+    const RECT box{0, 0, width, 1000};
+
+    ReadMarkup(begin, markup);
+
+    SpSize size2;
+    if (font.MeasureText(begin, length, size2, 1, wrap, markup, &box)) {
+        fuzzing::Check(size2.cx >= 0 && size2.cy >= 0);
+        fuzzing::Check(length > 0 || (size2.cx == 0 && size2.cy == 0));
+    } else {
+        fuzzing::Check(size2.cx == 0 && size2.cy == 0);
+    }
+    SpPoint caret;
+    font.GetCaretPos(begin, length / 2, caret, 1, wrap, markup, &box, align);
+    font.GetTextExtent(begin, length, size2);
+    font.WordFits(begin, width);
+
+    // Line breaking moves on and stays inside the text.
+    const char* end = begin + length;
+    const char* p = begin;
+    int lines = 0;
+    while (*p) {
+        const char* next = font.FindLineEnd(p, width, markup);
+        if (!next) {
+            break;
+        }
+        fuzzing::Check(next > p && next <= end);
+        p = next;
+        fuzzing::Check(++lines <= length);
+    }
+
+    // Two drawing passes: the first may leave a colour open for the second.
+    for (int pass = 0; pass < 2; ++pass) {
+        ColorMarkupDrawingPass drawing(font, begin, markup, NiColorA(1, 1, 1, 1), shadow);
+        fuzzing::Check(std::strlen(drawing.GetText()) < ColorMarkup::kJoinedSize ||
+                       !drawing.IsJoined());
+        MarkupToken token;
+        while (drawing.Next(token)) {
+        }
+        fuzzing::Check(std::strlen(font.GetCarriedPrefix()) < CSpFont::kCarriedPrefixSize);
+    }
+
+    // The registered text is laid out again whenever the small pages fill.
+    fuzz.m_spText->SetText(begin);
+    fuzz.m_spText->SetWrap(wrap);
+    fuzz.m_spText->SetClipRect(box);
+    fuzz.m_spText->Layout();
+    fuzzing::Check(fuzz.m_spText->GetPageCount() == font.GetMaxPages());
+    return 0;
+}
