@@ -2,6 +2,8 @@
 
 #include "app/AppSettings.h"
 
+#include <algorithm>
+
 namespace devserver {
 
 bool AppendFrame(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& body) {
@@ -22,10 +24,12 @@ bool AppendFrame(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>
 std::vector<std::uint8_t> MakeBody(unsigned department, unsigned command,
                                    const std::vector<std::uint8_t>& payload) {
     const unsigned opcode = (department << 10) | (command & 0x3FF);
-    std::vector<std::uint8_t> body;
-    body.push_back(static_cast<std::uint8_t>(opcode & 0xFF));
-    body.push_back(static_cast<std::uint8_t>((opcode >> 8) & 0xFF));
-    body.insert(body.end(), payload.begin(), payload.end());
+    // Sized once: growing a two-byte vector by the payload trips a false bounds warning
+    // of g++ 12 in optimised builds.
+    std::vector<std::uint8_t> body(2 + payload.size());
+    body[0] = static_cast<std::uint8_t>(opcode & 0xFF);
+    body[1] = static_cast<std::uint8_t>((opcode >> 8) & 0xFF);
+    std::copy(payload.begin(), payload.end(), body.begin() + 2);
     return body;
 }
 
