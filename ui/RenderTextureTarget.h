@@ -2,7 +2,8 @@
 // A small off-screen picture: a square texture the renderer draws a scene into through
 // the target's own camera. The dragged-item cursor, the character-creation preview and
 // the character portraits use one each. A pass is a whole renderer frame of its own, so
-// it runs between the application's frames, never inside one.
+// it runs between the application's frames, never inside one; displaying that frame
+// presents nothing, as only the texture was drawn.
 
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiCamera.h"
@@ -52,8 +53,9 @@ public:
     // Draws the scene into the texture as a frame of its own: the toon outline camera is
     // this target's camera for the pass, the target is cleared to the background, and
     // the scene is drawn in culling order without the renderer's sorter, which is put
-    // back afterwards. False (nothing touched) without a renderer, scene, target group or
-    // camera, and false when the renderer is already inside a frame.
+    // back afterwards, as is the renderer's background colour. False (nothing touched)
+    // without a renderer, scene, target group or camera, and false when the renderer is
+    // already inside a frame.
     bool Render();
 
 private:
