@@ -24,21 +24,10 @@
 #include "ui/MaskShader.h"
 #include "ui/RkImeCtrl.h"
 #include "ui/RkWinMgr.h"
+#include "ui/WindowFramework.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
-
-namespace {
-
-void RkInstanceShutdown() {
-    RkFrameMgr::Instance().Shutdown();
-    if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
-        windows->Shutdown();
-    }
-    CleanupWinsock();
-}
-
-} // namespace
 
 void MainApp::ProcessInput() {
     std::int32_t x = 0;
@@ -166,7 +155,7 @@ void MainApp::Terminate() {
     CursorState::Instance().Clear();
     Report("terminate", 11);
     m_kScreenCameras.clear();
-    RkInstanceShutdown();
+    ShutdownWindowFramework();
     Report("terminate", 12);
     ItemContainer::Instance().ClearAll();
     Report("terminate", 13);

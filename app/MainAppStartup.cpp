@@ -38,6 +38,7 @@
 #include "ui/MaskShader.h"
 #include "ui/RkImeCtrl.h"
 #include "ui/RkWinMgr.h"
+#include "ui/WindowFramework.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
@@ -65,17 +66,6 @@ NiPointer<NiScreenElements> MakeLoadingElement(float left, float top, float widt
     data->UpdateBound();
     data->SetColors(handle, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     return element;
-}
-
-bool RkInstanceInit() {
-    if (!StartupWinsock()) {
-        return false;
-    }
-    RkWinMgr* windows = RkWinMgr::GetInstance();
-    if (!windows || !windows->Init()) {
-        return false;
-    }
-    return RkFrameMgr::Instance().Init();
 }
 
 } // namespace
@@ -174,7 +164,7 @@ bool MainApp::Initialize() {
     Char::SetDefaultSpeeds(60.0f, 115.0f);
 
     Report("init", 7);
-    if (!RkInstanceInit()) {
+    if (!StartupWindowFramework()) {
         return fail("RkInstance Initialize Fail!");
     }
 

@@ -1,0 +1,37 @@
+#include "ui/WindowFramework.h"
+
+#include "app/RkFrameMgr.h"
+#include "app/RkSocket.h"
+#include "ui/RkWinMgr.h"
+
+namespace {
+
+WindowFrameworkSockets g_kSockets{StartupWinsock, CleanupWinsock};
+
+} // namespace
+
+WindowFrameworkSockets SetWindowFrameworkSockets(const WindowFrameworkSockets& kSockets) {
+    const WindowFrameworkSockets kPrevious = g_kSockets;
+    g_kSockets.m_pfnStartup = kSockets.m_pfnStartup ? kSockets.m_pfnStartup : StartupWinsock;
+    g_kSockets.m_pfnCleanup = kSockets.m_pfnCleanup ? kSockets.m_pfnCleanup : CleanupWinsock;
+    return kPrevious;
+}
+
+bool StartupWindowFramework() {
+    if (!g_kSockets.m_pfnStartup()) {
+        return false;
+    }
+    RkWinMgr* pkWindows = RkWinMgr::GetInstance();
+    if (!pkWindows || !pkWindows->Init()) {
+        return false;
+    }
+    return RkFrameMgr::Instance().Init();
+}
+
+void ShutdownWindowFramework() {
+    RkFrameMgr::Instance().Shutdown();
+    if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
+        pkWindows->Shutdown();
+    }
+    g_kSockets.m_pfnCleanup();
+}
