@@ -191,7 +191,6 @@ void DrawGlyph(CSpFont& font, LayoutJob& job, const FontBucket& glyph, long long
     }
     data->SetRectangle(handle, static_cast<float>(x + job.m_llXOffset),
                        static_cast<float>(y + job.m_llYOffset), glyph.m_ucWidth, glyph.m_ucHeight);
-    data->UpdateBound();
     data->SetTextureQuad(
         handle, 0, NiPoint2(glyph.m_fLeft, glyph.m_fTop), NiPoint2(glyph.m_fLeft, glyph.m_fBottom),
         NiPoint2(glyph.m_fRight, glyph.m_fBottom), NiPoint2(glyph.m_fRight, glyph.m_fTop));
@@ -286,6 +285,13 @@ int Run(CSpFont& font, LayoutJob& job) {
         }
         default:
             break;
+        }
+    }
+    // Bounds once per page rather than per glyph: a long text stays linear.
+    for (int page = 0; job.m_pkPages && page < job.m_iPageCount; ++page) {
+        SpTextPage& entry = job.m_pkPages[page];
+        if (entry.m_bUsed && entry.m_spGeometry && entry.m_spGeometry->GetScreenData()) {
+            entry.m_spGeometry->GetScreenData()->UpdateBound();
         }
     }
     return CSpFont::LAYOUT_DONE;
