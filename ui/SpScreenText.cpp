@@ -136,7 +136,8 @@ void SpScreenText::AttachUsedPages() {
         geometry->SetClipEnabled(m_bClip);
         // The geometry may have been made for an earlier rectangle.
         geometry->SetClipRect(&m_kClipRect);
-        AttachChild(geometry);
+        // Into the slots the last layout freed, so that the child array does not grow.
+        AttachChild(geometry, true);
         attached = true;
     }
     if (attached) {

@@ -284,3 +284,31 @@ TEST(ScreenTextFlush, AFullCacheLaysEveryRegisteredTextOutAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScreenTextPages, TextsOnSeveralPagesReuseTheirChildSlots) {
+    // 64-pixel pages, two of them: 70 characters spill onto the second.
+    NiPointer<RkFont> font = MakeFont(12, 0, 64, 2);
+    ASSERT_TRUE(font->IsReady());
+    std::string text;
+    for (char c = '!'; text.size() < 70; ++c) {
+        if (c != '{' && c != '}') {
+            text.push_back(c);
+        }
+    }
+    SpScreenTextPtr screen = new SpScreenText(text.c_str());
+    screen->SetFont(font);
+    screen->SetClipRectLTRB(0, 0, 2000, 100);
+    screen->Layout();
+    ASSERT_EQ(AttachedPages(*screen), 2);
+    for (int i = 0; i < 5; ++i) {
+        screen->MarkDirty();
+        screen->Layout();
+    }
+    EXPECT_EQ(AttachedPages(*screen), 2);
+    EXPECT_EQ(screen->GetArrayCount(), 2u);
+    EXPECT_EQ(Quads(*screen).size(), 70u);
+}
+
+} // namespace
