@@ -11,6 +11,7 @@
 #include "ui/ColorMarkup.h"
 #include "ui/RkFont.h"
 #include "ui/RkTextGeometry.h"
+#include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinText.h"
 #include "ui/SpScreenText.h"
 
@@ -25,6 +26,7 @@ struct FuzzFont {
     NiPointer<RkFont> m_spFont;
     NiPointer<SpScreenText> m_spText;
     NiPointer<RkImeEditTextGeometry> m_spIme;
+    NiPointer<RkWinAbbreviateText> m_spAbbreviate;
 };
 
 FuzzFont& Font() {
@@ -37,6 +39,9 @@ FuzzFont& Font() {
         made->m_spText->SetFont(made->m_spFont);
         made->m_spText->SetMarkup(true);
         made->m_spIme = new RkImeEditTextGeometry(made->m_spFont);
+        made->m_spAbbreviate = new RkWinAbbreviateText();
+        made->m_spAbbreviate->Create(0, 0, 120, 20, made->m_spFont, nullptr, "name", 0, 0, true,
+                                     nullptr, RkWinAbbreviateText::kDefaultWidthReserve);
         return made;
     }();
     return *font;
@@ -143,5 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                                    static_cast<std::uint32_t>(width + 64));
         fuzzing::Check(taken < sizeof(fitted) && taken <= static_cast<std::uint32_t>(length));
     }
+
+    // Names are shortened within their buffer, by width or by a byte limit.
+    char shortened[RkWinAbbreviateText::kBufferSize];
+    RkWinAbbreviateText& abbreviate = *fuzz.m_spAbbreviate;
+    abbreviate.SetWidth(static_cast<std::uint32_t>(width + 64));
+    if (abbreviate.Abbreviate(begin, shortened)) {
+        fuzzing::Check(std::strlen(shortened) < sizeof(shortened));
+    }
+    abbreviate.SetText(begin);
+    fuzzing::Check(std::strcmp(abbreviate.GetText(), begin) == 0);
     return 0;
 }
