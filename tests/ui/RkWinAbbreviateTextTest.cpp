@@ -23,8 +23,9 @@ protected:
     int Width(const std::string& text) {
         int sum = 0;
         for (char c : text) {
+            const char character[2] = {c, '\0'};
             SpSize size;
-            m_spFont->GetTextExtent(&c, 1, size);
+            m_spFont->GetTextExtent(character, 1, size);
             sum += size.cx;
         }
         return sum;
