@@ -104,6 +104,7 @@
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinText.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"
@@ -120,7 +121,6 @@ extern const NiRTTI kMaskShader_NoAlphaBlend;
 extern const NiRTTI kRkCursor;
 extern const NiRTTI kRkWinBut;
 extern const NiRTTI kRkWinScaleCtrl;
-extern const NiRTTI kRkWinText;
 extern const NiRTTI kNiCollisionData;
 extern const NiRTTI kNiAlphaController;
 extern const NiRTTI kNiBlendAccumTransformInterpolator;
@@ -287,7 +287,6 @@ constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMas
 constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
 constinit const NiRTTI kRkWinBut("RkWinBut", &RkWin::ms_RTTI);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
-constinit const NiRTTI kRkWinText("RkWinText", &RkWin::ms_RTTI);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
 constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator",
@@ -589,7 +588,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"RkWin", "NiNode", 4, &RkWin::ms_RTTI},
     {"RkWinBut", "RkWin", 4, &kRkWinBut},
     {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
-    {"RkWinText", "RkWin", 4, &kRkWinText},
+    {"RkWinText", "RkWin", 4, &RkWinText::ms_RTTI},
     // subsystem 5
     {"AccountFrameWork", "RkFrameWork", 5, &AccountFrameWork::ms_RTTI},
     {"CHairShopFrameWork", "RkFrameWork", 5, &CHairShopFrameWork::ms_RTTI},

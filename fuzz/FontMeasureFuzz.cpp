@@ -4,23 +4,29 @@
 // once. The font's pages are small, so its cache fills and is emptied while a text that
 // uses it is registered.
 //
-// Input: one byte of switches (markup, wrap, alignment, shadow), two bytes of width,
-// then the text.
+// Input: one byte of switches (markup, wrap, alignment, shadow; the high four bits the
+// vertical alignment), two bytes of width, then the text.
 
 #include "fuzz/FuzzCheck.h"
 #include "ui/ColorMarkup.h"
 #include "ui/RkFont.h"
+#include "ui/RkTextGeometry.h"
+#include "ui/RkWinAbbreviateText.h"
+#include "ui/RkWinText.h"
 #include "ui/SpScreenText.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct FuzzFont {
     NiPointer<RkFont> m_spFont;
     NiPointer<SpScreenText> m_spText;
+    NiPointer<RkImeEditTextGeometry> m_spIme;
+    NiPointer<RkWinAbbreviateText> m_spAbbreviate;
 };
 
 FuzzFont& Font() {
@@ -32,6 +38,10 @@ FuzzFont& Font() {
         made->m_spText = new SpScreenText();
         made->m_spText->SetFont(made->m_spFont);
         made->m_spText->SetMarkup(true);
+        made->m_spIme = new RkImeEditTextGeometry(made->m_spFont);
+        made->m_spAbbreviate = new RkWinAbbreviateText();
+        made->m_spAbbreviate->Create(0, 0, 120, 20, made->m_spFont, nullptr, "name", 0, 0, true,
+                                     nullptr, RkWinAbbreviateText::kDefaultWidthReserve);
         return made;
     }();
     return *font;
@@ -114,7 +124,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz.m_spText->SetText(begin);
     fuzz.m_spText->SetWrap(wrap);
     fuzz.m_spText->SetClipRect(box);
+    fuzz.m_spText->SetAlignFlags((data[0] & 0xF0) | align);
+    fuzz.m_spText->SetShadow(shadow ? 2 : 0);
     fuzz.m_spText->Layout();
     fuzzing::Check(fuzz.m_spText->GetPageCount() == font.GetMaxPages());
+
+    // The second half of the text as a composition inside the first, caret anywhere.
+    const std::string first(begin, static_cast<std::size_t>(length / 2));
+    const std::string composition(begin + length / 2);
+    const std::vector<std::uint8_t> attributes(composition.size(), data[1] & 1);
+    RkImeEditTextGeometry& ime = *fuzz.m_spIme;
+    ime.SetWrap(wrap);
+    ime.SetClipRect(box);
+    ime.SetShadow(shadow ? 1 : 0);
+    ime.SetComposition(first.c_str(), composition.c_str(), static_cast<int>(data[2]) - 8,
+                       attributes.data());
+    ime.Layout();
+
+    // Fitting to a width stays inside its buffer and keeps characters whole.
+    char fitted[RkWinText::kTextBufferSize];
+    if (const platform::FontDC* dc = font.GetDC()) {
+        const std::uint32_t taken = FitTextToWidth(fitted, sizeof(fitted), begin, *dc,
+                                                   static_cast<std::uint32_t>(width + 64));
+        fuzzing::Check(taken < sizeof(fitted) && taken <= static_cast<std::uint32_t>(length));
+    }
+
+    // Names are shortened within their buffer, by width or by a byte limit.
+    char shortened[RkWinAbbreviateText::kBufferSize];
+    RkWinAbbreviateText& abbreviate = *fuzz.m_spAbbreviate;
+    abbreviate.SetWidth(static_cast<std::uint32_t>(width + 64));
+    if (abbreviate.Abbreviate(begin, shortened)) {
+        fuzzing::Check(std::strlen(shortened) < sizeof(shortened));
+    }
+    abbreviate.SetText(begin);
+    fuzzing::Check(std::strcmp(abbreviate.GetText(), begin) == 0);
     return 0;
 }

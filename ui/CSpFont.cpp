@@ -1,5 +1,6 @@
 #include "ui/CSpFont.h"
 
+#include "ui/SpScreenGeometryClip.h"
 #include "ui/SpScreenText.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ CSpFont::~CSpFont() {
     Release();
     m_kTexts.RemoveAll();
     m_kPageCache.Reset();
+    // Geometries still drawn keep their own references.
+    SpScreenGeometryClip::ReleaseSharedProperties();
 }
 
 void CSpFont::Release() {
@@ -128,6 +131,10 @@ void CSpFont::RelayoutAllTexts() {
         text->ResetPages();
         text->Layout();
     }
+}
+
+void CSpFont::RestoreCarriedPrefix(const char* pcPrefix) {
+    std::snprintf(m_acCarriedPrefix, sizeof(m_acCarriedPrefix), "%s", pcPrefix ? pcPrefix : "");
 }
 
 void CSpFont::SetCarriedPrefix(const char* pcColorWord) {

@@ -13,6 +13,7 @@
 // terminator; a byte count limits which characters are taken (a double-byte character
 // whose lead byte is counted is taken whole).
 
+#include "engine/core/NiColor.h"
 #include "engine/core/NiPointer.h"
 #include "engine/core/NiRefObject.h"
 #include "engine/core/NiTPointerList.h"
@@ -22,10 +23,12 @@
 #include "ui/GlyphPageCache.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
 class SpScreenText;
+struct SpTextPage;
 
 // A text's size in pixels.
 struct SpSize {
@@ -47,6 +50,23 @@ public:
     // Alignment flags of screen texts: the low four bits.
     static constexpr int kAlignAcrossMask = 0x0F;
     static constexpr int kAlignRight = 3;
+    static constexpr int kAlignLeft = 1;
+    static constexpr int kAlignCentre = 2;
+    // The high four bits: the vertical part.
+    static constexpr int kAlignDownMask = 0xF0;
+    static constexpr int kAlignTop = 0x10;
+    static constexpr int kAlignMiddle = 0x20;
+    static constexpr int kAlignBottom = 0x30;
+    // Texts needing more lines than this are refused by the layout.
+    static constexpr int kMaxLayoutLines = 1000;
+
+    // Results of the layout operations.
+    enum LayoutResult : int {
+        LAYOUT_DONE = 0,
+        LAYOUT_NOTHING = 1,       // rectangle narrower than a space, too many lines, bad alignment
+        LAYOUT_MISSING_GLYPH = 2, // a glyph could not be had (the cache may have been emptied)
+        LAYOUT_PAGE_BEYOND = 3,   // a glyph lies on a page beyond the page table
+    };
 
     CSpFont();
     ~CSpFont() override;
@@ -101,6 +121,8 @@ public:
     // Becomes "{color,<word>,".
     void SetCarriedPrefix(const char* pcColorWord);
     void ClearCarriedPrefix() { m_acCarriedPrefix[0] = '\0'; }
+    // Puts back a whole prefix read before (cut to the prefix's room).
+    void RestoreCarriedPrefix(const char* pcPrefix);
 
     // --- measuring --------------------------------------------------------------------
     // The size of the first n bytes of the text: the widest line, and (extra spacing +
@@ -125,6 +147,33 @@ public:
     // "{" ... "}" only the characters after the tag's second comma count, and the "}".
     // A negative room always fits. A glyph that cannot be had adds no width.
     bool WordFits(const char* pcText, int iRoom);
+
+    // --- layout -----------------------------------------------------------------------
+    // Lays the text out in the rectangle as one quad per glyph, gathered into one geometry
+    // per glyph page of the table (made on first use), each quad moved by the offsets.
+    // Lines break at line feeds and, with wrap, at the rectangle's width; alignment flags
+    // as screen texts hold them (0 counts as left and as middle). With markup, colour tags
+    // colour the glyphs and the font's carried prefix is applied.
+    int LayoutText(SpTextPage* pkPages, int iPageCount, const RECT& kRect, const char* pcText,
+                   const NiColorA& kColor, bool bWrap, bool bMarkup, int iXOffset, int iYOffset,
+                   int iAlign, int iSpacing);
+    // The same for the text with a composition inserted at the caret byte (cut to the
+    // text's length), without markup: composition bytes whose attribute is 1 take the
+    // clause colour, the rest of the composition its colour. Attributes, when given, hold
+    // one byte per composition byte.
+    int LayoutTextWithComposition(SpTextPage* pkPages, int iPageCount, const RECT& kRect,
+                                  const char* pcText, const NiColorA& kTextColor,
+                                  const char* pcComposition, const NiColorA& kCompositionColor,
+                                  const NiColorA& kClauseColor, int iCaret,
+                                  const std::uint8_t* pucAttributes, bool bWrap, int iXOffset,
+                                  int iYOffset, int iAlign, int iSpacing);
+    // Where the composition's converted clause (its first byte with attribute 1) would be
+    // drawn, plus the bases; (0, 0) and true when there is none. False when nothing could
+    // be laid out.
+    bool FindCompositionTarget(int& iX, int& iY, int iPageCount, const RECT& kRect,
+                               const char* pcText, const char* pcComposition, int iCaret,
+                               const std::uint8_t* pucAttributes, bool bWrap, int iXBase,
+                               int iYBase, int iAlign, int iSpacing);
 
 protected:
     // The width a glyph adds, or -1 when it cannot be had.

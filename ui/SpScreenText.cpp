@@ -1,8 +1,7 @@
 #include "ui/SpScreenText.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
+#include <string>
 
 NiImplementRTTI(SpScreenText, NiNode);
 
@@ -23,6 +22,8 @@ void SpScreenText::SetFont(CSpFont* pkFont) {
         m_spFont->RegisterText(this);
     }
     ResetPages();
+    m_kColor = NiColorA(1.0f, 1.0f, 1.0f, 1.0f);
+    m_iShadow = 0;
     m_bDirty = true;
 }
 
@@ -67,21 +68,114 @@ void SpScreenText::SetMarkup(bool bMarkup) {
     }
 }
 
-void SpScreenText::Layout() {
-    m_bDirty = false;
+void SpScreenText::SetColorRGB(float fRed, float fGreen, float fBlue) {
+    if (fRed != m_kColor.r || fGreen != m_kColor.g || fBlue != m_kColor.b) {
+        m_kColor.r = fRed;
+        m_kColor.g = fGreen;
+        m_kColor.b = fBlue;
+        m_bDirty = true;
+    }
+}
+
+void SpScreenText::SetAlpha(float fAlpha) {
+    if (fAlpha != m_kColor.a) {
+        m_kColor.a = fAlpha;
+        m_bDirty = true;
+    }
+}
+
+void SpScreenText::SetShadow(int iPixels) {
+    if (iPixels != m_iShadow) {
+        m_iShadow = iPixels;
+        m_bDirty = true;
+    }
+}
+
+void SpScreenText::SetAlignFlags(int iFlags) {
+    if (iFlags != m_iAlign) {
+        m_iAlign = iFlags;
+        m_bDirty = true;
+    }
+}
+
+void SpScreenText::SetClipEnabled(bool bEnabled) {
+    m_bClip = bEnabled;
     for (PageEntry& page : m_kPages) {
-        if (page.m_bUsed) {
-            if (page.m_spGeometry) {
-                DetachChild(page.m_spGeometry);
-            }
-            page.m_bUsed = false;
+        if (page.m_bUsed && page.m_spGeometry) {
+            page.m_spGeometry->SetClipEnabled(bEnabled);
         }
     }
+}
+
+void SpScreenText::ClearUsedPages() {
+    for (PageEntry& page : m_kPages) {
+        if (!page.m_bUsed) {
+            continue;
+        }
+        if (page.m_spGeometry) {
+            if (NiScreenElementsData* data = page.m_spGeometry->GetScreenData()) {
+                data->RemoveAll();
+            }
+            DetachChild(page.m_spGeometry);
+        }
+        page.m_bUsed = false;
+    }
+}
+
+void SpScreenText::AttachUsedPages() {
+    bool attached = false;
+    for (PageEntry& page : m_kPages) {
+        if (!page.m_bUsed || !page.m_spGeometry) {
+            continue;
+        }
+        SpScreenGeometryClip* geometry = page.m_spGeometry;
+        if (NiScreenElementsData* data = geometry->GetScreenData()) {
+            data->SetChangedMarks(NiGeometryData::POSITIONS_CHANGED |
+                                  NiGeometryData::TEXTURES_CHANGED);
+        }
+        geometry->SetClipEnabled(m_bClip);
+        // The geometry may have been made for an earlier rectangle.
+        geometry->SetClipRect(&m_kClipRect);
+        // Into the slots the last layout freed, so that the child array does not grow.
+        AttachChild(geometry, true);
+        attached = true;
+    }
+    if (attached) {
+        UpdateProperties();
+    }
+}
+
+void SpScreenText::Layout() {
+    m_bDirty = false;
+    ClearUsedPages();
     if (m_kText.IsEmpty() || !m_spFont) {
         return;
     }
-    SpSize size;
-    m_spFont->MeasureText(
-        m_kText.Get(), static_cast<int>(std::min<std::size_t>(m_kText.GetString().size(), INT_MAX)),
-        size, m_iLineSpacing, m_bWrap, m_bMarkup, &m_kClipRect);
+    // A layout may empty the font's cache, which lays every registered text out again
+    // (this one included) and replaces the page table: nothing of the table is used
+    // after a pass that failed.
+    CSpFont& font = *m_spFont;
+    const int count = GetPageCount();
+    if (m_iShadow != 0) {
+        // Both passes see the colour a previous text left open.
+        const std::string carried = font.GetCarriedPrefix();
+        const NiColorA black(0.0f, 0.0f, 0.0f, m_kColor.a);
+        if (font.LayoutText(m_kPages.data(), count, m_kClipRect, m_kText.Get(), black, m_bWrap,
+                            m_bMarkup, m_iShadow, m_iShadow, m_iAlign, m_iLineSpacing) != 0) {
+            return;
+        }
+        font.RestoreCarriedPrefix(carried.c_str());
+    }
+    if (font.LayoutText(m_kPages.data(), count, m_kClipRect, m_kText.Get(), m_kColor, m_bWrap,
+                        m_bMarkup, 0, 0, m_iAlign, m_iLineSpacing) != 0) {
+        return;
+    }
+    AttachUsedPages();
+}
+
+void SpScreenText::UpdateDownPass(float fTime, bool bRunControllers) {
+    if (m_bDirty && !GetAppCulled()) {
+        Layout();
+    }
+    NiNode::UpdateDownPass(fTime, bRunControllers);
 }
