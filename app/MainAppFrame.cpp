@@ -24,6 +24,7 @@
 #include "ui/MaskShader.h"
 #include "ui/RkImeCtrl.h"
 #include "ui/RkWinMgr.h"
+#include "ui/SpScreenGeometryClip.h"
 #include "ui/WindowFramework.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
@@ -155,6 +156,7 @@ void MainApp::Terminate() {
     CursorState::Instance().Clear();
     Report("terminate", 11);
     m_kScreenCameras.clear();
+    SpScreenGeometryClip::SetClipCamera(nullptr); // it is the window manager's camera
     ShutdownWindowFramework();
     Report("terminate", 12);
     ItemContainer::Instance().ClearAll();

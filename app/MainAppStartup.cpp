@@ -38,6 +38,7 @@
 #include "ui/MaskShader.h"
 #include "ui/RkImeCtrl.h"
 #include "ui/RkWinMgr.h"
+#include "ui/SpScreenGeometryClip.h"
 #include "ui/WindowFramework.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
@@ -186,6 +187,10 @@ bool MainApp::Initialize() {
     Report("init", 10);
     if (!InitFonts()) {
         return fail("Font Initialize Fail!");
+    }
+    // Clipped texts narrow the UI camera to their columns.
+    if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+        SpScreenGeometryClip::SetClipCamera(windows->GetCamera());
     }
 
     Report("init", 11);

@@ -1,7 +1,8 @@
 // The window framework's place in the program's life on the demo data (recording null
 // device): it comes up after the first loading point and before the input window is
 // bound, goes down in the middle of the shut-down, and a socket library that cannot start
-// ends the start-up with its error while the shut-down still runs in full.
+// ends the start-up with its error while the shut-down still runs in full. The UI camera
+// clips texts from the font step to the window framework's shut-down.
 
 #include "StartupTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include "app/RkSocket.h"
 #include "login/AccountFrameWork.h"
 #include "ui/RkWinMgr.h"
+#include "ui/SpScreenGeometryClip.h"
 #include "ui/WindowFramework.h"
 
 #include <numeric>
@@ -44,6 +46,10 @@ protected:
             m_kQuit.emplace_back(kName, RkFrameMgr::Instance().IsQuitRequested());
             m_kHeld.emplace_back(
                 kName, RkFrameMgr::Instance().GetFrameWork(&AccountFrameWork::ms_RTTI) != nullptr);
+            const RkWinMgr* pkWindows = RkWinMgr::GetInstance();
+            m_kClip.emplace_back(kName, pkWindows && pkWindows->GetCamera() &&
+                                            SpScreenGeometryClip::GetClipCamera() ==
+                                                pkWindows->GetCamera());
         };
     }
     template <class T>
@@ -72,6 +78,7 @@ protected:
     std::vector<std::pair<std::string, FrameworkState>> m_kStates;
     std::vector<std::pair<std::string, bool>> m_kQuit;
     std::vector<std::pair<std::string, bool>> m_kHeld;
+    std::vector<std::pair<std::string, bool>> m_kClip;
 };
 
 TEST_F(WindowFrameworkStartupTest, ComesUpAfterTheFirstLoadingPointAndGoesDownBeforeTheOptions) {
@@ -92,6 +99,11 @@ TEST_F(WindowFrameworkStartupTest, ComesUpAfterTheFirstLoadingPointAndGoesDownBe
     EXPECT_FALSE(At(m_kQuit, "init8"));
     EXPECT_TRUE(At(m_kHeld, "terminate11"));
     EXPECT_FALSE(At(m_kHeld, "terminate12"));
+    // Clipped texts get the UI camera once the fonts are in and give it back with it.
+    EXPECT_FALSE(At(m_kClip, "init10"));
+    EXPECT_TRUE(At(m_kClip, "init11"));
+    EXPECT_TRUE(At(m_kClip, "terminate11"));
+    EXPECT_EQ(SpScreenGeometryClip::GetClipCamera(), nullptr);
     EXPECT_NE(kResult.m_kReport.find("Application has no object leaks."), std::string::npos)
         << kResult.m_kReport;
 }
