@@ -5,6 +5,8 @@
 
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "tests/engine/animation/InterpolatorTestSupport.h"
 #include "tests/engine/animation/KeyMakers.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+constexpr std::uint32_t kBeforeEulerChange = NiStream::GetVersion(10, 1, 0, 103);
 constexpr std::uint32_t kGrouped = NiStream::GetVersion(10, 1, 0, 104);
 constexpr std::uint32_t kLastValidityBytes = NiStream::GetVersion(10, 1, 0, 109);
 constexpr std::uint32_t kFirstWithoutValidityBytes = NiStream::GetVersion(10, 1, 0, 110);
@@ -106,6 +109,84 @@ TEST_F(InterpolatorStream, DamagedBodiesAndLinksFailTheLoad) {
         {"truncated transform", {{"NiTransformInterpolator", NifBytes().F32(1).F32(2).Bytes()}}},
         {"missing link", {{"NiTransformInterpolator",
                            NifBytes().F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).Bytes()}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(LoadObjects(kCurrent, c.m_kObjects)) << c.m_pcWhat;
+    }
+}
+
+TEST_F(InterpolatorStream, RotationAndPositionDataAndTheirInterpolators) {
+    for (std::uint32_t version : {kBeforeEulerChange, kGrouped, kCurrent}) {
+        SCOPED_TRACE(version);
+        // A quaternion interpolator over Euler keys (whose layout changed at 10.1.0.104).
+        NifBytes quat = ObjectBody(version);
+        quat.F32(1).F32(0).F32(0).F32(0).Link(1);
+        NifBytes euler = ObjectBody(version);
+        euler.U32(1).U32(EULERKEY);
+        if (version < NiStream::GetVersion(10, 1, 0, 104)) {
+            euler.U32(0);
+        }
+        euler.U32(2).U32(LINKEY).F32(0).F32(0).F32(1).F32(1.5f).U32(0).U32(0);
+        NiObjectPtr loaded = LoadObjects(
+            version, {{"NiQuaternionInterpolator", quat.Bytes()}, {"NiRotData", euler.Bytes()}});
+        auto* eulerKey = new NiRotKeyEuler[1];
+        const unsigned int counts[3] = {2, 0, 0};
+        const NiKeyType types[3] = {LINKEY, NOINTERPKEY, NOINTERPKEY};
+        NiAnimKey* axes[3] = {KeyArrayOf({FloatKey(0, 0), FloatKey(1, 1.5f)}), nullptr, nullptr};
+        eulerKey->SetAxisKeys(counts, types, axes);
+        NiRotDataPtr rotData = new NiRotData;
+        rotData->ReplaceKeys(eulerKey, 1, EULERKEY);
+        NiQuaternionInterpolatorPtr expectedQuat = new NiQuaternionInterpolator(rotData);
+        expectedQuat->SetPoseValue(NiQuaternion::IDENTITY);
+        expectedQuat->SetQuaternionData(rotData);
+        ExpectLoadedAndRoundTrips(loaded, expectedQuat);
+
+        // A point interpolator over TCB position keys (their derived values are filled).
+        NifBytes point = ObjectBody(version);
+        point.F32(-FLT_MAX).F32(-FLT_MAX).F32(-FLT_MAX).Link(1);
+        NifBytes positions = ObjectBody(version);
+        positions.U32(2).U32(TCBKEY);
+        positions.F32(0).F32(1).F32(2).F32(3).F32(0.5f).F32(0).F32(0);
+        positions.F32(1).F32(4).F32(5).F32(6).F32(0).F32(0).F32(0);
+        NiObjectPtr loadedPoint = LoadObjects(
+            version, {{"NiPoint3Interpolator", point.Bytes()}, {"NiPosData", positions.Bytes()}});
+        auto* tcb = static_cast<NiPosKeyTCB*>(
+            KeyArrayOf({PosTCB(0, NiPoint3(1, 2, 3), 0.5f), PosTCB(1, NiPoint3(4, 5, 6))}));
+        NiKeyTypeTable::Get(KC_POS, TCBKEY).m_pfnFill(tcb, 2, sizeof(NiPosKeyTCB));
+        NiPosDataPtr posData = new NiPosData;
+        posData->ReplaceKeys(tcb, 2, TCBKEY);
+        NiPoint3InterpolatorPtr expectedPoint = new NiPoint3Interpolator(posData);
+        ExpectLoadedAndRoundTrips(loadedPoint, expectedPoint);
+    }
+}
+
+TEST_F(InterpolatorStream, SavedQuaternionsAreSnappedButTheValueIsNot) {
+    const NiQuaternion tiny(1, 1e-9f, 0, -1e-9f);
+    NiQuaternionInterpolatorPtr interp = new NiQuaternionInterpolator;
+    interp->SetPoseValue(tiny);
+    NiObjectPtr loaded = RoundTrip(interp);
+    auto* reloaded = NiDynamicCast<NiQuaternionInterpolator>(loaded.Get());
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->GetPoseValue(), NiQuaternion(1, 0, 0, 0));
+    EXPECT_EQ(interp->GetPoseValue(), tiny);
+}
+
+TEST_F(InterpolatorStream, DamagedRotationAndPositionBodies) {
+    const struct {
+        const char* m_pcWhat;
+        std::vector<HandObject> m_kObjects;
+    } cases[] = {
+        {"rotation data of colour keys", {{"NiRotData", NifBytes().U32(1).U32(7).F32(0).Bytes()}}},
+        {"count past the data",
+         {{"NiPosData", NifBytes().U32(0x20000000).U32(LINKEY).F32(0).F32(1).F32(2).F32(3).Bytes()}}},
+        {"truncated Euler axis",
+         {{"NiRotData", NifBytes().U32(1).U32(EULERKEY).U32(5).U32(LINKEY).F32(0).Bytes()}}},
+        {"point linking rotation data",
+         {{"NiPoint3Interpolator", NifBytes().F32(0).F32(0).F32(0).Link(1).Bytes()},
+          {"NiRotData", NifBytes().U32(0).Bytes()}}},
+        {"quaternion linking a point interpolator",
+         {{"NiQuaternionInterpolator", NifBytes().F32(1).F32(0).F32(0).F32(0).Link(1).Bytes()},
+          {"NiPoint3Interpolator", NifBytes().F32(0).F32(0).F32(0).Link(NiStream::NULL_LINKID).Bytes()}}},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(LoadObjects(kCurrent, c.m_kObjects)) << c.m_pcWhat;
