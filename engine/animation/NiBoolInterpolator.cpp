@@ -132,8 +132,7 @@ void NiBoolInterpolator::CopyFieldsInto(NiBoolInterpolator* clone, NiCloneContex
 
 bool NiBoolInterpolator::LoadBinary(NiStream& stream) {
     std::uint8_t value = 0;
-    if (!NiKeyBasedInterpolator::LoadBinary(stream) ||
-        !stream.GetInputStream()->ReadValue(value)) {
+    if (!NiKeyBasedInterpolator::LoadBinary(stream) || !stream.GetInputStream()->ReadValue(value)) {
         return false;
     }
     // Any other non-zero byte means true, as a key's byte does.

@@ -26,9 +26,8 @@ void NiColorInterpolator::SetPoseValue(const NiColorA& value) {
 }
 
 bool NiColorInterpolator::UpdateColor(float time, NiObjectNET*, NiColorA& value) {
-    return NiInterpolatorOps::Update<NiColorKey>(time, m_fLastTime, m_kColorValue,
-                                                 m_spColorData.Get(), m_uiLastIdx, &IsValidColor,
-                                                 value);
+    return NiInterpolatorOps::Update<NiColorKey>(
+        time, m_fLastTime, m_kColorValue, m_spColorData.Get(), m_uiLastIdx, &IsValidColor, value);
 }
 
 void NiColorInterpolator::Collapse() {
@@ -111,8 +110,7 @@ bool NiColorInterpolator::RegisterForSaving(NiStream& stream) {
 
 bool NiColorInterpolator::SaveBinary(NiStream& stream) {
     return NiKeyBasedInterpolator::SaveBinary(stream) &&
-           m_kColorValue.SaveBinary(*stream.GetOutputStream()) &&
-           stream.SaveLinkID(m_spColorData);
+           m_kColorValue.SaveBinary(*stream.GetOutputStream()) && stream.SaveLinkID(m_spColorData);
 }
 
 bool NiColorInterpolator::EqualsObject(const NiObject* other) const {

@@ -71,9 +71,8 @@ void NiFloatInterpolator::ReplaceKeys(NiAnimKey* keys, unsigned int count, NiKey
 }
 
 bool NiFloatInterpolator::UpdateFloat(float time, NiObjectNET*, float& value) {
-    return NiInterpolatorOps::Update<NiFloatKey>(time, m_fLastTime, m_fFloatValue,
-                                                 m_spFloatData.Get(), m_uiLastIdx, &IsValidFloat,
-                                                 value);
+    return NiInterpolatorOps::Update<NiFloatKey>(
+        time, m_fLastTime, m_fFloatValue, m_spFloatData.Get(), m_uiLastIdx, &IsValidFloat, value);
 }
 
 void NiFloatInterpolator::Collapse() {
@@ -156,8 +155,7 @@ bool NiFloatInterpolator::RegisterForSaving(NiStream& stream) {
 
 bool NiFloatInterpolator::SaveBinary(NiStream& stream) {
     return NiKeyBasedInterpolator::SaveBinary(stream) &&
-           stream.GetOutputStream()->WriteFloat(m_fFloatValue) &&
-           stream.SaveLinkID(m_spFloatData);
+           stream.GetOutputStream()->WriteFloat(m_fFloatValue) && stream.SaveLinkID(m_spFloatData);
 }
 
 bool NiFloatInterpolator::EqualsObject(const NiObject* other) const {

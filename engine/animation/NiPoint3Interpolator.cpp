@@ -1,7 +1,7 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 
-#include "engine/animation/NiPosKey.h"
 #include "engine/animation/NiInterpolatorOps.h"
+#include "engine/animation/NiPosKey.h"
 #include "engine/core/NiStream.h"
 
 NiImplementRTTI(NiPoint3Interpolator, NiKeyBasedInterpolator);
@@ -42,9 +42,8 @@ void NiPoint3Interpolator::SetKeys(NiAnimKey* keys, unsigned int count, NiKeyTyp
 }
 
 bool NiPoint3Interpolator::UpdatePoint3(float time, NiObjectNET*, NiPoint3& value) {
-    return NiInterpolatorOps::Update<NiPosKey>(time, m_fLastTime, m_kPoint3Value,
-                                                 m_spPoint3Data.Get(), m_uiLastIdx, &IsValidPoint,
-                                                 value);
+    return NiInterpolatorOps::Update<NiPosKey>(
+        time, m_fLastTime, m_kPoint3Value, m_spPoint3Data.Get(), m_uiLastIdx, &IsValidPoint, value);
 }
 
 void NiPoint3Interpolator::Collapse() {
@@ -94,7 +93,7 @@ NiObject* NiPoint3Interpolator::MakeClone(NiCloneContext& context) {
 }
 
 void NiPoint3Interpolator::CopyFieldsInto(NiPoint3Interpolator* clone,
-                                         NiCloneContext& context) const {
+                                          NiCloneContext& context) const {
     NiKeyBasedInterpolator::CopyFieldsInto(clone, context);
     clone->m_kPoint3Value = m_kPoint3Value;
     clone->m_spPoint3Data = m_spPoint3Data;

@@ -4,8 +4,8 @@
 // the pose and the last computed value, and that is what a save writes. A point is
 // invalid only when all three components hold the marker.
 
-#include "engine/animation/NiPosData.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiPosData.h"
 
 class NiPoint3Interpolator : public NiKeyBasedInterpolator {
     NiDeclareRTTI;

@@ -1,7 +1,7 @@
 #include "engine/animation/NiQuaternionInterpolator.h"
 
-#include "engine/animation/NiRotKey.h"
 #include "engine/animation/NiInterpolatorOps.h"
+#include "engine/animation/NiRotKey.h"
 #include "engine/core/NiStream.h"
 
 NiImplementRTTI(NiQuaternionInterpolator, NiKeyBasedInterpolator);
@@ -27,12 +27,13 @@ void NiQuaternionInterpolator::SetPoseValue(const NiQuaternion& value) {
 
 bool NiQuaternionInterpolator::UpdateQuaternion(float time, NiObjectNET*, NiQuaternion& value) {
     return NiInterpolatorOps::Update<NiRotKey>(time, m_fLastTime, m_kQuaternionValue,
-                                                 m_spQuaternionData.Get(), m_uiLastIdx, &IsValidQuaternion,
-                                                 value);
+                                               m_spQuaternionData.Get(), m_uiLastIdx,
+                                               &IsValidQuaternion, value);
 }
 
 void NiQuaternionInterpolator::Collapse() {
-    NiInterpolatorOps::Collapse<NiRotKey>(m_spQuaternionData, m_kQuaternionValue, NiQuaternion::INVALID_QUATERNION);
+    NiInterpolatorOps::Collapse<NiRotKey>(m_spQuaternionData, m_kQuaternionValue,
+                                          NiQuaternion::INVALID_QUATERNION);
 }
 
 void NiQuaternionInterpolator::GetActiveTimeRange(float& start, float& end) const {
@@ -50,7 +51,8 @@ void NiQuaternionInterpolator::GuaranteeTimeRange(float start, float end) {
     }
 }
 
-NiPointer<NiInterpolator> NiQuaternionInterpolator::GetSequenceInterpolator(float start, float end) {
+NiPointer<NiInterpolator> NiQuaternionInterpolator::GetSequenceInterpolator(float start,
+                                                                            float end) {
     NiPointer<NiInterpolator> copy = NiKeyBasedInterpolator::GetSequenceInterpolator(start, end);
     auto* interp = NiDynamicCast<NiQuaternionInterpolator>(copy.Get());
     if (interp && m_spQuaternionData) {
@@ -87,7 +89,7 @@ NiObject* NiQuaternionInterpolator::MakeClone(NiCloneContext& context) {
 }
 
 void NiQuaternionInterpolator::CopyFieldsInto(NiQuaternionInterpolator* clone,
-                                         NiCloneContext& context) const {
+                                              NiCloneContext& context) const {
     NiKeyBasedInterpolator::CopyFieldsInto(clone, context);
     clone->m_kQuaternionValue = m_kQuaternionValue;
     clone->m_spQuaternionData = m_spQuaternionData;
@@ -122,8 +124,7 @@ bool NiQuaternionInterpolator::SaveBinary(NiStream& stream) {
     // The saved copy is snapped (near-zero components written as 0), not the value.
     NiQuaternion value = m_kQuaternionValue;
     return NiKeyBasedInterpolator::SaveBinary(stream) &&
-           value.SaveBinary(*stream.GetOutputStream()) &&
-           stream.SaveLinkID(m_spQuaternionData);
+           value.SaveBinary(*stream.GetOutputStream()) && stream.SaveLinkID(m_spQuaternionData);
 }
 
 bool NiQuaternionInterpolator::EqualsObject(const NiObject* other) const {

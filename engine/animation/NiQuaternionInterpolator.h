@@ -4,8 +4,8 @@
 // the last computed value, and that is what a save writes. A quaternion is invalid only
 // when all four components hold the marker.
 
-#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiRotData.h"
 
 class NiQuaternionInterpolator : public NiKeyBasedInterpolator {
     NiDeclareRTTI;
@@ -14,7 +14,8 @@ public:
     // Invalid pose, no data.
     NiQuaternionInterpolator() = default;
     explicit NiQuaternionInterpolator(NiRotData* data) : m_spQuaternionData(data) {}
-    explicit NiQuaternionInterpolator(const NiQuaternion& poseValue) : m_kQuaternionValue(poseValue) {}
+    explicit NiQuaternionInterpolator(const NiQuaternion& poseValue)
+        : m_kQuaternionValue(poseValue) {}
     static NiObject* CreateObject() { return new NiQuaternionInterpolator; }
 
     const NiQuaternion& GetPoseValue() const { return m_kQuaternionValue; }

@@ -117,8 +117,8 @@ void NiTransformInterpolator::Collapse() {
 
     float scale = 0.0f;
     const NiKeyChannel& scales = data.GetScaleChannel();
-    if (NiKeyOps::ConstantValue<NiFloatKey>(scales.GetKeys(), scales.GetNumKeys(),
-                                            scales.GetType(), scales.GetKeySize(), scale)) {
+    if (NiKeyOps::ConstantValue<NiFloatKey>(scales.GetKeys(), scales.GetNumKeys(), scales.GetType(),
+                                            scales.GetKeySize(), scale)) {
         data.ReplaceScaleKeys(nullptr, 0, NOINTERPKEY);
         collapsed.SetScale(scale);
     } else if (m_kTransformValue.IsScaleValid()) {
@@ -148,8 +148,7 @@ void NiTransformInterpolator::GuaranteeTimeRange(float start, float end) {
     }
 }
 
-NiPointer<NiInterpolator> NiTransformInterpolator::GetSequenceInterpolator(float start,
-                                                                           float end) {
+NiPointer<NiInterpolator> NiTransformInterpolator::GetSequenceInterpolator(float start, float end) {
     NiPointer<NiInterpolator> copy = NiKeyBasedInterpolator::GetSequenceInterpolator(start, end);
     auto* interp = NiDynamicCast<NiTransformInterpolator>(copy.Get());
     if (interp && m_spTransformData) {

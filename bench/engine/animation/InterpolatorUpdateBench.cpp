@@ -4,16 +4,16 @@
 // case of blending, answered from the stored value).
 
 #include "engine/animation/NiBoolInterpolator.h"
-#include "engine/animation/NiColorInterpolator.h"
-#include "engine/animation/NiFloatInterpolator.h"
-#include "engine/animation/NiPoint3Interpolator.h"
-#include "engine/animation/NiQuaternionInterpolator.h"
-#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiBoolKey.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiColorKey.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiFloatKey.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosKey.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotKey.h"
+#include "engine/animation/NiTransformInterpolator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +70,8 @@ void FloatUpdate(benchmark::State& state) {
     data->ReplaceKeys(FloatKeys(), kKeys, LINKEY);
     NiFloatInterpolatorPtr interp = new NiFloatInterpolator(data);
     float value = 0;
-    Play(state, [&](float t) { return interp->UpdateFloat(t, nullptr, value); }, state.range(0));
+    Play(
+        state, [&](float t) { return interp->UpdateFloat(t, nullptr, value); }, state.range(0));
 }
 
 void ColorUpdate(benchmark::State& state) {
@@ -80,7 +81,8 @@ void ColorUpdate(benchmark::State& state) {
                       kKeys, LINKEY);
     NiColorInterpolatorPtr interp = new NiColorInterpolator(data);
     NiColorA value;
-    Play(state, [&](float t) { return interp->UpdateColor(t, nullptr, value); }, state.range(0));
+    Play(
+        state, [&](float t) { return interp->UpdateColor(t, nullptr, value); }, state.range(0));
 }
 
 void Point3Update(benchmark::State& state) {
@@ -88,7 +90,8 @@ void Point3Update(benchmark::State& state) {
     data->ReplaceKeys(PosKeys(), kKeys, LINKEY);
     NiPoint3InterpolatorPtr interp = new NiPoint3Interpolator(data);
     NiPoint3 value;
-    Play(state, [&](float t) { return interp->UpdatePoint3(t, nullptr, value); }, state.range(0));
+    Play(
+        state, [&](float t) { return interp->UpdatePoint3(t, nullptr, value); }, state.range(0));
 }
 
 void QuaternionUpdate(benchmark::State& state) {
@@ -96,8 +99,9 @@ void QuaternionUpdate(benchmark::State& state) {
     data->ReplaceKeys(RotKeys(), kKeys, LINKEY);
     NiQuaternionInterpolatorPtr interp = new NiQuaternionInterpolator(data);
     NiQuaternion value;
-    Play(state, [&](float t) { return interp->UpdateQuaternion(t, nullptr, value); },
-         state.range(0));
+    Play(
+        state, [&](float t) { return interp->UpdateQuaternion(t, nullptr, value); },
+        state.range(0));
 }
 
 void TransformUpdate(benchmark::State& state) {
@@ -107,8 +111,8 @@ void TransformUpdate(benchmark::State& state) {
     data->ReplaceScaleKeys(FloatKeys(), kKeys, LINKEY);
     NiTransformInterpolatorPtr interp = new NiTransformInterpolator(data);
     NiQuatTransform value;
-    Play(state, [&](float t) { return interp->UpdateTransform(t, nullptr, value); },
-         state.range(0));
+    Play(
+        state, [&](float t) { return interp->UpdateTransform(t, nullptr, value); }, state.range(0));
 }
 
 template <class Interpolator> void BoolUpdate(benchmark::State& state) {
@@ -118,7 +122,8 @@ template <class Interpolator> void BoolUpdate(benchmark::State& state) {
         STEPKEY);
     NiPointer<Interpolator> interp = new Interpolator(data);
     bool value = false;
-    Play(state, [&](float t) { return interp->UpdateBool(t, nullptr, value); }, state.range(0));
+    Play(
+        state, [&](float t) { return interp->UpdateBool(t, nullptr, value); }, state.range(0));
 }
 
 // Argument 0: one update per time; 1: a second update at the same time.

@@ -166,17 +166,17 @@ TEST_F(AnimationTest, WritesTheInterpolatorSeedCorpus) {
                               2, LINKEY);
     transform->ReplaceRotKeys(Keys({RotKey(0, AboutZ(0)), RotKey(1, AboutZ(170))}), 2, LINKEY);
     NiRotDataPtr rotations = new NiRotData;
-    rotations->ReplaceKeys(Keys({RotTCB(0, AboutZ(0)), RotTCB(1, AboutZ(90), 0.3f),
-                                 RotTCB(2, AboutZ(200))}),
-                           3, TCBKEY);
+    rotations->ReplaceKeys(
+        Keys({RotTCB(0, AboutZ(0)), RotTCB(1, AboutZ(90), 0.3f), RotTCB(2, AboutZ(200))}), 3,
+        TCBKEY);
     NiPosDataPtr positions = new NiPosData;
     positions->ReplaceKeys(Keys({PosBez(0, NiPoint3::ZERO, NiPoint3::UNIT_Y, NiPoint3::UNIT_X),
                                  PosBez(2, NiPoint3(1, 1, 1), NiPoint3::UNIT_X, NiPoint3::UNIT_Z)}),
                            2, BEZKEY);
     NiBoolDataPtr bools = new NiBoolData;
-    bools->ReplaceKeys(Keys({BoolKey(0, false), BoolKey(1, true), BoolKey(1.1f, false),
-                             BoolKey(1.9f, true)}),
-                       4, STEPKEY);
+    bools->ReplaceKeys(
+        Keys({BoolKey(0, false), BoolKey(1, true), BoolKey(1.1f, false), BoolKey(1.9f, true)}), 4,
+        STEPKEY);
 
     NiFloatInterpolatorPtr floatInterp = new NiFloatInterpolator(floats);
     floatInterp->SetPoseValue(1);

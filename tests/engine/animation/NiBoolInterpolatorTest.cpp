@@ -61,7 +61,12 @@ TEST_F(AnimationTest, TimelineReportsChangesPassedBetweenUpdates) {
          {false, true, false},
          {false, true, false}},
         {"a loop restart passes keys at the end",
-         {{0, false}, {0.05f, true}, {0.08f, false}, {1, false}, {1.95f, true}, {1.97f, false},
+         {{0, false},
+          {0.05f, true},
+          {0.08f, false},
+          {1, false},
+          {1.95f, true},
+          {1.97f, false},
           {2, false}},
          {0.01f, 1.9f, 0.1f, 0.2f},
          {false, false, false, false},
@@ -137,7 +142,8 @@ TEST_F(AnimationTest, BoolCollapse) {
         interp->Collapse();
         EXPECT_EQ(interp->GetBoolData() == nullptr, c.m_bPosed);
         EXPECT_EQ(interp->GetPoseValue(), c.m_ucValue);
-        EXPECT_EQ(interp->IsChannelPosed(0), c.m_bPosed && c.m_ucValue != NiInterpolator::INVALID_BOOL);
+        EXPECT_EQ(interp->IsChannelPosed(0),
+                  c.m_bPosed && c.m_ucValue != NiInterpolator::INVALID_BOOL);
     }
 }
 
@@ -188,8 +194,8 @@ TEST_F(AnimationTest, BoolDataAndInterpolatorsInFiles) {
         for (const char* dataName : {"NiBoolData", "NiVisData"}) {
             for (const char* interpName : {"NiBoolInterpolator", "NiBoolTimelineInterpolator"}) {
                 SCOPED_TRACE(std::string(interpName) + " " + dataName);
-                NiObjectPtr loaded = LoadObjects(
-                    version, {{interpName, interp.Bytes()}, {dataName, data.Bytes()}});
+                NiObjectPtr loaded =
+                    LoadObjects(version, {{interpName, interp.Bytes()}, {dataName, data.Bytes()}});
                 auto* bools = NiDynamicCast<NiBoolInterpolator>(loaded.Get());
                 ASSERT_TRUE(bools);
                 EXPECT_STREQ(bools->GetTypeObject()->GetName(), interpName);
@@ -220,7 +226,8 @@ TEST_F(AnimationTest, BoolDataAndInterpolatorsInFiles) {
         std::vector<HandObject> m_kObjects;
     } damaged[] = {
         {"linear bool keys", {{"NiBoolData", NifBytes().U32(1).U32(LINKEY).F32(0).U8(1).Bytes()}}},
-        {"count past the data", {{"NiBoolData", NifBytes().U32(1000).U32(STEPKEY).F32(0).U8(1).Bytes()}}},
+        {"count past the data",
+         {{"NiBoolData", NifBytes().U32(1000).U32(STEPKEY).F32(0).U8(1).Bytes()}}},
         {"data of another kind",
          {{"NiBoolInterpolator", NifBytes().U8(0).Link(1).Bytes()},
           {"NiFloatData", NifBytes().U32(0).Bytes()}}},

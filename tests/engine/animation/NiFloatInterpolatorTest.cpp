@@ -2,8 +2,8 @@
 // values and invalid values, the same-time cache, collapse, time ranges, sequence copies,
 // cloning, equality and their file layouts.
 
-#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "tests/engine/animation/InterpolatorTestSupport.h"
 #include "tests/engine/animation/KeyMakers.h"
@@ -35,8 +35,7 @@ NiTransformDataPtr EulerData(float xAngleAtOne) {
     auto* euler = new NiRotKeyEuler[1];
     const unsigned int counts[3] = {2, 0, 0};
     const NiKeyType types[3] = {LINKEY, NOINTERPKEY, NOINTERPKEY};
-    NiAnimKey* axes[3] = {KeyArrayOf({FloatKey(0, 0), FloatKey(1, xAngleAtOne)}), nullptr,
-                          nullptr};
+    NiAnimKey* axes[3] = {KeyArrayOf({FloatKey(0, 0), FloatKey(1, xAngleAtOne)}), nullptr, nullptr};
     euler->SetAxisKeys(counts, types, axes);
     data->ReplaceRotKeys(euler, 1, EULERKEY);
     return data;
@@ -112,8 +111,9 @@ TEST_F(AnimationTest, PoseValuesAndInvalidValues) {
 
 TEST_F(AnimationTest, ColourInterpolatorFollowsItsKeys) {
     NiColorDataPtr data = new NiColorData;
-    data->ReplaceKeys(KeyArrayOf({ColorKey(0, NiColorA(0, 0, 0, 1)), ColorKey(2, NiColorA(1, 0.5f, 0, 0))}),
-                      2, LINKEY);
+    data->ReplaceKeys(
+        KeyArrayOf({ColorKey(0, NiColorA(0, 0, 0, 1)), ColorKey(2, NiColorA(1, 0.5f, 0, 0))}), 2,
+        LINKEY);
     NiColorInterpolatorPtr interp = new NiColorInterpolator(data);
     NiColorA color;
     EXPECT_TRUE(interp->UpdateColor(1, nullptr, color));
@@ -168,8 +168,9 @@ TEST_F(AnimationTest, CollapseTurnsConstantFloatsAndColoursIntoPoses) {
 
     // Colours compare all four components.
     NiColorDataPtr colors = new NiColorData;
-    colors->ReplaceKeys(KeyArrayOf({ColorKey(0, NiColorA(1, 1, 1, 1)), ColorKey(1, NiColorA(1, 1, 1, 0.5f))}),
-                        2, LINKEY);
+    colors->ReplaceKeys(
+        KeyArrayOf({ColorKey(0, NiColorA(1, 1, 1, 1)), ColorKey(1, NiColorA(1, 1, 1, 0.5f))}), 2,
+        LINKEY);
     NiColorInterpolatorPtr varying = new NiColorInterpolator(colors);
     varying->Collapse();
     EXPECT_TRUE(varying->GetColorData());
@@ -187,8 +188,8 @@ TEST_F(AnimationTest, TransformInterpolatorChannelsAndParts) {
                          2, LINKEY);
     data->ReplaceScaleKeys(KeyArrayOf({FloatKey(0, 1), FloatKey(2, 3)}), 2, LINKEY);
     // No rotation keys: the pose rotation stands.
-    NiTransformInterpolatorPtr interp = new NiTransformInterpolator(
-        NiQuatTransform(NiPoint3::INVALID_POINT, AboutZ(90), -FLT_MAX));
+    NiTransformInterpolatorPtr interp =
+        new NiTransformInterpolator(NiQuatTransform(NiPoint3::INVALID_POINT, AboutZ(90), -FLT_MAX));
     interp->SetTransformData(data);
     NiQuatTransform value;
     EXPECT_TRUE(interp->UpdateTransform(1, nullptr, value));
@@ -257,9 +258,9 @@ TEST_F(AnimationTest, TransformCollapseWorksPerChannel) {
     EXPECT_FALSE(interp->GetPoseValue().IsRotateValid());
 
     // Constant rotation keys too: no keys are left and the data goes.
-    data->ReplaceRotKeys(KeyArrayOf({RotKey<NiRotKeyStep>(0, AboutZ(30)),
-                                     RotKey<NiRotKeyStep>(1, AboutZ(30))}),
-                         2, STEPKEY);
+    data->ReplaceRotKeys(
+        KeyArrayOf({RotKey<NiRotKeyStep>(0, AboutZ(30)), RotKey<NiRotKeyStep>(1, AboutZ(30))}), 2,
+        STEPKEY);
     interp->Collapse();
     EXPECT_EQ(interp->GetTransformData(), nullptr);
     EXPECT_EQ(interp->GetPoseValue().GetRotate(), AboutZ(30));
@@ -275,8 +276,8 @@ TEST_F(AnimationTest, TransformCollapseWorksPerChannel) {
 
 TEST_F(AnimationTest, SettingATransformPoseEmptiesThoseChannels) {
     NiTransformDataPtr data = new NiTransformData;
-    data->ReplacePosKeys(KeyArrayOf({PosKey(0, NiPoint3::UNIT_X), PosKey(1, NiPoint3::UNIT_Y)}),
-                         2, LINKEY);
+    data->ReplacePosKeys(KeyArrayOf({PosKey(0, NiPoint3::UNIT_X), PosKey(1, NiPoint3::UNIT_Y)}), 2,
+                         LINKEY);
     data->ReplaceScaleKeys(KeyArrayOf({FloatKey(0, 1), FloatKey(1, 2)}), 2, LINKEY);
     NiTransformInterpolatorPtr interp = new NiTransformInterpolator(data);
     NiQuatTransform pose;
@@ -367,6 +368,41 @@ TEST_F(AnimationTest, ClonesShareTheDataAndStartWithoutALastTime) {
     NiDebugStringArray strings;
     transform->GetDebugStrings(strings);
     EXPECT_NE(std::find(strings.begin(), strings.end(), "m_uiNumRotKeys = 1"), strings.end());
-    EXPECT_NE(std::find(strings.begin(), strings.end(), "m_fScale = -3.40282e+38"),
-              strings.end());
+    EXPECT_NE(std::find(strings.begin(), strings.end(), "m_fScale = -3.40282e+38"), strings.end());
+}
+
+TEST_F(AnimationTest, NewKeysAreNotAnsweredFromTheFormerValue) {
+    // Keys installed through the interpolator drop the value kept for the last time, so
+    // the next update at that time reads the new keys.
+    NiFloatInterpolatorPtr interp = new NiFloatInterpolator(FloatRamp());
+    float value = 0;
+    EXPECT_TRUE(interp->UpdateFloat(0.5f, nullptr, value));
+    EXPECT_EQ(value, 0.5f);
+    interp->ReplaceKeys(KeyArrayOf({FloatKey(0, 4), FloatKey(1, 8)}), 2, LINKEY);
+    EXPECT_TRUE(interp->UpdateFloat(0.5f, nullptr, value));
+    EXPECT_EQ(value, 6.0f);
+
+    NiFloatDataPtr owner = FloatData(KeyArrayOf({FloatKey(0, -2), FloatKey(1, -2)}), 2, LINKEY);
+    interp->ReplaceKeys(nullptr, 0, NOINTERPKEY); // empties (and frees) the keys
+    EXPECT_EQ(interp->GetKeyCount(0), 0u);
+    interp->SetKeys(owner->GetKeys(), 2, LINKEY);
+    owner->SetKeys(nullptr, 0, NOINTERPKEY);
+    EXPECT_TRUE(interp->UpdateFloat(0.5f, nullptr, value));
+    EXPECT_EQ(value, -2.0f);
+    unsigned int count = 0;
+    NiKeyType type = NOINTERPKEY;
+    unsigned char size = 0;
+    EXPECT_NE(interp->GetKeys(count, type, size), nullptr);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(type, LINKEY);
+
+    NiTransformInterpolatorPtr transform =
+        new NiTransformInterpolator(NiQuatTransform(NiPoint3::ZERO, NiQuaternion::IDENTITY, 1));
+    NiQuatTransform result;
+    EXPECT_TRUE(transform->UpdateTransform(1, nullptr, result));
+    NiTransformDataPtr data = new NiTransformData;
+    data->ReplaceScaleKeys(KeyArrayOf({FloatKey(0, 3)}), 1, LINKEY);
+    transform->SetTransformData(data);
+    EXPECT_TRUE(transform->UpdateTransform(1, nullptr, result));
+    EXPECT_EQ(result.GetScale(), 3.0f);
 }

@@ -103,12 +103,14 @@ TEST_F(InterpolatorStream, DamagedBodiesAndLinksFailTheLoad) {
         {"link to data of another kind",
          {{"NiFloatInterpolator", NifBytes().F32(1).Link(1).Bytes()},
           {"NiColorData", NifBytes().U32(0).Bytes()}}},
-        {"link to itself", {{"NiColorInterpolator", NifBytes().F32(1).F32(1).F32(1).F32(1).Link(0).Bytes()}}},
+        {"link to itself",
+         {{"NiColorInterpolator", NifBytes().F32(1).F32(1).F32(1).F32(1).Link(0).Bytes()}}},
         {"link past the objects", {{"NiFloatInterpolator", NifBytes().F32(1).Link(5).Bytes()}}},
         {"truncated pose", {{"NiColorInterpolator", NifBytes().F32(1).F32(1).Bytes()}}},
         {"truncated transform", {{"NiTransformInterpolator", NifBytes().F32(1).F32(2).Bytes()}}},
-        {"missing link", {{"NiTransformInterpolator",
-                           NifBytes().F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).Bytes()}}},
+        {"missing link",
+         {{"NiTransformInterpolator",
+           NifBytes().F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).Bytes()}}},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(LoadObjects(kCurrent, c.m_kObjects)) << c.m_pcWhat;
@@ -178,7 +180,8 @@ TEST_F(InterpolatorStream, DamagedRotationAndPositionBodies) {
     } cases[] = {
         {"rotation data of colour keys", {{"NiRotData", NifBytes().U32(1).U32(7).F32(0).Bytes()}}},
         {"count past the data",
-         {{"NiPosData", NifBytes().U32(0x20000000).U32(LINKEY).F32(0).F32(1).F32(2).F32(3).Bytes()}}},
+         {{"NiPosData",
+           NifBytes().U32(0x20000000).U32(LINKEY).F32(0).F32(1).F32(2).F32(3).Bytes()}}},
         {"truncated Euler axis",
          {{"NiRotData", NifBytes().U32(1).U32(EULERKEY).U32(5).U32(LINKEY).F32(0).Bytes()}}},
         {"point linking rotation data",
@@ -186,7 +189,8 @@ TEST_F(InterpolatorStream, DamagedRotationAndPositionBodies) {
           {"NiRotData", NifBytes().U32(0).Bytes()}}},
         {"quaternion linking a point interpolator",
          {{"NiQuaternionInterpolator", NifBytes().F32(1).F32(0).F32(0).F32(0).Link(1).Bytes()},
-          {"NiPoint3Interpolator", NifBytes().F32(0).F32(0).F32(0).Link(NiStream::NULL_LINKID).Bytes()}}},
+          {"NiPoint3Interpolator",
+           NifBytes().F32(0).F32(0).F32(0).Link(NiStream::NULL_LINKID).Bytes()}}},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(LoadObjects(kCurrent, c.m_kObjects)) << c.m_pcWhat;

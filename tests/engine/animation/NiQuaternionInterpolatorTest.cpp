@@ -2,8 +2,8 @@
 // them: values around the keys, poses and invalid values, the same-time cache, collapse,
 // time ranges (Euler axes included), boundary keys, sequence copies and shared data.
 
-#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 #include "tests/engine/animation/InterpolatorTestSupport.h"
 #include "tests/engine/animation/KeyMakers.h"
 
@@ -123,15 +123,15 @@ TEST_F(AnimationTest, PoseQuaternionsAndPointsAndTheirInvalidValues) {
 
 TEST_F(AnimationTest, CollapseOfRotationsAndPositions) {
     // Linear rotations all alike become a pose; one different key keeps the data.
-    NiQuaternionInterpolatorPtr same = new NiQuaternionInterpolator(RotData(
-        KeyArrayOf({RotKey(0, AboutZ(30)), RotKey(1, AboutZ(30)), RotKey(2, AboutZ(30))}), 3,
-        LINKEY));
+    NiQuaternionInterpolatorPtr same = new NiQuaternionInterpolator(
+        RotData(KeyArrayOf({RotKey(0, AboutZ(30)), RotKey(1, AboutZ(30)), RotKey(2, AboutZ(30))}),
+                3, LINKEY));
     same->Collapse();
     EXPECT_EQ(same->GetQuaternionData(), nullptr);
     EXPECT_EQ(same->GetPoseValue(), AboutZ(30));
-    NiRotDataPtr differing = RotData(
-        KeyArrayOf({RotKey(0, AboutZ(30)), RotKey(1, AboutZ(30)), RotKey(2, AboutZ(31))}), 3,
-        LINKEY);
+    NiRotDataPtr differing =
+        RotData(KeyArrayOf({RotKey(0, AboutZ(30)), RotKey(1, AboutZ(30)), RotKey(2, AboutZ(31))}),
+                3, LINKEY);
     NiQuaternionInterpolatorPtr varying = new NiQuaternionInterpolator(differing);
     varying->Collapse();
     EXPECT_EQ(varying->GetQuaternionData(), differing.Get());
@@ -181,7 +181,8 @@ TEST_F(AnimationTest, RotationTimeRangesAndBoundaryKeys) {
     const unsigned char size = data->GetKeySize();
     // The key at 2 is interpolated after the one at 1 went in, so it comes from the
     // shorter segment: the same rotation up to the approximate slerp.
-    EXPECT_EQ(static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(data->GetKeys(), 1, size))->m_kQuat, atOne);
+    EXPECT_EQ(static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(data->GetKeys(), 1, size))->m_kQuat,
+              atOne);
     ExpectQuatNear(static_cast<NiRotKey*>(NiAnimKey::GetKeyAt(data->GetKeys(), 2, size))->m_kQuat,
                    atTwo);
     interp->GetActiveTimeRange(start, end);
@@ -190,9 +191,10 @@ TEST_F(AnimationTest, RotationTimeRangesAndBoundaryKeys) {
 }
 
 TEST_F(AnimationTest, SequenceCopiesAndSharedData) {
-    NiPosDataPtr points = PosData(KeyArrayOf({PosKey(0, NiPoint3(0, 0, 0)), PosKey(3, NiPoint3(3, 0, 0)),
-                                              PosKey(4, NiPoint3(4, 0, 0)), PosKey(6, NiPoint3(6, 0, 0))}),
-                                  4, LINKEY);
+    NiPosDataPtr points =
+        PosData(KeyArrayOf({PosKey(0, NiPoint3(0, 0, 0)), PosKey(3, NiPoint3(3, 0, 0)),
+                            PosKey(4, NiPoint3(4, 0, 0)), PosKey(6, NiPoint3(6, 0, 0))}),
+                4, LINKEY);
     NiPoint3InterpolatorPtr interp = new NiPoint3Interpolator(points);
     NiPoint3 p;
     interp->UpdatePoint3(5, nullptr, p);
@@ -249,10 +251,11 @@ TEST_F(AnimationTest, PointSetKeysHandsArraysOver) {
 TEST_F(AnimationTest, RotationAndPositionDataEquality) {
     NiRotDataPtr a = RotData(KeyArrayOf({RotKey(0, AboutZ(10)), RotKey(1, AboutZ(20))}), 2, LINKEY);
     NiRotDataPtr b = RotData(KeyArrayOf({RotKey(0, AboutZ(10)), RotKey(1, AboutZ(20))}), 2, LINKEY);
-    NiRotDataPtr step = RotData(KeyArrayOf({RotKey<NiRotKeyStep>(0, AboutZ(10)),
-                                            RotKey<NiRotKeyStep>(1, AboutZ(20))}),
-                                2, STEPKEY);
-    NiRotDataPtr other = RotData(KeyArrayOf({RotKey(0, AboutZ(10)), RotKey(1, AboutZ(21))}), 2, LINKEY);
+    NiRotDataPtr step = RotData(
+        KeyArrayOf({RotKey<NiRotKeyStep>(0, AboutZ(10)), RotKey<NiRotKeyStep>(1, AboutZ(20))}), 2,
+        STEPKEY);
+    NiRotDataPtr other =
+        RotData(KeyArrayOf({RotKey(0, AboutZ(10)), RotKey(1, AboutZ(21))}), 2, LINKEY);
     EXPECT_TRUE(a->EqualsObject(b));
     EXPECT_FALSE(a->EqualsObject(step));
     EXPECT_FALSE(a->EqualsObject(other));
