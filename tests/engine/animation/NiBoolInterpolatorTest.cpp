@@ -16,6 +16,9 @@
 namespace {
 
 NiBoolDataPtr BoolData(const std::vector<std::pair<float, bool>>& keys) {
+    if (keys.empty()) {
+        return new NiBoolData;
+    }
     auto* array = new NiBoolKeyStep[keys.size()];
     for (std::size_t i = 0; i < keys.size(); ++i) {
         array[i] = BoolKey(keys[i].first, keys[i].second);
