@@ -9,9 +9,18 @@
 #include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/Ni2DBuffer.h"
 #include "engine/core/NiAVObject.h"
@@ -132,10 +141,7 @@ extern const NiRTTI kNiBlendPoint3Interpolator;
 extern const NiRTTI kNiBlendQuaternionInterpolator;
 extern const NiRTTI kNiBlendTransformInterpolator;
 extern const NiRTTI kNiBoneLODController;
-extern const NiRTTI kNiBoolData;
 extern const NiRTTI kNiBoolInterpController;
-extern const NiRTTI kNiBoolInterpolator;
-extern const NiRTTI kNiBoolTimelineInterpolator;
 extern const NiRTTI kNiBSplineBasisData;
 extern const NiRTTI kNiBSplineColorInterpolator;
 extern const NiRTTI kNiBSplineCompColorInterpolator;
@@ -148,7 +154,6 @@ extern const NiRTTI kNiBSplineInterpolator;
 extern const NiRTTI kNiBSplinePoint3Interpolator;
 extern const NiRTTI kNiBSplineTransformInterpolator;
 extern const NiRTTI kNiColorExtraDataController;
-extern const NiRTTI kNiColorInterpolator;
 extern const NiRTTI kNiControllerManager;
 extern const NiRTTI kNiControllerSequence;
 extern const NiRTTI kNiExtraDataController;
@@ -156,7 +161,6 @@ extern const NiRTTI kNiFlipController;
 extern const NiRTTI kNiFloatController;
 extern const NiRTTI kNiFloatExtraDataController;
 extern const NiRTTI kNiFloatInterpController;
-extern const NiRTTI kNiFloatInterpolator;
 extern const NiRTTI kNiFloatsExtraDataController;
 extern const NiRTTI kNiFloatsExtraDataPoint3Controller;
 extern const NiRTTI kNiGeomMorpherController;
@@ -172,11 +176,7 @@ extern const NiRTTI kNiMultiTargetTransformController;
 extern const NiRTTI kNiPathController;
 extern const NiRTTI kNiPathInterpolator;
 extern const NiRTTI kNiPoint3InterpController;
-extern const NiRTTI kNiPoint3Interpolator;
-extern const NiRTTI kNiPosData;
-extern const NiRTTI kNiQuaternionInterpolator;
 extern const NiRTTI kNiRollController;
-extern const NiRTTI kNiRotData;
 extern const NiRTTI kNiSequence;
 extern const NiRTTI kNiSequenceStreamHelper;
 extern const NiRTTI kNiSingleInterpController;
@@ -184,7 +184,6 @@ extern const NiRTTI kNiStringPalette;
 extern const NiRTTI kNiTextKeyExtraData;
 extern const NiRTTI kNiTextureTransformController;
 extern const NiRTTI kNiTransformController;
-extern const NiRTTI kNiTransformInterpolator;
 extern const NiRTTI kNiUVController;
 extern const NiRTTI kNiVisController;
 extern const NiRTTI kDynaminUV;
@@ -302,12 +301,8 @@ constinit const NiRTTI kNiBlendQuaternionInterpolator("NiBlendQuaternionInterpol
 constinit const NiRTTI kNiBlendTransformInterpolator("NiBlendTransformInterpolator",
                                                      &kNiBlendInterpolator);
 constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiBoolData("NiBoolData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController",
                                                &kNiSingleInterpController);
-constinit const NiRTTI kNiBoolInterpolator("NiBoolInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
-constinit const NiRTTI kNiBoolTimelineInterpolator("NiBoolTimelineInterpolator",
-                                                   &kNiBoolInterpolator);
 constinit const NiRTTI kNiBSplineBasisData("NiBSplineBasisData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiBSplineColorInterpolator("NiBSplineColorInterpolator",
                                                    &kNiBSplineInterpolator);
@@ -329,7 +324,6 @@ constinit const NiRTTI kNiBSplineTransformInterpolator("NiBSplineTransformInterp
                                                        &kNiBSplineInterpolator);
 constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
                                                    &kNiExtraDataController);
-constinit const NiRTTI kNiColorInterpolator("NiColorInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiControllerManager("NiControllerManager", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiControllerSequence("NiControllerSequence", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiExtraDataController("NiExtraDataController", &kNiSingleInterpController);
@@ -339,7 +333,6 @@ constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController",
                                                    &kNiExtraDataController);
 constinit const NiRTTI kNiFloatInterpController("NiFloatInterpController",
                                                 &kNiSingleInterpController);
-constinit const NiRTTI kNiFloatInterpolator("NiFloatInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController",
                                                     &kNiExtraDataController);
 constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller",
@@ -362,12 +355,7 @@ constinit const NiRTTI kNiPathController("NiPathController", &NiTimeController::
 constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiPoint3InterpController("NiPoint3InterpController",
                                                  &kNiSingleInterpController);
-constinit const NiRTTI kNiPoint3Interpolator("NiPoint3Interpolator", &NiKeyBasedInterpolator::ms_RTTI);
-constinit const NiRTTI kNiPosData("NiPosData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiQuaternionInterpolator("NiQuaternionInterpolator",
-                                                 &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiRollController("NiRollController", &kNiFloatController);
-constinit const NiRTTI kNiRotData("NiRotData", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiSequence("NiSequence", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiSequenceStreamHelper("NiSequenceStreamHelper", &NiObjectNET::ms_RTTI);
 constinit const NiRTTI kNiSingleInterpController("NiSingleInterpController", &kNiInterpController);
@@ -376,8 +364,6 @@ constinit const NiRTTI kNiTextKeyExtraData("NiTextKeyExtraData", &NiExtraData::m
 constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
                                                      &kNiFloatInterpController);
 constinit const NiRTTI kNiTransformController("NiTransformController", &kNiSingleInterpController);
-constinit const NiRTTI kNiTransformInterpolator("NiTransformInterpolator",
-                                                &NiKeyBasedInterpolator::ms_RTTI);
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiVisController("NiVisController", &kNiBoolInterpController);
 constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
@@ -637,10 +623,10 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiBlendQuaternionInterpolator", "NiBlendInterpolator", 9, &kNiBlendQuaternionInterpolator},
     {"NiBlendTransformInterpolator", "NiBlendInterpolator", 9, &kNiBlendTransformInterpolator},
     {"NiBoneLODController", "NiTimeController", 9, &kNiBoneLODController},
-    {"NiBoolData", "NiObject", 9, &kNiBoolData},
+    {"NiBoolData", "NiObject", 9, &NiBoolData::ms_RTTI},
     {"NiBoolInterpController", "NiSingleInterpController", 9, &kNiBoolInterpController},
-    {"NiBoolInterpolator", "NiKeyBasedInterpolator", 9, &kNiBoolInterpolator},
-    {"NiBoolTimelineInterpolator", "NiBoolInterpolator", 9, &kNiBoolTimelineInterpolator},
+    {"NiBoolInterpolator", "NiKeyBasedInterpolator", 9, &NiBoolInterpolator::ms_RTTI},
+    {"NiBoolTimelineInterpolator", "NiBoolInterpolator", 9, &NiBoolTimelineInterpolator::ms_RTTI},
     {"NiBSplineBasisData", "NiObject", 9, &kNiBSplineBasisData},
     {"NiBSplineColorInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineColorInterpolator},
     {"NiBSplineCompColorInterpolator", "NiBSplineColorInterpolator", 9,
@@ -659,7 +645,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
      &kNiBSplineTransformInterpolator},
     {"NiColorData", "NiObject", 9, &NiColorData::ms_RTTI},
     {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
-    {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &kNiColorInterpolator},
+    {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &NiColorInterpolator::ms_RTTI},
     {"NiControllerManager", "NiTimeController", 9, &kNiControllerManager},
     {"NiControllerSequence", "NiObject", 9, &kNiControllerSequence},
     {"NiExtraDataController", "NiSingleInterpController", 9, &kNiExtraDataController},
@@ -668,7 +654,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiFloatData", "NiObject", 9, &NiFloatData::ms_RTTI},
     {"NiFloatExtraDataController", "NiExtraDataController", 9, &kNiFloatExtraDataController},
     {"NiFloatInterpController", "NiSingleInterpController", 9, &kNiFloatInterpController},
-    {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &kNiFloatInterpolator},
+    {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &NiFloatInterpolator::ms_RTTI},
     {"NiFloatsExtraDataController", "NiExtraDataController", 9, &kNiFloatsExtraDataController},
     {"NiFloatsExtraDataPoint3Controller", "NiExtraDataController", 9,
      &kNiFloatsExtraDataPoint3Controller},
@@ -688,11 +674,11 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiPathController", "NiTimeController", 9, &kNiPathController},
     {"NiPathInterpolator", "NiKeyBasedInterpolator", 9, &kNiPathInterpolator},
     {"NiPoint3InterpController", "NiSingleInterpController", 9, &kNiPoint3InterpController},
-    {"NiPoint3Interpolator", "NiKeyBasedInterpolator", 9, &kNiPoint3Interpolator},
-    {"NiPosData", "NiObject", 9, &kNiPosData},
-    {"NiQuaternionInterpolator", "NiKeyBasedInterpolator", 9, &kNiQuaternionInterpolator},
+    {"NiPoint3Interpolator", "NiKeyBasedInterpolator", 9, &NiPoint3Interpolator::ms_RTTI},
+    {"NiPosData", "NiObject", 9, &NiPosData::ms_RTTI},
+    {"NiQuaternionInterpolator", "NiKeyBasedInterpolator", 9, &NiQuaternionInterpolator::ms_RTTI},
     {"NiRollController", "NiFloatController", 9, &kNiRollController},
-    {"NiRotData", "NiObject", 9, &kNiRotData},
+    {"NiRotData", "NiObject", 9, &NiRotData::ms_RTTI},
     {"NiSequence", "NiObject", 9, &kNiSequence},
     {"NiSequenceStreamHelper", "NiObjectNET", 9, &kNiSequenceStreamHelper},
     {"NiSingleInterpController", "NiInterpController", 9, &kNiSingleInterpController},
@@ -701,7 +687,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiTextureTransformController", "NiFloatInterpController", 9, &kNiTextureTransformController},
     {"NiTransformController", "NiSingleInterpController", 9, &kNiTransformController},
     {"NiTransformData", "NiObject", 9, &NiTransformData::ms_RTTI},
-    {"NiTransformInterpolator", "NiKeyBasedInterpolator", 9, &kNiTransformInterpolator},
+    {"NiTransformInterpolator", "NiKeyBasedInterpolator", 9, &NiTransformInterpolator::ms_RTTI},
     {"NiUVController", "NiTimeController", 9, &kNiUVController},
     {"NiUVData", "NiObject", 9, &NiUVData::ms_RTTI},
     {"NiVisController", "NiBoolInterpController", 9, &kNiVisController},

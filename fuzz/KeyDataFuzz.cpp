@@ -1,18 +1,28 @@
-// NIF files of key data objects (float, colour, UV and transform keys), of any readable
-// version: the load either fails with an error and no objects, or gives objects whose
-// keys evaluate, insert, range-copy and compare, and that save, load back and save again
-// to the same bytes.
+// NIF files of key data objects (float, colour, UV, transform, rotation, position and
+// bool keys) and of the key-based interpolators that read them, of any readable version:
+// the load either fails with an error and no objects, or gives objects whose keys
+// evaluate, insert, range-copy and compare, whose interpolators update, collapse and make
+// sequence copies, and that save, load back and save again to the same bytes.
 // Input: one byte choosing the file version, then the file after its header (object
 // count, class table, groups, bodies, top objects), laid out as that version does.
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolKey.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiColorKey.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiFloatKey.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
 #include "engine/animation/NiPosKey.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiRotKey.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/NiMainLibrary.h"
 #include "fuzz/NifRoundTrip.h"
@@ -72,6 +82,46 @@ template <class T> void CheckRangeCopy(T* data) {
     copy->EqualsObject(data);
 }
 
+// Every value kind at every time (twice, for the same-time answer), the channel queries,
+// then a sequence copy, boundary keys and collapse on the copy.
+void Play(NiInterpolator* interp) {
+    for (float time : kTimes) {
+        for (int again = 0; again < 2; ++again) {
+            NiQuatTransform transform;
+            NiColorA color;
+            NiPoint3 point;
+            NiQuaternion quat;
+            float value = 0;
+            bool flag = false;
+            interp->UpdateTransform(time, nullptr, transform);
+            interp->UpdateColor(time, nullptr, color);
+            interp->UpdatePoint3(time, nullptr, point);
+            interp->UpdateQuaternion(time, nullptr, quat);
+            interp->UpdateFloat(time, nullptr, value);
+            interp->UpdateBool(time, nullptr, flag);
+        }
+    }
+    float start = 0;
+    float end = 0;
+    interp->GetActiveTimeRange(start, end);
+    if (auto* keyed = NiDynamicCast<NiKeyBasedInterpolator>(interp)) {
+        for (unsigned short channel = 0; channel <= keyed->GetChannelCount(); ++channel) {
+            keyed->IsChannelPosed(channel);
+            keyed->GetKeyContent(channel);
+            const unsigned int count = keyed->GetKeyCount(channel);
+            fuzzing::Check(count == 0 || keyed->GetKeyAt(count - 1, channel) != nullptr);
+        }
+    }
+    NiPointer<NiInterpolator> copy = interp->GetSequenceInterpolator(0.0f, 2.0f);
+    fuzzing::Check(copy && copy.Get() != interp);
+    copy->GuaranteeTimeRange(0.0f, 2.0f);
+    copy->Collapse();
+    float value = 0;
+    copy->UpdateFloat(1.0f, nullptr, value);
+    NiPointer<NiObject> clone = interp->Clone();
+    clone->EqualsObject(interp);
+}
+
 void Exercise(NiObject* object) {
     NiDebugStringArray strings;
     object->GetDebugStrings(strings);
@@ -91,6 +141,17 @@ void Exercise(NiObject* object) {
         Evaluate(transform->GetPosChannel());
         Evaluate(transform->GetScaleChannel());
         CheckRangeCopy(transform);
+    } else if (auto* rotations = NiDynamicCast<NiRotData>(object)) {
+        Evaluate(rotations->GetChannel());
+        CheckRangeCopy(rotations);
+    } else if (auto* positions = NiDynamicCast<NiPosData>(object)) {
+        Evaluate(positions->GetChannel());
+        CheckRangeCopy(positions);
+    } else if (auto* bools = NiDynamicCast<NiBoolData>(object)) {
+        Evaluate(bools->GetChannel());
+        CheckRangeCopy(bools);
+    } else if (auto* interp = NiDynamicCast<NiInterpolator>(object)) {
+        Play(interp);
     }
 }
 

@@ -1,7 +1,16 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiStream.h"
@@ -13,14 +22,25 @@ struct ClassLoader {
     NiCreateFunction m_pfnCreate;
 };
 
-// The NIF class names of the animation library, in registration order. The older name
-// "NiKeyframeData" loads as the transform data that replaced it.
+// The NIF class names of the animation library, in registration order. The older names
+// "NiKeyframeData" and "NiVisData" load as the transform and bool data that replaced them.
 const ClassLoader kClassLoaders[] = {
+    {"NiBoolData", &NiBoolData::CreateObject},
+    {"NiBoolInterpolator", &NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", &NiBoolTimelineInterpolator::CreateObject},
     {"NiColorData", &NiColorData::CreateObject},
+    {"NiColorInterpolator", &NiColorInterpolator::CreateObject},
     {"NiFloatData", &NiFloatData::CreateObject},
+    {"NiFloatInterpolator", &NiFloatInterpolator::CreateObject},
     {"NiKeyframeData", &NiTransformData::CreateObject},
+    {"NiPoint3Interpolator", &NiPoint3Interpolator::CreateObject},
+    {"NiPosData", &NiPosData::CreateObject},
+    {"NiQuaternionInterpolator", &NiQuaternionInterpolator::CreateObject},
+    {"NiRotData", &NiRotData::CreateObject},
     {"NiTransformData", &NiTransformData::CreateObject},
+    {"NiTransformInterpolator", &NiTransformInterpolator::CreateObject},
     {"NiUVData", &NiUVData::CreateObject},
+    {"NiVisData", &NiBoolData::CreateObject},
 };
 
 bool g_bAnimationInitialized = false;

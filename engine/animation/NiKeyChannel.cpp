@@ -69,7 +69,14 @@ bool NiKeyChannel::LoadBinary(NiStream& stream, bool fill) {
     if (!in.ReadUInt32(type)) {
         return false;
     }
-    const NiKeyKind& kind = NiKeyTypeTable::Get(m_eContent, static_cast<NiKeyType>(type));
+    return LoadRecords(stream, count, static_cast<NiKeyType>(type), fill);
+}
+
+bool NiKeyChannel::LoadRecords(NiStream& stream, unsigned int count, NiKeyType type, bool fill) {
+    if (count == 0) {
+        return true;
+    }
+    const NiKeyKind& kind = NiKeyTypeTable::Get(m_eContent, type);
     if (!kind.IsRegistered() || !kind.m_pfnLoad) {
         stream.MarkDamaged("unknown key type");
         return false;
@@ -86,7 +93,7 @@ bool NiKeyChannel::LoadBinary(NiStream& stream, bool fill) {
     if (fill && kind.m_pfnFill) {
         kind.m_pfnFill(keys, count, kind.m_ucSize);
     }
-    Replace(keys, count, static_cast<NiKeyType>(type));
+    Replace(keys, count, type);
     return true;
 }
 

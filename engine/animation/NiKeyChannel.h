@@ -39,6 +39,9 @@ public:
     // is. False for data that ends early, a type that is no kind of this content, or
     // malformed records.
     bool LoadBinary(NiStream& stream, bool fill = true);
+    // The records alone, for layouts that stream the count and type otherwise: `count`
+    // records of `type` as LoadBinary reads them after the type.
+    bool LoadRecords(NiStream& stream, unsigned int count, NiKeyType type, bool fill = true);
     // The count and, when non-zero, the type and the records.
     bool SaveBinary(NiStream& stream) const;
     // Same count, type and key size.

@@ -206,3 +206,33 @@ template <class K> constexpr NiKeyKind NoInterpKind() {
 }
 
 } // namespace NiKeyOps
+
+namespace NiKeyOps {
+
+// True, with the value, when the keys of a channel hold one constant value: a single key
+// (of any kind but Euler, whose own quaternion is unused), or linear or step keys whose
+// values all equal the first key's exactly. Bezier and TCB curves never count as
+// constant: their tangents may bend them between equal values.
+template <class Base>
+bool ConstantValue(const NiAnimKey* keys, unsigned int count, NiKeyType type, unsigned char size,
+                   typename Base::ValueType& value) {
+    if (!keys || count == 0 || type == EULERKEY) {
+        return false;
+    }
+    const auto& first = static_cast<const Base*>(keys)->GetValue();
+    if (count > 1) {
+        if (type != LINKEY && type != STEPKEY) {
+            return false;
+        }
+        for (unsigned int i = 1; i < count; ++i) {
+            if (!(static_cast<const Base*>(NiAnimKey::GetKeyAt(keys, i, size))->GetValue() ==
+                  first)) {
+                return false;
+            }
+        }
+    }
+    value = first;
+    return true;
+}
+
+} // namespace NiKeyOps

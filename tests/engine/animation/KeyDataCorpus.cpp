@@ -4,14 +4,21 @@
 // Each file is one byte choosing the fuzz target's file version, then the file after its
 // header as that version lays it out.
 
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 #include "tests/engine/animation/KeyMakers.h"
 #include "tests/engine/animation/KeyTestSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -124,4 +131,111 @@ TEST_F(AnimationTest, WritesTheKeyDataSeedCorpus) {
     std::ofstream(std::string(folder) + "/lying_count", std::ios::binary)
         .write(reinterpret_cast<const char*>(lying.data()),
                static_cast<std::streamsize>(lying.size()));
+}
+
+namespace {
+
+// The body of an interpolator whose last field is its data link, pointing at object 1.
+std::vector<std::uint8_t> InterpolatorBodyOf(NiObject* interp, std::uint32_t version) {
+    std::vector<std::uint8_t> body = BodyOf(interp, version);
+    const std::uint32_t link = 1;
+    std::memcpy(body.data() + body.size() - 4, &link, 4);
+    // Transforms of files up to 10.1.0.109 carry three validity bytes before the link.
+    if (NiDynamicCast<NiTransformInterpolator>(interp) &&
+        version <= NiStream::GetVersion(10, 1, 0, 109)) {
+        body.insert(body.end() - 4, {1, 1, 1});
+    }
+    return body;
+}
+
+} // namespace
+
+TEST_F(AnimationTest, WritesTheInterpolatorSeedCorpus) {
+    const char* folder = std::getenv("KEY_DATA_CORPUS");
+    if (!folder) {
+        GTEST_SKIP() << "KEY_DATA_CORPUS not set";
+    }
+    NiFloatDataPtr floats = new NiFloatData;
+    floats->ReplaceKeys(Keys({FloatKey(0, 0), FloatKey(1, 2), FloatKey(2, 2)}), 3, LINKEY);
+    NiColorDataPtr colors = new NiColorData;
+    colors->ReplaceKeys(Keys({ColorKey<NiColorKeyStep>(0, NiColorA::WHITE),
+                              ColorKey<NiColorKeyStep>(1, NiColorA(0, 0, 0, 0.5f))}),
+                        2, STEPKEY);
+    NiTransformDataPtr transform = new NiTransformData;
+    transform->ReplacePosKeys(Keys({PosKey(0, NiPoint3::UNIT_X), PosKey(1.5f, NiPoint3::UNIT_Z)}),
+                              2, LINKEY);
+    transform->ReplaceRotKeys(Keys({RotKey(0, AboutZ(0)), RotKey(1, AboutZ(170))}), 2, LINKEY);
+    NiRotDataPtr rotations = new NiRotData;
+    rotations->ReplaceKeys(
+        Keys({RotTCB(0, AboutZ(0)), RotTCB(1, AboutZ(90), 0.3f), RotTCB(2, AboutZ(200))}), 3,
+        TCBKEY);
+    NiPosDataPtr positions = new NiPosData;
+    positions->ReplaceKeys(Keys({PosBez(0, NiPoint3::ZERO, NiPoint3::UNIT_Y, NiPoint3::UNIT_X),
+                                 PosBez(2, NiPoint3(1, 1, 1), NiPoint3::UNIT_X, NiPoint3::UNIT_Z)}),
+                           2, BEZKEY);
+    NiBoolDataPtr bools = new NiBoolData;
+    bools->ReplaceKeys(
+        Keys({BoolKey(0, false), BoolKey(1, true), BoolKey(1.1f, false), BoolKey(1.9f, true)}), 4,
+        STEPKEY);
+
+    NiFloatInterpolatorPtr floatInterp = new NiFloatInterpolator(floats);
+    floatInterp->SetPoseValue(1);
+    floatInterp->SetFloatData(floats);
+    NiQuatTransform pose;
+    pose.SetScale(2);
+    NiTransformInterpolatorPtr transformInterp = new NiTransformInterpolator(pose);
+    transformInterp->SetTransformData(transform);
+    const std::pair<const char*, NiObjectPtr> interps[] = {
+        {"NiFloatInterpolator", floatInterp},
+        {"NiColorInterpolator", NiColorInterpolatorPtr(new NiColorInterpolator(colors))},
+        {"NiTransformInterpolator", transformInterp},
+        {"NiQuaternionInterpolator",
+         NiQuaternionInterpolatorPtr(new NiQuaternionInterpolator(rotations))},
+        {"NiPoint3Interpolator", NiPoint3InterpolatorPtr(new NiPoint3Interpolator(positions))},
+        {"NiBoolInterpolator", NiBoolInterpolatorPtr(new NiBoolInterpolator(bools))},
+        {"NiBoolTimelineInterpolator",
+         NiBoolTimelineInterpolatorPtr(new NiBoolTimelineInterpolator(bools))},
+    };
+    const std::pair<std::uint8_t, std::uint32_t> versions[] = {
+        {2, NiStream::GetVersion(10, 1, 0, 104)},
+        {3, NiStream::GetVersion(20, 0, 0, 4)},
+    };
+    const auto write = [&](const std::string& name, std::uint8_t index,
+                           const std::vector<std::uint8_t>& body) {
+        std::vector<std::uint8_t> file{index};
+        file.insert(file.end(), body.begin(), body.end());
+        std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+    };
+    for (const auto& [name, interpPtr] : interps) {
+        NiObject* interp = interpPtr;
+        NiObject* data = nullptr;
+        if (auto* keyed = NiDynamicCast<NiFloatInterpolator>(interp)) {
+            data = keyed->GetFloatData();
+        } else if (auto* color = NiDynamicCast<NiColorInterpolator>(interp)) {
+            data = color->GetColorData();
+        } else if (auto* xform = NiDynamicCast<NiTransformInterpolator>(interp)) {
+            data = xform->GetTransformData();
+        } else if (auto* quat = NiDynamicCast<NiQuaternionInterpolator>(interp)) {
+            data = quat->GetQuaternionData();
+        } else if (auto* point = NiDynamicCast<NiPoint3Interpolator>(interp)) {
+            data = point->GetPoint3Data();
+        } else if (auto* flag = NiDynamicCast<NiBoolInterpolator>(interp)) {
+            data = flag->GetBoolData();
+        }
+        ASSERT_TRUE(data);
+        for (const auto& [index, version] : versions) {
+            write(std::string(name) + "_" + std::to_string(index), index,
+                  BuildFileBody(version,
+                                {{name, InterpolatorBodyOf(interp, version)},
+                                 {data->GetTypeObject()->GetName(), BodyOf(data, version)}},
+                                {0}));
+        }
+    }
+    // Bool data of a 10.1.0.103 file under its older name: no key type.
+    const std::uint32_t old = NiStream::GetVersion(10, 1, 0, 103);
+    std::vector<std::uint8_t> visBody = BodyOf(bools, old);
+    visBody.erase(visBody.begin() + 8, visBody.begin() + 12); // group index, count, [type]
+    write("NiVisData_1", 1, BuildFileBody(old, {{"NiVisData", visBody}}, {0}));
 }
