@@ -151,6 +151,11 @@ void RkWinFrame::ProcessInput(bool& bTook) {
     if (!IsActive()) {
         return;
     }
+    // A drag whose release went to another window (the manager drops the capture once no
+    // button is held) has ended: the next press starts a new one with fresh grab offsets.
+    if (m_bDragging && ms_pkCaptureWin != this) {
+        m_bDragging = false;
+    }
     Bool& kPressed = ms_kLButtonPressed;
     Bool& kReleased = ms_kLButtonReleased;
     // One extra count each, so that the base step cannot use the states up: the frame
