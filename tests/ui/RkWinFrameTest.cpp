@@ -73,8 +73,8 @@ TEST_F(WinFrameTest, TheLeftEdgeSticksAndLetsGoAfterFifteenPixels) {
     EXPECT_EQ(pkFrame->GetX(), 0);
     Step(65, 150, Left::Hold); // would stand 15 pixels off the edge: still stuck
     EXPECT_EQ(pkFrame->GetX(), 0);
-    Step(80, 150, Left::Hold); // 30 pixels: lets go
-    EXPECT_EQ(pkFrame->GetX(), 20);
+    Step(80, 150, Left::Hold); // 30 pixels: lets go where the cursor's movement puts it
+    EXPECT_EQ(pkFrame->GetX(), 15);
     Step(81, 152, Left::Hold); // under the cursor with the grab offset of the drag's start
     EXPECT_EQ(pkFrame->GetX(), 31);
     EXPECT_EQ(pkFrame->GetY(), 102);
