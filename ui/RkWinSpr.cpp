@@ -124,7 +124,9 @@ bool RkWinSpr::HitTest(std::int32_t x, std::int32_t y, std::int32_t* px, std::in
 // --- sprite operations --------------------------------------------------------------------
 
 void RkWinSpr::RefreshNode() {
-    NiAVObject::Update(0.0f, false);
+    // Only this subtree: the interface pass draws without bound tests, and walking up would
+    // recompute the UI root's bound over every open window for each gauge cut of a frame.
+    UpdateDownPass(0.0f, false);
 }
 
 void RkWinSpr::SetSprTexture(NiTexture* pkTexture) {

@@ -72,7 +72,7 @@ public:
 protected:
     // The shown frame's tester, or null.
     RkSprData::RkHitTester* GetShownTester() const;
-    // The node's update after a frame's geometry changed.
+    // The subtree's update after a frame's geometry changed.
     void RefreshNode();
     // The point in unscaled client pixels; false when the scale is not positive.
     bool ToFramePoint(std::int32_t iScreenX, std::int32_t iScreenY, std::int32_t& x,
