@@ -3,6 +3,7 @@
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiLight.h"
 #include "engine/geometry/NiTriShapeData.h"
+#include "engine/renderer_dx9/NiDX9TextureData.h"
 
 #include <cmath>
 #include <limits>
@@ -219,4 +220,10 @@ void SetLightsSwitch(NiAVObject* pkObject, bool bOn) {
             SetLightsSwitch(pkNode->GetAt(i), bOn);
         }
     }
+}
+
+IDirect3DBaseTexture9* GetD3DTexture(const NiTexture* pkTexture) {
+    const auto* pkData =
+        pkTexture ? dynamic_cast<const NiDX9TextureData*>(pkTexture->GetRendererData()) : nullptr;
+    return pkData ? pkData->GetDeviceTexture() : nullptr;
 }

@@ -9,9 +9,12 @@
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiProperty.h"
+#include "engine/core/NiTexture.h"
 #include "engine/geometry/NiScreenElementsData.h"
 
 #include <cstdint>
+
+class IDirect3DBaseTexture9;
 
 // One quad over the rectangle (x, y, w, h) of a texture of the given size: vertices
 // (0, 0), (0, h), (w, h), (w, 0) and the rectangle's texture coordinates (0 when the
@@ -45,3 +48,6 @@ NiProperty* FindPropertyInTree(NiAVObject* pkObject, int iType);
 void RemovePropertyFromTree(NiAVObject* pkObject, int iType);
 // Switches every light of the subtree on or off.
 void SetLightsSwitch(NiAVObject* pkObject, bool bOn);
+// The device texture held by the texture's renderer data; null without a texture, without
+// renderer data, or with renderer data of another renderer.
+IDirect3DBaseTexture9* GetD3DTexture(const NiTexture* pkTexture);
