@@ -60,8 +60,9 @@ enum Corner { TOP_LEFT = 0, BOTTOM_LEFT = 1, BOTTOM_RIGHT = 2, TOP_RIGHT = 3 };
 
 } // namespace
 
-NiScreenElementsDataPtr NewScreenQuadData() {
-    return new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads) {
+    const int iQuads = usQuads ? usQuads : 1;
+    return new NiScreenElementsData(false, true, 1, iQuads, 1, 4 * iQuads, 1, 2 * iQuads, 1);
 }
 
 NiScreenElementsDataPtr CreateScreenQuad(std::uint32_t uiTexWidth, std::uint32_t uiTexHeight,
@@ -99,7 +100,8 @@ NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x
     NiPoint3* pkVertex = pkTris->GetVertices();
     const std::uint16_t* pusList = pkTris->GetTriList();
     const std::uint32_t uiQuads = pusList ? pkTris->GetTriListLength() / 6 : 0;
-    if (!pkVertex || usVertices == 0 || uiQuads == 0 || !IsPixelCoord(dx) || !IsPixelCoord(dy)) {
+    // Four vertices per quad must fit the 16-bit counts of screen elements.
+    if (!pkVertex || usVertices == 0 || uiQuads == 0 || uiQuads > 0xFFFF / 4 || !IsPixelCoord(dx) || !IsPixelCoord(dy)) {
         return nullptr;
     }
     for (std::uint32_t i = 0; i < uiQuads * 6; ++i) {
@@ -123,7 +125,9 @@ NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x
     ExtentToRect(kExtent, x, y, w, h);
 
     const NiPoint2* pkUV = pkTris->GetTextureSet(0);
-    NiScreenElementsDataPtr spOut = NewScreenQuadData();
+    // Room for every quad at once (layouts with many quads would otherwise regrow the
+    // arrays once per quad).
+    NiScreenElementsDataPtr spOut = NewScreenQuadData(static_cast<std::uint16_t>(uiQuads));
     for (std::uint32_t q = 0; q < uiQuads; ++q) {
         const std::uint16_t* pusGroup = pusList + q * 6;
         NiPoint3 kCentre(0.0f, 0.0f, 0.0f);

@@ -24,8 +24,9 @@ NiScreenElementsDataPtr CreateScreenQuad(std::uint32_t uiTexWidth, std::uint32_t
                                          std::int32_t h);
 // The same quad over (0, 0, w, h) with no texture coordinates set.
 NiScreenElementsDataPtr CreateScreenRect(std::int32_t w, std::int32_t h);
-// Empty screen-element data with the settings every interface quad uses.
-NiScreenElementsDataPtr NewScreenQuadData();
+// Empty screen-element data with the settings every interface quad uses (no normals,
+// vertex colours, one texture set, growing by one), with room for `usQuads` quads.
+NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads = 1);
 
 // Converts a layout geometry's quads into screen quads whose common top-left corner is
 // the origin; x, y, w, h receive the quads' rectangle in the layout. The source vertices
