@@ -20,6 +20,7 @@ using fuzzing::Check;
 
 class FuzzLayoutWin : public RkWinFrame {
 public:
+    using RkWinFrame::Create;
     virtual bool Create(NiNode* pkRoot) {
         if (!CreateFrameFromLayout(pkRoot, "Frame", nullptr, "FuzzLayoutWin") &&
             !CreateFrameFromLayout(pkRoot, "Panel01", nullptr, "FuzzLayoutWin")) {

@@ -188,6 +188,7 @@ TEST_F(WinFrameTest, PlacingByScreenRatioPutsTheRightEdgeAtTheFraction) {
 // "Icon", and a node the test may remove ("Needed").
 class TestLayoutWin : public RkWinFrame {
 public:
+    using RkWinFrame::Create;
     virtual bool Create(IDirectMessenger* pkOwner) {
         NiNodePtr spRoot;
         if (!LoadLayout("Game\\TestWin.nif", spRoot) ||
