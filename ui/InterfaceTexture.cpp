@@ -11,16 +11,36 @@
 namespace {
 
 constexpr std::array<const char*, kInterfaceTextureCount> kInterfaceNames = {
-    "Common\\Common",         "Common\\FrameBox",          "Common\\Loading",
-    "Account\\Login",         "Game\\MainInterface",       "Common\\LogInterface",
-    "Game\\SkillPwrIcon",     "Game\\MainInterface_2",     "Game\\StatTitleIcon16",
-    "Game\\StatTitleIcon",    "Game\\MainInterface_temp",  "Game\\Chatting",
-    "Game\\popup",            "Game\\popupCursor",         "Game\\ShortCut",
-    "Game\\event01",          "Account\\Account_SvList",   "Account\\ServerList",
-    "Game\\Maininterface_3",  "..\\Skin\\skin",            "Game\\MainInterface_4",
-    "Game\\MainInterface_6",  "Game\\guildflag_Blue",      "Game\\guildflag_Red",
-    "Game\\MainInterface_8",  "Game\\GB_SlotMachine02",    "Account\\SignUp",
-    "charcreate\\LogInterface", "Game\\MainInterface_10",  "Game\\MainInterface_11",
+    "Common\\Common",
+    "Common\\FrameBox",
+    "Common\\Loading",
+    "Account\\Login",
+    "Game\\MainInterface",
+    "Common\\LogInterface",
+    "Game\\SkillPwrIcon",
+    "Game\\MainInterface_2",
+    "Game\\StatTitleIcon16",
+    "Game\\StatTitleIcon",
+    "Game\\MainInterface_temp",
+    "Game\\Chatting",
+    "Game\\popup",
+    "Game\\popupCursor",
+    "Game\\ShortCut",
+    "Game\\event01",
+    "Account\\Account_SvList",
+    "Account\\ServerList",
+    "Game\\Maininterface_3",
+    "..\\Skin\\skin",
+    "Game\\MainInterface_4",
+    "Game\\MainInterface_6",
+    "Game\\guildflag_Blue",
+    "Game\\guildflag_Red",
+    "Game\\MainInterface_8",
+    "Game\\GB_SlotMachine02",
+    "Account\\SignUp",
+    "charcreate\\LogInterface",
+    "Game\\MainInterface_10",
+    "Game\\MainInterface_11",
     "Game\\MainInterface_E01",
 };
 
@@ -85,8 +105,7 @@ std::string GetInterfaceTexturePath(std::uint32_t uiIndex) {
     if (uiIndex >= kInterfaceTextureCount) {
         return {};
     }
-    return FoldParentSteps(std::string(GetMenuResourcePath()) + kInterfaceNames[uiIndex] +
-                           ".tga");
+    return FoldParentSteps(std::string(GetMenuResourcePath()) + kInterfaceNames[uiIndex] + ".tga");
 }
 
 NiSourceTexturePtr LoadInterfaceTexture(std::uint32_t uiIndex) {

@@ -66,8 +66,8 @@ NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads) {
 }
 
 NiScreenElementsDataPtr CreateScreenQuad(std::uint32_t uiTexWidth, std::uint32_t uiTexHeight,
-                                       std::int32_t x, std::int32_t y, std::int32_t w,
-                                       std::int32_t h) {
+                                         std::int32_t x, std::int32_t y, std::int32_t w,
+                                         std::int32_t h) {
     NiScreenElementsDataPtr pkData = NewScreenQuadData();
     const int iHandle = pkData->InsertPolygon(4);
     pkData->SetRectangle(iHandle, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
@@ -91,7 +91,7 @@ NiScreenElementsDataPtr CreateScreenRect(std::int32_t w, std::int32_t h) {
 }
 
 NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x, std::int32_t& y,
-                                       std::int32_t& w, std::int32_t& h, float dx, float dy) {
+                                         std::int32_t& w, std::int32_t& h, float dx, float dy) {
     auto* pkTris = NiDynamicCast<NiTriShapeData>(pkData);
     if (!pkTris) {
         return nullptr;
@@ -101,7 +101,8 @@ NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x
     const std::uint16_t* pusList = pkTris->GetTriList();
     const std::uint32_t uiQuads = pusList ? pkTris->GetTriListLength() / 6 : 0;
     // Four vertices per quad must fit the 16-bit counts of screen elements.
-    if (!pkVertex || usVertices == 0 || uiQuads == 0 || uiQuads > 0xFFFF / 4 || !IsPixelCoord(dx) || !IsPixelCoord(dy)) {
+    if (!pkVertex || usVertices == 0 || uiQuads == 0 || uiQuads > 0xFFFF / 4 || !IsPixelCoord(dx) ||
+        !IsPixelCoord(dy)) {
         return nullptr;
     }
     for (std::uint32_t i = 0; i < uiQuads * 6; ++i) {
@@ -142,8 +143,8 @@ NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x
             const NiPoint3& p = pkVertex[pusGroup[i]];
             const bool bRight = p.x > kCentre.x;
             const bool bTop = p.y <= kCentre.y;
-            const Corner eCorner = bRight ? (bTop ? TOP_RIGHT : BOTTOM_RIGHT)
-                                          : (bTop ? TOP_LEFT : BOTTOM_LEFT);
+            const Corner eCorner =
+                bRight ? (bTop ? TOP_RIGHT : BOTTOM_RIGHT) : (bTop ? TOP_LEFT : BOTTOM_LEFT);
             aiCorner[eCorner] = pusGroup[i];
         }
         for (int iCorner : aiCorner) {

@@ -20,7 +20,7 @@ class IDirect3DBaseTexture9;
 // (0, 0), (0, h), (w, h), (w, 0) and the rectangle's texture coordinates (0 when the
 // texture size is 0). Bound updated.
 NiScreenElementsDataPtr CreateScreenQuad(std::uint32_t uiTexWidth, std::uint32_t uiTexHeight,
-                                       std::int32_t x, std::int32_t y, std::int32_t w,
+                                         std::int32_t x, std::int32_t y, std::int32_t w,
                                          std::int32_t h);
 // The same quad over (0, 0, w, h) with no texture coordinates set.
 NiScreenElementsDataPtr CreateScreenRect(std::int32_t w, std::int32_t h);
@@ -35,8 +35,8 @@ NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads = 1);
 // indexed triangle list, indices past the vertices, coordinates that are not finite
 // pixels, no complete quad, or a group of six indices that misses a corner.
 NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x, std::int32_t& y,
-                                       std::int32_t& w, std::int32_t& h, float dx = 0.0f,
-                                       float dy = 0.0f);
+                                         std::int32_t& w, std::int32_t& h, float dx = 0.0f,
+                                         float dy = 0.0f);
 
 // The rectangle of the named geometry's vertices (each edge rounded half up); false when
 // the object is missing, is not a geometry, or has no usable vertices.

@@ -6,9 +6,8 @@ RkSpr::RkSpr(RkSprData* pkData) {
     const std::uint32_t uiCount = pkData ? pkData->GetFrameCount() : 0;
     for (std::uint32_t i = 0; i < uiCount; ++i) {
         NiScreenElementsPtr spFrame = new NiScreenElements(pkData->GetFrameData(i));
-        NiAlphaProperty* pkAlpha = i < pkData->GetAlphaPropertyCount()
-                                       ? pkData->GetAlphaProperty(i)
-                                       : nullptr;
+        NiAlphaProperty* pkAlpha =
+            i < pkData->GetAlphaPropertyCount() ? pkData->GetAlphaProperty(i) : nullptr;
         spFrame->AddProperty(pkAlpha ? pkAlpha : NewBlendingAlphaProperty());
         auto* pkTexturing = new NiTexturingProperty;
         pkTexturing->SetBaseTexture(pkData->GetTexture());

@@ -32,8 +32,7 @@ void SetQuad(NiScreenElementsData* pkData, float fLeft, float fTop, float fRight
     pkData->UpdateBound();
 }
 
-void SetQuadUV(NiScreenElementsData* pkData, float fLeft, float fTop, float fRight,
-               float fBottom) {
+void SetQuadUV(NiScreenElementsData* pkData, float fLeft, float fTop, float fRight, float fBottom) {
     if (pkData->SetTextureRectangle(0, 0, fLeft, fTop, fRight, fBottom)) {
         pkData->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
     }
@@ -56,8 +55,8 @@ std::unique_ptr<std::uint8_t[]> BuildMask(NiSourceTexture* pkTexture, std::int32
     const std::int64_t iImageW = pkPixels->GetWidth(0);
     const std::int64_t iImageH = pkPixels->GetHeight(0);
     const std::uint8_t* pucBase = pkPixels->GetPixels(0, 0);
-    if (!pucBase || std::uint64_t(iImageW) * std::uint64_t(iImageH) * 4 >
-                        pkPixels->GetSizeInBytes(0)) {
+    if (!pucBase ||
+        std::uint64_t(iImageW) * std::uint64_t(iImageH) * 4 > pkPixels->GetSizeInBytes(0)) {
         return nullptr;
     }
     std::unique_ptr<std::uint8_t[]> pucMask(new std::uint8_t[uiTexels]());
@@ -86,8 +85,8 @@ RkSprData::RkHitTesterPtr PlainTester(NiScreenElementsData* pkData, std::uint32_
     spTester->m_uiMaskWidth = spTester->m_uiShownWidth = w;
     spTester->m_uiMaskHeight = spTester->m_uiShownHeight = h;
     if (pkData) {
-        pkData->GetTextureQuad(0, 0, spTester->m_akUV[0], spTester->m_akUV[1],
-                               spTester->m_akUV[2], spTester->m_akUV[3]);
+        pkData->GetTextureQuad(0, 0, spTester->m_akUV[0], spTester->m_akUV[1], spTester->m_akUV[2],
+                               spTester->m_akUV[3]);
     }
     return spTester;
 }
@@ -133,8 +132,8 @@ RkSprData::RkHitTesterPtr CreateHitTester(NiSourceTexture* pkTexture, bool bBuil
     spTester->m_akUV[RkSprData::RkHitTester::BOTTOM_RIGHT] = NiPoint2(fRight, fBottom);
     spTester->m_akUV[RkSprData::RkHitTester::TOP_RIGHT] = NiPoint2(fRight, fTop);
     if (bBuildMask) {
-        spTester->m_pucMask = BuildMask(pkTexture, x, y, spTester->m_uiMaskWidth,
-                                        spTester->m_uiMaskHeight);
+        spTester->m_pucMask =
+            BuildMask(pkTexture, x, y, spTester->m_uiMaskWidth, spTester->m_uiMaskHeight);
     }
     return spTester;
 }
@@ -270,11 +269,10 @@ bool RkSprData::CutFrameWidth(std::uint32_t uiFrame, std::uint32_t w, bool bFrom
     const RkHitTester* pkTester = GetHitTester(uiFrame);
     const NiPoint2* uv = pkTester->m_akUV;
     const float fShare = static_cast<float>(w ? w : 1);
-    const float fDu =
-        pkTester->m_uiMaskWidth
-            ? (uv[RkHitTester::BOTTOM_RIGHT].x - uv[RkHitTester::TOP_LEFT].x) * fShare /
-                  static_cast<float>(pkTester->m_uiMaskWidth)
-            : 0.0f;
+    const float fDu = pkTester->m_uiMaskWidth
+                          ? (uv[RkHitTester::BOTTOM_RIGHT].x - uv[RkHitTester::TOP_LEFT].x) *
+                                fShare / static_cast<float>(pkTester->m_uiMaskWidth)
+                          : 0.0f;
     const float fTop = uv[RkHitTester::TOP_LEFT].y;
     const float fBottom = uv[RkHitTester::BOTTOM_RIGHT].y;
     if (bFromRight) {
@@ -294,11 +292,10 @@ bool RkSprData::CutFrameHeight(std::uint32_t uiFrame, std::uint32_t h, bool bFro
     const RkHitTester* pkTester = GetHitTester(uiFrame);
     const NiPoint2* uv = pkTester->m_akUV;
     const float fShare = static_cast<float>(h ? h : 1);
-    const float fDv =
-        pkTester->m_uiMaskHeight
-            ? (uv[RkHitTester::BOTTOM_RIGHT].y - uv[RkHitTester::TOP_LEFT].y) * fShare /
-                  static_cast<float>(pkTester->m_uiMaskHeight)
-            : 0.0f;
+    const float fDv = pkTester->m_uiMaskHeight
+                          ? (uv[RkHitTester::BOTTOM_RIGHT].y - uv[RkHitTester::TOP_LEFT].y) *
+                                fShare / static_cast<float>(pkTester->m_uiMaskHeight)
+                          : 0.0f;
     const float fLeft = uv[RkHitTester::TOP_LEFT].x;
     const float fRight = uv[RkHitTester::BOTTOM_RIGHT].x;
     if (bFromBottom) {

@@ -38,8 +38,7 @@ public:
     virtual bool CreateFromTexture(std::int32_t x, std::int32_t y, NiSourceTexture* pkTexture,
                                    bool bBuildMask, std::int32_t tx, std::int32_t ty,
                                    std::int32_t tw, std::int32_t th, NiNode* pkParent,
-                                   IDirectMessenger* pkOwner, const char* pcName,
-                                   std::int32_t iId);
+                                   IDirectMessenger* pkOwner, const char* pcName, std::int32_t iId);
     // The sprite window's creation, then hidden, drag state reset, owner set.
     virtual bool CreateFrame(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
                              IDirectMessenger* pkOwner, const char* pcName, std::int32_t iId);
@@ -71,8 +70,7 @@ public:
     // top node.
     static bool LoadLayout(const char* pcRelativePath, NiNodePtr& spRoot);
     // The same over a file already in memory.
-    static bool LoadLayoutFromMemory(const void* pvBytes, std::uint32_t uiSize,
-                                     NiNodePtr& spRoot);
+    static bool LoadLayoutFromMemory(const void* pvBytes, std::uint32_t uiSize, NiNodePtr& spRoot);
     // Builds the background from the named layout node and creates the frame at (0, 0)
     // without parent, id 0; false when the node is missing or not made of quads.
     bool CreateFrameFromLayout(NiAVObject* pkRoot, const char* pcNode, IDirectMessenger* pkOwner,

@@ -1,10 +1,10 @@
 // The interface texture caches: each texture is read once from the menu folder and held;
 // failures are not remembered; icons are keyed by the name's address.
 
+#include "ui/InterfaceTexture.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "tests/engine/devices/ImageTestSupport.h"
 #include "tests/support/TestDataRoot.h"
-#include "ui/InterfaceTexture.h"
 
 #include <gtest/gtest.h>
 

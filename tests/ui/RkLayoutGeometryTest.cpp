@@ -1,8 +1,8 @@
 // Screen quads in pixels and the scene-tree helpers of the interface.
 
+#include "ui/RkLayoutGeometry.h"
 #include "engine/core/NiPointLight.h"
 #include "tests/ui/SpriteTestSupport.h"
-#include "ui/RkLayoutGeometry.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Sprite data: layout quads converted into screen quads, layout rectangles, hit testers
 // and masks, and the resizing and cutting of frames.
 
+#include "ui/RkSprData.h"
 #include "engine/geometry/NiTriStripsData.h"
 #include "tests/ui/SpriteTestSupport.h"
 #include "ui/RkLayoutGeometry.h"
-#include "ui/RkSprData.h"
 
 #include <cmath>
 #include <limits>
@@ -24,11 +24,13 @@ class SprDataTest : public SpriteTest {};
 
 TEST_F(SprDataTest, LayoutQuadsMoveToTheOriginAndReportTheirRectangle) {
     NiNodePtr spRoot = new NiNode;
-    spRoot->AttachChild(MakeLayoutShape("Bar", {{10.4f, 20.0f, 60.0f, 20.0f, 0.0f, 0.0f, 0.5f, 1.0f},
-                                                {70.4f, 20.0f, 40.2f, 20.0f, 0.5f, 0.0f, 1.0f, 1.0f}}));
+    spRoot->AttachChild(
+        MakeLayoutShape("Bar", {{10.4f, 20.0f, 60.0f, 20.0f, 0.0f, 0.0f, 0.5f, 1.0f},
+                                {70.4f, 20.0f, 40.2f, 20.0f, 0.5f, 0.0f, 1.0f, 1.0f}}));
     std::int32_t x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(GetLayoutNodeRect(spRoot, "Bar", x, y, w, h));
-    EXPECT_EQ((std::vector<std::int32_t>{x, y, w, h}), (std::vector<std::int32_t>{10, 20, 101, 20}));
+    EXPECT_EQ((std::vector<std::int32_t>{x, y, w, h}),
+              (std::vector<std::int32_t>{10, 20, 101, 20}));
 
     std::int32_t sx = 0, sy = 0;
     RkSprDataPtr spData = CreateSprDataFromLayout(spRoot, "Bar", sx, sy);
@@ -224,7 +226,8 @@ TEST_F(SprDataTest, CuttingAFrameShowsTheShareOfItsPicture) {
         float m_fLeft, m_fRight, m_fU0, m_fU1;
     };
     // A 100-pixel frame over u 0.0 .. 0.5 cut to 25 pixels.
-    const Case akCases[] = {{false, 0.0f, 25.0f, 0.0f, 0.125f}, {true, 75.0f, 100.0f, 0.375f, 0.5f}};
+    const Case akCases[] = {{false, 0.0f, 25.0f, 0.0f, 0.125f},
+                            {true, 75.0f, 100.0f, 0.375f, 0.5f}};
     for (const Case& k : akCases) {
         SCOPED_TRACE(k.m_bFromRight ? "from the right" : "from the left");
         NiSourceTexturePtr spTexture = MakeRgbaTexture(200, 10);

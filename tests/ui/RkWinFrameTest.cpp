@@ -1,9 +1,9 @@
 // Frame windows: dragging with edge snapping, the consumption of the left button, message
 // routing through the owner framework, placement, and the window-file convention.
 
+#include "ui/RkWinFrame.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/SpriteTestSupport.h"
-#include "ui/RkWinFrame.h"
 
 namespace {
 
@@ -252,9 +252,8 @@ TEST_F(WinFileTest, LayoutFilesMustHoldOneTopNode) {
     NiNodePtr spRoot;
     NiPointer<NiTriShape> spShape = MakeLayoutShape("Frame", {{0, 0, 10, 10}});
     const std::vector<std::uint8_t> kShapeOnly = SaveNif(spShape);
-    EXPECT_FALSE(RkWinFrame::LoadLayoutFromMemory(kShapeOnly.data(),
-                                                  static_cast<std::uint32_t>(kShapeOnly.size()),
-                                                  spRoot));
+    EXPECT_FALSE(RkWinFrame::LoadLayoutFromMemory(
+        kShapeOnly.data(), static_cast<std::uint32_t>(kShapeOnly.size()), spRoot));
     NiNodePtr spNode = new NiNode;
     spNode->AttachChild(spShape);
     const std::vector<std::uint8_t> kNode = SaveNif(spNode);

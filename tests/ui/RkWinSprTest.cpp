@@ -1,8 +1,8 @@
 // Sprite windows: the shown frame, sizes, hit tests through masks and scale, shared frame
 // geometry, and the factories.
 
-#include "tests/ui/SpriteTestSupport.h"
 #include "ui/RkWinSpr.h"
+#include "tests/ui/SpriteTestSupport.h"
 
 namespace {
 

@@ -41,24 +41,25 @@ inline NiPointer<NiTriShape> MakeLayoutShape(const char* pcName,
         pkUV[b + 1] = {k.m_fU1, k.m_fV0};
         pkUV[b + 2] = {k.m_fU0, k.m_fV1};
         pkUV[b + 3] = {k.m_fU1, k.m_fV1};
-        const std::uint16_t aus[6] = {b, static_cast<std::uint16_t>(b + 1),
+        const std::uint16_t aus[6] = {b,
+                                      static_cast<std::uint16_t>(b + 1),
                                       static_cast<std::uint16_t>(b + 2),
                                       static_cast<std::uint16_t>(b + 2),
                                       static_cast<std::uint16_t>(b + 1),
                                       static_cast<std::uint16_t>(b + 3)};
         std::copy(aus, aus + 6, pusList + q * 6);
     }
-    NiPointer<NiTriShape> spShape = new NiTriShape(uiQuads * 4u, pkPos, nullptr, nullptr, pkUV, 1,
-                                                   0, static_cast<std::uint16_t>(uiQuads * 2u),
-                                                   pusList);
+    NiPointer<NiTriShape> spShape =
+        new NiTriShape(uiQuads * 4u, pkPos, nullptr, nullptr, pkUV, 1, 0,
+                       static_cast<std::uint16_t>(uiQuads * 2u), pusList);
     spShape->SetName(pcName);
     return spShape;
 }
 
 // A w x h RGBA texture whose texels are opaque except where `transparent` says so.
 inline NiSourceTexturePtr MakeRgbaTexture(std::uint32_t w, std::uint32_t h,
-                                          bool (*transparent)(std::uint32_t, std::uint32_t) =
-                                              nullptr) {
+                                          bool (*transparent)(std::uint32_t,
+                                                              std::uint32_t) = nullptr) {
     NiPixelDataPtr spPixels = new NiPixelData(w, h, NiPixelFormat::RGBA32, 1, 1);
     std::uint8_t* puc = spPixels->GetPixels(0, 0);
     for (std::uint32_t y = 0; y < h; ++y) {
