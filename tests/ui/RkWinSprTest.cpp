@@ -124,7 +124,8 @@ TEST_F(WinSprTest, TextureChangesReachEveryFrame) {
 TEST_F(WinSprTest, FactoriesThatFailLeaveNothingRegistered) {
     const std::uint32_t uiBefore = m_kMgr.GetRegisteredCount();
     EXPECT_EQ(RkWinSpr::New(0, 0, nullptr, nullptr, "x", 0), nullptr);
-    EXPECT_EQ(RkWinSpr::New(0, 0, new RkSprData, nullptr, "x", 0), nullptr);
+    RkSprDataPtr spNoFrames = new RkSprData;
+    EXPECT_EQ(RkWinSpr::New(0, 0, spNoFrames, nullptr, "x", 0), nullptr);
     EXPECT_EQ(RkWinSpr::NewFromTexture(nullptr, 0, 0, 4, 4, nullptr, "x", 0), nullptr);
     EXPECT_EQ(m_kMgr.GetRegisteredCount(), uiBefore);
 
