@@ -1,0 +1,156 @@
+#include "ui/InterfaceTexture.h"
+
+#include "app/ResourcePaths.h"
+#include "engine/core/NiImageConverter.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiTMap.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, kInterfaceTextureCount> kInterfaceNames = {
+    "Common\\Common",
+    "Common\\FrameBox",
+    "Common\\Loading",
+    "Account\\Login",
+    "Game\\MainInterface",
+    "Common\\LogInterface",
+    "Game\\SkillPwrIcon",
+    "Game\\MainInterface_2",
+    "Game\\StatTitleIcon16",
+    "Game\\StatTitleIcon",
+    "Game\\MainInterface_temp",
+    "Game\\Chatting",
+    "Game\\popup",
+    "Game\\popupCursor",
+    "Game\\ShortCut",
+    "Game\\event01",
+    "Account\\Account_SvList",
+    "Account\\ServerList",
+    "Game\\Maininterface_3",
+    "..\\Skin\\skin",
+    "Game\\MainInterface_4",
+    "Game\\MainInterface_6",
+    "Game\\guildflag_Blue",
+    "Game\\guildflag_Red",
+    "Game\\MainInterface_8",
+    "Game\\GB_SlotMachine02",
+    "Account\\SignUp",
+    "charcreate\\LogInterface",
+    "Game\\MainInterface_10",
+    "Game\\MainInterface_11",
+    "Game\\MainInterface_E01",
+};
+
+constexpr unsigned int kIconBuckets = 37;
+
+struct Caches {
+    std::array<NiSourceTexturePtr, kInterfaceTextureCount> m_aspInterface;
+    NiTMap<const char*, NiPointer<NiSourceTexture>> m_kIcons{kIconBuckets};
+};
+
+Caches& GetCaches() {
+    static Caches caches;
+    return caches;
+}
+
+// Folds "folder\..\" steps so that the path resolver, which refuses parent steps, finds
+// the file the data names ("ResMenu\..\Skin\skin.tga" is "Skin\skin.tga").
+std::string FoldParentSteps(const std::string& kPath) {
+    std::vector<std::string> kParts;
+    std::string kPart;
+    for (std::size_t i = 0; i <= kPath.size(); ++i) {
+        if (i == kPath.size() || kPath[i] == '\\' || kPath[i] == '/') {
+            if (kPart == ".." && !kParts.empty() && kParts.back() != "..") {
+                kParts.pop_back();
+            } else if (!kPart.empty() && kPart != ".") {
+                kParts.push_back(kPart);
+            }
+            kPart.clear();
+        } else {
+            kPart += kPath[i];
+        }
+    }
+    std::string kOut;
+    for (const std::string& kStep : kParts) {
+        if (!kOut.empty()) {
+            kOut += '\\';
+        }
+        kOut += kStep;
+    }
+    return kOut;
+}
+
+NiSourceTexturePtr ReadTexture(const std::string& kPath) {
+    NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
+    if (!pkConverter || kPath.empty()) {
+        return nullptr;
+    }
+    NiPixelDataPtr spPixels = pkConverter->ReadImageFile(kPath.c_str(), nullptr);
+    if (!spPixels) {
+        return nullptr;
+    }
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_ePixelLayout = NiTexture::PIX_DEFAULT;
+    kPrefs.m_eAlphaFmt = NiTexture::ALPHA_DEFAULT;
+    kPrefs.m_eMipMapped = NiTexture::MIP_NO;
+    return NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
+}
+
+} // namespace
+
+std::string GetInterfaceTexturePath(std::uint32_t uiIndex) {
+    if (uiIndex >= kInterfaceTextureCount) {
+        return {};
+    }
+    return FoldParentSteps(std::string(GetMenuResourcePath()) + kInterfaceNames[uiIndex] + ".tga");
+}
+
+NiSourceTexturePtr LoadInterfaceTexture(std::uint32_t uiIndex) {
+    return ReadTexture(GetInterfaceTexturePath(uiIndex));
+}
+
+NiSourceTexture* GetInterfaceTexture(std::uint32_t uiIndex) {
+    if (uiIndex >= kInterfaceTextureCount) {
+        return nullptr;
+    }
+    NiSourceTexturePtr& spSlot = GetCaches().m_aspInterface[uiIndex];
+    if (!spSlot) {
+        spSlot = LoadInterfaceTexture(uiIndex);
+    }
+    return spSlot;
+}
+
+std::string GetMenuIconPath(const char* pcName) {
+    if (!pcName) {
+        return {};
+    }
+    return FoldParentSteps(std::string(GetMenuResourcePath()) + "Icon\\" + pcName + ".dds");
+}
+
+NiSourceTexture* GetMenuIconTexture(const char* pcName) {
+    if (!pcName) {
+        return nullptr;
+    }
+    Caches& kCaches = GetCaches();
+    NiPointer<NiSourceTexture> spCached;
+    if (kCaches.m_kIcons.Lookup(pcName, spCached) && spCached) {
+        return spCached;
+    }
+    NiSourceTexturePtr spTexture = ReadTexture(GetMenuIconPath(pcName));
+    if (!spTexture) {
+        return nullptr;
+    }
+    kCaches.m_kIcons.SetAt(pcName, spTexture);
+    return spTexture;
+}
+
+void ReleaseInterfaceTextures() {
+    Caches& kCaches = GetCaches();
+    for (NiSourceTexturePtr& spSlot : kCaches.m_aspInterface) {
+        spSlot = nullptr;
+    }
+    kCaches.m_kIcons.RemoveAll();
+}
