@@ -2,6 +2,7 @@
 
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
+#include "ui/InterfaceTexture.h"
 #include "ui/RkWinMgr.h"
 
 namespace {
@@ -33,5 +34,7 @@ void ShutdownWindowFramework() {
     if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
         pkWindows->Shutdown();
     }
+    // The cached interface textures go with the windows, while the renderer still exists.
+    ReleaseInterfaceTextures();
     g_kSockets.m_pfnCleanup();
 }

@@ -2,6 +2,7 @@
 // failures are not remembered; icons are keyed by the name's address.
 
 #include "ui/InterfaceTexture.h"
+#include "ui/WindowFramework.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "tests/engine/devices/ImageTestSupport.h"
 #include "tests/support/TestDataRoot.h"
@@ -60,6 +61,15 @@ TEST_F(InterfaceTextureTest, InterfaceTexturesAreReadOnceFromTheMenuFolder) {
     EXPECT_EQ(GetInterfaceTexture(4), pkFirst);
     // A fresh load is a new texture and fails now that the file is gone.
     EXPECT_EQ(LoadInterfaceTexture(4), nullptr);
+}
+
+TEST_F(InterfaceTextureTest, TheWindowFrameworkLetsThemGoWhenItShutsDown) {
+    m_kRoot.WriteBytes("ResMenu/Game/MainInterface.tga", Tga32(8, 4));
+    NiSourceTexturePtr spHeld = GetInterfaceTexture(4);
+    ASSERT_NE(spHeld, nullptr);
+    EXPECT_EQ(spHeld->GetRefCount(), 2u);
+    ShutdownWindowFramework();
+    EXPECT_EQ(spHeld->GetRefCount(), 1u);
 }
 
 TEST_F(InterfaceTextureTest, TheSkinTextureLiesBesideTheMenuFolder) {
