@@ -3,38 +3,14 @@
 // the interpolators that read it (a clone refers to the same object). An Euler curve is
 // one key that owns its three axis curves.
 
-#include "engine/animation/NiKeyChannel.h"
-#include "engine/core/NiObject.h"
+#include "engine/animation/NiKeyChannelData.h"
 
-class NiRotData : public NiObject {
+class NiRotData : public NiKeyChannelData<NiRotData, KC_ROT> {
     NiDeclareRTTI;
 
 public:
     NiRotData() = default;
     static NiObject* CreateObject() { return new NiRotData; }
-
-    unsigned int GetNumKeys() const { return m_kKeys.GetNumKeys(); }
-    NiAnimKey* GetKeys() const { return m_kKeys.GetKeys(); }
-    NiKeyType GetType() const { return m_kKeys.GetType(); }
-    unsigned char GetKeySize() const { return m_kKeys.GetKeySize(); }
-    const NiKeyChannel& GetChannel() const { return m_kKeys; }
-
-    // Frees the current keys and takes the new ones when keys and count are
-    // non-null/non-zero (and the type a rotation kind); otherwise the object becomes
-    // empty and the array passed in is not taken.
-    void ReplaceKeys(NiAnimKey* keys, unsigned int count, NiKeyType type);
-    // Makes keys exist at start and end; an object without keys is left alone.
-    void InsertBoundaryKeys(float start, float end);
-    // A new object holding the keys within [start, end], their times relative to start.
-    NiPointer<NiRotData> CreateRangeCopy(float start, float end);
-
-    bool LoadBinary(NiStream& stream) override;
-    bool SaveBinary(NiStream& stream) override;
-    bool EqualsObject(const NiObject* other) const override;
-    void GetDebugStrings(NiDebugStringArray& strings) const override;
-
-private:
-    NiKeyChannel m_kKeys{KC_ROT};
 };
 
 NiSmartPointer(NiRotData);
