@@ -2,10 +2,10 @@
 // failures are not remembered; icons are keyed by the name's address.
 
 #include "ui/InterfaceTexture.h"
-#include "ui/WindowFramework.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "tests/engine/devices/ImageTestSupport.h"
 #include "tests/support/TestDataRoot.h"
+#include "ui/WindowFramework.h"
 
 #include <gtest/gtest.h>
 

@@ -8,26 +8,15 @@
 #include "engine/core/NiAccumulator.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiShaderFactory.h"
-#include "engine/geometry/NiTriBasedGeom.h"
-#include "engine/geometry/NiTriShapeData.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "platform/Log.h"
-#include "tests/engine/renderer_dx9/NullRendererFixture.h"
 #include "tests/support/TestDataRoot.h"
+#include "tests/ui/WinRendererFixture.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-NiPointer<NiTriShape> MakeQuad(float x, float y, float w, float h) {
-    auto* positions = new NiPoint3[4]{{x, y, 0}, {x + w, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}};
-    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    auto* uvs = new NiPoint2[4]{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
-    auto* data = new NiTriShapeData(4, positions, normals, nullptr, uvs, 1, 0, 2, list);
-    return new NiTriShape(data);
-}
 
 // Records the toon outline camera seen while the pass culls it, and whether a sorter ran.
 class WatchNode : public NiNode {

@@ -3,10 +3,7 @@
 // null device's transforms put an open window's corners on the screen.
 
 #include "ui/RkWinCamera.h"
-#include "engine/geometry/NiTriBasedGeom.h"
-#include "engine/geometry/NiTriShapeData.h"
-#include "tests/engine/renderer_dx9/NullRendererFixture.h"
-#include "tests/ui/WinTestSupport.h"
+#include "tests/ui/WinRendererFixture.h"
 
 namespace {
 
@@ -18,17 +15,8 @@ struct ScreenCase {
     float m_fRootY;
 };
 
-class WinCameraTest : public NullRendererTest {
+class WinCameraTest : public WinRendererTest {
 protected:
-    void TearDown() override {
-        if (m_pkMgr) {
-            m_pkMgr->Shutdown();
-            delete m_pkMgr;
-        }
-        ResetWinInput();
-        NullRendererTest::TearDown();
-    }
-
     // The point on the device's screen (Direct3D pixel coordinates, pixel centres on whole
     // numbers) that the current world, view, projection and viewport give a local point.
     NiPoint2 ToScreen(const NiPoint3& kLocal) const {
@@ -50,8 +38,6 @@ protected:
         return NiPoint2(kPort.X + (fX + 1.0f) * 0.5f * kPort.Width,
                         kPort.Y + (1.0f - fY) * 0.5f * kPort.Height);
     }
-
-    RkWinMgr* m_pkMgr = nullptr;
 };
 
 TEST_F(WinCameraTest, FitsTheFrustumToTheBackBufferOneUnitPerPixel) {

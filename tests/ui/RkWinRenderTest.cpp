@@ -3,21 +3,9 @@
 // UI camera without the scene's sorter.
 
 #include "engine/core/NiAccumulator.h"
-#include "engine/geometry/NiTriBasedGeom.h"
-#include "engine/geometry/NiTriShapeData.h"
-#include "tests/engine/renderer_dx9/NullRendererFixture.h"
-#include "tests/ui/WinTestSupport.h"
+#include "tests/ui/WinRendererFixture.h"
 
 namespace {
-
-NiPointer<NiTriShape> MakeQuad(float x, float y, float w, float h) {
-    auto* positions = new NiPoint3[4]{{x, y, 0}, {x + w, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}};
-    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    auto* uvs = new NiPoint2[4]{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
-    auto* data = new NiTriShapeData(4, positions, normals, nullptr, uvs, 1, 0, 2, list);
-    return new NiTriShape(data);
-}
 
 // Records whether the UI pass used it.
 class CountingSorter : public NiAccumulator {
@@ -30,17 +18,8 @@ public:
     std::uint32_t m_uiStarts = 0;
 };
 
-class WinRenderTest : public NullRendererTest {
+class WinRenderTest : public WinRendererTest {
 protected:
-    void TearDown() override {
-        if (m_pkMgr) {
-            m_pkMgr->Shutdown();
-            delete m_pkMgr;
-        }
-        ResetWinInput();
-        NullRendererTest::TearDown();
-    }
-
     // A window with one quad of its own.
     RkWin* MakeWin(const char* pcName, std::int32_t x, std::int32_t y, RkWin* pkParent = nullptr) {
         RkWin* pkWin = new RkWin();
@@ -51,8 +30,6 @@ protected:
     }
 
     std::size_t Draws() const { return m_spLog->Matching("DrawIndexedPrimitive").size(); }
-
-    RkWinMgr* m_pkMgr = nullptr;
 };
 
 TEST_F(WinRenderTest, ShownWindowsAreDrawnThroughTheUICamera) {

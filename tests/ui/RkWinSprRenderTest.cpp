@@ -2,25 +2,15 @@
 // drawn, and the texture's device texture is reachable for the cursor's copy.
 
 #include "engine/core/NiPixelData.h"
-#include "tests/engine/renderer_dx9/NullRendererFixture.h"
-#include "tests/ui/WinTestSupport.h"
+#include "tests/ui/WinRendererFixture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinSpr.h"
 
 namespace {
 
-class WinSprRenderTest : public NullRendererTest {
+class WinSprRenderTest : public WinRendererTest {
 protected:
-    void TearDown() override {
-        if (m_pkMgr) {
-            m_pkMgr->Shutdown();
-            delete m_pkMgr;
-        }
-        ResetWinInput();
-        NullRendererTest::TearDown();
-    }
     std::size_t Draws() const { return m_spLog->Matching("DrawIndexedPrimitive").size(); }
-    RkWinMgr* m_pkMgr = nullptr;
 };
 
 TEST_F(WinSprRenderTest, OnlyTheShownFrameIsDrawn) {
