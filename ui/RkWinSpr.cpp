@@ -107,20 +107,6 @@ bool RkWinSpr::IsInside(std::int32_t iScreenX, std::int32_t iScreenY) const {
     return pkTester && ToFramePoint(iScreenX, iScreenY, x, y) && pkTester->Contains(x, y);
 }
 
-bool RkWinSpr::HitTest(std::int32_t x, std::int32_t y, std::int32_t* px, std::int32_t* py) {
-    if (!IsInside(x, y)) {
-        return false;
-    }
-    ScreenToClient(x, y);
-    if (px) {
-        *px = x;
-    }
-    if (py) {
-        *py = y;
-    }
-    return true;
-}
-
 // --- sprite operations --------------------------------------------------------------------
 
 void RkWinSpr::RefreshNode() {

@@ -30,7 +30,6 @@ public:
     std::int32_t GetWidth() const override;
     std::int32_t GetHeight() const override;
     using RkWin::Create;
-    bool HitTest(std::int32_t x, std::int32_t y, std::int32_t* px, std::int32_t* py) override;
     bool IsInside(std::int32_t iScreenX, std::int32_t iScreenY) const override;
 
     virtual void SetSprTexture(NiTexture* pkTexture);
