@@ -1,6 +1,7 @@
 #include "ui/RkWin.h"
 
 #include "effects/SoundMgr.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
@@ -110,21 +111,8 @@ RkWin::~RkWin() {
 
 RkWin* RkWin::New(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
                   NiNode* pkParent, const char* pcName, std::int32_t iId) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
-    }
-    RkWinPtr spWin = new RkWin();
-    if (!pkMgr->Register(spWin)) {
-        return nullptr;
-    }
-    if (!spWin->Create(x, y, w, h, pkParent, pcName, iId)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spWin);
-        return nullptr;
-    }
-    spWin->OnCreate();
-    return spWin;
+    return NewRegisteredWindow<RkWin>(
+        [&](RkWin& kWin) { return kWin.Create(x, y, w, h, pkParent, pcName, iId); });
 }
 
 RkWin* RkWin::FromObject(NiAVObject* pkObject) {

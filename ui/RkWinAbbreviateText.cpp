@@ -1,6 +1,7 @@
 #include "ui/RkWinAbbreviateText.h"
 
 #include "platform/Cp949.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
@@ -225,22 +226,10 @@ RkWinAbbreviateText* RkWinAbbreviateText::New(std::int32_t x, std::int32_t y, st
                                               const char* pcName, std::int32_t iId,
                                               std::uint32_t uiByteLimit, bool bTooltip,
                                               RkWin* pkTooltipWin, std::int32_t iWidthReserve) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
-    }
-    RkWinAbbreviateTextPtr spWin = new RkWinAbbreviateText();
-    if (!pkMgr->Register(spWin)) {
-        return nullptr;
-    }
-    if (!spWin->Create(x, y, w, h, pkFont, pkParent, pcName, iId, uiByteLimit, bTooltip,
-                       pkTooltipWin, iWidthReserve)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spWin);
-        return nullptr;
-    }
-    spWin->OnCreate();
-    return spWin;
+    return NewRegisteredWindow<RkWinAbbreviateText>([&](RkWinAbbreviateText& kWin) {
+        return kWin.Create(x, y, w, h, pkFont, pkParent, pcName, iId, uiByteLimit, bTooltip,
+                           pkTooltipWin, iWidthReserve);
+    });
 }
 
 bool RkWinAbbreviateText::Create(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,

@@ -284,13 +284,3 @@ RkWinSpr* RkWinFrame::AddLayoutSprite(NiAVObject* pkRoot, const char* pcNode, st
     RkSprDataPtr spData = CreateSprDataFromLayout(pkRoot, pcNode, x, y, pkTheme);
     return spData ? RkWinSpr::New(x, y, spData, this, pcNode, iId) : nullptr;
 }
-
-void RkWinFrame::DiscardFailed(RkWin* pkWin) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    RkWinPtr spHeld = pkWin;
-    pkWin->DestroyChildWins();
-    RkWinPtr spRef;
-    if (pkMgr) {
-        pkMgr->Unregister(spRef, pkWin);
-    }
-}

@@ -12,6 +12,7 @@
 // leaves nothing registered.
 
 #include "app/IDirectMessenger.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 
@@ -84,26 +85,10 @@ public:
     // the window's children are destroyed, the window leaves the manager and null comes
     // back.
     template <class T, class P> static T* NewWindow(P param) {
-        RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-        if (!pkMgr) {
-            return nullptr;
-        }
-        NiPointer<T> spWin = new T;
-        if (!pkMgr->Register(spWin)) {
-            return nullptr;
-        }
-        if (!spWin->Create(param)) {
-            DiscardFailed(spWin);
-            return nullptr;
-        }
-        spWin->OnCreate();
-        return spWin;
+        return NewRegisteredWindow<T>([&](T& kWin) { return kWin.Create(param); });
     }
 
 protected:
-    // Takes a window whose creation failed back out of the manager with its children.
-    static void DiscardFailed(RkWin* pkWin);
-
     IDirectMessenger* m_pkOwnerFrameWork = nullptr;
     std::int32_t m_iGrabX = 0;
     std::int32_t m_iGrabY = 0;

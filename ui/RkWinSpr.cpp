@@ -1,43 +1,19 @@
 #include "ui/RkWinSpr.h"
 
-#include "ui/RkWinMgr.h"
+#include "ui/RkWinFactory.h"
 
 #include <cmath>
 
-namespace {
-
-// Registers a new sprite window, runs the creation and OnCreate; on failure the window
-// leaves the manager again.
-template <class Creation> RkWinSpr* NewRegistered(Creation&& kCreate) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
-    }
-    RkWinSprPtr spWin = new RkWinSpr;
-    if (!pkMgr->Register(spWin)) {
-        return nullptr;
-    }
-    if (!kCreate(*spWin)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spWin);
-        return nullptr;
-    }
-    spWin->OnCreate();
-    return spWin;
-}
-
-} // namespace
-
 RkWinSpr* RkWinSpr::New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
                         const char* pcName, std::int32_t iId) {
-    return NewRegistered(
+    return NewRegisteredWindow<RkWinSpr>(
         [&](RkWinSpr& kWin) { return kWin.Create(x, y, pkData, pkParent, pcName, iId); });
 }
 
 RkWinSpr* RkWinSpr::NewFromTexture(NiSourceTexture* pkTexture, std::int32_t x, std::int32_t y,
                                    std::int32_t w, std::int32_t h, NiNode* pkParent,
                                    const char* pcName, std::int32_t iId) {
-    return NewRegistered([&](RkWinSpr& kWin) {
+    return NewRegisteredWindow<RkWinSpr>([&](RkWinSpr& kWin) {
         return kWin.CreateFromTexture(pkTexture, x, y, w, h, pkParent, pcName, iId);
     });
 }
@@ -46,7 +22,7 @@ RkWinSpr* RkWinSpr::NewFromTextureRect(std::int32_t x, std::int32_t y, NiSourceT
                                        bool bBuildMask, std::int32_t tx, std::int32_t ty,
                                        std::int32_t tw, std::int32_t th, NiNode* pkParent,
                                        const char* pcName, std::int32_t iId) {
-    return NewRegistered([&](RkWinSpr& kWin) {
+    return NewRegisteredWindow<RkWinSpr>([&](RkWinSpr& kWin) {
         return kWin.CreateFromTextureRect(x, y, pkTexture, bBuildMask, tx, ty, tw, th, pkParent,
                                           pcName, iId);
     });
@@ -54,7 +30,7 @@ RkWinSpr* RkWinSpr::NewFromTextureRect(std::int32_t x, std::int32_t y, NiSourceT
 
 RkWinSpr* RkWinSpr::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
                              NiNode* pkParent, const char* pcName, std::int32_t iId) {
-    return NewRegistered(
+    return NewRegisteredWindow<RkWinSpr>(
         [&](RkWinSpr& kWin) { return kWin.RkWin::Create(x, y, w, h, pkParent, pcName, iId); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/RkWinText.h"
 
 #include "platform/Cp949.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
 #include <climits>
@@ -13,21 +14,8 @@ NiImplementRTTI(RkWinText, RkWin);
 
 RkWinText* RkWinText::New(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
                           RkFont* pkFont, NiNode* pkParent, const char* pcName, std::int32_t iId) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
-    }
-    RkWinTextPtr spWin = new RkWinText();
-    if (!pkMgr->Register(spWin)) {
-        return nullptr;
-    }
-    if (!spWin->Create(x, y, w, h, pkFont, pkParent, pcName, iId)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spWin);
-        return nullptr;
-    }
-    spWin->OnCreate();
-    return spWin;
+    return NewRegisteredWindow<RkWinText>(
+        [&](RkWinText& kWin) { return kWin.Create(x, y, w, h, pkFont, pkParent, pcName, iId); });
 }
 
 bool RkWinText::Create(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,

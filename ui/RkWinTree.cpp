@@ -2,6 +2,7 @@
 // drawing order of a window's own geometry and its child windows.
 
 #include "ui/RkWin.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
 #include <cstring>
@@ -153,5 +154,14 @@ void RkWin::OnVisible(NiCullingProcess& kCuller) {
         if (pkChild && FromObject(pkChild)) {
             pkChild->Cull(kCuller);
         }
+    }
+}
+
+void DiscardFailedWindow(RkWin* pkWin) {
+    RkWinPtr spHeld = pkWin;
+    pkWin->DestroyChildWins();
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+        RkWinPtr spRef;
+        pkMgr->Unregister(spRef, pkWin);
     }
 }
