@@ -105,6 +105,46 @@ protected:
 
 NiSmartPointer(RkWinBut);
 
+// A button with a second command that the right mouse button fires (no click sound for
+// it). Both buttons share the pressed flag.
+class RkWinLRBut : public RkWinBut {
+public:
+    RkWinLRBut() = default;
+
+    static RkWinLRBut* NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
+                                NiNode* pkParent, std::int32_t iCommandId,
+                                std::int32_t iRightCommandId);
+
+    void ProcessInput(bool& bTook) override;
+
+    virtual void SetRightCommandId(std::int32_t iId) { m_iRightCommandId = iId; }
+    virtual void SetRightCommandData(std::intptr_t data) { m_pRightCommandData = data; }
+    // Posts the right command (event kind 5) to a registered parent window.
+    virtual void FireRightCommand();
+    using RkWinBut::CreateBut;
+    using RkWinBut::CreateFromTextureGrid;
+    using RkWinBut::CreateSized;
+    // The button's creations without name and with id 0, then the right command id.
+    virtual bool CreateSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
+                             NiNode* pkParent, std::int32_t iCommandId,
+                             std::int32_t iRightCommandId);
+    virtual bool CreateFromTextureGrid(std::int32_t x, std::int32_t y, NiSourceTexture* pkTexture,
+                                       bool bBuildMask, const RkSprRect* pkRects,
+                                       std::uint32_t uiCount, NiNode* pkParent,
+                                       std::int32_t iCommandId, std::int32_t iRightCommandId);
+    virtual bool CreateBut(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
+                           std::int32_t iCommandId, std::int32_t iRightCommandId);
+
+    std::int32_t GetRightCommandId() const { return m_iRightCommandId; }
+    std::intptr_t GetRightCommandData() const { return m_pRightCommandData; }
+
+protected:
+    std::int32_t m_iRightCommandId = 0;
+    std::intptr_t m_pRightCommandData = 0;
+};
+
+NiSmartPointer(RkWinLRBut);
+
 #include "ui/RkWinMgr.h"
 
 template <class T, class Creation> T* RkWinBut::NewRegistered(Creation&& kCreate) {
