@@ -19,6 +19,13 @@ RkWinBut* RkWinBut::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, st
     });
 }
 
+RkWinCloseBut* RkWinCloseBut::New(std::int32_t x, std::int32_t y, RkSprData* pkData,
+                                  NiNode* pkParent) {
+    return NewRegistered<RkWinCloseBut>([&](RkWinCloseBut& kBut) {
+        return kBut.CreateBut(x, y, pkData, pkParent, 0, nullptr, 0);
+    });
+}
+
 // --- creation -------------------------------------------------------------------------------
 
 bool RkWinBut::CreateSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
@@ -99,6 +106,12 @@ void RkWinBut::SetState(std::uint32_t uiState) {
 void RkWinBut::FireCommand() {
     if (RkWin* pkParent = GetParentWin()) {
         RkWin::PostCommand(pkParent, m_iCommandId, m_pCommandData);
+    }
+}
+
+void RkWinCloseBut::FireCommand() {
+    if (RkWin* pkParent = GetParentWin()) {
+        RkWin::PostEvent(pkParent, EVENT_CLOSE, 0, 0);
     }
 }
 

@@ -145,6 +145,20 @@ protected:
 
 NiSmartPointer(RkWinLRBut);
 
+// A button that closes its parent window (event kind 1) instead of posting a command.
+class RkWinCloseBut : public RkWinBut {
+public:
+    RkWinCloseBut() = default;
+
+    static RkWinCloseBut* New(std::int32_t x, std::int32_t y, RkSprData* pkData,
+                              NiNode* pkParent);
+
+    // Asks the manager to close a registered parent window on its next request pass.
+    void FireCommand() override;
+};
+
+NiSmartPointer(RkWinCloseBut);
+
 #include "ui/RkWinMgr.h"
 
 template <class T, class Creation> T* RkWinBut::NewRegistered(Creation&& kCreate) {

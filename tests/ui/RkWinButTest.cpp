@@ -249,3 +249,29 @@ TEST_F(ButtonTest, FactoriesMakeInvisibleAreasAndRefuseMissingPictures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ACloseButtonClosesItsParentWindowWithTheClick) {
+    RkWinCloseBut* pkClose = RkWinCloseBut::New(10, 10, Frames(4), m_pkParent);
+    ASSERT_NE(pkClose, nullptr);
+    EXPECT_EQ(pkClose->GetCommandId(), 0);
+    EXPECT_TRUE(IsKindOf(&RkWinBut::ms_RTTI, pkClose));
+    ASSERT_TRUE(m_kMgr.IsOpen(m_pkParent));
+
+    // Pressed and released outside: the parent stays.
+    RunFrame({kIn, kIn, true, true});
+    RunFrame({kOut, kOut, false, false, true});
+    EXPECT_TRUE(Deliver().empty());
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkParent));
+
+    RunFrame({kIn, kIn, true, true});
+    RunFrame({kIn, kIn, false, false, true});
+    EXPECT_EQ(m_kSound.GetLastInterfaceSound(), RkWinBut::kClickSound);
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkParent)) << "the close waits for the request pass";
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkParent));
+    EXPECT_TRUE(m_kMgr.IsRegistered(m_pkParent)) << "closed, not destroyed";
+}
+
+} // namespace
