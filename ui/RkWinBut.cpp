@@ -21,9 +21,8 @@ RkWinBut* RkWinBut::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, st
 
 RkWinCloseBut* RkWinCloseBut::New(std::int32_t x, std::int32_t y, RkSprData* pkData,
                                   NiNode* pkParent) {
-    return NewRegistered<RkWinCloseBut>([&](RkWinCloseBut& kBut) {
-        return kBut.CreateBut(x, y, pkData, pkParent, 0, nullptr, 0);
-    });
+    return NewRegistered<RkWinCloseBut>(
+        [&](RkWinCloseBut& kBut) { return kBut.CreateBut(x, y, pkData, pkParent, 0, nullptr, 0); });
 }
 
 // --- creation -------------------------------------------------------------------------------

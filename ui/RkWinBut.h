@@ -150,14 +150,63 @@ class RkWinCloseBut : public RkWinBut {
 public:
     RkWinCloseBut() = default;
 
-    static RkWinCloseBut* New(std::int32_t x, std::int32_t y, RkSprData* pkData,
-                              NiNode* pkParent);
+    static RkWinCloseBut* New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent);
 
     // Asks the manager to close a registered parent window on its next request pass.
     void FireCommand() override;
 };
 
 NiSmartPointer(RkWinCloseBut);
+
+// A button of a bar of small buttons: instead of a pressed frame it can move by a press
+// offset, and it can tell its owner that the pointer was dragged off it while pressed.
+// It plays no click and has no toggled look; its pressed flag ends only with a release.
+class RkWinButExt : public RkWinBut {
+public:
+    RkWinButExt() = default;
+
+    static RkWinButExt* New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
+                            std::int32_t iCommandId, const char* pcName, std::int32_t iId);
+
+    void ProcessInput(bool& bTook) override;
+    // 0: frame 0 at the rest position; 1: the over frame (frame 0 without it) at the
+    // pressed position; 2: with an over frame, that frame at the pressed position, else
+    // frame 0 at the rest position; 3: the disabled frame or frame 0. Positions change
+    // only with move-on-press. No enable test.
+    void SetState(std::uint32_t uiState) override;
+
+    void SetRestPos(std::int32_t x, std::int32_t y) {
+        m_iRestX = x;
+        m_iRestY = y;
+    }
+    void SetPressOffset(std::int32_t dx, std::int32_t dy) {
+        m_iPressDX = dx;
+        m_iPressDY = dy;
+    }
+    void SetMoveOnPress(bool bMove) { m_bMoveOnPress = bMove; }
+    void SetDragOutDetect(bool bDetect) { m_bDragOutDetect = bDetect; }
+    bool IsDraggedOut() const { return m_bDraggedOut; }
+
+    // Kept for the owning window; the button does not read them.
+    bool m_bOwnerFlag = false;
+    std::int32_t m_iOwnerValue1 = 0;
+    std::int32_t m_iOwnerValue2 = 0;
+    std::int32_t m_iOwnerX = 0;
+    std::int32_t m_iOwnerY = 0;
+
+protected:
+    void MoveToPressed();
+
+    bool m_bDragOutDetect = false;
+    bool m_bDraggedOut = false;
+    std::int32_t m_iRestX = 0;
+    std::int32_t m_iRestY = 0;
+    std::int32_t m_iPressDX = 0;
+    std::int32_t m_iPressDY = 0;
+    bool m_bMoveOnPress = false;
+};
+
+NiSmartPointer(RkWinButExt);
 
 #include "ui/RkWinMgr.h"
 

@@ -1,7 +1,7 @@
 #include "ui/RkWinBut.h"
 
-RkWinLRBut* RkWinLRBut::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w,
-                                 std::uint32_t h, NiNode* pkParent, std::int32_t iCommandId,
+RkWinLRBut* RkWinLRBut::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
+                                 NiNode* pkParent, std::int32_t iCommandId,
                                  std::int32_t iRightCommandId) {
     return NewRegistered<RkWinLRBut>([&](RkWinLRBut& kBut) {
         return kBut.CreateSized(x, y, w, h, pkParent, iCommandId, iRightCommandId);
@@ -18,11 +18,10 @@ bool RkWinLRBut::CreateSized(std::int32_t x, std::int32_t y, std::uint32_t w, st
     return true;
 }
 
-bool RkWinLRBut::CreateFromTextureGrid(std::int32_t x, std::int32_t y,
-                                       NiSourceTexture* pkTexture, bool bBuildMask,
-                                       const RkSprRect* pkRects, std::uint32_t uiCount,
-                                       NiNode* pkParent, std::int32_t iCommandId,
-                                       std::int32_t iRightCommandId) {
+bool RkWinLRBut::CreateFromTextureGrid(std::int32_t x, std::int32_t y, NiSourceTexture* pkTexture,
+                                       bool bBuildMask, const RkSprRect* pkRects,
+                                       std::uint32_t uiCount, NiNode* pkParent,
+                                       std::int32_t iCommandId, std::int32_t iRightCommandId) {
     RkSprDataPtr spData = CreateSprDataFromTextureGrid(pkTexture, bBuildMask, pkRects, uiCount);
     return spData && CreateBut(x, y, spData, pkParent, iCommandId, iRightCommandId);
 }

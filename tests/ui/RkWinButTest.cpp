@@ -175,9 +175,9 @@ TEST_F(ButtonTest, AToggledButtonLooksPressedAndStillFires) {
     RkWinBut* pkBut = RkWinBut::New(10, 10, Frames(4), m_pkParent, 8, "but", 0);
     ASSERT_NE(pkBut, nullptr);
     pkBut->SetToggle(true);
-    for (const MouseFrame& kMouse : {MouseFrame{kOut, kOut}, MouseFrame{kIn, kIn},
-                                     MouseFrame{kIn, kIn, true, true},
-                                     MouseFrame{kIn, kIn, false, false, true}}) {
+    for (const MouseFrame& kMouse :
+         {MouseFrame{kOut, kOut}, MouseFrame{kIn, kIn}, MouseFrame{kIn, kIn, true, true},
+          MouseFrame{kIn, kIn, false, false, true}}) {
         RunFrame(kMouse);
         EXPECT_EQ(pkBut->GetFrame(), 1) << kMouse.x;
     }
