@@ -113,6 +113,7 @@
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
@@ -128,7 +129,6 @@ namespace type_objects {
 extern const NiRTTI kMaskShader;
 extern const NiRTTI kMaskShader_NoAlphaBlend;
 extern const NiRTTI kRkCursor;
-extern const NiRTTI kRkWinBut;
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiCollisionData;
 extern const NiRTTI kNiAlphaController;
@@ -284,7 +284,6 @@ extern const NiRTTI kInvWin;
 constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
 constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
-constinit const NiRTTI kRkWinBut("RkWinBut", &RkWin::ms_RTTI);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
@@ -572,7 +571,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"MaskShader_NoAlphaBlend", "MaskShader", 4, &kMaskShader_NoAlphaBlend},
     {"RkCursor", "NiCursor", 4, &kRkCursor},
     {"RkWin", "NiNode", 4, &RkWin::ms_RTTI},
-    {"RkWinBut", "RkWin", 4, &kRkWinBut},
+    {"RkWinBut", "RkWin", 4, &RkWinBut::ms_RTTI},
     {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
     {"RkWinText", "RkWin", 4, &RkWinText::ms_RTTI},
     // subsystem 5

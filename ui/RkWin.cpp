@@ -1,6 +1,7 @@
 #include "ui/RkWin.h"
 
 #include "effects/SoundMgr.h"
+#include "ui/RkWinBut.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
@@ -62,16 +63,6 @@ std::int32_t CenterOnAxis(std::uint32_t uiArea, std::uint32_t uiSize, float fRat
         iPos = static_cast<std::int64_t>(uiArea) - static_cast<std::int64_t>(uiSize);
     }
     return static_cast<std::int32_t>(iPos);
-}
-
-bool IsKindOfName(const NiObject* pkObject, const char* pcTypeName) {
-    for (const NiRTTI* pkType = pkObject ? pkObject->GetTypeObject() : nullptr; pkType;
-         pkType = pkType->GetBaseRTTI()) {
-        if (std::strcmp(pkType->GetName(), pcTypeName) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void PlayOpenCloseSound() {
@@ -281,7 +272,7 @@ void RkWin::EnableChildren(bool bEnable) {
 void RkWin::EnableChildButtons(bool bEnable) {
     std::int32_t index = 0;
     while (RkWin* pkChild = GetNextChildWin(index)) {
-        if (IsKindOfName(pkChild, "RkWinBut")) {
+        if (IsKindOf(&RkWinBut::ms_RTTI, pkChild)) {
             pkChild->Enable(bEnable);
         }
         pkChild->EnableChildButtons(bEnable);

@@ -4,17 +4,14 @@
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiVisibleArray.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/RkWinBut.h"
 
 #include <cmath>
 
 namespace {
 
-// Answers with a type object named like the button class, so the kind tests treat it as
-// a button.
-class TestBut : public RkWin {
-    NiDeclareRTTI;
-};
-constinit const NiRTTI TestBut::ms_RTTI("RkWinBut", &RkWin::ms_RTTI);
+// A plain button (no sprite data, not registered).
+using TestBut = RkWinBut;
 
 struct SizeCase {
     float fX;
