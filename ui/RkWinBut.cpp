@@ -1,12 +1,13 @@
 #include "ui/RkWinBut.h"
 
 #include "effects/SoundMgr.h"
+#include "ui/RkWinFactory.h"
 
 NiImplementRTTI(RkWinBut, RkWin);
 
 RkWinBut* RkWinBut::New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
                         std::int32_t iCommandId, const char* pcName, std::int32_t iId) {
-    return NewRegistered<RkWinBut>([&](RkWinBut& kBut) {
+    return NewRegisteredWindow<RkWinBut>([&](RkWinBut& kBut) {
         return kBut.CreateBut(x, y, pkData, pkParent, iCommandId, pcName, iId);
     });
 }
@@ -14,14 +15,14 @@ RkWinBut* RkWinBut::New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNod
 RkWinBut* RkWinBut::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
                              NiNode* pkParent, std::int32_t iCommandId, const char* pcName,
                              std::int32_t iId) {
-    return NewRegistered<RkWinBut>([&](RkWinBut& kBut) {
+    return NewRegisteredWindow<RkWinBut>([&](RkWinBut& kBut) {
         return kBut.CreateSized(x, y, w, h, pkParent, iCommandId, pcName, iId);
     });
 }
 
 RkWinCloseBut* RkWinCloseBut::New(std::int32_t x, std::int32_t y, RkSprData* pkData,
                                   NiNode* pkParent) {
-    return NewRegistered<RkWinCloseBut>(
+    return NewRegisteredWindow<RkWinCloseBut>(
         [&](RkWinCloseBut& kBut) { return kBut.CreateBut(x, y, pkData, pkParent, 0, nullptr, 0); });
 }
 

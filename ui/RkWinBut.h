@@ -87,8 +87,6 @@ public:
 protected:
     // Registers a new button of type T, runs the creation and OnCreate; on failure the
     // button leaves the manager again and null is returned.
-    template <class T, class Creation> static T* NewRegistered(Creation&& kCreate);
-
     // The frame that shows a visual state given the frames the button has.
     std::uint32_t FrameOfState(std::uint32_t uiState) const;
     static void PlayClickSound();
@@ -207,23 +205,3 @@ protected:
 };
 
 NiSmartPointer(RkWinButExt);
-
-#include "ui/RkWinMgr.h"
-
-template <class T, class Creation> T* RkWinBut::NewRegistered(Creation&& kCreate) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
-    }
-    NiPointer<T> spBut = new T;
-    if (!pkMgr->Register(spBut)) {
-        return nullptr;
-    }
-    if (!kCreate(*spBut)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spBut);
-        return nullptr;
-    }
-    spBut->OnCreate();
-    return spBut;
-}

@@ -1,8 +1,10 @@
 #include "ui/RkWinBut.h"
 
+#include "ui/RkWinFactory.h"
+
 RkWinButExt* RkWinButExt::New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
                               std::int32_t iCommandId, const char* pcName, std::int32_t iId) {
-    return NewRegistered<RkWinButExt>([&](RkWinButExt& kBut) {
+    return NewRegisteredWindow<RkWinButExt>([&](RkWinButExt& kBut) {
         return kBut.CreateBut(x, y, pkData, pkParent, iCommandId, pcName, iId);
     });
 }

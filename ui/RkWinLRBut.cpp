@@ -1,9 +1,11 @@
 #include "ui/RkWinBut.h"
 
+#include "ui/RkWinFactory.h"
+
 RkWinLRBut* RkWinLRBut::NewSized(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
                                  NiNode* pkParent, std::int32_t iCommandId,
                                  std::int32_t iRightCommandId) {
-    return NewRegistered<RkWinLRBut>([&](RkWinLRBut& kBut) {
+    return NewRegisteredWindow<RkWinLRBut>([&](RkWinLRBut& kBut) {
         return kBut.CreateSized(x, y, w, h, pkParent, iCommandId, iRightCommandId);
     });
 }
