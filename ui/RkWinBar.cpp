@@ -1,31 +1,17 @@
 #include "ui/RkWinBar.h"
 
-#include "ui/RkWinMgr.h"
+#include "ui/RkWinFactory.h"
 
 #include <cmath>
 
 namespace {
 
-// Registers a new bar, runs the creation and OnCreate; on failure the bar leaves the
-// manager again.
-template <class Creation>
-RkWinBar* NewRegisteredBar(std::uint32_t uiDirection, Creation&& kCreate) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
+// The direction is set once the bar is created and has had its OnCreate.
+RkWinBar* WithDirection(RkWinBar* pkBar, std::uint32_t uiDirection) {
+    if (pkBar) {
+        pkBar->SetDirection(uiDirection);
     }
-    RkWinBarPtr spBar = new RkWinBar;
-    if (!pkMgr->Register(spBar)) {
-        return nullptr;
-    }
-    if (!kCreate(*spBar)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spBar);
-        return nullptr;
-    }
-    spBar->OnCreate();
-    spBar->SetDirection(uiDirection);
-    return spBar;
+    return pkBar;
 }
 
 } // namespace
@@ -34,19 +20,21 @@ RkWinBar::~RkWinBar() = default;
 
 RkWinBar* RkWinBar::New(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNode* pkParent,
                         std::uint32_t uiDirection) {
-    return NewRegisteredBar(uiDirection, [&](RkWinBar& kBar) {
-        return kBar.Create(x, y, pkData, pkParent, nullptr, 0);
-    });
+    return WithDirection(NewRegisteredWindow<RkWinBar>([&](RkWinBar& kBar) {
+                             return kBar.Create(x, y, pkData, pkParent, nullptr, 0);
+                         }),
+                         uiDirection);
 }
 
 RkWinBar* RkWinBar::NewFromTextureRect(std::int32_t x, std::int32_t y, NiSourceTexture* pkTexture,
                                        bool bBuildMask, std::int32_t tx, std::int32_t ty,
                                        std::int32_t tw, std::int32_t th, NiNode* pkParent,
                                        std::uint32_t uiDirection) {
-    return NewRegisteredBar(uiDirection, [&](RkWinBar& kBar) {
-        return kBar.CreateFromTextureRect(x, y, pkTexture, bBuildMask, tx, ty, tw, th, pkParent,
-                                          nullptr, 0);
-    });
+    return WithDirection(NewRegisteredWindow<RkWinBar>([&](RkWinBar& kBar) {
+                             return kBar.CreateFromTextureRect(x, y, pkTexture, bBuildMask, tx, ty,
+                                                               tw, th, pkParent, nullptr, 0);
+                         }),
+                         uiDirection);
 }
 
 void RkWinBar::SetValue(float fValue, float fMax) {

@@ -1,6 +1,7 @@
 #include "ui/RkWinCircleGauge.h"
 
 #include "engine/geometry/NiTriShapeData.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
@@ -85,21 +86,9 @@ RkWinCircleGauge::~RkWinCircleGauge() = default;
 RkWinCircleGauge* RkWinCircleGauge::New(std::int32_t x, std::int32_t y, NiTriShape* pkShape,
                                         std::uint32_t uiDirection, float fStartAngle,
                                         float fEndAngle, NiNode* pkParent) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    if (!pkMgr) {
-        return nullptr;
-    }
-    RkWinCircleGaugePtr spGauge = new RkWinCircleGauge;
-    if (!pkMgr->Register(spGauge)) {
-        return nullptr;
-    }
-    if (!spGauge->Create(x, y, pkShape, uiDirection, fStartAngle, fEndAngle, pkParent)) {
-        RkWinPtr spHeld;
-        pkMgr->Unregister(spHeld, spGauge);
-        return nullptr;
-    }
-    spGauge->OnCreate();
-    return spGauge;
+    return NewRegisteredWindow<RkWinCircleGauge>([&](RkWinCircleGauge& kGauge) {
+        return kGauge.Create(x, y, pkShape, uiDirection, fStartAngle, fEndAngle, pkParent);
+    });
 }
 
 bool RkWinCircleGauge::Create(std::int32_t x, std::int32_t y, NiTriShape* pkShape,
