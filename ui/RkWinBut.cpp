@@ -152,34 +152,12 @@ void RkWinBut::ProcessInput(bool& bTook) {
         m_bPressed = false;
     }
 
-    if (kPressed.IsSet() && bTook) {
-        if (m_uiFireMode != FIRE_ON_PRESS) {
-            ms_pkCaptureWin = this;
-            m_bPressed = true;
-        } else {
-            FireCommand();
-            if (m_bClickSound) {
-                PlayClickSound();
-            }
-            m_bPressed = false;
+    StepClick(kPressed, kReleased, bTook, [this] {
+        FireCommand();
+        if (m_bClickSound) {
+            PlayClickSound();
         }
-        kPressed.m_bMarker = true;
-    } else if (kReleased.IsSet()) {
-        m_bPressed = false;
-        if (ms_pkCaptureWin == this) {
-            ms_pkCaptureWin = nullptr;
-            kReleased.m_bMarker = true;
-        }
-        if (bTook) {
-            if (m_uiFireMode == FIRE_ON_RELEASE) {
-                FireCommand();
-                if (m_bClickSound) {
-                    PlayClickSound();
-                }
-            }
-            kReleased.m_bMarker = true;
-        }
-    }
+    });
 
     if (m_bToggled) {
         SetState(STATE_PRESSED);

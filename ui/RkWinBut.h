@@ -90,6 +90,33 @@ protected:
     // The frame that shows a visual state given the frames the button has.
     std::uint32_t FrameOfState(std::uint32_t uiState) const;
     static void PlayClickSound();
+    // One button's press and release in this frame: a press over the button captures the
+    // mouse (or fires at once in press mode); a release ends the capture and fires in
+    // release mode when over the button. Handled states are marked for consuming.
+    template <class Fire> void StepClick(Bool& kPressed, Bool& kReleased, bool bTook, Fire&& fire) {
+        if (kPressed.IsSet() && bTook) {
+            if (m_uiFireMode != FIRE_ON_PRESS) {
+                ms_pkCaptureWin = this;
+                m_bPressed = true;
+            } else {
+                fire();
+                m_bPressed = false;
+            }
+            kPressed.m_bMarker = true;
+        } else if (kReleased.IsSet()) {
+            m_bPressed = false;
+            if (ms_pkCaptureWin == this) {
+                ms_pkCaptureWin = nullptr;
+                kReleased.m_bMarker = true;
+            }
+            if (bTook) {
+                if (m_uiFireMode == FIRE_ON_RELEASE) {
+                    fire();
+                }
+                kReleased.m_bMarker = true;
+            }
+        }
+    }
 
     std::int32_t m_iCommandId = 0;
     std::intptr_t m_pCommandData = 0;

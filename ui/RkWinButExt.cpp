@@ -71,28 +71,7 @@ void RkWinButExt::ProcessInput(bool& bTook) {
     kPressed.m_bMarker = false;
     kReleased.m_bMarker = false;
 
-    if (kPressed.IsSet() && bTook) {
-        if (m_uiFireMode != FIRE_ON_PRESS) {
-            ms_pkCaptureWin = this;
-            m_bPressed = true;
-        } else {
-            FireCommand();
-            m_bPressed = false;
-        }
-        kPressed.m_bMarker = true;
-    } else if (kReleased.IsSet()) {
-        m_bPressed = false;
-        if (ms_pkCaptureWin == this) {
-            ms_pkCaptureWin = nullptr;
-            kReleased.m_bMarker = true;
-        }
-        if (bTook) {
-            if (m_uiFireMode == FIRE_ON_RELEASE) {
-                FireCommand();
-            }
-            kReleased.m_bMarker = true;
-        }
-    }
+    StepClick(kPressed, kReleased, bTook, [this] { FireCommand(); });
 
     if (bTook) {
         if (m_bPressed) {

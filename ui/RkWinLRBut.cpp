@@ -64,28 +64,7 @@ void RkWinLRBut::ProcessInput(bool& bTook) {
         Bool& kReleased = ms_kRButtonReleased;
         kPressed.m_bMarker = false;
         kReleased.m_bMarker = false;
-        if (kPressed.IsSet() && bTook) {
-            if (m_uiFireMode != FIRE_ON_PRESS) {
-                ms_pkCaptureWin = this;
-                m_bPressed = true;
-            } else {
-                FireRightCommand();
-                m_bPressed = false;
-            }
-            kPressed.m_bMarker = true;
-        } else if (kReleased.IsSet()) {
-            m_bPressed = false;
-            if (ms_pkCaptureWin == this) {
-                ms_pkCaptureWin = nullptr;
-                kReleased.m_bMarker = true;
-            }
-            if (bTook) {
-                if (m_uiFireMode == FIRE_ON_RELEASE) {
-                    FireRightCommand();
-                }
-                kReleased.m_bMarker = true;
-            }
-        }
+        StepClick(kPressed, kReleased, bTook, [this] { FireRightCommand(); });
         // A toggled button keeps its pressed look here as well: the left step has set it.
         if (!m_bToggled) {
             if (bTook) {
