@@ -477,6 +477,11 @@ protected:
     bool DoRenderTristrips(NiTriStrips* strips) override;
     bool DoRenderPoints(NiParticles* particles) override;
     bool DoRenderLines(NiLines* lines) override;
+    void DrawThroughShader(NiD3DShaderInterface* shader, NiDX9GeometryBufferData* buffer,
+                           const NiTransform& world, IDirect3DVertexBuffer9* vertices,
+                           std::uint32_t stride, IDirect3DIndexBuffer9* indices,
+                           D3DPRIMITIVETYPE type, std::uint32_t vertexCount,
+                           std::uint32_t primitiveCount);
     bool RenderGeometry(NiGeometry* geometry);
     bool PrecacheGeometryBuffers(NiGeometryData* data, NiSkinInstance* skin,
                                  NiSkinPartition::Partition* partition,

@@ -176,33 +176,8 @@ bool NiDX9Renderer::DoRenderPoints(NiParticles* particles) {
     }
     m_spVBManager->UnlockVB(chip->m_pkVB);
 
-    NiPropertyState* properties = m_pkCurrProp;
-    NiDynamicEffectState* effects = m_pkCurrEffects;
-    if (shader->PreProcessPipeline(nullptr, nullptr, buffer, properties, effects, world,
-                                   m_kWorldBound) != 0) {
-        return true;
-    }
-    shader->UpdatePipeline(nullptr, nullptr, buffer, properties, effects, world, m_kWorldBound);
-    std::uint32_t passes = shader->FirstPass();
-    m_pkD3DDevice9->SetStreamSource(0, chip->m_pkVB, 0, kStride);
-    m_pkD3DDevice9->SetIndices(indices);
-    while (passes != 0) {
-        shader->SetupRenderingPass(nullptr, nullptr, buffer, properties, effects, world,
-                                   m_kWorldBound);
-        shader->SetupShaderPrograms(nullptr, nullptr, nullptr, buffer, properties, effects, world,
-                                    m_kWorldBound);
-        if (m_pkRenderState && m_pkRenderState->GetShaderConstantManager()) {
-            m_pkRenderState->GetShaderConstantManager()->CommitShaderConstants();
-        }
-        m_pkD3DDevice9->DrawIndexedPrimitive(
-            D3DPT_TRIANGLELIST, static_cast<std::int32_t>(buffer->GetBaseVertexIndex()), 0,
-            4 * active, 0, 2 * active);
-        shader->PostRender(nullptr, nullptr, nullptr, buffer, properties, effects, world,
-                           m_kWorldBound);
-        passes = shader->NextPass();
-    }
-    shader->PostProcessPipeline(nullptr, nullptr, buffer, properties, effects, world,
-                                m_kWorldBound);
+    DrawThroughShader(shader, buffer, world, chip->m_pkVB, kStride, indices, D3DPT_TRIANGLELIST,
+                      4 * active, 2 * active);
     return true;
 }
 
@@ -269,15 +244,27 @@ bool NiDX9Renderer::DoRenderLines(NiLines* lines) {
     }
     m_spVBManager->UnlockVB(chip->m_pkVB);
 
+    DrawThroughShader(shader, buffer, world, chip->m_pkVB, stride, indices, D3DPT_LINELIST, count,
+                      indexCount / 2);
+    return true;
+}
+
+// The geometry's buffer is packed and its index buffer made: every pass of the shader
+// draws the indexed primitives between the shader's pre- and post-processing.
+void NiDX9Renderer::DrawThroughShader(NiD3DShaderInterface* shader, NiDX9GeometryBufferData* buffer,
+                                      const NiTransform& world, IDirect3DVertexBuffer9* vertices,
+                                      std::uint32_t stride, IDirect3DIndexBuffer9* indices,
+                                      D3DPRIMITIVETYPE type, std::uint32_t vertexCount,
+                                      std::uint32_t primitiveCount) {
     NiPropertyState* properties = m_pkCurrProp;
     NiDynamicEffectState* effects = m_pkCurrEffects;
     if (shader->PreProcessPipeline(nullptr, nullptr, buffer, properties, effects, world,
                                    m_kWorldBound) != 0) {
-        return true;
+        return;
     }
     shader->UpdatePipeline(nullptr, nullptr, buffer, properties, effects, world, m_kWorldBound);
     std::uint32_t passes = shader->FirstPass();
-    m_pkD3DDevice9->SetStreamSource(0, chip->m_pkVB, 0, stride);
+    m_pkD3DDevice9->SetStreamSource(0, vertices, 0, stride);
     m_pkD3DDevice9->SetIndices(indices);
     while (passes != 0) {
         shader->SetupRenderingPass(nullptr, nullptr, buffer, properties, effects, world,
@@ -288,13 +275,12 @@ bool NiDX9Renderer::DoRenderLines(NiLines* lines) {
             m_pkRenderState->GetShaderConstantManager()->CommitShaderConstants();
         }
         m_pkD3DDevice9->DrawIndexedPrimitive(
-            D3DPT_LINELIST, static_cast<std::int32_t>(buffer->GetBaseVertexIndex()), 0, count, 0,
-            indexCount / 2);
+            type, static_cast<std::int32_t>(buffer->GetBaseVertexIndex()), 0, vertexCount, 0,
+            primitiveCount);
         shader->PostRender(nullptr, nullptr, nullptr, buffer, properties, effects, world,
                            m_kWorldBound);
         passes = shader->NextPass();
     }
     shader->PostProcessPipeline(nullptr, nullptr, buffer, properties, effects, world,
                                 m_kWorldBound);
-    return true;
 }
