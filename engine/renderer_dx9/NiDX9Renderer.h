@@ -477,6 +477,8 @@ protected:
     bool DoRenderTristrips(NiTriStrips* strips) override;
     bool DoRenderPoints(NiParticles* particles) override;
     bool DoRenderLines(NiLines* lines) override;
+    // Uploads the shader constants changed since the last draw.
+    void CommitShaderConstants() const;
     void DrawThroughShader(NiD3DShaderInterface* shader, NiDX9GeometryBufferData* buffer,
                            const NiTransform& world, IDirect3DVertexBuffer9* vertices,
                            std::uint32_t stride, IDirect3DIndexBuffer9* indices,

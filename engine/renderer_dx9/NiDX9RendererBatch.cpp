@@ -19,21 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-void CommitConstants(NiDX9RenderState* state) {
-    if (state && state->GetShaderConstantManager()) {
-        state->GetShaderConstantManager()->CommitShaderConstants();
-    }
-}
-
-void ClearDirty(NiGeometryData* data) {
-    if (data) {
-        data->ClearChangedMarks();
-    }
-}
-
-} // namespace
-
 void NiDX9Renderer::DoBeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects) {
     NiRenderer::DoBeginBatch(properties, effects);
     m_pkBatchProperties = properties;
@@ -119,7 +104,7 @@ void NiDX9Renderer::DoEndBatch() {
                 }
                 shader->SetupShaderPrograms(geometry, skin, partition, prepared, properties,
                                             effects, world, bound);
-                CommitConstants(m_pkRenderState);
+                CommitShaderConstants();
                 DrawBufferData(prepared, partition ? partition->m_usVertices
                                                    : prepared->GetActiveVertexCount());
                 shader->PostRender(geometry, skin, partition, prepared, properties, effects, world,
@@ -135,7 +120,9 @@ void NiDX9Renderer::DoEndBatch() {
             lastNode.m_pkGeometry->GetWorldBound());
     }
     for (const BatchNode& node : m_kBatch) {
-        ClearDirty(node.m_pkGeometry->GetModelData());
+        if (NiGeometryData* pkData = node.m_pkGeometry->GetModelData()) {
+            pkData->ClearChangedMarks();
+        }
     }
     m_kBatch.clear();
     m_spBatchShader = nullptr;

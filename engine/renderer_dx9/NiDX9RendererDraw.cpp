@@ -19,21 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-void CommitConstants(NiDX9RenderState* state) {
-    if (state && state->GetShaderConstantManager()) {
-        state->GetShaderConstantManager()->CommitShaderConstants();
-    }
-}
-
-void ClearDirty(NiGeometryData* data) {
-    if (data) {
-        data->ClearChangedMarks();
-    }
-}
-
-} // namespace
-
 NiD3DShaderInterface* NiDX9Renderer::ShaderFor(NiGeometry* geometry) const {
     NiD3DShaderInterface* shader =
         geometry ? NiDynamicCast<NiD3DShaderInterface>(geometry->GetShader()) : nullptr;
@@ -96,7 +81,7 @@ std::uint32_t NiDX9Renderer::DrawPrimitive(NiGeometry* geometry, NiSkinInstance*
             buffer = prepared;
             shader->SetupShaderPrograms(geometry, skin, nullptr, buffer, properties, effects, world,
                                         bound);
-            CommitConstants(m_pkRenderState);
+            CommitShaderConstants();
             DrawBufferData(buffer, buffer->GetActiveVertexCount());
             shader->PostRender(geometry, skin, nullptr, buffer, properties, effects, world, bound);
         }
@@ -163,7 +148,7 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
                                                                      : D3DPT_TRIANGLELIST);
             shader->SetupShaderPrograms(geometry, skin, &partition, prepared, properties, effects,
                                         world, bound);
-            CommitConstants(m_pkRenderState);
+            CommitShaderConstants();
             DrawBufferData(prepared, partition.m_usVertices);
             shader->PostRender(geometry, skin, &partition, prepared, properties, effects, world,
                                bound);
@@ -172,7 +157,9 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
             shader->NextPass();
             break;
         }
-        ClearDirty(geometry->GetModelData());
+        if (NiGeometryData* pkData = geometry->GetModelData()) {
+            pkData->ClearChangedMarks();
+        }
         passes = shader->NextPass();
     }
     shader->PostProcessPipeline(geometry, skin, last, properties, effects, world, bound);
@@ -220,4 +207,10 @@ bool NiDX9Renderer::DoBatchRenderShape(NiTriShape* shape) {
 
 bool NiDX9Renderer::DoBatchRenderStrips(NiTriStrips* strips) {
     return BatchGeometry(strips);
+}
+
+void NiDX9Renderer::CommitShaderConstants() const {
+    if (m_pkRenderState && m_pkRenderState->GetShaderConstantManager()) {
+        m_pkRenderState->GetShaderConstantManager()->CommitShaderConstants();
+    }
 }

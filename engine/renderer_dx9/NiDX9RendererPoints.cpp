@@ -271,9 +271,7 @@ void NiDX9Renderer::DrawThroughShader(NiD3DShaderInterface* shader, NiDX9Geometr
                                    m_kWorldBound);
         shader->SetupShaderPrograms(nullptr, nullptr, nullptr, buffer, properties, effects, world,
                                     m_kWorldBound);
-        if (m_pkRenderState && m_pkRenderState->GetShaderConstantManager()) {
-            m_pkRenderState->GetShaderConstantManager()->CommitShaderConstants();
-        }
+        CommitShaderConstants();
         m_pkD3DDevice9->DrawIndexedPrimitive(
             type, static_cast<std::int32_t>(buffer->GetBaseVertexIndex()), 0, vertexCount, 0,
             primitiveCount);
