@@ -22,6 +22,22 @@
 namespace {
 using VB = NiDX9VertexBufferManager;
 
+// Gives the buffer `streams` streams; false when its streams must all be packed again (a
+// new buffer, or one whose stream count changed).
+bool PrepareStreams(NiDX9GeometryBufferData* buffer, std::uint32_t streams) {
+    if (buffer->IsValid()) {
+        if (buffer->GetStreamCount() == streams) {
+            return true;
+        }
+        buffer->SetStreamCount(streams);
+        return false;
+    }
+    buffer->SetStreamCount(0);
+    buffer->SetStreamCount(streams);
+    buffer->SetBaseVertexIndex(0);
+    return false;
+}
+
 // Index figures of a geometry's data: strips or a triangle list.
 struct IndexFigures {
     std::uint32_t m_uiTriCount = 0;
@@ -108,15 +124,7 @@ bool NiDX9Renderer::PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeomet
     if (data->GetConsistency() == NiGeometryData::VOLATILE || force) {
         dirty = VB::DIRTY_ALL;
     }
-    if (buffer->IsValid()) {
-        if (buffer->GetStreamCount() != streams) {
-            buffer->SetStreamCount(streams);
-            dirty = VB::DIRTY_ALL;
-        }
-    } else {
-        buffer->SetStreamCount(0);
-        buffer->SetStreamCount(streams);
-        buffer->SetBaseVertexIndex(0);
+    if (!PrepareStreams(buffer, streams)) {
         dirty = VB::DIRTY_ALL;
     }
     if (dirty & ~0x10u) {
@@ -169,15 +177,7 @@ bool NiDX9Renderer::PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer, NiG
     if (data->GetConsistency() == NiGeometryData::VOLATILE || force) {
         dirty = VB::DIRTY_ALL;
     }
-    if (buffer->IsValid()) {
-        if (buffer->GetStreamCount() != streams) {
-            buffer->SetStreamCount(streams);
-            dirty = VB::DIRTY_ALL;
-        }
-    } else {
-        buffer->SetStreamCount(0);
-        buffer->SetStreamCount(streams);
-        buffer->SetBaseVertexIndex(0);
+    if (!PrepareStreams(buffer, streams)) {
         dirty = VB::DIRTY_ALL;
     }
     if (dirty & ~0x10u) {
