@@ -2,6 +2,7 @@
 
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiGeometryData.h"
+#include "engine/renderer_dx9/NiD3DPool.h"
 #include "engine/renderer_dx9/NiD3DRenderStateGroup.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
@@ -14,7 +15,6 @@ namespace {
 NiDX9Renderer* g_pkRenderer = nullptr;
 IDirect3DDevice9* g_pkDevice = nullptr;
 NiDX9RenderState* g_pkRenderState = nullptr;
-NiTObjectPool<NiD3DPass>* g_pkPool = nullptr;
 std::uint32_t g_uiMaxTextureStages = 2;
 std::uint32_t g_uiMaxSimultaneousTextures = 2;
 std::uint32_t g_uiMaxSamplerStages = 2;
@@ -34,18 +34,15 @@ void NiD3DPass::DecRefCount() {
 }
 
 void NiD3DPass::CreatePool() {
-    if (!g_pkPool) {
-        g_pkPool = new NiTObjectPool<NiD3DPass>(8);
-    }
+    NiD3DPool<NiD3DPass>::Get();
 }
 
 void NiD3DPass::DestroyPool() {
-    NiTObjectPool<NiD3DPass>::Destroy(g_pkPool);
+    NiD3DPool<NiD3DPass>::Destroy();
 }
 
 NiTObjectPool<NiD3DPass>* NiD3DPass::GetPool() {
-    CreatePool();
-    return g_pkPool;
+    return NiD3DPool<NiD3DPass>::Get();
 }
 
 NiD3DPass* NiD3DPass::CreateFromPool() {
@@ -80,9 +77,7 @@ void NiD3DPass::ReturnToPool(NiD3DPass* pass) {
         return;
     }
     pass->ClearForReuse();
-    if (g_pkPool) {
-        g_pkPool->Return(pass);
-    }
+    NiD3DPool<NiD3DPass>::Return(pass);
 }
 
 void NiD3DPass::SetName(const char* name) {

@@ -1,6 +1,7 @@
 #include "engine/renderer_dx9/NiD3DTextureStage.h"
 
 #include "engine/renderer_dx9/NiD3DPass.h"
+#include "engine/renderer_dx9/NiD3DPool.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9TextureManager.h"
@@ -9,7 +10,6 @@ namespace {
 NiDX9Renderer* g_pkRenderer = nullptr;
 IDirect3DDevice9* g_pkDevice = nullptr;
 NiD3DRenderState* g_pkRenderState = nullptr;
-NiTObjectPool<NiD3DTextureStage>* g_pkPool = nullptr;
 
 // (address U, address V) per clamp mode.
 std::uint32_t g_aauiClamp[4][2] = {
@@ -54,18 +54,15 @@ void NiD3DTextureStage::DecRefCount() {
 }
 
 void NiD3DTextureStage::CreatePool() {
-    if (!g_pkPool) {
-        g_pkPool = new NiTObjectPool<NiD3DTextureStage>(8);
-    }
+    NiD3DPool<NiD3DTextureStage>::Get();
 }
 
 void NiD3DTextureStage::DestroyPool() {
-    NiTObjectPool<NiD3DTextureStage>::Destroy(g_pkPool);
+    NiD3DPool<NiD3DTextureStage>::Destroy();
 }
 
 NiTObjectPool<NiD3DTextureStage>* NiD3DTextureStage::GetPool() {
-    CreatePool();
-    return g_pkPool;
+    return NiD3DPool<NiD3DTextureStage>::Get();
 }
 
 NiD3DTextureStage* NiD3DTextureStage::CreateFromPool() {
@@ -95,9 +92,7 @@ void NiD3DTextureStage::ReturnToPool(NiD3DTextureStage* stage) {
         delete stage;
         return;
     }
-    if (g_pkPool) {
-        g_pkPool->Return(stage);
-    }
+    NiD3DPool<NiD3DTextureStage>::Return(stage);
 }
 
 void NiD3DTextureStage::SetTextureTransformFlags(std::uint32_t flags, const char* globalName) {

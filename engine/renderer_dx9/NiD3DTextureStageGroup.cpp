@@ -1,7 +1,8 @@
 #include "engine/renderer_dx9/NiD3DTextureStageGroup.h"
 
+#include "engine/renderer_dx9/NiD3DPool.h"
+
 namespace {
-NiTObjectPool<NiD3DTextureStageGroup>* g_pkPool = nullptr;
 
 // Stores the value in one of two sets and takes it out of the other.
 void Store(std::uint32_t index, std::uint32_t value, bool save, std::uint32_t* savedValues,
@@ -128,18 +129,15 @@ void NiD3DTextureStageGroup::RemoveAll() {
 }
 
 void NiD3DTextureStageGroup::CreatePool() {
-    if (!g_pkPool) {
-        g_pkPool = new NiTObjectPool<NiD3DTextureStageGroup>(8);
-    }
+    NiD3DPool<NiD3DTextureStageGroup>::Get();
 }
 
 void NiD3DTextureStageGroup::DestroyPool() {
-    NiTObjectPool<NiD3DTextureStageGroup>::Destroy(g_pkPool);
+    NiD3DPool<NiD3DTextureStageGroup>::Destroy();
 }
 
 NiTObjectPool<NiD3DTextureStageGroup>* NiD3DTextureStageGroup::GetPool() {
-    CreatePool();
-    return g_pkPool;
+    return NiD3DPool<NiD3DTextureStageGroup>::Get();
 }
 
 NiD3DTextureStageGroup* NiD3DTextureStageGroup::CreateFromPool() {
@@ -155,7 +153,5 @@ void NiD3DTextureStageGroup::ReturnToPool(NiD3DTextureStageGroup* group) {
         delete group;
         return;
     }
-    if (g_pkPool) {
-        g_pkPool->Return(group);
-    }
+    NiD3DPool<NiD3DTextureStageGroup>::Return(group);
 }
