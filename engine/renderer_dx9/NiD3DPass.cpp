@@ -7,6 +7,7 @@
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "platform/D3D9RefCounted.h"
 
 #include <algorithm>
 #include <cstring>
@@ -238,13 +239,7 @@ std::uint32_t NiD3DPass::PostProcessRenderingPass() {
 
 void NiD3DPass::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (g_pkDevice) {
-        g_pkDevice->Release();
-    }
-    g_pkDevice = device;
+    platform::d3d9::Hold(g_pkDevice, device);
     g_pkRenderer = renderer;
     g_pkRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }

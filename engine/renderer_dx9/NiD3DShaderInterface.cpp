@@ -9,6 +9,7 @@
 #include "engine/renderer_dx9/NiD3DTextureStageGroup.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "platform/D3D9RefCounted.h"
 
 NiImplementRTTI(NiD3DShaderInterface, NiShader);
 
@@ -28,13 +29,7 @@ NiD3DShaderInterface::~NiD3DShaderInterface() {
 
 void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = device;
+    platform::d3d9::Hold(m_pkD3DDevice, device);
     m_pkD3DRenderer = renderer;
     m_pkD3DRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "engine/renderer_dx9/NiD3DShaderProgram.h"
 
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+#include "platform/D3D9RefCounted.h"
 
 NiD3DVertexShader::~NiD3DVertexShader() {
     NiD3DShaderProgramFactory::UnregisterVertexShader(this);
@@ -21,27 +22,9 @@ void NiD3DPixelShader::RecreateRendererData() {
 }
 
 void NiD3DVertexShader::SetShaderHandle(IDirect3DVertexShader9* shader) {
-    if (shader == m_pkShader) {
-        return;
-    }
-    if (shader) {
-        shader->AddRef();
-    }
-    if (m_pkShader) {
-        m_pkShader->Release();
-    }
-    m_pkShader = shader;
+    platform::d3d9::Hold(m_pkShader, shader);
 }
 
 void NiD3DPixelShader::SetShaderHandle(IDirect3DPixelShader9* shader) {
-    if (shader == m_pkShader) {
-        return;
-    }
-    if (shader) {
-        shader->AddRef();
-    }
-    if (m_pkShader) {
-        m_pkShader->Release();
-    }
-    m_pkShader = shader;
+    platform::d3d9::Hold(m_pkShader, shader);
 }

@@ -5,6 +5,7 @@
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9TextureManager.h"
+#include "platform/D3D9RefCounted.h"
 
 namespace {
 NiDX9Renderer* g_pkRenderer = nullptr;
@@ -154,13 +155,7 @@ std::uint32_t NiD3DTextureStage::GetPerspectiveProjectionFlags() {
 
 void NiD3DTextureStage::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (g_pkDevice) {
-        g_pkDevice->Release();
-    }
-    g_pkDevice = device;
+    platform::d3d9::Hold(g_pkDevice, device);
     g_pkRenderer = renderer;
     g_pkRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/renderer_dx9/NiGeometryGroup.h"
 #include "engine/renderer_dx9/NiVBSet.h"
+#include "platform/D3D9RefCounted.h"
 
 #include <algorithm>
 
@@ -27,13 +28,7 @@ void NiDX9GeometryBufferData::SetFVF(std::uint32_t fvf) {
 }
 
 void NiDX9GeometryBufferData::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
-    if (declaration) {
-        declaration->AddRef();
-    }
-    if (m_pkVertexDeclaration) {
-        m_pkVertexDeclaration->Release();
-    }
-    m_pkVertexDeclaration = declaration;
+    platform::d3d9::Hold(m_pkVertexDeclaration, declaration);
     m_uiFVF = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/geometry/NiTriStripsData.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer_dx9/NiVBSet.h"
+#include "platform/D3D9RefCounted.h"
 
 #include <vector>
 
@@ -41,13 +42,7 @@ NiGeometryGroup::~NiGeometryGroup() {
 }
 
 void NiGeometryGroup::SetDevice(IDirect3DDevice9* device) {
-    if (device) {
-        device->AddRef();
-    }
-    if (m_pkDevice) {
-        m_pkDevice->Release();
-    }
-    m_pkDevice = device;
+    platform::d3d9::Hold(m_pkDevice, device);
 }
 
 void NiGeometryGroup::RegisterBufferData(NiDX9GeometryBufferData* data) {
