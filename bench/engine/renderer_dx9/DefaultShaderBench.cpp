@@ -68,20 +68,8 @@ void DrawShapes(benchmark::State& state, bool rich) {
     for (int i = 0; i < kShapes; ++i) {
         shapes.push_back(MakeQuad(float(i)));
     }
-    if (!renderer.Begin()) {
-        state.SkipWithError("no frame");
+    if (!renderer.RenderFrames(state, shapes, properties, effects)) {
         return;
-    }
-    for (const auto& shape : shapes) {
-        renderer.Get()->RenderShape(shape, properties, effects);
-    }
-    renderer.End();
-    for (auto _ : state) {
-        renderer.Begin();
-        for (const auto& shape : shapes) {
-            renderer.Get()->RenderShape(shape, properties, effects);
-        }
-        renderer.End();
     }
     auto* shader = NiDynamicCast<NiD3DDefaultShader>(renderer.Get()->GetDefaultShader());
     state.counters["passes"] = shader ? double(shader->GetPassCount()) : 0.0;

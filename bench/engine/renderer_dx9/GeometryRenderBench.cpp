@@ -71,21 +71,8 @@ void BM_TexturedLitShapesThroughThePassLoop(benchmark::State& state) {
     for (int i = 0; i < kShapes; ++i) {
         shapes.push_back(MakeQuad(float(i)));
     }
-    // The first frame packs every shape.
-    if (!renderer.Begin()) {
-        state.SkipWithError("no frame");
+    if (!renderer.RenderFrames(state, shapes, properties, effects)) {
         return;
-    }
-    for (const auto& shape : shapes) {
-        renderer.Get()->RenderShape(shape, properties, effects);
-    }
-    renderer.End();
-    for (auto _ : state) {
-        renderer.Begin();
-        for (const auto& shape : shapes) {
-            renderer.Get()->RenderShape(shape, properties, effects);
-        }
-        renderer.End();
     }
     state.counters["geometries_per_ms"] = benchmark::Counter(
         double(kShapes) * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);

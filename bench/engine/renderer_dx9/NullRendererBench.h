@@ -2,15 +2,20 @@
 // What the renderer benchmarks share: a renderer on the recording null device (1024 x 768,
 // the "modern" profile, with or without vertex blending) and a textured unit quad.
 
+#include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiPropertyState.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "platform/D3D9NullDevice.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace bench_renderer {
 
@@ -49,8 +54,32 @@ public:
         m_spRenderer->EndFrame();
         m_spRenderer->DisplayFrame();
     }
+    // One frame of the shapes first (it packs them), then one frame per iteration; false
+    // (the benchmark skipped) when no frame can begin.
+    bool RenderFrames(benchmark::State& state, const std::vector<NiPointer<NiTriShape>>& shapes,
+                      NiPropertyState* properties, NiDynamicEffectState* effects) {
+        if (!Begin()) {
+            state.SkipWithError("no frame");
+            return false;
+        }
+        RenderShapes(shapes, properties, effects);
+        End();
+        for (auto _ : state) {
+            Begin();
+            RenderShapes(shapes, properties, effects);
+            End();
+        }
+        return true;
+    }
 
 private:
+    void RenderShapes(const std::vector<NiPointer<NiTriShape>>& shapes, NiPropertyState* properties,
+                      NiDynamicEffectState* effects) {
+        for (const auto& shape : shapes) {
+            m_spRenderer->RenderShape(shape, properties, effects);
+        }
+    }
+
     NiDX9RendererPtr m_spRenderer;
 };
 
