@@ -262,26 +262,32 @@ bool RkSprData::SetFrameHeight(std::uint32_t uiFrame, std::uint32_t h, bool bFro
     return true;
 }
 
+namespace {
+
+// The texture range [start, end] of one axis of a frame cut to `share` of its `full`
+// texels, kept at the end or at the start of the axis.
+void CutRange(float& fStart, float& fEnd, std::uint32_t uiShare, std::uint32_t uiFull,
+              bool bKeepEnd) {
+    const float fShare = static_cast<float>(uiShare ? uiShare : 1);
+    const float fDelta = uiFull ? (fEnd - fStart) * fShare / static_cast<float>(uiFull) : 0.0f;
+    if (bKeepEnd) {
+        fStart = fEnd - fDelta;
+    } else {
+        fEnd = fStart + fDelta;
+    }
+}
+
+} // namespace
+
 bool RkSprData::CutFrameWidth(std::uint32_t uiFrame, std::uint32_t w, bool bFromRight) {
     if (!SetFrameWidth(uiFrame, w, bFromRight)) {
         return false;
     }
     const RkHitTester* pkTester = GetHitTester(uiFrame);
-    const NiPoint2* uv = pkTester->m_akUV;
-    const float fShare = static_cast<float>(w ? w : 1);
-    const float fDu = pkTester->m_uiMaskWidth
-                          ? (uv[RkHitTester::BOTTOM_RIGHT].x - uv[RkHitTester::TOP_LEFT].x) *
-                                fShare / static_cast<float>(pkTester->m_uiMaskWidth)
-                          : 0.0f;
-    const float fTop = uv[RkHitTester::TOP_LEFT].y;
-    const float fBottom = uv[RkHitTester::BOTTOM_RIGHT].y;
-    if (bFromRight) {
-        const float fRight = uv[RkHitTester::BOTTOM_RIGHT].x;
-        SetQuadUV(GetFrameData(uiFrame), fRight - fDu, fTop, fRight, fBottom);
-    } else {
-        const float fLeft = uv[RkHitTester::TOP_LEFT].x;
-        SetQuadUV(GetFrameData(uiFrame), fLeft, fTop, fLeft + fDu, fBottom);
-    }
+    NiPoint2 kTopLeft = pkTester->m_akUV[RkHitTester::TOP_LEFT];
+    NiPoint2 kBottomRight = pkTester->m_akUV[RkHitTester::BOTTOM_RIGHT];
+    CutRange(kTopLeft.x, kBottomRight.x, w, pkTester->m_uiMaskWidth, bFromRight);
+    SetQuadUV(GetFrameData(uiFrame), kTopLeft.x, kTopLeft.y, kBottomRight.x, kBottomRight.y);
     return true;
 }
 
@@ -290,21 +296,10 @@ bool RkSprData::CutFrameHeight(std::uint32_t uiFrame, std::uint32_t h, bool bFro
         return false;
     }
     const RkHitTester* pkTester = GetHitTester(uiFrame);
-    const NiPoint2* uv = pkTester->m_akUV;
-    const float fShare = static_cast<float>(h ? h : 1);
-    const float fDv = pkTester->m_uiMaskHeight
-                          ? (uv[RkHitTester::BOTTOM_RIGHT].y - uv[RkHitTester::TOP_LEFT].y) *
-                                fShare / static_cast<float>(pkTester->m_uiMaskHeight)
-                          : 0.0f;
-    const float fLeft = uv[RkHitTester::TOP_LEFT].x;
-    const float fRight = uv[RkHitTester::BOTTOM_RIGHT].x;
-    if (bFromBottom) {
-        const float fBottom = uv[RkHitTester::BOTTOM_RIGHT].y;
-        SetQuadUV(GetFrameData(uiFrame), fLeft, fBottom - fDv, fRight, fBottom);
-    } else {
-        const float fTop = uv[RkHitTester::TOP_LEFT].y;
-        SetQuadUV(GetFrameData(uiFrame), fLeft, fTop, fRight, fTop + fDv);
-    }
+    NiPoint2 kTopLeft = pkTester->m_akUV[RkHitTester::TOP_LEFT];
+    NiPoint2 kBottomRight = pkTester->m_akUV[RkHitTester::BOTTOM_RIGHT];
+    CutRange(kTopLeft.y, kBottomRight.y, h, pkTester->m_uiMaskHeight, bFromBottom);
+    SetQuadUV(GetFrameData(uiFrame), kTopLeft.x, kTopLeft.y, kBottomRight.x, kBottomRight.y);
     return true;
 }
 
