@@ -1,9 +1,15 @@
 # Shared build rules: warnings, sanitizers and the helpers every folder uses.
 
+# The compiler cache sees paths relative to the checkout (base directory) and does not
+# hash the working folder, so a clone in another folder reuses what any clone compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(launcher ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
@@ -41,6 +47,7 @@ function(client_test_env out name)
         XDG_DOCUMENTS_DIR=${root}/docs
         XDG_RUNTIME_DIR=${root}/runtime
         CLIENT_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
+        CLIENT_FUZZ_CORPUS=${PROJECT_SOURCE_DIR}/fuzz/corpus
         ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1
         LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -7,6 +7,7 @@
 #include "tests/engine/devices/ImageBytes.h"
 #include "tests/engine/renderer_dx9/TextureFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -47,7 +48,7 @@ private:
 };
 
 std::filesystem::path Corpus(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus" / name;
+    return std::filesystem::path(std::getenv("CLIENT_FUZZ_CORPUS")) / name;
 }
 
 } // namespace
