@@ -12,7 +12,27 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# Each target compiles its sources in batches (unity build): the headers every file of a
+# folder shares are parsed once a batch instead of once a file, which halves the build.
+# Names with internal linkage are therefore unique within a folder.
+option(CLIENT_UNITY "Compile each target's sources in batches (unity build)" ON)
+if(CLIENT_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
+# mold links the large instrumented test programs several times faster than ld.bfd.
+find_program(CLIENT_MOLD mold)
+if(CLIENT_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-fuse-ld=mold)
+endif()
+
 set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CLIENT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A unity source includes the .cpp files, so g++ takes a test fixture in an anonymous
+    # namespace for a type shared through a header; it is still one translation unit.
+    list(APPEND CLIENT_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Fuzz builds instrument every library for coverage, not only the fuzz entry points.
 if(CLIENT_FUZZ)
@@ -76,11 +96,25 @@ function(client_library name)
     endif()
 endfunction()
 
-# client_test(<name> DEPS <targets...> [ENV <VAR=value...>])
-# One GoogleTest executable per tested folder (every .cpp file in it), run by CTest.
+# client_test_support(<name> SOURCES <files...> DEPS <targets...>)
+# Test helpers that several test programs share, compiled once into a static library.
+function(client_test_support name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
+endfunction()
+
+# client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>])
+# One GoogleTest executable per tested folder (every .cpp file in it but those excluded,
+# which a support library holds), run by CTest.
 function(client_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;ENV;EXCLUDE" ${ARGN})
     client_folder_sources(sources)
+    foreach(file ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -101,7 +135,9 @@ function(client_fuzz name)
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        # The replay driver is compiled once, in fuzz/CMakeLists.txt.
+        add_executable(${target} ${ARG_SOURCES})
+        target_link_libraries(${target} PRIVATE fuzz_replay)
         add_test(NAME ${target} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
         client_test_env(env ${target})
         set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)

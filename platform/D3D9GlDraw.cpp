@@ -89,8 +89,8 @@ D3DMATRIX Identity() {
     return m;
 }
 
-bool StoreConstants(std::vector<float>& registers, std::uint32_t start, const void* data,
-                    std::uint32_t count) {
+bool GlStoreConstants(std::vector<float>& registers, std::uint32_t start, const void* data,
+                      std::uint32_t count) {
     if (!data && count != 0) {
         return false;
     }
@@ -754,7 +754,7 @@ HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
 
 HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                            std::uint32_t count) {
-    return StoreConstants(m_kVertexConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
+    return GlStoreConstants(m_kVertexConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t, const std::int32_t* data,
@@ -783,7 +783,7 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
 
 HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                           std::uint32_t count) {
-    return StoreConstants(m_kPixelConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
+    return GlStoreConstants(m_kPixelConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t, const std::int32_t* data,

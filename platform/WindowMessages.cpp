@@ -32,7 +32,7 @@ constexpr std::int32_t kAny = -1;
 
 // Every SDL event the program takes as a window message. Mouse-button rows are keyed by
 // the button number, window-event rows by the window event id.
-constexpr EventTranslation kTable[] = {
+constexpr EventTranslation kMessageTable[] = {
     {SDL_QUIT, kAny, WM_CLOSE, "quit request"},
     {SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE, WM_CLOSE, "window closed"},
     {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, WM_ACTIVATE, "focus gained"},
@@ -58,7 +58,7 @@ constexpr EventTranslation kTable[] = {
 };
 
 const EventTranslation* FindRow(std::uint32_t type, std::int32_t sub) {
-    for (const EventTranslation& row : kTable) {
+    for (const EventTranslation& row : kMessageTable) {
         if (row.m_uiSdlType == type && (row.m_iWindowEvent == kAny || row.m_iWindowEvent == sub)) {
             return &row;
         }
@@ -178,7 +178,7 @@ void WaitForWindowMessage(double seconds) {
 }
 
 std::span<const EventTranslation> GetEventTranslationTable() {
-    return kTable;
+    return kMessageTable;
 }
 
 std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::size_t capacity) {

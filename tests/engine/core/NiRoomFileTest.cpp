@@ -13,7 +13,8 @@ namespace {
 
 class NiRoomFileTest : public PortalTest {};
 
-constexpr std::uint32_t Ver(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+constexpr std::uint32_t RoomVer(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 
@@ -32,7 +33,7 @@ NifBytes RoomBody(std::uint32_t version, const std::vector<std::uint32_t>& oldWa
 }
 
 TEST_F(NiRoomFileTest, OldWallObjectsBecomeWallPlanesOfTheRoom) {
-    const std::uint32_t version = Ver(5, 0, 0, 6);
+    const std::uint32_t version = RoomVer(5, 0, 0, 6);
     // The first wall is turned a quarter about z, lifted by 5 and doubled.
     BodyTransform turned;
     turned.m_kTranslate = NiPoint3(0, 0, 5);
@@ -87,7 +88,7 @@ TEST_F(NiRoomFileTest, OldWallsThatAreAlsoChildrenAreNotWrittenBack) {
 }
 
 TEST_F(NiRoomFileTest, RoomOrderFollowsTheFileVersion) {
-    for (std::uint32_t version : {Ver(4, 1, 0, 7), Ver(4, 1, 0, 8), Ver(20, 0, 0, 4)}) {
+    for (std::uint32_t version : {RoomVer(4, 1, 0, 7), RoomVer(4, 1, 0, 8), RoomVer(20, 0, 0, 4)}) {
         NifBytes group;
         NodeBody(group, version, "Group", kPlainFlags, {1, 2});
         group.Link(NiStream::NULL_LINKID).U32(2).Link(1).Link(2);
@@ -102,14 +103,14 @@ TEST_F(NiRoomFileTest, RoomOrderFollowsTheFileVersion) {
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(loaded->GetRooms().GetSize(), 2u);
         // Files before 4.1.0.8 list the rooms in order; newer ones in reverse.
-        const bool inOrder = version < Ver(4, 1, 0, 8);
+        const bool inOrder = version < RoomVer(4, 1, 0, 8);
         EXPECT_EQ(loaded->GetRooms().GetHead(), loaded->GetAt(inOrder ? 0 : 1))
             << std::hex << version;
     }
 }
 
 TEST_F(NiRoomFileTest, DamagedRoomsAreRefused) {
-    const std::uint32_t version = Ver(20, 0, 0, 4);
+    const std::uint32_t version = RoomVer(20, 0, 0, 4);
     // A wall count beyond the data.
     NifBytes walls;
     NodeBody(walls, version, "Room", 0);
@@ -149,7 +150,7 @@ TEST_F(NiRoomFileTest, ListsLeadingBackToTheirOwnerAreRefused) {
     // A room listing its own group as a fixture, a group whose shell holds the group: the
     // objects would hold each other forever. The load fails and frees everything (the
     // fixture's leak check runs at the end of the test).
-    const std::uint32_t version = Ver(20, 0, 0, 4);
+    const std::uint32_t version = RoomVer(20, 0, 0, 4);
     NifBytes group;
     NodeBody(group, version, "Group", 0, {1});
     group.Link(NiStream::NULL_LINKID).U32(1).Link(1);
