@@ -50,17 +50,33 @@ if(CLIENT_SANITIZE)
 endif()
 
 # The environment every test runs in: headless drivers, sanitizer options and private
-# folders for everything the program may write (nothing lands in the real home).
+# folders for everything the program may write (nothing lands in the real home), with a
+# temporary folder of its own (TMPDIR). Called after add_test(${name}): the test joins
+# the fixture that empties every test's temporary folder before the tests and fails when
+# a test left anything in it after them (cmake/TestTempFolders.cmake).
 function(client_test_env out name)
     set(root ${PROJECT_BINARY_DIR}/testenv/${name})
-    foreach(dir home data cache docs runtime)
+    foreach(dir home data cache docs runtime tmp)
         file(MAKE_DIRECTORY ${root}/${dir})
     endforeach()
     file(CHMOD ${root}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    get_property(tmp_checks GLOBAL PROPERTY CLIENT_TEST_TMP_CHECKS)
+    if(NOT tmp_checks)
+        set_property(GLOBAL PROPERTY CLIENT_TEST_TMP_CHECKS ON)
+        foreach(step empty check)
+            add_test(NAME test_tmp_${step} COMMAND ${CMAKE_COMMAND} -DSTEP=${step}
+                     -DROOT=${PROJECT_BINARY_DIR}/testenv
+                     -P ${PROJECT_SOURCE_DIR}/cmake/TestTempFolders.cmake)
+        endforeach()
+        set_tests_properties(test_tmp_empty PROPERTIES FIXTURES_SETUP client_test_tmp)
+        set_tests_properties(test_tmp_check PROPERTIES FIXTURES_CLEANUP client_test_tmp)
+    endif()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED client_test_tmp)
     set(${out}
         SDL_VIDEODRIVER=offscreen
         SDL_AUDIODRIVER=dummy
         ALSOFT_DRIVERS=null
+        TMPDIR=${root}/tmp
         HOME=${root}/home
         XDG_DATA_HOME=${root}/data
         XDG_CACHE_HOME=${root}/cache

@@ -1,5 +1,6 @@
 #include "data/ChatBlockList.h"
 #include "data/LocalBlockList.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -69,14 +69,9 @@ TEST(ChatBlockList, TheHundredAndFirstNameIsRefused) {
 class LocalBlockListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_kPath = (std::filesystem::temp_directory_path() /
-                   ("blist_" + std::to_string(getpid()) + ".zrd"))
-                      .string();
+        m_kPath = m_kFolder / "blist.zrd";
     }
-    void TearDown() override {
-        std::filesystem::remove(m_kPath);
-        LocalBlockList::Instance().Clear();
-    }
+    void TearDown() override { LocalBlockList::Instance().Clear(); }
     void WriteRaw(std::uint32_t count, std::size_t names) {
         std::ofstream out(m_kPath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&count), 4);
@@ -86,6 +81,7 @@ protected:
             out.write(field, sizeof(field));
         }
     }
+    TestTempFolder m_kFolder{"blist"};
     std::string m_kPath;
 };
 

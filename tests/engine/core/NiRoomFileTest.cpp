@@ -22,9 +22,10 @@ constexpr std::uint32_t RoomVer(std::uint32_t a, std::uint32_t b, std::uint32_t 
 constexpr std::uint16_t kPlainFlags = 0x0004;
 
 // A room body with the given wall part and empty portal and fixture lists.
-NifBytes RoomBody(std::uint32_t version, const std::vector<std::uint32_t>& oldWalls) {
+NifBytes RoomBody(std::uint32_t version, const std::vector<std::uint32_t>& oldWalls,
+                  const std::string& name = "Room") {
     NifBytes body;
-    NodeBody(body, version, "Room", kPlainFlags);
+    NodeBody(body, version, name, kPlainFlags);
     body.U32(static_cast<std::uint32_t>(oldWalls.size()));
     for (std::uint32_t wall : oldWalls) {
         body.Link(wall);
@@ -107,6 +108,26 @@ TEST_F(NiRoomFileTest, RoomOrderFollowsTheFileVersion) {
         EXPECT_EQ(loaded->GetRooms().GetHead(), loaded->GetAt(inOrder ? 0 : 1))
             << std::hex << version;
     }
+}
+
+TEST_F(NiRoomFileTest, RoomsOnlyTheGroupListsComeBackInTheirFilePlaces) {
+    // The rooms are not children of the group: only its room list, written from the
+    // tail, places them in the file, and a load and save gives the same bytes.
+    const std::uint32_t version = NiStream::GetCurrentVersion();
+    NifBytes file;
+    file.Header(version, 3).ClassTable({"NiRoomGroup", "NiRoom"}, {0, 1, 1}).Groups({});
+    NodeBody(file, version, "Group", kPlainFlags);
+    file.Link(NiStream::NULL_LINKID).U32(2).Link(1).Link(2);
+    file.Append(RoomBody(version, {}, "First").Bytes());
+    file.Append(RoomBody(version, {}, "Second").Bytes());
+    file.TopObjects({0});
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(file.Bytes().data(), file.Size()))
+        << loader.GetLastErrorMessage();
+    auto* group = NiDynamicCast<NiRoomGroup>(loader.GetObjectAt(0));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetArrayCount(), 0u);
+    EXPECT_EQ(Save({group}), file.Bytes());
 }
 
 TEST_F(NiRoomFileTest, DamagedRoomsAreRefused) {

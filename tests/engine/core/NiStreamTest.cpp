@@ -2,6 +2,7 @@
 #include "engine/core/NiStream.h"
 
 #include "tests/engine/core/NifTestSupport.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,8 @@ TEST_F(NiStreamTest, DeepCopyViaStreamMakesAnEqualIndependentGraph) {
 }
 
 TEST_F(NiStreamTest, FilesRoundTripThroughTheFileSystem) {
-    const std::string path = ::testing::TempDir() + "/stream_round_trip.nif";
+    const TestTempFolder folder("stream");
+    const std::string path = folder / "stream_round_trip.nif";
     NiPointer<NiNode> root = new NiNode;
     root->SetName("On Disk");
     {
