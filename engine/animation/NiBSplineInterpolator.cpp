@@ -40,46 +40,6 @@ bool NiBSplineInterpolator::EvaluateChannel(unsigned short channel, float u, flo
     return m_spData->EvaluateCubic(u, out, dimension, m_spBasisData, handle);
 }
 
-bool NiBSplineInterpolator::LoadFloats(NiStream& stream, float* values, unsigned int count) {
-    return stream.GetInputStream()->ReadValues(values, count);
-}
-
-bool NiBSplineInterpolator::SaveFloats(NiStream& stream, const float* values, unsigned int count) {
-    return stream.GetOutputStream()->WriteValues(values, count);
-}
-
-bool NiBSplineInterpolator::LoadValue(NiStream& stream, float& value) {
-    return stream.GetInputStream()->ReadFloat(value);
-}
-
-bool NiBSplineInterpolator::LoadValue(NiStream& stream, NiPoint3& value) {
-    return value.LoadBinary(*stream.GetInputStream());
-}
-
-bool NiBSplineInterpolator::LoadValue(NiStream& stream, NiColorA& value) {
-    return value.LoadBinary(*stream.GetInputStream());
-}
-
-bool NiBSplineInterpolator::LoadValue(NiStream& stream, unsigned int& value) {
-    return stream.GetInputStream()->ReadValue(value);
-}
-
-bool NiBSplineInterpolator::SaveValue(NiStream& stream, float value) {
-    return stream.GetOutputStream()->WriteFloat(value);
-}
-
-bool NiBSplineInterpolator::SaveValue(NiStream& stream, const NiPoint3& value) {
-    return value.SaveBinary(*stream.GetOutputStream());
-}
-
-bool NiBSplineInterpolator::SaveValue(NiStream& stream, const NiColorA& value) {
-    return value.SaveBinary(*stream.GetOutputStream());
-}
-
-bool NiBSplineInterpolator::SaveValue(NiStream& stream, unsigned int value) {
-    return stream.GetOutputStream()->WriteValue(value);
-}
-
 void NiBSplineInterpolator::GetActiveTimeRange(float& start, float& end) const {
     start = m_fStartTime;
     end = m_fEndTime;

@@ -6,6 +6,7 @@
 // object gives the control point count. B-spline interpolators are not cut into
 // sequence copies.
 
+#include "engine/animation/NiAnimValueStream.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineData.h"
 #include "engine/animation/NiInterpolator.h"
@@ -65,18 +66,6 @@ protected:
     // A channel's curve at u into `out`: compact when the class says so, with that
     // channel's offset and half range. False (out untouched) without a curve.
     bool EvaluateChannel(unsigned short channel, float u, float* out) const;
-    // `count` floats read or written in order (the compressed classes' ranges).
-    static bool LoadFloats(NiStream& stream, float* values, unsigned int count);
-    static bool SaveFloats(NiStream& stream, const float* values, unsigned int count);
-    // The values and handles of the one-channel classes.
-    static bool LoadValue(NiStream& stream, float& value);
-    static bool LoadValue(NiStream& stream, NiPoint3& value);
-    static bool LoadValue(NiStream& stream, NiColorA& value);
-    static bool LoadValue(NiStream& stream, unsigned int& value);
-    static bool SaveValue(NiStream& stream, float value);
-    static bool SaveValue(NiStream& stream, const NiPoint3& value);
-    static bool SaveValue(NiStream& stream, const NiColorA& value);
-    static bool SaveValue(NiStream& stream, unsigned int value);
     // The de-quantisation of a compact channel; (0, 0) in the float classes.
     virtual void GetCompactRange(unsigned short, float& offset, float& halfRange) const {
         offset = 0.0f;
@@ -109,12 +98,18 @@ public:
     }
 
     bool LoadBinary(NiStream& stream) override {
-        return Base::LoadBinary(stream) &&
-               NiBSplineInterpolator::LoadFloats(stream, m_kRanges.data(), 2 * Channels);
+        bool ok = Base::LoadBinary(stream);
+        for (float& value : m_kRanges) {
+            ok = ok && NiLoadAnimValue(stream, value);
+        }
+        return ok;
     }
     bool SaveBinary(NiStream& stream) override {
-        return Base::SaveBinary(stream) &&
-               NiBSplineInterpolator::SaveFloats(stream, m_kRanges.data(), 2 * Channels);
+        bool ok = Base::SaveBinary(stream);
+        for (float value : m_kRanges) {
+            ok = ok && NiSaveAnimValue(stream, value);
+        }
+        return ok;
     }
     bool EqualsObject(const NiObject* other) const override {
         return Base::EqualsObject(other) &&

@@ -36,12 +36,12 @@ public:
     }
     // The base fields, the value, the handle.
     bool LoadBinary(NiStream& stream) override {
-        return NiBSplineInterpolator::LoadBinary(stream) && LoadValue(stream, m_kValue) &&
-               LoadValue(stream, m_uiHandle);
+        return NiBSplineInterpolator::LoadBinary(stream) && NiLoadAnimValue(stream, m_kValue) &&
+               NiLoadAnimValue(stream, m_uiHandle);
     }
     bool SaveBinary(NiStream& stream) override {
-        return NiBSplineInterpolator::SaveBinary(stream) && SaveValue(stream, m_kValue) &&
-               SaveValue(stream, m_uiHandle);
+        return NiBSplineInterpolator::SaveBinary(stream) && NiSaveAnimValue(stream, m_kValue) &&
+               NiSaveAnimValue(stream, m_uiHandle);
     }
     bool EqualsObject(const NiObject* other) const override {
         if (!NiBSplineInterpolator::EqualsObject(other)) {
@@ -87,7 +87,7 @@ template <> struct NiBSplineValueTraits<float> {
     static constexpr unsigned int DIMENSION = 1;
     static float FromFloats(const float* values) { return values[0]; }
     static void AddDebugStrings(NiDebugStringArray& strings, float value, unsigned int handle) {
-        strings.push_back(NiMakeDebugFloat("m_fFloatValue", value));
+        strings.push_back(NiAnimValueDebugString("m_fFloatValue", value));
         strings.push_back(NiMakeDebugUInt("m_kFloatCPHandle", handle));
     }
 };

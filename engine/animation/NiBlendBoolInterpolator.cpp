@@ -21,39 +21,25 @@ bool NiBlendBoolInterpolator::UpdateBool(float time, NiObjectNET* target, bool& 
     }
     const bool valid = outcome == BlendOutcome::Valid;
     value = valid && share >= 0.5f;
-    m_bBoolValue = valid ? (value ? 1 : 0) : INVALID_BOOL;
+    m_bValidValue = valid;
+    m_kValue = valid ? (value ? 1 : 0) : INVALID_BOOL;
     return valid;
 }
 
-NiObject* NiBlendBoolInterpolator::MakeClone(NiCloneContext& context) {
-    auto* clone = new NiBlendBoolInterpolator;
-    CopyFieldsInto(clone, context);
-    clone->m_bBoolValue = m_bBoolValue;
-    return clone;
-}
-
-bool NiBlendBoolInterpolator::LoadBinary(NiStream& stream) {
-    std::uint8_t value = 0;
-    if (!NiBlendInterpolator::LoadBinary(stream) || !stream.GetInputStream()->ReadUInt8(value)) {
+bool NiBlendValueTraits<unsigned char>::Load(NiStream& stream, unsigned char& value) {
+    std::uint8_t byte = 0;
+    if (!stream.GetInputStream()->ReadUInt8(byte)) {
         return false;
     }
-    // Any other non-zero byte means true, as a key's byte does.
-    m_bBoolValue = value == INVALID_BOOL ? INVALID_BOOL : (value != 0 ? 1 : 0);
+    value =
+        byte == NiInterpolator::INVALID_BOOL ? NiInterpolator::INVALID_BOOL : (byte != 0 ? 1 : 0);
     return true;
 }
 
-bool NiBlendBoolInterpolator::SaveBinary(NiStream& stream) {
-    return NiBlendInterpolator::SaveBinary(stream) &&
-           stream.GetOutputStream()->WriteUInt8(m_bBoolValue);
+bool NiBlendValueTraits<unsigned char>::Save(NiStream& stream, unsigned char value) {
+    return stream.GetOutputStream()->WriteUInt8(value);
 }
 
-bool NiBlendBoolInterpolator::EqualsObject(const NiObject* other) const {
-    return NiBlendInterpolator::EqualsObject(other) &&
-           m_bBoolValue == static_cast<const NiBlendBoolInterpolator*>(other)->m_bBoolValue;
-}
-
-void NiBlendBoolInterpolator::GetDebugStrings(NiDebugStringArray& strings) const {
-    NiBlendInterpolator::GetDebugStrings(strings);
-    strings.push_back(NiMakeDebugHeader("NiBlendBoolInterpolator"));
-    strings.push_back(NiMakeDebugByte("m_bBoolValue", m_bBoolValue));
+std::string NiBlendValueTraits<unsigned char>::DebugString(const char* name, unsigned char value) {
+    return NiMakeDebugByte(name, value);
 }

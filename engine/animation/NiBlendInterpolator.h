@@ -138,12 +138,6 @@ protected:
     // The single slot's value, else the weighted mean of the used slots.
     template <class T, class Evaluate>
     BlendOutcome EvaluateValue(float time, T& value, Evaluate evaluate);
-    // The whole update of the float, 3-vector and colour blends: `member` keeps the last
-    // value (`invalid` when there was none) and `valid` says which; the output is
-    // written unless the outcome is Untouched.
-    template <class T, class Evaluate>
-    bool UpdateValue(float time, T& member, bool& valid, const T& invalid, T& out,
-                     Evaluate evaluate);
 
     unsigned char m_uFlags = 0;
     unsigned char m_ucArraySize = 0;
@@ -222,18 +216,4 @@ NiBlendInterpolator::BlendOutcome NiBlendInterpolator::EvaluateValue(float time,
         valid = BlendValues(time, value, evaluate);
     }
     return valid ? BlendOutcome::Valid : BlendOutcome::Failed;
-}
-
-template <class T, class Evaluate>
-bool NiBlendInterpolator::UpdateValue(float time, T& member, bool& valid, const T& invalid, T& out,
-                                      Evaluate evaluate) {
-    T value = T();
-    const BlendOutcome outcome = EvaluateValue(time, value, evaluate);
-    if (outcome == BlendOutcome::Untouched) {
-        return false;
-    }
-    valid = outcome == BlendOutcome::Valid;
-    member = valid ? value : invalid;
-    out = member;
-    return valid;
 }

@@ -1,7 +1,5 @@
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 
-#include "engine/core/NiStream.h"
-
 NiImplementRTTI(NiBlendQuaternionInterpolator, NiBlendInterpolator);
 
 bool NiBlendQuaternionInterpolator::UpdateQuaternion(float time, NiObjectNET* target,
@@ -14,7 +12,7 @@ bool NiBlendQuaternionInterpolator::UpdateQuaternion(float time, NiObjectNET* ta
     if (m_ucInterpCount == 1) {
         const float single = SingleTime(time);
         valid = single != NI_INVALID_FLOAT &&
-                m_pkSingleInterpolator->UpdateQuaternion(single, target, m_kQuaternionValue);
+                m_pkSingleInterpolator->UpdateQuaternion(single, target, m_kValue);
     } else {
         ComputeNormalizedWeights();
         NiQuaternion mean(0.0f, 0.0f, 0.0f, 0.0f);
@@ -35,40 +33,12 @@ bool NiBlendQuaternionInterpolator::UpdateQuaternion(float time, NiObjectNET* ta
             total += item.m_fNormalizedWeight;
             valid = true;
         }
-        m_kQuaternionValue = mean;
+        m_kValue = mean;
     }
+    m_bValidValue = valid;
     if (!valid) {
-        m_kQuaternionValue = NiQuaternion::INVALID_QUATERNION;
+        m_kValue = NiQuaternion::INVALID_QUATERNION;
     }
-    value = m_kQuaternionValue;
+    value = m_kValue;
     return valid;
-}
-
-NiObject* NiBlendQuaternionInterpolator::MakeClone(NiCloneContext& context) {
-    auto* clone = new NiBlendQuaternionInterpolator;
-    CopyFieldsInto(clone, context);
-    clone->m_kQuaternionValue = m_kQuaternionValue;
-    return clone;
-}
-
-bool NiBlendQuaternionInterpolator::LoadBinary(NiStream& stream) {
-    return NiBlendInterpolator::LoadBinary(stream) &&
-           m_kQuaternionValue.LoadBinary(*stream.GetInputStream());
-}
-
-bool NiBlendQuaternionInterpolator::SaveBinary(NiStream& stream) {
-    NiQuaternion value = m_kQuaternionValue; // the save snaps tiny components
-    return NiBlendInterpolator::SaveBinary(stream) && value.SaveBinary(*stream.GetOutputStream());
-}
-
-bool NiBlendQuaternionInterpolator::EqualsObject(const NiObject* other) const {
-    return NiBlendInterpolator::EqualsObject(other) &&
-           m_kQuaternionValue ==
-               static_cast<const NiBlendQuaternionInterpolator*>(other)->m_kQuaternionValue;
-}
-
-void NiBlendQuaternionInterpolator::GetDebugStrings(NiDebugStringArray& strings) const {
-    NiBlendInterpolator::GetDebugStrings(strings);
-    strings.push_back(NiMakeDebugHeader("NiBlendQuaternionInterpolator"));
-    strings.push_back(m_kQuaternionValue.GetDebugString("m_kQuaternionValue"));
 }
