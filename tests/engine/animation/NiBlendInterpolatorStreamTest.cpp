@@ -12,84 +12,13 @@
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiTransformInterpolator.h"
-#include "tests/engine/animation/InterpolatorTestSupport.h"
+#include "tests/engine/animation/BlendTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
 namespace {
-
-constexpr std::uint32_t kBlendOldest = NiStream::GetVersion(10, 1, 0, 104);
-constexpr std::uint32_t kBlendSingleLink = NiStream::GetVersion(10, 1, 0, 108);
-constexpr std::uint32_t kBlendByteFields = NiStream::GetVersion(10, 1, 0, 110);
-constexpr std::uint32_t kBlendPacked = NiStream::GetVersion(10, 1, 0, 112);
-constexpr std::uint32_t kBlendCurrent = NiStream::GetCurrentVersion();
-
-constexpr std::uint32_t kNoLink = NiStream::NULL_LINKID;
-constexpr std::uint32_t kLowestPriority32 = 0x80000000u;
-
-// What every layout below holds: two slots, slot 0 = object 1 (weight 0.75, share 1,
-// priority 3, ease 1), slot 1 free; threshold 0.125; one item, the single slot 0, single
-// time 0.5 (where stored); highest priority 3, next highest none.
-struct BlendLayout {
-    bool m_bOld32; // counts and priorities wider than a byte
-    bool m_bSingleLink;
-};
-
-BlendLayout BlendLayoutOf(std::uint32_t version) {
-    return {version < kBlendByteFields, version >= kBlendSingleLink};
-}
-
-NifBytes BlendBody(std::uint32_t version, std::uint32_t item = 1, std::uint8_t count = 1,
-                   std::uint8_t single = 0, std::uint32_t singleLink = 1) {
-    NifBytes body = ObjectBody(version);
-    const auto priority = [&](NifBytes& out, std::int32_t value, bool lowest = false) {
-        if (version < kBlendByteFields) {
-            out.U32(lowest ? kLowestPriority32 : static_cast<std::uint32_t>(value));
-        } else {
-            out.U8(static_cast<std::uint8_t>(lowest ? -128 : value));
-        }
-    };
-    const auto items = [&](NifBytes& out) {
-        out.Link(item).F32(0.75f).F32(1.0f);
-        priority(out, 3);
-        out.F32(1.0f);
-        out.Link(kNoLink).F32(0).F32(0);
-        priority(out, 0);
-        out.F32(0);
-    };
-    if (version >= kBlendPacked) {
-        body.U8(0).U8(2).F32(0.125f);
-        body.U8(count).U8(single).U8(3).U8(static_cast<std::uint8_t>(-128));
-        body.F32(0.5f).F32(-FLT_MAX).F32(-FLT_MAX).F32(-FLT_MAX);
-        items(body);
-        return body.Link(singleLink);
-    }
-    const BlendLayout layout = BlendLayoutOf(version);
-    if (layout.m_bOld32) {
-        body.U16(0x0102).U16(0xBEEF); // the low byte is the size; the second word is dropped
-    } else {
-        body.U8(2);
-    }
-    items(body);
-    body.U8(0).F32(0.125f).U8(0);
-    if (layout.m_bOld32) {
-        body.U16(count).U16(single);
-    } else {
-        body.U8(count).U8(single);
-    }
-    if (layout.m_bSingleLink) {
-        body.Link(singleLink).F32(0.5f);
-    }
-    priority(body, 3);
-    priority(body, 0, true);
-    return body;
-}
-
-NifBytes BlendFloatBody(std::uint32_t version, float pose) {
-    return ObjectBody(version).F32(pose).Link(kNoLink);
-}
 
 class BlendStream : public AnimationTest {
 protected:
@@ -150,7 +79,7 @@ TEST_F(BlendStream, OldTransformBlendsDropTheirTransform) {
         if (version <= NiStream::GetVersion(10, 1, 0, 109)) {
             interp.U8(1).U8(1).U8(1);
         }
-        interp.Link(kNoLink);
+        interp.Link(NiStream::NULL_LINKID);
         NiObjectPtr loaded = LoadObjects(version, {{"NiBlendTransformInterpolator", blend.Bytes()},
                                                    {"NiTransformInterpolator", interp.Bytes()}});
         ASSERT_TRUE(loaded);
