@@ -80,7 +80,6 @@ public:
     void SetOnlyUseHighestWeight(bool on);
     float GetWeightThreshold() const { return m_fWeightThreshold; }
     void SetWeightThreshold(float threshold);
-    unsigned char GetFlags() const { return m_uFlags; }
 
     // The slot's values; a missing slot reads as a fresh one and ignores writes. Changing
     // a weight or an ease factor marks the shares for recomputation.
