@@ -13,6 +13,7 @@ constexpr std::size_t kNoConverter = static_cast<std::size_t>(-1);
 bool Convert(const char* to, const char* from, std::string_view input, std::string& output,
              bool lossy) {
     output.clear();
+    const bool utf8Input = std::string_view(from) == "UTF-8";
     iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(kNoConverter)) {
         return false;
@@ -40,6 +41,11 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
         output.push_back('?');
         ++in;
         --inLeft;
+        // From UTF-8 one '?' stands for the whole character.
+        while (utf8Input && inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+            ++in;
+            --inLeft;
+        }
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
     if (ok) {
@@ -106,6 +112,12 @@ std::string Cp949ToUtf8Lossy(std::string_view cp949) {
     std::string utf8;
     Convert("UTF-8", "CP949", cp949, utf8, true);
     return utf8;
+}
+
+std::string Utf8ToCp949Lossy(std::string_view utf8) {
+    std::string cp949;
+    Convert("CP949", "UTF-8", utf8, cp949, true);
+    return cp949;
 }
 
 } // namespace platform
