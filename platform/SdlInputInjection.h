@@ -37,6 +37,11 @@ public:
     bool PushMouseMotion(int x, int y, int dx, int dy) const;
     bool PushMouseButton(int sdlButton, bool down, int x, int y) const;
     bool PushMouseWheel(int notches, bool flipped = false) const;
+    // Text the input method committed (UTF-8). As SDL does, a text longer than an event
+    // holds goes in several events of at most 31 bytes, each ending on a character.
+    bool PushText(const char* utf8) const;
+    // The input method's composition (UTF-8, at most 31 bytes) with its cursor (characters).
+    bool PushEditing(const char* utf8, int cursor) const;
 
     // Lets SDL gather device input (virtual pads included) into events.
     static void Pump();
