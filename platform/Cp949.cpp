@@ -2,11 +2,51 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kNoConverter = static_cast<std::size_t>(-1);
+
+// Opening a converter loads its tables, which costs far more than a short conversion
+// (every typed character is one), so each direction is opened once per thread.
+class Cp949Converters {
+public:
+    ~Cp949Converters() {
+        for (const Entry& entry : m_kEntries) {
+            iconv_close(entry.m_kConverter);
+        }
+    }
+    // The converter in its initial state; (iconv_t)-1 when it cannot be opened.
+    iconv_t Get(const char* to, const char* from) {
+        for (const Entry& entry : m_kEntries) {
+            if (entry.m_kTo == to && entry.m_kFrom == from) {
+                iconv(entry.m_kConverter, nullptr, nullptr, nullptr, nullptr);
+                return entry.m_kConverter;
+            }
+        }
+        iconv_t converter = iconv_open(to, from);
+        if (converter != reinterpret_cast<iconv_t>(kNoConverter)) {
+            m_kEntries.push_back({to, from, converter});
+        }
+        return converter;
+    }
+
+private:
+    struct Entry {
+        std::string m_kTo;
+        std::string m_kFrom;
+        iconv_t m_kConverter;
+    };
+    std::vector<Entry> m_kEntries;
+};
+
+iconv_t OpenConverter(const char* to, const char* from) {
+    thread_local Cp949Converters converters;
+    return converters.Get(to, from);
+}
 
 // One conversion of `input` from `from` to `to`. On an invalid or incomplete sequence:
 // with `lossy`, the byte is replaced by '?' and the conversion goes on; otherwise false.
@@ -14,7 +54,7 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
              bool lossy) {
     output.clear();
     const bool utf8Input = std::string_view(from) == "UTF-8";
-    iconv_t converter = iconv_open(to, from);
+    iconv_t converter = OpenConverter(to, from);
     if (converter == reinterpret_cast<iconv_t>(kNoConverter)) {
         return false;
     }
@@ -54,7 +94,6 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
         iconv(converter, nullptr, nullptr, &out, &outLeft);
         output.append(chunk, sizeof(chunk) - outLeft);
     }
-    iconv_close(converter);
     if (!ok) {
         output.clear();
     }
