@@ -1,8 +1,6 @@
 #include "ui/RkImeCtrl.h"
 
-#include "platform/Cp949.h"
 #include "platform/KeyboardFocus.h"
-#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,8 +55,6 @@ void RkImeCtrl::ReadComposition(std::intptr_t lparam) {
         if (uiLength > 0) {
             std::memcpy(m_acComposition, kComposition.m_kText.data(), uiLength);
             m_acComposition[uiLength] = '\0';
-            platform::Log(platform::LogLevel::Debug, "ComString: %s",
-                          platform::Cp949ToUtf8Lossy(m_acComposition).c_str());
         }
     }
     if (lparam & platform::GCS_COMPATTR) {
