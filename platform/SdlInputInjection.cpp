@@ -9,6 +9,9 @@
 namespace platform {
 namespace {
 
+static_assert(kSdlModShift == KMOD_LSHIFT && kSdlModCtrl == KMOD_LCTRL &&
+              kSdlModAlt == KMOD_LALT && kSdlModNum == KMOD_NUM && kSdlModCaps == KMOD_CAPS);
+
 Uint32 InitFlags(bool withGameControllers) {
     return SDL_INIT_VIDEO | SDL_INIT_EVENTS | (withGameControllers ? SDL_INIT_GAMECONTROLLER : 0);
 }
@@ -51,7 +54,8 @@ bool SdlInputSession::PushFocus(bool gained) const {
     return Push(event);
 }
 
-bool SdlInputSession::PushKey(int sdlScancode, bool down, bool repeat) const {
+bool SdlInputSession::PushKey(int sdlScancode, bool down, bool repeat,
+                              std::uint16_t sdlModifiers) const {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = m_uiWindowId;
@@ -59,6 +63,7 @@ bool SdlInputSession::PushKey(int sdlScancode, bool down, bool repeat) const {
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    event.key.keysym.mod = sdlModifiers;
     return Push(event);
 }
 
