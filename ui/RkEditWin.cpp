@@ -144,38 +144,31 @@ void RkEditWin::ClearAll() {
     ClearSubmittedText();
 }
 
-bool RkEditWin::OnEnter() {
-    if (!HandlesEnter()) {
+bool RkEditWin::SubmitByKey(bool bHandles, int iKey, bool bMayClear) {
+    if (!bHandles) {
         return false;
     }
     Submit();
-    m_uiScrollCount = 0;
-    if (m_bClearOnSubmit) {
+    if (iKey == KEY_ENTER) {
+        m_uiScrollCount = 0;
+    }
+    if (bMayClear && m_bClearOnSubmit) {
         ClearText();
     }
-    PostToOwner(RkWin::EVENT_EDIT_NOTIFY, KEY_ENTER);
+    PostToOwner(RkWin::EVENT_EDIT_NOTIFY, iKey);
     return true;
+}
+
+bool RkEditWin::OnEnter() {
+    return SubmitByKey(HandlesEnter(), KEY_ENTER, true);
 }
 
 bool RkEditWin::OnTab() {
-    if (!HandlesTab()) {
-        return false;
-    }
-    Submit();
-    if (m_bClearOnSubmit) {
-        ClearText();
-    }
-    PostToOwner(RkWin::EVENT_EDIT_NOTIFY, KEY_TAB);
-    return true;
+    return SubmitByKey(HandlesTab(), KEY_TAB, true);
 }
 
 bool RkEditWin::OnEscape() {
-    if (!HandlesEscape()) {
-        return false;
-    }
-    Submit();
-    PostToOwner(RkWin::EVENT_EDIT_NOTIFY, KEY_ESCAPE);
-    return true;
+    return SubmitByKey(HandlesEscape(), KEY_ESCAPE, false);
 }
 
 int RkEditWin::GetCaretPos() const {

@@ -114,6 +114,10 @@ protected:
     // {owner, kind, value, this} into the window manager's queue, while the owner is
     // registered.
     void PostToOwner(std::int32_t iKind, std::int32_t iValue);
+    // The submit of a released key that submits (`bHandles`): the submitted text, the
+    // control cleared when it may be and clear on submit is set, and event kind 4 with the
+    // key's flag. False when the key does not submit.
+    bool SubmitByKey(bool bHandles, int iKey, bool bMayClear);
     // The overflow step of a key-down; false when the scroll count has reached its bound
     // (the key then posts no event).
     bool TrackOverflow();

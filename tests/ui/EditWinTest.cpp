@@ -10,6 +10,7 @@
 #include "platform/SdlInputInjection.h"
 #include "platform/TextEditModel.h"
 #include "platform/VirtualKeys.h"
+#include "tests/ui/EditTestSupport.h"
 #include "tests/ui/FontTestSupport.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/RkEditWin.h"
@@ -23,21 +24,6 @@
 namespace {
 
 using namespace platform;
-
-// A parent window that records the events its boxes send as "<kind>/<a>" and the sender.
-class EditBoxParent : public RkWin {
-public:
-    void OnEditChanged(std::int32_t a, std::intptr_t b) override { Record(3, a, b); }
-    void OnEditNotify(std::int32_t a, std::intptr_t b) override { Record(4, a, b); }
-
-    void Record(int kind, std::int32_t a, std::intptr_t b) {
-        m_kEvents.push_back(std::to_string(kind) + "/" + std::to_string(a));
-        m_iSender = b;
-    }
-
-    std::vector<std::string> m_kEvents;
-    std::intptr_t m_iSender = 0;
-};
 
 class EditWinTest : public WinMgrTest {
 protected:
@@ -53,8 +39,8 @@ protected:
         ResetFontSlots();
     }
 
-    EditBoxParent* MakeParent(const char* name) {
-        auto* parent = new EditBoxParent;
+    EditEventLog* MakeParent(const char* name) {
+        auto* parent = new EditEventLog;
         EXPECT_TRUE(m_kMgr.Register(parent));
         parent->Create(0, 0, 400, 300, nullptr, name, 0);
         return parent;
@@ -98,7 +84,7 @@ protected:
         return size.cx;
     }
 
-    EditBoxParent* m_pkParent = nullptr;
+    EditEventLog* m_pkParent = nullptr;
 };
 
 TEST_F(EditWinTest, TextTypedThroughSdlReachesTheBoxAsCodePage949AndShowsAFrameLater) {
@@ -162,7 +148,7 @@ TEST_F(EditWinTest, OneBoxHoldsTheFocusAndTheKeyboardFollowsIt) {
 }
 
 TEST_F(EditWinTest, TheExBoxTellsTheParentOfTheBoxThatHeldTheFocusAtOnce) {
-    EditBoxParent* otherParent = MakeParent("other");
+    EditEventLog* otherParent = MakeParent("other");
     auto* held = MakeBox<EditWinEx>(EditWin::STYLE_PLAIN, 32, 1, otherParent);
     auto* plain = MakeBox<EditWin>();
     auto* taker = MakeBox<EditWinEx>();

@@ -6,6 +6,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/TextEditModel.h"
 #include "platform/VirtualKeys.h"
+#include "tests/ui/EditTestSupport.h"
 #include "tests/ui/FontTestSupport.h"
 #include "tests/ui/WinTestSupport.h"
 
@@ -18,22 +19,6 @@
 namespace {
 
 using namespace platform;
-
-// An owner window that records the control's events as "<kind>/<value>".
-class EditEventRecorder : public RkWin {
-public:
-    void OnEditChanged(std::int32_t a, std::intptr_t b) override { Record(3, a, b); }
-    void OnEditNotify(std::int32_t a, std::intptr_t b) override { Record(4, a, b); }
-    void OnEditAltUp(std::int32_t a, std::intptr_t b) override { Record(8, a, b); }
-
-    void Record(int kind, std::int32_t a, std::intptr_t b) {
-        m_kEvents.push_back(std::to_string(kind) + "/" + std::to_string(a));
-        m_iSender = b;
-    }
-
-    std::vector<std::string> m_kEvents;
-    std::intptr_t m_iSender = 0;
-};
 
 struct EditWinMessage {
     std::uint32_t m_uiMessage;
@@ -64,7 +49,7 @@ protected:
         WinMgrTest::SetUp();
         ResetKeyboardFocusState();
         SetClipboardText("");
-        m_pkOwner = new EditEventRecorder;
+        m_pkOwner = new EditEventLog;
         ASSERT_TRUE(m_kMgr.Register(m_pkOwner));
         m_pkOwner->Create(0, 0, 100, 20, nullptr, "owner", 0);
     }
@@ -98,7 +83,7 @@ protected:
         m_kMgr.ProcessRequests();
     }
 
-    EditEventRecorder* m_pkOwner = nullptr;
+    EditEventLog* m_pkOwner = nullptr;
 };
 
 TEST_F(RkEditWinTest, EventsOfKeysCharactersAndSubmits) {
