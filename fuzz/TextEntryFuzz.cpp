@@ -94,18 +94,18 @@ void PumpTextEntry() {
     }
 }
 
-bool OnBoundary(const std::string& text, std::size_t pos) {
+bool OnTextEntryBoundary(const std::string& text, std::size_t pos) {
     return pos <= text.size() && platform::FitCp949(text, pos) == pos;
 }
 
-void CheckControl(RkEditWin& control, std::size_t limit) {
+void CheckTextEntryControl(RkEditWin& control, std::size_t limit) {
     const platform::TextEditModel& model = *control.GetControl();
     const std::string& text = model.GetText();
     fuzzing::Check(platform::MakeWholeCp949(text) == text);
     fuzzing::Check(text.size() <= limit);
     fuzzing::Check(model.GetSelectionStart() <= model.GetSelectionEnd());
-    fuzzing::Check(OnBoundary(text, model.GetSelectionStart()));
-    fuzzing::Check(OnBoundary(text, model.GetSelectionEnd()));
+    fuzzing::Check(OnTextEntryBoundary(text, model.GetSelectionStart()));
+    fuzzing::Check(OnTextEntryBoundary(text, model.GetSelectionEnd()));
     const std::string submitted = control.GetSubmittedText();
     fuzzing::Check(platform::MakeWholeCp949(submitted) == submitted);
     fuzzing::Check(submitted.size() <= static_cast<std::size_t>(control.GetMaxLength()));
@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         PumpTextEntry();
         world.m_pkWindows->ProcessRequests();
-        CheckControl(*control, static_cast<std::size_t>(maxLength));
+        CheckTextEntryControl(*control, static_cast<std::size_t>(maxLength));
     }
     world.m_pkWindows->ProcessRequests();
     platform::ResetKeyboardFocusState();

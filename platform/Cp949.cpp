@@ -43,7 +43,7 @@ private:
     std::vector<Entry> m_kEntries;
 };
 
-iconv_t OpenConverter(const char* to, const char* from) {
+iconv_t OpenCp949Converter(const char* to, const char* from) {
     thread_local Cp949Converters converters;
     return converters.Get(to, from);
 }
@@ -54,7 +54,7 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
              bool lossy) {
     output.clear();
     const bool utf8Input = std::string_view(from) == "UTF-8";
-    iconv_t converter = OpenConverter(to, from);
+    iconv_t converter = OpenCp949Converter(to, from);
     if (converter == reinterpret_cast<iconv_t>(kNoConverter)) {
         return false;
     }

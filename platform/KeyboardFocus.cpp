@@ -26,18 +26,18 @@ struct KeyboardFocusState {
     MainWindowProcedure m_kMainWindow;
 };
 
-KeyboardFocusState& State() {
+KeyboardFocusState& FocusState() {
     static KeyboardFocusState state;
     return state;
 }
 
-bool VideoUp() {
+bool TextInputVideoUp() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 // Text input runs while an associated target holds the focus of the active program.
 void ApplyTextInput() {
-    KeyboardFocusState& state = State();
+    KeyboardFocusState& state = FocusState();
     const bool wanted = state.m_bActive && state.m_eHolder == FocusHolder::Target &&
                         state.m_pkTarget && state.m_pkTarget->IsTextInputAssociated();
     if (wanted != state.m_bTextInput) {
@@ -47,7 +47,7 @@ void ApplyTextInput() {
             ForgetComposition();
         }
     }
-    if (VideoUp() && (SDL_IsTextInputActive() == SDL_TRUE) != wanted) {
+    if (TextInputVideoUp() && (SDL_IsTextInputActive() == SDL_TRUE) != wanted) {
         if (wanted) {
             SDL_StartTextInput();
         } else {
@@ -58,7 +58,7 @@ void ApplyTextInput() {
 
 // Moves the focus; the old target hears of it first, then the new one.
 void MoveFocus(FocusHolder holder, KeyboardTarget* target) {
-    KeyboardFocusState& state = State();
+    KeyboardFocusState& state = FocusState();
     if (state.m_eHolder == holder && state.m_pkTarget == target) {
         return;
     }
@@ -99,7 +99,7 @@ std::uint32_t GetCaretBlinkTime() {
 }
 
 KeyboardTarget::~KeyboardTarget() {
-    KeyboardFocusState& state = State();
+    KeyboardFocusState& state = FocusState();
     if (state.m_pkTarget == this) {
         state.m_pkTarget = nullptr;
         state.m_eHolder = FocusHolder::None;
@@ -109,7 +109,7 @@ KeyboardTarget::~KeyboardTarget() {
 
 void KeyboardTarget::SetTextInputAssociated(bool associated) {
     m_bTextInput = associated;
-    if (State().m_pkTarget == this) {
+    if (FocusState().m_pkTarget == this) {
         ApplyTextInput();
     }
 }
@@ -123,21 +123,21 @@ void RemoveKeyboardFocus() {
 }
 
 KeyboardTarget* GetKeyboardFocus() {
-    const KeyboardFocusState& state = State();
+    const KeyboardFocusState& state = FocusState();
     return state.m_bActive ? state.m_pkTarget : nullptr;
 }
 
 bool HasKeyboardFocus() {
-    const KeyboardFocusState& state = State();
+    const KeyboardFocusState& state = FocusState();
     return state.m_bActive && state.m_eHolder != FocusHolder::None;
 }
 
 bool IsApplicationActive() {
-    return State().m_bActive;
+    return FocusState().m_bActive;
 }
 
 bool DispatchToKeyboardFocus(const WindowMessage& message) {
-    KeyboardFocusState& state = State();
+    KeyboardFocusState& state = FocusState();
     const std::uint32_t id = message.m_uiMessage;
     if (id == WM_ACTIVATE) {
         const bool active = LowWord(message.m_uiWParam) != WA_INACTIVE;
@@ -180,24 +180,24 @@ bool DispatchToKeyboardFocus(const WindowMessage& message) {
 }
 
 bool IsKeyDownAtMessage(std::uint8_t virtualKey) {
-    return State().m_abKeys[virtualKey];
+    return FocusState().m_abKeys[virtualKey];
 }
 
 void SetKeyDownAtMessage(std::uint8_t virtualKey, bool down) {
-    State().m_abKeys[virtualKey] = down;
+    FocusState().m_abKeys[virtualKey] = down;
 }
 
 void SetMainWindowProcedure(MainWindowProcedure procedure) {
-    State().m_kMainWindow = std::move(procedure);
+    FocusState().m_kMainWindow = std::move(procedure);
 }
 
 bool SendToMainWindow(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-    const MainWindowProcedure& procedure = State().m_kMainWindow;
+    const MainWindowProcedure& procedure = FocusState().m_kMainWindow;
     return procedure ? procedure(message, wparam, lparam) : false;
 }
 
 bool IsTextInputEnabled() {
-    return State().m_bTextInput;
+    return FocusState().m_bTextInput;
 }
 
 void SyncTextInput() {
@@ -205,29 +205,29 @@ void SyncTextInput() {
 }
 
 void CancelComposition() {
-    KeyboardFocusState& state = State();
+    KeyboardFocusState& state = FocusState();
     state.m_kComposition = ImeComposition();
     ForgetComposition();
-    if (state.m_bTextInput && VideoUp()) {
+    if (state.m_bTextInput && TextInputVideoUp()) {
         SDL_StopTextInput();
         SDL_StartTextInput();
     }
 }
 
 const ImeComposition& GetComposition() {
-    return State().m_kComposition;
+    return FocusState().m_kComposition;
 }
 
 void SetImeNativeMode(bool native) {
-    State().m_bNative = native;
+    FocusState().m_bNative = native;
 }
 
 bool IsImeNativeMode() {
-    return State().m_bNative;
+    return FocusState().m_bNative;
 }
 
 void ResetKeyboardFocusState() {
-    State() = KeyboardFocusState();
+    FocusState() = KeyboardFocusState();
     ForgetComposition();
     ApplyTextInput();
 }

@@ -12,13 +12,13 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint8_t kCharBackspace = 0x08;
-constexpr std::uint8_t kCharCopy = 0x03;   // Ctrl+C
-constexpr std::uint8_t kCharPaste = 0x16;  // Ctrl+V
-constexpr std::uint8_t kCharCut = 0x18;    // Ctrl+X
-constexpr std::uint8_t kCharReturn = 0x0D;
+constexpr std::uint8_t kEditCharBackspace = 0x08;
+constexpr std::uint8_t kEditCharCopy = 0x03;   // Ctrl+C
+constexpr std::uint8_t kEditCharPaste = 0x16;  // Ctrl+V
+constexpr std::uint8_t kEditCharCut = 0x18;    // Ctrl+X
+constexpr std::uint8_t kEditCharReturn = 0x0D;
 
-bool AllDigits(std::string_view text) {
+bool AllEditDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -275,7 +275,7 @@ void TextEditModel::TypeByte(std::uint8_t byte) {
         // A lead byte without its trail byte is dropped; the byte is taken on its own.
     }
     switch (byte) {
-    case kCharBackspace:
+    case kEditCharBackspace:
         if (GetSelectionStart() != GetSelectionEnd()) {
             DeleteSelection();
         } else if (m_uiCaret > 0) {
@@ -284,16 +284,16 @@ void TextEditModel::TypeByte(std::uint8_t byte) {
             MoveCaret(from);
         }
         return;
-    case kCharCopy:
+    case kEditCharCopy:
         OnKeyboardMessage(WM_COPY, 0, 0);
         return;
-    case kCharPaste:
+    case kEditCharPaste:
         OnKeyboardMessage(WM_PASTE, 0, 0);
         return;
-    case kCharCut:
+    case kEditCharCut:
         OnKeyboardMessage(WM_CUT, 0, 0);
         return;
-    case kCharReturn:
+    case kEditCharReturn:
         if (IsMultiLine() && !IsDigitsOnly()) {
             ReplaceSelection("\r\n");
         }
@@ -361,7 +361,7 @@ void TextEditModel::Paste() {
     } else {
         pasted.resize(std::min(pasted.find_first_of("\r\n"), pasted.size()));
     }
-    if (IsDigitsOnly() && !AllDigits(pasted)) {
+    if (IsDigitsOnly() && !AllEditDigits(pasted)) {
         return;
     }
     const std::size_t kept = m_kText.size() - (GetSelectionEnd() - GetSelectionStart());

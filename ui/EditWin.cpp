@@ -36,7 +36,7 @@ T* NewEditBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Rk
     });
 }
 
-std::uint32_t ToSize(std::int32_t iValue) {
+std::uint32_t EditBoxSize(std::int32_t iValue) {
     return iValue > 0 ? static_cast<std::uint32_t>(iValue) : 0u;
 }
 
@@ -89,7 +89,7 @@ bool EditWin::Create(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
     }
     // 1. The window, holding the font.
     m_spFont = pkFont;
-    if (!RkWin::Create(x, y, ToSize(w), ToSize(h), pkParent, nullptr, kNoId)) {
+    if (!RkWin::Create(x, y, EditBoxSize(w), EditBoxSize(h), pkParent, nullptr, kNoId)) {
         return false;
     }
     // 2. The hidden control; a multi-line control knows the box's rectangle.
@@ -104,8 +104,8 @@ bool EditWin::Create(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
     m_uiStyle = uiStyle;
     RkWinEditText* pkText =
         uiStyle == STYLE_PASSWORD
-            ? RkWinPasswdText::New(0, 0, ToSize(w), ToSize(h), pkFont, this, nullptr, nullptr)
-            : RkWinEditText::New(0, 0, ToSize(w), ToSize(h), pkFont, this, nullptr, nullptr);
+            ? RkWinPasswdText::New(0, 0, EditBoxSize(w), EditBoxSize(h), pkFont, this, nullptr, nullptr)
+            : RkWinEditText::New(0, 0, EditBoxSize(w), EditBoxSize(h), pkFont, this, nullptr, nullptr);
     if (!pkText) {
         return false;
     }
@@ -121,7 +121,7 @@ bool EditWin::Create(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
     // 5. An invisible button over the box gives it the focus.
     m_bClickToFocus = bClickToFocus;
     if (bClickToFocus) {
-        RkWinBut::NewSized(0, 0, ToSize(w), ToSize(h), this, 0, nullptr, kNoId);
+        RkWinBut::NewSized(0, 0, EditBoxSize(w), EditBoxSize(h), this, 0, nullptr, kNoId);
     }
     // 6. The caret: 2 pixels wide, as high as the font's "|" plus 2, white, lit only by its
     // emissive colour.
