@@ -112,8 +112,9 @@ void RkEditWin::SetText(const char* pcText) {
         return;
     }
     m_pkControl->SetText(pcText ? pcText : "");
+    // The owner shows what the control kept (a text past the limit is cut).
     if (m_pkOwner && IsKindOf(&RkWinText::ms_RTTI, m_pkOwner)) {
-        static_cast<RkWinText*>(m_pkOwner)->SetText(pcText);
+        static_cast<RkWinText*>(m_pkOwner)->SetText(m_pkControl->GetText().c_str());
     }
 }
 
