@@ -4,6 +4,7 @@
 
 #include "app/MainApp.h"
 #include "OptionTestSupport.h"
+#include "app/FontSlots.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkFrameWork.h"
@@ -15,11 +16,15 @@
 #include "game/GameFrameWork.h"
 #include "login/LauncherTicket.h"
 #include "login/LoginInfo.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/MessageBox.h"
 #include "platform/UserFolders.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "tools/zrn/ZrnWriter.h"
+#include "ui/EditWin.h"
+#include "ui/RkEditWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +352,21 @@ TEST_F(MainAppTest, ScreenFrustumInPixels) {
 }
 
 // ----- window messages ---------------------------------------------------------------------
+
+TEST_F(MainAppTest, ActivationGivesTheKeyboardBackToTheFocusedEditBox) {
+    auto app = Make();
+    RkWinMgr windows;
+    ASSERT_TRUE(windows.Init());
+    EditWin* box = EditWin::New(0, 0, 100, 20, nullptr, EditWin::STYLE_PLAIN, 16, 1, true, 0, false);
+    ASSERT_NE(box, nullptr);
+    box->TakeFocus();
+    platform::RemoveKeyboardFocus(); // as the deactivation left it
+    EXPECT_TRUE(app->OnWindowMessage(nullptr, platform::WM_ACTIVATE, platform::WA_ACTIVE, 0));
+    EXPECT_TRUE(box->GetEditControl()->HasSystemFocus());
+    windows.Shutdown();
+    platform::ResetKeyboardFocusState();
+    ResetFontSlots();
+}
 
 TEST_F(MainAppTest, FocusMutesAndUnmutesTheSound) {
     auto app = Make();
