@@ -6,7 +6,8 @@
 class NiAVObject;
 
 // The ray origin + t direction (t >= 0) against the triangle p0 p1 p2. A triangle is
-// front-facing when (direction × (p2 - p0))·(p1 - p0) >= 1e-5; back faces hit only when
+// front-facing (the ray meets the side its normal (p1 - p0) × (p2 - p0) points to) when
+// (direction × (p2 - p0))·(p1 - p0) >= 1e-5; back faces hit only when
 // not culled, and near-parallel rays (|that value| < 1e-5) never hit. On a hit: the
 // point, t (in units of |direction|) and the weights u, v of p1 and p2.
 bool IntersectRayTriangle(const NiPoint3& origin, const NiPoint3& direction, const NiPoint3& p0,
