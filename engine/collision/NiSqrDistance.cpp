@@ -363,7 +363,15 @@ float SqrDistSegmentBox(const NiSegment& segment, const NiBoxBV& box, float& sSe
             }
         }
     }
-    std::sort(breaks, breaks + breakCount);
+    // At most eight values: an insertion sort.
+    for (int i = 1; i < breakCount; ++i) {
+        const float value = breaks[i];
+        int j = i;
+        for (; j > 0 && breaks[j - 1] > value; --j) {
+            breaks[j] = breaks[j - 1];
+        }
+        breaks[j] = value;
+    }
 
     auto evaluate = [&](float s, float(&clamped)[3]) {
         float sum = 0.0f;
