@@ -12,15 +12,18 @@
 
 namespace {
 
-using TestCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
-                          const NiPoint3&);
-using FindCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
-                          const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&, NiPoint3&);
-using TriTestCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&, const NiPoint3&,
-                             const NiPoint3&, const NiPoint3&, const NiPoint3&);
-using TriFindCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&, const NiPoint3&,
-                             const NiPoint3&, const NiPoint3&, const NiPoint3&, float&, NiPoint3&,
-                             bool, NiPoint3&, NiPoint3&);
+using DispatchTestCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&,
+                                  const NiBoundingVolume&, const NiPoint3&);
+using DispatchFindCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&,
+                                  const NiBoundingVolume&, const NiPoint3&, float&, NiPoint3&, bool,
+                                  NiPoint3&, NiPoint3&);
+using DispatchTriTestCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&,
+                                     const NiPoint3&, const NiPoint3&, const NiPoint3&,
+                                     const NiPoint3&);
+using DispatchTriFindCell = bool (*)(float, const NiBoundingVolume&, const NiPoint3&,
+                                     const NiPoint3&, const NiPoint3&, const NiPoint3&,
+                                     const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&,
+                                     NiPoint3&);
 
 // Adapters from the typed tests to the table's signatures; the table's indexes
 // guarantee the kinds.
@@ -59,7 +62,7 @@ bool DispatchTriFind(float dt, const NiBoundingVolume& a, const NiPoint3& va, co
 
 constexpr int kDispatchKinds = NiBoundingVolume::KIND_COUNT;
 
-constexpr TestCell kTestTable[kDispatchKinds][kDispatchKinds] = {
+constexpr DispatchTestCell kTestTable[kDispatchKinds][kDispatchKinds] = {
     // sphere
     {DispatchTest<NiSphereBV, NiSphereBV, NiPairTests::TestSphereSphere>, nullptr, nullptr, nullptr,
      nullptr, nullptr},
@@ -86,7 +89,7 @@ constexpr TestCell kTestTable[kDispatchKinds][kDispatchKinds] = {
      DispatchTest<NiHalfSpaceBV, NiHalfSpaceBV, NiPairTests::TestHalfSpaceHalfSpace>},
 };
 
-constexpr FindCell kFindTable[kDispatchKinds][kDispatchKinds] = {
+constexpr DispatchFindCell kFindTable[kDispatchKinds][kDispatchKinds] = {
     {DispatchFind<NiSphereBV, NiSphereBV, NiPairTests::FindSphereSphere>, nullptr, nullptr, nullptr,
      nullptr, nullptr},
     {DispatchFind<NiBoxBV, NiSphereBV, NiPairTests::FindBoxSphere>,
@@ -108,7 +111,7 @@ constexpr FindCell kFindTable[kDispatchKinds][kDispatchKinds] = {
      DispatchFind<NiHalfSpaceBV, NiHalfSpaceBV, NiPairTests::FindHalfSpaceHalfSpace>},
 };
 
-constexpr TriTestCell kTriTestTable[kDispatchKinds] = {
+constexpr DispatchTriTestCell kTriTestTable[kDispatchKinds] = {
     DispatchTriTest<NiSphereBV, NiPairTests::TestSphereTri>,
     DispatchTriTest<NiBoxBV, NiPairTests::TestBoxTri>,
     DispatchTriTest<NiCapsuleBV, NiPairTests::TestCapsuleTri>,
@@ -117,7 +120,7 @@ constexpr TriTestCell kTriTestTable[kDispatchKinds] = {
     DispatchTriTest<NiHalfSpaceBV, NiPairTests::TestHalfSpaceTri>,
 };
 
-constexpr TriFindCell kTriFindTable[kDispatchKinds] = {
+constexpr DispatchTriFindCell kTriFindTable[kDispatchKinds] = {
     DispatchTriFind<NiSphereBV, NiPairTests::FindSphereTri>,
     DispatchTriFind<NiBoxBV, NiPairTests::FindBoxTri>,
     DispatchTriFind<NiCapsuleBV, NiPairTests::FindCapsuleTri>,
@@ -141,10 +144,10 @@ bool NiBoundingVolume::TestIntersect(float time, const NiBoundingVolume& a,
     if (!DispatchKind(a, ka) || !DispatchKind(b, kb)) {
         return false;
     }
-    if (TestCell cell = kTestTable[ka][kb]) {
+    if (DispatchTestCell cell = kTestTable[ka][kb]) {
         return cell(time, a, velocityA, b, velocityB);
     }
-    if (TestCell cell = kTestTable[kb][ka]) {
+    if (DispatchTestCell cell = kTestTable[kb][ka]) {
         return cell(time, b, velocityB, a, velocityA);
     }
     return false;
@@ -160,11 +163,11 @@ bool NiBoundingVolume::FindIntersect(float time, const NiBoundingVolume& a,
     if (!DispatchKind(a, ka) || !DispatchKind(b, kb)) {
         return false;
     }
-    if (FindCell cell = kFindTable[ka][kb]) {
+    if (DispatchFindCell cell = kFindTable[ka][kb]) {
         return cell(time, a, velocityA, b, velocityB, intersectTime, intersectPoint, calcNormals,
                     normal0, normal1);
     }
-    if (FindCell cell = kFindTable[kb][ka]) {
+    if (DispatchFindCell cell = kFindTable[kb][ka]) {
         // Swapped operands: the normals swap too, so normal0 stays a's.
         return cell(time, b, velocityB, a, velocityA, intersectTime, intersectPoint, calcNormals,
                     normal1, normal0);

@@ -183,38 +183,32 @@ bool TestBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
     }
     // The relative velocity crossed with each box axis: projections along these do not
     // change during the step, so they separate boxes that only pass each other.
+    // For the axis W × (axis i of one box): the other box's axes enter through their
+    // cosines with that box's axes (the matrix of cosines, or its transpose).
     const NiPoint3 n = w.Cross(d);
-    float wa[3];
-    float wb[3];
-    for (unsigned int i = 0; i < 3; ++i) {
-        wa[i] = w.Dot(box0.GetAxis(i));
-        wb[i] = w.Dot(box1.GetAxis(i));
-    }
-    for (unsigned int i = 0; i < 3; ++i) {
-        const unsigned int i1 = (i + 1) % 3;
-        const unsigned int i2 = (i + 2) % 3;
-        float r = box0.GetExtent(i1) * std::fabs(wa[i2]) + box0.GetExtent(i2) * std::fabs(wa[i1]);
-        for (unsigned int j = 0; j < 3; ++j) {
-            r += box1.GetExtent(j) *
-                 std::fabs(wa[i2] * axes.m_afCij[i1][j] - wa[i1] * axes.m_afCij[i2][j]);
-        }
-        if (std::fabs(box0.GetAxis(i).Dot(n)) > r) {
-            return false;
-        }
-    }
-    for (unsigned int j = 0; j < 3; ++j) {
-        const unsigned int j1 = (j + 1) % 3;
-        const unsigned int j2 = (j + 2) % 3;
-        float r = box1.GetExtent(j1) * std::fabs(wb[j2]) + box1.GetExtent(j2) * std::fabs(wb[j1]);
+    auto separates = [&](const NiBoxBV& own, const NiBoxBV& other, bool transposed) {
+        float wo[3];
         for (unsigned int i = 0; i < 3; ++i) {
-            r += box0.GetExtent(i) *
-                 std::fabs(wb[j2] * axes.m_afCij[i][j1] - wb[j1] * axes.m_afCij[i][j2]);
+            wo[i] = w.Dot(own.GetAxis(i));
         }
-        if (std::fabs(box1.GetAxis(j).Dot(n)) > r) {
-            return false;
+        auto cosine = [&](unsigned int i, unsigned int j) {
+            return transposed ? axes.m_afCij[j][i] : axes.m_afCij[i][j];
+        };
+        for (unsigned int i = 0; i < 3; ++i) {
+            const unsigned int i1 = (i + 1) % 3;
+            const unsigned int i2 = (i + 2) % 3;
+            float r = own.GetExtent(i1) * std::fabs(wo[i2]) + own.GetExtent(i2) * std::fabs(wo[i1]);
+            for (unsigned int j = 0; j < 3; ++j) {
+                r +=
+                    other.GetExtent(j) * std::fabs(wo[i2] * cosine(i1, j) - wo[i1] * cosine(i2, j));
+            }
+            if (std::fabs(own.GetAxis(i).Dot(n)) > r) {
+                return true;
+            }
         }
-    }
-    return true;
+        return false;
+    };
+    return !separates(box0, box1, false) && !separates(box1, box0, true);
 }
 
 bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
@@ -238,39 +232,16 @@ bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
         float r = 0.0f;
         axes.Axis(k, box0, box1, axes.m_afAD, axes.m_afBD, p0, r);
         axes.Axis(k, box0, box1, adEnd, bdEnd, p1, r);
-        float exit = dt;
-        if (p0 > r) {
-            if (p1 > r) {
-                return false;
-            }
-            const float t = dt * (r - p0) / (p1 - p0);
-            if (t > time) {
-                time = t;
-                contactAxis = k;
-                side = 1.0f;
-            }
-            if (p1 < -r) {
-                exit = dt * (-r - p0) / (p1 - p0);
-            }
-        } else if (p0 < -r) {
-            if (p1 < -r) {
-                return false;
-            }
-            const float t = -dt * (p0 + r) / (p1 - p0);
-            if (t > time) {
-                time = t;
-                contactAxis = k;
-                side = -1.0f;
-            }
-            if (p1 > r) {
-                exit = dt * (r - p0) / (p1 - p0);
-            }
-        } else if (p1 > r) {
-            exit = dt * (r - p0) / (p1 - p0);
-        } else if (p1 < -r) {
-            exit = dt * (-r - p0) / (p1 - p0);
+        const AxisSweep sweep = SweepAxis(p0, p0, p1, p1, r, dt);
+        if (sweep.m_bApart) {
+            return false;
         }
-        firstExit = std::min(firstExit, exit);
+        if (sweep.m_fEntry > time) {
+            time = sweep.m_fEntry;
+            contactAxis = k;
+            side = sweep.m_fSide;
+        }
+        firstExit = std::min(firstExit, sweep.m_fExit);
     }
     if (time > firstExit) {
         return false;

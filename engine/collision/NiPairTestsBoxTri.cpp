@@ -1,5 +1,6 @@
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiPairTests.h"
+#include "engine/collision/NiPairTestsSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,39 +118,17 @@ bool FindBoxTri(float dt, const NiBoxBV& box, const NiPoint3& v0, const NiPoint3
     for (int k = 1; k <= 13; ++k) {
         const BoxTriAxis axis(box, BoxTriAxisVector(k, box, normal, edges), d, edges[0], edges[1],
                               w);
-        const float r = axis.m_fRadius;
-        const float u = axis.m_fSpeed;
-        float exit = dt;
-        float entry = -1.0f;
-        float entrySide = 0.0f;
-        if (axis.m_fMin > r) {
-            if (axis.m_fMin + dt * u > r) {
-                return false;
-            }
-            entry = (r - axis.m_fMin) / u;
-            entrySide = 1.0f;
-            if (axis.m_fMax + dt * u < -r) {
-                exit = (-r - axis.m_fMax) / u;
-            }
-        } else if (axis.m_fMax < -r) {
-            if (axis.m_fMax + dt * u < -r) {
-                return false;
-            }
-            entry = -(axis.m_fMax + r) / u;
-            entrySide = -1.0f;
-            if (axis.m_fMin + dt * u > r) {
-                exit = (r - axis.m_fMin) / u;
-            }
-        } else if (u > 0.0f && axis.m_fMin + dt * u > r) {
-            exit = (r - axis.m_fMin) / u;
-        } else if (u < 0.0f && axis.m_fMax + dt * u < -r) {
-            exit = (-r - axis.m_fMax) / u;
+        const float drift = dt * axis.m_fSpeed;
+        const AxisSweep sweep = SweepAxis(axis.m_fMin, axis.m_fMax, axis.m_fMin + drift,
+                                          axis.m_fMax + drift, axis.m_fRadius, dt);
+        if (sweep.m_bApart) {
+            return false;
         }
-        firstExit = std::min(firstExit, exit);
-        if (entry > time) {
-            time = entry;
+        firstExit = std::min(firstExit, sweep.m_fExit);
+        if (sweep.m_fEntry > time) {
+            time = sweep.m_fEntry;
             contactAxis = k;
-            side = entrySide;
+            side = sweep.m_fSide;
             const float q1 = axis.m_afQ[1] - axis.m_afQ[0];
             const float q2 = axis.m_afQ[2] - axis.m_afQ[0];
             if (k >= 2 && k <= 4) {

@@ -53,6 +53,27 @@ void TriangleStartContact(const NiTrigon& triangle, float s, float t, float& tim
     }
 }
 
+// The find form of a sphere or capsule (radius, bounding sphere centre and rho) against
+// a triangle, given their distance at the start with its closest triangle parameters:
+// an overlap at the start, then no motion or the side rejection, then the intersector.
+bool TriangleFind(float dt, const NiTrigon& triangle, float sqrDist, float s, float t, float radius,
+                  const NiPoint3& center, float rho, NiIntersector& intersector, const NiPoint3& v0,
+                  const NiPoint3& v1, float& time, NiPoint3& point, bool calcNormals,
+                  NiPoint3& normal0, NiPoint3& normal1) {
+    if (sqrDist <= radius * radius) {
+        TriangleStartContact(triangle, s, t, time, point, calcNormals, normal0, normal1);
+        return true;
+    }
+    const NiPoint3 w = v0 - v1;
+    if (w.SqrLength() * dt <= kTriangleStillMotion ||
+        TriangleRejectsBySide(center, rho, triangle.m_kOrigin, triangle.m_kEdge0, triangle.m_kEdge1,
+                              w, dt)) {
+        return false;
+    }
+    return NiPairTests::FindWithIntersector(intersector, v0, v1, time, point, calcNormals, normal0,
+                                            normal1);
+}
+
 } // namespace
 
 namespace NiPairTests {
@@ -101,46 +122,29 @@ bool FindSphereTri(float dt, const NiSphereBV& sphere, const NiPoint3& v0, const
                    const NiPoint3& p1, const NiPoint3& p2, const NiPoint3& v1, float& time,
                    NiPoint3& point, bool calcNormals, NiPoint3& normal0, NiPoint3& normal1) {
     const NiTrigon triangle = NiTrigon::FromPoints(p0, p1, p2);
-    const float radius = sphere.GetRadius();
     float s = 0.0f;
     float t = 0.0f;
-    if (SqrDistPointTriangle(sphere.GetCenter(), triangle, s, t) <= radius * radius) {
-        TriangleStartContact(triangle, s, t, time, point, calcNormals, normal0, normal1);
-        return true;
-    }
-    const NiPoint3 w = v0 - v1;
-    if (w.SqrLength() * dt <= kTriangleStillMotion ||
-        TriangleRejectsBySide(sphere.GetCenter(), radius, p0, triangle.m_kEdge0, triangle.m_kEdge1,
-                              w, dt)) {
-        return false;
-    }
+    const float sqrDist = SqrDistPointTriangle(sphere.GetCenter(), triangle, s, t);
     NiSphereTriIntersector intersector(sphere, p0, p1, p2, dt, kDerivativeStep, kTolerance,
                                        kMaxIterations);
-    return FindWithIntersector(intersector, v0, v1, time, point, calcNormals, normal0, normal1);
+    return TriangleFind(dt, triangle, sqrDist, s, t, sphere.GetRadius(), sphere.GetCenter(),
+                        sphere.GetRadius(), intersector, v0, v1, time, point, calcNormals, normal0,
+                        normal1);
 }
 
 bool FindCapsuleTri(float dt, const NiCapsuleBV& capsule, const NiPoint3& v0, const NiPoint3& p0,
                     const NiPoint3& p1, const NiPoint3& p2, const NiPoint3& v1, float& time,
                     NiPoint3& point, bool calcNormals, NiPoint3& normal0, NiPoint3& normal1) {
     const NiTrigon triangle = NiTrigon::FromPoints(p0, p1, p2);
-    const float radius = capsule.GetRadius();
     float along = 0.0f;
     float s = 0.0f;
     float t = 0.0f;
-    if (SqrDistSegmentTriangle(capsule.GetSegment(), triangle, along, s, t) <= radius * radius) {
-        TriangleStartContact(triangle, s, t, time, point, calcNormals, normal0, normal1);
-        return true;
-    }
-    const NiPoint3 w = v0 - v1;
-    const float rho = std::max(radius, capsule.GetExtent());
-    if (w.SqrLength() * dt <= kTriangleStillMotion ||
-        TriangleRejectsBySide(capsule.GetCenter(), rho, p0, triangle.m_kEdge0, triangle.m_kEdge1, w,
-                              dt)) {
-        return false;
-    }
+    const float sqrDist = SqrDistSegmentTriangle(capsule.GetSegment(), triangle, along, s, t);
     NiCapsuleTriIntersector intersector(capsule, p0, p1, p2, dt, kDerivativeStep, kTolerance,
                                         kMaxIterations);
-    return FindWithIntersector(intersector, v0, v1, time, point, calcNormals, normal0, normal1);
+    return TriangleFind(dt, triangle, sqrDist, s, t, capsule.GetRadius(), capsule.GetCenter(),
+                        std::max(capsule.GetRadius(), capsule.GetExtent()), intersector, v0, v1,
+                        time, point, calcNormals, normal0, normal1);
 }
 
 } // namespace NiPairTests

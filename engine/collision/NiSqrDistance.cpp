@@ -86,6 +86,55 @@ struct SqrDistanceBest {
     }
 };
 
+// The three edges of a triangle: P0 + r E0, P0 + r E1 and P1 + r (E1 - E0), and the
+// triangle parameters of the point at r on edge i.
+struct SqrDistanceTriangleEdges {
+    NiSegment m_akEdge[3];
+
+    explicit SqrDistanceTriangleEdges(const NiTrigon& triangle)
+        : m_akEdge{
+              {triangle.m_kOrigin, triangle.m_kEdge0},
+              {triangle.m_kOrigin, triangle.m_kEdge1},
+              {triangle.m_kOrigin + triangle.m_kEdge0, triangle.m_kEdge1 - triangle.m_kEdge0}} {}
+
+    static void Parameters(int i, float r, float& s, float& t) {
+        s = i == 0 ? r : (i == 1 ? 0.0f : 1.0f - r);
+        t = i == 0 ? 0.0f : r;
+    }
+};
+
+// The four edges of a parallelogram: O + u E0, O + v E1, O + E0 + v E1, O + E1 + u E0,
+// and the parallelogram parameters of the point at r on edge i.
+struct SqrDistanceParallelogramEdges {
+    NiSegment m_akEdge[4];
+
+    explicit SqrDistanceParallelogramEdges(const NiParallelogram& g)
+        : m_akEdge{{g.m_kOrigin, g.m_kEdge0},
+                   {g.m_kOrigin, g.m_kEdge1},
+                   {g.m_kOrigin + g.m_kEdge0, g.m_kEdge1},
+                   {g.m_kOrigin + g.m_kEdge1, g.m_kEdge0}} {}
+
+    static void Parameters(int i, float r, float& u, float& v) {
+        const float params[4][2] = {{r, 0.0f}, {0.0f, r}, {1.0f, r}, {r, 1.0f}};
+        u = params[i][0];
+        v = params[i][1];
+    }
+};
+
+// Where the segment crosses the plane spanned by two edges from an origin: its own
+// parameter and the plane parameters of the crossing. False when the segment runs
+// parallel to the plane, or the crossing lies beyond the segment's ends.
+bool SqrDistanceCrossing(const NiSegment& segment, const NiPoint3& origin, const NiPoint3& edge0,
+                         const NiPoint3& edge1, float& lambda, float& p, float& q) {
+    const NiPoint3 normal = edge0.Cross(edge1);
+    if (SqrDistanceIsParallel(segment.m_kDirection, normal)) {
+        return false;
+    }
+    lambda = (origin - segment.m_kOrigin).Dot(normal) / segment.m_kDirection.Dot(normal);
+    return lambda >= 0.0f && lambda <= 1.0f &&
+           SqrDistancePlaneParameters(GetSegmentPoint(segment, lambda), origin, edge0, edge1, p, q);
+}
+
 } // namespace
 
 float SqrDistPointSegment(const NiPoint3& point, const NiSegment& segment, float& s) {
@@ -146,17 +195,12 @@ float SqrDistPointTriangle(const NiPoint3& point, const NiTrigon& triangle, floa
         t = pt;
         return (point - triangle.GetPoint(s, t)).SqrLength();
     }
-    // The three edges: P0 + r E0, P0 + r E1 and P1 + r (E1 - E0).
-    const NiPoint3 p1 = triangle.m_kOrigin + triangle.m_kEdge0;
-    const NiSegment edges[3] = {{triangle.m_kOrigin, triangle.m_kEdge0},
-                                {triangle.m_kOrigin, triangle.m_kEdge1},
-                                {p1, triangle.m_kEdge1 - triangle.m_kEdge0}};
+    const SqrDistanceTriangleEdges edges(triangle);
     SqrDistanceBest best;
     for (int i = 0; i < 3; ++i) {
         float r = 0.0f;
-        if (best.Offer(SqrDistPointSegment(point, edges[i], r))) {
-            s = i == 0 ? r : (i == 1 ? 0.0f : 1.0f - r);
-            t = i == 0 ? 0.0f : r;
+        if (best.Offer(SqrDistPointSegment(point, edges.m_akEdge[i], r))) {
+            SqrDistanceTriangleEdges::Parameters(i, r, s, t);
         }
     }
     return best.m_fSqrDist;
@@ -164,41 +208,29 @@ float SqrDistPointTriangle(const NiPoint3& point, const NiTrigon& triangle, floa
 
 float SqrDistSegmentTriangle(const NiSegment& segment, const NiTrigon& triangle, float& sSegment,
                              float& s, float& t) {
-    const NiPoint3 normal = triangle.m_kEdge0.Cross(triangle.m_kEdge1);
-    if (!SqrDistanceIsParallel(segment.m_kDirection, normal)) {
-        // Where the segment's line crosses the plane.
-        const float lambda =
-            (triangle.m_kOrigin - segment.m_kOrigin).Dot(normal) / segment.m_kDirection.Dot(normal);
-        float ps = 0.0f;
-        float pt = 0.0f;
-        if (lambda >= 0.0f && lambda <= 1.0f &&
-            SqrDistancePlaneParameters(GetSegmentPoint(segment, lambda), triangle.m_kOrigin,
-                                       triangle.m_kEdge0, triangle.m_kEdge1, ps, pt) &&
-            ps >= 0.0f && pt >= 0.0f && ps + pt <= 1.0f) {
-            sSegment = lambda;
-            s = ps;
-            t = pt;
-            return (GetSegmentPoint(segment, lambda) - triangle.GetPoint(ps, pt)).SqrLength();
-        }
+    float lambda = 0.0f;
+    float ps = 0.0f;
+    float pt = 0.0f;
+    if (SqrDistanceCrossing(segment, triangle.m_kOrigin, triangle.m_kEdge0, triangle.m_kEdge1,
+                            lambda, ps, pt) &&
+        ps >= 0.0f && pt >= 0.0f && ps + pt <= 1.0f) {
+        sSegment = lambda;
+        s = ps;
+        t = pt;
+        return (GetSegmentPoint(segment, lambda) - triangle.GetPoint(ps, pt)).SqrLength();
     }
     // Apart: a closest pair has the segment against an edge, or an end against the face.
-    const NiPoint3 p1 = triangle.m_kOrigin + triangle.m_kEdge0;
-    const NiSegment edges[3] = {{triangle.m_kOrigin, triangle.m_kEdge0},
-                                {triangle.m_kOrigin, triangle.m_kEdge1},
-                                {p1, triangle.m_kEdge1 - triangle.m_kEdge0}};
+    const SqrDistanceTriangleEdges edges(triangle);
     SqrDistanceBest best;
     for (int i = 0; i < 3; ++i) {
         float q = 0.0f;
         float r = 0.0f;
-        if (best.Offer(SqrDistSegmentSegment(segment, edges[i], q, r))) {
+        if (best.Offer(SqrDistSegmentSegment(segment, edges.m_akEdge[i], q, r))) {
             sSegment = q;
-            s = i == 0 ? r : (i == 1 ? 0.0f : 1.0f - r);
-            t = i == 0 ? 0.0f : r;
+            SqrDistanceTriangleEdges::Parameters(i, r, s, t);
         }
     }
     for (float end : {0.0f, 1.0f}) {
-        float ps = 0.0f;
-        float pt = 0.0f;
         if (best.Offer(SqrDistPointTriangle(GetSegmentPoint(segment, end), triangle, ps, pt))) {
             sSegment = end;
             s = ps;
@@ -219,19 +251,12 @@ float SqrDistPointParallelogram(const NiPoint3& point, const NiParallelogram& pa
         v = pv;
         return (point - parallelogram.GetPoint(u, v)).SqrLength();
     }
-    // The four edges: O + u E0, O + v E1, O + E0 + v E1, O + E1 + u E0.
-    const NiParallelogram& g = parallelogram;
-    const NiSegment edges[4] = {{g.m_kOrigin, g.m_kEdge0},
-                                {g.m_kOrigin, g.m_kEdge1},
-                                {g.m_kOrigin + g.m_kEdge0, g.m_kEdge1},
-                                {g.m_kOrigin + g.m_kEdge1, g.m_kEdge0}};
+    const SqrDistanceParallelogramEdges edges(parallelogram);
     SqrDistanceBest best;
     for (int i = 0; i < 4; ++i) {
         float r = 0.0f;
-        if (best.Offer(SqrDistPointSegment(point, edges[i], r))) {
-            const float params[4][2] = {{r, 0.0f}, {0.0f, r}, {1.0f, r}, {r, 1.0f}};
-            u = params[i][0];
-            v = params[i][1];
+        if (best.Offer(SqrDistPointSegment(point, edges.m_akEdge[i], r))) {
+            SqrDistanceParallelogramEdges::Parameters(i, r, u, v);
         }
     }
     return best.m_fSqrDist;
@@ -240,40 +265,27 @@ float SqrDistPointParallelogram(const NiPoint3& point, const NiParallelogram& pa
 float SqrDistSegmentParallelogram(const NiSegment& segment, const NiParallelogram& parallelogram,
                                   float& sSegment, float& u, float& v) {
     const NiParallelogram& g = parallelogram;
-    const NiPoint3 normal = g.m_kEdge0.Cross(g.m_kEdge1);
-    if (!SqrDistanceIsParallel(segment.m_kDirection, normal)) {
-        const float lambda =
-            (g.m_kOrigin - segment.m_kOrigin).Dot(normal) / segment.m_kDirection.Dot(normal);
-        float pu = 0.0f;
-        float pv = 0.0f;
-        if (lambda >= 0.0f && lambda <= 1.0f &&
-            SqrDistancePlaneParameters(GetSegmentPoint(segment, lambda), g.m_kOrigin, g.m_kEdge0,
-                                       g.m_kEdge1, pu, pv) &&
-            pu >= 0.0f && pu <= 1.0f && pv >= 0.0f && pv <= 1.0f) {
-            sSegment = lambda;
-            u = pu;
-            v = pv;
-            return (GetSegmentPoint(segment, lambda) - g.GetPoint(pu, pv)).SqrLength();
-        }
+    float lambda = 0.0f;
+    float pu = 0.0f;
+    float pv = 0.0f;
+    if (SqrDistanceCrossing(segment, g.m_kOrigin, g.m_kEdge0, g.m_kEdge1, lambda, pu, pv) &&
+        pu >= 0.0f && pu <= 1.0f && pv >= 0.0f && pv <= 1.0f) {
+        sSegment = lambda;
+        u = pu;
+        v = pv;
+        return (GetSegmentPoint(segment, lambda) - g.GetPoint(pu, pv)).SqrLength();
     }
-    const NiSegment edges[4] = {{g.m_kOrigin, g.m_kEdge0},
-                                {g.m_kOrigin, g.m_kEdge1},
-                                {g.m_kOrigin + g.m_kEdge0, g.m_kEdge1},
-                                {g.m_kOrigin + g.m_kEdge1, g.m_kEdge0}};
+    const SqrDistanceParallelogramEdges edges(g);
     SqrDistanceBest best;
     for (int i = 0; i < 4; ++i) {
         float q = 0.0f;
         float r = 0.0f;
-        if (best.Offer(SqrDistSegmentSegment(segment, edges[i], q, r))) {
-            const float params[4][2] = {{r, 0.0f}, {0.0f, r}, {1.0f, r}, {r, 1.0f}};
+        if (best.Offer(SqrDistSegmentSegment(segment, edges.m_akEdge[i], q, r))) {
             sSegment = q;
-            u = params[i][0];
-            v = params[i][1];
+            SqrDistanceParallelogramEdges::Parameters(i, r, u, v);
         }
     }
     for (float end : {0.0f, 1.0f}) {
-        float pu = 0.0f;
-        float pv = 0.0f;
         if (best.Offer(SqrDistPointParallelogram(GetSegmentPoint(segment, end), g, pu, pv))) {
             sSegment = end;
             u = pu;
@@ -286,38 +298,29 @@ float SqrDistSegmentParallelogram(const NiSegment& segment, const NiParallelogra
 float SqrDistTriangleParallelogram(const NiTrigon& triangle, const NiParallelogram& parallelogram,
                                    float& s, float& t, float& u, float& v) {
     SqrDistanceBest best;
-    // The triangle's edges against the parallelogram.
-    const NiPoint3 p1 = triangle.m_kOrigin + triangle.m_kEdge0;
-    const NiSegment triangleEdges[3] = {{triangle.m_kOrigin, triangle.m_kEdge0},
-                                        {triangle.m_kOrigin, triangle.m_kEdge1},
-                                        {p1, triangle.m_kEdge1 - triangle.m_kEdge0}};
+    // The triangle's edges against the parallelogram, then the parallelogram's edges
+    // against the triangle.
+    const SqrDistanceTriangleEdges triangleEdges(triangle);
     for (int i = 0; i < 3; ++i) {
         float r = 0.0f;
         float pu = 0.0f;
         float pv = 0.0f;
-        if (best.Offer(SqrDistSegmentParallelogram(triangleEdges[i], parallelogram, r, pu, pv))) {
-            s = i == 0 ? r : (i == 1 ? 0.0f : 1.0f - r);
-            t = i == 0 ? 0.0f : r;
+        if (best.Offer(
+                SqrDistSegmentParallelogram(triangleEdges.m_akEdge[i], parallelogram, r, pu, pv))) {
+            SqrDistanceTriangleEdges::Parameters(i, r, s, t);
             u = pu;
             v = pv;
         }
     }
-    // The parallelogram's edges against the triangle.
-    const NiParallelogram& g = parallelogram;
-    const NiSegment edges[4] = {{g.m_kOrigin, g.m_kEdge0},
-                                {g.m_kOrigin, g.m_kEdge1},
-                                {g.m_kOrigin + g.m_kEdge0, g.m_kEdge1},
-                                {g.m_kOrigin + g.m_kEdge1, g.m_kEdge0}};
+    const SqrDistanceParallelogramEdges edges(parallelogram);
     for (int i = 0; i < 4; ++i) {
         float r = 0.0f;
         float ps = 0.0f;
         float pt = 0.0f;
-        if (best.Offer(SqrDistSegmentTriangle(edges[i], triangle, r, ps, pt))) {
-            const float params[4][2] = {{r, 0.0f}, {0.0f, r}, {1.0f, r}, {r, 1.0f}};
+        if (best.Offer(SqrDistSegmentTriangle(edges.m_akEdge[i], triangle, r, ps, pt))) {
             s = ps;
             t = pt;
-            u = params[i][0];
-            v = params[i][1];
+            SqrDistanceParallelogramEdges::Parameters(i, r, u, v);
         }
     }
     return best.m_fSqrDist;
