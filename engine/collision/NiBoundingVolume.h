@@ -56,9 +56,11 @@ public:
     virtual std::unique_ptr<NiBoundingVolume> Clone() const = 0;
     // Makes this equal to a volume of the same kind; another kind leaves this unchanged.
     virtual void Copy(const NiBoundingVolume& other) = 0;
-    // Same kind and the same contents (exact float comparison).
-    virtual bool operator==(const NiBoundingVolume& other) const = 0;
-    bool operator!=(const NiBoundingVolume& other) const { return !(*this == other); }
+    // Same kind and the same contents (exact float comparison). Declared once here, so
+    // that comparing two volumes of one kind has a single symmetric candidate.
+    bool operator==(const NiBoundingVolume& other) const { return IsEqual(other); }
+    bool operator!=(const NiBoundingVolume& other) const { return !IsEqual(other); }
+    virtual bool IsEqual(const NiBoundingVolume& other) const = 0;
     // "<name> = <KIND>_BV", then the kind's own lines.
     virtual void AddDebugStrings(const char* name, NiDebugStringArray& strings) const = 0;
 

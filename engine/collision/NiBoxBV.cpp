@@ -45,7 +45,7 @@ void NiBoxBV::Copy(const NiBoundingVolume& other) {
     }
 }
 
-bool NiBoxBV::operator==(const NiBoundingVolume& other) const {
+bool NiBoxBV::IsEqual(const NiBoundingVolume& other) const {
     if (other.Type() != BOX_BV) {
         return false;
     }

@@ -33,7 +33,7 @@ public:
     std::unique_ptr<NiBoundingVolume> CreateEmpty() const override;
     std::unique_ptr<NiBoundingVolume> Clone() const override;
     void Copy(const NiBoundingVolume& other) override;
-    bool operator==(const NiBoundingVolume& other) const override;
+    bool IsEqual(const NiBoundingVolume& other) const override;
     void AddDebugStrings(const char* name, NiDebugStringArray& strings) const override;
 
 private:

@@ -82,7 +82,7 @@ void NiCapsuleBV::Copy(const NiBoundingVolume& other) {
     UpdateSegment();
 }
 
-bool NiCapsuleBV::operator==(const NiBoundingVolume& other) const {
+bool NiCapsuleBV::IsEqual(const NiBoundingVolume& other) const {
     if (other.Type() != CAPSULE_BV) {
         return false;
     }

@@ -36,7 +36,7 @@ public:
     std::unique_ptr<NiBoundingVolume> Clone() const override;
     void Copy(const NiBoundingVolume& other) override;
     // Compares the segments and radii.
-    bool operator==(const NiBoundingVolume& other) const override;
+    bool IsEqual(const NiBoundingVolume& other) const override;
     void AddDebugStrings(const char* name, NiDebugStringArray& strings) const override;
 
 private:

@@ -61,7 +61,7 @@ void NiHalfSpaceBV::Copy(const NiBoundingVolume& other) {
     }
 }
 
-bool NiHalfSpaceBV::operator==(const NiBoundingVolume& other) const {
+bool NiHalfSpaceBV::IsEqual(const NiBoundingVolume& other) const {
     return other.Type() == HALFSPACE_BV &&
            m_kPlane == static_cast<const NiHalfSpaceBV&>(other).m_kPlane;
 }

@@ -33,7 +33,7 @@ public:
     // Takes only the plane, renormalised; the reference point stays.
     void Copy(const NiBoundingVolume& other) override;
     // Compares the planes, not the reference points.
-    bool operator==(const NiBoundingVolume& other) const override;
+    bool IsEqual(const NiBoundingVolume& other) const override;
     void AddDebugStrings(const char* name, NiDebugStringArray& strings) const override;
 
 private:

@@ -53,7 +53,7 @@ void NiSphereBV::Copy(const NiBoundingVolume& other) {
     }
 }
 
-bool NiSphereBV::operator==(const NiBoundingVolume& other) const {
+bool NiSphereBV::IsEqual(const NiBoundingVolume& other) const {
     if (other.Type() != SPHERE_BV) {
         return false;
     }

@@ -119,7 +119,7 @@ void NiUnionBV::Copy(const NiBoundingVolume& other) {
     }
 }
 
-bool NiUnionBV::operator==(const NiBoundingVolume& other) const {
+bool NiUnionBV::IsEqual(const NiBoundingVolume& other) const {
     if (other.Type() != UNION_BV) {
         return false;
     }

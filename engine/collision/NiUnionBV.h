@@ -39,7 +39,7 @@ public:
     std::unique_ptr<NiBoundingVolume> Clone() const override;
     void Copy(const NiBoundingVolume& other) override;
     // Same slot count and equal children, slot by slot.
-    bool operator==(const NiBoundingVolume& other) const override;
+    bool IsEqual(const NiBoundingVolume& other) const override;
     // Each child's lines under the name "   child %i".
     void AddDebugStrings(const char* name, NiDebugStringArray& strings) const override;
 

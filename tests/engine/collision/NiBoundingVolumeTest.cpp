@@ -310,7 +310,7 @@ TEST(NiBoundingVolume, CopyCloneAndEqualityPerKind) {
     sphere.Copy(NiSphereBV(NiPoint3(1, 1, 1), 3));
     EXPECT_TRUE(sphere == NiSphereBV(NiPoint3(1, 1, 1), 3));
     EXPECT_FALSE(sphere == NiSphereBV(NiPoint3(1, 1, 1), 3.5f));
-    EXPECT_FALSE(sphere == static_cast<const NiBoundingVolume&>(NiCapsuleBV()));
+    EXPECT_FALSE(sphere == NiCapsuleBV());
     sphere.Copy(NiBoxBV());
     EXPECT_TRUE(sphere == NiSphereBV(NiPoint3(1, 1, 1), 3));
 

@@ -148,7 +148,9 @@ TEST(NiSqrDistance, PointSegment) {
         const float scale = shapes.Scale(i);
         cases.push_back({shapes.m_kRandom.Point(2 * scale), shapes.Segment(scale)});
     }
-    for (const auto& [point, segment] : cases) {
+    for (const auto& pair : cases) {
+        const auto& point = pair.first;
+        const auto& segment = pair.second;
         float s = -1.0f;
         const float d = SqrDistPointSegment(point, segment, s);
         ASSERT_TRUE(InUnit(s));
@@ -175,7 +177,9 @@ TEST(NiSqrDistance, SegmentSegment) {
         const float scale = shapes.Scale(i);
         cases.push_back({shapes.Segment(scale), shapes.Segment(scale)});
     }
-    for (const auto& [a, b] : cases) {
+    for (const auto& pair : cases) {
+        const auto& a = pair.first;
+        const auto& b = pair.second;
         float s0 = -1.0f;
         float s1 = -1.0f;
         const float d = SqrDistSegmentSegment(a, b, s0, s1);
@@ -213,7 +217,9 @@ TEST(NiSqrDistance, PointTriangle) {
     }
     DistanceOracleDomain<2> domain;
     domain.m_abTriangleWithNext[0] = true;
-    for (const auto& [point, triangle] : cases) {
+    for (const auto& pair : cases) {
+        const auto& point = pair.first;
+        const auto& triangle = pair.second;
         float s = -1.0f;
         float t = -1.0f;
         const float d = SqrDistPointTriangle(point, triangle, s, t);
@@ -246,7 +252,9 @@ TEST(NiSqrDistance, SegmentTriangle) {
     }
     DistanceOracleDomain<3> domain;
     domain.m_abTriangleWithNext[1] = true;
-    for (const auto& [segment, triangle] : cases) {
+    for (const auto& pair : cases) {
+        const auto& segment = pair.first;
+        const auto& triangle = pair.second;
         float q = -1.0f;
         float s = -1.0f;
         float t = -1.0f;
@@ -277,7 +285,9 @@ TEST(NiSqrDistance, PointParallelogram) {
         const float scale = shapes.Scale(i);
         cases.push_back({shapes.m_kRandom.Point(2 * scale), shapes.Parallelogram(scale)});
     }
-    for (const auto& [point, parallelogram] : cases) {
+    for (const auto& pair : cases) {
+        const auto& point = pair.first;
+        const auto& parallelogram = pair.second;
         float u = -1.0f;
         float v = -1.0f;
         const float d = SqrDistPointParallelogram(point, parallelogram, u, v);
@@ -304,7 +314,9 @@ TEST(NiSqrDistance, SegmentParallelogram) {
         const float scale = shapes.Scale(i);
         cases.push_back({shapes.Segment(scale), shapes.Parallelogram(scale)});
     }
-    for (const auto& [segment, parallelogram] : cases) {
+    for (const auto& pair : cases) {
+        const auto& segment = pair.first;
+        const auto& parallelogram = pair.second;
         float q = -1.0f;
         float u = -1.0f;
         float v = -1.0f;
@@ -340,7 +352,9 @@ TEST(NiSqrDistance, TriangleParallelogram) {
     }
     DistanceOracleDomain<4> domain;
     domain.m_abTriangleWithNext[0] = true;
-    for (const auto& [triangle, parallelogram] : cases) {
+    for (const auto& pair : cases) {
+        const auto& triangle = pair.first;
+        const auto& parallelogram = pair.second;
         float s = -1.0f;
         float t = -1.0f;
         float u = -1.0f;
@@ -415,7 +429,9 @@ TEST(NiSqrDistance, SegmentBox) {
         const float scale = shapes.Scale(i);
         cases.push_back({shapes.Segment(2 * scale), shapes.Box(scale)});
     }
-    for (const auto& [segment, box] : cases) {
+    for (const auto& pair : cases) {
+        const auto& segment = pair.first;
+        const auto& box = pair.second;
         float q = -1.0f;
         float c[3];
         const float d = SqrDistSegmentBox(segment, box, q, c[0], c[1], c[2]);
