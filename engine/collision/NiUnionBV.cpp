@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 NiUnionBV::NiUnionBV() : m_kBoundingVolume(2, 1) {}
 
@@ -44,13 +45,23 @@ bool NiUnionBV::LoadBinary(NiStream& stream, int depth) {
         return false;
     }
     // Each child is read before the next is attempted, so a count larger than the data
-    // ends at the first short read instead of reserving memory.
+    // ends at the first short read instead of reserving memory; the children go into
+    // the array in one step (a fresh child cannot be held already).
+    std::vector<std::unique_ptr<NiBoundingVolume>> children;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::unique_ptr<NiBoundingVolume> child;
         if (!ReadBoundingVolume(stream, depth, child)) {
             return false;
         }
-        AddBoundingVolume(std::move(child)); // an unknown kind left none to add
+        if (child) { // an unknown kind leaves none to add
+            children.push_back(std::move(child));
+        }
+    }
+    const unsigned int first = m_kBoundingVolume.GetSize();
+    const unsigned int total = first + static_cast<unsigned int>(children.size());
+    m_kBoundingVolume.SetAllocatedSize(std::max(m_kBoundingVolume.GetAllocatedSize(), total));
+    for (size_t i = 0; i < children.size(); ++i) {
+        m_kBoundingVolume.SetAt(first + static_cast<unsigned int>(i), children[i].release());
     }
     return true;
 }
@@ -86,10 +97,10 @@ void NiUnionBV::UpdateWorldData(const NiBoundingVolume& model, const NiTransform
 
 std::unique_ptr<NiBoundingVolume> NiUnionBV::CreateEmpty() const {
     auto empty = std::make_unique<NiUnionBV>();
-    for (unsigned int i = 0; i < m_kBoundingVolume.GetSize(); ++i) {
+    const unsigned int size = m_kBoundingVolume.GetSize();
+    empty->m_kBoundingVolume.SetAllocatedSize(std::max(2u, size));
+    for (unsigned int i = 0; i < size; ++i) {
         if (const NiBoundingVolume* child = m_kBoundingVolume.GetAt(i)) {
-            empty->m_kBoundingVolume.SetAllocatedSize(
-                std::max(empty->m_kBoundingVolume.GetAllocatedSize(), i + 1));
             empty->m_kBoundingVolume.SetAt(i, child->CreateEmpty().release());
         }
     }
