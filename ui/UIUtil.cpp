@@ -16,15 +16,17 @@ namespace {
 
 RkWin* g_pkUIUtilSharedTooltip = nullptr;
 
-// The texts' look and input switch, set on every text the builder makes.
+// The look of every text the builder makes; most of them also take no input.
 template <class Text>
-Text* FinishUIUtilText(Text* pkText, const char* pcText, const NiColorA& kColor, int iAlign,
-                       bool bEnable) {
+Text* StyleUIUtilText(Text* pkText, const char* pcText, const NiColorA& kColor, int iAlign,
+                      bool bDisable = true) {
     if (pkText) {
         pkText->SetAlign(iAlign);
         pkText->SetColor(kColor);
         pkText->SetText(pcText);
-        pkText->Enable(bEnable);
+        if (bDisable) {
+            pkText->Enable(false);
+        }
     }
     return pkText;
 }
@@ -87,10 +89,15 @@ RkSprDataPtr UIUtil::PrefixSprData(const char* pcPrefix, NiSourceTexture* pkThem
     return spData;
 }
 
-RkWinSpr* UIUtil::CreateSpr(const char* pcNode, NiSourceTexture* pkTheme) {
-    std::int32_t x = 0, y = 0;
+RkWinSpr* UIUtil::SpriteAt(const char* pcNode, NiSourceTexture* pkTheme, std::int32_t& x,
+                           std::int32_t& y) const {
     RkSprDataPtr spData = SprDataAt(pcNode, pkTheme, x, y);
     return spData ? RkWinSpr::New(x, y, spData, ParentNode(), nullptr, 0) : nullptr;
+}
+
+RkWinSpr* UIUtil::CreateSpr(const char* pcNode, NiSourceTexture* pkTheme) {
+    std::int32_t x = 0, y = 0;
+    return SpriteAt(pcNode, pkTheme, x, y);
 }
 
 RkWinBut* UIUtil::CreateBut(std::int32_t iCommandId, const char* pcNode, const char* pcFrame1,
@@ -154,14 +161,7 @@ RkWinText* UIUtil::CreateCaption(RkWin* pkWindow, const char* pcText, const NiCo
     RkWinText* pkText =
         RkWinText::New(0, 1, UIUtilSize(pkWindow->GetWidth()), UIUtilSize(pkWindow->GetHeight()),
                        GetFontByIndex(kCaptionFontSlot), pkWindow, nullptr, 0);
-    if (pkText) {
-        // The caption's order of setting: alignment, text, colour.
-        pkText->SetAlign(iAlign);
-        pkText->SetText(pcText);
-        pkText->SetColor(kColor);
-        pkText->Enable(false);
-    }
-    return pkText;
+    return StyleUIUtilText(pkText, pcText, kColor, iAlign);
 }
 
 RkWinText* UIUtil::CreateTextAtNode(const char* pcNode, const char* pcText, const NiColorA& kColor,
@@ -179,7 +179,7 @@ RkWinText* UIUtil::CreateTextAtNodeOffset(const char* pcNode, const char* pcText
     RkWinText* pkText =
         RkWinText::New(x - m_iOriginX - dx - 2, y - m_iOriginY - dy + 2, UIUtilSize(w),
                        UIUtilSize(h), GetFontByIndex(kTextFontSlot), ParentNode(), nullptr, 0);
-    return FinishUIUtilText(pkText, pcText, kColor, iAlign, false);
+    return StyleUIUtilText(pkText, pcText, kColor, iAlign);
 }
 
 RkWinAbbreviateText* UIUtil::CreateAbbrevText(std::int32_t x, std::int32_t y, std::int32_t w,
@@ -192,23 +192,23 @@ RkWinAbbreviateText* UIUtil::CreateAbbrevText(std::int32_t x, std::int32_t y, st
         x - m_iOriginX + iMargin, y - m_iOriginY + iMargin, UIUtilSize(w - iMargin),
         UIUtilSize(h - iMargin), GetFontByIndex(kTextFontSlot), pkParent, nullptr, 0, 0, bTooltip,
         GetSharedTooltipWin(), RkWinAbbreviateText::kDefaultWidthReserve);
-    return FinishUIUtilText(pkText, pcText, kColor, iAlign, false);
+    return StyleUIUtilText(pkText, pcText, kColor, iAlign);
 }
 
 RkWinText* UIUtil::CreateSprWithText(const char* pcNode, const char* pcText, std::int32_t iMargin,
                                      const NiColorA& kColor, int iAlign, NiSourceTexture* pkTheme,
                                      std::int32_t dy, std::int32_t dx) {
     std::int32_t x = 0, y = 0;
-    RkSprDataPtr spData = SprDataAt(pcNode, pkTheme, x, y);
-    if (!spData || !RkWinSpr::New(x, y, spData, ParentNode(), nullptr, 0)) {
+    RkWinSpr* pkSprite = SpriteAt(pcNode, pkTheme, x, y);
+    if (!pkSprite) {
         return nullptr;
     }
-    const auto w = static_cast<std::int32_t>(spData->GetFrameWidth(0));
-    const auto h = static_cast<std::int32_t>(spData->GetFrameHeight(0));
+    const auto w = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameWidth(0));
+    const auto h = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameHeight(0));
     RkWinText* pkText = RkWinText::New(x - dx + iMargin, y + dy + iMargin, UIUtilSize(w - iMargin),
                                        UIUtilSize(h - iMargin), GetFontByIndex(kTextFontSlot),
                                        ParentNode(), nullptr, 0);
-    return FinishUIUtilText(pkText, pcText, kColor, iAlign, false);
+    return StyleUIUtilText(pkText, pcText, kColor, iAlign);
 }
 
 RkWinAbbreviateText* UIUtil::CreateSprWithAbbrevText(const char* pcNode, const char* pcText,
@@ -216,22 +216,18 @@ RkWinAbbreviateText* UIUtil::CreateSprWithAbbrevText(const char* pcNode, const c
                                                      int iAlign, NiSourceTexture* pkTheme,
                                                      bool bTooltip) {
     std::int32_t x = 0, y = 0;
-    RkSprDataPtr spData = SprDataAt(pcNode, pkTheme, x, y);
-    if (!spData || !RkWinSpr::New(x, y, spData, ParentNode(), nullptr, 0)) {
+    RkWinSpr* pkSprite = SpriteAt(pcNode, pkTheme, x, y);
+    if (!pkSprite) {
         return nullptr;
     }
-    const auto w = static_cast<std::int32_t>(spData->GetFrameWidth(0));
-    const auto h = static_cast<std::int32_t>(spData->GetFrameHeight(0));
+    const auto w = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameWidth(0));
+    const auto h = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameHeight(0));
     RkWinAbbreviateText* pkText = RkWinAbbreviateText::New(
         x + iMargin, y + iMargin + 2, UIUtilSize(w - iMargin), UIUtilSize(h - iMargin),
         GetFontByIndex(kTextFontSlot), ParentNode(), nullptr, 0, 0, bTooltip,
         GetSharedTooltipWin(), RkWinAbbreviateText::kDefaultWidthReserve);
-    if (pkText) {
-        pkText->SetAlign(iAlign);
-        pkText->SetColor(kColor);
-        pkText->SetText(pcText);
-    }
-    return pkText;
+    // This one keeps taking input: its tooltip shows the full text.
+    return StyleUIUtilText(pkText, pcText, kColor, iAlign, false);
 }
 
 RkWinBar* UIUtil::CreateBar(const char* pcNode, NiSourceTexture* pkTheme) {
@@ -248,8 +244,7 @@ RkWinBar* UIUtil::CreateBar(const char* pcNode, NiSourceTexture* pkTheme) {
 RkWinLRBut* UIUtil::CreateIconSlot(const char* pcNode, std::intptr_t data, std::int32_t iCommandId,
                                    std::int32_t iRightCommandId, IconMaker& kMaker) {
     std::int32_t x = 0, y = 0;
-    RkSprDataPtr spData = SprDataAt(pcNode, nullptr, x, y);
-    if (!spData || !RkWinSpr::New(x, y, spData, ParentNode(), nullptr, 0)) {
+    if (!SpriteAt(pcNode, nullptr, x, y)) {
         return nullptr;
     }
     RkWinLRBut* pkIcon = kMaker.Create(x + 1, y + 1, ParentNode());

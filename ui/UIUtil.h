@@ -108,6 +108,9 @@ private:
     // The node's sprite data and layout position; null when the node is missing.
     NiPointer<RkSprData> SprDataAt(const char* pcNode, NiSourceTexture* pkTheme,
                                    std::int32_t& x, std::int32_t& y) const;
+    // The sprite window at the node (its place in x, y); null when the node is missing.
+    RkWinSpr* SpriteAt(const char* pcNode, NiSourceTexture* pkTheme, std::int32_t& x,
+                       std::int32_t& y) const;
     // The sprite data of a prefix button (see CreateButByPrefix).
     NiPointer<RkSprData> PrefixSprData(const char* pcPrefix, NiSourceTexture* pkTheme,
                                        std::int32_t iAcceptedGap, std::int32_t& x,
