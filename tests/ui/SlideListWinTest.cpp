@@ -82,17 +82,8 @@ protected:
         return kTexts;
     }
 
-    // The commands the parent heard (sent at once by the list).
-    std::vector<EventWin::Event> Heard() {
-        std::vector<EventWin::Event> kEvents;
-        for (const EventWin::Event& kEvent : m_pkParent->m_kEvents) {
-            if (std::get<0>(kEvent) == RkWin::EVENT_COMMAND) {
-                kEvents.push_back(kEvent);
-            }
-        }
-        m_pkParent->m_kEvents.clear();
-        return kEvents;
-    }
+    // The commands the parent heard (sent at once, without a request pass).
+    std::vector<EventWin::Event> Heard() { return m_pkParent->TakeEvents(RkWin::EVENT_COMMAND); }
 
     NiNodePtr m_spLayout;
 };
