@@ -14,15 +14,6 @@
 
 namespace {
 
-// One quad to draw: where, and the corners of its picture in texture coordinates.
-struct LayoutQuadSpec {
-    LayoutRect m_kRect;
-    float m_fU0 = 0.0f;
-    float m_fV0 = 0.0f;
-    float m_fU1 = 1.0f;
-    float m_fV1 = 1.0f;
-};
-
 NiSourceTexturePtr MakeLayoutTexture(const LayoutTexture& texture) {
     NiSourceTexturePtr result = new NiSourceTexture;
     if (!texture.m_kFile.empty()) {
@@ -46,34 +37,6 @@ NiSourceTexturePtr MakeLayoutTexture(const LayoutTexture& texture) {
     }
     result->SetSourcePixelData(pixels);
     return result;
-}
-
-// A triangle-list geometry of the quads, each drawn as the triangles (TL, TR, BL) and
-// (BL, TR, BR).
-NiPointer<NiTriShape> MakeLayoutQuads(const std::vector<LayoutQuadSpec>& quads) {
-    const auto count = static_cast<std::uint16_t>(quads.size());
-    auto* positions = new NiPoint3[count * 4u];
-    auto* uvs = new NiPoint2[count * 4u];
-    auto* triangles = new std::uint16_t[count * 6u];
-    for (std::uint16_t q = 0; q < count; ++q) {
-        const LayoutQuadSpec& quad = quads[q];
-        const LayoutRect& r = quad.m_kRect;
-        const auto base = static_cast<std::uint16_t>(q * 4);
-        positions[base + 0] = NiPoint3(r.m_fX, r.m_fY, 0.0f);
-        positions[base + 1] = NiPoint3(r.m_fX + r.m_fW, r.m_fY, 0.0f);
-        positions[base + 2] = NiPoint3(r.m_fX, r.m_fY + r.m_fH, 0.0f);
-        positions[base + 3] = NiPoint3(r.m_fX + r.m_fW, r.m_fY + r.m_fH, 0.0f);
-        uvs[base + 0] = NiPoint2(quad.m_fU0, quad.m_fV0);
-        uvs[base + 1] = NiPoint2(quad.m_fU1, quad.m_fV0);
-        uvs[base + 2] = NiPoint2(quad.m_fU0, quad.m_fV1);
-        uvs[base + 3] = NiPoint2(quad.m_fU1, quad.m_fV1);
-        const std::uint16_t corners[6] = {0, 1, 2, 2, 1, 3};
-        for (int i = 0; i < 6; ++i) {
-            triangles[q * 6 + i] = static_cast<std::uint16_t>(base + corners[i]);
-        }
-    }
-    return new NiTriShape(static_cast<std::uint16_t>(count * 4u), positions, nullptr, nullptr,
-                          uvs, 1, 0, static_cast<std::uint16_t>(count * 2u), triangles);
 }
 
 class LayoutSceneBuilder {
@@ -263,6 +226,32 @@ void CollectLayoutNames(NiAVObject* object, std::vector<std::string>& names) {
 }
 
 } // namespace
+
+NiPointer<NiTriShape> MakeLayoutQuads(const std::vector<LayoutQuadSpec>& quads) {
+    const auto count = static_cast<std::uint16_t>(quads.size());
+    auto* positions = new NiPoint3[count * 4u];
+    auto* uvs = new NiPoint2[count * 4u];
+    auto* triangles = new std::uint16_t[count * 6u];
+    for (std::uint16_t q = 0; q < count; ++q) {
+        const LayoutQuadSpec& quad = quads[q];
+        const LayoutRect& r = quad.m_kRect;
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        positions[base + 0] = NiPoint3(r.m_fX, r.m_fY, 0.0f);
+        positions[base + 1] = NiPoint3(r.m_fX + r.m_fW, r.m_fY, 0.0f);
+        positions[base + 2] = NiPoint3(r.m_fX, r.m_fY + r.m_fH, 0.0f);
+        positions[base + 3] = NiPoint3(r.m_fX + r.m_fW, r.m_fY + r.m_fH, 0.0f);
+        uvs[base + 0] = NiPoint2(quad.m_fU0, quad.m_fV0);
+        uvs[base + 1] = NiPoint2(quad.m_fU1, quad.m_fV0);
+        uvs[base + 2] = NiPoint2(quad.m_fU0, quad.m_fV1);
+        uvs[base + 3] = NiPoint2(quad.m_fU1, quad.m_fV1);
+        const std::uint16_t corners[6] = {0, 1, 2, 2, 1, 3};
+        for (int i = 0; i < 6; ++i) {
+            triangles[q * 6 + i] = static_cast<std::uint16_t>(base + corners[i]);
+        }
+    }
+    return new NiTriShape(static_cast<std::uint16_t>(count * 4u), positions, nullptr, nullptr,
+                          uvs, 1, 0, static_cast<std::uint16_t>(count * 2u), triangles);
+}
 
 NiNodePtr BuildLayoutScene(const LayoutDescription& description) {
     return LayoutSceneBuilder(description).Build();

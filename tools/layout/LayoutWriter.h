@@ -13,6 +13,22 @@
 #include <string_view>
 #include <vector>
 
+class NiTriShape;
+
+// One quad of a layout geometry: where it stands and the corners of its picture in
+// texture coordinates.
+struct LayoutQuadSpec {
+    LayoutRect m_kRect;
+    float m_fU0 = 0.0f;
+    float m_fV0 = 0.0f;
+    float m_fU1 = 1.0f;
+    float m_fV1 = 1.0f;
+};
+
+// A triangle-list geometry (unnamed, no properties) of the quads, each drawn as the
+// triangles (TL, TR, BL) and (BL, TR, BR).
+NiPointer<NiTriShape> MakeLayoutQuads(const std::vector<LayoutQuadSpec>& quads);
+
 // The scene of a description: a root node holding the layout's objects in order.
 NiNodePtr BuildLayoutScene(const LayoutDescription& description);
 // The scene written as NIF bytes by the engine's stream.
