@@ -116,17 +116,8 @@ const SlideListWin::Cell* SlideListWin::ListItem::GetCell(std::uint32_t uiColumn
     return uiColumn < m_kCells.size() ? &m_kCells[uiColumn] : nullptr;
 }
 
-SlideListWin::Cell* SlideListWin::ListItem::CellAt(std::uint32_t uiColumn) {
-    return uiColumn < m_kCells.size() ? &m_kCells[uiColumn] : nullptr;
-}
-
 bool SlideListWin::ListItem::SetCellText(std::uint32_t uiColumn, const char* pcText) {
-    Cell* pkCell = CellAt(uiColumn);
-    if (!pkCell || !pcText) {
-        return false;
-    }
-    pkCell->m_strText = pcText;
-    return true;
+    return pcText && WithCell(uiColumn, [&](Cell& kCell) { kCell.m_strText = pcText; });
 }
 
 const char* SlideListWin::ListItem::GetCellText(std::uint32_t uiColumn) const {
@@ -135,57 +126,37 @@ const char* SlideListWin::ListItem::GetCellText(std::uint32_t uiColumn) const {
 }
 
 bool SlideListWin::ListItem::SetCellValue(std::uint32_t uiColumn, std::int32_t iValue) {
-    Cell* pkCell = CellAt(uiColumn);
-    if (pkCell) {
-        pkCell->m_iValue = iValue;
-    }
-    return pkCell != nullptr;
+    return WithCell(uiColumn, [&](Cell& kCell) { kCell.m_iValue = iValue; });
 }
 
 bool SlideListWin::ListItem::GetCellValue(std::uint32_t uiColumn, std::int32_t& iValue) const {
-    const Cell* pkCell = GetCell(uiColumn);
-    if (pkCell) {
-        iValue = pkCell->m_iValue;
-    }
-    return pkCell != nullptr;
+    return WithCell(uiColumn, [&](const Cell& kCell) { iValue = kCell.m_iValue; });
 }
 
 bool SlideListWin::ListItem::SetCellColor(std::uint32_t uiColumn, std::int32_t r, std::int32_t g,
                                           std::int32_t b) {
-    Cell* pkCell = CellAt(uiColumn);
-    if (pkCell) {
-        pkCell->m_iRed = r;
-        pkCell->m_iGreen = g;
-        pkCell->m_iBlue = b;
-    }
-    return pkCell != nullptr;
+    return WithCell(uiColumn, [&](Cell& kCell) {
+        kCell.m_iRed = r;
+        kCell.m_iGreen = g;
+        kCell.m_iBlue = b;
+    });
 }
 
 bool SlideListWin::ListItem::GetCellColor(std::uint32_t uiColumn, std::int32_t& r,
                                           std::int32_t& g, std::int32_t& b) const {
-    const Cell* pkCell = GetCell(uiColumn);
-    if (pkCell) {
-        r = pkCell->m_iRed;
-        g = pkCell->m_iGreen;
-        b = pkCell->m_iBlue;
-    }
-    return pkCell != nullptr;
+    return WithCell(uiColumn, [&](const Cell& kCell) {
+        r = kCell.m_iRed;
+        g = kCell.m_iGreen;
+        b = kCell.m_iBlue;
+    });
 }
 
 bool SlideListWin::ListItem::SetCellAlign(std::uint32_t uiColumn, std::int32_t iAlign) {
-    Cell* pkCell = CellAt(uiColumn);
-    if (pkCell) {
-        pkCell->m_iAlign = iAlign;
-    }
-    return pkCell != nullptr;
+    return WithCell(uiColumn, [&](Cell& kCell) { kCell.m_iAlign = iAlign; });
 }
 
 bool SlideListWin::ListItem::GetCellAlign(std::uint32_t uiColumn, std::int32_t& iAlign) const {
-    const Cell* pkCell = GetCell(uiColumn);
-    if (pkCell) {
-        iAlign = pkCell->m_iAlign;
-    }
-    return pkCell != nullptr;
+    return WithCell(uiColumn, [&](const Cell& kCell) { iAlign = kCell.m_iAlign; });
 }
 
 void SlideListWin::ListItem::SetAllValues(std::int32_t iValue) {
@@ -425,11 +396,7 @@ SlideListWin::ListItem* SlideListWin::GetRow(std::int32_t iIndex) const {
 }
 
 bool SlideListWin::SetRowData(std::int32_t iIndex, std::int32_t iValue) {
-    ListItem* pkRow = GetRow(iIndex);
-    if (pkRow) {
-        pkRow->SetData(iValue);
-    }
-    return pkRow != nullptr;
+    return WithRow(iIndex, [&](ListItem& kRow) { kRow.SetData(iValue); });
 }
 
 bool SlideListWin::GetRowData(std::int32_t iIndex, std::int32_t& iValue) const {
@@ -441,11 +408,7 @@ bool SlideListWin::GetRowData(std::int32_t iIndex, std::int32_t& iValue) const {
 }
 
 bool SlideListWin::SetCellText(std::int32_t iRow, std::uint32_t uiColumn, const char* pcText) {
-    ListItem* pkRow = GetRow(iRow);
-    if (pkRow) {
-        pkRow->SetCellText(uiColumn, pcText);
-    }
-    return pkRow != nullptr;
+    return WithRow(iRow, [&](ListItem& kRow) { kRow.SetCellText(uiColumn, pcText); });
 }
 
 const char* SlideListWin::GetCellText(std::int32_t iRow, std::uint32_t uiColumn) const {
@@ -454,36 +417,20 @@ const char* SlideListWin::GetCellText(std::int32_t iRow, std::uint32_t uiColumn)
 }
 
 bool SlideListWin::SetCellValue(std::int32_t iRow, std::uint32_t uiColumn, std::int32_t iValue) {
-    ListItem* pkRow = GetRow(iRow);
-    if (pkRow) {
-        pkRow->SetCellValue(uiColumn, iValue);
-    }
-    return pkRow != nullptr;
+    return WithRow(iRow, [&](ListItem& kRow) { kRow.SetCellValue(uiColumn, iValue); });
 }
 
 bool SlideListWin::SetCellColor(std::int32_t iRow, std::uint32_t uiColumn, std::int32_t r,
                                 std::int32_t g, std::int32_t b) {
-    ListItem* pkRow = GetRow(iRow);
-    if (pkRow) {
-        pkRow->SetCellColor(uiColumn, r, g, b);
-    }
-    return pkRow != nullptr;
+    return WithRow(iRow, [&](ListItem& kRow) { kRow.SetCellColor(uiColumn, r, g, b); });
 }
 
 bool SlideListWin::SetRowCellValue(std::int32_t iRow, std::int32_t iValue) {
-    ListItem* pkRow = GetRow(iRow);
-    if (pkRow) {
-        pkRow->SetAllValues(iValue);
-    }
-    return pkRow != nullptr;
+    return WithRow(iRow, [&](ListItem& kRow) { kRow.SetAllValues(iValue); });
 }
 
 bool SlideListWin::SetRowColor(std::int32_t iRow, std::int32_t r, std::int32_t g, std::int32_t b) {
-    ListItem* pkRow = GetRow(iRow);
-    if (pkRow) {
-        pkRow->SetAllColors(r, g, b);
-    }
-    return pkRow != nullptr;
+    return WithRow(iRow, [&](ListItem& kRow) { kRow.SetAllColors(r, g, b); });
 }
 
 void SlideListWin::SetAlignAll(std::int32_t iAlign) {

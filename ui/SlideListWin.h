@@ -126,7 +126,20 @@ public:
         const Cell* GetCell(std::uint32_t uiColumn) const;
 
     private:
-        Cell* CellAt(std::uint32_t uiColumn);
+        // Runs `use` on the cell; false outside the cells.
+        template <class Self, class Use> static bool WithCellOf(Self& kSelf, std::uint32_t uiColumn, Use&& use) {
+            if (uiColumn >= kSelf.m_kCells.size()) {
+                return false;
+            }
+            use(kSelf.m_kCells[uiColumn]);
+            return true;
+        }
+        template <class Use> bool WithCell(std::uint32_t uiColumn, Use&& use) {
+            return WithCellOf(*this, uiColumn, use);
+        }
+        template <class Use> bool WithCell(std::uint32_t uiColumn, Use&& use) const {
+            return WithCellOf(*this, uiColumn, use);
+        }
 
         std::int32_t m_iData = 0;
         bool m_bSelected = false;
@@ -226,6 +239,14 @@ public:
     RkFont* GetFont() const { return m_pkFont; }
 
 private:
+    // Runs `change` on the row; false without the row.
+    template <class Change> bool WithRow(std::int32_t iRow, Change&& change) {
+        ListItem* pkRow = GetRow(iRow);
+        if (pkRow) {
+            change(*pkRow);
+        }
+        return pkRow != nullptr;
+    }
     ListItemPtr NewRow(const char* pcText) const;
     void UpdateScrollRange();
     // The row control's column text; null out of range.
