@@ -24,8 +24,8 @@ button Sort 230 0 20 18 states Nor Click
 quad Dash 200 2 30 14
 )";
 
-constexpr std::int32_t kSelectCommand = 14;
-constexpr std::int32_t kAltSelectCommand = 15;
+constexpr std::int32_t kSlideListSelectCommand = 14;
+constexpr std::int32_t kSlideListAltCommand = 15;
 
 class SlideListWinTest : public ButtonTest {
 protected:
@@ -61,8 +61,8 @@ protected:
         RkSprDataPtr spBox = CreateSprDataFromLayout(m_spLayout, pcBox, x, y);
         SlideListWin* pkList = SlideListWin::New(x, y, spBox, m_pkParent, kInfo, iGap, false);
         if (pkList) {
-            pkList->SetSelectCommand(kSelectCommand);
-            pkList->SetAltSelectCommand(kAltSelectCommand);
+            pkList->SetSelectCommand(kSlideListSelectCommand);
+            pkList->SetAltSelectCommand(kSlideListAltCommand);
         }
         return pkList;
     }
@@ -195,7 +195,7 @@ TEST_F(SlideListWinTest, AClickSelectsTheRowUnderItAndTellsTheParent) {
     RunFrame({30, 55, false, false, true});
     m_kMgr.ProcessRequests();
     EXPECT_EQ(pkList->GetSelectedRow(), 7);
-    EXPECT_EQ(Heard(), (std::vector<EventWin::Event>{{RkWin::EVENT_COMMAND, kSelectCommand, 7}}));
+    EXPECT_EQ(Heard(), (std::vector<EventWin::Event>{{RkWin::EVENT_COMMAND, kSlideListSelectCommand, 7}}));
     // The selected row shows the click frame from the next input step on.
     RunFrame({500, 500});
     EXPECT_EQ(pkList->GetRowControl(2)->GetFrame(), 1);
@@ -205,7 +205,7 @@ TEST_F(SlideListWinTest, AClickSelectsTheRowUnderItAndTellsTheParent) {
     RunRightFrame({30, 35, false, false, true});
     m_kMgr.ProcessRequests();
     EXPECT_EQ(pkList->GetSelectedRow(), 6);
-    EXPECT_EQ(Heard(), (std::vector<EventWin::Event>{{RkWin::EVENT_COMMAND, kAltSelectCommand, 6}}));
+    EXPECT_EQ(Heard(), (std::vector<EventWin::Event>{{RkWin::EVENT_COMMAND, kSlideListAltCommand, 6}}));
 
     // A disabled list ignores its rows; a row control without a row selects nothing.
     pkList->Enable(false);
@@ -227,7 +227,7 @@ TEST_F(SlideListWinTest, HiddenSelectionIsStillSelectedAndReported) {
     m_pkParent->m_kEvents.clear();
     pkList->OnCommand(SlideListWin::kLeftSelect, 2);
     EXPECT_EQ(pkList->GetSelectedRow(), 2);
-    EXPECT_EQ(Heard(), (std::vector<EventWin::Event>{{RkWin::EVENT_COMMAND, kSelectCommand, 2}}));
+    EXPECT_EQ(Heard(), (std::vector<EventWin::Event>{{RkWin::EVENT_COMMAND, kSlideListSelectCommand, 2}}));
     RunFrame({500, 500});
     for (std::int32_t k = 0; k < 8; ++k) {
         EXPECT_FALSE(pkList->GetRowControl(k)->IsSelected()) << k;

@@ -25,6 +25,13 @@ button Full 200 130 30 30
 button Close 250 10 16 16 states "" Click
 )";
 
+// Icons of 32 x 32 for the icon slots.
+struct UIUtilTestIconMaker : UIUtil::IconMaker {
+    RkWinLRBut* Create(std::int32_t x, std::int32_t y, NiNode* pkParent) override {
+        return RkWinLRBut::NewSized(x, y, 32, 32, pkParent, 0, 0);
+    }
+};
+
 class UIUtilTest : public ButtonTest {
 protected:
     void SetUp() override {
@@ -92,11 +99,7 @@ TEST_F(UIUtilTest, PrefixButtonsEndOnlyAtTheAcceptedGap) {
 
 // Where each entry puts its control, with the origin at (5, 5).
 TEST_F(UIUtilTest, EveryEntryPlacesItsControl) {
-    struct IconMaker : UIUtil::IconMaker {
-        RkWinLRBut* Create(std::int32_t x, std::int32_t y, NiNode* pkParent) override {
-            return RkWinLRBut::NewSized(x, y, 32, 32, pkParent, 0, 0);
-        }
-    } kMaker;
+    UIUtilTestIconMaker kMaker;
     const NiColorA kRed(1, 0, 0, 1);
     const struct {
         const char* m_pcEntry;
@@ -168,11 +171,7 @@ TEST_F(UIUtilTest, EntriesPassTheirCommandsTextsAndLooks) {
     ASSERT_TRUE(pkBar);
     EXPECT_EQ(pkBar->GetDirection(), RkWinBar::KEEP_LEFT);
 
-    struct IconMaker : UIUtil::IconMaker {
-        RkWinLRBut* Create(std::int32_t x, std::int32_t y, NiNode* pkParent) override {
-            return RkWinLRBut::NewSized(x, y, 32, 32, pkParent, 0, 0);
-        }
-    } kMaker;
+    UIUtilTestIconMaker kMaker;
     RkWinLRBut* pkIcon = m_kBuilder.CreateIconSlot("Slot", 42, 3, 4, kMaker);
     ASSERT_TRUE(pkIcon);
     EXPECT_EQ(pkIcon->GetCommandId(), 3);

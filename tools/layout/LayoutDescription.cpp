@@ -13,7 +13,7 @@ constexpr std::uint32_t kLayoutMaxRepeat = 10000;
 constexpr float kLayoutMaxCoordinate = 1.0e6f;
 constexpr std::uint32_t kLayoutMaxPatternWidth = 9;
 
-const std::vector<std::string>& DefaultButtonStates() {
+const std::vector<std::string>& LayoutDefaultButtonStates() {
     static const std::vector<std::string> states = {"Nor", "Click", "Over", "Disable"};
     return states;
 }
@@ -370,7 +370,7 @@ private:
             return false;
         }
         if (kind == LayoutElement::BUTTON) {
-            element.m_kStates = DefaultButtonStates();
+            element.m_kStates = LayoutDefaultButtonStates();
         }
         bool border = false;
         while (!in.AtEnd()) {
