@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -471,19 +472,39 @@ bool SlideListWin::SelectRow(std::int32_t iIndex) {
 void SlideListWin::SortByColumn(std::uint32_t uiColumn, bool bDescending, bool bNumeric) {
     // Rows without the column go before the others, and two such rows count as equal, so
     // the order stays strict whatever the rows hold.
-    const auto kBefore = [uiColumn, bNumeric](const ListItemPtr& a, const ListItemPtr& b) {
-        const Cell* pkA = a->GetCell(uiColumn);
-        const Cell* pkB = b->GetCell(uiColumn);
-        if (!pkA || !pkB) {
-            return !pkA && pkB;
+    if (bNumeric) {
+        // Each row's number is read once, not at every comparison.
+        struct NumberedRow {
+            const Cell* m_pkCell;
+            double m_dNumber;
+            ListItemPtr m_spRow;
+        };
+        std::vector<NumberedRow> kNumbered;
+        kNumbered.reserve(m_kRows.size());
+        for (ListItemPtr& spRow : m_kRows) {
+            const Cell* pkCell = spRow->GetCell(uiColumn);
+            kNumbered.push_back({pkCell, pkCell ? SlideListNumber(*pkCell) : 0.0, std::move(spRow)});
         }
-        if (bNumeric) {
-            return SlideListNumber(*pkA) < SlideListNumber(*pkB);
+        std::sort(kNumbered.begin(), kNumbered.end(), [](const NumberedRow& a, const NumberedRow& b) {
+            if (!a.m_pkCell || !b.m_pkCell) {
+                return !a.m_pkCell && b.m_pkCell;
+            }
+            return a.m_dNumber < b.m_dNumber;
+        });
+        for (std::size_t i = 0; i < kNumbered.size(); ++i) {
+            m_kRows[i] = std::move(kNumbered[i].m_spRow);
         }
-        // Byte order (unsigned), a prefix first: std::string compares that way.
-        return pkA->m_strText < pkB->m_strText;
-    };
-    std::sort(m_kRows.begin(), m_kRows.end(), kBefore);
+    } else {
+        std::sort(m_kRows.begin(), m_kRows.end(), [uiColumn](const ListItemPtr& a, const ListItemPtr& b) {
+            const Cell* pkA = a->GetCell(uiColumn);
+            const Cell* pkB = b->GetCell(uiColumn);
+            if (!pkA || !pkB) {
+                return !pkA && pkB;
+            }
+            // Byte order (unsigned), a prefix first: std::string compares that way.
+            return pkA->m_strText < pkB->m_strText;
+        });
+    }
     if (bDescending) {
         std::reverse(m_kRows.begin(), m_kRows.end());
     }
