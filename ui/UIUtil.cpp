@@ -95,6 +95,19 @@ RkWinSpr* UIUtil::SpriteAt(const char* pcNode, NiSourceTexture* pkTheme, std::in
     return spData ? RkWinSpr::New(x, y, spData, ParentNode(), nullptr, 0) : nullptr;
 }
 
+bool UIUtil::SpriteWithInnerSize(const char* pcNode, NiSourceTexture* pkTheme,
+                                 std::int32_t iMargin, std::int32_t& x, std::int32_t& y,
+                                 std::uint32_t& w, std::uint32_t& h) const {
+    RkWinSpr* pkSprite = SpriteAt(pcNode, pkTheme, x, y);
+    if (!pkSprite) {
+        return false;
+    }
+    const RkSprData* pkData = pkSprite->GetSprData();
+    w = UIUtilSize(static_cast<std::int32_t>(pkData->GetFrameWidth(0)) - iMargin);
+    h = UIUtilSize(static_cast<std::int32_t>(pkData->GetFrameHeight(0)) - iMargin);
+    return true;
+}
+
 RkWinSpr* UIUtil::CreateSpr(const char* pcNode, NiSourceTexture* pkTheme) {
     std::int32_t x = 0, y = 0;
     return SpriteAt(pcNode, pkTheme, x, y);
@@ -199,15 +212,12 @@ RkWinText* UIUtil::CreateSprWithText(const char* pcNode, const char* pcText, std
                                      const NiColorA& kColor, int iAlign, NiSourceTexture* pkTheme,
                                      std::int32_t dy, std::int32_t dx) {
     std::int32_t x = 0, y = 0;
-    RkWinSpr* pkSprite = SpriteAt(pcNode, pkTheme, x, y);
-    if (!pkSprite) {
+    std::uint32_t w = 0, h = 0;
+    if (!SpriteWithInnerSize(pcNode, pkTheme, iMargin, x, y, w, h)) {
         return nullptr;
     }
-    const auto w = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameWidth(0));
-    const auto h = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameHeight(0));
-    RkWinText* pkText = RkWinText::New(x - dx + iMargin, y + dy + iMargin, UIUtilSize(w - iMargin),
-                                       UIUtilSize(h - iMargin), GetFontByIndex(kTextFontSlot),
-                                       ParentNode(), nullptr, 0);
+    RkWinText* pkText = RkWinText::New(x - dx + iMargin, y + dy + iMargin, w, h,
+                                       GetFontByIndex(kTextFontSlot), ParentNode(), nullptr, 0);
     return StyleUIUtilText(pkText, pcText, kColor, iAlign);
 }
 
@@ -216,15 +226,13 @@ RkWinAbbreviateText* UIUtil::CreateSprWithAbbrevText(const char* pcNode, const c
                                                      int iAlign, NiSourceTexture* pkTheme,
                                                      bool bTooltip) {
     std::int32_t x = 0, y = 0;
-    RkWinSpr* pkSprite = SpriteAt(pcNode, pkTheme, x, y);
-    if (!pkSprite) {
+    std::uint32_t w = 0, h = 0;
+    if (!SpriteWithInnerSize(pcNode, pkTheme, iMargin, x, y, w, h)) {
         return nullptr;
     }
-    const auto w = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameWidth(0));
-    const auto h = static_cast<std::int32_t>(pkSprite->GetSprData()->GetFrameHeight(0));
     RkWinAbbreviateText* pkText = RkWinAbbreviateText::New(
-        x + iMargin, y + iMargin + 2, UIUtilSize(w - iMargin), UIUtilSize(h - iMargin),
-        GetFontByIndex(kTextFontSlot), ParentNode(), nullptr, 0, 0, bTooltip,
+        x + iMargin, y + iMargin + 2, w, h, GetFontByIndex(kTextFontSlot), ParentNode(), nullptr,
+        0, 0, bTooltip,
         GetSharedTooltipWin(), RkWinAbbreviateText::kDefaultWidthReserve);
     // This one keeps taking input: its tooltip shows the full text.
     return StyleUIUtilText(pkText, pcText, kColor, iAlign, false);

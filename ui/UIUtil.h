@@ -111,6 +111,10 @@ private:
     // The sprite window at the node (its place in x, y); null when the node is missing.
     RkWinSpr* SpriteAt(const char* pcNode, NiSourceTexture* pkTheme, std::int32_t& x,
                        std::int32_t& y) const;
+    // The same; w and h receive the size of its first frame less the margin.
+    bool SpriteWithInnerSize(const char* pcNode, NiSourceTexture* pkTheme, std::int32_t iMargin,
+                             std::int32_t& x, std::int32_t& y, std::uint32_t& w,
+                             std::uint32_t& h) const;
     // The sprite data of a prefix button (see CreateButByPrefix).
     NiPointer<RkSprData> PrefixSprData(const char* pcPrefix, NiSourceTexture* pkTheme,
                                        std::int32_t iAcceptedGap, std::int32_t& x,
