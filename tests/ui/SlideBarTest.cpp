@@ -1,4 +1,3 @@
-#include "tests/ui/ButtonTestSupport.h"
 #include "tests/ui/LayoutTestSupport.h"
 #include "ui/SlideBar.h"
 
@@ -22,17 +21,9 @@ quad NoOver 0 400 10 10
 constexpr std::int32_t kSlideBarCommand = 4;
 constexpr std::int32_t kSlideBarData = 33;
 
-class SlideBarTest : public ButtonTest {
+class SlideBarTest : public LayoutButtonTest {
 protected:
-    void SetUp() override {
-        ButtonTest::SetUp();
-        m_spLayout = LoadTestLayout(kSlideBarLayout);
-        ASSERT_TRUE(m_spLayout);
-    }
-    void TearDown() override {
-        m_spLayout = nullptr;
-        ButtonTest::TearDown();
-    }
+    const char* GetLayoutDescription() const override { return kSlideBarLayout; }
 
     SlideBar* MakeBar(const char* pcTrack, const char* pcUp, const char* pcDown,
                       const char* pcSlider, std::int32_t iOrientation) {
@@ -55,8 +46,6 @@ protected:
     std::vector<EventWin::Event> Heard() { return m_pkParent->TakeEvents(RkWin::EVENT_COMMAND); }
     const std::vector<EventWin::Event> kOneCommand = {
         {RkWin::EVENT_COMMAND, kSlideBarCommand, kSlideBarData}};
-
-    NiNodePtr m_spLayout;
 };
 
 TEST_F(SlideBarTest, PositionsAreClampedAndPlaceTheSlider) {

@@ -1,4 +1,3 @@
-#include "tests/ui/ButtonTestSupport.h"
 #include "tests/ui/LayoutTestSupport.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkWinAbbreviateText.h"
@@ -27,17 +26,9 @@ quad Dash 200 2 30 14
 constexpr std::int32_t kSlideListSelectCommand = 14;
 constexpr std::int32_t kSlideListAltCommand = 15;
 
-class SlideListWinTest : public ButtonTest {
+class SlideListWinTest : public LayoutButtonTest {
 protected:
-    void SetUp() override {
-        ButtonTest::SetUp();
-        m_spLayout = LoadTestLayout(kSlideListLayout);
-        ASSERT_TRUE(m_spLayout);
-    }
-    void TearDown() override {
-        m_spLayout = nullptr;
-        ButtonTest::TearDown();
-    }
+    const char* GetLayoutDescription() const override { return kSlideListLayout; }
 
     // Item 0 the row button, items 1 and 2 the columns.
     void Describe(SLWCreateInfo& kInfo) {
@@ -84,8 +75,6 @@ protected:
 
     // The commands the parent heard (sent at once, without a request pass).
     std::vector<EventWin::Event> Heard() { return m_pkParent->TakeEvents(RkWin::EVENT_COMMAND); }
-
-    NiNodePtr m_spLayout;
 };
 
 TEST_F(SlideListWinTest, RowControlsFillTheHeightCentred) {
@@ -114,7 +103,7 @@ TEST_F(SlideListWinTest, RowControlsFillTheHeightCentred) {
     EXPECT_EQ(pkList->GetCellX(3, 2), 0);
     EXPECT_EQ(pkList->GetCellX(10, 0), 0);
 
-    m_spLayout = LoadTestLayout(kSlideListLayout);
+    ReloadLayout();
     SlideListWin* pkTall = MakeList("TallBox");
     ASSERT_TRUE(pkTall);
     EXPECT_EQ(pkTall->GetVisibleRows(), 10u);
@@ -125,7 +114,7 @@ TEST_F(SlideListWinTest, RowControlsFillTheHeightCentred) {
 TEST_F(SlideListWinTest, ListsThatCannotHoldARowAreNotMade) {
     const std::uint32_t uiRegistered = m_kMgr.GetRegisteredCount();
     EXPECT_FALSE(MakeList("ListBox", 200)) << "a pitch of 218 in 200 pixels";
-    m_spLayout = LoadTestLayout(kSlideListLayout);
+    ReloadLayout();
     EXPECT_FALSE(MakeList("ListBox", -18)) << "a pitch of 0";
     SLWCreateInfo kUnresolved;
     Describe(kUnresolved);
@@ -337,7 +326,7 @@ TEST_F(SlideListWinTest, DescriptionsResolveOnceAndOnlyWhenWellFormed) {
         [](SLWCreateInfo& k) { k.GetItem(1)->m_pkLayout = nullptr; },
     };
     for (const auto& fnBreak : kBreakers) {
-        m_spLayout = LoadTestLayout(kSlideListLayout);
+        ReloadLayout();
         SLWCreateInfo kBroken;
         Describe(kBroken);
         fnBreak(kBroken);

@@ -1,5 +1,4 @@
 #include "app/FontSlots.h"
-#include "tests/ui/ButtonTestSupport.h"
 #include "tests/ui/LayoutTestSupport.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkWinAbbreviateText.h"
@@ -32,22 +31,24 @@ struct UIUtilTestIconMaker : UIUtil::IconMaker {
     }
 };
 
-class UIUtilTest : public ButtonTest {
+class UIUtilTest : public LayoutButtonTest {
 protected:
+    const char* GetLayoutDescription() const override { return kUIUtilLayout; }
     void SetUp() override {
-        ButtonTest::SetUp();
-        m_spLayout = LoadTestLayout(kUIUtilLayout);
-        ASSERT_TRUE(m_spLayout);
+        LayoutButtonTest::SetUp();
         m_kBuilder.SetLayout(m_spLayout);
         m_kBuilder.SetParent(m_pkParent);
     }
     void TearDown() override {
         m_kBuilder.SetLayout(nullptr);
-        m_spLayout = nullptr;
-        ButtonTest::TearDown();
+        LayoutButtonTest::TearDown();
+    }
+    // A fresh scene for the builder.
+    void ReloadBuilderLayout() {
+        ReloadLayout();
+        m_kBuilder.SetLayout(m_spLayout);
     }
 
-    NiNodePtr m_spLayout;
     UIUtil m_kBuilder;
 };
 
@@ -80,8 +81,7 @@ TEST_F(UIUtilTest, PrefixButtonsEndOnlyAtTheAcceptedGap) {
     };
     for (const auto& kCase : kCases) {
         // Building moves a node's quads: each case reads a fresh scene.
-        m_spLayout = LoadTestLayout(kUIUtilLayout);
-        m_kBuilder.SetLayout(m_spLayout);
+        ReloadBuilderLayout();
         const std::uint32_t uiRegistered = m_kMgr.GetRegisteredCount();
         RkWinBut* pkButton = m_kBuilder.CreateButByPrefix(9, kCase.m_pcPrefix, nullptr, kCase.m_iGap);
         if (kCase.m_uiFrames == 0) {
@@ -138,8 +138,7 @@ TEST_F(UIUtilTest, EveryEntryPlacesItsControl) {
     };
     for (const auto& kCase : kCases) {
         // Each case reads its nodes from a fresh scene (building moves a node's quads).
-        m_spLayout = LoadTestLayout(kUIUtilLayout);
-        m_kBuilder.SetLayout(m_spLayout);
+        ReloadBuilderLayout();
         m_kBuilder.SetOrigin(5, 5);
         RkWin* pkWin = kCase.m_fnMake(m_kBuilder);
         ASSERT_TRUE(pkWin) << kCase.m_pcEntry;
