@@ -112,7 +112,10 @@ RkFontPtr CreateSlotFont(int slot) {
     if (slot < 0 || slot >= kFontSlotCount) {
         return nullptr;
     }
-    const FontDesc desc = GetFontDesc(slot);
+    return CreateFontFromDesc(GetFontDesc(slot));
+}
+
+RkFontPtr CreateFontFromDesc(const FontDesc& desc) {
     RkFontPtr font = new RkFont();
     font->Init(desc.m_kFaceName, desc.m_iHeight, desc.m_iWidth, desc.m_iWeight, desc.m_iItalic,
                desc.m_iCharSet, desc.m_iOutPrecision, desc.m_iQuality, desc.m_iPitchAndFamily,
