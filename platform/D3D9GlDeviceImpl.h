@@ -170,6 +170,8 @@ private:
     // Points GL at the arrays; `base` is the scratch buffer for drawing from memory (0:
     // the streams).
     void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride);
+    // Turns off every fixed-function client array and every program attribute array.
+    void DisableAllArrays();
     void UnbindArrays(const std::vector<VertexArray>& arrays);
     // Vertices a stream can give at its offset and stride (0 without a buffer).
     std::uint32_t StreamVertexCount(std::uint32_t stream) const;

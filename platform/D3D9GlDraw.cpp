@@ -484,10 +484,8 @@ std::uint32_t GlDevice::StreamVertexCount(std::uint32_t stream) const {
     return stride == 0 ? 0xFFFFFFFFu : (buffer->Size() - offset) / stride;
 }
 
-void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
-                          std::uint32_t stride) {
+void GlDevice::DisableAllArrays() {
     const gl::GlApi& gl = Api();
-    DisableProgramArrays();
     gl.DisableClientState(GL_VERTEX_ARRAY);
     gl.DisableClientState(GL_NORMAL_ARRAY);
     gl.DisableClientState(GL_COLOR_ARRAY);
@@ -497,6 +495,13 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
         gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     gl.ClientActiveTexture(GL_TEXTURE0);
+    DisableProgramArrays();
+}
+
+void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
+                          std::uint32_t stride) {
+    const gl::GlApi& gl = Api();
+    DisableAllArrays();
     bool colour = false;
     auto point = [&](const VertexArray& a) {
         GLuint buffer = scratch;

@@ -465,16 +465,7 @@ void GlDevice::DisableProgramArrays() {
 void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
                                  std::uint32_t stride) {
     const gl::GlApi& gl = Api();
-    gl.DisableClientState(GL_VERTEX_ARRAY);
-    gl.DisableClientState(GL_NORMAL_ARRAY);
-    gl.DisableClientState(GL_COLOR_ARRAY);
-    gl.DisableClientState(GL_SECONDARY_COLOR_ARRAY);
-    for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
-        gl.ClientActiveTexture(GL_TEXTURE0 + unit);
-        gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    gl.ClientActiveTexture(GL_TEXTURE0);
-    DisableProgramArrays();
+    DisableAllArrays();
     // Inputs the streams do not give read (0, 0, 0, 1), as in Direct3D.
     for (std::size_t i = 0; i < 16; ++i) {
         gl.VertexAttrib4f(static_cast<GLuint>(i), 0.0f, 0.0f, 0.0f, 1.0f);

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr const char* kD3DXDebugComment = "debug build of a shader program";
+
 std::atomic<std::uint32_t>& D3DXLiveObjects() {
     static std::atomic<std::uint32_t> count{0};
     return count;
@@ -207,7 +209,7 @@ const char* D3DXProfileFor(std::uint32_t version, bool vertex) {
 } // namespace
 
 HRESULT D3DXAssembleShader(const char* source, std::uint32_t length, const void* defines,
-                           void* include, std::uint32_t, ID3DXBuffer** shader,
+                           void* include, std::uint32_t flags, ID3DXBuffer** shader,
                            ID3DXBuffer** errors) {
     if (shader) {
         *shader = nullptr;
@@ -220,7 +222,9 @@ HRESULT D3DXAssembleShader(const char* source, std::uint32_t length, const void*
     }
     std::vector<std::uint32_t> tokens;
     std::string messages;
-    if (!platform::AssembleShader(source, length, tokens, messages)) {
+    // Debug code carries a comment saying so (the only trace the flag leaves here).
+    const char* comment = (flags & D3DXSHADER_DEBUG) ? kD3DXDebugComment : nullptr;
+    if (!platform::AssembleShader(source, length, tokens, messages, comment)) {
         D3DXGiveText(errors, messages);
         return E_FAIL;
     }

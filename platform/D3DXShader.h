@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// Flags of the assembler and compiler; only the first two reach the assembler.
+// Flags of the assembler and compiler. Programs assembled with D3DXSHADER_DEBUG carry a
+// comment block saying so; the other flags change nothing here.
 constexpr std::uint32_t D3DXSHADER_DEBUG = 0x1;
 constexpr std::uint32_t D3DXSHADER_SKIPVALIDATION = 0x2;
 constexpr std::uint32_t D3DXSHADER_SKIPOPTIMIZATION = 0x4;

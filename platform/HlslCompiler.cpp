@@ -281,7 +281,9 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
     }
     glslang::TProgram program;
     program.addShader(&shader);
-    if (!program.link(messages) || !program.getIntermediate(stage)) {
+    // glslang only warns about a missing entry point; the program would be empty.
+    if (!program.link(messages) || !program.getIntermediate(stage) ||
+        std::strstr(program.getInfoLog(), "Entry point not found")) {
         errors = program.getInfoLog();
         return false;
     }

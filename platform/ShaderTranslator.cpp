@@ -33,7 +33,9 @@ std::string MojoErrors(const MOJOSHADER_parseData* data) {
             text += '\n';
         }
         if (e.error_position >= 0) {
-            text += "(" + std::to_string(e.error_position) + ") ";
+            text += '(';
+            text += std::to_string(e.error_position);
+            text += ") ";
         }
         text += e.error ? e.error : "unknown error";
     }
@@ -186,16 +188,18 @@ void AddShaderPositionFixup(std::string& glsl) {
 }
 
 bool AssembleShader(const char* source, std::size_t size, std::vector<std::uint32_t>& tokens,
-                    std::string& errors) {
+                    std::string& errors, const char* comment) {
     tokens.clear();
     errors.clear();
     if (!source || size == 0 || size > 0x7FFFFFFFu) {
         errors = "no shader source";
         return false;
     }
+    const char* comments[] = {comment};
     const MojoResult data(MOJOSHADER_assemble(nullptr, source, static_cast<unsigned int>(size),
-                                              nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr));
+                                              comment ? comments : nullptr, comment ? 1 : 0,
+                                              nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
+                                              nullptr, nullptr));
     if (data->error_count > 0 || data->output_len < 8 || (data->output_len % 4) != 0) {
         errors = data->error_count > 0 ? MojoErrors(data.m_pkData) : "the assembler made nothing";
         return false;

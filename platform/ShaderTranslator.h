@@ -73,9 +73,10 @@ void AddShaderPositionFixup(std::string& glsl);
 // The tag of the comment that carries an HLSL program's GLSL and its description.
 inline constexpr std::uint32_t kShaderGlslTag = ShaderCommentTag('L', 'S', 'G', 'L');
 
-// Assembles vs/ps assembly into byte code; false with the assembler's messages.
+// Assembles vs/ps assembly into byte code; false with the assembler's messages. A
+// comment text, when given, goes into the code as a comment block.
 bool AssembleShader(const char* source, std::size_t size, std::vector<std::uint32_t>& tokens,
-                    std::string& errors);
+                    std::string& errors, const char* comment = nullptr);
 
 // Checks byte code (version token, instructions, end token within the count) and turns
 // it into GLSL; false with the reason. Never reads past the tokens given.
