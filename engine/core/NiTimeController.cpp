@@ -241,6 +241,21 @@ void NiTimeController::ResolveLinks(NiStream& stream) {
     }
 }
 
+bool NiTimeController::ShouldSkipUpdate(float time) {
+    if (!GetActive() || (time == m_fLastTime && !m_bForceUpdate)) {
+        return true;
+    }
+    if (m_bScaledTimeCheck) {
+        const float scaled = ComputeScaledTime(time);
+        if (scaled == m_fLastScaledTime) {
+            return true;
+        }
+        m_fLastScaledTime = scaled;
+    }
+    m_bForceUpdate = false;
+    return false;
+}
+
 bool NiTimeController::RegisterForSaving(NiStream& stream) {
     if (!NiObject::RegisterForSaving(stream)) {
         return false;

@@ -66,6 +66,14 @@ public:
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
 
+    // Whether an update at `time` has nothing to do: the controller is inactive, or the
+    // time is that of the last update and no update is forced; with the scaled-time check
+    // on, also when the scaled time is the last one (a new one is kept). An update that
+    // goes ahead clears the forced mark.
+    bool ShouldSkipUpdate(float time);
+    void ForceNextUpdate() { m_bForceUpdate = true; }
+    bool GetScaledTimeCheck() const { return m_bScaledTimeCheck; }
+
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }
     void SetNext(NiTimeController* next) { m_spNext = next; }
@@ -88,6 +96,10 @@ protected:
     // The base only keeps these; the controller classes give them meaning.
     std::uint32_t m_uiSubclassValue = 0;
     std::uint8_t m_ucSubclassByte = 1;
+    // Whether ShouldSkipUpdate compares scaled times (controllers that do not scale time
+    // turn it off).
+    bool m_bScaledTimeCheck = true;
+    bool m_bForceUpdate = false;
 
 private:
     void SetBits(unsigned int mask, unsigned int shift, unsigned int value) {
