@@ -53,12 +53,5 @@ std::uint32_t NiD3DSCM_Pixel::SetDefinedConstant(
     if (entry->GetMappingId() == 1 || entry->GetMappingId() == 2) {
         return Store(Send(program, entry, nullptr, 1) ? RESULT_OK : RESULT_REFUSED);
     }
-    float value[16] = {};
-    bool set = false;
-    const std::uint32_t result =
-        ComputeDefinedValue(*entry, geometry, skin, properties, effects, value, set);
-    if (result != RESULT_OK || !set) {
-        return Store(result);
-    }
-    return Store(Send(program, entry, value, 1) ? RESULT_OK : RESULT_REFUSED);
+    return SendDefinedValue(program, entry, geometry, skin, properties, effects, 1);
 }

@@ -196,15 +196,8 @@ std::uint32_t NiD3DSCM_Vertex::SetDefinedConstant(
     if (id == 80 || id == 81) {
         return Store(Send(program, entry, nullptr, 0) ? RESULT_OK : RESULT_REFUSED);
     }
-    float value[16] = {};
-    bool set = false;
-    const std::uint32_t result =
-        ComputeDefinedValue(*entry, geometry, skin, properties, effects, value, set);
-    if (result != RESULT_OK || !set) {
-        return Store(result);
-    }
     const bool matrix = (id >= 1 && id <= 32) || (id >= 37 && id <= 68);
     const std::uint32_t asked = entry->GetRegisterCount() ? entry->GetRegisterCount() : 1u;
-    return Store(Send(program, entry, value, std::min(asked, matrix ? 4u : 1u)) ? RESULT_OK
-                                                                                 : RESULT_REFUSED);
+    return SendDefinedValue(program, entry, geometry, skin, properties, effects,
+                            std::min(asked, matrix ? 4u : 1u));
 }

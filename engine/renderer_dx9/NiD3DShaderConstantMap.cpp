@@ -322,6 +322,20 @@ bool NiD3DShaderConstantMap::Send(NiD3DShaderProgram* program, NiD3DShaderConsta
                          : program->SetPixelShaderConstant(entry, data, registerCount);
 }
 
+std::uint32_t NiD3DShaderConstantMap::SendDefinedValue(
+    NiD3DShaderProgram* program, NiD3DShaderConstantMapEntry* entry, NiGeometry* geometry,
+    NiSkinInstance* skin, NiPropertyState* properties, NiDynamicEffectState* effects,
+    std::uint32_t registers) {
+    float value[16] = {};
+    bool set = false;
+    const std::uint32_t result =
+        ComputeDefinedValue(*entry, geometry, skin, properties, effects, value, set);
+    if (result != RESULT_OK || !set) {
+        return Store(result);
+    }
+    return Store(Send(program, entry, value, registers) ? RESULT_OK : RESULT_REFUSED);
+}
+
 bool NiD3DShaderConstantMap::SendArray(NiD3DShaderProgram* program,
                                        NiD3DShaderConstantMapEntry* entry, const void* data,
                                        std::uint32_t count, std::uint32_t registersPerElement,

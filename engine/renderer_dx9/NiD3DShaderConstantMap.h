@@ -179,6 +179,12 @@ protected:
     bool SendArray(NiD3DShaderProgram* program, NiD3DShaderConstantMapEntry* entry,
                    const void* data, std::uint32_t count, std::uint32_t registersPerElement,
                    const std::uint16_t* indices);
+    // Computes a defined mapping's value and sends it over `registers` registers; the
+    // stored result (nothing sent when the mapping has nothing to send).
+    std::uint32_t SendDefinedValue(NiD3DShaderProgram* program, NiD3DShaderConstantMapEntry* entry,
+                                   NiGeometry* geometry, NiSkinInstance* skin,
+                                   NiPropertyState* properties, NiDynamicEffectState* effects,
+                                   std::uint32_t registers);
     std::uint32_t Store(std::uint32_t result) { return m_uLastResult = result; }
     // The time value of a time mapping (0 plain, 1 sin, 2 cos, 3 tan, 4 all four).
     static std::uint32_t TimeValue(NiGeometry* geometry, std::uint32_t form, float* out);

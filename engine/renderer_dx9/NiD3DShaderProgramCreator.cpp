@@ -57,6 +57,35 @@ const char* CreatorErrorText(ID3DXBuffer* errors) {
     return std::memchr(text, 0, errors->GetBufferSize()) ? text : nullptr;
 }
 
+// A device shader object from byte code, through the device's creation call for the
+// kind; null (reported) when there is no device or it refuses the code.
+template <class Handle>
+Handle* CreatorDeviceShader(HRESULT (IDirect3DDevice9::*create)(const std::uint32_t*,
+                                                                std::uint32_t, Handle**),
+                            const char* kind, const void* code, std::uint32_t size) {
+    const std::vector<std::uint32_t> tokens = CreatorTokens(code, size);
+    Handle* shader = nullptr;
+    const HRESULT result = g_pkCreatorDevice
+                               ? (g_pkCreatorDevice->*create)(
+                                     tokens.data(), static_cast<std::uint32_t>(tokens.size()),
+                                     &shader)
+                               : D3DERR_INVALIDCALL;
+    if (Failed(result)) {
+        NiShaderFactory::ReportError(1, false, "Failed to create %s shader\nError 0x%08x\n", kind,
+                                     static_cast<unsigned>(result));
+        return nullptr;
+    }
+    return shader;
+}
+
+const char* CreatorKindName(const NiD3DVertexShader*) {
+    return "Vertex";
+}
+
+const char* CreatorKindName(const NiD3DPixelShader*) {
+    return "Pixel";
+}
+
 } // namespace
 
 // --- binding and shared steps -------------------------------------------------------------
@@ -78,38 +107,50 @@ std::uint32_t NiD3DShaderProgramCreator::AllFlags() const {
     return m_uiShaderFlags | kCreatorExtraFlags;
 }
 
-IDirect3DVertexShader9* NiD3DShaderProgramCreator::CreateD3DVertexShader(const void* code,
-                                                                         std::uint32_t size) {
-    const std::vector<std::uint32_t> tokens = CreatorTokens(code, size);
-    IDirect3DVertexShader9* shader = nullptr;
-    const HRESULT result =
-        g_pkCreatorDevice
-            ? g_pkCreatorDevice->CreateVertexShader(
-                  tokens.data(), static_cast<std::uint32_t>(tokens.size()), &shader)
-            : D3DERR_INVALIDCALL;
-    if (Failed(result)) {
-        NiShaderFactory::ReportError(1, false, "Failed to create vertex shader\nError 0x%08x\n",
-                                     static_cast<unsigned>(result));
-        return nullptr;
-    }
-    return shader;
+IDirect3DVertexShader9* NiD3DShaderProgramCreator::CreateD3DShader(const NiD3DVertexShader*,
+                                                                   const void* code,
+                                                                   std::uint32_t size) {
+    return CreatorDeviceShader(&IDirect3DDevice9::CreateVertexShader, "vertex", code, size);
 }
 
-IDirect3DPixelShader9* NiD3DShaderProgramCreator::CreateD3DPixelShader(const void* code,
-                                                                       std::uint32_t size) {
-    const std::vector<std::uint32_t> tokens = CreatorTokens(code, size);
-    IDirect3DPixelShader9* shader = nullptr;
-    const HRESULT result =
-        g_pkCreatorDevice
-            ? g_pkCreatorDevice->CreatePixelShader(
-                  tokens.data(), static_cast<std::uint32_t>(tokens.size()), &shader)
-            : D3DERR_INVALIDCALL;
-    if (Failed(result)) {
-        NiShaderFactory::ReportError(1, false, "Failed to create pixel shader\nError 0x%08x\n",
-                                     static_cast<unsigned>(result));
+IDirect3DPixelShader9* NiD3DShaderProgramCreator::CreateD3DShader(const NiD3DPixelShader*,
+                                                                 const void* code,
+                                                                 std::uint32_t size) {
+    return CreatorDeviceShader(&IDirect3DDevice9::CreatePixelShader, "pixel", code, size);
+}
+
+template <class Program>
+Program* NiD3DShaderProgramCreator::NewProgram(std::unique_ptr<std::uint8_t[]> code,
+                                               std::uint32_t codeSize, const char* fileName,
+                                               const char* programName) {
+    auto* handle = CreateD3DShader(static_cast<const Program*>(nullptr), code.get(), codeSize);
+    if (!handle) {
+        NiShaderFactory::ReportError(1, false, "Failed Create%sShader call on %s\n",
+                                     CreatorKindName(static_cast<const Program*>(nullptr)),
+                                     programName ? programName : "");
         return nullptr;
     }
-    return shader;
+    auto* program = new Program();
+    program->SetName(programName);
+    program->SetProgramFileName(fileName);
+    program->SetCode(codeSize, std::move(code));
+    program->SetCreator(this);
+    program->SetShaderHandle(handle);
+    handle->Release();
+    return program;
+}
+
+template <class Program> bool NiD3DShaderProgramCreator::RemakeShaderHandle(Program* program) {
+    if (!program || !program->GetCode()) {
+        return false;
+    }
+    auto* handle = CreateD3DShader(program, program->GetCode(), program->GetCodeSize());
+    if (!handle) {
+        return false;
+    }
+    program->SetShaderHandle(handle);
+    handle->Release();
+    return true;
 }
 
 bool NiD3DShaderProgramCreator::ResolveAndRead(const char* fileName, std::string& resolved,
@@ -241,41 +282,13 @@ NiD3DVertexShader* NiD3DShaderProgramCreatorAsm::FinishVertexShader(
     std::unique_ptr<std::uint8_t[]> code, std::uint32_t codeSize, const char* fileName,
     const char* programName, NiD3DShaderDeclaration* declaration, std::uint32_t usage,
     bool softwareVertexProcessing) {
-    IDirect3DVertexShader9* handle = CreateD3DVertexShader(code.get(), codeSize);
-    if (!handle) {
-        NiShaderFactory::ReportError(1, false, "Failed CreateVertexShader call on %s\n",
-                                     programName ? programName : "");
-        return nullptr;
+    auto* program =
+        NewProgram<NiD3DVertexShader>(std::move(code), codeSize, fileName, programName);
+    if (program) {
+        program->SetUsage(usage);
+        program->SetSoftwareVertexProcessing(softwareVertexProcessing);
+        program->SetVertexDeclaration(declaration);
     }
-    auto* program = new NiD3DVertexShader();
-    program->SetName(programName);
-    program->SetProgramFileName(fileName);
-    program->SetCode(codeSize, std::move(code));
-    program->SetCreator(this);
-    program->SetShaderHandle(handle);
-    handle->Release();
-    program->SetUsage(usage);
-    program->SetSoftwareVertexProcessing(softwareVertexProcessing);
-    program->SetVertexDeclaration(declaration);
-    return program;
-}
-
-NiD3DPixelShader* NiD3DShaderProgramCreatorAsm::FinishPixelShader(
-    std::unique_ptr<std::uint8_t[]> code, std::uint32_t codeSize, const char* fileName,
-    const char* programName) {
-    IDirect3DPixelShader9* handle = CreateD3DPixelShader(code.get(), codeSize);
-    if (!handle) {
-        NiShaderFactory::ReportError(1, false, "Failed CreatePixelShader call on %s\n",
-                                     programName ? programName : "");
-        return nullptr;
-    }
-    auto* program = new NiD3DPixelShader();
-    program->SetName(programName);
-    program->SetProgramFileName(fileName);
-    program->SetCode(codeSize, std::move(code));
-    program->SetCreator(this);
-    program->SetShaderHandle(handle);
-    handle->Release();
     return program;
 }
 
@@ -313,7 +326,7 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorAsm::CreatePixelShaderFromFile(const 
     if (!LoadShaderCodeFromFile(fileName, code, codeSize)) {
         return nullptr;
     }
-    return FinishPixelShader(std::move(code), codeSize, fileName, programName);
+    return NewProgram<NiD3DPixelShader>(std::move(code), codeSize, fileName, programName);
 }
 
 NiD3DPixelShader* NiD3DShaderProgramCreatorAsm::CreatePixelShaderFromBuffer(
@@ -324,33 +337,15 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorAsm::CreatePixelShaderFromBuffer(
     if (!LoadShaderCodeFromBuffer(buffer, bufferSize, code, codeSize)) {
         return nullptr;
     }
-    return FinishPixelShader(std::move(code), codeSize, nullptr, programName);
+    return NewProgram<NiD3DPixelShader>(std::move(code), codeSize, nullptr, programName);
 }
 
 bool NiD3DShaderProgramCreatorAsm::RecreateVertexShader(NiD3DVertexShader* program) {
-    if (!program || !program->GetCode()) {
-        return false;
-    }
-    IDirect3DVertexShader9* handle = CreateD3DVertexShader(program->GetCode(), program->GetCodeSize());
-    if (!handle) {
-        return false;
-    }
-    program->SetShaderHandle(handle);
-    handle->Release();
-    return true;
+    return RemakeShaderHandle(program);
 }
 
 bool NiD3DShaderProgramCreatorAsm::RecreatePixelShader(NiD3DPixelShader* program) {
-    if (!program || !program->GetCode()) {
-        return false;
-    }
-    IDirect3DPixelShader9* handle = CreateD3DPixelShader(program->GetCode(), program->GetCodeSize());
-    if (!handle) {
-        return false;
-    }
-    program->SetShaderHandle(handle);
-    handle->Release();
-    return true;
+    return RemakeShaderHandle(program);
 }
 
 // --- byte code -------------------------------------------------------------------------------
@@ -425,12 +420,11 @@ bool NiD3DShaderProgramCreatorHLSL::Compile(const char* source, std::uint32_t si
     return true;
 }
 
-NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::MakeVertexShader(
-    const char* source, std::uint32_t size, const char* fileName, const char* programName,
-    const char* entryPoint, const char* shaderTarget, std::uint32_t usage,
-    bool softwareVertexProcessing) {
+template <class Program>
+Program* NiD3DShaderProgramCreatorHLSL::MakeProgram(const char* source, std::uint32_t size,
+                                                   const char* fileName, const char* programName,
+                                                   const char* entryPoint, const char* target) {
     const char* entry = entryPoint ? entryPoint : "main";
-    const char* target = shaderTarget ? shaderTarget : D3DXGetVertexShaderProfile(GetD3DDevice());
     std::unique_ptr<std::uint8_t[]> code;
     std::uint32_t codeSize = 0;
     ID3DXConstantTable* table = nullptr;
@@ -439,24 +433,26 @@ NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::MakeVertexShader(
     }
     CreatorHeld<ID3DXConstantTable> heldTable;
     *heldTable.Out() = table;
-    IDirect3DVertexShader9* handle = CreateD3DVertexShader(code.get(), codeSize);
-    if (!handle) {
-        NiShaderFactory::ReportError(1, false, "Failed CreateVertexShader call on %s\n",
-                                     programName ? programName : "");
-        return nullptr;
+    auto* program = NewProgram<Program>(std::move(code), codeSize, fileName, programName);
+    if (program) {
+        program->SetEntryPoint(entry);
+        program->SetShaderTarget(target);
+        program->SetConstantTable(table);
     }
-    auto* program = new NiD3DHLSLVertexShader();
-    program->SetName(programName);
-    program->SetProgramFileName(fileName);
-    program->SetCode(codeSize, std::move(code));
-    program->SetCreator(this);
-    program->SetShaderHandle(handle);
-    handle->Release();
-    program->SetUsage(usage);
-    program->SetSoftwareVertexProcessing(softwareVertexProcessing);
-    program->SetEntryPoint(entry);
-    program->SetShaderTarget(target);
-    program->SetConstantTable(table);
+    return program;
+}
+
+NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::MakeVertexShader(
+    const char* source, std::uint32_t size, const char* fileName, const char* programName,
+    const char* entryPoint, const char* shaderTarget, std::uint32_t usage,
+    bool softwareVertexProcessing) {
+    auto* program = MakeProgram<NiD3DHLSLVertexShader>(
+        source, size, fileName, programName, entryPoint,
+        shaderTarget ? shaderTarget : D3DXGetVertexShaderProfile(GetD3DDevice()));
+    if (program) {
+        program->SetUsage(usage);
+        program->SetSoftwareVertexProcessing(softwareVertexProcessing);
+    }
     return program;
 }
 
@@ -466,33 +462,9 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::MakePixelShader(const char* sou
                                                                  const char* programName,
                                                                  const char* entryPoint,
                                                                  const char* shaderTarget) {
-    const char* entry = entryPoint ? entryPoint : "main";
-    const char* target = shaderTarget ? shaderTarget : D3DXGetPixelShaderProfile(GetD3DDevice());
-    std::unique_ptr<std::uint8_t[]> code;
-    std::uint32_t codeSize = 0;
-    ID3DXConstantTable* table = nullptr;
-    if (!Compile(source, size, fileName, entry, target, code, codeSize, table)) {
-        return nullptr;
-    }
-    CreatorHeld<ID3DXConstantTable> heldTable;
-    *heldTable.Out() = table;
-    IDirect3DPixelShader9* handle = CreateD3DPixelShader(code.get(), codeSize);
-    if (!handle) {
-        NiShaderFactory::ReportError(1, false, "Failed CreatePixelShader call on %s\n",
-                                     programName ? programName : "");
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLPixelShader();
-    program->SetName(programName);
-    program->SetProgramFileName(fileName);
-    program->SetCode(codeSize, std::move(code));
-    program->SetCreator(this);
-    program->SetShaderHandle(handle);
-    handle->Release();
-    program->SetEntryPoint(entry);
-    program->SetShaderTarget(target);
-    program->SetConstantTable(table);
-    return program;
+    return MakeProgram<NiD3DHLSLPixelShader>(
+        source, size, fileName, programName, entryPoint,
+        shaderTarget ? shaderTarget : D3DXGetPixelShaderProfile(GetD3DDevice()));
 }
 
 NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShaderFromFile(
@@ -548,21 +520,18 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::CreatePixelShaderFromBuffer(
                            entryPoint, shaderTarget);
 }
 
-bool NiD3DShaderProgramCreatorHLSL::RecreateVertexShader(NiD3DVertexShader* program) {
-    if (!program || !program->GetCode()) {
+template <class Hlsl, class Program>
+bool NiD3DShaderProgramCreatorHLSL::RecreateProgram(Program* program) {
+    if (!RemakeShaderHandle(program)) {
         return false;
     }
-    IDirect3DVertexShader9* handle = CreateD3DVertexShader(program->GetCode(), program->GetCodeSize());
-    if (!handle) {
-        return false;
-    }
-    program->SetShaderHandle(handle);
-    handle->Release();
-    const std::vector<std::uint32_t> tokens = CreatorTokens(program->GetCode(), program->GetCodeSize());
+    // The constant table comes back from the code it was compiled into.
+    const std::vector<std::uint32_t> tokens =
+        CreatorTokens(program->GetCode(), program->GetCodeSize());
     ID3DXConstantTable* table = nullptr;
-    if (Succeeded(D3DXGetShaderConstantTable(tokens.data(), static_cast<std::uint32_t>(tokens.size()),
-                                             &table))) {
-        if (auto* hlsl = dynamic_cast<NiD3DHLSLVertexShader*>(program)) {
+    if (Succeeded(D3DXGetShaderConstantTable(
+            tokens.data(), static_cast<std::uint32_t>(tokens.size()), &table))) {
+        if (auto* hlsl = dynamic_cast<Hlsl*>(program)) {
             hlsl->SetConstantTable(table);
         }
         table->Release();
@@ -570,24 +539,10 @@ bool NiD3DShaderProgramCreatorHLSL::RecreateVertexShader(NiD3DVertexShader* prog
     return true;
 }
 
+bool NiD3DShaderProgramCreatorHLSL::RecreateVertexShader(NiD3DVertexShader* program) {
+    return RecreateProgram<NiD3DHLSLVertexShader>(program);
+}
+
 bool NiD3DShaderProgramCreatorHLSL::RecreatePixelShader(NiD3DPixelShader* program) {
-    if (!program || !program->GetCode()) {
-        return false;
-    }
-    IDirect3DPixelShader9* handle = CreateD3DPixelShader(program->GetCode(), program->GetCodeSize());
-    if (!handle) {
-        return false;
-    }
-    program->SetShaderHandle(handle);
-    handle->Release();
-    const std::vector<std::uint32_t> tokens = CreatorTokens(program->GetCode(), program->GetCodeSize());
-    ID3DXConstantTable* table = nullptr;
-    if (Succeeded(D3DXGetShaderConstantTable(tokens.data(), static_cast<std::uint32_t>(tokens.size()),
-                                             &table))) {
-        if (auto* hlsl = dynamic_cast<NiD3DHLSLPixelShader*>(program)) {
-            hlsl->SetConstantTable(table);
-        }
-        table->Release();
-    }
-    return true;
+    return RecreateProgram<NiD3DHLSLPixelShader>(program);
 }

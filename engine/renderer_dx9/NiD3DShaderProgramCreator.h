@@ -61,9 +61,19 @@ public:
     static constexpr std::uint32_t MAX_PROGRAM_FILE_SIZE = 16u * 1024u * 1024u;
 
 protected:
-    // Device shader objects from byte code; null (reported) when the device refuses.
-    static IDirect3DVertexShader9* CreateD3DVertexShader(const void* code, std::uint32_t size);
-    static IDirect3DPixelShader9* CreateD3DPixelShader(const void* code, std::uint32_t size);
+    // Device shader objects from byte code, of the program's kind; null (reported) when
+    // the device refuses.
+    static IDirect3DVertexShader9* CreateD3DShader(const NiD3DVertexShader* kind,
+                                                   const void* code, std::uint32_t size);
+    static IDirect3DPixelShader9* CreateD3DShader(const NiD3DPixelShader* kind,
+                                                  const void* code, std::uint32_t size);
+    // A new program with its device object, names, code and this creator; null
+    // (reported) when the device refuses the code.
+    template <class Program>
+    Program* NewProgram(std::unique_ptr<std::uint8_t[]> code, std::uint32_t codeSize,
+                        const char* fileName, const char* programName);
+    // The program's device object made again from its code.
+    template <class Program> static bool RemakeShaderHandle(Program* program);
     // The whole file, resolved through the program factory's folders; false (reported)
     // for a missing name or file. `opened` is false when the file could not be read.
     static bool ResolveAndRead(const char* fileName, std::string& resolved,
@@ -114,9 +124,6 @@ private:
                                           const char* programName,
                                           NiD3DShaderDeclaration* declaration,
                                           std::uint32_t usage, bool softwareVertexProcessing);
-    NiD3DPixelShader* FinishPixelShader(std::unique_ptr<std::uint8_t[]> code,
-                                        std::uint32_t codeSize, const char* fileName,
-                                        const char* programName);
 };
 
 // Compiled byte code: the file or buffer is the code.
@@ -169,4 +176,11 @@ private:
     NiD3DPixelShader* MakePixelShader(const char* source, std::uint32_t size,
                                       const char* fileName, const char* programName,
                                       const char* entryPoint, const char* shaderTarget);
+    // Compiles for the target and makes the program with its entry point, target and
+    // constant table.
+    template <class Program>
+    Program* MakeProgram(const char* source, std::uint32_t size, const char* fileName,
+                         const char* programName, const char* entryPoint, const char* target);
+    // The device object and the constant table made again from the program's code.
+    template <class Hlsl, class Program> static bool RecreateProgram(Program* program);
 };
