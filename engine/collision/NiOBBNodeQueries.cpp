@@ -91,7 +91,9 @@ bool OBBSweepEdge(const NiPoint3& p, const NiPoint3& q, const NiPoint3& velocity
     for (const Side& side : sides) {
         const float a = side.m_fA;
         const float b = side.m_fB;
-        if (!(a * b <= 0.0f)) {
+        // Opposite signs (or a zero): the product a·b <= 0, without the product, which
+        // tiny values would round to 0 and huge ones to infinity.
+        if (!((a <= 0.0f && b >= 0.0f) || (a >= 0.0f && b <= 0.0f))) {
             continue;
         }
         if (a == 0.0f && b == 0.0f) {
@@ -149,6 +151,9 @@ bool OBBSweepEdge(const NiPoint3& p, const NiPoint3& q, const NiPoint3& velocity
         }
     }
     const float time = ends[0].m_fTime + s * (ends[1].m_fTime - ends[0].m_fTime);
+    if (!std::isfinite(time)) {
+        return false; // sides beyond float range: no moment to report
+    }
     if (time < earliest) {
         earliest = time;
         earliestPoint = ends[0].m_kPoint + s * (ends[1].m_kPoint - ends[0].m_kPoint);

@@ -535,3 +535,44 @@ TEST_F(OBBTreePairTest, TheFirstNonzeroAnswerEndsTheSearch) {
         EXPECT_NEAR(first.fTime, 0.5f, 1e-5f);
     }
 }
+
+TEST_F(OBBTreePairTest, ContactsOfTinyAndHugeDistancesStayInsideTheStepAndFinite) {
+    // A triangle a hair above the floor, falling: its plane values are so small that
+    // their products round to 0; and triangles whose plane equations overflow.
+    struct Case {
+        const char* m_pcName;
+        NiPoint3 m_akA[3];
+        NiPoint3 m_akB[3];
+        NiPoint3 m_kVelocity;
+        bool m_bContact;
+    };
+    const Case cases[] = {
+        {"a hair above",
+         {{0.5f, 0.5f, 1e-30f}, {0.6f, 0.5f, 1e-30f}, {0.5f, 0.6f, 1e-30f}},
+         {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+         {0, 0, -1},
+         true},
+        {"huge",
+         {{0, 0, 0}, {1e30f, 0, 0}, {0, 1e30f, 0}},
+         {{1e29f, 1e29f, -1e29f}, {2e29f, 2e29f, -1e29f}, {1e29f, 2e29f, 1e29f}},
+         {0, 0, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        m_kLog.m_kSeen.clear();
+        NiTriShapePtr a = MakeCollisionTriangle(c.m_akA[0], c.m_akA[1], c.m_akA[2]);
+        NiTriShapePtr b = MakeCollisionTriangle(c.m_akB[0], c.m_akB[1], c.m_akB[2]);
+        Prepare(a, c.m_kVelocity, 1, true);
+        Prepare(b, NiPoint3::ZERO, 1, false);
+        bool found = false;
+        Find(a, b, -1, -1, found);
+        EXPECT_EQ(!m_kLog.m_kSeen.empty(), c.m_bContact);
+        for (const NiCollisionGroup::Intersect& contact : m_kLog.m_kSeen) {
+            EXPECT_GE(contact.fTime, 0.0f);
+            EXPECT_LE(contact.fTime, 1.0f);
+            EXPECT_TRUE(std::isfinite(contact.kPoint.x) && std::isfinite(contact.kPoint.y) &&
+                        std::isfinite(contact.kPoint.z));
+        }
+    }
+}
