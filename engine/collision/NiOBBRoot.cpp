@@ -4,6 +4,7 @@
 
 #include "engine/core/NiMatrix3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -62,19 +63,42 @@ struct NiOBBBuild {
     const NiPoint3* m_pkModel;
     NiPoint3* m_pkWorld;
     int m_iMinSplit;
-    std::vector<float> m_kAreas;
-    std::vector<NiPoint3> m_kCentroids;
+    // What the fits read of each triangle.
+    struct Triangle {
+        float m_fArea;
+        NiPoint3 m_kCentroid;
+        float m_afMoments[6]; // P0P0ᵀ + P1P1ᵀ + P2P2ᵀ + ccᵀ: xx, xy, xz, yy, yz, zz
+    };
+    std::vector<Triangle> m_kTriangles;
+
+    NiOBBNode* m_pkNodes;
+    NiOBBLeaf* m_pkLeaves;
+    unsigned int m_uiNodesUsed = 0;
+    unsigned int m_uiLeavesUsed = 0;
 
     NiOBBBuild(NiOBBRoot* root, std::uint16_t count, const std::uint16_t* triangles,
-               const NiPoint3* model, NiPoint3* world, int minSplit)
+               const NiPoint3* model, NiPoint3* world, int minSplit, NiOBBNode* nodes,
+               NiOBBLeaf* leaves)
         : m_pkRoot(root), m_pusTriangles(triangles), m_pkModel(model), m_pkWorld(world),
-          m_iMinSplit(minSplit), m_kAreas(count), m_kCentroids(count) {
+          m_iMinSplit(minSplit), m_kTriangles(count), m_pkNodes(nodes), m_pkLeaves(leaves) {
         for (std::uint16_t j = 0; j < count; ++j) {
             const NiPoint3& p0 = Corner(j, 0);
             const NiPoint3& p1 = Corner(j, 1);
             const NiPoint3& p2 = Corner(j, 2);
-            m_kAreas[j] = 0.5f * std::sqrt((p1 - p0).Cross(p2 - p0).SqrLength());
-            m_kCentroids[j] = (p2 + (p0 + p1)) * kOBBThird;
+            Triangle& t = m_kTriangles[j];
+            t.m_fArea = 0.5f * std::sqrt((p1 - p0).Cross(p2 - p0).SqrLength());
+            t.m_kCentroid = (p2 + (p0 + p1)) * kOBBThird;
+            float* m = t.m_afMoments;
+            std::fill(m, m + 6, 0.0f);
+            const NiPoint3* points[4] = {&p0, &p1, &p2, &t.m_kCentroid};
+            for (const NiPoint3* p : points) {
+                m[0] += p->x * p->x;
+                m[1] += p->x * p->y;
+                m[2] += p->x * p->z;
+                m[3] += p->y * p->y;
+                m[4] += p->y * p->z;
+                m[5] += p->z * p->z;
+            }
         }
     }
 
@@ -87,7 +111,7 @@ struct NiOBBBuild {
     void Fit(NiOBBNode& node, const std::uint16_t* index, int first, int last) const {
         float total = 0.0f;
         for (int i = first; i <= last; ++i) {
-            total += m_kAreas[index[i]];
+            total += m_kTriangles[index[i]].m_fArea;
         }
         // Triangles without area would weigh nothing at all; weigh them alike instead.
         const bool unit = !(total > 0.0f);
@@ -95,26 +119,23 @@ struct NiOBBBuild {
             total = static_cast<float>(last - first + 1);
         }
         NiPoint3 mean;
-        NiMatrix3 moments;
+        float moments[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         for (int i = first; i <= last; ++i) {
-            const std::uint16_t j = index[i];
-            const float weight = unit ? 1.0f : m_kAreas[j];
-            mean += weight * m_kCentroids[j];
-            const NiPoint3 points[4] = {Corner(j, 0), Corner(j, 1), Corner(j, 2), m_kCentroids[j]};
-            for (const NiPoint3& p : points) {
-                for (unsigned int r = 0; r < 3; ++r) {
-                    for (unsigned int c = 0; c < 3; ++c) {
-                        moments.m_pEntry[r][c] += weight * p[r] * p[c];
-                    }
-                }
+            const Triangle& t = m_kTriangles[index[i]];
+            const float weight = unit ? 1.0f : t.m_fArea;
+            mean += weight * t.m_kCentroid;
+            for (unsigned int k = 0; k < 6; ++k) {
+                moments[k] += weight * t.m_afMoments[k];
             }
         }
         mean /= total;
+        // The covariance is symmetric: entry (r, c) from the moment of the pair.
+        static constexpr unsigned int kEntry[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
         NiMatrix3 covariance;
         for (unsigned int r = 0; r < 3; ++r) {
             for (unsigned int c = 0; c < 3; ++c) {
                 covariance.m_pEntry[r][c] =
-                    moments.m_pEntry[r][c] / (4.0f * total) - mean[r] * mean[c];
+                    moments[kEntry[r][c]] / (4.0f * total) - mean[r] * mean[c];
             }
         }
         float eigenvalues[3];
@@ -151,7 +172,7 @@ struct NiOBBBuild {
             int right = last;
             for (int i = first; i <= last; ++i) {
                 const std::uint16_t j = index[i];
-                const float d = axis.Dot(m_kCentroids[j] - center);
+                const float d = axis.Dot(m_kTriangles[j].m_kCentroid - center);
                 if (d > 0.0f || (d == 0.0f && i <= mid)) {
                     scratch[left++] = j;
                 } else {
@@ -171,8 +192,8 @@ struct NiOBBBuild {
 
     // A node over index[first..last] (at least two triangles). The right child of each
     // node is built in the same loop, so only left children add stack depth.
-    NiOBBNode* BuildNode(int first, int last, std::uint16_t* index, std::uint16_t* scratch) const {
-        auto* top = new NiOBBNode(m_pkRoot);
+    NiOBBNode* BuildNode(int first, int last, std::uint16_t* index, std::uint16_t* scratch) {
+        NiOBBNode* top = NewNode();
         NiOBBNode* node = top;
         for (;;) {
             Fit(*node, index, first, last);
@@ -188,7 +209,7 @@ struct NiOBBBuild {
                 node->m_pkChild1 = MakeLeaf(scratch[last]);
                 break;
             }
-            auto* right = new NiOBBNode(m_pkRoot);
+            NiOBBNode* right = NewNode();
             node->m_pkChild1 = right;
             node = right;
             first = rightStart;
@@ -197,8 +218,16 @@ struct NiOBBBuild {
         return top;
     }
 
-    NiOBBNode* MakeLeaf(std::uint16_t triangle) const {
-        return new NiOBBLeaf(m_pkRoot, triangle, m_pusTriangles, m_pkModel, m_pkWorld);
+    NiOBBNode* NewNode() {
+        NiOBBNode* node = &m_pkNodes[m_uiNodesUsed++];
+        node->m_pkRoot = m_pkRoot;
+        return node;
+    }
+
+    NiOBBNode* MakeLeaf(std::uint16_t triangle) {
+        NiOBBLeaf* leaf = &m_pkLeaves[m_uiLeavesUsed++];
+        leaf->Build(m_pkRoot, triangle, m_pusTriangles, m_pkModel, m_pkWorld);
+        return leaf;
     }
 };
 
@@ -209,11 +238,15 @@ NiOBBRoot::NiOBBRoot(std::uint16_t triangleCount, const std::uint16_t* triangles
     if (triangleCount == 0 || !triangles || !modelVertices || !worldVertices) {
         return; // no tree: every query finds nothing
     }
+    m_pkLeafStore.reset(new NiOBBLeaf[triangleCount]);
     if (triangleCount == 1) {
-        m_pkRoot = new NiOBBLeaf(this, 0, triangles, modelVertices, worldVertices);
+        m_pkLeafStore[0].Build(this, 0, triangles, modelVertices, worldVertices);
+        m_pkRoot = &m_pkLeafStore[0];
         return;
     }
-    const NiOBBBuild build(this, triangleCount, triangles, modelVertices, worldVertices, minSplit);
+    m_pkNodeStore.reset(new NiOBBNode[triangleCount - 1u]);
+    NiOBBBuild build(this, triangleCount, triangles, modelVertices, worldVertices, minSplit,
+                     m_pkNodeStore.get(), m_pkLeafStore.get());
     std::vector<std::uint16_t> index(triangleCount);
     std::vector<std::uint16_t> scratch(triangleCount);
     for (std::uint16_t j = 0; j < triangleCount; ++j) {
@@ -222,9 +255,7 @@ NiOBBRoot::NiOBBRoot(std::uint16_t triangleCount, const std::uint16_t* triangles
     m_pkRoot = build.BuildNode(0, triangleCount - 1, index.data(), scratch.data());
 }
 
-NiOBBRoot::~NiOBBRoot() {
-    delete m_pkRoot;
-}
+NiOBBRoot::~NiOBBRoot() = default;
 
 void NiOBBRoot::UpdateWorldTransform(const NiTransform& world) {
     if (world != m_kWorld) {
@@ -263,11 +294,6 @@ int NiOBBRoot::FindRayIntersections(const NiPoint3& origin, const NiPoint3& dire
 
 // --- nodes and leaves ---------------------------------------------------------------------
 
-NiOBBNode::~NiOBBNode() {
-    delete m_pkChild0;
-    delete m_pkChild1;
-}
-
 void NiOBBNode::UpdateWorldBox(const NiTransform& world) {
     m_kWorldBox.UpdateWorldData(m_kModelBox, world);
 }
@@ -294,9 +320,9 @@ void NiOBBNode::GetBoxNormal(const NiPoint3& point, NiPoint3& normal) const {
     }
 }
 
-NiOBBLeaf::NiOBBLeaf(NiOBBRoot* root, std::uint16_t triangle, const std::uint16_t* triangles,
-                     const NiPoint3* modelVertices, NiPoint3* worldVertices)
-    : NiOBBNode(root) {
+void NiOBBLeaf::Build(NiOBBRoot* root, std::uint16_t triangle, const std::uint16_t* triangles,
+                      const NiPoint3* modelVertices, NiPoint3* worldVertices) {
+    m_pkRoot = root;
     const std::uint16_t* corners = triangles + 3u * triangle;
     const NiPoint3& p0 = modelVertices[corners[0]];
     const NiPoint3& p1 = modelVertices[corners[1]];

@@ -15,15 +15,19 @@
 // collision data. A tree can also be walked by a ray for picking.
 //
 // The leaves point into the collision data's world vertex copy, which must outlive the
-// tree and must not be reallocated while it lives.
+// tree and must not be reallocated while it lives. The root keeps all nodes of its tree
+// in two blocks (a tree of n triangles has at most n leaves and n - 1 other nodes) and
+// frees them together.
 
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionGroup.h"
 #include "engine/core/NiTransform.h"
 
 #include <cstdint>
+#include <memory>
 
 class NiAVObject;
+class NiOBBLeaf;
 class NiOBBNode;
 class NiPickResultSink;
 struct NiOBBBuild;
@@ -70,14 +74,16 @@ public:
     std::uint32_t GetChangeCount() const { return m_uiChangeCount; }
 
 private:
-    NiOBBNode* m_pkRoot = nullptr; // owned
+    std::unique_ptr<NiOBBNode[]> m_pkNodeStore;
+    std::unique_ptr<NiOBBLeaf[]> m_pkLeafStore;
+    NiOBBNode* m_pkRoot = nullptr; // in one of the stores
     NiTransform m_kWorld;
     std::uint32_t m_uiChangeCount = 0;
 };
 
 class NiOBBNode {
 public:
-    virtual ~NiOBBNode();
+    virtual ~NiOBBNode() = default;
     NiOBBNode(const NiOBBNode&) = delete;
     NiOBBNode& operator=(const NiOBBNode&) = delete;
 
@@ -125,22 +131,18 @@ protected:
     friend class NiOBBRoot;
     friend struct NiOBBBuild;
 
-    explicit NiOBBNode(NiOBBRoot* root) : m_pkRoot(root) {}
+    NiOBBNode() = default;
 
     NiBoxBV m_kModelBox;
     NiBoxBV m_kWorldBox;
     NiOBBRoot* m_pkRoot = nullptr;
-    NiOBBNode* m_pkChild0 = nullptr; // owned: the triangles on the positive side
-    NiOBBNode* m_pkChild1 = nullptr; // owned
+    NiOBBNode* m_pkChild0 = nullptr; // the triangles on the positive side
+    NiOBBNode* m_pkChild1 = nullptr;
     std::uint32_t m_uiStamp = 0;
 };
 
 class NiOBBLeaf : public NiOBBNode {
 public:
-    // The box of triangle `triangle` of the list.
-    NiOBBLeaf(NiOBBRoot* root, std::uint16_t triangle, const std::uint16_t* triangles,
-              const NiPoint3* modelVertices, NiPoint3* worldVertices);
-
     bool IsLeaf() const override { return true; }
     bool TestCollision(NiOBBNode* other, NiAVObject* object0, NiAVObject* object1, int depth0,
                        int depth1, std::uint32_t stamp0, std::uint32_t stamp1) override;
@@ -153,6 +155,15 @@ public:
 
     // The triangle's corners in the world vertex copy, in the order of its indices.
     NiPoint3* const* GetVertices() const { return m_apkVertex; }
+
+protected:
+    friend class NiOBBRoot;
+    friend struct NiOBBBuild;
+
+    NiOBBLeaf() = default;
+    // The box of triangle `triangle` of the list.
+    void Build(NiOBBRoot* root, std::uint16_t triangle, const std::uint16_t* triangles,
+               const NiPoint3* modelVertices, NiPoint3* worldVertices);
 
 private:
     // The moving triangles of two leaves: the earliest touch of an edge of one with the
