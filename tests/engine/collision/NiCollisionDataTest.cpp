@@ -1,6 +1,7 @@
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiOBBRoot.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/core/NiInit.h"
 #include "platform/Log.h"
 #include "tests/engine/collision/CollisionSceneSupport.h"
 #include "tests/engine/core/NodeBodies.h"
@@ -277,6 +278,22 @@ TEST_F(NiCollisionDataTest, DebugStringsNameTheModes) {
                              "m_kWorldVelocity = (1,2,3)"}) {
         EXPECT_NE(std::find(strings.begin(), strings.end(), line), strings.end()) << line;
     }
+}
+
+TEST_F(NiCollisionDataTest, TheLibraryMakesCollisionDataLoadable) {
+    // Started by the fixture; a second start changes nothing, shut-down removes the name.
+    NiCollisionInit();
+    NiObjectPtr made = NiStream::CreateObjectByName("NiCollisionData");
+    EXPECT_NE(NiDynamicCast<NiCollisionData>(made.Get()), nullptr);
+    NiCollisionShutdown();
+    EXPECT_EQ(NiObjectPtr(NiStream::CreateObjectByName("NiCollisionData")), nullptr);
+    NiCollisionInit();
+
+    // The library joins engine start-up once.
+    const unsigned int before = NiStaticDataRegistry::GetLibraryCount();
+    NiRegisterCollisionLibrary();
+    NiRegisterCollisionLibrary();
+    EXPECT_LE(NiStaticDataRegistry::GetLibraryCount(), before + 1);
 }
 
 } // namespace
