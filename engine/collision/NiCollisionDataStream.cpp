@@ -8,41 +8,21 @@
 #include "engine/core/NiStream.h"
 #include "engine/core/NiStringFormat.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr std::uint32_t kCollisionDataModesVersion = NiStream::GetVersion(10, 0, 1, 6);
 constexpr std::uint32_t kCollisionDataKeepFlagsVersion = NiStream::GetVersion(10, 0, 1, 16);
 
-const char* CollisionDataModeName(int mode) {
-    switch (mode) {
-    case NiCollisionData::USE_OBB:
-        return "USE_OBB";
-    case NiCollisionData::USE_TRI:
-        return "USE_TRI";
-    case NiCollisionData::USE_ABV:
-        return "USE_ABV";
-    case NiCollisionData::NOTEST:
-        return "NOTEST";
-    case NiCollisionData::USE_NIBOUND:
-        return "USE_NIBOUND";
-    default:
-        return "UNKNOWN!!!";
-    }
-}
+// The debug names of the modes, by value.
+constexpr const char* kCollisionDataModeNames[] = {"USE_OBB", "USE_TRI", "USE_ABV", "NOTEST",
+                                                   "USE_NIBOUND"};
+constexpr const char* kCollisionDataPropagationNames[] = {
+    "PROPAGATE_ON_SUCCESS", "PROPAGATE_ON_FAILURE", "PROPAGATE_ALWAYS", "PROPAGATE_NEVER"};
 
-const char* CollisionDataPropagationName(int mode) {
-    switch (mode) {
-    case NiCollisionData::PROPAGATE_ON_SUCCESS:
-        return "PROPAGATE_ON_SUCCESS";
-    case NiCollisionData::PROPAGATE_ON_FAILURE:
-        return "PROPAGATE_ON_FAILURE";
-    case NiCollisionData::PROPAGATE_ALWAYS:
-        return "PROPAGATE_ALWAYS";
-    case NiCollisionData::PROPAGATE_NEVER:
-        return "PROPAGATE_NEVER";
-    default:
-        return "UNKNOWN!!!";
-    }
+template <std::size_t N> const char* CollisionDataName(const char* const (&names)[N], int value) {
+    return value >= 0 && static_cast<std::size_t>(value) < N ? names[value] : "UNKNOWN!!!";
 }
 
 } // namespace
@@ -140,10 +120,11 @@ bool NiCollisionData::EqualsObject(const NiObject* other) const {
 
 void NiCollisionData::AddDebugStrings(NiDebugStringArray& strings) const {
     NiCollisionObject::AddDebugStrings(strings);
-    strings.push_back(NiFormatString("%s = %s", "m_ePropagationMode",
-                                     CollisionDataPropagationName(m_ePropagationMode)));
     strings.push_back(
-        NiFormatString("%s = %s", "m_eCollisionMode", CollisionDataModeName(m_eCollisionMode)));
+        NiFormatString("%s = %s", "m_ePropagationMode",
+                       CollisionDataName(kCollisionDataPropagationNames, m_ePropagationMode)));
+    strings.push_back(NiFormatString("%s = %s", "m_eCollisionMode",
+                                     CollisionDataName(kCollisionDataModeNames, m_eCollisionMode)));
     if (m_pkModelABV) {
         m_pkModelABV->AddDebugStrings("m_pkModelABV->Type", strings);
     }

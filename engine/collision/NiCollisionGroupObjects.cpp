@@ -216,6 +216,14 @@ int GroupRunCallbacks(Intersect& record, const NiCollisionData& runner, const Gr
                             : NiCollisionGroup::COLLIDE_STOP_PAIR;
 }
 
+// Whether the callbacks' answer ends a triangle loop, and the test's answer then: 1 ends
+// the search of the pair of records, any other nonzero answer only the loop.
+bool GroupEndsLoop(int result, int& answer) {
+    answer = result == NiCollisionGroup::COLLIDE_TERMINATE ? NiCollisionGroup::COLLIDE_TERMINATE
+                                                           : NiCollisionGroup::COLLIDE_CONTINUE;
+    return result != NiCollisionGroup::COLLIDE_CONTINUE;
+}
+
 int GroupTrees(float dt, GroupSide& a, GroupSide& b, bool& found) {
     NiOBBRoot* roots[2] = {nullptr, nullptr};
     GroupSide* sides[2] = {&a, &b};
@@ -261,12 +269,9 @@ int GroupTriangles(float dt, GroupSide& a, GroupSide& b, Intersect& record, bool
             record.pkTriangle0 = triangleA;
             record.pkTriangle1 = triangleB;
             found = true;
-            const int result = GroupRunCallbacks(record, a.m_kData, a, b);
-            if (result == NiCollisionGroup::COLLIDE_TERMINATE) {
-                return NiCollisionGroup::COLLIDE_TERMINATE;
-            }
-            if (result != NiCollisionGroup::COLLIDE_CONTINUE) {
-                return NiCollisionGroup::COLLIDE_CONTINUE;
+            int answer = 0;
+            if (GroupEndsLoop(GroupRunCallbacks(record, a.m_kData, a, b), answer)) {
+                return answer;
             }
         }
     }
@@ -300,12 +305,9 @@ int GroupVolumeTriangles(float dt, GroupSide& a, GroupSide& b, Intersect& record
         record.pkTriangle0 = trianglesA ? corners : nullptr;
         record.pkTriangle1 = trianglesA ? nullptr : corners;
         found = true;
-        const int result = GroupRunCallbacks(record, triangles.m_kData, a, b);
-        if (result == NiCollisionGroup::COLLIDE_TERMINATE) {
-            return NiCollisionGroup::COLLIDE_TERMINATE;
-        }
-        if (result != NiCollisionGroup::COLLIDE_CONTINUE) {
-            return NiCollisionGroup::COLLIDE_CONTINUE;
+        int answer = 0;
+        if (GroupEndsLoop(GroupRunCallbacks(record, triangles.m_kData, a, b), answer)) {
+            return answer;
         }
     }
     return NiCollisionGroup::COLLIDE_CONTINUE;

@@ -189,6 +189,17 @@ void NiOBBNode::LazyUpdate(const NiAVObject* object, std::uint32_t stamp) {
     }
 }
 
+bool NiOBBNode::MeetsDuringStep(NiOBBNode* other, const NiAVObject* object0,
+                                const NiAVObject* object1, std::uint32_t stamp0,
+                                std::uint32_t stamp1) {
+    if (!other) {
+        return false;
+    }
+    LazyUpdate(object0, stamp0);
+    other->LazyUpdate(object1, stamp1);
+    return TestMovingBoxes(*other);
+}
+
 bool NiOBBNode::TestMovingBoxes(const NiOBBNode& other) const {
     return NiPairTests::TestBoxBox(m_pkRoot->m_fDeltaTime, m_kWorldBox, m_pkRoot->m_kVelocity,
                                    other.m_kWorldBox, other.m_pkRoot->m_kVelocity);
@@ -266,12 +277,7 @@ bool NiOBBNode::RayHitsWorldBox(const NiPoint3& origin, const NiPoint3& directio
 
 bool NiOBBNode::TestCollision(NiOBBNode* other, NiAVObject* object0, NiAVObject* object1,
                               int depth0, int depth1, std::uint32_t stamp0, std::uint32_t stamp1) {
-    if (!other) {
-        return false;
-    }
-    LazyUpdate(object0, stamp0);
-    other->LazyUpdate(object1, stamp1);
-    if (!TestMovingBoxes(*other)) {
+    if (!MeetsDuringStep(other, object0, object1, stamp0, stamp1)) {
         return false;
     }
     if (depth0 == 0 || depth1 == 0 || !HasChildren()) {
@@ -303,12 +309,7 @@ bool NiOBBNode::TestCollision(NiOBBNode* other, NiAVObject* object0, NiAVObject*
 int NiOBBNode::FindCollisions(NiOBBNode* other, NiAVObject* groupObject0, NiAVObject* groupObject1,
                               NiAVObject* object0, NiAVObject* object1, int depth0, int depth1,
                               std::uint32_t stamp0, std::uint32_t stamp1, bool* found) {
-    if (!other) {
-        return 0;
-    }
-    LazyUpdate(object0, stamp0);
-    other->LazyUpdate(object1, stamp1);
-    if (!TestMovingBoxes(*other)) {
+    if (!MeetsDuringStep(other, object0, object1, stamp0, stamp1)) {
         return 0;
     }
     if (depth0 == 0 || depth1 == 0 || !HasChildren()) {
@@ -348,12 +349,7 @@ int NiOBBNode::FindRayIntersections(const NiPoint3& origin, const NiPoint3& dire
 
 bool NiOBBLeaf::TestCollision(NiOBBNode* other, NiAVObject* object0, NiAVObject* object1,
                               int depth0, int depth1, std::uint32_t stamp0, std::uint32_t stamp1) {
-    if (!other) {
-        return false;
-    }
-    LazyUpdate(object0, stamp0);
-    other->LazyUpdate(object1, stamp1);
-    if (!TestMovingBoxes(*other)) {
+    if (!MeetsDuringStep(other, object0, object1, stamp0, stamp1)) {
         return false;
     }
     if (other->IsLeaf() || depth1 == 0 || !other->HasChildren()) {
@@ -371,12 +367,7 @@ bool NiOBBLeaf::TestCollision(NiOBBNode* other, NiAVObject* object0, NiAVObject*
 int NiOBBLeaf::FindCollisions(NiOBBNode* other, NiAVObject* groupObject0, NiAVObject* groupObject1,
                               NiAVObject* object0, NiAVObject* object1, int depth0, int depth1,
                               std::uint32_t stamp0, std::uint32_t stamp1, bool* found) {
-    if (!other) {
-        return 0;
-    }
-    LazyUpdate(object0, stamp0);
-    other->LazyUpdate(object1, stamp1);
-    if (!TestMovingBoxes(*other)) {
+    if (!MeetsDuringStep(other, object0, object1, stamp0, stamp1)) {
         return 0;
     }
     if (other->IsLeaf()) {

@@ -138,13 +138,8 @@ struct NiOBBBuild {
                     moments[kEntry[r][c]] / (4.0f * total) - mean[r] * mean[c];
             }
         }
-        float eigenvalues[3];
         NiPoint3 axes[3];
-        if (!covariance.EigenSolveSymmetric(eigenvalues, axes)) {
-            axes[0] = NiPoint3::UNIT_X;
-            axes[1] = NiPoint3::UNIT_Y;
-            axes[2] = NiPoint3::UNIT_Z;
-        }
+        GetPrincipalAxes(covariance, axes);
         OBBExtentFit fit(mean, axes);
         for (int i = first; i <= last; ++i) {
             for (unsigned int k = 0; k < 3; ++k) {

@@ -120,6 +120,10 @@ public:
     // Recomputes the world box from the object's world transform when the stamp differs
     // from the one it was made for.
     void LazyUpdate(const NiAVObject* object, std::uint32_t stamp);
+    // Both world boxes brought up to date, then whether they meet during the step; false
+    // without another node.
+    bool MeetsDuringStep(NiOBBNode* other, const NiAVObject* object0, const NiAVObject* object1,
+                         std::uint32_t stamp0, std::uint32_t stamp1);
     // The contact of two meeting boxes: at rest, time 0 and the midpoint of the centres;
     // moving, the first contact of the two boxes (none when they stay apart).
     int FindBoxContact(NiOBBNode* other, NiAVObject* groupObject0, NiAVObject* groupObject1,

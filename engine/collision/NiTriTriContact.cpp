@@ -12,6 +12,46 @@ bool TriTriBetween(float r, float d) {
     return d > 0.0f ? (0.0f <= r && r <= d) : (d <= r && r <= 0.0f);
 }
 
+// A triangle as an edge is placed against it: its first corner, its edges from there,
+// its normal and the normal's squared length.
+struct TriTriFace {
+    NiPoint3 m_kBase;
+    const NiPoint3& m_kE0;
+    const NiPoint3& m_kE1;
+    const NiPoint3& m_kN;
+    float m_fNSqr;
+
+    bool Holds(const NiPoint3& point) const {
+        const NiPoint3 p = point - m_kBase;
+        const float s = p.Cross(m_kE1).Dot(m_kN);
+        const float u = m_kE0.Cross(p).Dot(m_kN);
+        return s >= 0.0f && u >= 0.0f && s + u <= m_fNSqr;
+    }
+};
+
+// The contact of the edge p-q of one triangle with the face of the other (both placed as
+// they meet): a corner of the edge inside the face (given moved to the contact time);
+// else where an edge of the face from its base crosses the edge triangle's plane (normal
+// `edgeNormal`), starting from the face's base moved; else that base.
+NiPoint3 TriTriEdgeOnFace(const TriTriFace& face, const NiPoint3& edgeNormal, const NiPoint3& p,
+                          const NiPoint3& q, const NiPoint3& pMoved, const NiPoint3& qMoved,
+                          const NiPoint3& baseMoved) {
+    if (face.Holds(p)) {
+        return pMoved;
+    }
+    if (face.Holds(q)) {
+        return qMoved;
+    }
+    const float r = edgeNormal.Dot(p - face.m_kBase);
+    for (const NiPoint3* edge : {&face.m_kE0, &face.m_kE1}) {
+        const float d = edgeNormal.Dot(*edge);
+        if (std::fabs(d) > kTriTriParallel && TriTriBetween(r, d)) {
+            return baseMoved + (r / d) * *edge;
+        }
+    }
+    return baseMoved;
+}
+
 } // namespace
 
 void NiTriTriContact::Init(const NiPoint3* a0, const NiPoint3* a1, const NiPoint3* a2,
@@ -327,64 +367,17 @@ void NiTriTriContact::EdgeToEdge(int p, int q, int r, int s) {
     }
 }
 
-bool NiTriTriContact::InTriangle1(const NiPoint3& point) const {
-    const NiPoint3 p = point - (*m_apkTri1[0] + m_fTFirst * m_kW);
-    const float s = p.Cross(m_kF1).Dot(m_kN1);
-    const float u = m_kF0.Cross(p).Dot(m_kN1);
-    return s >= 0.0f && u >= 0.0f && s + u <= m_fN1Sqr;
-}
-
-bool NiTriTriContact::InTriangle0(const NiPoint3& point) const {
-    const NiPoint3 p = point - *m_apkTri0[0];
-    const float s = p.Cross(m_kE1).Dot(m_kN0);
-    const float u = m_kE0.Cross(p).Dot(m_kN0);
-    return s >= 0.0f && u >= 0.0f && s + u <= m_fN0Sqr;
-}
-
 void NiTriTriContact::EdgeToFace(int p, int q) {
-    if (InTriangle1(*m_apkTri0[p])) {
-        m_kPoint = Moved0(p);
-        return;
-    }
-    if (InTriangle1(*m_apkTri0[q])) {
-        m_kPoint = Moved0(q);
-        return;
-    }
-    // Where an edge of triangle 1 from B0 crosses triangle 0's plane.
-    const NiPoint3 b0 = *m_apkTri1[0] + m_fTFirst * m_kW;
-    const float r = m_kN0.Dot(*m_apkTri0[p] - b0);
-    const NiPoint3* edges[2] = {&m_kF0, &m_kF1};
-    for (const NiPoint3* edge : edges) {
-        const float d = m_kN0.Dot(*edge);
-        if (std::fabs(d) > kTriTriParallel && TriTriBetween(r, d)) {
-            m_kPoint = Moved1(0) + (r / d) * *edge;
-            return;
-        }
-    }
-    m_kPoint = Moved1(0);
+    // Triangle 1 seen from triangle 0 at the contact time.
+    const TriTriFace face{*m_apkTri1[0] + m_fTFirst * m_kW, m_kF0, m_kF1, m_kN1, m_fN1Sqr};
+    m_kPoint = TriTriEdgeOnFace(face, m_kN0, *m_apkTri0[p], *m_apkTri0[q], Moved0(p), Moved0(q),
+                                Moved1(0));
 }
 
 void NiTriTriContact::FaceToEdge(int p, int q) {
-    const NiPoint3 pMoved = *m_apkTri1[p] + m_fTFirst * m_kW;
-    if (InTriangle0(pMoved)) {
-        m_kPoint = Moved1(p);
-        return;
-    }
-    if (InTriangle0(*m_apkTri1[q] + m_fTFirst * m_kW)) {
-        m_kPoint = Moved1(q);
-        return;
-    }
-    // Where an edge of triangle 0 from A0 crosses triangle 1's plane.
-    const float r = m_kN1.Dot(pMoved - *m_apkTri0[0]);
-    const NiPoint3* edges[2] = {&m_kE0, &m_kE1};
-    for (const NiPoint3* edge : edges) {
-        const float d = m_kN1.Dot(*edge);
-        if (std::fabs(d) > kTriTriParallel && TriTriBetween(r, d)) {
-            m_kPoint = Moved0(0) + (r / d) * *edge;
-            return;
-        }
-    }
-    m_kPoint = Moved0(0);
+    const TriTriFace face{*m_apkTri0[0], m_kE0, m_kE1, m_kN0, m_fN0Sqr};
+    m_kPoint = TriTriEdgeOnFace(face, m_kN1, *m_apkTri1[p] + m_fTFirst * m_kW,
+                                *m_apkTri1[q] + m_fTFirst * m_kW, Moved1(p), Moved1(q), Moved0(0));
 }
 
 void NiTriTriContact::FaceToFace() {

@@ -72,8 +72,6 @@ private:
     void EdgeToFace(int p, int q);
     void FaceToEdge(int p, int q);
     void FaceToFace();
-    bool InTriangle1(const NiPoint3& point) const;
-    bool InTriangle0(const NiPoint3& point) const;
 
     const NiPoint3* m_apkTri0[3] = {nullptr, nullptr, nullptr};
     const NiPoint3* m_pkVelocity0 = nullptr;
