@@ -14,8 +14,8 @@
 
 namespace {
 
-using Record = NiCollisionGroup::Record;
-using Intersect = NiCollisionGroup::Intersect;
+using GroupRecord = NiCollisionGroup::Record;
+using GroupIntersect = NiCollisionGroup::Intersect;
 
 // The tests the pair codes choose.
 enum GroupPairCode : int {
@@ -71,7 +71,7 @@ bool GroupTestsTriangles(int mode) {
 
 // One side of an object test.
 struct GroupSide {
-    Record& m_kRecord;
+    GroupRecord& m_kRecord;
     NiAVObject& m_kObject;
     NiCollisionData& m_kData;
 
@@ -108,7 +108,7 @@ void GroupBoundToModelSphere(GroupSide& side) {
 // Volume against volume: each side's world volume, or a sphere of its world bound; the
 // bounds' own query when neither side has a volume. `record` null asks whether they
 // meet at all; otherwise the first contact goes into it.
-bool GroupVolumesMeet(float dt, GroupSide& a, GroupSide& b, Intersect* record) {
+bool GroupVolumesMeet(float dt, GroupSide& a, GroupSide& b, GroupIntersect* record) {
     const NiBoundingVolume* volumeA = a.m_kData.GetModelABV() ? a.m_kData.GetWorldABV() : nullptr;
     const NiBoundingVolume* volumeB = b.m_kData.GetModelABV() ? b.m_kData.GetWorldABV() : nullptr;
     if (!volumeA && !volumeB) {
@@ -180,7 +180,7 @@ NiCollisionData::CollideCallback GroupCallbackOf(const NiAVObject* object,
     return groupData ? groupData->GetCollideCallback() : nullptr;
 }
 
-void GroupTurn(Intersect& record) {
+void GroupTurn(GroupIntersect& record) {
     std::swap(record.pkGroupObject0, record.pkGroupObject1);
     std::swap(record.pkObject0, record.pkObject1);
     std::swap(record.kNormal0, record.kNormal1);
@@ -193,7 +193,7 @@ bool GroupQuietMode(int propagation) {
 }
 
 // Both objects' callbacks for one contact, object B's seeing the record from its side.
-int GroupRunCallbacks(Intersect& record, const NiCollisionData& runner, const GroupSide& a,
+int GroupRunCallbacks(GroupIntersect& record, const NiCollisionData& runner, const GroupSide& a,
                       const GroupSide& b) {
     if (!runner.GetAlwaysReport() && (GroupQuietMode(a.m_kData.GetPropagationMode()) ||
                                       GroupQuietMode(b.m_kData.GetPropagationMode()))) {
@@ -243,7 +243,7 @@ int GroupTrees(float dt, GroupSide& a, GroupSide& b, bool& found) {
                                     a.m_kRecord.m_iMaxDepth, b.m_kRecord.m_iMaxDepth, &found);
 }
 
-int GroupTriangles(float dt, GroupSide& a, GroupSide& b, Intersect& record, bool& found) {
+int GroupTriangles(float dt, GroupSide& a, GroupSide& b, GroupIntersect& record, bool& found) {
     if (!a.WorldVertices() || !b.WorldVertices()) {
         return NiCollisionGroup::COLLIDE_CONTINUE;
     }
@@ -278,7 +278,8 @@ int GroupTriangles(float dt, GroupSide& a, GroupSide& b, Intersect& record, bool
     return NiCollisionGroup::COLLIDE_CONTINUE;
 }
 
-int GroupVolumeTriangles(float dt, GroupSide& a, GroupSide& b, Intersect& record, bool& found) {
+int GroupVolumeTriangles(float dt, GroupSide& a, GroupSide& b, GroupIntersect& record,
+                         bool& found) {
     const bool trianglesA = GroupTestsTriangles(a.Mode());
     GroupSide& triangles = trianglesA ? a : b;
     GroupSide& volumeSide = trianglesA ? b : a;
@@ -328,7 +329,7 @@ int NiCollisionGroup::TestObjects(float deltaTime, Record& a, Record& b, bool& f
     if (!GroupGate(deltaTime, code, sideA, sideB)) {
         return COLLIDE_CONTINUE;
     }
-    Intersect record;
+    GroupIntersect record;
     record.pkGroupObject0 = a.m_pkGroupObject;
     record.pkGroupObject1 = b.m_pkGroupObject;
     record.pkObject0 = a.m_pkObject;
