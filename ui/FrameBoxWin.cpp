@@ -197,15 +197,19 @@ bool FrameBoxWin::HitTestEdges() {
     return m_bOverLeft || m_bOverRight || m_bOverTop || m_bOverBottom;
 }
 
-void FrameBoxWin::ResizeStep() {
-    std::int32_t dx = ms_iMouseX - m_iLastMouseX;
-    std::int32_t dy = ms_iMouseY - m_iLastMouseY;
+void FrameBoxWin::NoteDragStep() {
     m_iLastMouseX = ms_iMouseX;
     m_iLastMouseY = ms_iMouseY;
     m_iStepX = GetX();
     m_iStepY = GetY();
     m_iStepWidth = GetWidth();
     m_iStepHeight = GetHeight();
+}
+
+void FrameBoxWin::ResizeStep() {
+    std::int32_t dx = ms_iMouseX - m_iLastMouseX;
+    std::int32_t dy = ms_iMouseY - m_iLastMouseY;
+    NoteDragStep();
 
     std::int32_t iNewX = m_iStepX;
     std::int32_t iNewWidth = m_iStepWidth;
@@ -250,12 +254,7 @@ void FrameBoxWin::ProcessInput(bool& bTook) {
                 ms_pkCaptureWin = this;
                 if (!m_bResizing) {
                     m_bResizing = true;
-                    m_iLastMouseX = ms_iMouseX;
-                    m_iLastMouseY = ms_iMouseY;
-                    m_iStepX = GetX();
-                    m_iStepY = GetY();
-                    m_iStepWidth = GetWidth();
-                    m_iStepHeight = GetHeight();
+                    NoteDragStep();
                 }
             }
         } else {

@@ -83,6 +83,8 @@ public:
     bool GetOverBottom() const { return m_bOverBottom; }
 
 protected:
+    // The mouse position and the box's rectangle at this drag step.
+    void NoteDragStep();
     // The edge drag of one frame while resizing (step 4 of the input step).
     void ResizeStep();
     // The nine rectangles for the current box size.

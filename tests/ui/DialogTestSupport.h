@@ -11,6 +11,7 @@
 #include "platform/KeyboardFocus.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/LayoutTestSupport.h"
+#include "tools/demodata/TgaWriter.h"
 #include "ui/InterfaceTexture.h"
 
 #include <gtest/gtest.h>
@@ -64,18 +65,9 @@ public:
     std::vector<std::string> m_kQueued;
 };
 
-// An uncompressed 32-bit TGA of one colour.
+// A one-colour picture as the data writes it (32-bit TGA).
 inline std::vector<std::uint8_t> DialogTestTga(std::uint16_t w, std::uint16_t h) {
-    std::vector<std::uint8_t> kBytes(18, 0);
-    kBytes[2] = 2;
-    kBytes[12] = static_cast<std::uint8_t>(w);
-    kBytes[13] = static_cast<std::uint8_t>(w >> 8);
-    kBytes[14] = static_cast<std::uint8_t>(h);
-    kBytes[15] = static_cast<std::uint8_t>(h >> 8);
-    kBytes[16] = 32;
-    kBytes[17] = 0x28;
-    kBytes.resize(18 + std::size_t{w} * h * 4, 0xC0);
-    return kBytes;
+    return WriteTga32(w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 0xC0));
 }
 
 // The message frame: a 300 x 150 panel, the buttons of every style, the text input's

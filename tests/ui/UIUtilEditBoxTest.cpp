@@ -40,36 +40,42 @@ protected:
     UIUtil m_kBuilder;
 };
 
-TEST_F(UIUtilEditBoxTest, TheEditBoxStandsTwoRightAndFourLowerTenPixelsWider) {
-    EditWin* pkBox = m_kBuilder.CreateEditBox("Field", 12, EditWin::STYLE_NUMBER, nullptr, true);
-    ASSERT_NE(pkBox, nullptr);
-    RkWinSpr* pkSprite = FieldSprite();
-    ASSERT_NE(pkSprite, nullptr);
-    EXPECT_EQ(pkSprite->GetX(), 10);
-    EXPECT_EQ(pkSprite->GetY(), 20);
-    EXPECT_EQ(pkBox->GetX(), 12);
-    EXPECT_EQ(pkBox->GetY(), 24);
-    EXPECT_EQ(pkBox->GetWidth(), 110);
-    EXPECT_EQ(pkBox->GetHeight(), 18);
-    EXPECT_EQ(pkBox->GetStyle(), EditWin::STYLE_NUMBER);
-    EXPECT_EQ(pkBox->GetEditControl()->GetFlags(), RkEditWin::KEY_ENTER);
-    EXPECT_EQ(pkBox->GetEditControl()->GetMaxLength(), 12);
-    EXPECT_TRUE(pkBox->GetEditControl()->GetClearOnSubmit());
-}
-
-TEST_F(UIUtilEditBoxTest, TheImeEditBoxStandsTwoRightAndLowerThreePixelsNarrower) {
-    ImeEditWin* pkBox =
-        m_kBuilder.CreateImeEditBox("Field", 16, EditWin::STYLE_PLAIN, nullptr, false);
-    ASSERT_NE(pkBox, nullptr);
-    RkWinSpr* pkSprite = FieldSprite();
-    ASSERT_NE(pkSprite, nullptr);
-    EXPECT_EQ(pkSprite->GetX(), 10);
-    EXPECT_EQ(pkSprite->GetY(), 20);
-    EXPECT_EQ(pkBox->GetX(), 12);
-    EXPECT_EQ(pkBox->GetY(), 22);
-    EXPECT_EQ(pkBox->GetWidth(), 97);
-    EXPECT_EQ(pkBox->GetEditControl()->GetFlags(), 0);
-    EXPECT_FALSE(pkBox->GetEditControl()->GetClearOnSubmit());
+// The field's picture stands at the node less the origin; the plain box 2 pixels right,
+// 4 lower and 10 wider, the IME box 2 right, 2 lower and 3 narrower.
+TEST_F(UIUtilEditBoxTest, EachEditBoxStandsAtItsOffsetFromTheNode) {
+    struct Case {
+        bool m_bIme;
+        std::int32_t x, y, w;
+        int m_iSubmitKeys;
+        bool m_bClearOnSubmit;
+    };
+    for (const Case& c : {Case{false, 12, 24, 110, RkEditWin::KEY_ENTER, true},
+                          Case{true, 12, 22, 97, 0, false}}) {
+        SCOPED_TRACE(c.m_bIme ? "IME box" : "plain box");
+        ReloadLayout();
+        m_kBuilder.SetLayout(m_spLayout);
+        m_pkParent->DestroyChildWins();
+        EditWin* pkBox =
+            c.m_bIme ? m_kBuilder.CreateImeEditBox("Field", 12, EditWin::STYLE_NUMBER, nullptr,
+                                                   c.m_bClearOnSubmit)
+                     : m_kBuilder.CreateEditBox("Field", 12, EditWin::STYLE_NUMBER, nullptr,
+                                                c.m_bClearOnSubmit);
+        ASSERT_NE(pkBox, nullptr);
+        EXPECT_EQ(pkBox->GetParentWin(), m_pkParent);
+        RkWinSpr* pkSprite = FieldSprite();
+        ASSERT_NE(pkSprite, nullptr);
+        EXPECT_EQ(pkSprite->GetX(), 10);
+        EXPECT_EQ(pkSprite->GetY(), 20);
+        EXPECT_EQ(pkBox->GetX(), c.x);
+        EXPECT_EQ(pkBox->GetY(), c.y);
+        EXPECT_EQ(pkBox->GetWidth(), c.w);
+        EXPECT_EQ(pkBox->GetHeight(), 18);
+        EXPECT_EQ(pkBox->GetStyle(), EditWin::STYLE_NUMBER);
+        EXPECT_EQ(pkBox->GetEditControl()->GetFlags(), c.m_iSubmitKeys);
+        EXPECT_EQ(pkBox->GetEditControl()->GetMaxLength(), 12);
+        EXPECT_EQ(pkBox->GetEditControl()->GetClearOnSubmit(), c.m_bClearOnSubmit);
+        EXPECT_EQ(NiDynamicCast<ImeEditWin>(pkBox) != nullptr, c.m_bIme);
+    }
 }
 
 TEST_F(UIUtilEditBoxTest, AMissingNodeMakesNoBox) {
