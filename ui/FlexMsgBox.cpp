@@ -58,7 +58,7 @@ bool FlexMsgBox::CreateFlex(NiSourceTexture* pkTexture, std::int32_t iBorderHeig
     m_spText->SetLineSpacing(kLineSpacing);
 
     NiNodePtr spLayout;
-    if (!LoadLayout("Game\\MessageWin.nif", spLayout)) {
+    if (!LoadCachedLayout("Game\\MessageWin.nif", spLayout)) {
         return false;
     }
     m_spTheme = AddDialogTheme(spLayout, this);

@@ -171,7 +171,7 @@ bool InputTextWin::CreateText(IDirectMessenger* pkOwner) {
     NiSourceTexture* pkFrameTexture = GetInterfaceTexture(kInputFrameTexture);
     NiNodePtr spLayout;
     // The same registration name as the number pad's.
-    if (!pkFrameTexture || !LoadLayout("Game\\MessageWin.nif", spLayout) ||
+    if (!pkFrameTexture || !LoadCachedLayout("Game\\MessageWin.nif", spLayout) ||
         !CreateFrameFromLayout(spLayout, "Panel01", pkOwner, "CalculatorWin", pkFrameTexture)) {
         return false;
     }

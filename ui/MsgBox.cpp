@@ -87,7 +87,7 @@ bool MsgBox::CreateStyle(std::int32_t iStyle) {
         return false;
     }
     NiNodePtr spLayout;
-    if (!LoadLayout(kMsgBoxLayout, spLayout) ||
+    if (!LoadCachedLayout(kMsgBoxLayout, spLayout) ||
         !CreateFrameFromLayout(spLayout, "Panel01", nullptr, nullptr, pkFrameTexture)) {
         return false;
     }

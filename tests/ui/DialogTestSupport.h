@@ -136,6 +136,7 @@ protected:
     void SetUp() override {
         LayoutButtonTest::SetUp();
         ReleaseInterfaceTextures();
+        RkWinFrame::ReleaseLayoutCache();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         platform::ResetKeyboardFocusState();
         SetGameFace("verdana");
@@ -153,12 +154,14 @@ protected:
         platform::ResetKeyboardFocusState();
         LayoutButtonTest::TearDown();
         ReleaseInterfaceTextures();
+        RkWinFrame::ReleaseLayoutCache();
         NiImageConverter::SetImageConverter(new NiImageConverter);
         ResetFontSlots();
     }
 
-    // "ResMenu/Game/<name>.nif" from a description.
+    // "ResMenu/Game/<name>.nif" from a description (read afresh by the next window).
     void WriteLayout(const char* pcName, const char* pcDescription) {
+        RkWinFrame::ReleaseLayoutCache();
         std::string kError;
         ASSERT_TRUE(WriteLayoutFile(pcDescription,
                                     m_kData.Real(std::string("ResMenu/Game/") + pcName + ".nif"),

@@ -337,7 +337,10 @@ TEST_F(MsgBoxTest, WithoutTheFrameTextureTheLayoutOrItsPanelNoBoxIsMade) {
     };
     const Case kCases[] = {
         {"no layout",
-         [this] { std::filesystem::remove(m_kData.Real("ResMenu/Game/MessageWin.nif")); }},
+         [this] {
+             std::filesystem::remove(m_kData.Real("ResMenu/Game/MessageWin.nif"));
+             RkWinFrame::ReleaseLayoutCache();
+         }},
         {"no panel", [this] { WriteLayout("MessageWin", "root MessageWin\nquad Theme 0 0 8 8\n"); }},
         {"no frame texture",
          [this] {
@@ -352,6 +355,27 @@ TEST_F(MsgBoxTest, WithoutTheFrameTextureTheLayoutOrItsPanelNoBoxIsMade) {
         EXPECT_EQ(ShowMsgBox(1, "%s", {"text"}), nullptr) << c.m_pcName;
         EXPECT_EQ(m_kMgr.GetRegisteredCount(), uiBefore) << c.m_pcName;
     }
+}
+
+TEST_F(MsgBoxTest, TheMessageLayoutIsReadOnceUntilTheFrameworkLetsItGo) {
+    const std::string kFile = m_kData.Real("ResMenu/Game/MessageWin.nif");
+    ASSERT_NE(OpenBox(1), nullptr);
+    std::filesystem::remove(kFile);
+    platform::PathResolver::Instance().ForgetListings();
+    // Every box is built from the kept bytes, each from a scene of its own.
+    MsgBox* pkSecond = OpenBox(2);
+    MsgBox* pkThird = OpenBox(2);
+    ASSERT_NE(pkSecond, nullptr);
+    ASSERT_NE(pkThird, nullptr);
+    EXPECT_EQ(ButtonCommands(pkThird), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(pkThird->GetWidth(), 300);
+    RkWinFrame::ReleaseLayoutCache();
+    EXPECT_EQ(ShowMsgBox(1, "Text"), nullptr);
+    // A file that could not be read is looked for again.
+    std::string kError;
+    ASSERT_TRUE(WriteLayoutFile(kDialogTestMessageWin, kFile, kError)) << kError;
+    platform::PathResolver::Instance().ForgetListings();
+    EXPECT_NE(ShowMsgBox(1, "Text"), nullptr);
 }
 
 TEST_F(MsgBoxTest, StyleEightShowsItsItemSlotAndText) {
