@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -57,50 +58,48 @@ NSBShaderPtr MakeChoiceShader() {
     return shader;
 }
 
+struct BinaryShaderChoice {
+    std::uint32_t m_uiRequested;
+    const char* m_pcProgram;
+    bool m_bSoftware;
+};
+
 class NiBinaryShaderTest : public NullRendererTest {
 protected:
-    NiBinaryShaderPtr Build(const char* profile, std::uint32_t requested) {
+    // The device's adapters are read once per test: one profile per test.
+    void ExpectChoices(const char* profile, std::initializer_list<BinaryShaderChoice> choices) {
         UseProfile(profile);
-        if (!CreateWindowed()) {
-            ADD_FAILURE() << profile;
-            return nullptr;
+        ASSERT_NE(CreateWindowed(), nullptr) << profile;
+        for (const BinaryShaderChoice& c : choices) {
+            SCOPED_TRACE(std::string(profile) + " " + std::to_string(c.m_uiRequested));
+            NSBShaderPtr source = MakeChoiceShader();
+            NiBinaryShaderPtr shader = source->GetD3DShader(m_spRenderer, c.m_uiRequested);
+            ASSERT_NE(shader, nullptr);
+            EXPECT_STREQ(shader->GetName(), "Choice");
+            EXPECT_EQ(shader->GetImplementation(), c.m_uiRequested);
+            ASSERT_EQ(shader->GetPassCount(), 1u);
+            NiD3DPass* pass = shader->GetPass(0);
+            EXPECT_STREQ(pass->GetPixelShaderProgramFileName(), c.m_pcProgram);
+            EXPECT_EQ(pass->GetSoftwareVertexProcessing(), c.m_bSoftware);
+            EXPECT_NE(shader->GetShaderDecl(), nullptr);
         }
-        NSBShaderPtr shader = MakeChoiceShader();
-        return shader->GetD3DShader(m_spRenderer, requested);
     }
 };
 
-TEST_F(NiBinaryShaderTest, TheDeviceGetsTheFirstImplementationItCanRun) {
-    struct Case {
-        const char* m_pcProfile;
-        std::uint32_t m_uiRequested;
-        const char* m_pcProgram; // null: no shader
-        bool m_bSoftware;
-    };
-    const Case cases[] = {
-        {"modern", NSBShader::BEST_IMPLEMENTATION, "ps30.psh", false},
-        {"modern", 1, "ps20.psh", false},
-        {"mixed-VP", NSBShader::BEST_IMPLEMENTATION, "ps20.psh", false},
-        // Pixel shader 3.0 is too much: the best one answers, under the asked index.
-        {"mixed-VP", 0, "ps20.psh", false},
-        {"mixed-VP", 7, "ps20.psh", false},
-        // Nothing in hardware: the software fall-back.
-        {"minimal", NSBShader::BEST_IMPLEMENTATION, "vs30sw.psh", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.m_pcProfile) + " " + std::to_string(c.m_uiRequested));
-        NiBinaryShaderPtr shader = Build(c.m_pcProfile, c.m_uiRequested);
-        ASSERT_NE(shader, nullptr);
-        EXPECT_STREQ(shader->GetName(), "Choice");
-        EXPECT_EQ(shader->GetImplementation(), c.m_uiRequested);
-        ASSERT_EQ(shader->GetPassCount(), 1u);
-        NiD3DPass* pass = shader->GetPass(0);
-        EXPECT_STREQ(pass->GetPixelShaderProgramFileName(), c.m_pcProgram);
-        EXPECT_EQ(pass->GetSoftwareVertexProcessing(), c.m_bSoftware);
-        EXPECT_NE(shader->GetShaderDecl(), nullptr);
-        shader = nullptr;
-        m_spRenderer = nullptr;
-    }
+TEST_F(NiBinaryShaderTest, AModernDeviceGetsTheFirstImplementationOrTheOneAskedFor) {
+    ExpectChoices("modern", {{NSBShader::BEST_IMPLEMENTATION, "ps30.psh", false},
+                             {1, "ps20.psh", false}});
+}
+
+TEST_F(NiBinaryShaderTest, AnImplementationTheDeviceCannotRunFallsBackToTheBestOne) {
+    // Pixel shader 3.0 is too much: the best one answers, under the asked index.
+    ExpectChoices("mixed-VP", {{NSBShader::BEST_IMPLEMENTATION, "ps20.psh", false},
+                               {0, "ps20.psh", false},
+                               {7, "ps20.psh", false}});
+}
+
+TEST_F(NiBinaryShaderTest, WithoutHardwareProgramsTheSoftwareFallBackIsTaken) {
+    ExpectChoices("minimal", {{NSBShader::BEST_IMPLEMENTATION, "vs30sw.psh", true}});
 }
 
 NiSourceTexturePtr MakeBinaryShaderTexture() {
@@ -207,8 +206,8 @@ TEST_F(NiBinaryShaderTest, GeometryGetsAnAlphaPropertyAndAClockWhenTheShaderNeed
     NSBImplementation* implementation = source->GetImplementation("Only", true, 0);
     implementation->GetRenderStateGroup()->SetState(13, 1, false); // alpha blending on
     implementation->GetVertexConstantMap()->SetProgramType(NSBConstantMap::PROGRAM_VERTEX);
-    implementation->GetVertexConstantMap()->AddEntry("time", 0x00000000, 0, 4, 1, nullptr, 0, 0,
-                                                     nullptr);
+    implementation->GetVertexConstantMap()->AddEntry("time", 0x20000000, 0, 4, 1, nullptr, 0, 0,
+                                                     nullptr); // a defined mapping
     implementation->GetPass(0, true);
     source->GetShaderDesc();
     NiBinaryShaderPtr shader = source->GetD3DShader(m_spRenderer, NSBShader::BEST_IMPLEMENTATION);
@@ -224,7 +223,7 @@ TEST_F(NiBinaryShaderTest, GeometryGetsAnAlphaPropertyAndAClockWhenTheShaderNeed
     bool clock = false;
     for (NiTimeController* controller = bare->GetControllers(); controller;
          controller = controller->GetNext()) {
-        clock = clock || NiIsKindOf(NiD3DTimeSyncController, controller);
+        clock = clock || dynamic_cast<NiD3DTimeSyncController*>(controller) != nullptr;
     }
     EXPECT_TRUE(clock);
 
