@@ -4,10 +4,8 @@
 // picture (a 1024 x 768 32-bit TGA) loaded from its file through the image converter and
 // read straight into a device texture.
 
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiSourceTexture.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/renderer_dx9/NiDX9Renderer.h"
-#include "platform/D3D9NullDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,21 +19,7 @@
 
 namespace {
 
-// The renderer over the null device, made once for all benchmarks.
-NiDX9Renderer* Renderer() {
-    static NiDX9RendererPtr renderer = [] {
-        NiDX9Renderer::StartupLibrary();
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(desktop, {desktop});
-        platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-            platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        HWND window = reinterpret_cast<HWND>(0x5000);
-        return NiDX9RendererPtr(NiDX9Renderer::Create(0, 0, 0, window, window));
-    }();
-    return renderer;
-}
+using bench_renderer::NullRenderer;
 
 NiTexture::FormatPrefs Prefs(std::uint32_t mip) {
     NiTexture::FormatPrefs prefs;
@@ -58,7 +42,8 @@ NiPixelDataPtr Picture(std::uint32_t width, std::uint32_t height, const NiPixelF
 }
 
 void Upload(benchmark::State& state, const NiPixelDataPtr& image, std::uint32_t mip) {
-    if (!Renderer()) {
+    const NullRenderer renderer(true);
+    if (!renderer.Get()) {
         state.SkipWithError("no renderer");
         return;
     }
@@ -106,7 +91,8 @@ const std::string& LoadingScreenFile() {
 }
 
 void LoadTga(benchmark::State& state, bool loadDirectly) {
-    if (!Renderer()) {
+    const NullRenderer renderer(true);
+    if (!renderer.Get()) {
         state.SkipWithError("no renderer");
         return;
     }

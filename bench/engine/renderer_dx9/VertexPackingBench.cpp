@@ -3,6 +3,7 @@
 // into a locked range and through the shadow lock of a chip; and the fixed-function
 // packer), and dynamic-ring appends per frame.
 
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/renderer_dx9/NiD3DGeometryGroupManager.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
@@ -10,41 +11,16 @@
 #include "engine/renderer_dx9/NiDX9ShaderDeclaration.h"
 #include "engine/renderer_dx9/NiGeometryGroup.h"
 #include "engine/renderer_dx9/NiVBSet.h"
-#include "platform/D3D9NullDevice.h"
-#include "platform/DisplayModeSource.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr std::uint16_t kVertices = 10000;
 
-// A renderer on the null device (no call log: it would grow with every lock).
-class NullRenderer {
-public:
-    NullRenderer() {
-        NiDX9Renderer::StartupLibrary();
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(mode, {mode});
-        platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-            platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
-        const auto window = reinterpret_cast<HWND>(0x5000);
-        m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
-    }
-    ~NullRenderer() {
-        m_spRenderer = nullptr;
-        NiDX9Renderer::ShutdownLibrary();
-        platform::SetDirect3DBackEnd({});
-    }
-    NiDX9Renderer* Get() const { return m_spRenderer; }
-
-private:
-    NiDX9RendererPtr m_spRenderer;
-};
+using bench_renderer::NullRenderer;
 
 NiGeometryDataPtr MakeMesh() {
     auto* positions = new NiPoint3[kVertices];
@@ -75,7 +51,7 @@ NiDX9ShaderDeclarationPtr MakeDeclaration(NiDX9Renderer* renderer) {
 
 // Through the declaration into memory the caller locked.
 void BM_DeclarationPackIntoLockedRange(benchmark::State& state) {
-    NullRenderer renderer;
+    NullRenderer renderer(true);
     NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
@@ -94,7 +70,7 @@ BENCHMARK(BM_DeclarationPackIntoLockedRange);
 
 // Through the declaration into the geometry's own buffer: lock, shadow copy, unlock.
 void BM_DeclarationPackThroughChip(benchmark::State& state) {
-    NullRenderer renderer;
+    NullRenderer renderer(true);
     NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
@@ -115,7 +91,7 @@ BENCHMARK(BM_DeclarationPackThroughChip);
 
 // The fixed-function packer (position, normal, diffuse colour, one texture set).
 void BM_FixedFunctionPackVertices(benchmark::State& state) {
-    NullRenderer renderer;
+    NullRenderer renderer(true);
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
     groups->AddObjectToGroup(renderer.Get()->GetDefaultGroup(), mesh);
@@ -134,7 +110,7 @@ BENCHMARK(BM_FixedFunctionPackVertices);
 // Dynamic geometry: per frame every object takes new space in the ring of its layout
 // (appends with no-overwrite, discarding when full). Reported as appends per second.
 void BM_DynamicRingAppendsPerFrame(benchmark::State& state) {
-    NullRenderer renderer;
+    NullRenderer renderer(true);
     const auto objects = static_cast<std::uint32_t>(state.range(0));
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
     NiGeometryGroup* dynamic = renderer.Get()->GetDynamicGroup();
