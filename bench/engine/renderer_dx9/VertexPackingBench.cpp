@@ -14,6 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -67,6 +71,76 @@ void BM_DeclarationPackIntoLockedRange(benchmark::State& state) {
     groups->RemoveObjectFromGroup(mesh);
 }
 BENCHMARK(BM_DeclarationPackIntoLockedRange);
+
+// The plain C packer of the same layout: position, normal, texture coordinates and the
+// colour as A R G B bytes, vertex after vertex.
+void PlainPack(const NiGeometryData& mesh, std::uint8_t* out) {
+    const NiPoint3* positions = mesh.GetVertices();
+    const NiPoint3* normals = mesh.GetNormals();
+    const NiPoint2* textures = mesh.GetTextures();
+    const NiColorA* colours = mesh.GetColors();
+    auto byte = [](float value) {
+        const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+        return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
+    };
+    for (std::uint32_t i = 0; i < mesh.GetVertexCount(); ++i, out += 36) {
+        std::memcpy(out, &positions[i], 12);
+        std::memcpy(out + 12, &normals[i], 12);
+        std::memcpy(out + 24, &textures[i], 8);
+        const std::uint32_t colour = byte(colours[i].a) << 24 | byte(colours[i].r) << 16 |
+                                     byte(colours[i].g) << 8 | byte(colours[i].b);
+        std::memcpy(out + 32, &colour, 4);
+    }
+}
+
+// The declaration's packing against the plain packer, in turn in every iteration: within
+// 1.5 times its time (medians).
+void BM_DeclarationPackAgainstPlainPacker(benchmark::State& state) {
+    NullRenderer renderer(true);
+    NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
+    NiGeometryDataPtr mesh = MakeMesh();
+    NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
+    groups->AddObjectToGroup(renderer.Get()->GetDefaultGroup(), mesh);
+    const std::uint32_t stride = declaration->GetVertexStride(0);
+    std::vector<std::uint8_t> out(std::size_t{stride} * kVertices);
+    std::vector<std::uint8_t> plain(std::size_t{36} * kVertices);
+    std::vector<double> packs;
+    std::vector<double> plains;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        declaration->PackVertexStream(mesh, nullptr, nullptr, NiD3DShaderDeclaration::DIRTY_ALL,
+                                      nullptr, 0, out.data());
+        benchmark::DoNotOptimize(out.data());
+        packs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        start = std::chrono::steady_clock::now();
+        PlainPack(*mesh, plain.data());
+        benchmark::DoNotOptimize(plain.data());
+        plains.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(packs.back());
+    }
+    groups->RemoveObjectFromGroup(mesh);
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const double pack = median(packs);
+    const double peer = median(plains);
+    const double ratio = peer > 0.0 ? pack / peer : 0.0;
+    const double bytes = static_cast<double>(stride) * kVertices;
+    state.counters["GB_s"] = bytes / pack / 1e9;
+    state.counters["plain_GB_s"] = bytes / peer / 1e9;
+    state.counters["x_plain"] = ratio;
+    std::printf("vertex packing: declaration %.2f GB/s, plain packer %.2f GB/s, x%.2f (medians)\n",
+                bytes / pack / 1e9, bytes / peer / 1e9, ratio);
+    if (std::memcmp(out.data(), plain.data(), plain.size()) != 0) {
+        state.SkipWithError("the plain packer's bytes differ: not the same layout");
+    } else if (ratio > 1.5) {
+        state.SkipWithError("packing takes more than 1.5 times the plain packer");
+    }
+}
+BENCHMARK(BM_DeclarationPackAgainstPlainPacker)->UseManualTime()->Iterations(2000);
 
 // Through the declaration into the geometry's own buffer: lock, shadow copy, unlock.
 void BM_DeclarationPackThroughChip(benchmark::State& state) {
