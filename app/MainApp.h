@@ -7,12 +7,14 @@
 #include "app/IntervalTimer.h"
 #include "app/NiApplication.h"
 #include "engine/core/NiFrustum.h"
+#include "engine/core/NiTexture.h"
 #include "platform/SingleInstance.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the display set-up asks of the display: the first adapter's modes and devices
@@ -118,6 +120,8 @@ public:
     // One complete frame of the loading picture with its progress bar (revealed from its
     // left edge) at `percent`.
     void DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent);
+    // The picture's texture, read at its first loading screen of the start-up.
+    NiTexture* LoadingTexture(const std::string& picture);
     // The start-up's loading screen at `percent` (the two pictures of the start-up).
     void DrawLoadingScreen(int percent) {
         DrawLoadingScreen(m_kLoadingPicture, m_kLoadingBar, percent);
@@ -170,6 +174,9 @@ private:
     bool m_bInputEnabled = true;
     std::string m_kLoadingPicture;
     std::string m_kLoadingBar;
+    // The loading pictures read once for all the loading screens of the start-up (each
+    // screen draws them again; reading them again would cost most of its time).
+    std::vector<std::pair<std::string, NiPointer<NiTexture>>> m_kLoadingTextures;
 
     std::string m_kLoginAddressText;
     std::string m_kStoreText;
