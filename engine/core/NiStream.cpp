@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned int kFileBufferSize = 32768;
+constexpr unsigned int kLoadFileBufferSize = 32768;
 // Files up to this size are read whole before they are parsed.
 constexpr unsigned int kWholeFileLimit = 256u << 20;
 constexpr unsigned int kHeaderLineBuffer = 128;
@@ -93,8 +93,8 @@ NiStream::~NiStream() {
 bool NiStream::Load(const char* fileName) {
     m_kFileName = fileName ? fileName : "";
     m_pkSearchPath->SetReferencePath(m_kFileName.c_str());
-    std::unique_ptr<NiBinaryStream> file = NiFile::Open(m_kFileName.c_str(), NiFile::READ_ONLY,
-                                                        kFileBufferSize);
+    std::unique_ptr<NiBinaryStream> file =
+        NiFile::Open(m_kFileName.c_str(), NiFile::READ_ONLY, kLoadFileBufferSize);
     if (!file || !file->IsGood()) {
         SetError(FILE_NOT_LOADED, "Cannot open file.");
         return false;

@@ -40,7 +40,7 @@ constexpr std::uint32_t kTypeSizes[NiD3DShaderDeclaration::SPTYPE_COUNT] = {
 constexpr std::uint32_t kOutputComponents[NiD3DShaderDeclaration::SPTYPE_COUNT] = {
     1, 2, 3, 4, 4, 4, 2, 4, 4, 2, 4, 2, 4, 3, 3, 2, 4, 0};
 
-std::uint32_t GroupOf(std::uint32_t source) {
+std::uint32_t PackGroupOf(std::uint32_t source) {
     return (source - 1) / 4;
 }
 
@@ -66,7 +66,7 @@ template <class T> T Load(const std::uint8_t* at, std::uint32_t component) {
     return value;
 }
 
-template <class T> void Store(std::uint8_t* at, std::uint32_t component, T value) {
+template <class T> void PackStore(std::uint8_t* at, std::uint32_t component, T value) {
     std::memcpy(at + component * sizeof(T), &value, sizeof(T));
 }
 
@@ -133,7 +133,7 @@ template <class Out, class Read> std::uint32_t PackComponents(Params& p, Read re
         const std::uint8_t* source = SourceOf(p, i);
         std::uint8_t* destination = DestinationOf(p, i);
         for (std::uint32_t c = 0; c < out; ++c) {
-            Store<Out>(destination, c, c < in ? static_cast<Out>(read(source, c)) : Out{});
+            PackStore<Out>(destination, c, c < in ? static_cast<Out>(read(source, c)) : Out{});
         }
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
@@ -185,7 +185,7 @@ template <std::uint32_t Group> std::uint32_t PackToFloat(Params& p) {
 
 // Clamped to [0, 1] (NaN as 0), scaled to 255 and rounded half away from zero, as lround
 // does, with plain arithmetic (the fraction of a value below 256 is exact).
-std::uint32_t Channel(float value) {
+std::uint32_t PackChannel(float value) {
     const float low = value > 0.0f ? value : 0.0f;
     const float scaled = (low < 1.0f ? low : 1.0f) * 255.0f;
     const auto whole = static_cast<std::int32_t>(scaled);
@@ -193,11 +193,11 @@ std::uint32_t Channel(float value) {
                                       (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
-// r, g, b, a as the A R G B word, each channel as Channel makes it.
+// r, g, b, a as the A R G B word, each channel as PackChannel makes it.
 std::uint32_t ArgbWord(const float (&c)[4]) {
 #if defined(__SSE2__)
-    // The four channels at once: the same steps as Channel, lane by lane, in the byte order
-    // of the word (b, g, r, a).
+    // The four channels at once: the same steps as PackChannel, lane by lane, in the byte
+    // order of the word (b, g, r, a).
     __m128 v = _mm_loadu_ps(c);
     v = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 1, 2));
     v = _mm_max_ps(v, _mm_setzero_ps()); // NaN lanes become 0
@@ -210,7 +210,8 @@ std::uint32_t ArgbWord(const float (&c)[4]) {
     const __m128i words = _mm_packs_epi32(whole, whole);
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 #else
-    return Channel(c[3]) << 24 | Channel(c[0]) << 16 | Channel(c[1]) << 8 | Channel(c[2]);
+    return PackChannel(c[3]) << 24 | PackChannel(c[0]) << 16 | PackChannel(c[1]) << 8 |
+           PackChannel(c[2]);
 #endif
 }
 
@@ -244,9 +245,9 @@ template <std::uint32_t Group> std::uint32_t PackColorFromFloats(Params& p) {
         for (std::uint32_t k = 0; k < in; ++k) {
             c[k] = Load<float>(source, k);
         }
-        const std::uint32_t value =
-            Channel(c[3]) << 24 | Channel(c[0]) << 16 | Channel(c[1]) << 8 | Channel(c[2]);
-        Store<std::uint32_t>(DestinationOf(p, i), 0, value);
+        const std::uint32_t value = PackChannel(c[3]) << 24 | PackChannel(c[0]) << 16 |
+                                    PackChannel(c[1]) << 8 | PackChannel(c[2]);
+        PackStore<std::uint32_t>(DestinationOf(p, i), 0, value);
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
@@ -256,7 +257,7 @@ std::uint32_t PackColor32Copy(Params& p) {
         return Fill(p, 0xFF);
     }
     for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
-        Store<std::uint32_t>(DestinationOf(p, i), 0, Load<std::uint32_t>(SourceOf(p, i), 0));
+        PackStore<std::uint32_t>(DestinationOf(p, i), 0, Load<std::uint32_t>(SourceOf(p, i), 0));
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
@@ -270,8 +271,8 @@ std::uint32_t PackColorHighBytes(Params& p) {
         auto high = [&](std::uint32_t c) {
             return std::uint32_t{Load<std::uint16_t>(source, c)} >> 8;
         };
-        Store<std::uint32_t>(DestinationOf(p, i), 0,
-                             high(3) << 24 | high(0) << 16 | high(1) << 8 | high(2));
+        PackStore<std::uint32_t>(DestinationOf(p, i), 0,
+                                 high(3) << 24 | high(0) << 16 | high(1) << 8 | high(2));
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
@@ -368,15 +369,15 @@ template <std::uint32_t Group> std::uint32_t PackNormalized(Params& p) {
         case NiD3DShaderDeclaration::SPTYPE_NORMSHORT2:
         case NiD3DShaderDeclaration::SPTYPE_NORMSHORT4:
             for (std::uint32_t k = 0; k < out; ++k) {
-                Store<std::int16_t>(destination, k,
-                                    static_cast<std::int16_t>(Scale(c[k], -1.0f, 32767.0f)));
+                PackStore<std::int16_t>(destination, k,
+                                        static_cast<std::int16_t>(Scale(c[k], -1.0f, 32767.0f)));
             }
             break;
         case NiD3DShaderDeclaration::SPTYPE_NORMUSHORT2:
         case NiD3DShaderDeclaration::SPTYPE_NORMUSHORT4:
             for (std::uint32_t k = 0; k < out; ++k) {
-                Store<std::uint16_t>(destination, k,
-                                     static_cast<std::uint16_t>(Scale(c[k], 0.0f, 65535.0f)));
+                PackStore<std::uint16_t>(destination, k,
+                                         static_cast<std::uint16_t>(Scale(c[k], 0.0f, 65535.0f)));
             }
             break;
         case NiD3DShaderDeclaration::SPTYPE_UDEC3: {
@@ -384,7 +385,7 @@ template <std::uint32_t Group> std::uint32_t PackNormalized(Params& p) {
             for (std::uint32_t k = 0; k < 3; ++k) {
                 packed |= static_cast<std::uint32_t>(Scale(c[k], 0.0f, 1023.0f)) << (10 * k);
             }
-            Store<std::uint32_t>(destination, 0, packed);
+            PackStore<std::uint32_t>(destination, 0, packed);
             break;
         }
         case NiD3DShaderDeclaration::SPTYPE_NORMDEC3: {
@@ -393,12 +394,12 @@ template <std::uint32_t Group> std::uint32_t PackNormalized(Params& p) {
                 packed |= (static_cast<std::uint32_t>(Scale(c[k], -1.0f, 511.0f)) & 0x3FF)
                           << (10 * k);
             }
-            Store<std::uint32_t>(destination, 0, packed);
+            PackStore<std::uint32_t>(destination, 0, packed);
             break;
         }
         default: // FLOAT16_2, FLOAT16_4
             for (std::uint32_t k = 0; k < out; ++k) {
-                Store<std::uint16_t>(destination, k, ToHalf(c[k]));
+                PackStore<std::uint16_t>(destination, k, ToHalf(c[k]));
             }
             break;
         }
@@ -444,7 +445,7 @@ NiD3DShaderDeclaration::PackFunction Choose(std::uint32_t output, std::uint32_t 
     if (source >= D::SDT_COUNT || output >= D::SPTYPE_NONE) {
         return nullptr;
     }
-    const std::uint32_t group = GroupOf(source);
+    const std::uint32_t group = PackGroupOf(source);
     const std::uint32_t components = ComponentsOf(source);
     switch (output) {
     case D::SPTYPE_FLOAT1:

@@ -6,6 +6,7 @@
 
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiSourceTexture.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +75,7 @@ BENCHMARK(BM_UploadRgba1024BuiltChain)->Unit(benchmark::kMillisecond);
 
 using TextureUploadClock = std::chrono::steady_clock;
 
-double SecondsSince(TextureUploadClock::time_point start) {
+double TextureUploadSecondsSince(TextureUploadClock::time_point start) {
     return std::chrono::duration<double>(TextureUploadClock::now() - start).count();
 }
 
@@ -149,11 +150,11 @@ void BM_BuiltChainAgainstPlainLoop(benchmark::State& state) {
                 NiSourceTexture::CreateFromPixelData(image, Prefs(NiTexture::MIP_YES));
             benchmark::DoNotOptimize(texture->GetRendererData());
         }
-        times.m_kPath.push_back(SecondsSince(start));
+        times.m_kPath.push_back(TextureUploadSecondsSince(start));
         start = TextureUploadClock::now();
         PlainMipChain(image->GetPixels(0, 0), 1024, chain);
         benchmark::DoNotOptimize(chain.data());
-        times.m_kPeer.push_back(SecondsSince(start));
+        times.m_kPeer.push_back(TextureUploadSecondsSince(start));
         state.SetIterationTime(times.m_kPath.back());
     }
     state.counters["peer_ms"] = times.PeerMs();
@@ -169,11 +170,12 @@ BENCHMARK(BM_BuiltChainAgainstPlainLoop)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
-// "loading\NowLoading.TGA": 1024 x 768, 32 bits, bottom-up.
+// "loading\NowLoading.TGA": 1024 x 768, 32 bits, bottom-up, in a folder of its own that
+// goes at exit (after the path naming the file).
 const std::string& LoadingScreenFile() {
+    static const TestTempFolder folder("bench-texture");
     static const std::string path = [] {
-        const std::string file =
-            (std::filesystem::temp_directory_path() / "bench-NowLoading.tga").string();
+        const std::string file = folder / "NowLoading.tga";
         std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3, 32, 8};
         for (std::uint32_t i = 0; i < 1024u * 768u; ++i) {
             const std::uint32_t x = i % 1024;
@@ -184,7 +186,6 @@ const std::string& LoadingScreenFile() {
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        std::atexit([] { std::filesystem::remove(LoadingScreenFile()); });
         return file;
     }();
     return path;
@@ -235,7 +236,7 @@ void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
                 file.c_str(), Prefs(NiTexture::MIP_NO), directly);
             benchmark::DoNotOptimize(texture->GetRendererData());
             texture = nullptr;
-            (directly ? times.m_kPath : times.m_kPeer).push_back(SecondsSince(start));
+            (directly ? times.m_kPath : times.m_kPeer).push_back(TextureUploadSecondsSince(start));
         }
         state.SetIterationTime(times.m_kPath.back());
     }
