@@ -115,7 +115,7 @@ void BM_SaveSceneFile(benchmark::State& state) {
         bytes = SaveTree(root).size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * kStreamObjects);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_SaveSceneFile)->Unit(benchmark::kMillisecond);
@@ -143,14 +143,14 @@ void BM_SaveAgainstLoad(benchmark::State& state) {
     }
     const double load = NiStreamMedian(loads);
     const double save = NiStreamMedian(saves);
-    const double loadRate = kObjects / load / 1e6;
+    const double loadRate = kStreamObjects / load / 1e6;
     state.counters["load_M_objects_s"] = loadRate;
-    state.counters["save_M_objects_s"] = kObjects / save / 1e6;
+    state.counters["save_M_objects_s"] = kStreamObjects / save / 1e6;
     state.counters["x_load"] = save / load;
     std::printf("%u objects: load %.2f ms (%.2f M objects/s), save %.2f ms (%.2f M objects/s), "
                 "save x%.2f of load\n",
-                kObjects, load * 1000.0, loadRate, save * 1000.0,
-                kObjects / save / 1e6, save / load);
+                kStreamObjects, load * 1000.0, loadRate, save * 1000.0,
+                kStreamObjects / save / 1e6, save / load);
     if (save > load) {
         state.SkipWithError("saving is slower than loading");
     } else if (loadRate < 5.0) {

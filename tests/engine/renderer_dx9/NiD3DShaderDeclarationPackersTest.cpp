@@ -172,11 +172,11 @@ TEST_F(PackersTest, ColourChannelsRoundHalfAwayFromZero) {
     for (const float value : values) {
         const std::uint32_t channel = expected(value);
         std::uint32_t written = 0;
-        auto out = Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT4, {value, value, value, value},
-                              4, 1, written);
+        auto out = Run<float>(PackD::SPTYPE_UBYTECOLOR, PackD::SDT_FLOAT4,
+                              {value, value, value, value}, 4, 1, written);
         ASSERT_EQ(Get<std::uint32_t>(out, 0), channel * 0x01010101u) << value;
-        out = Run<float>(D::SPTYPE_UBYTECOLOR, D::SDT_FLOAT3, {value, value, value}, 3, 1,
-                         written);
+        out = Run<float>(PackD::SPTYPE_UBYTECOLOR, PackD::SDT_FLOAT3, {value, value, value}, 3,
+                         1, written);
         ASSERT_EQ(Get<std::uint32_t>(out, 0), 0xFF000000u | channel * 0x010101u) << value;
     }
 }
