@@ -7,6 +7,7 @@
 #include "app/IntervalTimer.h"
 #include "app/NiApplication.h"
 #include "engine/core/NiFrustum.h"
+#include "engine/core/NiTexture.h"
 #include "platform/SingleInstance.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the display set-up asks of the display: the first adapter's modes and devices
@@ -119,6 +121,8 @@ public:
     // One complete frame of the loading picture with its progress bar (revealed from its
     // left edge) at `percent`.
     void DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent);
+    // The picture's texture, read at its first loading screen of the start-up.
+    NiTexture* LoadingTexture(const std::string& picture);
     // The start-up's loading screen at `percent` (the two pictures of the start-up).
     void DrawLoadingScreen(int percent) {
         DrawLoadingScreen(m_kLoadingPicture, m_kLoadingBar, percent);
@@ -176,6 +180,9 @@ private:
     bool m_bInputEnabled = true;
     std::string m_kLoadingPicture;
     std::string m_kLoadingBar;
+    // The loading pictures read once for all the loading screens of the start-up (each
+    // screen draws them again; reading them again would cost most of its time).
+    std::vector<std::pair<std::string, NiPointer<NiTexture>>> m_kLoadingTextures;
 
     std::string m_kLoginAddressText;
     std::string m_kStoreText;

@@ -23,6 +23,7 @@
 #include "engine/core/NiAccumulator.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiImageConverter.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiSystem.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiVertexColorProperty.h"
@@ -104,6 +105,20 @@ void MainApp::ShowInitError(const char* text) {
     platform::ShowMessageBox(text ? text : "", kInitErrorCaption);
 }
 
+NiTexture* MainApp::LoadingTexture(const std::string& picture) {
+    for (const auto& [path, texture] : m_kLoadingTextures) {
+        if (path == picture) {
+            return texture;
+        }
+    }
+    NiPointer<NiTexture> texture = NiSourceTexture::CreateFromFile(
+        picture.c_str(), NiTexture::GetDefaultFormatPrefs(), false);
+    if (texture) {
+        m_kLoadingTextures.emplace_back(picture, texture);
+    }
+    return texture;
+}
+
 void MainApp::DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent) {
     Report("loading", percent);
     const float fraction = static_cast<float>(percent) / 100.0f;
@@ -120,7 +135,8 @@ void MainApp::DrawLoadingScreen(const std::string& picture, const std::string& b
     NiScreenElements* elements[] = {background, progress};
     const std::string* pictures[] = {&picture, &bar};
     for (int i = 0; i < 2; ++i) {
-        NiTexturingProperty* texturing = new NiTexturingProperty(pictures[i]->c_str());
+        NiTexturingProperty* texturing = new NiTexturingProperty();
+        texturing->SetBaseTexture(LoadingTexture(*pictures[i]));
         texturing->SetBaseClampMode(0);
         elements[i]->AddProperty(texturing);
         elements[i]->AddProperty(vertexColors);
@@ -264,6 +280,7 @@ bool MainApp::Initialize() {
 
     Report("init", 20);
     DrawLoadingScreen(100);
+    m_kLoadingTextures.clear();
 
     Report("init", 21);
     if (SoundMgr* sound = SoundMgr::GetInstance()) {

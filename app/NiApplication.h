@@ -83,10 +83,10 @@ class NiApplication {
 public:
     // The minimum time between two frames: at most 100 frames a second.
     static constexpr float kMinFramePeriod = 0.01f;
-    // While the window has no input focus or is minimised frames come at most five times
-    // a second, so a background client costs almost nothing (a software renderer spends
-    // several milliseconds on a full-window frame).
-    static constexpr float kBackgroundFramePeriod = 0.2f;
+    // While the window has no input focus or is minimised frames come at most twice a
+    // second, so a background client costs almost nothing (a software renderer spends
+    // several milliseconds of processor time on a full-window frame and its present).
+    static constexpr float kBackgroundFramePeriod = 0.5f;
     // Clear mode of the frame: back, depth and stencil buffers.
     static constexpr std::uint32_t kClearAll = 7;
 
@@ -173,6 +173,9 @@ public:
     float GetFrameRate() const { return m_fFrameRate; }
     float GetMinFramePeriod() const { return m_fMinFramePeriod; }
     void SetMinFramePeriod(float seconds) { m_fMinFramePeriod = seconds; }
+    // The least time before the next frame: the minimum period, or the background period
+    // once the first frame has run while the window is in the background.
+    float GetFramePeriod() const;
     // Whether frames are paced as for a window in the background.
     virtual bool IsInBackground() const;
     // Adopts a window made elsewhere (tests) instead of Create.

@@ -84,6 +84,14 @@ bool NiApplication::IsInBackground() const {
     return window && !platform::HasInputFocus(window);
 }
 
+float NiApplication::GetFramePeriod() const {
+    // The first frame is not held back by the background rate: the window shows its
+    // first picture as soon as it can, focused or not.
+    return m_uiNumFrames > 0 && IsInBackground() && m_fMinFramePeriod < kBackgroundFramePeriod
+               ? kBackgroundFramePeriod
+               : m_fMinFramePeriod;
+}
+
 bool NiApplication::MeasureTime() {
     if (m_fLastTime == -1.0f) {
         m_fLastTime = NiGetElapsedSeconds();
@@ -98,10 +106,7 @@ bool NiApplication::MeasureTime() {
     }
     m_fLastTime = now;
     m_fAccumTime += delta > 0.0f ? delta : 0.0f;
-    const float period = IsInBackground() && m_fMinFramePeriod < kBackgroundFramePeriod
-                             ? kBackgroundFramePeriod
-                             : m_fMinFramePeriod;
-    if (m_fLastFrame + period > m_fAccumTime) {
+    if (m_fLastFrame + GetFramePeriod() > m_fAccumTime) {
         return false;
     }
     m_fFrameTime = m_fAccumTime - m_fLastFrame;
@@ -113,11 +118,8 @@ double NiApplication::GetTimeUntilNextFrame() const {
     if (m_fLastTime == -1.0f) {
         return 0.0;
     }
-    const float period = IsInBackground() && m_fMinFramePeriod < kBackgroundFramePeriod
-                             ? kBackgroundFramePeriod
-                             : m_fMinFramePeriod;
     const float elapsed = NiGetElapsedSeconds() - m_fLastTime;
-    const double due = static_cast<double>(m_fLastFrame + period) -
+    const double due = static_cast<double>(m_fLastFrame + GetFramePeriod()) -
                        static_cast<double>(m_fAccumTime + (elapsed > 0.0f ? elapsed : 0.0f));
     return due > 0.0 ? due : 0.0;
 }

@@ -137,7 +137,10 @@ void RkNet::ProcessPackets(RkFrameWork* pkHandler, std::int32_t iMax) {
                 pkHandler->OnPacket(uiDepartment, uiCommand, iLength - 2, pucPayload);
             }
         }
-        if (!m_bConnected) {
+        // A read that found the socket empty ends this frame's reading: the attempts
+        // left would find it empty too (a system call each) and what arrives later is
+        // read next frame.
+        if (!m_bConnected || (iLength == 0 && m_kSocket.FoundSocketEmpty())) {
             break;
         }
     }

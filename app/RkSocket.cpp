@@ -1,5 +1,6 @@
 #include "app/RkSocket.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,7 @@ bool RkSocket::Connect(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint
         return false;
     }
     m_iFilled = 0;
+    m_iTaken = 0;
     m_uiHeld = 0;
     return true;
 }
@@ -119,15 +121,15 @@ int RkSocket::FlushSend() {
 }
 
 int RkSocket::TakeMessage(std::span<std::uint8_t> kOut) {
-    const std::int32_t iFilled = m_iFilled;
-    std::uint8_t* pucIn = m_aucReceive.data();
+    const std::int32_t iFilled = m_iFilled - m_iTaken;
+    std::uint8_t* pucIn = m_aucReceive.data() + m_iTaken;
     if (iFilled == 3 && pucIn[0] == 2) {
         if (kOut.size() < 2) {
             return -1;
         }
         kOut[0] = pucIn[1];
         kOut[1] = pucIn[2];
-        m_iFilled = 0;
+        m_iFilled = m_iTaken = 0;
         return 2;
     }
     // A long prefix that announces more than a body may hold can never complete.
@@ -154,18 +156,28 @@ int RkSocket::TakeMessage(std::span<std::uint8_t> kOut) {
         return 0;
     }
     std::memcpy(kOut.data(), pucIn + uiPrefix, uiLength);
-    std::memmove(pucIn, pucIn + uiFrame, static_cast<std::uint32_t>(iFilled) - uiFrame);
-    m_iFilled = iFilled - static_cast<std::int32_t>(uiFrame);
+    m_iTaken += static_cast<std::int32_t>(uiFrame);
+    if (m_iTaken == m_iFilled) {
+        m_iFilled = m_iTaken = 0;
+    }
     return static_cast<int>(uiLength);
 }
 
 int RkSocket::Receive(std::span<std::uint8_t> kOut) {
+    m_bSocketEmpty = false;
     int iLength = TakeMessage(kOut);
     if (iLength != 0) {
         if (iLength < 0) {
             Close();
         }
         return iLength;
+    }
+    // The bytes of a body begun stay; those cut already make room.
+    if (m_iTaken > 0) {
+        std::memmove(m_aucReceive.data(), m_aucReceive.data() + m_iTaken,
+                     static_cast<std::size_t>(m_iFilled - m_iTaken));
+        m_iFilled -= m_iTaken;
+        m_iTaken = 0;
     }
     const std::uint32_t uiFree = kRkNetBufferSize - static_cast<std::uint32_t>(m_iFilled);
     if (uiFree == 0) {
@@ -182,6 +194,7 @@ int RkSocket::Receive(std::span<std::uint8_t> kOut) {
         }
         return iLength;
     case platform::SocketResult::WouldBlock:
+        m_bSocketEmpty = true;
         return 0;
     default:
         Close();
@@ -194,10 +207,19 @@ void RkSocket::SetSeed(std::uint16_t usSeed) {
 }
 
 void RkSocket::Scramble(std::uint8_t* pucBytes, std::uint32_t n) {
+    constexpr auto kSize = static_cast<std::uint32_t>(AppSettings::kPacketScrambleSize);
     std::uint32_t uiIndex = m_usScrambleIndex;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        pucBytes[i] ^= m_aucTable[uiIndex];
-        if (++uiIndex == AppSettings::kPacketScrambleSize) {
+    // Runs up to the table's end: plain XOR loops without a wrap test per byte.
+    while (n > 0) {
+        const std::uint32_t uiRun = std::min(n, kSize - uiIndex);
+        const std::uint8_t* pucTable = m_aucTable.data() + uiIndex;
+        for (std::uint32_t i = 0; i < uiRun; ++i) {
+            pucBytes[i] ^= pucTable[i];
+        }
+        pucBytes += uiRun;
+        n -= uiRun;
+        uiIndex += uiRun;
+        if (uiIndex == kSize) {
             uiIndex = 0;
         }
     }

@@ -71,6 +71,8 @@ public:
     // A buffered body, else one receive call and another try: the body length, 0 when no
     // whole body is available, -1 when the connection ended (the socket is then closed).
     int Receive(std::span<std::uint8_t> kOut);
+    // Whether the last Receive found no body and the socket had nothing to give.
+    bool FoundSocketEmpty() const { return m_bSocketEmpty; }
 
     // Scramble index := seed mod 499.
     void SetSeed(std::uint16_t usSeed);
@@ -79,7 +81,8 @@ public:
 
     std::uint16_t GetScrambleIndex() const { return m_usScrambleIndex; }
     std::uint32_t GetHeldLength() const { return m_uiHeld; }
-    std::int32_t GetFilledLength() const { return m_iFilled; }
+    // Received bytes not yet cut into bodies.
+    std::int32_t GetFilledLength() const { return m_iFilled - m_iTaken; }
     const std::uint8_t* GetHeldBytes() const { return m_aucSend.data(); }
 
 private:
@@ -88,6 +91,10 @@ private:
     std::vector<std::uint8_t> m_aucSend;    // framed, scrambled bytes not yet sent
     std::vector<std::uint8_t> m_aucReceive; // raw received bytes
     std::uint32_t m_uiHeld = 0;
+    // Received bytes end at m_iFilled; those before m_iTaken are cut already (they are
+    // moved out of the way once per receive call, not after every body).
     std::int32_t m_iFilled = 0;
+    std::int32_t m_iTaken = 0;
+    bool m_bSocketEmpty = false;
     std::array<std::uint8_t, AppSettings::kPacketScrambleSize> m_aucTable;
 };

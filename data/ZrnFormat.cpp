@@ -22,6 +22,24 @@ void ScrambleBody(std::uint8_t* body, std::size_t size, const std::vector<std::u
     }
 }
 
+namespace {
+
+// Blocks [first, last) of `Width` bytes each, the width known to the compiler so that a
+// whole block is a few vector operations.
+template <std::size_t Width>
+void UnscrambleWholeBlocks(std::uint8_t* body, std::size_t first, std::size_t last,
+                           const std::uint8_t* keyBytes) {
+    for (std::size_t block = first; block < last; ++block) {
+        const auto sub = static_cast<std::uint8_t>(block);
+        std::uint8_t* bytes = body + block * Width;
+        for (std::size_t j = 0; j < Width; ++j) {
+            bytes[j] = static_cast<std::uint8_t>((bytes[j] - sub) ^ keyBytes[j]);
+        }
+    }
+}
+
+} // namespace
+
 void UnscrambleBody(std::uint8_t* body, std::size_t size, const std::vector<std::uint8_t>& key) {
     const std::size_t width = key.size();
     if (width == 0) {
@@ -29,7 +47,13 @@ void UnscrambleBody(std::uint8_t* body, std::size_t size, const std::vector<std:
     }
     const std::uint8_t* keyBytes = key.data();
     std::size_t block = 0;
-    for (std::size_t start = 0; start < size; start += width, ++block) {
+    // The shipped key's width goes through the fixed-width loop; any other, and the
+    // last part block, through the general one.
+    if (width == 32) {
+        block = size / width;
+        UnscrambleWholeBlocks<32>(body, 0, block, keyBytes);
+    }
+    for (std::size_t start = block * width; start < size; start += width, ++block) {
         const std::size_t count = size - start < width ? size - start : width;
         const auto sub = static_cast<std::uint8_t>(block);
         std::uint8_t* bytes = body + start;

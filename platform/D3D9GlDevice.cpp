@@ -100,7 +100,6 @@ bool GlDevice::BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
             return false;
         }
     }
-    Hold<IDirect3DSurface9>(m_apkRenderTargets[0], m_kBackBuffers.front());
     if (parameters.EnableAutoDepthStencil) {
         const GlFormat* depthFormat = FindGlFormat(parameters.AutoDepthStencilFormat);
         if (!depthFormat || !depthFormat->m_bDepth) {
@@ -113,12 +112,34 @@ bool GlDevice::BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
         if (!m_pkAutoDepth->CreateStorage()) {
             return false;
         }
+    }
+    BindImplicitSurfaces(parameters);
+    return true;
+}
+
+void GlDevice::BindImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
+    m_kParameters = parameters;
+    Hold<IDirect3DSurface9>(m_apkRenderTargets[0], m_kBackBuffers.front());
+    if (m_pkAutoDepth) {
         Hold<IDirect3DSurface9>(m_pkDepthStencil, m_pkAutoDepth);
     }
     m_kViewport =
         D3DVIEWPORT9{0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
     m_bTargetsDirty = true;
-    return true;
+}
+
+bool GlDevice::KeepsImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) const {
+    const D3DPRESENT_PARAMETERS& held = m_kParameters;
+    const bool depthAlike =
+        held.EnableAutoDepthStencil == parameters.EnableAutoDepthStencil &&
+        (!parameters.EnableAutoDepthStencil ||
+         held.AutoDepthStencilFormat == parameters.AutoDepthStencilFormat);
+    return !m_kBackBuffers.empty() && held.BackBufferWidth == parameters.BackBufferWidth &&
+           held.BackBufferHeight == parameters.BackBufferHeight &&
+           held.BackBufferFormat == parameters.BackBufferFormat &&
+           std::max(held.BackBufferCount, 1u) == std::max(parameters.BackBufferCount, 1u) &&
+           held.MultiSampleType == parameters.MultiSampleType &&
+           held.MultiSampleQuality == parameters.MultiSampleQuality && depthAlike;
 }
 
 void GlDevice::ReleaseImplicitSurfaces() {
@@ -248,9 +269,15 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     }
     m_spContext->MakeCurrent();
     ReleaseBindings();
-    ReleaseImplicitSurfaces();
-    if (!BuildImplicitSurfaces(*parameters)) {
-        return D3DERR_OUTOFVIDEOMEMORY;
+    // Surfaces of the same size and formats are kept (their contents are undefined after a
+    // reset either way): making them again costs their memory twice.
+    if (KeepsImplicitSurfaces(*parameters)) {
+        BindImplicitSurfaces(*parameters);
+    } else {
+        ReleaseImplicitSurfaces();
+        if (!BuildImplicitSurfaces(*parameters)) {
+            return D3DERR_OUTOFVIDEOMEMORY;
+        }
     }
     ResetStates();
     SDL_GL_SetSwapInterval(parameters->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0

@@ -152,6 +152,10 @@ private:
 
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
     bool BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
+    // Binds the back buffer and the automatic depth buffer as the current targets.
+    void BindImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
+    // Whether the parameters ask for the implicit surfaces the device already has.
+    bool KeepsImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) const;
     void ReleaseImplicitSurfaces();
     void ReleaseBindings();
     void ResetStates();

@@ -91,9 +91,11 @@ GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::stri
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    // Once OpenGL has run, SDL's video part (and with it the driver) stays loaded for the
-    // rest of the process: reloading the driver for every device is slow.
-    static const bool s_bVideoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // Once OpenGL has run, SDL's video part and the driver stay loaded for the rest of the
+    // process: reloading the driver for every device is slow. SDL unloads the driver with
+    // the last OpenGL window unless someone else holds it, so we hold it once.
+    static const bool s_bVideoKept =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     (void)s_bVideoKept;
     auto context = std::make_shared<GlContext>(window, raw);
     std::string missing;
@@ -117,6 +119,50 @@ GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::stri
 }
 
 namespace {
+
+// The first probe's answer, kept for the process (the driver does not change while the
+// program runs): every later factory of the same required version takes its profile
+// without opening a window, and the first device made takes over its context, so that
+// OpenGL starts once.
+struct GlProbe {
+    std::mutex m_kMutex;
+    bool m_bValid = false;
+    std::uint32_t m_uiMajor = 0;
+    std::uint32_t m_uiMinor = 0;
+    D3D9NullProfile m_kProfile;
+    // The probe's hidden window and its context until a device adopts the context.
+    SDL_Window* m_pkWindow = nullptr;
+    GlContextPtr m_spContext;
+};
+
+GlProbe& Probe() {
+    // Never destroyed: a context must not be deleted after SDL has shut down at exit.
+    static GlProbe* probe = new GlProbe;
+    return *probe;
+}
+
+// The probe's context for a device on `window` when one waits for the setup's version,
+// made current there; null otherwise.
+GlContextPtr AdoptProbeContext(SDL_Window* window, const D3D9GlSetup& setup) {
+    GlProbe& probe = Probe();
+    std::lock_guard<std::mutex> guard(probe.m_kMutex);
+    if (!probe.m_spContext || probe.m_uiMajor != setup.m_uiRequiredMajor ||
+        probe.m_uiMinor != setup.m_uiRequiredMinor) {
+        return nullptr;
+    }
+    GlContextPtr context = std::move(probe.m_spContext);
+    if (SDL_GL_MakeCurrent(window, context->m_pkContext) != 0) {
+        // Windows and contexts share one pixel layout, so this should not happen; the
+        // device then makes a context of its own.
+        SDL_GL_MakeCurrent(probe.m_pkWindow, context->m_pkContext);
+        probe.m_spContext = std::move(context);
+        return nullptr;
+    }
+    context->m_pkWindow = window;
+    SDL_DestroyWindow(probe.m_pkWindow);
+    probe.m_pkWindow = nullptr;
+    return context;
+}
 
 // What the device can do, from the context's limits.
 D3D9NullProfile MakeGlProfile(const gl::GlApi& gl) {
@@ -247,7 +293,10 @@ public:
             return adjusted;
         }
         std::string error;
-        GlContextPtr context = MakeContext(window, m_kSetup, error);
+        GlContextPtr context = AdoptProbeContext(window, m_kSetup);
+        if (!context) {
+            context = MakeContext(window, m_kSetup, error);
+        }
         if (!context) {
             SetBackEndError(error);
             return D3DERR_NOTAVAILABLE;
@@ -306,29 +355,45 @@ IDirect3D9* CreateGlDirect3D9(const D3D9GlSetup& setup) {
     if (!kept.m_spModes) {
         kept.m_spModes = std::make_shared<SdlDisplayModeSource>();
     }
-    // A hidden window and a context tell whether OpenGL is there and what it can do.
-    SetWindowAttributes();
-    SDL_Window* probe = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                         16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!probe) {
-        SetBackEndError(std::string("no window for OpenGL: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    std::string error;
     D3D9NullProfile profile;
-    {
-        GlContextPtr context = MakeContext(probe, kept, error);
-        if (context) {
-            profile = MakeGlProfile(context->m_kApi);
+    GlProbe& cache = Probe();
+    std::unique_lock<std::mutex> guard(cache.m_kMutex);
+    if (cache.m_bValid && cache.m_uiMajor == kept.m_uiRequiredMajor &&
+        cache.m_uiMinor == kept.m_uiRequiredMinor) {
+        profile = cache.m_kProfile;
+    } else {
+        // A hidden window and a context tell whether OpenGL is there and what it can do.
+        SetWindowAttributes();
+        SDL_Window* probe =
+            SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!probe) {
+            SetBackEndError(std::string("no window for OpenGL: ") + SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
         }
+        std::string error;
+        GlContextPtr context = MakeContext(probe, kept, error);
+        if (!context) {
+            SDL_DestroyWindow(probe);
+            SetBackEndError(error);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+        profile = MakeGlProfile(context->m_kApi);
+        // An earlier probe's context (of another version) that no device took goes.
+        cache.m_spContext = nullptr;
+        if (cache.m_pkWindow) {
+            SDL_DestroyWindow(cache.m_pkWindow);
+        }
+        cache.m_bValid = true;
+        cache.m_uiMajor = kept.m_uiRequiredMajor;
+        cache.m_uiMinor = kept.m_uiRequiredMinor;
+        cache.m_kProfile = profile;
+        cache.m_pkWindow = probe;
+        cache.m_spContext = std::move(context);
     }
-    SDL_DestroyWindow(probe);
-    if (!error.empty()) {
-        SetBackEndError(error);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
+    guard.unlock();
     SetBackEndError("");
     IDirect3D9* queries = CreateNullDirect3D9(D3D9NullSetup{profile, kept.m_spModes, nullptr});
     return new GlDirect3D9(kept, std::move(profile), queries);

@@ -86,7 +86,9 @@ protected:
 };
 
 // A surface: a level or face of a texture, a render target, a depth/stencil buffer (a
-// renderbuffer), or plain memory. Every surface keeps a CPU copy behind its locks.
+// renderbuffer), or plain memory. Every surface keeps a CPU copy behind its locks, made
+// (zero-filled) when it is first needed: render targets and depth buffers that are never
+// locked never touch that memory.
 class GlSurface final : public GlResource<IDirect3DSurface9> {
 public:
     enum Storage : std::uint8_t { MEMORY, TEXTURE, RENDERBUFFER };
@@ -112,6 +114,8 @@ public:
     bool CreateStorage();
     // GPU -> CPU copy (render targets); false when the surface has no readable storage.
     bool Download();
+    // Whether the GL image can be read back into the copy (uncompressed, unconverted).
+    bool CanReadImage() const;
     // CPU -> GPU copy of the whole image.
     void Upload();
 
@@ -121,7 +125,7 @@ public:
     GLuint Name() const { return m_uiName; }
     GLenum ImageTarget() const { return m_eImageTarget; }
     GLint Level() const { return m_iLevel; }
-    std::vector<std::uint8_t>& Bytes() { return m_kBytes; }
+    std::vector<std::uint8_t>& Bytes();
     std::uint32_t Pitch() const { return m_uiPitch; }
 
 private:
@@ -138,6 +142,10 @@ private:
     std::uint32_t m_uiRows = 0;
     bool m_bLocked = false;
     std::uint32_t m_uiLockFlags = 0;
+    bool m_bCopyReleased = false; // the copy was given up after an upload
+
+    // The GL image into the copy, which must have its size.
+    void ReadImage();
 };
 
 // Texture storage shared by 2D and cube textures: one GL texture and its level surfaces.

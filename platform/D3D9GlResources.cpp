@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace platform::gl_d3d9 {
 
@@ -58,7 +59,32 @@ GlSurface::GlSurface(GlContextPtr context, const D3DSURFACE_DESC& desc, const Gl
     : GlResource<IDirect3DSurface9>(std::move(context), container), m_kDesc(desc),
       m_pkFormat(format), m_eStorage(storage) {
     ImageLayout(*format, desc.Width, desc.Height, m_uiPitch, m_uiRows);
-    m_kBytes.assign(static_cast<std::size_t>(m_uiPitch) * m_uiRows, 0);
+}
+
+std::vector<std::uint8_t>& GlSurface::Bytes() {
+    if (m_kBytes.empty()) {
+        m_kBytes.assign(static_cast<std::size_t>(m_uiPitch) * m_uiRows, 0);
+        // A copy given up after its upload comes back from the texture.
+        if (std::exchange(m_bCopyReleased, false)) {
+            ReadImage();
+        }
+    }
+    return m_kBytes;
+}
+
+bool GlSurface::CanReadImage() const {
+    return m_eStorage == TEXTURE && !m_pkFormat->m_bCompressed &&
+           m_pkFormat->m_eConvert == GlFormat::NONE;
+}
+
+void GlSurface::ReadImage() {
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(m_eTarget, m_uiName);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.GetTexImage(m_eImageTarget, m_iLevel, m_pkFormat->m_eFormat, m_pkFormat->m_eType,
+                   m_kBytes.data());
 }
 
 GlSurface::~GlSurface() {
@@ -104,17 +130,11 @@ bool GlSurface::CreateStorage() {
 }
 
 bool GlSurface::Download() {
-    if (m_eStorage != TEXTURE || m_pkFormat->m_bCompressed ||
-        m_pkFormat->m_eConvert != GlFormat::NONE) {
+    if (!CanReadImage()) {
         return false;
     }
-    const gl::GlApi& gl = Api();
-    m_spContext->MakeCurrent();
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(m_eTarget, m_uiName);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.GetTexImage(m_eImageTarget, m_iLevel, m_pkFormat->m_eFormat, m_pkFormat->m_eType,
-                   m_kBytes.data());
+    Bytes();
+    ReadImage();
     return true;
 }
 
@@ -130,6 +150,7 @@ void GlSurface::Upload() {
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     const auto width = static_cast<GLsizei>(m_kDesc.Width);
     const auto height = static_cast<GLsizei>(m_kDesc.Height);
+    Bytes();
     if (m_pkFormat->m_bCompressed) {
         gl.CompressedTexImage2D(m_eImageTarget, m_iLevel, m_pkFormat->m_eInternal, width, height, 0,
                                 static_cast<GLsizei>(m_kBytes.size()), m_kBytes.data());
@@ -180,7 +201,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint3
     m_bLocked = true;
     m_uiLockFlags = flags;
     locked->Pitch = static_cast<std::int32_t>(m_uiPitch);
-    locked->pBits = m_kBytes.empty() ? nullptr : m_kBytes.data() + offset;
+    locked->pBits = Bytes().empty() ? nullptr : m_kBytes.data() + offset;
     return D3D_OK;
 }
 
@@ -191,6 +212,12 @@ HRESULT GlSurface::UnlockRect() {
     m_bLocked = false;
     if (!(m_uiLockFlags & D3DLOCK_READONLY)) {
         Upload();
+    }
+    // A texture's copy is needed again only when it is locked again (rarely): it is given
+    // up and read back from the texture then. Render targets keep theirs.
+    if (CanReadImage() && !(m_kDesc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))) {
+        m_kBytes = {};
+        m_bCopyReleased = true;
     }
     return D3D_OK;
 }

@@ -334,8 +334,11 @@ void WaitForWindowMessage(double seconds) {
         return;
     }
     // SDL's own timed wait polls every millisecond on drivers without a native wait, so
-    // the pump sleeps in short slices and looks at SDL's queue between them.
-    constexpr double kSlice = 0.005;
+    // the pump sleeps in slices and looks at SDL's queue between them. Looking costs (SDL
+    // polls its devices each time): a long wait, as between the frames of a window in the
+    // background, looks a few times per wait; a short one every 5 ms.
+    constexpr double kShortestSlice = 0.005;
+    constexpr double kLongestSlice = 0.05;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t start = SDL_GetPerformanceCounter();
     double remaining = std::min(seconds, 1.0);
@@ -346,7 +349,8 @@ void WaitForWindowMessage(double seconds) {
                 return;
             }
         }
-        const double slice = std::min(remaining, kSlice);
+        const double slice =
+            std::min(remaining, std::clamp(remaining / 4.0, kShortestSlice, kLongestSlice));
         timespec pause{0, static_cast<long>(slice * 1e9)};
         nanosleep(&pause, nullptr);
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) /

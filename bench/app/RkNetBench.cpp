@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -194,6 +195,191 @@ void BM_FrameScrambleDispatchLoopback(benchmark::State& state) {
     Report(state, kHandler.uiMessages, uiBody, dSeconds);
 }
 BENCHMARK(BM_FrameScrambleDispatchLoopback)->Arg(16)->Arg(256)->Arg(4096);
+
+// A plain client for the echo peer: the same framed sizes sent one message at a time,
+// unsent bytes held in order, received bytes only counted.
+class PlainEchoClient {
+public:
+    explicit PlainEchoClient(std::unique_ptr<platform::TcpSocket> pkSocket)
+        : m_pkSocket(std::move(pkSocket)) {}
+    void Send(const std::vector<std::uint8_t>& kFrame) {
+        m_kHeld.insert(m_kHeld.end(), kFrame.begin(), kFrame.end());
+        Flush();
+    }
+    void Flush() {
+        std::size_t uiMoved = 0;
+        if (!m_kHeld.empty() && m_pkSocket->Send(m_kHeld.data(), m_kHeld.size(), uiMoved) ==
+                                    platform::SocketResult::Done) {
+            m_kHeld.erase(m_kHeld.begin(), m_kHeld.begin() + static_cast<long>(uiMoved));
+        }
+    }
+    void Drain() {
+        std::size_t uiMoved = 0;
+        while (m_pkSocket->Receive(m_kIn.data(), m_kIn.size(), uiMoved) ==
+               platform::SocketResult::Done) {
+            m_uiReceived += uiMoved;
+        }
+    }
+    std::size_t GetHeld() const { return m_kHeld.size(); }
+    std::uint64_t GetReceived() const { return m_uiReceived; }
+
+private:
+    std::unique_ptr<platform::TcpSocket> m_pkSocket;
+    std::vector<std::uint8_t> m_kHeld;
+    std::vector<std::uint8_t> m_kIn = std::vector<std::uint8_t>(32768);
+    std::uint64_t m_uiReceived = 0;
+};
+
+// One connection over loopback: the listener and the accepted end, which echoes.
+struct LoopbackEchoPair {
+    platform::TcpListener m_kListener;
+    std::unique_ptr<platform::TcpSocket> m_pkPeer;
+    std::vector<std::uint8_t> m_kEcho = std::vector<std::uint8_t>(1 << 20);
+
+    // Accepts the connection the caller has just made; false when none came.
+    bool Accept() {
+        for (int i = 0; i < 1000 && !m_pkPeer; ++i) {
+            m_pkPeer = m_kListener.Accept();
+        }
+        return m_pkPeer != nullptr;
+    }
+    // What the peer received goes straight back, the client draining meanwhile.
+    template <class Drain> void Echo(Drain drain, std::chrono::steady_clock::time_point kEnd) {
+        std::size_t uiMoved = 0;
+        if (m_pkPeer->Receive(m_kEcho.data(), m_kEcho.size(), uiMoved) !=
+            platform::SocketResult::Done) {
+            return;
+        }
+        for (std::size_t uiSent = 0; uiSent < uiMoved && std::chrono::steady_clock::now() < kEnd;) {
+            std::size_t uiNow = 0;
+            m_pkPeer->Send(m_kEcho.data() + uiSent, uiMoved - uiSent, uiNow);
+            uiSent += uiNow;
+            if (uiNow == 0) {
+                drain();
+            }
+        }
+    }
+};
+
+double LoopbackMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The connection and a plain TCP echo client measured in turn in every iteration, each
+// sending a batch of messages that the peer echoes back: the connection's time per batch
+// over the plain client's (medians); for 4 KB messages it must stay within twice.
+void BM_LoopbackAgainstPlainEcho(benchmark::State& state) {
+    const std::size_t uiBody = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::uint8_t> kPayload(uiBody - 2, 0x42);
+    const std::uint8_t aucOpcode[2] = {0x01, 0x1C};
+    LoopbackEchoPair kFramed;
+    LoopbackEchoPair kPlain;
+    if (!kFramed.m_kListener.Listen(0) || !kPlain.m_kListener.Listen(0)) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    NiPointer<RkNet> spNet = new RkNet;
+    std::unique_ptr<platform::TcpSocket> pkPlainSocket = platform::MakeTcpSocket();
+    const std::uint8_t aucLoopback[4] = {127, 0, 0, 1};
+    if (!spNet->Connect(127, 0, 0, 1, kFramed.m_kListener.GetPort()) || !kFramed.Accept() ||
+        !pkPlainSocket->Open() ||
+        !pkPlainSocket->Connect(aucLoopback, kPlain.m_kListener.GetPort(), 5000) ||
+        !kPlain.Accept()) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    PlainEchoClient kClient(std::move(pkPlainSocket));
+    // The plain client's frames: the same length prefix the connection writes.
+    std::vector<std::uint8_t> kFrame;
+    if (uiBody < 256) {
+        kFrame.push_back(static_cast<std::uint8_t>(uiBody));
+    } else {
+        kFrame = {0, static_cast<std::uint8_t>(uiBody & 0xFF), static_cast<std::uint8_t>(uiBody >> 8)};
+    }
+    kFrame.resize(kFrame.size() + uiBody, 0x42);
+
+    CountingHandler kHandler;
+    auto framedBatch = [&](std::chrono::steady_clock::time_point kEnd) {
+        const std::uint64_t uiTarget = kHandler.uiMessages + kBatch;
+        auto drain = [&] { spNet->ProcessPackets(&kHandler, kBatch + 1); };
+        for (std::uint32_t i = 0; i < kBatch; ++i) {
+            while (spNet->GetSocket().GetHeldLength() > 8192 &&
+                   std::chrono::steady_clock::now() < kEnd) {
+                spNet->Flush();
+                kFramed.Echo(drain, kEnd);
+                drain();
+            }
+            spNet->Append(aucOpcode, 2);
+            spNet->Send(kPayload.data(), static_cast<std::uint32_t>(kPayload.size()));
+        }
+        while (kHandler.uiMessages < uiTarget && std::chrono::steady_clock::now() < kEnd) {
+            spNet->Flush();
+            kFramed.Echo(drain, kEnd);
+            drain();
+        }
+        return kHandler.uiMessages >= uiTarget;
+    };
+    auto plainBatch = [&](std::chrono::steady_clock::time_point kEnd) {
+        const std::uint64_t uiTarget = kClient.GetReceived() + kBatch * kFrame.size();
+        auto drain = [&] { kClient.Drain(); };
+        for (std::uint32_t i = 0; i < kBatch; ++i) {
+            while (kClient.GetHeld() > 8192 && std::chrono::steady_clock::now() < kEnd) {
+                kClient.Flush();
+                kPlain.Echo(drain, kEnd);
+                drain();
+            }
+            kClient.Send(kFrame);
+        }
+        while (kClient.GetReceived() < uiTarget && std::chrono::steady_clock::now() < kEnd) {
+            kClient.Flush();
+            kPlain.Echo(drain, kEnd);
+            drain();
+        }
+        return kClient.GetReceived() >= uiTarget;
+    };
+    auto timed = [](auto& batch, std::vector<double>& times) {
+        const auto kStart = std::chrono::steady_clock::now();
+        const bool done = batch(kStart + std::chrono::seconds(5));
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart)
+                            .count());
+        return done;
+    };
+    std::vector<double> kFramedTimes;
+    std::vector<double> kPlainTimes;
+    if (!timed(framedBatch, kFramedTimes) || !timed(plainBatch, kPlainTimes)) {
+        state.SkipWithError("loopback stalled");
+        return;
+    }
+    kFramedTimes.clear();
+    kPlainTimes.clear();
+    for (auto _ : state) {
+        if (!timed(framedBatch, kFramedTimes) || !timed(plainBatch, kPlainTimes)) {
+            state.SkipWithError("loopback stalled");
+            return;
+        }
+        state.SetIterationTime(kFramedTimes.back());
+    }
+    const double dFramed = LoopbackMedian(kFramedTimes);
+    const double dPlain = LoopbackMedian(kPlainTimes);
+    const double dRatio = dPlain > 0.0 ? dFramed / dPlain : 0.0;
+    const double dMB = static_cast<double>(kBatch * uiBody) / 1e6;
+    state.counters["framed_MB_s"] = dMB / dFramed;
+    state.counters["plain_MB_s"] = dMB / dPlain;
+    state.counters["x_plain"] = dRatio;
+    std::printf("loopback, %zu-byte messages: connection %.1f MB/s, plain echo %.1f MB/s, "
+                "x%.2f (medians)\n",
+                uiBody, dMB / dFramed, dMB / dPlain, dRatio);
+    if (uiBody >= 4096 && dRatio > 2.0) {
+        state.SkipWithError("more than twice the plain echo's time for 4 KB messages");
+    }
+}
+BENCHMARK(BM_LoopbackAgainstPlainEcho)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(4096)
+    ->UseManualTime()
+    ->Iterations(200);
 
 void BM_Memcpy(benchmark::State& state) {
     const std::size_t uiBody = static_cast<std::size_t>(state.range(0));

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -101,5 +103,80 @@ void BM_ReadAndMd5Only(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.m_uiBytes));
 }
 BENCHMARK(BM_ReadAndMd5Only)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double CDataReaderMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Both in turn in every iteration, after a round of each: the table set's load must stay
+// within 1.3 times reading and digesting the same files (medians).
+void BM_LoadAgainstReadAndMd5(benchmark::State& state) {
+    TableSet& set = Tables();
+    std::vector<std::unique_ptr<CDataReader>> readers;
+    for (int f = 0; f < kFileCount; ++f) {
+        readers.push_back(std::make_unique<CDataReader>());
+    }
+    std::vector<std::vector<std::uint8_t>> buffers(kFileCount);
+    auto load = [&] {
+        for (int f = 0; f < kFileCount; ++f) {
+            if (!readers[f]->Load(set.m_kDataPaths[f])) {
+                return false;
+            }
+            benchmark::DoNotOptimize(readers[f]->GetDigest().data());
+        }
+        return true;
+    };
+    auto readAndDigest = [&] {
+        for (int f = 0; f < kFileCount; ++f) {
+            std::FILE* file = std::fopen(set.m_kDiskPaths[f].c_str(), "rb");
+            if (!file) {
+                continue;
+            }
+            std::fseek(file, 0, SEEK_END);
+            buffers[f].resize(static_cast<std::size_t>(std::ftell(file)));
+            std::fseek(file, 0, SEEK_SET);
+            const std::size_t read = std::fread(buffers[f].data(), 1, buffers[f].size(), file);
+            std::fclose(file);
+            benchmark::DoNotOptimize(ComputeMD5Hex(buffers[f].data(), read).data());
+        }
+    };
+    if (!load()) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    readAndDigest();
+    std::vector<double> loads;
+    std::vector<double> floors;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!load()) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        loads.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        start = std::chrono::steady_clock::now();
+        readAndDigest();
+        floors.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(loads.back());
+    }
+    const double loaded = CDataReaderMedian(loads);
+    const double floor = CDataReaderMedian(floors);
+    const double ratio = floor > 0.0 ? loaded / floor : 0.0;
+    state.counters["read_md5_ms"] = floor * 1000.0;
+    state.counters["x_read_md5"] = ratio;
+    std::printf("%d tables, %.1f MB: load %.1f ms, read + MD5 %.1f ms, x%.2f (medians)\n",
+                kFileCount, static_cast<double>(set.m_uiBytes) / 1e6, loaded * 1000.0,
+                floor * 1000.0, ratio);
+    if (ratio > 1.3) {
+        state.SkipWithError("loading takes more than 1.3 times reading and digesting");
+    }
+}
+BENCHMARK(BM_LoadAgainstReadAndMd5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace

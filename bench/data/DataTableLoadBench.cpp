@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,10 +43,11 @@ struct DataSet {
             }
         }
     }
-    // Reads every file whole (and digests it when asked); the seconds it took.
+    // Reads every file whole (and digests it when asked) into one buffer kept between
+    // calls, as the loader keeps its own; the seconds it took.
     double ReadAll(bool digest = false) const {
         const auto start = std::chrono::steady_clock::now();
-        std::vector<std::uint8_t> buffer;
+        std::vector<std::uint8_t>& buffer = m_kBuffer;
         for (const std::string& path : m_kDiskPaths) {
             std::FILE* file = std::fopen(path.c_str(), "rb");
             if (!file) {
@@ -62,6 +64,8 @@ struct DataSet {
         }
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+
+    mutable std::vector<std::uint8_t> m_kBuffer;
 };
 
 DataSet& Demo() {
@@ -77,12 +81,27 @@ DataSet& Scaled() {
     return set;
 }
 
+double DataTableMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Every iteration loads the tables and then reads the same files, plain and digested,
+// each measured on its own; the counters are ratios of the medians. A first round of
+// each warms the page cache and the buffers, so that no ratio carries a first read.
 void LoadTables(benchmark::State& state, const DataSet& set) {
     platform::PathResolver::Instance().SetDataRoot(set.m_kRoot.string());
     platform::PathResolver::Instance().ForgetListings();
-    double loadSeconds = 0.0;
-    double readSeconds = 0.0;
-    double digestSeconds = 0.0;
+    DataFileCheckList::Instance().Reset();
+    if (!LoadDataTables({})) {
+        state.SkipWithError("loading failed");
+        return;
+    }
+    set.ReadAll();
+    set.ReadAll(true);
+    std::vector<double> loads;
+    std::vector<double> reads;
+    std::vector<double> digests;
     for (auto _ : state) {
         DataFileCheckList::Instance().Reset();
         const auto start = std::chrono::steady_clock::now();
@@ -90,17 +109,22 @@ void LoadTables(benchmark::State& state, const DataSet& set) {
             state.SkipWithError("loading failed");
             return;
         }
-        loadSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        loads.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
-        readSeconds += set.ReadAll();
-        digestSeconds += set.ReadAll(true);
+        reads.push_back(set.ReadAll());
+        digests.push_back(set.ReadAll(true));
         state.ResumeTiming();
     }
+    const double load = DataTableMedian(loads);
+    const double read = DataTableMedian(reads);
+    const double digest = DataTableMedian(digests);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.m_uiBytes));
     state.counters["files"] = static_cast<double>(set.m_kDiskPaths.size());
-    state.counters["x_read"] = readSeconds > 0.0 ? loadSeconds / readSeconds : 0.0;
-    state.counters["x_read_md5"] = digestSeconds > 0.0 ? loadSeconds / digestSeconds : 0.0;
+    state.counters["read_ms"] = read * 1000.0;
+    state.counters["read_md5_ms"] = digest * 1000.0;
+    state.counters["x_read"] = read > 0.0 ? load / read : 0.0;
+    state.counters["x_read_md5"] = digest > 0.0 ? load / digest : 0.0;
     ReleaseDataTables();
     ActionInfoSets::ReleaseAll();
 }

@@ -25,6 +25,12 @@ template <class T, class C> bool NiReadArray(NiBinaryStream& in, std::uint64_t c
     if (components > 0xFFFFFFFFu) {
         return false;
     }
+    if (components * sizeof(C) <= in.GetReadWindowSize()) {
+        // The bytes are known to be there: straight into the array, one copy.
+        out = new T[count];
+        in.ReadValues(reinterpret_cast<C*>(out), static_cast<std::uint32_t>(components));
+        return true;
+    }
     std::vector<C> values;
     if (!in.ReadArray(values, static_cast<std::uint32_t>(components))) {
         return false;

@@ -27,8 +27,8 @@ void NiSwapComponents(void* buffer, unsigned int bytes, const unsigned int* size
     }
 }
 
-unsigned int NiBinaryStream::Write(const void* source, unsigned int bytes, const unsigned int* sizes,
-                                   unsigned int count) {
+unsigned int NiBinaryStream::WriteThroughStream(const void* source, unsigned int bytes,
+                                                const unsigned int* sizes, unsigned int count) {
     if (bytes == 0) {
         return 0;
     }
@@ -75,7 +75,8 @@ bool NiBinaryStream::WriteString(const std::string& text) {
 }
 
 bool NiBinaryStream::WriteString(const char* text) {
-    return WriteString(text ? std::string(text) : std::string());
+    const auto length = static_cast<std::uint32_t>(text ? std::strlen(text) : 0);
+    return WriteUInt32(length) && (length == 0 || Write(text, length) == length);
 }
 
 unsigned int NiBinaryStream::ReadLine(char* buffer, unsigned int size) {

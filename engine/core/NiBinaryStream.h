@@ -4,9 +4,15 @@
 // which runs of bytes make one value, so a swapping stream can reverse each value.
 // Reads past the end transfer fewer bytes than asked; callers check the count (the
 // typed helpers below answer false and leave a zero value).
+//
+// A stream may lend its bytes through a read window (bytes waiting to be read) and a
+// write window (room waiting to be written): transfers that fit are plain copies without
+// a virtual call, which is most of a model file's values. A stream keeping windows finds
+// its own position from them.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,14 +42,32 @@ public:
         if (bytes == 0) {
             return 0;
         }
-        const unsigned int read = RawRead(destination, bytes);
+        unsigned int read = bytes;
+        if (bytes <= m_uiReadLeft) {
+            std::memcpy(destination, m_pucReadNext, bytes);
+            m_pucReadNext += bytes;
+            m_uiReadLeft -= bytes;
+        } else {
+            read = RawRead(destination, bytes);
+        }
         if (m_bEndianSwap) {
             NiSwapComponents(destination, read, sizes, count);
         }
         return read;
     }
     unsigned int Write(const void* source, unsigned int bytes, const unsigned int* sizes = nullptr,
-                       unsigned int count = 0);
+                       unsigned int count = 0) {
+        if (bytes != 0 && bytes <= m_uiWriteLeft && !m_bEndianSwap) {
+            std::memcpy(m_pucWriteNext, source, bytes);
+            m_pucWriteNext += bytes;
+            m_uiWriteLeft -= bytes;
+            return bytes;
+        }
+        return WriteThroughStream(source, bytes, sizes, count);
+    }
+    // Bytes that can be read at once from the stream's read window (0 for a stream that
+    // keeps none): that many bytes are known to exist.
+    unsigned int GetReadWindowSize() const { return m_uiReadLeft; }
 
     // One value (or `n` values) of a fixed-width arithmetic type, each one component.
     template <class T> bool ReadValue(T& value) { return ReadValues(&value, 1); }
@@ -78,12 +102,32 @@ public:
     unsigned int WriteText(const char* text);
 
 protected:
-    // The stream's own unswapped transfer.
+    // The stream's own unswapped transfer, for what its windows do not hold.
     virtual unsigned int RawRead(void* destination, unsigned int bytes) = 0;
     virtual unsigned int RawWrite(const void* source, unsigned int bytes) = 0;
 
+    // The windows a buffered stream lends (empty by default).
+    const unsigned char* GetReadWindow() const { return m_pucReadNext; }
+    void SetReadWindow(const unsigned char* next, unsigned int bytes) {
+        m_pucReadNext = next;
+        m_uiReadLeft = next ? bytes : 0;
+    }
+    unsigned char* GetWriteWindow() const { return m_pucWriteNext; }
+    void SetWriteWindow(unsigned char* next, unsigned int bytes) {
+        m_pucWriteNext = next;
+        m_uiWriteLeft = next ? bytes : 0;
+    }
+
 private:
+    // A write the window does not take: swapped on a copy when asked, then RawWrite.
+    unsigned int WriteThroughStream(const void* source, unsigned int bytes,
+                                    const unsigned int* sizes, unsigned int count);
+
     bool m_bEndianSwap = false;
+    const unsigned char* m_pucReadNext = nullptr;
+    unsigned int m_uiReadLeft = 0;
+    unsigned char* m_pucWriteNext = nullptr;
+    unsigned int m_uiWriteLeft = 0;
 };
 
 template <class T> bool NiBinaryStream::ReadValues(T* values, unsigned int n) {

@@ -22,10 +22,10 @@ public:
     std::unique_ptr<unsigned char[]> DetachBuffer();
 
     const unsigned char* GetBuffer() const { return m_pucData; }
-    unsigned int GetDataSize() const { return m_uiDataSize; }
+    unsigned int GetDataSize() const;
     // 0 for a stream over the caller's block.
     unsigned int GetCapacity() const { return m_uiCapacity; }
-    unsigned int GetReadPosition() const { return m_uiReadPosition; }
+    unsigned int GetReadPosition() const;
     // Moves the next read to `position`, at most the data size.
     void SetReadPosition(unsigned int position);
     bool IsReadOnly() const { return m_uiCapacity == 0; }
@@ -37,9 +37,12 @@ protected:
     unsigned int RawWrite(const void* source, unsigned int bytes) override;
 
 private:
+    // The read window runs from the read position to the data's end; the write window
+    // of an own block from the data's end to the capacity.
+    void SetWindows(unsigned int readPosition, unsigned int dataSize);
+
     std::unique_ptr<unsigned char[]> m_pucOwn; // the own block, if any
     const unsigned char* m_pucData = nullptr;  // the block read from
-    unsigned int m_uiReadPosition = 0;
-    unsigned int m_uiDataSize = 0;
+    unsigned int m_uiDataSize = 0;             // of the caller's block
     unsigned int m_uiCapacity = 0;
 };

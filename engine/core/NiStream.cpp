@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr unsigned int kLoadFileBufferSize = 32768;
+// Files up to this size are read whole before they are parsed.
+constexpr unsigned int kWholeFileLimit = 256u << 20;
 constexpr unsigned int kHeaderLineBuffer = 128;
 // The object array is not sized from the header's count up front: a damaged count would
 // reserve memory the file never fills. Objects are added as they are read.
@@ -73,7 +76,7 @@ std::uint32_t NiParseVersionString(const char* text) {
 
 NiStream::NiStream()
     : m_pkSearchPath(std::make_unique<NiSearchPath>()), m_kObjects(0, 1024), m_kTopObjects(0, 1),
-      m_kSaveMap(37), m_spTexturePalette(new NiDefaultTexturePalette(false)) {
+      m_spTexturePalette(new NiDefaultTexturePalette(false)) {
     m_kGroups.emplace_back(); // slot 0: no group
 }
 
@@ -96,7 +99,19 @@ bool NiStream::Load(const char* fileName) {
         SetError(FILE_NOT_LOADED, "Cannot open file.");
         return false;
     }
-    return LoadFromOpenStream(file.get());
+    // The whole file is read in one go and parsed from memory, where most values are
+    // plain copies; a file too large for that is read as it goes.
+    auto* disk = dynamic_cast<NiFile*>(file.get());
+    const unsigned int size = disk ? disk->GetFileSize() : 0;
+    if (size == 0 || size > kWholeFileLimit) {
+        return LoadFromOpenStream(file.get());
+    }
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size]);
+    if (!bytes) {
+        return LoadFromOpenStream(file.get());
+    }
+    NiMemStream memory(bytes.get(), file->Read(bytes.get(), size));
+    return LoadFromOpenStream(&memory);
 }
 
 bool NiStream::LoadFromStream(NiBinaryStream* stream) {
@@ -208,6 +223,11 @@ bool NiStream::ReadBlockTypeTable() {
             MarkDamaged("class cannot be created");
             return FailDamaged();
         }
+        // The array doubles as it fills: the header's count is not trusted to reserve
+        // memory up front.
+        if (m_kObjects.GetSize() == m_kObjects.GetAllocatedSize()) {
+            m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 1024u));
+        }
         m_kObjects.Add(object);
     }
     return true;
@@ -309,15 +329,17 @@ bool NiStream::LoadStream() {
     if (!LoadTopLevelObjects()) {
         return false;
     }
+    // The link passes need no hold of their own: the object array (and the list of
+    // objects shared away) keeps every object read alive until the load ends.
     for (m_uiLink = 0; m_uiLink < m_kObjects.GetSize(); ++m_uiLink) {
-        NiObjectPtr object = GetLinkPassObject(m_uiLink);
+        NiObject* object = GetLinkPassObject(m_uiLink);
         object->ResolveLinks(*this);
         if (m_bDamaged) {
             return FailDamaged();
         }
     }
     for (m_uiPostLink = 0; m_uiPostLink < m_kObjects.GetSize(); ++m_uiPostLink) {
-        NiObjectPtr object = GetLinkPassObject(m_uiPostLink);
+        NiObject* object = GetLinkPassObject(m_uiPostLink);
         object->AfterResolveLinks(*this);
         if (m_bDamaged) {
             return FailDamaged();
@@ -393,10 +415,16 @@ bool NiStream::ReadLinkIdList() {
         return false;
     }
     PushLinkCount(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (!ReadLinkId()) {
+    // In runs, the list growing only with the ids actually read.
+    constexpr std::uint32_t kRun = 256;
+    std::uint32_t run[kRun];
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t take = std::min(kRun, count - done);
+        if (!m_pkIstr->ReadValues(run, take)) {
             return false;
         }
+        m_kLinkIDs.insert(m_kLinkIDs.end(), run, run + take);
+        done += take;
     }
     return true;
 }

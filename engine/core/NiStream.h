@@ -229,7 +229,29 @@ protected:
     std::size_t m_uiLinkIndex = 0;
     std::vector<std::uint32_t> m_kLinkCounts;
     std::size_t m_uiLinkCountIndex = 0;
-    NiTPointerMap<const NiObject*, std::uint32_t> m_kSaveMap;
+    // Link id of every object registered for saving: an open-addressing table over the
+    // objects' addresses that doubles as it fills (a fixed bucket count made large saves
+    // quadratic, and a node per object costs an allocation each).
+    class SaveIndex {
+    public:
+        // False when the object is in the table already.
+        bool Insert(const NiObject* object, std::uint32_t linkId);
+        // NULL_LINKID when the object is not in the table.
+        std::uint32_t Find(const NiObject* object) const;
+        void Clear();
+
+    private:
+        struct Slot {
+            const NiObject* m_pkObject = nullptr;
+            std::uint32_t m_uiLinkId = 0;
+        };
+        std::size_t SlotOf(const NiObject* object) const;
+        void Grow();
+
+        std::vector<Slot> m_kSlots; // a power of two of them, or none
+        std::size_t m_uiCount = 0;
+    };
+    SaveIndex m_kSaveMap;
     unsigned int m_uiLoad = 0;
     unsigned int m_uiLink = 0;
     unsigned int m_uiPostLink = 0;

@@ -17,12 +17,19 @@ constexpr unsigned int kSaveFileBufferSize = 32768;
 bool NiStream::Save(const char* fileName) {
     m_kFileName = fileName ? fileName : "";
     m_pkSearchPath->SetReferencePath(m_kFileName.c_str());
+    // Built in memory first (where most values are plain copies) and written in one go:
+    // a save that fails on the way never reaches the file, and the old one stays.
+    NiMemStream memory;
+    if (!SaveToOpenStream(&memory)) {
+        return false;
+    }
     std::unique_ptr<NiBinaryStream> file =
         NiFile::Open(m_kFileName.c_str(), NiFile::WRITE_ONLY, kSaveFileBufferSize);
     if (!file || !file->IsGood()) {
         return false;
     }
-    bool saved = SaveToOpenStream(file.get());
+    const unsigned int size = memory.GetDataSize();
+    bool saved = file->Write(memory.GetBuffer(), size) == size;
     // The file replaces the old one only when every byte reached it.
     if (auto* niFile = dynamic_cast<NiFile*>(file.get())) {
         saved = niFile->Flush() && saved;
@@ -52,22 +59,74 @@ bool NiStream::SaveToOpenStream(NiBinaryStream* stream) {
     return saved;
 }
 
+std::size_t NiStream::SaveIndex::SlotOf(const NiObject* object) const {
+    // Fibonacci hashing of the address (its low bits are alignment).
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_kSlots.size() - 1);
+}
+
+void NiStream::SaveIndex::Grow() {
+    std::vector<Slot> old = std::move(m_kSlots);
+    m_kSlots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    for (const Slot& slot : old) {
+        if (slot.m_pkObject) {
+            std::size_t at = SlotOf(slot.m_pkObject);
+            while (m_kSlots[at].m_pkObject) {
+                at = (at + 1) & (m_kSlots.size() - 1);
+            }
+            m_kSlots[at] = slot;
+        }
+    }
+}
+
+bool NiStream::SaveIndex::Insert(const NiObject* object, std::uint32_t linkId) {
+    if ((m_uiCount + 1) * 2 > m_kSlots.size()) {
+        Grow();
+    }
+    std::size_t at = SlotOf(object);
+    while (m_kSlots[at].m_pkObject) {
+        if (m_kSlots[at].m_pkObject == object) {
+            return false;
+        }
+        at = (at + 1) & (m_kSlots.size() - 1);
+    }
+    m_kSlots[at] = Slot{object, linkId};
+    ++m_uiCount;
+    return true;
+}
+
+std::uint32_t NiStream::SaveIndex::Find(const NiObject* object) const {
+    if (m_kSlots.empty()) {
+        return NULL_LINKID;
+    }
+    for (std::size_t at = SlotOf(object); m_kSlots[at].m_pkObject;
+         at = (at + 1) & (m_kSlots.size() - 1)) {
+        if (m_kSlots[at].m_pkObject == object) {
+            return m_kSlots[at].m_uiLinkId;
+        }
+    }
+    return NULL_LINKID;
+}
+
+void NiStream::SaveIndex::Clear() {
+    m_kSlots.clear();
+    m_uiCount = 0;
+}
+
 bool NiStream::RegisterSaveObject(NiObject* object) {
-    std::uint32_t linkId = 0;
-    if (!object || m_kSaveMap.Lookup(object, linkId)) {
+    if (!object || !m_kSaveMap.Insert(object, m_kObjects.GetSize())) {
         return false;
     }
-    m_kSaveMap.SetAt(object, m_kObjects.GetSize());
+    // The array doubles as it fills.
+    if (m_kObjects.GetSize() == m_kObjects.GetAllocatedSize()) {
+        m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 1024u));
+    }
     m_kObjects.Add(object);
     return true;
 }
 
 std::uint32_t NiStream::GetLinkIDFromObject(const NiObject* object) const {
-    std::uint32_t linkId = NULL_LINKID;
-    if (object) {
-        m_kSaveMap.Lookup(object, linkId);
-    }
-    return linkId;
+    return object ? m_kSaveMap.Find(object) : NULL_LINKID;
 }
 
 bool NiStream::SaveLinkID(const NiObject* object) {
@@ -156,7 +215,7 @@ bool NiStream::SaveStream() {
         RecursiveLockGuard guard(NiStreamLock());
         m_kObjects.RemoveAll();
     }
-    m_kSaveMap.RemoveAll();
+    m_kSaveMap.Clear();
     RegisterSaveObjects();
 
     std::vector<NiObjectGroup*> groups;
@@ -169,6 +228,6 @@ bool NiStream::SaveStream() {
 
     RecursiveLockGuard guard(NiStreamLock());
     m_kObjects.RemoveAll();
-    m_kSaveMap.RemoveAll();
+    m_kSaveMap.Clear();
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/NiLog.h"
 #include "platform/Clock.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -27,6 +28,8 @@ void NiSystemInit() {
         return;
     }
     g_bSystemInitialized = true;
+    // Images, models and tables come and go in blocks of megabytes: the heap keeps them.
+    platform::KeepFreedMemoryForReuse();
     NiLogResetSlots();
     NiLogBehavior::Get()->Initialize();
 }

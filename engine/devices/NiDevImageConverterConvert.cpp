@@ -34,33 +34,83 @@ bool BitsIn(const NiPixelFormat& format, std::initializer_list<std::uint32_t> bi
     return false;
 }
 
-// Level n from level n - 1 of one face, `channels` bytes per pixel.
-void HalveLevel(const std::uint8_t* in, std::uint32_t w, std::uint32_t h, std::uint8_t* out,
-                std::uint32_t outW, std::uint32_t outH, std::uint32_t channels) {
+// Level n from level n - 1 of one face, `Channels` bytes per pixel (a compile-time count,
+// so that the loops over whole rows vectorise).
+template <std::uint32_t Channels>
+void HalveLevelOf(const std::uint8_t* in, std::uint32_t w, std::uint32_t h, std::uint8_t* out,
+                  std::uint32_t outW, std::uint32_t outH) {
     if (w == 1 || h == 1) {
         // A line: pairs of consecutive pixels.
-        const std::size_t count = std::size_t{outW} * outH;
+        const std::size_t count = std::size_t{outW} * outH * Channels;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* a = in + 2 * i * channels;
-            for (std::uint32_t c = 0; c < channels; ++c) {
-                out[i * channels + c] = static_cast<std::uint8_t>((a[c] + a[channels + c]) >> 1);
-            }
+            const std::size_t pixel = i / Channels;
+            const std::size_t c = i % Channels;
+            const std::uint8_t* a = in + 2 * pixel * Channels + c;
+            out[i] = static_cast<std::uint8_t>((a[0] + a[Channels]) >> 1);
         }
         return;
     }
-    const std::size_t pitch = std::size_t{w} * channels;
+    const std::size_t pitch = std::size_t{w} * Channels;
     for (std::uint32_t y = 0; y < outH; ++y) {
         const std::uint8_t* top = in + 2 * y * pitch;
         const std::uint8_t* bottom = top + pitch;
-        std::uint8_t* row = out + std::size_t{y} * outW * channels;
+        std::uint8_t* row = out + std::size_t{y} * outW * Channels;
         for (std::uint32_t x = 0; x < outW; ++x) {
-            const std::size_t at = 2 * std::size_t{x} * channels;
-            for (std::uint32_t c = 0; c < channels; ++c) {
-                row[x * channels + c] =
-                    static_cast<std::uint8_t>((top[at + c] + top[at + channels + c] +
-                                               bottom[at + c] + bottom[at + channels + c]) >>
-                                              2);
+            const std::uint8_t* t = top + 2 * std::size_t{x} * Channels;
+            const std::uint8_t* b = bottom + 2 * std::size_t{x} * Channels;
+            std::uint8_t* o = row + std::size_t{x} * Channels;
+            for (std::uint32_t c = 0; c < Channels; ++c) {
+                o[c] = static_cast<std::uint8_t>((t[c] + t[Channels + c] + b[c] + b[Channels + c]) >>
+                                                 2);
             }
+        }
+    }
+}
+
+void HalveLevel(const std::uint8_t* in, std::uint32_t w, std::uint32_t h, std::uint8_t* out,
+                std::uint32_t outW, std::uint32_t outH, std::uint32_t channels) {
+    switch (channels) {
+    case 4:
+        HalveLevelOf<4>(in, w, h, out, outW, outH);
+        break;
+    case 3:
+        HalveLevelOf<3>(in, w, h, out, outW, outH);
+        break;
+    case 2:
+        HalveLevelOf<2>(in, w, h, out, outW, outH);
+        break;
+    case 1:
+        HalveLevelOf<1>(in, w, h, out, outW, outH);
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether every colour channel of the format fills one whole byte of the pixel (alpha may
+// be absent): box-filtering such pixels byte by byte gives what filtering the channels
+// does, in any byte order.
+bool IsBytePerChannel(const NiPixelFormat& format) {
+    const std::uint32_t bits = format.GetBitsPerPixel();
+    if ((bits != 24 && bits != 32) || format.IsCompressed() || format.IsPalettized()) {
+        return false;
+    }
+    auto wholeByte = [](std::uint32_t mask) {
+        return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+    };
+    const std::uint32_t alpha = format.GetMask(NiPixelFormat::COMP_ALPHA);
+    return wholeByte(format.GetMask(NiPixelFormat::COMP_RED)) &&
+           wholeByte(format.GetMask(NiPixelFormat::COMP_GREEN)) &&
+           wholeByte(format.GetMask(NiPixelFormat::COMP_BLUE)) && (alpha == 0 || wholeByte(alpha));
+}
+
+// Levels 1 and up of every face from level 0, `channels` bytes per pixel.
+void HalveChain(NiPixelData& image, std::uint32_t channels) {
+    for (std::uint32_t face = 0; face < image.GetNumFaces(); ++face) {
+        for (std::uint32_t level = 1; level < image.GetNumMipmapLevels(); ++level) {
+            HalveLevel(image.GetPixels(level - 1, face), image.GetWidth(level - 1),
+                       image.GetHeight(level - 1), image.GetPixels(level, face),
+                       image.GetWidth(level), image.GetHeight(level), channels);
         }
     }
 }
@@ -143,10 +193,25 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(const NiPixelData& source,
         }
         current = decompressed;
     }
-    if (mipmap && current->GetNumMipmapLevels() == 1 && IsPowerOfTwo(current->GetWidth(0)) &&
+    const bool buildChain =
+        mipmap && current->GetNumMipmapLevels() == 1 && IsPowerOfTwo(current->GetWidth(0)) &&
         IsPowerOfTwo(current->GetHeight(0)) &&
         CodeIn(target, {NiPixelFormat::FORMAT_RGB, NiPixelFormat::FORMAT_RGBA,
-                        NiPixelFormat::FORMAT_BUMP, NiPixelFormat::FORMAT_BUMPLUMA})) {
+                        NiPixelFormat::FORMAT_BUMP, NiPixelFormat::FORMAT_BUMPLUMA});
+    if (buildChain && !existing && CanGenerateMipmaps(current->GetPixelFormat()) &&
+        IsBytePerChannel(target)) {
+        // The top level goes straight into the target format and the chain is filtered
+        // there: the same pixels as filtering first, with one image and one pass less.
+        NiPixelDataPtr chain = new NiPixelData(current->GetWidth(0), current->GetHeight(0),
+                                               target, 0, current->GetNumFaces());
+        if (!ConvertLevels(*chain, *current, 0)) {
+            return nullptr;
+        }
+        HalveChain(*chain, target.GetBitsPerPixel() / 8);
+        chain->MarkAsChanged();
+        return chain;
+    }
+    if (buildChain) {
         mipmapped = GenerateMipmaps(*current, existing);
         if (mipmapped) {
             current = mipmapped;
@@ -210,14 +275,7 @@ NiPixelDataPtr NiDevImageConverter::GenerateMipmaps(const NiPixelData& source,
     if (target != &source && !ConvertLevels(*target, source, 0)) {
         return nullptr;
     }
-    const std::uint32_t channels = format.GetBitsPerPixel() / 8;
-    for (std::uint32_t face = 0; face < target->GetNumFaces(); ++face) {
-        for (std::uint32_t level = 1; level < target->GetNumMipmapLevels(); ++level) {
-            HalveLevel(target->GetPixels(level - 1, face), target->GetWidth(level - 1),
-                       target->GetHeight(level - 1), target->GetPixels(level, face),
-                       target->GetWidth(level), target->GetHeight(level), channels);
-        }
-    }
+    HalveChain(*target, format.GetBitsPerPixel() / 8);
     target->MarkAsChanged();
     return target;
 }

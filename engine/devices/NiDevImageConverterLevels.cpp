@@ -70,6 +70,60 @@ std::uint8_t Index4(const std::uint8_t* level, std::size_t i, std::size_t levelB
     return (i & 1) ? (level[i / 2] & 0x0F) : (level[i / 2] >> 4);
 }
 
+// RGB24 or RGBA32 pixels packed into a masked format, the sizes known to the compiler.
+template <std::uint32_t InBytes, std::uint32_t OutBytes>
+void PackPixels(const ChannelShiftTable& dt, const std::uint8_t* in, std::uint8_t* out,
+                std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, in += InBytes, out += OutBytes) {
+        const std::uint32_t value = dt.Pack(in[0], in[1], in[2], InBytes == 4 ? in[3] : 255);
+        std::memcpy(out, &value, OutBytes);
+    }
+}
+
+// Whether every channel of the 32-bit destination fills one whole byte (alpha may be
+// missing): packing is then moving bytes, done with shifts on whole words.
+bool IsWholeBytes32(const ChannelShiftTable& dt) {
+    for (unsigned int slot = 0; slot < 4; ++slot) {
+        const std::uint32_t position = dt.m_aucPosition[slot];
+        const bool wholeByte = position % 8 == 0 && dt.m_auiMask[slot] == 0xFFu << position;
+        if (!wholeByte && !(slot == ChannelShiftTable::ALPHA && dt.m_auiMask[slot] == 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What Pack gives for whole-byte channels, a word at a time.
+template <std::uint32_t InBytes>
+void MoveChannelBytes(const ChannelShiftTable& dt, const std::uint8_t* in, std::uint8_t* out,
+                      std::size_t pixels) {
+    const std::uint32_t red = dt.m_aucPosition[ChannelShiftTable::RED];
+    const std::uint32_t green = dt.m_aucPosition[ChannelShiftTable::GREEN];
+    const std::uint32_t blue = dt.m_aucPosition[ChannelShiftTable::BLUE];
+    const std::uint32_t alphaAt = dt.m_aucPosition[ChannelShiftTable::ALPHA];
+    const std::uint32_t alphaMask = dt.Has(ChannelShiftTable::ALPHA) ? 0xFFu : 0u;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t value = 0xFF000000u;
+        std::memcpy(&value, in + i * InBytes, InBytes);
+        const std::uint32_t packed = (value & 0xFFu) << red | ((value >> 8) & 0xFFu) << green |
+                                     ((value >> 16) & 0xFFu) << blue |
+                                     ((value >> 24) & alphaMask) << alphaAt;
+        std::memcpy(out + i * 4, &packed, 4);
+    }
+}
+
+template <std::uint32_t InBytes>
+void PackPixels(const ChannelShiftTable& dt, const std::uint8_t* in, std::uint8_t* out,
+                std::size_t pixels, std::uint32_t outBytes) {
+    if (outBytes == 4 && IsWholeBytes32(dt)) {
+        MoveChannelBytes<InBytes>(dt, in, out, pixels);
+    } else if (outBytes == 4) {
+        PackPixels<InBytes, 4>(dt, in, out, pixels);
+    } else if (outBytes == 2) {
+        PackPixels<InBytes, 2>(dt, in, out, pixels);
+    }
+}
+
 void RunLevel(Route route, const LevelJob& job) {
     const std::size_t pixels = std::size_t{job.m_uiWidth} * job.m_uiHeight;
     const ChannelShiftTable& dt = *job.m_pkDestinationTable;
@@ -107,9 +161,7 @@ void RunLevel(Route route, const LevelJob& job) {
         break;
     }
     case Route::RGB24_TO_MASKED:
-        for (std::size_t i = 0; i < pixels; ++i, in += 3, out += outBytes) {
-            Store(out, dt.Pack(in[0], in[1], in[2], 255), outBytes);
-        }
+        PackPixels<3>(dt, in, out, pixels, outBytes);
         break;
     case Route::RGB24_TO_24:
         if (!job.m_bDestinationBGR) {
@@ -121,9 +173,7 @@ void RunLevel(Route route, const LevelJob& job) {
         }
         break;
     case Route::RGBA32_TO_MASKED:
-        for (std::size_t i = 0; i < pixels; ++i, in += 4, out += outBytes) {
-            Store(out, dt.Pack(in[0], in[1], in[2], in[3]), outBytes);
-        }
+        PackPixels<4>(dt, in, out, pixels, outBytes);
         break;
     case Route::RGBA32_TO_24:
         for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 3) {

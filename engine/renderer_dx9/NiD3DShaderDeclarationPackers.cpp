@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Params = NiD3DShaderDeclaration::PackingParameters;
@@ -135,16 +139,94 @@ template <class Out, class Read> std::uint32_t PackComponents(Params& p, Read re
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
 
+// Floats to as many floats: whole elements copied, their size known to the compiler.
+template <std::uint32_t Components> std::uint32_t CopyFloatElements(Params& p) {
+    constexpr std::size_t kBytes = Components * sizeof(float);
+    const auto* source = static_cast<const std::uint8_t*>(p.m_pvSource);
+    auto* destination = static_cast<std::uint8_t*>(p.m_pvDestination);
+    const std::size_t sourceStride = p.m_uiSourceStride;
+    const std::size_t outputStride = p.m_uiOutputStride;
+    if (p.m_pusVertexMap) {
+        for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
+            std::memcpy(destination + i * outputStride, source + p.m_pusVertexMap[i] * sourceStride,
+                        kBytes);
+        }
+    } else {
+        for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
+            std::memcpy(destination + i * outputStride, source + i * sourceStride, kBytes);
+        }
+    }
+    return p.m_usVertexCount * p.m_uiOutputSize;
+}
+
 template <std::uint32_t Group> std::uint32_t PackToFloat(Params& p) {
+    if constexpr (Group == GROUP_FLOAT || Group == GROUP_BLEND) {
+        const std::uint32_t out = kOutputComponents[p.m_eOutputType];
+        if (p.m_pvSource && ComponentsOf(p.m_eSourceType) == out) {
+            switch (out) {
+            case 1:
+                return CopyFloatElements<1>(p);
+            case 2:
+                return CopyFloatElements<2>(p);
+            case 3:
+                return CopyFloatElements<3>(p);
+            case 4:
+                return CopyFloatElements<4>(p);
+            default:
+                break;
+            }
+        }
+    }
     return PackComponents<float>(
         p, [](const std::uint8_t* source, std::uint32_t c) { return ReadFloat<Group>(source, c); });
 }
 
 // --- D3DCOLOR ---------------------------------------------------------------------------------
 
+// Clamped to [0, 1] (NaN as 0), scaled to 255 and rounded half away from zero, as lround
+// does, with plain arithmetic (the fraction of a value below 256 is exact).
 std::uint32_t PackChannel(float value) {
-    const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-    return static_cast<std::uint32_t>(std::lround(clamped * 255.0f));
+    const float low = value > 0.0f ? value : 0.0f;
+    const float scaled = (low < 1.0f ? low : 1.0f) * 255.0f;
+    const auto whole = static_cast<std::int32_t>(scaled);
+    return static_cast<std::uint32_t>(whole +
+                                      (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
+// r, g, b, a as the A R G B word, each channel as PackChannel makes it.
+std::uint32_t ArgbWord(const float (&c)[4]) {
+#if defined(__SSE2__)
+    // The four channels at once: the same steps as PackChannel, lane by lane, in the byte
+    // order of the word (b, g, r, a).
+    __m128 v = _mm_loadu_ps(c);
+    v = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 1, 2));
+    v = _mm_max_ps(v, _mm_setzero_ps()); // NaN lanes become 0
+    v = _mm_min_ps(v, _mm_set1_ps(1.0f));
+    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
+    __m128i whole = _mm_cvttps_epi32(v);
+    const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
+    // The comparison's lanes are all ones (-1) where the fraction is one half or more.
+    whole = _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f))));
+    const __m128i words = _mm_packs_epi32(whole, whole);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+    return PackChannel(c[3]) << 24 | PackChannel(c[0]) << 16 | PackChannel(c[1]) << 8 |
+           PackChannel(c[2]);
+#endif
+}
+
+// Four float components r, g, b, a as A R G B.
+std::uint32_t PackColorFromFourFloats(Params& p) {
+    const auto* source = static_cast<const std::uint8_t*>(p.m_pvSource);
+    auto* destination = static_cast<std::uint8_t*>(p.m_pvDestination);
+    for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
+        const std::uint32_t index = p.m_pusVertexMap ? p.m_pusVertexMap[i] : i;
+        float c[4];
+        std::memcpy(c, source + std::size_t{index} * p.m_uiSourceStride, sizeof(c));
+        const std::uint32_t value = ArgbWord(c);
+        std::memcpy(destination + std::size_t{i} * p.m_uiOutputStride, &value, sizeof(value));
+    }
+    return p.m_usVertexCount * p.m_uiOutputSize;
 }
 
 // Float or blend components r, g, b (a) as A R G B; what the source lacks is 0 (alpha
@@ -154,6 +236,9 @@ template <std::uint32_t Group> std::uint32_t PackColorFromFloats(Params& p) {
         return Fill(p, 0xFF);
     }
     const std::uint32_t in = ComponentsOf(p.m_eSourceType);
+    if (in == 4) {
+        return PackColorFromFourFloats(p);
+    }
     for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
         const std::uint8_t* source = SourceOf(p, i);
         float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -139,12 +139,19 @@ bool NiDX9SourceTextureData::Build(NiSourceTexture* texture) {
 
 NiPixelDataPtr NiDX9SourceTextureData::Convert(const NiPixelData& pixels) const {
     NiImageConverter* converter = NiImageConverter::GetImageConverter();
-    if (!converter) {
-        // Nothing converts: only an image already in the format can be used.
-        return pixels.GetPixelFormat() == m_kPixelFormat ? const_cast<NiPixelData*>(&pixels)
-                                                         : nullptr;
+    // An image already in the format with nothing to add is uploaded as it is (the
+    // converter would only copy it).
+    const bool sameFormat = pixels.GetPixelFormat() == m_kPixelFormat;
+    if (!converter || (sameFormat && !NeedsChain(pixels, m_bMipmapped))) {
+        // Without a converter only an image already in the format can be used.
+        return sameFormat ? const_cast<NiPixelData*>(&pixels) : nullptr;
     }
     return converter->ConvertPixelData(pixels, m_kPixelFormat, nullptr, m_bMipmapped);
+}
+
+bool NiDX9SourceTextureData::NeedsChain(const NiPixelData& pixels, bool mipmapped) {
+    return mipmapped && pixels.GetNumMipmapLevels() == 1 &&
+           std::has_single_bit(pixels.GetWidth(0)) && std::has_single_bit(pixels.GetHeight(0));
 }
 
 bool NiDX9SourceTextureData::CreateSurf(const NiPixelData& pixels) {

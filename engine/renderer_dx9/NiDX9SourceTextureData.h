@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class NiBinaryStream;
+
 class NiDX9SourceTextureData : public NiDX9TextureData {
 public:
     // Error image kinds.
@@ -62,6 +64,9 @@ public:
     // The same over file bytes in memory; `extension` with its dot (".dds").
     bool ReadMemoryIntoTexture(const std::uint8_t* bytes, std::size_t size, const char* extension,
                                const NiTexture::FormatPrefs& prefs);
+    // The same over a stream of the file's bytes.
+    bool ReadStreamIntoTexture(NiBinaryStream& stream, const char* extension,
+                               const NiTexture::FormatPrefs& prefs);
 
 protected:
     NiDX9SourceTextureData(NiTexture* texture, NiDX9Renderer* renderer)
@@ -78,6 +83,9 @@ protected:
     // The pixel data in the data's format, mip chain built when mipmapped; null when the
     // converter cannot make it.
     NiPixelDataPtr Convert(const NiPixelData& pixels) const;
+    // Whether uploading the image asks for a mipmap chain it does not carry yet (one
+    // level of power-of-two sides, mipmaps wanted).
+    static bool NeedsChain(const NiPixelData& pixels, bool mipmapped);
     // The engine's error image of that kind in the default texture format.
     NiPixelDataPtr ErrorImage(std::uint32_t kind);
 

@@ -97,26 +97,31 @@ bool NiDX9SourceTextureData::ReadFileIntoTexture(const char* fileName,
     if (!file || !file->IsGood()) {
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[32768];
-    while (const unsigned int read = file->Read(chunk, sizeof(chunk))) {
-        if (bytes.size() + read > MAX_FILE_SIZE) {
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + read);
+    // The reader takes the file's bytes as they come: no copy of the whole file first.
+    auto* disk = dynamic_cast<NiFile*>(file.get());
+    if (disk && disk->GetFileSize() > MAX_FILE_SIZE) {
+        return false;
     }
-    return ReadMemoryIntoTexture(bytes.data(), bytes.size(), extension, prefs);
+    return ReadStreamIntoTexture(*file, extension, prefs);
 }
 
 bool NiDX9SourceTextureData::ReadMemoryIntoTexture(const std::uint8_t* bytes, std::size_t size,
                                                    const char* extension,
                                                    const NiTexture::FormatPrefs& prefs) {
-    IDirect3DDevice9* device = m_pkRenderer->GetD3DDevice();
-    std::unique_ptr<NiImageReader> reader = ReaderFor(extension);
-    if (!device || !reader || !bytes || size == 0 || size > MAX_FILE_SIZE) {
+    if (!bytes || size == 0 || size > MAX_FILE_SIZE) {
         return false;
     }
     NiMemStream stream(bytes, static_cast<unsigned int>(size));
+    return ReadStreamIntoTexture(stream, extension, prefs);
+}
+
+bool NiDX9SourceTextureData::ReadStreamIntoTexture(NiBinaryStream& stream, const char* extension,
+                                                   const NiTexture::FormatPrefs& prefs) {
+    IDirect3DDevice9* device = m_pkRenderer->GetD3DDevice();
+    std::unique_ptr<NiImageReader> reader = ReaderFor(extension);
+    if (!device || !reader) {
+        return false;
+    }
     NiPixelDataPtr pixels = reader->ReadFile(stream, nullptr);
     if (!pixels || pixels->GetNumMipmapLevels() == 0) {
         return false;
@@ -148,7 +153,10 @@ bool NiDX9SourceTextureData::ReadMemoryIntoTexture(const std::uint8_t* bytes, st
         return false;
     }
     const bool fullChain = powersOfTwo || (flags & NiRenderer::CAPS_NONPOW2_TEXT);
-    NiPixelDataPtr upload = converter->ConvertPixelData(*pixels, *entry, nullptr, fullChain);
+    // A file already in the device's format with nothing to add is copied as it is.
+    NiPixelDataPtr upload = *entry == pixels->GetPixelFormat() && !NeedsChain(*pixels, fullChain)
+                                ? pixels
+                                : converter->ConvertPixelData(*pixels, *entry, nullptr, fullChain);
     if (!upload || upload->GetNumFaces() != pixels->GetNumFaces()) {
         return false;
     }

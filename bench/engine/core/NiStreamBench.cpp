@@ -1,14 +1,20 @@
 // Loading a large scene file: objects per second, beside the cost of merely reading the
-// same bytes from memory (the floor any loader pays).
+// same bytes from memory (the floor any loader pays); saving the same tree, which must be
+// at least as fast as loading it; and the load rate an object-heavy file must reach
+// (5 million objects a second).
 
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
+#include "engine/core/NiSystem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -18,7 +24,7 @@ constexpr unsigned int kStreamObjects = 20000;
 
 // A tree of named nodes, eight children each, one extra data on every tenth node:
 // 20,000 objects.
-std::vector<unsigned char> MakeFile() {
+NiPointer<NiNode> MakeTree() {
     NiPointer<NiNode> root = new NiNode;
     unsigned int made = 1;
     std::vector<NiNode*> parents = {root};
@@ -34,6 +40,21 @@ std::vector<unsigned char> MakeFile() {
             ++made;
         }
     }
+    return root;
+}
+
+// The tree as the loader reads it, and the tree itself for saving.
+const NiPointer<NiNode>& Tree() {
+    static const NiPointer<NiNode> tree = [] {
+        // The engine's start-up as the program runs it (its heap policy included).
+        NiSystemInit();
+        NiMainInit();
+        return MakeTree();
+    }();
+    return tree;
+}
+
+std::vector<unsigned char> SaveTree(NiNode* root) {
     NiStream stream;
     stream.InsertObject(root);
     std::unique_ptr<unsigned char[]> block;
@@ -43,11 +64,19 @@ std::vector<unsigned char> MakeFile() {
 }
 
 const std::vector<unsigned char>& File() {
-    static const std::vector<unsigned char> file = [] {
-        NiMainInit();
-        return MakeFile();
-    }();
+    static const std::vector<unsigned char> file = SaveTree(Tree());
     return file;
+}
+
+using NiStreamClock = std::chrono::steady_clock;
+
+double NiStreamSecondsSince(NiStreamClock::time_point start) {
+    return std::chrono::duration<double>(NiStreamClock::now() - start).count();
+}
+
+double NiStreamMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 void BM_LoadSceneFile(benchmark::State& state) {
@@ -78,5 +107,56 @@ void BM_ReadSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSceneFile(benchmark::State& state) {
+    NiNode* root = Tree();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = SaveTree(root).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kStreamObjects);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_SaveSceneFile)->Unit(benchmark::kMillisecond);
+
+// Loading and saving the same tree in turn in every iteration: saving must take no longer
+// than loading, and loading must reach 5 million objects a second (medians).
+void BM_SaveAgainstLoad(benchmark::State& state) {
+    NiNode* root = Tree();
+    const std::vector<unsigned char>& file = File();
+    std::vector<double> loads;
+    std::vector<double> saves;
+    for (auto _ : state) {
+        {
+            // The loaded tree is released after the clock stops: freeing is not loading.
+            NiStream stream;
+            const auto start = NiStreamClock::now();
+            benchmark::DoNotOptimize(
+                stream.LoadFromMemory(file.data(), static_cast<unsigned int>(file.size())));
+            loads.push_back(NiStreamSecondsSince(start));
+        }
+        const auto start = NiStreamClock::now();
+        benchmark::DoNotOptimize(SaveTree(root).size());
+        saves.push_back(NiStreamSecondsSince(start));
+        state.SetIterationTime(saves.back());
+    }
+    const double load = NiStreamMedian(loads);
+    const double save = NiStreamMedian(saves);
+    const double loadRate = kStreamObjects / load / 1e6;
+    state.counters["load_M_objects_s"] = loadRate;
+    state.counters["save_M_objects_s"] = kStreamObjects / save / 1e6;
+    state.counters["x_load"] = save / load;
+    std::printf("%u objects: load %.2f ms (%.2f M objects/s), save %.2f ms (%.2f M objects/s), "
+                "save x%.2f of load\n",
+                kStreamObjects, load * 1000.0, loadRate, save * 1000.0,
+                kStreamObjects / save / 1e6, save / load);
+    if (save > load) {
+        state.SkipWithError("saving is slower than loading");
+    } else if (loadRate < 5.0) {
+        state.SkipWithError("loading makes less than 5 million objects a second");
+    }
+}
+BENCHMARK(BM_SaveAgainstLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace

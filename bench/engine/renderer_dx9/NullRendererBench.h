@@ -5,6 +5,7 @@
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiPropertyState.h"
+#include "engine/core/NiSystem.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
@@ -22,6 +23,8 @@ namespace bench_renderer {
 class NullRenderer {
 public:
     explicit NullRenderer(bool vertexBlending) {
+        // The engine's start-up as the program runs it (its heap policy included).
+        NiSystemInit();
         NiMainInit();
         NiDX9Renderer::StartupLibrary();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
@@ -43,6 +46,7 @@ public:
         NiDX9Renderer::ShutdownLibrary();
         platform::SetDirect3DBackEnd({});
         NiMainShutdown();
+        NiSystemShutdown();
     }
     NiDX9Renderer* Get() const { return m_spRenderer; }
     bool Begin() {

@@ -4,15 +4,16 @@
 // picture (a 1024 x 768 32-bit TGA) loaded from its file through the image converter and
 // read straight into a device texture.
 
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiSourceTexture.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/renderer_dx9/NiDX9Renderer.h"
-#include "platform/D3D9NullDevice.h"
 #include "tests/support/TestTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,21 +23,7 @@
 
 namespace {
 
-// The renderer over the null device, made once for all benchmarks.
-NiDX9Renderer* Renderer() {
-    static NiDX9RendererPtr renderer = [] {
-        NiDX9Renderer::StartupLibrary();
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(desktop, {desktop});
-        platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-            platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        HWND window = reinterpret_cast<HWND>(0x5000);
-        return NiDX9RendererPtr(NiDX9Renderer::Create(0, 0, 0, window, window));
-    }();
-    return renderer;
-}
+using bench_renderer::NullRenderer;
 
 NiTexture::FormatPrefs Prefs(std::uint32_t mip) {
     NiTexture::FormatPrefs prefs;
@@ -59,7 +46,8 @@ NiPixelDataPtr Picture(std::uint32_t width, std::uint32_t height, const NiPixelF
 }
 
 void Upload(benchmark::State& state, const NiPixelDataPtr& image, std::uint32_t mip) {
-    if (!Renderer()) {
+    const NullRenderer renderer(true);
+    if (!renderer.Get()) {
         state.SkipWithError("no renderer");
         return;
     }
@@ -85,6 +73,103 @@ void BM_UploadRgba1024BuiltChain(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadRgba1024BuiltChain)->Unit(benchmark::kMillisecond);
 
+using TextureUploadClock = std::chrono::steady_clock;
+
+double TextureUploadSecondsSince(TextureUploadClock::time_point start) {
+    return std::chrono::duration<double>(TextureUploadClock::now() - start).count();
+}
+
+// Times of a path and of what it is held against, taken in turn in every iteration; the
+// medians keep a stray slow round (the machine is shared) from deciding the ratio.
+struct TextureUploadTimes {
+    std::vector<double> m_kPath;
+    std::vector<double> m_kPeer;
+
+    static double Median(std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+    double PathMs() const { return Median(m_kPath) * 1000.0; }
+    double PeerMs() const { return Median(m_kPeer) * 1000.0; }
+    double Ratio() const { return PeerMs() > 0.0 ? PathMs() / PeerMs() : 0.0; }
+};
+
+// The plain C peer of a chain built on upload: the top level's channels swapped from RGBA
+// to BGRA into a buffer, then each level box-filtered from the one above, in buffers kept
+// from one call to the next.
+void PlainMipChain(const std::uint8_t* rgba, std::uint32_t size, std::vector<std::uint8_t>& chain) {
+    std::size_t total = 0;
+    for (std::uint32_t side = size; side > 0; side /= 2) {
+        total += std::size_t{side} * side * 4;
+    }
+    chain.resize(total);
+    std::uint8_t* level = chain.data();
+    for (std::size_t i = 0; i < std::size_t{size} * size; ++i) {
+        level[4 * i + 0] = rgba[4 * i + 2];
+        level[4 * i + 1] = rgba[4 * i + 1];
+        level[4 * i + 2] = rgba[4 * i + 0];
+        level[4 * i + 3] = rgba[4 * i + 3];
+    }
+    for (std::uint32_t side = size; side > 1; side /= 2) {
+        std::uint8_t* next = level + std::size_t{side} * side * 4;
+        const std::uint32_t half = side / 2;
+        for (std::uint32_t y = 0; y < half; ++y) {
+            const std::uint8_t* top = level + std::size_t{2 * y} * side * 4;
+            const std::uint8_t* bottom = top + std::size_t{side} * 4;
+            for (std::uint32_t x = 0; x < half * 4; ++x) {
+                const std::uint32_t at = (x / 4) * 8 + x % 4;
+                next[std::size_t{y} * half * 4 + x] = static_cast<std::uint8_t>(
+                    (top[at] + top[at + 4] + bottom[at] + bottom[at + 4]) >> 2);
+            }
+        }
+        level = next;
+    }
+}
+
+// The same upload against the plain loop, measured in turn in every iteration: the chain
+// built on upload must stay within twice the loop's time.
+void BM_BuiltChainAgainstPlainLoop(benchmark::State& state) {
+    static const NiPixelDataPtr image = Picture(1024, 1024, NiPixelFormat::RGBA32, 1);
+    const NullRenderer renderer(true);
+    if (!renderer.Get()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    // One round of each first: the steady state is measured, not the heap's first growth.
+    std::vector<std::uint8_t> chain;
+    PlainMipChain(image->GetPixels(0, 0), 1024, chain);
+    NiSourceTexture::CreateFromPixelData(image, Prefs(NiTexture::MIP_YES));
+    TextureUploadTimes times;
+    for (auto _ : state) {
+        auto start = TextureUploadClock::now();
+        {
+            NiSourceTexturePtr texture =
+                NiSourceTexture::CreateFromPixelData(image, Prefs(NiTexture::MIP_YES));
+            benchmark::DoNotOptimize(texture->GetRendererData());
+        }
+        times.m_kPath.push_back(TextureUploadSecondsSince(start));
+        start = TextureUploadClock::now();
+        PlainMipChain(image->GetPixels(0, 0), 1024, chain);
+        benchmark::DoNotOptimize(chain.data());
+        times.m_kPeer.push_back(TextureUploadSecondsSince(start));
+        state.SetIterationTime(times.m_kPath.back());
+    }
+    state.counters["peer_ms"] = times.PeerMs();
+    state.counters["x_peer"] = times.Ratio();
+    std::printf("mip chain built on upload: %.2f ms, plain loop %.2f ms, x%.2f (medians)\n",
+                times.PathMs(), times.PeerMs(), times.Ratio());
+    if (times.Ratio() > 2.0) {
+        state.SkipWithError("the chain built on upload takes more than twice the plain loop");
+    }
+}
+BENCHMARK(BM_BuiltChainAgainstPlainLoop)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
 // "loading\NowLoading.TGA": 1024 x 768, 32 bits, bottom-up, in a folder of its own that
 // goes at exit (after the path naming the file).
 const std::string& LoadingScreenFile() {
@@ -107,7 +192,8 @@ const std::string& LoadingScreenFile() {
 }
 
 void LoadTga(benchmark::State& state, bool loadDirectly) {
-    if (!Renderer()) {
+    const NullRenderer renderer(true);
+    if (!renderer.Get()) {
         state.SkipWithError("no renderer");
         return;
     }
@@ -128,5 +214,44 @@ void BM_LoadLoadingScreenTgaDirectly(benchmark::State& state) {
     LoadTga(state, true);
 }
 BENCHMARK(BM_LoadLoadingScreenTgaDirectly)->Unit(benchmark::kMillisecond);
+
+// Both ways in turn in every iteration: reading straight into the device texture must not
+// be slower than going through the image converter.
+void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
+    const NullRenderer renderer(true);
+    if (!renderer.Get()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    const std::string& file = LoadingScreenFile();
+    for (const bool directly : {true, false}) {
+        NiSourceTexturePtr warm =
+            NiSourceTexture::CreateFromFile(file.c_str(), Prefs(NiTexture::MIP_NO), directly);
+    }
+    TextureUploadTimes times;
+    for (auto _ : state) {
+        for (const bool directly : {true, false}) {
+            const auto start = TextureUploadClock::now();
+            NiSourceTexturePtr texture = NiSourceTexture::CreateFromFile(
+                file.c_str(), Prefs(NiTexture::MIP_NO), directly);
+            benchmark::DoNotOptimize(texture->GetRendererData());
+            texture = nullptr;
+            (directly ? times.m_kPath : times.m_kPeer).push_back(TextureUploadSecondsSince(start));
+        }
+        state.SetIterationTime(times.m_kPath.back());
+    }
+    state.counters["converter_ms"] = times.PeerMs();
+    state.counters["x_converter"] = times.Ratio();
+    std::printf("loading picture read directly: %.2f ms, through the converter %.2f ms, x%.2f "
+                "(medians)\n",
+                times.PathMs(), times.PeerMs(), times.Ratio());
+    if (times.Ratio() > 1.0) {
+        state.SkipWithError("reading directly is slower than going through the converter");
+    }
+}
+BENCHMARK(BM_LoadDirectlyAgainstConverter)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 } // namespace

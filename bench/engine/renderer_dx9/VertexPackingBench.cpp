@@ -3,6 +3,7 @@
 // into a locked range and through the shadow lock of a chip; and the fixed-function
 // packer), and dynamic-ring appends per frame.
 
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/renderer_dx9/NiD3DGeometryGroupManager.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
@@ -10,41 +11,20 @@
 #include "engine/renderer_dx9/NiDX9ShaderDeclaration.h"
 #include "engine/renderer_dx9/NiGeometryGroup.h"
 #include "engine/renderer_dx9/NiVBSet.h"
-#include "platform/D3D9NullDevice.h"
-#include "platform/DisplayModeSource.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr std::uint16_t kVertices = 10000;
 
-// A renderer on the null device (no call log: it would grow with every lock).
-class PackingBenchRenderer {
-public:
-    PackingBenchRenderer() {
-        NiDX9Renderer::StartupLibrary();
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(mode, {mode});
-        platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-            platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
-        const auto window = reinterpret_cast<HWND>(0x5000);
-        m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
-    }
-    ~PackingBenchRenderer() {
-        m_spRenderer = nullptr;
-        NiDX9Renderer::ShutdownLibrary();
-        platform::SetDirect3DBackEnd({});
-    }
-    NiDX9Renderer* Get() const { return m_spRenderer; }
-
-private:
-    NiDX9RendererPtr m_spRenderer;
-};
+using bench_renderer::NullRenderer;
 
 NiGeometryDataPtr MakeMesh() {
     auto* positions = new NiPoint3[kVertices];
@@ -75,7 +55,7 @@ NiDX9ShaderDeclarationPtr MakeDeclaration(NiDX9Renderer* renderer) {
 
 // Through the declaration into memory the caller locked.
 void BM_DeclarationPackIntoLockedRange(benchmark::State& state) {
-    PackingBenchRenderer renderer;
+    NullRenderer renderer(true);
     NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
@@ -92,9 +72,79 @@ void BM_DeclarationPackIntoLockedRange(benchmark::State& state) {
 }
 BENCHMARK(BM_DeclarationPackIntoLockedRange);
 
+// The plain C packer of the same layout: position, normal, texture coordinates and the
+// colour as A R G B bytes, vertex after vertex.
+void PlainPack(const NiGeometryData& mesh, std::uint8_t* out) {
+    const NiPoint3* positions = mesh.GetVertices();
+    const NiPoint3* normals = mesh.GetNormals();
+    const NiPoint2* textures = mesh.GetTextures();
+    const NiColorA* colours = mesh.GetColors();
+    auto byte = [](float value) {
+        const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+        return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
+    };
+    for (std::uint32_t i = 0; i < mesh.GetVertexCount(); ++i, out += 36) {
+        std::memcpy(out, &positions[i], 12);
+        std::memcpy(out + 12, &normals[i], 12);
+        std::memcpy(out + 24, &textures[i], 8);
+        const std::uint32_t colour = byte(colours[i].a) << 24 | byte(colours[i].r) << 16 |
+                                     byte(colours[i].g) << 8 | byte(colours[i].b);
+        std::memcpy(out + 32, &colour, 4);
+    }
+}
+
+// The declaration's packing against the plain packer, in turn in every iteration: within
+// 1.5 times its time (medians).
+void BM_DeclarationPackAgainstPlainPacker(benchmark::State& state) {
+    NullRenderer renderer(true);
+    NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
+    NiGeometryDataPtr mesh = MakeMesh();
+    NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
+    groups->AddObjectToGroup(renderer.Get()->GetDefaultGroup(), mesh);
+    const std::uint32_t stride = declaration->GetVertexStride(0);
+    std::vector<std::uint8_t> out(std::size_t{stride} * kVertices);
+    std::vector<std::uint8_t> plain(std::size_t{36} * kVertices);
+    std::vector<double> packs;
+    std::vector<double> plains;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        declaration->PackVertexStream(mesh, nullptr, nullptr, NiD3DShaderDeclaration::DIRTY_ALL,
+                                      nullptr, 0, out.data());
+        benchmark::DoNotOptimize(out.data());
+        packs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        start = std::chrono::steady_clock::now();
+        PlainPack(*mesh, plain.data());
+        benchmark::DoNotOptimize(plain.data());
+        plains.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(packs.back());
+    }
+    groups->RemoveObjectFromGroup(mesh);
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const double pack = median(packs);
+    const double peer = median(plains);
+    const double ratio = peer > 0.0 ? pack / peer : 0.0;
+    const double bytes = static_cast<double>(stride) * kVertices;
+    state.counters["GB_s"] = bytes / pack / 1e9;
+    state.counters["plain_GB_s"] = bytes / peer / 1e9;
+    state.counters["x_plain"] = ratio;
+    std::printf("vertex packing: declaration %.2f GB/s, plain packer %.2f GB/s, x%.2f (medians)\n",
+                bytes / pack / 1e9, bytes / peer / 1e9, ratio);
+    if (std::memcmp(out.data(), plain.data(), plain.size()) != 0) {
+        state.SkipWithError("the plain packer's bytes differ: not the same layout");
+    } else if (ratio > 1.5) {
+        state.SkipWithError("packing takes more than 1.5 times the plain packer");
+    }
+}
+BENCHMARK(BM_DeclarationPackAgainstPlainPacker)->UseManualTime()->Iterations(2000);
+
 // Through the declaration into the geometry's own buffer: lock, shadow copy, unlock.
 void BM_DeclarationPackThroughChip(benchmark::State& state) {
-    PackingBenchRenderer renderer;
+    NullRenderer renderer(true);
     NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
@@ -115,7 +165,7 @@ BENCHMARK(BM_DeclarationPackThroughChip);
 
 // The fixed-function packer (position, normal, diffuse colour, one texture set).
 void BM_FixedFunctionPackVertices(benchmark::State& state) {
-    PackingBenchRenderer renderer;
+    NullRenderer renderer(true);
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
     groups->AddObjectToGroup(renderer.Get()->GetDefaultGroup(), mesh);
@@ -134,7 +184,7 @@ BENCHMARK(BM_FixedFunctionPackVertices);
 // Dynamic geometry: per frame every object takes new space in the ring of its layout
 // (appends with no-overwrite, discarding when full). Reported as appends per second.
 void BM_DynamicRingAppendsPerFrame(benchmark::State& state) {
-    PackingBenchRenderer renderer;
+    NullRenderer renderer(true);
     const auto objects = static_cast<std::uint32_t>(state.range(0));
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
     NiGeometryGroup* dynamic = renderer.Get()->GetDynamicGroup();

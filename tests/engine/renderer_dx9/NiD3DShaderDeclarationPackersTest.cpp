@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -150,6 +152,33 @@ TEST_F(PackersTest, ColourOutputs) {
     out = Run<std::uint8_t>(PackD::SPTYPE_UBYTECOLOR, PackD::SDT_UINT8_3, {1, 2, 3}, 3, 1, written);
     EXPECT_EQ((std::vector<std::uint8_t>(out.begin(), out.begin() + 5)),
               (std::vector<std::uint8_t>{1, 2, 3, 0, 0xCD}));
+}
+
+// Four-float colours go through the vector unit, three-float ones one channel at a time:
+// both must round exactly as lround does on the clamped value times 255, NaN as 0.
+TEST_F(PackersTest, ColourChannelsRoundHalfAwayFromZero) {
+    auto expected = [](float value) {
+        const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+        return static_cast<std::uint32_t>(std::lround(clamped * 255.0f));
+    };
+    std::vector<float> values = {std::nanf(""), -0.0f, -1e30f, 1e30f, 2.0f,
+                                 std::nextafter(1.0f, 0.0f), 0.5f / 255.0f,
+                                 std::nextafter(0.5f / 255.0f, 0.0f)};
+    for (int k = 0; k <= 255; ++k) {
+        const float half = (static_cast<float>(k) + 0.5f) / 255.0f;
+        values.insert(values.end(), {static_cast<float>(k) / 255.0f, half,
+                                     std::nextafter(half, 0.0f), std::nextafter(half, 1.0f)});
+    }
+    for (const float value : values) {
+        const std::uint32_t channel = expected(value);
+        std::uint32_t written = 0;
+        auto out = Run<float>(PackD::SPTYPE_UBYTECOLOR, PackD::SDT_FLOAT4,
+                              {value, value, value, value}, 4, 1, written);
+        ASSERT_EQ(Get<std::uint32_t>(out, 0), channel * 0x01010101u) << value;
+        out = Run<float>(PackD::SPTYPE_UBYTECOLOR, PackD::SDT_FLOAT3, {value, value, value}, 3,
+                         1, written);
+        ASSERT_EQ(Get<std::uint32_t>(out, 0), 0xFF000000u | channel * 0x010101u) << value;
+    }
 }
 
 TEST_F(PackersTest, ByteAndShortOutputs) {

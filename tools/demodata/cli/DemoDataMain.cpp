@@ -10,9 +10,14 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: demodata <folder> [--items N] [--rows N]\n");
-        return 2;
+    // A first argument that looks like an option is never taken for the folder (a folder
+    // named "--help" would be written otherwise).
+    const bool askedForHelp = argc >= 2 && (std::string_view(argv[1]) == "--help" ||
+                                            std::string_view(argv[1]) == "-h");
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(askedForHelp ? stdout : stderr,
+                     "usage: demodata <folder> [--items N] [--rows N]\n");
+        return askedForHelp ? 0 : 2;
     }
     DemoDataOptions options;
     for (int i = 2; i + 1 < argc; i += 2) {
