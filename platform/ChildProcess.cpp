@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -92,6 +93,9 @@ bool ChildProcess::Start(const SpawnRequest& request,
         // dup2 clears close-on-exec on the copies the child keeps.
         posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        if (m_bDiscardErrors) {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        }
         if (!request.m_kWorkingFolder.empty()) {
             posix_spawn_file_actions_addchdir_np(&actions, request.m_kWorkingFolder.c_str());
         }
@@ -195,6 +199,7 @@ int ChildProcess::Wait(int timeoutMs, ChildUsage* usage) {
             if (usage) {
                 usage->m_dUserSeconds = ChildSeconds(used.ru_utime);
                 usage->m_dSystemSeconds = ChildSeconds(used.ru_stime);
+                usage->m_dPeakMemoryMegabytes = static_cast<double>(used.ru_maxrss) / 1024.0;
             }
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
@@ -207,6 +212,30 @@ int ChildProcess::Wait(int timeoutMs, ChildUsage* usage) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+double ChildProcess::CpuSeconds() const {
+    if (m_iPid <= 0) {
+        return -1.0;
+    }
+    const std::string path = "/proc/" + std::to_string(m_iPid) + "/stat";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) {
+        return -1.0;
+    }
+    char text[1024] = {};
+    const std::size_t got = std::fread(text, 1, sizeof(text) - 1, file);
+    std::fclose(file);
+    text[got] = '\0';
+    // Fields after the command name (which may hold blanks) start past the last ')'.
+    const char* rest = std::strrchr(text, ')');
+    unsigned long user = 0;
+    unsigned long system = 0;
+    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                             &user, &system) != 2) {
+        return -1.0;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 void ChildProcess::Terminate() {

@@ -17,6 +17,7 @@ namespace platform {
 struct ChildUsage {
     double m_dUserSeconds = 0.0;
     double m_dSystemSeconds = 0.0;
+    double m_dPeakMemoryMegabytes = 0.0; // the largest resident size it reached
 };
 
 class ChildProcess {
@@ -31,6 +32,8 @@ public:
     // could not be started; a second start while one runs is refused.
     bool Start(const SpawnRequest& request,
                const std::vector<std::pair<std::string, std::string>>& environment = {});
+    // Sends its error output nowhere (set before Start): a program's log would mix with ours.
+    void DiscardErrors(bool discard) { m_bDiscardErrors = discard; }
     bool IsRunning() const { return m_iPid > 0; }
     pid_t Id() const { return m_iPid; }
 
@@ -47,6 +50,8 @@ public:
     // it is still running, was killed by a signal, or is not running. `usage`, when given,
     // receives the processor time of a child that exited.
     int Wait(int timeoutMs, ChildUsage* usage = nullptr);
+    // User and system time the running child used so far, in seconds; -1 when not told.
+    double CpuSeconds() const;
     // Asks the child to stop (SIGTERM); Kill stops it at once (SIGKILL) and reaps it.
     void Terminate();
     void Kill();
@@ -57,6 +62,7 @@ private:
     pid_t m_iPid = -1;
     int m_iInput = -1;
     int m_iOutput = -1;
+    bool m_bDiscardErrors = false;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 // turn with the client), how often the OpenGL driver is loaded, and the processor share
 // of the client idling in the background for 20 s.
 
+#include "platform/ChildProcess.h"
 #include "tools/demodata/DemoData.h"
 
 #include <benchmark/benchmark.h>
@@ -12,23 +13,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -39,6 +33,8 @@ constexpr double kStartLimitSeconds = 1.0;
 constexpr double kStartLimitRatio = 1.5;
 constexpr double kIdleSeconds = 20.0;
 constexpr double kIdleLimitShare = 0.03;
+
+using ClientStartEnvironment = std::vector<std::pair<std::string, std::string>>;
 
 // A private folder with the demo data and the user folders; removed with the object.
 class ClientStartWorld {
@@ -73,16 +69,9 @@ public:
     const fs::path& GetRoot() const { return m_kRoot; }
     std::string DataFolder() const { return (m_kRoot / "demo").string(); }
 
-    // The environment of a started program: ours with the drivers and folders replaced.
-    std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const {
+    // What a started program's environment changes of ours: the drivers and folders.
+    ClientStartEnvironment Environment(const ClientStartEnvironment& extra = {}) const {
         std::map<std::string, std::string> values;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            const std::size_t equals = text.find('=');
-            if (equals != std::string::npos) {
-                values[text.substr(0, equals)] = text.substr(equals + 1);
-            }
-        }
         values["SDL_VIDEODRIVER"] = "offscreen";
         values["SDL_AUDIODRIVER"] = "dummy";
         values["HOME"] = (m_kRoot / "home").string();
@@ -90,11 +79,8 @@ public:
         values["XDG_CACHE_HOME"] = (m_kRoot / "cache").string();
         values["XDG_DOCUMENTS_DIR"] = (m_kRoot / "docs").string();
         values["XDG_RUNTIME_DIR"] = (m_kRoot / "runtime").string();
-        values.erase("CLIENT_DATA_DIR");
-        std::vector<std::string> result;
-        for (const auto& [name, value] : values) {
-            result.push_back(name + "=" + value);
-        }
+        values["CLIENT_DATA_DIR"] = DataFolder();
+        ClientStartEnvironment result(values.begin(), values.end());
         result.insert(result.end(), extra.begin(), extra.end());
         return result;
     }
@@ -110,57 +96,22 @@ ClientStartWorld& TheClientStartWorld() {
     return world;
 }
 
-// A started program with its standard output on a pipe.
-struct ClientStartRun {
-    pid_t m_iPid = -1;
-    int m_iOutput = -1;
-    ClientStartClock::time_point m_kStart;
-};
-
-ClientStartRun StartProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& environment) {
-    ClientStartRun run;
-    int pipes[2];
-    if (::pipe(pipes) != 0) {
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipes[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipes[0]);
-    // The client's log lines would mix with the benchmark's table.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> argStore = args;
-    argStore.insert(argStore.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : argStore) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore = environment;
-    std::vector<char*> envp;
-    for (std::string& e : envStore) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    run.m_kStart = ClientStartClock::now();
-    if (posix_spawn(&run.m_iPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
-        0) {
-        run.m_iPid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipes[1]);
-    run.m_iOutput = pipes[0];
-    return run;
+// Starts the program with its output on a pipe and its error output (the client's log)
+// discarded, so it does not mix with the benchmark's table.
+bool StartProgram(platform::ChildProcess& child, const std::string& program,
+                  const std::vector<std::string>& args, const ClientStartEnvironment& environment) {
+    platform::SpawnRequest request;
+    request.m_kProgram = program;
+    request.m_kArguments = args;
+    child.DiscardErrors(true);
+    return child.Start(request, environment);
 }
 
-// Reads until the line appears or the pipe ends.
-bool WaitForLine(int fd, const char* line) {
+// Reads until the line appears or the output ends.
+bool WaitForLine(platform::ChildProcess& child, const char* line) {
     std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof(buffer))) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
+    while (!child.OutputEnded()) {
+        child.Read(text, 1000);
         if (text.find(line) != std::string::npos) {
             return true;
         }
@@ -169,24 +120,21 @@ bool WaitForLine(int fd, const char* line) {
 }
 
 // Waits for the program's end; its resource use in `usage`. True when it exited with 0.
-bool FinishProgram(ClientStartRun& run, rusage* usage = nullptr) {
-    int status = 0;
-    rusage ignored{};
-    const bool waited = ::wait4(run.m_iPid, &status, 0, usage ? usage : &ignored) == run.m_iPid;
-    ::close(run.m_iOutput);
-    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool FinishProgram(platform::ChildProcess& child, platform::ChildUsage* usage = nullptr) {
+    return child.Wait(60000, usage) == 0;
 }
 
 // Seconds from the start to "first frame" on the program's output; negative on failure.
 double SecondsToFirstFrame(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<std::string>& environment) {
-    ClientStartRun run = StartProgram(program, args, environment);
-    if (run.m_iPid < 0) {
+                           const ClientStartEnvironment& environment) {
+    platform::ChildProcess child;
+    const ClientStartClock::time_point start = ClientStartClock::now();
+    if (!StartProgram(child, program, args, environment)) {
         return -1.0;
     }
-    const bool seen = WaitForLine(run.m_iOutput, "first frame");
-    const double seconds = std::chrono::duration<double>(ClientStartClock::now() - run.m_kStart).count();
-    const bool clean = FinishProgram(run);
+    const bool seen = WaitForLine(child, "first frame");
+    const double seconds = std::chrono::duration<double>(ClientStartClock::now() - start).count();
+    const bool clean = FinishProgram(child);
     return seen && clean ? seconds : -1.0;
 }
 
@@ -204,8 +152,8 @@ double MedianOf(std::vector<double> values) {
 // initialised in one client run, read from the dynamic loader's trace.
 int MostOpenGLLibraryLoads(const ClientStartWorld& world) {
     const fs::path trace = world.GetRoot() / "ld-trace";
-    const std::vector<std::string> environment = world.Environment(
-        {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + trace.string()});
+    const ClientStartEnvironment environment =
+        world.Environment({{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", trace.string()}});
     if (SecondsToFirstFrame(CLIENT_PATH, ClientArgs(world, "1"), environment) < 0.0) {
         return -1;
     }
@@ -243,7 +191,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         state.SkipWithError(world.GetError().c_str());
         return;
     }
-    const std::vector<std::string> environment = world.Environment();
+    const ClientStartEnvironment environment = world.Environment();
     const std::vector<std::string> clientArgs = ClientArgs(world, "1");
     // The first runs fill the driver's shader cache, as on a player's machine.
     if (SecondsToFirstFrame(PEER_PATH, {}, environment) < 0.0 ||
@@ -294,28 +242,6 @@ BENCHMARK(BM_ProcessStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
-// User and system time of a running process so far.
-double ProcessCpuSeconds(pid_t pid) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) {
-        return -1.0;
-    }
-    char text[1024] = {};
-    const std::size_t got = std::fread(text, 1, sizeof(text) - 1, file);
-    std::fclose(file);
-    text[got] = '\0';
-    // Fields after the command name (which may hold blanks) start past the last ')'.
-    const char* rest = std::strrchr(text, ')');
-    unsigned long utime = 0;
-    unsigned long stime = 0;
-    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                             &utime, &stime) != 2) {
-        return -1.0;
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 // The client in the background (the offscreen window never has the input focus): its
 // processor time over 20 s after the first frame and a second to settle, as a share of
 // one core; then it is asked to close (a quit request) and must exit cleanly.
@@ -326,24 +252,22 @@ void BM_BackgroundProcessorShare(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ClientStartRun run = StartProgram(CLIENT_PATH, ClientArgs(world, "0"), world.Environment());
-        if (run.m_iPid < 0 || !WaitForLine(run.m_iOutput, "first frame")) {
+        platform::ChildProcess client;
+        if (!StartProgram(client, CLIENT_PATH, ClientArgs(world, "0"), world.Environment()) ||
+            !WaitForLine(client, "first frame")) {
             state.SkipWithError("the client presented no frame");
-            if (run.m_iPid >= 0) {
-                ::kill(run.m_iPid, SIGKILL);
-                FinishProgram(run);
-            }
+            client.Kill();
             return;
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const double cpuBefore = ProcessCpuSeconds(run.m_iPid);
+        const double cpuBefore = client.CpuSeconds();
         const auto wallBefore = ClientStartClock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-        const double cpuAfter = ProcessCpuSeconds(run.m_iPid);
+        const double cpuAfter = client.CpuSeconds();
         const double wall = std::chrono::duration<double>(ClientStartClock::now() - wallBefore).count();
-        ::kill(run.m_iPid, SIGTERM);
-        rusage usage{};
-        const bool clean = FinishProgram(run, &usage);
+        client.Terminate();
+        platform::ChildUsage usage;
+        const bool clean = FinishProgram(client, &usage);
         if (cpuBefore < 0.0 || cpuAfter < 0.0) {
             state.SkipWithError("the client's processor time could not be read");
             return;
@@ -351,9 +275,9 @@ void BM_BackgroundProcessorShare(benchmark::State& state) {
         const double share = (cpuAfter - cpuBefore) / wall;
         state.SetIterationTime(wall);
         state.counters["cpu_percent"] = 100.0 * share;
-        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peak_rss_mb"] = usage.m_dPeakMemoryMegabytes;
         std::printf("background: %.2f %% of one core over %.1f s, peak memory %.0f MB\n",
-                    100.0 * share, wall, static_cast<double>(usage.ru_maxrss) / 1024.0);
+                    100.0 * share, wall, usage.m_dPeakMemoryMegabytes);
         if (!clean) {
             state.SkipWithError("the client did not close cleanly on a quit request");
         } else if (share > kIdleLimitShare) {

@@ -4,17 +4,18 @@
 // caller's, from which the values are then copied (plain read() per value is shown too).
 
 #include "engine/core/NiFile.h"
+#include "platform/SystemFile.h"
 #include "tests/support/TestTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -71,13 +72,13 @@ void BM_PosixRead(benchmark::State& state) {
     const auto request = static_cast<unsigned int>(state.range(0));
     std::vector<unsigned char> chunk(request);
     for (auto _ : state) {
-        const int descriptor = ::open(BenchFile().c_str(), O_RDONLY | O_CLOEXEC);
+        const int descriptor = platform::OpenSystemFile(BenchFile(), platform::SystemFileMode::Read);
         std::uint32_t sum = 0;
-        ssize_t got = 0;
-        while ((got = ::read(descriptor, chunk.data(), request)) > 0) {
+        std::ptrdiff_t got = 0;
+        while ((got = platform::ReadSomeSystemFile(descriptor, chunk.data(), request)) > 0) {
             sum = Mix(sum, chunk.data(), static_cast<unsigned int>(got));
         }
-        ::close(descriptor);
+        platform::CloseSystemFile(descriptor);
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileSize);
@@ -91,18 +92,18 @@ void BM_PosixReadUserBuffer(benchmark::State& state) {
     std::vector<unsigned char> buffer(kBufferSize);
     std::vector<unsigned char> chunk(request);
     for (auto _ : state) {
-        const int descriptor = ::open(BenchFile().c_str(), O_RDONLY | O_CLOEXEC);
+        const int descriptor = platform::OpenSystemFile(BenchFile(), platform::SystemFileMode::Read);
         std::uint32_t sum = 0;
-        ssize_t filled = 0;
-        while ((filled = ::read(descriptor, buffer.data(), kBufferSize)) > 0) {
-            for (ssize_t offset = 0; offset < filled; offset += request) {
+        std::ptrdiff_t filled = 0;
+        while ((filled = platform::ReadSomeSystemFile(descriptor, buffer.data(), kBufferSize)) > 0) {
+            for (std::ptrdiff_t offset = 0; offset < filled; offset += request) {
                 const auto n =
-                    static_cast<unsigned int>(std::min<ssize_t>(request, filled - offset));
+                    static_cast<unsigned int>(std::min<std::ptrdiff_t>(request, filled - offset));
                 std::memcpy(chunk.data(), buffer.data() + offset, n);
                 sum = Mix(sum, chunk.data(), n);
             }
         }
-        ::close(descriptor);
+        platform::CloseSystemFile(descriptor);
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileSize);
