@@ -8,6 +8,7 @@
 // vertical alignment), two bytes of width, then the text.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "ui/ColorMarkup.h"
 #include "ui/RkFont.h"
 #include "ui/RkTextGeometry.h"
@@ -60,6 +61,11 @@ void ReadMarkup(const std::string& text, bool markup) {
 }
 
 } // namespace
+
+// Longest input: a chat or window text.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 3) {

@@ -9,6 +9,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/ItemPageRecordList.h"
 #include "data/ItemStorage.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/PathResolver.h"
 #include "tools/demodata/DemoData.h"
 
@@ -17,13 +18,10 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 bool LoadDemoItems() {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("fuzz_items_" + std::to_string(getpid()));
+    const auto root = fuzzing::PrivateFolder() / "data";
     std::string error;
     if (!WriteDemoData(root.string(), {}, error)) {
         return false;
@@ -94,6 +92,11 @@ void WalkRecords(const std::uint8_t* data, std::size_t size, bool packed) {
 }
 
 } // namespace
+
+// Longest input: one message body (at most 32765 bytes) after the choice.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 32768);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool loaded = LoadDemoItems();

@@ -13,8 +13,9 @@
 #include "engine/core/NiPortalLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiVisibleArray.h"
-#include "tests/engine/core/VersionedStream.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +46,11 @@ void CullFrom(NiAVObject& scene, const NiPoint3& position, const NiPoint3& targe
 }
 
 } // namespace
+
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool started = [] {

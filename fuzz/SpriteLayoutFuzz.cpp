@@ -9,6 +9,7 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinFrame.h"
 
@@ -61,6 +62,11 @@ void CheckSprite(RkWinSpr& kWin) {
 }
 
 } // namespace
+
+// Longest input: a layout file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static SoundMgr* pkSound = new SoundMgr;

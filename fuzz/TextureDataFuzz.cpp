@@ -13,6 +13,7 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9SourceTextureData.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/D3D9NullDevice.h"
 
 #include <cstdint>
@@ -67,6 +68,11 @@ unsigned int TouchLevels(IDirect3DBaseTexture9* texture) {
 }
 
 } // namespace
+
+// Longest input: an image file of a few hundred pixels.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     NiDX9Renderer* renderer = Renderer();

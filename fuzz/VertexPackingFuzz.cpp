@@ -12,6 +12,7 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9ShaderDeclaration.h"
 #include "engine/renderer_dx9/NiGeometryGroup.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/DisplayModeSource.h"
 
@@ -42,15 +43,20 @@ void Check(bool condition) {
     }
 }
 
-NiDX9RendererPtr MakeRenderer() {
-    NiDX9Renderer::StartupLibrary();
-    auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-    const D3DDISPLAYMODE mode{800, 600, 60, D3DFMT_X8R8G8B8};
-    modes->AddAdapter(mode, {mode});
-    platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-        platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
-    const auto window = reinterpret_cast<HWND>(0x5000);
-    return NiDX9Renderer::Create(0, 0, 0, window, window);
+// One renderer for the whole run: making a device per input would cost more than the
+// packing it checks. Every input takes out what it put into the renderer's groups.
+NiDX9Renderer* Renderer() {
+    static NiDX9RendererPtr renderer = [] {
+        NiDX9Renderer::StartupLibrary();
+        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
+        const D3DDISPLAYMODE mode{800, 600, 60, D3DFMT_X8R8G8B8};
+        modes->AddAdapter(mode, {mode});
+        platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
+            platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
+        const auto window = reinterpret_cast<HWND>(0x5000);
+        return NiDX9RendererPtr(NiDX9Renderer::Create(0, 0, 0, window, window));
+    }();
+    return renderer;
 }
 
 void PackAll(Reader& in, NiDX9Renderer* renderer) {
@@ -159,13 +165,15 @@ void PackAll(Reader& in, NiDX9Renderer* renderer) {
 
 } // namespace
 
+// Longest input: the description reads at most a few kilobytes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    NiDX9RendererPtr renderer = MakeRenderer();
+    NiDX9Renderer* renderer = Renderer();
     Check(renderer != nullptr);
     Reader in(data, size);
     PackAll(in, renderer);
-    renderer = nullptr;
-    NiDX9Renderer::ShutdownLibrary();
-    platform::SetDirect3DBackEnd({});
     return 0;
 }
