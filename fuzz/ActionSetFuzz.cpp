@@ -1,0 +1,73 @@
+// Action files come from the data folder ("ResChar\Action\<set>.dat"): whatever a class
+// set's file holds, the start-up loading either leaves that set out or keeps one whose
+// records all lie inside what was read, and the actors' lookups (by index name, by action
+// code, by action name ignoring case) stay inside them.
+//
+// Input: the file's bytes. They become the male fighters' set, which the loading of the
+// twelve class sets reads from the private data folder (the other eleven are missing).
+
+#include "actors/ActionInfoSet.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "platform/PathResolver.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using fuzzing::Check;
+
+const std::filesystem::path& ActionFile() {
+    static const std::filesystem::path file = [] {
+        const std::filesystem::path root = fuzzing::PrivateFolder() / "data";
+        const std::filesystem::path folder = root / "ResChar" / "Action";
+        std::filesystem::create_directories(folder);
+        platform::PathResolver::Instance().SetDataRoot(root.string());
+        return folder / (std::string(ActionInfoSets::kClassSets[0].m_pcName) + ".dat");
+    }();
+    return file;
+}
+
+} // namespace
+
+// Longest input: a set of about 180 records of 352 bytes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    {
+        std::ofstream out(ActionFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    Check(ActionInfoSets::LoadClassSets());
+    const ActionInfoSets::ClassSetName& entry = ActionInfoSets::kClassSets[0];
+    const ActionInfoSet* set = ActionInfoSets::GetClassSet(entry.m_ucClassLine, entry.m_ucGender);
+    if (!set) {
+        Check(size < 4 || size - 4 < ActionInfoRecord::kSize *
+                                         (data[0] | data[1] << 8 | data[2] << 16 |
+                                          static_cast<std::size_t>(data[3]) << 24));
+        return 0;
+    }
+    Check(4 + ActionInfoRecord::kSize * std::size_t{set->GetRecordCount()} <= size);
+    Check(set->GetRecord(set->GetRecordCount()) == nullptr);
+    Check(set->Find("") == nullptr);
+    for (std::uint32_t i = 0; i < set->GetRecordCount() && i < 16; ++i) {
+        const ActionInfoRecord record(set->GetRecord(i));
+        Check(record.GetIndexName().size() <= 33 && record.GetActionName().size() <= 33);
+        const std::uint8_t* found = set->Find(record.GetIndexName());
+        Check(record.GetIndexName().empty() ? found == nullptr
+                                            : ActionInfoRecord(found).GetIndexName() ==
+                                                  record.GetIndexName());
+        Check(set->FindByCode(record.GetActionCode()) != nullptr);
+        Check(set->HasAction(record.GetActionName()));
+        volatile std::int32_t kept = record.GetId() + record.GetWeaponMask();
+        (void)kept;
+    }
+    ActionInfoSets::ReleaseAll();
+    return 0;
+}
