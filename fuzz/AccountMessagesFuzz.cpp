@@ -10,35 +10,20 @@
 
 #include "data/AccountCharData.h"
 #include "data/ChargedEffectTable.h"
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "data/LearnedSkills.h"
 #include "data/SkillEmpower.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
-#include "tools/demodata/DemoData.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
 
 using fuzzing::Check;
-
-bool LoadAccountDemoTables() {
-    const auto root = fuzzing::PrivateFolder() / "data";
-    std::string error;
-    if (!WriteDemoData(root.string(), {}, error)) {
-        return false;
-    }
-    platform::PathResolver::Instance().SetDataRoot(root.string());
-    DataFileCheckList::Instance().Reset();
-    return LoadDataTables(nullptr);
-}
 
 std::uint32_t Word(const std::uint8_t* body, std::size_t length, std::size_t at) {
     std::uint32_t value = 0;
@@ -198,7 +183,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const bool loaded = LoadAccountDemoTables();
+    static const bool loaded = fuzzing::UseDemoData(true);
     Check(loaded);
     ClearSkillLists();
     ClearNewSkillList();

@@ -9,11 +9,9 @@
 #include "actors/ActionInfoSet.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -22,13 +20,9 @@ namespace {
 using fuzzing::Check;
 
 const std::filesystem::path& ActionFile() {
-    static const std::filesystem::path file = [] {
-        const std::filesystem::path root = fuzzing::PrivateFolder() / "data";
-        const std::filesystem::path folder = root / "ResChar" / "Action";
-        std::filesystem::create_directories(folder);
-        platform::PathResolver::Instance().SetDataRoot(root.string());
-        return folder / (std::string(ActionInfoSets::kClassSets[0].m_pcName) + ".dat");
-    }();
+    static const std::filesystem::path file =
+        fuzzing::PrivateDataRoot() / "ResChar" / "Action" /
+        (std::string(ActionInfoSets::kClassSets[0].m_pcName) + ".dat");
     return file;
 }
 
@@ -40,10 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    {
-        std::ofstream out(ActionFile(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzing::WriteFile(ActionFile(), data, size);
     Check(ActionInfoSets::LoadClassSets());
     const ActionInfoSets::ClassSetName& entry = ActionInfoSets::kClassSets[0];
     const ActionInfoSet* set = ActionInfoSets::GetClassSet(entry.m_ucClassLine, entry.m_ucGender);

@@ -33,14 +33,12 @@
 #include "data/WeaponTitleTable.h"
 #include "fuzz/DataTableFiles.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
-#include "tools/demodata/DemoData.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,27 +58,17 @@ struct DataTablesFuzzState {
 DataTablesFuzzState& State() {
     static DataTablesFuzzState state = [] {
         DataTablesFuzzState made;
-        const std::filesystem::path root = fuzzing::PrivateFolder() / "data";
-        std::string error;
-        Check(WriteDemoData(root.string(), {}, error));
-        platform::PathResolver::Instance().SetDataRoot(root.string());
-        made.m_kSystemFolder = root / "ResSystem";
+        Check(fuzzing::UseDemoData(true));
+        made.m_kSystemFolder = fuzzing::PrivateDataRoot() / "ResSystem";
         for (DemoFile& file : BuildDemoData()) {
             if (file.m_kPath.starts_with("ResSystem/")) {
                 made.m_kDemoBytes[file.m_kPath.substr(10)] = std::move(file.m_kBytes);
             }
         }
         made.m_kFiles = fuzzing::MakeTableFiles();
-        DataFileCheckList::Instance().Reset();
-        Check(LoadDataTables(nullptr));
         return made;
     }();
     return state;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 bool LoadFile(const TableFile& file) {
@@ -221,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     const TableFile& file = state.m_kFiles[data[0] % state.m_kFiles.size()];
     const std::filesystem::path path = state.m_kSystemFolder / file.m_kName;
-    WriteFile(path, data + 1, size - 1);
+    fuzzing::WriteFile(path, data + 1, size - 1);
     LoadFile(file);
 
     const Keys keys = KeysOf(data + 1, size - 1);
@@ -236,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     (void)kept;
 
     const std::vector<std::uint8_t>& demo = state.m_kDemoBytes.at(file.m_kName);
-    WriteFile(path, demo.data(), demo.size());
+    fuzzing::WriteFile(path, demo.data(), demo.size());
     Check(LoadFile(file));
     return 0;
 }

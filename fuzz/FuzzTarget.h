@@ -15,10 +15,13 @@
 #pragma once
 
 #include "platform/Log.h"
+#include "platform/PathResolver.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -68,6 +71,34 @@ inline const std::filesystem::path& PrivateFolder() {
         return Folder{pattern};
     }();
     return folder.m_kPath;
+}
+
+// The folder "data" inside the private folder, made the data root of the path resolver on
+// first use: the files a target writes there are found as the program finds its data.
+inline const std::filesystem::path& PrivateDataRoot() {
+    static const std::filesystem::path root = [] {
+        const std::filesystem::path made = PrivateFolder() / "data";
+        std::filesystem::create_directories(made);
+        platform::PathResolver::Instance().SetDataRoot(made.string());
+        return made;
+    }();
+    return root;
+}
+
+// Writes the bytes as the whole file (made with its folders when missing, so the path
+// resolver is told to look again).
+inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data,
+                      std::size_t size) {
+    const bool existed = std::filesystem::exists(path);
+    if (!existed) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!existed) {
+        platform::PathResolver::Instance().ForgetListings();
+    }
 }
 
 } // namespace fuzzing

@@ -9,9 +9,8 @@
 #include "data/ItemInfoTab.h"
 #include "data/ItemPageRecordList.h"
 #include "data/ItemStorage.h"
+#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
-#include "tools/demodata/DemoData.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,16 +20,8 @@
 namespace {
 
 bool LoadDemoItems() {
-    const auto root = fuzzing::PrivateFolder() / "data";
-    std::string error;
-    if (!WriteDemoData(root.string(), {}, error)) {
-        return false;
-    }
-    platform::PathResolver::Instance().SetDataRoot(root.string());
-    const bool loaded = ItemInfoTab::Load("ResSystem\\ItemInfo.zrn") &&
-                        ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn");
-    std::filesystem::remove_all(root);
-    return loaded;
+    return fuzzing::UseDemoData(false) && ItemInfoTab::Load("ResSystem\\ItemInfo.zrn") &&
+           ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn");
 }
 
 // Reads every query of the item, so that a field outside the record shows.

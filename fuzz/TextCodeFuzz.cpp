@@ -14,12 +14,9 @@
 #include "data/WdTextCodeV0_3.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,19 +36,10 @@ std::string_view TakeUntilZero(std::string_view& rest) {
 }
 
 void CutDescription(std::uint8_t switches, std::string_view rest) {
-    static const std::filesystem::path root = [] {
-        const std::filesystem::path made = fuzzing::PrivateFolder() / "data";
-        std::filesystem::create_directories(made);
-        platform::PathResolver::Instance().SetDataRoot(made.string());
-        std::ofstream(made / kTextCodeFile) << "";
-        return made;
-    }();
     const std::string_view separators = TakeUntilZero(rest);
     const std::string_view symbols = TakeUntilZero(rest);
-    {
-        std::ofstream out(root / kTextCodeFile, std::ios::binary | std::ios::trunc);
-        out.write(rest.data(), static_cast<std::streamsize>(rest.size()));
-    }
+    fuzzing::WriteFile(fuzzing::PrivateDataRoot() / kTextCodeFile,
+                       reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
     WdTextCodeV0_3 code;
     code.SetClassesEnabled((switches & 2) != 0);
     code.SetSeparators(separators);

@@ -10,12 +10,9 @@
 #include "data/ORDatabase.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,17 +22,6 @@ namespace {
 using fuzzing::Check;
 
 const char* const kTextTablesFile = "table.txt";
-
-void PrepareTextTableFolder() {
-    static const bool prepared = [] {
-        const std::filesystem::path root = fuzzing::PrivateFolder() / "data";
-        std::filesystem::create_directories(root);
-        platform::PathResolver::Instance().SetDataRoot(root.string());
-        std::ofstream(root / kTextTablesFile) << "";
-        return true;
-    }();
-    (void)prepared;
-}
 
 // Up to 10 words of the text: what a table, a column or a value may be called.
 std::vector<std::string> Words(std::string_view text) {
@@ -138,13 +124,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    PrepareTextTableFolder();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(fuzzing::PrivateFolder() / "data" / kTextTablesFile,
-                          std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    fuzzing::WriteFile(fuzzing::PrivateDataRoot() / kTextTablesFile, data, size);
     ORDatabase fromFile;
     ORDatabase fromText;
     const bool loaded = fromFile.Load(kTextTablesFile);

@@ -9,12 +9,9 @@
 #include "data/ZlibUtil.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/PathResolver.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,17 +50,7 @@ void InflateFromMemory(const std::uint8_t* data, std::size_t size) {
 }
 
 void InflateFromFile(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path root = [] {
-        const std::filesystem::path made = fuzzing::PrivateFolder() / "data";
-        std::filesystem::create_directories(made);
-        platform::PathResolver::Instance().SetDataRoot(made.string());
-        std::ofstream(made / kZlibFile) << "";
-        return made;
-    }();
-    {
-        std::ofstream out(root / kZlibFile, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzing::WriteFile(fuzzing::PrivateDataRoot() / kZlibFile, data, size);
     ZlibUtil inflater;
     const int result = inflater.DecompressFileToMemory(kZlibFile);
     Check(result == inflater.GetLastResult());
