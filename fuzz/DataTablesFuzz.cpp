@@ -75,11 +75,13 @@ bool LoadFile(const TableFile& file) {
     // Every load registers its digest; the list takes 49, as in one start-up.
     DataFileCheckList::Instance().Reset();
     const std::string path = std::string(kSystemResourceFolder) + file.m_kName;
-    bool loaded = true;
+    // As at start-up, the first step that fails ends the loading.
     for (const auto load : file.m_kLoaders) {
-        loaded = load(path) && loaded;
+        if (!load(path)) {
+            return false;
+        }
     }
-    return loaded;
+    return true;
 }
 
 // Lookup keys from the file's own rows: texts at the offsets where the tables keep their
