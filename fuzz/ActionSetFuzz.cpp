@@ -1,10 +1,10 @@
 // Action files come from the data folder ("ResChar\Action\<set>.dat"): whatever a class
-// set's file holds, the start-up loading either leaves that set out or keeps one whose
-// records all lie inside what was read, and the actors' lookups (by index name, by action
-// code, by action name ignoring case) stay inside them.
+// set's file holds, loading it either gives no set or one whose records all lie inside
+// what was read, and the actors' lookups (by index name, by action code, by action name
+// ignoring case) stay inside them.
 //
-// Input: the file's bytes. They become the male fighters' set, which the loading of the
-// twelve class sets reads from the private data folder (the other eleven are missing).
+// Input: the file's bytes. They become the male fighters' set, which the set loader of
+// the start-up reads from the private data folder.
 
 #include "actors/ActionInfoSet.h"
 #include "fuzz/FuzzCheck.h"
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::WriteFile(ActionFile(), data, size);
-    Check(ActionInfoSets::LoadClassSets());
-    const ActionInfoSets::ClassSetName& entry = ActionInfoSets::kClassSets[0];
-    const ActionInfoSet* set = ActionInfoSets::GetClassSet(entry.m_ucClassLine, entry.m_ucGender);
+    const std::unique_ptr<ActionInfoSet> set(
+        ActionInfoSet::Load(ActionInfoSets::kClassSets[0].m_pcName));
     if (!set) {
         Check(size < 4 || size - 4 < ActionInfoRecord::kSize *
                                          (data[0] | data[1] << 8 | data[2] << 16 |
@@ -59,6 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         volatile std::int32_t kept = record.GetId() + record.GetWeaponMask();
         (void)kept;
     }
-    ActionInfoSets::ReleaseAll();
     return 0;
 }

@@ -7,8 +7,9 @@
 // Input: one byte choosing the file (the start-up loading's table files in their order,
 // then the skill tables and the chat filters), then the file's bytes. The file replaces
 // the demo data's one, the client's own loader reads it (with the index steps that follow
-// it at start-up), every lookup runs with keys taken from the file's rows, and the demo
-// file is put back and loaded again, so every input starts from the same tables.
+// it at start-up) and every lookup runs with keys taken from the file's rows. Before an
+// input replaces another file, the demo file the previous input replaced is put back and
+// loaded again, so every input runs over the demo tables and its own file.
 
 #include "data/ActionViewTable.h"
 #include "data/CDataReader.h"
@@ -53,6 +54,8 @@ struct DataTablesFuzzState {
     std::filesystem::path m_kSystemFolder;
     std::map<std::string, std::vector<std::uint8_t>> m_kDemoBytes; // by file name
     std::vector<TableFile> m_kFiles;
+    // The file an input replaced, which the demo data must get back (none at first).
+    std::size_t m_uiReplaced = static_cast<std::size_t>(-1);
 };
 
 DataTablesFuzzState& State() {
@@ -209,9 +212,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    const TableFile& file = state.m_kFiles[data[0] % state.m_kFiles.size()];
-    const std::filesystem::path path = state.m_kSystemFolder / file.m_kName;
-    fuzzing::WriteFile(path, data + 1, size - 1);
+    const std::size_t chosen = data[0] % state.m_kFiles.size();
+    // The file of the previous input goes back to the demo one, unless this input
+    // replaces it anyway (libFuzzer tries several mutations of one input in a row).
+    if (state.m_uiReplaced < state.m_kFiles.size() && state.m_uiReplaced != chosen) {
+        const TableFile& previous = state.m_kFiles[state.m_uiReplaced];
+        const std::vector<std::uint8_t>& demo = state.m_kDemoBytes.at(previous.m_kName);
+        fuzzing::WriteFile(state.m_kSystemFolder / previous.m_kName, demo.data(), demo.size());
+        Check(LoadFile(previous));
+    }
+    const TableFile& file = state.m_kFiles[chosen];
+    fuzzing::WriteFile(state.m_kSystemFolder / file.m_kName, data + 1, size - 1);
+    state.m_uiReplaced = chosen;
     LoadFile(file);
 
     const Keys keys = KeysOf(data + 1, size - 1);
@@ -224,9 +236,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     volatile std::size_t kept = sum;
     (void)kept;
-
-    const std::vector<std::uint8_t>& demo = state.m_kDemoBytes.at(file.m_kName);
-    fuzzing::WriteFile(path, demo.data(), demo.size());
-    Check(LoadFile(file));
     return 0;
 }

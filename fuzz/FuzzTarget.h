@@ -51,9 +51,20 @@ inline int Initialize(int* argc, char*** argv, std::size_t longestInput) {
     return 0;
 }
 
-// A folder of this process's own below the temporary folder, made on first use and
-// removed with everything in it when the process ends normally. Parallel runs and jobs
-// never share it.
+// Where private folders go: the temporary folder the environment names, else the memory
+// file system when there is one (several targets write a file per input, which a disk
+// file system makes many times slower), else the system's temporary folder.
+inline std::filesystem::path PrivateFolderBase() {
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error)) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+// A folder of this process's own (see PrivateFolderBase), made on first use and removed
+// with everything in it when the process ends normally. Parallel runs and jobs never
+// share it.
 inline const std::filesystem::path& PrivateFolder() {
     struct Folder {
         std::filesystem::path m_kPath;
@@ -63,10 +74,12 @@ inline const std::filesystem::path& PrivateFolder() {
         }
     };
     static const Folder folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lodestar_fuzz_XXXXXX").string();
+        std::string pattern = (PrivateFolderBase() / "lodestar_fuzz_XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            std::abort();
+            pattern = (std::filesystem::temp_directory_path() / "lodestar_fuzz_XXXXXX").string();
+            if (!mkdtemp(pattern.data())) {
+                std::abort();
+            }
         }
         return Folder{pattern};
     }();
