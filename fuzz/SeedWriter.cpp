@@ -242,10 +242,11 @@ void WriteStreamSeeds(SeedFolder& seeds) {
     std::uint32_t packedSize = 0;
     if (packer.Compress(text.data(), static_cast<std::uint32_t>(text.size()), packed, packedSize,
                         9) == Z_OK) {
-        for (const std::uint8_t reader : {0, 1}) {
+        const char* const names[] = {"memory_text.z", "file_text.z", "file_to_file_text.z"};
+        for (const std::uint8_t reader : {0, 1, 2}) {
             Bytes seed{reader};
             seed.insert(seed.end(), packed, packed + packedSize);
-            seeds.Write("zlib_data", reader ? "file_text.z" : "memory_text.z", seed);
+            seeds.Write("zlib_data", names[reader], seed);
         }
     }
 

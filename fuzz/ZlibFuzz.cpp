@@ -1,10 +1,12 @@
 // Compressed data comes from files and messages: whatever the bytes, inflating them (from
-// memory into the growing buffer, or from a file into the fixed result area) ends with
-// success or a zlib error, never hands out more than it produced, and what it inflated
-// deflates and inflates back to the same bytes.
+// memory into the growing buffer, from a file into the fixed result area, or from a file
+// into a file) ends with success or a zlib error, never hands out more than it produced,
+// leaves no output file when it fails, and what it inflated deflates and inflates back
+// to the same bytes.
 //
-// Input: one byte choosing the reader (even: from memory; odd: from a file of the private
-// data folder into the result area), then the compressed bytes.
+// Input: one byte choosing the reader (modulo 3: from memory; from a file of the private
+// data folder into the result area; from that file into another), then the compressed
+// bytes.
 
 #include "data/ZlibUtil.h"
 #include "fuzz/FuzzCheck.h"
@@ -12,6 +14,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@ namespace {
 using fuzzing::Check;
 
 const char* const kZlibFile = "packed.z";
+const char* const kZlibOutputFile = "unpacked.bin";
 
 // Deflates the bytes and inflates them again: the same bytes come back.
 void CheckRoundTrip(const std::uint8_t* bytes, std::uint32_t size) {
@@ -62,6 +68,26 @@ void InflateFromFile(const std::uint8_t* data, std::size_t size) {
     CheckRoundTrip(inflater.GetResult(), inflater.GetOutputCount());
 }
 
+void InflateFileToFile(const std::uint8_t* data, std::size_t size) {
+    fuzzing::WriteFile(fuzzing::PrivateDataRoot() / kZlibFile, data, size);
+    const std::filesystem::path output = fuzzing::PrivateDataRoot() / kZlibOutputFile;
+    std::filesystem::remove(output);
+    ZlibUtil inflater;
+    const int result = inflater.DecompressFile(kZlibFile, kZlibOutputFile);
+    Check(result == inflater.GetLastResult());
+    std::filesystem::path temporary = output;
+    temporary += ".tmp";
+    Check(!std::filesystem::exists(temporary));
+    if (result != Z_OK) {
+        Check(!std::filesystem::exists(output)); // a failed inflation leaves no file
+        return;
+    }
+    std::ifstream in(output, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    CheckRoundTrip(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
 } // namespace
 
 // Longest input: a compressed block of a few tens of kilobytes.
@@ -73,10 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    if (data[0] % 2 == 0) {
+    switch (data[0] % 3) {
+    case 0:
         InflateFromMemory(data + 1, size - 1);
-    } else {
+        break;
+    case 1:
         InflateFromFile(data + 1, size - 1);
+        break;
+    default:
+        InflateFileToFile(data + 1, size - 1);
+        break;
     }
     return 0;
 }
