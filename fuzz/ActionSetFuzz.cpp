@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                                   record.GetIndexName());
         Check(set->FindByCode(record.GetActionCode()) != nullptr);
         Check(set->HasAction(record.GetActionName()));
-        volatile std::int32_t kept = record.GetId() + record.GetWeaponMask();
+        volatile std::uint32_t kept = static_cast<std::uint32_t>(record.GetId()) +
+                                      static_cast<std::uint32_t>(record.GetWeaponMask());
         (void)kept;
     }
     return 0;

@@ -47,10 +47,21 @@ std::vector<std::string> Words(std::string_view text) {
     return words;
 }
 
-std::uint32_t TouchRecord(const ORTable& table, const std::uint8_t* record) {
+// A data block a lookup handed out must be one of the table's records; its bytes are
+// read. (Records made before a later "columntype" keep their shorter blocks.)
+std::uint32_t TouchRecord(const ORTable& table, const std::uint8_t* block) {
+    if (!block) {
+        return 0;
+    }
+    const ORRecord* found = nullptr;
+    table.ForEachRecord([&](const ORRecord* record) {
+        found = record->m_kData.data() == block ? record : nullptr;
+        return found == nullptr;
+    });
+    Check(found != nullptr);
     std::uint32_t sum = 0;
-    for (int i = 0; record && i < table.m_iRowSize; ++i) {
-        sum += record[i];
+    for (const std::uint8_t byte : found->m_kData) {
+        sum += byte;
     }
     return sum;
 }
@@ -96,16 +107,15 @@ void Query(ORDatabase& database, const std::vector<std::string>& words) {
             for (const std::string& value : words) {
                 int type = 0;
                 sum += TouchRecord(*table, database.FindRecordByKey(name, value));
-                sum += TouchField(*table, column, database.GetFieldByKey(column, name, value, type),
-                                  type);
+                const void* field = database.GetFieldByKey(column, name, value, type);
+                sum += TouchField(*table, column, field, type);
                 const int count = database.CountRecordsWithValue(name, column, value);
                 Check(count >= 0 && count <= records);
                 sum += TouchRecord(*table, database.FindRecordByValue(name, column, value, 0));
                 Check(database.FindRecordByValue(name, column, value, count) == nullptr);
                 for (const std::string& target : {words.back(), column}) {
-                    sum += TouchField(
-                        *table, target,
-                        database.GetFieldByValue(target, name, column, value, 0, type), type);
+                    field = database.GetFieldByValue(target, name, column, value, 0, type);
+                    sum += TouchField(*table, target, field, type);
                 }
             }
             sum += TouchRecord(*table, database.FindRecordByValue(name, column, 1LL, 0));
