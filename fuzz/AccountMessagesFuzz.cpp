@@ -183,7 +183,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const bool loaded = fuzzing::UseDemoData(true);
+    static const bool loaded = [] {
+        bool tables = false;
+        fuzzing::UseDemoData(true, tables);
+        return tables;
+    }();
     Check(loaded);
     ClearSkillLists();
     ClearNewSkillList();

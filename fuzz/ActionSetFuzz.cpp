@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::unique_ptr<ActionInfoSet> set(
         ActionInfoSet::Load(ActionInfoSets::kClassSets[0].m_pcName));
     if (!set) {
-        Check(size < 4 || size - 4 < ActionInfoRecord::kSize *
-                                         (data[0] | data[1] << 8 | data[2] << 16 |
-                                          static_cast<std::size_t>(data[3]) << 24));
+        Check(size < 4 ||
+              size - 4 < ActionInfoRecord::kSize * (data[0] | data[1] << 8 | data[2] << 16 |
+                                                    static_cast<std::size_t>(data[3]) << 24));
         return 0;
     }
     Check(4 + ActionInfoRecord::kSize * std::size_t{set->GetRecordCount()} <= size);
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         const ActionInfoRecord record(set->GetRecord(i));
         Check(record.GetIndexName().size() <= 33 && record.GetActionName().size() <= 33);
         const std::uint8_t* found = set->Find(record.GetIndexName());
-        Check(record.GetIndexName().empty() ? found == nullptr
-                                            : ActionInfoRecord(found).GetIndexName() ==
-                                                  record.GetIndexName());
+        Check(record.GetIndexName().empty()
+                  ? found == nullptr
+                  : ActionInfoRecord(found).GetIndexName() == record.GetIndexName());
         Check(set->FindByCode(record.GetActionCode()) != nullptr);
         Check(set->HasAction(record.GetActionName()));
         volatile std::uint32_t kept = static_cast<std::uint32_t>(record.GetId()) +

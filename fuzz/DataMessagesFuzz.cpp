@@ -81,8 +81,8 @@ void ApplyBlockEntries(ChatBlockList& blocked, const std::uint8_t* body, std::si
                        bool remove) {
     const std::size_t step = remove ? ChatBlockEntry::kNameSize : ChatBlockEntry::kSize;
     for (std::size_t at = 0; at + step <= length; at += step) {
-        const std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name(body + at,
-                                                                            ChatBlockEntry::kNameSize);
+        const std::span<const std::uint8_t, ChatBlockEntry::kNameSize> name(
+            body + at, ChatBlockEntry::kNameSize);
         if (remove) {
             blocked.Remove(name);
             Check(blocked.Find(name) == nullptr);

@@ -38,8 +38,8 @@ inline std::vector<TableFile> MakeTableFiles() {
         files.push_back(std::move(file));
     }
     const auto loadSkills = [](std::string_view) { return LoadSkillTables(); };
-    for (const char* name : {"ActiveSkill.zrn", "ActiveSkillView.zrn", "PassiveSkill.zrn",
-                             "PassiveSkillView.zrn"}) {
+    for (const char* name :
+         {"ActiveSkill.zrn", "ActiveSkillView.zrn", "PassiveSkill.zrn", "PassiveSkillView.zrn"}) {
         files.push_back({name, {loadSkills}});
     }
     // The filter lists are built from their tables on first use: the next use reads the

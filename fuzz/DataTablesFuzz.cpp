@@ -37,6 +37,7 @@
 #include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -61,9 +62,11 @@ struct DataTablesFuzzState {
 DataTablesFuzzState& State() {
     static DataTablesFuzzState state = [] {
         DataTablesFuzzState made;
-        Check(fuzzing::UseDemoData(true));
+        bool loaded = false;
+        std::vector<DemoFile> files = fuzzing::UseDemoData(true, loaded);
+        Check(loaded);
         made.m_kSystemFolder = fuzzing::PrivateDataRoot() / "ResSystem";
-        for (DemoFile& file : BuildDemoData()) {
+        for (DemoFile& file : files) {
             if (file.m_kPath.starts_with("ResSystem/")) {
                 made.m_kDemoBytes[file.m_kPath.substr(10)] = std::move(file.m_kBytes);
             }
@@ -94,6 +97,11 @@ struct Keys {
     std::vector<std::uint32_t> m_kNumbers{0, 1, 0xFFFF};
 };
 
+template <class Key> void KeepEachKeyOnce(std::vector<Key>& keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
 Keys KeysOf(const std::uint8_t* data, std::size_t size) {
     Keys keys;
     CDataReader reader;
@@ -109,10 +117,13 @@ Keys KeysOf(const std::uint8_t* data, std::size_t size) {
         keys.m_kNumbers.push_back(row.U32(0));
         keys.m_kNumbers.push_back(row.U8(0));
     }
+    // Each key once: the lookups cost more than anything else an input does.
+    KeepEachKeyOnce(keys.m_kTexts);
+    KeepEachKeyOnce(keys.m_kNumbers);
     return keys;
 }
 
-std::size_t Touch(const DataRow& row) {
+std::size_t TouchTableRow(const DataRow& row) {
     std::size_t sum = 0;
     for (std::uint32_t i = 0; i < row.Size(); i += 7) {
         sum += row.Data()[i];
@@ -122,27 +133,27 @@ std::size_t Touch(const DataRow& row) {
 
 void ExerciseTexts(const std::string& text, std::size_t& sum) {
     sum += CharClass::FindClassIdByName(text);
-    sum += Touch(FindMapInfoRow(text));
-    sum += Touch(GetItemInfoByName(text));
+    sum += TouchTableRow(FindMapInfoRow(text));
+    sum += TouchTableRow(GetItemInfoByName(text));
     if (const auto* rows = ItemViewDummyIndex::Instance().Find(text)) {
         for (const ItemViewDummy& row : *rows) {
-            sum += row.GetFlag() + Touch(row);
+            sum += row.GetFlag() + TouchTableRow(row);
         }
     }
-    sum += Touch(FindActionViewByName(text));
+    sum += TouchTableRow(FindActionViewByName(text));
     if (const ProduceNameRecord* record = FindProduceName(text)) {
         sum += record->m_aucKinds[7];
     }
-    sum += Touch(FindMiniHouseInfoByName(text));
-    sum += Touch(FindChargedEffectByName(text));
+    sum += TouchTableRow(FindMiniHouseInfoByName(text));
+    sum += TouchTableRow(FindChargedEffectByName(text));
     if (const char* mix = ItemMixDataTab::Instance().Find(text)) {
         sum += std::strlen(mix);
     }
-    sum += Touch(FindFaceCutMsgByName(text));
+    sum += TouchTableRow(FindFaceCutMsgByName(text));
     if (SingleDataTable::Contains(text)) {
         sum += SingleDataTable::GetValue(text);
     }
-    sum += Touch(FindActSkillViewInfoByName(text));
+    sum += TouchTableRow(FindActSkillViewInfoByName(text));
     sum += IsBadName(text.c_str()) ? 1 : 0;
     TextFilterTable::FilterEmotion(text.c_str());
     const char* filtered = FilterSlanderText(text.c_str());
@@ -152,9 +163,9 @@ void ExerciseTexts(const std::string& text, std::size_t& sum) {
 
 void ExerciseNumbers(std::uint32_t number, std::size_t& sum) {
     const auto id = static_cast<std::uint16_t>(number);
-    sum += Touch(FindPupMainRow(number));
+    sum += TouchTableRow(FindPupMainRow(number));
     const ItemInfo item = GetItemInfo(id);
-    sum += Touch(item) + Touch(GetItemViewInfo(id));
+    sum += TouchTableRow(item) + TouchTableRow(GetItemViewInfo(id));
     if (item) {
         sum += IsHandItemClass(item) + IsWeaponStance10(item) + IsWeaponStance20(item) +
                IsWeaponStance30(item) + IsWeaponStance40(item) + IsWeaponStance50(item) +
@@ -165,17 +176,17 @@ void ExerciseNumbers(std::uint32_t number, std::size_t& sum) {
     const int top = titles.GetTopLevel(id);
     Check(top >= -1 && top < WeaponTitleTable::kLevelCount);
     int level = 0;
-    sum += Touch(titles.FindLevelRow(id, number, level));
+    sum += TouchTableRow(titles.FindLevelRow(id, number, level));
     Check(level >= -1 && level < WeaponTitleTable::kLevelCount);
     for (int n = 0; n <= WeaponTitleTable::kLevelCount + 1; ++n) {
-        sum += Touch(titles.GetRowByNumber(id, n));
+        sum += TouchTableRow(titles.GetRowByNumber(id, n));
     }
     for (int title = -1; title <= 4; ++title) {
         const std::string_view name = CharacterTitleTable::Instance().GetTitleName(number, title);
         Check(name.size() <= CharacterTitleTable::kNameSize);
         sum += name.size();
     }
-    sum += Touch(FindChargedEffect(id));
+    sum += TouchTableRow(FindChargedEffect(id));
     std::uint32_t value = 0;
     sum += HasChargedEffect(number) + GetChargedEffectValue(number, &value) + value;
     const std::uint64_t mask = GetUseClassMask(number);
@@ -190,13 +201,14 @@ void ExerciseNumbers(std::uint32_t number, std::size_t& sum) {
     sum += authority.CanMove(number, (number & 1) != 0, static_cast<int>(number % 18),
                              static_cast<int>(number / 18 % 18), &reason);
     sum += authority.GetAuthorityValue(number) + authority.IsEntryEmpty(number) +
-           Touch(authority.GetEffectiveEntry(number, false));
-    sum += Touch(GetActiveSkillInfo(id)) + IsMiniRoomSkill(id) + Touch(FindItemAction(id));
+           TouchTableRow(authority.GetEffectiveEntry(number, false));
+    sum += TouchTableRow(GetActiveSkillInfo(id)) + IsMiniRoomSkill(id) +
+           TouchTableRow(FindItemAction(id));
     int next = 0;
     sum += GetSkillChain(id, &next) + static_cast<std::size_t>(next);
     sum += SumSkillEmpower(id)[3] + GetEmpoweredCooldown(id) + GetEmpoweredValue160(id);
     if (const AttendRewardTab* rewards = AttendRewardTab::GetInstance()) {
-        sum += Touch(rewards->GetRowById(id));
+        sum += TouchTableRow(rewards->GetRowById(id));
     }
 }
 

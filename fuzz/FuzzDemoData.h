@@ -8,20 +8,21 @@
 #include "fuzz/FuzzTarget.h"
 #include "tools/demodata/DemoData.h"
 
-#include <string>
+#include <vector>
 
 namespace fuzzing {
 
-// Writes the demo tree into the private data root; with `loadTables`, every start-up
-// table is then loaded from it as the client loads them. False when either failed.
-inline bool UseDemoData(bool loadTables) {
-    std::string error;
-    if (!WriteDemoData(PrivateDataRoot().string(), {}, error)) {
-        return false;
+// Writes the demo tree into the private data root and returns its files; with
+// `loadTables`, every start-up table is then loaded from it as the client loads them.
+// `loaded` tells whether that worked.
+inline std::vector<DemoFile> UseDemoData(bool loadTables, bool& loaded) {
+    std::vector<DemoFile> files = BuildDemoData();
+    for (const DemoFile& file : files) {
+        WriteFile(PrivateDataRoot() / file.m_kPath, file.m_kBytes.data(), file.m_kBytes.size());
     }
-    platform::PathResolver::Instance().ForgetListings();
     DataFileCheckList::Instance().Reset();
-    return !loadTables || LoadDataTables(nullptr);
+    loaded = !loadTables || LoadDataTables(nullptr);
+    return files;
 }
 
 } // namespace fuzzing

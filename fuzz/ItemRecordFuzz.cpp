@@ -20,7 +20,9 @@
 namespace {
 
 bool LoadDemoItems() {
-    return fuzzing::UseDemoData(false) && ItemInfoTab::Load("ResSystem\\ItemInfo.zrn") &&
+    bool written = false;
+    fuzzing::UseDemoData(false, written);
+    return written && ItemInfoTab::Load("ResSystem\\ItemInfo.zrn") &&
            ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn");
 }
 

@@ -110,13 +110,19 @@ std::vector<std::uint16_t> DemoIds(const Bytes& table, std::uint32_t count) {
 void WriteDataTableSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
     const std::vector<fuzzing::TableFile> files = fuzzing::MakeTableFiles();
     // The tables whose rows something interprets beyond handing them out.
-    for (const char* name :
-         {"ClassName.zrn", "MapInfo.zrn", "PupMain.zrn", "ItemInfo.zrn", "ItemViewDummy.zrn",
-          "ActionViewInfo.zrn", "WeaponTitleData.zrn", "CharacterTitleData.zrn", "Produce.zrn",
-          "ColorInfo.zrn", "MiniHouse.zrn", "ChargedEffect.zrn", "ItemMix.zrn", "FaceCutMsg.zrn",
-          "AttendReward.zrn", "SingleData.zrn", "UseClassTypeInfo.zrn", "BelongTypeInfo.zrn",
-          "UpgradeInfo.zrn", "ItemAction.zrn", "ActiveSkill.zrn", "ActiveSkillView.zrn",
-          "SlanderFilter.zrn", "EmotionFilter.zrn", "BadNameFilter.zrn"}) {
+    for (const char* name : {"ClassName.zrn",        "MapInfo.zrn",
+                             "PupMain.zrn",          "ItemInfo.zrn",
+                             "ItemViewDummy.zrn",    "ActionViewInfo.zrn",
+                             "WeaponTitleData.zrn",  "CharacterTitleData.zrn",
+                             "Produce.zrn",          "ColorInfo.zrn",
+                             "MiniHouse.zrn",        "ChargedEffect.zrn",
+                             "ItemMix.zrn",          "FaceCutMsg.zrn",
+                             "AttendReward.zrn",     "SingleData.zrn",
+                             "UseClassTypeInfo.zrn", "BelongTypeInfo.zrn",
+                             "UpgradeInfo.zrn",      "ItemAction.zrn",
+                             "ActiveSkill.zrn",      "ActiveSkillView.zrn",
+                             "SlanderFilter.zrn",    "EmotionFilter.zrn",
+                             "BadNameFilter.zrn"}) {
         const std::size_t index = fuzzing::FindTableFile(files, name);
         const auto found = demo.find(std::string("ResSystem/") + name);
         if (index == files.size() || found == demo.end()) {
@@ -164,7 +170,8 @@ void WriteAccountSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& de
     stats.U32(160).U32(80).U32(40).Zeros(240 - stats.Size()).U32(7);
     AccountMessage(own, 4, stats);
     AccountMessage(own, 5, Body().U32(0).U16(2).Zeros(72));
-    AccountMessage(own, 6, Body().Append(Bytes(stats.Get().begin() + 2, stats.Get().begin() + 234)));
+    AccountMessage(own, 6,
+                   Body().Append(Bytes(stats.Get().begin() + 2, stats.Get().begin() + 234)));
     AccountMessage(own, 7, Body().U8(3).U8(0).U32(11).U8(16).U32(200).U8(36).U32(60));
     AccountMessage(own, 8, Body().U8(2).U8(1).U32(13).U8(18).U32(5));
     seeds.Write("account_messages", "own_character", own.Get());
@@ -184,8 +191,9 @@ void WriteAccountSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& de
 
     Body charged;
     for (std::size_t i = 0; i < effects.size(); ++i) {
-        AccountMessage(charged, 11,
-                       Body().U32(77 + static_cast<std::uint32_t>(i)).U16(effects[i]).U32(1).U32(2));
+        AccountMessage(
+            charged, 11,
+            Body().U32(77 + static_cast<std::uint32_t>(i)).U16(effects[i]).U32(1).U32(2));
     }
     seeds.Write("account_messages", "charged_effects", charged.Get());
 }
@@ -211,7 +219,8 @@ void WriteDataMessageSeeds(SeedFolder& seeds) {
         guilds.U32(9).Text(name, 16).Zeros(26);
     }
     seeds.Write("data_messages", "guild_list.bin", guilds.Get());
-    seeds.Write("data_messages", "member_grade.bin", Body().U8(29).Text("Kim", 20).U8(2).Zeros(8).Get());
+    seeds.Write("data_messages", "member_grade.bin",
+                Body().U8(29).Text("Kim", 20).U8(2).Zeros(8).Get());
     seeds.Write("data_messages", "academy_bytes.bin", Body().U8(32).Text("Kim", 20).U8(7).Get());
 }
 

@@ -66,8 +66,8 @@ void ReadScriptValue(std::string_view rest) {
     if (rest.size() < 3) {
         return;
     }
-    const std::size_t position =
-        static_cast<std::uint8_t>(rest[0]) | static_cast<std::size_t>(static_cast<std::uint8_t>(rest[1])) << 8;
+    const std::size_t position = static_cast<std::uint8_t>(rest[0]) |
+                                 static_cast<std::size_t>(static_cast<std::uint8_t>(rest[1])) << 8;
     const std::size_t bufferSize = static_cast<std::uint8_t>(rest[2]);
     const std::string_view text = rest.substr(3);
     ScriptDocument document(text);
