@@ -9,6 +9,19 @@
 #include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineColorInterpolator.h"
+#include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+#include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorInterpolator.h"
@@ -19,6 +32,8 @@
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
@@ -106,6 +121,7 @@
 #include "engine/geometry/NiTriStripsData.h"
 #include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiD3DShader.h"
+#include "engine/renderer_dx9/NiD3DTimeSyncController.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
@@ -132,27 +148,8 @@ extern const NiRTTI kRkCursor;
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiCollisionData;
 extern const NiRTTI kNiAlphaController;
-extern const NiRTTI kNiBlendAccumTransformInterpolator;
-extern const NiRTTI kNiBlendBoolInterpolator;
-extern const NiRTTI kNiBlendColorInterpolator;
-extern const NiRTTI kNiBlendFloatInterpolator;
-extern const NiRTTI kNiBlendInterpolator;
-extern const NiRTTI kNiBlendPoint3Interpolator;
-extern const NiRTTI kNiBlendQuaternionInterpolator;
-extern const NiRTTI kNiBlendTransformInterpolator;
 extern const NiRTTI kNiBoneLODController;
 extern const NiRTTI kNiBoolInterpController;
-extern const NiRTTI kNiBSplineBasisData;
-extern const NiRTTI kNiBSplineColorInterpolator;
-extern const NiRTTI kNiBSplineCompColorInterpolator;
-extern const NiRTTI kNiBSplineCompFloatInterpolator;
-extern const NiRTTI kNiBSplineCompPoint3Interpolator;
-extern const NiRTTI kNiBSplineCompTransformInterpolator;
-extern const NiRTTI kNiBSplineData;
-extern const NiRTTI kNiBSplineFloatInterpolator;
-extern const NiRTTI kNiBSplineInterpolator;
-extern const NiRTTI kNiBSplinePoint3Interpolator;
-extern const NiRTTI kNiBSplineTransformInterpolator;
 extern const NiRTTI kNiColorExtraDataController;
 extern const NiRTTI kNiControllerManager;
 extern const NiRTTI kNiControllerSequence;
@@ -180,8 +177,6 @@ extern const NiRTTI kNiRollController;
 extern const NiRTTI kNiSequence;
 extern const NiRTTI kNiSequenceStreamHelper;
 extern const NiRTTI kNiSingleInterpController;
-extern const NiRTTI kNiStringPalette;
-extern const NiRTTI kNiTextKeyExtraData;
 extern const NiRTTI kNiTextureTransformController;
 extern const NiRTTI kNiTransformController;
 extern const NiRTTI kNiUVController;
@@ -190,15 +185,11 @@ extern const NiRTTI kDynaminUV;
 extern const NiRTTI kNiAlphaRefController;
 extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kWdFadeNode;
-extern const NiRTTI kNiD3DController;
-extern const NiRTTI kNiD3DTimeSyncController;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kJQTR_ISShader_v2;
 extern const NiRTTI kNiBinaryShader;
 extern const NiRTTI kNiD3DXEffectShader;
-extern const NiRTTI kWdRkCatoonShader;
 extern const NiRTTI kNiAudioListener;
 extern const NiRTTI kNiAudioSource;
 extern const NiRTTI kNiAudioSystem;
@@ -287,40 +278,9 @@ constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
-constinit const NiRTTI kNiBlendAccumTransformInterpolator("NiBlendAccumTransformInterpolator",
-                                                          &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendBoolInterpolator("NiBlendBoolInterpolator", &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendColorInterpolator("NiBlendColorInterpolator", &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendFloatInterpolator("NiBlendFloatInterpolator", &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendInterpolator("NiBlendInterpolator", &NiInterpolator::ms_RTTI);
-constinit const NiRTTI kNiBlendPoint3Interpolator("NiBlendPoint3Interpolator",
-                                                  &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendQuaternionInterpolator("NiBlendQuaternionInterpolator",
-                                                      &kNiBlendInterpolator);
-constinit const NiRTTI kNiBlendTransformInterpolator("NiBlendTransformInterpolator",
-                                                     &kNiBlendInterpolator);
 constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController",
                                                &kNiSingleInterpController);
-constinit const NiRTTI kNiBSplineBasisData("NiBSplineBasisData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiBSplineColorInterpolator("NiBSplineColorInterpolator",
-                                                   &kNiBSplineInterpolator);
-constinit const NiRTTI kNiBSplineCompColorInterpolator("NiBSplineCompColorInterpolator",
-                                                       &kNiBSplineColorInterpolator);
-constinit const NiRTTI kNiBSplineCompFloatInterpolator("NiBSplineCompFloatInterpolator",
-                                                       &kNiBSplineFloatInterpolator);
-constinit const NiRTTI kNiBSplineCompPoint3Interpolator("NiBSplineCompPoint3Interpolator",
-                                                        &kNiBSplinePoint3Interpolator);
-constinit const NiRTTI kNiBSplineCompTransformInterpolator("NiBSplineCompTransformInterpolator",
-                                                           &kNiBSplineTransformInterpolator);
-constinit const NiRTTI kNiBSplineData("NiBSplineData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiBSplineFloatInterpolator("NiBSplineFloatInterpolator",
-                                                   &kNiBSplineInterpolator);
-constinit const NiRTTI kNiBSplineInterpolator("NiBSplineInterpolator", &NiInterpolator::ms_RTTI);
-constinit const NiRTTI kNiBSplinePoint3Interpolator("NiBSplinePoint3Interpolator",
-                                                    &kNiBSplineInterpolator);
-constinit const NiRTTI kNiBSplineTransformInterpolator("NiBSplineTransformInterpolator",
-                                                       &kNiBSplineInterpolator);
 constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
                                                    &kNiExtraDataController);
 constinit const NiRTTI kNiControllerManager("NiControllerManager", &NiTimeController::ms_RTTI);
@@ -358,8 +318,6 @@ constinit const NiRTTI kNiRollController("NiRollController", &kNiFloatController
 constinit const NiRTTI kNiSequence("NiSequence", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiSequenceStreamHelper("NiSequenceStreamHelper", &NiObjectNET::ms_RTTI);
 constinit const NiRTTI kNiSingleInterpController("NiSingleInterpController", &kNiInterpController);
-constinit const NiRTTI kNiStringPalette("NiStringPalette", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiTextKeyExtraData("NiTextKeyExtraData", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
                                                      &kNiFloatInterpController);
 constinit const NiRTTI kNiTransformController("NiTransformController", &kNiSingleInterpController);
@@ -369,17 +327,13 @@ constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatController);
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
-constinit const NiRTTI kNiD3DController("NiD3DController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiD3DTimeSyncController("NiD3DTimeSyncController", &kNiD3DController);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &NiD3DShader::ms_RTTI);
 constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &NiD3DShader::ms_RTTI);
-constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSystem("NiAudioSystem", &NiObject::ms_RTTI);
@@ -613,35 +567,40 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 9
     {"NiAlphaController", "NiFloatInterpController", 9, &kNiAlphaController},
     {"NiBlendAccumTransformInterpolator", "NiBlendInterpolator", 9,
-     &kNiBlendAccumTransformInterpolator},
-    {"NiBlendBoolInterpolator", "NiBlendInterpolator", 9, &kNiBlendBoolInterpolator},
-    {"NiBlendColorInterpolator", "NiBlendInterpolator", 9, &kNiBlendColorInterpolator},
-    {"NiBlendFloatInterpolator", "NiBlendInterpolator", 9, &kNiBlendFloatInterpolator},
-    {"NiBlendInterpolator", "NiInterpolator", 9, &kNiBlendInterpolator},
-    {"NiBlendPoint3Interpolator", "NiBlendInterpolator", 9, &kNiBlendPoint3Interpolator},
-    {"NiBlendQuaternionInterpolator", "NiBlendInterpolator", 9, &kNiBlendQuaternionInterpolator},
-    {"NiBlendTransformInterpolator", "NiBlendInterpolator", 9, &kNiBlendTransformInterpolator},
+     &NiBlendAccumTransformInterpolator::ms_RTTI},
+    {"NiBlendBoolInterpolator", "NiBlendInterpolator", 9, &NiBlendBoolInterpolator::ms_RTTI},
+    {"NiBlendColorInterpolator", "NiBlendInterpolator", 9, &NiBlendColorInterpolator::ms_RTTI},
+    {"NiBlendFloatInterpolator", "NiBlendInterpolator", 9, &NiBlendFloatInterpolator::ms_RTTI},
+    {"NiBlendInterpolator", "NiInterpolator", 9, &NiBlendInterpolator::ms_RTTI},
+    {"NiBlendPoint3Interpolator", "NiBlendInterpolator", 9, &NiBlendPoint3Interpolator::ms_RTTI},
+    {"NiBlendQuaternionInterpolator", "NiBlendInterpolator", 9,
+     &NiBlendQuaternionInterpolator::ms_RTTI},
+    {"NiBlendTransformInterpolator", "NiBlendInterpolator", 9,
+     &NiBlendTransformInterpolator::ms_RTTI},
     {"NiBoneLODController", "NiTimeController", 9, &kNiBoneLODController},
     {"NiBoolData", "NiObject", 9, &NiBoolData::ms_RTTI},
     {"NiBoolInterpController", "NiSingleInterpController", 9, &kNiBoolInterpController},
     {"NiBoolInterpolator", "NiKeyBasedInterpolator", 9, &NiBoolInterpolator::ms_RTTI},
     {"NiBoolTimelineInterpolator", "NiBoolInterpolator", 9, &NiBoolTimelineInterpolator::ms_RTTI},
-    {"NiBSplineBasisData", "NiObject", 9, &kNiBSplineBasisData},
-    {"NiBSplineColorInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineColorInterpolator},
+    {"NiBSplineBasisData", "NiObject", 9, &NiBSplineBasisData::ms_RTTI},
+    {"NiBSplineColorInterpolator", "NiBSplineInterpolator", 9,
+     &NiBSplineColorInterpolator::ms_RTTI},
     {"NiBSplineCompColorInterpolator", "NiBSplineColorInterpolator", 9,
-     &kNiBSplineCompColorInterpolator},
+     &NiBSplineCompColorInterpolator::ms_RTTI},
     {"NiBSplineCompFloatInterpolator", "NiBSplineFloatInterpolator", 9,
-     &kNiBSplineCompFloatInterpolator},
+     &NiBSplineCompFloatInterpolator::ms_RTTI},
     {"NiBSplineCompPoint3Interpolator", "NiBSplinePoint3Interpolator", 9,
-     &kNiBSplineCompPoint3Interpolator},
+     &NiBSplineCompPoint3Interpolator::ms_RTTI},
     {"NiBSplineCompTransformInterpolator", "NiBSplineTransformInterpolator", 9,
-     &kNiBSplineCompTransformInterpolator},
-    {"NiBSplineData", "NiObject", 9, &kNiBSplineData},
-    {"NiBSplineFloatInterpolator", "NiBSplineInterpolator", 9, &kNiBSplineFloatInterpolator},
-    {"NiBSplineInterpolator", "NiInterpolator", 9, &kNiBSplineInterpolator},
-    {"NiBSplinePoint3Interpolator", "NiBSplineInterpolator", 9, &kNiBSplinePoint3Interpolator},
+     &NiBSplineCompTransformInterpolator::ms_RTTI},
+    {"NiBSplineData", "NiObject", 9, &NiBSplineData::ms_RTTI},
+    {"NiBSplineFloatInterpolator", "NiBSplineInterpolator", 9,
+     &NiBSplineFloatInterpolator::ms_RTTI},
+    {"NiBSplineInterpolator", "NiInterpolator", 9, &NiBSplineInterpolator::ms_RTTI},
+    {"NiBSplinePoint3Interpolator", "NiBSplineInterpolator", 9,
+     &NiBSplinePoint3Interpolator::ms_RTTI},
     {"NiBSplineTransformInterpolator", "NiBSplineInterpolator", 9,
-     &kNiBSplineTransformInterpolator},
+     &NiBSplineTransformInterpolator::ms_RTTI},
     {"NiColorData", "NiObject", 9, &NiColorData::ms_RTTI},
     {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
     {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &NiColorInterpolator::ms_RTTI},
@@ -681,8 +640,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiSequence", "NiObject", 9, &kNiSequence},
     {"NiSequenceStreamHelper", "NiObjectNET", 9, &kNiSequenceStreamHelper},
     {"NiSingleInterpController", "NiInterpController", 9, &kNiSingleInterpController},
-    {"NiStringPalette", "NiObject", 9, &kNiStringPalette},
-    {"NiTextKeyExtraData", "NiExtraData", 9, &kNiTextKeyExtraData},
+    {"NiStringPalette", "NiObject", 9, &NiStringPalette::ms_RTTI},
+    {"NiTextKeyExtraData", "NiExtraData", 9, &NiTextKeyExtraData::ms_RTTI},
     {"NiTextureTransformController", "NiFloatInterpController", 9, &kNiTextureTransformController},
     {"NiTransformController", "NiSingleInterpController", 9, &kNiTransformController},
     {"NiTransformData", "NiObject", 9, &NiTransformData::ms_RTTI},
@@ -696,11 +655,11 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiTextureAccumulator", "NiAccumulator", 11, &kNiTextureAccumulator},
     {"WdFadeNode", "NiNode", 11, &kWdFadeNode},
     // subsystem 12
-    {"NiD3DController", "NiTimeController", 12, &kNiD3DController},
+    {"NiD3DController", "NiTimeController", 12, &NiD3DController::ms_RTTI},
     {"NiD3DDefaultShader", "NiD3DShader", 12, &NiD3DDefaultShader::ms_RTTI},
     {"NiD3DShader", "NiD3DShaderInterface", 12, &NiD3DShader::ms_RTTI},
     {"NiD3DShaderInterface", "NiShader", 12, &NiD3DShaderInterface::ms_RTTI},
-    {"NiD3DTimeSyncController", "NiD3DController", 12, &kNiD3DTimeSyncController},
+    {"NiD3DTimeSyncController", "NiD3DController", 12, &NiD3DTimeSyncController::ms_RTTI},
     {"NiDX92DBufferData", nullptr, 12, &NiDX92DBufferData::ms_RTTI},
     {"NiDX9AdditionalDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
      &NiDX9AdditionalDepthStencilBufferData::ms_RTTI},
@@ -718,11 +677,11 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiRenderedCubeMap", "NiRenderedTexture", 12, &NiRenderedCubeMap::ms_RTTI},
     // subsystem 13
     {"IJqShader", nullptr, 13, &IJqShader::ms_RTTI},
-    {"JQTR_ISShader_v2", "NiExtraData", 13, &kJQTR_ISShader_v2},
+    {"JQTR_ISShader_v2", "NiExtraData", 13, &JQTR_ISShader_v2::ms_RTTI},
     {"NiBinaryShader", "NiD3DShader", 13, &kNiBinaryShader},
     {"NiD3DXEffectShader", "NiD3DShader", 13, &kNiD3DXEffectShader},
     {"NiSCMExtraData", "NiExtraData", 13, &NiSCMExtraData::ms_RTTI},
-    {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &kWdRkCatoonShader},
+    {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &WdRkCatoonShader::ms_RTTI},
     {"WdRkToonExtraData", "NiExtraData", 13, &WdRkToonExtraData::ms_RTTI},
     {"WdRkToonRegister_v2", "IJqShader", 13, &WdRkToonRegister_v2::ms_RTTI},
     // subsystem 14

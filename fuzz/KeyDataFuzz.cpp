@@ -1,12 +1,16 @@
 // NIF files of key data objects (float, colour, UV, transform, rotation, position and
-// bool keys) and of the key-based interpolators that read them, of any readable version:
-// the load either fails with an error and no objects, or gives objects whose keys
-// evaluate, insert, range-copy and compare, whose interpolators update, collapse and make
-// sequence copies, and that save, load back and save again to the same bytes.
+// bool keys), of the key-based, blend and B-spline interpolators, of text keys and of
+// string palettes, of any readable version: the load either fails with an error and no
+// objects, or gives objects whose keys evaluate, insert, range-copy and compare, whose
+// interpolators update, collapse and make sequence copies, whose blends add, remove and
+// reweigh their items, whose texts and palette strings are found again, and that save,
+// load back and save again to the same bytes.
 // Input: one byte choosing the file version, then the file after its header (object
 // count, class table, groups, bodies, top objects), laid out as that version does.
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBSplineInterpolator.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolKey.h"
@@ -21,6 +25,9 @@
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiRotKey.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextKeyMatch.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
@@ -29,14 +36,14 @@
 #include "fuzz/NifRoundTrip.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr std::uint32_t kVersions[] = {
-    NiStream::GetVersion(4, 2, 2, 0),
-    NiStream::GetVersion(10, 1, 0, 103),
-    NiStream::GetVersion(10, 1, 0, 104),
-    NiStream::GetVersion(20, 0, 0, 4),
+    NiStream::GetVersion(4, 2, 2, 0),    NiStream::GetVersion(10, 1, 0, 103),
+    NiStream::GetVersion(10, 1, 0, 104), NiStream::GetVersion(20, 0, 0, 4),
+    NiStream::GetVersion(10, 1, 0, 108), NiStream::GetVersion(10, 1, 0, 110),
 };
 
 constexpr float kTimes[] = {-1.0f, 0.0f, 0.25f, 1.0f, 2.5f, 1e6f};
@@ -113,14 +120,77 @@ void Play(NiInterpolator* interp) {
             fuzzing::Check(count == 0 || keyed->GetKeyAt(count - 1, channel) != nullptr);
         }
     }
+    if (auto* spline = NiDynamicCast<NiBSplineInterpolator>(interp)) {
+        for (unsigned short channel = 0; channel <= spline->GetChannelCount(); ++channel) {
+            spline->IsChannelPosed(channel);
+            spline->GetAllocatedSize(channel);
+        }
+    }
     NiPointer<NiInterpolator> copy = interp->GetSequenceInterpolator(0.0f, 2.0f);
-    fuzzing::Check(copy && copy.Get() != interp);
-    copy->GuaranteeTimeRange(0.0f, 2.0f);
-    copy->Collapse();
-    float value = 0;
-    copy->UpdateFloat(1.0f, nullptr, value);
+    // B-spline interpolators are not cut into sequence copies.
+    fuzzing::Check(!copy == (NiDynamicCast<NiBSplineInterpolator>(interp) != nullptr) &&
+                   copy.Get() != interp);
+    if (copy) {
+        copy->GuaranteeTimeRange(0.0f, 2.0f);
+        copy->Collapse();
+        float value = 0;
+        copy->UpdateFloat(1.0f, nullptr, value);
+    }
     NiPointer<NiObject> clone = interp->Clone();
     clone->EqualsObject(interp);
+}
+
+// A removed item can always be added again (into a freed slot); the single state
+// follows the slots.
+void Reweigh(NiBlendInterpolator* blend) {
+    blend->ComputeNormalizedWeights();
+    const unsigned char heaviest = blend->GetHighestWeightIndex();
+    fuzzing::Check(heaviest == NiBlendInterpolator::INVALID_INDEX ||
+                   heaviest < blend->GetArraySize());
+    for (unsigned char i = 0; i < blend->GetArraySize(); ++i) {
+        const float weight = blend->GetWeight(i);
+        NiInterpolatorPtr interp = blend->RemoveInterpItem(i);
+        if (interp) {
+            fuzzing::Check(blend->AddInterpItem(interp, weight + 1.0f, 1, 0.5f) <= i);
+        }
+    }
+    fuzzing::Check(blend->GetInterpCount() != 1 ||
+                   blend->GetSingleInterpolator() == blend->GetInterpolator(blend->GetSingleIdx()));
+    blend->SetManagerControlled(!blend->GetManagerControlled());
+    for (unsigned char i = 0; i < blend->GetArraySize(); ++i) {
+        blend->SetTime(i, 0.5f);
+    }
+    blend->SetSingleTime(0.25f);
+    Play(blend);
+    if (auto* accum = NiDynamicCast<NiBlendAccumTransformInterpolator>(blend)) {
+        NiQuatTransform transform;
+        accum->GetAccumulatedTransform(transform);
+    }
+}
+
+// Every key text is found again by a match of the same text.
+void MatchTexts(const NiTextKeyExtraData* keys) {
+    for (unsigned int i = 0; i < keys->GetNumKeys(); ++i) {
+        const char* text = keys->GetKeys()[i].GetText();
+        NiTextKeyMatchPtr match = new NiTextKeyMatch(text);
+        fuzzing::Check(match->IsKeyMatch(text) == (text != nullptr));
+    }
+}
+
+// Every string of the palette ends inside it and is found at its own offset (or at an
+// earlier equal one).
+void FindStrings(NiStringPalette* palette) {
+    const std::uint32_t used = palette->GetUsedLength();
+    for (std::uint32_t offset = 0; offset < used;) {
+        const char* text = palette->GetString(offset);
+        const std::size_t length = strnlen(text, used - offset);
+        fuzzing::Check(length < used - offset);
+        std::uint32_t found = 0;
+        fuzzing::Check(palette->Find(text, found) && found <= offset);
+        fuzzing::Check(palette->AddString(text) == found && palette->GetUsedLength() == used);
+        offset += static_cast<std::uint32_t>(length) + 1;
+    }
+    palette->AddString("fuzz");
 }
 
 void Exercise(NiObject* object) {
@@ -151,8 +221,15 @@ void Exercise(NiObject* object) {
     } else if (auto* bools = NiDynamicCast<NiBoolData>(object)) {
         Evaluate(bools->GetChannel());
         CheckRangeCopy(bools);
+    } else if (auto* blend = NiDynamicCast<NiBlendInterpolator>(object)) {
+        Play(blend);
+        Reweigh(blend);
     } else if (auto* interp = NiDynamicCast<NiInterpolator>(object)) {
         Play(interp);
+    } else if (auto* keys = NiDynamicCast<NiTextKeyExtraData>(object)) {
+        MatchTexts(keys);
+    } else if (auto* palette = NiDynamicCast<NiStringPalette>(object)) {
+        FindStrings(palette);
     }
 }
 

@@ -53,9 +53,9 @@ public:
     // (1/s) R* (-t), with the identity for an invalid rotation and 1 for an invalid scale.
     void Invert(NiQuatTransform& out) const;
     // The transform applying `b` first, then this one. A component is valid when it is
-    // valid in both; the translation is tA + sA (RA tB), with RA the identity unless
-    // both rotations are valid and sA 1 unless both scales are. (Scaling tB by sA sB, as older code
-    // did, makes the inverse of a scaled transform fail to cancel it.)
+    // valid in both; the translation is tA + sA sB (RA tB), with RA the identity unless
+    // both rotations are valid and sA sB 1 unless both scales are (accumulated motion
+    // was authored against that factor; with unit scales it is the plain composition).
     void Compose(const NiQuatTransform& b, NiQuatTransform& out) const;
     NiQuatTransform operator*(const NiQuatTransform& b) const {
         NiQuatTransform out;

@@ -11,7 +11,9 @@ void NiAVObjectPalette::GetDebugStrings(NiDebugStringArray& strings) const {
     strings.push_back(NiMakeDebugHeader("NiAVObjectPalette"));
 }
 
-NiObject* NiDefaultAVObjectPalette::CreateObject() { return new NiDefaultAVObjectPalette; }
+NiObject* NiDefaultAVObjectPalette::CreateObject() {
+    return new NiDefaultAVObjectPalette;
+}
 
 NiAVObject* NiDefaultAVObjectPalette::GetAVObject(const char* name) {
     if (!name) {
@@ -21,8 +23,10 @@ NiAVObject* NiDefaultAVObjectPalette::GetAVObject(const char* name) {
     if (m_kHash.Lookup(name, object)) {
         return object;
     }
+    // A found object is remembered (through SetAVObject, so a subclass sees it); a miss
+    // is not: the next lookup searches the scene again.
     if (m_pkScene && (object = m_pkScene->GetObjectByName(name)) != nullptr) {
-        m_kHash.SetAt(name, object);
+        SetAVObject(name, object);
     }
     return object;
 }

@@ -37,6 +37,14 @@ public:
     virtual bool IsStreamable() const { return true; }
     virtual bool TargetIsRequiredType() const = 0;
 
+    // The update gate of the controllers: true when the controller should not update now
+    // (inactive, or the same time or scaled time as last time without a forced update).
+    // On false GetLastScaledTime holds the time to evaluate at.
+    bool ShouldSkipUpdate(float time);
+    // The next update runs even when the time has not changed (cleared by the gate).
+    void SetForceUpdate(bool force) { m_bForceUpdate = force; }
+    bool GetForceUpdate() const { return m_bForceUpdate; }
+
     // Starts every controller of a subtree: the object's chain, its properties' chains
     // and, for a node, each child's.
     static void StartAnimations(NiObjectNET* object, float time);
@@ -66,6 +74,9 @@ public:
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
 
+    // Whether the update gate computes and compares a scaled time.
+    bool GetComputesScaledTime() const { return m_bComputeScaledTime; }
+
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }
     void SetNext(NiTimeController* next) { m_spNext = next; }
@@ -85,9 +96,12 @@ protected:
     void MarkTargetDataVolatile();
 
     float m_fLastScaledTime = UNSET_HIGH;
-    // The base only keeps these; the controller classes give them meaning.
+    // The base only keeps this; the controller classes give it meaning.
     std::uint32_t m_uiSubclassValue = 0;
-    std::uint8_t m_ucSubclassByte = 1;
+    // Whether the update gate computes and compares a scaled time (controllers that do not
+    // scale time turn it off).
+    bool m_bComputeScaledTime = true;
+    bool m_bForceUpdate = false;
 
 private:
     void SetBits(unsigned int mask, unsigned int shift, unsigned int value) {

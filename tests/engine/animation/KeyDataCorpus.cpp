@@ -4,19 +4,34 @@
 // Each file is one byte choosing the fuzz target's file version, then the file after its
 // header as that version lays it out.
 
+#include "engine/animation/NiBSplineColorInterpolator.h"
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+#include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiBSplineTransformInterpolator.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
+#include "tests/engine/animation/BlendTestSupport.h"
 #include "tests/engine/animation/KeyMakers.h"
 #include "tests/engine/animation/KeyTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -238,4 +253,150 @@ TEST_F(AnimationTest, WritesTheInterpolatorSeedCorpus) {
     std::vector<std::uint8_t> visBody = BodyOf(bools, old);
     visBody.erase(visBody.begin() + 8, visBody.begin() + 12); // group index, count, [type]
     write("NiVisData_1", 1, BuildFileBody(old, {{"NiVisData", visBody}}, {0}));
+}
+
+namespace {
+
+// A saved file without its header (line, version, byte order, user version): the fuzz
+// target's input after its version byte, for the current version.
+std::vector<std::uint8_t> WithoutHeader(const std::vector<std::uint8_t>& file) {
+    const auto line = std::find(file.begin(), file.end(), std::uint8_t('\n'));
+    return std::vector<std::uint8_t>(line + 1 + 4 + 1 + 4, file.end());
+}
+
+// Writes a seed after checking that it loads as the version its index picks.
+void WriteSeed(const char* folder, const std::string& name, std::uint8_t index,
+               const std::vector<std::uint8_t>& body) {
+    const std::uint32_t versions[] = {
+        NiStream::GetVersion(4, 2, 2, 0),    NiStream::GetVersion(10, 1, 0, 103),
+        NiStream::GetVersion(10, 1, 0, 104), NiStream::GetVersion(20, 0, 0, 4),
+        NiStream::GetVersion(10, 1, 0, 108), NiStream::GetVersion(10, 1, 0, 110)};
+    VersionedStream stream(versions[index]);
+    EXPECT_TRUE(stream.LoadBody(body)) << name << ": " << stream.GetLastErrorMessage();
+    std::vector<std::uint8_t> file{index};
+    file.insert(file.end(), body.begin(), body.end());
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+}
+
+NiTransformInterpolatorPtr CorpusStanding(float x, float angle) {
+    NiQuaternion rotate;
+    rotate.FromAngleAxis(angle, NiPoint3::UNIT_Z);
+    return new NiTransformInterpolator(NiQuatTransform(NiPoint3(x, 0, 0), rotate, 1));
+}
+
+} // namespace
+
+TEST_F(AnimationTest, WritesTheTextKeyBlendAndBSplineSeedCorpus) {
+    const char* folder = std::getenv("KEY_DATA_CORPUS");
+    if (!folder) {
+        GTEST_SKIP() << "KEY_DATA_CORPUS not set";
+    }
+    constexpr std::uint8_t kCurrentIndex = 3;
+    NiTextKeyExtraDataPtr keys = new NiTextKeyExtraData;
+    keys->SetName("walk");
+    keys->SetKeys(
+        {{0, "start"}, {0.5f, "foot"}, {0.5f, nullptr}, {1, "morph:walk"}, {1.2f, "end"}});
+    WriteSeed(folder, "NiTextKeyExtraData_3", kCurrentIndex, WithoutHeader(Save({keys})));
+
+    NiStringPalettePtr palette = new NiStringPalette(8);
+    for (const char* name : {"Bip01", "Bip01 Head", "", "NiTransformController", "Bip01"}) {
+        palette->AddString(name);
+    }
+    WriteSeed(folder, "NiStringPalette_3", kCurrentIndex, WithoutHeader(Save({palette})));
+
+    // Blends of every kind in the current layout.
+    NiRotDataPtr rotations = new NiRotData;
+    rotations->ReplaceKeys(Keys({RotKey(0, AboutZ(0)), RotKey(1, AboutZ(120))}), 2, LINKEY);
+    NiBlendFloatInterpolatorPtr floats = new NiBlendFloatInterpolator(false, 0.1f, 2);
+    floats->AddInterpItem(new NiFloatInterpolator(1.0f), 1, 2, 0.5f);
+    floats->AddInterpItem(new NiFloatInterpolator(3.0f), 2, 1, 1);
+    floats->AddInterpItem(new NiFloatInterpolator, 1, 0, 1);
+    NiBlendTransformInterpolatorPtr transforms = new NiBlendTransformInterpolator(false, 0, 2);
+    transforms->AddInterpItem(CorpusStanding(1, 0.5f), 1, 0, 1);
+    transforms->AddInterpItem(CorpusStanding(3, -0.5f), 1, 0, 1);
+    NiBlendAccumTransformInterpolatorPtr accum = new NiBlendAccumTransformInterpolator(false, 0, 2);
+    accum->AddInterpItem(CorpusStanding(2, 1), 1, 0, 1);
+    accum->AddInterpItem(CorpusStanding(-2, 0), 1, 0, 1);
+    NiQuatTransform transform;
+    accum->UpdateTransform(0, nullptr, transform);
+    accum->UpdateTransform(1, nullptr, transform);
+    NiBlendQuaternionInterpolatorPtr quats = new NiBlendQuaternionInterpolator;
+    quats->AddInterpItem(new NiQuaternionInterpolator(rotations), 1, 0, 1);
+    quats->AddInterpItem(new NiQuaternionInterpolator(AboutZ(200)), 1, 0, 1);
+    NiBlendPoint3InterpolatorPtr points = new NiBlendPoint3Interpolator(false, 0, 1);
+    points->AddInterpItem(new NiPoint3Interpolator(NiPoint3(1, 2, 3)), 1, 0, 1);
+    NiBlendColorInterpolatorPtr colors = new NiBlendColorInterpolator(true, 0, 2);
+    colors->AddInterpItem(new NiColorInterpolator(NiColorA::WHITE), 1, 0, 1);
+    NiBlendBoolInterpolatorPtr bools = new NiBlendBoolInterpolator(false, 0, 2);
+    bools->SetOnlyUseHighestWeight(true);
+    bools->AddInterpItem(new NiBoolInterpolator(true), 0.4f, 0, 1);
+    bools->AddInterpItem(new NiBoolInterpolator(false), 0.6f, 0, 1);
+    const std::pair<const char*, NiObjectPtr> blends[] = {
+        {"NiBlendFloatInterpolator", floats},         {"NiBlendTransformInterpolator", transforms},
+        {"NiBlendAccumTransformInterpolator", accum}, {"NiBlendQuaternionInterpolator", quats},
+        {"NiBlendPoint3Interpolator", points},        {"NiBlendColorInterpolator", colors},
+        {"NiBlendBoolInterpolator", bools},
+    };
+    for (const auto& [name, blend] : blends) {
+        WriteSeed(folder, std::string(name) + "_3", kCurrentIndex, WithoutHeader(Save({blend})));
+    }
+
+    // The older layouts by hand: 10.1.0.104, 10.1.0.108 and 10.1.0.110 (target indexes 2,
+    // 4 and 5).
+    const std::pair<std::uint8_t, std::uint32_t> old[] = {
+        {2, kBlendOldest}, {4, kBlendSingleLink}, {5, kBlendByteFields}};
+    for (const auto& [index, version] : old) {
+        NifBytes blend = BlendBody(version);
+        blend.F32(2.5f);
+        WriteSeed(folder, "NiBlendFloatInterpolator_" + std::to_string(index), index,
+                  BuildFileBody(version,
+                                {{"NiBlendFloatInterpolator", blend.Bytes()},
+                                 {"NiFloatInterpolator", BlendFloatBody(version, 2.5f).Bytes()}},
+                                {0}));
+        NifBytes transformBlend = BlendBody(version);
+        if (version < kBlendByteFields) {
+            transformBlend.F32(1).F32(2).F32(3).F32(1).F32(0).F32(0).F32(0).F32(1).U8(1).U8(0).U8(
+                1);
+        }
+        NifBytes interp = ObjectBody(version);
+        interp.F32(4).F32(5).F32(6).F32(1).F32(0).F32(0).F32(0).F32(2);
+        if (version < kBlendByteFields) {
+            interp.U8(1).U8(1).U8(1);
+        }
+        interp.Link(NiStream::NULL_LINKID);
+        WriteSeed(folder, "NiBlendTransformInterpolator_" + std::to_string(index), index,
+                  BuildFileBody(version,
+                                {{"NiBlendTransformInterpolator", transformBlend.Bytes()},
+                                 {"NiTransformInterpolator", interp.Bytes()}},
+                                {0}));
+    }
+
+    // B-spline interpolators of every class sharing one data and one basis object.
+    NiBSplineDataPtr data = new NiBSplineData;
+    NiBSplineBasisDataPtr basis = new NiBSplineBasisData(5);
+    const float values[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    data->AddControlPoints(values, 20, 1);
+    float offset = 0;
+    float halfRange = 0;
+    data->AddCompactControlPoints(values, 20, 1, offset, halfRange);
+    NiBSplineCompTransformInterpolatorPtr compTransform = new NiBSplineCompTransformInterpolator(
+        data, 0, 0, NiBSplineInterpolator::INVALID_HANDLE, basis);
+    compTransform->SetCompactRange(0, offset, halfRange);
+    compTransform->SetCompactRange(1, offset, halfRange);
+    NiBSplineCompPoint3InterpolatorPtr compPoints =
+        new NiBSplineCompPoint3Interpolator(data, 5, basis);
+    compPoints->SetCompactRange(0, offset, halfRange);
+    NiBSplineFloatInterpolatorPtr splineFloats = new NiBSplineFloatInterpolator(data, 2, basis);
+    NiBSplineTransformInterpolatorPtr splineTransform =
+        new NiBSplineTransformInterpolator(data, 0, 0, 7, basis);
+    splineTransform->SetPoseValue(NiQuatTransform(NiPoint3::ZERO, NiQuaternion::IDENTITY, 1));
+    NiBSplineColorInterpolatorPtr splineColors = new NiBSplineColorInterpolator(data, 0, basis);
+    std::vector<NiObject*> splines = {compTransform, compPoints, splineFloats, splineTransform,
+                                      splineColors};
+    for (NiObject* spline : splines) {
+        static_cast<NiBSplineInterpolator*>(spline)->SetTimeRange(0.25f, 2);
+    }
+    WriteSeed(folder, "NiBSplineInterpolators_3", kCurrentIndex, WithoutHeader(Save(splines)));
 }

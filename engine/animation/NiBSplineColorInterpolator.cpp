@@ -1,0 +1,4 @@
+#include "engine/animation/NiBSplineColorInterpolator.h"
+
+NiImplementRTTI(NiBSplineColorInterpolator, NiBSplineInterpolator);
+NiImplementRTTI(NiBSplineCompColorInterpolator, NiBSplineColorInterpolator);

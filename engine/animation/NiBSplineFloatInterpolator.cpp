@@ -1,0 +1,4 @@
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+
+NiImplementRTTI(NiBSplineFloatInterpolator, NiBSplineInterpolator);
+NiImplementRTTI(NiBSplineCompFloatInterpolator, NiBSplineFloatInterpolator);
