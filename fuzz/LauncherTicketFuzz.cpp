@@ -43,7 +43,8 @@ void FuzzTicketFile(std::string_view file) {
 
 } // namespace
 
-// Longest input: a ticket file of the longest text the launcher writes (its hex pieces) with room to spare.
+// Longest input: a ticket file holding the longest text the launcher writes, in its hex
+// pieces, with room to spare.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 16384);
 }
