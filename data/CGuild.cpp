@@ -208,7 +208,10 @@ int CGuild::SetAcademyNotice(const std::uint8_t* message, std::size_t size) {
 
 void CGuild::AppendWarRecord(const std::uint8_t* entry, std::size_t size) {
     std::array<std::uint8_t, kListEntrySize> record{};
-    std::memcpy(record.data(), entry, size < kListEntrySize ? size : kListEntrySize);
+    // An empty entry (a message with nothing left) may come without bytes at all.
+    if (entry && size > 0) {
+        std::memcpy(record.data(), entry, size < kListEntrySize ? size : kListEntrySize);
+    }
     m_kWarRecords.push_back(record);
 }
 

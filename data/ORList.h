@@ -3,7 +3,9 @@
 // linked by 16-bit indices into two rings, the free nodes and the used ones. Taking a
 // node moves it from the free ring to the end of the used ring; releasing moves it back.
 // Iteration visits the used nodes in the order in which they were taken. The list owns
-// its items; the pool can grow, keeping the used nodes and their order.
+// its items, each made the first time its node is taken (a database's 32 tables of 32
+// records cost their nodes, not a megabyte of items, until they are used); the pool can
+// grow, keeping the used nodes and their order.
 
 #include <cstdint>
 #include <memory>
@@ -31,11 +33,15 @@ public:
         if (index == kFreeHead) {
             return nullptr;
         }
+        Node& node = m_kNodes[index];
+        if (!node.m_pkItem) {
+            node.m_pkItem = std::make_unique<T>();
+        }
         Unlink(index);
         LinkBefore(index, kUsedHead);
-        m_kNodes[index].m_bUsed = true;
+        node.m_bUsed = true;
         ++m_uiUsedCount;
-        return m_kNodes[index].m_pkItem.get();
+        return node.m_pkItem.get();
     }
 
     // Returns a used item to the free ring; false when it is not a used item of this list.
@@ -68,7 +74,6 @@ public:
         for (std::size_t i = 0; i < extra; ++i) {
             const auto index = static_cast<std::uint16_t>(m_kNodes.size());
             m_kNodes.emplace_back();
-            m_kNodes.back().m_pkItem = std::make_unique<T>();
             LinkBefore(index, kFreeHead);
         }
         return true;

@@ -36,7 +36,10 @@ bool AppendClassType(char* buffer, std::size_t size, std::string_view text) {
     if (length + text.size() >= size) {
         return false;
     }
-    std::memcpy(buffer + length, text.data(), text.size());
+    // An empty name (a class without its ClassName row) may have no characters at all.
+    if (!text.empty()) {
+        std::memcpy(buffer + length, text.data(), text.size());
+    }
     buffer[length + text.size()] = '\0';
     return true;
 }

@@ -1,12 +1,18 @@
 // A map's area file comes from the data folder: whatever the bytes, reading it must stop
 // at the end of the file and at 256 areas, and every lookup must stay inside the table.
 
+#include "fuzz/FuzzTarget.h"
 #include "world/AreaInfoData.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// Longest input: 256 areas of at most 56 bytes after the count.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static AreaInfoData areas;

@@ -12,7 +12,7 @@
 #include "engine/collision/NiUnionBV.h"
 #include "engine/core/NiTransform.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/Log.h"
+#include "fuzz/FuzzTarget.h"
 #include "tests/engine/collision/VolumeStream.h"
 
 #include <cmath>
@@ -130,11 +130,13 @@ void ExercisePairs(const NiBoundingVolume& volume, const VolumeFuzzProbes& probe
 
 } // namespace
 
+// Longest input: a union of some dozens of volumes, nested.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const VolumeFuzzProbes* probes = [] {
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
-        return new VolumeFuzzProbes;
-    }();
+    static const VolumeFuzzProbes* probes = new VolumeFuzzProbes;
     VolumeStream in(data, size);
     const std::unique_ptr<NiBoundingVolume> volume = CreateBoundingVolumeFromStream(in);
     Check(in.GetReadPosition() <= size);

@@ -3,10 +3,16 @@
 
 #include "data/CDataReader.h"
 #include "data/ZrnFormat.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+// Longest input: a table of a few hundred rows.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static CDataReader reused;

@@ -21,8 +21,8 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "fuzz/FuzzTarget.h"
 #include "fuzz/NifRoundTrip.h"
-#include "platform/Log.h"
 #include "tests/engine/collision/CollisionMeshes.h"
 
 #include <cmath>
@@ -158,10 +158,13 @@ void CollisionFuzzExercise(NiObject* object, NiNode* probe) {
 
 } // namespace
 
+// Longest input: scenes of a few hundred objects and triangles.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static NiNode* const probe = [] {
-        // Damaged streams would log a line each.
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
         NiRegisterMainLibrary();
         NiMainInit();
         NiGeometryInit();

@@ -4,6 +4,7 @@
 
 #include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
+#include "fuzz/FuzzTarget.h"
 #include "login/LoginInfo.h"
 #include "platform/CrashHandler.h"
 
@@ -83,6 +84,11 @@ void FuzzArguments(const std::uint8_t* data, std::size_t size) {
 }
 
 } // namespace
+
+// Longest input: "cmdline.txt" holds at most 1023 characters; arguments likewise.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) {

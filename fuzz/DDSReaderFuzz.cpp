@@ -1,7 +1,13 @@
 // DDS files from outside: refused, or read into pixel data that is whole and converts.
 
 #include "engine/devices/NiDDSReader.h"
+#include "fuzz/FuzzTarget.h"
 #include "fuzz/ImageReaderFuzz.h"
+
+// Longest input: images of a few hundred pixels, with mip chains and cube faces.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static NiDDSReader reader;

@@ -6,6 +6,7 @@
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "fuzz/FuzzTarget.h"
 #include "fuzz/NifRoundTrip.h"
 
 #include <cstdint>
@@ -23,8 +24,15 @@ constexpr std::uint32_t kVersions[] = {
 
 } // namespace
 
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool registered = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiMainInit();
         return true;
     }();

@@ -5,6 +5,7 @@
 #include "app/Encrypt.h"
 #include "app/FontFiles.h"
 #include "app/FontSlots.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/FontDC.h"
 #include "platform/FontRegistry.h"
 #include "platform/PlatformFont.h"
@@ -13,6 +14,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+// Longest input: a small font file.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);

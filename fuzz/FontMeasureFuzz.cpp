@@ -4,10 +4,12 @@
 // once. The font's pages are small, so its cache fills and is emptied while a text that
 // uses it is registered.
 //
-// Input: one byte of switches (markup, wrap, alignment, shadow; the high four bits the
-// vertical alignment), two bytes of width, then the text.
+// Input: one byte of switches (markup, wrap, alignment, shadow; bits 4 and 5 the vertical
+// alignment; bit 7 lays the text out: drawing passes, the registered screen text and the
+// composition, which cost more than all the rest), two bytes of width, then the text.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "ui/ColorMarkup.h"
 #include "ui/RkFont.h"
 #include "ui/RkTextGeometry.h"
@@ -59,7 +61,50 @@ void ReadMarkup(const std::string& text, bool markup) {
     fuzzing::Check(consumed == text.size());
 }
 
+// Drawing passes, the registered screen text and the composition: the text laid out as
+// the windows lay it out.
+void LayOutFontText(FuzzFont& fuzz, const std::uint8_t* data, const char* begin, int length,
+                    const RECT& box, bool markup, bool wrap, int align, bool shadow) {
+    RkFont& font = *fuzz.m_spFont;
+    // Two drawing passes: the first may leave a colour open for the second.
+    for (int pass = 0; pass < 2; ++pass) {
+        ColorMarkupDrawingPass drawing(font, begin, markup, NiColorA(1, 1, 1, 1), shadow);
+        fuzzing::Check(std::strlen(drawing.GetText()) < ColorMarkup::kJoinedSize ||
+                       !drawing.IsJoined());
+        MarkupToken token;
+        while (drawing.Next(token)) {
+        }
+        fuzzing::Check(std::strlen(font.GetCarriedPrefix()) < CSpFont::kCarriedPrefixSize);
+    }
+
+    // The registered text is laid out again whenever the small pages fill.
+    fuzz.m_spText->SetText(begin);
+    fuzz.m_spText->SetWrap(wrap);
+    fuzz.m_spText->SetClipRect(box);
+    fuzz.m_spText->SetAlignFlags((data[0] & 0x70) | align);
+    fuzz.m_spText->SetShadow(shadow ? 2 : 0);
+    fuzz.m_spText->Layout();
+    fuzzing::Check(fuzz.m_spText->GetPageCount() == font.GetMaxPages());
+
+    // The second half of the text as a composition inside the first, caret anywhere.
+    const std::string first(begin, static_cast<std::size_t>(length / 2));
+    const std::string composition(begin + length / 2);
+    const std::vector<std::uint8_t> attributes(composition.size(), data[1] & 1);
+    RkImeEditTextGeometry& ime = *fuzz.m_spIme;
+    ime.SetWrap(wrap);
+    ime.SetClipRect(box);
+    ime.SetShadow(shadow ? 1 : 0);
+    ime.SetComposition(first.c_str(), composition.c_str(), static_cast<int>(data[2]) - 8,
+                       attributes.data());
+    ime.Layout();
+}
+
 } // namespace
+
+// Longest input: a chat or window text (windows keep 256 bytes), with room to spare.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 3) {
@@ -109,37 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         fuzzing::Check(++lines <= length);
     }
 
-    // Two drawing passes: the first may leave a colour open for the second.
-    for (int pass = 0; pass < 2; ++pass) {
-        ColorMarkupDrawingPass drawing(font, begin, markup, NiColorA(1, 1, 1, 1), shadow);
-        fuzzing::Check(std::strlen(drawing.GetText()) < ColorMarkup::kJoinedSize ||
-                       !drawing.IsJoined());
-        MarkupToken token;
-        while (drawing.Next(token)) {
-        }
-        fuzzing::Check(std::strlen(font.GetCarriedPrefix()) < CSpFont::kCarriedPrefixSize);
+    if (data[0] & 0x80) {
+        LayOutFontText(fuzz, data, begin, length, box, markup, wrap, align, shadow);
     }
-
-    // The registered text is laid out again whenever the small pages fill.
-    fuzz.m_spText->SetText(begin);
-    fuzz.m_spText->SetWrap(wrap);
-    fuzz.m_spText->SetClipRect(box);
-    fuzz.m_spText->SetAlignFlags((data[0] & 0xF0) | align);
-    fuzz.m_spText->SetShadow(shadow ? 2 : 0);
-    fuzz.m_spText->Layout();
-    fuzzing::Check(fuzz.m_spText->GetPageCount() == font.GetMaxPages());
-
-    // The second half of the text as a composition inside the first, caret anywhere.
-    const std::string first(begin, static_cast<std::size_t>(length / 2));
-    const std::string composition(begin + length / 2);
-    const std::vector<std::uint8_t> attributes(composition.size(), data[1] & 1);
-    RkImeEditTextGeometry& ime = *fuzz.m_spIme;
-    ime.SetWrap(wrap);
-    ime.SetClipRect(box);
-    ime.SetShadow(shadow ? 1 : 0);
-    ime.SetComposition(first.c_str(), composition.c_str(), static_cast<int>(data[2]) - 8,
-                       attributes.data());
-    ime.Layout();
 
     // Fitting to a width stays inside its buffer and keeps characters whole.
     char fitted[RkWinText::kTextBufferSize];

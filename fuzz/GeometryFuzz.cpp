@@ -9,13 +9,14 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
-#include "fuzz/NifRoundTrip.h"
 #include "engine/geometry/NiAdditionalGeometryData.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiParticleMeshes.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenGeometry.h"
 #include "engine/geometry/NiSkinInstance.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/NifRoundTrip.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -124,8 +125,15 @@ void Exercise(NiObject* object) {
 
 } // namespace
 
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool started = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
         NiGeometryInit();

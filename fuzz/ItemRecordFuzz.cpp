@@ -9,30 +9,21 @@
 #include "data/ItemInfoTab.h"
 #include "data/ItemPageRecordList.h"
 #include "data/ItemStorage.h"
-#include "platform/PathResolver.h"
-#include "tools/demodata/DemoData.h"
+#include "fuzz/FuzzDemoData.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 bool LoadDemoItems() {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("fuzz_items_" + std::to_string(getpid()));
-    std::string error;
-    if (!WriteDemoData(root.string(), {}, error)) {
-        return false;
-    }
-    platform::PathResolver::Instance().SetDataRoot(root.string());
-    const bool loaded = ItemInfoTab::Load("ResSystem\\ItemInfo.zrn") &&
-                        ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn");
-    std::filesystem::remove_all(root);
-    return loaded;
+    bool written = false;
+    fuzzing::UseDemoData(false, written);
+    return written && ItemInfoTab::Load("ResSystem\\ItemInfo.zrn") &&
+           ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn");
 }
 
 // Reads every query of the item, so that a field outside the record shows.
@@ -94,6 +85,11 @@ void WalkRecords(const std::uint8_t* data, std::size_t size, bool packed) {
 }
 
 } // namespace
+
+// Longest input: one message body (at most 32765 bytes) after the choice.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 32768);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool loaded = LoadDemoItems();

@@ -32,6 +32,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/core/NiMainLibrary.h"
+#include "fuzz/FuzzTarget.h"
 #include "fuzz/NifRoundTrip.h"
 
 #include <cstdint>
@@ -234,8 +235,15 @@ void Exercise(NiObject* object) {
 
 } // namespace
 
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool registered = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiMainInit();
         NiAnimationInit();
         return true;

@@ -4,6 +4,7 @@
 // formats' limits, and a deciphered ticket enciphers back to itself.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "login/LauncherTicket.h"
 
 #include <cstdint>
@@ -41,6 +42,12 @@ void FuzzTicketFile(std::string_view file) {
 }
 
 } // namespace
+
+// Longest input: a ticket file holding the longest text the launcher writes, in its hex
+// pieces, with room to spare.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) {

@@ -12,6 +12,7 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinFrame.h"
@@ -113,6 +114,11 @@ void BuildList(NiNode* pkScene, RkWin* pkParent) {
 }
 
 } // namespace
+
+// Longest input: window layouts of a few dozen sprite nodes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static SoundMgr* pkSound = new SoundMgr;

@@ -2,9 +2,15 @@
 // file is refused, and lookups in a loaded one stay inside its 64 entries.
 
 #include "app/ScrambledListFile.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+// Longest input: 64 entries of 136 bytes and the file's frame.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ScrambledListFile list;

@@ -5,6 +5,7 @@
 
 #include "engine/core/NiMemStream.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +72,11 @@ void RunScript(NiMemStream& stream, const std::uint8_t* script, size_t scriptSiz
 }
 
 } // namespace
+
+// Longest input: the reads of a script over a small block.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) {

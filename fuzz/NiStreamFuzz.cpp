@@ -8,6 +8,7 @@
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "fuzz/FuzzTarget.h"
 #include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
@@ -51,8 +52,15 @@ void Exercise(NiStream& stream) {
 
 } // namespace
 
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool started = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
         return true;

@@ -7,6 +7,7 @@
 #include "app/OptionFiles.h"
 #include "app/ServerOptions.h"
 #include "app/WindowPositions.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,11 @@ template <class Record> void ParseAs(const std::vector<std::uint8_t>& bytes) {
 }
 
 } // namespace
+
+// Longest input: records of at most a few hundred bytes; window positions.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 8192);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);

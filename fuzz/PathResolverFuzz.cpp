@@ -1,6 +1,7 @@
 // Paths come from data files and messages: whatever they say, a relative path must
 // resolve inside the data root or be refused.
 
+#include "fuzz/FuzzTarget.h"
 #include "platform/PathResolver.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace {
 
 const std::string& Root() {
     static const std::string root = [] {
-        const auto base = std::filesystem::temp_directory_path() / "path_resolver_fuzz";
+        const auto base = fuzzing::PrivateFolder() / "data";
         std::filesystem::create_directories(base / "ResSystem" / "Sub");
         std::ofstream(base / "ResSystem" / "ITEMINFO.ZRN") << "x";
         std::ofstream(base / "ResSystem" / "iteminfo.zrn") << "y";
@@ -25,6 +26,11 @@ const std::string& Root() {
 }
 
 } // namespace
+
+// Longest input: a data path (the data writes at most 260 characters).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string& root = Root();

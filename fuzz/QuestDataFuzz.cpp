@@ -4,10 +4,16 @@
 
 #include "data/CQuest.h"
 #include "data/QuestInfoTable.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+// Longest input: a table of a few hundred quests.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     for (int mode : {QuestInfoTable::kLoadByRow, QuestInfoTable::kLoadWhole}) {

@@ -8,6 +8,7 @@
 #include "app/Net.h"
 #include "app/RkFrameWork.h"
 #include "engine/core/NiPointer.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/Socket.h"
 
 #include <cstdint>
@@ -98,6 +99,11 @@ private:
 };
 
 } // namespace
+
+// Longest input: receive chunks carrying messages of up to 32767 bytes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     platform::SetTcpSocketFactory(&MakeScripted);

@@ -13,8 +13,9 @@
 #include "engine/core/NiPortalLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiVisibleArray.h"
-#include "tests/engine/core/VersionedStream.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +47,15 @@ void CullFrom(NiAVObject& scene, const NiPoint3& position, const NiPoint3& targe
 
 } // namespace
 
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool started = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiMainInit();
         NiPortalInit();
         return true;

@@ -5,6 +5,7 @@
 #include "engine/core/NiSearchPath.h"
 #include "engine/core/NiStringHelpers.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,11 @@ int Sign(int value) {
 }
 
 } // namespace
+
+// Longest input: two data paths.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

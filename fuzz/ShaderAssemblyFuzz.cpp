@@ -3,11 +3,17 @@
 // refused with a reason.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/ShaderTranslator.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Longest input: the assembly text of large shader programs.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::vector<std::uint32_t> tokens;

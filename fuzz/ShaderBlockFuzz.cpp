@@ -4,9 +4,15 @@
 #include "engine/core/NiMemStream.h"
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// Longest input: a few blocks of a shader library file.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     NiMemStream stream(data, static_cast<unsigned int>(size));

@@ -3,6 +3,7 @@
 // answer without reading past the code.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/ShaderConstantTable.h"
 #include "platform/ShaderTranslator.h"
 
@@ -10,6 +11,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// Longest input: the byte code of large shader programs.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Exactly the tokens the input holds, so that a read past them is caught.

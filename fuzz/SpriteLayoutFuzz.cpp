@@ -9,6 +9,7 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinFrame.h"
 
@@ -62,9 +63,16 @@ void CheckSprite(RkWinSpr& kWin) {
 
 } // namespace
 
+// Longest input: a layout file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static SoundMgr* pkSound = new SoundMgr;
     static RkWinMgr* pkMgr = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
         NiGeometryInit();

@@ -10,6 +10,7 @@
 // two or three bytes: kind, then its arguments.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/Clipboard.h"
 #include "platform/Cp949.h"
 #include "platform/KeyCodes.h"
@@ -45,8 +46,8 @@ const char* const kTextEntryTexts[] = {
     "\xC3\xA9",                             // é
     "line\nnext",
     "{color,red,x}",
-    "\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C"
-    "\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C",
+    ("\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C"
+     "\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C"),
 };
 constexpr std::size_t kTextEntryTextCount = sizeof(kTextEntryTexts) / sizeof(kTextEntryTexts[0]);
 
@@ -119,6 +120,11 @@ void CheckTextEntryControl(RkEditWin& control, std::size_t limit) {
 }
 
 } // namespace
+
+// Longest input: some thousand steps of typing, more than any edit control holds.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {

@@ -13,7 +13,9 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9SourceTextureData.h"
-#include "platform/D3D9NullDevice.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/NullRenderer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,24 +23,14 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzzing::Check;
 
 // A device with conditional non-power-of-two textures and no dynamic textures.
 NiDX9Renderer* Renderer() {
-    static NiDX9RendererPtr renderer = [] {
-        NiDX9Renderer::StartupLibrary();
-        auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-        const D3DDISPLAYMODE desktop{800, 600, 60, D3DFMT_X8R8G8B8};
-        modes->AddAdapter(desktop, {desktop});
-        platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-            platform::D3D9NullSetup{*platform::FindD3D9NullProfile("old"), modes, nullptr}));
+    static NiDX9Renderer* renderer = [] {
+        NiDX9Renderer* made = fuzzing::NullRenderer("old");
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        HWND window = reinterpret_cast<HWND>(0x5000);
-        return NiDX9RendererPtr(NiDX9Renderer::Create(0, 0, 0, window, window));
+        return made;
     }();
     return renderer;
 }
@@ -67,6 +59,11 @@ unsigned int TouchLevels(IDirect3DBaseTexture9* texture) {
 }
 
 } // namespace
+
+// Longest input: an image file of a few hundred pixels.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     NiDX9Renderer* renderer = Renderer();

@@ -10,8 +10,9 @@
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStream.h"
-#include "fuzz/NifRoundTrip.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/NifRoundTrip.h"
 
 #include <cstdint>
 
@@ -63,8 +64,15 @@ void Exercise(NiObject* object) {
 
 } // namespace
 
+// Longest input: a file of many objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool started = [] {
+        // Files the objects name (textures, palettes) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
         return true;

@@ -9,11 +9,11 @@
 #include "engine/geometry/NiAdditionalGeometryData.h"
 #include "engine/renderer_dx9/NiD3DGeometryGroupManager.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
-#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiDX9ShaderDeclaration.h"
 #include "engine/renderer_dx9/NiGeometryGroup.h"
-#include "platform/D3D9NullDevice.h"
-#include "platform/DisplayModeSource.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/NullRenderer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,22 +36,7 @@ private:
     std::size_t m_uiAt = 0;
 };
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-NiDX9RendererPtr MakeRenderer() {
-    NiDX9Renderer::StartupLibrary();
-    auto modes = std::make_shared<platform::FakeDisplayModeSource>();
-    const D3DDISPLAYMODE mode{800, 600, 60, D3DFMT_X8R8G8B8};
-    modes->AddAdapter(mode, {mode});
-    platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(
-        platform::D3D9NullSetup{*platform::FindD3D9NullProfile("modern"), modes, nullptr}));
-    const auto window = reinterpret_cast<HWND>(0x5000);
-    return NiDX9Renderer::Create(0, 0, 0, window, window);
-}
+using fuzzing::Check;
 
 void PackAll(Reader& in, NiDX9Renderer* renderer) {
     const std::uint16_t vertices = static_cast<std::uint16_t>(in.Byte() % 64 + 1);
@@ -159,13 +144,15 @@ void PackAll(Reader& in, NiDX9Renderer* renderer) {
 
 } // namespace
 
+// Longest input: the description reads at most a few kilobytes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    NiDX9RendererPtr renderer = MakeRenderer();
+    NiDX9Renderer* renderer = fuzzing::NullRenderer("modern");
     Check(renderer != nullptr);
     Reader in(data, size);
     PackAll(in, renderer);
-    renderer = nullptr;
-    NiDX9Renderer::ShutdownLibrary();
-    platform::SetDirect3DBackEnd({});
     return 0;
 }

@@ -2,10 +2,16 @@
 // result, and every object it made can be found again by its name.
 
 #include "effects/WorldConfigList.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+// Longest input: a configuration text.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     WorldConfigList list;

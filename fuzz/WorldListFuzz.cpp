@@ -3,11 +3,17 @@
 // and every world's name reads back as a terminated text of at most 16 characters.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "login/LoginInfo.h"
 
 #include <cstdint>
 #include <cstring>
 #include <span>
+
+// Longest input: a count byte and 255 worlds of 18 bytes, with room to spare.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 8192);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const std::uint8_t kEarlier[] = {1, 42, 'E', 'a', 'r', 'l', 'i', 'e', 'r', 0, 0,

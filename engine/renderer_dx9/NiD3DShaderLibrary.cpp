@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -125,12 +126,15 @@ bool ReadAllocatedBlock(NiBinaryStream& stream, std::uint8_t*& block, std::uint3
     if (length == 0) {
         return true;
     }
-    auto* data = new std::uint8_t[length];
-    if (stream.Read(data, length) != length) {
-        delete[] data;
+    // The length is the file's word: the bytes are gathered as the stream hands them
+    // over, so a length the stream cannot back costs no more memory than the bytes it
+    // holds, and the block itself is made only once they are all there.
+    std::vector<std::uint8_t> bytes;
+    if (!stream.ReadArray(bytes, length)) {
         return false;
     }
-    block = data;
+    block = new std::uint8_t[length];
+    std::memcpy(block, bytes.data(), length);
     size = length;
     return true;
 }

@@ -52,7 +52,8 @@ std::size_t AssignOwnedString(char*& buffer, std::size_t bufferSize, const char*
 // buffer (nothing is read past it) or fewer bytes arrive.
 bool ReadFixedBlock(NiBinaryStream& stream, void* buffer, std::uint32_t bufferSize);
 // A uint32 size, then a new block of that size filled from the stream (null for 0).
-// Sizes over kMaxShaderBlockSize are refused; false when the stream runs short.
+// Sizes over kMaxShaderBlockSize are refused; false when the stream runs short, having
+// taken no more memory than the bytes the stream held (and one 64 KiB step).
 constexpr std::uint32_t kMaxShaderBlockSize = 64u * 1024u * 1024u;
 bool ReadAllocatedBlock(NiBinaryStream& stream, std::uint8_t*& block, std::uint32_t& size);
 void CopyMatrix4(const float* source, float* destination);

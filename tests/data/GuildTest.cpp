@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -413,6 +414,9 @@ TEST_F(GuildTest, WarListMessages) {
     m_kGuild.AppendWarRecord(WarEntry(2, 2, 1).data(), 3);
     EXPECT_EQ(m_kGuild.GetWarRecords().size(), 2u);
     EXPECT_EQ(m_kGuild.GetWarRecords().back()[3], 0) << "a short record is zero-padded";
+    m_kGuild.AppendWarRecord(nullptr, 0);
+    EXPECT_EQ(m_kGuild.GetWarRecords().back(), (std::array<std::uint8_t, CGuild::kListEntrySize>{}))
+        << "an empty entry is all zeros";
     m_kGuild.ClearWarRecords();
     EXPECT_TRUE(m_kGuild.GetWarRecords().empty());
 }

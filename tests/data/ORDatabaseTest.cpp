@@ -245,4 +245,25 @@ TEST(ORDatabase, ListKeepsTakeOrderAndReleases) {
     EXPECT_EQ(list.GetUsedCount(), 0u);
 }
 
+struct ORListCountedItem {
+    static inline int ms_iMade = 0;
+    ORListCountedItem() { ++ms_iMade; }
+};
+
+TEST(ORDatabase, ListMakesItemsWhenTheirNodeIsFirstTaken) {
+    ORListCountedItem::ms_iMade = 0;
+    List<ORListCountedItem> list(2);
+    EXPECT_EQ(ORListCountedItem::ms_iMade, 0);
+    EXPECT_EQ(list.GetCapacity(), 2u);
+    ORListCountedItem* first = list.Take();
+    ORListCountedItem* second = list.Take();
+    EXPECT_EQ(ORListCountedItem::ms_iMade, 2);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(list.Release(first));
+    EXPECT_EQ(list.Take(), first) << "a released item is taken again, not made anew";
+    EXPECT_TRUE(list.Grow(8));
+    EXPECT_EQ(ORListCountedItem::ms_iMade, 2);
+    EXPECT_EQ(list.GetCapacity(), 10u);
+}
+
 } // namespace

@@ -73,6 +73,14 @@ TEST_F(UseClassTypeTest, NamesTextStopsAtTwoNames) {
     EXPECT_EQ(std::string(buffer.c_str()), Name(1));
 }
 
+TEST_F(UseClassTypeTest, ClassesWithoutANameRowGiveEmptyNames) {
+    ReleaseDataTables(); // no ClassName table: every name is empty
+    std::string buffer(64, '#');
+    ClassMaskNamesText(Bits({1, 6}), buffer.data(), buffer.size());
+    EXPECT_EQ(std::string(buffer.c_str()), ", ");
+    EXPECT_EQ(Line(Bits({3})), " " + CanUse());
+}
+
 TEST(ClassGroupTest, GroupsRacesAndFirstClasses) {
     EXPECT_TRUE(IsClassGroupInMask(Bits({28}), 0));
     EXPECT_FALSE(IsClassGroupInMask(std::uint64_t{1} << 40, 0)); // bits 32-63 are not read

@@ -12,9 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocation hooks (its header is not installed with g++).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 namespace {
 
@@ -390,6 +399,8 @@ TEST(ShaderLibraryHelpersTest, AllocatedBlocksAreCheckedAndOwned) {
     const Case cases[] = {{3, 3, true, true},
                           {0, 0, true, false},
                           {5, 2, false, false},
+                          {200000, 200000, true, true}, // gathered over several steps
+                          {200000, 150000, false, false},
                           {0xFFFFFFF0u, 0, false, false}};
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> data = Block(c.length, c.bytes);
@@ -399,8 +410,49 @@ TEST(ShaderLibraryHelpersTest, AllocatedBlocksAreCheckedAndOwned) {
         EXPECT_EQ(ReadAllocatedBlock(stream, block, size), c.ok) << c.length;
         EXPECT_EQ(block != nullptr, c.block);
         EXPECT_EQ(size, c.block ? c.length : 0u);
+        if (block) {
+            EXPECT_TRUE(std::equal(block, block + size, data.begin() + 4)) << c.length;
+        }
         delete[] block;
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest allocation made while the watch is on (the sanitizer reports every one).
+std::atomic<bool> g_bShaderBlockWatch{false};
+std::atomic<std::size_t> g_uiShaderBlockLargest{0};
+
+void ShaderBlockMallocHook(const volatile void*, std::size_t size) {
+    if (g_bShaderBlockWatch.load()) {
+        std::size_t largest = g_uiShaderBlockLargest.load();
+        while (size > largest && !g_uiShaderBlockLargest.compare_exchange_weak(largest, size)) {
+        }
+    }
+}
+
+void ShaderBlockFreeHook(const volatile void*) {}
+#endif
+
+TEST(ShaderLibraryHelpersTest, AllocatedBlocksCostNoMoreThanTheStreamHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(ShaderBlockMallocHook, ShaderBlockFreeHook) != 0;
+    ASSERT_TRUE(installed);
+    // Eight bytes announcing the largest block there may be.
+    const std::vector<std::uint8_t> data = Block(kMaxShaderBlockSize, 4);
+    NiMemStream stream(data.data(), static_cast<unsigned int>(data.size()));
+    std::uint8_t* block = nullptr;
+    std::uint32_t size = 0;
+    g_uiShaderBlockLargest = 0;
+    g_bShaderBlockWatch = true;
+    const bool read = ReadAllocatedBlock(stream, block, size);
+    g_bShaderBlockWatch = false;
+    EXPECT_FALSE(read);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_LE(g_uiShaderBlockLargest.load(), 64u * 1024u);
+#else
+    GTEST_SKIP() << "allocations are watched through the address sanitizer's hooks";
+#endif
 }
 
 } // namespace

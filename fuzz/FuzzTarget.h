@@ -1,0 +1,117 @@
+// What every fuzz target shares beyond its checks: its start (a silent log and the longest
+// input its format calls for) and a private folder for the files it must write.
+//
+// Every target defines
+//
+//   extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+//       return fuzzing::Initialize(argc, argv, kLongestInput);
+//   }
+//
+// libFuzzer calls it before it reads its flags, so the "-max_len" added here is a default
+// that a "-max_len" of the command line still overrides. The replay driver
+// (fuzz/ReplayMain.cpp) calls it as well and refuses a seed longer than the limit, which
+// libFuzzer would cut short.
+
+#pragma once
+
+#include "platform/Log.h"
+#include "platform/PathResolver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fuzzing {
+
+inline int Initialize(int* argc, char*** argv, std::size_t longestInput) {
+    // Rejected inputs are the fuzzer's daily bread: nothing a reader says about them may
+    // reach the terminal, or the log outgrows the run.
+    platform::SetLogSink([](platform::LogLevel, std::string_view) {});
+
+    static std::vector<char*> arguments;
+    static std::string limit;
+    arguments.assign(*argv, *argv + *argc);
+    bool given = false;
+    for (const char* argument : arguments) {
+        given = given || std::string_view(argument).starts_with("-max_len=");
+    }
+    if (!given) {
+        limit = "-max_len=" + std::to_string(longestInput);
+        arguments.push_back(limit.data());
+    }
+    *argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    *argv = arguments.data();
+    return 0;
+}
+
+// Where private folders go: the temporary folder the environment names, else the memory
+// file system when there is one (several targets write a file per input, which a disk
+// file system makes many times slower), else the system's temporary folder.
+inline std::filesystem::path PrivateFolderBase() {
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error)) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+// A folder of this process's own (see PrivateFolderBase), made on first use and removed
+// with everything in it when the process ends normally. Parallel runs and jobs never
+// share it.
+inline const std::filesystem::path& PrivateFolder() {
+    struct Folder {
+        std::filesystem::path m_kPath;
+        ~Folder() {
+            std::error_code error;
+            std::filesystem::remove_all(m_kPath, error);
+        }
+    };
+    static const Folder folder = [] {
+        std::string pattern = (PrivateFolderBase() / "lodestar_fuzz_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            pattern = (std::filesystem::temp_directory_path() / "lodestar_fuzz_XXXXXX").string();
+            if (!mkdtemp(pattern.data())) {
+                std::abort();
+            }
+        }
+        return Folder{pattern};
+    }();
+    return folder.m_kPath;
+}
+
+// The folder "data" inside the private folder, made the data root of the path resolver on
+// first use: the files a target writes there are found as the program finds its data.
+inline const std::filesystem::path& PrivateDataRoot() {
+    static const std::filesystem::path root = [] {
+        const std::filesystem::path made = PrivateFolder() / "data";
+        std::filesystem::create_directories(made);
+        platform::PathResolver::Instance().SetDataRoot(made.string());
+        return made;
+    }();
+    return root;
+}
+
+// Writes the bytes as the whole file (made with its folders when missing, so the path
+// resolver is told to look again).
+inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data,
+                      std::size_t size) {
+    const bool existed = std::filesystem::exists(path);
+    if (!existed) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!existed) {
+        platform::PathResolver::Instance().ForgetListings();
+    }
+}
+
+} // namespace fuzzing
