@@ -134,6 +134,24 @@ float NiTimeController::ComputeScaledTime(float time) {
     return r;
 }
 
+bool NiTimeController::ShouldSkipUpdate(float time) {
+    if (!GetActive()) {
+        return true;
+    }
+    if (time == m_fLastTime && !m_bForceUpdate) {
+        return true;
+    }
+    if (m_ucComputeScaledTime != 0) {
+        const float scaled = ComputeScaledTime(time);
+        if (scaled == m_fLastScaledTime && !m_bForceUpdate) {
+            return true;
+        }
+        m_fLastScaledTime = scaled;
+    }
+    m_bForceUpdate = false;
+    return false;
+}
+
 void NiTimeController::SetTarget(NiObjectNET* target) {
     if (target == m_pkTarget) {
         return;

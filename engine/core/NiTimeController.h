@@ -66,6 +66,16 @@ public:
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
 
+    // The update gate of the interpolator-driven controllers: true when the controller
+    // should not update now (inactive, or neither the time nor, for a controller that
+    // computes one, the scaled time changed, and no update is forced). On false the
+    // scaled time to evaluate at is GetLastScaledTime() and the forced update is spent.
+    bool ShouldSkipUpdate(float time);
+    bool GetForceUpdate() const { return m_bForceUpdate; }
+    void SetForceUpdate(bool force) { m_bForceUpdate = force; }
+    bool GetComputeScaledTime() const { return m_ucComputeScaledTime != 0; }
+    void SetComputeScaledTime(bool compute) { m_ucComputeScaledTime = compute ? 1 : 0; }
+
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }
     void SetNext(NiTimeController* next) { m_spNext = next; }
@@ -85,9 +95,11 @@ protected:
     void MarkTargetDataVolatile();
 
     float m_fLastScaledTime = UNSET_HIGH;
-    // The base only keeps these; the controller classes give them meaning.
+    // The base only keeps this; the controller classes give it meaning.
     std::uint32_t m_uiSubclassValue = 0;
-    std::uint8_t m_ucSubclassByte = 1;
+    // Whether ShouldSkipUpdate computes a scaled time (every controller so far does).
+    std::uint8_t m_ucComputeScaledTime = 1;
+    bool m_bForceUpdate = false;
 
 private:
     void SetBits(unsigned int mask, unsigned int shift, unsigned int value) {

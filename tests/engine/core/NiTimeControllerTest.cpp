@@ -165,3 +165,30 @@ TEST_F(NiTimeControllerTest, UnstreamableControllersAreLeftOutOfTheSavedChain) {
 }
 
 } // namespace
+
+TEST_F(NiTimeControllerTest, TheUpdateGateSkipsWhatWouldChangeNothing) {
+    NiPointer<TestController> controller = Keyed(NiTimeController::CLAMP, 0, 2);
+    EXPECT_FALSE(controller->ShouldSkipUpdate(1.0f));
+    EXPECT_FLOAT_EQ(controller->GetLastScaledTime(), 1.0f);
+    EXPECT_TRUE(controller->ShouldSkipUpdate(1.0f)) << "same time";
+    EXPECT_TRUE(controller->ShouldSkipUpdate(1.0f + 0.0f));
+    // A later time that clamps to the same scaled time changes nothing either.
+    EXPECT_FALSE(controller->ShouldSkipUpdate(3.0f));
+    EXPECT_TRUE(controller->ShouldSkipUpdate(4.0f)) << "clamped to the same key time";
+    EXPECT_FLOAT_EQ(controller->GetLastScaledTime(), 2.0f);
+
+    // A forced update goes through once.
+    controller->SetForceUpdate(true);
+    EXPECT_FALSE(controller->ShouldSkipUpdate(4.0f));
+    EXPECT_FALSE(controller->GetForceUpdate());
+    EXPECT_TRUE(controller->ShouldSkipUpdate(4.0f));
+
+    // Without a scaled time only the time itself counts.
+    controller->SetComputeScaledTime(false);
+    EXPECT_FALSE(controller->ShouldSkipUpdate(5.0f));
+    EXPECT_FLOAT_EQ(controller->GetLastScaledTime(), 2.0f) << "left as it was";
+
+    controller->SetActive(false);
+    controller->SetForceUpdate(true);
+    EXPECT_TRUE(controller->ShouldSkipUpdate(6.0f)) << "inactive, even when forced";
+}
