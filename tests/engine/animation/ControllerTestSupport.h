@@ -163,9 +163,10 @@ inline NiQuatTransform PartialTransform(const NiPoint3* translate, const NiQuate
 inline NifBytes InterpControllerBody(std::uint32_t version, std::uint16_t flags,
                                      std::uint8_t managerByte = 0,
                                      std::uint32_t interpolator = NiStream::NULL_LINKID,
-                                     std::uint32_t target = NiStream::NULL_LINKID) {
+                                     std::uint32_t target = NiStream::NULL_LINKID,
+                                     float low = 0.0f, float high = 2.0f, float frequency = 1.0f) {
     NifBytes body = ObjectBody(version);
-    body.Link(NiStream::NULL_LINKID).U16(flags).F32(1.0f).F32(0.0f).F32(0.0f).F32(2.0f).Link(target);
+    body.Link(NiStream::NULL_LINKID).U16(flags).F32(frequency).F32(0.0f).F32(low).F32(high).Link(target);
     if (version >= NiStream::GetVersion(10, 1, 0, 104) &&
         version <= NiStream::GetVersion(10, 1, 0, 108)) {
         body.U8(managerByte);
