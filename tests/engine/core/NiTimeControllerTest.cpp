@@ -164,8 +164,6 @@ TEST_F(NiTimeControllerTest, UnstreamableControllersAreLeftOutOfTheSavedChain) {
     EXPECT_EQ(NiTimeController::CountChain(loaded->GetControllers()), 1u);
 }
 
-} // namespace
-
 TEST_F(NiTimeControllerTest, TheUpdateGateSkipsWhatWouldChangeNothing) {
     NiPointer<TestController> controller = Keyed(NiTimeController::CLAMP, 0, 2);
     EXPECT_FALSE(controller->ShouldSkipUpdate(1.0f));
@@ -192,3 +190,32 @@ TEST_F(NiTimeControllerTest, TheUpdateGateSkipsWhatWouldChangeNothing) {
     controller->SetForceUpdate(true);
     EXPECT_TRUE(controller->ShouldSkipUpdate(6.0f)) << "inactive, even when forced";
 }
+
+TEST_F(NiTimeControllerTest, AChainThatLoopsDamagesTheFile) {
+    const auto controller = [](std::uint32_t next) {
+        NifBytes body;
+        body.Link(next).U16(8).F32(1).F32(0).F32(0).F32(1).Link(NiStream::NULL_LINKID);
+        return body.Bytes();
+    };
+    const std::uint32_t version = NiStream::GetCurrentVersion();
+    struct Case {
+        std::vector<std::uint32_t> nexts;
+        bool loads;
+    };
+    const Case cases[] = {
+        {{1, 2, NiStream::NULL_LINKID}, true},
+        {{1, 0}, false},
+        {{0}, false},
+        {{1, 2, 1}, false}, // a loop behind the head
+    };
+    for (const Case& c : cases) {
+        std::vector<HandObject> objects;
+        for (std::uint32_t next : c.nexts) {
+            objects.push_back({"TestController", controller(next)});
+        }
+        VersionedStream stream(version);
+        EXPECT_EQ(stream.LoadBody(BuildFileBody(version, objects, {0})), c.loads) << c.nexts.size();
+    }
+}
+
+} // namespace
