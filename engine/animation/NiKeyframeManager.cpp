@@ -143,6 +143,35 @@ void NiKeyframeManager::ResolveLinks(NiStream& stream) {
     }
 }
 
+bool NiKeyframeManager::RegisterForSaving(NiStream& stream) {
+    if (!NiTimeController::RegisterForSaving(stream)) {
+        return false;
+    }
+    for (auto pos = m_kSequences.GetFirstPos(); pos;) {
+        const char* name = nullptr;
+        NiSequencePtr sequence;
+        m_kSequences.GetNext(pos, name, sequence);
+        sequence->RegisterForSaving(stream);
+    }
+    return true;
+}
+
+bool NiKeyframeManager::SaveBinary(NiStream& stream) {
+    NiBinaryStream& out = *stream.GetOutputStream();
+    if (!NiTimeController::SaveBinary(stream) || !out.WriteUInt32(GetSequenceCount())) {
+        return false;
+    }
+    for (auto pos = m_kSequences.GetFirstPos(); pos;) {
+        const char* name = nullptr;
+        NiSequencePtr sequence;
+        m_kSequences.GetNext(pos, name, sequence);
+        if (!out.WriteUInt8(0) || !stream.SaveLinkID(sequence)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void NiKeyframeManager::GetDebugStrings(NiDebugStringArray& strings) const {
     NiTimeController::GetDebugStrings(strings);
     strings.push_back(NiMakeDebugHeader("NiKeyframeManager"));

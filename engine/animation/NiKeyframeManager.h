@@ -29,10 +29,12 @@ public:
     // Entries of files from 4.1.0.3: a flag, then the sequence's name, file name and
     // index (another file) or the link of an embedded sequence. Before 4.1.0.3 every
     // entry has its name, and an embedded one describes its sequence in place: a value,
-    // the text keys' link, and (object name, controller link) pairs. The save writes the
-    // controller part only.
+    // the text keys' link, and (object name, controller link) pairs. The save writes every
+    // sequence as an embedded entry, so what it holds loads back.
     bool LoadBinary(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
+    bool RegisterForSaving(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
     void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:

@@ -129,6 +129,36 @@ void NiSequence::ResolveLinks(NiStream& stream) {
     }
 }
 
+bool NiSequence::RegisterForSaving(NiStream& stream) {
+    if (!NiObject::RegisterForSaving(stream)) {
+        return false;
+    }
+    if (m_spTextKeys) {
+        m_spTextKeys->RegisterForSaving(stream);
+    }
+    for (const NiTransformControllerPtr& controller : m_kControllers) {
+        if (controller) {
+            controller->RegisterForSaving(stream);
+        }
+    }
+    return true;
+}
+
+bool NiSequence::SaveBinary(NiStream& stream) {
+    NiBinaryStream& out = *stream.GetOutputStream();
+    if (!NiObject::SaveBinary(stream) || !stream.WriteCString(m_kName) ||
+        !out.WriteUInt32(m_uiUnknown) || !stream.SaveLinkID(m_spTextKeys) ||
+        !out.WriteUInt32(GetPairCount())) {
+        return false;
+    }
+    for (unsigned int i = 0; i < GetPairCount(); ++i) {
+        if (!stream.WriteCString(m_kNames[i]) || !stream.SaveLinkID(GetControllerAt(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void NiSequence::GetDebugStrings(NiDebugStringArray& strings) const {
     NiObject::GetDebugStrings(strings);
     strings.push_back(NiMakeDebugHeader("NiSequence"));

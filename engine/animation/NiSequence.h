@@ -61,10 +61,12 @@ public:
     static NiSequencePtr LoadFromFile(const char* fileName, unsigned int index, const char* name);
 
     // Name, the unused value, the text keys' link, then the pair count and per pair the
-    // object name and the controller's link. Nothing is saved.
+    // object name and the controller's link. The save writes the same, so a scene that
+    // still holds one loads back.
     bool LoadBinary(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
-    bool SaveBinary(NiStream&) override { return true; }
+    bool RegisterForSaving(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
     void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:
