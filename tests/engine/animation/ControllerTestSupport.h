@@ -11,6 +11,7 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiNode.h"
+#include "tests/engine/animation/BlendTestSupport.h"
 #include "tests/engine/animation/InterpolatorTestSupport.h"
 #include "tools/kf/KfWriter.h"
 
@@ -157,12 +158,10 @@ inline NiQuatTransform PartialTransform(const NiPoint3* translate, const NiQuate
     return value;
 }
 
-// The controller part of a body of `version`: the time-controller fields, the
-// manager-controlled byte where the version has it, the interpolator link from
-// 10.1.0.104.
+// The interpolator-controller part of a body of `version`: the time-controller fields
+// and the manager-controlled byte where the version has it.
 inline NifBytes InterpControllerBody(std::uint32_t version, std::uint16_t flags,
                                      std::uint8_t managerByte = 0,
-                                     std::uint32_t interpolator = NiStream::NULL_LINKID,
                                      std::uint32_t target = NiStream::NULL_LINKID,
                                      float low = 0.0f, float high = 2.0f, float frequency = 1.0f) {
     NifBytes body = ObjectBody(version);
@@ -171,6 +170,17 @@ inline NifBytes InterpControllerBody(std::uint32_t version, std::uint16_t flags,
         version <= NiStream::GetVersion(10, 1, 0, 108)) {
         body.U8(managerByte);
     }
+    return body;
+}
+
+// A single-interpolator controller's part: the interpolator link follows from 10.1.0.104.
+inline NifBytes SingleInterpControllerBody(std::uint32_t version, std::uint16_t flags,
+                                           std::uint8_t managerByte = 0,
+                                           std::uint32_t interpolator = NiStream::NULL_LINKID,
+                                           std::uint32_t target = NiStream::NULL_LINKID,
+                                           float low = 0.0f, float high = 2.0f,
+                                           float frequency = 1.0f) {
+    NifBytes body = InterpControllerBody(version, flags, managerByte, target, low, high, frequency);
     if (version >= NiStream::GetVersion(10, 1, 0, 104)) {
         body.Link(interpolator);
     }
@@ -259,6 +269,55 @@ inline NiControllerSequencePtr KeyedSequence(const char* name, float low, float 
     writer.SetKeyRange(low, high);
     writer.SetCycleType(cycle);
     return writer.Build();
+}
+
+// --- hand-made sequence bodies ---
+
+inline constexpr std::uint32_t kSeqV104 = NiStream::GetVersion(10, 1, 0, 104);
+inline constexpr std::uint32_t kSeqV107 = NiStream::GetVersion(10, 1, 0, 107);
+inline constexpr std::uint32_t kSeqV111 = NiStream::GetVersion(10, 1, 0, 111);
+inline constexpr std::uint32_t kSeqV113 = NiStream::GetVersion(10, 1, 0, 113);
+inline constexpr std::uint32_t kSeqV10301 = NiStream::GetVersion(10, 3, 0, 1);
+
+// Text keys at 0.123456 ("hit") and -0.98765 ("back").
+inline NifBytes SeqTextKeysBody(std::uint32_t version) {
+    return ObjectBody(version).Str("").U32(2).F32(0.123456f).Str("hit").F32(-0.98765f).Str("back");
+}
+
+// A sequence "swing" of one channel (the float interpolator at 1) on "Arm"'s transform
+// controller, with the text keys at 2 and, from 10.1.0.113, the palette at 3.
+inline NifBytes SeqBody(std::uint32_t version) {
+    NifBytes body = ObjectBody(version);
+    body.Str("swing").U32(1).U32(4);
+    body.Link(1).Link(NiStream::NULL_LINKID);
+    if (version < kSeqV111) {
+        body.Link(NiStream::NULL_LINKID).U16(0xBEEF);
+    }
+    if (version >= kSeqV113) {
+        body.Link(3).I32(0).I32(-1).I32(4).I32(-1).I32(-1);
+    } else {
+        body.Str("Arm").Str("").Str("NiTransformController").Str("").Str("");
+    }
+    body.F32(0.5f).Link(2).U32(NiControllerSequence::CLAMP).F32(2.0f);
+    if (version < kSeqV10301) {
+        body.U32(0xDEADBEEF);
+    }
+    body.F32(0.25f).F32(1.75f);
+    if (version < kSeqV107) {
+        body.U8(1);
+    }
+    body.Link(NiStream::NULL_LINKID).Str("Bip01");
+    if (version >= kSeqV113) {
+        body.Link(3);
+    }
+    return body;
+}
+
+inline NifBytes SeqPaletteBody(std::uint32_t version) {
+    const char strings[] = "Arm\0NiTransformController";
+    NifBytes body = ObjectBody(version);
+    body.U32(sizeof(strings)).Raw(strings, sizeof(strings)).U32(sizeof(strings));
+    return body;
 }
 
 // Starts the libraries and registers the stand-ins.

@@ -5,7 +5,6 @@
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiSequence.h"
-#include "tests/engine/animation/BlendTestSupport.h"
 #include "tests/engine/animation/ControllerTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 
@@ -15,53 +14,6 @@ namespace {
 
 using Seq = NiControllerSequence;
 using SequenceStreamTest = ControllerTest;
-
-constexpr std::uint32_t kSeqV104 = NiStream::GetVersion(10, 1, 0, 104);
-constexpr std::uint32_t kSeqV107 = NiStream::GetVersion(10, 1, 0, 107);
-constexpr std::uint32_t kSeqV111 = NiStream::GetVersion(10, 1, 0, 111);
-constexpr std::uint32_t kSeqV113 = NiStream::GetVersion(10, 1, 0, 113);
-constexpr std::uint32_t kSeqV10301 = NiStream::GetVersion(10, 3, 0, 1);
-
-// Text keys at 0.123456 ("hit") and -0.98765 ("back").
-NifBytes SeqTextKeysBody(std::uint32_t version) {
-    return ObjectBody(version).Str("").U32(2).F32(0.123456f).Str("hit").F32(-0.98765f).Str("back");
-}
-
-// A sequence "swing" of one channel (the float interpolator at 1) on "Arm"'s transform
-// controller, with the text keys at 2 and, from 10.1.0.113, the palette at 3.
-NifBytes SeqBody(std::uint32_t version) {
-    NifBytes body = ObjectBody(version);
-    body.Str("swing").U32(1).U32(4);
-    body.Link(1).Link(NiStream::NULL_LINKID);
-    if (version < kSeqV111) {
-        body.Link(NiStream::NULL_LINKID).U16(0xBEEF);
-    }
-    if (version >= kSeqV113) {
-        body.Link(3).I32(0).I32(-1).I32(4).I32(-1).I32(-1);
-    } else {
-        body.Str("Arm").Str("").Str("NiTransformController").Str("").Str("");
-    }
-    body.F32(0.5f).Link(2).U32(Seq::CLAMP).F32(2.0f);
-    if (version < kSeqV10301) {
-        body.U32(0xDEADBEEF);
-    }
-    body.F32(0.25f).F32(1.75f);
-    if (version < kSeqV107) {
-        body.U8(1);
-    }
-    body.Link(NiStream::NULL_LINKID).Str("Bip01");
-    if (version >= kSeqV113) {
-        body.Link(3);
-    }
-    return body;
-}
-
-NifBytes SeqPaletteBody(std::uint32_t version) {
-    const char strings[] = "Arm\0NiTransformController";
-    NifBytes body = ObjectBody(version);
-    body.U32(sizeof(strings)).Raw(strings, sizeof(strings)).U32(sizeof(strings));
-    return body;
-}
 
 NiObjectPtr LoadSeq(std::uint32_t version) {
     std::vector<HandObject> objects = {{"NiControllerSequence", SeqBody(version).Bytes()},
@@ -120,7 +72,7 @@ TEST_F(SequenceStreamTest, OlderFilesNameControllersAndAreRebuiltOnceLinked) {
     body.Str("walk").Str("Bip01").Link(3).U32(3);
     body.Str("Arm").Link(1).Str("Spine").Link(2).Str("Hand").Link(NiStream::NULL_LINKID);
     const auto keyframe = [&](std::uint16_t flags, float low, float high, float frequency) {
-        NifBytes controller = InterpControllerBody(version, flags, 0, NiStream::NULL_LINKID,
+        NifBytes controller = SingleInterpControllerBody(version, flags, 0, NiStream::NULL_LINKID,
                                                    NiStream::NULL_LINKID, low, high, frequency);
         return controller.Link(NiStream::NULL_LINKID).Bytes();
     };

@@ -41,7 +41,7 @@ TEST_F(InterpControllerTest, ManagerControlTravelsByVersion) {
         {NiStream::GetVersion(10, 1, 0, 110), 0x08, 0, false},
     };
     for (const Case& c : cases) {
-        NifBytes body = InterpControllerBody(c.version, c.flags, c.byte);
+        NifBytes body = SingleInterpControllerBody(c.version, c.flags, c.byte);
         if (c.version < NiStream::GetVersion(10, 1, 0, 104)) {
             body.Link(NiStream::NULL_LINKID); // the old transform data link
         }
@@ -60,7 +60,7 @@ TEST_F(InterpControllerTest, OldTransformControllersMakeTheirInterpolatorFromThe
     const std::uint32_t version = NiStream::GetVersion(10, 1, 0, 103);
     NiTransformDataPtr data = new NiTransformData;
     data->ReplacePosKeys(KeyArrayOf({PosKey(0, NiPoint3(1, 2, 3))}), 1, LINKEY);
-    NifBytes controller = InterpControllerBody(version, 0x08);
+    NifBytes controller = SingleInterpControllerBody(version, 0x08);
     controller.Link(1);
     KeyStream written;
     ASSERT_TRUE(data->SaveBinary(written));
@@ -80,7 +80,7 @@ TEST_F(InterpControllerTest, OldTransformControllersMakeTheirInterpolatorFromThe
 TEST_F(InterpControllerTest, AnInterpolatorLinkToAnotherKindDamagesTheFile) {
     const std::uint32_t version = NiStream::GetCurrentVersion();
     NiObjectPtr loaded =
-        LoadObjects(version, {{"NiTransformController", InterpControllerBody(version, 8, 0, 1).Bytes()},
+        LoadObjects(version, {{"NiTransformController", SingleInterpControllerBody(version, 8, 0, 1).Bytes()},
                               {"NiFloatData", ObjectBody(version).U32(0).Bytes()}});
     EXPECT_EQ(loaded, nullptr);
 }

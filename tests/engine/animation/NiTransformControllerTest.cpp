@@ -302,6 +302,32 @@ TEST_F(TransformControllerTest, KeyframeManagersLinkEmbeddedSequencesAndReadName
     EXPECT_EQ(keyframes->GetSequence("outside"), nullptr);
 }
 
+TEST_F(TransformControllerTest, KeyframeManagersSaveWhatTheyHold) {
+    NiNodePtr node = new NiNode;
+    NiKeyframeManagerPtr keyframes = new NiKeyframeManager;
+    keyframes->SetTarget(node);
+    NiSequencePtr walk = new NiSequence("walk");
+    walk->SetTextKeys(KeyedSequence("keys", 0, 1, {{0.5f, "step"}})->GetTextKeys());
+    walk->AddPair("Arm", new NiTransformController);
+    walk->AddPair("Spine", nullptr);
+    keyframes->AddSequence(walk);
+    keyframes->AddSequence(new NiSequence("idle"));
+
+    NiObjectPtr loaded = RoundTrip(node);
+    ASSERT_NE(loaded, nullptr) << "what was saved loads back";
+    auto* copy = NiDynamicCast<NiKeyframeManager>(static_cast<NiNode*>(loaded.Get())->GetControllers());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetSequenceCount(), 2u);
+    NiSequence* loadedWalk = copy->GetSequence("walk");
+    ASSERT_NE(loadedWalk, nullptr);
+    ASSERT_EQ(loadedWalk->GetPairCount(), 2u);
+    EXPECT_STREQ(loadedWalk->GetNameAt(1), "Spine");
+    EXPECT_NE(loadedWalk->GetControllerAt(0), nullptr);
+    EXPECT_EQ(loadedWalk->GetControllerAt(1), nullptr);
+    ASSERT_NE(loadedWalk->GetTextKeys(), nullptr);
+    EXPECT_NE(copy->GetSequence("idle"), nullptr);
+}
+
 TEST_F(TransformControllerTest, AFileThatNamesItselfEnds) {
     TestDataRoot root("keyframe_loop");
     const std::uint32_t version = NiStream::GetVersion(4, 2, 2, 0);
