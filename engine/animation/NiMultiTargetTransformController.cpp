@@ -6,12 +6,22 @@
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiStream.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <string>
 #include <vector>
 
 NiImplementRTTI(NiMultiTargetTransformController, NiInterpController);
+
+namespace {
+
+// The controllers whose targets are being compared on this thread. A target may hold the
+// controller itself (a model root animated by it): comparing it again from there would
+// never end, so a comparison already under way counts as equal.
+thread_local std::vector<const NiMultiTargetTransformController*> t_kMultiTargetComparing;
+
+} // namespace
 
 NiMultiTargetTransformController::~NiMultiTargetTransformController() = default;
 
@@ -185,14 +195,19 @@ bool NiMultiTargetTransformController::EqualsObject(const NiObject* other) const
     if (m_usNumInterps != controller->m_usNumInterps) {
         return false;
     }
-    for (unsigned short i = 0; i < m_usNumInterps; ++i) {
+    std::vector<const NiMultiTargetTransformController*>& comparing = t_kMultiTargetComparing;
+    if (std::find(comparing.begin(), comparing.end(), this) != comparing.end()) {
+        return true;
+    }
+    comparing.push_back(this);
+    bool equal = true;
+    for (unsigned short i = 0; equal && i < m_usNumInterps; ++i) {
         const NiAVObject* mine = m_ppkTargets[i];
         const NiAVObject* theirs = controller->m_ppkTargets[i];
-        if ((mine == nullptr) != (theirs == nullptr) || (mine && !mine->EqualsObject(theirs))) {
-            return false;
-        }
+        equal = (mine == nullptr) == (theirs == nullptr) && (!mine || mine->EqualsObject(theirs));
     }
-    return true;
+    comparing.pop_back();
+    return equal;
 }
 
 void NiMultiTargetTransformController::GetDebugStrings(NiDebugStringArray& strings) const {

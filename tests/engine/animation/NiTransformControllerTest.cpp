@@ -212,6 +212,19 @@ TEST_F(TransformControllerTest, MultiTargetFilesKeepTargetsButNotBlends) {
     EXPECT_FALSE(copy->EqualsObject(multi));
 }
 
+TEST_F(TransformControllerTest, AModelRootAnimatedByItsOwnMultiTargetControllerCompares) {
+    TestSkeleton skeleton;
+    NiMultiTargetTransformControllerPtr multi = new NiMultiTargetTransformController(2);
+    multi->SetTarget(skeleton.m_spRoot);
+    multi->SetTargetAt(0, skeleton.m_spRoot); // the root itself moves
+    multi->SetTargetAt(1, skeleton.m_pkArm);
+    NiObjectPtr copy = CloneKeepingNames(skeleton.m_spRoot);
+    EXPECT_TRUE(skeleton.m_spRoot->EqualsObject(copy));
+    static_cast<NiAVObject*>(static_cast<NiNode*>(copy.Get())->GetObjectByName("Arm"))
+        ->SetName("Hand");
+    EXPECT_FALSE(skeleton.m_spRoot->EqualsObject(copy));
+}
+
 TEST_F(TransformControllerTest, MultiTargetTargetsMustBeSceneObjects) {
     const std::uint32_t version = NiStream::GetCurrentVersion();
     NifBytes body = InterpControllerBody(version, 8);
