@@ -131,7 +131,9 @@ bool NiControllerSequence::Bind(NiAVObject* root) {
             SequenceBindFindController(target, tag.GetControllerType(), tag.GetControllerID());
         if (!controller) {
             controller = item.m_spController;
-            if (!controller) {
+            // The multi-target controller serves the whole model from its root: taking
+            // it for one object would tear it from there.
+            if (!controller || NiDynamicCast<NiMultiTargetTransformController>(controller)) {
                 continue;
             }
             controller->SetTarget(target);

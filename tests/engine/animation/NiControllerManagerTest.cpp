@@ -145,6 +145,24 @@ TEST_F(ManagerTest, ATargetWithoutTheControllerTakesTheFilesOwn) {
     EXPECT_NE(NiDynamicCast<NiBlendFloatInterpolator>(carried->GetInterpolator()), nullptr);
 }
 
+TEST_F(ManagerTest, AChannelNeverTearsTheMultiTargetControllerFromTheRoot) {
+    TestSkeleton skeleton;
+    NiControllerManagerPtr manager = new NiControllerManager(skeleton.m_spRoot, false);
+    manager->AddSequence(SlideSequence("arm", {"Arm"}, 0, 1));
+    NiMultiTargetTransformController* multi = MultiTargetOf(skeleton.m_spRoot);
+    ASSERT_NE(multi, nullptr);
+    // A channel that names the multi-target controller for an object it has no slot for
+    // (as a file saved after binding may hold).
+    NiControllerSequencePtr odd = new NiControllerSequence("odd", 1);
+    ASSERT_TRUE(odd->AddController("Spine", multi));
+    EXPECT_EQ(odd->GetItemAt(0)->m_spController.Get(), multi);
+    ASSERT_TRUE(manager->AddSequence(odd));
+    EXPECT_EQ(multi->GetTarget(), skeleton.m_spRoot.Get());
+    EXPECT_EQ(manager->GetNext(), multi);
+    EXPECT_EQ(skeleton.m_pkSpine->GetController(NiGetRTTI(NiMultiTargetTransformController)), nullptr);
+    EXPECT_EQ(odd->GetItemAt(0)->m_pkBlendInterp, nullptr) << "left unbound";
+}
+
 TEST_F(ManagerTest, SequencesLiveInSlotsAndHaveOneOwner) {
     TestSkeleton skeleton;
     NiControllerManagerPtr manager = new NiControllerManager(skeleton.m_spRoot, false);
