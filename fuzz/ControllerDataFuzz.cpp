@@ -3,9 +3,9 @@
 // of any readable version: the load either fails with an error and no objects, or gives
 // objects that play: sequences map times, find their keys, activate, ramp, transition,
 // morph and deactivate; managers bind and cross-fade their sequences; controllers write
-// their targets; clones compare. What loaded saves, loads back and saves again to the same
-// size (binding orders a sequence's channels by where their blends live in memory, so the
-// bytes may differ).
+// their targets; clones compare. What loaded saves and loads back; from the second save on,
+// saving and loading keep the size (binding orders a sequence's channels by where their
+// blends live in memory, so the bytes may differ).
 // Input: one byte choosing the file version, then the file after its header (object
 // count, class table, groups, bodies, top objects), laid out as that version does.
 
@@ -134,7 +134,17 @@ void ControllerFuzzExercise(NiObject* object) {
     }
 }
 
-// The shared round trip, comparing sizes instead of bytes.
+// Loads saved bytes again and saves what loaded; false when either step fails.
+bool ControllerFuzzReload(const std::unique_ptr<unsigned char[]>& block, unsigned int size,
+                          std::unique_ptr<unsigned char[]>& saved, unsigned int& savedSize) {
+    NiStream reloaded;
+    return reloaded.LoadFromMemory(block.get(), size) &&
+           fuzzing::SaveObjects(reloaded, saved, savedSize);
+}
+
+// The shared round trip with one more pass: a first reload settles what a file may hold
+// but a save cannot say again (a name that is empty in its first byte, a channel no
+// longer bound), after which saving and loading keep the size.
 void ControllerFuzzRoundTrip(const std::uint8_t* data, size_t size) {
     if (size == 0) {
         return;
@@ -155,12 +165,13 @@ void ControllerFuzzRoundTrip(const std::uint8_t* data, size_t size) {
             }
         }
     }
-    NiStream reloaded;
-    fuzzing::Check(reloaded.LoadFromMemory(first.get(), firstSize));
     std::unique_ptr<unsigned char[]> second;
     unsigned int secondSize = 0;
-    fuzzing::Check(fuzzing::SaveObjects(reloaded, second, secondSize));
-    fuzzing::Check(firstSize == secondSize);
+    fuzzing::Check(ControllerFuzzReload(first, firstSize, second, secondSize));
+    std::unique_ptr<unsigned char[]> third;
+    unsigned int thirdSize = 0;
+    fuzzing::Check(ControllerFuzzReload(second, secondSize, third, thirdSize));
+    fuzzing::Check(secondSize == thirdSize);
 }
 
 } // namespace
