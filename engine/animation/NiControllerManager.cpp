@@ -144,6 +144,16 @@ void NiControllerManager::Update(float time) {
     }
 }
 
+void NiControllerManager::OnTargetDestroyed() {
+    NiTimeController::OnTargetDestroyed();
+    m_spObjectPalette = nullptr;
+    for (unsigned int i = 0; i < m_kSequenceArray.GetSize(); ++i) {
+        if (NiControllerSequence* sequence = m_kSequenceArray.GetAt(i)) {
+            sequence->m_pkAccumRoot = nullptr;
+        }
+    }
+}
+
 bool NiControllerManager::TargetIsRequiredType() const {
     return NiDynamicCast<NiAVObject>(GetTarget()) != nullptr;
 }
@@ -191,9 +201,16 @@ void NiControllerManager::AfterResolveLinks(NiStream& stream) {
     NiTimeController::AfterResolveLinks(stream);
     auto* target = NiDynamicCast<NiAVObject>(GetTarget());
     // Files before 10.1.0.104 carry no palette: the sequences find their objects in the
-    // target's subtree.
+    // target's subtree. A file's palette looks there too, and keeps only what lies
+    // there: nothing keeps objects elsewhere alive for it.
     if (!m_spObjectPalette && target) {
         m_spObjectPalette = new NiDefaultAVObjectPalette(target);
+    }
+    if (auto* palette = NiDynamicCast<NiDefaultAVObjectPalette>(m_spObjectPalette.Get())) {
+        if (palette->GetScene() && palette->GetScene() != target) {
+            palette->SetScene(target);
+        }
+        palette->KeepOnlyWithin(target);
     }
     for (unsigned int i = 0; i < m_kSequenceArray.GetSize(); ++i) {
         if (NiControllerSequence* sequence = m_kSequenceArray.GetAt(i)) {

@@ -71,6 +71,9 @@ public:
     void Update(float time) override;
     void SetTarget(NiObjectNET*) override {}
     bool TargetIsRequiredType() const override;
+    // The palette and the sequences' accumulation roots look into the model that goes:
+    // they go too.
+    void OnTargetDestroyed() override;
 
     // After the controller part: the cumulative byte, the sequences' links and, from
     // 10.1.0.104, the palette's link.

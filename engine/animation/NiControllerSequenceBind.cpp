@@ -76,7 +76,7 @@ bool NiControllerSequence::SetupMultiTargetController(NiAVObject* root,
             continue;
         }
         NiAVObject* object = palette->GetAVObject(tag.GetAVObjectName());
-        if (!object || (accumulates && object == m_pkAccumRoot)) {
+        if (!object || (accumulates && object == m_pkAccumRoot) || !multi->CanTarget(object)) {
             continue;
         }
         unsigned short slot = multi->FindTarget(object);

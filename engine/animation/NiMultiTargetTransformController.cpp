@@ -4,6 +4,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
 
 #include <algorithm>
@@ -62,6 +63,22 @@ unsigned short NiMultiTargetTransformController::FindFreeSlot() const {
         }
     }
     return INVALID_INDEX;
+}
+
+bool NiMultiTargetTransformController::CanTarget(const NiAVObject* object) const {
+    const NiObjectNET* model = GetTarget();
+    const NiAVObject* walk = object;
+    while (walk && walk != model) {
+        walk = walk->GetParent();
+    }
+    return walk != nullptr;
+}
+
+void NiMultiTargetTransformController::OnTargetDestroyed() {
+    NiInterpController::OnTargetDestroyed();
+    for (unsigned short i = 0; i < m_usNumInterps; ++i) {
+        m_ppkTargets[i] = nullptr;
+    }
 }
 
 void NiMultiTargetTransformController::Update(float time) {
@@ -172,6 +189,15 @@ bool NiMultiTargetTransformController::LoadBinary(NiStream& stream) {
         m_ppkTargets[i] = targets[i];
     }
     return true;
+}
+
+void NiMultiTargetTransformController::AfterResolveLinks(NiStream& stream) {
+    NiInterpController::AfterResolveLinks(stream);
+    for (unsigned short i = 0; i < m_usNumInterps; ++i) {
+        if (m_ppkTargets[i] && !CanTarget(m_ppkTargets[i])) {
+            m_ppkTargets[i] = nullptr;
+        }
+    }
 }
 
 bool NiMultiTargetTransformController::SaveBinary(NiStream& stream) {

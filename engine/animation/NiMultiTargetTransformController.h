@@ -36,6 +36,9 @@ public:
     unsigned short FindTarget(const NiAVObject* target) const;
     // The first slot without a target; INVALID_INDEX when all are taken.
     unsigned short FindFreeSlot() const;
+    // Whether an object can take a slot: the controller's own target or an object below
+    // it (the model keeps those alive; the slots do not).
+    bool CanTarget(const NiAVObject* object) const;
 
     // Every target that takes part in selective updates gets its slot's blend value.
     void Update(float time) override;
@@ -66,10 +69,14 @@ public:
     // After the controller part: the slot count and a link per target.
     NiObject* MakeClone(NiCloneContext& context) override;
     bool LoadBinary(NiStream& stream) override;
+    // Slots of a file whose targets lie outside the model are emptied.
+    void AfterResolveLinks(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
     void GetDebugStrings(NiDebugStringArray& strings) const override;
     void FinishClone(NiCloneContext& context) override;
+    // The model goes, and every slot's target with it.
+    void OnTargetDestroyed() override;
 
 private:
     std::unique_ptr<NiBlendTransformInterpolatorPtr[]> m_pkBlendInterps;

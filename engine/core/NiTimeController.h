@@ -36,6 +36,10 @@ public:
     virtual void DeferredUpdate() {}
     virtual bool IsStreamable() const { return true; }
     virtual bool TargetIsRequiredType() const = 0;
+    // The target is being destroyed while this controller lives on (something else holds
+    // it): the controller forgets the target, and whatever else of it it points at. The
+    // target is half destroyed: it must not be touched.
+    virtual void OnTargetDestroyed() { m_pkTarget = nullptr; }
 
     // Starts every controller of a subtree: the object's chain, its properties' chains
     // and, for a node, each child's.

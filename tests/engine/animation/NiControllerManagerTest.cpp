@@ -293,8 +293,12 @@ TEST_F(ManagerTest, FilesKeepSequencesAndThePaletteFrom10_1_0_104) {
         if (c.paletteLink) {
             objects.push_back({"NiDefaultAVObjectPalette", palette.Bytes()});
         }
-        NiObjectPtr object = LoadObjects(c.version, objects);
-        auto* old = NiDynamicCast<NiControllerManager>(object.Get());
+        // The node is the top object: the manager's target lives while it is checked.
+        VersionedStream stream(c.version);
+        ASSERT_TRUE(stream.LoadBody(BuildFileBody(c.version, objects, {1}))) << std::hex << c.version;
+        auto* top = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+        ASSERT_NE(top, nullptr);
+        auto* old = NiDynamicCast<NiControllerManager>(top->GetControllers());
         ASSERT_NE(old, nullptr) << std::hex << c.version;
         EXPECT_TRUE(old->GetCumulative());
         auto* palettes = NiDynamicCast<NiDefaultAVObjectPalette>(old->GetObjectPalette());
@@ -333,6 +337,36 @@ TEST_F(ManagerTest, ClonedModelsPlayTheirOwnSequences) {
     auto* cloneArm = static_cast<NiAVObject*>(root->GetObjectByName("Arm"));
     EXPECT_NEAR(cloneArm->GetTranslate().x, 1.0f, 1e-5f);
     EXPECT_EQ(skeleton.m_pkArm->GetTranslate(), NiPoint3(1, 0, 0)) << "the source does not move";
+}
+
+// The manager, the multi-target controller and the sequences may be held beyond the
+// model they animate: when the model goes they forget it, and still play and clone.
+TEST_F(ManagerTest, AModelThatGoesLeavesNoPointerToItBehind) {
+    NiControllerManagerPtr manager;
+    NiTimeControllerPtr multi;
+    NiControllerSequencePtr walk = SlideSequence("walk", {"Bip01", "Arm"}, 0, 1);
+    walk->SetAccumRootName("Bip01");
+    {
+        TestSkeleton skeleton;
+        manager = new NiControllerManager(skeleton.m_spRoot, true);
+        ASSERT_TRUE(manager->AddSequence(walk));
+        multi = MultiTargetOf(skeleton.m_spRoot);
+        ASSERT_NE(multi, nullptr);
+        ASSERT_EQ(walk->GetAccumRoot(), skeleton.m_pkBip);
+    }
+    EXPECT_EQ(manager->GetTarget(), nullptr);
+    EXPECT_EQ(manager->GetObjectPalette(), nullptr);
+    EXPECT_EQ(walk->GetAccumRoot(), nullptr);
+    auto* slots = static_cast<NiMultiTargetTransformController*>(multi.Get());
+    EXPECT_EQ(slots->GetTarget(), nullptr);
+    for (unsigned short i = 0; i < slots->GetNumInterps(); ++i) {
+        EXPECT_EQ(slots->GetTargetAt(i), nullptr) << i;
+    }
+    ASSERT_TRUE(walk->Activate(0, true, 1.0f, 0.0f, nullptr, false));
+    manager->Update(0.5f);
+    multi->Update(0.5f);
+    NiObjectPtr copy = walk->Clone();
+    EXPECT_EQ(static_cast<Seq*>(copy.Get())->GetAccumRoot(), nullptr);
 }
 
 } // namespace
