@@ -1,44 +1,51 @@
 # The two commands of the README:
 #   make test   install what the build needs, build, run every test
 #   make run    the client on the demo data tree (tools/demodata writes it into the build)
-# CI=true builds with AddressSanitizer and UndefinedBehaviorSanitizer in build-ci/.
+#
+# There is one test configuration: `make test` builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-ci/, and .ci/run runs exactly `make test`, so a green
+# CI proves the newcomer's command. `make run` and `make bench` keep optimised builds of
+# their own without tests.
 
-CI ?= false
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS ?=
 
-ifeq ($(CI),true)
-BUILD_DIR ?= build-ci
+TEST_DIR := build-ci
 # -O1 -g1 keeps the instrumented build quick on small CI machines; backtraces keep lines.
-CMAKE_FLAGS += -DCLIENT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+TEST_FLAGS := -DCLIENT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
-else
-BUILD_DIR ?= build
-endif
 
-.PHONY: test run deps configure build bench fuzz clean
+RUN_DIR := build
+RUN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_BENCH=OFF
 
-test: deps build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+BENCH_DIR := build-bench
+BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF
 
-run: build
-	$(BUILD_DIR)/tools/demodata/cli/demodata $(BUILD_DIR)/demodata
-	$(BUILD_DIR)/client/client --data $(BUILD_DIR)/demodata
+.PHONY: test build-test run build-run deps bench fuzz clean
+
+test: build-test
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+build-test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja $(TEST_FLAGS)
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+run: build-run
+	$(RUN_DIR)/tools/demodata/cli/demodata $(RUN_DIR)/demodata
+	$(RUN_DIR)/client/client --data $(RUN_DIR)/demodata
+
+build-run: deps
+	cmake -S . -B $(RUN_DIR) -G Ninja $(RUN_FLAGS)
+	cmake --build $(RUN_DIR) -j $(JOBS) --target client demodata
 
 deps:
 	tools/install-deps
 
-configure:
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
-
-build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-
-# Benchmarks in an optimised build without sanitizers.
+# Benchmarks in an optimised build without sanitizers; every program runs.
 bench: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF
-	cmake --build build-bench -j $(JOBS)
-	for b in build-bench/bench/bench_*; do $$b; done
+	cmake -S . -B $(BENCH_DIR) -G Ninja $(BENCH_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	set -e; for b in $$(find $(BENCH_DIR)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+		echo "== $$b"; $$b; done
 
 # Fuzz targets linked with libFuzzer (clang); run one with build-fuzz/fuzz/fuzz_<name> <corpus>.
 fuzz: deps
@@ -47,4 +54,4 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 
 clean:
-	rm -rf build build-ci build-bench build-fuzz
+	rm -rf $(TEST_DIR) $(RUN_DIR) $(BENCH_DIR) build-fuzz

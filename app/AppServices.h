@@ -1,8 +1,8 @@
 #pragma once
 // What the application shell asks of the layers above it (the renderer, the world and
-// character managers, the sound groups). Those layers install their functions at
-// start-up; until then each service does nothing and answers "not done", which is also
-// what the tests of this layer rely on.
+// character managers, the sound groups). The client's start-up installs every service
+// whose answering class exists (client/ServiceHooks.cpp); an empty one does nothing and
+// answers "not done", which is also what the tests of this layer rely on.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@ struct AppServices {
     // Sets the screen's gamma ramp; false when the screen refuses it.
     std::function<bool(const GammaRamp& ramp)> m_kSetGammaRamp;
     // The toon outline switch: the game's toon settings and every character.
+    // Waits for CharacterManager::ApplyToonShading (with CarToonShader) to answer it.
     std::function<void(bool enabled)> m_kSetToonOutline;
     // Sets a boolean property of a world configuration object ("GlowScreenEffect",
     // "Enable"); false when the object or property is missing or not boolean.

@@ -8,6 +8,7 @@
 // connection code.
 
 #include "platform/Settings.h"
+#include "platform/Socket.h"
 
 #include <array>
 #include <cstddef>
@@ -127,6 +128,35 @@ inline std::string SteamStartUrlSalt() {
             valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
     }
     return valid ? salt : std::string(builtIn);
+}
+
+// Settings names of the login server the client starts with (the command line and the
+// launcher may replace it): a dotted IPv4 address and a decimal port.
+inline constexpr const char* kLoginServerAddressName = "LoginServerAddress";
+inline constexpr const char* kLoginServerPortName = "LoginServerPort";
+
+// The login server's address in force: the override when it is a dotted IPv4 address,
+// else ours (this machine).
+inline std::string LoginServerAddress() {
+    static constexpr const char* builtIn = "127.0.0.1";
+    std::string address = platform::Settings::Instance().GetText(kLoginServerAddressName, builtIn);
+    std::uint8_t parsed[4];
+    const bool valid = platform::ParseIPv4(address.c_str(), parsed);
+    return valid ? address : std::string(builtIn);
+}
+
+// The login server's port in force: the override when it is a decimal number from 1 to
+// 65535, else 9010.
+inline std::uint32_t LoginServerPort() {
+    static constexpr std::uint32_t builtIn = 9010;
+    const std::string text = platform::Settings::Instance().GetText(kLoginServerPortName, "");
+    std::uint32_t port = 0;
+    bool valid = !text.empty() && text.size() <= 5;
+    for (char c : text) {
+        valid = valid && c >= '0' && c <= '9';
+        port = valid ? port * 10 + static_cast<std::uint32_t>(c - '0') : 0;
+    }
+    return valid && port >= 1 && port <= 65535 ? port : builtIn;
 }
 
 } // namespace AppSettings

@@ -26,7 +26,7 @@ struct FontFileState {
     std::vector<std::string> m_kRegistered; // sources registered by InitFonts
 };
 
-FontFileState& State() {
+FontFileState& FilesState() {
     static FontFileState state;
     return state;
 }
@@ -74,7 +74,7 @@ bool RegisterFontFile(const std::string& dataPath) {
     if (platform::FontRegistry::Instance().AddFontMemory(dataPath, file.TakeBytes()) == 0) {
         return false;
     }
-    std::vector<std::string>& registered = State().m_kRegistered;
+    std::vector<std::string>& registered = FilesState().m_kRegistered;
     if (std::find(registered.begin(), registered.end(), dataPath) == registered.end()) {
         registered.push_back(dataPath);
     }
@@ -83,7 +83,7 @@ bool RegisterFontFile(const std::string& dataPath) {
 
 void UnregisterFont(const std::string& source) {
     platform::FontRegistry::Instance().RemoveFont(source);
-    std::vector<std::string>& registered = State().m_kRegistered;
+    std::vector<std::string>& registered = FilesState().m_kRegistered;
     registered.erase(std::remove(registered.begin(), registered.end(), source), registered.end());
 }
 
@@ -98,14 +98,14 @@ void RegisterEncipheredFont(const char* fileName, const char* registeredName) {
     }
     const std::string source = system + registeredName;
     if (platform::FontRegistry::Instance().AddFontMemory(source, font.TakeBytes()) > 0) {
-        State().m_kRegistered.push_back(source);
+        FilesState().m_kRegistered.push_back(source);
     }
 }
 
 } // namespace
 
 bool FindSkinFont() {
-    FontFileState& state = State();
+    FontFileState& state = FilesState();
     const std::string skin(GetSkinResourcePath());
     for (const std::string& name : ListFolder(skin)) {
         if (!HasTtfExtension(name)) {
@@ -177,7 +177,7 @@ bool ReadFontIni() {
 }
 
 bool InitFonts() {
-    FontFileState& state = State();
+    FontFileState& state = FilesState();
     InitFontSlots();
     if (!FindSkinFont()) {
         if (!state.m_kSkinSource.empty()) {
@@ -203,7 +203,7 @@ bool InitFonts() {
 }
 
 void ShutdownFonts() {
-    FontFileState& state = State();
+    FontFileState& state = FilesState();
     ReleaseSlotFonts();
     state.m_bReady = false;
     for (const std::string& source : state.m_kRegistered) {
@@ -214,5 +214,5 @@ void ShutdownFonts() {
 }
 
 bool AreFontsReady() {
-    return State().m_bReady;
+    return FilesState().m_bReady;
 }

@@ -30,7 +30,7 @@ struct FontState {
     bool m_bFallback = false;
 };
 
-FontState& State() {
+FontState& SlotsState() {
     static FontState state;
     return state;
 }
@@ -70,7 +70,7 @@ bool InitFontSlots() {
         platform::ShowMessageBox("FontSet.zrn InitError!!", "Application Initialize Error!");
         return false;
     }
-    std::array<FontDesc, kFontSlotCount>& slots = State().m_akSlots;
+    std::array<FontDesc, kFontSlotCount>& slots = SlotsState().m_akSlots;
     for (int i = 0; i < 10; ++i) {
         FontDesc desc;
         desc.m_iHeight = kSlotDefaults[i].m_iHeight;
@@ -88,7 +88,7 @@ bool InitFontSlots() {
 }
 
 FontDesc GetFontDesc(int slot) {
-    FontState& state = State();
+    FontState& state = SlotsState();
     if (slot < 0 || slot >= kFontSlotCount) {
         return FontDesc();
     }
@@ -112,7 +112,10 @@ RkFontPtr CreateSlotFont(int slot) {
     if (slot < 0 || slot >= kFontSlotCount) {
         return nullptr;
     }
-    const FontDesc desc = GetFontDesc(slot);
+    return CreateFontFromDesc(GetFontDesc(slot));
+}
+
+RkFontPtr CreateFontFromDesc(const FontDesc& desc) {
     RkFontPtr font = new RkFont();
     font->Init(desc.m_kFaceName, desc.m_iHeight, desc.m_iWidth, desc.m_iWeight, desc.m_iItalic,
                desc.m_iCharSet, desc.m_iOutPrecision, desc.m_iQuality, desc.m_iPitchAndFamily,
@@ -125,7 +128,7 @@ RkFont* GetFontByIndex(int slot) {
     if (slot < 0 || slot >= kFontSlotCount) {
         return nullptr;
     }
-    FontState& state = State();
+    FontState& state = SlotsState();
     RkFontPtr& font = state.m_aspFonts[static_cast<std::size_t>(slot)];
     if (!font) {
         font = CreateSlotFont(slot);
@@ -138,25 +141,25 @@ RkFont* GetFontByIndex(int slot) {
 }
 
 const std::string& GetGameFace() {
-    return State().m_kGameFace;
+    return SlotsState().m_kGameFace;
 }
 
 bool IsFontFileSwitchOn() {
-    return State().m_bFontFileSwitch;
+    return SlotsState().m_bFontFileSwitch;
 }
 
 void ReleaseSlotFonts() {
-    for (RkFontPtr& font : State().m_aspFonts) {
+    for (RkFontPtr& font : SlotsState().m_aspFonts) {
         font = nullptr;
     }
 }
 
 void SetGameFace(std::string_view face) {
-    State().m_kGameFace.assign(face);
+    SlotsState().m_kGameFace.assign(face);
 }
 
 void SetFontFileSwitch(bool on) {
-    State().m_bFontFileSwitch = on;
+    SlotsState().m_bFontFileSwitch = on;
 }
 
 std::string CutFaceName(std::string_view face) {
@@ -173,7 +176,7 @@ std::string CutFaceName(std::string_view face) {
 
 void ResetFontSlots() {
     ShutdownFonts();
-    FontState& state = State();
+    FontState& state = SlotsState();
     state.m_akSlots.fill(FontDesc());
     state.m_kGameFace.clear();
     state.m_bFontFileSwitch = true;

@@ -67,6 +67,9 @@ RkFont* GetFontByIndex(int slot);
 // Makes a new font for the slot from its description (null outside 0-11); the font is
 // returned even when it could not be initialised (IsReady tells).
 RkFontPtr CreateSlotFont(int slot);
+// A new font made from a description, its glyph pages as the slots' (the same result
+// rule as CreateSlotFont).
+RkFontPtr CreateFontFromDesc(const FontDesc& desc);
 
 // The game face (set by the font-file set-up) and the font-file switch: while it is on
 // (the initial state, or as "font.ini" says), the enciphered fonts are in use.

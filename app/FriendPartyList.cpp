@@ -11,7 +11,7 @@ using namespace LittleEndian;
 
 namespace {
 
-constexpr std::size_t kMaxFileSize = FriendPartyRecord::kSize * FriendPartyRecord::kMaxRecords;
+constexpr std::size_t kMaxListFileSize = FriendPartyRecord::kSize * FriendPartyRecord::kMaxRecords;
 
 std::string_view NameField(const char* field) {
     return {field, strnlen(field, FriendPartyRecord::kNameSize)};
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> RecordBytes(const FriendPartyRecord& record) {
 // read or is larger than 100 records (which makes it invalid anyway).
 bool ReadList(std::vector<std::uint8_t>& bytes) {
     return platform::ReadWholeFile(GetUserOptionFilePath(kFriendPartyListFile), bytes,
-                                   kMaxFileSize) == platform::FileReadResult::Read;
+                                   kMaxListFileSize) == platform::FileReadResult::Read;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ FriendPartyRecord& GetFriendPartyRecord() {
 }
 
 bool IsValidFriendPartyList(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() % FriendPartyRecord::kSize == 0 && bytes.size() <= kMaxFileSize;
+    return bytes.size() % FriendPartyRecord::kSize == 0 && bytes.size() <= kMaxListFileSize;
 }
 
 int FindFriendPartyRecord(const std::vector<std::uint8_t>& bytes, std::string_view characterName) {

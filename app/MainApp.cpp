@@ -8,6 +8,8 @@
 #include "app/RkFrameMgr.h"
 #include "data/TextData.h"
 #include "engine/core/NiSystem.h"
+#include "login/LauncherTicket.h"
+#include "login/LoginInfo.h"
 #include "platform/AppWindow.h"
 #include "platform/CrashHandler.h"
 #include "platform/MessageBox.h"
@@ -50,6 +52,13 @@ MainApp::MainApp(int argc, const char* const* argv, std::unique_ptr<DisplayModeQ
     crash.m_kAppName = kAppName;
     crash.m_kVersion = BuildVersionText();
     platform::InstallCrashHandler(crash);
+    // The launcher hand-over: a good ticket names the login server.
+    LauncherTicket ticket;
+    LoginInfo& login = LoginInfo::Instance();
+    if (LoadLauncherToken(m_kArgs, login, ticket)) {
+        login.SetLoginAddress(ticket.m_kAddress);
+        login.m_uiLoginPort = static_cast<std::uint32_t>(ticket.m_iPort);
+    }
     SetShowDeviceDialog(false);
     SetMouseUsage(false);
     m_bInputEnabled = true;

@@ -22,7 +22,6 @@
 #include "platform/WindowMessages.h"
 #include "ui/CursorState.h"
 #include "ui/MaskShader.h"
-#include "ui/RkImeCtrl.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WindowFramework.h"
@@ -173,6 +172,5 @@ void MainApp::Terminate() {
     }
     Report("terminate", 17);
     ShutdownFonts();
-    RkImeCtrl::Instance().Reset();
     m_kInstanceLock.Release();
 }

@@ -8,10 +8,12 @@
 #include "app/Screenshot.h"
 #include "effects/SoundMgr.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
-#include "platform/Log.h"
 #include "platform/AppWindow.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/Log.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
+#include "ui/EditWin.h"
 
 #include <cstring>
 
@@ -54,6 +56,10 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
         SoundMgr* sound = SoundMgr::GetInstance();
         const std::uint32_t state = static_cast<std::uint32_t>(platform::LowWord(wparam));
         if (state == platform::WA_ACTIVE || state == platform::WA_CLICKACTIVE) {
+            // The focused edit box takes the keyboard back from the main window.
+            if (EditWin* box = EditWin::GetFocusedBox()) {
+                box->KeepFocus();
+            }
             if (!m_bActive) {
                 m_bActive = true;
                 if (sound) {
@@ -101,6 +107,7 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
     case platform::WM_SYSKEYDOWN:
         return wparam == platform::VK_F10 || wparam == platform::VK_MENU;
     case platform::WM_IME_STARTCOMPOSITION:
+        platform::CancelComposition();
         return true;
     case platform::WM_IME_NOTIFY:
         return wparam == kImnCloseCandidate || wparam == kImnOpenCandidate;

@@ -36,7 +36,6 @@
 #include "script/LuaScriptMgr.h"
 #include "ui/CursorState.h"
 #include "ui/MaskShader.h"
-#include "ui/RkImeCtrl.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WindowFramework.h"
@@ -174,8 +173,8 @@ bool MainApp::Initialize() {
         GetSystemOptions().m_ucFullScreen ? GetWindowReference() : GetRenderWindowReference();
 
     Report("init", 9);
-    RkImeCtrl::Instance().Attach(m_hInputWindow);
-    RkImeCtrl::Instance().Enable(true);
+    // The input method serves the edit controls only (each edit box's controller switches
+    // it for its control); the main window takes no text, so none is bound to it.
     if (RkWinMgr* windows = RkWinMgr::GetInstance(); windows && m_spInputSystem) {
         windows->SetInputDevices(m_spInputSystem->GetKeyboard(), m_spInputSystem->GetMouse());
     }

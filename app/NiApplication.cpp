@@ -9,6 +9,7 @@
 #include "engine/devices/NiDI8InputSystem.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "platform/AppWindow.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/SdlInputBackend.h"
 #include "platform/WindowMessages.h"
 
@@ -102,6 +103,11 @@ NiApplication::NiApplication(const char* title, std::uint32_t width, std::uint32
     m_pkCuller = std::make_unique<NiCullingProcess>(m_pkVisible.get());
     NiImageConverter::SetImageConverter(new NiDevImageConverter);
     ms_pkApplication = this;
+    // Edit controls send some keys on to the main window (Print Screen).
+    platform::SetMainWindowProcedure(
+        [this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+            return WindowProcedure(GetWindowReference(), message, wparam, lparam);
+        });
 }
 
 NiApplication::~NiApplication() {
@@ -112,6 +118,7 @@ NiApplication::~NiApplication() {
     m_pkAppWindow.reset();
     if (ms_pkApplication == this) {
         ms_pkApplication = nullptr;
+        platform::SetMainWindowProcedure(nullptr);
     }
     m_pkCuller.reset();
     m_pkVisible.reset();

@@ -7,6 +7,7 @@
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/core/NiSystem.h"
 #include "platform/AppWindow.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/WindowMessages.h"
 
 #include <cstdio>
@@ -144,6 +145,10 @@ bool NiApplication::ProcessMessages() {
     if (platform::PeekWindowMessage(message)) {
         if (message.m_uiMessage == platform::WM_QUIT) {
             return false;
+        }
+        // Keyboard and input-method messages go to the edit control that holds the focus.
+        if (platform::DispatchToKeyboardFocus(message)) {
+            return true;
         }
         // A message without a window (a quit request of the system) goes to the
         // top-level window.

@@ -2,10 +2,10 @@
 
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -16,17 +16,7 @@ std::string FolderOf(std::string_view path) {
 
 } // namespace
 
-namespace {
-
-std::string ModulePath() {
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
-}
-
-} // namespace
-
-Argv::Argv() : Argv(ModulePath()) {}
+Argv::Argv() : Argv(platform::ProgramPath()) {}
 
 Argv::Argv(std::string_view kModulePath) {
     m_kFolder = FolderOf(kModulePath);

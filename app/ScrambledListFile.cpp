@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxFileSize =
+constexpr std::size_t kMaxScrambledFileSize =
     ScrambledListFile::kCountSize +
     ScrambledListFile::kEntrySize * static_cast<std::size_t>(ScrambledListFile::kMaxEntries);
 
@@ -54,7 +54,7 @@ bool ScrambledListFile::Load(std::string_view path) {
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (platform::ReadWholeFile(resolved.path, bytes, kMaxFileSize) !=
+    if (platform::ReadWholeFile(resolved.path, bytes, kMaxScrambledFileSize) !=
         platform::FileReadResult::Read) {
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
+#include "client/ServiceHooks.h"
 #include "client/StaticObjects.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiRefObject.h"
@@ -39,6 +40,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
     RegisterEngineLibraries();
     StaticObjects statics;
     statics.Construct();
+    InstallServiceHooks();
     NiInit();
 
     std::string text;
@@ -56,6 +58,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
         SetAppCommandLine(nullptr);
         delete holder;
         NiShutdown();
+        RemoveServiceHooks();
         statics.Destroy();
         // No application was made: no leak report, as the Windows program did.
         return result;
@@ -80,6 +83,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
     delete app;
     platform::ClearWindowMessages();
     NiShutdown();
+    RemoveServiceHooks();
     statics.Destroy();
 
     result.m_uiFinalObjects = NiRefObject::GetLiveObjectCount();

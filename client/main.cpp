@@ -33,6 +33,8 @@ void PrintHelp() {
         "Game options: -i <address> -p <port> -u <text> -tip <address> -tvr_server <address>\n"
         "  -tvr_store <text> -steam_login -f -d -win -w <value>; direct test starts:\n"
         "  -c <class> -g <n> -h <n> -face <n> -m <map> -a <slot> -s -t -n -app <caption>.\n"
+        "Launcher hand-over: -tvr_token <token> -tvr_ticket <file>, the ticket file a\n"
+        "private (0600) file of the runtime folder, read once and deleted.\n"
         "Engine options come from ./cmdline.txt when it exists (-full -refrast -swvertex\n"
         "-nvperf), else from the command line.\n");
 }

@@ -12,7 +12,27 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# Each target compiles its sources in batches (unity build): the headers every file of a
+# folder shares are parsed once a batch instead of once a file, which halves the build.
+# Names with internal linkage are therefore unique within a folder.
+option(CLIENT_UNITY "Compile each target's sources in batches (unity build)" ON)
+if(CLIENT_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
+# mold links the large instrumented test programs several times faster than ld.bfd.
+find_program(CLIENT_MOLD mold)
+if(CLIENT_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-fuse-ld=mold)
+endif()
+
 set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CLIENT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A unity source includes the .cpp files, so g++ takes a test fixture in an anonymous
+    # namespace for a type shared through a header; it is still one translation unit.
+    list(APPEND CLIENT_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Fuzz builds instrument every library for coverage, not only the fuzz entry points.
 if(CLIENT_FUZZ)
@@ -29,18 +49,49 @@ if(CLIENT_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# g++ 12's optimiser reports out-of-bounds, overlapping and null copies inside inlined
+# standard-library code that cannot happen (vector and string growth from the small
+# constant-size byte fixtures the tests build; copies guarded by their size). Which test
+# file a report lands in follows the inliner, not the code: it moves with unity batches
+# and with every shared fixture helper, so per-file switches do not hold. The libraries
+# and the program build clean with these warnings on; only the test programs of an
+# optimised, uninstrumented g++ 12 build drop them (the instrumented build already drops
+# the two bounds warnings everywhere, above).
+set(CLIENT_TEST_FALSE_POSITIVES)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND NOT CLIENT_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(CLIENT_TEST_FALSE_POSITIVES -Wno-array-bounds -Wno-stringop-overflow
+        -Wno-stringop-overread -Wno-restrict -Wno-nonnull)
+endif()
+
 # The environment every test runs in: headless drivers, sanitizer options and private
-# folders for everything the program may write (nothing lands in the real home).
+# folders for everything the program may write (nothing lands in the real home), with a
+# temporary folder of its own (TMPDIR). Called after add_test(${name}): the test joins
+# the fixture that empties every test's temporary folder before the tests and fails when
+# a test left anything in it after them (cmake/TestTempFolders.cmake).
 function(client_test_env out name)
     set(root ${PROJECT_BINARY_DIR}/testenv/${name})
-    foreach(dir home data cache docs runtime)
+    foreach(dir home data cache docs runtime tmp)
         file(MAKE_DIRECTORY ${root}/${dir})
     endforeach()
     file(CHMOD ${root}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    get_property(tmp_checks GLOBAL PROPERTY CLIENT_TEST_TMP_CHECKS)
+    if(NOT tmp_checks)
+        set_property(GLOBAL PROPERTY CLIENT_TEST_TMP_CHECKS ON)
+        foreach(step empty check)
+            add_test(NAME test_tmp_${step} COMMAND ${CMAKE_COMMAND} -DSTEP=${step}
+                     -DROOT=${PROJECT_BINARY_DIR}/testenv
+                     -P ${PROJECT_SOURCE_DIR}/cmake/TestTempFolders.cmake)
+        endforeach()
+        set_tests_properties(test_tmp_empty PROPERTIES FIXTURES_SETUP client_test_tmp)
+        set_tests_properties(test_tmp_check PROPERTIES FIXTURES_CLEANUP client_test_tmp)
+    endif()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED client_test_tmp)
     set(${out}
         SDL_VIDEODRIVER=offscreen
         SDL_AUDIODRIVER=dummy
         ALSOFT_DRIVERS=null
+        TMPDIR=${root}/tmp
         HOME=${root}/home
         XDG_DATA_HOME=${root}/data
         XDG_CACHE_HOME=${root}/cache
@@ -76,13 +127,27 @@ function(client_library name)
     endif()
 endfunction()
 
-# client_test(<name> DEPS <targets...> [ENV <VAR=value...>])
-# One GoogleTest executable per tested folder (every .cpp file in it), run by CTest.
+# client_test_support(<name> SOURCES <files...> DEPS <targets...>)
+# Test helpers that several test programs share, compiled once into a static library.
+function(client_test_support name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
+endfunction()
+
+# client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>])
+# One GoogleTest executable per tested folder (every .cpp file in it but those excluded,
+# which a support library holds), run by CTest.
 function(client_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;ENV;EXCLUDE" ${ARGN})
     client_folder_sources(sources)
+    foreach(file ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
     client_test_env(env ${name})
@@ -101,7 +166,9 @@ function(client_fuzz name)
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        # The replay driver is compiled once, in fuzz/CMakeLists.txt.
+        add_executable(${target} ${ARG_SOURCES})
+        target_link_libraries(${target} PRIVATE fuzz_replay)
         add_test(NAME ${target} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
         client_test_env(env ${target})
         set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)

@@ -5,22 +5,13 @@
 #include "data/DataSettings.h"
 #include "data/ZrnFormat.h"
 #include "platform/PathResolver.h"
+#include "platform/UniqueFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <sys/stat.h>
-
-namespace {
-
-// Closes a C file on every path out of a function.
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-} // namespace
 
 CDataReader::CDataReader() {
     std::memset(m_acDigest, 0, sizeof(m_acDigest));
@@ -64,7 +55,7 @@ bool CDataReader::Load(std::string_view path) {
     if (!resolved) {
         return false;
     }
-    FileHandle file(std::fopen(resolved.path.c_str(), "rb"));
+    platform::UniqueFile file(std::fopen(resolved.path.c_str(), "rb"));
     if (!file) {
         return false;
     }

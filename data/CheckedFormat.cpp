@@ -38,7 +38,7 @@ void SkipLength(std::string_view format, std::size_t& pos) {
 }
 
 // `spec` is built here from checked parts and always matches the type of `value`.
-template <class T> void Append(std::string& out, const std::string& spec, T value) {
+template <class T> void AppendFormatted(std::string& out, const std::string& spec, T value) {
     const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
     if (length <= 0) {
         return;
@@ -137,7 +137,7 @@ std::string FormatChecked(std::string_view format, const FormatArg* args, std::s
             case 'd':
             case 'i':
                 if (integer) {
-                    Append(out, spec + "lld", arg->AsInteger());
+                    AppendFormatted(out, spec + "lld", arg->AsInteger());
                     used = true;
                 }
                 break;
@@ -146,14 +146,14 @@ std::string FormatChecked(std::string_view format, const FormatArg* args, std::s
             case 'x':
             case 'X':
                 if (integer) {
-                    Append(out, spec + "ll" + conversion, arg->AsUnsigned());
+                    AppendFormatted(out, spec + "ll" + conversion, arg->AsUnsigned());
                     used = true;
                 }
                 break;
             case 'c':
                 if (integer) {
-                    Append(out, spec + "c",
-                           static_cast<int>(static_cast<unsigned char>(arg->AsInteger())));
+                    AppendFormatted(out, spec + "c",
+                                    static_cast<int>(static_cast<unsigned char>(arg->AsInteger())));
                     used = true;
                 }
                 break;
@@ -166,14 +166,14 @@ std::string FormatChecked(std::string_view format, const FormatArg* args, std::s
             case 'a':
             case 'A':
                 if (kind != FormatArg::Kind::Text) {
-                    Append(out, spec + conversion, arg->AsNumber());
+                    AppendFormatted(out, spec + conversion, arg->AsNumber());
                     used = true;
                 }
                 break;
             case 's':
                 if (kind == FormatArg::Kind::Text) {
                     const std::string text(arg->AsText());
-                    Append(out, spec + "s", text.c_str());
+                    AppendFormatted(out, spec + "s", text.c_str());
                     used = true;
                 }
                 break;

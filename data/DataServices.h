@@ -1,8 +1,8 @@
 #pragma once
 // What the data layer asks of higher layers (sound, network, the game's main character,
-// the icons and play guide of the windows, the application clock). Those layers install
-// their functions at start-up; until then each service does nothing (or answers "none"),
-// which is also what the data tests rely on.
+// the icons and play guide of the windows, the application clock). The client's start-up
+// installs every service whose answering class exists (client/ServiceHooks.cpp); an empty
+// one does nothing (or answers "none"), which is also what the data tests rely on.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@ struct DataServices {
     // Plays an interface sound ("interface\%s.wav").
     std::function<void(std::string_view name)> m_kPlayInterfaceSound;
     // The main character's state byte; -1 when there is no main character.
+    // Waits for MainChar's state byte (actors/Char) to answer it.
     std::function<int()> m_kMainCharacterState;
     // Sends a message (department, command, body) on the zone connection.
     std::function<void(std::uint8_t department, std::uint8_t command, const std::uint8_t* body,
@@ -30,20 +31,24 @@ struct DataServices {
     // clock of the platform stands in.
     std::function<float()> m_kApplicationTime;
     // Shows a running cooldown on every shown icon keyed by the skill id (skill id, now,
-    // cooldown length, elapsed).
+    // cooldown length, elapsed). Waits for IconWin's global icon list to answer it.
     std::function<void(std::uint16_t skillId, float now, float length, float elapsed)>
         m_kSetIconCoolTimeByKey;
     // The same for every icon whose item action shares the cool-time group of the item
-    // action id.
+    // action id. Waits for IconWin's global icon list to answer it.
     std::function<void(std::uint16_t itemActionId, float now, float length, float elapsed)>
         m_kSetIconCoolTimeByGroup;
     // Clears the cooling mark of every icon that has it set; answers how many it cleared.
+    // Waits for IconWin's global icon list to answer it.
     std::function<int()> m_kClearIconCoolingMarks;
     // Refreshes every skill icon from its skill's empowerment.
+    // Waits for SkillIcon::RefreshAll to answer it.
     std::function<void()> m_kRefreshSkillIcons;
     // Shows a play-guide entry (once per entry, while the play guide is enabled).
+    // Waits for GameFrameWork::ShowPlayGuideStep to answer it.
     std::function<void(int entry)> m_kShowPlayGuideStep;
     // Lowers the free-point counter of the stat-point request by the points spent.
+    // Waits for StatPointReqTask to answer it.
     std::function<void(int points)> m_kSpendFreeStatPoints;
 };
 

@@ -50,6 +50,9 @@ void BuildItemNameIndex() {
 }
 
 ItemInfo GetItemInfoByName(std::string_view name) {
+    if (name.empty()) {
+        return ItemInfo();
+    }
     const auto& index = NameIndex();
     const auto found = index.find(std::string(name));
     return found == index.end() ? ItemInfo() : found->second;

@@ -66,7 +66,8 @@ ItemViewInfo GetItemViewInfo(std::uint16_t id);
 // Builds the index of ItemInfo rows by index name (after the table is loaded); a name
 // keeps its first row. The index is replaced when built again.
 void BuildItemNameIndex();
-// The first ItemInfo row with the index name; empty when none.
+// The first ItemInfo row with the index name; empty when none (and for an empty name,
+// which no row is looked up by).
 ItemInfo GetItemInfoByName(std::string_view name);
 void ClearItemNameIndex();
 

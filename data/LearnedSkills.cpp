@@ -24,7 +24,7 @@ struct LearnedSkillState {
     std::uint16_t m_usListValue = 0;
 };
 
-LearnedSkillState& State() {
+LearnedSkillState& LearnedState() {
     static LearnedSkillState state;
     return state;
 }
@@ -49,7 +49,7 @@ bool IsPassiveStoredId(std::uint16_t id) {
 } // namespace
 
 bool AddLearnedSkill(std::uint16_t id, const std::uint8_t* empower, std::uint32_t value) {
-    LearnedSkillState& state = State();
+    LearnedSkillState& state = LearnedState();
     if (state.m_kActive.size() >= kLearnedSkillCapacity) {
         return false;
     }
@@ -72,16 +72,16 @@ bool AddLearnedSkill(std::uint16_t id, const std::uint8_t* empower, std::uint32_
 }
 
 int GetActiveSkillCount() {
-    return static_cast<int>(State().m_kActive.size());
+    return static_cast<int>(LearnedState().m_kActive.size());
 }
 
 const ActiveSkillEntry* GetActiveSkillEntry(int index) {
-    const auto& list = State().m_kActive;
+    const auto& list = LearnedState().m_kActive;
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
 }
 
 ActiveSkillEntry* FindActiveSkill(std::uint16_t id) {
-    for (ActiveSkillEntry& entry : State().m_kActive) {
+    for (ActiveSkillEntry& entry : LearnedState().m_kActive) {
         if (entry.m_usSkillId == id) {
             return &entry;
         }
@@ -94,7 +94,7 @@ bool HasActiveSkill(std::uint16_t id) {
 }
 
 bool RemoveActiveSkill(std::uint16_t id) {
-    return RemoveById(State().m_kActive, id);
+    return RemoveById(LearnedState().m_kActive, id);
 }
 
 std::uint32_t GetActiveSkillEmpower(std::uint16_t id) {
@@ -110,7 +110,7 @@ std::uint32_t GetActiveSkillEmpower(std::uint16_t id) {
 }
 
 void ClearActiveSkillEmpower() {
-    for (ActiveSkillEntry& entry : State().m_kActive) {
+    for (ActiveSkillEntry& entry : LearnedState().m_kActive) {
         std::fill(std::begin(entry.m_aucEmpower), std::end(entry.m_aucEmpower), 0);
     }
 }
@@ -121,16 +121,16 @@ bool IsActiveSkillFlagSet(std::uint16_t id) {
 }
 
 int GetPassiveSkillCount() {
-    return static_cast<int>(State().m_kPassive.size());
+    return static_cast<int>(LearnedState().m_kPassive.size());
 }
 
 const PassiveSkillEntry* GetPassiveSkillEntry(int index) {
-    const auto& list = State().m_kPassive;
+    const auto& list = LearnedState().m_kPassive;
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
 }
 
 PassiveSkillEntry* FindPassiveSkill(std::uint16_t id) {
-    for (PassiveSkillEntry& entry : State().m_kPassive) {
+    for (PassiveSkillEntry& entry : LearnedState().m_kPassive) {
         if (entry.m_usSkillId == id) {
             return &entry;
         }
@@ -139,11 +139,11 @@ PassiveSkillEntry* FindPassiveSkill(std::uint16_t id) {
 }
 
 bool RemovePassiveSkill(std::uint16_t id) {
-    return RemoveById(State().m_kPassive, id);
+    return RemoveById(LearnedState().m_kPassive, id);
 }
 
 bool AddNewSkill(std::uint16_t id) {
-    auto& list = State().m_kNew;
+    auto& list = LearnedState().m_kNew;
     if (list.size() >= kLearnedSkillCapacity) {
         return false;
     }
@@ -152,25 +152,25 @@ bool AddNewSkill(std::uint16_t id) {
 }
 
 std::uint16_t GetNewSkill(int index) {
-    const auto& list = State().m_kNew;
+    const auto& list = LearnedState().m_kNew;
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : kNoSkillId;
 }
 
 int GetNewSkillCount() {
-    return static_cast<int>(State().m_kNew.size());
+    return static_cast<int>(LearnedState().m_kNew.size());
 }
 
 bool HasNewSkill(std::uint16_t id) {
-    const auto& list = State().m_kNew;
+    const auto& list = LearnedState().m_kNew;
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 bool RemoveNewSkill(std::uint16_t id) {
-    return RemoveById(State().m_kNew, id);
+    return RemoveById(LearnedState().m_kNew, id);
 }
 
 void ClearNewSkillList() {
-    State().m_kNew.clear();
+    LearnedState().m_kNew.clear();
 }
 
 void SetNewSkillList(const std::uint8_t* message, std::size_t size) {
@@ -188,45 +188,45 @@ void SetNewSkillList(const std::uint8_t* message, std::size_t size) {
 }
 
 std::uint32_t GetSkillPowerPoint() {
-    return State().m_uiPowerPoints;
+    return LearnedState().m_uiPowerPoints;
 }
 void SetSkillPowerPoint(std::uint32_t points) {
-    State().m_uiPowerPoints = points;
+    LearnedState().m_uiPowerPoints = points;
 }
 void SetCharacterSkillFlag(std::uint8_t flag) {
-    State().m_ucCharacterFlag = flag;
+    LearnedState().m_ucCharacterFlag = flag;
 }
 std::uint8_t GetCharacterSkillFlag() {
-    return State().m_ucCharacterFlag;
+    return LearnedState().m_ucCharacterFlag;
 }
 void SetSkillWinValueA(std::uint32_t value) {
-    State().m_auiWinValues[0] = value;
+    LearnedState().m_auiWinValues[0] = value;
 }
 std::uint32_t GetSkillWinValueA() {
-    return State().m_auiWinValues[0];
+    return LearnedState().m_auiWinValues[0];
 }
 void SetSkillWinValueB(std::uint32_t value) {
-    State().m_auiWinValues[1] = value;
+    LearnedState().m_auiWinValues[1] = value;
 }
 std::uint32_t GetSkillWinValueB() {
-    return State().m_auiWinValues[1];
+    return LearnedState().m_auiWinValues[1];
 }
 void SetSkillWinValueC(std::uint32_t value) {
-    State().m_auiWinValues[2] = value;
+    LearnedState().m_auiWinValues[2] = value;
 }
 std::uint32_t GetSkillWinValueC() {
-    return State().m_auiWinValues[2];
+    return LearnedState().m_auiWinValues[2];
 }
 void SetSkillListValue(std::uint16_t value) {
-    State().m_usListValue = value;
+    LearnedState().m_usListValue = value;
 }
 std::uint16_t GetSkillListValue() {
-    return State().m_usListValue;
+    return LearnedState().m_usListValue;
 }
 
 void ClearSkillLists() {
-    State().m_kActive.clear();
-    State().m_kPassive.clear();
+    LearnedState().m_kActive.clear();
+    LearnedState().m_kPassive.clear();
     ClearSkillCooldowns();
 }
 

@@ -1,5 +1,7 @@
 #include "data/LocalBlockList.h"
 
+#include "data/ByteFields.h"
+
 #include "platform/Cp949.h"
 #include "platform/UserFolders.h"
 
@@ -25,12 +27,6 @@ std::string_view StoredName(std::string_view name) {
         end += step;
     }
     return name.substr(0, end);
-}
-
-void PutU32(std::uint8_t* bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/CDataReader.h"
 #include "platform/PathResolver.h"
+#include "platform/UniqueFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,18 +10,13 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes) {
     const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
     if (!resolved) {
         return false;
     }
-    FileHandle file(std::fopen(resolved.path.c_str(), "rb"));
+    platform::UniqueFile file(std::fopen(resolved.path.c_str(), "rb"));
     if (!file) {
         return false;
     }

@@ -49,13 +49,13 @@ struct FilterState {
     std::vector<std::pair<std::string, std::uint32_t>> m_kBadNames; // upper-cased words
 };
 
-FilterState& State() {
+FilterState& TheFilterState() {
     static FilterState state;
     return state;
 }
 
 TextFilterList& SlanderList() {
-    FilterState& state = State();
+    FilterState& state = TheFilterState();
     if (!state.m_pkSlander) {
         state.m_pkSlander = std::make_unique<TextFilterList>();
         if (SlanderFilterTable::Load(SlanderFilterTable::kPath)) {
@@ -74,7 +74,7 @@ TextFilterList& SlanderList() {
 }
 
 TextFilterList& EmotionList() {
-    FilterState& state = State();
+    FilterState& state = TheFilterState();
     if (!state.m_pkEmotion) {
         state.m_pkEmotion = std::make_unique<TextFilterList>();
         if (EmotionFilterTable::Load(EmotionFilterTable::kPath)) {
@@ -102,7 +102,7 @@ const char* FilterSlanderText(const char* text) {
 }
 
 bool IsBadName(const char* name) {
-    FilterState& state = State();
+    FilterState& state = TheFilterState();
     if (!state.m_bBadNamesLoaded && !state.m_bBadNamesFailed) {
         if (!BadNameFilterTable::Load(BadNameFilterTable::kPath)) {
             state.m_bBadNamesFailed = true;
@@ -153,7 +153,7 @@ bool CheckSlanderFilterFile() {
 }
 
 void ResetTextFilters() {
-    FilterState& state = State();
+    FilterState& state = TheFilterState();
     state.m_pkSlander.reset();
     state.m_pkEmotion.reset();
     state.m_bBadNamesLoaded = false;

@@ -31,7 +31,7 @@ std::uint8_t FourthClassOfGroup(std::uint8_t group) {
 }
 
 // Appends the text when it fits whole with its terminator; false otherwise.
-bool Append(char* buffer, std::size_t size, std::string_view text) {
+bool AppendClassType(char* buffer, std::size_t size, std::string_view text) {
     const std::size_t length = std::strlen(buffer);
     if (length + text.size() >= size) {
         return false;
@@ -143,9 +143,9 @@ void ClassMaskNamesText(std::uint64_t mask, char* buffer, std::size_t size) {
             return;
         }
         if (taken > 1) {
-            Append(buffer, size, ", ");
+            AppendClassType(buffer, size, ", ");
         }
-        Append(buffer, size, name);
+        AppendClassType(buffer, size, name);
     }
 }
 
@@ -163,7 +163,7 @@ void ClassMaskToText(std::uint64_t mask, char* buffer, std::size_t size) {
         any = any || present[g];
     }
     if (all) {
-        Append(buffer, size, TextData::GetText(kAllClassesTextId));
+        AppendClassType(buffer, size, TextData::GetText(kAllClassesTextId));
         return;
     }
     for (int g = 0; g < 6; ++g) {
@@ -176,8 +176,8 @@ void ClassMaskToText(std::uint64_t mask, char* buffer, std::size_t size) {
             ClassMaskNamesText(mask, buffer, size);
             const char* tail = TextData::GetText(kClassesCanUseTextId);
             if (std::strlen(buffer) + std::strlen(tail) + 2 < size) {
-                Append(buffer, size, " ");
-                Append(buffer, size, tail);
+                AppendClassType(buffer, size, " ");
+                AppendClassType(buffer, size, tail);
             }
             return;
         }
@@ -185,10 +185,10 @@ void ClassMaskToText(std::uint64_t mask, char* buffer, std::size_t size) {
         if (std::strlen(buffer) + name.size() + 1 >= size) {
             break;
         }
-        Append(buffer, size, name);
-        Append(buffer, size, " ");
+        AppendClassType(buffer, size, name);
+        AppendClassType(buffer, size, " ");
     }
     if (any) {
-        Append(buffer, size, TextData::GetText(kClassesCanUseTextId));
+        AppendClassType(buffer, size, TextData::GetText(kClassesCanUseTextId));
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::uint8_t Byte(char c) {
+std::uint8_t TextCodeByte(char c) {
     return static_cast<std::uint8_t>(c);
 }
 
@@ -55,19 +55,19 @@ void WdTextCodeV0_3::SetText(std::string_view text) {
 void WdTextCodeV0_3::SetSeparators(std::string_view characters) {
     m_abSeparators.fill(false);
     for (char c : characters) {
-        m_abSeparators[Byte(c)] = true;
+        m_abSeparators[TextCodeByte(c)] = true;
     }
 }
 
 void WdTextCodeV0_3::SetSymbols(std::string_view characters) {
     m_abSymbols.fill(false);
     for (char c : characters) {
-        m_abSymbols[Byte(c)] = true;
+        m_abSymbols[TextCodeByte(c)] = true;
     }
 }
 
 bool WdTextCodeV0_3::IsWordChar(char c) const {
-    return !m_bClasses || (!m_abSeparators[Byte(c)] && !m_abSymbols[Byte(c)]);
+    return !m_bClasses || (!m_abSeparators[TextCodeByte(c)] && !m_abSymbols[TextCodeByte(c)]);
 }
 
 int WdTextCodeV0_3::SkipSeparator(const char* text, std::size_t position, char c,
@@ -75,7 +75,7 @@ int WdTextCodeV0_3::SkipSeparator(const char* text, std::size_t position, char c
     if (!m_bClasses) {
         return 1;
     }
-    if (!m_abSeparators[Byte(c)]) {
+    if (!m_abSeparators[TextCodeByte(c)]) {
         newPosition = position;
         return 1;
     }

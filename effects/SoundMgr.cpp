@@ -1,5 +1,7 @@
 #include "effects/SoundMgr.h"
 
+#include "data/AccountCharData.h"
+
 SoundMgr* SoundMgr::ms_pkInstance = nullptr;
 
 SoundMgr::SoundMgr() {
@@ -24,4 +26,22 @@ bool SoundMgr::Init() {
 void SoundMgr::Shutdown() {
     m_bHasAudioSystem = false;
     m_bInitialized = false;
+}
+
+void SoundMgr::PlayInterfaceSoundByName(std::string_view name) {
+    PlayNamedSound("interface\\" + std::string(name) + ".wav");
+}
+
+void SoundMgr::PlayGenderVoice(std::string_view name) {
+    if (name.empty()) {
+        return;
+    }
+    const bool male = AccountCharData::Instance().GetGender() == 1;
+    PlayNamedSound((male ? "MaleVoice\\" : "FemaleVoice\\") + std::string(name) + ".wav");
+}
+
+void SoundMgr::PlayNamedSound(std::string key) {
+    // No audio system plays it yet; the request is still counted.
+    m_kLastNamedSound = std::move(key);
+    ++m_uiNamedSoundCount;
 }

@@ -5,6 +5,8 @@
 // lives.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class SoundMgr {
 public:
@@ -48,6 +50,15 @@ public:
     }
     std::uint32_t GetInterfaceSoundCount() const { return m_uiInterfaceSoundCount; }
     std::uint32_t GetLastInterfaceSound() const { return m_uiLastInterfaceSound; }
+    // Plays the interface sound "interface\<name>.wav" once.
+    void PlayInterfaceSoundByName(std::string_view name);
+    // Plays a voice once by the player's account gender: "FemaleVoice\<name>.wav" for 0,
+    // "MaleVoice\<name>.wav" for 1; nothing for an empty name.
+    void PlayGenderVoice(std::string_view name);
+    // The sound files asked for by name (nothing is heard without an audio system): how
+    // many, and the last one's key name.
+    std::uint32_t GetNamedSoundCount() const { return m_uiNamedSoundCount; }
+    const std::string& GetLastNamedSound() const { return m_kLastNamedSound; }
 
 private:
     static SoundMgr* ms_pkInstance;
@@ -63,4 +74,8 @@ private:
     std::uint32_t m_uiReapplyCount = 0;
     std::uint32_t m_uiInterfaceSoundCount = 0;
     std::uint32_t m_uiLastInterfaceSound = 0;
+    std::uint32_t m_uiNamedSoundCount = 0;
+    std::string m_kLastNamedSound;
+
+    void PlayNamedSound(std::string key);
 };

@@ -3,6 +3,7 @@
 #include "platform/AppWindow.h"
 
 #include "platform/D3D9GlDevice.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
@@ -27,6 +28,8 @@ HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t heig
         return nullptr;
     }
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+    // SDL starts text input with its video part; it runs only for a focused edit control.
+    SyncTextInput();
     return window;
 }
 

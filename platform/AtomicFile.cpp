@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Log.h"
+#include "platform/SystemFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,19 +30,8 @@ FileReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>&
     }
     std::vector<std::uint8_t> read;
     read.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < read.size()) {
-        const ssize_t count = ::read(fd, read.data() + done, read.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(count);
-    }
+    read.resize(ReadSystemFile(fd, read.data(), read.size())); // a file that shrank meanwhile
     ::close(fd);
-    read.resize(done); // a file that shrank while it was read
     bytes = std::move(read);
     return FileReadResult::Read;
 }
@@ -54,19 +44,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         return false;
     }
     bool ok = ::fchmod(fd, 0600) == 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t count = ::write(fd, bytes + done, size - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(count);
-    }
+    ok = ok && WriteSystemFile(fd, data, size) == size;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;

@@ -2,18 +2,59 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kNoConverter = static_cast<std::size_t>(-1);
 
+// Opening a converter loads its tables, which costs far more than a short conversion
+// (every typed character is one), so each direction is opened once per thread.
+class Cp949Converters {
+public:
+    ~Cp949Converters() {
+        for (const Entry& entry : m_kEntries) {
+            iconv_close(entry.m_kConverter);
+        }
+    }
+    // The converter in its initial state; (iconv_t)-1 when it cannot be opened.
+    iconv_t Get(const char* to, const char* from) {
+        for (const Entry& entry : m_kEntries) {
+            if (entry.m_kTo == to && entry.m_kFrom == from) {
+                iconv(entry.m_kConverter, nullptr, nullptr, nullptr, nullptr);
+                return entry.m_kConverter;
+            }
+        }
+        iconv_t converter = iconv_open(to, from);
+        if (converter != reinterpret_cast<iconv_t>(kNoConverter)) {
+            m_kEntries.push_back({to, from, converter});
+        }
+        return converter;
+    }
+
+private:
+    struct Entry {
+        std::string m_kTo;
+        std::string m_kFrom;
+        iconv_t m_kConverter;
+    };
+    std::vector<Entry> m_kEntries;
+};
+
+iconv_t OpenCp949Converter(const char* to, const char* from) {
+    thread_local Cp949Converters converters;
+    return converters.Get(to, from);
+}
+
 // One conversion of `input` from `from` to `to`. On an invalid or incomplete sequence:
 // with `lossy`, the byte is replaced by '?' and the conversion goes on; otherwise false.
 bool Convert(const char* to, const char* from, std::string_view input, std::string& output,
              bool lossy) {
     output.clear();
-    iconv_t converter = iconv_open(to, from);
+    const bool utf8Input = std::string_view(from) == "UTF-8";
+    iconv_t converter = OpenCp949Converter(to, from);
     if (converter == reinterpret_cast<iconv_t>(kNoConverter)) {
         return false;
     }
@@ -40,6 +81,11 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
         output.push_back('?');
         ++in;
         --inLeft;
+        // From UTF-8 one '?' stands for the whole character.
+        while (utf8Input && inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+            ++in;
+            --inLeft;
+        }
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
     if (ok) {
@@ -48,7 +94,6 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
         iconv(converter, nullptr, nullptr, &out, &outLeft);
         output.append(chunk, sizeof(chunk) - outLeft);
     }
-    iconv_close(converter);
     if (!ok) {
         output.clear();
     }
@@ -106,6 +151,12 @@ std::string Cp949ToUtf8Lossy(std::string_view cp949) {
     std::string utf8;
     Convert("UTF-8", "CP949", cp949, utf8, true);
     return utf8;
+}
+
+std::string Utf8ToCp949Lossy(std::string_view utf8) {
+    std::string cp949;
+    Convert("CP949", "UTF-8", utf8, cp949, true);
+    return cp949;
 }
 
 } // namespace platform

@@ -39,5 +39,8 @@ bool Utf8ToCp949(std::string_view utf8, std::string& cp949);
 
 // For logs and message boxes: never fails; each invalid byte becomes '?'.
 std::string Cp949ToUtf8Lossy(std::string_view cp949);
+// For text from the system (the clipboard): never fails; each character code page 949
+// lacks, and each invalid byte, becomes '?'.
+std::string Utf8ToCp949Lossy(std::string_view utf8);
 
 } // namespace platform

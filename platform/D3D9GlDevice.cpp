@@ -8,7 +8,7 @@
 namespace platform::gl_d3d9 {
 namespace {
 
-bool IsPowerOfTwo(std::uint32_t value) {
+bool GlIsPowerOfTwo(std::uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
 }
 
@@ -42,6 +42,7 @@ GlDevice::~GlDevice() {
     m_spContext->MakeCurrent();
     ReleaseBindings();
     ReleaseImplicitSurfaces();
+    DeletePrograms();
     const gl::GlApi& gl = Api();
     gl.DeleteFramebuffers(1, &m_uiFramebuffer);
     gl.DeleteFramebuffers(1, &m_uiReadFramebuffer);
@@ -336,7 +337,7 @@ HRESULT GlDevice::CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3DFO
     }
     const GlFormat* glFormat = FindGlFormat(format);
     if (glFormat->m_bCompressed && (width % 4 != 0 || height % 4 != 0) &&
-        !(IsPowerOfTwo(width) && IsPowerOfTwo(height))) {
+        !(GlIsPowerOfTwo(width) && GlIsPowerOfTwo(height))) {
         return D3DERR_INVALIDCALL;
     }
     const std::uint32_t full = FullChainLevels(width, height);

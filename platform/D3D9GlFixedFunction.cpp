@@ -27,7 +27,7 @@ namespace {
 
 // One combiner input: a GL source and operand.
 // What GL cannot do is traced once per process.
-void TraceApproximation(const char* what) {
+void TraceFixedFunctionApproximation(const char* what) {
     static std::atomic<bool> traced{false};
     if (!traced.exchange(true)) {
         Log(LogLevel::Debug, "OpenGL device: %s is approximated", what);
@@ -296,7 +296,7 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
     ApplyFog(pretransformed);
     for (std::uint32_t n = 0; n < 16; ++n) {
         if (rs[D3DRS_WRAP(n)] != 0) {
-            TraceApproximation("coordinate wrapping (D3DRS_WRAPn)");
+            TraceFixedFunctionApproximation("coordinate wrapping (D3DRS_WRAPn)");
             break;
         }
     }

@@ -206,7 +206,7 @@ enum Approximation : std::uint32_t {
     PREMODULATE = 0x10,
 };
 
-void TraceApproximation(Approximation kind, const char* what) {
+void TraceStageApproximation(Approximation kind, const char* what) {
     static std::atomic<std::uint32_t> traced{0};
     if ((traced.fetch_or(kind) & kind) == 0) {
         Log(LogLevel::Debug, "OpenGL device: %s is approximated", what);
@@ -242,20 +242,21 @@ void GlDevice::ApplyCombiner(std::uint32_t stage) {
 
     for (std::uint32_t op : {s[D3DTSS_COLOROP], s[D3DTSS_ALPHAOP]}) {
         if (op == D3DTOP_BUMPENVMAP || op == D3DTOP_BUMPENVMAPLUMINANCE) {
-            TraceApproximation(BUMP_MAPPING, "bump-environment mapping");
+            TraceStageApproximation(BUMP_MAPPING, "bump-environment mapping");
         } else if (op == D3DTOP_PREMODULATE) {
-            TraceApproximation(PREMODULATE, "the premodulate operation");
+            TraceStageApproximation(PREMODULATE, "the premodulate operation");
         }
     }
     for (std::uint32_t i = 0; i < 3; ++i) {
         for (std::uint32_t argument : {colourArgs[i], alphaArgs[i]}) {
             if (UsesArgument(argument, D3DTA_TEMP) || UsesArgument(argument, D3DTA_SPECULAR)) {
-                TraceApproximation(TEMP_OR_SPECULAR_ARGUMENT, "a temporary or specular argument");
+                TraceStageApproximation(TEMP_OR_SPECULAR_ARGUMENT,
+                                        "a temporary or specular argument");
             }
         }
     }
     if (s[D3DTSS_RESULTARG] == D3DTA_TEMP) {
-        TraceApproximation(TEMP_RESULT, "a stage result in the temporary register");
+        TraceStageApproximation(TEMP_RESULT, "a stage result in the temporary register");
     }
 
     Input colourInputs[3];

@@ -8,7 +8,7 @@
 namespace platform::null_d3d9 {
 namespace {
 
-bool IsPowerOfTwo(std::uint32_t value) {
+bool NullIsPowerOfTwo(std::uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
 }
 
@@ -18,8 +18,8 @@ const char* Bound(const void* object) {
 
 // Stores `count` vectors of four from `start` into a growing register file; false for a
 // missing source.
-bool StoreConstants(std::vector<float>& registers, std::uint32_t start, const float* data,
-                    std::uint32_t count) {
+bool NullStoreConstants(std::vector<float>& registers, std::uint32_t start, const float* data,
+                        std::uint32_t count) {
     if (!data && count != 0) {
         return false;
     }
@@ -61,7 +61,7 @@ HRESULT NullDevice::CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3D
     }
     const bool pow2Only = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0 &&
                           (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) == 0;
-    if (pow2Only && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))) {
+    if (pow2Only && (!NullIsPowerOfTwo(width) || !NullIsPowerOfTwo(height))) {
         return D3DERR_INVALIDCALL;
     }
     const std::uint32_t full = FullChainLevels(width, height);
@@ -552,7 +552,7 @@ HRESULT NullDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
 
 HRESULT NullDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                              std::uint32_t vector4Count) {
-    const bool stored = StoreConstants(m_kVertexConstants, start, data, vector4Count);
+    const bool stored = NullStoreConstants(m_kVertexConstants, start, data, vector4Count);
     return Record(Log(), stored ? D3D_OK : D3DERR_INVALIDCALL, "SetVertexShaderConstantF(%u, %u)",
                   start, vector4Count);
 }
@@ -587,7 +587,7 @@ HRESULT NullDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
 
 HRESULT NullDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                             std::uint32_t vector4Count) {
-    const bool stored = StoreConstants(m_kPixelConstants, start, data, vector4Count);
+    const bool stored = NullStoreConstants(m_kPixelConstants, start, data, vector4Count);
     return Record(Log(), stored ? D3D_OK : D3DERR_INVALIDCALL, "SetPixelShaderConstantF(%u, %u)",
                   start, vector4Count);
 }

@@ -203,10 +203,10 @@ constexpr std::array<KeyCodeEntry, kRowCount> BuildTable() {
     return table;
 }
 
-constexpr std::array<KeyCodeEntry, kRowCount> kTable = BuildTable();
+constexpr std::array<KeyCodeEntry, kRowCount> kKeyCodeTable = BuildTable();
 
 template <class Match> const KeyCodeEntry* FindFirst(Match match) {
-    for (const KeyCodeEntry& entry : kTable) {
+    for (const KeyCodeEntry& entry : kKeyCodeTable) {
         if (match(entry)) {
             return &entry;
         }
@@ -217,7 +217,7 @@ template <class Match> const KeyCodeEntry* FindFirst(Match match) {
 } // namespace
 
 std::span<const KeyCodeEntry> GetKeyCodeTable() {
-    return kTable;
+    return kKeyCodeTable;
 }
 
 const KeyCodeEntry* FindKeyBySdlScancode(int sdlScancode) {

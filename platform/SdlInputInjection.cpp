@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace platform {
 namespace {
+
+static_assert(kSdlModShift == KMOD_LSHIFT && kSdlModCtrl == KMOD_LCTRL &&
+              kSdlModAlt == KMOD_LALT && kSdlModNum == KMOD_NUM && kSdlModCaps == KMOD_CAPS);
 
 Uint32 InitFlags(bool withGameControllers) {
     return SDL_INIT_VIDEO | SDL_INIT_EVENTS | (withGameControllers ? SDL_INIT_GAMECONTROLLER : 0);
@@ -47,7 +54,8 @@ bool SdlInputSession::PushFocus(bool gained) const {
     return Push(event);
 }
 
-bool SdlInputSession::PushKey(int sdlScancode, bool down, bool repeat) const {
+bool SdlInputSession::PushKey(int sdlScancode, bool down, bool repeat,
+                              std::uint16_t sdlModifiers) const {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = m_uiWindowId;
@@ -55,6 +63,41 @@ bool SdlInputSession::PushKey(int sdlScancode, bool down, bool repeat) const {
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    event.key.keysym.mod = sdlModifiers;
+    return Push(event);
+}
+
+bool SdlInputSession::PushText(const char* utf8) const {
+    std::string_view rest = utf8 ? utf8 : "";
+    bool pushed = true;
+    while (!rest.empty()) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = m_uiWindowId;
+        std::size_t take = std::min(rest.size(), sizeof(event.text.text) - 1);
+        while (take < rest.size() && take > 0 && (static_cast<unsigned char>(rest[take]) & 0xC0) == 0x80) {
+            --take;
+        }
+        if (take == 0) {
+            return false;
+        }
+        std::memcpy(event.text.text, rest.data(), take);
+        pushed = Push(event) && pushed;
+        rest.remove_prefix(take);
+    }
+    return pushed;
+}
+
+bool SdlInputSession::PushEditing(const char* utf8, int cursor) const {
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING;
+    event.edit.windowID = m_uiWindowId;
+    const std::string_view text = utf8 ? utf8 : "";
+    if (text.size() >= sizeof(event.edit.text)) {
+        return false;
+    }
+    std::memcpy(event.edit.text, text.data(), text.size());
+    event.edit.start = cursor;
     return Push(event);
 }
 

@@ -14,6 +14,12 @@ inline constexpr int kSdlMouseMiddle = 2;
 inline constexpr int kSdlMouseRight = 3;
 inline constexpr int kSdlMouseX1 = 4;
 inline constexpr int kSdlMouseX2 = 5;
+// SDL's modifier bits of a key event (left Shift, left Ctrl, left Alt, Num Lock, Caps Lock).
+inline constexpr std::uint16_t kSdlModShift = 0x0001;
+inline constexpr std::uint16_t kSdlModCtrl = 0x0040;
+inline constexpr std::uint16_t kSdlModAlt = 0x0100;
+inline constexpr std::uint16_t kSdlModNum = 0x1000;
+inline constexpr std::uint16_t kSdlModCaps = 0x2000;
 
 // Starts SDL (video, events, and game controllers when asked) and makes one hidden
 // window; shuts SDL down again when destroyed. The video driver is whatever
@@ -33,10 +39,17 @@ public:
 
     // Each pushes one event into SDL's queue; false when SDL refused it.
     bool PushFocus(bool gained) const;
-    bool PushKey(int sdlScancode, bool down, bool repeat = false) const;
+    // The modifiers are SDL's KMOD_ bits the key event carries.
+    bool PushKey(int sdlScancode, bool down, bool repeat = false,
+                 std::uint16_t sdlModifiers = 0) const;
     bool PushMouseMotion(int x, int y, int dx, int dy) const;
     bool PushMouseButton(int sdlButton, bool down, int x, int y) const;
     bool PushMouseWheel(int notches, bool flipped = false) const;
+    // Text the input method committed (UTF-8). As SDL does, a text longer than an event
+    // holds goes in several events of at most 31 bytes, each ending on a character.
+    bool PushText(const char* utf8) const;
+    // The input method's composition (UTF-8, at most 31 bytes) with its cursor (characters).
+    bool PushEditing(const char* utf8, int cursor) const;
 
     // Lets SDL gather device input (virtual pads included) into events.
     static void Pump();

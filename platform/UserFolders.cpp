@@ -54,13 +54,14 @@ std::string AppFolderUnder(const std::string& base, mode_t mode) {
 
 } // namespace
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
     char buffer[4096];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) {
-        return "./";
-    }
-    std::string path(buffer, static_cast<size_t>(length));
+    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
+std::string ProgramFolder() {
+    const std::string path = ProgramPath();
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }

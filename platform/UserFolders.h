@@ -7,6 +7,8 @@
 
 namespace platform {
 
+// The running executable's path; empty when the system does not tell it.
+std::string ProgramPath();
 // The folder of the running executable.
 std::string ProgramFolder();
 

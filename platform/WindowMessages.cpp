@@ -4,12 +4,14 @@
 
 #include "platform/Cp949.h"
 #include "platform/KeyCodes.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <time.h>
@@ -32,7 +34,7 @@ constexpr std::int32_t kAny = -1;
 
 // Every SDL event the program takes as a window message. Mouse-button rows are keyed by
 // the button number, window-event rows by the window event id.
-constexpr EventTranslation kTable[] = {
+constexpr EventTranslation kMessageTable[] = {
     {SDL_QUIT, kAny, WM_CLOSE, "quit request"},
     {SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE, WM_CLOSE, "window closed"},
     {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, WM_ACTIVATE, "focus gained"},
@@ -58,7 +60,7 @@ constexpr EventTranslation kTable[] = {
 };
 
 const EventTranslation* FindRow(std::uint32_t type, std::int32_t sub) {
-    for (const EventTranslation& row : kTable) {
+    for (const EventTranslation& row : kMessageTable) {
         if (row.m_uiSdlType == type && (row.m_iWindowEvent == kAny || row.m_iWindowEvent == sub)) {
             return &row;
         }
@@ -84,7 +86,91 @@ std::uintptr_t ButtonBits(std::uint32_t state) {
     return bits;
 }
 
-std::size_t TranslateKey(const SDL_KeyboardEvent& key, std::uint32_t message, WindowMessage* out) {
+// Whether the input method's composition is in progress (between an editing event with
+// text and the one that empties it or the text event that commits it).
+bool& Composing() {
+    static bool composing = false;
+    return composing;
+}
+
+// Whether a key went down while Alt was held since Alt itself went down.
+bool& AltCombination() {
+    static bool combination = false;
+    return combination;
+}
+
+// The character a printable key types with the modifiers, as a US keyboard gives it; 0
+// for keys that type nothing.
+char PrintableCharacter(const SDL_Keysym& keysym) {
+    const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+    const SDL_Keycode sym = keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        const bool upper = shift != ((keysym.mod & KMOD_CAPS) != 0);
+        return static_cast<char>(upper ? sym - SDLK_a + 'A' : sym);
+    }
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_0) {
+        if (!(keysym.mod & KMOD_NUM)) {
+            return 0;
+        }
+        return sym == SDLK_KP_0 ? '0' : static_cast<char>('1' + (sym - SDLK_KP_1));
+    }
+    switch (sym) {
+    case SDLK_KP_DIVIDE:
+        return '/';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_PLUS:
+        return '+';
+    case SDLK_KP_PERIOD:
+        return (keysym.mod & KMOD_NUM) ? '.' : 0;
+    default:
+        break;
+    }
+    if (sym < 0x20 || sym > 0x7E) {
+        return 0;
+    }
+    if (!shift) {
+        return static_cast<char>(sym);
+    }
+    static constexpr char kPlain[] = "1234567890-=[]\\;',./`";
+    static constexpr char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+    if (const char* at = std::strchr(kPlain, static_cast<char>(sym))) {
+        return kShifted[at - kPlain];
+    }
+    return static_cast<char>(sym);
+}
+
+// The character TranslateMessage makes of a key-down; 0 for none.
+std::uint8_t KeyCharacter(const SDL_Keysym& keysym, std::uint8_t virtualKey) {
+    const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+    const bool alt = (keysym.mod & KMOD_ALT) != 0;
+    if (alt) {
+        return 0;
+    }
+    switch (virtualKey) {
+    case VK_RETURN:
+        return '\r';
+    case VK_TAB:
+        return '\t';
+    case VK_ESCAPE:
+        return 0x1B;
+    case VK_BACK:
+        return ctrl ? 0x7F : 0x08;
+    default:
+        break;
+    }
+    if (ctrl) {
+        const SDL_Keycode sym = keysym.sym;
+        return sym >= SDLK_a && sym <= SDLK_z ? static_cast<std::uint8_t>(sym - SDLK_a + 1) : 0;
+    }
+    // With text input on, SDL's text events bring the printable characters.
+    return IsTextInputEnabled() ? 0 : static_cast<std::uint8_t>(PrintableCharacter(keysym));
+}
+
+std::size_t TranslateKey(const SDL_KeyboardEvent& key, std::uint32_t message, WindowMessage* out,
+                         std::size_t capacity) {
     const KeyCodeEntry* entry = FindKeyBySdlScancode(static_cast<int>(key.keysym.scancode));
     if (!entry || entry->virtualKey == 0) {
         return 0;
@@ -92,9 +178,19 @@ std::size_t TranslateKey(const SDL_KeyboardEvent& key, std::uint32_t message, Wi
     const bool down = key.type == SDL_KEYDOWN;
     const bool wasDown = KeyState()[entry->virtualKey];
     KeyState()[entry->virtualKey] = down;
-    // Alt held (or Alt itself, or F10) makes a system key message, as on Windows.
-    const bool system = (key.keysym.mod & KMOD_ALT) != 0 || entry->virtualKey == VK_MENU ||
-                        entry->virtualKey == VK_F10;
+    // Alt held (or Alt itself, or F10) makes a system key message, as on Windows; Alt
+    // released after it modified another key is a plain key-up.
+    bool system = (key.keysym.mod & KMOD_ALT) != 0 || entry->virtualKey == VK_MENU ||
+                  entry->virtualKey == VK_F10;
+    if (entry->virtualKey == VK_MENU) {
+        if (down && !wasDown) {
+            AltCombination() = false;
+        } else if (!down && AltCombination()) {
+            system = false;
+        }
+    } else if (down && (key.keysym.mod & KMOD_ALT)) {
+        AltCombination() = true;
+    }
     if (system) {
         message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
     }
@@ -108,9 +204,91 @@ std::size_t TranslateKey(const SDL_KeyboardEvent& key, std::uint32_t message, Wi
     if (!down) {
         lparam |= 1u << 31;
     }
-    out[0] = {WindowOf(key.windowID), message, entry->virtualKey,
-              static_cast<std::intptr_t>(static_cast<std::int32_t>(lparam))};
-    return 1;
+    const auto packed = static_cast<std::intptr_t>(static_cast<std::int32_t>(lparam));
+    const HWND window = WindowOf(key.windowID);
+    out[0] = {window, message, entry->virtualKey, packed};
+    if (!down || system || capacity < 2) {
+        return 1;
+    }
+    const std::uint8_t character = KeyCharacter(key.keysym, entry->virtualKey);
+    if (character == 0) {
+        return 1;
+    }
+    out[1] = {window, WM_CHAR, character, packed};
+    return 2;
+}
+
+// The byte index in code page 949 of the code point `start` of the UTF-8 text (the whole
+// length when the prefix does not convert).
+std::int32_t CursorByteIndex(const char* utf8, std::int32_t start, std::size_t wholeLength) {
+    std::size_t at = 0;
+    for (std::int32_t i = 0; i < start && utf8[at] != '\0'; ++i) {
+        ++at;
+        while ((static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80) {
+            ++at;
+        }
+    }
+    std::string prefix;
+    if (!Utf8ToCp949(std::string_view(utf8, at), prefix)) {
+        return static_cast<std::int32_t>(wholeLength);
+    }
+    return static_cast<std::int32_t>(std::min(prefix.size(), wholeLength));
+}
+
+std::size_t TranslateEditing(const SDL_TextEditingEvent& edit, WindowMessage* out,
+                             std::size_t capacity) {
+    const HWND window = WindowOf(edit.windowID);
+    std::string text;
+    if (!Utf8ToCp949(edit.text, text) || text.size() >= kImeTextSize) {
+        text.clear();
+    }
+    if (text.empty()) {
+        if (!Composing()) {
+            return 0;
+        }
+        Composing() = false;
+        out[0] = {window, WM_IME_ENDCOMPOSITION, 0, 0};
+        return 1;
+    }
+    std::size_t n = 0;
+    if (!Composing()) {
+        Composing() = true;
+        out[n++] = {window, WM_IME_STARTCOMPOSITION, 0, 0};
+    }
+    if (n == capacity) {
+        return n;
+    }
+    WindowMessage& composition = out[n++];
+    composition = {window, WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS};
+    std::memcpy(composition.m_acImeText, text.c_str(), text.size() + 1);
+    composition.m_iImeCursor = CursorByteIndex(edit.text, std::max(edit.start, 0), text.size());
+    return n;
+}
+
+std::size_t TranslateText(const SDL_TextInputEvent& input, WindowMessage* out,
+                          std::size_t capacity) {
+    const HWND window = WindowOf(input.windowID);
+    std::string bytes;
+    const bool converted = Utf8ToCp949(input.text, bytes);
+    std::size_t n = 0;
+    // The commit of a composition: its result, then its end, then the characters.
+    if (Composing()) {
+        Composing() = false;
+        out[n++] = {window, WM_IME_COMPOSITION, 0, GCS_RESULTSTR};
+        if (n < capacity) {
+            out[n++] = {window, WM_IME_ENDCOMPOSITION, 0, 0};
+        }
+    }
+    if (!converted) {
+        return n;
+    }
+    for (char c : bytes) {
+        if (n == capacity) {
+            break;
+        }
+        out[n++] = {window, WM_CHAR, static_cast<std::uint8_t>(c), 1};
+    }
+    return n;
 }
 
 } // namespace
@@ -136,7 +314,7 @@ bool PeekWindowMessage(WindowMessage& message) {
     if (Queue().empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            WindowMessage translated[32];
+            WindowMessage translated[kMaxMessagesPerEvent];
             const std::size_t count = TranslateSdlEvent(&event, translated, std::size(translated));
             for (std::size_t i = 0; i < count; ++i) {
                 Queue().push_back(translated[i]);
@@ -178,7 +356,7 @@ void WaitForWindowMessage(double seconds) {
 }
 
 std::span<const EventTranslation> GetEventTranslationTable() {
-    return kTable;
+    return kMessageTable;
 }
 
 std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::size_t capacity) {
@@ -236,29 +414,11 @@ std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::siz
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return TranslateKey(event.key, message, out);
-    case SDL_TEXTINPUT: {
-        std::string bytes;
-        if (!Utf8ToCp949(event.text.text, bytes)) {
-            return 0;
-        }
-        const HWND window = WindowOf(event.text.windowID);
-        std::size_t n = 0;
-        for (char c : bytes) {
-            if (n == capacity) {
-                break;
-            }
-            out[n++] = {window, message, static_cast<std::uint8_t>(c), 1};
-        }
-        return n;
-    }
-    case SDL_TEXTEDITING: {
-        const HWND window = WindowOf(event.edit.windowID);
-        const std::uint32_t kind =
-            event.edit.text[0] == '\0' ? WM_IME_ENDCOMPOSITION : WM_IME_COMPOSITION;
-        out[0] = {window, kind, 0, 0};
-        return 1;
-    }
+        return TranslateKey(event.key, message, out, capacity);
+    case SDL_TEXTINPUT:
+        return TranslateText(event.text, out, capacity);
+    case SDL_TEXTEDITING:
+        return TranslateEditing(event.edit, out, capacity);
     case SDL_MOUSEMOTION:
         out[0] = {WindowOf(event.motion.windowID), message, ButtonBits(event.motion.state),
                   MakeLParam(event.motion.x, event.motion.y)};
@@ -290,6 +450,10 @@ void ClearVirtualKeyState() {
 
 void SetVirtualKeyState(std::uint8_t virtualKey, bool down) {
     KeyState()[virtualKey] = down;
+}
+
+void ForgetComposition() {
+    Composing() = false;
 }
 
 } // namespace platform

@@ -52,6 +52,9 @@ inline constexpr std::uint32_t WM_IME_CHAR = 0x0286;
 inline constexpr std::uint32_t WM_IME_REQUEST = 0x0288;
 inline constexpr std::uint32_t WM_IME_KEYDOWN = 0x0290;
 inline constexpr std::uint32_t WM_IME_KEYUP = 0x0291;
+inline constexpr std::uint32_t WM_CUT = 0x0300;
+inline constexpr std::uint32_t WM_COPY = 0x0301;
+inline constexpr std::uint32_t WM_PASTE = 0x0302;
 inline constexpr std::uint32_t WM_USER = 0x0400;
 inline constexpr std::uint32_t WM_APP = 0x8000;
 
@@ -87,12 +90,23 @@ inline constexpr std::int32_t LParamY(std::intptr_t value) {
     return static_cast<std::int16_t>((value >> 16) & 0xFFFF);
 }
 
+// Room of the composition an IME message carries, terminator included. SDL's editing
+// events hold at most 31 bytes of UTF-8, which never take more bytes in code page 949.
+inline constexpr std::size_t kImeTextSize = 32;
+
 struct WindowMessage {
     HWND m_hWnd = nullptr;
     std::uint32_t m_uiMessage = WM_NULL;
     std::uintptr_t m_uiWParam = 0;
     std::intptr_t m_iLParam = 0;
+    // WM_IME_COMPOSITION only: the composition (code page 949, zero-terminated) and the
+    // input method's cursor in it as a byte index.
+    char m_acImeText[kImeTextSize] = {};
+    std::int32_t m_iImeCursor = 0;
 };
+
+// The most messages one SDL event becomes (a text event of 31 bytes ending a composition).
+inline constexpr std::size_t kMaxMessagesPerEvent = 34;
 
 // Appends a message to the queue (it is read after the messages already waiting).
 void PostWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam,
@@ -123,6 +137,14 @@ std::span<const EventTranslation> GetEventTranslationTable();
 
 // Translates one SDL event (an SDL_Event) into up to `capacity` messages; returns how
 // many were written (0 for events the program does not take as messages).
+//
+// As Windows' TranslateMessage does, a key-down that types a character is followed by its
+// WM_CHAR: Enter ('\r'), Tab, Escape, Backspace (Ctrl+Backspace gives 127) and Ctrl with a
+// letter (1-26) always, since SDL sends no text for them; printable keys only while text
+// input is off, since SDL then sends no text at all. SDL's text events give one WM_CHAR per
+// code page 949 byte; its editing events give the input method's start, composition and
+// end messages. Alt released after another key went down with it is WM_KEYUP, released
+// alone WM_SYSKEYUP.
 std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::size_t capacity);
 
 // The program's own key state, kept from the key events that passed through the
@@ -133,5 +155,10 @@ bool IsVirtualKeyDown(std::uint8_t virtualKey);
 void ClearVirtualKeyState();
 // Sets one key's state directly (scripted input in tests and tools).
 void SetVirtualKeyState(std::uint8_t virtualKey, bool down);
+
+// The translation follows the input method's compositions (a text event that ends one is
+// preceded by the composition's result and end messages). Forgets a composition in
+// progress (the input method was told to drop it).
+void ForgetComposition();
 
 } // namespace platform

@@ -15,7 +15,7 @@
 
 namespace {
 
-int ClampToInt(long long value) {
+int LayoutClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
@@ -148,7 +148,8 @@ int LinePass(CSpFont& font, const LayoutJob& job, const char* text, LineOffsets&
                 lines.Close(lineWidth);
                 lineWidth = 0;
             }
-            if (job.m_bWrap && !font.WordFits(reader.GetPos(), ClampToInt(width - lineWidth))) {
+            if (job.m_bWrap &&
+                !font.WordFits(reader.GetPos(), LayoutClampToInt(width - lineWidth))) {
                 lines.Close(lineWidth);
                 lineWidth = 0;
             }
@@ -246,7 +247,7 @@ int Run(CSpFont& font, LayoutJob& job) {
             if (job.m_bWrap && x > rect.right) {
                 nextLine();
             }
-            if (job.m_bWrap && !font.WordFits(drawing.GetPos(), ClampToInt(rect.right - x))) {
+            if (job.m_bWrap && !font.WordFits(drawing.GetPos(), LayoutClampToInt(rect.right - x))) {
                 nextLine();
             }
             break;
@@ -391,8 +392,8 @@ bool CSpFont::FindCompositionTarget(int& iX, int& iY, int iPageCount, const RECT
         return false;
     }
     if (job.m_bTargetFound) {
-        iX = ClampToInt(iXBase + job.m_llTargetX);
-        iY = ClampToInt(iYBase + job.m_llTargetY);
+        iX = LayoutClampToInt(iXBase + job.m_llTargetX);
+        iY = LayoutClampToInt(iYBase + job.m_llTargetY);
     }
     return true;
 }

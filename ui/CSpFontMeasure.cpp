@@ -9,12 +9,12 @@
 
 namespace {
 
-int ClampToInt(long long value) {
+int MeasureClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 int RectWidth(const RECT& rect) {
-    return ClampToInt(static_cast<long long>(rect.right) - rect.left);
+    return MeasureClampToInt(static_cast<long long>(rect.right) - rect.left);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ CSpFont::ScanResult CSpFont::Scan(const char* pcText, int n, bool bWrap, bool bM
                 if (lineWidth > iWrapWidth) {
                     ++lines;
                     lineWidth = 0;
-                } else if (!WordFits(reader.GetPos(), ClampToInt(iWrapWidth - lineWidth))) {
+                } else if (!WordFits(reader.GetPos(), MeasureClampToInt(iWrapWidth - lineWidth))) {
                     ++lines;
                     lineWidth = 0;
                 }
@@ -82,9 +82,9 @@ CSpFont::ScanResult CSpFont::Scan(const char* pcText, int n, bool bWrap, bool bM
             break;
         }
     }
-    result.m_iWidth = ClampToInt(width);
-    result.m_iLineWidth = ClampToInt(lineWidth);
-    result.m_iLines = ClampToInt(lines);
+    result.m_iWidth = MeasureClampToInt(width);
+    result.m_iLineWidth = MeasureClampToInt(lineWidth);
+    result.m_iLines = MeasureClampToInt(lines);
     return result;
 }
 
@@ -99,7 +99,8 @@ bool CSpFont::MeasureText(const char* pcText, int n, SpSize& kSize, int iSpacing
         return false;
     }
     kSize.cx = scan.m_iWidth;
-    kSize.cy = ClampToInt((static_cast<long long>(iSpacing) + m_iLineHeight) * scan.m_iLines);
+    kSize.cy =
+        MeasureClampToInt((static_cast<long long>(iSpacing) + m_iLineHeight) * scan.m_iLines);
     return true;
 }
 
@@ -117,8 +118,8 @@ bool CSpFont::GetCaretPos(const char* pcText, int n, SpPoint& kPoint, int iSpaci
         return false;
     }
     kPoint.x = scan.m_iLineWidth;
-    kPoint.y = ClampToInt((static_cast<long long>(iSpacing) + m_iLineHeight) *
-                          (std::max(scan.m_iLines, 1) - 1));
+    kPoint.y = MeasureClampToInt((static_cast<long long>(iSpacing) + m_iLineHeight) *
+                                 (std::max(scan.m_iLines, 1) - 1));
     return true;
 }
 
@@ -143,7 +144,7 @@ bool CSpFont::GetCaretPosRightAligned(const char* pcText, int n, SpPoint& kPoint
     if (!MeasureText(pcText + at, restLength, rest, iSpacing, false, false, nullptr)) {
         return false;
     }
-    kPoint.x = ClampToInt(static_cast<long long>(width) - rest.cx);
+    kPoint.x = MeasureClampToInt(static_cast<long long>(width) - rest.cx);
     return true;
 }
 

@@ -35,7 +35,7 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
+bool MarkupEqualsNoCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
         if (Lower(*a) != Lower(*b)) {
             return false;
@@ -72,7 +72,7 @@ bool ReadColorTagWord(const char* p, const char*& after) {
 
 const NamedColor* FindNamed(const char* pcWord) {
     for (const NamedColor& color : kColors) {
-        if (EqualsNoCase(pcWord, color.m_pcName)) {
+        if (MarkupEqualsNoCase(pcWord, color.m_pcName)) {
             return &color;
         }
     }

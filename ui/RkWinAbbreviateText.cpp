@@ -21,11 +21,11 @@ constexpr std::size_t kShortRoom = RkWinAbbreviateText::kBufferSize - 1 - 1 - kD
 
 const char* const kShortenedColors[] = {"red", "blue", "yellow", "lightblue", "lightgreen"};
 
-std::size_t CharBytes(const char* p) {
+std::size_t AbbreviateCharBytes(const char* p) {
     return platform::IsCp949Lead(*p) && p[1] != '\0' ? 2 : 1;
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
+bool AbbreviateEqualsNoCase(const std::string& a, const char* b) {
     const std::size_t length = std::strlen(b);
     if (a.size() != length) {
         return false;
@@ -41,7 +41,7 @@ bool EqualsNoCase(const std::string& a, const char* b) {
 
 bool IsShortenedColor(const std::string& name) {
     return std::any_of(std::begin(kShortenedColors), std::end(kShortenedColors),
-                       [&](const char* color) { return EqualsNoCase(name, color); });
+                       [&](const char* color) { return AbbreviateEqualsNoCase(name, color); });
 }
 
 // Reads a tag word up to the next "," (blanks dropped, at most 63 bytes kept); `p` moves
@@ -66,7 +66,7 @@ bool ReadShortenedColorTag(const std::string& text, std::size_t& p, std::string*
         ++p;
     }
     const std::string keyword = ReadTagWord(text, p);
-    if (!EqualsNoCase(keyword, "color")) {
+    if (!AbbreviateEqualsNoCase(keyword, "color")) {
         return false;
     }
     if (header) {
@@ -95,7 +95,7 @@ std::string PlainCopy(const std::string& text, bool& hadTag) {
             ++p;
             ReadShortenedColorTag(text, p, nullptr);
         } else {
-            const std::size_t bytes = CharBytes(text.c_str() + p);
+            const std::size_t bytes = AbbreviateCharBytes(text.c_str() + p);
             plain.append(text, p, bytes);
             p += bytes;
         }
@@ -108,7 +108,7 @@ std::string ShortPlain(const std::string& plain, std::size_t limit) {
     limit = std::min(limit, kShortRoom);
     std::string out;
     for (std::size_t p = 0; p < plain.size();) {
-        const std::size_t bytes = CharBytes(plain.c_str() + p);
+        const std::size_t bytes = AbbreviateCharBytes(plain.c_str() + p);
         if (out.size() + bytes > limit) {
             break;
         }
@@ -152,7 +152,7 @@ std::string ShortMarked(const std::string& text, std::size_t limit) {
             }
             put(header.substr(6));
             while (p < text.size() && text[p] != '}') {
-                const std::size_t bytes = CharBytes(text.c_str() + p);
+                const std::size_t bytes = AbbreviateCharBytes(text.c_str() + p);
                 count += bytes;
                 const bool passes = count > limit;
                 put(text.substr(p, bytes));
@@ -169,7 +169,7 @@ std::string ShortMarked(const std::string& text, std::size_t limit) {
             ++p;
             continue;
         }
-        const std::size_t bytes = CharBytes(text.c_str() + p);
+        const std::size_t bytes = AbbreviateCharBytes(text.c_str() + p);
         count += bytes;
         put(text.substr(p, bytes));
         if (count > limit) {
@@ -187,7 +187,7 @@ std::string ShortMarked(const std::string& text, std::size_t limit) {
 std::string TakePart(const char* text) {
     std::string part;
     for (const char* p = text; *p;) {
-        const std::size_t bytes = CharBytes(p);
+        const std::size_t bytes = AbbreviateCharBytes(p);
         if (part.size() + bytes > kTextRoom) {
             break;
         }
@@ -206,7 +206,7 @@ int CountBytesThatFit(RkFont* pkFont, const char* pcText, int iWidth) {
     long long sum = 0;
     int count = 0;
     for (const char* p = pcText; *p && count < INT32_MAX - 2;) {
-        const auto bytes = static_cast<int>(CharBytes(p));
+        const auto bytes = static_cast<int>(AbbreviateCharBytes(p));
         SpSize size;
         if (!pkFont->GetTextExtent(p, bytes, size)) {
             break;

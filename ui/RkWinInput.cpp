@@ -4,6 +4,27 @@
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
+namespace {
+
+// Runs `visit` on the child windows front to back (each held while it runs, since a
+// handler may detach windows) until it answers true; true when one did. GetPrevChildWin
+// continues at or before the index and leaves it past the window it returns, so the walk
+// steps back by hand only once, past the last child.
+template <class Visit> bool VisitChildWinsFrontToBack(const RkWin& kWin, Visit&& visit) {
+    std::int32_t index = 0;
+    RkWinPtr spChild = kWin.GetLastChildWin(index);
+    --index;
+    while (spChild) {
+        if (visit(*spChild)) {
+            return true;
+        }
+        spChild = kWin.GetPrevChildWin(index);
+    }
+    return false;
+}
+
+} // namespace
+
 // --- mouse step ---------------------------------------------------------------------------
 
 void RkWin::PostChildMouse(std::int32_t a) {
@@ -83,14 +104,10 @@ void RkWin::ProcessInput(bool& bTook) {
 
 bool RkWin::ProcessChildInput() {
     bool bAnyTook = false;
-    std::int32_t index = 0;
-    RkWinPtr spChild = GetLastChildWin(index);
-    while (spChild) {
-        // A handler may detach windows; the reference keeps this one alive meanwhile.
-        bAnyTook = spChild->ProcessInputTree() || bAnyTook;
-        --index;
-        spChild = GetPrevChildWin(index);
-    }
+    VisitChildWinsFrontToBack(*this, [&](RkWin& kChild) {
+        bAnyTook = kChild.ProcessInputTree() || bAnyTook;
+        return false;
+    });
     return bAnyTook;
 }
 
@@ -102,13 +119,10 @@ bool RkWin::ProcessInputTree() {
 }
 
 void RkWin::MouseLeave() {
-    std::int32_t index = 0;
-    RkWinPtr spChild = GetLastChildWin(index);
-    while (spChild) {
-        spChild->MouseLeave();
-        --index;
-        spChild = GetPrevChildWin(index);
-    }
+    VisitChildWinsFrontToBack(*this, [](RkWin& kChild) {
+        kChild.MouseLeave();
+        return false;
+    });
     OnMouseLeave();
 }
 
@@ -132,16 +146,8 @@ bool RkWin::HandleDrop(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) {
 }
 
 bool RkWin::RouteDropToChildren(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) {
-    std::int32_t index = 0;
-    RkWinPtr spChild = GetLastChildWin(index);
-    while (spChild) {
-        if (spChild->RouteDrop(pkDrag, x, y)) {
-            return true;
-        }
-        --index;
-        spChild = GetPrevChildWin(index);
-    }
-    return false;
+    return VisitChildWinsFrontToBack(
+        *this, [&](RkWin& kChild) { return kChild.RouteDrop(pkDrag, x, y); });
 }
 
 bool RkWin::RouteDrop(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) {

@@ -20,7 +20,7 @@ long long ExtentOf(const platform::FontDC& dc, const char* text, std::size_t byt
     return width;
 }
 
-std::size_t CharBytes(const char* p) {
+std::size_t FitCharBytes(const char* p) {
     return platform::IsCp949Lead(*p) && p[1] != '\0' ? 2 : 1;
 }
 
@@ -29,7 +29,7 @@ std::size_t CharBytes(const char* p) {
 std::size_t ToCharStart(const char* text, std::size_t count) {
     std::size_t at = 0;
     while (at < count) {
-        const std::size_t next = at + CharBytes(text + at);
+        const std::size_t next = at + FitCharBytes(text + at);
         if (next > count) {
             return at;
         }
@@ -60,7 +60,7 @@ std::uint32_t FitTextToWidth(char* pcOut, std::size_t uiOutSize, const char* pcT
     long long sum = 0;
     int steps = 0;
     while (pcText[in] != '\0') {
-        const std::size_t bytes = CharBytes(pcText + in);
+        const std::size_t bytes = FitCharBytes(pcText + in);
         const long long width = ExtentOf(kDC, pcText + in, bytes);
         if (sum + width < limit && count + bytes < uiOutSize) {
             std::memcpy(pcOut + count, pcText + in, bytes);
@@ -132,7 +132,7 @@ int FitTextIntoWindows(RkWinText* const* ppkWindows, int iCount, const char* pcT
             // The last window takes the rest and cuts it itself, within the buffer's room.
             std::size_t bytes = 0;
             while (rest[bytes] != '\0') {
-                const std::size_t next = bytes + CharBytes(rest + bytes);
+                const std::size_t next = bytes + FitCharBytes(rest + bytes);
                 if (next >= sizeof(buffer)) {
                     break;
                 }

@@ -11,6 +11,7 @@
 #include "platform/D3D9Module.h"
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/demodata/DemoData.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -41,8 +40,8 @@ double Since(Clock::time_point start) {
 
 void BM_StartupOnDemoData(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid()));
+    const TestTempFolder folder("startup_bench");
+    const std::filesystem::path& root = folder.Path();
     std::string error;
     if (!WriteDemoData(root.string(), {}, error)) {
         state.SkipWithError(error.c_str());
@@ -96,8 +95,6 @@ void BM_StartupOnDemoData(benchmark::State& state) {
     platform::SetLogSink(previous);
     ReleaseDataTables();
     ActionInfoSets::ReleaseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     const double runs = static_cast<double>(state.iterations());
     if (runs > 0) {
         state.counters["first_loading_frame_ms"] = first / runs * 1000.0;

@@ -6,6 +6,7 @@
 #include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/zrn/ZrnWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -16,22 +17,19 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int kFileCount = 40;
 constexpr std::size_t kRowsPerFile = 5000;
 
 struct TableSet {
-    std::filesystem::path m_kRoot;
+    TestTempFolder m_kFolder{"bench_tables"};
+    std::filesystem::path m_kRoot = m_kFolder.Path();
     std::vector<std::string> m_kDataPaths; // "ResSystem\BenchNN.zrn"
     std::vector<std::string> m_kDiskPaths;
     std::size_t m_uiBytes = 0;
 
     TableSet() {
-        m_kRoot =
-            std::filesystem::temp_directory_path() / ("bench_tables_" + std::to_string(getpid()));
         std::filesystem::create_directories(m_kRoot / "ResSystem");
         std::uint32_t seed = 12345;
         for (int f = 0; f < kFileCount; ++f) {
@@ -57,10 +55,6 @@ struct TableSet {
             m_uiBytes += std::filesystem::file_size(disk);
         }
         platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
-    }
-    ~TableSet() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kRoot, error);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/demodata/DemoData.h"
 
 #include <benchmark/benchmark.h>
@@ -22,18 +23,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 struct DataSet {
-    std::filesystem::path m_kRoot;
+    TestTempFolder m_kFolder;
+    std::filesystem::path m_kRoot = m_kFolder.Path();
     std::vector<std::string> m_kDiskPaths;
     std::size_t m_uiBytes = 0;
 
-    DataSet(const char* name, const DemoDataOptions& options) {
-        m_kRoot = std::filesystem::temp_directory_path() /
-                  (std::string("bench_") + name + "_" + std::to_string(getpid()));
+    DataSet(const char* name, const DemoDataOptions& options)
+        : m_kFolder(std::string("bench_") + name) {
         std::string error;
         WriteDemoData(m_kRoot.string(), options, error);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_kRoot)) {
@@ -43,11 +42,6 @@ struct DataSet {
             }
         }
     }
-    ~DataSet() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kRoot, error);
-    }
-
     // Reads every file whole (and digests it when asked); the seconds it took.
     double ReadAll(bool digest = false) const {
         const auto start = std::chrono::steady_clock::now();

@@ -8,27 +8,27 @@ void False(float, const NiAnimKey*, const NiAnimKey*, void* out) {
     *static_cast<bool*>(out) = false;
 }
 
-float NoCurvature(const NiAnimKey*, unsigned int) {
+float BoolNoCurvature(const NiAnimKey*, unsigned int) {
     return 0.0f;
 }
 
-void InterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void BoolInterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     *static_cast<bool*>(out) = u < 1.0f ? static_cast<const NiBoolKey*>(key0)->m_bValue
                                         : static_cast<const NiBoolKey*>(key1)->m_bValue;
 }
 
-constexpr NiKeyKind MakeNoInterp() {
+constexpr NiKeyKind BoolMakeNoInterp() {
     NiKeyKind kind = NiKeyOps::NoInterpKind<NiBoolKey>();
     kind.m_pfnInterpolate = &False;
     kind.m_pfnFirstDerivative = &False;
     kind.m_pfnSecondDerivative = &False;
-    kind.m_pfnCurvature = &NoCurvature;
+    kind.m_pfnCurvature = &BoolNoCurvature;
     return kind;
 }
 
 constexpr NiKeyKind MakeStep() {
     NiKeyKind kind = NiKeyOps::ArrayKind<NiBoolKeyStep>();
-    kind.m_pfnInterpolate = &InterpolateStep;
+    kind.m_pfnInterpolate = &BoolInterpolateStep;
     kind.m_pfnLoad = &NiBoolKeyStep::Load;
     kind.m_pfnSave = &NiBoolKeyStep::Save;
     return kind;
@@ -37,7 +37,7 @@ constexpr NiKeyKind MakeStep() {
 } // namespace
 
 constinit const NiKeyKind g_akBoolKeyKinds[NUMKEYTYPES] = {
-    MakeNoInterp(), NiKeyKind{}, NiKeyKind{}, NiKeyKind{}, NiKeyKind{}, MakeStep(),
+    BoolMakeNoInterp(), NiKeyKind{}, NiKeyKind{}, NiKeyKind{}, NiKeyKind{}, MakeStep(),
 };
 
 bool NiBoolKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,

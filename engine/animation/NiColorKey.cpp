@@ -12,7 +12,7 @@ void OpaqueBlack(float, const NiAnimKey*, const NiAnimKey*, void* out) {
     *static_cast<NiColorA*>(out) = NiColorA::BLACK;
 }
 
-void InterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void ColorInterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     const NiColorA& a = C(key0);
     const NiColorA& b = C(key1);
     *static_cast<NiColorA*>(out) =
@@ -20,19 +20,19 @@ void InterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void*
                  NiAnimKey::Lerp(u, a.b, b.b), NiAnimKey::Lerp(u, a.a, b.a));
 }
 
-void InterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void ColorInterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     *static_cast<NiColorA*>(out) = u < 1.0f ? C(key0) : C(key1);
 }
 
 // Colour kinds have no derived values: no fill entry.
-constexpr NiKeyKind MakeNoInterp() {
+constexpr NiKeyKind ColorMakeNoInterp() {
     NiKeyKind kind = NiKeyOps::NoInterpKind<NiColorKey>();
     kind.m_pfnInterpolate = &OpaqueBlack;
     kind.m_pfnFill = nullptr;
     return kind;
 }
 
-template <class K> constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate) {
+template <class K> constexpr NiKeyKind ColorMakeKind(NiKeyKind::CurveFunction interpolate) {
     NiKeyKind kind = NiKeyOps::ArrayKind<K>();
     kind.m_pfnInterpolate = interpolate;
     kind.m_pfnFill = nullptr;
@@ -42,8 +42,9 @@ template <class K> constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpo
 } // namespace
 
 constinit const NiKeyKind g_akColorKeyKinds[NUMKEYTYPES] = {
-    MakeNoInterp(), MakeKind<NiColorKeyLin>(&InterpolateLin),   NiKeyKind{}, NiKeyKind{},
-    NiKeyKind{},    MakeKind<NiColorKeyStep>(&InterpolateStep),
+    ColorMakeNoInterp(), ColorMakeKind<NiColorKeyLin>(&ColorInterpolateLin),
+    NiKeyKind{},         NiKeyKind{},
+    NiKeyKind{},         ColorMakeKind<NiColorKeyStep>(&ColorInterpolateStep),
 };
 
 NiColorA NiColorKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,

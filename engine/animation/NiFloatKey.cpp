@@ -6,43 +6,43 @@ namespace {
 
 void InterpolateNothing(float, const NiAnimKey*, const NiAnimKey*, void*) {}
 
-void InterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void FloatInterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     *static_cast<float*>(out) = NiAnimKey::Lerp(u, static_cast<const NiFloatKey*>(key0)->m_fValue,
                                                 static_cast<const NiFloatKey*>(key1)->m_fValue);
 }
 
-void InterpolateBez(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void FloatInterpolateBez(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     const auto* k0 = static_cast<const NiFloatKeyBez*>(key0);
     const auto* k1 = static_cast<const NiFloatKeyBez*>(key1);
     *static_cast<float*>(out) =
         NiAnimKey::Hermite(u, k0->m_fValue, k0->m_fOutTan, k1->m_fValue, k1->m_fInTan);
 }
 
-void InterpolateTCB(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void FloatInterpolateTCB(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     const auto* k0 = static_cast<const NiFloatKeyTCB*>(key0);
     const auto* k1 = static_cast<const NiFloatKeyTCB*>(key1);
     *static_cast<float*>(out) =
         NiAnimKey::Hermite(u, k0->m_fValue, k0->m_fDD, k1->m_fValue, k1->m_fDS);
 }
 
-void InterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void FloatInterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     *static_cast<float*>(out) = u < 1.0f ? static_cast<const NiFloatKey*>(key0)->m_fValue
                                          : static_cast<const NiFloatKey*>(key1)->m_fValue;
 }
 
-void FillTCB(NiAnimKey* keys, unsigned int count, unsigned char) {
+void FloatFillTCB(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiFloatKeyTCB::FillDerivedValues(static_cast<NiFloatKeyTCB*>(keys), count);
 }
 
-constexpr NiKeyKind MakeNoInterp() {
+constexpr NiKeyKind FloatMakeNoInterp() {
     NiKeyKind kind = NiKeyOps::NoInterpKind<NiFloatKey>();
     kind.m_pfnInterpolate = &InterpolateNothing;
     return kind;
 }
 
 template <class K>
-constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate,
-                             NiKeyKind::FillFunction fill = &NiKeyOps::FillNothing) {
+constexpr NiKeyKind FloatMakeKind(NiKeyKind::CurveFunction interpolate,
+                                  NiKeyKind::FillFunction fill = &NiKeyOps::FillNothing) {
     NiKeyKind kind = NiKeyOps::ArrayKind<K>();
     kind.m_pfnInterpolate = interpolate;
     kind.m_pfnFill = fill;
@@ -52,12 +52,12 @@ constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate,
 } // namespace
 
 constinit const NiKeyKind g_akFloatKeyKinds[NUMKEYTYPES] = {
-    MakeNoInterp(),
-    MakeKind<NiFloatKeyLin>(&InterpolateLin),
-    MakeKind<NiFloatKeyBez>(&InterpolateBez),
-    MakeKind<NiFloatKeyTCB>(&InterpolateTCB, &FillTCB),
+    FloatMakeNoInterp(),
+    FloatMakeKind<NiFloatKeyLin>(&FloatInterpolateLin),
+    FloatMakeKind<NiFloatKeyBez>(&FloatInterpolateBez),
+    FloatMakeKind<NiFloatKeyTCB>(&FloatInterpolateTCB, &FloatFillTCB),
     NiKeyKind{},
-    MakeKind<NiFloatKeyStep>(&InterpolateStep),
+    FloatMakeKind<NiFloatKeyStep>(&FloatInterpolateStep),
 };
 
 float NiFloatKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,

@@ -10,7 +10,7 @@ namespace {
 // Steps per segment when the curvature of a path is sampled.
 constexpr unsigned int kCurvatureSteps = 20;
 
-NiPoint3& Out(void* out) {
+NiPoint3& PosOut(void* out) {
     return *static_cast<NiPoint3*>(out);
 }
 
@@ -35,48 +35,48 @@ Cubic CubicOf(const NiAnimKey* key0, bool tcb) {
 }
 
 void Zero(float, const NiAnimKey*, const NiAnimKey*, void* out) {
-    Out(out) = NiPoint3::ZERO;
+    PosOut(out) = NiPoint3::ZERO;
 }
 
-void InterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+void PosInterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
     const NiPoint3& a = P(key0);
     const NiPoint3& b = P(key1);
-    Out(out) = NiPoint3(NiAnimKey::Lerp(u, a.x, b.x), NiAnimKey::Lerp(u, a.y, b.y),
-                        NiAnimKey::Lerp(u, a.z, b.z));
+    PosOut(out) = NiPoint3(NiAnimKey::Lerp(u, a.x, b.x), NiAnimKey::Lerp(u, a.y, b.y),
+                           NiAnimKey::Lerp(u, a.z, b.z));
 }
 
 void LinFirstDerivative(float, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = P(key1) - P(key0);
+    PosOut(out) = P(key1) - P(key0);
 }
 
-void InterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = u < 1.0f ? P(key0) : P(key1);
+void PosInterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+    PosOut(out) = u < 1.0f ? P(key0) : P(key1);
 }
 
 // The reverse of the linear kind's, as step paths have always reported it.
 void StepFirstDerivative(float, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = P(key0) - P(key1);
+    PosOut(out) = P(key0) - P(key1);
 }
 
 template <bool TCB>
 void InterpolateCubic(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
     const Cubic c = CubicOf(key0, TCB);
-    Out(out) = P(key0) + (c.m_kT + (c.m_kA + c.m_kB * u) * u) * u;
+    PosOut(out) = P(key0) + (c.m_kT + (c.m_kA + c.m_kB * u) * u) * u;
 }
 
 template <bool TCB>
 void CubicFirstDerivative(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
     const Cubic c = CubicOf(key0, TCB);
-    Out(out) = c.m_kT + (c.m_kA * 2.0f + c.m_kB * (3.0f * u)) * u;
+    PosOut(out) = c.m_kT + (c.m_kA * 2.0f + c.m_kB * (3.0f * u)) * u;
 }
 
 template <bool TCB>
 void CubicSecondDerivative(float u, const NiAnimKey* key0, const NiAnimKey*, void* out) {
     const Cubic c = CubicOf(key0, TCB);
-    Out(out) = c.m_kA * 2.0f + c.m_kB * (6.0f * u);
+    PosOut(out) = c.m_kA * 2.0f + c.m_kB * (6.0f * u);
 }
 
-float NoCurvature(const NiAnimKey*, unsigned int) {
+float PosNoCurvature(const NiAnimKey*, unsigned int) {
     return 0.0f;
 }
 
@@ -101,11 +101,11 @@ template <class K> float MaxCurvature(const NiAnimKey* keys, unsigned int count)
     return largest;
 }
 
-void FillBez(NiAnimKey* keys, unsigned int count, unsigned char) {
+void PosFillBez(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiPosKeyBez::FillDerivedValues(static_cast<NiPosKeyBez*>(keys), count);
 }
 
-void FillTCB(NiAnimKey* keys, unsigned int count, unsigned char) {
+void PosFillTCB(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiPosKeyTCB::FillDerivedValues(static_cast<NiPosKeyTCB*>(keys), count);
 }
 
@@ -117,20 +117,20 @@ void Coefficients(const NiPoint3& p0, const NiPoint3& t0, const NiPoint3& p1, co
     b = (t0 + t1) - d * 2.0f;
 }
 
-constexpr NiKeyKind MakeNoInterp() {
+constexpr NiKeyKind PosMakeNoInterp() {
     NiKeyKind kind = NiKeyOps::NoInterpKind<NiPosKey>();
     kind.m_pfnInterpolate = &Zero;
     kind.m_pfnFirstDerivative = &Zero;
     kind.m_pfnSecondDerivative = &Zero;
-    kind.m_pfnCurvature = &NoCurvature;
+    kind.m_pfnCurvature = &PosNoCurvature;
     return kind;
 }
 
 template <class K>
-constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate, NiKeyKind::CurveFunction first,
-                             NiKeyKind::CurveFunction second,
-                             NiKeyKind::CurvatureFunction curvature,
-                             NiKeyKind::FillFunction fill = &NiKeyOps::FillNothing) {
+constexpr NiKeyKind PosMakeKind(NiKeyKind::CurveFunction interpolate,
+                                NiKeyKind::CurveFunction first, NiKeyKind::CurveFunction second,
+                                NiKeyKind::CurvatureFunction curvature,
+                                NiKeyKind::FillFunction fill = &NiKeyOps::FillNothing) {
     NiKeyKind kind = NiKeyOps::ArrayKind<K>();
     kind.m_pfnInterpolate = interpolate;
     kind.m_pfnFirstDerivative = first;
@@ -143,14 +143,15 @@ constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate, NiKeyKind::Cu
 } // namespace
 
 constinit const NiKeyKind g_akPosKeyKinds[NUMKEYTYPES] = {
-    MakeNoInterp(),
-    MakeKind<NiPosKeyLin>(&InterpolateLin, &LinFirstDerivative, &Zero, &NoCurvature),
-    MakeKind<NiPosKeyBez>(&InterpolateCubic<false>, &CubicFirstDerivative<false>,
-                          &CubicSecondDerivative<false>, &MaxCurvature<NiPosKeyBez>, &FillBez),
-    MakeKind<NiPosKeyTCB>(&InterpolateCubic<true>, &CubicFirstDerivative<true>,
-                          &CubicSecondDerivative<true>, &MaxCurvature<NiPosKeyTCB>, &FillTCB),
+    PosMakeNoInterp(),
+    PosMakeKind<NiPosKeyLin>(&PosInterpolateLin, &LinFirstDerivative, &Zero, &PosNoCurvature),
+    PosMakeKind<NiPosKeyBez>(&InterpolateCubic<false>, &CubicFirstDerivative<false>,
+                             &CubicSecondDerivative<false>, &MaxCurvature<NiPosKeyBez>,
+                             &PosFillBez),
+    PosMakeKind<NiPosKeyTCB>(&InterpolateCubic<true>, &CubicFirstDerivative<true>,
+                             &CubicSecondDerivative<true>, &MaxCurvature<NiPosKeyTCB>, &PosFillTCB),
     NiKeyKind{},
-    MakeKind<NiPosKeyStep>(&InterpolateStep, &StepFirstDerivative, &Zero, &NoCurvature),
+    PosMakeKind<NiPosKeyStep>(&PosInterpolateStep, &StepFirstDerivative, &Zero, &PosNoCurvature),
 };
 
 NiPoint3 NiPosKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,

@@ -16,35 +16,35 @@ const NiQuaternion& Q(const NiAnimKey* key) {
     return static_cast<const NiRotKey*>(key)->m_kQuat;
 }
 
-NiQuaternion& Out(void* out) {
+NiQuaternion& RotOut(void* out) {
     return *static_cast<NiQuaternion*>(out);
 }
 
 void Identity(float, const NiAnimKey*, const NiAnimKey*, void* out) {
-    Out(out) = NiQuaternion::IDENTITY;
+    RotOut(out) = NiQuaternion::IDENTITY;
 }
 
-void InterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = NiQuaternion::FastSlerp(u, Q(key0), Q(key1));
+void RotInterpolateLin(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+    RotOut(out) = NiQuaternion::FastSlerp(u, Q(key0), Q(key1));
 }
 
-void InterpolateBez(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = NiQuaternion::Squad(u, Q(key0), static_cast<const NiRotKeyBez*>(key0)->m_kIntQuat,
-                                   static_cast<const NiRotKeyBez*>(key1)->m_kIntQuat, Q(key1));
+void RotInterpolateBez(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+    RotOut(out) = NiQuaternion::Squad(u, Q(key0), static_cast<const NiRotKeyBez*>(key0)->m_kIntQuat,
+                                      static_cast<const NiRotKeyBez*>(key1)->m_kIntQuat, Q(key1));
 }
 
-void InterpolateTCB(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = NiQuaternion::Squad(u, Q(key0), static_cast<const NiRotKeyTCB*>(key0)->m_kA,
-                                   static_cast<const NiRotKeyTCB*>(key1)->m_kB, Q(key1));
+void RotInterpolateTCB(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+    RotOut(out) = NiQuaternion::Squad(u, Q(key0), static_cast<const NiRotKeyTCB*>(key0)->m_kA,
+                                      static_cast<const NiRotKeyTCB*>(key1)->m_kB, Q(key1));
 }
 
-void InterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
-    Out(out) = u < 1.0f ? Q(key0) : Q(key1);
+void RotInterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* out) {
+    RotOut(out) = u < 1.0f ? Q(key0) : Q(key1);
 }
 
 // The Euler key is evaluated at the absolute time, passed in place of u.
 void InterpolateEuler(float time, const NiAnimKey* key0, const NiAnimKey*, void* out) {
-    Out(out) = static_cast<const NiRotKeyEuler*>(key0)->Evaluate(time);
+    RotOut(out) = static_cast<const NiRotKeyEuler*>(key0)->Evaluate(time);
 }
 
 template <unsigned char Size>
@@ -52,11 +52,11 @@ void FillHemisphere(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiRotKeyHemisphereAndClamp(static_cast<NiRotKey*>(keys), count, Size);
 }
 
-void FillBez(NiAnimKey* keys, unsigned int count, unsigned char) {
+void RotFillBez(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiRotKeyBez::FillDerivedValues(static_cast<NiRotKeyBez*>(keys), count);
 }
 
-void FillTCB(NiAnimKey* keys, unsigned int count, unsigned char) {
+void RotFillTCB(NiAnimKey* keys, unsigned int count, unsigned char) {
     NiRotKeyTCB::FillDerivedValues(static_cast<NiRotKeyTCB*>(keys), count);
 }
 
@@ -104,7 +104,7 @@ bool SaveEuler(NiStream& stream, const NiAnimKey* keys, unsigned int count) {
     return true;
 }
 
-constexpr NiKeyKind MakeNoInterp() {
+constexpr NiKeyKind RotMakeNoInterp() {
     NiKeyKind kind = NiKeyOps::NoInterpKind<NiRotKey>();
     kind.m_pfnInterpolate = &Identity;
     kind.m_pfnFill = &FillHemisphere<sizeof(NiRotKey)>;
@@ -112,7 +112,8 @@ constexpr NiKeyKind MakeNoInterp() {
 }
 
 template <class K>
-constexpr NiKeyKind MakeKind(NiKeyKind::CurveFunction interpolate, NiKeyKind::FillFunction fill) {
+constexpr NiKeyKind RotMakeKind(NiKeyKind::CurveFunction interpolate,
+                                NiKeyKind::FillFunction fill) {
     NiKeyKind kind = NiKeyOps::ArrayKind<K>();
     kind.m_pfnInterpolate = interpolate;
     kind.m_pfnFill = fill;
@@ -137,12 +138,12 @@ constexpr NiKeyKind MakeEuler() {
 } // namespace
 
 constinit const NiKeyKind g_akRotKeyKinds[NUMKEYTYPES] = {
-    MakeNoInterp(),
-    MakeKind<NiRotKeyLin>(&InterpolateLin, &FillHemisphere<sizeof(NiRotKeyLin)>),
-    MakeKind<NiRotKeyBez>(&InterpolateBez, &FillBez),
-    MakeKind<NiRotKeyTCB>(&InterpolateTCB, &FillTCB),
+    RotMakeNoInterp(),
+    RotMakeKind<NiRotKeyLin>(&RotInterpolateLin, &FillHemisphere<sizeof(NiRotKeyLin)>),
+    RotMakeKind<NiRotKeyBez>(&RotInterpolateBez, &RotFillBez),
+    RotMakeKind<NiRotKeyTCB>(&RotInterpolateTCB, &RotFillTCB),
     MakeEuler(),
-    MakeKind<NiRotKeyStep>(&InterpolateStep, &FillHemisphere<sizeof(NiRotKeyStep)>),
+    RotMakeKind<NiRotKeyStep>(&RotInterpolateStep, &FillHemisphere<sizeof(NiRotKeyStep)>),
 };
 
 NiQuaternion NiRotKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType type,

@@ -6,6 +6,7 @@
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiQuatTransform.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiStream.h"
 
@@ -34,6 +35,16 @@ void NiSingleInterpController::ResetTimeExtrema() {
         SetBeginKeyTime(start);
         SetEndKeyTime(end);
     }
+}
+
+bool NiSingleInterpController::ShouldAskInterpolator(float time) {
+    if (GetManagerControlled()) {
+        m_fLastScaledTime = NI_INVALID_FLOAT;
+    } else if (ShouldSkipUpdate(time) &&
+               !(m_spInterpolator && m_spInterpolator->NeedsConstantUpdate())) {
+        return false;
+    }
+    return m_spInterpolator != nullptr;
 }
 
 void NiSingleInterpController::GuaranteeTimeRange(float start, float end) {
@@ -130,6 +141,11 @@ NiFloatInterpController::CreateBlendInterpolator(unsigned short, bool managerCon
 bool NiFloatInterpController::InterpolatorIsCorrectType(NiInterpolator* interpolator,
                                                         unsigned short) const {
     return interpolator && interpolator->IsFloatValueSupported();
+}
+
+bool NiFloatInterpController::UpdateFloatValue(float time, float& value) {
+    return ShouldAskInterpolator(time) &&
+           m_spInterpolator->UpdateFloat(m_fLastScaledTime, GetTarget(), value);
 }
 
 void NiFloatInterpController::GetDebugStrings(NiDebugStringArray& strings) const {

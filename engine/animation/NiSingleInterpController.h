@@ -41,6 +41,11 @@ public:
 protected:
     NiSingleInterpController() = default;
     void CopyFieldsInto(NiSingleInterpController* clone, NiCloneContext& context) const;
+    // Whether the interpolator is to be asked at all this time: a controller driven by a
+    // sequence always (at the invalid time, which its blend interpolator ignores); others
+    // when the update gate lets them through, or when their interpolator must update
+    // whatever the time (at the unchanged scaled time). False without an interpolator.
+    bool ShouldAskInterpolator(float time);
 
     NiInterpolatorPtr m_spInterpolator;
 };
@@ -65,6 +70,9 @@ public:
 
 protected:
     NiFloatInterpController() = default;
+    // The shared step of the float controllers' Update: true with the interpolator's
+    // value when there is one to write.
+    bool UpdateFloatValue(float time, float& value);
 };
 
 class NiPoint3InterpController : public NiSingleInterpController {

@@ -19,13 +19,7 @@ constexpr std::uint32_t kTransformControllerDataVersion = NiStream::GetVersion(1
 NiTransformController::~NiTransformController() = default;
 
 void NiTransformController::Update(float time) {
-    if (GetManagerControlled()) {
-        m_fLastScaledTime = NI_INVALID_FLOAT;
-    } else if (ShouldSkipUpdate(time) &&
-               !(m_spInterpolator && m_spInterpolator->NeedsConstantUpdate())) {
-        return;
-    }
-    if (!m_spInterpolator) {
+    if (!ShouldAskInterpolator(time)) {
         return;
     }
     auto* target = NiDynamicCast<NiAVObject>(GetTarget());

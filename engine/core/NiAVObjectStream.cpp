@@ -127,8 +127,10 @@ bool NiAVObject::RegisterForSaving(NiStream& stream) {
     if (!NiObjectNET::RegisterForSaving(stream)) {
         return false;
     }
-    for (const NiPropertyPtr& property : m_kPropertyList) {
-        if (property) {
+    // In the order SaveBinary writes the links (properties from the tail): the order of
+    // registration is the order of the objects in the file.
+    for (auto pos = m_kPropertyList.GetTailPos(); pos; pos = m_kPropertyList.GetPrevPos(pos)) {
+        if (NiProperty* property = m_kPropertyList.GetAt(pos)) {
             property->RegisterForSaving(stream);
         }
     }

@@ -10,7 +10,7 @@ const char* const kBlendNames[] = {
     "ALPHA_DESTCOLOR", "ALPHA_INVDESTCOLOR", "ALPHA_SRCALPHA",    "ALPHA_INVSRCALPHA",
     "ALPHA_DESTALPHA", "ALPHA_INVDESTALPHA", "ALPHA_SRCALPHASAT",
 };
-const char* const kTestNames[] = {
+const char* const kAlphaTestNames[] = {
     "TEST_ALWAYS",  "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
     "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_NEVER",
 };
@@ -59,7 +59,7 @@ void NiAlphaProperty::GetDebugStrings(NiDebugStringArray& strings) const {
     strings.push_back(NiMakeDebugEnum("m_eSrcBlend", GetSrcBlendMode(), kBlendNames));
     strings.push_back(NiMakeDebugEnum("m_eDestBlend", GetDestBlendMode(), kBlendNames));
     strings.push_back(NiMakeDebugBool("m_bAlphaTest", GetAlphaTesting()));
-    strings.push_back(NiMakeDebugEnum("m_eTestMode", GetTestMode(), kTestNames));
+    strings.push_back(NiMakeDebugEnum("m_eTestMode", GetTestMode(), kAlphaTestNames));
     strings.push_back(NiMakeDebugUInt("m_ucTestRef", m_ucTestRef));
     strings.push_back(NiMakeDebugBool("m_bNoSorter", GetNoSorter()));
 }

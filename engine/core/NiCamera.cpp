@@ -126,7 +126,8 @@ bool NiCamera::ScreenPointToRay(float pixelX, float pixelY, NiPoint3& origin,
 // --- stream and clone -----------------------------------------------------------------
 
 namespace {
-constexpr std::uint32_t V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+constexpr std::uint32_t CameraVersion(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                      std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 } // namespace
@@ -155,7 +156,7 @@ bool NiCamera::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
     const std::uint32_t version = stream.GetFileVersion();
     std::uint16_t reserved = 0;
-    if (version >= V(10, 0, 1, 2) && !in.ReadUInt16(reserved)) {
+    if (version >= CameraVersion(10, 0, 1, 2) && !in.ReadUInt16(reserved)) {
         return false;
     }
     NiFrustum& f = m_kViewFrustum;
@@ -164,7 +165,7 @@ bool NiCamera::LoadBinary(NiStream& stream) {
         return false;
     }
     f.m_bOrtho = false;
-    if (version >= V(10, 0, 1, 5) && !stream.ReadBool(f.m_bOrtho)) {
+    if (version >= CameraVersion(10, 0, 1, 5) && !stream.ReadBool(f.m_bOrtho)) {
         return false;
     }
     if (!in.ReadFloat(m_kPort.m_fLeft) || !in.ReadFloat(m_kPort.m_fRight) ||
@@ -174,10 +175,10 @@ bool NiCamera::LoadBinary(NiStream& stream) {
     }
     // A scene link and up to three link lists that nothing uses: read and dropped.
     bool ok = stream.ReadLinkId() && stream.ReadLinkIdList();
-    if (ok && version >= V(4, 1, 0, 4)) {
+    if (ok && version >= CameraVersion(4, 1, 0, 4)) {
         ok = stream.ReadLinkIdList();
     }
-    if (ok && version >= V(10, 0, 1, 7) && version < V(10, 0, 1, 15)) {
+    if (ok && version >= CameraVersion(10, 0, 1, 7) && version < CameraVersion(10, 0, 1, 15)) {
         ok = stream.ReadLinkIdList();
     }
     return ok;
@@ -188,8 +189,8 @@ void NiCamera::ResolveLinks(NiStream& stream) {
     const std::uint32_t version = stream.GetFileVersion();
     stream.TakeNextLinkedObject();
     unsigned int lists = 1;
-    lists += version >= V(4, 1, 0, 4) ? 1 : 0;
-    lists += version >= V(10, 0, 1, 7) && version < V(10, 0, 1, 15) ? 1 : 0;
+    lists += version >= CameraVersion(4, 1, 0, 4) ? 1 : 0;
+    lists += version >= CameraVersion(10, 0, 1, 7) && version < CameraVersion(10, 0, 1, 15) ? 1 : 0;
     for (unsigned int list = 0; list < lists; ++list) {
         const std::uint32_t count = stream.ReadLinkCount();
         for (std::uint32_t i = 0; i < count; ++i) {

@@ -12,10 +12,10 @@ NiImplementRTTI(NiDynamicEffect, NiAVObject);
 namespace {
 std::atomic<std::int32_t> g_nextEffectIndex{1};
 
-using Version = std::uint32_t;
-constexpr Version kSwitchVersion = NiStream::GetVersion(10, 1, 0, 102);
-constexpr Version kOldValuesVersion = NiStream::GetVersion(4, 1, 0, 0);
-constexpr Version kUnaffectedVersion = NiStream::GetVersion(10, 0, 1, 14);
+using DynamicEffectVersion = std::uint32_t;
+constexpr DynamicEffectVersion kSwitchVersion = NiStream::GetVersion(10, 1, 0, 102);
+constexpr DynamicEffectVersion kOldValuesVersion = NiStream::GetVersion(4, 1, 0, 0);
+constexpr DynamicEffectVersion kUnaffectedVersion = NiStream::GetVersion(10, 0, 1, 14);
 
 // Both lists as long, and position by position both entries null or both not.
 bool SameShape(const NiTPointerList<NiNode*>& a, const NiTPointerList<NiNode*>& b) {
@@ -81,7 +81,7 @@ bool NiDynamicEffect::LoadBinary(NiStream& stream) {
         return false;
     }
     NiBinaryStream& in = *stream.GetInputStream();
-    const Version version = stream.GetFileVersion();
+    const DynamicEffectVersion version = stream.GetFileVersion();
     if (version >= kSwitchVersion && !stream.ReadBool(m_bOn)) {
         return false;
     }

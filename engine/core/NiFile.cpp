@@ -2,75 +2,14 @@
 
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
+#include "platform/SystemFile.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// Reads until `bytes` arrived, the end of the file or an error; returns what arrived.
-unsigned int ReadFully(int descriptor, void* destination, unsigned int bytes) {
-    auto* out = static_cast<unsigned char*>(destination);
-    unsigned int total = 0;
-    while (total < bytes) {
-        const ssize_t got = ::read(descriptor, out + total, bytes - total);
-        if (got > 0) {
-            total += static_cast<unsigned int>(got);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    return total;
-}
-
-// Writes until every byte went out or the system refuses; returns what went out.
-unsigned int WriteFully(int descriptor, const void* source, unsigned int bytes) {
-    const auto* in = static_cast<const unsigned char*>(source);
-    unsigned int total = 0;
-    while (total < bytes) {
-        const ssize_t put = ::write(descriptor, in + total, bytes - total);
-        if (put > 0) {
-            total += static_cast<unsigned int>(put);
-        } else if (put < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    return total;
-}
-
-bool IsFolder(int descriptor) {
-    struct stat info {};
-    return ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// An existing entry that is not a plain file (a device, a pipe) is written in place.
-bool IsSpecialFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-}
-
-// Opens a new temporary file beside `path`; -1 when none can be made.
-int OpenTemporary(const std::string& path, std::string& temp) {
-    static std::atomic<unsigned int> counter{0};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        const int descriptor = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    return -1;
-}
 
 NiFile::OpenFunction g_openFunction = &NiFile::DefaultOpen;
 NiFile::CanOpenFunction g_canOpenFunction = &NiFile::DefaultCanOpen;
@@ -116,18 +55,14 @@ bool NiFile::OpenFile(const char* name) {
     m_kPath = resolved.path;
 
     if (m_uiMode == READ_ONLY) {
-        m_iDescriptor = ::open(m_kPath.c_str(), O_RDONLY | O_CLOEXEC);
-    } else if (m_uiMode == WRITE_ONLY && !IsSpecialFile(m_kPath)) {
-        m_iDescriptor = OpenTemporary(m_kPath, m_kTempPath);
-        // The replacement keeps the permissions of the file it replaces.
-        struct stat old {};
-        if (m_iDescriptor >= 0 && ::stat(m_kPath.c_str(), &old) == 0) {
-            ::fchmod(m_iDescriptor, old.st_mode & 07777);
-        }
+        m_iDescriptor = platform::OpenSystemFile(m_kPath, platform::SystemFileMode::Read);
+    } else if (m_uiMode == WRITE_ONLY && !platform::IsSpecialFile(m_kPath)) {
+        m_iDescriptor = platform::CreateFileBeside(m_kPath, m_kTempPath);
     } else if (m_uiMode == WRITE_ONLY) {
-        m_iDescriptor = ::open(m_kPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        // An existing entry that is not a plain file (a device, a pipe) is written in place.
+        m_iDescriptor = platform::OpenSystemFile(m_kPath, platform::SystemFileMode::Truncate);
     } else {
-        m_iDescriptor = ::open(m_kPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        m_iDescriptor = platform::OpenSystemFile(m_kPath, platform::SystemFileMode::Append);
     }
     if (m_iDescriptor < 0) {
         platform::Log(platform::LogLevel::Warning, "NiFile: cannot open %s: %s", m_kPath.c_str(),
@@ -135,7 +70,7 @@ bool NiFile::OpenFile(const char* name) {
         m_kTempPath.clear();
         return false;
     }
-    if (m_uiMode == READ_ONLY && IsFolder(m_iDescriptor)) {
+    if (m_uiMode == READ_ONLY && platform::IsFolderFile(m_iDescriptor)) {
         CloseFile();
         return false;
     }
@@ -146,7 +81,7 @@ void NiFile::CloseFile() {
     if (m_iDescriptor < 0) {
         return;
     }
-    const bool closed = ::close(m_iDescriptor) == 0;
+    const bool closed = platform::CloseSystemFile(m_iDescriptor);
     m_iDescriptor = -1;
     if (m_kTempPath.empty()) {
         return;
@@ -158,7 +93,7 @@ void NiFile::CloseFile() {
     }
     platform::Log(platform::LogLevel::Error, "NiFile: %s was not written; the old file stays",
                   m_kPath.c_str());
-    ::unlink(m_kTempPath.c_str());
+    std::remove(m_kTempPath.c_str());
     m_kTempPath.clear();
     m_bGood = false;
 }
@@ -198,9 +133,11 @@ unsigned int NiFile::ReadPastBuffer(void* destination, unsigned int bytes) {
     Flush();
     const unsigned int wanted = bytes - copied;
     if (m_uiBufferSize < wanted) {
-        return copied + ReadFully(m_iDescriptor, out + copied, wanted);
+        return copied + static_cast<unsigned int>(
+                            platform::ReadSystemFile(m_iDescriptor, out + copied, wanted));
     }
-    m_uiValidBytes = ReadFully(m_iDescriptor, m_pucBuffer.get(), m_uiBufferSize);
+    m_uiValidBytes = static_cast<unsigned int>(
+        platform::ReadSystemFile(m_iDescriptor, m_pucBuffer.get(), m_uiBufferSize));
     const unsigned int take = wanted < m_uiValidBytes ? wanted : m_uiValidBytes;
     std::memcpy(out + copied, m_pucBuffer.get(), take);
     m_uiPosition = take;
@@ -228,7 +165,8 @@ unsigned int NiFile::WriteBuffered(const void* source, unsigned int bytes) {
     }
     const unsigned int left = bytes - room;
     if (left >= m_uiBufferSize) {
-        const unsigned int written = WriteFully(m_iDescriptor, in + room, left);
+        const auto written =
+            static_cast<unsigned int>(platform::WriteSystemFile(m_iDescriptor, in + room, left));
         if (written != left) {
             platform::Log(platform::LogLevel::Error, "NiFile: writing %s failed: %s",
                           m_kPath.c_str(), std::strerror(errno));
@@ -248,11 +186,12 @@ bool NiFile::Flush() {
     if (m_uiMode == READ_ONLY) {
         const unsigned int unread = m_uiValidBytes - m_uiPosition;
         if (unread > 0) {
-            ::lseek(m_iDescriptor, -static_cast<off_t>(unread), SEEK_CUR);
+            platform::SeekSystemFile(m_iDescriptor, -static_cast<std::int64_t>(unread), SEEK_CUR);
         }
         m_uiValidBytes = 0;
     } else if (m_uiPosition != 0) {
-        if (WriteFully(m_iDescriptor, m_pucBuffer.get(), m_uiPosition) != m_uiPosition) {
+        if (platform::WriteSystemFile(m_iDescriptor, m_pucBuffer.get(), m_uiPosition) !=
+            m_uiPosition) {
             platform::Log(platform::LogLevel::Error, "NiFile: writing %s failed: %s",
                           m_kPath.c_str(), std::strerror(errno));
             m_bGood = false;
@@ -287,15 +226,11 @@ void NiFile::Seek(std::int64_t offset, int origin) {
     } else if (!Flush()) {
         return;
     }
-    m_bGood = ::lseek(m_iDescriptor, static_cast<off_t>(offset), origin) >= 0;
+    m_bGood = platform::SeekSystemFile(m_iDescriptor, offset, origin);
 }
 
 unsigned int NiFile::GetFileSize() const {
-    struct stat info {};
-    if (m_iDescriptor < 0 || ::fstat(m_iDescriptor, &info) != 0 || info.st_size < 0) {
-        return 0;
-    }
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t size = platform::SystemFileSize(m_iDescriptor);
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(size);
 }
 
@@ -339,11 +274,5 @@ bool NiFile::DefaultCanOpen(const char* name, unsigned int mode) {
     if (!resolved) {
         return false;
     }
-    struct stat info {};
-    if (::stat(resolved.path.c_str(), &info) == 0) {
-        return !S_ISDIR(info.st_mode) && ::access(resolved.path.c_str(), W_OK) == 0;
-    }
-    const size_t slash = resolved.path.rfind('/');
-    const std::string folder = slash == 0 ? std::string("/") : resolved.path.substr(0, slash);
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return platform::MayWriteFile(resolved.path);
 }

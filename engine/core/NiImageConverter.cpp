@@ -8,7 +8,7 @@
 #include <strings.h>
 
 namespace {
-constexpr unsigned int kFileBufferSize = 32768;
+constexpr unsigned int kImageFileBufferSize = 32768;
 constexpr std::size_t kMaxPlatformName = 259;
 
 NiImageConverterPtr& GlobalConverter() {
@@ -62,7 +62,7 @@ NiImageReader* NiImageConverter::OpenForReading(const char* fileName,
     if (!fileName || !m_kReader.CanReadFile(ExtensionOf(fileName).c_str())) {
         return nullptr;
     }
-    file = NiFile::Open(fileName, NiFile::READ_ONLY, kFileBufferSize);
+    file = NiFile::Open(fileName, NiFile::READ_ONLY, kImageFileBufferSize);
     if (!file || !file->IsGood()) {
         return nullptr;
     }

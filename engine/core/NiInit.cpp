@@ -9,14 +9,14 @@ struct LibraryPair {
     NiLibraryFunction m_pfnShutdown = nullptr;
 };
 
-struct Registry {
+struct LibraryRegistry {
     LibraryPair m_kMain;
     LibraryPair m_akAdded[NiStaticDataRegistry::MAX_LIBRARIES];
     unsigned int m_uiCount = 0;
 };
 
-Registry& TheRegistry() {
-    static Registry registry;
+LibraryRegistry& TheRegistry() {
+    static LibraryRegistry registry;
     return registry;
 }
 
@@ -27,7 +27,7 @@ void NiStaticDataRegistry::SetMainLibrary(NiLibraryFunction init, NiLibraryFunct
 }
 
 bool NiStaticDataRegistry::AddLibrary(NiLibraryFunction init, NiLibraryFunction shutdown) {
-    Registry& registry = TheRegistry();
+    LibraryRegistry& registry = TheRegistry();
     if (registry.m_uiCount >= MAX_LIBRARIES) {
         return false;
     }
@@ -37,11 +37,13 @@ bool NiStaticDataRegistry::AddLibrary(NiLibraryFunction init, NiLibraryFunction 
 
 unsigned int NiStaticDataRegistry::GetLibraryCount() { return TheRegistry().m_uiCount; }
 
-void NiStaticDataRegistry::Clear() { TheRegistry() = Registry(); }
+void NiStaticDataRegistry::Clear() {
+    TheRegistry() = LibraryRegistry();
+}
 
 void NiInit() {
     NiSystemInit();
-    const Registry& registry = TheRegistry();
+    const LibraryRegistry& registry = TheRegistry();
     if (registry.m_kMain.m_pfnInit) {
         registry.m_kMain.m_pfnInit();
     }
@@ -53,7 +55,7 @@ void NiInit() {
 }
 
 void NiShutdown() {
-    const Registry& registry = TheRegistry();
+    const LibraryRegistry& registry = TheRegistry();
     // The same order as start-up: a library still finds the loader registry when it
     // unregisters its classes.
     for (unsigned int i = 0; i < registry.m_uiCount; ++i) {

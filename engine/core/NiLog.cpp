@@ -2,13 +2,13 @@
 
 #include "engine/core/NiStringFormat.h"
 #include "platform/Log.h"
+#include "platform/SystemFile.h"
 #include "platform/UserFolders.h"
 
 #include <array>
 #include <ctime>
 #include <memory>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 
@@ -114,9 +114,10 @@ void NiLogFile::WriteBanner(const char* event) {
 }
 
 void NiLogFile::FlushToDisk() {
-    std::fflush(m_pkFile);
     if (m_bCommit) {
-        ::fsync(::fileno(m_pkFile));
+        platform::SyncToDisk(m_pkFile);
+    } else {
+        std::fflush(m_pkFile);
     }
 }
 

@@ -42,14 +42,14 @@
 
 namespace {
 
-struct ClassLoader {
+struct MainClassLoader {
     const char* m_pcName;
     NiCreateFunction m_pfnCreate;
 };
 
 // The NIF class names of the main library, in registration order. Some old names load
 // as the newer class that replaced them ("NiCollisionSwitch" is a plain node).
-const ClassLoader kClassLoaders[] = {
+const MainClassLoader kMainClassLoaders[] = {
     {"NiAlphaAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
     {"NiAmbientLight", &NiAmbientLight::CreateObject},
@@ -101,12 +101,12 @@ const ClassLoader kClassLoaders[] = {
 };
 
 bool g_bMainInitialized = false;
-unsigned int g_uiRegistrations = 0;
+unsigned int g_uiMainRegistrations = 0;
 
 } // namespace
 
 void NiRegisterMainLibrary() {
-    if (g_uiRegistrations++ == 0) {
+    if (g_uiMainRegistrations++ == 0) {
         NiStaticDataRegistry::SetMainLibrary(&NiMainInit, &NiMainShutdown);
     }
 }
@@ -118,7 +118,7 @@ void NiMainInit() {
     g_bMainInitialized = true;
     NiPropertyState::CreateDefaultProperties();
     NiStream::CreateLoaderRegistry();
-    for (const ClassLoader& loader : kClassLoaders) {
+    for (const MainClassLoader& loader : kMainClassLoaders) {
         NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
     }
     NiImageConverter::SetImageConverter(new NiImageConverter);
@@ -132,7 +132,7 @@ void NiMainShutdown() {
         return;
     }
     g_bMainInitialized = false;
-    for (const ClassLoader& loader : kClassLoaders) {
+    for (const MainClassLoader& loader : kMainClassLoaders) {
         NiStream::UnregisterLoader(loader.m_pcName);
     }
     NiPropertyState::ReleaseDefaultProperties();

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr float kInverseEpsilon = 1e-6f;
-constexpr float kSnapEpsilon = 1e-8f;
-constexpr float kAxisEpsilon = 1e-6f;
+constexpr float kMatrixSnapEpsilon = 1e-8f;
+constexpr float kMatrixAxisEpsilon = 1e-6f;
 constexpr float kEigenSkipEpsilon = 1e-8f;
 constexpr int kEigenMaxIterations = 32;
 
@@ -80,7 +80,7 @@ void NiMatrix3::ToAngleAxis(float& angle, NiPoint3& axis) const {
     }
 
     axis = NiPoint3(m[1][2] - m[2][1], m[2][0] - m[0][2], m[0][1] - m[1][0]);
-    if (axis.Length() > kAxisEpsilon) {
+    if (axis.Length() > kMatrixAxisEpsilon) {
         axis.Normalize();
         return;
     }
@@ -105,7 +105,7 @@ void NiMatrix3::ToAngleAxis(float& angle, NiPoint3& axis) const {
     float bestResidual = 0.0f;
     for (unsigned int i = 0; i < 4; ++i) {
         const float residual = (MultiplyVector(candidates[i]) - candidates[i]).SqrLength();
-        if (residual < kAxisEpsilon) {
+        if (residual < kMatrixAxisEpsilon) {
             axis = candidates[i];
             return;
         }
@@ -328,7 +328,7 @@ bool NiMatrix3::EigenSolveSymmetric(float eigenvalues[3], NiPoint3 eigenvectors[
 void NiMatrix3::SnapToZero() {
     for (auto& row : m_pEntry) {
         for (float& value : row) {
-            if (std::fabs(value) <= kSnapEpsilon) {
+            if (std::fabs(value) <= kMatrixSnapEpsilon) {
                 value = 0.0f;
             }
         }

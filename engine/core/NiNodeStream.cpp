@@ -109,8 +109,9 @@ bool NiNode::RegisterForSaving(NiStream& stream) {
             child->RegisterForSaving(stream);
         }
     }
-    for (NiDynamicEffect* effect : m_kEffectList) {
-        effect->RegisterForSaving(stream);
+    // From the tail, as SaveBinary writes the effect links.
+    for (auto pos = m_kEffectList.GetTailPos(); pos; pos = m_kEffectList.GetPrevPos(pos)) {
+        m_kEffectList.GetAt(pos)->RegisterForSaving(stream);
     }
     return true;
 }

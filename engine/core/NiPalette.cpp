@@ -8,8 +8,8 @@
 NiImplementRTTI(NiPalette, NiObject);
 
 namespace {
-NiPalette* g_pkOldest = nullptr;
-NiPalette* g_pkNewest = nullptr;
+NiPalette* g_pkOldestPalette = nullptr;
+NiPalette* g_pkNewestPalette = nullptr;
 } // namespace
 
 RecursiveLock& NiPalette::GetListLock() {
@@ -18,25 +18,25 @@ RecursiveLock& NiPalette::GetListLock() {
 }
 
 NiPalette* NiPalette::GetListHead() {
-    return g_pkOldest;
+    return g_pkOldestPalette;
 }
 
 void NiPalette::AddToList() {
     RecursiveLockGuard guard(GetListLock());
-    m_pkPrev = g_pkNewest;
+    m_pkPrev = g_pkNewestPalette;
     m_pkNext = nullptr;
-    if (g_pkNewest) {
-        g_pkNewest->m_pkNext = this;
+    if (g_pkNewestPalette) {
+        g_pkNewestPalette->m_pkNext = this;
     } else {
-        g_pkOldest = this;
+        g_pkOldestPalette = this;
     }
-    g_pkNewest = this;
+    g_pkNewestPalette = this;
 }
 
 void NiPalette::RemoveFromList() {
     RecursiveLockGuard guard(GetListLock());
-    (m_pkPrev ? m_pkPrev->m_pkNext : g_pkOldest) = m_pkNext;
-    (m_pkNext ? m_pkNext->m_pkPrev : g_pkNewest) = m_pkPrev;
+    (m_pkPrev ? m_pkPrev->m_pkNext : g_pkOldestPalette) = m_pkNext;
+    (m_pkNext ? m_pkNext->m_pkPrev : g_pkNewestPalette) = m_pkPrev;
     m_pkPrev = m_pkNext = nullptr;
 }
 

@@ -10,12 +10,12 @@
 
 namespace {
 
-struct ClassLoader {
+struct PortalClassLoader {
     const char* m_pcName;
     NiCreateFunction m_pfnCreate;
 };
 
-const ClassLoader kClassLoaders[] = {
+const PortalClassLoader kPortalClassLoaders[] = {
     {"NiPortal", &NiPortal::CreateObject},
     {"NiRoom", &NiRoom::CreateObject},
     {"NiRoomGroup", &NiRoomGroup::CreateObject},
@@ -23,12 +23,12 @@ const ClassLoader kClassLoaders[] = {
 };
 
 bool g_bPortalInitialized = false;
-unsigned int g_uiRegistrations = 0;
+unsigned int g_uiPortalRegistrations = 0;
 
 } // namespace
 
 void NiRegisterPortalLibrary() {
-    if (g_uiRegistrations++ == 0) {
+    if (g_uiPortalRegistrations++ == 0) {
         NiStaticDataRegistry::AddLibrary(&NiPortalInit, &NiPortalShutdown);
     }
 }
@@ -38,7 +38,7 @@ void NiPortalInit() {
         return;
     }
     g_bPortalInitialized = true;
-    for (const ClassLoader& loader : kClassLoaders) {
+    for (const PortalClassLoader& loader : kPortalClassLoaders) {
         NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
     }
     NiStream::AddPostProcessFunction(&NiCheckLoadedRoomGraph);
@@ -50,7 +50,7 @@ void NiPortalShutdown() {
     }
     g_bPortalInitialized = false;
     NiStream::RemovePostProcessFunction(&NiCheckLoadedRoomGraph);
-    for (const ClassLoader& loader : kClassLoaders) {
+    for (const PortalClassLoader& loader : kPortalClassLoaders) {
         NiStream::UnregisterLoader(loader.m_pcName);
     }
 }

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr float kSinEpsilon = 0.001f;
-constexpr float kAxisEpsilon = 0.001f;
-constexpr float kSnapEpsilon = 1e-8f;
+constexpr float kQuatAxisEpsilon = 0.001f;
+constexpr float kQuatSnapEpsilon = 1e-8f;
 
 // acos clamped to [0, pi] for arguments outside [-1, 1].
 float ClampedAcos(float w) {
@@ -64,7 +64,7 @@ void NiQuaternion::FromAngleAxis(float angle, const NiPoint3& axis) {
 
 void NiQuaternion::ToAngleAxis(float& angle, NiPoint3& axis) const {
     const float length = std::sqrt(m_fX * m_fX + m_fY * m_fY + m_fZ * m_fZ);
-    if (length < kAxisEpsilon) {
+    if (length < kQuatAxisEpsilon) {
         angle = 0.0f;
         axis = NiPoint3::ZERO;
         return;
@@ -179,7 +179,7 @@ void NiQuaternion::Normalize() {
 
 void NiQuaternion::Snap() {
     for (float* value : {&m_fX, &m_fY, &m_fZ, &m_fW}) {
-        if (std::fabs(*value) <= kSnapEpsilon) {
+        if (std::fabs(*value) <= kQuatSnapEpsilon) {
             *value = 0.0f;
         }
     }

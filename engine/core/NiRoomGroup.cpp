@@ -151,7 +151,7 @@ bool NiRoomGroup::RegisterForSaving(NiStream& stream) {
     if (m_spShell) {
         m_spShell->RegisterForSaving(stream);
     }
-    NiRegisterLinkList(stream, m_kRooms);
+    NiRegisterLinkList(stream, m_kRooms, /*fromTail=*/true);
     return true;
 }
 

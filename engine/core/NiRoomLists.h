@@ -38,10 +38,14 @@ bool NiSaveLinkList(NiStream& stream, const NiTPointerList<NiPointer<T>>& list,
     return ok;
 }
 
+// Registers the objects in the order NiSaveLinkList writes their links (the order of
+// registration is the order of the objects in the file).
 template <class T>
-void NiRegisterLinkList(NiStream& stream, const NiTPointerList<NiPointer<T>>& list) {
-    for (const NiPointer<T>& object : list) {
-        if (object) {
+void NiRegisterLinkList(NiStream& stream, const NiTPointerList<NiPointer<T>>& list,
+                        bool fromTail = false) {
+    auto pos = fromTail ? list.GetTailPos() : list.GetHeadPos();
+    for (; pos; pos = fromTail ? list.GetPrevPos(pos) : list.GetNextPos(pos)) {
+        if (T* object = list.GetAt(pos)) {
             object->RegisterForSaving(stream);
         }
     }

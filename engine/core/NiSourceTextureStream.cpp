@@ -8,17 +8,18 @@
 #include "engine/core/NiStream.h"
 
 namespace {
-using Version = std::uint32_t;
-constexpr Version V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+using SourceTextureVersionWord = std::uint32_t;
+constexpr SourceTextureVersionWord SourceTextureVersion(std::uint32_t a, std::uint32_t b,
+                                                        std::uint32_t c, std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
-constexpr Version kPixelLinkAlwaysVersion = V(10, 0, 1, 4);
-constexpr Version kLoadDirectlyVersion = V(10, 1, 0, 103);
+constexpr SourceTextureVersionWord kPixelLinkAlwaysVersion = SourceTextureVersion(10, 0, 1, 4);
+constexpr SourceTextureVersionWord kLoadDirectlyVersion = SourceTextureVersion(10, 1, 0, 103);
 } // namespace
 
 bool NiSourceTexture::LoadCurrentLayout(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
-    const Version version = stream.GetFileVersion();
+    const SourceTextureVersionWord version = stream.GetFileVersion();
     bool external = false;
     NiHeapString fileName;
     if (!stream.ReadBool(external)) {
@@ -49,9 +50,9 @@ bool NiSourceTexture::LoadCurrentLayout(NiStream& stream) {
         return false;
     }
     // Layouts that old files knew under other numbers.
-    if ((version < V(3, 3, 0, 12) && m_kFormatPrefs.m_ePixelLayout == 4) ||
-        (version >= V(3, 3, 0, 12) && version <= V(5, 0, 0, 0) &&
-         m_kFormatPrefs.m_ePixelLayout == 5)) {
+    if ((version < SourceTextureVersion(3, 3, 0, 12) && m_kFormatPrefs.m_ePixelLayout == 4) ||
+        (version >= SourceTextureVersion(3, 3, 0, 12) &&
+         version <= SourceTextureVersion(5, 0, 0, 0) && m_kFormatPrefs.m_ePixelLayout == 5)) {
         m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
     }
     SetFilename(fileName.Get());

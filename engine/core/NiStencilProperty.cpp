@@ -5,7 +5,7 @@
 NiImplementRTTI(NiStencilProperty, NiProperty);
 
 namespace {
-const char* const kTestNames[] = {
+const char* const kStencilTestNames[] = {
     "TEST_NEVER",   "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
     "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_ALWAYS",
 };
@@ -66,7 +66,7 @@ void NiStencilProperty::GetDebugStrings(NiDebugStringArray& strings) const {
     strings.push_back(NiMakeDebugUInt("m_bEnable", m_bEnable ? 1u : 0u));
     strings.push_back(NiMakeDebugUInt("m_uiRef", m_uiRef));
     strings.push_back(NiMakeDebugUInt("m_uiMask", m_uiMask));
-    strings.push_back(NiMakeDebugEnum("m_eTest", m_eTest, kTestNames));
+    strings.push_back(NiMakeDebugEnum("m_eTest", m_eTest, kStencilTestNames));
     strings.push_back(NiMakeDebugEnum("m_eFailAct", m_eFailAct, kActionNames));
     strings.push_back(NiMakeDebugEnum("m_eZFailAct", m_eZFailAct, kActionNames));
     strings.push_back(NiMakeDebugEnum("m_ePassAct", m_ePassAct, kActionNames));

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned int kFileBufferSize = 32768;
+constexpr unsigned int kLoadFileBufferSize = 32768;
 constexpr unsigned int kHeaderLineBuffer = 128;
 // The object array is not sized from the header's count up front: a damaged count would
 // reserve memory the file never fills. Objects are added as they are read.
@@ -90,8 +90,8 @@ NiStream::~NiStream() {
 bool NiStream::Load(const char* fileName) {
     m_kFileName = fileName ? fileName : "";
     m_pkSearchPath->SetReferencePath(m_kFileName.c_str());
-    std::unique_ptr<NiBinaryStream> file = NiFile::Open(m_kFileName.c_str(), NiFile::READ_ONLY,
-                                                        kFileBufferSize);
+    std::unique_ptr<NiBinaryStream> file =
+        NiFile::Open(m_kFileName.c_str(), NiFile::READ_ONLY, kLoadFileBufferSize);
     if (!file || !file->IsGood()) {
         SetError(FILE_NOT_LOADED, "Cannot open file.");
         return false;

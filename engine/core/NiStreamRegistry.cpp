@@ -13,7 +13,7 @@ struct LoaderRegistry {
     NiTArray<NiPostProcessFunction> m_kPostProcess{0, 3};
 };
 
-LoaderRegistry*& Registry() {
+LoaderRegistry*& StreamClassRegistry() {
     static LoaderRegistry* registry = nullptr;
     return registry;
 }
@@ -21,30 +21,30 @@ LoaderRegistry*& Registry() {
 } // namespace
 
 void NiStream::CreateLoaderRegistry() {
-    if (!Registry()) {
-        Registry() = new LoaderRegistry;
+    if (!StreamClassRegistry()) {
+        StreamClassRegistry() = new LoaderRegistry;
     }
 }
 
 void NiStream::DestroyLoaderRegistry() {
-    delete Registry();
-    Registry() = nullptr;
+    delete StreamClassRegistry();
+    StreamClassRegistry() = nullptr;
 }
 
 void NiStream::RegisterLoader(const char* name, NiCreateFunction create) {
-    if (Registry() && name && create) {
-        Registry()->m_kLoaders.SetAt(name, create);
+    if (StreamClassRegistry() && name && create) {
+        StreamClassRegistry()->m_kLoaders.SetAt(name, create);
     }
 }
 
 bool NiStream::UnregisterLoader(const char* name) {
-    return Registry() && name && Registry()->m_kLoaders.RemoveAt(name);
+    return StreamClassRegistry() && name && StreamClassRegistry()->m_kLoaders.RemoveAt(name);
 }
 
 NiCreateFunction NiStream::FindLoader(const char* name) {
     NiCreateFunction create = nullptr;
-    if (Registry() && name) {
-        Registry()->m_kLoaders.Lookup(name, create);
+    if (StreamClassRegistry() && name) {
+        StreamClassRegistry()->m_kLoaders.Lookup(name, create);
     }
     return create;
 }
@@ -55,17 +55,17 @@ NiObject* NiStream::CreateObjectByName(const char* name) {
 }
 
 int NiStream::AddPostProcessFunction(NiPostProcessFunction function) {
-    if (!Registry() || !function) {
+    if (!StreamClassRegistry() || !function) {
         return -1;
     }
-    return static_cast<int>(Registry()->m_kPostProcess.AddInFirstFreeSlot(function));
+    return static_cast<int>(StreamClassRegistry()->m_kPostProcess.AddInFirstFreeSlot(function));
 }
 
 void NiStream::RemovePostProcessFunction(NiPostProcessFunction function) {
-    if (!Registry()) {
+    if (!StreamClassRegistry()) {
         return;
     }
-    NiTArray<NiPostProcessFunction>& functions = Registry()->m_kPostProcess;
+    NiTArray<NiPostProcessFunction>& functions = StreamClassRegistry()->m_kPostProcess;
     for (unsigned int i = 0; i < functions.GetSize(); ++i) {
         if (functions.GetAt(i) == function) {
             functions.RemoveAt(i);
@@ -75,10 +75,10 @@ void NiStream::RemovePostProcessFunction(NiPostProcessFunction function) {
 }
 
 void NiStream::RunPostProcessFunctions() {
-    if (!Registry() || Registry()->m_kPostProcess.GetEffectiveSize() == 0) {
+    if (!StreamClassRegistry() || StreamClassRegistry()->m_kPostProcess.GetEffectiveSize() == 0) {
         return;
     }
-    const NiTArray<NiPostProcessFunction>& functions = Registry()->m_kPostProcess;
+    const NiTArray<NiPostProcessFunction>& functions = StreamClassRegistry()->m_kPostProcess;
     for (unsigned int top = 0; top < m_kTopObjects.GetSize(); ++top) {
         NiObjectPtr object = m_kTopObjects.GetAt(top);
         if (!object) {

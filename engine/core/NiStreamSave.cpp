@@ -11,14 +11,14 @@
 
 namespace {
 constexpr const char* kHeaderLine = "Lodestar File Format, Version 20.0.0.4";
-constexpr unsigned int kFileBufferSize = 32768;
+constexpr unsigned int kSaveFileBufferSize = 32768;
 } // namespace
 
 bool NiStream::Save(const char* fileName) {
     m_kFileName = fileName ? fileName : "";
     m_pkSearchPath->SetReferencePath(m_kFileName.c_str());
     std::unique_ptr<NiBinaryStream> file =
-        NiFile::Open(m_kFileName.c_str(), NiFile::WRITE_ONLY, kFileBufferSize);
+        NiFile::Open(m_kFileName.c_str(), NiFile::WRITE_ONLY, kSaveFileBufferSize);
     if (!file || !file->IsGood()) {
         return false;
     }

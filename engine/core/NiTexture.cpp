@@ -3,8 +3,8 @@
 NiImplementRTTI(NiTexture, NiObjectNET);
 
 namespace {
-NiTexture* g_pkOldest = nullptr;
-NiTexture* g_pkNewest = nullptr;
+NiTexture* g_pkOldestTexture = nullptr;
+NiTexture* g_pkNewestTexture = nullptr;
 NiTexture::FormatPrefs g_kDefaultPrefs;
 } // namespace
 
@@ -14,25 +14,25 @@ RecursiveLock& NiTexture::GetListLock() {
 }
 
 NiTexture* NiTexture::GetListHead() {
-    return g_pkOldest;
+    return g_pkOldestTexture;
 }
 
 NiTexture::NiTexture() {
     RecursiveLockGuard guard(GetListLock());
-    m_pkPrev = g_pkNewest;
-    if (g_pkNewest) {
-        g_pkNewest->m_pkNext = this;
+    m_pkPrev = g_pkNewestTexture;
+    if (g_pkNewestTexture) {
+        g_pkNewestTexture->m_pkNext = this;
     } else {
-        g_pkOldest = this;
+        g_pkOldestTexture = this;
     }
-    g_pkNewest = this;
+    g_pkNewestTexture = this;
 }
 
 NiTexture::~NiTexture() {
     m_pkRendererData.reset();
     RecursiveLockGuard guard(GetListLock());
-    (m_pkPrev ? m_pkPrev->m_pkNext : g_pkOldest) = m_pkNext;
-    (m_pkNext ? m_pkNext->m_pkPrev : g_pkNewest) = m_pkPrev;
+    (m_pkPrev ? m_pkPrev->m_pkNext : g_pkOldestTexture) = m_pkNext;
+    (m_pkNext ? m_pkNext->m_pkPrev : g_pkNewestTexture) = m_pkPrev;
 }
 
 const NiTexture::FormatPrefs& NiTexture::GetDefaultFormatPrefs() {

@@ -5,21 +5,22 @@
 #include "engine/core/NiStream.h"
 
 namespace {
-using Version = std::uint32_t;
-constexpr Version V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+using TexturingVersionWord = std::uint32_t;
+constexpr TexturingVersionWord TexturingVersion(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                                std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 // Older files have no bump slot: their maps 5 and later are decals.
-constexpr Version kBumpSlotVersion = V(3, 3, 0, 13);
-constexpr Version kBytePresenceVersion = V(4, 1, 0, 0);
-constexpr Version kShaderMapVersion = V(5, 0, 0, 17);
-constexpr Version kTwoSkippedWordsVersion = V(10, 3, 0, 4);
-constexpr Version kOneSkippedWordVersion = V(4, 1, 0, 16);
-constexpr Version kTransformVersion = V(10, 0, 1, 10);
+constexpr TexturingVersionWord kBumpSlotVersion = TexturingVersion(3, 3, 0, 13);
+constexpr TexturingVersionWord kBytePresenceVersion = TexturingVersion(4, 1, 0, 0);
+constexpr TexturingVersionWord kShaderMapVersion = TexturingVersion(5, 0, 0, 17);
+constexpr TexturingVersionWord kTexturingTwoSkippedWordsVersion = TexturingVersion(10, 3, 0, 4);
+constexpr TexturingVersionWord kTexturingOneSkippedWordVersion = TexturingVersion(4, 1, 0, 16);
+constexpr TexturingVersionWord kTransformVersion = TexturingVersion(10, 0, 1, 10);
 
-const char* const kClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T",
-                                   "WRAP_S_WRAP_T"};
-const char* const kFilterNames[] = {
+const char* const kTexturingClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T",
+                                            "WRAP_S_WRAP_T"};
+const char* const kTexturingFilterNames[] = {
     "FILTER_NEAREST",         "FILTER_BILERP",
     "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
     "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST",
@@ -31,8 +32,8 @@ const char* const kSlotLabels[] = {
 
 void AddMapLines(NiDebugStringArray& strings, const NiTexturingProperty::Map& map) {
     strings.push_back(NiMakeDebugPointer("m_spTexture ", map.GetTexture()));
-    strings.push_back(NiMakeDebugEnum("m_eClamp ", map.GetClampMode(), kClampNames));
-    strings.push_back(NiMakeDebugEnum("m_eFilter ", map.GetFilterMode(), kFilterNames));
+    strings.push_back(NiMakeDebugEnum("m_eClamp ", map.GetClampMode(), kTexturingClampNames));
+    strings.push_back(NiMakeDebugEnum("m_eFilter ", map.GetFilterMode(), kTexturingFilterNames));
     strings.push_back(NiMakeDebugUInt("m_uiTexCoord ", map.GetTextureIndex()));
 }
 
@@ -51,14 +52,14 @@ void TakeTexture(NiStream& stream, NiTexturingProperty::Map& map) {
 
 bool NiTexturingProperty::Map::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
-    const Version version = stream.GetFileVersion();
+    const TexturingVersionWord version = stream.GetFileVersion();
     if (!stream.ReadLinkId() || !in.ReadUInt32(m_eClampMode) || !in.ReadUInt32(m_eFilterMode) ||
         !in.ReadUInt32(m_uiMapIndex)) {
         return false;
     }
     std::uint16_t skipped[3] = {};
-    const unsigned int skippedCount = (version < kTwoSkippedWordsVersion ? 2u : 0u) +
-                                      (version < kOneSkippedWordVersion ? 1u : 0u);
+    const unsigned int skippedCount = (version < kTexturingTwoSkippedWordsVersion ? 2u : 0u) +
+                                      (version < kTexturingOneSkippedWordVersion ? 1u : 0u);
     if (skippedCount != 0 && !in.ReadValues(skipped, skippedCount)) {
         return false;
     }
@@ -112,7 +113,7 @@ bool NiTexturingProperty::ShaderMap::SaveBinary(NiStream& stream) const {
 
 bool NiTexturingProperty::LoadBinary(NiStream& stream) {
     NiBinaryStream& in = *stream.GetInputStream();
-    const Version version = stream.GetFileVersion();
+    const TexturingVersionWord version = stream.GetFileVersion();
     std::uint32_t count = 0;
     if (!NiProperty::LoadBinary(stream) || !in.ReadUInt32(m_eApplyMode) || !in.ReadUInt32(count)) {
         return false;

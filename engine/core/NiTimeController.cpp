@@ -141,7 +141,7 @@ bool NiTimeController::ShouldSkipUpdate(float time) {
     if (time == m_fLastTime && !m_bForceUpdate) {
         return true;
     }
-    if (m_ucComputeScaledTime != 0) {
+    if (m_bComputeScaledTime) {
         const float scaled = ComputeScaledTime(time);
         if (scaled == m_fLastScaledTime && !m_bForceUpdate) {
             return true;

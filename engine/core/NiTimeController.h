@@ -41,6 +41,14 @@ public:
     // target is half destroyed: it must not be touched.
     virtual void OnTargetDestroyed() { m_pkTarget = nullptr; }
 
+    // The update gate of the controllers: true when the controller should not update now
+    // (inactive, or the same time or scaled time as last time without a forced update).
+    // On false GetLastScaledTime holds the time to evaluate at.
+    bool ShouldSkipUpdate(float time);
+    // The next update runs even when the time has not changed (cleared by the gate).
+    void SetForceUpdate(bool force) { m_bForceUpdate = force; }
+    bool GetForceUpdate() const { return m_bForceUpdate; }
+
     // Starts every controller of a subtree: the object's chain, its properties' chains
     // and, for a node, each child's.
     static void StartAnimations(NiObjectNET* object, float time);
@@ -70,15 +78,9 @@ public:
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
 
-    // The update gate of the interpolator-driven controllers: true when the controller
-    // should not update now (inactive, or neither the time nor, for a controller that
-    // computes one, the scaled time changed, and no update is forced). On false the
-    // scaled time to evaluate at is GetLastScaledTime() and the forced update is spent.
-    bool ShouldSkipUpdate(float time);
-    bool GetForceUpdate() const { return m_bForceUpdate; }
-    void SetForceUpdate(bool force) { m_bForceUpdate = force; }
-    bool GetComputeScaledTime() const { return m_ucComputeScaledTime != 0; }
-    void SetComputeScaledTime(bool compute) { m_ucComputeScaledTime = compute ? 1 : 0; }
+    // Whether the update gate computes and compares a scaled time.
+    bool GetComputesScaledTime() const { return m_bComputeScaledTime; }
+    void SetComputeScaledTime(bool compute) { m_bComputeScaledTime = compute; }
 
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }
@@ -101,8 +103,9 @@ protected:
     float m_fLastScaledTime = UNSET_HIGH;
     // The base only keeps this; the controller classes give it meaning.
     std::uint32_t m_uiSubclassValue = 0;
-    // Whether ShouldSkipUpdate computes a scaled time (every controller so far does).
-    std::uint8_t m_ucComputeScaledTime = 1;
+    // Whether the update gate computes and compares a scaled time (controllers that do not
+    // scale time turn it off).
+    bool m_bComputeScaledTime = true;
     bool m_bForceUpdate = false;
 
 private:

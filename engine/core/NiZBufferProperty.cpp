@@ -5,7 +5,7 @@
 NiImplementRTTI(NiZBufferProperty, NiProperty);
 
 namespace {
-const char* const kTestNames[] = {
+const char* const kZBufferTestNames[] = {
     "TEST_ALWAYS",  "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
     "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_NEVER",
 };
@@ -50,5 +50,5 @@ void NiZBufferProperty::GetDebugStrings(NiDebugStringArray& strings) const {
     strings.push_back(NiMakeDebugHeader("NiZBufferProperty"));
     strings.push_back(NiMakeDebugBool("m_bZTest", GetZBufferTest()));
     strings.push_back(NiMakeDebugBool("m_bZWrite", GetZBufferWrite()));
-    strings.push_back(NiMakeDebugEnum("m_eTest", m_eTest, kTestNames));
+    strings.push_back(NiMakeDebugEnum("m_eTest", m_eTest, kZBufferTestNames));
 }

@@ -12,7 +12,7 @@ bool IsPowerOfTwo(std::uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
 }
 
-bool IsOneOf(const NiPixelFormat& format, const NiPixelFormat& a, const NiPixelFormat& b) {
+bool ConvertIsOneOf(const NiPixelFormat& format, const NiPixelFormat& a, const NiPixelFormat& b) {
     return format == a || format == b;
 }
 
@@ -86,24 +86,24 @@ bool NiDevImageConverter::CanConvertPixelData(const NiPixelFormat& s, const NiPi
         }
     }
     const bool rgbCode = CodeIn(d, {NiPixelFormat::FORMAT_RGB, NiPixelFormat::FORMAT_RGBA});
-    if (IsOneOf(s, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4)) {
+    if (ConvertIsOneOf(s, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4)) {
         return rgbCode ? BitsIn(d, {24, 32})
-                       : IsOneOf(d, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4);
+                       : ConvertIsOneOf(d, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4);
     }
-    if (IsOneOf(s, NiPixelFormat::PAL8, NiPixelFormat::PALA8)) {
+    if (ConvertIsOneOf(s, NiPixelFormat::PAL8, NiPixelFormat::PALA8)) {
         return rgbCode ? BitsIn(d, {16, 24, 32})
-                       : IsOneOf(d, NiPixelFormat::PAL8, NiPixelFormat::PALA8);
+                       : ConvertIsOneOf(d, NiPixelFormat::PAL8, NiPixelFormat::PALA8);
     }
     if (s == NiPixelFormat::RGB24 || s == NiPixelFormat::RGBA32 || s.IsCompressed()) {
         return CodeIn(d, {NiPixelFormat::FORMAT_RGB, NiPixelFormat::FORMAT_RGBA,
                           NiPixelFormat::FORMAT_BUMP, NiPixelFormat::FORMAT_BUMPLUMA}) &&
                BitsIn(d, {16, 24, 32});
     }
-    if (IsOneOf(s, NiPixelFormat::BUMP16, NiPixelFormat::BUMPLUMA32)) {
+    if (ConvertIsOneOf(s, NiPixelFormat::BUMP16, NiPixelFormat::BUMPLUMA32)) {
         return CodeIn(d, {NiPixelFormat::FORMAT_BUMP, NiPixelFormat::FORMAT_BUMPLUMA}) &&
                BitsIn(d, {16, 24, 32});
     }
-    if (IsOneOf(s, NiDevPixelFormat::RGBA5551, NiDevPixelFormat::BGRA5551)) {
+    if (ConvertIsOneOf(s, NiDevPixelFormat::RGBA5551, NiDevPixelFormat::BGRA5551)) {
         const std::uint32_t red = d.GetMask(NiPixelFormat::COMP_RED);
         const std::uint32_t blue = d.GetMask(NiPixelFormat::COMP_BLUE);
         return d.GetBitsPerPixel() == 16 && d.GetMask(NiPixelFormat::COMP_ALPHA) == 0x8000 &&

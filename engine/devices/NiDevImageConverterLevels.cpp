@@ -176,7 +176,7 @@ void RunLevel(Route route, const LevelJob& job) {
     }
 }
 
-bool IsOneOf(const NiPixelFormat& format, const NiPixelFormat& a, const NiPixelFormat& b) {
+bool LevelsIsOneOf(const NiPixelFormat& format, const NiPixelFormat& a, const NiPixelFormat& b) {
     return format == a || format == b;
 }
 
@@ -198,13 +198,13 @@ bool IsBumpCode(const NiPixelFormat& format) {
 Route SelectRoute(const NiPixelFormat& s, const NiPixelFormat& d) {
     const std::uint32_t bits = d.GetBitsPerPixel();
     const bool masked = bits == 16 || bits == 32;
-    if (IsOneOf(s, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4)) {
+    if (LevelsIsOneOf(s, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4)) {
         if (!IsRgbCode(d)) {
             return Route::NONE;
         }
         return bits == 24 ? Route::PAL4_TO_24 : bits == 32 ? Route::PAL4_TO_32 : Route::NONE;
     }
-    if (IsOneOf(s, NiPixelFormat::PAL8, NiPixelFormat::PALA8)) {
+    if (LevelsIsOneOf(s, NiPixelFormat::PAL8, NiPixelFormat::PALA8)) {
         if (!IsRgbCode(d)) {
             return Route::NONE;
         }
@@ -222,11 +222,11 @@ Route SelectRoute(const NiPixelFormat& s, const NiPixelFormat& d) {
         }
         return bits == 24 ? Route::RGBA32_TO_24 : Route::RGBA32_TO_MASKED;
     }
-    if (IsOneOf(s, NiPixelFormat::BUMP16, NiPixelFormat::BUMPLUMA32)) {
+    if (LevelsIsOneOf(s, NiPixelFormat::BUMP16, NiPixelFormat::BUMPLUMA32)) {
         return IsBumpCode(d) && masked ? Route::BUMP_TO_MASKED : Route::NONE;
     }
-    if (IsOneOf(s, NiDevPixelFormat::RGBA5551, NiDevPixelFormat::BGRA5551)) {
-        if (IsOneOf(d, NiDevPixelFormat::RGBA5551, NiDevPixelFormat::BGRA5551)) {
+    if (LevelsIsOneOf(s, NiDevPixelFormat::RGBA5551, NiDevPixelFormat::BGRA5551)) {
+        if (LevelsIsOneOf(d, NiDevPixelFormat::RGBA5551, NiDevPixelFormat::BGRA5551)) {
             return Route::MASKED16_TO_16;
         }
     }
@@ -351,10 +351,11 @@ bool NiDevImageConverter::ConvertLevels(NiPixelData& destination, const NiPixelD
             return false;
         }
         if (d.IsPalettized()) {
-            const bool sameDepth = (IsOneOf(s, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4) &&
-                                    IsOneOf(d, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4)) ||
-                                   (IsOneOf(s, NiPixelFormat::PAL8, NiPixelFormat::PALA8) &&
-                                    IsOneOf(d, NiPixelFormat::PAL8, NiPixelFormat::PALA8));
+            const bool sameDepth =
+                (LevelsIsOneOf(s, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4) &&
+                 LevelsIsOneOf(d, NiDevPixelFormat::PAL4, NiDevPixelFormat::PALA4)) ||
+                (LevelsIsOneOf(s, NiPixelFormat::PAL8, NiPixelFormat::PALA8) &&
+                 LevelsIsOneOf(d, NiPixelFormat::PAL8, NiPixelFormat::PALA8));
             if (!sameDepth) {
                 return false;
             }

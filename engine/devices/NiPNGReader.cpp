@@ -143,14 +143,13 @@ void ReadInfoStep(PngJob* job) {
         if (color == PNG_COLOR_TYPE_GRAY && depth < 8) {
             png_set_expand_gray_1_2_4_to_8(png);
         }
-        const bool transparentColor = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-        if (transparentColor) {
-            png_set_tRNS_to_alpha(png);
-        }
+        // A transparent colour (tRNS of a grey or RGB image) is not applied: images
+        // without an alpha channel are opaque everywhere, as the game's pictures were
+        // made to be read.
         if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) {
             png_set_gray_to_rgb(png);
         }
-        if ((color & PNG_COLOR_MASK_ALPHA) == 0 && !transparentColor) {
+        if ((color & PNG_COLOR_MASK_ALPHA) == 0) {
             png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
         }
     }

@@ -13,9 +13,9 @@
 #include <cstring>
 
 namespace {
-NiDX9Renderer* g_pkRenderer = nullptr;
-IDirect3DDevice9* g_pkDevice = nullptr;
-NiDX9RenderState* g_pkRenderState = nullptr;
+NiDX9Renderer* g_pkPassRenderer = nullptr;
+IDirect3DDevice9* g_pkPassDevice = nullptr;
+NiDX9RenderState* g_pkPassRenderState = nullptr;
 std::uint32_t g_uiMaxTextureStages = 2;
 std::uint32_t g_uiMaxSimultaneousTextures = 2;
 std::uint32_t g_uiMaxSamplerStages = 2;
@@ -138,22 +138,22 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(
     NiGeometry* geometry, NiSkinInstance* skin, NiSkinPartition::Partition* partition,
     NiDX9GeometryBufferData* buffer, NiPropertyState* properties, NiDynamicEffectState* effects,
     const NiTransform& world, const NiBound& bound, std::uint32_t pass) {
-    if (!g_pkRenderState) {
+    if (!g_pkPassRenderState) {
         return 1;
     }
     if (m_spPixelShader) {
-        g_pkRenderState->SetPixelShader(m_spPixelShader->GetShaderHandle());
+        g_pkPassRenderState->SetPixelShader(m_spPixelShader->GetShaderHandle());
         if (m_spPixelConstantMap) {
             m_spPixelConstantMap->SetShaderConstants(m_spPixelShader, geometry, skin, partition,
                                                      buffer, properties, effects, world, bound,
                                                      pass, false);
         }
     } else {
-        g_pkRenderState->SetPixelShader(nullptr);
+        g_pkPassRenderState->SetPixelShader(nullptr);
     }
 
     if (!m_spVertexShader) {
-        g_pkRenderState->SetVertexShader(nullptr);
+        g_pkPassRenderState->SetVertexShader(nullptr);
         NiDX9GeometryBufferData* data = buffer;
         if (!data && partition) {
             data = static_cast<NiDX9GeometryBufferData*>(partition->m_pvRendererData);
@@ -164,15 +164,15 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(
         }
         if (data) {
             if (data->GetFVF() != 0) {
-                g_pkRenderState->SetFVF(data->GetFVF());
+                g_pkPassRenderState->SetFVF(data->GetFVF());
             } else {
-                g_pkRenderState->SetDeclaration(data->GetVertexDeclaration());
+                g_pkPassRenderState->SetDeclaration(data->GetVertexDeclaration());
             }
         }
         return 0;
     }
 
-    g_pkRenderState->SetVertexShader(m_spVertexShader->GetShaderHandle());
+    g_pkPassRenderState->SetVertexShader(m_spVertexShader->GetShaderHandle());
     if (m_spVertexConstantMap) {
         m_spVertexConstantMap->SetShaderConstants(m_spVertexShader, geometry, skin, partition,
                                                   buffer, properties, effects, world, bound, pass,
@@ -182,7 +182,7 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(
     // only when the stage asks for it.
     const std::uint32_t stages = std::min<std::uint32_t>(g_uiMaxTextureStages, 16);
     for (std::uint32_t i = 0; i < stages; ++i) {
-        g_pkRenderState->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
+        g_pkPassRenderState->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
         std::uint32_t flags = 0;
         const NiD3DTextureStage* stage = m_kStages.GetAt(i);
         std::uint32_t value = 0;
@@ -193,7 +193,7 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(
             (value & D3DTTFF_PROJECTED)) {
             flags = D3DTTFF_PROJECTED;
         }
-        g_pkRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, flags);
+        g_pkPassRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, flags);
     }
     return 0;
 }
@@ -201,10 +201,10 @@ std::uint32_t NiD3DPass::SetupShaderPrograms(
 bool NiD3DPass::SetupRenderingPass(NiGeometry*, NiSkinInstance*, NiDX9GeometryBufferData*,
                                    NiPropertyState*, NiDynamicEffectState*, const NiTransform&,
                                    const NiBound&) {
-    if (!g_pkRenderState) {
+    if (!g_pkPassRenderState) {
         return false;
     }
-    g_pkRenderState->SetSoftwareVertexProcessing(
+    g_pkPassRenderState->SetSoftwareVertexProcessing(
         m_spVertexShader ? m_spVertexShader->GetSoftwareVertexProcessing() : m_bSoftwareVP);
     if (m_pkRenderStateGroup) {
         m_pkRenderStateGroup->SetRenderStates();
@@ -220,11 +220,11 @@ bool NiD3DPass::SetupRenderingPass(NiGeometry*, NiSkinInstance*, NiDX9GeometryBu
     }
     const std::uint32_t samplers = std::min<std::uint32_t>(g_uiMaxSamplerStages, 16);
     for (; index < samplers; ++index) {
-        g_pkRenderState->SetTexture(index, nullptr);
+        g_pkPassRenderState->SetTexture(index, nullptr);
         if (index < g_uiMaxTextureStages) {
-            g_pkRenderState->SetTextureStageState(index, D3DTSS_COLOROP, D3DTOP_DISABLE);
-            g_pkRenderState->SetTextureStageState(index, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            g_pkRenderState->SetTextureStageState(index, D3DTSS_TEXTURETRANSFORMFLAGS, 0);
+            g_pkPassRenderState->SetTextureStageState(index, D3DTSS_COLOROP, D3DTOP_DISABLE);
+            g_pkPassRenderState->SetTextureStageState(index, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+            g_pkPassRenderState->SetTextureStageState(index, D3DTSS_TEXTURETRANSFORMFLAGS, 0);
         }
     }
     return result;
@@ -239,16 +239,16 @@ std::uint32_t NiD3DPass::PostProcessRenderingPass() {
 
 void NiD3DPass::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    platform::d3d9::Hold(g_pkDevice, device);
-    g_pkRenderer = renderer;
-    g_pkRenderState = renderer ? renderer->GetRenderState() : nullptr;
+    platform::d3d9::Hold(g_pkPassDevice, device);
+    g_pkPassRenderer = renderer;
+    g_pkPassRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }
 
 NiDX9Renderer* NiD3DPass::GetD3DRenderer() {
-    return g_pkRenderer;
+    return g_pkPassRenderer;
 }
 NiDX9RenderState* NiD3DPass::GetD3DRenderState() {
-    return g_pkRenderState;
+    return g_pkPassRenderState;
 }
 std::uint32_t NiD3DPass::GetMaxTextureStages() {
     return g_uiMaxTextureStages;

@@ -3,8 +3,8 @@
 #include "engine/renderer_dx9/NiD3DRenderState.h"
 
 namespace {
-NiDX9Renderer* g_pkRenderer = nullptr;
-NiD3DRenderState* g_pkRenderState = nullptr;
+NiDX9Renderer* g_pkGroupRenderer = nullptr;
+NiD3DRenderState* g_pkGroupRenderState = nullptr;
 NiTObjectPool<NiD3DRenderStateGroup>* g_pkGroupPool = nullptr;
 NiTObjectPool<NiD3DRenderStateGroup::Node>* g_pkNodePool = nullptr;
 } // namespace
@@ -38,13 +38,13 @@ NiTObjectPool<NiD3DRenderStateGroup::Node>* NiD3DRenderStateGroup::GetNodePool()
 }
 
 void NiD3DRenderStateGroup::SetD3DRenderer(NiDX9Renderer* renderer) {
-    g_pkRenderer = renderer;
+    g_pkGroupRenderer = renderer;
 }
 NiDX9Renderer* NiD3DRenderStateGroup::GetD3DRenderer() {
-    return g_pkRenderer;
+    return g_pkGroupRenderer;
 }
 void NiD3DRenderStateGroup::SetD3DRenderState(NiD3DRenderState* renderState) {
-    g_pkRenderState = renderState;
+    g_pkGroupRenderState = renderState;
 }
 
 NiD3DRenderStateGroup::Node* NiD3DRenderStateGroup::Find(std::uint32_t key, bool& saved) const {
@@ -127,24 +127,24 @@ bool NiD3DRenderStateGroup::GetRenderState(std::uint32_t key, std::uint32_t& val
 }
 
 std::uint32_t NiD3DRenderStateGroup::SetRenderStates() {
-    if (!g_pkRenderState) {
+    if (!g_pkGroupRenderState) {
         return 0;
     }
     for (const Node* node = m_pkUnsaved; node; node = node->m_pkNext) {
-        g_pkRenderState->SetRenderState(node->m_uiKey, node->m_uiValue, false);
+        g_pkGroupRenderState->SetRenderState(node->m_uiKey, node->m_uiValue, false);
     }
     for (const Node* node = m_pkSaved; node; node = node->m_pkNext) {
-        g_pkRenderState->SetRenderState(node->m_uiKey, node->m_uiValue, true);
+        g_pkGroupRenderState->SetRenderState(node->m_uiKey, node->m_uiValue, true);
     }
     return 0;
 }
 
 std::uint32_t NiD3DRenderStateGroup::RestoreRenderStates() {
-    if (!g_pkRenderState) {
+    if (!g_pkGroupRenderState) {
         return 0;
     }
     for (const Node* node = m_pkSaved; node; node = node->m_pkNext) {
-        g_pkRenderState->RevertRenderState(node->m_uiKey);
+        g_pkGroupRenderState->RevertRenderState(node->m_uiKey);
     }
     return 0;
 }

@@ -36,7 +36,7 @@ constexpr std::uint32_t kTypeSizes[NiD3DShaderDeclaration::SPTYPE_COUNT] = {
 constexpr std::uint32_t kOutputComponents[NiD3DShaderDeclaration::SPTYPE_COUNT] = {
     1, 2, 3, 4, 4, 4, 2, 4, 4, 2, 4, 2, 4, 3, 3, 2, 4, 0};
 
-std::uint32_t GroupOf(std::uint32_t source) {
+std::uint32_t PackGroupOf(std::uint32_t source) {
     return (source - 1) / 4;
 }
 
@@ -62,7 +62,7 @@ template <class T> T Load(const std::uint8_t* at, std::uint32_t component) {
     return value;
 }
 
-template <class T> void Store(std::uint8_t* at, std::uint32_t component, T value) {
+template <class T> void PackStore(std::uint8_t* at, std::uint32_t component, T value) {
     std::memcpy(at + component * sizeof(T), &value, sizeof(T));
 }
 
@@ -129,7 +129,7 @@ template <class Out, class Read> std::uint32_t PackComponents(Params& p, Read re
         const std::uint8_t* source = SourceOf(p, i);
         std::uint8_t* destination = DestinationOf(p, i);
         for (std::uint32_t c = 0; c < out; ++c) {
-            Store<Out>(destination, c, c < in ? static_cast<Out>(read(source, c)) : Out{});
+            PackStore<Out>(destination, c, c < in ? static_cast<Out>(read(source, c)) : Out{});
         }
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
@@ -142,7 +142,7 @@ template <std::uint32_t Group> std::uint32_t PackToFloat(Params& p) {
 
 // --- D3DCOLOR ---------------------------------------------------------------------------------
 
-std::uint32_t Channel(float value) {
+std::uint32_t PackChannel(float value) {
     const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
     return static_cast<std::uint32_t>(std::lround(clamped * 255.0f));
 }
@@ -160,9 +160,9 @@ template <std::uint32_t Group> std::uint32_t PackColorFromFloats(Params& p) {
         for (std::uint32_t k = 0; k < in; ++k) {
             c[k] = Load<float>(source, k);
         }
-        const std::uint32_t value =
-            Channel(c[3]) << 24 | Channel(c[0]) << 16 | Channel(c[1]) << 8 | Channel(c[2]);
-        Store<std::uint32_t>(DestinationOf(p, i), 0, value);
+        const std::uint32_t value = PackChannel(c[3]) << 24 | PackChannel(c[0]) << 16 |
+                                    PackChannel(c[1]) << 8 | PackChannel(c[2]);
+        PackStore<std::uint32_t>(DestinationOf(p, i), 0, value);
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
@@ -172,7 +172,7 @@ std::uint32_t PackColor32Copy(Params& p) {
         return Fill(p, 0xFF);
     }
     for (std::uint32_t i = 0; i < p.m_usVertexCount; ++i) {
-        Store<std::uint32_t>(DestinationOf(p, i), 0, Load<std::uint32_t>(SourceOf(p, i), 0));
+        PackStore<std::uint32_t>(DestinationOf(p, i), 0, Load<std::uint32_t>(SourceOf(p, i), 0));
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
@@ -186,8 +186,8 @@ std::uint32_t PackColorHighBytes(Params& p) {
         auto high = [&](std::uint32_t c) {
             return std::uint32_t{Load<std::uint16_t>(source, c)} >> 8;
         };
-        Store<std::uint32_t>(DestinationOf(p, i), 0,
-                             high(3) << 24 | high(0) << 16 | high(1) << 8 | high(2));
+        PackStore<std::uint32_t>(DestinationOf(p, i), 0,
+                                 high(3) << 24 | high(0) << 16 | high(1) << 8 | high(2));
     }
     return p.m_usVertexCount * p.m_uiOutputSize;
 }
@@ -284,15 +284,15 @@ template <std::uint32_t Group> std::uint32_t PackNormalized(Params& p) {
         case NiD3DShaderDeclaration::SPTYPE_NORMSHORT2:
         case NiD3DShaderDeclaration::SPTYPE_NORMSHORT4:
             for (std::uint32_t k = 0; k < out; ++k) {
-                Store<std::int16_t>(destination, k,
-                                    static_cast<std::int16_t>(Scale(c[k], -1.0f, 32767.0f)));
+                PackStore<std::int16_t>(destination, k,
+                                        static_cast<std::int16_t>(Scale(c[k], -1.0f, 32767.0f)));
             }
             break;
         case NiD3DShaderDeclaration::SPTYPE_NORMUSHORT2:
         case NiD3DShaderDeclaration::SPTYPE_NORMUSHORT4:
             for (std::uint32_t k = 0; k < out; ++k) {
-                Store<std::uint16_t>(destination, k,
-                                     static_cast<std::uint16_t>(Scale(c[k], 0.0f, 65535.0f)));
+                PackStore<std::uint16_t>(destination, k,
+                                         static_cast<std::uint16_t>(Scale(c[k], 0.0f, 65535.0f)));
             }
             break;
         case NiD3DShaderDeclaration::SPTYPE_UDEC3: {
@@ -300,7 +300,7 @@ template <std::uint32_t Group> std::uint32_t PackNormalized(Params& p) {
             for (std::uint32_t k = 0; k < 3; ++k) {
                 packed |= static_cast<std::uint32_t>(Scale(c[k], 0.0f, 1023.0f)) << (10 * k);
             }
-            Store<std::uint32_t>(destination, 0, packed);
+            PackStore<std::uint32_t>(destination, 0, packed);
             break;
         }
         case NiD3DShaderDeclaration::SPTYPE_NORMDEC3: {
@@ -309,12 +309,12 @@ template <std::uint32_t Group> std::uint32_t PackNormalized(Params& p) {
                 packed |= (static_cast<std::uint32_t>(Scale(c[k], -1.0f, 511.0f)) & 0x3FF)
                           << (10 * k);
             }
-            Store<std::uint32_t>(destination, 0, packed);
+            PackStore<std::uint32_t>(destination, 0, packed);
             break;
         }
         default: // FLOAT16_2, FLOAT16_4
             for (std::uint32_t k = 0; k < out; ++k) {
-                Store<std::uint16_t>(destination, k, ToHalf(c[k]));
+                PackStore<std::uint16_t>(destination, k, ToHalf(c[k]));
             }
             break;
         }
@@ -360,7 +360,7 @@ NiD3DShaderDeclaration::PackFunction Choose(std::uint32_t output, std::uint32_t 
     if (source >= D::SDT_COUNT || output >= D::SPTYPE_NONE) {
         return nullptr;
     }
-    const std::uint32_t group = GroupOf(source);
+    const std::uint32_t group = PackGroupOf(source);
     const std::uint32_t components = ComponentsOf(source);
     switch (output) {
     case D::SPTYPE_FLOAT1:

@@ -8,9 +8,9 @@
 #include "platform/D3D9RefCounted.h"
 
 namespace {
-NiDX9Renderer* g_pkRenderer = nullptr;
-IDirect3DDevice9* g_pkDevice = nullptr;
-NiD3DRenderState* g_pkRenderState = nullptr;
+NiDX9Renderer* g_pkStageRenderer = nullptr;
+IDirect3DDevice9* g_pkStageDevice = nullptr;
+NiD3DRenderState* g_pkStageRenderState = nullptr;
 
 // (address U, address V) per clamp mode.
 std::uint32_t g_aauiClamp[4][2] = {
@@ -155,17 +155,17 @@ std::uint32_t NiD3DTextureStage::GetPerspectiveProjectionFlags() {
 
 void NiD3DTextureStage::SetD3DRenderer(NiDX9Renderer* renderer) {
     IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    platform::d3d9::Hold(g_pkDevice, device);
-    g_pkRenderer = renderer;
-    g_pkRenderState = renderer ? renderer->GetRenderState() : nullptr;
+    platform::d3d9::Hold(g_pkStageDevice, device);
+    g_pkStageRenderer = renderer;
+    g_pkStageRenderState = renderer ? renderer->GetRenderState() : nullptr;
 }
 
 NiDX9Renderer* NiD3DTextureStage::GetD3DRenderer() {
-    return g_pkRenderer;
+    return g_pkStageRenderer;
 }
 
 bool NiD3DTextureStage::ConfigureStage() {
-    if (!g_pkRenderState || !g_pkRenderer || !m_pkGroup) {
+    if (!g_pkStageRenderState || !g_pkStageRenderer || !m_pkGroup) {
         return false;
     }
     const std::uint32_t stage = m_uiStage;
@@ -175,47 +175,47 @@ bool NiD3DTextureStage::ConfigureStage() {
     if (blendStage) {
         for (std::uint32_t state = 0; state < NiD3DTextureStageGroup::STAGE_STATE_COUNT; ++state) {
             if (m_pkGroup->GetStageState(state, value, save)) {
-                g_pkRenderState->SetTextureStageState(stage, state, value, false);
+                g_pkStageRenderState->SetTextureStageState(stage, state, value, false);
             }
         }
     }
     for (std::uint32_t state = 0; state < NiD3DTextureStageGroup::SAMPLER_STATE_COUNT; ++state) {
         if (m_pkGroup->GetSamplerState(state, value)) {
-            g_pkRenderState->SetSamplerState(stage, state, value, false);
+            g_pkStageRenderState->SetSamplerState(stage, state, value, false);
         }
     }
     if (blendStage) {
         if (!m_pkGroup->GetStageState(D3DTSS_TEXCOORDINDEX, value, save)) {
             value = stage;
         }
-        g_pkRenderState->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, value, false);
+        g_pkStageRenderState->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, value, false);
     }
 
     bool changed = false;
     bool mipmapped = false;
     bool nonPowerOfTwo = false;
-    IDirect3DBaseTexture9* texture = m_spTexture
-                                         ? g_pkRenderer->GetTextureManager()->GetDeviceTextureFor(
-                                               m_spTexture, changed, mipmapped, nonPowerOfTwo)
-                                         : nullptr;
-    g_pkRenderState->SetTexture(stage, texture);
+    IDirect3DBaseTexture9* texture =
+        m_spTexture ? g_pkStageRenderer->GetTextureManager()->GetDeviceTextureFor(
+                          m_spTexture, changed, mipmapped, nonPowerOfTwo)
+                    : nullptr;
+    g_pkStageRenderState->SetTexture(stage, texture);
     if (!texture) {
         return true;
     }
     if (!mipmapped) {
-        g_pkRenderState->SetSamplerState(stage, NiD3DTextureStageGroup::SAMP_MIPFILTER,
-                                         D3DTEXF_NONE, false);
+        g_pkStageRenderState->SetSamplerState(stage, NiD3DTextureStageGroup::SAMP_MIPFILTER,
+                                              D3DTEXF_NONE, false);
     }
-    const std::uint32_t flags = g_pkRenderer->GetFlags();
+    const std::uint32_t flags = g_pkStageRenderer->GetFlags();
     if (nonPowerOfTwo && (flags & NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT) &&
         !(flags & NiRenderer::CAPS_NONPOW2_TEXT)) {
-        g_pkRenderState->SetSamplerState(stage, NiD3DTextureStageGroup::SAMP_ADDRESSU,
-                                         D3DTADDRESS_CLAMP, false);
-        g_pkRenderState->SetSamplerState(stage, NiD3DTextureStageGroup::SAMP_ADDRESSV,
-                                         D3DTADDRESS_CLAMP, false);
+        g_pkStageRenderState->SetSamplerState(stage, NiD3DTextureStageGroup::SAMP_ADDRESSU,
+                                              D3DTADDRESS_CLAMP, false);
+        g_pkStageRenderState->SetSamplerState(stage, NiD3DTextureStageGroup::SAMP_ADDRESSV,
+                                              D3DTADDRESS_CLAMP, false);
         for (std::uint32_t wrap = 0; wrap < 8; ++wrap) {
-            g_pkRenderState->SetRenderState(D3DRS_WRAP0 + wrap, 0, false);
-            g_pkRenderState->SetRenderState(D3DRS_WRAP8 + wrap, 0, false);
+            g_pkStageRenderState->SetRenderState(D3DRS_WRAP0 + wrap, 0, false);
+            g_pkStageRenderState->SetRenderState(D3DRS_WRAP8 + wrap, 0, false);
         }
     }
     if (blendStage) {
@@ -226,13 +226,14 @@ bool NiD3DTextureStage::ConfigureStage() {
 
 void NiD3DTextureStage::ApplyTextureTransform() {
     if (!m_bUseTextureTransform) {
-        g_pkRenderState->SetTextureStageState(m_uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, 0, false);
+        g_pkStageRenderState->SetTextureStageState(m_uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, 0,
+                                                   false);
         return;
     }
     const auto slot = static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + m_uiStage);
     const std::uint32_t source = m_uiTextureTransformFlags & TT_SOURCE_MASK;
     const std::uint32_t kind = m_uiTextureTransformFlags & TT_KIND_MASK;
-    IDirect3DDevice9* device = g_pkRenderer->GetD3DDevice();
+    IDirect3DDevice9* device = g_pkStageRenderer->GetD3DDevice();
     if (source == TT_SOURCE_STAGE) {
         device->SetTransform(slot, &m_kTextureMatrix);
         return;
@@ -248,7 +249,8 @@ void NiD3DTextureStage::ApplyTextureTransform() {
     }
     if (kind == TT_NONE) {
         device->SetTransform(slot, matrix);
-    } else if (ComputeTextureTransform(kind, *matrix, g_pkRenderer->GetInvView(), g_kScratch)) {
+    } else if (ComputeTextureTransform(kind, *matrix, g_pkStageRenderer->GetInvView(),
+                                       g_kScratch)) {
         device->SetTransform(slot, &g_kScratch);
     }
 }

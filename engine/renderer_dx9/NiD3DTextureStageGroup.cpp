@@ -5,9 +5,10 @@
 namespace {
 
 // Stores the value in one of two sets and takes it out of the other.
-void Store(std::uint32_t index, std::uint32_t value, bool save, std::uint32_t* savedValues,
-           bool* savedFlags, std::uint32_t& savedCount, std::uint32_t* unsavedValues,
-           bool* unsavedFlags, std::uint32_t& unsavedCount) {
+void StoreStageState(std::uint32_t index, std::uint32_t value, bool save,
+                     std::uint32_t* savedValues, bool* savedFlags, std::uint32_t& savedCount,
+                     std::uint32_t* unsavedValues, bool* unsavedFlags,
+                     std::uint32_t& unsavedCount) {
     if (save) {
         if (unsavedFlags[index]) {
             unsavedFlags[index] = false;
@@ -36,8 +37,8 @@ void NiD3DTextureStageGroup::SetStageState(std::uint32_t state, std::uint32_t va
     if (state >= STAGE_STATE_COUNT) {
         return;
     }
-    Store(state, value, save, m_auiSavedStage, m_abSavedStage, m_uiSavedStageCount,
-          m_auiUnsavedStage, m_abUnsavedStage, m_uiUnsavedStageCount);
+    StoreStageState(state, value, save, m_auiSavedStage, m_abSavedStage, m_uiSavedStageCount,
+                    m_auiUnsavedStage, m_abUnsavedStage, m_uiUnsavedStageCount);
 }
 
 bool NiD3DTextureStageGroup::GetStageState(std::uint32_t state, std::uint32_t& value,
@@ -77,8 +78,8 @@ void NiD3DTextureStageGroup::SetSamplerState(std::uint32_t state, std::uint32_t 
     if (state >= SAMPLER_STATE_COUNT) {
         return;
     }
-    Store(state, value, save, m_auiSavedSampler, m_abSavedSampler, m_uiSavedSamplerCount,
-          m_auiUnsavedSampler, m_abUnsavedSampler, m_uiUnsavedSamplerCount);
+    StoreStageState(state, value, save, m_auiSavedSampler, m_abSavedSampler, m_uiSavedSamplerCount,
+                    m_auiUnsavedSampler, m_abUnsavedSampler, m_uiUnsavedSamplerCount);
     if (useMapValue != m_abUseMapValue[state]) {
         m_abUseMapValue[state] = useMapValue;
         useMapValue ? ++m_uiUseMapValueCount : --m_uiUseMapValueCount;

@@ -2,14 +2,14 @@
 
 namespace {
 
-struct ErrorName {
+struct ErrorNameEntry {
     HRESULT m_iResult;
     const char* m_pcName;
 };
 
 #define NI_ERROR_NAME(code)                                                                        \
     { code, #code }
-constexpr ErrorName kNames[] = {
+constexpr ErrorNameEntry kNames[] = {
     NI_ERROR_NAME(E_FAIL),
     NI_ERROR_NAME(E_OUTOFMEMORY),
     NI_ERROR_NAME(E_INVALIDARG),
@@ -39,7 +39,7 @@ constexpr ErrorName kNames[] = {
 } // namespace
 
 const char* GetD3DErrorName(HRESULT result) {
-    for (const ErrorName& entry : kNames) {
+    for (const ErrorNameEntry& entry : kNames) {
         if (entry.m_iResult == result) {
             return entry.m_pcName;
         }

@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr std::uint32_t FORMAT_ONE_CHANNEL = 11;
-constexpr std::uint32_t FORMAT_TWO_CHANNELS = 12;
-constexpr std::uint32_t FORMAT_THREE_CHANNELS = 13;
-constexpr std::uint32_t FORMAT_FOUR_CHANNELS = 14;
-constexpr std::uint32_t REP_HALF = 1;
-constexpr std::uint32_t REP_FLOAT = 2;
+using NiDX9FormatCodes::FORMAT_FOUR_CHANNELS;
+using NiDX9FormatCodes::FORMAT_ONE_CHANNEL;
+using NiDX9FormatCodes::FORMAT_THREE_CHANNELS;
+using NiDX9FormatCodes::FORMAT_TWO_CHANNELS;
+using NiDX9FormatCodes::REP_FLOAT;
+using NiDX9FormatCodes::REP_HALF;
 
 // The entries of a source search, tried in order.
 class SourceSearch {

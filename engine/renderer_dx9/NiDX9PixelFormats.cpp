@@ -4,14 +4,13 @@ namespace {
 
 using Channel = NiPixelFormat::NiComponentSpec;
 
-// Engine codes this renderer uses beyond the predefined formats.
-constexpr std::uint32_t FORMAT_ONE_CHANNEL = 11;
-constexpr std::uint32_t FORMAT_TWO_CHANNELS = 12;
-constexpr std::uint32_t FORMAT_FOUR_CHANNELS = 14;
-constexpr std::uint32_t REP_HALF = 1;
-constexpr std::uint32_t REP_FLOAT = 2;
-constexpr std::uint32_t COMP_OFFSET_W = 7;
-constexpr std::uint32_t COMP_OFFSET_Q = 8;
+using NiDX9FormatCodes::COMP_OFFSET_Q;
+using NiDX9FormatCodes::COMP_OFFSET_W;
+using NiDX9FormatCodes::FORMAT_FOUR_CHANNELS;
+using NiDX9FormatCodes::FORMAT_ONE_CHANNEL;
+using NiDX9FormatCodes::FORMAT_TWO_CHANNELS;
+using NiDX9FormatCodes::REP_FLOAT;
+using NiDX9FormatCodes::REP_HALF;
 
 constexpr Channel C(std::uint32_t type, std::uint8_t bits,
                     std::uint32_t rep = NiPixelFormat::REP_NORM_INT, std::uint8_t flag = 1) {

@@ -8,6 +8,19 @@
 
 #include <cstdint>
 
+// Engine format codes, representations and component offsets this renderer uses beyond
+// the predefined formats.
+namespace NiDX9FormatCodes {
+inline constexpr std::uint32_t FORMAT_ONE_CHANNEL = 11;
+inline constexpr std::uint32_t FORMAT_TWO_CHANNELS = 12;
+inline constexpr std::uint32_t FORMAT_THREE_CHANNELS = 13;
+inline constexpr std::uint32_t FORMAT_FOUR_CHANNELS = 14;
+inline constexpr std::uint32_t REP_HALF = 1;
+inline constexpr std::uint32_t REP_FLOAT = 2;
+inline constexpr std::uint32_t COMP_OFFSET_W = 7;
+inline constexpr std::uint32_t COMP_OFFSET_Q = 8;
+} // namespace NiDX9FormatCodes
+
 // The renderer's texture formats, the indexes of its format tables.
 enum NiDX9TextureFormat : std::uint32_t {
     TEX_RGB555 = 0,

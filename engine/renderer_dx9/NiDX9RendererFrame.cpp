@@ -9,7 +9,7 @@
 namespace {
 
 // The buffer data of a kind (through the engine's type records), or null.
-template <class To> To* DataAs(Ni2DBuffer::RendererData* data) {
+template <class To> To* FrameDataAs(Ni2DBuffer::RendererData* data) {
     return NiDynamicCast<To>(dynamic_cast<NiDX92DBufferData*>(data));
 }
 
@@ -99,7 +99,7 @@ void NiDX9Renderer::DoClearBuffer(const NiRect<float>* rect, std::uint32_t clear
     }
     std::uint32_t flags = (clearFlags & 1) ? D3DCLEAR_TARGET : 0;
     if (auto* depth =
-            DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
+            FrameDataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
         if ((clearFlags & 4) && depth->HasDepthBits()) {
             flags |= D3DCLEAR_ZBUFFER;
         }
@@ -117,14 +117,14 @@ void NiDX9Renderer::DoClearBuffer(const NiRect<float>* rect, std::uint32_t clear
 
 bool NiDX9Renderer::BindRenderTargetGroup(NiRenderTargetGroup* group, const char*& failure) {
     for (std::uint32_t i = 0; i < group->GetBufferCount(); ++i) {
-        auto* data = DataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
+        auto* data = FrameDataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
         if (data && !data->SetRenderTarget(m_pkD3DDevice9, i)) {
             failure = "Setting an output target failed. Resetting to previous target.";
             return false;
         }
     }
     if (auto* depth =
-            DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
+            FrameDataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
         if (!depth->SetDepthTarget(m_pkD3DDevice9)) {
             failure = "Setting the depth/stencil buffer failed. Resetting to previous target.";
             return false;
@@ -162,7 +162,7 @@ bool NiDX9Renderer::DoBeginUsingRenderTargetGroup(NiRenderTargetGroup* group,
         return false;
     }
     m_spCurrRenderTargetGroup = group;
-    if (DataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
+    if (FrameDataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
         m_spCurrOnscreenRenderTargetGroup = group;
     }
     DoClearBuffer(nullptr, clearFlags);
@@ -172,7 +172,7 @@ bool NiDX9Renderer::DoBeginUsingRenderTargetGroup(NiRenderTargetGroup* group,
 bool NiDX9Renderer::DoEndUsingRenderTargetGroup() {
     NiRenderTargetGroup* group = m_spCurrRenderTargetGroup;
     for (std::uint32_t i = 0; group && i < group->GetBufferCount(); ++i) {
-        auto* data = DataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
+        auto* data = FrameDataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
         if (data && data->CanDisplayFrame()) {
             const NiPointer<NiDX92DBufferData> entry = data;
             if (!m_kBuffersToDisplay.FindPos(entry)) {
@@ -188,13 +188,13 @@ bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup* group) {
         return false;
     }
     for (std::uint32_t i = 0; i < group->GetBufferCount(); ++i) {
-        auto* data = DataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
+        auto* data = FrameDataAs<NiDX92DBufferData>(group->GetBufferRendererData(i));
         if (!data || !data->GetSurface()) {
             return false;
         }
         const NiPixelFormat* format = data->GetPixelFormat();
         for (std::uint32_t j = 0; j < i; ++j) {
-            auto* earlier = DataAs<NiDX92DBufferData>(group->GetBufferRendererData(j));
+            auto* earlier = FrameDataAs<NiDX92DBufferData>(group->GetBufferRendererData(j));
             D3DSURFACE_DESC desc{};
             if (Failed(earlier->GetSurface()->GetDesc(&desc)) ||
                 desc.MultiSampleType != D3DMULTISAMPLE_NONE || desc.Width != group->GetWidth(i) ||
@@ -208,7 +208,8 @@ bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup* group) {
             }
         }
     }
-    auto* depth = DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData());
+    auto* depth =
+        FrameDataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData());
     return !depth || depth->GetSurface();
 }
 
@@ -217,8 +218,8 @@ bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer* buffer, NiDepthStencilBu
         buffer->GetHeight() > depthBuffer->GetHeight()) {
         return false;
     }
-    auto* colour = DataAs<NiDX92DBufferData>(buffer->GetRendererData());
-    auto* depth = DataAs<NiDX92DBufferData>(depthBuffer->GetRendererData());
+    auto* colour = FrameDataAs<NiDX92DBufferData>(buffer->GetRendererData());
+    auto* depth = FrameDataAs<NiDX92DBufferData>(depthBuffer->GetRendererData());
     D3DSURFACE_DESC colourDesc{};
     D3DSURFACE_DESC depthDesc{};
     if (!colour || !depth || !colour->GetSurface() || !depth->GetSurface() ||

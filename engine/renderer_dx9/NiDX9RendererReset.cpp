@@ -14,7 +14,7 @@
 
 namespace {
 
-template <class To> To* DataAs(Ni2DBuffer::RendererData* data) {
+template <class To> To* ResetDataAs(Ni2DBuffer::RendererData* data) {
     return NiDynamicCast<To>(dynamic_cast<NiDX92DBufferData*>(data));
 }
 
@@ -191,7 +191,7 @@ std::uint32_t NiDX9Renderer::Recreate(std::uint32_t width, std::uint32_t height,
                                       std::uint32_t frameBufferMode, std::uint32_t backBufferCount,
                                       std::uint32_t refreshRate) {
     auto* onscreen = m_spDefaultRenderTargetGroup
-                         ? DataAs<NiDX9ImplicitBufferData>(
+                         ? ResetDataAs<NiDX9ImplicitBufferData>(
                                m_spDefaultRenderTargetGroup->GetBufferRendererData(0))
                          : nullptr;
     if (!onscreen) {
@@ -211,8 +211,8 @@ std::uint32_t NiDX9Renderer::Recreate(std::uint32_t width, std::uint32_t height,
     NiDX9Trace("NiDX9Renderer::Recreate> Could not reset device to desired parameters - trying "
                "to recover original values\n");
     // The data may have been replaced by the reset's rebuild: look it up again.
-    onscreen =
-        DataAs<NiDX9ImplicitBufferData>(m_spDefaultRenderTargetGroup->GetBufferRendererData(0));
+    onscreen = ResetDataAs<NiDX9ImplicitBufferData>(
+        m_spDefaultRenderTargetGroup->GetBufferRendererData(0));
     if (!onscreen) {
         return 0;
     }
@@ -245,11 +245,11 @@ bool NiDX9Renderer::ResetDevice() {
         if (!group) {
             continue;
         }
-        if (auto* data = DataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
+        if (auto* data = ResetDataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
             data->Shutdown();
         }
-        if (auto* depth =
-                DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
+        if (auto* depth = ResetDataAs<NiDX9DepthStencilBufferData>(
+                group->GetDepthStencilBufferRendererData())) {
             depth->Shutdown();
         }
     }
@@ -289,7 +289,7 @@ bool NiDX9Renderer::ResetDevice() {
     }
     // 6. The reset itself, with the default group's presentation parameters.
     auto* onscreen = m_spDefaultRenderTargetGroup
-                         ? DataAs<NiDX9ImplicitBufferData>(
+                         ? ResetDataAs<NiDX9ImplicitBufferData>(
                                m_spDefaultRenderTargetGroup->GetBufferRendererData(0))
                          : nullptr;
     if (!onscreen || Failed(device->Reset(&onscreen->GetPresentParams()))) {
@@ -305,11 +305,11 @@ bool NiDX9Renderer::ResetDevice() {
         if (!group) {
             continue;
         }
-        if (auto* data = DataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
+        if (auto* data = ResetDataAs<NiDX9OnscreenBufferData>(group->GetBufferRendererData(0))) {
             data->Recreate(device);
         }
-        if (auto* depth =
-                DataAs<NiDX9DepthStencilBufferData>(group->GetDepthStencilBufferRendererData())) {
+        if (auto* depth = ResetDataAs<NiDX9DepthStencilBufferData>(
+                group->GetDepthStencilBufferRendererData())) {
             depth->Recreate(device);
         }
     }
@@ -317,7 +317,7 @@ bool NiDX9Renderer::ResetDevice() {
     // off-screen group leaves the default group on screen.
     m_spCurrOnscreenRenderTargetGroup =
         (m_spCurrRenderTargetGroup &&
-         DataAs<NiDX9OnscreenBufferData>(m_spCurrRenderTargetGroup->GetBufferRendererData(0)))
+         ResetDataAs<NiDX9OnscreenBufferData>(m_spCurrRenderTargetGroup->GetBufferRendererData(0)))
             ? m_spCurrRenderTargetGroup.Get()
             : m_spDefaultRenderTargetGroup.Get();
     // 8. Texture formats and default images.

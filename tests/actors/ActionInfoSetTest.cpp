@@ -1,6 +1,7 @@
 #include "actors/ActionInfoSet.h"
 #include "actors/MainChar.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -52,18 +51,12 @@ const std::vector<RecordSpec> kRecords = {
 
 class ActionInfoSetTest : public ::testing::Test {
 protected:
-    ActionInfoSetTest() {
-        m_kRoot =
-            std::filesystem::temp_directory_path() / ("actors_test_" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_kRoot);
+    ActionInfoSetTest() : m_kFolder("actors_test"), m_kRoot(m_kFolder.Path()) {
         std::filesystem::create_directories(m_kRoot / "ResChar" / "Action");
         platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
         platform::PathResolver::Instance().ForgetListings();
     }
-    ~ActionInfoSetTest() override {
-        ActionInfoSets::ReleaseAll();
-        std::filesystem::remove_all(m_kRoot);
-    }
+    ~ActionInfoSetTest() override { ActionInfoSets::ReleaseAll(); }
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(m_kRoot / "ResChar" / "Action" / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -71,6 +64,7 @@ protected:
         platform::PathResolver::Instance().ForgetListings();
     }
 
+    TestTempFolder m_kFolder;
     std::filesystem::path m_kRoot;
 };
 

@@ -8,7 +8,7 @@ namespace {
 using Encrypt::EncryptMethodXor;
 using Encrypt::Stream;
 
-Stream Bytes(std::vector<std::uint8_t> bytes) {
+Stream EncryptBytes(std::vector<std::uint8_t> bytes) {
     return Stream(std::move(bytes));
 }
 
@@ -18,7 +18,7 @@ TEST(Encrypt, RoundTripAndCheckByte) {
                                              3,  4,  5,  6,    7,   8,   9,   10,   11,
                                              12, 13, 14, 15,   16,  17,  18,  19,   20};
     Stream encoded;
-    ASSERT_TRUE(cipher.Encode(Bytes(plain), encoded));
+    ASSERT_TRUE(cipher.Encode(EncryptBytes(plain), encoded));
     ASSERT_EQ(encoded.GetSize(), plain.size() + 1);
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -35,12 +35,12 @@ TEST(Encrypt, RoundTripAndCheckByte) {
 TEST(Encrypt, AnyChangedByteFailsTheCheck) {
     const EncryptMethodXor cipher("key");
     Stream encoded;
-    ASSERT_TRUE(cipher.Encode(Bytes({10, 20, 30, 40, 50}), encoded));
+    ASSERT_TRUE(cipher.Encode(EncryptBytes({10, 20, 30, 40, 50}), encoded));
     for (std::size_t i = 0; i < encoded.GetSize(); ++i) {
         std::vector<std::uint8_t> damaged = encoded.GetBytes();
         damaged[i] ^= 0x10;
         Stream output(std::vector<std::uint8_t>{99});
-        EXPECT_FALSE(cipher.Decode(Bytes(damaged), output)) << "byte " << i;
+        EXPECT_FALSE(cipher.Decode(EncryptBytes(damaged), output)) << "byte " << i;
         EXPECT_EQ(output.GetBytes(), std::vector<std::uint8_t>{99}); // left as it was
     }
 }
@@ -48,17 +48,17 @@ TEST(Encrypt, AnyChangedByteFailsTheCheck) {
 TEST(Encrypt, OneByteAndRefusals) {
     const EncryptMethodXor cipher("k");
     Stream encoded;
-    ASSERT_TRUE(cipher.Encode(Bytes({0x41}), encoded));
+    ASSERT_TRUE(cipher.Encode(EncryptBytes({0x41}), encoded));
     EXPECT_EQ(encoded.GetBytes(), (std::vector<std::uint8_t>{0x41 ^ 'k', 0x41 ^ 'k'}));
 
     Stream output;
     EXPECT_FALSE(cipher.Encode(Stream(), output));
     EXPECT_FALSE(cipher.Decode(Stream(), output));
     const EncryptMethodXor noKey("");
-    EXPECT_FALSE(noKey.Encode(Bytes({1}), output));
-    EXPECT_FALSE(noKey.Decode(Bytes({1, 1}), output));
+    EXPECT_FALSE(noKey.Encode(EncryptBytes({1}), output));
+    EXPECT_FALSE(noKey.Decode(EncryptBytes({1, 1}), output));
     // A lone check byte of 0 decodes to nothing.
-    EXPECT_TRUE(cipher.Decode(Bytes({0}), output));
+    EXPECT_TRUE(cipher.Decode(EncryptBytes({0}), output));
     EXPECT_EQ(output.GetSize(), 0u);
 
     // Keys longer than 31 characters are cut.
@@ -71,7 +71,7 @@ TEST(Encrypt, FilesRoundTrip) {
     const EncryptMethodXor cipher("fontkey");
     const std::vector<std::uint8_t> font = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::string path = (data.Root() / "ResSystem" / "npctext.dat").string();
-    ASSERT_TRUE(Encrypt::EncodeToFile(Bytes(font), path, cipher));
+    ASSERT_TRUE(Encrypt::EncodeToFile(EncryptBytes(font), path, cipher));
     EXPECT_EQ(ReadBytes(path).size(), font.size() + 1);
 
     Stream decoded;

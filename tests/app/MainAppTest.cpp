@@ -4,6 +4,7 @@
 
 #include "app/MainApp.h"
 #include "OptionTestSupport.h"
+#include "app/FontSlots.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkFrameWork.h"
@@ -13,15 +14,23 @@
 #include "data/RowScanTables.h"
 #include "effects/SoundMgr.h"
 #include "game/GameFrameWork.h"
+#include "login/LauncherTicket.h"
 #include "login/LoginInfo.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/MessageBox.h"
+#include "platform/UserFolders.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "tools/zrn/ZrnWriter.h"
+#include "ui/EditWin.h"
+#include "ui/RkEditWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -154,6 +163,41 @@ TEST_F(MainAppTest, FirstPassSetsTheLoginServer) {
         EXPECT_EQ(app->GetStoreText(), c.m_kStore) << c.m_kArgs[0];
     }
     EXPECT_FALSE(IsSteamLogin()) << "Steam is not available";
+}
+
+TEST_F(MainAppTest, TheLauncherTicketNamesTheLoginServerBeforeTheCommandLine) {
+    const std::string token = "main-app-token";
+    struct Case {
+        std::vector<std::string> m_kArgs;
+        std::string m_kAddress;
+        std::uint32_t m_uiPort;
+        bool m_bLauncher;
+    };
+    const Case cases[] = {
+        {{"-tvr_token", token, "-tvr_ticket", "app.hex"}, "10.9.8.7", 9200, true},
+        // The first pass of the command line comes after the hand-over.
+        {{"-tvr_token", token, "-tvr_ticket", "app.hex", "-p", "7000"}, "10.9.8.7", 7000, true},
+        {{"-tvr_ticket", "app.hex", "-i", "1.1.1.1"}, "1.1.1.1", 9010, false},
+        {{"-tvr_token", "wrong-token", "-tvr_ticket", "app.hex"}, "127.0.0.1", 9010, true},
+    };
+    const std::string path = platform::RuntimeFolder() + "app.hex";
+    for (const Case& c : cases) {
+        std::string hex;
+        EncryptToHex("10.9.8.7,9200,a,b,c", token, hex);
+        std::ofstream(path, std::ios::trunc) << hex;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        LoginInfo::Instance() = LoginInfo();
+        auto app = Make(c.m_kArgs);
+        const LoginInfo& login = LoginInfo::Instance();
+        EXPECT_EQ(login.GetLoginAddress(), c.m_kAddress) << c.m_kArgs[0];
+        EXPECT_EQ(login.m_uiLoginPort, c.m_uiPort) << c.m_kArgs[0];
+        EXPECT_EQ(login.m_bLauncher, c.m_bLauncher) << c.m_kArgs[0];
+        EXPECT_EQ(std::filesystem::exists(path), !c.m_bLauncher)
+            << "the ticket is taken in launcher mode only";
+    }
+    std::filesystem::remove(path);
+    LoginInfo::Instance() = LoginInfo();
 }
 
 // ----- second pass -------------------------------------------------------------------
@@ -308,6 +352,21 @@ TEST_F(MainAppTest, ScreenFrustumInPixels) {
 }
 
 // ----- window messages ---------------------------------------------------------------------
+
+TEST_F(MainAppTest, ActivationGivesTheKeyboardBackToTheFocusedEditBox) {
+    auto app = Make();
+    RkWinMgr windows;
+    ASSERT_TRUE(windows.Init());
+    EditWin* box = EditWin::New(0, 0, 100, 20, nullptr, EditWin::STYLE_PLAIN, 16, 1, true, 0, false);
+    ASSERT_NE(box, nullptr);
+    box->TakeFocus();
+    platform::RemoveKeyboardFocus(); // as the deactivation left it
+    EXPECT_TRUE(app->OnWindowMessage(nullptr, platform::WM_ACTIVATE, platform::WA_ACTIVE, 0));
+    EXPECT_TRUE(box->GetEditControl()->HasSystemFocus());
+    windows.Shutdown();
+    platform::ResetKeyboardFocusState();
+    ResetFontSlots();
+}
 
 TEST_F(MainAppTest, FocusMutesAndUnmutesTheSound) {
     auto app = Make();

@@ -18,9 +18,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using NetLoopbackBytes = std::vector<std::uint8_t>;
 
-std::string Hex(const Bytes& kBytes) {
+std::string Hex(const NetLoopbackBytes& kBytes) {
     std::string kText;
     char acDigits[3];
     for (std::uint8_t ucByte : kBytes) {
@@ -30,7 +30,7 @@ std::string Hex(const Bytes& kBytes) {
     return kText;
 }
 
-class CountingNet : public Net {
+class LoopbackCountingNet : public Net {
 public:
     void OnDisconnect() override { ++iDisconnects; }
     int iDisconnects = 0;
@@ -42,7 +42,7 @@ protected:
         g_fAppTime = 0.0f;
         ASSERT_TRUE(m_kServer.Start({"--manual", "--max-seconds", "120"}))
             << "set DEVSERVER_PATH to the built devserver";
-        m_spNet = new CountingNet;
+        m_spNet = new LoopbackCountingNet;
         m_kHandler = std::make_unique<RecordingFrameWork>(m_spNet);
         ConnectClient();
     }
@@ -78,24 +78,26 @@ protected:
     }
 
     DevServerProcess m_kServer;
-    NiPointer<CountingNet> m_spNet;
+    NiPointer<LoopbackCountingNet> m_spNet;
     std::unique_ptr<RecordingFrameWork> m_kHandler;
 };
 
 TEST_F(NetLoopbackTest, PrefixesAndScrambleAfterASeedAsTheServerReadsThem) {
     Seed(1000); // index 2
-    Bytes kPayload(598);
+    NetLoopbackBytes kPayload(598);
     for (std::size_t i = 0; i < kPayload.size(); ++i) {
         kPayload[i] = static_cast<std::uint8_t>(i * 13 + 1);
     }
-    ASSERT_TRUE(SendMessage(*m_spNet, 5, 600, Bytes(253, 0x61))); // 255-byte body
-    ASSERT_TRUE(SendMessage(*m_spNet, 5, 601, Bytes(254, 0x62))); // 256-byte body
+    ASSERT_TRUE(SendMessage(*m_spNet, 5, 600, NetLoopbackBytes(253, 0x61))); // 255-byte body
+    ASSERT_TRUE(SendMessage(*m_spNet, 5, 601, NetLoopbackBytes(254, 0x62))); // 256-byte body
     ASSERT_TRUE(SendMessage(*m_spNet, 6, 3, kPayload));           // 600 bytes: wraps
     ASSERT_TRUE(SendMessage(*m_spNet, 6, 4, {0x7F}));             // continues after it
     EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")),
-              (std::vector<std::string>{"recv", "1", "5", "600", "255", Hex(Bytes(253, 0x61))}));
+              (std::vector<std::string>{"recv", "1", "5", "600", "255",
+                                        Hex(NetLoopbackBytes(253, 0x61))}));
     EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")),
-              (std::vector<std::string>{"recv", "1", "5", "601", "256", Hex(Bytes(254, 0x62))}));
+              (std::vector<std::string>{"recv", "1", "5", "601", "256",
+                                        Hex(NetLoopbackBytes(254, 0x62))}));
     EXPECT_EQ(Words(m_kServer.WaitFor("recv 1 ")),
               (std::vector<std::string>{"recv", "1", "6", "3", "600", Hex(kPayload)}));
     EXPECT_EQ(m_kServer.WaitFor("recv 1 "), "recv 1 6 4 3 7f");
@@ -116,7 +118,7 @@ TEST_F(NetLoopbackTest, ReceiveTableOnTheWire) {
     ASSERT_TRUE(m_kServer.Command("raw last 0504aabbcc"));
     ASSERT_TRUE(Pump([&] { return m_kHandler->kPackets.size() == 2; }));
     EXPECT_EQ(m_kHandler->kPackets[1].uiCommand, 5u);
-    EXPECT_EQ(m_kHandler->kPackets[1].kPayload, (Bytes{0xAA, 0xBB, 0xCC}));
+    EXPECT_EQ(m_kHandler->kPackets[1].kPayload, (NetLoopbackBytes{0xAA, 0xBB, 0xCC}));
 
     ASSERT_TRUE(m_kServer.Command("raw last 0104")); // two bytes 01 xx: waits
     PumpFor(150);
@@ -136,7 +138,7 @@ TEST_F(NetLoopbackTest, TwoMessagesInOneWriteArriveInOrder) {
     ASSERT_TRUE(Pump([&] { return m_kHandler->kPackets.size() >= 2; }));
     ASSERT_EQ(m_kHandler->kPackets.size(), 2u);
     EXPECT_EQ(m_kHandler->kPackets[0].uiCommand, 11u);
-    EXPECT_EQ(m_kHandler->kPackets[0].kPayload, Bytes{0x01});
+    EXPECT_EQ(m_kHandler->kPackets[0].kPayload, NetLoopbackBytes{0x01});
     EXPECT_EQ(m_kHandler->kPackets[1].uiCommand, 12u);
     // A zero-length frame between them was consumed without a dispatch.
 }
@@ -166,8 +168,9 @@ TEST_F(NetLoopbackTest, NothingLeavesWhileSendingIsDisabled) {
 
 TEST_F(NetLoopbackTest, ScrambleRunsOnAcrossAReconnectUntilTheNextSeed) {
     Seed(100);
-    ASSERT_TRUE(SendMessage(*m_spNet, 9, 3, Bytes(8, 0x11))); // 10 bytes: index 110 after
-    EXPECT_EQ(m_kServer.WaitFor("recv 1 "), "recv 1 9 3 10 " + Hex(Bytes(8, 0x11)));
+    ASSERT_TRUE(
+        SendMessage(*m_spNet, 9, 3, NetLoopbackBytes(8, 0x11))); // 10 bytes: index 110 after
+    EXPECT_EQ(m_kServer.WaitFor("recv 1 "), "recv 1 9 3 10 " + Hex(NetLoopbackBytes(8, 0x11)));
     m_spNet->Disconnect();
     EXPECT_FALSE(m_kServer.WaitFor("closed 1").empty());
     ConnectClient();
@@ -204,7 +207,7 @@ TEST_F(NetLoopbackTest, FlushFailsOnceTheServerIsGone) {
     m_kServer.Kill();
     bool bFailed = false;
     for (int i = 0; i < 200 && !bFailed; ++i) {
-        SendMessage(*m_spNet, 9, 9, Bytes(100));
+        SendMessage(*m_spNet, 9, 9, NetLoopbackBytes(100));
         bFailed = !m_spNet->Flush();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -221,7 +224,7 @@ TEST_F(NetLoopbackTest, HeldBytesSurviveAServerThatStopsReading) {
     ASSERT_TRUE(m_kServer.Command("pause last"));
     int iSent = 0;
     for (int i = 0; i < 1000; ++i) {
-        Bytes kPayload(1000, static_cast<std::uint8_t>(i));
+        NetLoopbackBytes kPayload(1000, static_cast<std::uint8_t>(i));
         if (!SendMessage(*m_spNet, 10, static_cast<std::uint32_t>(i % 1000), kPayload)) {
             break; // no room left: this one was dropped whole
         }
@@ -235,7 +238,7 @@ TEST_F(NetLoopbackTest, HeldBytesSurviveAServerThatStopsReading) {
         const std::vector<std::string> kWords = Words(m_kServer.WaitFor("recv 1 ", 10000));
         ASSERT_EQ(kWords.size(), 6u) << "message " << i;
         EXPECT_EQ(kWords[3], std::to_string(i));
-        EXPECT_EQ(kWords[5], Hex(Bytes(1000, static_cast<std::uint8_t>(i))));
+        EXPECT_EQ(kWords[5], Hex(NetLoopbackBytes(1000, static_cast<std::uint8_t>(i))));
     }
     EXPECT_TRUE(m_spNet->IsConnected());
 }

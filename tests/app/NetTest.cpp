@@ -12,7 +12,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using NetBytes = std::vector<std::uint8_t>;
 
 class NetTest : public ::testing::Test {
 protected:
@@ -44,7 +44,7 @@ TEST_F(NetTest, KeepAliveIsAnsweredOnlyAfterTheSeed) {
     Script().Queue({0x02, 0x04, 0x08});
     m_spNet->ProcessPackets(&m_kHandler, 100);
     EXPECT_EQ(Script().sent,
-              (Bytes{0x02, ScrambledAt(7, Body(2, 5))[0], ScrambledAt(7, Body(2, 5))[1]}));
+              (NetBytes{0x02, ScrambledAt(7, Body(2, 5))[0], ScrambledAt(7, Body(2, 5))[1]}));
     EXPECT_EQ(m_spNet->GetLastKeepAliveTime(), 8.0f);
 
     // A reconnect turns answering off again until the next seed.
@@ -55,7 +55,7 @@ TEST_F(NetTest, KeepAliveIsAnsweredOnlyAfterTheSeed) {
 
 TEST_F(NetTest, DepartmentTwoMessagesTakenOrPassedOn) {
     struct Case {
-        Bytes kFrame;
+        NetBytes kFrame;
         bool bReachesFrameWork;
     };
     const Case cases[] = {
@@ -146,10 +146,10 @@ TEST(NetMgr, ZoneConnectionsRotateAndSendToZoneFramesTheOpcode) {
     }
     EXPECT_EQ(kIndexes, (std::vector<int>{1, 2, 3, 4, 0}));
     ASSERT_TRUE(kMgr.GetZone()->ConnectStored());
-    const Bytes kPayload = {1, 2, 3, 4, 5};
+    const NetBytes kPayload = {1, 2, 3, 4, 5};
     kMgr.SendToZone(7, 1, kPayload.data(), 5);
-    const Bytes kBody = ScrambledAt(0, {0x01, 0x1C, 1, 2, 3, 4, 5});
-    Bytes kExpected = {7};
+    const NetBytes kBody = ScrambledAt(0, {0x01, 0x1C, 1, 2, 3, 4, 5});
+    NetBytes kExpected = {7};
     kExpected.insert(kExpected.end(), kBody.begin(), kBody.end());
     EXPECT_EQ(kScope.Script().sent, kExpected);
 }
@@ -167,7 +167,7 @@ TEST(NetMgr, KeepWorldAliveOnlyWhenIdleWithKeepAliveOn) {
     g_fAppTime = 60.0f;
     EXPECT_TRUE(kMgr.KeepWorldAlive());
     EXPECT_EQ(kScope.Script().sent,
-              (Bytes{0x02, ScrambledAt(0, Body(2, 5))[0], ScrambledAt(0, Body(2, 5))[1]}));
+              (NetBytes{0x02, ScrambledAt(0, Body(2, 5))[0], ScrambledAt(0, Body(2, 5))[1]}));
     EXPECT_FALSE(kMgr.KeepWorldAlive());
     g_fAppTime = 0.0f;
 }

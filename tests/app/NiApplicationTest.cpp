@@ -4,11 +4,13 @@
 #include "app/NiApplication.h"
 #include "engine/core/NiSystem.h"
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,34 @@ TEST_F(NiApplicationTest, WindowProcedure) {
     platform::WindowMessage message;
     ASSERT_TRUE(platform::PeekWindowMessage(message));
     EXPECT_EQ(message.m_uiMessage, platform::WM_QUIT);
+}
+
+class NiApplicationKeyboardTarget : public platform::KeyboardTarget {
+public:
+    bool OnKeyboardMessage(std::uint32_t message, std::uintptr_t, std::intptr_t) override {
+        m_kMessages.push_back(message);
+        return true;
+    }
+    std::vector<std::uint32_t> m_kMessages;
+};
+
+TEST_F(NiApplicationTest, KeyboardMessagesGoToTheFocusedControlAndItsForwardsToTheWindow) {
+    NiApplication app("test", 640, 480);
+    NiApplicationKeyboardTarget control;
+    platform::SetKeyboardFocus(&control);
+    control.m_kMessages.clear();
+    platform::PostWindowMessage(nullptr, platform::WM_CHAR, 'a', 0);
+    platform::PostWindowMessage(nullptr, platform::WM_SIZE, platform::SIZE_RESTORED,
+                                platform::MakeLParam(800, 600));
+    EXPECT_TRUE(app.ProcessMessages());
+    EXPECT_TRUE(app.ProcessMessages());
+    EXPECT_EQ(control.m_kMessages, std::vector<std::uint32_t>{platform::WM_CHAR});
+    EXPECT_EQ(app.GetAppWindow()->GetCurrentWidth(), 800u);
+    // What a control sends on reaches the application's window procedure.
+    EXPECT_TRUE(platform::SendToMainWindow(platform::WM_SIZE, platform::SIZE_RESTORED,
+                                           platform::MakeLParam(320, 200)));
+    EXPECT_EQ(app.GetAppWindow()->GetCurrentWidth(), 320u);
+    platform::ResetKeyboardFocusState();
 }
 
 } // namespace

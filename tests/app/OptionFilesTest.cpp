@@ -9,7 +9,7 @@
 
 namespace {
 
-template <class Record> std::vector<std::uint8_t> Bytes(const Record& record) {
+template <class Record> std::vector<std::uint8_t> OptionFilesBytes(const Record& record) {
     std::uint8_t bytes[Record::kSize];
     record.ToBytes(bytes);
     return {bytes, bytes + Record::kSize};
@@ -32,7 +32,7 @@ float F32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
 TEST(OptionRecords, SystemRecordLayoutAndDefaults) {
     SystemOptionRecord record;
     // A temporary record: header cleared, the graphic page's defaults.
-    const std::vector<std::uint8_t> bytes = Bytes(record);
+    const std::vector<std::uint8_t> bytes = OptionFilesBytes(record);
     ASSERT_EQ(bytes.size(), 61u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 5),
               std::vector<std::uint8_t>(5, 0));
@@ -58,13 +58,13 @@ TEST(OptionRecords, SystemRecordLayoutAndDefaults) {
 }
 
 TEST(OptionRecords, SoundGameAndKeyMappingLayouts) {
-    const std::vector<std::uint8_t> sound = Bytes(SoundOptionRecord());
+    const std::vector<std::uint8_t> sound = OptionFilesBytes(SoundOptionRecord());
     ASSERT_EQ(sound.size(), 24u);
     for (std::size_t offset : {8u, 12u, 16u, 20u}) {
         EXPECT_EQ(U32At(sound, offset), 50u);
     }
 
-    const std::vector<std::uint8_t> game = Bytes(GameOptionRecord());
+    const std::vector<std::uint8_t> game = OptionFilesBytes(GameOptionRecord());
     ASSERT_EQ(game.size(), 55u);
     const std::vector<std::uint8_t> flags(game.begin() + 6, game.begin() + 22);
     EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
@@ -77,7 +77,7 @@ TEST(OptionRecords, SoundGameAndKeyMappingLayouts) {
 
     KeyMappingRecord keys;
     keys.m_ausSlots[116] = 0x1234;
-    const std::vector<std::uint8_t> mapping = Bytes(keys);
+    const std::vector<std::uint8_t> mapping = OptionFilesBytes(keys);
     ASSERT_EQ(mapping.size(), 244u);
     EXPECT_EQ(U32At(mapping, 6), 117u);
     EXPECT_EQ(mapping[242], 0x34);
@@ -93,7 +93,7 @@ TEST(OptionRecords, FlagOffsetsCoverOnlyTheFlagBytes) {
         EXPECT_EQ(record.FlagAt(offset) != nullptr, flag) << offset;
     }
     *record.FlagAt(54) = 7;
-    EXPECT_EQ(Bytes(record)[54], 7);
+    EXPECT_EQ(OptionFilesBytes(record)[54], 7);
 }
 
 TEST(OptionRecords, EveryRecordRoundTripsItsBytes) {
@@ -106,7 +106,7 @@ TEST(OptionRecords, EveryRecordRoundTripsItsBytes) {
         }
         std::memcpy(record.m_kHeader.m_aucBytes, bytes.data(), 6);
         ASSERT_EQ(ParseOptionRecord(bytes, record), OptionLoadResult::Loaded);
-        EXPECT_EQ(Bytes(record), bytes);
+        EXPECT_EQ(OptionFilesBytes(record), bytes);
     };
     check(SystemOptionRecord());
     check(SoundOptionRecord());
@@ -117,7 +117,7 @@ TEST(OptionRecords, EveryRecordRoundTripsItsBytes) {
 TEST(OptionRecords, HeaderCheckComparesBytesZeroToFour) {
     SystemOptionRecord live;
     live.m_kHeader.SetTag(SystemOptionRecord::kTag);
-    std::vector<std::uint8_t> file = Bytes(live);
+    std::vector<std::uint8_t> file = OptionFilesBytes(live);
     struct Case {
         std::size_t m_uiByte;
         OptionLoadResult m_eResult;
@@ -142,14 +142,14 @@ TEST(OptionRecords, HeaderCheckComparesBytesZeroToFour) {
 // --- Live records and files ---
 
 TEST_F(OptionFileTest, LiveRecordsStartWithTagsAndDefaults) {
-    EXPECT_EQ(Bytes(GetSystemOptions())[0], 0x05);
+    EXPECT_EQ(OptionFilesBytes(GetSystemOptions())[0], 0x05);
     EXPECT_EQ(GetSystemOptions().m_fGamma, 1.0f);
     EXPECT_EQ(GetSystemOptions().m_uiScreenWidth, 1024u);
     EXPECT_EQ(GetSystemOptions().m_ucFullScreen, 1);
     EXPECT_EQ(GetSoundOptions().m_uiMasterVolume, 50u);
     EXPECT_EQ(GetSoundOptions().m_uiAmbientVolume, 50u);
-    EXPECT_EQ(Bytes(GetGameOptions())[0], 0xD6);
-    EXPECT_EQ(Bytes(GetKeyMappingRecord())[0], 0xDD);
+    EXPECT_EQ(OptionFilesBytes(GetGameOptions())[0], 0xD6);
+    EXPECT_EQ(OptionFilesBytes(GetKeyMappingRecord())[0], 0xDD);
     EXPECT_EQ(GetKeyMappingRecord().m_uiSlotCount, 117u);
 
     // Without files everything stays as it is.
@@ -170,7 +170,7 @@ TEST_F(OptionFileTest, SaveAndLoadRoundTrip) {
     ASSERT_TRUE(SaveOptions());
     ASSERT_TRUE(SaveGameOptions());
     ASSERT_TRUE(SaveKeyMappingRecord());
-    EXPECT_EQ(ReadBytes(UserFile(kSystemOptionFile)), Bytes(GetSystemOptions()));
+    EXPECT_EQ(ReadBytes(UserFile(kSystemOptionFile)), OptionFilesBytes(GetSystemOptions()));
     EXPECT_EQ(ReadBytes(UserFile(kSoundOptionFile)).size(), 24u);
 
     InitOptionRecords();
@@ -194,7 +194,7 @@ TEST_F(OptionFileTest, CharacterDistancesAreNotThePlayersToChoose) {
     SystemOptionRecord stored = GetSystemOptions();
     stored.m_fCharacterNearDistance = 300.0f;
     stored.m_fCharacterFarDistance = 9000.0f;
-    WriteBytes(UserFile(kSystemOptionFile), Bytes(stored));
+    WriteBytes(UserFile(kSystemOptionFile), OptionFilesBytes(stored));
     ASSERT_EQ(LoadSystemOptions(), OptionLoadResult::Loaded);
     EXPECT_EQ(GetSystemOptions().m_fCharacterNearDistance, 200.0f);
     EXPECT_EQ(GetSystemOptions().m_fCharacterFarDistance, 500.0f);
@@ -203,14 +203,14 @@ TEST_F(OptionFileTest, CharacterDistancesAreNotThePlayersToChoose) {
 TEST_F(OptionFileTest, ForeignOrDamagedFilesKeepTheRecordAndStayOnDisk) {
     SystemOptionRecord stored = GetSystemOptions();
     stored.m_uiScreenWidth = 640;
-    std::vector<std::uint8_t> foreign = Bytes(stored);
+    std::vector<std::uint8_t> foreign = OptionFilesBytes(stored);
     foreign[4] = 1; // another revision
     WriteBytes(UserFile(kSystemOptionFile), foreign);
     EXPECT_EQ(LoadSystemOptions(), OptionLoadResult::Foreign);
     EXPECT_EQ(GetSystemOptions().m_uiScreenWidth, 1024u);
     EXPECT_EQ(ReadBytes(UserFile(kSystemOptionFile)), foreign);
 
-    std::vector<std::uint8_t> truncated = Bytes(stored);
+    std::vector<std::uint8_t> truncated = OptionFilesBytes(stored);
     truncated.resize(50);
     WriteBytes(UserFile(kSystemOptionFile), truncated);
     EXPECT_EQ(LoadSystemOptions(), OptionLoadResult::WrongSize);
@@ -218,7 +218,7 @@ TEST_F(OptionFileTest, ForeignOrDamagedFilesKeepTheRecordAndStayOnDisk) {
     EXPECT_EQ(ReadBytes(UserFile(kSystemOptionFile)), truncated);
 
     // Byte 5 is free: such a file is taken, and saved back as it came.
-    std::vector<std::uint8_t> spare = Bytes(stored);
+    std::vector<std::uint8_t> spare = OptionFilesBytes(stored);
     spare[5] = 0x77;
     WriteBytes(UserFile(kSystemOptionFile), spare);
     EXPECT_EQ(LoadSystemOptions(), OptionLoadResult::Loaded);
@@ -234,23 +234,24 @@ TEST_F(OptionFileTest, SoundOptionsFallBackToFiftyOnAForeignFile) {
 
     SoundOptionRecord foreign = GetSoundOptions();
     foreign.m_kHeader.SetTag(SystemOptionRecord::kTag);
-    WriteBytes(UserFile(kSoundOptionFile), Bytes(foreign));
+    WriteBytes(UserFile(kSoundOptionFile), OptionFilesBytes(foreign));
     EXPECT_EQ(LoadSoundOptions(), OptionLoadResult::Foreign);
     EXPECT_EQ(GetSoundOptions().m_uiMasterVolume, 50u);
-    EXPECT_EQ(Bytes(GetSoundOptions())[0], 0x06); // the live header stays
+    EXPECT_EQ(OptionFilesBytes(GetSoundOptions())[0], 0x06); // the live header stays
 }
 
 TEST_F(OptionFileTest, InstalledCopyIsReadUntilThePlayerSaves) {
     SystemOptionRecord installed = GetSystemOptions();
     installed.m_uiScreenWidth = 1600;
-    m_kData.WriteBytes("ResSystem/option.MCO", Bytes(installed)); // any letter case
+    m_kData.WriteBytes("ResSystem/option.MCO", OptionFilesBytes(installed)); // any letter case
     ASSERT_EQ(LoadSystemOptions(), OptionLoadResult::Loaded);
     EXPECT_EQ(GetSystemOptions().m_uiScreenWidth, 1600u);
 
     GetSystemOptions().m_uiScreenWidth = 800;
     ASSERT_TRUE(SaveSystemOptions());
     // The installed file is never written; the player's copy wins from now on.
-    EXPECT_EQ(ReadBytes((m_kData.Root() / "ResSystem/option.MCO").string()), Bytes(installed));
+    EXPECT_EQ(ReadBytes((m_kData.Root() / "ResSystem/option.MCO").string()),
+              OptionFilesBytes(installed));
     InitOptionRecords();
     ASSERT_EQ(LoadSystemOptions(), OptionLoadResult::Loaded);
     EXPECT_EQ(GetSystemOptions().m_uiScreenWidth, 800u);
@@ -324,7 +325,7 @@ TEST_F(OptionFileTest, SettersStoreAndReachTheirServices) {
     page.m_uiMusicVolume = 3;
     SetSoundOptions(page);
     EXPECT_EQ(GetSoundOptions().m_uiMusicVolume, 3u);
-    EXPECT_EQ(Bytes(GetSoundOptions())[0], 0x06);
+    EXPECT_EQ(OptionFilesBytes(GetSoundOptions())[0], 0x06);
     ResetSoundOptions();
     EXPECT_EQ(GetSoundOptions().m_uiMusicVolume, 50u);
 

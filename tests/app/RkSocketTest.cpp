@@ -9,9 +9,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using RkSocketBytes = std::vector<std::uint8_t>;
 
-class CountingNet : public RkNet {
+class SocketCountingNet : public RkNet {
 public:
     void OnDisconnect() override {
         ++iDisconnects;
@@ -24,42 +24,43 @@ public:
 class RkSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_spNet = new CountingNet;
+        m_spNet = new SocketCountingNet;
         ASSERT_TRUE(m_spNet->Connect(127, 0, 0, 1, 9000));
     }
     FakeSocketScript& Script() { return m_kScope.Script(); }
 
     FakeSocketScope m_kScope;
-    NiPointer<CountingNet> m_spNet;
+    NiPointer<SocketCountingNet> m_spNet;
     RecordingFrameWork m_kHandler;
 };
 
 TEST_F(RkSocketTest, PrefixesFollowTheBodyLength) {
     struct Case {
         std::uint32_t uiBody;
-        Bytes kPrefix;
+        RkSocketBytes kPrefix;
     };
     const Case cases[] = {
         {2, {0x02}}, {255, {0xFF}}, {256, {0x00, 0x00, 0x01}}, {kRkNetMaxBody, {0x00, 0xFD, 0x7F}}};
     for (const Case& kCase : cases) {
         Script().sent.clear();
         m_spNet->SetCipherSeed(0);
-        Bytes kPayload(kCase.uiBody - 2, 0x5A);
+        RkSocketBytes kPayload(kCase.uiBody - 2, 0x5A);
         ASSERT_TRUE(SendMessage(*m_spNet, 1, 2, kPayload));
         ASSERT_EQ(Script().sent.size(), kCase.kPrefix.size() + kCase.uiBody);
-        EXPECT_EQ(Bytes(Script().sent.begin(), Script().sent.begin() + kCase.kPrefix.size()),
-                  kCase.kPrefix)
+        EXPECT_EQ(
+            RkSocketBytes(Script().sent.begin(), Script().sent.begin() + kCase.kPrefix.size()),
+            kCase.kPrefix)
             << kCase.uiBody;
-        Bytes kPlain = Body(1, 2, kPayload);
-        EXPECT_EQ(Bytes(Script().sent.begin() + kCase.kPrefix.size(), Script().sent.end()),
+        RkSocketBytes kPlain = Body(1, 2, kPayload);
+        EXPECT_EQ(RkSocketBytes(Script().sent.begin() + kCase.kPrefix.size(), Script().sent.end()),
                   ScrambledAt(0, kPlain));
     }
 }
 
 TEST_F(RkSocketTest, OpcodeAloneSendsATwoByteBodyAndNothingSendsNothing) {
     ASSERT_TRUE(SendMessage(*m_spNet, 2, 5));
-    EXPECT_EQ(Script().sent,
-              (Bytes{0x02, ScrambledAt(0, {0x05, 0x08})[0], ScrambledAt(0, {0x05, 0x08})[1]}));
+    EXPECT_EQ(Script().sent, (RkSocketBytes{0x02, ScrambledAt(0, {0x05, 0x08})[0],
+                                            ScrambledAt(0, {0x05, 0x08})[1]}));
     EXPECT_FALSE(m_spNet->Send(nullptr, 0));
     EXPECT_EQ(Script().sent.size(), 3u);
 }
@@ -67,18 +68,18 @@ TEST_F(RkSocketTest, OpcodeAloneSendsATwoByteBodyAndNothingSendsNothing) {
 TEST_F(RkSocketTest, ScrambleIndexStartsAtSeedWrapsAndRunsOnAcrossMessagesAndReconnects) {
     m_spNet->SetCipherSeed(499 + 400); // index 400
     EXPECT_EQ(m_spNet->GetSocket().GetScrambleIndex(), 400);
-    Bytes kPayload(598);
+    RkSocketBytes kPayload(598);
     for (std::size_t i = 0; i < kPayload.size(); ++i) {
         kPayload[i] = static_cast<std::uint8_t>(i * 7);
     }
     ASSERT_TRUE(SendMessage(*m_spNet, 3, 4, kPayload)); // 600 bytes: 400..498, 0..500
-    EXPECT_EQ(Bytes(Script().sent.begin() + 3, Script().sent.end()),
+    EXPECT_EQ(RkSocketBytes(Script().sent.begin() + 3, Script().sent.end()),
               ScrambledAt(400, Body(3, 4, kPayload)));
     EXPECT_EQ(m_spNet->GetSocket().GetScrambleIndex(), (400 + 600) % 499);
 
     Script().sent.clear();
     ASSERT_TRUE(SendMessage(*m_spNet, 3, 5));
-    EXPECT_EQ(Bytes(Script().sent.begin() + 1, Script().sent.end()),
+    EXPECT_EQ(RkSocketBytes(Script().sent.begin() + 1, Script().sent.end()),
               ScrambledAt((400 + 600) % 499, Body(3, 5)));
 
     // A new connection on the same object goes on from the same index until its seed.
@@ -86,14 +87,14 @@ TEST_F(RkSocketTest, ScrambleIndexStartsAtSeedWrapsAndRunsOnAcrossMessagesAndRec
     ASSERT_TRUE(m_spNet->Connect(127, 0, 0, 1, 9000));
     Script().sent.clear();
     ASSERT_TRUE(SendMessage(*m_spNet, 3, 6));
-    EXPECT_EQ(Bytes(Script().sent.begin() + 1, Script().sent.end()),
+    EXPECT_EQ(RkSocketBytes(Script().sent.begin() + 1, Script().sent.end()),
               ScrambledAt((400 + 602) % 499, Body(3, 6)));
 }
 
 TEST_F(RkSocketTest, ReceiveTableWaitsForWholeFrames) {
     struct Case {
         const char* pcName;
-        Bytes kBytes;
+        RkSocketBytes kBytes;
         std::size_t uiDispatched;
     };
     const Case cases[] = {
@@ -123,7 +124,7 @@ TEST_F(RkSocketTest, LongFrameCompletesWhenTheRestArrives) {
     ASSERT_EQ(m_kHandler.kPackets.size(), 2u);
     EXPECT_EQ(m_kHandler.kPackets[0].uiDepartment, 2u);
     EXPECT_EQ(m_kHandler.kPackets[0].uiCommand, 4u);
-    EXPECT_EQ(m_kHandler.kPackets[0].kPayload, (Bytes{0xAA, 0xBB, 0xCC}));
+    EXPECT_EQ(m_kHandler.kPackets[0].kPayload, (RkSocketBytes{0xAA, 0xBB, 0xCC}));
     EXPECT_EQ(m_kHandler.kPackets[1].uiCommand, 25u);
 }
 
@@ -178,7 +179,7 @@ TEST_F(RkSocketTest, PeerCloseAfterBufferedMessagesDeliversThemFirst) {
 TEST_F(RkSocketTest, PartialSendKeepsTheUnsentRestInOrder) {
     m_spNet->SetCipherSeed(10);
     Script().sendLimit = 5;
-    Bytes kPayload(40, 0x11);
+    RkSocketBytes kPayload(40, 0x11);
     ASSERT_TRUE(SendMessage(*m_spNet, 4, 1, kPayload));
     EXPECT_EQ(Script().sent.size(), 5u);
     EXPECT_EQ(m_spNet->GetSocket().GetHeldLength(), 1u + 42u - 5u);
@@ -186,29 +187,29 @@ TEST_F(RkSocketTest, PartialSendKeepsTheUnsentRestInOrder) {
     Script().sendLimit = SIZE_MAX;
     EXPECT_TRUE(m_spNet->Flush());
     EXPECT_EQ(m_spNet->GetSocket().GetHeldLength(), 0u);
-    Bytes kExpected = {42};
-    const Bytes kFirst = ScrambledAt(10, Body(4, 1, kPayload));
+    RkSocketBytes kExpected = {42};
+    const RkSocketBytes kFirst = ScrambledAt(10, Body(4, 1, kPayload));
     kExpected.insert(kExpected.end(), kFirst.begin(), kFirst.end());
     kExpected.push_back(2);
-    const Bytes kSecond = ScrambledAt(52, Body(4, 2));
+    const RkSocketBytes kSecond = ScrambledAt(52, Body(4, 2));
     kExpected.insert(kExpected.end(), kSecond.begin(), kSecond.end());
     EXPECT_EQ(Script().sent, kExpected);
 }
 
 TEST_F(RkSocketTest, AFullSocketKeepsBytesWithoutEndingTheConnection) {
     Script().sendResult = platform::SocketResult::WouldBlock;
-    ASSERT_TRUE(SendMessage(*m_spNet, 4, 1, Bytes(100)));
+    ASSERT_TRUE(SendMessage(*m_spNet, 4, 1, RkSocketBytes(100)));
     EXPECT_TRUE(m_spNet->Flush());
     EXPECT_TRUE(m_spNet->IsConnected());
     EXPECT_EQ(m_spNet->GetSocket().GetHeldLength(), 103u);
     // With no room for another message it is dropped whole; what is held stays intact.
     const std::uint16_t usIndex = m_spNet->GetSocket().GetScrambleIndex();
     for (int i = 0; i < 400; ++i) {
-        SendMessage(*m_spNet, 4, 1, Bytes(100));
+        SendMessage(*m_spNet, 4, 1, RkSocketBytes(100));
     }
     EXPECT_LE(m_spNet->GetSocket().GetHeldLength(), kRkNetBufferSize);
     EXPECT_EQ(m_spNet->GetSocket().GetHeldLength() % 103u, 0u);
-    EXPECT_FALSE(SendMessage(*m_spNet, 4, 1, Bytes(100)));
+    EXPECT_FALSE(SendMessage(*m_spNet, 4, 1, RkSocketBytes(100)));
     EXPECT_EQ(m_spNet->GetSocket().GetScrambleIndex(),
               (usIndex + 102u * (m_spNet->GetSocket().GetHeldLength() / 103u - 1)) % 499u);
 }
@@ -227,7 +228,7 @@ TEST_F(RkSocketTest, FlushFailureEndsTheConnection) {
 
 TEST_F(RkSocketTest, SendDisabledAppendsSendsAndFlushesNothing) {
     m_spNet->SetSendEnabled(false);
-    EXPECT_FALSE(SendMessage(*m_spNet, 4, 1, Bytes(3)));
+    EXPECT_FALSE(SendMessage(*m_spNet, 4, 1, RkSocketBytes(3)));
     EXPECT_EQ(m_spNet->GetAssemblyLength(), 0u);
     Script().sendResult = platform::SocketResult::Failed;
     EXPECT_TRUE(m_spNet->Flush());
@@ -237,7 +238,7 @@ TEST_F(RkSocketTest, SendDisabledAppendsSendsAndFlushesNothing) {
 }
 
 TEST_F(RkSocketTest, OversizedOutgoingBodiesAreDroppedWhole) {
-    Bytes kPayload(kRkNetMaxBody - 2 + 1);
+    RkSocketBytes kPayload(kRkNetMaxBody - 2 + 1);
     EXPECT_FALSE(SendMessage(*m_spNet, 4, 1, kPayload));
     EXPECT_TRUE(Script().sent.empty());
     EXPECT_EQ(m_spNet->GetSocket().GetScrambleIndex(), 0);
@@ -268,8 +269,8 @@ TEST_F(RkSocketTest, FailedConnectClosesItsSocketAndStoredAddressesMustBeDotted)
 }
 
 TEST_F(RkSocketTest, AppendBeyondTheLargestBodyDropsTheWholeMessage) {
-    Bytes kChunk(20000, 0x33);
-    const Bytes kOpcode = Body(5, 5);
+    RkSocketBytes kChunk(20000, 0x33);
+    const RkSocketBytes kOpcode = Body(5, 5);
     EXPECT_TRUE(m_spNet->Append(kOpcode.data(), 2));
     EXPECT_TRUE(m_spNet->Append(kChunk.data(), 20000));
     EXPECT_FALSE(m_spNet->Append(kChunk.data(), 20000));

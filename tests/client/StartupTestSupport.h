@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 struct LifeRecord {
     std::vector<std::pair<std::string, int>> m_kSteps;
     std::vector<std::string> m_kLog;
@@ -76,11 +74,6 @@ protected:
         setup.m_spModes = modes;
         setup.m_spLog = m_spDeviceLog;
         platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(setup));
-        m_kLockFolder = (std::filesystem::temp_directory_path() /
-                         ("startup_lock_" + std::to_string(::getpid())))
-                            .string() +
-                        "/";
-        std::filesystem::create_directories(m_kLockFolder);
         CurrentLifeRecord() = &m_kRecord;
         m_kPreviousSink = platform::SetLogSink([this](platform::LogLevel, std::string_view text) {
             m_kRecord.m_kLog.emplace_back(text);
@@ -92,8 +85,6 @@ protected:
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
-        std::error_code error;
-        std::filesystem::remove_all(m_kLockFolder, error);
     }
 
     // Runs the program's whole life for `frames` frames.
@@ -123,7 +114,8 @@ protected:
 
     TestDataRoot m_kData{"startup"};
     LifeRecord m_kRecord;
-    std::string m_kLockFolder;
+    TestTempFolder m_kLock{"startup_lock"};
+    std::string m_kLockFolder = m_kLock / "";
     platform::LogSink m_kPreviousSink;
     std::shared_ptr<platform::D3D9CallLog> m_spDeviceLog =
         std::make_shared<platform::D3D9CallLog>();

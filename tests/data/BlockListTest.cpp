@@ -1,5 +1,6 @@
 #include "data/ChatBlockList.h"
 #include "data/LocalBlockList.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -18,7 +18,7 @@ std::array<std::uint8_t, 20> Name(const char* text) {
     return name;
 }
 
-std::array<std::uint8_t, 22> Entry(const char* text, std::uint8_t a, std::uint8_t b) {
+std::array<std::uint8_t, 22> BlockEntry(const char* text, std::uint8_t a, std::uint8_t b) {
     std::array<std::uint8_t, 22> entry{};
     std::memcpy(entry.data(), text, std::strlen(text));
     entry[20] = a;
@@ -28,10 +28,10 @@ std::array<std::uint8_t, 22> Entry(const char* text, std::uint8_t a, std::uint8_
 
 TEST(ChatBlockList, AddsUpdatesAndRemovesInOrder) {
     ChatBlockList list;
-    EXPECT_EQ(list.AddOrUpdate(Entry("Alpha", 1, 0)), 1);
-    EXPECT_EQ(list.AddOrUpdate(Entry("Beta", 0, 0)), 1);
-    EXPECT_EQ(list.AddOrUpdate(Entry("Gamma", 0, 1)), 1);
-    EXPECT_EQ(list.AddOrUpdate(Entry("Beta", 7, 8)), 2);
+    EXPECT_EQ(list.AddOrUpdate(BlockEntry("Alpha", 1, 0)), 1);
+    EXPECT_EQ(list.AddOrUpdate(BlockEntry("Beta", 0, 0)), 1);
+    EXPECT_EQ(list.AddOrUpdate(BlockEntry("Gamma", 0, 1)), 1);
+    EXPECT_EQ(list.AddOrUpdate(BlockEntry("Beta", 7, 8)), 2);
     EXPECT_EQ(list.GetCount(), 3);
     const ChatBlockEntry* beta = list.Find(Name("Beta"));
     ASSERT_NE(beta, nullptr);
@@ -46,7 +46,7 @@ TEST(ChatBlockList, AddsUpdatesAndRemovesInOrder) {
 
 TEST(ChatBlockList, NamesCompareAllTwentyBytes) {
     ChatBlockList list;
-    list.AddOrUpdate(Entry("Alpha", 0, 0));
+    list.AddOrUpdate(BlockEntry("Alpha", 0, 0));
     std::array<std::uint8_t, 20> padded = Name("Alpha");
     padded[10] = 'x'; // after the terminating zero
     EXPECT_EQ(list.Find(padded), nullptr);
@@ -56,12 +56,12 @@ TEST(ChatBlockList, NamesCompareAllTwentyBytes) {
 TEST(ChatBlockList, TheHundredAndFirstNameIsRefused) {
     ChatBlockList list;
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(list.AddOrUpdate(Entry(("N" + std::to_string(i)).c_str(), 0, 0)), 1) << i;
+        ASSERT_EQ(list.AddOrUpdate(BlockEntry(("N" + std::to_string(i)).c_str(), 0, 0)), 1) << i;
     }
-    EXPECT_EQ(list.AddOrUpdate(Entry("Extra", 0, 0)), 0);
+    EXPECT_EQ(list.AddOrUpdate(BlockEntry("Extra", 0, 0)), 0);
     EXPECT_EQ(list.GetCount(), 100);
     EXPECT_EQ(list.Find(Name("Extra")), nullptr);
-    EXPECT_EQ(list.AddOrUpdate(Entry("N5", 1, 1)), 2) << "updates still work when full";
+    EXPECT_EQ(list.AddOrUpdate(BlockEntry("N5", 1, 1)), 2) << "updates still work when full";
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
 }
@@ -69,14 +69,9 @@ TEST(ChatBlockList, TheHundredAndFirstNameIsRefused) {
 class LocalBlockListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_kPath = (std::filesystem::temp_directory_path() /
-                   ("blist_" + std::to_string(getpid()) + ".zrd"))
-                      .string();
+        m_kPath = m_kFolder / "blist.zrd";
     }
-    void TearDown() override {
-        std::filesystem::remove(m_kPath);
-        LocalBlockList::Instance().Clear();
-    }
+    void TearDown() override { LocalBlockList::Instance().Clear(); }
     void WriteRaw(std::uint32_t count, std::size_t names) {
         std::ofstream out(m_kPath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&count), 4);
@@ -86,6 +81,7 @@ protected:
             out.write(field, sizeof(field));
         }
     }
+    TestTempFolder m_kFolder{"blist"};
     std::string m_kPath;
 };
 

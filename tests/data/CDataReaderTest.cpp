@@ -14,7 +14,7 @@
 
 namespace {
 
-void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+void PutFileU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
@@ -139,7 +139,7 @@ TEST_F(CDataReaderTest, ScrambledAndPlainFilesGiveTheSameRows) {
     // file's bytes, and the plain bytes with the scramble flag set.
     EXPECT_EQ(a.GetDigest(), ComputeMD5Hex(plain.data(), plain.size()));
     std::vector<std::uint8_t> unscrambled = plain;
-    PutU32(unscrambled, zrn::kScrambleFlagOffset, 1);
+    PutFileU32(unscrambled, zrn::kScrambleFlagOffset, 1);
     EXPECT_EQ(b.GetDigest(), ComputeMD5Hex(unscrambled.data(), unscrambled.size()));
 }
 
@@ -167,10 +167,10 @@ TEST_F(CDataReaderTest, DamagedFilesAreRefused) {
         std::function<void(std::vector<std::uint8_t>&)> damage;
     } cases[] = {
         {"shorter than the header", [](auto& f) { f.resize(zrn::kHeaderSize - 1); }},
-        {"columns past the end", [](auto& f) { PutU32(f, zrn::kColumnCountOffset, 1000); }},
-        {"huge column count", [](auto& f) { PutU32(f, zrn::kColumnCountOffset, 0xFFFFFFFFu); }},
-        {"more rows than fit", [](auto& f) { PutU32(f, zrn::kRowCountOffset, 0x7FFFFFFFu); }},
-        {"one row too many", [](auto& f) { PutU32(f, zrn::kRowCountOffset, 4); }},
+        {"columns past the end", [](auto& f) { PutFileU32(f, zrn::kColumnCountOffset, 1000); }},
+        {"huge column count", [](auto& f) { PutFileU32(f, zrn::kColumnCountOffset, 0xFFFFFFFFu); }},
+        {"more rows than fit", [](auto& f) { PutFileU32(f, zrn::kRowCountOffset, 0x7FFFFFFFu); }},
+        {"one row too many", [](auto& f) { PutFileU32(f, zrn::kRowCountOffset, 4); }},
         {"row length below 2",
          [&](auto& f) {
              f[rowArea] = 1;
@@ -202,7 +202,7 @@ TEST_F(CDataReaderTest, DamagedFilesAreRefused) {
         CDataReader memory;
         EXPECT_FALSE(memory.LoadFromMemory(file.data(), file.size(), "")) << c.what;
         if (file.size() > zrn::kBodyOffset) {
-            PutU32(file, zrn::kScrambleFlagOffset, 1);
+            PutFileU32(file, zrn::kScrambleFlagOffset, 1);
             zrn::ScrambleBody(file.data() + zrn::kBodyOffset, file.size() - zrn::kBodyOffset,
                               DataSettings::ZrnBodyKey());
             EXPECT_FALSE(memory.LoadFromMemory(file.data(), file.size(), "")) << c.what;

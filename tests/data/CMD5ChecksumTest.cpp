@@ -1,4 +1,5 @@
 #include "data/CMD5Checksum.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST(CMD5Checksum, HexHasLeadingZerosAndLowerCase) {
 }
 
 TEST(CMD5Checksum, AgreesWithMd5sum) {
-    const auto path = std::filesystem::temp_directory_path() / ("md5_" + std::to_string(getpid()));
+    const TestTempFolder folder("md5");
+    const auto path = folder.Path() / "bytes";
     std::vector<char> bytes(100000);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>((i * i) >> 3);
@@ -72,7 +73,6 @@ TEST(CMD5Checksum, AgreesWithMd5sum) {
     char line[128] = {};
     const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
     pclose(pipe);
-    std::filesystem::remove(path);
     if (!read) {
         GTEST_SKIP() << "md5sum is not available";
     }

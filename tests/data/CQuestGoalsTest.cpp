@@ -7,11 +7,11 @@
 namespace {
 
 using Log = std::vector<std::string>;
-constexpr std::int64_t kNow = 1700000000;
+constexpr std::int64_t kGoalsNow = 1700000000;
 
 class QuestGoals : public ::testing::Test {
 protected:
-    QuestGoals() : m_kClock(kNow), m_kTable(nullptr) {}
+    QuestGoals() : m_kClock(kGoalsNow), m_kTable(nullptr) {}
     void Load(const std::vector<QuestRow>& rows) { ASSERT_TRUE(LoadQuests(m_kTable, rows)); }
     std::uint8_t StatusOf(TestQuest& quest, std::uint16_t id) {
         return quest.FindQuestRecord(id)->GetStatus();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::int64_t kNow = 1700000000;
+constexpr std::int64_t kQuestNow = 1700000000;
 
 // A message payload built field by field.
 class Payload {
@@ -58,7 +58,7 @@ QuestRecord FullRecord(std::uint16_t id, std::uint8_t status) {
 
 class QuestTest : public ::testing::Test {
 protected:
-    QuestTest() : m_kClock(kNow), m_kTable(nullptr) {}
+    QuestTest() : m_kClock(kQuestNow), m_kTable(nullptr) {}
     void Load(const std::vector<QuestRow>& rows) { ASSERT_TRUE(LoadQuests(m_kTable, rows)); }
 
     FakeWallClock m_kClock;
@@ -134,7 +134,7 @@ TEST_F(QuestTest, ServerListsReplaceOrAppendAndCheckTheirLength) {
     first.U8(4, 1).U8(5, 1).Record(6, FullRecord(80, 6));
     EXPECT_TRUE(quest.SetDoingQuests(first.Data(), first.Size()));
     EXPECT_EQ(quest.GetRecordCount(), 1);
-    EXPECT_EQ(quest.GetLastTickTime(), kNow + 9);
+    EXPECT_EQ(quest.GetLastTickTime(), kQuestNow + 9);
 }
 
 TEST_F(QuestTest, ListsWhoseEntriesPassThePayloadAreRefusedWhole) {
@@ -241,7 +241,7 @@ TEST_F(QuestTest, StartConditionsEachRefuse) {
     EXPECT_TRUE(canStart(2));
     quest.Put(10, QUEST_FINISHED);
     EXPECT_TRUE(canStart(2));
-    quest.SetResetTime(3, static_cast<std::int32_t>(kNow)); // finished before the reset
+    quest.SetResetTime(3, static_cast<std::int32_t>(kQuestNow)); // finished before the reset
     EXPECT_FALSE(canStart(2)) << "a periodic prerequisite that has reset does not count";
     quest.Put(10, QUEST_IN_PROGRESS);
     EXPECT_FALSE(canStart(2));
@@ -321,7 +321,7 @@ TEST_F(QuestTest, StartingAQuestKnownByIdOrGivenUp) {
     QuestRecord expected;
     expected.SetQuestId(1);
     expected.SetStatus(QUEST_IN_PROGRESS);
-    expected.SetStartTime(kNow);
+    expected.SetStartTime(kQuestNow);
     EXPECT_EQ(std::memcmp(quest.FindQuestRecord(1)->Bytes(), expected.Bytes(), 32), 0)
         << "bytes 3-31 zeroed, start time now";
 
@@ -345,7 +345,7 @@ TEST_F(QuestTest, StartingAQuestKnownByIdOrGivenUp) {
     quest.GiveUpQuest(1);
     EXPECT_EQ(quest.FindQuestRecord(1), nullptr) << "not repeatable: removed";
     ASSERT_TRUE(quest.StartQuest(3));
-    EXPECT_EQ(quest.FindQuestRecord(3)->GetStartTime(), kNow + 100);
+    EXPECT_EQ(quest.FindQuestRecord(3)->GetStartTime(), kQuestNow + 100);
     EXPECT_FALSE(quest.GiveUpQuest(1)) << "no record";
 }
 
@@ -369,7 +369,7 @@ TEST_F(QuestTest, ActionsOnRecords) {
     quest.FinishQuest(2);
     EXPECT_EQ(quest.FindQuestRecord(2)->GetStatus(), QUEST_REPEATABLE);
     EXPECT_EQ(quest.FindQuestRecord(2)->GetFinishCount(), 4u);
-    EXPECT_EQ(quest.FindQuestRecord(2)->GetFinishTime(), kNow + 5);
+    EXPECT_EQ(quest.FindQuestRecord(2)->GetFinishTime(), kQuestNow + 5);
     quest.FinishQuest(1);
     EXPECT_EQ(quest.FindQuestRecord(1)->GetStatus(), QUEST_FINISHED);
     EXPECT_EQ(quest.m_kLog, (std::vector<std::string>{"finished 2", "finished 1"}));

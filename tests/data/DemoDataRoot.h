@@ -6,6 +6,7 @@
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/demodata/DemoData.h"
 
 #include <filesystem>
@@ -13,8 +14,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 class DemoDataRoot {
 public:
@@ -47,16 +46,8 @@ public:
     }
     void Restore(const std::string& path) { Replace(path, Bytes(path)); }
 
-    ~DemoDataRoot() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kRoot, error);
-    }
-
 private:
-    DemoDataRoot() {
-        m_kRoot =
-            std::filesystem::temp_directory_path() / ("demo_data_" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_kRoot);
+    DemoDataRoot() : m_kFolder("demo_data"), m_kRoot(m_kFolder.Path()) {
         for (DemoFile& file : BuildDemoData()) {
             const auto path = m_kRoot / file.m_kPath;
             std::filesystem::create_directories(path.parent_path());
@@ -67,6 +58,7 @@ private:
         }
     }
 
+    TestTempFolder m_kFolder; // removed at the end of the test program
     std::filesystem::path m_kRoot;
     std::map<std::string, std::vector<std::uint8_t>> m_kFiles;
 };

@@ -231,8 +231,8 @@ std::vector<std::uint8_t> SkillList(std::uint8_t points, std::uint8_t flags,
     return bytes;
 }
 
-std::vector<std::uint8_t> Entry(std::uint16_t id, std::uint32_t remaining, std::uint8_t a,
-                                std::uint8_t b, std::uint32_t value = 0) {
+std::vector<std::uint8_t> SkillEntry(std::uint16_t id, std::uint32_t remaining, std::uint8_t a,
+                                     std::uint8_t b, std::uint32_t value = 0) {
     return {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
             static_cast<std::uint8_t>(remaining), static_cast<std::uint8_t>(remaining >> 8),
             static_cast<std::uint8_t>(remaining >> 16), static_cast<std::uint8_t>(remaining >> 24),
@@ -247,8 +247,8 @@ TEST_F(SkillTest, SkillListMessageLearnsAndResumesCooldowns) {
     StartSkillCooldown(13, 0.0f, 0.0f, 100.0f);
     m_fNow = 200.0f;
     const auto message = SkillList(9, 1,
-                                   {Entry(11, 3, 0, 0), Entry(12, 60, 0, 0), Entry(2, 0, 0x21, 0x43),
-                                    Entry(20500, 0, 0, 0, 7)});
+                                   {SkillEntry(11, 3, 0, 0), SkillEntry(12, 60, 0, 0),
+                                    SkillEntry(2, 0, 0x21, 0x43), SkillEntry(20500, 0, 0, 0, 7)});
     ASSERT_TRUE(ApplySkillListPacket(message.data(), message.size()));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(GetSkillPowerPoint(), 9u);
@@ -264,7 +264,7 @@ TEST_F(SkillTest, SkillListMessageLearnsAndResumesCooldowns) {
     ASSERT_NE(FindPassiveSkill(20500), nullptr);
     EXPECT_EQ(FindPassiveSkill(20500)->m_uiValue, 7u);
     // Entries past the message are dropped; a message without its head changes nothing.
-    auto cut = SkillList(1, 0, {Entry(1, 0, 0, 0)});
+    auto cut = SkillList(1, 0, {SkillEntry(1, 0, 0, 0)});
     cut.pop_back();
     ASSERT_TRUE(ApplySkillListPacket(cut.data(), cut.size()));
     EXPECT_FALSE(HasActiveSkill(1));
@@ -272,7 +272,7 @@ TEST_F(SkillTest, SkillListMessageLearnsAndResumesCooldowns) {
 }
 
 TEST_F(SkillTest, SkillListRemainingOfTenSecondsSkill) {
-    const auto message = SkillList(0, 0, {Entry(1, 3, 0, 0)});
+    const auto message = SkillList(0, 0, {SkillEntry(1, 3, 0, 0)});
     m_fNow = 40.0f;
     ASSERT_TRUE(ApplySkillListPacket(message.data(), message.size()));
     ASSERT_NE(RecordOf(1), nullptr);

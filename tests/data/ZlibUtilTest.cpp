@@ -1,4 +1,5 @@
 #include "data/ZlibUtil.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -31,11 +31,6 @@ std::vector<std::uint8_t> Pattern(std::size_t size, bool random) {
 
 class ZlibUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_kDir = std::filesystem::temp_directory_path() / ("zlib_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_kDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_kDir); }
     std::string PathOf(const char* name) const { return (m_kDir / name).string(); }
     std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) const {
         std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
@@ -47,7 +42,8 @@ protected:
         std::ifstream in(PathOf(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path m_kDir;
+    TestTempFolder m_kFolder{"zlib"};
+    const std::filesystem::path& m_kDir = m_kFolder.Path();
 };
 
 TEST_F(ZlibUtilTest, FilesRoundTrip) {

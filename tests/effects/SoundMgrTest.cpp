@@ -1,6 +1,7 @@
 // The sound manager's switches the application shell drives.
 
 #include "effects/SoundMgr.h"
+#include "data/AccountCharData.h"
 #include "effects/EffectMgr.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,41 @@ TEST(SoundMgrTest, SilentModeHasNoAudioSystemButKeepsItsSettings) {
     sound.Shutdown();
     EXPECT_FALSE(sound.IsInitialized());
     EXPECT_FLOAT_EQ(sound.GetBgmVolume(), 0.25f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundMgrTest, NamedSoundsFindTheirFilesByGenderAndFolder) {
+    SoundMgr sound;
+    AccountCharData& account = AccountCharData::Instance();
+    const std::uint8_t gender = account.GetGender();
+    struct Case {
+        int m_iGender; // -1: an interface sound
+        const char* m_pcName;
+        const char* m_pcFile; // null: nothing is played
+    };
+    const Case cases[] = {
+        {0, "Hello", "FemaleVoice\\Hello.wav"},
+        {1, "Hello", "MaleVoice\\Hello.wav"},
+        {1, "", nullptr},
+        {-1, "Click", "interface\\Click.wav"},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t before = sound.GetNamedSoundCount();
+        if (c.m_iGender < 0) {
+            sound.PlayInterfaceSoundByName(c.m_pcName);
+        } else {
+            account.SetGender(static_cast<std::uint8_t>(c.m_iGender));
+            sound.PlayGenderVoice(c.m_pcName);
+        }
+        EXPECT_EQ(sound.GetNamedSoundCount(), before + (c.m_pcFile ? 1 : 0)) << c.m_pcName;
+        if (c.m_pcFile) {
+            EXPECT_EQ(sound.GetLastNamedSound(), c.m_pcFile);
+        }
+    }
+    account.SetGender(gender);
 }
 
 } // namespace

@@ -34,6 +34,9 @@ TEST(Cp949, InvalidInputFailsOrIsReplaced) {
     EXPECT_FALSE(platform::Utf8ToCp949("\xF0\x9F\x98\x80", out)) << "no such character in CP949";
     EXPECT_EQ(platform::Cp949ToUtf8Lossy("ab\xC7"), "ab?");
     EXPECT_EQ(platform::Cp949ToUtf8Lossy("\xFF" + kHanCp949), "?" + kHanUtf8);
+    // One '?' for each character code page 949 lacks, however many bytes it takes.
+    EXPECT_EQ(platform::Utf8ToCp949Lossy("a\xF0\x9F\x98\x80" + kHanUtf8 + "\xE2\x82"),
+              "a?" + kHanCp949 + "?");
 }
 
 TEST(Cp949, UpperCaseAndSearchKeepDoubleByteCharactersWhole) {

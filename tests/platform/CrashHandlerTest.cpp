@@ -2,6 +2,7 @@
 // version, signal, backtrace and the attached files, and still dies of the signal.
 
 #include "platform/CrashHandler.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(CrashHandlerTest, FatalSignalWritesLogWithBacktraceAndAttachedFiles) {
-    char pattern[] = "/tmp/crash-log-XXXXXX";
-    const std::string folder = std::string(::mkdtemp(pattern)) + "/";
+    const TestTempFolder temp("crash-log");
+    ASSERT_FALSE(temp.Path().empty());
+    const std::string folder = temp / "";
     const std::string attached = folder + "UserInfo.txt";
     std::ofstream(attached) << "attached line\n";
     const pid_t child = ::fork();
@@ -52,7 +54,6 @@ TEST(CrashHandlerTest, FatalSignalWritesLogWithBacktraceAndAttachedFiles) {
     EXPECT_GT(log.find("\n", log.find("backtrace:\n") + 11), log.find("backtrace:\n") + 11);
     EXPECT_NE(log.find("attached line"), std::string::npos);
     EXPECT_NE(log.find("(missing)"), std::string::npos);
-    EXPECT_EQ(std::system(("rm -rf " + folder).c_str()), 0);
 }
 
 TEST(CrashHandlerTest, PathIsKnownOnlyOnceInstalled) {

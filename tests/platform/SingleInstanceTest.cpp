@@ -1,24 +1,19 @@
 // The single-instance lock: a second holder, in this process or another, is refused.
 
 #include "platform/SingleInstance.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-std::string TempFolder() {
-    char pattern[] = "/tmp/instance-lock-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made ? std::string(made) + "/" : std::string();
-}
-
 TEST(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstReleases) {
-    const std::string folder = TempFolder();
-    ASSERT_FALSE(folder.empty());
+    const TestTempFolder temp("instance-lock");
+    ASSERT_FALSE(temp.Path().empty());
+    const std::string folder = temp / "";
     platform::SingleInstanceLock first;
     platform::SingleInstanceLock second;
     ASSERT_TRUE(first.Acquire("TamselOnline", folder));
@@ -42,7 +37,6 @@ TEST(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstReleases) {
     platform::SingleInstanceLock bad;
     EXPECT_FALSE(bad.Acquire("../escape", folder));
     EXPECT_FALSE(bad.WasTaken());
-    EXPECT_EQ(std::system(("rm -rf " + folder).c_str()), 0);
 }
 
 TEST(SingleInstanceTest, DefaultFolderIsTheRuntimeFolder) {

@@ -4,6 +4,7 @@
 // writers would leave them and found through the resolver, as the program finds them.
 
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,24 +14,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 class TestDataRoot {
 public:
-    explicit TestDataRoot(const std::string& prefix = "data_root") {
-        static int counter = 0;
-        m_kRoot = std::filesystem::temp_directory_path() /
-                  (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(m_kRoot);
-        std::filesystem::create_directories(m_kRoot);
+    explicit TestDataRoot(const std::string& prefix = "data_root")
+        : m_kFolder(prefix), m_kRoot(m_kFolder.Path()) {
         platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
         platform::PathResolver::Instance().ForgetListings();
     }
-    ~TestDataRoot() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kRoot, error);
-        platform::PathResolver::Instance().ForgetListings();
-    }
+    ~TestDataRoot() { platform::PathResolver::Instance().ForgetListings(); }
     TestDataRoot(const TestDataRoot&) = delete;
     TestDataRoot& operator=(const TestDataRoot&) = delete;
 
@@ -66,5 +57,6 @@ public:
     }
 
 private:
+    TestTempFolder m_kFolder; // removed after the resolver forgot its listings
     std::filesystem::path m_kRoot;
 };

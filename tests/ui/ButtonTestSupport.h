@@ -16,6 +16,17 @@ public:
     void OnEvent(std::int32_t iKind, std::int32_t a, std::intptr_t b) override {
         m_kEvents.emplace_back(iKind, a, b);
     }
+    // The events of one kind received so far; all received events are forgotten.
+    std::vector<Event> TakeEvents(std::int32_t iKind) {
+        std::vector<Event> kTaken;
+        for (const Event& kEvent : m_kEvents) {
+            if (std::get<0>(kEvent) == iKind) {
+                kTaken.push_back(kEvent);
+            }
+        }
+        m_kEvents.clear();
+        return kTaken;
+    }
     std::vector<Event> m_kEvents;
 };
 

@@ -7,17 +7,17 @@
 namespace {
 
 // "한" in code page 949.
-constexpr const char* kHan = "\xC7\xD1";
+constexpr const char* kCSpFontHan = "\xC7\xD1";
 
-NiPointer<RkFont> MakeFont(const char* face, int height, int outline, int pageSize = 512,
-                           int pageLimit = 5) {
+NiPointer<RkFont> MakeCSpFontFont(const char* face, int height, int outline, int pageSize = 512,
+                                  int pageLimit = 5) {
     NiPointer<RkFont> font = new RkFont();
     font->Init(face, height, 0, 400, 0, 1, 0, 0, 0, outline, pageSize, pageLimit);
     return font;
 }
 
 TEST(CSpFont, InitMeasuresTheLineAndMakesTheFirstPage) {
-    NiPointer<RkFont> font = MakeFont("verdana", 14, 0);
+    NiPointer<RkFont> font = MakeCSpFontFont("verdana", 14, 0);
     ASSERT_TRUE(font->IsReady());
     EXPECT_EQ(font->GetTextHeight(), 14);
     EXPECT_EQ(font->GetLineHeight(), 14);
@@ -48,7 +48,7 @@ TEST(CSpFont, InitMeasuresTheLineAndMakesTheFirstPage) {
 }
 
 TEST(CSpFont, OutlineWidensTheLine) {
-    NiPointer<RkFont> font = MakeFont("verdana", 16, 2);
+    NiPointer<RkFont> font = MakeCSpFontFont("verdana", 16, 2);
     ASSERT_TRUE(font->IsReady());
     EXPECT_EQ(font->GetLineHeight(), 16 + 4);
     EXPECT_EQ(font->GetBitmapSide(), 20 + 16);
@@ -56,17 +56,17 @@ TEST(CSpFont, OutlineWidensTheLine) {
 
 TEST(CSpFont, PageLimitsAndSizes) {
     // At most 32 pages: the cache's slots.
-    NiPointer<RkFont> many = MakeFont("verdana", 12, 0, 256, 40);
+    NiPointer<RkFont> many = MakeCSpFontFont("verdana", 12, 0, 256, 40);
     ASSERT_TRUE(many->IsReady());
     EXPECT_EQ(many->GetMaxPages(), 32);
 
     // Without a first page the font is not usable.
     for (int size : {0, -5, 100000}) {
-        NiPointer<RkFont> font = MakeFont("verdana", 12, 0, size, 5);
+        NiPointer<RkFont> font = MakeCSpFontFont("verdana", 12, 0, size, 5);
         EXPECT_FALSE(font->IsReady()) << size;
         EXPECT_FALSE(font->GetDC());
     }
-    NiPointer<RkFont> none = MakeFont("verdana", 12, 0, 512, 0);
+    NiPointer<RkFont> none = MakeCSpFontFont("verdana", 12, 0, 512, 0);
     EXPECT_FALSE(none->IsReady());
 
     GlyphPageCache& cache = many->GetPageCache();
@@ -78,19 +78,19 @@ TEST(CSpFont, PageLimitsAndSizes) {
 }
 
 TEST(CSpFont, HangulDrawsIntoTheGlyphBitmap) {
-    NiPointer<RkFont> font = MakeFont("verdana", 24, 0);
+    NiPointer<RkFont> font = MakeCSpFontFont("verdana", 24, 0);
     ASSERT_TRUE(font->IsReady());
     platform::FontDC* dc = font->GetDC();
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(dc->GetTextExtent(kHan, width, height));
+    ASSERT_TRUE(dc->GetTextExtent(kCSpFontHan, width, height));
     EXPECT_EQ(height, 24);
     EXPECT_GT(width, 16);
     EXPECT_LE(width, font->GetBitmapSide());
 
     platform::TextBitmap* bitmap = font->GetBitmap();
     dc->SetBackgroundMode(platform::FontDC::kOpaque);
-    ASSERT_TRUE(dc->TextOut(0, 0, kHan));
+    ASSERT_TRUE(dc->TextOut(0, 0, kCSpFontHan));
     // White glyph on black: the blue byte carries the coverage.
     int inked = 0;
     int grey = 0;
@@ -107,7 +107,7 @@ TEST(CSpFont, HangulDrawsIntoTheGlyphBitmap) {
 }
 
 TEST(RkFont, CarriesItsNominalHeight) {
-    NiPointer<RkFont> font = MakeFont("verdana", 13, 0);
+    NiPointer<RkFont> font = MakeCSpFontFont("verdana", 13, 0);
     EXPECT_EQ(font->GetNominalHeight(), 0);
     font->SetNominalHeight(13);
     EXPECT_EQ(font->GetNominalHeight(), 13);

@@ -31,7 +31,7 @@ public:
     std::uint32_t m_uiVisits = 0;
 };
 
-class CountingSorter : public NiAccumulator {
+class TargetCountingSorter : public NiAccumulator {
 public:
     void BeginSorting(const NiCamera* pkCamera) override {
         ++m_uiUses;
@@ -109,7 +109,7 @@ TEST_F(RenderTextureTargetTest, APassIsAFrameOfItsOwnDrawnIntoTheTexture) {
     m_spTarget = RenderTextureTarget::New(m_spRenderer, 5);
     ASSERT_NE(m_spTarget, nullptr);
     m_spTarget->SetScene(m_spScene);
-    NiPointer<CountingSorter> spSorter = new CountingSorter();
+    NiPointer<TargetCountingSorter> spSorter = new TargetCountingSorter();
     m_spRenderer->SetAccumulator(spSorter);
     m_spRenderer->SetBackgroundColor(NiColorA(0.0f, 0.0f, 1.0f, 1.0f));
     m_spLog->Clear();

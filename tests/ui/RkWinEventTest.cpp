@@ -5,9 +5,9 @@
 namespace {
 
 // A messenger outside the window tree (a task or a framework) that logs what it hears.
-class LogMessenger : public IDirectMessenger {
+class EventLogMessenger : public IDirectMessenger {
 public:
-    LogMessenger(std::vector<std::string>* pkLog, const char* pcName)
+    EventLogMessenger(std::vector<std::string>* pkLog, const char* pcName)
         : m_pkLog(pkLog), m_kName(pcName) {}
     void OnMessage(std::uint32_t uiId, void*, IDirectMessenger*) override {
         m_pkLog->push_back(m_kName + ":msg" + std::to_string(uiId));
@@ -38,9 +38,9 @@ protected:
         m_spMid->SetParentTarget(&m_kFrame);
     }
     std::vector<std::string> m_kLog;
-    LogMessenger m_kTask{&m_kLog, "task"};
-    LogMessenger m_kFrame{&m_kLog, "frame"};
-    LogMessenger m_kLeafTarget{&m_kLog, "target"};
+    EventLogMessenger m_kTask{&m_kLog, "task"};
+    EventLogMessenger m_kFrame{&m_kLog, "frame"};
+    EventLogMessenger m_kLeafTarget{&m_kLog, "target"};
     RkWinPtr m_spRoot, m_spMid, m_spLeaf, m_spSibling;
 };
 

@@ -8,9 +8,9 @@
 namespace {
 
 // A messenger that logs the messages reaching it.
-class LogMessenger : public IDirectMessenger {
+class FrameLogMessenger : public IDirectMessenger {
 public:
-    LogMessenger(std::vector<std::string>* pkLog, const char* pcName)
+    FrameLogMessenger(std::vector<std::string>* pkLog, const char* pcName)
         : m_pkLog(pkLog), m_pcName(pcName) {}
     void OnMessage(std::uint32_t uiId, void*, IDirectMessenger*) override {
         m_pkLog->push_back(std::string(m_pcName) + ":msg" + std::to_string(uiId));
@@ -156,8 +156,8 @@ TEST_F(WinFrameTest, ADragEndedElsewhereDoesNotLeaveStaleGrabOffsets) {
 }
 
 TEST_F(WinFrameTest, MessagesReachTheOwnerFrameworkFirst) {
-    LogMessenger kOwner(&m_kLog, "owner");
-    LogMessenger kTarget(&m_kLog, "target");
+    FrameLogMessenger kOwner(&m_kLog, "owner");
+    FrameLogMessenger kTarget(&m_kLog, "target");
     LogWin* pkParent = Make("parent", 0, 0, 500, 500);
     auto* pkFrame = new LogFrame(&m_kLog);
     m_kMgr.Register(pkFrame);
@@ -221,7 +221,7 @@ protected:
 
 TEST_F(WinFileTest, AWindowBuildsItselfFromItsLayoutFile) {
     WriteLayout(true);
-    LogMessenger kOwner(&m_kLog, "owner");
+    FrameLogMessenger kOwner(&m_kLog, "owner");
     TestLayoutWin* pkWin = RkWinFrame::NewWindow<TestLayoutWin>(&kOwner);
     ASSERT_NE(pkWin, nullptr);
     EXPECT_TRUE(m_kMgr.IsRegistered(pkWin));

@@ -8,7 +8,7 @@
 namespace {
 
 // Records whether the UI pass used it.
-class CountingSorter : public NiAccumulator {
+class RenderCountingSorter : public NiAccumulator {
 public:
     void BeginSorting(const NiCamera* camera) override {
         ++m_uiStarts;
@@ -54,7 +54,7 @@ TEST_F(WinRenderTest, ShownWindowsAreDrawnThroughTheUICamera) {
     m_pkMgr->Open(pkClosed);
     m_pkMgr->Close(pkClosed);
 
-    NiPointer<CountingSorter> spSorter = new CountingSorter();
+    NiPointer<RenderCountingSorter> spSorter = new RenderCountingSorter();
     m_spRenderer->SetAccumulator(spSorter);
     ASSERT_TRUE(m_spRenderer->BeginFrame());
     ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(

@@ -410,6 +410,44 @@ TEST_F(RkWinInMgr, TheCloseSoundOfAWindowTreePlaysOnce) {
     EXPECT_FALSE(RkWin::ms_bCloseSoundArmed);
 }
 
+// A window that notes its input step and the drops routed to it.
+class WalkLogWin : public LogWin {
+public:
+    using LogWin::LogWin;
+    void ProcessInput(bool& bTook) override {
+        Log("input");
+        bTook = false;
+    }
+    bool RouteDrop(RkWinDrop*, std::int32_t, std::int32_t) override {
+        Log("drop");
+        return false;
+    }
+};
+
+// Side by side children (no empty slot between them) are each visited once, front to
+// back, by the input step, the mouse-leave walk and the drop routing.
+TEST_F(RkWinInMgr, EveryChildWindowIsWalkedFrontToBack) {
+    RkWin* pkParent = Make("parent", 0, 0, 100, 100);
+    for (const char* pcName : {"a", "b", "c", "d"}) {
+        WalkLogWin* pkChild = new WalkLogWin(&m_kLog, pcName);
+        ASSERT_TRUE(m_kMgr.Register(pkChild));
+        pkChild->Create(0, 0, 10, 10, pkParent, pcName, 0);
+    }
+    m_kLog.clear();
+    pkParent->ProcessChildInput();
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{"d:input", "c:input", "b:input", "a:input"}));
+
+    m_kLog.clear();
+    pkParent->MouseLeave();
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{"d:leave", "c:leave", "b:leave", "a:leave",
+                                                "parent:leave"}));
+
+    m_kLog.clear();
+    RkWinDrop kDrag;
+    EXPECT_FALSE(pkParent->RouteDropToChildren(&kDrag, 5, 5));
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{"d:drop", "c:drop", "b:drop", "a:drop"}));
+}
+
 TEST_F(RkWinInMgr, TooltipStandsAboveTheOwnerFacingTheScreenMiddle) {
     struct TipWin : public LogWin {
         using LogWin::LogWin;

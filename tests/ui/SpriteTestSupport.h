@@ -12,6 +12,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "tests/ui/WinTestSupport.h"
+#include "tools/layout/LayoutWriter.h"
 
 #include <memory>
 #include <vector>
@@ -23,35 +24,14 @@ struct LayoutQuad {
 };
 
 // A triangle-list geometry of the quads, each drawn as the triangles (TL, TR, BL) and
-// (BL, TR, BR) as layout exporters write them.
+// (BL, TR, BR) as layout exporters write them (made by the layout writer).
 inline NiPointer<NiTriShape> MakeLayoutShape(const char* pcName,
                                              const std::vector<LayoutQuad>& kQuads) {
-    const auto uiQuads = static_cast<std::uint16_t>(kQuads.size());
-    auto* pkPos = new NiPoint3[uiQuads * 4u];
-    auto* pkUV = new NiPoint2[uiQuads * 4u];
-    auto* pusList = new std::uint16_t[uiQuads * 6u];
-    for (std::uint16_t q = 0; q < uiQuads; ++q) {
-        const LayoutQuad& k = kQuads[q];
-        const std::uint16_t b = static_cast<std::uint16_t>(q * 4);
-        pkPos[b + 0] = {k.m_fX, k.m_fY, 0};
-        pkPos[b + 1] = {k.m_fX + k.m_fW, k.m_fY, 0};
-        pkPos[b + 2] = {k.m_fX, k.m_fY + k.m_fH, 0};
-        pkPos[b + 3] = {k.m_fX + k.m_fW, k.m_fY + k.m_fH, 0};
-        pkUV[b + 0] = {k.m_fU0, k.m_fV0};
-        pkUV[b + 1] = {k.m_fU1, k.m_fV0};
-        pkUV[b + 2] = {k.m_fU0, k.m_fV1};
-        pkUV[b + 3] = {k.m_fU1, k.m_fV1};
-        const std::uint16_t aus[6] = {b,
-                                      static_cast<std::uint16_t>(b + 1),
-                                      static_cast<std::uint16_t>(b + 2),
-                                      static_cast<std::uint16_t>(b + 2),
-                                      static_cast<std::uint16_t>(b + 1),
-                                      static_cast<std::uint16_t>(b + 3)};
-        std::copy(aus, aus + 6, pusList + q * 6);
+    std::vector<LayoutQuadSpec> kSpecs;
+    for (const LayoutQuad& k : kQuads) {
+        kSpecs.push_back({{k.m_fX, k.m_fY, k.m_fW, k.m_fH}, k.m_fU0, k.m_fV0, k.m_fU1, k.m_fV1});
     }
-    NiPointer<NiTriShape> spShape =
-        new NiTriShape(uiQuads * 4u, pkPos, nullptr, nullptr, pkUV, 1, 0,
-                       static_cast<std::uint16_t>(uiQuads * 2u), pusList);
+    NiPointer<NiTriShape> spShape = MakeLayoutQuads(kSpecs);
     spShape->SetName(pcName);
     return spShape;
 }

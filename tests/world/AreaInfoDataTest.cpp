@@ -2,6 +2,7 @@
 #include "world/FieldScene.h"
 
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -115,8 +115,8 @@ TEST(AreaInfoData, ShortAndOversizedFiles) {
 }
 
 TEST(FieldScene, NamedAreasFromTheMapsAreaFile) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("world_test_" + std::to_string(getpid()));
+    const TestTempFolder folder("world_test");
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "ResMap");
     const std::vector<std::uint8_t> bytes = AreaFile().Area("Gate", 0, {5, 5, 2}).Bytes();
     std::ofstream(root / "ResMap" / "town.aid", std::ios::binary)
@@ -136,7 +136,6 @@ TEST(FieldScene, NamedAreasFromTheMapsAreaFile) {
     EXPECT_TRUE(scene.HasArea("Gate")) << "a file that does not open changes nothing";
     scene.GetAreaInfo().Clear();
     EXPECT_FALSE(scene.HasArea("Gate"));
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

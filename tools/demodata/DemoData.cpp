@@ -67,6 +67,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoSkills(tables, options);
     BuildDemoTexts(tables, options);
     BuildDemoStartupFiles(tables);
+    BuildDemoWindowLayouts(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -7,9 +7,11 @@
 //   ResSystem\*.zrn          the tables
 //   ResChar\Action\*.dat      the class action sets
 //   ResMenu\loading\*.tga     the loading picture and its progress bar
+//   ResMenu\Game\*.nif        window layout scenes (written by the layout writer)
 //   ResSystem\font.ini, npctext.dat, npctextbox.dat   the game font, enciphered
 //   Default.conf              the world configuration defaults
-//   shader\                   the shader folder (no library yet)
+//   shader\                   the shader folder: the toon outline programs RkLine.vsh
+//                             and RkAniLine.vsh (no shader library yet)
 //
 // The content is small and coherent: the six class lines, an item of every item class,
 // a chain of skills with cooldown groups, a few maps and mobs, and the texts of the

@@ -38,3 +38,5 @@ void BuildDemoSkills(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions& options);
 // Loading pictures, world configuration defaults, the game font and its slot table.
 void BuildDemoStartupFiles(DemoTables& tables);
+// The window layout scenes.
+void BuildDemoWindowLayouts(DemoTables& tables);

@@ -187,11 +187,15 @@ void BuildLooks(DemoTables& tables) {
     ride.U16(0, 1).Text(2, 32, "Horse").Text(34, 32, DemoText("말")).Text(98, 32, "Horse");
     tables.Add("Riding.zrn", ride);
     for (std::uint8_t i = 0; i < 3; ++i) {
+        // Grade 0 and offered to both genders of every class line (availability 3).
         ZrnRowBuilder hair = tables.NewRow("HairInfo.zrn");
-        hair.U8(0, i).Text(1, 32, "Hair");
+        hair.U8(0, i).Text(1, 32, "Hair").Text(33, 32, "Hair").U8(65, 0);
+        for (std::size_t line = 0; line < 6; ++line) {
+            hair.I32(66 + 4 * line, 3);
+        }
         tables.Add("HairInfo.zrn", hair);
         ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
-        color.U8(0, i).Text(1, 32, "HairColor");
+        color.U8(0, i).Text(1, 15, "HairColor").Text(16, 32, "HairColor");
         tables.Add("HairColorInfo.zrn", color);
         ZrnRowBuilder face = tables.NewRow("FaceInfo.zrn");
         face.U8(0, i).Text(1, 32, "Face");

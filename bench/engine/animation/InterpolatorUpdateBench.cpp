@@ -21,20 +21,20 @@
 
 namespace {
 
-constexpr unsigned int kKeys = 64;
-constexpr float kSpacing = 0.1f;
-constexpr float kStep = 0.0137f; // a frame step, not a multiple of the key spacing
-constexpr float kEnd = (kKeys - 1) * kSpacing;
+constexpr unsigned int kUpdateKeys = 64;
+constexpr float kUpdateSpacing = 0.1f;
+constexpr float kUpdateStep = 0.0137f; // a frame step, not a multiple of the key spacing
+constexpr float kEnd = (kUpdateKeys - 1) * kUpdateSpacing;
 
 template <class K, class SetValue> NiAnimKey* MakeKeys(SetValue setValue) {
-    K* keys = new K[kKeys];
-    for (unsigned int i = 0; i < kKeys; ++i) {
-        keys[i].m_fTime = i * kSpacing;
+    K* keys = new K[kUpdateKeys];
+    for (unsigned int i = 0; i < kUpdateKeys; ++i) {
+        keys[i].m_fTime = i * kUpdateSpacing;
         setValue(keys[i], std::sin(0.3f * i));
     }
     const NiKeyKind& kind = NiKeyTypeTable::Get(K::CONTENT, K::TYPE);
     if (kind.m_pfnFill) {
-        kind.m_pfnFill(keys, kKeys, kind.m_ucSize);
+        kind.m_pfnFill(keys, kUpdateKeys, kind.m_ucSize);
     }
     return keys;
 }
@@ -58,7 +58,7 @@ template <class Update> void Play(benchmark::State& state, Update update, bool a
         if (again) {
             benchmark::DoNotOptimize(update(time));
         }
-        time += kStep;
+        time += kUpdateStep;
         if (time > kEnd) {
             time = 0.0f;
         }
@@ -67,7 +67,7 @@ template <class Update> void Play(benchmark::State& state, Update update, bool a
 
 void FloatUpdate(benchmark::State& state) {
     NiFloatDataPtr data = new NiFloatData;
-    data->ReplaceKeys(FloatKeys(), kKeys, LINKEY);
+    data->ReplaceKeys(FloatKeys(), kUpdateKeys, LINKEY);
     NiFloatInterpolatorPtr interp = new NiFloatInterpolator(data);
     float value = 0;
     Play(
@@ -78,7 +78,7 @@ void ColorUpdate(benchmark::State& state) {
     NiColorDataPtr data = new NiColorData;
     data->ReplaceKeys(MakeKeys<NiColorKeyLin>(
                           [](NiColorKeyLin& k, float v) { k.m_kColor = NiColorA(v, v, 1, 1); }),
-                      kKeys, LINKEY);
+                      kUpdateKeys, LINKEY);
     NiColorInterpolatorPtr interp = new NiColorInterpolator(data);
     NiColorA value;
     Play(
@@ -87,7 +87,7 @@ void ColorUpdate(benchmark::State& state) {
 
 void Point3Update(benchmark::State& state) {
     NiPosDataPtr data = new NiPosData;
-    data->ReplaceKeys(PosKeys(), kKeys, LINKEY);
+    data->ReplaceKeys(PosKeys(), kUpdateKeys, LINKEY);
     NiPoint3InterpolatorPtr interp = new NiPoint3Interpolator(data);
     NiPoint3 value;
     Play(
@@ -96,7 +96,7 @@ void Point3Update(benchmark::State& state) {
 
 void QuaternionUpdate(benchmark::State& state) {
     NiRotDataPtr data = new NiRotData;
-    data->ReplaceKeys(RotKeys(), kKeys, LINKEY);
+    data->ReplaceKeys(RotKeys(), kUpdateKeys, LINKEY);
     NiQuaternionInterpolatorPtr interp = new NiQuaternionInterpolator(data);
     NiQuaternion value;
     Play(
@@ -106,9 +106,9 @@ void QuaternionUpdate(benchmark::State& state) {
 
 void TransformUpdate(benchmark::State& state) {
     NiTransformDataPtr data = new NiTransformData;
-    data->ReplacePosKeys(PosKeys(), kKeys, LINKEY);
-    data->ReplaceRotKeys(RotKeys(), kKeys, LINKEY);
-    data->ReplaceScaleKeys(FloatKeys(), kKeys, LINKEY);
+    data->ReplacePosKeys(PosKeys(), kUpdateKeys, LINKEY);
+    data->ReplaceRotKeys(RotKeys(), kUpdateKeys, LINKEY);
+    data->ReplaceScaleKeys(FloatKeys(), kUpdateKeys, LINKEY);
     NiTransformInterpolatorPtr interp = new NiTransformInterpolator(data);
     NiQuatTransform value;
     Play(
@@ -118,7 +118,7 @@ void TransformUpdate(benchmark::State& state) {
 template <class Interpolator> void BoolUpdate(benchmark::State& state) {
     NiBoolDataPtr data = new NiBoolData;
     data->ReplaceKeys(
-        MakeKeys<NiBoolKeyStep>([](NiBoolKeyStep& k, float v) { k.m_bValue = v > 0; }), kKeys,
+        MakeKeys<NiBoolKeyStep>([](NiBoolKeyStep& k, float v) { k.m_bValue = v > 0; }), kUpdateKeys,
         STEPKEY);
     NiPointer<Interpolator> interp = new Interpolator(data);
     bool value = false;

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr unsigned int kKeys = 64;
-constexpr float kSpacing = 0.1f;
-constexpr float kStep = 0.0137f; // a frame step, not a multiple of the key spacing
+constexpr unsigned int kInterpKeys = 64;
+constexpr float kInterpSpacing = 0.1f;
+constexpr float kInterpStep = 0.0137f; // a frame step, not a multiple of the key spacing
 
-// A curve of one kind; Euler curves are one key with three axes of kKeys linear keys.
+// A curve of one kind; Euler curves are one key with three axes of kInterpKeys linear keys.
 class Curve {
 public:
     Curve(NiKeyContent content, NiKeyType type) : m_eContent(content), m_eType(type) {
@@ -29,26 +29,26 @@ public:
             m_pkKeys = kind.m_pfnCreate(1);
             m_uiCount = 1;
             const NiKeyKind& axisKind = NiKeyTypeTable::Get(KC_FLOAT, LINKEY);
-            unsigned int counts[3] = {kKeys, kKeys, kKeys};
+            unsigned int counts[3] = {kInterpKeys, kInterpKeys, kInterpKeys};
             NiKeyType types[3] = {LINKEY, LINKEY, LINKEY};
             NiAnimKey* axes[3];
             for (unsigned int axis = 0; axis < 3; ++axis) {
-                axes[axis] = axisKind.m_pfnCreate(kKeys);
-                for (unsigned int i = 0; i < kKeys; ++i) {
+                axes[axis] = axisKind.m_pfnCreate(kInterpKeys);
+                for (unsigned int i = 0; i < kInterpKeys; ++i) {
                     auto* key = static_cast<NiFloatKey*>(
                         NiAnimKey::GetKeyAt(axes[axis], i, axisKind.m_ucSize));
-                    key->m_fTime = i * kSpacing;
+                    key->m_fTime = i * kInterpSpacing;
                     key->m_fValue = std::sin(0.3f * i + axis);
                 }
             }
             static_cast<NiRotKeyEuler*>(m_pkKeys)->SetAxisKeys(counts, types, axes);
             return;
         }
-        m_pkKeys = kind.m_pfnCreate(kKeys);
-        m_uiCount = kKeys;
-        for (unsigned int i = 0; i < kKeys; ++i) {
+        m_pkKeys = kind.m_pfnCreate(kInterpKeys);
+        m_uiCount = kInterpKeys;
+        for (unsigned int i = 0; i < kInterpKeys; ++i) {
             NiAnimKey* key = NiAnimKey::GetKeyAt(m_pkKeys, i, kind.m_ucSize);
-            key->m_fTime = i * kSpacing;
+            key->m_fTime = i * kInterpSpacing;
             const float v = std::sin(0.3f * i);
             switch (content) {
             case KC_FLOAT:
@@ -112,7 +112,7 @@ private:
 
 void Interpolate(benchmark::State& state, NiKeyContent content, NiKeyType type, bool keepHint) {
     const Curve curve(content, type);
-    const float end = (kKeys - 1) * kSpacing;
+    const float end = (kInterpKeys - 1) * kInterpSpacing;
     float time = 0.0f;
     unsigned int last = 0;
     for (auto _ : state) {
@@ -120,7 +120,7 @@ void Interpolate(benchmark::State& state, NiKeyContent content, NiKeyType type, 
             last = 0;
         }
         curve.Evaluate(time, last);
-        time += kStep;
+        time += kInterpStep;
         if (time > end) {
             time = 0.0f;
         }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr unsigned int kGroups = 100;
 constexpr unsigned int kLeavesPerGroup = 100;
-constexpr unsigned int kObjects = kGroups * kLeavesPerGroup;
+constexpr unsigned int kCullObjects = kGroups * kLeavesPerGroup;
 
 // Geometry whose bound is a unit sphere at its position (no vertex data needed).
 class BoundedLeaf : public NiGeometry {
@@ -34,7 +34,7 @@ public:
 
 // A 10 x 10 grid of groups, each a 10 x 10 grid of leaves two units apart, on the
 // plane y = 0 from x = 0 to 200 and z = -100 to 100.
-NiNodePtr MakeScene() {
+NiNodePtr MakeCullScene() {
     NiNodePtr root = new NiNode(kGroups);
     for (unsigned int g = 0; g < kGroups; ++g) {
         auto* group = new NiNode(kLeavesPerGroup);
@@ -69,9 +69,9 @@ NiCameraPtr MakeCamera(float halfWindow) {
 void Cull(benchmark::State& state, float halfWindow) {
     NiMainInit();
     {
-        NiNodePtr scene = MakeScene();
+        NiNodePtr scene = MakeCullScene();
         NiCameraPtr camera = MakeCamera(halfWindow);
-        NiVisibleArray visible(kObjects, 1024);
+        NiVisibleArray visible(kCullObjects, 1024);
         NiCullingProcess culler(&visible);
         std::chrono::duration<double, std::milli> spent{0};
         for (auto _ : state) {
@@ -82,8 +82,8 @@ void Cull(benchmark::State& state, float halfWindow) {
             spent += std::chrono::steady_clock::now() - start;
         }
         state.counters["visible"] = static_cast<double>(visible.GetCount());
-        state.counters["objects_per_ms"] =
-            static_cast<double>(kObjects) * static_cast<double>(state.iterations()) / spent.count();
+        state.counters["objects_per_ms"] = static_cast<double>(kCullObjects) *
+                                           static_cast<double>(state.iterations()) / spent.count();
     }
     NiMainShutdown();
 }
@@ -102,9 +102,9 @@ void BM_CullAndSortTheWholeScene(benchmark::State& state) {
     {
         NiPointer<RecordingRenderer> renderer = new RecordingRenderer;
         renderer->SetAccumulator(new NiAlphaAccumulator);
-        NiNodePtr scene = MakeScene();
+        NiNodePtr scene = MakeCullScene();
         NiCameraPtr camera = MakeCamera(20.0f);
-        NiVisibleArray visible(kObjects, 1024);
+        NiVisibleArray visible(kCullObjects, 1024);
         NiCullingProcess culler(&visible);
         std::chrono::duration<double, std::milli> spent{0};
         for (auto _ : state) {
@@ -112,8 +112,8 @@ void BM_CullAndSortTheWholeScene(benchmark::State& state) {
             benchmark::DoNotOptimize(NiCullAndRenderScene(camera, scene, culler, nullptr));
             spent += std::chrono::steady_clock::now() - start;
         }
-        state.counters["objects_per_ms"] =
-            static_cast<double>(kObjects) * static_cast<double>(state.iterations()) / spent.count();
+        state.counters["objects_per_ms"] = static_cast<double>(kCullObjects) *
+                                           static_cast<double>(state.iterations()) / spent.count();
         renderer->SetAccumulator(nullptr);
     }
     NiMainShutdown();

@@ -4,6 +4,7 @@
 // caller's, from which the values are then copied (plain read() per value is shown too).
 
 #include "engine/core/NiFile.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,20 +25,17 @@ constexpr unsigned int kBufferSize = 32 * 1024;
 // The file read by every benchmark, written once and removed at exit.
 class BenchFileHolder {
 public:
-    BenchFileHolder()
-        : m_kPath((std::filesystem::temp_directory_path() /
-                   ("nifile_bench_" + std::to_string(::getpid()) + ".bin"))
-                      .string()) {
+    BenchFileHolder() : m_kFolder("nifile_bench"), m_kPath(m_kFolder / "bench.bin") {
         std::vector<char> bytes(kFileSize);
         for (unsigned int i = 0; i < kFileSize; ++i) {
             bytes[i] = static_cast<char>((i * 2654435761u) >> 24);
         }
         std::ofstream(m_kPath, std::ios::binary).write(bytes.data(), kFileSize);
     }
-    ~BenchFileHolder() { std::filesystem::remove(m_kPath); }
     const std::string& Path() const { return m_kPath; }
 
 private:
+    TestTempFolder m_kFolder;
     std::string m_kPath;
 };
 

@@ -24,7 +24,7 @@ struct Scene {
     std::vector<NiPointer<NiDynamicEffect>> m_kLights;
 };
 
-Scene MakeScene() {
+Scene MakeStateScene() {
     NiMainInit();
     Scene scene;
     scene.m_spRoot = new NiNode;
@@ -59,7 +59,7 @@ Scene MakeScene() {
 }
 
 Scene& TheScene() {
-    static Scene scene = MakeScene();
+    static Scene scene = MakeStateScene();
     return scene;
 }
 

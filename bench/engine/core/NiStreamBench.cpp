@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned int kObjects = 20000;
+constexpr unsigned int kStreamObjects = 20000;
 
 // A tree of named nodes, eight children each, one extra data on every tenth node:
 // 20,000 objects.
@@ -22,14 +22,14 @@ std::vector<unsigned char> MakeFile() {
     NiPointer<NiNode> root = new NiNode;
     unsigned int made = 1;
     std::vector<NiNode*> parents = {root};
-    for (unsigned int i = 0; made < kObjects; ++i) {
+    for (unsigned int i = 0; made < kStreamObjects; ++i) {
         auto* node = new NiNode;
         node->SetName(("node" + std::to_string(i)).c_str());
         node->SetTranslate(NiPoint3(static_cast<float>(i), 1.0f, 2.0f));
         parents[i / 8]->AttachChild(node);
         parents.push_back(node);
         ++made;
-        if (i % 10 == 0 && made < kObjects) {
+        if (i % 10 == 0 && made < kStreamObjects) {
             node->AddExtraData("id", new NiIntegerExtraData(static_cast<int>(i)));
             ++made;
         }
@@ -57,7 +57,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
         const bool loaded = stream.LoadFromMemory(file.data(), static_cast<unsigned int>(file.size()));
         benchmark::DoNotOptimize(loaded);
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * kStreamObjects);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
@@ -74,7 +74,7 @@ void BM_ReadSameBytes(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * kStreamObjects);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);

@@ -21,9 +21,9 @@ namespace {
 constexpr std::uint32_t kSets = 10000;
 
 // A renderer on the null device's "modern" profile for the length of one benchmark.
-class NullRenderer {
+class StateBenchRenderer {
 public:
-    NullRenderer() {
+    StateBenchRenderer() {
         NiMainInit();
         NiDX9Renderer::StartupLibrary();
         auto modes = std::make_shared<platform::FakeDisplayModeSource>();
@@ -35,7 +35,7 @@ public:
         m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
         m_spLog->Clear();
     }
-    ~NullRenderer() {
+    ~StateBenchRenderer() {
         m_spRenderer = nullptr;
         NiDX9Renderer::ShutdownLibrary();
         platform::SetDirect3DBackEnd({});
@@ -72,7 +72,7 @@ std::vector<std::uint32_t> Values(std::uint32_t period, std::uint32_t& changes) 
 }
 
 template <class Set> void RunSets(benchmark::State& state, Set set) {
-    NullRenderer renderer;
+    StateBenchRenderer renderer;
     NiDX9RenderState* rs = renderer.State();
     if (!rs) {
         state.SkipWithError("no renderer");
@@ -127,7 +127,7 @@ BENCHMARK(BM_SamplerStateSets)->Arg(100)->Arg(10000);
 // A whole property state (nine properties, about twenty states) applied over and over:
 // after the first application nothing reaches the device.
 void BM_ApplyPropertyState(benchmark::State& state) {
-    NullRenderer renderer;
+    StateBenchRenderer renderer;
     NiDX9RenderState* rs = renderer.State();
     if (!rs) {
         state.SkipWithError("no renderer");

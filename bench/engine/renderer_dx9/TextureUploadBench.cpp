@@ -8,6 +8,7 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "platform/D3D9NullDevice.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,11 +85,12 @@ void BM_UploadRgba1024BuiltChain(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadRgba1024BuiltChain)->Unit(benchmark::kMillisecond);
 
-// "loading\NowLoading.TGA": 1024 x 768, 32 bits, bottom-up.
+// "loading\NowLoading.TGA": 1024 x 768, 32 bits, bottom-up, in a folder of its own that
+// goes at exit (after the path naming the file).
 const std::string& LoadingScreenFile() {
+    static const TestTempFolder folder("bench-texture");
     static const std::string path = [] {
-        const std::string file =
-            (std::filesystem::temp_directory_path() / "bench-NowLoading.tga").string();
+        const std::string file = folder / "NowLoading.tga";
         std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3, 32, 8};
         for (std::uint32_t i = 0; i < 1024u * 768u; ++i) {
             const std::uint32_t x = i % 1024;
@@ -99,7 +101,6 @@ const std::string& LoadingScreenFile() {
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        std::atexit([] { std::filesystem::remove(LoadingScreenFile()); });
         return file;
     }();
     return path;

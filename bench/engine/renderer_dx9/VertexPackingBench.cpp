@@ -23,9 +23,9 @@ namespace {
 constexpr std::uint16_t kVertices = 10000;
 
 // A renderer on the null device (no call log: it would grow with every lock).
-class NullRenderer {
+class PackingBenchRenderer {
 public:
-    NullRenderer() {
+    PackingBenchRenderer() {
         NiDX9Renderer::StartupLibrary();
         auto modes = std::make_shared<platform::FakeDisplayModeSource>();
         const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
@@ -35,7 +35,7 @@ public:
         const auto window = reinterpret_cast<HWND>(0x5000);
         m_spRenderer = NiDX9Renderer::Create(0, 0, 0, window, window);
     }
-    ~NullRenderer() {
+    ~PackingBenchRenderer() {
         m_spRenderer = nullptr;
         NiDX9Renderer::ShutdownLibrary();
         platform::SetDirect3DBackEnd({});
@@ -75,7 +75,7 @@ NiDX9ShaderDeclarationPtr MakeDeclaration(NiDX9Renderer* renderer) {
 
 // Through the declaration into memory the caller locked.
 void BM_DeclarationPackIntoLockedRange(benchmark::State& state) {
-    NullRenderer renderer;
+    PackingBenchRenderer renderer;
     NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
@@ -94,7 +94,7 @@ BENCHMARK(BM_DeclarationPackIntoLockedRange);
 
 // Through the declaration into the geometry's own buffer: lock, shadow copy, unlock.
 void BM_DeclarationPackThroughChip(benchmark::State& state) {
-    NullRenderer renderer;
+    PackingBenchRenderer renderer;
     NiDX9ShaderDeclarationPtr declaration = MakeDeclaration(renderer.Get());
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
@@ -115,7 +115,7 @@ BENCHMARK(BM_DeclarationPackThroughChip);
 
 // The fixed-function packer (position, normal, diffuse colour, one texture set).
 void BM_FixedFunctionPackVertices(benchmark::State& state) {
-    NullRenderer renderer;
+    PackingBenchRenderer renderer;
     NiGeometryDataPtr mesh = MakeMesh();
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
     groups->AddObjectToGroup(renderer.Get()->GetDefaultGroup(), mesh);
@@ -134,7 +134,7 @@ BENCHMARK(BM_FixedFunctionPackVertices);
 // Dynamic geometry: per frame every object takes new space in the ring of its layout
 // (appends with no-overwrite, discarding when full). Reported as appends per second.
 void BM_DynamicRingAppendsPerFrame(benchmark::State& state) {
-    NullRenderer renderer;
+    PackingBenchRenderer renderer;
     const auto objects = static_cast<std::uint32_t>(state.range(0));
     NiD3DGeometryGroupManager* groups = renderer.Get()->GetGeometryGroupManager();
     NiGeometryGroup* dynamic = renderer.Get()->GetDynamicGroup();

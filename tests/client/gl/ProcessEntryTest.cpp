@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,16 +34,9 @@ protected:
         ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, error)) << error;
         platform::PathResolver::Instance().ForgetListings();
         platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
-        m_kLockFolder =
-            (std::filesystem::temp_directory_path() / ("entry_lock_" + std::to_string(::getpid())))
-                .string() +
-            "/";
-        std::filesystem::create_directories(m_kLockFolder);
     }
     void TearDown() override {
         platform::SetDirect3DBackEnd({});
-        std::error_code error;
-        std::filesystem::remove_all(m_kLockFolder, error);
         EXPECT_EQ(platform::GetGlD3D9ObjectCount(), 0u);
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
@@ -56,7 +48,8 @@ protected:
         options.m_kLockFolder = m_kLockFolder;
         return RunProcessEntry(static_cast<int>(args.size()), args.data(), options);
     }
-    std::string m_kLockFolder;
+    TestTempFolder m_kLock{"entry_lock"};
+    std::string m_kLockFolder = m_kLock / "";
     TestDataRoot m_kData{"entry_data"};
 };
 

@@ -30,7 +30,7 @@ NiFloatDataPtr FloatRamp() {
     return FloatData(keys, 11, LINKEY);
 }
 
-NiTransformDataPtr EulerData(float xAngleAtOne) {
+NiTransformDataPtr FloatEulerData(float xAngleAtOne) {
     NiTransformDataPtr data = new NiTransformData;
     auto* euler = new NiRotKeyEuler[1];
     const unsigned int counts[3] = {2, 0, 0};
@@ -233,7 +233,7 @@ TEST_F(AnimationTest, TransformInterpolatorChannelsAndParts) {
     EXPECT_EQ(invalid->GetLastTime(), -FLT_MAX);
 
     // An Euler rotation curve is evaluated at the time itself.
-    NiTransformInterpolatorPtr euler = new NiTransformInterpolator(EulerData(2));
+    NiTransformInterpolatorPtr euler = new NiTransformInterpolator(FloatEulerData(2));
     EXPECT_TRUE(euler->UpdateTransform(0.5f, nullptr, value));
     NiQuaternion expected;
     expected.FromAngleAxis(1, NiPoint3::UNIT_X);
@@ -267,7 +267,7 @@ TEST_F(AnimationTest, TransformCollapseWorksPerChannel) {
     EXPECT_EQ(interp->GetPoseValue().GetTranslate(), NiPoint3(1, 2, 3));
 
     // A single Euler key is never collapsed.
-    NiTransformDataPtr eulerData = EulerData(1);
+    NiTransformDataPtr eulerData = FloatEulerData(1);
     NiTransformInterpolatorPtr euler = new NiTransformInterpolator(eulerData);
     euler->Collapse();
     EXPECT_EQ(euler->GetTransformData(), eulerData.Get());
@@ -319,7 +319,7 @@ TEST_F(AnimationTest, TimeRangesBoundaryKeysAndSequenceCopies) {
     EXPECT_EQ(value, 2.5f);
 
     // A transform copy holds each channel's range; the Euler axes have their own.
-    NiTransformDataPtr data = EulerData(1);
+    NiTransformDataPtr data = FloatEulerData(1);
     data->ReplaceScaleKeys(KeyArrayOf({FloatKey(-1, 1), FloatKey(0.5f, 2), FloatKey(3, 2)}), 3,
                            LINKEY);
     NiTransformInterpolatorPtr transform = new NiTransformInterpolator(data);
@@ -360,7 +360,7 @@ TEST_F(AnimationTest, ClonesShareTheDataAndStartWithoutALastTime) {
     EXPECT_TRUE(other->EqualsObject(interp));
     EXPECT_FALSE(NiColorInterpolatorPtr(new NiColorInterpolator)->EqualsObject(interp));
 
-    NiTransformInterpolatorPtr transform = new NiTransformInterpolator(EulerData(1));
+    NiTransformInterpolatorPtr transform = new NiTransformInterpolator(FloatEulerData(1));
     NiTransformInterpolatorPtr transformClone =
         static_cast<NiTransformInterpolator*>(transform->Clone());
     EXPECT_EQ(transformClone->GetTransformData(), transform->GetTransformData());

@@ -112,7 +112,7 @@ TEST(NiInterpolator, SequenceCopyIsAPreparedClone) {
 
 namespace {
 
-void ExpectPoint(const NiPoint3& actual, const NiPoint3& expected) {
+void ExpectInterpolatedPoint(const NiPoint3& actual, const NiPoint3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
@@ -142,21 +142,21 @@ TEST(NiQuatTransform, ComposeInvertAndAdd) {
     NiQuatTransform ab;
     a.Compose(b, ab);
     EXPECT_EQ(ab.m_fScale, 6);
-    ExpectPoint(ab.m_kTranslate, NiPoint3(7, 2, 3)); // tA + sA sB tB
+    ExpectInterpolatedPoint(ab.m_kTranslate, NiPoint3(7, 2, 3)); // tA + sA sB tB
 
     const NiQuatTransform scaled(NiPoint3(2, 0, 0), AboutZ(90), 2);
     NiQuatTransform inverse;
     scaled.Invert(inverse);
     EXPECT_EQ(inverse.m_fScale, 0.5f);
-    ExpectPoint(inverse.m_kTranslate, NiPoint3(0, 1, 0));
+    ExpectInterpolatedPoint(inverse.m_kTranslate, NiPoint3(0, 1, 0));
 
     // Without scale the inverse cancels the transform from either side.
     const NiQuatTransform c(NiPoint3(2, 0, 0), AboutZ(90), 1);
     c.Invert(inverse);
-    ExpectPoint(inverse.m_kTranslate, NiPoint3(0, 2, 0));
+    ExpectInterpolatedPoint(inverse.m_kTranslate, NiPoint3(0, 2, 0));
     for (const NiQuatTransform& product : {inverse * c, c * inverse}) {
         EXPECT_NEAR(product.m_fScale, 1, 1e-6f);
-        ExpectPoint(product.m_kTranslate, NiPoint3::ZERO);
+        ExpectInterpolatedPoint(product.m_kTranslate, NiPoint3::ZERO);
         EXPECT_NEAR(product.m_kRotate.m_fW, 1, 1e-6f);
     }
 
@@ -167,11 +167,11 @@ TEST(NiQuatTransform, ComposeInvertAndAdd) {
     NiQuatTransform de;
     d.Compose(e, de);
     EXPECT_FALSE(de.IsRotateValid());
-    ExpectPoint(de.m_kTranslate, NiPoint3(1, 1, 0));
+    ExpectInterpolatedPoint(de.m_kTranslate, NiPoint3(1, 1, 0));
 
     NiQuatTransform sum;
     d.AddComponents(NiQuatTransform(NiPoint3(1, 1, 1), AboutZ(90), 4), sum);
-    ExpectPoint(sum.m_kTranslate, NiPoint3(1, 2, 1));
+    ExpectInterpolatedPoint(sum.m_kTranslate, NiPoint3(1, 2, 1));
     EXPECT_EQ(sum.m_fScale, 4);
     EXPECT_NEAR(sum.m_kRotate.m_fW, AboutZ(180).m_fW, 1e-6f);
     d.AddComponents(e, sum);

@@ -31,7 +31,7 @@ NiFloatDataPtr FloatDataAt(std::initializer_list<float> times) {
     return data;
 }
 
-std::vector<float> Times(const NiKeyChannel& channel) {
+std::vector<float> DataTimes(const NiKeyChannel& channel) {
     std::vector<float> times;
     for (unsigned int i = 0; i < channel.GetNumKeys(); ++i) {
         times.push_back(NiAnimKey::GetKeyAt(channel.GetKeys(), i, channel.GetKeySize())->m_fTime);
@@ -108,7 +108,7 @@ TEST(KeyData, BoundaryKeysAndRangeCopies) {
 
     NiFloatDataPtr data = FloatDataAt({0, 1, 1.5f, 2, 3});
     data->InsertBoundaryKeys(0.5f, 3);
-    EXPECT_EQ(Times(data->GetChannel()), (std::vector<float>{0, 0.5f, 1, 1.5f, 2, 3}));
+    EXPECT_EQ(DataTimes(data->GetChannel()), (std::vector<float>{0, 0.5f, 1, 1.5f, 2, 3}));
 }
 
 TEST_F(AnimationTest, RangeCopiesAreNewObjects) {
@@ -116,16 +116,16 @@ TEST_F(AnimationTest, RangeCopiesAreNewObjects) {
     NiFloatDataPtr copy = data->CreateRangeCopy(1, 2);
     ASSERT_TRUE(copy);
     EXPECT_NE(copy.Get(), data.Get());
-    EXPECT_EQ(Times(copy->GetChannel()), (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_EQ(DataTimes(copy->GetChannel()), (std::vector<float>{0, 0.5f, 1}));
     EXPECT_EQ(copy->GetType(), LINKEY);
-    EXPECT_EQ(Times(data->GetChannel()), (std::vector<float>{0, 1, 1.5f, 2, 3}));
+    EXPECT_EQ(DataTimes(data->GetChannel()), (std::vector<float>{0, 1, 1.5f, 2, 3}));
     NiFloatDataPtr between = data->CreateRangeCopy(2.2f, 2.8f);
     EXPECT_EQ(between->GetNumKeys(), 0u);
 
     NiColorDataPtr colors = new NiColorData;
     colors->ReplaceKeys(NewKeys({ColorKey(0, NiColorA::WHITE), ColorKey(4, NiColorA::BLACK)}), 2,
                         LINKEY);
-    EXPECT_EQ(Times(colors->CreateRangeCopy(2, 5)->GetChannel()), (std::vector<float>{2}));
+    EXPECT_EQ(DataTimes(colors->CreateRangeCopy(2, 5)->GetChannel()), (std::vector<float>{2}));
 
     NiTransformDataPtr transform = FullTransformData();
     NiTransformDataPtr part = transform->CreateRangeCopy(1, 3);
@@ -133,8 +133,8 @@ TEST_F(AnimationTest, RangeCopiesAreNewObjects) {
     const auto* euler = static_cast<const NiRotKeyEuler*>(part->GetRotKeys());
     EXPECT_EQ(euler->GetNumKeys(0), 1u);
     EXPECT_EQ(euler->GetNumKeys(2), 1u);
-    EXPECT_EQ(Times(part->GetPosChannel()), (std::vector<float>{0}));
-    EXPECT_EQ(Times(part->GetScaleChannel()), (std::vector<float>{2}));
+    EXPECT_EQ(DataTimes(part->GetPosChannel()), (std::vector<float>{0}));
+    EXPECT_EQ(DataTimes(part->GetScaleChannel()), (std::vector<float>{2}));
 }
 
 TEST_F(AnimationTest, EveryKeyDataClassSurvivesAFile) {

@@ -13,7 +13,7 @@ float FloatAt(const KeyArray& keys, float time) {
     return NiFloatKey::ValueAt(time, keys.m_pkKeys, keys.m_eType, keys.m_uiCount, keys.Size());
 }
 
-std::vector<float> Times(const KeyArray& keys) {
+std::vector<float> EditTimes(const KeyArray& keys) {
     std::vector<float> times;
     for (unsigned int i = 0; i < keys.m_uiCount; ++i) {
         times.push_back(keys.At(i)->m_fTime);
@@ -34,7 +34,7 @@ TEST(KeyInsert, BezierCurvesKeepTheirShape) {
     }
     ASSERT_TRUE(bez.Insert(0.7f));
     ASSERT_TRUE(bez.Insert(2.5f));
-    EXPECT_EQ(Times(bez), (std::vector<float>{0, 0.7f, 2, 2.5f, 3}));
+    EXPECT_EQ(EditTimes(bez), (std::vector<float>{0, 0.7f, 2, 2.5f, 3}));
     for (int i = 0; i <= 30; ++i) {
         EXPECT_NEAR(FloatAt(bez, i * 0.1f), before[i], 1e-4f) << "t = " << i * 0.1f;
     }
@@ -64,7 +64,7 @@ TEST(KeyInsert, ValuesAtTheEndsAndDuplicates) {
     ASSERT_TRUE(lin.Insert(0));
     ASSERT_TRUE(lin.Insert(1.25f));
     ASSERT_TRUE(lin.Insert(5));
-    EXPECT_EQ(Times(lin), (std::vector<float>{0, 1, 1.25f, 2, 5}));
+    EXPECT_EQ(EditTimes(lin), (std::vector<float>{0, 1, 1.25f, 2, 5}));
     const float values[] = {10, 10, 12.5f, 20, 20};
     for (unsigned int i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(lin.As<NiFloatKey>(i).m_fValue, values[i]);
@@ -145,7 +145,7 @@ TEST(KeyInsert, BoundaryKeys) {
         }
         NiAnimKey::InsertBoundaryKeys(KC_FLOAT, LINKEY, keys.m_pkKeys, keys.m_uiCount, c.m_fStart,
                                       c.m_fEnd);
-        EXPECT_EQ(Times(keys), c.m_kExpected) << c.m_pcWhat;
+        EXPECT_EQ(EditTimes(keys), c.m_kExpected) << c.m_pcWhat;
     }
 }
 
@@ -156,7 +156,7 @@ TEST(KeyRange, CopiesTheKeysInRangeRelativeToItsStart) {
     KeyArray copy(KC_FLOAT, BEZKEY);
     NiAnimKey::CopyKeyRange(KC_FLOAT, BEZKEY, keys.m_pkKeys, keys.m_uiCount, 1, 2, copy.m_pkKeys,
                             copy.m_uiCount);
-    EXPECT_EQ(Times(copy), (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_EQ(EditTimes(copy), (std::vector<float>{0, 0.5f, 1}));
     EXPECT_EQ(copy.As<NiFloatKeyBez>(2).m_fOutTan, 3);
 
     KeyArray none(KC_FLOAT, BEZKEY);
@@ -164,7 +164,7 @@ TEST(KeyRange, CopiesTheKeysInRangeRelativeToItsStart) {
                             none.m_pkKeys, none.m_uiCount);
     EXPECT_EQ(none.m_pkKeys, nullptr);
     EXPECT_EQ(none.m_uiCount, 0u);
-    EXPECT_EQ(Times(keys), (std::vector<float>{0, 1, 1.5f, 2, 3}));
+    EXPECT_EQ(EditTimes(keys), (std::vector<float>{0, 1, 1.5f, 2, 3}));
 }
 
 TEST(KeyCopy, EulerKeysAreCopiedDeeply) {

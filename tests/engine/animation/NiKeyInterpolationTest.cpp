@@ -27,7 +27,7 @@ void ExpectFloats(const KeyArray& keys, std::initializer_list<TimeValue> cases) 
     }
 }
 
-void ExpectPoint(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f) {
+void ExpectKeyPoint(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -148,18 +148,18 @@ TEST(Keys, ValueAtClampsToTheKeyRange) {
 TEST(PosKeys, EveryKindAndItsDerivatives) {
     KeyArray lin(KC_POS, LINKEY, {PosKey(0, NiPoint3(0, 0, 0)), PosKey(2, NiPoint3(2, 4, -8))});
     unsigned int last = 0;
-    ExpectPoint(NiPosKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 2, last, lin.Size()),
-                NiPoint3(0.5f, 1, -2));
+    ExpectKeyPoint(NiPosKey::InterpolateAt(0.5f, lin.m_pkKeys, LINKEY, 2, last, lin.Size()),
+                   NiPoint3(0.5f, 1, -2));
 
     // out0 = (3, 0, 0), in1 = (0, 3, 0), D = (1, 1, 0): A = (-3, 0, 0), B = (1, 1, 0).
     KeyArray bez(KC_POS, BEZKEY,
                  {PosBez(0, NiPoint3::ZERO, NiPoint3::ZERO, NiPoint3(3, 0, 0)),
                   PosBez(1, NiPoint3(1, 1, 0), NiPoint3(0, 3, 0), NiPoint3::ZERO)});
-    ExpectPoint(bez.As<NiPosKeyBez>(0).m_kA, NiPoint3(-3, 0, 0));
-    ExpectPoint(bez.As<NiPosKeyBez>(0).m_kB, NiPoint3(1, 1, 0));
+    ExpectKeyPoint(bez.As<NiPosKeyBez>(0).m_kA, NiPoint3(-3, 0, 0));
+    ExpectKeyPoint(bez.As<NiPosKeyBez>(0).m_kB, NiPoint3(1, 1, 0));
     last = 0;
-    ExpectPoint(NiPosKey::InterpolateAt(0.5f, bez.m_pkKeys, BEZKEY, 2, last, bez.Size()),
-                NiPoint3(0.875f, 0.125f, 0));
+    ExpectKeyPoint(NiPosKey::InterpolateAt(0.5f, bez.m_pkKeys, BEZKEY, 2, last, bez.Size()),
+                   NiPoint3(0.875f, 0.125f, 0));
 
     struct Derivatives {
         const KeyArray* m_pkKeys;
@@ -179,8 +179,8 @@ TEST(PosKeys, EveryKindAndItsDerivatives) {
         NiPoint3 first, second;
         keys.Kind().m_pfnFirstDerivative(0.5f, keys.At(0), keys.At(1), &first);
         keys.Kind().m_pfnSecondDerivative(0.5f, keys.At(0), keys.At(1), &second);
-        ExpectPoint(first, c.m_kFirst);
-        ExpectPoint(second, c.m_kSecond);
+        ExpectKeyPoint(first, c.m_kFirst);
+        ExpectKeyPoint(second, c.m_kSecond);
     }
 }
 
@@ -189,10 +189,10 @@ TEST(PosKeys, TCBMatchesTheFloatCurvePerCoordinate) {
                  {PosTCB(0, NiPoint3(0, 0, 1)), PosTCB(1, NiPoint3(10, 0, 1)),
                   PosTCB(3, NiPoint3(4, 0, 1))});
     unsigned int last = 0;
-    ExpectPoint(NiPosKey::InterpolateAt(0.5f, tcb.m_pkKeys, TCBKEY, 3, last, tcb.Size()),
-                NiPoint3(6.0833333f, 0, 1), 1e-4f);
-    ExpectPoint(NiPosKey::InterpolateAt(2, tcb.m_pkKeys, TCBKEY, 3, last, tcb.Size()),
-                NiPoint3(8.0833333f, 0, 1), 1e-4f);
+    ExpectKeyPoint(NiPosKey::InterpolateAt(0.5f, tcb.m_pkKeys, TCBKEY, 3, last, tcb.Size()),
+                   NiPoint3(6.0833333f, 0, 1), 1e-4f);
+    ExpectKeyPoint(NiPosKey::InterpolateAt(2, tcb.m_pkKeys, TCBKEY, 3, last, tcb.Size()),
+                   NiPoint3(8.0833333f, 0, 1), 1e-4f);
 }
 
 TEST(PosKeys, MaximumCurvature) {

@@ -34,7 +34,7 @@ NiPosDataPtr PosData(NiAnimKey* keys, unsigned int count, NiKeyType type) {
 }
 
 // An Euler key whose x axis has keys at xFrom .. xTo, y none and z keys at zFrom .. zTo.
-NiRotDataPtr EulerData(float xFrom, float xTo, float zFrom, float zTo) {
+NiRotDataPtr QuatEulerData(float xFrom, float xTo, float zFrom, float zTo) {
     auto* euler = new NiRotKeyEuler[1];
     const unsigned int counts[3] = {2, 0, 2};
     const NiKeyType types[3] = {LINKEY, NOINTERPKEY, LINKEY};
@@ -137,7 +137,7 @@ TEST_F(AnimationTest, CollapseOfRotationsAndPositions) {
     EXPECT_EQ(varying->GetQuaternionData(), differing.Get());
 
     // A single Euler key stays; a single Bezier position key becomes the pose.
-    NiRotDataPtr euler = EulerData(0, 1, 0, 1);
+    NiRotDataPtr euler = QuatEulerData(0, 1, 0, 1);
     NiQuaternionInterpolatorPtr eulerInterp = new NiQuaternionInterpolator(euler);
     eulerInterp->Collapse();
     EXPECT_EQ(eulerInterp->GetQuaternionData(), euler.Get());
@@ -159,7 +159,7 @@ TEST_F(AnimationTest, CollapseOfRotationsAndPositions) {
 TEST_F(AnimationTest, RotationTimeRangesAndBoundaryKeys) {
     float start = -1;
     float end = -1;
-    NiQuaternionInterpolatorPtr euler = new NiQuaternionInterpolator(EulerData(0.5f, 2, -1, 1));
+    NiQuaternionInterpolatorPtr euler = new NiQuaternionInterpolator(QuatEulerData(0.5f, 2, -1, 1));
     euler->GetActiveTimeRange(start, end);
     EXPECT_EQ(start, -1.0f);
     EXPECT_EQ(end, 2.0f);
@@ -207,7 +207,7 @@ TEST_F(AnimationTest, SequenceCopiesAndSharedData) {
     EXPECT_TRUE(part->UpdatePoint3(1.5f, nullptr, p));
     EXPECT_EQ(p, NiPoint3(3.5f, 0, 0));
 
-    NiQuaternionInterpolatorPtr quat = new NiQuaternionInterpolator(EulerData(0, 4, 1, 3));
+    NiQuaternionInterpolatorPtr quat = new NiQuaternionInterpolator(QuatEulerData(0, 4, 1, 3));
     NiPointer<NiInterpolator> quatCopy = quat->GetSequenceInterpolator(1, 3);
     float start = 0;
     float end = 0;

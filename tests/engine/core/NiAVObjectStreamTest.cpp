@@ -1,11 +1,16 @@
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiDitherProperty.h"
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiShadeProperty.h"
+#include "engine/core/NiSpecularProperty.h"
 #include "engine/core/NiSwitchNode.h"
 
 #include "tests/engine/core/NifTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -157,6 +162,90 @@ TEST_F(NiAVObjectStreamTest, ASceneRoundTripsWithEverythingItCarries) {
     ASSERT_EQ(loaded->GetEffectList().GetSize(), 2u);
     EXPECT_EQ(loaded->GetEffectList().GetHead(), loaded->GetAt(2));
     EXPECT_EQ(static_cast<NiDynamicEffect*>(loaded->GetAt(2))->GetAffectedNodeList().GetHead(), loaded);
+}
+
+// The scene-object part of a body: name, no extra data, no controller, flags, the
+// identity transform, the property links and no collision object.
+void SceneObjectBody(NifBytes& bytes, const std::string& name, std::uint16_t flags,
+                     const std::vector<std::uint32_t>& properties = {}) {
+    bytes.NamedBody(name).U16(flags);
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 1.f}) {
+        bytes.F32(v);
+    }
+    bytes.U32(static_cast<std::uint32_t>(properties.size()));
+    for (std::uint32_t id : properties) {
+        bytes.Link(id);
+    }
+    bytes.Link(NiStream::NULL_LINKID);
+}
+
+TEST_F(NiAVObjectStreamTest, SavedObjectsFollowTheOrderOfTheirLinks) {
+    // Properties and effects are written from the tail of their lists, and each object
+    // takes its place in the file when its link is first written: the properties come in
+    // the order they were added, the effects in the order they were attached. The lights
+    // hang below a later node, so the lit node's effect list is what places them.
+    NiPointer<NiNode> root = new NiNode;
+    root->SetName("Root");
+    const std::pair<NiProperty*, const char*> properties[] = {
+        {new NiDitherProperty, "Dither"},
+        {new NiShadeProperty, "Shade"},
+        {new NiSpecularProperty, "Specular"},
+    };
+    for (const auto& [property, name] : properties) {
+        property->SetName(name);
+        root->AddProperty(property); // each goes to the head of the list
+    }
+    NiNode* lit = new NiNode;
+    lit->SetName("Lit");
+    NiNode* lights = new NiNode;
+    lights->SetName("Lights");
+    root->AttachChild(lit);
+    root->AttachChild(lights);
+    auto* first = new TestEffect;
+    first->SetName("First");
+    auto* second = new TestEffect;
+    second->SetName("Second");
+    lights->AttachChild(second);
+    lights->AttachChild(first);
+    lit->AttachEffect(first); // each goes to the head of the list
+    lit->AttachEffect(second);
+
+    // Objects: 0 Root, 1 Dither, 2 Shade, 3 Specular, 4 Lit, 5 First, 6 Second, 7 Lights.
+    NifBytes expected;
+    expected.Header(NiStream::GetCurrentVersion(), 8)
+        .ClassTable({"NiNode", "NiDitherProperty", "NiShadeProperty", "NiSpecularProperty",
+                     "TestEffect"},
+                    {0, 1, 2, 3, 0, 4, 4, 0})
+        .Groups({});
+    SceneObjectBody(expected, "Root", root->GetFlags(), {1, 2, 3});
+    expected.U32(2).Link(4).Link(7).U32(0);
+    expected.NamedBody("Dither").U16(NiDitherProperty::kDefaultFlags);
+    expected.NamedBody("Shade").U16(NiShadeProperty::kDefaultFlags);
+    expected.NamedBody("Specular").U16(NiSpecularProperty::kDefaultFlags);
+    SceneObjectBody(expected, "Lit", lit->GetFlags());
+    expected.U32(0).U32(2).Link(5).Link(6);
+    for (TestEffect* effect : {first, second}) {
+        SceneObjectBody(expected, effect->GetName(), effect->GetFlags());
+        expected.U8(1).U32(0); // switched on, no unaffected nodes
+    }
+    SceneObjectBody(expected, "Lights", lights->GetFlags());
+    expected.U32(2).Link(6).Link(5).U32(0);
+    expected.TopObjects({0});
+
+    EXPECT_EQ(Save({root}), expected.Bytes());
+
+    // A file in this order loads into the same lists and saves to the same bytes.
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(expected.Bytes().data(), expected.Size()))
+        << loader.GetLastErrorMessage();
+    auto* loaded = static_cast<NiNode*>(loader.GetObjectAt(0));
+    EXPECT_TRUE(loaded->EqualsObject(root));
+    EXPECT_STREQ(loaded->GetPropertyList().GetHead()->GetName(), "Specular");
+    auto* loadedLit = static_cast<NiNode*>(loaded->GetObjectByName("Lit"));
+    ASSERT_NE(loadedLit, nullptr);
+    ASSERT_EQ(loadedLit->GetEffectList().GetSize(), 2u);
+    EXPECT_STREQ(loadedLit->GetEffectList().GetHead()->GetName(), "Second");
+    EXPECT_EQ(Save({loaded}), expected.Bytes());
 }
 
 TEST_F(NiAVObjectStreamTest, ClonesShareSharedPropertiesAndRebindCollisionAndEffects) {

@@ -18,7 +18,7 @@ void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, const char* wh
     EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
-NiPoint3 Unit(NiPoint3 v) {
+NiPoint3 BillboardUnit(NiPoint3 v) {
     v.Normalize();
     return v;
 }
@@ -108,7 +108,7 @@ TEST_F(NiBillboardNodeTest, FaceCenterModesPointAtTheCameraPosition) {
     // The camera looks past the billboard, which sits off its view axis.
     NiPointer<NiCamera> camera = MakeCamera(NiPoint3(0, 0, 0), NiPoint3(10, 0, 0));
     const NiPoint3 origin(8, 0, 6);
-    const NiPoint3 toCamera = Unit(camera->GetWorldLocation() - origin);
+    const NiPoint3 toCamera = BillboardUnit(camera->GetWorldLocation() - origin);
     for (auto mode : {NiBillboardNode::ALWAYS_FACE_CENTER, NiBillboardNode::RIGID_FACE_CENTER}) {
         const NiMatrix3 m = Turned(mode, origin, *camera)->GetWorldRotate();
         ExpectNear(m.GetCol(2), toCamera, "z toward the camera");

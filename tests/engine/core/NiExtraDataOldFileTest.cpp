@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr std::uint32_t V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+constexpr std::uint32_t OldFileVersion(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                       std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 
@@ -13,10 +14,10 @@ constexpr std::uint32_t V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std
 NifBytes BaseBody(std::uint32_t version, const std::string& name, std::uint32_t byteCount,
                     std::uint32_t chainLink = NiStream::NULL_LINKID) {
     NifBytes out;
-    if (version >= V(5, 0, 0, 6) && version <= V(10, 1, 0, 113)) {
+    if (version >= OldFileVersion(5, 0, 0, 6) && version <= OldFileVersion(10, 1, 0, 113)) {
         out.U32(0);
     }
-    if (version >= V(5, 0, 0, 11)) {
+    if (version >= OldFileVersion(5, 0, 0, 11)) {
         out.Str(name);
     } else {
         out.U32(chainLink).U32(byteCount);
@@ -40,10 +41,14 @@ TEST_F(ExtraDataTest, FourFloatKindsReadThreeFloatsBefore5_0_0_14) {
         float m_fFourth;         // expected fourth component
     };
     const Case cases[] = {
-        {V(4, 2, 2, 0), true, 3, 1.0f},    {V(5, 0, 0, 13), true, 3, 1.0f},
-        {V(5, 0, 0, 14), true, 4, 0.75f},  {V(20, 0, 0, 4), true, 4, 0.75f},
-        {V(4, 2, 2, 0), false, 3, 0.0f},   {V(5, 0, 0, 13), false, 3, 0.0f},
-        {V(5, 0, 0, 14), false, 4, 0.75f}, {V(20, 0, 0, 4), false, 4, 0.75f},
+        {OldFileVersion(4, 2, 2, 0), true, 3, 1.0f},
+        {OldFileVersion(5, 0, 0, 13), true, 3, 1.0f},
+        {OldFileVersion(5, 0, 0, 14), true, 4, 0.75f},
+        {OldFileVersion(20, 0, 0, 4), true, 4, 0.75f},
+        {OldFileVersion(4, 2, 2, 0), false, 3, 0.0f},
+        {OldFileVersion(5, 0, 0, 13), false, 3, 0.0f},
+        {OldFileVersion(5, 0, 0, 14), false, 4, 0.75f},
+        {OldFileVersion(20, 0, 0, 4), false, 4, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -70,7 +75,7 @@ TEST_F(ExtraDataTest, FourFloatKindsReadThreeFloatsBefore5_0_0_14) {
             EXPECT_EQ(vector->GetW(), c.m_fFourth);
         }
         const char* name = static_cast<NiExtraData*>(stream.GetObjectAt(0))->GetName();
-        if (c.m_uiVersion >= V(5, 0, 0, 11)) {
+        if (c.m_uiVersion >= OldFileVersion(5, 0, 0, 11)) {
             EXPECT_STREQ(name, "value");
         } else {
             EXPECT_EQ(name, nullptr);
@@ -79,7 +84,7 @@ TEST_F(ExtraDataTest, FourFloatKindsReadThreeFloatsBefore5_0_0_14) {
 }
 
 TEST_F(ExtraDataTest, OldBaseBlockWithDataBecomesBinaryExtraData) {
-    const std::uint32_t version = V(4, 0, 0, 2);
+    const std::uint32_t version = OldFileVersion(4, 0, 0, 2);
     const std::vector<unsigned char> data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFF};
     // Object 0 chains to object 1, the base block whose data becomes a binary extra data.
     NifBytes integer = BaseBody(version, "", 4, 1);
@@ -118,10 +123,10 @@ TEST_F(ExtraDataTest, VertWeightsValuesAreReadAndDroppedUpTo5_0_0_15) {
         std::uint32_t m_uiVersion;
         bool m_bHasValues;
     };
-    const Case cases[] = {{V(5, 0, 0, 1), true},
-                          {V(5, 0, 0, 15), true},
-                          {V(10, 0, 1, 0), false},
-                          {V(20, 0, 0, 4), false}};
+    const Case cases[] = {{OldFileVersion(5, 0, 0, 1), true},
+                          {OldFileVersion(5, 0, 0, 15), true},
+                          {OldFileVersion(10, 0, 1, 0), false},
+                          {OldFileVersion(20, 0, 0, 4), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.m_uiVersion);
         NifBytes weights = BaseBody(c.m_uiVersion, "weights", 16);
@@ -169,10 +174,10 @@ TEST_F(ExtraDataTest, CountsBeyondTheDataFailTheLoadCleanly) {
     cases.push_back({"switch index", current, "NiSwitchStringExtraData",
                      BaseBody(current, "w", 0).U32(1).Str("a")});
     cases.push_back({"colour", current, "NiColorExtraData", BaseBody(current, "c", 0).F32(1)});
-    cases.push_back({"weights", V(5, 0, 0, 1), "NiVertWeightsExtraData",
-                     BaseBody(V(5, 0, 0, 1), "", 8).U32(1000000).U32(1)});
-    cases.push_back({"old base data", V(4, 0, 0, 2), "NiExtraData",
-                     BaseBody(V(4, 0, 0, 2), "", 1000).U32(1).U32(2).U32(3)});
+    cases.push_back({"weights", OldFileVersion(5, 0, 0, 1), "NiVertWeightsExtraData",
+                     BaseBody(OldFileVersion(5, 0, 0, 1), "", 8).U32(1000000).U32(1)});
+    cases.push_back({"old base data", OldFileVersion(4, 0, 0, 2), "NiExtraData",
+                     BaseBody(OldFileVersion(4, 0, 0, 2), "", 1000).U32(1).U32(2).U32(3)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pcLabel);
         VersionedStream stream(c.m_uiVersion);
@@ -184,7 +189,7 @@ TEST_F(ExtraDataTest, CountsBeyondTheDataFailTheLoadCleanly) {
 }
 
 TEST_F(ExtraDataTest, AnOldChainLinkPastTheObjectsFailsTheLoad) {
-    const std::uint32_t version = V(4, 2, 2, 0);
+    const std::uint32_t version = OldFileVersion(4, 2, 2, 0);
     NifBytes integer = BaseBody(version, "", 4, 7);
     integer.I32(1);
     VersionedStream stream(version);

@@ -10,20 +10,32 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_initCalls;
 
-void MainInit() { g_calls.push_back("main init"); }
-void MainShutdown() { g_calls.push_back("main shutdown"); }
-void FirstInit() { g_calls.push_back("first init"); }
-void FirstShutdown() { g_calls.push_back("first shutdown"); }
-void SecondInit() { g_calls.push_back("second init"); }
-void SecondShutdown() { g_calls.push_back("second shutdown"); }
+void MainInit() {
+    g_initCalls.push_back("main init");
+}
+void MainShutdown() {
+    g_initCalls.push_back("main shutdown");
+}
+void FirstInit() {
+    g_initCalls.push_back("first init");
+}
+void FirstShutdown() {
+    g_initCalls.push_back("first shutdown");
+}
+void SecondInit() {
+    g_initCalls.push_back("second init");
+}
+void SecondShutdown() {
+    g_initCalls.push_back("second shutdown");
+}
 
 class NiInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NiStaticDataRegistry::Clear();
-        g_calls.clear();
+        g_initCalls.clear();
     }
     void TearDown() override { NiStaticDataRegistry::Clear(); }
 };
@@ -36,7 +48,7 @@ TEST_F(NiInitTest, LibrariesStartInOrderAndShutDownInTheSameOrderBeforeTheMainOn
     NiShutdown();
     const std::vector<std::string> expected = {"main init",      "first init",     "second init",
                                                "first shutdown", "second shutdown", "main shutdown"};
-    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(g_initCalls, expected);
 }
 
 TEST_F(NiInitTest, TheRegistryHoldsSixteenLibraries) {

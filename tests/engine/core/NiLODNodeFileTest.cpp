@@ -42,13 +42,13 @@ TEST_F(NiLODNodeFileTest, NodesAndBothDataKindsRoundTrip) {
     EXPECT_EQ(Save({loaded}), bytes);
 }
 
-constexpr std::uint32_t Ver(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+constexpr std::uint32_t LodVer(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 
 TEST_F(NiLODNodeFileTest, OldNodesCarryTheirRangesInline) {
     // 10.0.1.11: switch flags and index, then the centre and ranges in the node itself.
-    const std::uint32_t version = Ver(10, 0, 1, 11);
+    const std::uint32_t version = LodVer(10, 0, 1, 11);
     NifBytes lod;
     NodeBody(lod, version, "Lod", 0, {1, 2});
     lod.U16(1).I32(0);
@@ -82,7 +82,7 @@ TEST_F(NiLODNodeFileTest, OldNodesCarryTheirRangesInline) {
 }
 
 TEST_F(NiLODNodeFileTest, DamagedLODNodesAreRefused) {
-    const std::uint32_t version = Ver(20, 0, 0, 4);
+    const std::uint32_t version = LodVer(20, 0, 0, 4);
     // A range count far beyond the bytes present.
     NifBytes lying;
     lying.F32(0).F32(0).F32(0).U32(0x40000000u).F32(0).F32(10);
@@ -92,7 +92,7 @@ TEST_F(NiLODNodeFileTest, DamagedLODNodesAreRefused) {
 
     // The same with the ranges inline in a 10.0.1.0 node (switch flags from the object
     // flags at that version).
-    const std::uint32_t old = Ver(10, 0, 1, 0);
+    const std::uint32_t old = LodVer(10, 0, 1, 0);
     NifBytes inlineRanges;
     NodeBody(inlineRanges, old, "Lod", 0);
     inlineRanges.I32(-1).Append(lying.Bytes());

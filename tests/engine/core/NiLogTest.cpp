@@ -1,13 +1,13 @@
 #include "engine/core/NiLog.h"
 
 #include "platform/UserFolders.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,16 +16,8 @@ namespace fs = std::filesystem;
 
 class NiLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NiLogCloseAll();
-        m_folder = fs::temp_directory_path() / ("nilog_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override {
-        NiLogCloseAll();
-        fs::remove_all(m_folder);
-    }
+    void SetUp() override { NiLogCloseAll(); }
+    void TearDown() override { NiLogCloseAll(); }
     std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -60,7 +52,8 @@ protected:
         return true;
     }
 
-    fs::path m_folder;
+    TestTempFolder m_kFolder{"nilog"};
+    const fs::path& m_folder = m_kFolder.Path();
 };
 
 TEST_F(NiLogTest, OpeningAndClosingWriteBanners) {

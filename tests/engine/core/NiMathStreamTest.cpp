@@ -19,7 +19,7 @@
 namespace {
 
 // The little-endian float32 values of a byte run.
-std::vector<float> Floats(const std::vector<unsigned char>& bytes) {
+std::vector<float> MathFloats(const std::vector<unsigned char>& bytes) {
     std::vector<float> values(bytes.size() / 4);
     std::memcpy(values.data(), bytes.data(), values.size() * 4);
     return values;
@@ -41,7 +41,7 @@ void CheckRoundTrip(T value, const std::vector<float>& layout, const char* name)
     const T original = value;
     ByteVectorStream out;
     ASSERT_TRUE(value.SaveBinary(out));
-    EXPECT_EQ(Floats(out.m_bytes), layout);
+    EXPECT_EQ(MathFloats(out.m_bytes), layout);
 
     ByteVectorStream in(out.m_bytes);
     T loaded;
@@ -130,7 +130,7 @@ TEST(NiMathStream, SavingSnapsMatricesAndQuaternionsButNotColours) {
     NiMatrix3 m(1.0f, 5e-9f, 0.0f, 0.0f, 1.0f, -1e-8f, 0.0f, 2e-8f, 1.0f);
     ByteVectorStream out;
     ASSERT_TRUE(m.SaveBinary(out));
-    EXPECT_EQ(Floats(out.m_bytes),
+    EXPECT_EQ(MathFloats(out.m_bytes),
               (std::vector<float>{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 2e-8f, 1.0f}));
     EXPECT_EQ(m.GetEntry(0, 1), 0.0f); // the matrix itself was snapped
     EXPECT_EQ(m.GetEntry(1, 2), 0.0f);
@@ -138,18 +138,18 @@ TEST(NiMathStream, SavingSnapsMatricesAndQuaternionsButNotColours) {
     NiQuaternion q(1.0f, 5e-9f, -2e-9f, 0.5f);
     ByteVectorStream quaternion;
     ASSERT_TRUE(q.SaveBinary(quaternion));
-    EXPECT_EQ(Floats(quaternion.m_bytes), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(MathFloats(quaternion.m_bytes), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.5f}));
 
     NiTransform t = SampleTransform();
     t.m_kRotate.SetEntry(2, 0, 1e-9f);
     ByteVectorStream transform;
     ASSERT_TRUE(t.SaveBinary(transform));
-    EXPECT_EQ(Floats(transform.m_bytes)[6], 0.0f);
+    EXPECT_EQ(MathFloats(transform.m_bytes)[6], 0.0f);
 
     const NiColorA colour(1e-9f, 0.0f, 0.0f, 1.0f);
     ByteVectorStream colourOut;
     ASSERT_TRUE(colour.SaveBinary(colourOut));
-    EXPECT_EQ(Floats(colourOut.m_bytes)[0], 1e-9f);
+    EXPECT_EQ(MathFloats(colourOut.m_bytes)[0], 1e-9f);
 }
 
 } // namespace

@@ -166,27 +166,27 @@ TEST_F(NiTransformFunctionsTest, StartUpInstallsTheProcessorsVariant) {
     EXPECT_EQ(NiGetTransformVectorsFunction(), &NiTransformVectorsPlain);
 }
 
-int g_calls = 0;
+int g_mathCalls = 0;
 void CountingTransform(std::uint16_t count, const NiPoint3* source, NiPoint3* destination,
                        const NiTransform& transform) {
-    ++g_calls;
+    ++g_mathCalls;
     NiTransformPointsPlain(count, source, destination, transform);
 }
 
 TEST_F(NiTransformFunctionsTest, PointersCanBeReplacedAndRestored) {
     const NiTransformFunction before = NiGetTransformPointsFunction();
     EXPECT_EQ(NiSetTransformPointsFunction(&CountingTransform), before);
-    g_calls = 0;
+    g_mathCalls = 0;
     NiPoint3 p(1.0f, 2.0f, 3.0f);
     NiTransformPoints(1, &p, &p, m_kTransform);
-    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(g_mathCalls, 1);
 
     // Null restores the processor's choice: never a null pointer.
     EXPECT_EQ(NiSetTransformPointsFunction(nullptr), &CountingTransform);
     EXPECT_EQ(NiGetTransformPointsFunction(), before);
     EXPECT_EQ(NiSetTransformVectorsFunction(nullptr), &NiTransformVectorsPlain);
     NiTransformPoints(1, &p, &p, m_kTransform);
-    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(g_mathCalls, 1);
 }
 
 // A fresh process, so that nothing has chosen the transform functions yet.
@@ -212,7 +212,8 @@ TEST(NiTransformFunctionsFirstUse, TheFirstCallChoosesUnlessACallerInstalledOne)
             NiTransform identity;
             NiTransformPoints(1, &p, &p, identity);
             NiTransformVectors(1, &p, &p, identity);
-            const bool ok = g_calls == 1 && NiGetTransformPointsFunction() == &CountingTransform &&
+            const bool ok = g_mathCalls == 1 &&
+                            NiGetTransformPointsFunction() == &CountingTransform &&
                             NiGetTransformVectorsFunction() == &NiTransformVectorsPlain;
             std::_Exit(ok ? 0 : 1);
         },

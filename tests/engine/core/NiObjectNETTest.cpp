@@ -17,7 +17,7 @@ NiExtraData* Named(const char* name) {
     return extraData;
 }
 
-std::vector<std::string> Names(const NiObjectNET& object) {
+std::vector<std::string> NetNames(const NiObjectNET& object) {
     std::vector<std::string> names;
     for (unsigned int i = 0; i < object.GetExtraDataCount(); ++i) {
         names.emplace_back(object.GetExtraDataAt(i)->GetName());
@@ -31,7 +31,7 @@ TEST_F(NiObjectNETTest, ExtraDataStaysSortedAndUniqueByName) {
     EXPECT_TRUE(object->InsertExtraData(Named("a")));
     EXPECT_TRUE(object->InsertExtraData(Named("c")));
     EXPECT_FALSE(object->InsertExtraData(Named("b")));
-    EXPECT_EQ(Names(*object), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(NetNames(*object), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_NE(object->GetExtraData("a"), nullptr);
     EXPECT_EQ(object->GetExtraData("A"), nullptr); // case-sensitive
     EXPECT_EQ(object->GetExtraData(nullptr), nullptr);
@@ -39,7 +39,7 @@ TEST_F(NiObjectNETTest, ExtraDataStaysSortedAndUniqueByName) {
     EXPECT_TRUE(object->RemoveExtraData("b"));
     EXPECT_FALSE(object->RemoveExtraData("b"));
     EXPECT_FALSE(object->RemoveExtraDataByIndex(2));
-    EXPECT_EQ(Names(*object), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(NetNames(*object), (std::vector<std::string>{"a", "c"}));
     EXPECT_FALSE(object->SetExtraDataSize(0));
     object->RemoveAllExtraData();
     EXPECT_EQ(object->GetExtraDataCount(), 0u);
@@ -153,7 +153,7 @@ TEST_F(NiObjectNETTest, TheOldChainOfExtraDataIsTakenApartWithAutomaticNames) {
     VersionedStream stream(version);
     ASSERT_TRUE(stream.LoadBody(bytes.Bytes())) << stream.GetLastErrorMessage();
     auto* root = static_cast<NiNode*>(stream.GetObjectAt(0));
-    EXPECT_EQ(Names(*root), (std::vector<std::string>{"NiBinaryED000", "NiED001"}));
+    EXPECT_EQ(NetNames(*root), (std::vector<std::string>{"NiBinaryED000", "NiED001"}));
     EXPECT_EQ(root->GetExtraDataAt(0)->GetChainLink(), nullptr);
     NiStream::UnregisterLoader("NiCollisionData");
 }

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> Bytes(const NifBytes& bytes) {
     return bytes.Bytes();
 }
 
-std::vector<std::uint8_t> Floats(std::initializer_list<float> values) {
+std::vector<std::uint8_t> PropertyFloats(std::initializer_list<float> values) {
     NifBytes bytes;
     for (float value : values) {
         bytes.F32(value);
@@ -85,8 +85,8 @@ std::vector<PropertyCase> Cases() {
          [](P& p) { As<NiDitherProperty>(p).SetFlags(0x0002); },
          [](P& p) { As<NiDitherProperty>(p).SetDither(true); }},
         {"NiFogProperty", P::FOG, &NiFogProperty::CreateObject,
-         Bytes(NifBytes().U16(0).Append(Floats({1.0f, 0.0f, 0.0f, 0.0f}))), 0x000A,
-         Floats({2.0f, 0.25f, 0.5f, 0.75f}),
+         Bytes(NifBytes().U16(0).Append(PropertyFloats({1.0f, 0.0f, 0.0f, 0.0f}))), 0x000A,
+         PropertyFloats({2.0f, 0.25f, 0.5f, 0.75f}),
          [](P& p) {
              auto& fog = As<NiFogProperty>(p);
              // Fog on from legacy bit 1, the function from legacy bits 3-4.
@@ -98,8 +98,9 @@ std::vector<PropertyCase> Cases() {
          [](P& p) { As<NiFogProperty>(p).SetFlags(0x0008); },
          [](P& p) { As<NiFogProperty>(p).SetDepth(3.0f); }},
         {"NiMaterialProperty", P::MATERIAL, &NiMaterialProperty::CreateObject,
-         Floats({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0, 0, 4.0f, 1.0f}), 0x1234,
-         Floats({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1, 1, 8.0f, 0.5f}),
+         PropertyFloats({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0, 0, 4.0f, 1.0f}), 0x1234,
+         PropertyFloats(
+             {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1, 1, 8.0f, 0.5f}),
          [](P& p) {
              auto& material = As<NiMaterialProperty>(p);
              EXPECT_EQ(material.GetAmbientColor(), NiColor(0.1f, 0.2f, 0.3f));

@@ -13,7 +13,8 @@ namespace {
 
 class NiRoomFileTest : public PortalTest {};
 
-constexpr std::uint32_t Ver(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+constexpr std::uint32_t RoomVer(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 
@@ -21,9 +22,10 @@ constexpr std::uint32_t Ver(std::uint32_t a, std::uint32_t b, std::uint32_t c, s
 constexpr std::uint16_t kPlainFlags = 0x0004;
 
 // A room body with the given wall part and empty portal and fixture lists.
-NifBytes RoomBody(std::uint32_t version, const std::vector<std::uint32_t>& oldWalls) {
+NifBytes RoomBody(std::uint32_t version, const std::vector<std::uint32_t>& oldWalls,
+                  const std::string& name = "Room") {
     NifBytes body;
-    NodeBody(body, version, "Room", kPlainFlags);
+    NodeBody(body, version, name, kPlainFlags);
     body.U32(static_cast<std::uint32_t>(oldWalls.size()));
     for (std::uint32_t wall : oldWalls) {
         body.Link(wall);
@@ -32,7 +34,7 @@ NifBytes RoomBody(std::uint32_t version, const std::vector<std::uint32_t>& oldWa
 }
 
 TEST_F(NiRoomFileTest, OldWallObjectsBecomeWallPlanesOfTheRoom) {
-    const std::uint32_t version = Ver(5, 0, 0, 6);
+    const std::uint32_t version = RoomVer(5, 0, 0, 6);
     // The first wall is turned a quarter about z, lifted by 5 and doubled.
     BodyTransform turned;
     turned.m_kTranslate = NiPoint3(0, 0, 5);
@@ -87,7 +89,7 @@ TEST_F(NiRoomFileTest, OldWallsThatAreAlsoChildrenAreNotWrittenBack) {
 }
 
 TEST_F(NiRoomFileTest, RoomOrderFollowsTheFileVersion) {
-    for (std::uint32_t version : {Ver(4, 1, 0, 7), Ver(4, 1, 0, 8), Ver(20, 0, 0, 4)}) {
+    for (std::uint32_t version : {RoomVer(4, 1, 0, 7), RoomVer(4, 1, 0, 8), RoomVer(20, 0, 0, 4)}) {
         NifBytes group;
         NodeBody(group, version, "Group", kPlainFlags, {1, 2});
         group.Link(NiStream::NULL_LINKID).U32(2).Link(1).Link(2);
@@ -102,14 +104,34 @@ TEST_F(NiRoomFileTest, RoomOrderFollowsTheFileVersion) {
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(loaded->GetRooms().GetSize(), 2u);
         // Files before 4.1.0.8 list the rooms in order; newer ones in reverse.
-        const bool inOrder = version < Ver(4, 1, 0, 8);
+        const bool inOrder = version < RoomVer(4, 1, 0, 8);
         EXPECT_EQ(loaded->GetRooms().GetHead(), loaded->GetAt(inOrder ? 0 : 1))
             << std::hex << version;
     }
 }
 
+TEST_F(NiRoomFileTest, RoomsOnlyTheGroupListsComeBackInTheirFilePlaces) {
+    // The rooms are not children of the group: only its room list, written from the
+    // tail, places them in the file, and a load and save gives the same bytes.
+    const std::uint32_t version = NiStream::GetCurrentVersion();
+    NifBytes file;
+    file.Header(version, 3).ClassTable({"NiRoomGroup", "NiRoom"}, {0, 1, 1}).Groups({});
+    NodeBody(file, version, "Group", kPlainFlags);
+    file.Link(NiStream::NULL_LINKID).U32(2).Link(1).Link(2);
+    file.Append(RoomBody(version, {}, "First").Bytes());
+    file.Append(RoomBody(version, {}, "Second").Bytes());
+    file.TopObjects({0});
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(file.Bytes().data(), file.Size()))
+        << loader.GetLastErrorMessage();
+    auto* group = NiDynamicCast<NiRoomGroup>(loader.GetObjectAt(0));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetArrayCount(), 0u);
+    EXPECT_EQ(Save({group}), file.Bytes());
+}
+
 TEST_F(NiRoomFileTest, DamagedRoomsAreRefused) {
-    const std::uint32_t version = Ver(20, 0, 0, 4);
+    const std::uint32_t version = RoomVer(20, 0, 0, 4);
     // A wall count beyond the data.
     NifBytes walls;
     NodeBody(walls, version, "Room", 0);
@@ -149,7 +171,7 @@ TEST_F(NiRoomFileTest, ListsLeadingBackToTheirOwnerAreRefused) {
     // A room listing its own group as a fixture, a group whose shell holds the group: the
     // objects would hold each other forever. The load fails and frees everything (the
     // fixture's leak check runs at the end of the test).
-    const std::uint32_t version = Ver(20, 0, 0, 4);
+    const std::uint32_t version = RoomVer(20, 0, 0, 4);
     NifBytes group;
     NodeBody(group, version, "Group", 0, {1});
     group.Link(NiStream::NULL_LINKID).U32(1).Link(1);

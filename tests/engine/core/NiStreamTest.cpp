@@ -2,13 +2,15 @@
 #include "engine/core/NiStream.h"
 
 #include "tests/engine/core/NifTestSupport.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using V = std::uint32_t;
-constexpr V Ver(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+using StreamVersion = std::uint32_t;
+constexpr StreamVersion StreamVer(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                  std::uint32_t d) {
     return NiStream::GetVersion(a, b, c, d);
 }
 
@@ -35,16 +37,17 @@ TEST_F(NiStreamTest, HeaderErrorsCarryTheirCodeAndText) {
         const char* text;
     };
     std::vector<Case> cases;
-    cases.push_back({"no header line", NifBytes().Text("Some Other File\n").U32(Ver(20, 0, 0, 4)),
+    cases.push_back({"no header line",
+                     NifBytes().Text("Some Other File\n").U32(StreamVer(20, 0, 0, 4)),
                      NiStream::NOT_NIF_FILE, "Not a NIF file"});
-    cases.push_back({"too old", NifBytes().Header(Ver(4, 2, 0, 9), 0), NiStream::OLDER_VERSION,
-                     "NIF version is too old."});
-    cases.push_back({"too new", NifBytes().Header(Ver(20, 0, 0, 5), 0), NiStream::LATER_VERSION,
-                     "Unknown NIF version."});
-    cases.push_back({"user version", NifBytes().Header(Ver(20, 0, 0, 4), 0, 1),
+    cases.push_back({"too old", NifBytes().Header(StreamVer(4, 2, 0, 9), 0),
+                     NiStream::OLDER_VERSION, "NIF version is too old."});
+    cases.push_back({"too new", NifBytes().Header(StreamVer(20, 0, 0, 5), 0),
+                     NiStream::LATER_VERSION, "Unknown NIF version."});
+    cases.push_back({"user version", NifBytes().Header(StreamVer(20, 0, 0, 4), 0, 1),
                      NiStream::LATER_VERSION, "Unknown NIF user defined version."});
     NifBytes unknown;
-    unknown.Header(Ver(20, 0, 0, 4), 1).ClassTable({"NiNoSuchThing"}, {0});
+    unknown.Header(StreamVer(20, 0, 0, 4), 1).ClassTable({"NiNoSuchThing"}, {0});
     cases.push_back({"unknown class", unknown, NiStream::NO_CREATE_FUNCTION,
                      "NiNoSuchThing: cannot find create function."});
     for (const Case& c : cases) {
@@ -83,7 +86,7 @@ TEST_F(NiStreamTest, WritesTheHeaderFieldsOfItsVersion) {
 
 TEST_F(NiStreamTest, OlderHeadersHaveTheirOwnFields) {
     // 10.0.1.8 has a user version and no byte-order byte; 20.0.0.3 has both.
-    for (V version : {Ver(10, 0, 1, 8), Ver(20, 0, 0, 3)}) {
+    for (StreamVersion version : {StreamVer(10, 0, 1, 8), StreamVer(20, 0, 0, 3)}) {
         NifBytes bytes;
         bytes.Header(version, 0).ClassTable({}, {}).Groups({}).TopObjects({});
         NiStream stream;
@@ -199,7 +202,8 @@ TEST_F(NiStreamTest, DeepCopyViaStreamMakesAnEqualIndependentGraph) {
 }
 
 TEST_F(NiStreamTest, FilesRoundTripThroughTheFileSystem) {
-    const std::string path = ::testing::TempDir() + "/stream_round_trip.nif";
+    const TestTempFolder folder("stream");
+    const std::string path = folder / "stream_round_trip.nif";
     NiPointer<NiNode> root = new NiNode;
     root->SetName("On Disk");
     {

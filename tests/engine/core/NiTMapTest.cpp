@@ -11,24 +11,24 @@
 namespace {
 
 // Shows the bucket a map's own hash operation picks.
-template <class Map, class K> class BucketProbe : public Map {
+template <class Map, class K> class MapBucketProbe : public Map {
 public:
     using Map::Map;
     unsigned int Bucket(const K& key) const { return this->BucketOf(key); }
 };
 
 TEST(NiTMapHash, NumberKeysUseTheirUnsignedValueModTheBucketCount) {
-    EXPECT_EQ((BucketProbe<NiTMap<unsigned int, int>, unsigned int>(37).Bucket(75)), 1u);
-    EXPECT_EQ((BucketProbe<NiTMap<int, int>, int>(37).Bucket(-1)), 0xFFFFFFFFu % 37);
-    EXPECT_EQ((BucketProbe<NiTMap<short, int>, short>(37).Bucket(-1)), 0xFFFFu % 37);
-    EXPECT_EQ((BucketProbe<NiTMap<std::uint16_t, int>, std::uint16_t>(59).Bucket(0xFFFF)),
+    EXPECT_EQ((MapBucketProbe<NiTMap<unsigned int, int>, unsigned int>(37).Bucket(75)), 1u);
+    EXPECT_EQ((MapBucketProbe<NiTMap<int, int>, int>(37).Bucket(-1)), 0xFFFFFFFFu % 37);
+    EXPECT_EQ((MapBucketProbe<NiTMap<short, int>, short>(37).Bucket(-1)), 0xFFFFu % 37);
+    EXPECT_EQ((MapBucketProbe<NiTMap<std::uint16_t, int>, std::uint16_t>(59).Bucket(0xFFFF)),
               0xFFFFu % 59);
-    EXPECT_EQ((BucketProbe<NiTMap<signed char, int>, signed char>(37).Bucket(-1)), 255u % 37);
-    EXPECT_EQ((BucketProbe<NiTMap<unsigned char, int>, unsigned char>(7).Bucket(200)), 200u % 7);
+    EXPECT_EQ((MapBucketProbe<NiTMap<signed char, int>, signed char>(37).Bucket(-1)), 255u % 37);
+    EXPECT_EQ((MapBucketProbe<NiTMap<unsigned char, int>, unsigned char>(7).Bucket(200)), 200u % 7);
 
     int object = 0;
     const auto address = reinterpret_cast<std::uintptr_t>(&object);
-    EXPECT_EQ((BucketProbe<NiTPointerMap<int*, int>, int*>(37).Bucket(&object)), address % 37);
+    EXPECT_EQ((MapBucketProbe<NiTPointerMap<int*, int>, int*>(37).Bucket(&object)), address % 37);
 }
 
 TEST(NiTMapHash, ZeroBucketsActsAsOne) {
@@ -54,8 +54,8 @@ template <class Map> std::vector<std::pair<unsigned int, int>> Walk(const Map& m
 
 // Heap entries and pooled entries must behave alike.
 template <class Map> class MapKinds : public ::testing::Test {};
-using Kinds = ::testing::Types<NiTMap<unsigned int, int>, NiTPointerMap<unsigned int, int>>;
-TYPED_TEST_SUITE(MapKinds, Kinds);
+using MapKindTypes = ::testing::Types<NiTMap<unsigned int, int>, NiTPointerMap<unsigned int, int>>;
+TYPED_TEST_SUITE(MapKinds, MapKindTypes);
 
 using Entries = std::vector<std::pair<unsigned int, int>>;
 

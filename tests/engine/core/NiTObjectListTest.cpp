@@ -18,7 +18,7 @@ NiTNodeBlockPool& TimelinePool() {
     return NiTObjectAllocator::Pool<TimelineList::Item>();
 }
 
-std::vector<std::string> Names(const TimelineList& list) {
+std::vector<std::string> ListNames(const TimelineList& list) {
     std::vector<std::string> names;
     for (const Timeline& entry : list) {
         names.push_back(entry.m_kName);
@@ -58,7 +58,7 @@ TEST(NiTObjectList, NewElementsAreFreshAndPlacedWhereAsked) {
     list.InsertNewBefore(posB)->m_kName = "ab";
     list.InsertNewAfter(posB)->m_kName = "c";
     list.InsertNewAfter(nullptr)->m_kName = "0";
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"0", "a", "ab", "b", "c"}));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"0", "a", "ab", "b", "c"}));
 
     Timeline* fresh = list.AddNewTail();
     EXPECT_EQ(fresh->m_fTime, 0.0f);

@@ -9,7 +9,7 @@
 
 namespace {
 
-template <class List> std::vector<unsigned int> Contents(const List& list) {
+template <class List> std::vector<unsigned int> ListContents(const List& list) {
     std::vector<unsigned int> values;
     for (auto pos = list.GetHeadPos(); pos;) {
         values.push_back(list.GetNext(pos));
@@ -27,8 +27,8 @@ template <class List> std::vector<unsigned int> ContentsBackwards(const List& li
 
 // Both allocator kinds must behave alike.
 template <class List> class ListKinds : public ::testing::Test {};
-using Kinds = ::testing::Types<NiTPointerList<unsigned int>, NiTList<unsigned int>>;
-TYPED_TEST_SUITE(ListKinds, Kinds);
+using ListKindTypes = ::testing::Types<NiTPointerList<unsigned int>, NiTList<unsigned int>>;
+TYPED_TEST_SUITE(ListKinds, ListKindTypes);
 
 TYPED_TEST(ListKinds, AddsInsertsAndWalksBothWays) {
     TypeParam list;
@@ -42,7 +42,7 @@ TYPED_TEST(ListKinds, AddsInsertsAndWalksBothWays) {
     list.InsertAfter(nullptr, 99); // null: before the head
 
     using V = std::vector<unsigned int>;
-    EXPECT_EQ(Contents(list), (V{99, 0, 1, 2, 25, 3, 4, 5}));
+    EXPECT_EQ(ListContents(list), (V{99, 0, 1, 2, 25, 3, 4, 5}));
     EXPECT_EQ(ContentsBackwards(list), (V{5, 4, 3, 25, 2, 1, 0, 99}));
     EXPECT_EQ(list.GetSize(), 8u);
     EXPECT_EQ(list.GetHead(), 99u);
@@ -52,7 +52,7 @@ TYPED_TEST(ListKinds, AddsInsertsAndWalksBothWays) {
     for (unsigned int value : list) {
         ranged.push_back(value);
     }
-    EXPECT_EQ(ranged, Contents(list));
+    EXPECT_EQ(ranged, ListContents(list));
 }
 
 TYPED_TEST(ListKinds, RemovePosHandlesHeadMiddleAndTailAndAdvances) {
@@ -68,7 +68,7 @@ TYPED_TEST(ListKinds, RemovePosHandlesHeadMiddleAndTailAndAdvances) {
     EXPECT_EQ(list.GetAt(pos), 4u);
     EXPECT_EQ(list.RemovePos(pos), 4u); // tail
     EXPECT_EQ(pos, nullptr);
-    EXPECT_EQ(Contents(list), std::vector<unsigned int>{2});
+    EXPECT_EQ(ListContents(list), std::vector<unsigned int>{2});
     EXPECT_EQ(list.GetHeadPos(), list.GetTailPos());
     EXPECT_EQ(list.RemovePos(pos), 0u); // null position: nothing
     EXPECT_EQ(list.GetSize(), 1u);
@@ -84,7 +84,7 @@ TYPED_TEST(ListKinds, FindAndRemoveByValue) {
     EXPECT_EQ(list.RemoveValue(9), 9u); // absent: the element back, list unchanged
     EXPECT_EQ(list.GetSize(), 3u);
     EXPECT_EQ(list.RemoveValue(7), 7u); // only the first
-    EXPECT_EQ(Contents(list), (std::vector<unsigned int>{8, 7}));
+    EXPECT_EQ(ListContents(list), (std::vector<unsigned int>{8, 7}));
 }
 
 TYPED_TEST(ListKinds, EmptyListRemovalsGiveEmptyElements) {
@@ -98,7 +98,7 @@ TYPED_TEST(ListKinds, EmptyListRemovalsGiveEmptyElements) {
     EXPECT_EQ(list.GetHeadPos(), nullptr);
     EXPECT_EQ(list.GetTailPos(), nullptr);
     list.AddHead(2); // still sound after emptying
-    EXPECT_EQ(Contents(list), std::vector<unsigned int>{2});
+    EXPECT_EQ(ListContents(list), std::vector<unsigned int>{2});
 }
 
 TEST(NiTList, HoldsElementsLargerThanAPoolNode) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-template <class T> std::vector<T> Contents(const NiTSet<T>& set) {
+template <class T> std::vector<T> SetContents(const NiTSet<T>& set) {
     return std::vector<T>(set.GetBase(), set.GetBase() + set.GetSize());
 }
 
@@ -41,9 +41,9 @@ TEST(NiTSet, RemoveAtMovesTheLastElementIn) {
         set.Add(i);
     }
     set.RemoveAt(0);
-    EXPECT_EQ(Contents(set), (std::vector<int>{13, 11, 12}));
+    EXPECT_EQ(SetContents(set), (std::vector<int>{13, 11, 12}));
     set.OrderedRemoveAt(0);
-    EXPECT_EQ(Contents(set), (std::vector<int>{11, 12}));
+    EXPECT_EQ(SetContents(set), (std::vector<int>{11, 12}));
     set.RemoveAt(5); // out of range: nothing
     set.OrderedRemoveAt(2);
     EXPECT_EQ(set.GetSize(), 2u);
@@ -56,9 +56,9 @@ TEST(NiTSet, ReallocKeepsWhatFits) {
     }
     set.Realloc(20);
     EXPECT_EQ(set.GetAllocationSize(), 20u);
-    EXPECT_EQ(Contents(set), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(SetContents(set), (std::vector<int>{0, 1, 2, 3, 4}));
     set.SetCapacity(3); // smaller than the count: the tail is dropped
-    EXPECT_EQ(Contents(set), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SetContents(set), (std::vector<int>{0, 1, 2}));
     set.SetCapacity(0);
     EXPECT_EQ(set.GetSize(), 0u);
     EXPECT_EQ(set.GetBase(), nullptr);

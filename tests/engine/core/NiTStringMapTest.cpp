@@ -11,7 +11,7 @@
 
 namespace {
 
-template <class Map> class BucketProbe : public Map {
+template <class Map> class StringMapBucketProbe : public Map {
 public:
     using Map::Map;
     unsigned int Bucket(const char* key) const { return this->BucketOf(key); }
@@ -36,8 +36,9 @@ TEST(NiTStringMapHash, BucketsFollowTheSignedByteHash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key ? c.key : "(null)");
-        EXPECT_EQ(BucketProbe<NiTStringMap<int>>(c.buckets).Bucket(c.key), c.bucket);
-        EXPECT_EQ(BucketProbe<NiTStringPointerMap<int>>(c.buckets).Bucket(c.key), c.bucket);
+        EXPECT_EQ(StringMapBucketProbe<NiTStringMap<int>>(c.buckets).Bucket(c.key), c.bucket);
+        EXPECT_EQ(StringMapBucketProbe<NiTStringPointerMap<int>>(c.buckets).Bucket(c.key),
+                  c.bucket);
     }
     EXPECT_EQ(NiTStringHash("AB"), 2211u);
     EXPECT_EQ(NiTStringHash("\xE9"), 0xFFFFFFE9u);

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
-// The array only stores addresses; any object stands in for geometry here.
-NiGeometry& Fake(int& slot) { return reinterpret_cast<NiGeometry&>(slot); }
+// The array only stores addresses; any suitably aligned object stands in for geometry.
+struct alignas(std::max_align_t) FakeGeometrySlot {};
+NiGeometry& Fake(FakeGeometrySlot& slot) {
+    return reinterpret_cast<NiGeometry&>(slot);
+}
 
 TEST(NiVisibleArray, GrowsByItsStepAndShrinksByDroppingTheTail) {
-    int objects[5] = {};
+    FakeGeometrySlot objects[5] = {};
     NiVisibleArray array(2, 2);
-    for (int& object : objects) {
+    for (FakeGeometrySlot& object : objects) {
         array.Add(Fake(object));
     }
     EXPECT_EQ(array.GetCount(), 5u);

@@ -6,6 +6,7 @@
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiPixelData.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,30 +33,8 @@ inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// A folder of its own below the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "imagetest-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_kPath = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!m_kPath.empty()) {
-            std::filesystem::remove_all(m_kPath, ignored);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_kPath; }
-    std::string operator/(const std::string& name) const { return (m_kPath / name).string(); }
-
-private:
-    std::filesystem::path m_kPath;
-};
+// A folder of its own below the temporary folder, removed with the object.
+using TempFolder = TestTempFolder;
 
 // Whether ImageMagick's convert runs (a stand-in without ImageMagick fails -version).
 inline bool HaveImageMagick() {

@@ -128,7 +128,7 @@ const MagickCase kCases[] = {
 
 // DXT: endpoints differ by at most 7 (shift against scale), in-between colours by a
 // little more after rounding.
-constexpr unsigned int kDxtTolerance = 10;
+constexpr unsigned int kCompareDxtTolerance = 10;
 
 void PrintTo(const MagickCase& c, std::ostream* out) {
     *out << c.m_pcName;
@@ -223,7 +223,7 @@ TEST_P(MagickCompareTest, DecodesAsImageMagickDoes) {
         EXPECT_LE(MaxDifference(ours, theirs, false), 1u) << FirstDifference(ours, theirs);
         break;
     case Compare::DXT:
-        EXPECT_LE(MaxDifference(ours, theirs, true), kDxtTolerance);
+        EXPECT_LE(MaxDifference(ours, theirs, true), kCompareDxtTolerance);
         break;
     }
 }

@@ -17,7 +17,7 @@ using namespace imagetest;
 
 namespace {
 
-constexpr unsigned int kDxtTolerance = 10;
+constexpr unsigned int kDdsDxtTolerance = 10;
 
 // The bytes of every level of one face of a DDS file written by ImageMagick.
 std::uint64_t LevelBytes(std::uint32_t w, std::uint32_t h, std::uint32_t fourCC,
@@ -125,7 +125,7 @@ protected:
     void ExpectMatch(const Bytes& ours, const Bytes& theirs, bool compressed,
                      const std::string& what) {
         if (compressed) {
-            EXPECT_LE(MaxDifference(ours, theirs, true), kDxtTolerance) << what;
+            EXPECT_LE(MaxDifference(ours, theirs, true), kDdsDxtTolerance) << what;
         } else {
             EXPECT_TRUE(ours == theirs) << what << ": " << FirstDifference(ours, theirs);
         }

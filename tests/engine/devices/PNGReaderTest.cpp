@@ -80,21 +80,38 @@ TEST(PNGReaderTest, PaletteTransparencyGivesAlphaToTheFirstEntries) {
     }
 }
 
-TEST(PNGReaderTest, RgbGetsOpaqueAlphaAndItsTransparentColourNone) {
-    PngSpec spec;
-    spec.m_kRows = {1, 2, 3, 4, 5, 6};
+TEST(PNGReaderTest, ImagesWithoutAlphaAreOpaqueWhateverTheirTransparentColour) {
+    // The second pixel has the transparent colour of the tRNS chunk; it stays opaque.
+    struct Case {
+        const char* m_pcWhat;
+        int m_iDepth;
+        int m_iColorType;
+        png_color_16 m_kTransparent;
+        Bytes m_kRows;
+        Bytes m_kExpected;
+    };
+    const Case cases[] = {
+        {"RGB 8", 8, PNG_COLOR_TYPE_RGB, {0, 4, 5, 6, 0}, {1, 2, 3, 4, 5, 6},
+         {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"RGB 16", 16, PNG_COLOR_TYPE_RGB, {0, 0x0404, 0x0505, 0x0606, 0},
+         {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"grey 8", 8, PNG_COLOR_TYPE_GRAY, {0, 0, 0, 0, 9}, {7, 9}, {7, 7, 7, 255, 9, 9, 9, 255}},
+    };
     NiPNGReader reader;
-    NiPixelDataPtr image = ReadWith(reader, MakePng(spec));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->GetPixelFormat(), NiPixelFormat::RGBA32);
-    EXPECT_EQ(Bytes(image->GetPixels(), image->GetPixels() + 8),
-              (Bytes{1, 2, 3, 255, 4, 5, 6, 255}));
-
-    const png_color_16 transparent{0, 4, 5, 6, 0};
-    spec.m_pkTransparent = &transparent;
-    image = ReadWith(reader, MakePng(spec));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(Bytes(image->GetPixels(), image->GetPixels() + 8), (Bytes{1, 2, 3, 255, 4, 5, 6, 0}));
+    for (const Case& c : cases) {
+        PngSpec spec;
+        spec.m_iDepth = c.m_iDepth;
+        spec.m_iColorType = c.m_iColorType;
+        spec.m_kRows = c.m_kRows;
+        for (bool keyed : {false, true}) {
+            spec.m_pkTransparent = keyed ? &c.m_kTransparent : nullptr;
+            NiPixelDataPtr image = ReadWith(reader, MakePng(spec));
+            ASSERT_TRUE(image) << c.m_pcWhat;
+            EXPECT_EQ(image->GetPixelFormat(), NiPixelFormat::RGBA32) << c.m_pcWhat;
+            EXPECT_EQ(Bytes(image->GetPixels(), image->GetPixels() + 8), c.m_kExpected)
+                << c.m_pcWhat << (keyed ? " with tRNS" : "");
+        }
+    }
 }
 
 TEST(PNGReaderTest, FourBitPaletteOfEvenWidthStaysPacked) {

@@ -20,13 +20,13 @@ namespace {
 
 using geometry_test::MakeShape;
 
-std::vector<std::pair<std::uint32_t, std::string>>& Errors() {
+std::vector<std::pair<std::uint32_t, std::string>>& FactoryErrors() {
     static std::vector<std::pair<std::uint32_t, std::string>> errors;
     return errors;
 }
 
-std::uint32_t RecordError(const char* message, std::uint32_t code, std::uint32_t) {
-    Errors().emplace_back(code, message);
+std::uint32_t FactoryRecordError(const char* message, std::uint32_t code, std::uint32_t) {
+    FactoryErrors().emplace_back(code, message);
     return 0;
 }
 
@@ -75,8 +75,8 @@ protected:
         ASSERT_NE(CreateWindowed(), nullptr);
         m_pkFactory = GetD3DShaderFactory();
         ASSERT_NE(m_pkFactory, nullptr);
-        NiShaderFactory::SetErrorCallback(&RecordError);
-        Errors().clear();
+        NiShaderFactory::SetErrorCallback(&FactoryRecordError);
+        FactoryErrors().clear();
     }
     NiD3DShaderFactory* m_pkFactory = nullptr;
 };
@@ -97,21 +97,21 @@ TEST_F(ShaderFactoryTest, RetrievingAsksTheLibrariesOnceAndCaches) {
     EXPECT_EQ(m_spRenderer->GetRegisteredShaderCount(), 1u);
 
     EXPECT_EQ(m_pkFactory->RetrieveShader("Absent", 0, true), nullptr);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0], std::make_pair(1u, std::string("Failed to find shader Absent, "
-                                                          "Implementation 0\n")));
-    Errors().clear();
+    ASSERT_EQ(FactoryErrors().size(), 1u);
+    EXPECT_EQ(FactoryErrors()[0], std::make_pair(1u, std::string("Failed to find shader Absent, "
+                                                                 "Implementation 0\n")));
+    FactoryErrors().clear();
     EXPECT_EQ(m_pkFactory->RetrieveShader("Absent", 0, false), nullptr);
     EXPECT_EQ(m_pkFactory->RetrieveShader("", 0, true), nullptr);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0].second, "Attempting to RetrieveShader w/out a valid name!\n");
+    ASSERT_EQ(FactoryErrors().size(), 1u);
+    EXPECT_EQ(FactoryErrors()[0].second, "Attempting to RetrieveShader w/out a valid name!\n");
 }
 
 TEST_F(ShaderFactoryTest, ApplyingByNameReportsAMissingShaderWithCode256) {
     NiPointer<NiTriShape> shape = MakeShape(3, 1);
     EXPECT_FALSE(NiShaderFactory::ApplyShaderByName(shape, "Nothing", 1));
-    ASSERT_EQ(Errors().size(), 2u);
-    EXPECT_EQ(Errors()[1],
+    ASSERT_EQ(FactoryErrors().size(), 2u);
+    EXPECT_EQ(FactoryErrors()[1],
               std::make_pair(256u, std::string("Cannot find shader Nothing, Implementation 1\n")));
     EXPECT_EQ(shape->GetShader(), nullptr);
 
@@ -132,15 +132,15 @@ TEST_F(ShaderFactoryTest, AttachFailuresLeaveTheGeometryAlone) {
     const Case cases[] = {{false, true, "Initialize on S failed\n"},
                           {true, false, "SetupGeometry on S failed\n"}};
     for (const Case& c : cases) {
-        Errors().clear();
+        FactoryErrors().clear();
         NiPointer<NiTriShape> shape = MakeShape(3, 1);
         NiPointer<TestShader> shader = new TestShader();
         shader->SetName("S");
         shader->m_bInitializeOk = c.initializeOk;
         shader->m_bSetupOk = c.setupOk;
         EXPECT_FALSE(NiShaderFactory::ApplyShader(shape, shader)) << c.message;
-        ASSERT_EQ(Errors().size(), 1u);
-        EXPECT_EQ(Errors()[0].second, c.message);
+        ASSERT_EQ(FactoryErrors().size(), 1u);
+        EXPECT_EQ(FactoryErrors()[0].second, c.message);
         EXPECT_EQ(shape->GetShader(), nullptr);
         m_pkFactory->RemoveShader("S", 0);
     }

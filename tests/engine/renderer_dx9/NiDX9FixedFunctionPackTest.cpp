@@ -7,7 +7,7 @@ namespace {
 
 using VB = NiDX9VertexBufferManager;
 
-NiDX9GeometryBufferData* DataOf(void* rendererData) {
+NiDX9GeometryBufferData* FixedDataOf(void* rendererData) {
     return static_cast<NiDX9GeometryBufferData*>(rendererData);
 }
 
@@ -51,7 +51,7 @@ TEST_F(FixedFunctionPackTest, LayoutsFollowTheGeometry) {
 TEST_F(FixedFunctionPackTest, PackVerticesWritesTheMarkedArrays) {
     NiGeometryDataPtr data = MakeData(3, true, 1);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data));
-    NiDX9GeometryBufferData* buffer = DataOf(data->GetRendererData());
+    NiDX9GeometryBufferData* buffer = FixedDataOf(data->GetRendererData());
     buffer->SetVertexCount(3);
     NiVBChip* chip = VBManager()->PackVertices(data, nullptr, VB::DIRTY_ALL, nullptr, nullptr);
     ASSERT_NE(chip, nullptr);
@@ -94,12 +94,12 @@ TEST_F(FixedFunctionPackTest, SkinPartitionWeightsAndTheirSum) {
     partition.m_pusVertexMap.reset(new std::uint16_t[2]{2, 0});
     partition.m_pfWeights.reset(new float[6]{0.5f, 0.25f, 0.24f, 0.5f, 0.25f, 0.25f});
     m_spRenderer->GetDefaultGroup()->AddObject(data, nullptr, &partition);
-    DataOf(partition.m_pvRendererData)->SetVertexCount(2);
+    FixedDataOf(partition.m_pvRendererData)->SetVertexCount(2);
 
     NiVBChip* chip =
         VBManager()->PackSkinPartition(data, nullptr, &partition, VB::DIRTY_ALL, nullptr, nullptr);
     ASSERT_NE(chip, nullptr);
-    EXPECT_EQ(DataOf(partition.m_pvRendererData)->GetFVF(),
+    EXPECT_EQ(FixedDataOf(partition.m_pvRendererData)->GetFVF(),
               D3DFVF_XYZB3 | D3DFVF_NORMAL | D3DFVF_TEX(1));
     const auto bytes = ChipBytes(chip);
     EXPECT_EQ(At<float>(bytes, 0), 2.0f); // position of geometry vertex 2
@@ -157,7 +157,7 @@ TEST_F(FixedFunctionPackTest, TheRendererOwnsManagersAndCountsFrames) {
     {
         NiGeometryDataPtr data = MakeData(2, false, 0);
         ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data));
-        DataOf(data->GetRendererData())->SetVertexCount(2);
+        FixedDataOf(data->GetRendererData())->SetVertexCount(2);
         ASSERT_NE(VBManager()->PackVertices(data, nullptr, VB::DIRTY_ALL, nullptr, nullptr),
                   nullptr);
         EXPECT_EQ(platform::GetNullD3D9ObjectCount(), objects + 1);
@@ -226,7 +226,7 @@ TEST_F(FixedFunctionPackTest, FormatCodeAndDeclarationExcludeEachOther) {
 TEST_F(FixedFunctionPackTest, ShrinkingStreamsGivesBackOnlyTheDroppedOnes) {
     NiGeometryDataPtr geometry = MakeData(2, false, 0);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), geometry));
-    NiDX9GeometryBufferData* data = DataOf(geometry->GetRendererData());
+    NiDX9GeometryBufferData* data = FixedDataOf(geometry->GetRendererData());
     data->SetVertexCount(2);
     data->SetStreamCount(3);
     for (std::uint32_t s = 0; s < 3; ++s) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-NiDX9TextureData* DataOf(NiTexture* texture) {
+NiDX9TextureData* TexturesDataOf(NiTexture* texture) {
     return dynamic_cast<NiDX9TextureData*>(texture->GetRendererData());
 }
 
@@ -27,8 +27,8 @@ TEST_F(TextureTest, RenderedTexturesAreListedPurgedAndRebuiltAfterAReset) {
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(Log("CreateTexture("),
               std::vector<std::string>{"CreateTexture(64, 32, 1, 0x1, 22, 0) -> D3D_OK"});
-    ASSERT_NE(DataOf(target), nullptr);
-    EXPECT_NE(DataOf(target)->AsRenderedTextureData(), nullptr);
+    ASSERT_NE(TexturesDataOf(target), nullptr);
+    EXPECT_NE(TexturesDataOf(target)->AsRenderedTextureData(), nullptr);
     ASSERT_NE(BufferDataOf(target->GetBuffer()), nullptr);
     EXPECT_TRUE(m_spRenderer->IsTextureListed(target));
 
@@ -42,9 +42,9 @@ TEST_F(TextureTest, RenderedTexturesAreListedPurgedAndRebuiltAfterAReset) {
 
     // A reset purges and rebuilds both.
     ASSERT_TRUE(m_spRenderer->ResetDevice());
-    ASSERT_NE(DataOf(target), nullptr);
+    ASSERT_NE(TexturesDataOf(target), nullptr);
     EXPECT_NE(BufferDataOf(target->GetBuffer()), nullptr);
-    EXPECT_NE(DataOf(cube), nullptr);
+    EXPECT_NE(TexturesDataOf(cube), nullptr);
     EXPECT_EQ(Log("CreateCubeTexture(").size(), 2u);
 
     // A purge drops the buffer data with the texture's data and unlists the texture.
@@ -81,8 +81,8 @@ TEST_F(TextureTest, DynamicTexturesLockOnceAtATime) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Log("CreateTexture("),
               std::vector<std::string>{"CreateTexture(32, 16, 1, 0x200, 22, 0) -> D3D_OK"});
-    ASSERT_NE(DataOf(texture), nullptr);
-    EXPECT_EQ(DataOf(texture)->AsDynamicTextureData()->GetSysMemTexture(), nullptr);
+    ASSERT_NE(TexturesDataOf(texture), nullptr);
+    EXPECT_EQ(TexturesDataOf(texture)->AsDynamicTextureData()->GetSysMemTexture(), nullptr);
 
     std::int32_t pitch = -1;
     void* texels = m_spRenderer->LockDynamicTexture(texture, pitch);
@@ -114,11 +114,11 @@ TEST_F(TextureTest, WithoutDynamicTexturesTheGameWritesACopyThatIsUploadedAtUnlo
     std::memset(texels, 0x3C, static_cast<std::size_t>(pitch) * 8);
     EXPECT_TRUE(m_spRenderer->UnLockDynamicTexture(texture));
     EXPECT_EQ(Log("UpdateTexture"), std::vector<std::string>{"UpdateTexture() -> D3D_OK"});
-    EXPECT_EQ(LevelBytes(DataOf(texture)->GetDeviceTexture(), 0).at(5), 0x3C);
+    EXPECT_EQ(LevelBytes(TexturesDataOf(texture)->GetDeviceTexture(), 0).at(5), 0x3C);
 
     // Dynamic data is rebuilt after a reset too.
     ASSERT_TRUE(m_spRenderer->ResetDevice());
-    EXPECT_NE(DataOf(texture), nullptr);
+    EXPECT_NE(TexturesDataOf(texture), nullptr);
 }
 
 TEST_F(TextureTest, ClosestFormats) {

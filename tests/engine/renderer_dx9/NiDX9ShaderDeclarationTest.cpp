@@ -7,9 +7,9 @@
 
 namespace {
 
-using D = NiD3DShaderDeclaration;
+using DeclD = NiD3DShaderDeclaration;
 
-NiDX9GeometryBufferData* DataOf(void* rendererData) {
+NiDX9GeometryBufferData* DeclDataOf(void* rendererData) {
     return static_cast<NiDX9GeometryBufferData*>(rendererData);
 }
 
@@ -30,28 +30,28 @@ TEST_F(DeclarationTest, CreationAndEntryLimits) {
     NiDX9ShaderDeclarationPtr declaration = Make(2, 2);
     ASSERT_NE(declaration, nullptr);
     EXPECT_FALSE(declaration->IsModified());
-    EXPECT_FALSE(declaration->SetEntry(0, 0, D::IP_POSITION, D::SPTYPE_FLOAT3, 2));
-    EXPECT_FALSE(declaration->SetEntry(0, 2, 0, D::IP_POSITION, D::SPTYPE_FLOAT3, 0, 0, 0));
+    EXPECT_FALSE(declaration->SetEntry(0, 0, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT3, 2));
+    EXPECT_FALSE(declaration->SetEntry(0, 2, 0, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT3, 0, 0, 0));
     EXPECT_FALSE(declaration->RemoveEntry(2, 0));
     EXPECT_FALSE(declaration->RemoveAllEntries(2));
     EXPECT_EQ(declaration->GetVertexStride(2), 0u);
     // Extra data needs the long form, which names usage and index.
-    EXPECT_FALSE(declaration->SetEntry(0, 0, D::IP_EXTRA_DATA | 1, D::SPTYPE_FLOAT4, 0));
-    EXPECT_TRUE(declaration->SetEntry(0, 0, 0, D::IP_EXTRA_DATA | 1, D::SPTYPE_FLOAT4,
+    EXPECT_FALSE(declaration->SetEntry(0, 0, DeclD::IP_EXTRA_DATA | 1, DeclD::SPTYPE_FLOAT4, 0));
+    EXPECT_TRUE(declaration->SetEntry(0, 0, 0, DeclD::IP_EXTRA_DATA | 1, DeclD::SPTYPE_FLOAT4,
                                       D3DDECLUSAGE_TEXCOORD, 3, 0));
     // Blend weights are always three floats.
-    EXPECT_TRUE(declaration->SetEntry(1, 0, D::IP_BLENDWEIGHTS, D::SPTYPE_FLOAT1, 0));
-    EXPECT_EQ(declaration->GetEntry(0, 1)->m_eType, D::SPTYPE_FLOAT3);
+    EXPECT_TRUE(declaration->SetEntry(1, 0, DeclD::IP_BLENDWEIGHTS, DeclD::SPTYPE_FLOAT1, 0));
+    EXPECT_EQ(declaration->GetEntry(0, 1)->m_eType, DeclD::SPTYPE_FLOAT3);
     EXPECT_EQ(declaration->GetEntry(0, 1)->m_eUsage, D3DDECLUSAGE_BLENDWEIGHT);
     EXPECT_TRUE(declaration->ReservedOperation(1, 2, 3));
 }
 
 TEST_F(DeclarationTest, ElementsLaidOutBackToBack) {
     NiDX9ShaderDeclarationPtr declaration = Make(4, 2);
-    ASSERT_TRUE(declaration->SetEntry(0, 0, D::IP_POSITION, D::SPTYPE_FLOAT3, 0));
-    ASSERT_TRUE(declaration->SetEntry(2, 0, D::IP_COLOR, D::SPTYPE_UBYTECOLOR, 0));
-    ASSERT_TRUE(declaration->SetEntry(3, 0, D::IP_TEXCOORD1, D::SPTYPE_FLOAT2, 0));
-    ASSERT_TRUE(declaration->SetEntry(0, 0, D::IP_NORMAL, D::SPTYPE_FLOAT16_4, 1));
+    ASSERT_TRUE(declaration->SetEntry(0, 0, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->SetEntry(2, 0, DeclD::IP_COLOR, DeclD::SPTYPE_UBYTECOLOR, 0));
+    ASSERT_TRUE(declaration->SetEntry(3, 0, DeclD::IP_TEXCOORD1, DeclD::SPTYPE_FLOAT2, 0));
+    ASSERT_TRUE(declaration->SetEntry(0, 0, DeclD::IP_NORMAL, DeclD::SPTYPE_FLOAT16_4, 1));
     EXPECT_EQ(declaration->GetVertexStride(0), 24u);
     EXPECT_EQ(declaration->GetVertexStride(1), 8u);
     EXPECT_EQ(declaration->GetElementCount(), 4u);
@@ -68,7 +68,7 @@ TEST_F(DeclarationTest, ElementsLaidOutBackToBack) {
 
     // The same values again change nothing and build nothing.
     const std::size_t builds = Builds();
-    EXPECT_TRUE(declaration->SetEntry(2, 0, D::IP_COLOR, D::SPTYPE_UBYTECOLOR, 0));
+    EXPECT_TRUE(declaration->SetEntry(2, 0, DeclD::IP_COLOR, DeclD::SPTYPE_UBYTECOLOR, 0));
     EXPECT_FALSE(declaration->IsModified());
     IDirect3DVertexDeclaration9* d3d = nullptr;
     std::uint32_t streams = 0;
@@ -93,15 +93,15 @@ TEST_F(DeclarationTest, UsagesMapToInputs) {
         std::uint32_t m_uiInput, m_uiType;
     };
     const Case cases[] = {
-        {D3DDECLUSAGE_POSITION, 0, true, D::IP_POSITION, D::SPTYPE_FLOAT3},
-        {D3DDECLUSAGE_BLENDWEIGHT, 0, true, D::IP_BLENDWEIGHTS, D::SPTYPE_FLOAT3},
-        {D3DDECLUSAGE_BLENDINDICES, 0, true, D::IP_BLENDINDICES, D::SPTYPE_UBYTECOLOR},
-        {D3DDECLUSAGE_NORMAL, 0, true, D::IP_NORMAL, D::SPTYPE_FLOAT3},
-        {D3DDECLUSAGE_TEXCOORD, 7, true, D::IP_TEXCOORD7, D::SPTYPE_FLOAT2},
+        {D3DDECLUSAGE_POSITION, 0, true, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT3},
+        {D3DDECLUSAGE_BLENDWEIGHT, 0, true, DeclD::IP_BLENDWEIGHTS, DeclD::SPTYPE_FLOAT3},
+        {D3DDECLUSAGE_BLENDINDICES, 0, true, DeclD::IP_BLENDINDICES, DeclD::SPTYPE_UBYTECOLOR},
+        {D3DDECLUSAGE_NORMAL, 0, true, DeclD::IP_NORMAL, DeclD::SPTYPE_FLOAT3},
+        {D3DDECLUSAGE_TEXCOORD, 7, true, DeclD::IP_TEXCOORD7, DeclD::SPTYPE_FLOAT2},
         {D3DDECLUSAGE_TEXCOORD, 8, false, 0, 0},
-        {D3DDECLUSAGE_TANGENT, 0, true, D::IP_TANGENT, D::SPTYPE_FLOAT3},
-        {D3DDECLUSAGE_BINORMAL, 0, true, D::IP_BINORMAL, D::SPTYPE_FLOAT3},
-        {D3DDECLUSAGE_COLOR, 1, true, D::IP_COLOR, D::SPTYPE_UBYTECOLOR},
+        {D3DDECLUSAGE_TANGENT, 0, true, DeclD::IP_TANGENT, DeclD::SPTYPE_FLOAT3},
+        {D3DDECLUSAGE_BINORMAL, 0, true, DeclD::IP_BINORMAL, DeclD::SPTYPE_FLOAT3},
+        {D3DDECLUSAGE_COLOR, 1, true, DeclD::IP_COLOR, DeclD::SPTYPE_UBYTECOLOR},
         {D3DDECLUSAGE_PSIZE, 0, false, 0, 0},
         {D3DDECLUSAGE_FOG, 0, false, 0, 0},
     };
@@ -124,23 +124,23 @@ TEST_F(DeclarationTest, PackingFillsEveryEntryKind) {
     NiDX9ShaderDeclarationPtr declaration = Make(8);
     // position, colour, set 0 as FLOAT4, set 5 (missing), tangent (missing), a missing
     // extra-data stream, set 0 as half floats.
-    ASSERT_TRUE(declaration->SetEntry(0, 0, D::IP_POSITION, D::SPTYPE_FLOAT2, 0));
-    ASSERT_TRUE(declaration->SetEntry(1, 0, D::IP_COLOR, D::SPTYPE_UBYTECOLOR, 0));
-    ASSERT_TRUE(declaration->SetEntry(2, 0, D::IP_TEXCOORD0, D::SPTYPE_FLOAT4, 0));
-    ASSERT_TRUE(declaration->SetEntry(3, 0, D::IP_TEXCOORD5, D::SPTYPE_FLOAT2, 0));
-    ASSERT_TRUE(declaration->SetEntry(4, 0, D::IP_TANGENT, D::SPTYPE_FLOAT3, 0));
-    ASSERT_TRUE(declaration->SetEntry(0, 5, 0, D::IP_EXTRA_DATA | 2, D::SPTYPE_FLOAT1,
+    ASSERT_TRUE(declaration->SetEntry(0, 0, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT2, 0));
+    ASSERT_TRUE(declaration->SetEntry(1, 0, DeclD::IP_COLOR, DeclD::SPTYPE_UBYTECOLOR, 0));
+    ASSERT_TRUE(declaration->SetEntry(2, 0, DeclD::IP_TEXCOORD0, DeclD::SPTYPE_FLOAT4, 0));
+    ASSERT_TRUE(declaration->SetEntry(3, 0, DeclD::IP_TEXCOORD5, DeclD::SPTYPE_FLOAT2, 0));
+    ASSERT_TRUE(declaration->SetEntry(4, 0, DeclD::IP_TANGENT, DeclD::SPTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->SetEntry(0, 5, 0, DeclD::IP_EXTRA_DATA | 2, DeclD::SPTYPE_FLOAT1,
                                       D3DDECLUSAGE_TEXCOORD, 6, 0));
-    ASSERT_TRUE(declaration->SetEntry(6, 0, D::IP_TEXCOORD0, D::SPTYPE_FLOAT16_2, 0));
+    ASSERT_TRUE(declaration->SetEntry(6, 0, DeclD::IP_TEXCOORD0, DeclD::SPTYPE_FLOAT16_2, 0));
     const std::uint32_t stride = declaration->GetVertexStride(0);
     ASSERT_EQ(stride, 8u + 4 + 16 + 8 + 12 + 4 + 4);
 
     NiGeometryDataPtr data = MakeData(3, true, 1);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data));
     std::vector<std::uint8_t> out(3 * stride, 0xCD);
-    EXPECT_EQ(
-        declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, out.data()),
-        nullptr);                     // no chip given, none needed
+    EXPECT_EQ(declaration->PackVertexStream(data, nullptr, nullptr, DeclD::DIRTY_ALL, nullptr, 0,
+                                            out.data()),
+              nullptr);               // no chip given, none needed
     const std::size_t v = 2 * stride; // vertex 2
     EXPECT_EQ(At<float>(out, v + 0), 2.0f);
     EXPECT_EQ(At<float>(out, v + 4), 4.0f);
@@ -154,14 +154,14 @@ TEST_F(DeclarationTest, PackingFillsEveryEntryKind) {
     EXPECT_EQ(At<std::uint32_t>(out, v + 48), 0xCDCDCDCDu); // no stream: nothing written
     EXPECT_EQ(At<std::uint16_t>(out, v + 52), 0x4000u);     // 2.0 as a half float
 
-    NiDX9GeometryBufferData* buffer = DataOf(data->GetRendererData());
+    NiDX9GeometryBufferData* buffer = DeclDataOf(data->GetRendererData());
     EXPECT_EQ(buffer->GetFVF(), 0u);
     EXPECT_NE(buffer->GetVertexDeclaration(), nullptr);
     EXPECT_EQ(buffer->GetVertexStride(0), stride);
 
     // Only the marked arrays are repacked.
     std::vector<std::uint8_t> again(3 * stride, 0xEE);
-    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_COLORS, nullptr, 0,
+    declaration->PackVertexStream(data, nullptr, nullptr, DeclD::DIRTY_COLORS, nullptr, 0,
                                   again.data());
     EXPECT_EQ(At<std::uint32_t>(again, 0), 0xEEEEEEEEu);
     EXPECT_EQ(At<std::uint32_t>(again, 8), 0xFFFF8000u);
@@ -170,7 +170,7 @@ TEST_F(DeclarationTest, PackingFillsEveryEntryKind) {
 
 TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     NiDX9ShaderDeclarationPtr declaration = Make(1);
-    ASSERT_TRUE(declaration->SetEntry(0, 0, 0, D::IP_EXTRA_DATA | 0, D::SPTYPE_FLOAT2,
+    ASSERT_TRUE(declaration->SetEntry(0, 0, 0, DeclD::IP_EXTRA_DATA | 0, DeclD::SPTYPE_FLOAT2,
                                       D3DDECLUSAGE_TEXCOORD, 1, 0));
     NiGeometryDataPtr data = MakeData(3, false, 0);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data));
@@ -178,7 +178,7 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     // Three UINT8_2 elements, stride 2, in one block.
     NiPointer<NiAdditionalGeometryData> extra = new NiAdditionalGeometryData(3);
     NiAdditionalGeometryData::NiAGDDataStream stream;
-    stream.m_uiType = D::SDT_UINT8_2;
+    stream.m_uiType = DeclD::SDT_UINT8_2;
     stream.m_uiUnitSize = 2;
     stream.m_uiStride = 2;
     stream.m_uiTotalSize = 6;
@@ -189,7 +189,7 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     data->SetAdditionalGeometryData(extra);
 
     std::vector<std::uint8_t> out(24, 0xCD);
-    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, out.data());
+    declaration->PackVertexStream(data, nullptr, nullptr, DeclD::DIRTY_ALL, nullptr, 0, out.data());
     EXPECT_EQ(At<float>(out, 0), 0.0f);
     EXPECT_EQ(At<float>(out, 4), 1.0f);
     EXPECT_NEAR(At<float>(out, 8), 0.2f, 1e-6f);
@@ -198,7 +198,8 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     stream.m_uiStride = 4;
     extra->SetStreams({stream});
     std::vector<std::uint8_t> refused(24, 0xCD);
-    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, refused.data());
+    declaration->PackVertexStream(data, nullptr, nullptr, DeclD::DIRTY_ALL, nullptr, 0,
+                                  refused.data());
     EXPECT_EQ(At<std::uint32_t>(refused, 0), 0xCDCDCDCDu);
 
     // Nor one that claims no bytes at all at the end of its block.
@@ -206,15 +207,16 @@ TEST_F(DeclarationTest, ExtraDataStreamsAreCheckedBeforeReading) {
     stream.m_uiTotalSize = 0;
     stream.m_uiBlockOffset = 6;
     extra->SetStreams({stream});
-    declaration->PackVertexStream(data, nullptr, nullptr, D::DIRTY_ALL, nullptr, 0, refused.data());
+    declaration->PackVertexStream(data, nullptr, nullptr, DeclD::DIRTY_ALL, nullptr, 0,
+                                  refused.data());
     EXPECT_EQ(At<std::uint32_t>(refused, 0), 0xCDCDCDCDu);
 }
 
 TEST_F(DeclarationTest, BlendDataComesFromThePartition) {
     NiDX9ShaderDeclarationPtr declaration = Make(3);
-    ASSERT_TRUE(declaration->SetEntry(0, 0, D::IP_POSITION, D::SPTYPE_FLOAT3, 0));
-    ASSERT_TRUE(declaration->SetEntry(1, 0, D::IP_BLENDWEIGHTS, D::SPTYPE_FLOAT4, 0));
-    ASSERT_TRUE(declaration->SetEntry(2, 0, D::IP_BLENDINDICES, D::SPTYPE_UBYTECOLOR, 0));
+    ASSERT_TRUE(declaration->SetEntry(0, 0, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->SetEntry(1, 0, DeclD::IP_BLENDWEIGHTS, DeclD::SPTYPE_FLOAT4, 0));
+    ASSERT_TRUE(declaration->SetEntry(2, 0, DeclD::IP_BLENDINDICES, DeclD::SPTYPE_UBYTECOLOR, 0));
     ASSERT_EQ(declaration->GetVertexStride(0), 28u);
 
     NiGeometryDataPtr data = MakeData(4, false, 0);
@@ -232,7 +234,8 @@ TEST_F(DeclarationTest, BlendDataComesFromThePartition) {
     ASSERT_NE(partition.m_pvRendererData, nullptr);
 
     std::vector<std::uint8_t> out(56, 0xCD);
-    declaration->PackVertexStream(data, nullptr, &partition, D::DIRTY_ALL, nullptr, 0, out.data());
+    declaration->PackVertexStream(data, nullptr, &partition, DeclD::DIRTY_ALL, nullptr, 0,
+                                  out.data());
     // Positions through the vertex map; weights and indices per partition vertex.
     EXPECT_EQ(At<float>(out, 0), 3.0f);
     EXPECT_EQ(At<float>(out, 28), 1.0f);
@@ -244,7 +247,7 @@ TEST_F(DeclarationTest, BlendDataComesFromThePartition) {
     // A vertex map past the geometry's vertices packs nothing.
     partition.m_pusVertexMap[0] = 4;
     std::vector<std::uint8_t> refused(56, 0xCD);
-    EXPECT_EQ(declaration->PackVertexStream(data, nullptr, &partition, D::DIRTY_ALL, nullptr, 0,
+    EXPECT_EQ(declaration->PackVertexStream(data, nullptr, &partition, DeclD::DIRTY_ALL, nullptr, 0,
                                             refused.data()),
               nullptr);
     EXPECT_EQ(refused[0], 0xCD);
@@ -253,10 +256,10 @@ TEST_F(DeclarationTest, BlendDataComesFromThePartition) {
 
 TEST_F(DeclarationTest, ChipsAreKeptUnlessTheDataIsVolatile) {
     NiDX9ShaderDeclarationPtr declaration = Make(1);
-    ASSERT_TRUE(declaration->SetEntry(0, 0, D::IP_POSITION, D::SPTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->SetEntry(0, 0, DeclD::IP_POSITION, DeclD::SPTYPE_FLOAT3, 0));
     NiGeometryDataPtr data = MakeData(4, false, 0);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data));
-    NiDX9GeometryBufferData* buffer = DataOf(data->GetRendererData());
+    NiDX9GeometryBufferData* buffer = DeclDataOf(data->GetRendererData());
     buffer->SetVertexCount(4);
 
     NiVBChip* chip = declaration->PackVertexStream(data, nullptr, nullptr, 0, nullptr, 0, nullptr);
@@ -270,7 +273,7 @@ TEST_F(DeclarationTest, ChipsAreKeptUnlessTheDataIsVolatile) {
 
     NiGeometryDataPtr dynamic = MakeData(4, false, 0);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDynamicGroup(), dynamic));
-    DataOf(dynamic->GetRendererData())->SetVertexCount(4);
+    DeclDataOf(dynamic->GetRendererData())->SetVertexCount(4);
     NiVBChip* first =
         declaration->PackVertexStream(dynamic, nullptr, nullptr, 0, nullptr, 0, nullptr);
     ASSERT_NE(first, nullptr);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using D = NiD3DShaderDeclaration;
+using SkinD = NiD3DShaderDeclaration;
 
 // One bone moved 10 along x and turned a quarter around z ((1, 0, 0) to (0, -1, 0)),
 // weighing every vertex fully.
@@ -43,11 +43,11 @@ TEST_F(SoftwareSkinPackTest, DeclarationPacksDeformedPositionsAndNormals) {
     NiGeometryDataPtr data = MakeData(3, true, 1);
     ASSERT_TRUE(Manager()->AddObjectToGroup(m_spRenderer->GetDefaultGroup(), data, skin.m_spSkin));
     NiDX9ShaderDeclarationPtr declaration = NiDX9ShaderDeclaration::Create(m_spRenderer, 3, 1);
-    ASSERT_TRUE(declaration->SetEntry(0, 0, D::IP_POSITION, D::SPTYPE_FLOAT3, 0));
-    ASSERT_TRUE(declaration->SetEntry(1, 0, D::IP_NORMAL, D::SPTYPE_FLOAT3, 0));
-    ASSERT_TRUE(declaration->SetEntry(2, 0, D::IP_TEXCOORD0, D::SPTYPE_FLOAT2, 0));
+    ASSERT_TRUE(declaration->SetEntry(0, 0, SkinD::IP_POSITION, SkinD::SPTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->SetEntry(1, 0, SkinD::IP_NORMAL, SkinD::SPTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->SetEntry(2, 0, SkinD::IP_TEXCOORD0, SkinD::SPTYPE_FLOAT2, 0));
     std::vector<std::uint8_t> out(3 * 32, 0xCD);
-    declaration->PackVertexStream(data, skin.m_spSkin, nullptr, D::DIRTY_ALL, nullptr, 0,
+    declaration->PackVertexStream(data, skin.m_spSkin, nullptr, SkinD::DIRTY_ALL, nullptr, 0,
                                   out.data());
     // Vertex 1 at (1, 2, 3) turns to (2, -1, 3) and moves to (12, -1, 3); its normal (0, 0, 1)
     // stays; the texture coordinates are the geometry's.

@@ -7,7 +7,7 @@
 
 namespace {
 
-NiDX9GeometryBufferData* DataOf(NiGeometryData* data) {
+NiDX9GeometryBufferData* GroupDataOf(NiGeometryData* data) {
     return static_cast<NiDX9GeometryBufferData*>(data->GetRendererData());
 }
 
@@ -37,7 +37,7 @@ protected:
                             std::uint32_t fvf = 0) {
         NiGeometryDataPtr data = MakeData(4, false, 0);
         EXPECT_TRUE(Manager()->AddObjectToGroup(group, data));
-        NiDX9GeometryBufferData* buffer = DataOf(data);
+        NiDX9GeometryBufferData* buffer = GroupDataOf(data);
         buffer->SetStreamCount(streams);
         const std::uint32_t stride = fvf ? 12 : 10;
         for (std::uint32_t s = 0; s < streams; ++s) {
@@ -98,9 +98,9 @@ TEST_F(GeometryGroupTest, BufferDataTakesTheLayoutAndPrimitive) {
     NiGeometryGroup* group = m_spRenderer->GetDefaultGroup();
     NiGeometryDataPtr plain = MakeData(3, true, 2);
     ASSERT_TRUE(Manager()->AddObjectToGroup(group, plain));
-    EXPECT_EQ(DataOf(plain)->GetFlags(), 0x02C00000u); // two sets, normals, colours
-    EXPECT_EQ(DataOf(plain)->GetType(), D3DPT_TRIANGLELIST);
-    EXPECT_EQ(DataOf(plain)->GetGeometryGroup(), group);
+    EXPECT_EQ(GroupDataOf(plain)->GetFlags(), 0x02C00000u); // two sets, normals, colours
+    EXPECT_EQ(GroupDataOf(plain)->GetType(), D3DPT_TRIANGLELIST);
+    EXPECT_EQ(GroupDataOf(plain)->GetGeometryGroup(), group);
 
     NiScreenTexturePtr screen = new NiScreenTexture;
     EXPECT_TRUE(Manager()->AddObjectToGroup(group, screen));
@@ -217,20 +217,21 @@ TEST_F(GeometryGroupTest, StaticGroupKeysAndMultiStreamBlocks) {
     NiGeometryDataPtr one = Added(group, 1200, 1, D3DFVF_XYZ);
     NiGeometryDataPtr two = Added(group, 1200, 1, D3DFVF_XYZ);
     NiGeometryDataPtr wide = Added(group, 1000, 2);
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(one), 0));
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(two), 0));
-    EXPECT_EQ(DataOf(two)->GetBaseVertexIndex(), 100u); // offset 1200 / stride 12
-    EXPECT_EQ(DataOf(one)->GetVBChip(0)->m_pkBlock, DataOf(two)->GetVBChip(0)->m_pkBlock);
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(one), 0));
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(two), 0));
+    EXPECT_EQ(GroupDataOf(two)->GetBaseVertexIndex(), 100u); // offset 1200 / stride 12
+    EXPECT_EQ(GroupDataOf(one)->GetVBChip(0)->m_pkBlock, GroupDataOf(two)->GetVBChip(0)->m_pkBlock);
     EXPECT_NE(statics->GetSet(D3DFVF_XYZ), nullptr);
 
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(wide), 0));
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(wide), 1));
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(wide), 0));
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(wide), 1));
     NiVBSet* strideSet = statics->GetSet(0x80000000 | 10);
     ASSERT_NE(strideSet, nullptr);
     EXPECT_EQ(strideSet->GetBlockCount(), 2u); // a new block for each stream
-    EXPECT_NE(DataOf(wide)->GetVBChip(0)->m_pkBlock, DataOf(wide)->GetVBChip(1)->m_pkBlock);
+    EXPECT_NE(GroupDataOf(wide)->GetVBChip(0)->m_pkBlock,
+              GroupDataOf(wide)->GetVBChip(1)->m_pkBlock);
     // Reallocating gives the old chip back first.
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(wide), 1));
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(wide), 1));
     EXPECT_EQ(strideSet->GetBlockCount(), 2u);
 
     Remove(one);
@@ -243,10 +244,10 @@ TEST_F(GeometryGroupTest, StaticGroupKeysAndMultiStreamBlocks) {
 TEST_F(GeometryGroupTest, UnsharedChipsOwnTheirBuffers) {
     NiGeometryGroup* group = m_spRenderer->GetDefaultGroup();
     NiGeometryDataPtr data = Added(group, 1200, 1, D3DFVF_XYZ);
-    DataOf(data)->SetSoftwareVP(true);
+    GroupDataOf(data)->SetSoftwareVP(true);
     const std::uint32_t objects = platform::GetNullD3D9ObjectCount();
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(data), 0));
-    const NiVBChip* chip = DataOf(data)->GetVBChip(0);
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(data), 0));
+    const NiVBChip* chip = GroupDataOf(data)->GetVBChip(0);
     EXPECT_EQ(chip->m_uiSize, 1200u);
     EXPECT_EQ(chip->m_uiOffset, 0u);
     EXPECT_EQ(chip->m_pkBlock, nullptr);
@@ -267,7 +268,7 @@ TEST_F(GeometryGroupTest, DynamicAppendsThenDiscards) {
     NiGeometryDataPtr data = Added(group, 1000);
     EXPECT_EQ(data->GetConsistency(), NiGeometryData::VOLATILE);
     EXPECT_EQ(data->GetChangedMarks(), NiGeometryData::ALL_CHANGED);
-    NiDX9GeometryBufferData* buffer = DataOf(data);
+    NiDX9GeometryBufferData* buffer = GroupDataOf(data);
 
     struct Step {
         std::uint32_t m_uiBytes;
@@ -294,9 +295,9 @@ TEST_F(GeometryGroupTest, DynamicAppendsThenDiscards) {
 
     // Two geometries of one layout share the chip; each request moves it.
     NiGeometryDataPtr other = Added(group, 200);
-    ASSERT_TRUE(VBManager()->AllocateBufferSpace(DataOf(other), 0));
-    EXPECT_EQ(DataOf(other)->GetVBChip(0), buffer->GetVBChip(0));
-    EXPECT_EQ(DataOf(other)->GetVBChip(0)->m_uiOffset, 0u); // 24 bytes left of 3024
+    ASSERT_TRUE(VBManager()->AllocateBufferSpace(GroupDataOf(other), 0));
+    EXPECT_EQ(GroupDataOf(other)->GetVBChip(0), buffer->GetVBChip(0));
+    EXPECT_EQ(GroupDataOf(other)->GetVBChip(0)->m_uiOffset, 0u); // 24 bytes left of 3024
     Remove(data);
     Remove(other);
 }
@@ -305,7 +306,7 @@ TEST_F(GeometryGroupTest, DynamicMultiStreamRingAndPurge) {
     NiGeometryGroup* group = m_spRenderer->GetDynamicGroup();
     auto* dynamic = static_cast<NiDynamicGeometryGroup*>(group);
     NiGeometryDataPtr data = Added(group, 400, 2);
-    NiDX9GeometryBufferData* buffer = DataOf(data);
+    NiDX9GeometryBufferData* buffer = GroupDataOf(data);
     ASSERT_TRUE(VBManager()->AllocateBufferSpace(buffer, 0));
     ASSERT_TRUE(VBManager()->AllocateBufferSpace(buffer, 1));
     EXPECT_EQ(dynamic->GetRingCapacity(), 2u);

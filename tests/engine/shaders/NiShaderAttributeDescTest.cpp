@@ -9,12 +9,12 @@
 
 namespace {
 
-using Attr = NiShaderAttributeDesc;
+using DescAttr = NiShaderAttributeDesc;
 
 // --- strings ----------------------------------------------------------------------------
 
 TEST(ShaderAttributeDesc, StringKeepsItsBufferWhileTheTextIsShorter) {
-    Attr attr;
+    DescAttr attr;
     attr.SetValue_String("abc");
     const char* value = nullptr;
     ASSERT_TRUE(attr.GetValue_String(value));
@@ -43,7 +43,7 @@ TEST(ShaderAttributeDesc, StringKeepsItsBufferWhileTheTextIsShorter) {
 }
 
 TEST(ShaderAttributeDesc, TextureNameFollowsTheStringRule) {
-    Attr attr;
+    DescAttr attr;
     std::uint32_t slot = 0;
     const char* name = nullptr;
     attr.SetValue_Texture(3, "Base.dds");
@@ -69,33 +69,33 @@ TEST(ShaderAttributeDesc, TextureNameFollowsTheStringRule) {
 // --- type switching ---------------------------------------------------------------------
 
 TEST(ShaderAttributeDesc, LeavingTheStringTypeFreesTheString) {
-    Attr attr;
+    DescAttr attr;
     attr.SetValue_String("text");
     attr.SetValue_Float(2.5f);
-    EXPECT_EQ(attr.GetType(), Attr::ATTRIB_TYPE_FLOAT);
+    EXPECT_EQ(attr.GetType(), DescAttr::ATTRIB_TYPE_FLOAT);
     EXPECT_EQ(attr.GetStringCapacity(), 0u);
     const char* value = "untouched";
     EXPECT_FALSE(attr.GetValue_String(value));
     EXPECT_STREQ(value, "untouched");
 
-    attr.SetType(Attr::ATTRIB_TYPE_STRING);
+    attr.SetType(DescAttr::ATTRIB_TYPE_STRING);
     ASSERT_TRUE(attr.GetValue_String(value));
     EXPECT_EQ(value, nullptr);
 }
 
 TEST(ShaderAttributeDesc, LeavingTheArrayTypeFreesDataAndRanges) {
     const std::uint16_t data[3] = {1, 2, 3};
-    Attr attr;
-    ASSERT_TRUE(attr.SetValue_Array(data, Attr::ATTRIB_TYPE_UNSIGNEDINT, 3, 2));
+    DescAttr attr;
+    ASSERT_TRUE(attr.SetValue_Array(data, DescAttr::ATTRIB_TYPE_UNSIGNEDINT, 3, 2));
     ASSERT_TRUE(attr.SetRange_Array(3, 2, data, data));
-    attr.SetType(Attr::ATTRIB_TYPE_ARRAY); // no change of type: everything stays
+    attr.SetType(DescAttr::ATTRIB_TYPE_ARRAY); // no change of type: everything stays
     const void* low = nullptr;
     const void* high = nullptr;
     ASSERT_TRUE(attr.GetRange_Array(low, high));
     EXPECT_NE(low, nullptr);
 
     attr.SetValue_Bool(true);
-    attr.SetType(Attr::ATTRIB_TYPE_ARRAY);
+    attr.SetType(DescAttr::ATTRIB_TYPE_ARRAY);
     const void* values = data;
     std::uint32_t type = 99, count = 99, size = 99;
     ASSERT_TRUE(attr.GetValue_Array(values, type, count, size));
@@ -108,7 +108,7 @@ TEST(ShaderAttributeDesc, LeavingTheArrayTypeFreesDataAndRanges) {
 }
 
 TEST(ShaderAttributeDesc, ColorRGBGetsAlphaOne) {
-    Attr attr;
+    DescAttr attr;
     attr.SetValue_ColorRGB(NiColor(1.0f, 0.0f, 0.0f));
     NiColorA color;
     ASSERT_TRUE(attr.GetValue_Color(color));
@@ -122,41 +122,41 @@ TEST(ShaderAttributeDesc, ColorRGBGetsAlphaOne) {
 }
 
 TEST(ShaderAttributeDesc, FlagsAreIndependentBits) {
-    Attr attr;
+    DescAttr attr;
     attr.SetHidden(true);
-    EXPECT_EQ(attr.GetFlags(), Attr::ATTRIB_FLAGS_HIDDEN);
+    EXPECT_EQ(attr.GetFlags(), DescAttr::ATTRIB_FLAGS_HIDDEN);
     attr.SetRanged(true);
-    EXPECT_EQ(attr.GetFlags(), Attr::ATTRIB_FLAGS_HIDDEN | Attr::ATTRIB_FLAGS_RANGED);
+    EXPECT_EQ(attr.GetFlags(), DescAttr::ATTRIB_FLAGS_HIDDEN | DescAttr::ATTRIB_FLAGS_RANGED);
     attr.SetHidden(false);
     EXPECT_TRUE(attr.IsRanged());
     EXPECT_FALSE(attr.IsHidden());
-    EXPECT_EQ(attr.GetFlags(), Attr::ATTRIB_FLAGS_RANGED);
+    EXPECT_EQ(attr.GetFlags(), DescAttr::ATTRIB_FLAGS_RANGED);
 }
 
 // --- arrays -----------------------------------------------------------------------------
 
 TEST(ShaderAttributeDesc, ArrayValueIsACopy) {
     float data[4] = {1, 2, 3, 4};
-    Attr attr;
-    ASSERT_TRUE(attr.SetValue_Array(data, Attr::ATTRIB_TYPE_FLOAT, 2, 8));
+    DescAttr attr;
+    ASSERT_TRUE(attr.SetValue_Array(data, DescAttr::ATTRIB_TYPE_FLOAT, 2, 8));
     data[0] = 9;
     const void* values = nullptr;
     std::uint32_t type = 0, count = 0, size = 0;
     ASSERT_TRUE(attr.GetValue_Array(values, type, count, size));
-    EXPECT_EQ(type, Attr::ATTRIB_TYPE_FLOAT);
+    EXPECT_EQ(type, DescAttr::ATTRIB_TYPE_FLOAT);
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(size, 8u);
     const float copied[4] = {1, 2, 3, 4};
     EXPECT_EQ(std::memcmp(values, copied, 16), 0);
 
     // Null data gives zeroed elements of the stated size.
-    ASSERT_TRUE(attr.SetValue_Array(nullptr, Attr::ATTRIB_TYPE_FLOAT, 2, 8));
+    ASSERT_TRUE(attr.SetValue_Array(nullptr, DescAttr::ATTRIB_TYPE_FLOAT, 2, 8));
     ASSERT_TRUE(attr.GetValue_Array(values, type, count, size));
     const float zeros[4] = {};
     EXPECT_EQ(std::memcmp(values, zeros, 16), 0);
 
     // A byte count beyond 32 bits is refused and changes nothing.
-    EXPECT_FALSE(attr.SetValue_Array(data, Attr::ATTRIB_TYPE_FLOAT, 0x10000, 0x10000));
+    EXPECT_FALSE(attr.SetValue_Array(data, DescAttr::ATTRIB_TYPE_FLOAT, 0x10000, 0x10000));
     ASSERT_TRUE(attr.GetValue_Array(values, type, count, size));
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(size, 8u);
@@ -182,8 +182,8 @@ TEST(ShaderAttributeDesc, ArrayRangeMustMatchTheValuesShape) {
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        Attr attr;
-        ASSERT_TRUE(attr.SetValue_Array(value, Attr::ATTRIB_TYPE_UNSIGNEDINT, 3, 4));
+        DescAttr attr;
+        ASSERT_TRUE(attr.SetValue_Array(value, DescAttr::ATTRIB_TYPE_UNSIGNEDINT, 3, 4));
         ASSERT_TRUE(attr.SetRange_Array(3, 4, high, low)); // a range to replace or keep
         EXPECT_EQ(attr.SetRange_Array(c.m_uiCount, c.m_uiSize, c.m_pLow, c.m_pHigh), c.m_bAccepted)
             << "case " << i;
@@ -207,19 +207,19 @@ TEST(ShaderAttributeDesc, ArrayRangeMustMatchTheValuesShape) {
 
 TEST(ShaderAttributeDesc, ArrayRangeIsDroppedWhenTheValueChangesShape) {
     const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    Attr attr;
-    ASSERT_TRUE(attr.SetValue_Array(bytes, Attr::ATTRIB_TYPE_UNSIGNEDINT, 2, 2));
+    DescAttr attr;
+    ASSERT_TRUE(attr.SetValue_Array(bytes, DescAttr::ATTRIB_TYPE_UNSIGNEDINT, 2, 2));
     ASSERT_TRUE(attr.SetRange_Array(2, 2, bytes, bytes));
     const void* low = nullptr;
     const void* high = nullptr;
 
     // Same shape: the range still fits and stays.
-    ASSERT_TRUE(attr.SetValue_Array(bytes + 4, Attr::ATTRIB_TYPE_UNSIGNEDINT, 2, 2));
+    ASSERT_TRUE(attr.SetValue_Array(bytes + 4, DescAttr::ATTRIB_TYPE_UNSIGNEDINT, 2, 2));
     ASSERT_TRUE(attr.GetRange_Array(low, high));
     EXPECT_NE(low, nullptr);
 
     // A longer value would make readers run past the old range's end.
-    ASSERT_TRUE(attr.SetValue_Array(bytes, Attr::ATTRIB_TYPE_UNSIGNEDINT, 4, 2));
+    ASSERT_TRUE(attr.SetValue_Array(bytes, DescAttr::ATTRIB_TYPE_UNSIGNEDINT, 4, 2));
     ASSERT_TRUE(attr.GetRange_Array(low, high));
     EXPECT_EQ(low, nullptr);
     EXPECT_EQ(high, nullptr);

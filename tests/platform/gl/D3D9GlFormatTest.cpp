@@ -150,9 +150,9 @@ const std::vector<FormatCase>& Cases() {
     return cases;
 }
 
-} // namespace
-
 class GlFormatTest : public GlDeviceTest, public ::testing::WithParamInterface<FormatCase> {};
+
+} // namespace
 
 TEST_P(GlFormatTest, GoldenImage) {
     const FormatCase& c = GetParam();

@@ -7,7 +7,7 @@
 
 namespace {
 
-const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const NiColorA kEffectsWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 class DefaultShaderEffectsGlTest : public DefaultShaderGlTest {
 protected:
@@ -19,7 +19,7 @@ protected:
         Effect(effects, NiTextureEffect::PROJECTED_LIGHT, Texture(0xFF008000, 0xFF008000),
                NiPlane(NiPoint3(0.0f, 1.0f, 0.0f), 0.0f));
         DrawQuad(Modulated(Texture(0xFFFFFFFF, 0xFFFFFFFF)),
-                 {.m_fZ = z, .m_kVertexColour = kWhite, .m_pkEffects = effects});
+                 {.m_fZ = z, .m_kVertexColour = kEffectsWhite, .m_pkEffects = effects});
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(DefaultShaderEffectsGlTest, UnclippedShadowDarkensTheBasePass) {
     NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
     Effect(effects, NiTextureEffect::PROJECTED_SHADOW, Texture(0xFF404040, 0xFFFFFFFF));
     DrawQuad(Modulated(Texture(0xFFFFFFFF, 0xFFFF8000)),
-             {.m_kVertexColour = kWhite, .m_pkEffects = effects});
+             {.m_kVertexColour = kEffectsWhite, .m_pkEffects = effects});
     // The projection puts the shadow's dark texel on the left half.
     PaintHalves(0xFF404040, 0xFFFF8000);
     EXPECT_EQ(CountWrong(), 0u);
@@ -66,7 +66,7 @@ TEST_F(DefaultShaderEffectsGlTest, ClippedShadowFallsOnlyBehindItsPlane) {
     Effect(effects, NiTextureEffect::PROJECTED_SHADOW, Texture(0xFF404040, 0xFF808080),
            NiPlane(NiPoint3(0.0f, 1.0f, 0.0f), 0.0f));
     DrawQuad(Modulated(Texture(0xFFFFFFFF, 0xFFFFFFFF)),
-             {.m_kVertexColour = kWhite, .m_pkEffects = effects});
+             {.m_kVertexColour = kEffectsWhite, .m_pkEffects = effects});
     PaintQuarters(0xFFFFFFFF, 0xFFFFFFFF, 0xFF404040, 0xFF808080);
     EXPECT_EQ(CountWrong(), 0u);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const NiColorA kShaderWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 TEST_F(DefaultShaderGlTest, ReplacedBaseMapDrawsItsGoldenImage) {
     NiTexturingPropertyPtr texturing = new NiTexturingProperty;
@@ -76,7 +76,7 @@ TEST_F(DefaultShaderGlTest, SinglePassDecalDrawsItsGoldenImage) {
 TEST_F(DefaultShaderGlTest, ModulatedDecalIsBlendedByItsAlphaInASecondPass) {
     NiTexturingPropertyPtr texturing = Modulated(Texture(0xFFFF0000, 0xFFFF0000));
     texturing->SetDecalMap(0, MapOf(Texture(0xFF00FF00, 0x0000FF00)));
-    DrawQuad(texturing, {.m_kVertexColour = kWhite});
+    DrawQuad(texturing, {.m_kVertexColour = kShaderWhite});
     PaintHalves(0xFF00FF00, 0xFFFF0000);
     EXPECT_EQ(CountWrong(), 0u);
 }
@@ -94,7 +94,7 @@ TEST_F(DefaultShaderGlTest, DecalsLeftOverOnATwoStageDeviceShareABlendedPass) {
     texturing->SetDecalMap(0, MapOf(Texture(0xFF00FF00, 0x0000FF00)));
     texturing->SetDecalMap(1, MapOf(Texture(0x00000000, 0x80FFFFFF)));
     texturing->SetDecalMap(2, MapOf(Texture(0xFF00FFFF, 0x00000000)));
-    DrawQuad(texturing, {.m_kVertexColour = kWhite});
+    DrawQuad(texturing, {.m_kVertexColour = kShaderWhite});
     NiD3DPass::SetMaxTextureStages(stages);
     NiD3DPass::SetMaxSimultaneousTextures(textures);
     // Left: the third decal covers the first. Right: the pass's first decal brings its
@@ -108,7 +108,7 @@ TEST_F(DefaultShaderGlTest, DarkMapAndUnclippedLightLightTheBaseMap) {
     Effect(effects, NiTextureEffect::PROJECTED_LIGHT, Texture(0xFF404000, 0xFF404000));
     NiTexturingPropertyPtr texturing = Modulated(Texture(0xFFFFFFFF, 0xFF00FF00));
     texturing->SetDarkMap(MapOf(Texture(0xFF404040, 0xFF404040)));
-    DrawQuad(texturing, {.m_kVertexColour = kWhite, .m_pkEffects = effects});
+    DrawQuad(texturing, {.m_kVertexColour = kShaderWhite, .m_pkEffects = effects});
     // (dark + light) x base x diffuse.
     PaintHalves(0xFF808040, 0xFF008000);
     EXPECT_EQ(CountWrong(), 0u);
@@ -128,7 +128,7 @@ protected:
         if (gloss) {
             texturing->SetGlossMap(MapOf(gloss));
         }
-        DrawQuad(texturing, {.m_kVertexColour = kWhite, .m_pkEffects = effects});
+        DrawQuad(texturing, {.m_kVertexColour = kShaderWhite, .m_pkEffects = effects});
     }
 };
 

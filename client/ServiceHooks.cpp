@@ -1,0 +1,91 @@
+#include "client/ServiceHooks.h"
+
+#include "app/AppServices.h"
+#include "app/GameFrameClock.h"
+#include "app/NetMgr.h"
+#include "data/DataServices.h"
+#include "data/ItemInfoTab.h"
+#include "effects/SoundMgr.h"
+#include "effects/WorldConfigList.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool HookSetGammaRamp(const GammaRamp& ramp) {
+    auto* renderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
+    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
+    if (!device) {
+        return false;
+    }
+    D3DGAMMARAMP d3dRamp;
+    std::memcpy(d3dRamp.red, ramp.m_ausRed, sizeof(d3dRamp.red));
+    std::memcpy(d3dRamp.green, ramp.m_ausGreen, sizeof(d3dRamp.green));
+    std::memcpy(d3dRamp.blue, ramp.m_ausBlue, sizeof(d3dRamp.blue));
+    device->SetGammaRamp(0, 0, &d3dRamp); // swap chain 0, no calibration
+    return true;
+}
+
+bool HookSetWorldConfigBool(std::string_view object, std::string_view property, bool value) {
+    CWorldConfig* config = GetWorldConfigList()->Find(object);
+    bool current = false;
+    if (!config || !config->GetBool(property, current)) {
+        return false;
+    }
+    config->SetValue(property, value ? "TRUE" : "FALSE");
+    return true;
+}
+
+void HookPlayStaticSound(int key, int) {
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->PlayInterfaceSound(static_cast<std::uint32_t>(key));
+    }
+}
+
+void HookPlayGenderVoice(std::string_view name) {
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->PlayGenderVoice(name);
+    }
+}
+
+void HookPlayInterfaceSound(std::string_view name) {
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->PlayInterfaceSoundByName(name);
+    }
+}
+
+void HookSendToZone(std::uint8_t department, std::uint8_t command, const std::uint8_t* body,
+                    std::size_t size) {
+    NetMgr::Instance().SendToZone(department, command, body, static_cast<std::uint32_t>(size));
+}
+
+std::string HookItemNameById(std::uint16_t itemId) {
+    return std::string(GetItemInfo(itemId).GetName());
+}
+
+float HookApplicationTime() {
+    return g_fAppTime;
+}
+
+} // namespace
+
+void InstallServiceHooks() {
+    AppServices& app = GetAppServices();
+    app.m_kSetGammaRamp = &HookSetGammaRamp;
+    app.m_kSetWorldConfigBool = &HookSetWorldConfigBool;
+    app.m_kPlayStaticSound = &HookPlayStaticSound;
+
+    DataServices& data = GetDataServices();
+    data.m_kPlayGenderVoice = &HookPlayGenderVoice;
+    data.m_kPlayInterfaceSound = &HookPlayInterfaceSound;
+    data.m_kSendToZone = &HookSendToZone;
+    data.m_kItemNameById = &HookItemNameById;
+    data.m_kApplicationTime = &HookApplicationTime;
+}
+
+void RemoveServiceHooks() {
+    GetAppServices() = AppServices();
+    GetDataServices() = DataServices();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The service hooks of the lower layers (app/AppServices.h, data/DataServices.h) are
+// answered by classes of higher layers; the start-up installs every hook whose answering
+// class exists and removes them all again at shut-down.
+
+// Installs the hooks (the managers they reach are looked up at each call, so the order
+// against the start-up list does not matter).
+void InstallServiceHooks();
+// Empties every hook, installed or not.
+void RemoveServiceHooks();
