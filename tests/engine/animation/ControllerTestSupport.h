@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// The sequence tests name the class and its states often.
+using Seq = NiControllerSequence;
+
 // A float controller whose animated value is its own member, written like the transform
 // controller writes transforms: every frame at the invalid time while a manager drives
 // it, otherwise through the update gate.

@@ -13,7 +13,6 @@
 
 namespace {
 
-using Seq = NiControllerSequence;
 using ManagerTest = ControllerTest;
 
 NiMultiTargetTransformController* MultiTargetOf(NiAVObject* root) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-using Seq = NiControllerSequence;
 using SequenceStreamTest = ControllerTest;
 
 NiObjectPtr LoadSeq(std::uint32_t version) {

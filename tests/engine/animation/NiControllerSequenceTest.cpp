@@ -10,7 +10,6 @@
 
 namespace {
 
-using Seq = NiControllerSequence;
 using SequenceTest = ControllerTest;
 
 // A skeleton with a controller manager on its root, and sequences bound to it.
