@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the display set-up asks of the display: the first adapter's modes and devices
@@ -154,6 +155,11 @@ public:
     // The box text of `text` for a refusal (the table's text, or a placeholder when the
     // table is not loaded), shown modally.
     static void ShowTextBox(std::uint32_t table, std::uint32_t textId);
+    // A start-up failure's text as a message box in the window (OK only), run modally by
+    // a frame loop of its own until the player answers it or closes the window (or, with
+    // a frame limit, for that many frames). Nothing without the window manager, font 0 or
+    // the box's layout. Each frame is reported as ("message box", frame).
+    void ShowStartupErrorBox(std::string_view text);
 
 private:
     std::vector<std::string> m_kArgs;

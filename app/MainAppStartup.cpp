@@ -54,6 +54,31 @@ constexpr float kBarTop = 0.7552f;
 constexpr float kBarFullWidth = 0.5f;
 constexpr float kBarHeight = 0.015f;
 
+// While it lives, the boxes shown under the start-up's failure caption also appear in the
+// window (MainApp::ShowStartupErrorBox); other boxes stay in the log. The presenter that
+// was installed before hears of every box too, and comes back afterwards.
+class StartupErrorBoxes {
+public:
+    explicit StartupErrorBoxes(MainApp& app)
+        : m_kPrevious(platform::SetMessageBoxPresenter(platform::MessageBoxPresenter())) {
+        platform::SetMessageBoxPresenter(
+            [&app, previous = m_kPrevious](std::string_view text, std::string_view caption) {
+                if (previous) {
+                    previous(text, caption);
+                }
+                if (caption == MainApp::kInitErrorCaption) {
+                    app.ShowStartupErrorBox(text);
+                }
+            });
+    }
+    ~StartupErrorBoxes() { platform::SetMessageBoxPresenter(std::move(m_kPrevious)); }
+    StartupErrorBoxes(const StartupErrorBoxes&) = delete;
+    StartupErrorBoxes& operator=(const StartupErrorBoxes&) = delete;
+
+private:
+    platform::MessageBoxPresenter m_kPrevious;
+};
+
 // One textured four-vertex element over the rectangle, showing the texture rectangle.
 NiPointer<NiScreenElements> MakeLoadingElement(float left, float top, float width, float height,
                                                float textureRight) {
@@ -187,6 +212,8 @@ bool MainApp::Initialize() {
     if (!InitFonts()) {
         return fail("Font Initialize Fail!");
     }
+    // From here on the window can show the start-up's failures itself.
+    const StartupErrorBoxes errorBoxes(*this);
     // Clipped texts narrow the UI camera to their columns.
     if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
         SpScreenGeometryClip::SetClipCamera(windows->GetCamera());

@@ -4,6 +4,8 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+#include "engine/shaders/NSBShaderLibrary.h"
+#include "engine/shaders/NSFFileLoader.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -35,7 +37,7 @@ bool LoadShaderFolder(NiCamera* camera) {
         platform::Log(platform::LogLevel::Warning,
                       "LoadShaderFolder: no shader factory, the shader libraries are not loaded");
     }
-    NiShaderFactory::SetParserCallback(&RunNSFShaderParser);
+    NiShaderFactory::SetParserCallback(&RunNSFParser);
     NiShaderFactory::SetLibraryCreateCallback(&LoadNSBShaderLibrary);
 
     const std::string folder = GetProgramFolder() + "shader\\";

@@ -1,14 +1,13 @@
 #include "app/StartupLog.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SystemFile.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <sys/stat.h>
 
 namespace {
 
@@ -51,7 +50,7 @@ bool OpenLogFile(std::string_view kFolder, std::string_view kFile, std::string_v
         return false;
     }
     const std::string folder = platform::LogFolder() + std::string(kFolder);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!platform::MakePrivateFolder(folder)) {
         return false;
     }
     const std::string path = folder + "/" + std::string(kFile);

@@ -64,6 +64,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
         -Wno-stringop-overread -Wno-restrict -Wno-nonnull)
 endif()
 
+# Extra compiler flags for the test programs' own code (not the libraries they test).
+# `make test` gives -O0: the instrumented test files, each a long list of expanded test
+# macros, compile well over twice as fast unoptimised, while the code under test keeps
+# the build's optimisation and so its speed.
+set(CLIENT_TEST_CODE_FLAGS "" CACHE STRING "Extra compiler flags for test programs' own code")
+separate_arguments(CLIENT_TEST_CODE_OPTIONS UNIX_COMMAND "${CLIENT_TEST_CODE_FLAGS}")
+
 # The environment every test runs in: headless drivers, sanitizer options and private
 # folders for everything the program may write (nothing lands in the real home), with a
 # temporary folder of its own (TMPDIR). Called after add_test(${name}): the test joins
@@ -133,7 +140,8 @@ function(client_test_support name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES}
+        ${CLIENT_TEST_CODE_OPTIONS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
 endfunction()
 
@@ -147,7 +155,8 @@ function(client_test name)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     endforeach()
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES}
+        ${CLIENT_TEST_CODE_OPTIONS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
     client_test_env(env ${name})

@@ -5,13 +5,14 @@
 #include "data/DataSettings.h"
 #include "data/ZrnFormat.h"
 #include "platform/PathResolver.h"
+#include "platform/SystemFile.h"
 #include "platform/UniqueFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <new>
-#include <sys/stat.h>
 
 CDataReader::CDataReader() {
     std::memset(m_acDigest, 0, sizeof(m_acDigest));
@@ -59,17 +60,16 @@ bool CDataReader::Load(std::string_view path) {
     if (!file) {
         return false;
     }
-    struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::optional<std::uint64_t> fileSize = platform::PlainFileSize(file.get());
+    if (!fileSize) {
         return false;
     }
     // The header keeps sizes in 32 bits: a larger file cannot be a table.
-    if (info.st_size <= 0 ||
-        static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::uint32_t>::max()) {
+    if (*fileSize == 0 || *fileSize > std::numeric_limits<std::uint32_t>::max()) {
         ReleaseBuffer();
         return false;
     }
-    const auto size = static_cast<std::uint32_t>(info.st_size);
+    const auto size = static_cast<std::uint32_t>(*fileSize);
     m_uiFileSize = size;
     m_bParsed = false;
     if (!ReserveBuffer(size) || std::fread(m_pucBuffer.get(), 1, size, file.get()) != size) {

@@ -1,6 +1,7 @@
 #include "game/GameFrameWork.h"
 
 #include "app/NetMgr.h"
+#include "app/RkFrameMgr.h"
 #include "data/ScenarioAreaTriggers.h"
 
 #include <cstring>
@@ -30,4 +31,12 @@ void GameFrameWork::SendScenarioReply8(const char* areaName) {
 
 ScenarioAreaTriggers* GameFrameWork::GetAreaTriggers() {
     return AreaInfoMgr::GetInstance();
+}
+
+GameFrameWork* GameFrameWork::Find() {
+    return static_cast<GameFrameWork*>(RkFrameMgr::Instance().GetFrameWork(&ms_RTTI));
+}
+
+bool GameFrameWork::IsMarketSearchRecent(float fNow) const {
+    return HasMarketSearchWin() && fNow - m_fLastMarketSearchTime <= kMarketSearchRecentSeconds;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The in-game framework. So far only what the data layer asks of it: the replies of the
-// scenario area triggers and the triggers object it owns.
+// The in-game framework. So far only what the lower layers ask of it: the replies of the
+// scenario area triggers and the triggers object it owns, the switch that leaves the
+// Escape key to the game in a frame, and the market search window's last request.
 
 #include "app/RkFrameWork.h"
 
+class RkWin;
 class ScenarioAreaTriggers;
 
 class GameFrameWork : public RkFrameWork {
@@ -14,6 +16,7 @@ public:
     static constexpr std::uint32_t kAreaEnteredCommand = 6;
     static constexpr std::uint32_t kAreaLeftCommand = 8;
     static constexpr std::uint32_t kAreaNameSize = 32;
+    static constexpr float kMarketSearchRecentSeconds = 3.0f;
 
     GameFrameWork() = default;
     ~GameFrameWork() override = default;
@@ -25,4 +28,26 @@ public:
     void SendScenarioReply8(const char* areaName);
     // The area triggers of scenarios (the process-wide object).
     ScenarioAreaTriggers* GetAreaTriggers();
+
+    // The registered game framework, or null.
+    static GameFrameWork* Find();
+
+    // Whether the game acts on the Escape key in this frame; windows that take Escape
+    // clear it.
+    void SetEscapeToGame(bool bEscape) { m_bEscapeToGame = bEscape; }
+    bool IsEscapeToGame() const { return m_bEscapeToGame; }
+
+    // The market search window (not counted) and the application time of its last search
+    // request, in seconds. Waits for MarketSearchWin, which sets both.
+    void SetMarketSearchWin(RkWin* pkWin) { m_pkMarketSearchWin = pkWin; }
+    bool HasMarketSearchWin() const { return m_pkMarketSearchWin != nullptr; }
+    void SetLastMarketSearchTime(float fTime) { m_fLastMarketSearchTime = fTime; }
+    float GetLastMarketSearchTime() const { return m_fLastMarketSearchTime; }
+    // A search request counts as recent for 3 seconds (3 included).
+    bool IsMarketSearchRecent(float fNow) const;
+
+private:
+    bool m_bEscapeToGame = false;
+    RkWin* m_pkMarketSearchWin = nullptr;
+    float m_fLastMarketSearchTime = 0.0f;
 };

@@ -24,6 +24,7 @@ struct KeyboardFocusState {
     std::array<bool, 256> m_abKeys{};
     ImeComposition m_kComposition;
     MainWindowProcedure m_kMainWindow;
+    TextInputRect m_kInputRect;
 };
 
 KeyboardFocusState& FocusState() {
@@ -212,6 +213,22 @@ void CancelComposition() {
         SDL_StopTextInput();
         SDL_StartTextInput();
     }
+}
+
+void SetTextInputRect(const TextInputRect& rect) {
+    KeyboardFocusState& state = FocusState();
+    if (rect == state.m_kInputRect) {
+        return;
+    }
+    state.m_kInputRect = rect;
+    if (TextInputVideoUp()) {
+        SDL_Rect area{rect.m_iX, rect.m_iY, rect.m_iWidth, rect.m_iHeight};
+        SDL_SetTextInputRect(&area);
+    }
+}
+
+const TextInputRect& GetTextInputRect() {
+    return FocusState().m_kInputRect;
 }
 
 const ImeComposition& GetComposition() {

@@ -101,6 +101,20 @@ void SyncTextInput();
 // was composed) and the composition becomes empty.
 void CancelComposition();
 
+// Where the composition stands on the window, in window pixels: the system's input method
+// shows its candidate window beside it. A rectangle equal to the last one is not passed
+// on again.
+struct TextInputRect {
+    std::int32_t m_iX = 0;
+    std::int32_t m_iY = 0;
+    std::int32_t m_iWidth = 0;
+    std::int32_t m_iHeight = 0;
+    bool operator==(const TextInputRect&) const = default;
+};
+void SetTextInputRect(const TextInputRect& rect);
+// The last rectangle set (all zero before any).
+const TextInputRect& GetTextInputRect();
+
 // The composition as of the last IME message dispatched: code page 949 text and the
 // cursor as a byte index into it.
 struct ImeComposition {

@@ -55,6 +55,14 @@ std::size_t ReadSystemFile(int descriptor, void* destination, std::size_t size) 
     return total;
 }
 
+std::ptrdiff_t ReadSomeSystemFile(int descriptor, void* destination, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(descriptor, destination, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
 std::size_t WriteSystemFile(int descriptor, const void* source, std::size_t size) {
     const auto* in = static_cast<const unsigned char*>(source);
     std::size_t total = 0;
@@ -111,6 +119,23 @@ bool MayWriteFile(const std::string& path) {
 
 bool SyncToDisk(std::FILE* file) {
     return file && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+}
+
+std::optional<std::uint64_t> PlainFileSize(std::FILE* file) {
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool MakePrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        return true;
+    }
+    struct stat info {};
+    return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace platform

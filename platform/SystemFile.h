@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -24,8 +25,14 @@ int OpenSystemFile(const std::string& path, SystemFileMode mode);
 // Renamed over `path` once complete, it replaces the old file as a whole.
 int CreateFileBeside(const std::string& path, std::string& temporary);
 
+// The descriptor of the program's standard input.
+inline constexpr int kStandardInput = 0;
+
 // Reads until `size` bytes arrived, the end of the file or an error; the bytes read.
 std::size_t ReadSystemFile(int descriptor, void* destination, std::size_t size);
+// One read of what the descriptor holds now (a pipe may hold less than asked): the bytes
+// read, 0 at the end of the input, -1 on an error.
+std::ptrdiff_t ReadSomeSystemFile(int descriptor, void* destination, std::size_t size);
 // Writes until every byte went out or the system refuses; the bytes written.
 std::size_t WriteSystemFile(int descriptor, const void* source, std::size_t size);
 // Moves the file position (origin SEEK_SET, SEEK_CUR or SEEK_END); false on failure.
@@ -36,6 +43,12 @@ std::uint64_t SystemFileSize(int descriptor);
 bool IsFolderFile(int descriptor);
 // Closes the descriptor; false when the system reports an error (written data may be lost).
 bool CloseSystemFile(int descriptor);
+
+// The size of an open stream's file when it is a plain file (not a folder, pipe or device).
+std::optional<std::uint64_t> PlainFileSize(std::FILE* file);
+// Makes the folder (its parent must exist) readable only by this user, or keeps the one
+// there; false when no folder can be there.
+bool MakePrivateFolder(const std::string& path);
 
 // Whether an entry exists at `path` that is not a plain file (a device, a pipe, a folder).
 bool IsSpecialFile(const std::string& path);

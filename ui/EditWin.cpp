@@ -95,17 +95,14 @@ bool EditWin::Create(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
     // 2. The hidden control; a multi-line control knows the box's rectangle.
     const bool bMultiLine = uiStyle == STYLE_MULTILINE;
     const RECT kRect{x, y, x + w, y + h};
-    m_spControl = RkEditWin::New(uiStyle, iSubmitKeys, iMaxLength, bClearOnSubmit,
-                                 bMultiLine ? &kRect : nullptr, pkFont);
+    m_spControl = MakeControl(uiStyle, iSubmitKeys, iMaxLength, bClearOnSubmit,
+                              bMultiLine ? &kRect : nullptr, pkFont);
     if (!m_spControl) {
         return false;
     }
     // 3. The text window over the whole box.
     m_uiStyle = uiStyle;
-    RkWinEditText* pkText =
-        uiStyle == STYLE_PASSWORD
-            ? RkWinPasswdText::New(0, 0, EditBoxSize(w), EditBoxSize(h), pkFont, this, nullptr, nullptr)
-            : RkWinEditText::New(0, 0, EditBoxSize(w), EditBoxSize(h), pkFont, this, nullptr, nullptr);
+    RkWinEditText* pkText = MakeTextWin(uiStyle, EditBoxSize(w), EditBoxSize(h), pkFont);
     if (!pkText) {
         return false;
     }
@@ -123,6 +120,7 @@ bool EditWin::Create(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
     if (bClickToFocus) {
         RkWinBut::NewSized(0, 0, EditBoxSize(w), EditBoxSize(h), this, 0, nullptr, kNoId);
     }
+    MakeBeforeCaret();
     // 6. The caret: 2 pixels wide, as high as the font's "|" plus 2, white, lit only by its
     // emissive colour.
     SpSize kBar;
@@ -144,6 +142,20 @@ bool EditWin::Create(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
     UpdateProperties();
     NiAVObject::Update(0.0f, false);
     return true;
+}
+
+RkEditWin* EditWin::MakeControl(std::uint32_t uiStyle, std::int32_t iSubmitKeys,
+                                std::int32_t iMaxLength, bool bClearOnSubmit, const RECT* pkRect,
+                                RkFont* pkFont) {
+    return RkEditWin::New(uiStyle, iSubmitKeys, iMaxLength, bClearOnSubmit, pkRect, pkFont);
+}
+
+RkWinEditText* EditWin::MakeTextWin(std::uint32_t uiStyle, std::uint32_t uiWidth,
+                                    std::uint32_t uiHeight, RkFont* pkFont) {
+    if (uiStyle == STYLE_PASSWORD) {
+        return RkWinPasswdText::New(0, 0, uiWidth, uiHeight, pkFont, this, nullptr, nullptr);
+    }
+    return RkWinEditText::New(0, 0, uiWidth, uiHeight, pkFont, this, nullptr, nullptr);
 }
 
 RkEditWin* EditWin::GetEditControl() const {
@@ -268,13 +280,19 @@ void EditWin::Update(float fTime) {
         m_spCaret->SetAppCulled(true);
         return;
     }
+    BlinkCaret(fTime);
+    PlaceCaret();
+}
+
+void EditWin::BlinkCaret(float fTime) {
     const auto uiMs = static_cast<std::uint32_t>(static_cast<std::int64_t>(fTime * 1000.0));
     if (uiMs >= m_uiLastToggle + ms_uiBlinkInterval) {
         m_iCaretPhase ^= 1;
         m_uiLastToggle = uiMs;
     }
-    m_spCaret->SetAppCulled(m_iCaretPhase == 0);
-    PlaceCaret();
+    if (m_spCaret) {
+        m_spCaret->SetAppCulled(m_iCaretPhase == 0);
+    }
 }
 
 void EditWin::PlaceCaret() {

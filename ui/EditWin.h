@@ -19,6 +19,7 @@
 class NiScreenElements;
 class RkEditWin;
 class RkFont;
+class RkWinEditText;
 class RkWinText;
 
 class EditWin : public RkWin {
@@ -115,6 +116,18 @@ protected:
     void ForgetFocus();
     // Where the caret goes for the control's caret, in the box's pixels.
     virtual void PlaceCaret();
+    // The parts Create makes, which the IME boxes make differently: the hidden control,
+    // the text window for the style, and whatever comes between the click button and the
+    // caret.
+    virtual RkEditWin* MakeControl(std::uint32_t uiStyle, std::int32_t iSubmitKeys,
+                                   std::int32_t iMaxLength, bool bClearOnSubmit,
+                                   const RECT* pkRect, RkFont* pkFont);
+    virtual RkWinEditText* MakeTextWin(std::uint32_t uiStyle, std::uint32_t uiWidth,
+                                       std::uint32_t uiHeight, RkFont* pkFont);
+    virtual void MakeBeforeCaret() {}
+    // The caret's blink: the phase flips at the blink interval and the caret shows in
+    // phase 1.
+    void BlinkCaret(float fTime);
 
     bool m_bFocusable = true;
     std::uint32_t m_uiStyle = 0;

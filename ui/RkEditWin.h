@@ -162,6 +162,8 @@ public:
 
     // The input method's cursor inside the composition.
     int GetCompositionCursor() const { return m_kImeCtrl.GetCursorPos(); }
+    // Whether a system key takes the keyboard focus from the control.
+    bool GetDropFocusOnSystemKeys() const { return m_bDropFocusOnSystemKeys; }
     // Stored; paste goes through either way.
     void SetPasteFlag(bool bPaste) { m_bPasteFlag = bPaste; }
     bool GetPasteFlag() const { return m_bPasteFlag; }

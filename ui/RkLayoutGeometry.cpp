@@ -227,6 +227,14 @@ void SetLightsSwitch(NiAVObject* pkObject, bool bOn) {
     }
 }
 
+NiAVObject* SetNodePosXY(NiAVObject* pkObject, float x, float y) {
+    if (pkObject) {
+        const NiPoint3& kOld = pkObject->GetTranslate();
+        pkObject->SetTranslate(NiPoint3(x, y, kOld.z));
+    }
+    return pkObject;
+}
+
 IDirect3DBaseTexture9* GetD3DTexture(const NiTexture* pkTexture) {
     const auto* pkData =
         pkTexture ? dynamic_cast<const NiDX9TextureData*>(pkTexture->GetRendererData()) : nullptr;

@@ -49,6 +49,8 @@ NiProperty* FindPropertyInTree(NiAVObject* pkObject, int iType);
 void RemovePropertyFromTree(NiAVObject* pkObject, int iType);
 // Switches every light of the subtree on or off.
 void SetLightsSwitch(NiAVObject* pkObject, bool bOn);
+// Sets x and y of the object's local translation (z stays); returns the object.
+NiAVObject* SetNodePosXY(NiAVObject* pkObject, float x, float y);
 // The device texture held by the texture's renderer data; null without a texture, without
 // renderer data, or with renderer data of another renderer.
 IDirect3DBaseTexture9* GetD3DTexture(const NiTexture* pkTexture);

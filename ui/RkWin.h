@@ -346,3 +346,8 @@ protected:
 };
 
 NiSmartPointer(RkWin);
+
+// Takes one pending press for the caller: when the state's marker is set, the marker is
+// cleared and the count lowered by one (not below 0); a clear marker changes nothing.
+// Buttons take this way a press that a frame under the mouse marked in the same frame.
+void ConsumeButtonPress(RkWin::Bool& kState);

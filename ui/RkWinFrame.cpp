@@ -1,6 +1,7 @@
 #include "ui/RkWinFrame.h"
 
 #include "app/ResourcePaths.h"
+#include "engine/core/NiFile.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiStream.h"
 #include "ui/RkLayoutGeometry.h"
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,35 @@ bool FinishLayoutLoad(NiStream& kStream, bool bLoaded, NiNodePtr& spRoot) {
 NiTexturePalette* SharedPalette() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
     return pkMgr ? pkMgr->GetTexturePalette() : nullptr;
+}
+
+// Layout files are small; a larger one is no layout and is not kept.
+constexpr std::size_t kMaxCachedLayoutBytes = 16u << 20;
+
+std::map<std::string, std::vector<std::uint8_t>>& CachedLayoutBytes() {
+    static std::map<std::string, std::vector<std::uint8_t>> kCache;
+    return kCache;
+}
+
+bool ReadLayoutBytes(const std::string& kPath, std::vector<std::uint8_t>& kBytes) {
+    std::unique_ptr<NiBinaryStream> spFile = NiFile::Open(kPath.c_str(), NiFile::READ_ONLY);
+    if (!spFile || !spFile->IsGood()) {
+        return false;
+    }
+    constexpr unsigned int kChunk = 64u << 10;
+    kBytes.clear();
+    for (;;) {
+        const std::size_t uiOld = kBytes.size();
+        kBytes.resize(uiOld + kChunk);
+        const unsigned int uiRead = spFile->Read(kBytes.data() + uiOld, kChunk);
+        kBytes.resize(uiOld + uiRead);
+        if (uiRead < kChunk) {
+            return !kBytes.empty();
+        }
+        if (kBytes.size() > kMaxCachedLayoutBytes) {
+            return false;
+        }
+    }
 }
 
 } // namespace
@@ -266,6 +299,29 @@ bool RkWinFrame::LoadLayoutFromMemory(const void* pvBytes, std::uint32_t uiSize,
         kStream.SetTexturePalette(pkPalette);
     }
     return FinishLayoutLoad(kStream, kStream.LoadFromMemory(pvBytes, uiSize), spRoot);
+}
+
+bool RkWinFrame::LoadCachedLayout(const char* pcRelativePath, NiNodePtr& spRoot) {
+    spRoot = nullptr;
+    if (!pcRelativePath) {
+        return false;
+    }
+    const std::string kPath = std::string(GetMenuResourcePath()) + pcRelativePath;
+    auto& kCache = CachedLayoutBytes();
+    auto it = kCache.find(kPath);
+    if (it == kCache.end()) {
+        std::vector<std::uint8_t> kBytes;
+        if (!ReadLayoutBytes(kPath, kBytes)) {
+            return false;
+        }
+        it = kCache.emplace(kPath, std::move(kBytes)).first;
+    }
+    return LoadNifNodeFromMemory(it->second.data(), static_cast<std::uint32_t>(it->second.size()),
+                                 kPath.c_str(), spRoot, SharedPalette());
+}
+
+void RkWinFrame::ReleaseLayoutCache() {
+    CachedLayoutBytes().clear();
 }
 
 bool RkWinFrame::CreateFrameFromLayout(NiAVObject* pkRoot, const char* pcNode,

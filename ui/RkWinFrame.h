@@ -72,6 +72,13 @@ public:
     static bool LoadLayout(const char* pcRelativePath, NiNodePtr& spRoot);
     // The same over a file already in memory.
     static bool LoadLayoutFromMemory(const void* pvBytes, std::uint32_t uiSize, NiNodePtr& spRoot);
+    // LoadLayout for the layouts windows load again and again (every message box reads
+    // "Game\MessageWin.nif"): the file's bytes are read once and kept until
+    // ReleaseLayoutCache; each call still builds a fresh scene from them. A file that
+    // cannot be read is not remembered.
+    static bool LoadCachedLayout(const char* pcRelativePath, NiNodePtr& spRoot);
+    // Drops the kept bytes (at the window framework's shut-down).
+    static void ReleaseLayoutCache();
     // Builds the background from the named layout node and creates the frame at (0, 0)
     // without parent, id 0; false when the node is missing or not made of quads.
     bool CreateFrameFromLayout(NiAVObject* pkRoot, const char* pcNode, IDirectMessenger* pkOwner,

@@ -27,6 +27,13 @@ template <class Visit> bool VisitChildWinsFrontToBack(const RkWin& kWin, Visit&&
 
 // --- mouse step ---------------------------------------------------------------------------
 
+void ConsumeButtonPress(RkWin::Bool& kState) {
+    if (kState.m_bMarker) {
+        kState.m_bMarker = false;
+        kState.Consume();
+    }
+}
+
 void RkWin::PostChildMouse(std::int32_t a) {
     if (RkWin* pkParent = GetParentWin()) {
         PostEvent(pkParent, EVENT_CHILD_MOUSE, a, reinterpret_cast<std::intptr_t>(this));

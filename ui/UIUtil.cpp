@@ -2,6 +2,9 @@
 
 #include "app/FontSlots.h"
 #include "ui/ColumnBut.h"
+#include "ui/EditWin.h"
+#include "ui/ImeEditWin.h"
+#include "ui/RkEditWin.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinAbbreviateText.h"
@@ -15,6 +18,8 @@
 namespace {
 
 RkWin* g_pkUIUtilSharedTooltip = nullptr;
+// The edit boxes the builder makes use the font of slot 0.
+constexpr std::int32_t kUIUtilEditFontSlot = 0;
 
 // The look of every text the builder makes; most of them also take no input.
 template <class Text>
@@ -236,6 +241,28 @@ RkWinAbbreviateText* UIUtil::CreateSprWithAbbrevText(const char* pcNode, const c
         GetSharedTooltipWin(), RkWinAbbreviateText::kDefaultWidthReserve);
     // This one keeps taking input: its tooltip shows the full text.
     return StyleUIUtilText(pkText, pcText, kColor, iAlign, false);
+}
+
+EditWin* UIUtil::CreateEditBox(const char* pcNode, std::int32_t iMaxLength, std::uint32_t uiStyle,
+                               NiSourceTexture* pkTheme, bool bClearOnSubmit) {
+    // The node's rectangle first: building the sprite moves the node's quads.
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (!GetLayoutNodeRect(m_spLayout, pcNode, x, y, w, h) || !CreateSpr(pcNode, pkTheme)) {
+        return nullptr;
+    }
+    return EditWin::New(x - m_iOriginX + 2, y - m_iOriginY + 4, w + 10, h, m_pkParent, uiStyle,
+                        iMaxLength, RkEditWin::KEY_ENTER, bClearOnSubmit, kUIUtilEditFontSlot, true);
+}
+
+ImeEditWin* UIUtil::CreateImeEditBox(const char* pcNode, std::int32_t iMaxLength,
+                                     std::uint32_t uiStyle, NiSourceTexture* pkTheme,
+                                     bool bClearOnSubmit) {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (!GetLayoutNodeRect(m_spLayout, pcNode, x, y, w, h) || !CreateSpr(pcNode, pkTheme)) {
+        return nullptr;
+    }
+    return ImeEditWin::New(x - m_iOriginX + 2, y - m_iOriginY + 2, w - 3, h, m_pkParent, uiStyle,
+                           iMaxLength, 0, bClearOnSubmit, kUIUtilEditFontSlot, true, 0);
 }
 
 RkWinBar* UIUtil::CreateBar(const char* pcNode, NiSourceTexture* pkTheme) {

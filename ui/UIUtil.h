@@ -22,6 +22,8 @@
 #include <cstdint>
 
 class ColumnBut;
+class EditWin;
+class ImeEditWin;
 class RkWin;
 class RkWinAbbreviateText;
 class RkWinBar;
@@ -97,6 +99,15 @@ public:
                                                  std::int32_t iMargin, const NiColorA& kColor,
                                                  int iAlign, NiSourceTexture* pkTheme,
                                                  bool bTooltip);
+    // The sprite at the node, then an edit box 2 pixels right and 4 lower, 10 pixels wider
+    // than the node (Enter submits, font slot 0, a click gives it the focus).
+    EditWin* CreateEditBox(const char* pcNode, std::int32_t iMaxLength, std::uint32_t uiStyle,
+                           NiSourceTexture* pkTheme, bool bClearOnSubmit);
+    // The sprite at the node, then an IME edit box 2 pixels right and lower, 3 pixels
+    // narrower than the node (no submit key, font slot 0, a click gives it the focus).
+    ImeEditWin* CreateImeEditBox(const char* pcNode, std::int32_t iMaxLength,
+                                 std::uint32_t uiStyle, NiSourceTexture* pkTheme,
+                                 bool bClearOnSubmit);
     // A gauge keeping its left end, disabled for input.
     RkWinBar* CreateBar(const char* pcNode, NiSourceTexture* pkTheme);
     // The sprite at the node, then the maker's icon one pixel in from its corner with both

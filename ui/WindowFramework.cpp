@@ -3,6 +3,7 @@
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
 #include "ui/InterfaceTexture.h"
+#include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 
 namespace {
@@ -34,7 +35,9 @@ void ShutdownWindowFramework() {
     if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
         pkWindows->Shutdown();
     }
-    // The cached interface textures go with the windows, while the renderer still exists.
+    // The cached interface textures go with the windows, while the renderer still exists,
+    // and so do the kept layout files.
     ReleaseInterfaceTextures();
+    RkWinFrame::ReleaseLayoutCache();
     g_kSockets.m_pfnCleanup();
 }

@@ -30,16 +30,35 @@ bool LoadInto(NiStream& stream, const char* fileName, NiTexturePalette* palette)
     return stream.Load(fileName);
 }
 
+// The single top node of a loaded stream.
+bool TakeSingleNode(bool loaded, NiStream& stream, NiNodePtr& node) {
+    if (!loaded || stream.GetObjectCount() != 1) {
+        return false;
+    }
+    node = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    return node != nullptr;
+}
+
 } // namespace
 
 bool LoadNifNode(const char* fileName, NiNodePtr& node, NiTexturePalette* palette) {
     node = nullptr;
     NiStream stream;
-    if (!LoadInto(stream, fileName, palette) || stream.GetObjectCount() != 1) {
-        return false;
+    return TakeSingleNode(LoadInto(stream, fileName, palette), stream, node);
+}
+
+bool LoadNifNodeFromMemory(const void* bytes, std::uint32_t size, const char* fileName,
+                           NiNodePtr& node, NiTexturePalette* palette) {
+    node = nullptr;
+    NiStream stream;
+    if (palette) {
+        stream.SetTexturePalette(palette);
     }
-    node = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
-    return node != nullptr;
+    if (fileName) {
+        stream.GetSearchPath()->SetReferencePath(fileName);
+    }
+    ReleaseAfterUploadScope scope;
+    return TakeSingleNode(stream.LoadFromMemory(bytes, size), stream, node);
 }
 
 NiNode* LoadNifObject(const char* fileName, NiTexturePalette* palette) {

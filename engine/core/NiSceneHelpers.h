@@ -14,6 +14,10 @@
 // otherwise is null. The palette, when given, shares textures with other loads. Pixel
 // data of the file's textures is released once the renderer has it.
 bool LoadNifNode(const char* fileName, NiNodePtr& node, NiTexturePalette* palette = nullptr);
+// The same over the bytes of a file already read, which stood at `fileName` (external
+// pictures are looked for beside it, as a load of the file looks for them).
+bool LoadNifNodeFromMemory(const void* bytes, std::uint32_t size, const char* fileName,
+                           NiNodePtr& node, NiTexturePalette* palette = nullptr);
 
 // A new node holding, in top-object order, every top object of the file that is a node or
 // a geometry (others are dropped), updated once; null when the file cannot be loaded.

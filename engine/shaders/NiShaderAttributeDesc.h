@@ -120,6 +120,13 @@ public:
     std::uint32_t GetStringCapacity() const { return m_uiStringSize; }
     std::uint32_t GetTextureNameCapacity() const { return m_uiTextureNameSize; }
 
+protected:
+    // The float values, and ranges, of the float types (n floats); false for another type.
+    bool SetFloatRange(std::uint32_t type, const float* low, const float* high, unsigned int n);
+    bool GetFloatRange(std::uint32_t type, float* low, float* high, unsigned int n) const;
+    bool GetFloats(std::uint32_t type, float* out, unsigned int n) const;
+    void SetFloats(std::uint32_t type, const float* in, unsigned int n);
+
 private:
     // The value, low and high storage, shared by every non-owning type: bool, unsigned
     // int (also the texture slot) and up to sixteen floats (vectors, colours r g b a,
@@ -135,10 +142,6 @@ private:
     std::size_t ArrayBytes() const {
         return static_cast<std::size_t>(m_uiArrayCount) * m_uiArrayElementSize;
     }
-    bool SetFloatRange(std::uint32_t type, const float* low, const float* high, unsigned int n);
-    bool GetFloatRange(std::uint32_t type, float* low, float* high, unsigned int n) const;
-    bool GetFloats(std::uint32_t type, float* out, unsigned int n) const;
-    void SetFloats(std::uint32_t type, const float* in, unsigned int n);
     void CopyArrayFrom(const NiShaderAttributeDesc& source);
 
     std::uint32_t m_uiType = ATTRIB_TYPE_UNDEFINED;

@@ -92,26 +92,9 @@ std::vector<std::string> FindShaderFiles(int directoryCount, const char* const* 
     return files;
 }
 
-bool LoadNSBShaderLibrary(const char*, NiRenderer*, int directoryCount,
-                          const char* const* directories, bool recurse,
-                          NiShaderLibrary** outLibrary) {
-    return ReportUnloaded("NSB shader library", ".nsb", directoryCount, directories, recurse,
-                          outLibrary);
-}
-
 bool LoadFXShaderLibrary(const char*, NiRenderer*, int directoryCount,
                          const char* const* directories, bool recurse,
                          NiShaderLibrary** outLibrary) {
     return ReportUnloaded("FX shader library", ".fx", directoryCount, directories, recurse,
                           outLibrary);
-}
-
-std::uint32_t RunNSFShaderParser(const char*, NiRenderer*, const char* directory, bool recurse) {
-    const char* directories[] = {directory};
-    const std::vector<std::string> files = FindShaderFiles(1, directories, recurse, ".nsf");
-    for (const std::string& file : files) {
-        platform::Log(platform::LogLevel::Warning, "NSF shader parser: \"%s\" not compiled",
-                      file.c_str());
-    }
-    return 0;
 }

@@ -1,14 +1,7 @@
 #include "tests/app/DevServerProcess.h"
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,36 +26,11 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
     if (!pcPath || !*pcPath) {
         return false;
     }
-    int aiIn[2];
-    int aiOut[2];
-    if (pipe2(aiIn, O_CLOEXEC) != 0) {
-        return false;
-    }
-    if (pipe2(aiOut, O_CLOEXEC) != 0) {
-        close(aiIn[0]);
-        close(aiIn[1]);
-        return false;
-    }
-    std::vector<std::string> kArgs = {pcPath, "--port", "0"};
-    kArgs.insert(kArgs.end(), arguments.begin(), arguments.end());
-    std::vector<char*> kArgv;
-    for (std::string& kArg : kArgs) {
-        kArgv.push_back(kArg.data());
-    }
-    kArgv.push_back(nullptr);
-    m_iPid = fork();
-    if (m_iPid == 0) {
-        dup2(aiIn[0], STDIN_FILENO);
-        dup2(aiOut[1], STDOUT_FILENO);
-        execv(kArgv[0], kArgv.data());
-        _exit(127);
-    }
-    close(aiIn[0]);
-    close(aiOut[1]);
-    m_iToServer = aiIn[1];
-    m_iFromServer = aiOut[0];
-    if (m_iPid < 0) {
-        Stop();
+    platform::SpawnRequest kRequest;
+    kRequest.m_kProgram = pcPath;
+    kRequest.m_kArguments = {"--port", "0"};
+    kRequest.m_kArguments.insert(kRequest.m_kArguments.end(), arguments.begin(), arguments.end());
+    if (!m_kServer.Start(kRequest)) {
         return false;
     }
     const std::string kLine = WaitFor("listening ");
@@ -74,21 +42,9 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
 }
 
 bool DevServerProcess::ReadLines(int timeoutMs) {
-    if (m_iFromServer < 0) {
+    if (m_kServer.Read(m_kPartial, timeoutMs) == 0) {
         return false;
     }
-    pollfd kEntry{m_iFromServer, POLLIN, 0};
-    if (poll(&kEntry, 1, timeoutMs) <= 0) {
-        return false;
-    }
-    char acBuffer[65536];
-    const ssize_t iCount = read(m_iFromServer, acBuffer, sizeof(acBuffer));
-    if (iCount <= 0) {
-        close(m_iFromServer);
-        m_iFromServer = -1;
-        return false;
-    }
-    m_kPartial.append(acBuffer, static_cast<std::size_t>(iCount));
     std::size_t uiEnd = 0;
     while ((uiEnd = m_kPartial.find('\n')) != std::string::npos) {
         m_kLines.push_back(m_kPartial.substr(0, uiEnd));
@@ -96,7 +52,6 @@ bool DevServerProcess::ReadLines(int timeoutMs) {
     }
     return true;
 }
-
 std::string DevServerProcess::WaitFor(const std::string& prefix, int timeoutMs) {
     const long long llEnd = NowMs() + timeoutMs;
     for (;;) {
@@ -108,7 +63,7 @@ std::string DevServerProcess::WaitFor(const std::string& prefix, int timeoutMs) 
             }
         }
         const long long llLeft = llEnd - NowMs();
-        if (llLeft <= 0 || m_iFromServer < 0) {
+        if (llLeft <= 0 || m_kServer.OutputEnded()) {
             return {};
         }
         ReadLines(static_cast<int>(llLeft));
@@ -136,11 +91,7 @@ void DevServerProcess::Drain(int timeoutMs) {
 }
 
 bool DevServerProcess::Command(const std::string& line) {
-    if (m_iToServer < 0) {
-        return false;
-    }
-    const std::string kText = line + "\n";
-    if (write(m_iToServer, kText.data(), kText.size()) != static_cast<ssize_t>(kText.size())) {
+    if (!m_kServer.Write(line + "\n")) {
         return false;
     }
     const std::string kWord = line.substr(0, line.find(' '));
@@ -152,7 +103,7 @@ bool DevServerProcess::Command(const std::string& line) {
         if (!WaitFor("ok " + kWord, 0).empty()) {
             return true;
         }
-        if (!ReadLines(static_cast<int>(llEnd - NowMs())) && m_iFromServer < 0) {
+        if (!ReadLines(static_cast<int>(llEnd - NowMs())) && m_kServer.OutputEnded()) {
             return false;
         }
     }
@@ -160,31 +111,12 @@ bool DevServerProcess::Command(const std::string& line) {
 }
 
 void DevServerProcess::Kill() {
-    if (m_iPid > 0) {
-        kill(m_iPid, SIGKILL);
-        waitpid(m_iPid, nullptr, 0);
-        m_iPid = -1;
-    }
+    m_kServer.Kill();
 }
 
 void DevServerProcess::Stop() {
-    if (m_iToServer >= 0) {
-        close(m_iToServer); // the end of its input stops the server
-        m_iToServer = -1;
-    }
-    if (m_iPid > 0) {
-        const long long llEnd = NowMs() + 3000;
-        while (NowMs() < llEnd) {
-            if (waitpid(m_iPid, nullptr, WNOHANG) == m_iPid) {
-                m_iPid = -1;
-                break;
-            }
-            usleep(10000);
-        }
-        Kill();
-    }
-    if (m_iFromServer >= 0) {
-        close(m_iFromServer);
-        m_iFromServer = -1;
+    m_kServer.CloseInput(); // the end of its input stops the server
+    if (m_kServer.IsRunning() && m_kServer.Wait(3000) < 0) {
+        m_kServer.Kill();
     }
 }

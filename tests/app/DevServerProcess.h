@@ -3,6 +3,8 @@
 // system's choosing, feeds it commands and reads its event lines. Every wait is bounded;
 // the server is stopped when the object goes.
 
+#include "platform/ChildProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -34,9 +36,7 @@ public:
 private:
     bool ReadLines(int timeoutMs);
 
-    int m_iPid = -1;
-    int m_iToServer = -1;
-    int m_iFromServer = -1;
+    platform::ChildProcess m_kServer;
     unsigned short m_usPort = 0;
     std::string m_kPartial;
     std::vector<std::string> m_kLines;

@@ -7,6 +7,7 @@
 #include "engine/renderer_dx9/NiD3DShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/shaders/NSFFileLoader.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
@@ -55,7 +56,7 @@ protected:
 TEST_F(ShaderFolderTest, InstallsTheCallbacksAndLoadsTheFolderWithBothLoaders) {
     NiCameraPtr camera = new NiCamera();
     EXPECT_TRUE(LoadShaderFolder(camera));
-    EXPECT_EQ(m_kFactory.GetParserCallback(), &RunNSFShaderParser);
+    EXPECT_EQ(m_kFactory.GetParserCallback(), &RunNSFParser);
     // The second loader stays installed.
     EXPECT_EQ(m_kFactory.GetLibraryCallback(), &LoadFXShaderLibrary);
     EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "shader\\");

@@ -99,7 +99,8 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
     ASSERT_TRUE(result.m_bInitialized) << ::testing::PrintToString(m_kRecord.m_kSteps)
                                        << ::testing::PrintToString(m_kRecord.m_kLog);
     EXPECT_TRUE(checked);
-    // The demo shader folder holds no library: the start-up goes on and says so.
+    // The demo shader folder holds a binary shader but no effect library (whose loader is
+    // still a stand-in): the start-up goes on and says so.
     EXPECT_TRUE(m_kRecord.Logged("Shader Loading Error"));
     // Shut down: the toon objects are released.
     EXPECT_EQ(GetToonRegister(), nullptr);

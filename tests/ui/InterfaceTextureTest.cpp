@@ -5,6 +5,7 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "tests/engine/devices/ImageTestSupport.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/demodata/TgaWriter.h"
 #include "ui/WindowFramework.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,7 @@
 namespace {
 
 std::vector<std::uint8_t> Tga32(std::uint16_t w, std::uint16_t h) {
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<std::uint8_t>(w);
-    bytes[13] = static_cast<std::uint8_t>(w >> 8);
-    bytes[14] = static_cast<std::uint8_t>(h);
-    bytes[15] = static_cast<std::uint8_t>(h >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    bytes.resize(18 + std::size_t{w} * h * 4, 0xFF);
-    return bytes;
+    return WriteTga32(w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 0xFF));
 }
 
 std::vector<std::uint8_t> Dds32(std::uint32_t size) {

@@ -3,6 +3,9 @@
 // "RkAniLine.vsh" (skinned), written for the registers the outline shader fills (see
 // engine/shaders/WdRkCatoonShader.h). The demo data ships them; tests write them too.
 
+#include <cstdint>
+#include <vector>
+
 inline constexpr const char* kDemoLineProgram = R"(; The toon outline of static geometry: back faces pushed out along the normals by the
 ; line width, drawn in the line colour.
 ;   c0 (1, -1, 0, 1020.01)   c3 line colour   c4 (line width, 0.5, 0.2, 1)
@@ -64,3 +67,8 @@ m4x4 oPos, r4, c10
 mov oD0, c3
 mov oT0.xy, v5.xy
 )";
+
+// The demo's binary shader "RkDemoBlend" as its ".nsb" file holds it: one fixed-function
+// implementation that blends its geometry with the texture's alpha over one pass
+// modulating texture and vertex colour (written by DemoStartup.cpp).
+std::vector<std::uint8_t> DemoBinaryShader();

@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
 #include "app/FontSlots.h"
+#include "engine/core/NiMemStream.h"
+#include "engine/shaders/NSBShader.h"
 #include "platform/FontRegistry.h"
 #include "tools/demodata/DemoShaders.h"
 #include "tools/demodata/DemoTables.h"
@@ -20,6 +22,37 @@ namespace {
 constexpr std::uint16_t kPictureSide = 512;
 constexpr std::uint16_t kBarWidth = 256;
 constexpr std::uint16_t kBarHeight = 16;
+
+} // namespace
+
+std::vector<std::uint8_t> DemoBinaryShader() {
+    NSBShaderPtr shader = new NSBShader;
+    shader->SetName("RkDemoBlend");
+    shader->SetDescription("Alpha-blended texture times vertex colour");
+    shader->GetAttributeList()->AddAttribDesc_Float("Fade", "blend strength", false, 1.0f,
+                                                    0.0f, 1.0f);
+    NSBImplementation* implementation = shader->GetImplementation("FixedFunction", true, 0);
+    implementation->SetDesc("no programs");
+    implementation->GetRequirements()->m_bUsesNiRenderState = true;
+    implementation->GetRequirements()->m_bUsesNiLightState = true;
+    shader->AddRequirements(*implementation->GetRequirements());
+    NSBStateGroup* states = implementation->GetRenderStateGroup();
+    states->SetState(13, 1, true); // alpha blending on
+    states->SetState(6, 4, true);  // source: source alpha
+    states->SetState(7, 5, true);  // destination: inverse source alpha
+    NSBTextureStage* stage = implementation->GetPass(0, true)->GetStage(0, true);
+    stage->SetTextureFlags(0x00200000); // the base map
+    NSBStateGroup* stageStates = stage->GetTextureStageGroup();
+    stageStates->SetState(0, 3, false);          // colour operation: modulate
+    stageStates->SetState(2, 5, false);          // argument 1: the texture
+    stageStates->SetState(3, 1, false);          // argument 2: the vertex colour
+    stage->GetSamplerStageGroup()->SetState(4, 0, false, true); // filter of the map
+    NiMemStream stream;
+    shader->SaveBinary(stream);
+    return std::vector<std::uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetDataSize());
+}
+
+namespace {
 
 std::uint8_t Channel(double value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0) + 0.5);
@@ -105,12 +138,12 @@ void BuildDemoStartupFiles(DemoTables& tables) {
                    WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
     // The map light stays off unless a map's own configuration turns it on.
     tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
-    // The shader folder the start-up loads. The demo ships no shader library (the
-    // start-up finds the folder, loads nothing and logs the libraries it misses), only
-    // the toon outline's two programs.
+    // The shader folder the start-up loads: one binary shader and the toon outline's two
+    // programs.
     tables.AddFile("shader/ReadMe.txt",
                    Text("Shader libraries (.nsb, .fx) and text shaders (.nsf) go here.\r\n"));
     tables.AddFile("shader/RkLine.vsh", Text(kDemoLineProgram));
     tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
+    tables.AddFile("shader/RkDemoBlend.nsb", DemoBinaryShader());
     AddGameFont(tables);
 }

@@ -74,6 +74,33 @@ void BuildTextTables(DemoTables& tables) {
     AddText(tables, "TextData.zrn", kClassesCanUseTextId, DemoText("사용 가능"));
 }
 
+// The captions and texts of the dialogs: the message boxes' buttons, the input window's
+// prompt and the market search's answers.
+void BuildDialogTexts(DemoTables& tables) {
+    const struct {
+        const char* m_pcFile;
+        std::uint32_t m_uiId;
+        const char* m_pcText;
+    } texts[] = {
+        {"TextData.zrn", 0x4F5F499F, "확인"},
+        {"TextData.zrn", 0x88A297E1, "취소"},
+        {"TextData.zrn", 0x425FA2A9, "구매"},
+        {"TextData.zrn", 0x53AB9599, "판매"},
+        {"TextData.zrn", 0x92C1BAAB, "예"},
+        {"TextData.zrn", 0x9AE7FBE7, "아니오"},
+        {"TextData.zrn", 0x4B512F76, "수락"},
+        {"TextData.zrn", 0x5B916E95, "거절"},
+        {"TextData.zrn", 0xEAF9353B, "입력해 주세요."},
+        {"TextData3.zrn", 0x0E37156C, "검색"},
+        {"TextData3.zrn", 0x150C5652, "시세를 검색합니다."},
+        {"TextData3.zrn", 0x7C76B0C9, "닫기"},
+        {"TextData3.zrn", 0xE40B203C, "잠시 후에 다시 검색해 주세요."},
+    };
+    for (const auto& text : texts) {
+        AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
+    }
+}
+
 void BuildFilters(DemoTables& tables) {
     const char* slander[][2] = {{"BADWORD", "***"}, {"바보", "**"}};
     for (const auto& s : slander) {
@@ -151,6 +178,7 @@ void BuildConstants(DemoTables& tables) {
 
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
     BuildTextTables(tables);
+    BuildDialogTexts(tables);
     BuildFilters(tables);
     BuildScriptMessages(tables);
     BuildConstants(tables);

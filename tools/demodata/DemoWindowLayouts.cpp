@@ -1,24 +1,190 @@
-// The window layout scenes of the demo data, written by the layout writer. Each screen
-// that reads a layout file gets its description here; the scenes so far are the small
-// ones the window framework itself reads (the dragged item's frame, the icons' pick
-// highlights and the icon material).
+// The window layout scenes of the demo data, written by the layout writer, and the two
+// interface textures the dialogs draw their frames from. Each screen that reads a layout
+// file gets its description here: the small scenes the window framework itself reads
+// (the dragged item's frame, the icons' pick highlights and the icon material) and the
+// dialogs' (message boxes and text input, the input box, the number pad).
 
 #include "tools/demodata/DemoTables.h"
+#include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
 
 struct DemoWindowLayout {
     const char* m_pcPath;
-    const char* m_pcDescription;
+    std::string m_kDescription;
 };
 
-const DemoWindowLayout kDemoWindowLayouts[] = {
-    {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
+// The interface atlas ("Game\MainInterface.tga", interface texture 4) the dialog frames
+// take their pictures from: the message frame, the number pad's frame, display and key
+// panel, and a text field.
+constexpr std::uint16_t kDemoAtlasSide = 256;
+struct DemoAtlasRegion {
+    int m_iX, m_iY, m_iW, m_iH;
+    std::uint8_t m_aucFill[4];
+    std::uint8_t m_aucBorder[4];
+};
+constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
+    {0, 0, 64, 64, {30, 34, 52, 235}, {170, 170, 200, 255}},  // message frame
+    {64, 0, 64, 64, {36, 40, 60, 240}, {170, 170, 200, 255}}, // number pad frame
+    {128, 0, 64, 32, {16, 18, 26, 255}, {90, 90, 110, 255}},  // number pad display
+    {128, 32, 64, 32, {48, 52, 72, 255}, {90, 90, 110, 255}}, // number pad keys
+    {0, 64, 64, 16, {12, 12, 18, 255}, {90, 90, 110, 255}},   // text field
+};
+
+// A picture of `side` x `side` texels, transparent but for the regions (each with a
+// 2-texel border).
+std::vector<std::uint8_t> DemoRegionPicture(std::uint16_t side, const DemoAtlasRegion* pkRegions,
+                                            std::size_t uiCount) {
+    std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4, 0);
+    for (std::size_t r = 0; r < uiCount; ++r) {
+        const DemoAtlasRegion& region = pkRegions[r];
+        for (int y = region.m_iY; y < region.m_iY + region.m_iH; ++y) {
+            for (int x = region.m_iX; x < region.m_iX + region.m_iW; ++x) {
+                const bool border = x < region.m_iX + 2 || y < region.m_iY + 2 ||
+                                    x >= region.m_iX + region.m_iW - 2 ||
+                                    y >= region.m_iY + region.m_iH - 2;
+                const std::uint8_t* colour = border ? region.m_aucBorder : region.m_aucFill;
+                std::copy(colour, colour + 4, &rgba[(std::size_t(y) * side + std::size_t(x)) * 4]);
+            }
+        }
+    }
+    return rgba;
+}
+
+// The nine-part frame ("Common\FrameBox.tga", interface texture 1) of the self-sizing
+// boxes and the candidate list: 32 x 32 with a 7-texel border.
+std::vector<std::uint8_t> DemoFrameBoxPicture() {
+    const DemoAtlasRegion kFrame[] = {{0, 0, 32, 32, {24, 26, 40, 230}, {150, 150, 190, 255}}};
+    std::vector<std::uint8_t> rgba = DemoRegionPicture(32, kFrame, 1);
+    // A second, darker ring inside the border so the cut at 7 texels shows.
+    for (int i = 5; i < 27; ++i) {
+        const std::pair<int, int> ring[] = {{i, 5}, {i, 26}, {5, i}, {26, i}};
+        for (const std::pair<int, int>& texel : ring) {
+            std::uint8_t* p = &rgba[(std::size_t(texel.second) * 32 + std::size_t(texel.first)) * 4];
+            p[0] = 80, p[1] = 80, p[2] = 110, p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+// Three states of a button picture side by side, each 16 x 8 texels: normal, pressed,
+// mouse over.
+constexpr const char* kDemoButtonTexture = R"(texture btn color 84 88 116 255 size 48 8
+paint btn 16 0 16 8 52 54 74 255
+paint btn 32 0 16 8 120 126 164 255
+)";
+
+// The quads of a button whose states are named <normal>, <pressed>, <over>.
+std::string DemoButton(const std::string& normal, const std::string& pressed,
+                       const std::string& over, int x, int y, int w, int h) {
+    const std::string place = " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                              std::to_string(w) + " " + std::to_string(h) + " texture btn uv ";
+    return "quad " + normal + place + "0 0 16 8\n" + "quad " + pressed + place + "16 0 16 8\n" +
+           "quad " + over + place + "32 0 16 8\n";
+}
+
+// "BtnNor07", "BtnClick07", "BtnOver07".
+std::string DemoNumberedButton(int number, int x, int y, int w, int h) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof(suffix), "%02d", number);
+    return DemoButton(std::string("BtnNor") + suffix, std::string("BtnClick") + suffix,
+                      std::string("BtnOver") + suffix, x, y, w, h);
+}
+
+// The message box (six lines, the buttons of every style), the text-input window's field
+// and the item slot of style 8.
+std::string DemoMessageWinLayout() {
+    std::string d = R"(root MessageWin
+texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+quad Panel01 0 0 320 150 texture iface uv 0 0 64 64
+quad Theme 2 2 316 146 texture theme alpha
+)";
+    d += kDemoButtonTexture;
+    d += DemoNumberedButton(1, 120, 116, 80, 24);
+    d += DemoNumberedButton(2, 70, 116, 80, 24);
+    d += DemoNumberedButton(3, 170, 116, 80, 24);
+    d += DemoNumberedButton(4, 170, 116, 80, 24);
+    for (int i = 0; i < 4; ++i) {
+        d += DemoNumberedButton(6 + i, 10 + 76 * i, 116, 72, 24);
+    }
+    d += R"(quad LotInput 60 60 200 20 texture iface uv 0 64 64 16
+quad ItemSlot 143 44 34 34 texture slot
+quad Text01 40 82 240 16
+)";
+    return d;
+}
+
+// The input box: a prompt, a text field and OK / Cancel.
+std::string DemoAddFriendListLayout() {
+    std::string d = R"(root AddFriendList
+texture panel color 30 34 52 235 size 16 16
+paint panel 0 0 16 2 170 170 200 255
+paint panel 0 14 16 2 170 170 200 255
+paint panel 0 0 2 16 170 170 200 255
+paint panel 14 0 2 16 170 170 200 255
+texture theme color 120 140 220 40 size 8 8
+texture field color 12 12 18 255 size 8 8
+quad Panel01 0 0 280 120 texture panel
+quad Theme 2 2 276 116 texture theme alpha
+quad TextBox 20 14 240 18
+quad InputBox 40 44 190 18 texture field
+)";
+    d += kDemoButtonTexture;
+    d += DemoNumberedButton(2, 50, 84, 80, 24);
+    d += DemoNumberedButton(3, 150, 84, 80, 24);
+    return d;
+}
+
+// The number pad: the display with its message lines and field, a key grid (7 8 9 M /
+// 4 5 6 C / 1 2 3 + / 0 00 -) and OK / Cancel.
+std::string DemoCalculatorLayout() {
+    std::string d = R"(root Calculator
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 200 276 texture iface uv 64 0 64 64
+quad Panel01 10 10 180 66 texture iface uv 128 0 64 32
+quad Panel02 10 80 180 146 texture iface uv 128 32 64 32
+quad CalTex 14 12 172 36
+quad CalNumInput 14 52 172 20
+)";
+    d += kDemoButtonTexture;
+    const char* grid[4][4] = {{"CalNum07", "CalNum08", "CalNum09", "CalMax"},
+                              {"CalNum04", "CalNum05", "CalNum06", "CalClear"},
+                              {"CalNum01", "CalNum02", "CalNum03", "Plus"},
+                              {"CalNum00", "CalNum000", "Minus", nullptr}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const char* key = grid[row][column];
+            if (!key) {
+                continue;
+            }
+            const std::string name(key);
+            const int x = 16 + 42 * column;
+            const int y = 86 + 34 * row;
+            if (name == "Plus" || name == "Minus") {
+                d += DemoButton(name + "Nor", name + "Click", name + "Over", x, y, 40, 30);
+            } else {
+                d += DemoButton(name, name + "Click", name + "Over", x, y, 40, 30);
+            }
+        }
+    }
+    d += DemoButton("OkNor", "OkClick", "OkOver", 30, 240, 64, 24);
+    d += DemoButton("CancelNor", "CancelClick", "CancelOver", 106, 240, 64, 24);
+    return d;
+}
+
+std::vector<DemoWindowLayout> DemoWindowLayouts() {
+    return {
+        {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
 texture frame color 0 0 0 0 size 32 32
 paint frame 0 0 32 2 255 220 120 255
 paint frame 0 30 32 2 255 220 120 255
@@ -26,28 +192,37 @@ paint frame 0 0 2 32 255 220 120 255
 paint frame 30 0 2 32 255 220 120 255
 quad ItemCurser 0 0 32 32 texture frame alpha
 )"},
-    {"ResMenu/Game/ItemPick.nif", R"(root ItemPick
+        {"ResMenu/Game/ItemPick.nif", R"(root ItemPick
 texture click color 255 255 255 96 size 8 8
 texture over color 255 240 160 64 size 8 8
 quad ItemClick 0 0 32 32 texture click alpha
 quad ItemOver 0 0 32 32 texture over alpha
 )"},
-    {"ResMenu/Game/IconMaterial.nif", R"(root IconMaterial
+        {"ResMenu/Game/IconMaterial.nif", R"(root IconMaterial
 quad Plane01 0 0 32 32 alpha
 )"},
-};
+        {"ResMenu/Game/MessageWin.nif", DemoMessageWinLayout()},
+        {"ResMenu/Game/AddFriendList.nif", DemoAddFriendListLayout()},
+        {"ResMenu/Game/Calculator.nif", DemoCalculatorLayout()},
+    };
+}
 
 } // namespace
 
 void BuildDemoWindowLayouts(DemoTables& tables) {
-    for (const DemoWindowLayout& layout : kDemoWindowLayouts) {
+    for (const DemoWindowLayout& layout : DemoWindowLayouts()) {
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!WriteLayoutNif(layout.m_pcDescription, bytes, error)) {
+        if (!WriteLayoutNif(layout.m_kDescription, bytes, error)) {
             // The descriptions are part of the program: a bad one is a bug to fix at once.
             std::fprintf(stderr, "demodata: %s: %s\n", layout.m_pcPath, error.c_str());
             std::abort();
         }
         tables.AddFile(layout.m_pcPath, std::move(bytes));
     }
+    tables.AddFile("ResMenu/Game/MainInterface.tga",
+                   WriteTga32(kDemoAtlasSide, kDemoAtlasSide,
+                              DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions,
+                                                std::size(kDemoAtlasRegions))));
+    tables.AddFile("ResMenu/Common/FrameBox.tga", WriteTga32(32, 32, DemoFrameBoxPicture()));
 }

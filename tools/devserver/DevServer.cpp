@@ -18,12 +18,12 @@
 #include "tools/devserver/DevServer.h"
 
 #include "platform/Settings.h"
+#include "platform/SystemFile.h"
 
 #include <chrono>
 #include <cstdarg>
 #include <ctime>
 #include <sstream>
-#include <unistd.h>
 
 namespace devserver {
 
@@ -328,7 +328,7 @@ int DevServer::Run() {
         entries.push_back(listen);
         if (m_options.readStdin) {
             platform::PollEntry input;
-            input.handle = STDIN_FILENO;
+            input.handle = platform::kStandardInput;
             input.wantRead = true;
             entries.push_back(input);
         }
@@ -352,7 +352,8 @@ int DevServer::Run() {
             const platform::PollEntry& input = entries[next++];
             if (input.readable || input.hangup) {
                 char buffer[4096];
-                const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+                const std::ptrdiff_t count =
+                    platform::ReadSomeSystemFile(platform::kStandardInput, buffer, sizeof(buffer));
                 if (count <= 0) {
                     break; // the test that drives us has gone
                 }

@@ -41,10 +41,41 @@ DemoLayoutNames ReadDemoLayoutNames() {
 // The contract between the demo data and the code that reads its layouts: every node a
 // reader looks up by name is there.
 TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
+    // A button's three pictures: normal, pressed, mouse over.
+    auto button = [](std::vector<std::string>& names, const std::string& normal,
+                     const std::string& pressed, const std::string& over) {
+        names.insert(names.end(), {normal, pressed, over});
+    };
+    std::vector<std::string> message = {"MessageWin", "Panel01", "Theme"};
+    for (const char* number : {"01", "02", "03", "04", "06", "07", "08", "09"}) {
+        button(message, std::string("BtnNor") + number, std::string("BtnClick") + number,
+               std::string("BtnOver") + number);
+    }
+    message.insert(message.end(), {"LotInput", "ItemSlot", "Text01"});
+    std::vector<std::string> input = {"AddFriendList", "Panel01", "Theme", "TextBox", "InputBox"};
+    button(input, "BtnNor02", "BtnClick02", "BtnOver02");
+    button(input, "BtnNor03", "BtnClick03", "BtnOver03");
+    std::vector<std::string> pad = {"Calculator", "Frame", "Panel01", "Panel02", "CalTex",
+                                    "CalNumInput"};
+    for (const char* key : {"CalNum07", "CalNum08", "CalNum09", "CalMax", "CalNum04", "CalNum05",
+                            "CalNum06", "CalClear", "CalNum01", "CalNum02", "CalNum03", "Plus",
+                            "CalNum00", "CalNum000", "Minus"}) {
+        const std::string name(key);
+        if (name == "Plus" || name == "Minus") {
+            button(pad, name + "Nor", name + "Click", name + "Over");
+        } else {
+            button(pad, name, name + "Click", name + "Over");
+        }
+    }
+    button(pad, "OkNor", "OkClick", "OkOver");
+    button(pad, "CancelNor", "CancelClick", "CancelOver");
     const DemoLayoutNames expected = {
         {"ResMenu/Game/IconMaterial.nif", {"IconMaterial", "Plane01"}},
         {"ResMenu/Game/ItemCursor.nif", {"ItemCursor", "ItemCurser"}},
         {"ResMenu/Game/ItemPick.nif", {"ItemPick", "ItemClick", "ItemOver"}},
+        {"ResMenu/Game/MessageWin.nif", message},
+        {"ResMenu/Game/AddFriendList.nif", input},
+        {"ResMenu/Game/Calculator.nif", pad},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The pieces the dialogs (message boxes, input boxes, the number pad) build from their
+// layout scenes in the same way: the theme picture, buttons with a centred caption over
+// them, and the place in the middle of the screen.
+
+#include "engine/core/NiColor.h"
+#include "engine/core/NiPointer.h"
+
+#include <cstdint>
+
+class NiAVObject;
+class RkWin;
+class RkWinBut;
+class RkWinSpr;
+class RkWinText;
+
+// The captions of the answer buttons (main text table).
+inline constexpr std::uint32_t kDialogOkTextId = 0x4F5F499F;
+inline constexpr std::uint32_t kDialogCancelTextId = 0x88A297E1;
+// The messenger message of a dialog's answer: the data points to an int, 0 confirm, 1 any
+// other answer.
+inline constexpr std::uint32_t kDialogAnswerMessage = 27;
+
+// The picture of the node "Theme" at the node's place under the parent, disabled for
+// input, with the skin texture (interface texture 19) when it exists, else the node's own
+// picture; null when the node is missing.
+RkWinSpr* AddDialogTheme(NiAVObject* pkLayout, RkWin* pkParent);
+
+// A button from the node `pcNormal` with the frames of `pcPressed` and `pcOver` added in
+// that order (a missing frame node leaves the button with fewer frames), at the node's
+// place under the parent with the command. With a label, a disabled text window of the
+// button's size in the font slot shows it centred both ways in the colour. Null (nothing
+// made) when the first node is missing.
+RkWinBut* AddDialogButton(NiAVObject* pkLayout, RkWin* pkParent, const char* pcNormal,
+                          const char* pcPressed, const char* pcOver, std::int32_t iCommand,
+                          const char* pcLabel, int iFontSlot = 0,
+                          const NiColorA& kLabelColor = NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+
+// The text lines of a message: line i at (8, (L + 1) x i + 8), 16 pixels narrower than the
+// parent and L high (L the line height of font 0), disabled for input, into `pkLines`.
+void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount);
+
+// The window's bounds in the middle of the screen.
+void CenterOnScreen(RkWin* pkWin);
