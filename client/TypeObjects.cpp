@@ -25,15 +25,24 @@
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiExtraDataController.h"
+#include "engine/animation/NiFloatController.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiSequence.h"
+#include "engine/animation/NiSingleInterpController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
@@ -149,36 +158,22 @@ extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiCollisionData;
 extern const NiRTTI kNiAlphaController;
 extern const NiRTTI kNiBoneLODController;
-extern const NiRTTI kNiBoolInterpController;
 extern const NiRTTI kNiColorExtraDataController;
-extern const NiRTTI kNiControllerManager;
-extern const NiRTTI kNiControllerSequence;
-extern const NiRTTI kNiExtraDataController;
 extern const NiRTTI kNiFlipController;
-extern const NiRTTI kNiFloatController;
 extern const NiRTTI kNiFloatExtraDataController;
-extern const NiRTTI kNiFloatInterpController;
 extern const NiRTTI kNiFloatsExtraDataController;
 extern const NiRTTI kNiFloatsExtraDataPoint3Controller;
 extern const NiRTTI kNiGeomMorpherController;
-extern const NiRTTI kNiInterpController;
-extern const NiRTTI kNiKeyframeManager;
 extern const NiRTTI kNiLightColorController;
 extern const NiRTTI kNiLightDimmerController;
 extern const NiRTTI kNiLookAtController;
 extern const NiRTTI kNiLookAtInterpolator;
 extern const NiRTTI kNiMaterialColorController;
 extern const NiRTTI kNiMorphData;
-extern const NiRTTI kNiMultiTargetTransformController;
 extern const NiRTTI kNiPathController;
 extern const NiRTTI kNiPathInterpolator;
-extern const NiRTTI kNiPoint3InterpController;
 extern const NiRTTI kNiRollController;
-extern const NiRTTI kNiSequence;
-extern const NiRTTI kNiSequenceStreamHelper;
-extern const NiRTTI kNiSingleInterpController;
 extern const NiRTTI kNiTextureTransformController;
-extern const NiRTTI kNiTransformController;
 extern const NiRTTI kNiUVController;
 extern const NiRTTI kNiVisController;
 extern const NiRTTI kDynaminUV;
@@ -275,56 +270,39 @@ extern const NiRTTI kInvWin;
 constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
 constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
-constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
+constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
-constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
+constinit const NiRTTI kNiAlphaController("NiAlphaController", &NiFloatInterpController::ms_RTTI);
 constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiBoolInterpController("NiBoolInterpController",
-                                               &kNiSingleInterpController);
 constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
-                                                   &kNiExtraDataController);
-constinit const NiRTTI kNiControllerManager("NiControllerManager", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiControllerSequence("NiControllerSequence", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiExtraDataController("NiExtraDataController", &kNiSingleInterpController);
-constinit const NiRTTI kNiFlipController("NiFlipController", &kNiFloatInterpController);
-constinit const NiRTTI kNiFloatController("NiFloatController", &NiTimeController::ms_RTTI);
+                                                   &NiExtraDataController::ms_RTTI);
+constinit const NiRTTI kNiFlipController("NiFlipController", &NiFloatInterpController::ms_RTTI);
 constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController",
-                                                   &kNiExtraDataController);
-constinit const NiRTTI kNiFloatInterpController("NiFloatInterpController",
-                                                &kNiSingleInterpController);
+                                                   &NiExtraDataController::ms_RTTI);
 constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController",
-                                                    &kNiExtraDataController);
+                                                    &NiExtraDataController::ms_RTTI);
 constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller",
-                                                          &kNiExtraDataController);
-constinit const NiRTTI kNiGeomMorpherController("NiGeomMorpherController", &kNiInterpController);
-constinit const NiRTTI kNiInterpController("NiInterpController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiKeyframeManager("NiKeyframeManager", &NiTimeController::ms_RTTI);
+                                                          &NiExtraDataController::ms_RTTI);
+constinit const NiRTTI kNiGeomMorpherController("NiGeomMorpherController",
+                                                &NiInterpController::ms_RTTI);
 constinit const NiRTTI kNiLightColorController("NiLightColorController",
-                                               &kNiPoint3InterpController);
+                                               &NiPoint3InterpController::ms_RTTI);
 constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController",
-                                                &kNiFloatInterpController);
+                                                &NiFloatInterpController::ms_RTTI);
 constinit const NiRTTI kNiLookAtController("NiLookAtController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiLookAtInterpolator("NiLookAtInterpolator", &NiInterpolator::ms_RTTI);
 constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController",
-                                                  &kNiPoint3InterpController);
+                                                  &NiPoint3InterpController::ms_RTTI);
 constinit const NiRTTI kNiMorphData("NiMorphData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiMultiTargetTransformController("NiMultiTargetTransformController",
-                                                         &kNiInterpController);
 constinit const NiRTTI kNiPathController("NiPathController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
-constinit const NiRTTI kNiPoint3InterpController("NiPoint3InterpController",
-                                                 &kNiSingleInterpController);
-constinit const NiRTTI kNiRollController("NiRollController", &kNiFloatController);
-constinit const NiRTTI kNiSequence("NiSequence", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiSequenceStreamHelper("NiSequenceStreamHelper", &NiObjectNET::ms_RTTI);
-constinit const NiRTTI kNiSingleInterpController("NiSingleInterpController", &kNiInterpController);
+constinit const NiRTTI kNiRollController("NiRollController", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
-                                                     &kNiFloatInterpController);
-constinit const NiRTTI kNiTransformController("NiTransformController", &kNiSingleInterpController);
+                                                     &NiFloatInterpController::ms_RTTI);
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiVisController("NiVisController", &kNiBoolInterpController);
+constinit const NiRTTI kNiVisController("NiVisController", &NiBoolInterpController::ms_RTTI);
 constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
-constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatController);
+constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
@@ -404,7 +382,8 @@ constinit const NiRTTI kNiPSysModifier("NiPSysModifier", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiPSysModifierActiveCtlr("NiPSysModifierActiveCtlr",
                                                  &kNiPSysModifierBoolCtlr);
 constinit const NiRTTI kNiPSysModifierBoolCtlr("NiPSysModifierBoolCtlr", &kNiPSysModifierCtlr);
-constinit const NiRTTI kNiPSysModifierCtlr("NiPSysModifierCtlr", &kNiSingleInterpController);
+constinit const NiRTTI kNiPSysModifierCtlr("NiPSysModifierCtlr",
+                                           &NiSingleInterpController::ms_RTTI);
 constinit const NiRTTI kNiPSysModifierFloatCtlr("NiPSysModifierFloatCtlr", &kNiPSysModifierCtlr);
 constinit const NiRTTI kNiPSysPlanarCollider("NiPSysPlanarCollider", &kNiPSysCollider);
 constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &kNiPSysModifier);
@@ -579,7 +558,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
      &NiBlendTransformInterpolator::ms_RTTI},
     {"NiBoneLODController", "NiTimeController", 9, &kNiBoneLODController},
     {"NiBoolData", "NiObject", 9, &NiBoolData::ms_RTTI},
-    {"NiBoolInterpController", "NiSingleInterpController", 9, &kNiBoolInterpController},
+    {"NiBoolInterpController", "NiSingleInterpController", 9, &NiBoolInterpController::ms_RTTI},
     {"NiBoolInterpolator", "NiKeyBasedInterpolator", 9, &NiBoolInterpolator::ms_RTTI},
     {"NiBoolTimelineInterpolator", "NiBoolInterpolator", 9, &NiBoolTimelineInterpolator::ms_RTTI},
     {"NiBSplineBasisData", "NiObject", 9, &NiBSplineBasisData::ms_RTTI},
@@ -604,23 +583,23 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiColorData", "NiObject", 9, &NiColorData::ms_RTTI},
     {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
     {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &NiColorInterpolator::ms_RTTI},
-    {"NiControllerManager", "NiTimeController", 9, &kNiControllerManager},
-    {"NiControllerSequence", "NiObject", 9, &kNiControllerSequence},
-    {"NiExtraDataController", "NiSingleInterpController", 9, &kNiExtraDataController},
+    {"NiControllerManager", "NiTimeController", 9, &NiControllerManager::ms_RTTI},
+    {"NiControllerSequence", "NiObject", 9, &NiControllerSequence::ms_RTTI},
+    {"NiExtraDataController", "NiSingleInterpController", 9, &NiExtraDataController::ms_RTTI},
     {"NiFlipController", "NiFloatInterpController", 9, &kNiFlipController},
-    {"NiFloatController", "NiTimeController", 9, &kNiFloatController},
+    {"NiFloatController", "NiTimeController", 9, &NiFloatController::ms_RTTI},
     {"NiFloatData", "NiObject", 9, &NiFloatData::ms_RTTI},
     {"NiFloatExtraDataController", "NiExtraDataController", 9, &kNiFloatExtraDataController},
-    {"NiFloatInterpController", "NiSingleInterpController", 9, &kNiFloatInterpController},
+    {"NiFloatInterpController", "NiSingleInterpController", 9, &NiFloatInterpController::ms_RTTI},
     {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &NiFloatInterpolator::ms_RTTI},
     {"NiFloatsExtraDataController", "NiExtraDataController", 9, &kNiFloatsExtraDataController},
     {"NiFloatsExtraDataPoint3Controller", "NiExtraDataController", 9,
      &kNiFloatsExtraDataPoint3Controller},
     {"NiGeomMorpherController", "NiInterpController", 9, &kNiGeomMorpherController},
-    {"NiInterpController", "NiTimeController", 9, &kNiInterpController},
+    {"NiInterpController", "NiTimeController", 9, &NiInterpController::ms_RTTI},
     {"NiInterpolator", "NiObject", 9, &NiInterpolator::ms_RTTI},
     {"NiKeyBasedInterpolator", "NiInterpolator", 9, &NiKeyBasedInterpolator::ms_RTTI},
-    {"NiKeyframeManager", "NiTimeController", 9, &kNiKeyframeManager},
+    {"NiKeyframeManager", "NiTimeController", 9, &NiKeyframeManager::ms_RTTI},
     {"NiLightColorController", "NiPoint3InterpController", 9, &kNiLightColorController},
     {"NiLightDimmerController", "NiFloatInterpController", 9, &kNiLightDimmerController},
     {"NiLookAtController", "NiTimeController", 9, &kNiLookAtController},
@@ -628,22 +607,22 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiMaterialColorController", "NiPoint3InterpController", 9, &kNiMaterialColorController},
     {"NiMorphData", "NiObject", 9, &kNiMorphData},
     {"NiMultiTargetTransformController", "NiInterpController", 9,
-     &kNiMultiTargetTransformController},
+     &NiMultiTargetTransformController::ms_RTTI},
     {"NiPathController", "NiTimeController", 9, &kNiPathController},
     {"NiPathInterpolator", "NiKeyBasedInterpolator", 9, &kNiPathInterpolator},
-    {"NiPoint3InterpController", "NiSingleInterpController", 9, &kNiPoint3InterpController},
+    {"NiPoint3InterpController", "NiSingleInterpController", 9, &NiPoint3InterpController::ms_RTTI},
     {"NiPoint3Interpolator", "NiKeyBasedInterpolator", 9, &NiPoint3Interpolator::ms_RTTI},
     {"NiPosData", "NiObject", 9, &NiPosData::ms_RTTI},
     {"NiQuaternionInterpolator", "NiKeyBasedInterpolator", 9, &NiQuaternionInterpolator::ms_RTTI},
     {"NiRollController", "NiFloatController", 9, &kNiRollController},
     {"NiRotData", "NiObject", 9, &NiRotData::ms_RTTI},
-    {"NiSequence", "NiObject", 9, &kNiSequence},
-    {"NiSequenceStreamHelper", "NiObjectNET", 9, &kNiSequenceStreamHelper},
-    {"NiSingleInterpController", "NiInterpController", 9, &kNiSingleInterpController},
+    {"NiSequence", "NiObject", 9, &NiSequence::ms_RTTI},
+    {"NiSequenceStreamHelper", "NiObjectNET", 9, &NiSequenceStreamHelper::ms_RTTI},
+    {"NiSingleInterpController", "NiInterpController", 9, &NiSingleInterpController::ms_RTTI},
     {"NiStringPalette", "NiObject", 9, &NiStringPalette::ms_RTTI},
     {"NiTextKeyExtraData", "NiExtraData", 9, &NiTextKeyExtraData::ms_RTTI},
     {"NiTextureTransformController", "NiFloatInterpController", 9, &kNiTextureTransformController},
-    {"NiTransformController", "NiSingleInterpController", 9, &kNiTransformController},
+    {"NiTransformController", "NiSingleInterpController", 9, &NiTransformController::ms_RTTI},
     {"NiTransformData", "NiObject", 9, &NiTransformData::ms_RTTI},
     {"NiTransformInterpolator", "NiKeyBasedInterpolator", 9, &NiTransformInterpolator::ms_RTTI},
     {"NiUVController", "NiTimeController", 9, &kNiUVController},

@@ -2,7 +2,7 @@
 // Animates the alpha of its target material from a float interpolator: a fading or
 // pulsing picture (the loading screen's blinking bar, effect pieces that fade out).
 
-#include "engine/animation/NiInterpController.h"
+#include "engine/animation/NiSingleInterpController.h"
 
 class NiAlphaController : public NiFloatInterpController {
     NiDeclareRTTI;

@@ -27,16 +27,7 @@ void NiFloatInterpolator::SetPoseValue(float value) {
 
 NiAnimKey* NiFloatInterpolator::GetKeys(unsigned int& count, NiKeyType& type,
                                         unsigned char& size) const {
-    if (!m_spFloatData) {
-        count = 0;
-        type = NOINTERPKEY;
-        size = 0;
-        return nullptr;
-    }
-    count = m_spFloatData->GetNumKeys();
-    type = m_spFloatData->GetType();
-    size = m_spFloatData->GetKeySize();
-    return m_spFloatData->GetKeys();
+    return NiFloatData::GetKeysOf(m_spFloatData, count, type, size);
 }
 
 void NiFloatInterpolator::SetKeys(NiAnimKey* keys, unsigned int count, NiKeyType type) {

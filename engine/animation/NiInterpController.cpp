@@ -1,19 +1,20 @@
 #include "engine/animation/NiInterpController.h"
 
-#include <cfloat>
+#include "engine/core/NiStream.h"
 
 NiImplementRTTI(NiInterpController, NiTimeController);
-NiImplementRTTI(NiSingleInterpController, NiInterpController);
-NiImplementRTTI(NiFloatInterpController, NiSingleInterpController);
 
-NiInterpController::NiInterpController() {
-    SetManagerControlled(false);
-}
+namespace {
 
-void NiInterpController::SetManagerControlled(bool managed) {
+constexpr std::uint32_t kInterpControllerByteFirst = NiStream::GetVersion(10, 1, 0, 104);
+constexpr std::uint32_t kInterpControllerByteLast = NiStream::GetVersion(10, 1, 0, 108);
+
+} // namespace
+
+void NiInterpController::SetManagerControlled(bool on) {
     const std::uint16_t flags = GetFlags();
-    SetFlags(static_cast<std::uint16_t>(managed ? flags | MANAGER_CONTROLLED_MASK
-                                                : flags & ~MANAGER_CONTROLLED_MASK));
+    SetFlags(static_cast<std::uint16_t>(on ? (flags | MANAGER_CONTROLLED_MASK)
+                                           : (flags & ~MANAGER_CONTROLLED_MASK)));
 }
 
 void NiInterpController::ResetTimeExtrema() {
@@ -23,44 +24,23 @@ void NiInterpController::ResetTimeExtrema() {
     }
 }
 
-NiInterpolator* NiSingleInterpController::GetInterpolator(unsigned short) const {
-    return m_spInterpolator;
-}
-
-void NiSingleInterpController::SetInterpolator(NiInterpolator* interpolator, unsigned short) {
-    m_spInterpolator = interpolator;
-}
-
-void NiSingleInterpController::ResetTimeExtrema() {
-    if (GetManagerControlled()) {
-        return;
-    }
-    NiInterpController::ResetTimeExtrema();
-    if (m_spInterpolator) {
-        float low = 0.0f;
-        float high = 0.0f;
-        m_spInterpolator->GetActiveTimeRange(low, high);
-        SetBeginKeyTime(low);
-        SetEndKeyTime(high);
-    }
-}
-
-bool NiSingleInterpController::ShouldAskInterpolator(float time) {
-    if (GetManagerControlled()) {
-        m_fLastScaledTime = -FLT_MAX;
-    } else if (ShouldSkipUpdate(time) &&
-               !(m_spInterpolator && m_spInterpolator->NeedsConstantUpdate())) {
+bool NiInterpController::LoadBinary(NiStream& stream) {
+    if (!NiTimeController::LoadBinary(stream)) {
         return false;
     }
-    return m_spInterpolator != nullptr;
+    const std::uint32_t version = stream.GetFileVersion();
+    if (version >= kInterpControllerByteFirst && version <= kInterpControllerByteLast) {
+        bool managerControlled = false;
+        if (!stream.ReadBool(managerControlled)) {
+            return false;
+        }
+        SetManagerControlled(managerControlled);
+    }
+    return true;
 }
 
-bool NiFloatInterpController::InterpolatorIsCorrectType(NiInterpolator* interpolator,
-                                                        unsigned short) const {
-    return interpolator && interpolator->IsFloatValueSupported();
-}
-
-bool NiFloatInterpController::UpdateFloatValue(float time, float& value) {
-    return ShouldAskInterpolator(time) &&
-           m_spInterpolator->UpdateFloat(m_fLastScaledTime, GetTarget(), value);
+void NiInterpController::GetDebugStrings(NiDebugStringArray& strings) const {
+    NiTimeController::GetDebugStrings(strings);
+    strings.push_back(NiMakeDebugHeader("NiInterpController"));
+    strings.push_back(NiMakeDebugBool("IsManagerControlled", GetManagerControlled()));
 }

@@ -30,6 +30,15 @@ public:
     NiKeyType GetType() const { return m_kKeys.GetType(); }
     unsigned char GetKeySize() const { return m_kKeys.GetKeySize(); }
     const NiKeyChannel& GetChannel() const { return m_kKeys; }
+    // The key array of `data` with its count, type and key size; null and zeros without
+    // data (what the objects that hold a curve answer).
+    static NiAnimKey* GetKeysOf(const Derived* data, unsigned int& count, NiKeyType& type,
+                                unsigned char& size) {
+        count = data ? data->GetNumKeys() : 0;
+        type = data ? data->GetType() : NOINTERPKEY;
+        size = data ? data->GetKeySize() : 0;
+        return data ? data->GetKeys() : nullptr;
+    }
 
     // Frees the current keys and takes the new ones when keys and count are
     // non-null/non-zero (and the type one of this curve's kinds); otherwise the object

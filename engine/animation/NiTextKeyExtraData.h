@@ -39,6 +39,7 @@ public:
     unsigned int GetNumKeys() const { return static_cast<unsigned int>(m_kKeys.size()); }
     // The keys in order; null when there are none.
     const NiTextKey* GetKeys() const { return m_kKeys.empty() ? nullptr : m_kKeys.data(); }
+    NiTextKey* GetKeys() { return m_kKeys.empty() ? nullptr : m_kKeys.data(); }
     void SetKeys(std::vector<NiTextKey> keys) { m_kKeys = std::move(keys); }
 
     // Key count, then per key its time and its text (an absent text as length 0, which

@@ -1,7 +1,11 @@
 #include "engine/core/NiAVObjectPalette.h"
 
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
+
+#include <string>
+#include <vector>
 
 NiImplementRTTI(NiAVObjectPalette, NiObject);
 NiImplementRTTI(NiDefaultAVObjectPalette, NiAVObjectPalette);
@@ -98,6 +102,32 @@ bool NiDefaultAVObjectPalette::LoadBinary(NiStream& stream) {
         }
     }
     return true;
+}
+
+void NiDefaultAVObjectPalette::KeepOnlyWithin(const NiAVObject* root) {
+    std::vector<std::string> outside;
+    for (auto pos = m_kHash.GetFirstPos(); pos;) {
+        const char* name = nullptr;
+        NiAVObject* object = nullptr;
+        m_kHash.GetNext(pos, name, object);
+        const NiAVObject* walk = root ? object : nullptr;
+        while (walk && walk != root) {
+            walk = walk->GetParent();
+        }
+        if (!walk) {
+            outside.emplace_back(name);
+        }
+    }
+    for (const std::string& name : outside) {
+        m_kHash.RemoveAt(name.c_str());
+    }
+}
+
+void NiDefaultAVObjectPalette::AfterResolveLinks(NiStream& stream) {
+    NiAVObjectPalette::AfterResolveLinks(stream);
+    if (m_pkScene) {
+        KeepOnlyWithin(m_pkScene);
+    }
 }
 
 bool NiDefaultAVObjectPalette::SaveBinary(NiStream& stream) {

@@ -28,10 +28,15 @@ public:
     void SetScene(NiAVObject* scene) { m_pkScene = scene; }
     NiAVObject* GetScene() const { return m_pkScene; }
     unsigned int GetCount() const { return m_kHash.GetCount(); }
+    // Forgets every name whose object is neither `root` nor below it (every name when
+    // `root` is null): what a file names elsewhere, nothing keeps alive for the palette.
+    void KeepOnlyWithin(const NiAVObject* root);
 
     NiObject* MakeClone(NiCloneContext& context) override;
     void FinishClone(NiCloneContext& context) override;
     bool LoadBinary(NiStream& stream) override;
+    // A file's names of objects outside its scene (when it has one) are dropped.
+    void AfterResolveLinks(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
     void GetDebugStrings(NiDebugStringArray& strings) const override;

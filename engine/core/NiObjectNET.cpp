@@ -20,6 +20,12 @@ bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
 NiObjectNET::~NiObjectNET() {
     RemoveAllExtraData();
+    // A controller held elsewhere too outlives this object: it must not keep pointing here.
+    for (NiTimeController* walk = m_spControllers; walk; walk = walk->GetNext()) {
+        if (walk->GetTarget() == this) {
+            walk->OnTargetDestroyed();
+        }
+    }
     RemoveAllControllers();
 }
 

@@ -164,6 +164,7 @@ public:
 
     // A class found data it cannot use: the load fails once the current pass ends.
     void MarkDamaged(const char* why);
+    bool IsDamaged() const { return m_bDamaged; }
 
     // --- for the classes' save steps ----------------------------------------------
     // Appends an object to the save order (its index becomes its link id); false when

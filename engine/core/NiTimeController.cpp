@@ -249,6 +249,15 @@ void NiTimeController::ResolveLinks(NiStream& stream) {
     NiObject::ResolveLinks(stream);
     NiObject* next = stream.TakeNextLinkedObject();
     m_spNext = NiDynamicCast<NiTimeController>(next);
+    // A chain is walked by every update: a next link that leads back here would never
+    // end. Links resolve one by one, so the link that closes a loop finds it.
+    for (const NiTimeController* walk = m_spNext; walk; walk = walk->m_spNext) {
+        if (walk == this) {
+            m_spNext = nullptr;
+            stream.MarkDamaged("controller chain loops");
+            break;
+        }
+    }
     NiObject* target = stream.TakeNextLinkedObject();
     m_pkTarget = NiDynamicCast<NiObjectNET>(target);
     if ((next && !m_spNext) || (target && !m_pkTarget)) {

@@ -36,6 +36,10 @@ public:
     virtual void DeferredUpdate() {}
     virtual bool IsStreamable() const { return true; }
     virtual bool TargetIsRequiredType() const = 0;
+    // The target is being destroyed while this controller lives on (something else holds
+    // it): the controller forgets the target, and whatever else of it it points at. The
+    // target is half destroyed: it must not be touched.
+    virtual void OnTargetDestroyed() { m_pkTarget = nullptr; }
 
     // The update gate of the controllers: true when the controller should not update now
     // (inactive, or the same time or scaled time as last time without a forced update).
@@ -76,6 +80,7 @@ public:
 
     // Whether the update gate computes and compares a scaled time.
     bool GetComputesScaledTime() const { return m_bComputeScaledTime; }
+    void SetComputeScaledTime(bool compute) { m_bComputeScaledTime = compute; }
 
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }

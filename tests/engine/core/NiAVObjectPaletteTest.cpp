@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using AVObjectPaletteTest = EngineTest;
@@ -76,6 +78,42 @@ TEST_F(AVObjectPaletteTest, FoundObjectsAreEnteredThroughSetAVObject) {
     palette->GetAVObject("Head");
     palette->GetAVObject("Nose");
     EXPECT_EQ(palette->m_kSet, std::vector<std::string>{"Head"});
+}
+
+// A file's palette keeps only the names of objects in its scene: an object elsewhere in
+// the file lives only as long as the file's loader, and the palette would outlive it.
+TEST_F(AVObjectPaletteTest, AFileKeepsOnlyNamesWithinItsScene) {
+    NiPointer<NiNode> scene = new NiNode;
+    NiNode* body = AddPaletteChild(scene, "Body");
+    AddPaletteChild(body, "Hand");
+    NiPointer<NiNode> stray = new NiNode;
+    NiNode* tail = AddPaletteChild(stray, "Tail");
+    NiPointer<NiDefaultAVObjectPalette> palette = new NiDefaultAVObjectPalette(scene);
+    palette->GetAVObject("Hand");
+    palette->SetAVObject("Self", scene);
+    palette->SetAVObject("Tail", tail);
+    ASSERT_EQ(palette->GetCount(), 3u);
+
+    const std::vector<std::uint8_t> bytes = Save({palette, scene, stray});
+    NiPointer<NiDefaultAVObjectPalette> loaded;
+    NiPointer<NiObject> loadedScene;
+    {
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+        loaded = NiDynamicCast<NiDefaultAVObjectPalette>(stream.GetObjectAt(0));
+        loadedScene = stream.GetObjectAt(1);
+        ASSERT_NE(loaded, nullptr);
+    }
+    EXPECT_EQ(loaded->GetScene(), loadedScene.Get());
+    EXPECT_EQ(loaded->GetCount(), 2u);
+    loaded->SetScene(nullptr); // only remembered names answer now
+    EXPECT_NE(loaded->GetAVObject("Hand"), nullptr);
+    EXPECT_EQ(loaded->GetAVObject("Self"), loadedScene.Get());
+    EXPECT_EQ(loaded->GetAVObject("Tail"), nullptr);
+
+    // Held without a place to look, the palette forgets every name.
+    loaded->KeepOnlyWithin(nullptr);
+    EXPECT_EQ(loaded->GetCount(), 0u);
 }
 
 } // namespace

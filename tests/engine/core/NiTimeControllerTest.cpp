@@ -164,4 +164,58 @@ TEST_F(NiTimeControllerTest, UnstreamableControllersAreLeftOutOfTheSavedChain) {
     EXPECT_EQ(NiTimeController::CountChain(loaded->GetControllers()), 1u);
 }
 
+TEST_F(NiTimeControllerTest, TheUpdateGateSkipsWhatWouldChangeNothing) {
+    NiPointer<TestController> controller = Keyed(NiTimeController::CLAMP, 0, 2);
+    EXPECT_FALSE(controller->ShouldSkipUpdate(1.0f));
+    EXPECT_FLOAT_EQ(controller->GetLastScaledTime(), 1.0f);
+    EXPECT_TRUE(controller->ShouldSkipUpdate(1.0f)) << "same time";
+    EXPECT_TRUE(controller->ShouldSkipUpdate(1.0f + 0.0f));
+    // A later time that clamps to the same scaled time changes nothing either.
+    EXPECT_FALSE(controller->ShouldSkipUpdate(3.0f));
+    EXPECT_TRUE(controller->ShouldSkipUpdate(4.0f)) << "clamped to the same key time";
+    EXPECT_FLOAT_EQ(controller->GetLastScaledTime(), 2.0f);
+
+    // A forced update goes through once.
+    controller->SetForceUpdate(true);
+    EXPECT_FALSE(controller->ShouldSkipUpdate(4.0f));
+    EXPECT_FALSE(controller->GetForceUpdate());
+    EXPECT_TRUE(controller->ShouldSkipUpdate(4.0f));
+
+    // Without a scaled time only the time itself counts.
+    controller->SetComputeScaledTime(false);
+    EXPECT_FALSE(controller->ShouldSkipUpdate(5.0f));
+    EXPECT_FLOAT_EQ(controller->GetLastScaledTime(), 2.0f) << "left as it was";
+
+    controller->SetActive(false);
+    controller->SetForceUpdate(true);
+    EXPECT_TRUE(controller->ShouldSkipUpdate(6.0f)) << "inactive, even when forced";
+}
+
+TEST_F(NiTimeControllerTest, AChainThatLoopsDamagesTheFile) {
+    const auto controller = [](std::uint32_t next) {
+        NifBytes body;
+        body.Link(next).U16(8).F32(1).F32(0).F32(0).F32(1).Link(NiStream::NULL_LINKID);
+        return body.Bytes();
+    };
+    const std::uint32_t version = NiStream::GetCurrentVersion();
+    struct Case {
+        std::vector<std::uint32_t> nexts;
+        bool loads;
+    };
+    const Case cases[] = {
+        {{1, 2, NiStream::NULL_LINKID}, true},
+        {{1, 0}, false},
+        {{0}, false},
+        {{1, 2, 1}, false}, // a loop behind the head
+    };
+    for (const Case& c : cases) {
+        std::vector<HandObject> objects;
+        for (std::uint32_t next : c.nexts) {
+            objects.push_back({"TestController", controller(next)});
+        }
+        VersionedStream stream(version);
+        EXPECT_EQ(stream.LoadBody(BuildFileBody(version, objects, {0})), c.loads) << c.nexts.size();
+    }
+}
+
 } // namespace
