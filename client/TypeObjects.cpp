@@ -127,6 +127,7 @@
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "ui/RkCursor.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
@@ -143,7 +144,6 @@ namespace type_objects {
 
 extern const NiRTTI kMaskShader;
 extern const NiRTTI kMaskShader_NoAlphaBlend;
-extern const NiRTTI kRkCursor;
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiCollisionData;
 extern const NiRTTI kNiAlphaController;
@@ -277,7 +277,6 @@ extern const NiRTTI kInvWin;
 
 constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
-constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &kNiFloatController);
 constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
 constinit const NiRTTI kNiAlphaController("NiAlphaController", &kNiFloatInterpController);
@@ -530,7 +529,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 4
     {"MaskShader", "NiD3DDefaultShader", 4, &kMaskShader},
     {"MaskShader_NoAlphaBlend", "MaskShader", 4, &kMaskShader_NoAlphaBlend},
-    {"RkCursor", "NiCursor", 4, &kRkCursor},
+    {"RkCursor", "NiCursor", 4, &RkCursor::ms_RTTI},
     {"RkWin", "NiNode", 4, &RkWin::ms_RTTI},
     {"RkWinBut", "RkWin", 4, &RkWinBut::ms_RTTI},
     {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
