@@ -50,6 +50,7 @@ bool LoadShaderFolder(NiCamera* camera) {
     g_spToonRegister->SetShaderFolder(folder.c_str());
 
     g_spToonData = new WdRkToonExtraData();
+    g_spToonData->m_bOn = true;
     g_spToonData->m_fRevisionNear = 40.0f;
     g_spToonData->m_fRevisionFar = 800.0f;
     g_spToonData->m_bLineColorRevision = false;
@@ -60,8 +61,8 @@ bool LoadShaderFolder(NiCamera* camera) {
     g_spToonData->m_fLineEnableLength = 800.0f;
     g_spToonData->m_pCamera = camera;
 
-    g_spToonRegister->SetUp(NiRenderer::GetRenderer(), 20);
-    g_spToonRegister->SetToonData(g_spToonData);
+    g_spToonRegister->Setup(NiRenderer::GetRenderer());
+    g_spToonRegister->SetSettings(g_spToonData);
     return true;
 }
 

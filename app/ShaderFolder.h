@@ -15,7 +15,9 @@ std::string GetProgramFolder();
 // Installs the shader factory's callbacks, gives "shader\" to the program factory, runs
 // the text-shader parser over it and loads its libraries twice (binary, then effect
 // files); a failed library load shows "Shader Loading Error". Then makes the toon
-// registration and settings and sets them up with the renderer. Always true.
+// registration and its settings (outline on, width 0.00175 per unit of camera distance,
+// thinning from 40 to 800, none beyond 800) and sets them up with the renderer. Always
+// true.
 bool LoadShaderFolder(NiCamera* camera);
 
 // Releases the toon registration and settings; false, as the shut-down expects.

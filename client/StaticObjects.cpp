@@ -17,6 +17,7 @@
 #include "data/WeaponTitleTable.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiPortalLibrary.h"
@@ -151,6 +152,7 @@ void RegisterEngineLibraries() {
     }
     registered = true;
     NiRegisterGeometryLibrary();
+    NiRegisterCollisionLibrary();
     NiRegisterPortalLibrary();
     NiRegisterMainLibrary();
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,

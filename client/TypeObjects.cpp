@@ -121,6 +121,7 @@
 #include "engine/geometry/NiTriStripsData.h"
 #include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiD3DShader.h"
+#include "engine/renderer_dx9/NiD3DTimeSyncController.h"
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
@@ -184,15 +185,11 @@ extern const NiRTTI kDynaminUV;
 extern const NiRTTI kNiAlphaRefController;
 extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kWdFadeNode;
-extern const NiRTTI kNiD3DController;
-extern const NiRTTI kNiD3DTimeSyncController;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kJQTR_ISShader_v2;
 extern const NiRTTI kNiBinaryShader;
 extern const NiRTTI kNiD3DXEffectShader;
-extern const NiRTTI kWdRkCatoonShader;
 extern const NiRTTI kNiAudioListener;
 extern const NiRTTI kNiAudioSource;
 extern const NiRTTI kNiAudioSystem;
@@ -329,17 +326,13 @@ constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &kNiFloatController);
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
-constinit const NiRTTI kNiD3DController("NiD3DController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiD3DTimeSyncController("NiD3DTimeSyncController", &kNiD3DController);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kJQTR_ISShader_v2("JQTR_ISShader_v2", &NiExtraData::ms_RTTI);
 constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &NiD3DShader::ms_RTTI);
 constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &NiD3DShader::ms_RTTI);
-constinit const NiRTTI kWdRkCatoonShader("WdRkCatoonShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
 constinit const NiRTTI kNiAudioSystem("NiAudioSystem", &NiObject::ms_RTTI);
@@ -661,11 +654,11 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiTextureAccumulator", "NiAccumulator", 11, &kNiTextureAccumulator},
     {"WdFadeNode", "NiNode", 11, &kWdFadeNode},
     // subsystem 12
-    {"NiD3DController", "NiTimeController", 12, &kNiD3DController},
+    {"NiD3DController", "NiTimeController", 12, &NiD3DController::ms_RTTI},
     {"NiD3DDefaultShader", "NiD3DShader", 12, &NiD3DDefaultShader::ms_RTTI},
     {"NiD3DShader", "NiD3DShaderInterface", 12, &NiD3DShader::ms_RTTI},
     {"NiD3DShaderInterface", "NiShader", 12, &NiD3DShaderInterface::ms_RTTI},
-    {"NiD3DTimeSyncController", "NiD3DController", 12, &kNiD3DTimeSyncController},
+    {"NiD3DTimeSyncController", "NiD3DController", 12, &NiD3DTimeSyncController::ms_RTTI},
     {"NiDX92DBufferData", nullptr, 12, &NiDX92DBufferData::ms_RTTI},
     {"NiDX9AdditionalDepthStencilBufferData", "NiDX9DepthStencilBufferData", 12,
      &NiDX9AdditionalDepthStencilBufferData::ms_RTTI},
@@ -683,11 +676,11 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiRenderedCubeMap", "NiRenderedTexture", 12, &NiRenderedCubeMap::ms_RTTI},
     // subsystem 13
     {"IJqShader", nullptr, 13, &IJqShader::ms_RTTI},
-    {"JQTR_ISShader_v2", "NiExtraData", 13, &kJQTR_ISShader_v2},
+    {"JQTR_ISShader_v2", "NiExtraData", 13, &JQTR_ISShader_v2::ms_RTTI},
     {"NiBinaryShader", "NiD3DShader", 13, &kNiBinaryShader},
     {"NiD3DXEffectShader", "NiD3DShader", 13, &kNiD3DXEffectShader},
     {"NiSCMExtraData", "NiExtraData", 13, &NiSCMExtraData::ms_RTTI},
-    {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &kWdRkCatoonShader},
+    {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &WdRkCatoonShader::ms_RTTI},
     {"WdRkToonExtraData", "NiExtraData", 13, &WdRkToonExtraData::ms_RTTI},
     {"WdRkToonRegister_v2", "IJqShader", 13, &WdRkToonRegister_v2::ms_RTTI},
     // subsystem 14

@@ -49,6 +49,21 @@ if(CLIENT_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# g++ 12's optimiser reports out-of-bounds, overlapping and null copies inside inlined
+# standard-library code that cannot happen (vector and string growth from the small
+# constant-size byte fixtures the tests build; copies guarded by their size). Which test
+# file a report lands in follows the inliner, not the code: it moves with unity batches
+# and with every shared fixture helper, so per-file switches do not hold. The libraries
+# and the program build clean with these warnings on; only the test programs of an
+# optimised, uninstrumented g++ 12 build drop them (the instrumented build already drops
+# the two bounds warnings everywhere, above).
+set(CLIENT_TEST_FALSE_POSITIVES)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND NOT CLIENT_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(CLIENT_TEST_FALSE_POSITIVES -Wno-array-bounds -Wno-stringop-overflow
+        -Wno-stringop-overread -Wno-restrict -Wno-nonnull)
+endif()
+
 # The environment every test runs in: headless drivers, sanitizer options and private
 # folders for everything the program may write (nothing lands in the real home), with a
 # temporary folder of its own (TMPDIR). Called after add_test(${name}): the test joins
@@ -118,7 +133,7 @@ function(client_test_support name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
 endfunction()
 
@@ -132,7 +147,7 @@ function(client_test name)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     endforeach()
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
     client_test_env(env ${name})

@@ -42,6 +42,7 @@ GlDevice::~GlDevice() {
     m_spContext->MakeCurrent();
     ReleaseBindings();
     ReleaseImplicitSurfaces();
+    DeletePrograms();
     const gl::GlApi& gl = Api();
     gl.DeleteFramebuffers(1, &m_uiFramebuffer);
     gl.DeleteFramebuffers(1, &m_uiReadFramebuffer);

@@ -130,6 +130,11 @@ public:
     HRESULT SetPixelShaderConstantB(std::uint32_t start, const std::int32_t* data,
                                     std::uint32_t boolCount) override;
 
+    // A vertex or pixel program is going: the linked programs made with it go too.
+    void ForgetProgramShader(std::uint64_t serial);
+    // Linked programs alive (for tests).
+    std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
+
 private:
     // One vertex array the fixed-function pipeline reads.
     struct VertexArray {
@@ -141,6 +146,8 @@ private:
         GLint m_iSize;
         GLenum m_eType;
         bool m_bNormalized;
+        // The generic attribute a vertex program reads it through (-1: fixed function).
+        GLint m_iLocation = -1;
     };
 
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
@@ -163,6 +170,8 @@ private:
     // Points GL at the arrays; `base` is the scratch buffer for drawing from memory (0:
     // the streams).
     void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride);
+    // Turns off every fixed-function client array and every program attribute array.
+    void DisableAllArrays();
     void UnbindArrays(const std::vector<VertexArray>& arrays);
     // Vertices a stream can give at its offset and stride (0 without a buffer).
     std::uint32_t StreamVertexCount(std::uint32_t stream) const;
@@ -207,6 +216,10 @@ private:
     D3DGAMMARAMP m_kGammaRamp{};
     std::vector<float> m_kVertexConstants;
     std::vector<float> m_kPixelConstants;
+    std::vector<std::int32_t> m_kVertexIntConstants;
+    std::vector<std::int32_t> m_kPixelIntConstants;
+    std::vector<std::int32_t> m_kVertexBoolConstants;
+    std::vector<std::int32_t> m_kPixelBoolConstants;
     bool m_bInScene = false;
 
     // --- fixed-function lighting and fog (D3D9GlFixedFunction.cpp), stages (D3D9GlStages.cpp)
@@ -228,6 +241,35 @@ private:
     D3DMATERIAL9 m_kMaterial{};
     std::map<std::uint32_t, D3DLIGHT9> m_kLights;
     std::set<std::uint32_t> m_kEnabledLights;
+
+    // --- shader programs (D3D9GlPrograms.cpp)
+    // The current vertex and pixel programs linked together, with where their registers,
+    // samplers and inputs go.
+    struct LinkedProgram {
+        GLuint m_uiProgram = 0;
+        const TranslatedShader* m_apkStages[2] = {}; // vertex, pixel (null: fixed function)
+        std::vector<GLint> m_kInputLocations;      // per vertex input
+        GLint m_aiArrays[2][3] = {{-1, -1, -1}, {-1, -1, -1}}; // floats, ints, bools
+        GLint m_iFixup = -1;
+        std::vector<std::pair<std::uint32_t, GLint>> m_akSamplers[2]; // unit, location
+        GLuint m_auiBlockBuffers[2] = {};
+    };
+    // Links the current programs on first use; null when GL refuses them (logged once).
+    const LinkedProgram* CurrentProgram();
+    // The arrays the vertex program reads, from the declaration or the FVF.
+    bool CollectProgramArrays(const LinkedProgram& program, std::vector<VertexArray>& arrays) const;
+    void BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
+                           std::uint32_t stride);
+    void DisableProgramArrays();
+    void UploadProgramConstants(const LinkedProgram& program);
+    // Texture and sampler states of one unit, for programs that sample it.
+    void BindSamplerUnit(std::uint32_t unit);
+    void DeletePrograms();
+
+    std::map<std::pair<std::uint64_t, std::uint64_t>, LinkedProgram> m_kPrograms;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_kFailedPrograms;
+    std::uint32_t m_uiProgramAttributes = 0; // generic attribute arrays enabled
+    std::vector<std::uint8_t> m_kBlockBytes;
 };
 
 } // namespace platform::gl_d3d9

@@ -89,23 +89,6 @@ D3DMATRIX Identity() {
     return m;
 }
 
-bool GlStoreConstants(std::vector<float>& registers, std::uint32_t start, const void* data,
-                      std::uint32_t count) {
-    if (!data && count != 0) {
-        return false;
-    }
-    const std::size_t end = (static_cast<std::size_t>(start) + count) * 4;
-    if (end > 4096 * 4) {
-        return false;
-    }
-    if (registers.size() < end) {
-        registers.resize(end, 0.0f);
-    }
-    std::memcpy(registers.data() + static_cast<std::size_t>(start) * 4, data,
-                static_cast<std::size_t>(count) * 4 * sizeof(float));
-    return true;
-}
-
 } // namespace
 
 // --- fixed-function state -----------------------------------------------------------------------
@@ -341,28 +324,37 @@ void GlDevice::ApplyStages() {
             gl.BindSampler(stage, 0);
             continue;
         }
+        BindSamplerUnit(stage);
         GLenum target = GL_TEXTURE_2D;
-        GLuint name = TextureNameOf(m_apkTextures[stage], target);
-        if (name == 0) {
-            target = GL_TEXTURE_2D;
-            name = m_uiWhiteTexture;
-        }
-        gl.Enable(target);
-        gl.BindTexture(target, name);
-        const auto& sampler = m_aauiSamplerStates[stage];
-        const GLuint object = m_auiSamplers[stage];
-        gl.SamplerParameteri(object, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
-        gl.SamplerParameteri(object, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
-        gl.SamplerParameteri(object, GL_TEXTURE_WRAP_R, AddressMode(sampler[D3DSAMP_ADDRESSW]));
-        gl.SamplerParameteri(object, GL_TEXTURE_MAG_FILTER,
-                             sampler[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        gl.SamplerParameteri(object, GL_TEXTURE_MIN_FILTER,
-                             MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
-        gl.BindSampler(stage, object);
-
+        gl.Enable(TextureNameOf(m_apkTextures[stage], target) ? target : GL_TEXTURE_2D);
         ApplyCombiner(stage);
     }
     gl.ActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::BindSamplerUnit(std::uint32_t unit) {
+    if (unit >= kMaxSamplers) {
+        return;
+    }
+    const gl::GlApi& gl = Api();
+    gl.ActiveTexture(GL_TEXTURE0 + unit);
+    GLenum target = GL_TEXTURE_2D;
+    GLuint name = TextureNameOf(m_apkTextures[unit], target);
+    if (name == 0) {
+        target = GL_TEXTURE_2D;
+        name = m_uiWhiteTexture;
+    }
+    gl.BindTexture(target, name);
+    const auto& sampler = m_aauiSamplerStates[unit];
+    const GLuint object = m_auiSamplers[unit];
+    gl.SamplerParameteri(object, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
+    gl.SamplerParameteri(object, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
+    gl.SamplerParameteri(object, GL_TEXTURE_WRAP_R, AddressMode(sampler[D3DSAMP_ADDRESSW]));
+    gl.SamplerParameteri(object, GL_TEXTURE_MAG_FILTER,
+                         sampler[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    gl.SamplerParameteri(object, GL_TEXTURE_MIN_FILTER,
+                         MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
+    gl.BindSampler(unit, object);
 }
 
 // --- vertex input
@@ -492,8 +484,7 @@ std::uint32_t GlDevice::StreamVertexCount(std::uint32_t stream) const {
     return stride == 0 ? 0xFFFFFFFFu : (buffer->Size() - offset) / stride;
 }
 
-void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
-                          std::uint32_t stride) {
+void GlDevice::DisableAllArrays() {
     const gl::GlApi& gl = Api();
     gl.DisableClientState(GL_VERTEX_ARRAY);
     gl.DisableClientState(GL_NORMAL_ARRAY);
@@ -504,6 +495,13 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
         gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     gl.ClientActiveTexture(GL_TEXTURE0);
+    DisableProgramArrays();
+}
+
+void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
+                          std::uint32_t stride) {
+    const gl::GlApi& gl = Api();
+    DisableAllArrays();
     bool colour = false;
     auto point = [&](const VertexArray& a) {
         GLuint buffer = scratch;
@@ -561,8 +559,17 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
 }
 
 bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride) {
+    const LinkedProgram* program = nullptr;
+    if (m_pkVertexShader || m_pkPixelShader) {
+        program = CurrentProgram();
+        if (!program) {
+            return false;
+        }
+    }
+    const bool vertexProgram = program && program->m_apkStages[0];
     bool pretransformed = false;
-    if (!CollectArrays(arrays, pretransformed)) {
+    if (vertexProgram ? !CollectProgramArrays(*program, arrays)
+                      : !CollectArrays(arrays, pretransformed)) {
         return false;
     }
     if (!scratch) {
@@ -577,8 +584,16 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
     ApplyTransforms(pretransformed);
     ApplyRenderStates();
     ApplyStages();
-    BindArrays(arrays, scratch, stride);
+    if (vertexProgram) {
+        BindProgramArrays(arrays, scratch, stride);
+    } else {
+        BindArrays(arrays, scratch, stride);
+    }
     ApplyFixedFunction(arrays, pretransformed);
+    Api().UseProgram(program ? program->m_uiProgram : 0);
+    if (program) {
+        UploadProgramConstants(*program);
+    }
     return true;
 }
 
@@ -736,64 +751,6 @@ HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* 
 HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
     Hold(m_pkIndices, buffer);
     return D3D_OK;
-}
-
-HRESULT GlDevice::CreateVertexShader(const std::uint32_t* function, std::uint32_t tokenCount,
-                                     IDirect3DVertexShader9** shader) {
-    if (!function || tokenCount == 0 || !shader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *shader = new GlVertexShader(std::vector<std::uint32_t>(function, function + tokenCount));
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
-    Hold(m_pkVertexShader, shader);
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
-                                           std::uint32_t count) {
-    return GlStoreConstants(m_kVertexConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
-HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t, const std::int32_t* data,
-                                           std::uint32_t count) {
-    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
-HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t, const std::int32_t* data,
-                                           std::uint32_t count) {
-    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
-HRESULT GlDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t tokenCount,
-                                    IDirect3DPixelShader9** shader) {
-    if (!function || tokenCount == 0 || !shader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *shader = new GlPixelShader(std::vector<std::uint32_t>(function, function + tokenCount));
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
-    Hold(m_pkPixelShader, shader);
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
-                                          std::uint32_t count) {
-    return GlStoreConstants(m_kPixelConstants, start, data, count) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
-HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t, const std::int32_t* data,
-                                          std::uint32_t count) {
-    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
-HRESULT GlDevice::SetPixelShaderConstantB(std::uint32_t, const std::int32_t* data,
-                                          std::uint32_t count) {
-    return (data || count == 0) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 } // namespace platform::gl_d3d9

@@ -7,6 +7,7 @@
 #include "platform/D3D9NullDevice.h"
 #include "platform/D3D9RefCounted.h"
 #include "platform/GlApi.h"
+#include "platform/ShaderTranslator.h"
 
 #include <atomic>
 #include <memory>
@@ -243,9 +244,46 @@ using GlIndexBuffer = GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
 using GlDeclaration = d3d9::Declaration<&LiveObjects>;
 
-template <class Interface> using GlShader = d3d9::Shader<Interface, &LiveObjects>;
-using GlVertexShader = GlShader<IDirect3DVertexShader9>;
-using GlPixelShader = GlShader<IDirect3DPixelShader9>;
+// What vertex and pixel programs share: the byte code as given, its GLSL translation,
+// and the GL shader object compiled from it on first use. A program that goes tells the
+// device, which drops the linked programs made with it.
+class GlProgramShaderBase {
+public:
+    GlProgramShaderBase(GlContextPtr context, std::vector<std::uint32_t> tokens,
+                        TranslatedShader translated);
+    virtual ~GlProgramShaderBase();
+    GlProgramShaderBase(const GlProgramShaderBase&) = delete;
+    GlProgramShaderBase& operator=(const GlProgramShaderBase&) = delete;
+
+    const TranslatedShader& Translation() const { return m_kTranslated; }
+    // Unique in the process, so that a program made later at the same address is not
+    // taken for this one.
+    std::uint64_t Serial() const { return m_uiSerial; }
+    // The compiled GL shader; 0 with the compiler's log when GL refuses the text.
+    GLuint Compile(std::string& log);
+    HRESULT CopyFunction(void* data, std::uint32_t* size) const;
+
+private:
+    GlContextPtr m_spContext;
+    std::vector<std::uint32_t> m_kTokens;
+    TranslatedShader m_kTranslated;
+    std::uint64_t m_uiSerial;
+    GLuint m_uiShader = 0;
+    bool m_bCompileFailed = false;
+};
+
+template <class Interface>
+class GlProgramShader final : public GlObject<Interface>, public GlProgramShaderBase {
+public:
+    GlProgramShader(GlContextPtr context, std::vector<std::uint32_t> tokens,
+                    TranslatedShader translated)
+        : GlProgramShaderBase(std::move(context), std::move(tokens), std::move(translated)) {}
+    HRESULT GetFunction(void* data, std::uint32_t* size) override {
+        return CopyFunction(data, size);
+    }
+};
+using GlVertexShader = GlProgramShader<IDirect3DVertexShader9>;
+using GlPixelShader = GlProgramShader<IDirect3DPixelShader9>;
 
 // Sets SDL's attributes for windows the device draws into (before each is made).
 void SetWindowAttributes();

@@ -103,7 +103,8 @@ namespace platform::gl {
     X(void, BindSampler, (GLuint unit, GLuint sampler))                                            \
     X(void, SamplerParameteri, (GLuint sampler, GLenum name, GLint value))                         \
     X(void, ClipControl, (GLenum origin, GLenum depth))                                            \
-    PLATFORM_GL_FIXED_FUNCTIONS(X)
+    PLATFORM_GL_FIXED_FUNCTIONS(X)                                                                 \
+    PLATFORM_GL_PROGRAM_FUNCTIONS(X)
 
 // Lighting, material, fog, texture-coordinate generation and the separate blend and
 // stencil forms of the compatibility profile's fixed-function pipeline.
@@ -135,6 +136,39 @@ namespace platform::gl {
     X(void, PopMatrix, (void))                                                                     \
     X(void, SamplerParameterf, (GLuint sampler, GLenum name, GLfloat value))                       \
     X(void, SamplerParameterfv, (GLuint sampler, GLenum name, const GLfloat* value))
+
+// Shader programs: compiling and linking, their uniforms, uniform blocks and generic
+// vertex attributes.
+#define PLATFORM_GL_PROGRAM_FUNCTIONS(X)                                                           \
+    X(GLuint, CreateShader, (GLenum type))                                                         \
+    X(void, ShaderSource,                                                                          \
+      (GLuint shader, GLsizei count, const GLchar* const* text, const GLint* lengths))             \
+    X(void, CompileShader, (GLuint shader))                                                        \
+    X(void, GetShaderiv, (GLuint shader, GLenum name, GLint * value))                              \
+    X(void, GetShaderInfoLog, (GLuint shader, GLsizei size, GLsizei * length, GLchar * log))       \
+    X(void, DeleteShader, (GLuint shader))                                                         \
+    X(GLuint, CreateProgram, (void))                                                               \
+    X(void, AttachShader, (GLuint program, GLuint shader))                                         \
+    X(void, BindAttribLocation, (GLuint program, GLuint index, const GLchar* name))                \
+    X(void, LinkProgram, (GLuint program))                                                         \
+    X(void, GetProgramiv, (GLuint program, GLenum name, GLint * value))                            \
+    X(void, GetProgramInfoLog, (GLuint program, GLsizei size, GLsizei * length, GLchar * log))     \
+    X(void, DeleteProgram, (GLuint program))                                                       \
+    X(void, UseProgram, (GLuint program))                                                          \
+    X(GLint, GetUniformLocation, (GLuint program, const GLchar* name))                             \
+    X(void, Uniform1i, (GLint location, GLint value))                                              \
+    X(void, Uniform1iv, (GLint location, GLsizei count, const GLint* value))                       \
+    X(void, Uniform4iv, (GLint location, GLsizei count, const GLint* value))                       \
+    X(void, Uniform4fv, (GLint location, GLsizei count, const GLfloat* value))                     \
+    X(GLuint, GetUniformBlockIndex, (GLuint program, const GLchar* name))                          \
+    X(void, UniformBlockBinding, (GLuint program, GLuint block, GLuint binding))                   \
+    X(void, BindBufferBase, (GLenum target, GLuint index, GLuint buffer))                          \
+    X(void, VertexAttribPointer,                                                                   \
+      (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,                \
+       const void* p))                                                                             \
+    X(void, EnableVertexAttribArray, (GLuint index))                                               \
+    X(void, DisableVertexAttribArray, (GLuint index))                                              \
+    X(void, VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w))
 
 struct GlApi {
 #define PLATFORM_GL_MEMBER(ret, name, params) ret(APIENTRY* name) params = nullptr;

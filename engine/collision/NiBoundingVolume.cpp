@@ -98,6 +98,15 @@ constexpr float kBoundingVolumeFlatExtent = 0.1f;
 
 } // namespace
 
+void GetPrincipalAxes(const NiMatrix3& covariance, NiPoint3 (&axes)[3]) {
+    float eigenvalues[3];
+    if (!covariance.EigenSolveSymmetric(eigenvalues, axes)) {
+        axes[0] = NiPoint3::UNIT_X;
+        axes[1] = NiPoint3::UNIT_Y;
+        axes[2] = NiPoint3::UNIT_Z;
+    }
+}
+
 std::unique_ptr<NiBoxBV> MakeBoxFromPoints(std::uint16_t count, const NiPoint3* points) {
     if (count == 0 || !points) {
         return nullptr;
@@ -137,14 +146,8 @@ std::unique_ptr<NiBoxBV> MakeBoxFromPoints(std::uint16_t count, const NiPoint3* 
             }
         }
     }
-    float eigenvalues[3];
     NiPoint3 axes[3];
-    if (!covariance.EigenSolveSymmetric(eigenvalues, axes)) {
-        // No frame found: the coordinate axes still give a box around every point.
-        axes[0] = NiPoint3::UNIT_X;
-        axes[1] = NiPoint3::UNIT_Y;
-        axes[2] = NiPoint3::UNIT_Z;
-    }
+    GetPrincipalAxes(covariance, axes);
     NiPoint3 center = mean;
     for (unsigned int k = 0; k < 3; ++k) {
         float lowest = (points[0] - mean).Dot(axes[k]);

@@ -17,6 +17,7 @@
 
 class NiBound;
 class NiBoxBV;
+class NiMatrix3;
 class NiPoint3;
 class NiSphereBV;
 class NiStream;
@@ -110,6 +111,10 @@ bool ReadBoundingVolume(NiStream& stream, int depth, std::unique_ptr<NiBoundingV
 NiSphereBV* MakeStaticSphereFromBound(const NiBound& bound);
 // A new sphere with the bound's centre and radius.
 std::unique_ptr<NiSphereBV> MakeSphereFromBound(const NiBound& bound);
+// The eigenvectors of a symmetric covariance matrix as a box's axes, in the solver's
+// order; the coordinate axes when the solver finds no frame (they still give a box
+// around any points).
+void GetPrincipalAxes(const NiMatrix3& covariance, NiPoint3 (&axes)[3]);
 // A box fitted to the points: axis-aligned around their extent when they are flat in x,
 // y or z (a zero extent becomes 0.1), otherwise along the principal axes of their
 // covariance. Null for no points.

@@ -116,6 +116,10 @@ bool TestBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
 bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
                 const NiPoint3& v1, float& time, NiPoint3& point, bool calcNormals,
                 NiPoint3& normal0, NiPoint3& normal1);
+// FindBoxBox's time and point as the axes give them: the point is not moved onto the
+// boxes and no normals are made (the box contacts of oriented-box trees).
+bool FindBoxBoxContact(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
+                       const NiPoint3& v1, float& time, NiPoint3& point);
 // Moves a computed contact point onto both boxes at `time` where it lies off them.
 void RefineBoxBoxContact(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
                          const NiPoint3& v1, float time, NiPoint3& point);

@@ -211,9 +211,16 @@ bool TestBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
     return !separates(box0, box1, false) && !separates(box1, box0, true);
 }
 
-bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
-                const NiPoint3& v1, float& time, NiPoint3& point, bool calcNormals,
-                NiPoint3& normal0, NiPoint3& normal1) {
+} // namespace NiPairTests
+
+namespace {
+
+// FindBoxBox, with the step that moves the point onto both boxes when `refine` is set.
+bool FindBoxBoxRefined(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
+                       const NiPoint3& v1, float& time, NiPoint3& point, bool refine,
+                       bool calcNormals, NiPoint3& normal0, NiPoint3& normal1) {
+    using NiPairTests::RefineBoxBoxContact;
+    using NiPairTests::SweepAxis;
     const NiPoint3 w = v1 - v0;
     const NiPoint3 d = box1.GetCenter() - box0.GetCenter();
     const BoxBoxAxes axes(box0, box1, d);
@@ -232,7 +239,7 @@ bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
         float r = 0.0f;
         axes.Axis(k, box0, box1, axes.m_afAD, axes.m_afBD, p0, r);
         axes.Axis(k, box0, box1, adEnd, bdEnd, p1, r);
-        const AxisSweep sweep = SweepAxis(p0, p0, p1, p1, r, dt);
+        const NiPairTests::AxisSweep sweep = SweepAxis(p0, p0, p1, p1, r, dt);
         if (sweep.m_bApart) {
             return false;
         }
@@ -263,7 +270,9 @@ bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
         for (unsigned int j = 0; j < 3; ++j) {
             point += (-side * box1.GetExtent(j) * BoxSign(cij[i][j])) * box1.GetAxis(j);
         }
-        RefineBoxBoxContact(dt, box0, v0, box1, v1, t, point);
+        if (refine) {
+            RefineBoxBoxContact(dt, box0, v0, box1, v1, t, point);
+        }
         normal = side * box0.GetAxis(i);
     } else if (contactAxis <= 6) {
         // A face of the second box meets the first box's leading vertex.
@@ -272,7 +281,9 @@ bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
         for (unsigned int i = 0; i < 3; ++i) {
             point += (side * box0.GetExtent(i) * BoxSign(cij[i][j])) * box0.GetAxis(i);
         }
-        RefineBoxBoxContact(dt, box0, v0, box1, v1, t, point);
+        if (refine) {
+            RefineBoxBoxContact(dt, box0, v0, box1, v1, t, point);
+        }
         normal = side * box1.GetAxis(j);
     } else {
         // An edge of each box: the point on the first box's edge closest to the second's.
@@ -302,7 +313,9 @@ bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
         for (unsigned int m = 0; m < 3; ++m) {
             point += x[m] * box0.GetAxis(m);
         }
-        RefineBoxBoxContact(dt, box0, v0, box1, v1, t, point);
+        if (refine) {
+            RefineBoxBoxContact(dt, box0, v0, box1, v1, t, point);
+        }
         normal = BoxUnitRule(side * box0.GetAxis(i).Cross(box1.GetAxis(j)));
     }
     if (calcNormals) {
@@ -310,6 +323,24 @@ bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
         normal1 = -normal;
     }
     return true;
+}
+
+} // namespace
+
+namespace NiPairTests {
+
+bool FindBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
+                const NiPoint3& v1, float& time, NiPoint3& point, bool calcNormals,
+                NiPoint3& normal0, NiPoint3& normal1) {
+    return FindBoxBoxRefined(dt, box0, v0, box1, v1, time, point, true, calcNormals, normal0,
+                             normal1);
+}
+
+bool FindBoxBoxContact(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV& box1,
+                       const NiPoint3& v1, float& time, NiPoint3& point) {
+    NiPoint3 unused0;
+    NiPoint3 unused1;
+    return FindBoxBoxRefined(dt, box0, v0, box1, v1, time, point, false, false, unused0, unused1);
 }
 
 // The point is checked against each box where it stands at `time`; the step length is

@@ -74,6 +74,9 @@ public:
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
 
+    // Whether the update gate computes and compares a scaled time.
+    bool GetComputesScaledTime() const { return m_bComputeScaledTime; }
+
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }
     void SetNext(NiTimeController* next) { m_spNext = next; }
@@ -95,7 +98,8 @@ protected:
     float m_fLastScaledTime = UNSET_HIGH;
     // The base only keeps this; the controller classes give it meaning.
     std::uint32_t m_uiSubclassValue = 0;
-    // Whether the update gate computes a scaled time (every controller so far does).
+    // Whether the update gate computes and compares a scaled time (controllers that do not
+    // scale time turn it off).
     bool m_bComputeScaledTime = true;
     bool m_bForceUpdate = false;
 

@@ -3,6 +3,7 @@
 #include "engine/core/NiFile.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramCreator.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramCreator.h"
 
 #include <cctype>
 #include <cstdio>
@@ -68,6 +69,7 @@ void NiD3DShaderProgramFactory::DestroyInstance() {
 
 void NiD3DShaderProgramFactory::SetD3DRenderer(NiDX9Renderer* renderer) {
     g_pkRenderer = renderer;
+    NiD3DShaderProgramCreator::SetD3DRenderer(renderer);
     if (renderer) {
         CreateInstance();
     } else {

@@ -28,8 +28,8 @@ public:
     // Makes the factory when none exists; the start-up folder, when one was set, is added.
     static NiD3DShaderProgramFactory* CreateInstance();
     static void DestroyInstance();
-    // Renderer attach (non-null: binds and makes the factory) and detach (null: destroys
-    // the factory and clears the binding).
+    // Renderer attach (non-null: binds the factory and the creators and makes the
+    // factory) and detach (null: destroys the factory and clears both bindings).
     static void SetD3DRenderer(NiDX9Renderer* renderer);
     static NiDX9Renderer* GetD3DRenderer();
 

@@ -65,16 +65,17 @@ TEST_F(ShaderFolderTest, InstallsTheCallbacksAndLoadsTheFolderWithBothLoaders) {
     WdRkToonRegister_v2* toon = GetToonRegister();
     ASSERT_NE(toon, nullptr);
     EXPECT_EQ(toon->GetShaderFolder(), "shader\\");
-    EXPECT_TRUE(toon->IsSetUp());
-    EXPECT_EQ(toon->GetSetUpValue(), 20u);
+    // No Direct3D renderer here: the outline stays off.
+    EXPECT_FALSE(toon->IsEnabled());
     WdRkToonExtraData* data = GetToonData();
-    ASSERT_EQ(toon->GetToonData(), data);
+    ASSERT_EQ(toon->GetSettings(), data);
+    EXPECT_STREQ(data->GetName(), "RTSEV2");
     EXPECT_FLOAT_EQ(data->m_fRevisionNear, 40.0f);
     EXPECT_FLOAT_EQ(data->m_fRevisionFar, 800.0f);
     EXPECT_FALSE(data->m_bLineColorRevision);
     EXPECT_TRUE(data->m_bLineSizeRevision);
     EXPECT_TRUE(data->m_bSelfTexture);
-    EXPECT_FALSE(data->m_bOn);
+    EXPECT_TRUE(data->m_bOn);
     EXPECT_FLOAT_EQ(data->m_kLineColor.a, 0.8f);
     EXPECT_FLOAT_EQ(data->m_kLineColor.r, 0.0f);
     EXPECT_FLOAT_EQ(data->m_fLineSize, 0.00175f);

@@ -80,8 +80,8 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
         EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectory(), "shader\\");
         ASSERT_NE(GetToonRegister(), nullptr);
         EXPECT_EQ(GetToonRegister()->GetShaderFolder(), "shader\\");
-        EXPECT_EQ(GetToonRegister()->GetSetUpValue(), 20u);
-        ASSERT_EQ(GetToonRegister()->GetToonData(), GetToonData());
+        ASSERT_EQ(GetToonRegister()->GetSettings(), GetToonData());
+        EXPECT_TRUE(GetToonData()->m_bOn);
         EXPECT_FLOAT_EQ(GetToonData()->m_fLineSize, 0.00175f);
         EXPECT_FLOAT_EQ(GetToonData()->m_kLineColor.a, 0.8f);
         EXPECT_TRUE(GetToonData()->m_bLineSizeRevision);

@@ -11,7 +11,8 @@
 //   ResMenu\cursor\*.cur      the mouse cursors (written by the cursor writer)
 //   ResSystem\font.ini, npctext.dat, npctextbox.dat   the game font, enciphered
 //   Default.conf              the world configuration defaults
-//   shader\                   the shader folder (no library yet)
+//   shader\                   the shader folder: the toon outline programs RkLine.vsh
+//                             and RkAniLine.vsh (no shader library yet)
 //
 // The content is small and coherent: the six class lines, an item of every item class,
 // a chain of skills with cooldown groups, a few maps and mobs, and the texts of the

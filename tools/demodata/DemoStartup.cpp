@@ -8,6 +8,7 @@
 #include "app/Encrypt.h"
 #include "app/FontSlots.h"
 #include "platform/FontRegistry.h"
+#include "tools/demodata/DemoShaders.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 
@@ -104,9 +105,12 @@ void BuildDemoStartupFiles(DemoTables& tables) {
                    WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
     // The map light stays off unless a map's own configuration turns it on.
     tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
-    // The shader folder the start-up loads. The demo ships no shader library: the
-    // start-up finds the folder, loads nothing and logs the libraries it misses.
+    // The shader folder the start-up loads. The demo ships no shader library (the
+    // start-up finds the folder, loads nothing and logs the libraries it misses), only
+    // the toon outline's two programs.
     tables.AddFile("shader/ReadMe.txt",
                    Text("Shader libraries (.nsb, .fx) and text shaders (.nsf) go here.\r\n"));
+    tables.AddFile("shader/RkLine.vsh", Text(kDemoLineProgram));
+    tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
     AddGameFont(tables);
 }

@@ -16,10 +16,11 @@ struct BodyTransform {
 };
 
 // The NiObject, NiObjectNET and NiAVObject parts of a body laid out for `version`, with
-// no extra data, controllers, properties or collision data. `flags` is the flag word as
-// stored (older files convert it while loading).
+// no extra data, controllers or properties. `flags` is the flag word as stored (older
+// files convert it while loading). From 5.0.0.19 the collision object is a link.
 inline void AVObjectBody(NifBytes& bytes, std::uint32_t version, const std::string& name,
-                         std::uint16_t flags, const BodyTransform& transform = {}) {
+                         std::uint16_t flags, const BodyTransform& transform = {},
+                         std::uint32_t collisionLink = NiStream::NULL_LINKID) {
     if (version >= NiStream::GetVersion(5, 0, 0, 6) &&
         version <= NiStream::GetVersion(10, 1, 0, 113)) {
         bytes.U32(0); // object group
@@ -38,7 +39,7 @@ inline void AVObjectBody(NifBytes& bytes, std::uint32_t version, const std::stri
     }
     bytes.F32(transform.m_fScale);
     if (version >= NiStream::GetVersion(5, 0, 0, 19)) {
-        bytes.U32(0).Link(NiStream::NULL_LINKID); // properties, collision object
+        bytes.U32(0).Link(collisionLink); // properties, collision object
         return;
     }
     bytes.F32(0).F32(0).F32(0).U32(0); // velocity, no properties

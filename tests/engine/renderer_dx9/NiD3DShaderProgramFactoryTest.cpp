@@ -26,13 +26,13 @@ bool FakeCanOpen(const char* name, unsigned int) {
     return ExistingFiles().count(name) != 0;
 }
 
-std::vector<std::string>& ProgramErrors() {
+std::vector<std::string>& ProgramFactoryErrors() {
     static std::vector<std::string> errors;
     return errors;
 }
 
-std::uint32_t ProgramRecordError(const char* message, std::uint32_t code, std::uint32_t flag) {
-    ProgramErrors().push_back(std::to_string(code) + "/" + std::to_string(flag) + ":" + message);
+std::uint32_t ProgramFactoryRecordError(const char* message, std::uint32_t code, std::uint32_t flag) {
+    ProgramFactoryErrors().push_back(std::to_string(code) + "/" + std::to_string(flag) + ":" + message);
     return 0;
 }
 
@@ -72,8 +72,8 @@ class ProgramFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NiDX9Renderer::StartupLibrary();
-        NiShaderFactory::SetErrorCallback(&ProgramRecordError);
-        ProgramErrors().clear();
+        NiShaderFactory::SetErrorCallback(&ProgramFactoryRecordError);
+        ProgramFactoryErrors().clear();
         ExistingFiles().clear();
         m_pfnOldCanOpen = NiFile::SetCanOpenFunction(&FakeCanOpen);
         m_pkFactory = NiD3DShaderProgramFactory::CreateInstance();
@@ -158,14 +158,14 @@ TEST_F(ProgramFactoryTest, FolderAndFileAreJoinedWithOneSeparator) {
 TEST_F(ProgramFactoryTest, UnresolvedNamesAreReported) {
     m_pkFactory->AddProgramDirectory("A");
     EXPECT_EQ(Resolve("x.vsh"), "<none>");
-    ASSERT_EQ(ProgramErrors().size(), 1u);
-    EXPECT_EQ(ProgramErrors()[0], "1/1:Shader program file not found x.vsh in directory A\n");
+    ASSERT_EQ(ProgramFactoryErrors().size(), 1u);
+    EXPECT_EQ(ProgramFactoryErrors()[0], "1/1:Shader program file not found x.vsh in directory A\n");
 
     NiD3DShaderProgramFactory::DestroyInstance();
-    ProgramErrors().clear();
+    ProgramFactoryErrors().clear();
     EXPECT_EQ(Resolve("x.vsh"), "<none>");
-    ASSERT_EQ(ProgramErrors().size(), 1u);
-    EXPECT_EQ(ProgramErrors()[0], "1/0:No valid shader program factory\n");
+    ASSERT_EQ(ProgramFactoryErrors().size(), 1u);
+    EXPECT_EQ(ProgramFactoryErrors()[0], "1/0:No valid shader program factory\n");
 }
 
 TEST_F(ProgramFactoryTest, ALongJoinedPathIsRefusedNotCut) {

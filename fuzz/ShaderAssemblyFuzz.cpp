@@ -1,0 +1,26 @@
+// Shader assembly comes from program files (".vsh", ".psh"): whatever the text says, the
+// assembler answers with byte code or messages, and byte code it makes translates or is
+// refused with a reason.
+
+#include "fuzz/FuzzCheck.h"
+#include "platform/ShaderTranslator.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    std::vector<std::uint32_t> tokens;
+    std::string errors;
+    if (!platform::AssembleShader(reinterpret_cast<const char*>(data), size, tokens, errors)) {
+        fuzzing::Check(!errors.empty());
+        return 0;
+    }
+    fuzzing::Check(tokens.size() >= 2);
+    platform::TranslatedShader shader;
+    std::string error;
+    if (!platform::TranslateShader(tokens.data(), tokens.size(), shader, error)) {
+        fuzzing::Check(!error.empty());
+    }
+    return 0;
+}
