@@ -89,8 +89,10 @@ void MainApp::OnIdle() {
     Report("frame", 11);
     Report("frame", 12);
     if (m_spRenderer) {
-        // Every frame, so that the device keeps the cursor's picture (also after a reset).
-        ReapplyHardwareCursorShape();
+        if (m_spRenderer->GetResetCounter() != m_uiResetCount) {
+            ReapplyHardwareCursorShape();
+            m_uiResetCount = m_spRenderer->GetResetCounter();
+        }
         if (m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
             m_spRenderer->BeginFrame();
         }

@@ -6,7 +6,8 @@
 // cursor is the item's picture and shape changes are refused.
 //
 // Frame order (the application shell): positions on every mouse move, then each frame
-// ReapplyHardwareCursorShape, UpdateDragItemCursor and, after drawing, DrawCursor.
+// UpdateDragItemCursor and, after drawing, DrawCursor; ReapplyHardwareCursorShape after a
+// device reset.
 
 #include "platform/ColorCursor.h"
 
@@ -67,8 +68,8 @@ void ReleaseCursorDeviceObjects();
 // stored and shown; true.
 bool SetCursorShape(std::int32_t iIndex);
 bool ApplyHardwareCursorShape(std::int32_t iIndex);
-// Applies the current shape again in hardware mode (every frame, and after the window
-// system showed its own cursor).
+// Applies the current shape again in hardware mode (after a device reset, and after the
+// window system showed its own cursor).
 void ReapplyHardwareCursorShape();
 // The window system moves its cursor itself: the position is only kept.
 void SetHardwareCursorPos(std::int32_t x, std::int32_t y);

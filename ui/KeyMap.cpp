@@ -108,34 +108,26 @@ KeyMap::~KeyMap() {
     RemoveAll();
 }
 
-KeyMap::KeyNode* KeyMap::FindAction(std::int32_t iAction) const {
+KeyMap::KeyNode& KeyMap::FindOrAppend(std::int32_t iAction) {
     for (auto pos = m_kBindings.GetHeadPos(); pos;) {
         KeyNode* pkNode = m_kBindings.GetNext(pos);
         if (pkNode->m_iAction == iAction) {
-            return pkNode;
+            return *pkNode;
         }
     }
-    return nullptr;
+    auto* pkNode = new KeyNode;
+    m_kBindings.AddTail(pkNode);
+    return *pkNode;
 }
 
 void KeyMap::SetKey(std::int32_t iAction, std::int32_t iKey, std::int32_t iTrigger,
                     std::uint32_t uiModifiers, std::int32_t iMatch) {
-    KeyNode* pkNode = FindAction(iAction);
-    if (!pkNode) {
-        pkNode = new KeyNode;
-        m_kBindings.AddTail(pkNode);
-    }
-    pkNode->SetKey(iAction, iKey, iTrigger, uiModifiers, iMatch);
+    FindOrAppend(iAction).SetKey(iAction, iKey, iTrigger, uiModifiers, iMatch);
 }
 
 void KeyMap::SetMouseBinding(std::int32_t iAction, std::int32_t iButton, std::int32_t iTrigger,
                              std::int32_t iModifierKind, std::int32_t iMatch) {
-    KeyNode* pkNode = FindAction(iAction);
-    if (!pkNode) {
-        pkNode = new KeyNode;
-        m_kBindings.AddTail(pkNode);
-    }
-    pkNode->SetMouseButton(iAction, iButton, iTrigger, iModifierKind, iMatch);
+    FindOrAppend(iAction).SetMouseButton(iAction, iButton, iTrigger, iModifierKind, iMatch);
 }
 
 template <class Test> void KeyMap::RemoveFirst(Test kTest) {

@@ -79,7 +79,8 @@ public:
     const RkTList<KeyNode*>& GetBindings() const { return m_kBindings; }
 
 private:
-    KeyNode* FindAction(std::int32_t iAction) const;
+    // The first node of the action, or a new one appended.
+    KeyNode& FindOrAppend(std::int32_t iAction);
     template <class Test> void RemoveFirst(Test kTest);
 
     RkFrameWork* m_pkOwner = nullptr;

@@ -1,9 +1,7 @@
 #include "ui/PopupMenuWin.h"
 
 #include "app/RkFrameWork.h"
-#include "engine/devices/InputKeyCode.h"
-#include "engine/devices/NiInputKeyboard.h"
-#include "game/GameFrameWork.h"
+#include "ui/DialogLayout.h"
 #include "ui/RkWinFactory.h"
 
 #include <algorithm>
@@ -100,16 +98,11 @@ void PopupMenuWin::OnCommand(std::int32_t iId, std::intptr_t data) {
 
 void PopupMenuWin::Update(float fTime) {
     FrameBoxWin::Update(fTime);
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    NiInputKeyboard* pkKeys = pkMgr ? pkMgr->GetKeyboard() : nullptr;
-    if (!pkKeys || !pkKeys->KeyWentDown(KEY_ESCAPE)) {
+    // This Escape closes the menu and nothing else.
+    if (!TakeEscapePress()) {
         return;
     }
-    // This Escape closes the menu and nothing else.
-    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-        pkGame->SetEscapeToGame(false);
-    }
-    if (pkMgr->IsRegistered(this)) {
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr->IsRegistered(this)) {
         RkWin::PostEvent(this, EVENT_CLOSE, 0, 0);
     }
 }
