@@ -218,6 +218,11 @@ TEST_F(ImeEditWinTest, AnUnfocusedBoxStillMovesItsListWithTheComposition) {
     pkBox->Update(1.0f);
     EXPECT_EQ(pkList->GetX(), kAb.cx);
     EXPECT_EQ(pkList->GetY(), pkText->GetCompositionY() - 14);
+    // SDL reports no candidates: while composing, the game's list stays hidden and empty.
+    EXPECT_FALSE(pkBox->HasOpenCandidates());
+    EXPECT_FALSE(pkList->IsShown());
+    const char* pcFirst = pkList->GetLine(0)->GetText();
+    EXPECT_TRUE(!pcFirst || *pcFirst == '\0') << pcFirst;
     // The system's candidate window goes beside the composition on the screen.
     std::int32_t x = 0, y = 0;
     pkBox->GetScreenPos(x, y);
