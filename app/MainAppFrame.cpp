@@ -20,7 +20,7 @@
 #include "platform/AppWindow.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
-#include "ui/CursorState.h"
+#include "ui/CursorMgr.h"
 #include "ui/MaskShader.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
@@ -35,7 +35,7 @@ void MainApp::ProcessInput() {
     if (!platform::GetCursorClientPosition(x, y)) {
         return;
     }
-    CursorState::Instance().SetPosition(x, y);
+    SetGameCursorPos(x, y);
     if (m_kCursor) {
         m_kCursor(x, y);
     }
@@ -80,7 +80,7 @@ void MainApp::OnIdle() {
     Report("frame", 7);
     ProcessInput();
     Report("frame", 8);
-    CursorState::Instance().UpdateDragItemCursor(g_fAppTime);
+    UpdateDragItemCursor();
     Report("frame", 9);
     NetMgr::Instance().SetTime(g_fAppTime);
     Report("frame", 10);
@@ -90,7 +90,7 @@ void MainApp::OnIdle() {
     Report("frame", 12);
     if (m_spRenderer) {
         if (m_spRenderer->GetResetCounter() != m_uiResetCount) {
-            CursorState::Instance().ReapplyHardwareCursor();
+            ReapplyHardwareCursorShape();
             m_uiResetCount = m_spRenderer->GetResetCounter();
         }
         if (m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
@@ -101,9 +101,7 @@ void MainApp::OnIdle() {
                                                       kClearAll);
         }
         RkFrameMgr::Instance().Render();
-        if (!CursorState::Instance().IsHardwareCursor()) {
-            CursorState::Instance().DrawSoftwareCursor(m_spRenderer);
-        }
+        DrawCursor();
         m_spRenderer->EndUsingRenderTargetGroup();
         m_spRenderer->EndFrame();
         m_spRenderer->DisplayFrame();
@@ -152,7 +150,7 @@ void MainApp::Terminate() {
     Report("terminate", 9);
     NetMgr::Instance().Release();
     Report("terminate", 10);
-    CursorState::Instance().Clear();
+    ShutdownCursor();
     Report("terminate", 11);
     m_kScreenCameras.clear();
     SpScreenGeometryClip::SetClipCamera(nullptr); // it is the window manager's camera

@@ -10,7 +10,7 @@
 #include "engine/core/NiSystem.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/WindowMessages.h"
-#include "ui/CursorState.h"
+#include "ui/CursorMgr.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 
@@ -69,9 +69,7 @@ void MainApp::ShowStartupErrorBox(std::string_view text) {
                     m_spRenderer->GetDefaultRenderTargetGroup(), kClearAll);
             }
             windows->Render(m_spRenderer);
-            if (!CursorState::Instance().IsHardwareCursor()) {
-                CursorState::Instance().DrawSoftwareCursor(m_spRenderer);
-            }
+            DrawCursor();
             m_spRenderer->EndUsingRenderTargetGroup();
             m_spRenderer->EndFrame();
             m_spRenderer->DisplayFrame();

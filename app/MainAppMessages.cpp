@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
+#include "ui/CursorMgr.h"
 #include "ui/EditWin.h"
 
 #include <cstring>
@@ -82,7 +83,7 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
                 sound->SetMute(true);
             }
         }
-        platform::ShowSystemCursor(false);
+        RestoreGameCursor();
         return true;
     }
     case platform::WM_CLOSE:
@@ -92,7 +93,7 @@ bool MainApp::OnWindowMessage(HWND, std::uint32_t message, std::uintptr_t wparam
         }
         return false;
     case platform::WM_SETCURSOR:
-        platform::ShowSystemCursor(false);
+        RestoreGameCursor();
         return true;
     case platform::WM_KEYUP:
         if (wparam == platform::VK_SNAPSHOT) {

@@ -35,8 +35,9 @@
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "script/LuaScriptMgr.h"
-#include "ui/CursorState.h"
+#include "ui/CursorMgr.h"
 #include "ui/MaskShader.h"
+#include "ui/RkCursor.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WindowFramework.h"
@@ -220,8 +221,13 @@ bool MainApp::Initialize() {
         windows->SetInputDevices(m_spInputSystem->GetKeyboard(), m_spInputSystem->GetMouse());
     }
     platform::ShowSystemCursor(false);
-    if (!CursorState::Instance().Init()) {
+    if (!InitCursor(m_spRenderer)) {
+        platform::Log(platform::LogLevel::Error, "cursor: %s", CursorMgr::ms_kError.c_str());
         return fail("Input Initialize Fail!");
+    }
+    // The window manager takes the pointer position from the game cursor.
+    if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+        windows->SetCursor(GetCursorObject());
     }
 
     Report("init", 10);

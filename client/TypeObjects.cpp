@@ -9,6 +9,7 @@
 #include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
@@ -46,6 +47,7 @@
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiUVData.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/Ni2DBuffer.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiAVObjectPalette.h"
@@ -137,6 +139,7 @@
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "ui/RkCursor.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
@@ -153,10 +156,7 @@ namespace type_objects {
 
 extern const NiRTTI kMaskShader;
 extern const NiRTTI kMaskShader_NoAlphaBlend;
-extern const NiRTTI kRkCursor;
 extern const NiRTTI kRkWinScaleCtrl;
-extern const NiRTTI kNiCollisionData;
-extern const NiRTTI kNiAlphaController;
 extern const NiRTTI kNiBoneLODController;
 extern const NiRTTI kNiColorExtraDataController;
 extern const NiRTTI kNiFlipController;
@@ -269,10 +269,7 @@ extern const NiRTTI kInvWin;
 
 constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
-constinit const NiRTTI kRkCursor("RkCursor", &NiCursor::ms_RTTI);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
-constinit const NiRTTI kNiCollisionData("NiCollisionData", &NiCollisionObject::ms_RTTI);
-constinit const NiRTTI kNiAlphaController("NiAlphaController", &NiFloatInterpController::ms_RTTI);
 constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
                                                    &NiExtraDataController::ms_RTTI);
@@ -502,7 +499,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 4
     {"MaskShader", "NiD3DDefaultShader", 4, &kMaskShader},
     {"MaskShader_NoAlphaBlend", "MaskShader", 4, &kMaskShader_NoAlphaBlend},
-    {"RkCursor", "NiCursor", 4, &kRkCursor},
+    {"RkCursor", "NiCursor", 4, &RkCursor::ms_RTTI},
     {"RkWin", "NiNode", 4, &RkWin::ms_RTTI},
     {"RkWinBut", "RkWin", 4, &RkWinBut::ms_RTTI},
     {"RkWinScaleCtrl", "NiFloatController", 4, &kRkWinScaleCtrl},
@@ -518,7 +515,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"GameFrameWork", "RkFrameWork", 6, &GameFrameWork::ms_RTTI},
     // subsystem 8
     {"NiAdditionalGeometryData", "NiObject", 8, &NiAdditionalGeometryData::ms_RTTI},
-    {"NiCollisionData", "NiCollisionObject", 8, &kNiCollisionData},
+    {"NiCollisionData", "NiCollisionObject", 8, &NiCollisionData::ms_RTTI},
     {"NiGeometry", "NiAVObject", 8, &NiGeometry::ms_RTTI},
     {"NiGeometryData", "NiObject", 8, &NiGeometryData::ms_RTTI},
     {"NiLines", "NiGeometry", 8, &NiLines::ms_RTTI},
@@ -544,7 +541,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiTriStrips", "NiTriBasedGeom", 8, &NiTriStrips::ms_RTTI},
     {"NiTriStripsData", "NiTriBasedGeomData", 8, &NiTriStripsData::ms_RTTI},
     // subsystem 9
-    {"NiAlphaController", "NiFloatInterpController", 9, &kNiAlphaController},
+    {"NiAlphaController", "NiFloatInterpController", 9, &NiAlphaController::ms_RTTI},
     {"NiBlendAccumTransformInterpolator", "NiBlendInterpolator", 9,
      &NiBlendAccumTransformInterpolator::ms_RTTI},
     {"NiBlendBoolInterpolator", "NiBlendInterpolator", 9, &NiBlendBoolInterpolator::ms_RTTI},

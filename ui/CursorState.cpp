@@ -1,17 +1,10 @@
 #include "ui/CursorState.h"
 
 CursorState& CursorState::Instance() {
-    static CursorState state;
-    return state;
+    static CursorState kState;
+    return kState;
 }
 
-bool CursorState::Init() {
-    m_bInitialized = true;
-    return true;
+void CursorState::Clear(std::int32_t) {
+    m_iState = 0;
 }
-
-void CursorState::Clear() {
-    *this = CursorState();
-}
-
-void CursorState::DrawSoftwareCursor(NiRenderer*) {}

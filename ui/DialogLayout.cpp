@@ -1,10 +1,14 @@
 #include "ui/DialogLayout.h"
 
 #include "app/FontSlots.h"
+#include "engine/devices/InputKeyCode.h"
+#include "engine/devices/NiInputKeyboard.h"
+#include "game/GameFrameWork.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 
 #include <algorithm>
@@ -77,4 +81,16 @@ void CenterOnScreen(RkWin* pkWin) {
     if (pkWin) {
         pkWin->AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     }
+}
+
+bool TakeEscapePress() {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    NiInputKeyboard* pkKeys = pkMgr ? pkMgr->GetKeyboard() : nullptr;
+    if (!pkKeys || !pkKeys->KeyWentDown(KEY_ESCAPE)) {
+        return false;
+    }
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->SetEscapeToGame(false);
+    }
+    return true;
 }

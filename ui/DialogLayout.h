@@ -42,3 +42,7 @@ void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount);
 
 // The window's bounds in the middle of the screen.
 void CenterOnScreen(RkWin* pkWin);
+
+// True when Escape went down in this frame (the window manager's keyboard); the game's
+// Escape flag is then cleared, so that this press does nothing else.
+bool TakeEscapePress();

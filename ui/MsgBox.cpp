@@ -4,8 +4,6 @@
 #include "app/GameFrameClock.h"
 #include "app/RkFrameWork.h"
 #include "data/TextData.h"
-#include "engine/devices/InputKeyCode.h"
-#include "engine/devices/NiInputKeyboard.h"
 #include "game/GameFrameWork.h"
 #include "platform/Cp949.h"
 #include "ui/DialogLayout.h"
@@ -302,13 +300,8 @@ void MsgBox::OnButton4() {
 }
 
 void MsgBox::ProcessInput(bool&) {
-    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    NiInputKeyboard* pkKeys = pkMgr ? pkMgr->GetKeyboard() : nullptr;
-    if (!pkKeys || !pkKeys->KeyWentDown(KEY_ESCAPE)) {
+    if (!TakeEscapePress()) {
         return;
-    }
-    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-        pkGame->SetEscapeToGame(false);
     }
     if (m_iStyle == 1) {
         OnButton1();

@@ -4,6 +4,7 @@
 #include "client/TypeObjects.h"
 #include "engine/core/NiNode.h"
 #include "game/GameFrameWork.h"
+#include "ui/RkCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST(TypeObjectsTest, BuiltClassesAnswerWithTheirOwnTypeObject) {
     EXPECT_EQ(FindTypeObject("NiNode"), &NiNode::ms_RTTI);
     EXPECT_EQ(FindTypeObject("GameFrameWork"), &GameFrameWork::ms_RTTI);
     EXPECT_EQ(FindTypeObject("RkFrameWork"), &RkFrameWork::ms_RTTI);
+    EXPECT_EQ(FindTypeObject("RkCursor"), &RkCursor::ms_RTTI);
     EXPECT_EQ(FindTypeObject("NoSuchClass"), nullptr);
     NiNodePtr node = new NiNode;
     EXPECT_TRUE(IsKindOf(FindTypeObject("NiAVObject"), node.Get()));

@@ -68,6 +68,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoTexts(tables, options);
     BuildDemoStartupFiles(tables);
     BuildDemoWindowLayouts(tables);
+    BuildDemoCursors(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

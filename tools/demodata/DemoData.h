@@ -8,6 +8,7 @@
 //   ResChar\Action\*.dat      the class action sets
 //   ResMenu\loading\*.tga     the loading picture and its progress bar
 //   ResMenu\Game\*.nif        window layout scenes (written by the layout writer)
+//   ResMenu\cursor\*.cur      the mouse cursors (written by the cursor writer)
 //   ResSystem\font.ini, npctext.dat, npctextbox.dat   the game font, enciphered
 //   Default.conf              the world configuration defaults
 //   shader\                   the shader folder: the toon outline programs RkLine.vsh

@@ -40,3 +40,5 @@ void BuildDemoTexts(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoStartupFiles(DemoTables& tables);
 // The window layout scenes.
 void BuildDemoWindowLayouts(DemoTables& tables);
+// The mouse cursor files.
+void BuildDemoCursors(DemoTables& tables);

@@ -76,6 +76,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/Game/MessageWin.nif", message},
         {"ResMenu/Game/AddFriendList.nif", input},
         {"ResMenu/Game/Calculator.nif", pad},
+        {"ResMenu/Game/Option_Graphic.nif", {"Option_Graphic", "ChrOlineChNor", "ChrOlineChClick"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
