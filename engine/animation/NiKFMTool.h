@@ -163,6 +163,8 @@ public:
     // --- files ------------------------------------------------------------------------------
     // Reads a KFM file (text or binary) into the tool, keeping what it holds already.
     ResultCode LoadFile(const char* path);
+    // The same over an open stream; `path` (may be null) gives the base path.
+    ResultCode LoadFromStream(NiBinaryStream& stream, const char* path);
     ResultCode ReadText(NiBinaryStream& stream, std::uint32_t version, bool anImmerse);
     // RESULT_BAD_FORMAT when the data ends before its records do.
     ResultCode ReadBinary(NiBinaryStream& stream, std::uint32_t version);

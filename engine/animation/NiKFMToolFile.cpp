@@ -199,6 +199,11 @@ NiKFMTool::ResultCode NiKFMTool::LoadFile(const char* path) {
     if (!stream || !stream->IsGood()) {
         return RESULT_CANNOT_OPEN;
     }
+    return LoadFromStream(*stream, path);
+}
+
+NiKFMTool::ResultCode NiKFMTool::LoadFromStream(NiBinaryStream& input, const char* path) {
+    NiBinaryStream* stream = &input;
     stream->SetEndianSwap(false);
     char line[kKFMLineSize] = {};
     stream->ReadLine(line, sizeof(line));
@@ -232,8 +237,8 @@ NiKFMTool::ResultCode NiKFMTool::LoadFile(const char* path) {
     }
 
     // Relative model and KF paths are composed against the file's folder.
-    const char* lastSeparator = std::strrchr(path, '\\');
-    if (const char* slash = std::strrchr(path, '/'); slash && (!lastSeparator || slash > lastSeparator)) {
+    const char* lastSeparator = path ? std::strrchr(path, '\\') : nullptr;
+    if (const char* slash = path ? std::strrchr(path, '/') : nullptr; slash && (!lastSeparator || slash > lastSeparator)) {
         lastSeparator = slash;
     }
     if (lastSeparator) {
