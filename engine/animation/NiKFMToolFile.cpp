@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -168,10 +169,9 @@ std::uint32_t NiKFMTool::GetVersionFromString(const char* text) {
     if (!text) {
         return 0;
     }
-    char copy[16] = {};
-    std::strncpy(copy, text, sizeof(copy) - 1);
+    const std::string copy(text, strnlen(text, 15));
     std::uint32_t version = 0;
-    const char* part = copy;
+    const char* part = copy.c_str();
     for (int n = 0; n < 4 && part; ++n) {
         const long long value = std::strtoll(part, nullptr, 10);
         version |= (static_cast<std::uint32_t>(value) & 0xFFu) << (24 - 8 * n);
@@ -212,22 +212,22 @@ NiKFMTool::ResultCode NiKFMTool::LoadFromStream(NiBinaryStream& input, const cha
     // checked) or ";AnImmerse Version <x.y>".
     bool anImmerse = false;
     bool binary = false;
-    char versionText[kKFMLineSize] = {};
+    std::string versionText;
     const char* engine = line[0] == ';' ? std::strstr(line, kKFMEngineHeader) : nullptr;
     if (std::strncmp(line, kKFMAnImmerseHeader, sizeof(kKFMAnImmerseHeader) - 1) == 0) {
         anImmerse = true;
-        std::strncpy(versionText, line + sizeof(kKFMAnImmerseHeader) - 1, 3);
+        versionText.assign(line + sizeof(kKFMAnImmerseHeader) - 1,
+                           strnlen(line + sizeof(kKFMAnImmerseHeader) - 1, 3));
     } else if (engine) {
-        std::strcpy(versionText, engine + sizeof(kKFMEngineHeader) - 1);
-        const size_t length = std::strlen(versionText);
-        binary = length > 0 && versionText[length - 1] == 'b';
+        versionText = engine + sizeof(kKFMEngineHeader) - 1;
+        binary = !versionText.empty() && versionText.back() == 'b';
         if (binary) {
-            versionText[length - 1] = '\0';
+            versionText.pop_back();
         }
     } else {
         return RESULT_BAD_VERSION;
     }
-    const std::uint32_t version = GetVersionFromString(versionText);
+    const std::uint32_t version = GetVersionFromString(versionText.c_str());
     if (anImmerse) {
         if (version < kKFMV1_1 || version > kKFMV5_0) {
             return RESULT_BAD_VERSION;

@@ -1,11 +1,12 @@
 // The actor manager as the game drives it each frame: its own update (targets,
-// transitions, due callbacks) followed by the model's controller manager, for 1 and 100
+// transitions, due callbacks) followed by the model's controllers, for 1 and 100
 // actors of 60 bones with two sequences that change every second (blend one way,
 // cross-fade the other); and the timeline rebuild of an actor with 50 sequences while a
 // chain runs, with registrations for every kind of event on every sequence.
 
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiTimeController.h"
 #include "tools/kf/KfWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -116,7 +117,12 @@ void ActorManagerUpdate(benchmark::State& state) {
         }
         for (NiActorManager* actor : crowd) {
             actor->Update(time);
-            actor->GetControllerManager()->Update(time);
+            // The model's controllers: the manager, then the multi-target controller that
+            // writes every bone.
+            for (NiTimeController* controller = actor->GetNIFRoot()->GetControllers(); controller;
+                 controller = controller->GetNext()) {
+                controller->Update(time);
+            }
         }
         benchmark::DoNotOptimize(counter.m_uiCalls);
     }
