@@ -16,8 +16,8 @@
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiMainLibrary.h"
+#include "fuzz/FuzzTarget.h"
 #include "fuzz/NifRoundTrip.h"
-#include "platform/Log.h"
 
 #include <cstdint>
 #include <cstring>
@@ -176,11 +176,14 @@ void ControllerFuzzRoundTrip(const std::uint8_t* data, size_t size) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool registered = [] {
         NiMainInit();
         NiAnimationInit();
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
         return true;
     }();
     (void)registered;

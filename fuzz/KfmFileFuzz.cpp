@@ -6,9 +6,14 @@
 #include "engine/animation/NiKFMTool.h"
 #include "engine/core/NiMemStream.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstring>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     NiMemStream stream(data, static_cast<unsigned int>(size));

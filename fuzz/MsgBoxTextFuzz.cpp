@@ -10,6 +10,7 @@
 // line width, then the format and the values' texts, each ended by a zero byte.
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 #include "platform/Cp949.h"
 #include "ui/MsgBox.h"
 #include "ui/RkFont.h"
@@ -56,6 +57,10 @@ FormatArg MsgBoxFuzzArg(int kind, const std::string& text) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 2) {

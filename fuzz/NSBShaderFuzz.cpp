@@ -4,6 +4,7 @@
 #include "engine/core/NiMemStream.h"
 #include "engine/shaders/NSBShader.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,10 @@ bool SaveNSBFuzzShader(NSBShader& shader, NiMemStream& stream) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     NiMemStream input(data, static_cast<unsigned int>(size));
