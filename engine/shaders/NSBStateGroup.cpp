@@ -100,38 +100,45 @@ bool NSBStateGroup::LoadBinary(NiBinaryStream& stream) {
     return true;
 }
 
-bool NSBStateGroup::SetupRenderStateGroup(NiD3DRenderStateGroup& group) const {
-    if (m_kEntries.empty()) {
+namespace {
+
+// Hands every enabled entry whose state and value the device knows to `apply`; false for
+// an empty group.
+template <typename Entries, typename ConvertState, typename ConvertValue, typename Apply>
+bool NSBApplyConvertedEntries(const Entries& entries,
+                              ConvertState convertState, ConvertValue convertValue, Apply apply) {
+    if (entries.empty()) {
         return false;
     }
-    for (const auto& entry : m_kEntries) {
+    for (const auto& entry : entries) {
         std::uint32_t state = 0;
         std::uint32_t value = 0;
-        if (!entry->IsDisabled() &&
-            NSBStateVocabulary::ToD3DRenderState(entry->GetState(), state) &&
-            NSBStateVocabulary::ToD3DRenderStateValue(entry->GetState(), entry->GetValue(),
-                                                      value)) {
-            group.SetRenderState(state, value, entry->IsSaved());
+        if (!entry->IsDisabled() && convertState(entry->GetState(), state) &&
+            convertValue(entry->GetState(), entry->GetValue(), value)) {
+            apply(state, value, entry->IsSaved());
         }
     }
     return true;
 }
 
+} // namespace
+
+bool NSBStateGroup::SetupRenderStateGroup(NiD3DRenderStateGroup& group) const {
+    return NSBApplyConvertedEntries(
+        m_kEntries, NSBStateVocabulary::ToD3DRenderState,
+        NSBStateVocabulary::ToD3DRenderStateValue,
+        [&group](std::uint32_t state, std::uint32_t value, bool saved) {
+            group.SetRenderState(state, value, saved);
+        });
+}
+
 bool NSBStateGroup::SetupTextureStageGroup(NiD3DTextureStageGroup& group) const {
-    if (m_kEntries.empty()) {
-        return false;
-    }
-    for (const auto& entry : m_kEntries) {
-        std::uint32_t state = 0;
-        std::uint32_t value = 0;
-        if (!entry->IsDisabled() &&
-            NSBStateVocabulary::ToD3DTextureStageState(entry->GetState(), state) &&
-            NSBStateVocabulary::ToD3DTextureStageValue(entry->GetState(), entry->GetValue(),
-                                                       value)) {
-            group.SetStageState(state, value, entry->IsSaved());
-        }
-    }
-    return true;
+    return NSBApplyConvertedEntries(
+        m_kEntries, NSBStateVocabulary::ToD3DTextureStageState,
+        NSBStateVocabulary::ToD3DTextureStageValue,
+        [&group](std::uint32_t state, std::uint32_t value, bool saved) {
+            group.SetStageState(state, value, saved);
+        });
 }
 
 bool NSBStateGroup::SetupSamplerStageGroup(NiD3DTextureStageGroup& group) const {
