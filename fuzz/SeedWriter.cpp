@@ -14,6 +14,7 @@
 #include "tools/demodata/DemoData.h"
 #include "tools/devserver/DevFraming.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -253,8 +254,9 @@ void WriteStreamSeeds(SeedFolder& seeds) {
                         9) == Z_OK) {
         const char* const names[] = {"memory_text.z", "file_text.z", "file_to_file_text.z"};
         for (const std::uint8_t reader : {0, 1, 2}) {
-            Bytes seed{reader};
-            seed.insert(seed.end(), packed, packed + packedSize);
+            Bytes seed(std::size_t{1} + packedSize);
+            seed[0] = reader;
+            std::copy(packed, packed + packedSize, seed.begin() + 1);
             seeds.Write("zlib_data", names[reader], seed);
         }
     }

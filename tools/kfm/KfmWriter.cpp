@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -50,6 +51,14 @@ private:
     bool m_bBigEndian;
     std::vector<std::uint8_t> m_kBytes;
 };
+
+// Appends the parts one by one: building "#" + text as a temporary first is what g++ 12's
+// optimiser misreads as an overlapping copy.
+void KfmWriterAppend(std::string& text, std::initializer_list<std::string> parts) {
+    for (const std::string& part : parts) {
+        text += part;
+    }
+}
 
 } // namespace
 
@@ -100,15 +109,17 @@ std::string KfmWriter::SaveText(const std::string& version, bool anImmerse, bool
                     KfmWriterNumber(transition.m_fDuration);
             if (oldAnImmerse) {
                 const BlendPair pair = transition.m_kPairs.empty() ? BlendPair{} : transition.m_kPairs[0];
-                text += "#" + KfmWriterText(pair.m_kStartKey) + "#" + KfmWriterText(pair.m_kTargetKey);
+                KfmWriterAppend(text, {"#", KfmWriterText(pair.m_kStartKey), "#",
+                                       KfmWriterText(pair.m_kTargetKey)});
             } else {
                 text += "#INTERMEDIATEANIMS " + std::to_string(transition.m_kChain.size());
                 for (const ChainElement& element : transition.m_kChain) {
-                    text += "#" + std::to_string(element.m_uiSequenceID);
+                    KfmWriterAppend(text, {"#", std::to_string(element.m_uiSequenceID)});
                 }
                 text += "#TEXTKEYPAIRS " + std::to_string(transition.m_kPairs.size());
                 for (const BlendPair& pair : transition.m_kPairs) {
-                    text += "#" + KfmWriterText(pair.m_kStartKey) + "#" + KfmWriterText(pair.m_kTargetKey);
+                    KfmWriterAppend(text, {"#", KfmWriterText(pair.m_kStartKey), "#",
+                                           KfmWriterText(pair.m_kTargetKey)});
                 }
             }
             text += "\n";
@@ -118,7 +129,8 @@ std::string KfmWriter::SaveText(const std::string& version, bool anImmerse, bool
         text += "LAYERGROUP#GROUPID " + std::to_string(group.m_uiGroupID) + "#" +
                 KfmWriterText(group.m_kName) + "#LAYERS " + std::to_string(group.m_kMembers.size());
         for (const Member& member : group.m_kMembers) {
-            text += "#" + std::to_string(member.m_uiSequenceID) + "#" + std::to_string(member.m_iPriority);
+            KfmWriterAppend(text, {"#", std::to_string(member.m_uiSequenceID), "#",
+                                   std::to_string(member.m_iPriority)});
         }
         text += "\n";
     }
