@@ -14,12 +14,10 @@ endif()
 
 # Each target compiles its sources in batches (unity build): the headers every file of a
 # folder shares are parsed once a batch instead of once a file, which halves the build.
-# Names with internal linkage are therefore unique within a folder.
+# Names with internal linkage are therefore unique within a folder. The batches are our
+# own (cmake/ClientUnity.cmake), made once every target exists.
 option(CLIENT_UNITY "Compile each target's sources in batches (unity build)" ON)
-if(CLIENT_UNITY)
-    set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ClientUnity.cmake)
 
 # mold links the large instrumented test programs several times faster than ld.bfd.
 find_program(CLIENT_MOLD mold)

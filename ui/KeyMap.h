@@ -7,6 +7,7 @@
 // the keyboard focus.
 
 #include "app/RkTList.h"
+#include "engine/core/NiPointer.h"
 #include "engine/core/NiRefObject.h"
 
 #include <cstdint>
