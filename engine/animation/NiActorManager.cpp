@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,12 +139,26 @@ bool NiActorManager::ReplaceModelRoot(NiAVObject* root) {
     Reset();
     NiControllerManagerPtr manager = new NiControllerManager(animationRoot, m_bCumulative);
     if (m_spManager) {
-        // The sequences move over; binding finds their targets in the new model.
+        // The sequences move over; binding finds their targets in the new model. Removal
+        // unbinds a sequence, so its items' controllers are kept and put back first: where
+        // the new model has no controller of its own, the old one is taken over.
+        std::vector<NiInterpControllerPtr> controllers;
         for (unsigned int i = 0; i < m_spManager->GetSequenceCount(); ++i) {
             NiControllerSequencePtr sequence = m_spManager->GetSequenceAt(i);
-            if (sequence && m_spManager->RemoveSequence(sequence)) {
-                manager->AddSequence(sequence, nullptr, true);
+            if (!sequence) {
+                continue;
             }
+            controllers.clear();
+            for (unsigned int item = 0; item < sequence->GetArraySize(); ++item) {
+                controllers.emplace_back(sequence->GetItemAt(item)->m_spController);
+            }
+            if (!m_spManager->RemoveSequence(sequence)) {
+                continue;
+            }
+            for (unsigned int item = 0; item < controllers.size(); ++item) {
+                sequence->SetControllerAt(item, controllers[item]);
+            }
+            manager->AddSequence(sequence, nullptr, true);
         }
     }
     m_spNIFRoot = root;
