@@ -105,21 +105,19 @@ void NiActorManager::LoadSequences(NiStream& stream) {
     }
 }
 
-NiTimeController* NiActorManager::FindController(NiAVObject* object, const NiRTTI* type,
-                                                 const char* className) {
+NiTimeController* NiActorManager::FindController(NiAVObject* object, const NiRTTI* type) {
     if (!object) {
         return nullptr;
     }
     for (NiTimeController* controller = object->GetControllers(); controller;
          controller = controller->GetNext()) {
-        if (type ? IsKindOf(type, controller)
-                 : std::strcmp(controller->GetTypeObject()->GetName(), className) == 0) {
+        if (IsKindOf(type, controller)) {
             return controller;
         }
     }
     if (NiNode* node = NiDynamicCast<NiNode>(object)) {
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
-            if (NiTimeController* found = FindController(node->GetAt(i), type, className)) {
+            if (NiTimeController* found = FindController(node->GetAt(i), type)) {
                 return found;
             }
         }
@@ -163,7 +161,8 @@ bool NiActorManager::ReplaceModelRoot(NiAVObject* root) {
     }
     m_spNIFRoot = root;
     m_spManager = manager;
-    m_spBoneLOD = FindController(root, nullptr, "NiBoneLODController");
+    m_spBoneLOD =
+        static_cast<NiBoneLODController*>(FindController(root, &NiBoneLODController::ms_RTTI));
     return true;
 }
 
@@ -605,8 +604,9 @@ NiActorManager* NiActorManager::Clone() {
         auto* root = NiDynamicCast<NiAVObject>(static_cast<NiObject*>(copy));
         clone->m_spNIFRoot = root;
         clone->m_spManager =
-            static_cast<NiControllerManager*>(FindController(root, &NiControllerManager::ms_RTTI, nullptr));
-        clone->m_spBoneLOD = FindController(root, nullptr, "NiBoneLODController");
+            static_cast<NiControllerManager*>(FindController(root, &NiControllerManager::ms_RTTI));
+        clone->m_spBoneLOD = static_cast<NiBoneLODController*>(
+            FindController(root, &NiBoneLODController::ms_RTTI));
     }
     clone->m_pkCallbackObject = m_pkCallbackObject;
     for (auto pos = m_kSequenceMap.GetFirstPos(); pos;) {
