@@ -12,7 +12,19 @@ NiImplementRTTI(NiMaterialColorController, NiPoint3InterpController);
 namespace {
 
 constexpr std::uint32_t kMaterialColorSelectorVersion = NiStream::GetVersion(10, 0, 1, 2);
-const char* const kMaterialColorIDs[] = {"AMB", "DIFF", "SPEC", "SELF_ILLUM"};
+// The material's colours by selector: the id a sequence binds by, and how to read and
+// write the colour.
+struct MaterialColorField {
+    const char* m_pcID;
+    const NiColor& (NiMaterialProperty::*m_pfnGet)() const;
+    void (NiMaterialProperty::*m_pfnSet)(const NiColor&);
+};
+const MaterialColorField kMaterialColorFields[] = {
+    {"AMB", &NiMaterialProperty::GetAmbientColor, &NiMaterialProperty::SetAmbientColor},
+    {"DIFF", &NiMaterialProperty::GetDiffuseColor, &NiMaterialProperty::SetDiffuseColor},
+    {"SPEC", &NiMaterialProperty::GetSpecularColor, &NiMaterialProperty::SetSpecularColor},
+    {"SELF_ILLUM", &NiMaterialProperty::GetEmittance, &NiMaterialProperty::SetEmittance},
+};
 
 } // namespace
 
@@ -28,24 +40,11 @@ void NiMaterialColorController::Update(float time) {
     }
     const NiColor color(std::clamp(value.x, 0.0f, 1.0f), std::clamp(value.y, 0.0f, 1.0f),
                         std::clamp(value.z, 0.0f, 1.0f));
-    switch (m_usSelector & 3u) {
-    case AMB:
-        material->SetAmbientColor(color);
-        break;
-    case DIFF:
-        material->SetDiffuseColor(color);
-        break;
-    case SPEC:
-        material->SetSpecularColor(color);
-        break;
-    default:
-        material->SetEmittance(color);
-        break;
-    }
+    (material->*kMaterialColorFields[m_usSelector & 3u].m_pfnSet)(color);
 }
 
 const char* NiMaterialColorController::GetControllerID() const {
-    return (m_usSelector & NO_FIELD_BIT) ? nullptr : kMaterialColorIDs[m_usSelector & 3u];
+    return (m_usSelector & NO_FIELD_BIT) ? nullptr : kMaterialColorFields[m_usSelector & 3u].m_pcID;
 }
 
 bool NiMaterialColorController::InterpTargetIsCorrectType(NiObjectNET* target) const {
@@ -57,21 +56,7 @@ void NiMaterialColorController::GetTargetPoint3Value(NiPoint3& value) const {
     if (!material || (m_usSelector & NO_FIELD_BIT)) {
         return;
     }
-    NiColor color;
-    switch (m_usSelector & 3u) {
-    case AMB:
-        color = material->GetAmbientColor();
-        break;
-    case DIFF:
-        color = material->GetDiffuseColor();
-        break;
-    case SPEC:
-        color = material->GetSpecularColor();
-        break;
-    default:
-        color = material->GetEmittance();
-        break;
-    }
+    const NiColor& color = (material->*kMaterialColorFields[m_usSelector & 3u].m_pfnGet)();
     value = NiPoint3(color.r, color.g, color.b);
 }
 

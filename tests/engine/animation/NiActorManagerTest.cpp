@@ -557,9 +557,12 @@ TEST_F(NiActorManagerTest, ANewModelWithoutControllersIsDrivenByTheOldOnes) {
     NiNode* bone = new NiNode;
     bone->SetName("Bip01");
     root->AttachChild(bone);
+    NiBoneLODControllerPtr lod = new NiBoneLODController;
+    lod->SetTarget(root);
     ASSERT_EQ(bone->GetControllers(), nullptr);
     ASSERT_TRUE(actor->ReplaceModelRoot(root));
     EXPECT_EQ(actor->GetNIFRoot(), root);
+    EXPECT_EQ(actor->GetBoneLODController(), lod) << "the new model's level-of-detail controller";
     EXPECT_EQ(actor->GetSequence(50), sequence) << "the same sequence objects";
 
     ASSERT_NE(bone->GetController(NiGetRTTI(NiTransformController)), nullptr)
