@@ -107,8 +107,11 @@ void NiUVController::SetTarget(NiObjectNET* target) {
     if (m_spUVData) {
         m_spUVData->SetApplied(0.0f, 0.0f, 1.0f, 1.0f);
     }
-    m_kBase.clear();
-    m_pkBaseData = nullptr;
+    // The same target keeps the coordinates it had before the controller changed them.
+    if (target != GetTarget()) {
+        m_kBase.clear();
+        m_pkBaseData = nullptr;
+    }
     NiTimeController::SetTarget(target);
 }
 

@@ -179,4 +179,23 @@ TEST_F(NiGeomMorpherControllerTest, ClonesShareTheDataAndCloneTheInterpolators) 
     EXPECT_FALSE(looseClone->EqualsObject(loose));
 }
 
+TEST_F(NiGeomMorpherControllerTest, TargetsShorterThanTheGeometryMoveOnlyTheirVertices) {
+    // A file may give its targets fewer points than the geometry has.
+    NiMorphDataPtr data = new NiMorphData;
+    data->SetTargets(1, 1);
+    data->GetTargetVerts(0)[0] = NiPoint3(1, 2, 3);
+    NiPointer<VertexTestShape> shape = new VertexTestShape(VertexTestData({{9, 9}, {9, 9}, {9, 9}}));
+    NiGeomMorpherControllerPtr controller = new NiGeomMorpherController(data);
+    controller->SetTarget(shape);
+    controller->SetAlwaysUpdate(true);
+    controller->SetInterpolator(new NiFloatInterpolator(2.0f), 0);
+    controller->Update(0.0f);
+    NiPointer<RecordingRenderer> renderer = new RecordingRenderer;
+    shape->RenderImmediate(renderer);
+    const NiPoint3* vertices = shape->GetModelData()->GetVertices();
+    EXPECT_EQ(vertices[0], NiPoint3(2, 4, 6));
+    EXPECT_EQ(vertices[1], NiPoint3(0, 0, 0));
+    EXPECT_EQ(vertices[2], NiPoint3(0, 0, 0));
+}
+
 } // namespace

@@ -98,6 +98,7 @@ TEST_F(NiUVControllerTest, LongRunsAndAZeroTilingLeaveNoTrace) {
     for (int i = 1; i < 3000; ++i) {
         Frame(controller, 1.0f + 0.0137f * static_cast<float>(i % 70));
     }
+    controller->SetTarget(m_spShape); // the same target again changes nothing
     Frame(controller, 2.0f);
     const NiPoint2 expected[] = {{0, 0}, {1, 1}, {0.3f, 0.9f}};
     for (unsigned int i = 0; i < 3; ++i) {
