@@ -11,6 +11,11 @@ float CameraWrapDegrees(float fDegrees) {
     if (!std::isfinite(fDegrees)) {
         return 0.0f;
     }
+    // Far outside one turn, stepping by 360 would not end (or take ages): take the
+    // remainder first. Within a few turns the steps give what they always gave.
+    if (std::fabs(fDegrees) > 3600.0f) {
+        fDegrees = std::fmod(fDegrees, 360.0f);
+    }
     while (fDegrees >= 360.0f) {
         fDegrees -= 360.0f;
     }

@@ -115,6 +115,13 @@ TEST(CameraCtrl, PitchStepsOutsideTheAllowedRangesAreRefused) {
     kCamera.SetRotationSpeeds(30.0f, 0.0f);
     kCamera.ComputePosition();
     EXPECT_NEAR(kCamera.m_fYaw, 340.0f, 1e-4f);
+    // A script may store any angle: far outside one turn it still wraps, and at once.
+    kCamera.m_fYaw = 1.0e30f;
+    kCamera.m_fPitch = 3600010.0f; // 10 degrees, ten thousand turns on
+    kCamera.ComputePosition();
+    EXPECT_GE(kCamera.m_fYaw, 0.0f);
+    EXPECT_LT(kCamera.m_fYaw, 360.0f);
+    EXPECT_NEAR(kCamera.m_fPitch, 10.0f, 1e-3f);
     kCamera.RotateByMouse(10, -4);
     EXPECT_NEAR(kCamera.GetYawSpeed(), 3.5f, 1e-6f);
     EXPECT_NEAR(kCamera.GetPitchSpeed(), -1.4f, 1e-6f);
