@@ -7,6 +7,7 @@
 #include "world/WdTourScene.h"
 
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStream.h"
 #include "tests/support/TestDataRoot.h"
 
@@ -254,7 +255,10 @@ TEST(WdSceneSearch, AFileLoadsAsANodeNamedAfterIt) {
         kRoot.WriteBytes("Game/x/Icon.nif",
                          std::vector<std::uint8_t>(spBlock.get(), spBlock.get() + uiSize));
 
+        // The load drops pixel data after upload and then puts the setting back.
+        NiSourceTexture::SetReleasePixelDataAfterUpload(false);
         NiNodePtr spNode = LoadNifAsNode("Game\\x\\Icon.nif", nullptr);
+        EXPECT_FALSE(NiSourceTexture::GetReleasePixelDataAfterUpload());
         ASSERT_NE(spNode, nullptr);
         EXPECT_STREQ(spNode->GetName(), "Icon.nif");
         ASSERT_EQ(spNode->GetChildCount(), 1u);
