@@ -24,7 +24,7 @@ int WdFindObjectByName::Visit(NiAVObject* pkObject, void*) {
 
 namespace {
 
-bool SameName(const char* pcName, const char* pcOther) {
+bool WdSearchSameName(const char* pcName, const char* pcOther) {
     return pcName && pcOther && std::strcmp(pcName, pcOther) == 0;
 }
 
@@ -47,10 +47,10 @@ const char* FindAfterSubstring(const NiAVObject* pkObject, const char* pcPattern
 
 NiAVObject* FindAncestorByName(NiAVObject* pkObject, const char* pcName, const char* pcStop) {
     for (NiAVObject* pkWalk = pkObject; pkWalk; pkWalk = pkWalk->GetParent()) {
-        if (SameName(pkWalk->GetName(), pcStop)) {
+        if (WdSearchSameName(pkWalk->GetName(), pcStop)) {
             return nullptr;
         }
-        if (SameName(pkWalk->GetName(), pcName)) {
+        if (WdSearchSameName(pkWalk->GetName(), pcName)) {
             return pkWalk;
         }
     }
@@ -58,7 +58,7 @@ NiAVObject* FindAncestorByName(NiAVObject* pkObject, const char* pcName, const c
 }
 
 NiAVObject* FindObjectOrAncestor(NiAVObject* pkObject, const char* pcName, const char* pcStop) {
-    if (!pkObject || SameName(pkObject->GetName(), pcStop)) {
+    if (!pkObject || WdSearchSameName(pkObject->GetName(), pcStop)) {
         return nullptr;
     }
     if (NiAVObject* pkFound = pkObject->GetObjectByName(pcName)) {

@@ -27,7 +27,7 @@ public:
     std::vector<NiPoint3> m_kApplied;
 };
 
-void ExpectNearPoint(const NiPoint3& kActual, const NiPoint3& kExpected, float fTolerance) {
+void ExpectMoveNear(const NiPoint3& kActual, const NiPoint3& kExpected, float fTolerance) {
     EXPECT_NEAR(kActual.x, kExpected.x, fTolerance);
     EXPECT_NEAR(kActual.y, kExpected.y, fTolerance);
     EXPECT_NEAR(kActual.z, kExpected.z, fTolerance);
@@ -42,14 +42,14 @@ TEST(JqWd_MoveToTarget, MovesAtItsSpeedAndStopsOnTheTarget) {
 
     kMove.Start(1.0f, NiPoint3(0, 0, 0), NiPoint3(15, 20, 0)); // 25 units
     EXPECT_TRUE(kMove.IsMoving());
-    ExpectNearPoint(kMove.GetDirectionRef(), NiPoint3(0.6f, 0.8f, 0.0f), 1e-6f);
+    ExpectMoveNear(kMove.GetDirectionRef(), NiPoint3(0.6f, 0.8f, 0.0f), 1e-6f);
     EXPECT_TRUE(kMove.Update(3.0f));
-    ExpectNearPoint(kMove.GetPositionRef(), NiPoint3(12, 16, 0), 1e-4f);
+    ExpectMoveNear(kMove.GetPositionRef(), NiPoint3(12, 16, 0), 1e-4f);
     EXPECT_FALSE(kMove.Update(4.0f));
     EXPECT_EQ(kMove.GetPositionRef(), NiPoint3(15, 20, 0));
     // The hook saw the overshoot; the position is the target.
-    ExpectNearPoint(kMove.GetAppliedPositionRef(), NiPoint3(18, 24, 0), 1e-4f);
-    ExpectNearPoint(kMove.GetPreviousPositionRef(), NiPoint3(12, 16, 0), 1e-4f);
+    ExpectMoveNear(kMove.GetAppliedPositionRef(), NiPoint3(18, 24, 0), 1e-4f);
+    ExpectMoveNear(kMove.GetPreviousPositionRef(), NiPoint3(12, 16, 0), 1e-4f);
     EXPECT_EQ(kMove.m_kApplied.size(), 2u);
 
     // StartTo runs from the position at the current time.
@@ -57,7 +57,7 @@ TEST(JqWd_MoveToTarget, MovesAtItsSpeedAndStopsOnTheTarget) {
     kMove.StartTo(NiPoint3(15, 30, 0));
     EXPECT_EQ(kMove.GetStartTime(), 4.0f);
     EXPECT_TRUE(kMove.Update(5.0f));
-    ExpectNearPoint(kMove.GetPositionRef(), NiPoint3(15, 25, 0), 1e-4f);
+    ExpectMoveNear(kMove.GetPositionRef(), NiPoint3(15, 25, 0), 1e-4f);
 
     kMove.Warp(NiPoint3(7, 7, 7));
     EXPECT_FALSE(kMove.IsMoving());
@@ -89,7 +89,7 @@ TEST(RotateControler, TurnsAtItsSpeedInTheSignedDirection) {
         EXPECT_NEAR(kRotate.GetTotalAngle(), kCase.fTotal, 1e-6f);
         EXPECT_TRUE(kRotate.Update(11.0f));
         // Halfway: the diagonal between both directions.
-        ExpectNearPoint(kRotate.GetDirection(), NiPoint3(0.70710678f, 0.70710678f, 0), 1e-5f);
+        ExpectMoveNear(kRotate.GetDirection(), NiPoint3(0.70710678f, 0.70710678f, 0), 1e-5f);
         EXPECT_FALSE(kRotate.Update(12.5f));
         EXPECT_EQ(kRotate.GetDirection(), NiPoint3(0, 1, 0));
         EXPECT_FALSE(kRotate.IsActive());
