@@ -2,6 +2,7 @@
 
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
 #include "engine/shaders/NSBShaderLibrary.h"
+#include "engine/shaders/NSFParser.h"
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "platform/UserFolders.h"
@@ -12,14 +13,7 @@ namespace {
 
 NSFFileLoader* g_pkNSFFileLoader = nullptr;
 
-// Answered by NSFParseFile once the text-shader parser exists.
-int RefuseNSFFile(const char* fileName, NiTPointerList<NSFParsedShader*>&) {
-    platform::Log(platform::LogLevel::Warning, "NSF shader parser: \"%s\" not compiled",
-                  fileName ? fileName : "");
-    return 1;
-}
-
-NSFParseFileFunction g_pfnNSFParseFile = &RefuseNSFFile;
+NSFParseFileFunction g_pfnNSFParseFile = &NSFParseFile;
 
 void ReleaseParsedShaders(NiTPointerList<NSFParsedShader*>& parsed) {
     for (auto position = parsed.GetHeadPos(); position;) {
@@ -39,7 +33,7 @@ NSBShader* NSFParsedShader::GetShader() {
 
 NSFParseFileFunction SetNSFParseFileFunction(NSFParseFileFunction function) {
     NSFParseFileFunction previous = g_pfnNSFParseFile;
-    g_pfnNSFParseFile = function ? function : &RefuseNSFFile;
+    g_pfnNSFParseFile = function ? function : &NSFParseFile;
     return previous;
 }
 
