@@ -14,7 +14,7 @@ std::string g_kLexerEcho;
 
 void RecordLexerEcho(const char* text, std::size_t length) { g_kLexerEcho.append(text, length); }
 
-std::vector<NSFTokenValue> ScanAll(const std::string& text) {
+std::vector<NSFTokenValue> ScanAllNSF(const std::string& text) {
     g_kLexerEcho.clear();
     NSFLexer lexer(text.data(), text.size(), &RecordLexerEcho);
     std::vector<NSFTokenValue> tokens;
@@ -24,14 +24,14 @@ std::vector<NSFTokenValue> ScanAll(const std::string& text) {
     return tokens;
 }
 
-struct LexerCase {
+struct NSFLexerCase {
     const char* m_pcText;
     int m_iToken;
     const char* m_pcTokenText;
 };
 
 TEST(NSFLexerTest, EachSpellingScansAsOneTokenOfItsKind) {
-    const LexerCase cases[] = {
+    const NSFLexerCase cases[] = {
         {"1.5", NSF_N_FLOAT, "1.5"},
         {"1", NSF_N_INT, "1"},
         {"abc", NSF_N_STRING, "abc"},
@@ -74,8 +74,8 @@ TEST(NSFLexerTest, EachSpellingScansAsOneTokenOfItsKind) {
          "TCI_CAMERASPACEREFLECTIONVECTOR"},
         {"false", NSF_N_BOOL, "false"},
     };
-    for (const LexerCase& c : cases) {
-        const std::vector<NSFTokenValue> tokens = ScanAll(c.m_pcText);
+    for (const NSFLexerCase& c : cases) {
+        const std::vector<NSFTokenValue> tokens = ScanAllNSF(c.m_pcText);
         ASSERT_EQ(tokens.size(), 1u) << c.m_pcText;
         EXPECT_EQ(tokens[0].m_iToken, c.m_iToken) << c.m_pcText << " scanned as "
                                                   << NSFTokenName(tokens[0].m_iToken);
@@ -85,7 +85,7 @@ TEST(NSFLexerTest, EachSpellingScansAsOneTokenOfItsKind) {
 
 TEST(NSFLexerTest, NumbersCarryTheirValues) {
     const std::vector<NSFTokenValue> tokens =
-        ScanAll("0x1F 0XfFfFfFfF1 v2.0 v3.1 -3 +1.5 1. 2147483648 TRUE FALSE");
+        ScanAllNSF("0x1F 0XfFfFfFfF1 v2.0 v3.1 -3 +1.5 1. 2147483648 TRUE FALSE");
     ASSERT_EQ(tokens.size(), 10u);
     EXPECT_EQ(tokens[0].m_uiNumber, 31u);
     EXPECT_EQ(tokens[1].m_uiNumber, 0xFFFFFFF1u); // 32 bits, wrapping
@@ -100,12 +100,12 @@ TEST(NSFLexerTest, NumbersCarryTheirValues) {
 }
 
 TEST(NSFLexerTest, PathsFollowTheAutomatonAndStrayCharactersAreEchoed) {
-    struct PathCase {
+    struct NSFPathCase {
         const char* m_pcText;
         std::vector<int> m_kTokens;
         const char* m_pcEcho;
     };
-    const PathCase cases[] = {
+    const NSFPathCase cases[] = {
         {"/a", {NSF_FORWARDSLASH, NSF_N_STRING}, ""},
         {"a/", {NSF_N_STRING, NSF_FORWARDSLASH}, ""},
         {"a/b", {NSF_PATH}, ""},
@@ -116,8 +116,8 @@ TEST(NSFLexerTest, PathsFollowTheAutomatonAndStrayCharactersAreEchoed) {
         {"\"open", {NSF_N_STRING}, "\""},
         {"a*b", {NSF_N_STRING, NSF_ASTERIK, NSF_N_STRING}, ""},
     };
-    for (const PathCase& c : cases) {
-        const std::vector<NSFTokenValue> tokens = ScanAll(c.m_pcText);
+    for (const NSFPathCase& c : cases) {
+        const std::vector<NSFTokenValue> tokens = ScanAllNSF(c.m_pcText);
         std::vector<int> kinds;
         for (const NSFTokenValue& token : tokens) {
             kinds.push_back(token.m_iToken);
@@ -144,7 +144,7 @@ TEST(NSFLexerTest, CommentsAndLineEndsCountLinesButQuotesDoNot) {
 
 TEST(NSFLexerTest, TheTextEndsAtByteFFAndAtAnUnterminatedComment) {
     const std::string stopped = std::string("a b\xFF") + "c d";
-    EXPECT_EQ(ScanAll(stopped).size(), 2u);
+    EXPECT_EQ(ScanAllNSF(stopped).size(), 2u);
     const std::string inComment = std::string("a /* b \xFF */ c");
     g_kLexerEcho.clear();
     NSFLexer lexer(inComment.data(), inComment.size(), &RecordLexerEcho);
