@@ -423,6 +423,43 @@ TEST_F(NSFSemanticsTest, OperatorEntriesCountTheirErrors) {
     }
 }
 
+TEST_F(NSFSemanticsTest, OperatorResultTypesFollowTheOperandTypes) {
+    struct ResultCase {
+        const char* m_pcExpression;
+        std::uint32_t m_uiResult; // 0: refused
+    };
+    const ResultCase cases[] = {
+        {"U / U", 4},   {"U * U", 3},   {"F - U", 4},   {"U + U", 3},  {"C + C", 10},
+        {"M3 * P3", 6}, {"P3 * M3", 6}, {"M4 * C", 10}, {"C / C", 10}, {"M3 + P3", 0},
+        {"M4 / M4", 0}, {"P3 * P2", 0}, {"F * M4", 9},  {"C * P3", 0},
+    };
+    const std::string shaderLevel =
+        "ATTRIBUTES { ATTRIB_UINT U ARTIST 1 ATTRIB_FLOAT F ARTIST 1.0\n"
+        "ATTRIB_COLOR C ARTIST 1.,1.,1.,1. ATTRIB_POINT2 P2 ARTIST 1.,2.\n"
+        "ATTRIB_POINT3 P3 ARTIST 1.,2.,3. ATTRIB_MATRIX3 M3 ARTIST 1.,0.,0.,0.,1.,0.,0.,0.,1.\n"
+        "ATTRIB_TRANSFORM M4 ARTIST 1.,0.,0.,0., 0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1. }";
+    const std::string operands =
+        "CM_Attribute U 0 1 0 CM_Attribute F 1 1 0 CM_Attribute C 2 1 0 CM_Attribute P2 3 1 0 "
+        "CM_Attribute P3 4 1 0 CM_Attribute M3 5 3 0 CM_Attribute M4 8 4 0 ";
+    for (const ResultCase& c : cases) {
+        const std::string text = InImplementation(
+            "VS_CONSTANTMAP { " + operands + "CM_Operator r 12 4 " + c.m_pcExpression +
+                " TRANSPOSE }",
+            shaderLevel);
+        EXPECT_EQ(Parse(text), c.m_uiResult ? 0 : 2) << c.m_pcExpression << "\n" << Output();
+        const NiD3DShaderConstantMapEntry* entry =
+            Shader()->GetImplementationAt(0)->FindVertexConstantMap()->GetEntryByKey("r");
+        if (c.m_uiResult) {
+            ASSERT_NE(entry, nullptr) << c.m_pcExpression;
+            EXPECT_EQ(entry->GetFlags(), 0x50000000u + c.m_uiResult) << c.m_pcExpression;
+        } else {
+            EXPECT_EQ(entry, nullptr) << c.m_pcExpression;
+            EXPECT_NE(Output().find("(Invalid Operator - Result was invalid)"), std::string::npos)
+                << c.m_pcExpression;
+        }
+    }
+}
+
 TEST_F(NSFSemanticsTest, PlatformBlocksAddPlatformEntriesAndReportEmbeddedBlocks) {
     EXPECT_EQ(Parse(InPass("PS_CONSTANTMAP {\n"
                            " { PLATFORM = DX9 CM_Defined A 0 0\n"
