@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     NiTPointerList<NSFParsedShader*> parsed;
-    const int errors =
-        NSFParseText("fuzz.nsf", reinterpret_cast<const char*>(data), size, parsed);
+    const int errors = NSFParseText("fuzz.nsf", reinterpret_cast<const char*>(data), size, parsed);
     fuzzing::Check(errors >= 0);
     for (auto position = parsed.GetHeadPos(); position;) {
         NSFParsedShader* holder = parsed.GetNext(position);

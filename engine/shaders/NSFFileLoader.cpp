@@ -51,8 +51,7 @@ std::string GetShaderCacheFolder(const char* directory) {
     if (error) {
         return {};
     }
-    return (std::filesystem::path(platform::UserCacheFolder()) / "nsb" /
-            absolute.relative_path())
+    return (std::filesystem::path(platform::UserCacheFolder()) / "nsb" / absolute.relative_path())
                .string() +
            "/";
 }
@@ -77,8 +76,7 @@ std::uint32_t NSFFileLoader::ParseAllNSFFiles(const char* directory, bool recurs
 }
 
 std::uint32_t NSFFileLoader::ParseNSFFiles() {
-    const platform::ResolvedPath root =
-        platform::PathResolver::Instance().Resolve(m_kDirectory);
+    const platform::ResolvedPath root = platform::PathResolver::Instance().Resolve(m_kDirectory);
     std::uint32_t written = 0;
     for (const std::string& path : m_kFileList) {
         ShaderDebugMessage("Attempting to parse %s\n", path.c_str());
@@ -117,7 +115,8 @@ std::uint32_t NSFFileLoader::ParseNSFFiles() {
 }
 
 std::uint32_t RunNSFParser(const char*, NiRenderer*, const char* directory, bool recurse) {
-    const std::uint32_t written = NSFFileLoader::GetInstance()->ParseAllNSFFiles(directory, recurse);
+    const std::uint32_t written =
+        NSFFileLoader::GetInstance()->ParseAllNSFFiles(directory, recurse);
     NSFFileLoader::DestroyInstance();
     return written;
 }

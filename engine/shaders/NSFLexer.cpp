@@ -9,11 +9,12 @@
 namespace {
 
 bool IsNSFWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsNSFDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNSFDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int NSFHexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -156,13 +157,13 @@ std::size_t NSFLexer::MatchPath() const {
     enum { kNoState = -1 };
     static const int kNext[7][3] = {
         // word, slash, dot
-        {1, 2, kNoState},               // 0
-        {1, 4, 5},                      // 1
-        {3, kNoState, kNoState},        // 2
-        {6, 4, kNoState},               // 3
-        {6, 2, kNoState},               // 4
-        {5, kNoState, kNoState},        // 5
-        {6, 4, 5},                      // 6
+        {1, 2, kNoState},        // 0
+        {1, 4, 5},               // 1
+        {3, kNoState, kNoState}, // 2
+        {6, 4, kNoState},        // 3
+        {6, 2, kNoState},        // 4
+        {5, kNoState, kNoState}, // 5
+        {6, 4, 5},               // 6
     };
     int state = 0;
     std::size_t accepted = 0;
@@ -243,8 +244,8 @@ NSFTokenValue NSFLexer::Next() {
                 ++m_uiPos;
                 continue;
             }
-            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(close) -
-                                                             m_pcText) + 1;
+            const std::size_t end =
+                static_cast<std::size_t>(static_cast<const char*>(close) - m_pcText) + 1;
             m_kTokenText.assign(m_pcText + m_uiPos, end - m_uiPos);
             token.m_iToken = NSF_N_QUOTE;
             token.m_kText.assign(m_pcText + m_uiPos + 1, end - m_uiPos - 2);
@@ -253,23 +254,56 @@ NSFTokenValue NSFLexer::Next() {
         }
         int single = -1;
         switch (c) {
-        case '{': single = NSF_L_ACCOLADE; break;
-        case '}': single = NSF_R_ACCOLADE; break;
-        case '(': single = NSF_L_PARENTHESE; break;
-        case ')': single = NSF_R_PARENTHESE; break;
-        case '[': single = NSF_L_BRACKET; break;
-        case ']': single = NSF_R_BRACKET; break;
-        case '<': single = NSF_L_ANGLEBRACKET; break;
-        case '>': single = NSF_R_ANGLEBRACKET; break;
-        case '|': single = NSF_OR; break;
-        case '=': single = NSF_ASSIGN; break;
-        case ',': single = NSF_COMMA; break;
-        case '*': single = NSF_ASTERIK; break;
-        case '_': single = NSF_UNDERSCORE; break;
-        case '/': single = NSF_FORWARDSLASH; break;
-        case '+': single = NSF_PLUS; break;
-        case '-': single = NSF_MINUS; break;
-        default: break;
+        case '{':
+            single = NSF_L_ACCOLADE;
+            break;
+        case '}':
+            single = NSF_R_ACCOLADE;
+            break;
+        case '(':
+            single = NSF_L_PARENTHESE;
+            break;
+        case ')':
+            single = NSF_R_PARENTHESE;
+            break;
+        case '[':
+            single = NSF_L_BRACKET;
+            break;
+        case ']':
+            single = NSF_R_BRACKET;
+            break;
+        case '<':
+            single = NSF_L_ANGLEBRACKET;
+            break;
+        case '>':
+            single = NSF_R_ANGLEBRACKET;
+            break;
+        case '|':
+            single = NSF_OR;
+            break;
+        case '=':
+            single = NSF_ASSIGN;
+            break;
+        case ',':
+            single = NSF_COMMA;
+            break;
+        case '*':
+            single = NSF_ASTERIK;
+            break;
+        case '_':
+            single = NSF_UNDERSCORE;
+            break;
+        case '/':
+            single = NSF_FORWARDSLASH;
+            break;
+        case '+':
+            single = NSF_PLUS;
+            break;
+        case '-':
+            single = NSF_MINUS;
+            break;
+        default:
+            break;
         }
         const std::size_t word = WordLength(m_uiPos);
         int numberToken = NSF_N_INT;
@@ -277,9 +311,12 @@ NSFTokenValue NSFLexer::Next() {
         const std::size_t path = MatchPath();
         const std::size_t singleLength = single >= 0 ? 1 : 0;
         std::size_t best = word;
-        if (number > best) best = number;
-        if (path > best) best = path;
-        if (singleLength > best) best = singleLength;
+        if (number > best)
+            best = number;
+        if (path > best)
+            best = path;
+        if (singleLength > best)
+            best = singleLength;
         if (best == 0) {
             Echo(c);
             ++m_uiPos;

@@ -36,15 +36,24 @@ std::uint32_t NSFPlatformFlag(const std::string& name) {
 // The attribute type a user-data entry of n floats is stored with.
 std::uint32_t NSFFloatCountType(std::size_t count) {
     switch (count) {
-    case 1: return 4;
-    case 2: return 5;
-    case 3: return 6;
-    case 4: return 7;
-    case 8: return 12;
-    case 9: return 8;
-    case 12: return 13;
-    case 16: return 9;
-    default: return 0;
+    case 1:
+        return 4;
+    case 2:
+        return 5;
+    case 3:
+        return 6;
+    case 4:
+        return 7;
+    case 8:
+        return 12;
+    case 9:
+        return 8;
+    case 12:
+        return 13;
+    case 16:
+        return 9;
+    default:
+        return 0;
     }
 }
 
@@ -65,7 +74,9 @@ NSFOutputFunction SetNSFOutputFunction(NSFOutputFunction function) {
     return previous;
 }
 
-int NSFGetLineNumber() { return g_iNSFLineNumber; }
+int NSFGetLineNumber() {
+    return g_iNSFLineNumber;
+}
 
 static void ReleaseNSFParsedShaders(NiTPointerList<NSFParsedShader*>& parsed) {
     for (auto position = parsed.GetHeadPos(); position;) {
@@ -116,7 +127,9 @@ NSFParser::NSFParser(const char* path, const char* text, std::size_t size,
     m_kRangeHigh.reserve(kMaxFloats);
 }
 
-const char* NSFParser::Path() const { return m_kPath.empty() ? kNSFUnknownFile : m_kPath.c_str(); }
+const char* NSFParser::Path() const {
+    return m_kPath.empty() ? kNSFUnknownFile : m_kPath.c_str();
+}
 
 void NSFParser::Output(const std::string& text) {
     if (m_pfnOutput) {
@@ -288,13 +301,26 @@ void NSFParser::ParseShader() {
 
     for (;;) {
         switch (Peek().m_iToken) {
-        case NSF_ATTRIBUTES: ParseAttributeList(false); continue;
-        case NSF_GLOBALATTRIBUTES: ParseAttributeList(true); continue;
-        case NSF_OBJECTS: ParseObjectList(); continue;
-        case NSF_PACKINGDEF: ParsePackingDefinition(); continue;
-        case NSF_IMPLEMENTATION: ParseImplementation(); continue;
-        case NSF_USERDEFINEDDATA: ParseUserDefinedData(); continue;
-        case NSF_R_ACCOLADE: break;
+        case NSF_ATTRIBUTES:
+            ParseAttributeList(false);
+            continue;
+        case NSF_GLOBALATTRIBUTES:
+            ParseAttributeList(true);
+            continue;
+        case NSF_OBJECTS:
+            ParseObjectList();
+            continue;
+        case NSF_PACKINGDEF:
+            ParsePackingDefinition();
+            continue;
+        case NSF_IMPLEMENTATION:
+            ParseImplementation();
+            continue;
+        case NSF_USERDEFINEDDATA:
+            ParseUserDefinedData();
+            continue;
+        case NSF_R_ACCOLADE:
+            break;
         default:
             SyntaxError({NSF_R_ACCOLADE, NSF_ATTRIBUTES, NSF_GLOBALATTRIBUTES, NSF_PACKINGDEF,
                          NSF_IMPLEMENTATION, NSF_USERDEFINEDDATA, NSF_OBJECTS});
@@ -358,8 +384,8 @@ bool NSFParser::ParseRangeTuples(std::size_t count, bool variableCount) {
     }
     Take();
     Expect(NSF_L_PARENTHESE);
-    const std::size_t first =
-        variableCount ? ParseFloatList(m_kRangeLow, {3, 4}) : (ParseFloats(m_kRangeLow, count), count);
+    const std::size_t first = variableCount ? ParseFloatList(m_kRangeLow, {3, 4})
+                                            : (ParseFloats(m_kRangeLow, count), count);
     Expect(NSF_R_PARENTHESE);
     Expect(NSF_L_PARENTHESE);
     ParseFloats(m_kRangeHigh, first);
@@ -385,11 +411,11 @@ void NSFParser::ParseAttributeList(bool global) {
 }
 
 void NSFParser::ParseAttributeValue() {
-    const int kind = ExpectOneOf({NSF_ATTRIB_BOOL, NSF_ATTRIB_UINT, NSF_ATTRIB_FLOAT,
-                                  NSF_ATTRIB_POINT2, NSF_ATTRIB_POINT3, NSF_ATTRIB_POINT4,
-                                  NSF_ATTRIB_MATRIX3, NSF_ATTRIB_TRANSFORM, NSF_ATTRIB_COLOR,
-                                  NSF_ATTRIB_TEXTURE})
-                         .m_iToken;
+    const int kind =
+        ExpectOneOf({NSF_ATTRIB_BOOL, NSF_ATTRIB_UINT, NSF_ATTRIB_FLOAT, NSF_ATTRIB_POINT2,
+                     NSF_ATTRIB_POINT3, NSF_ATTRIB_POINT4, NSF_ATTRIB_MATRIX3, NSF_ATTRIB_TRANSFORM,
+                     NSF_ATTRIB_COLOR, NSF_ATTRIB_TEXTURE})
+            .m_iToken;
     const std::string name = Expect(NSF_N_STRING).m_kText;
     const bool hidden = ExpectOneOf({NSF_ARTIST, NSF_HIDDEN}).m_iToken == NSF_HIDDEN;
     ResetFloatLists();
@@ -435,10 +461,10 @@ void NSFParser::ParseAttributeValue() {
             Expect(NSF_R_BRACKET);
             m_bRange = true;
         }
-        added = !list || list->AddAttribDesc_UnsignedInt(
-                             name.c_str(), nullptr, hidden, value,
-                             NSFTruncateToUnsigned(rangeFirst(m_kRangeLow)),
-                             NSFTruncateToUnsigned(rangeFirst(m_kRangeHigh)));
+        added = !list ||
+                list->AddAttribDesc_UnsignedInt(name.c_str(), nullptr, hidden, value,
+                                                NSFTruncateToUnsigned(rangeFirst(m_kRangeLow)),
+                                                NSFTruncateToUnsigned(rangeFirst(m_kRangeHigh)));
         break;
     }
     case NSF_ATTRIB_FLOAT: {
@@ -451,16 +477,16 @@ void NSFParser::ParseAttributeValue() {
             Expect(NSF_R_BRACKET);
             m_bRange = true;
         }
-        added = !list || list->AddAttribDesc_Float(name.c_str(), nullptr, hidden, value,
-                                                   rangeFirst(m_kRangeLow),
-                                                   rangeFirst(m_kRangeHigh));
+        added =
+            !list || list->AddAttribDesc_Float(name.c_str(), nullptr, hidden, value,
+                                               rangeFirst(m_kRangeLow), rangeFirst(m_kRangeHigh));
         break;
     }
     case NSF_ATTRIB_POINT2:
     case NSF_ATTRIB_POINT3:
     case NSF_ATTRIB_POINT4: {
         const std::size_t count = kind == NSF_ATTRIB_POINT2 ? 2 : kind == NSF_ATTRIB_POINT3 ? 3 : 4;
-        operation = count == 2 ? "AddAttribDesc_Point2"
+        operation = count == 2   ? "AddAttribDesc_Point2"
                     : count == 3 ? "AddAttribDesc_Point3"
                                  : "AddAttribDesc_Point4";
         ParseFloats(m_kFloats, count);
@@ -468,12 +494,12 @@ void NSFParser::ParseAttributeValue() {
         copyValues();
         copyRanges();
         if (list) {
-            added = count == 2   ? list->AddAttribDesc_Point2(name.c_str(), nullptr, hidden,
-                                                              values, low, high)
-                    : count == 3 ? list->AddAttribDesc_Point3(name.c_str(), nullptr, hidden,
-                                                              values, low, high)
-                                 : list->AddAttribDesc_Point4(name.c_str(), nullptr, hidden,
-                                                              values, low, high);
+            added =
+                count == 2
+                    ? list->AddAttribDesc_Point2(name.c_str(), nullptr, hidden, values, low, high)
+                : count == 3
+                    ? list->AddAttribDesc_Point3(name.c_str(), nullptr, hidden, values, low, high)
+                    : list->AddAttribDesc_Point4(name.c_str(), nullptr, hidden, values, low, high);
         }
         break;
     }
@@ -521,13 +547,14 @@ void NSFParser::ParseAttributeValue() {
         if (At(NSF_N_QUOTE) || At(NSF_PATH)) {
             file = Take().m_kText;
         }
-        added = !list ||
-                list->AddAttribDesc_Texture(name.c_str(), nullptr, hidden, slot, file.c_str());
+        added =
+            !list || list->AddAttribDesc_Texture(name.c_str(), nullptr, hidden, slot, file.c_str());
         break;
     }
     }
     if (!added) {
-        NiShaderFactory::ReportError(1, 1, "* PARSE ERROR: %s\n    %s at line %d\n    Desc name = %s\n",
+        NiShaderFactory::ReportError(1, 1,
+                                     "* PARSE ERROR: %s\n    %s at line %d\n    Desc name = %s\n",
                                      Path(), operation, GetLine(), name.c_str());
     }
 }
@@ -543,11 +570,12 @@ void NSFParser::ParseObjectList() {
         const int type = ExpectRange(NSF_EFFECT_GENERALLIGHT, NSF_EFFECT_FOGMAP).m_iToken;
         const std::uint32_t index = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt);
         const std::string name = Expect(NSF_N_STRING).m_kText;
-        const std::uint32_t objectType = static_cast<std::uint32_t>(type - NSF_EFFECT_GENERALLIGHT + 1);
+        const std::uint32_t objectType =
+            static_cast<std::uint32_t>(type - NSF_EFFECT_GENERALLIGHT + 1);
         if (m_pkObjectTable && !m_pkObjectTable->AddObject(name.c_str(), objectType, index)) {
-            NiShaderFactory::ReportError(1, 1,
-                                         "* PARSE ERROR: %s\n    AddObject at line %d\n    Object name = %s\n",
-                                         Path(), GetLine(), name.c_str());
+            NiShaderFactory::ReportError(
+                1, 1, "* PARSE ERROR: %s\n    AddObject at line %d\n    Object name = %s\n", Path(),
+                GetLine(), name.c_str());
         }
     } while (!At(NSF_R_ACCOLADE));
     Take();
@@ -593,8 +621,8 @@ void NSFParser::ParsePackingEntry() {
         input = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt) | 0x80000000u;
     } else if (token >= NSF_PDP_POSITION && token <= NSF_PDP_BINORMAL) {
         Take();
-        static const std::uint32_t kInputs[] = {0, 1, 2, 3, 0, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12,
-                                                0, 0, 13, 14};
+        static const std::uint32_t kInputs[] = {0, 1, 2,  3,  0,  4, 0, 5,  6, 7,
+                                                8, 9, 10, 11, 12, 0, 0, 13, 14};
         input = kInputs[token - NSF_PDP_POSITION];
     } else {
         SyntaxError({NSF_PD_STREAM, NSF_PD_FIXEDFUNCTION, NSF_PDP_POSITION, NSF_PDP_EXTRADATA,
@@ -604,8 +632,9 @@ void NSFParser::ParsePackingEntry() {
     std::uint32_t type = 0x7FFFFFFF;
     if (AtRange(NSF_PDT_FLOAT1, NSF_PDT_FLOAT16_4)) {
         // Token order differs from the engine's numbering for the short and byte types.
-        static const std::uint32_t kTypes[] = {0,  1,  2,  3,  4,  6,  7,  8,  9,  5,  10, 11, 12, 13,
-                                               14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+        static const std::uint32_t kTypes[] = {0,  1,  2,  3,  4,  6,  7,  8,  9,
+                                               5,  10, 11, 12, 13, 14, 15, 16, 17,
+                                               18, 19, 20, 21, 22, 23, 24, 25, 26};
         type = kTypes[Take().m_iToken - NSF_PDT_FLOAT1];
     }
     std::uint32_t tesselator = 0;
@@ -618,9 +647,10 @@ void NSFParser::ParsePackingEntry() {
         usageIndex = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt);
     }
     if (m_pkPackingDef && !m_pkPackingDef->AddPackingEntry(m_uiStream, shaderRegister, input, type,
-                                                            tesselator, usage, usageIndex)) {
+                                                           tesselator, usage, usageIndex)) {
         NiShaderFactory::ReportError(
-            1, 1, "* PARSE ERROR: %s\n    PackingDefinition failed AddPackingEntry\n    at line %d\n",
+            1, 1,
+            "* PARSE ERROR: %s\n    PackingDefinition failed AddPackingEntry\n    at line %d\n",
             Path(), GetLine());
     }
 }
@@ -648,7 +678,9 @@ void NSFParser::ParseImplementation() {
     }
     for (;;) {
         switch (Peek().m_iToken) {
-        case NSF_RENDERSTATES: ParseRenderStates(); continue;
+        case NSF_RENDERSTATES:
+            ParseRenderStates();
+            continue;
         case NSF_PACKINGDEF: {
             Take();
             const std::string packing = Expect(NSF_N_STRING).m_kText;
@@ -658,15 +690,24 @@ void NSFParser::ParseImplementation() {
                 }
             } else {
                 NiShaderFactory::ReportError(
-                    1, 1, "* PARSE ERROR: %s\n    PackingDefinition %s\n    at line %d\n    NOT FOUND!\n",
+                    1, 1,
+                    "* PARSE ERROR: %s\n    PackingDefinition %s\n    at line %d\n    NOT FOUND!\n",
                     Path(), packing.c_str(), GetLine());
             }
             continue;
         }
-        case NSF_PASS: ParsePass(); continue;
-        case NSF_REQUIREMENTS: ParseRequirements(); continue;
-        case NSF_VSCONSTANTMAP: ParseConstantMap(false); continue;
-        case NSF_PSCONSTANTMAP: ParseConstantMap(true); continue;
+        case NSF_PASS:
+            ParsePass();
+            continue;
+        case NSF_REQUIREMENTS:
+            ParseRequirements();
+            continue;
+        case NSF_VSCONSTANTMAP:
+            ParseConstantMap(false);
+            continue;
+        case NSF_PSCONSTANTMAP:
+            ParseConstantMap(true);
+            continue;
         case NSF_CLASSNAME: {
             Take();
             Expect(NSF_ASSIGN);
@@ -676,8 +717,11 @@ void NSFParser::ParseImplementation() {
             }
             continue;
         }
-        case NSF_USERDEFINEDDATA: ParseUserDefinedData(); continue;
-        case NSF_R_ACCOLADE: break;
+        case NSF_USERDEFINEDDATA:
+            ParseUserDefinedData();
+            continue;
+        case NSF_R_ACCOLADE:
+            break;
         default:
             SyntaxError({NSF_R_ACCOLADE, NSF_RENDERSTATES, NSF_PACKINGDEF, NSF_PASS,
                          NSF_REQUIREMENTS, NSF_CLASSNAME});
@@ -741,17 +785,17 @@ void NSFParser::ParseRequirements() {
             break;
         }
         case NSF_BINORMALTANGENTMETHOD: {
-            const int method = ExpectOneOf({NSF_NBTMETHOD_NONE, NSF_NBTMETHOD_NI,
-                                            NSF_NBTMETHOD_MAX, NSF_NBTMETHOD_ATI})
+            const int method = ExpectOneOf({NSF_NBTMETHOD_NONE, NSF_NBTMETHOD_NI, NSF_NBTMETHOD_MAX,
+                                            NSF_NBTMETHOD_ATI})
                                    .m_iToken;
-            std::uint32_t value = method == NSF_NBTMETHOD_NONE ? 0u
+            std::uint32_t value = method == NSF_NBTMETHOD_NONE  ? 0u
                                   : method == NSF_NBTMETHOD_ATI ? 0x3000u
                                                                 : 0x1000u;
             if (method == NSF_NBTMETHOD_MAX) {
-                NiShaderFactory::ReportError(
-                    1, 1,
-                    "* PARSE WARNING: %s\n    Deprecated value for BinormalTangentMethod Requirement\n    at line %d\n",
-                    Path(), GetLine());
+                NiShaderFactory::ReportError(1, 1,
+                                             "* PARSE WARNING: %s\n    Deprecated value for "
+                                             "BinormalTangentMethod Requirement\n    at line %d\n",
+                                             Path(), GetLine());
             }
             if (requirements) {
                 requirements->m_uiBinormalTangentMethod = value;
@@ -814,9 +858,10 @@ void NSFParser::ParseUserDefinedData() {
     if (set) {
         m_pkUserBlock = set->GetBlock(name.c_str(), false);
         if (m_pkUserBlock) {
-            NiShaderFactory::ReportError(
-                1, 1, "* PARSE ERROR: %s\n    UserDefinedDataBlock at line %d\n    Name = %s\n\t ALREADY EXISTS!\n",
-                Path(), GetLine(), name.c_str());
+            NiShaderFactory::ReportError(1, 1,
+                                         "* PARSE ERROR: %s\n    UserDefinedDataBlock at line %d\n "
+                                         "   Name = %s\n\t ALREADY EXISTS!\n",
+                                         Path(), GetLine(), name.c_str());
         } else {
             m_pkUserBlock = set->GetBlock(name.c_str(), true);
         }
@@ -851,17 +896,18 @@ void NSFParser::ParseUserDefinedData() {
         case NSF_N_QUOTE: {
             const std::string text = Take().m_kText;
             const std::uint32_t size = static_cast<std::uint32_t>(text.size());
-            added = !m_pkUserBlock ||
-                    m_pkUserBlock->AddEntry(key.c_str(), 0x30000002u, size, size, text.data(), true);
+            added = !m_pkUserBlock || m_pkUserBlock->AddEntry(key.c_str(), 0x30000002u, size, size,
+                                                              text.data(), true);
             break;
         }
         default:
             SyntaxError({NSF_N_FLOAT, NSF_N_INT, NSF_N_STRING, NSF_N_QUOTE, NSF_N_BOOL});
         }
         if (!added) {
-            NiShaderFactory::ReportError(
-                1, 1, "* PARSE ERROR: %s\n    UserDefinedData at line %d\n    Name = %s\n\t Failed to add!\n",
-                Path(), GetLine(), key.c_str());
+            NiShaderFactory::ReportError(1, 1,
+                                         "* PARSE ERROR: %s\n    UserDefinedData at line %d\n    "
+                                         "Name = %s\n\t Failed to add!\n",
+                                         Path(), GetLine(), key.c_str());
         }
     } while (!At(NSF_R_ACCOLADE));
     Take();

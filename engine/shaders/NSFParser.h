@@ -120,8 +120,7 @@ private:
                      const void* data = nullptr, bool copy = false);
     void AddObjectEntry(const std::string& object, const std::string& mapping,
                         std::uint32_t shaderRegister, const char* variable);
-    bool AddGlobalEntry(const std::string& name, std::uint32_t shaderRegister,
-                        std::uint32_t count);
+    bool AddGlobalEntry(const std::string& name, std::uint32_t shaderRegister, std::uint32_t count);
     bool AddOperatorEntry(const std::string& name, std::uint32_t shaderRegister,
                           std::uint32_t count, const std::string& left, std::uint32_t op,
                           const std::string& right, bool inverse, bool transpose);

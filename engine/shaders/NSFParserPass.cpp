@@ -20,24 +20,24 @@ std::uint32_t NSFFloatBits(float value) {
 // Result types of the constant-map operators by operand type (uint 3 .. color 10);
 // 0 is invalid.
 constexpr std::uint8_t kNSFMultiplyTypes[8][8] = {
-    {3, 4, 5, 6, 7, 8, 9, 10},  // uint
-    {4, 4, 5, 6, 7, 8, 9, 10},  // float
-    {5, 5, 5, 0, 0, 0, 0, 0},   // point2
-    {6, 6, 0, 6, 0, 6, 0, 0},   // point3
-    {7, 7, 0, 0, 7, 0, 7, 0},   // point4
-    {8, 8, 0, 6, 0, 8, 0, 0},   // matrix3
-    {9, 9, 0, 0, 7, 0, 9, 10},  // matrix4
+    {3, 4, 5, 6, 7, 8, 9, 10},     // uint
+    {4, 4, 5, 6, 7, 8, 9, 10},     // float
+    {5, 5, 5, 0, 0, 0, 0, 0},      // point2
+    {6, 6, 0, 6, 0, 6, 0, 0},      // point3
+    {7, 7, 0, 0, 7, 0, 7, 0},      // point4
+    {8, 8, 0, 6, 0, 8, 0, 0},      // matrix3
+    {9, 9, 0, 0, 7, 0, 9, 10},     // matrix4
     {10, 10, 0, 0, 10, 0, 10, 10}, // color
 };
 constexpr std::uint8_t kNSFDivideTypes[8][8] = {
-    {4, 4, 0, 0, 0, 0, 0, 0},
-    {4, 4, 0, 0, 0, 0, 0, 0},
-    {5, 5, 5, 0, 0, 0, 0, 0},
-    {6, 6, 0, 6, 0, 0, 0, 0},
-    {7, 7, 0, 0, 7, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {10, 10, 0, 0, 0, 0, 0, 10},
+    {4, 4, 0, 0, 0, 0, 0, 0},    // uint
+    {4, 4, 0, 0, 0, 0, 0, 0},    // float
+    {5, 5, 5, 0, 0, 0, 0, 0},    // point2
+    {6, 6, 0, 6, 0, 0, 0, 0},    // point3
+    {7, 7, 0, 0, 7, 0, 0, 0},    // point4
+    {0, 0, 0, 0, 0, 0, 0, 0},    // matrix3
+    {0, 0, 0, 0, 0, 0, 0, 0},    // matrix4
+    {10, 10, 0, 0, 0, 0, 0, 10}, // color
 };
 
 std::uint32_t NSFOperatorResultType(std::uint32_t op, std::uint32_t left, std::uint32_t right) {
@@ -47,8 +47,10 @@ std::uint32_t NSFOperatorResultType(std::uint32_t op, std::uint32_t left, std::u
     const std::uint32_t l = left - 3;
     const std::uint32_t r = right - 3;
     switch (op) {
-    case 0x10000000u: return kNSFMultiplyTypes[l][r];
-    case 0x20000000u: return kNSFDivideTypes[l][r];
+    case 0x10000000u:
+        return kNSFMultiplyTypes[l][r];
+    case 0x20000000u:
+        return kNSFDivideTypes[l][r];
     default: // add and subtract
         if (left == right) {
             return left;
@@ -71,14 +73,30 @@ void NSFParser::ParsePass() {
     m_pkPass = m_pkImplementation ? m_pkImplementation->GetPass(m_uiPassIndex, true) : nullptr;
     do {
         switch (Peek().m_iToken) {
-        case NSF_RENDERSTATES: ParseRenderStates(); break;
-        case NSF_VSPROGRAM: ParseProgram(true); break;
-        case NSF_PSPROGRAM: ParseProgram(false); break;
-        case NSF_VSCONSTANTMAP: ParseConstantMap(false); break;
-        case NSF_PSCONSTANTMAP: ParseConstantMap(true); break;
-        case NSF_STAGE: ParseStage(false); break;
-        case NSF_SAMPLER: ParseStage(true); break;
-        case NSF_USERDEFINEDDATA: ParseUserDefinedData(); break;
+        case NSF_RENDERSTATES:
+            ParseRenderStates();
+            break;
+        case NSF_VSPROGRAM:
+            ParseProgram(true);
+            break;
+        case NSF_PSPROGRAM:
+            ParseProgram(false);
+            break;
+        case NSF_VSCONSTANTMAP:
+            ParseConstantMap(false);
+            break;
+        case NSF_PSCONSTANTMAP:
+            ParseConstantMap(true);
+            break;
+        case NSF_STAGE:
+            ParseStage(false);
+            break;
+        case NSF_SAMPLER:
+            ParseStage(true);
+            break;
+        case NSF_USERDEFINEDDATA:
+            ParseUserDefinedData();
+            break;
         default:
             SyntaxError({NSF_RENDERSTATES, NSF_VSCONSTANTMAP, NSF_VSPROGRAM, NSF_PSCONSTANTMAP,
                          NSF_PSPROGRAM, NSF_STAGE, NSF_SAMPLER, NSF_USERDEFINEDDATA});
@@ -105,12 +123,14 @@ void NSFParser::ParseRenderStates() {
         const std::uint32_t state = NSBStateVocabulary::GetRenderStateIndex(name.c_str());
         bool valid = true;
         if (state == NSBStateVocabulary::INVALID) {
-            NiShaderFactory::ReportError(1, 1, "* PARSE ERROR: %s\n    InvalidRenderState (%s)\n    at line %d\n",
-                                         Path(), name.c_str(), GetLine());
+            NiShaderFactory::ReportError(
+                1, 1, "* PARSE ERROR: %s\n    InvalidRenderState (%s)\n    at line %d\n", Path(),
+                name.c_str(), GetLine());
             valid = false;
         } else if (state == NSBStateVocabulary::DEPRECATED) {
-            NiShaderFactory::ReportError(1, 1, "* PARSE WARNING: %s\n    DeprecatedRenderState (%s)\n    at line %d\n",
-                                         Path(), name.c_str(), GetLine());
+            NiShaderFactory::ReportError(
+                1, 1, "* PARSE WARNING: %s\n    DeprecatedRenderState (%s)\n    at line %d\n",
+                Path(), name.c_str(), GetLine());
             valid = false;
         }
         std::uint32_t value = 0;
@@ -123,20 +143,30 @@ void NSFParser::ParseRenderStates() {
             break;
         case NSF_N_STRING: {
             const std::string valueName = Take().m_kText;
-            if (valid && !NSBStateVocabulary::GetRenderStateValue(state, valueName.c_str(), value)) {
-                NiShaderFactory::ReportError(1, 1, "* PARSE ERROR: %s\n    Invalid RenderStateValue (%s)\n    at line %d\n",
-                                             Path(), valueName.c_str(), GetLine());
+            if (valid &&
+                !NSBStateVocabulary::GetRenderStateValue(state, valueName.c_str(), value)) {
+                NiShaderFactory::ReportError(
+                    1, 1, "* PARSE ERROR: %s\n    Invalid RenderStateValue (%s)\n    at line %d\n",
+                    Path(), valueName.c_str(), GetLine());
                 valid = false;
             }
             break;
         }
-        case NSF_N_BOOL: value = Take().m_bBool ? 1 : 0; break;
-        case NSF_N_FLOAT: value = NSFFloatBits(Take().m_fFloat); break;
-        case NSF_N_HEX: value = Take().m_uiNumber; break;
-        case NSF_N_INT: value = static_cast<std::uint32_t>(Take().m_iInt); break;
+        case NSF_N_BOOL:
+            value = Take().m_bBool ? 1 : 0;
+            break;
+        case NSF_N_FLOAT:
+            value = NSFFloatBits(Take().m_fFloat);
+            break;
+        case NSF_N_HEX:
+            value = Take().m_uiNumber;
+            break;
+        case NSF_N_INT:
+            value = static_cast<std::uint32_t>(Take().m_iInt);
+            break;
         default:
-            SyntaxError({NSF_L_ANGLEBRACKET, NSF_N_HEX, NSF_N_FLOAT, NSF_N_INT, NSF_N_STRING,
-                         NSF_N_BOOL});
+            SyntaxError(
+                {NSF_L_ANGLEBRACKET, NSF_N_HEX, NSF_N_FLOAT, NSF_N_INT, NSF_N_STRING, NSF_N_BOOL});
         }
         bool save = false;
         if (At(NSF_SAVE)) {
@@ -183,8 +213,8 @@ void NSFParser::ParseProgram(bool vertex) {
         }
     };
     if (!At(NSF_L_ACCOLADE)) {
-        const std::string file = ExpectOneOf({NSF_PATH, NSF_N_STRING, NSF_N_QUOTE, NSF_L_ACCOLADE})
-                                     .m_kText;
+        const std::string file =
+            ExpectOneOf({NSF_PATH, NSF_N_STRING, NSF_N_QUOTE, NSF_L_ACCOLADE}).m_kText;
         SetProgramFile(vertex, 0x2u | 0x8u, file);
         if (At(NSF_N_STRING)) {
             setEntryPoint(Take().m_kText);
@@ -291,21 +321,27 @@ void NSFParser::ParseStageTexture() {
         if (attribute->GetValue_Texture(slot, file)) {
             stage->SetTextureFlags((stage->GetTextureFlags() & 0xF00FFFFFu) | slot | 0x2000000u);
         } else {
-            NiShaderFactory::ReportError(1, 1, "* PARSE ERROR: %s\n    GetValue_Texture at line %d\n    Attribute name = %s\n",
-                                         Path(), GetLine(), name.c_str());
+            NiShaderFactory::ReportError(
+                1, 1,
+                "* PARSE ERROR: %s\n    GetValue_Texture at line %d\n    Attribute name = %s\n",
+                Path(), GetLine(), name.c_str());
         }
         return;
     }
-    const NSBObjectTable::ObjectDesc* object = m_pkShader->GetObjectTable()->GetObjectByName(name.c_str());
+    const NSBObjectTable::ObjectDesc* object =
+        m_pkShader->GetObjectTable()->GetObjectByName(name.c_str());
     if (!object) {
-        NiShaderFactory::ReportError(1, 1, "* PARSE ERROR: %s\n    TextureNotFound at line %d\n    Attribute/Object name = %s\n",
-                                     Path(), GetLine(), name.c_str());
+        NiShaderFactory::ReportError(
+            1, 1,
+            "* PARSE ERROR: %s\n    TextureNotFound at line %d\n    Attribute/Object name = %s\n",
+            Path(), GetLine(), name.c_str());
     } else if (object->GetType() >= 5 && object->GetType() <= 8) {
         stage->SetDynamicEffectTextureFlags(
             static_cast<std::uint16_t>(object->GetType() * 256 + object->GetIndex()));
     } else {
-        NiShaderFactory::ReportError(1, 1, "* PARSE ERROR: %s\n    InvalidObjectType at line %d\n    Object name = %s\n",
-                                     Path(), GetLine(), name.c_str());
+        NiShaderFactory::ReportError(
+            1, 1, "* PARSE ERROR: %s\n    InvalidObjectType at line %d\n    Object name = %s\n",
+            Path(), GetLine(), name.c_str());
     }
 }
 
@@ -336,11 +372,12 @@ void NSFParser::ParseStageTransformMatrix() {
 }
 
 std::uint32_t NSFParser::ParseTextureArgument() {
-    const std::uint32_t argument =
-        static_cast<std::uint32_t>(ExpectRange(NSF_TA_CURRENT, NSF_TA_TFACTOR).m_iToken - NSF_TA_CURRENT);
+    const std::uint32_t argument = static_cast<std::uint32_t>(
+        ExpectRange(NSF_TA_CURRENT, NSF_TA_TFACTOR).m_iToken - NSF_TA_CURRENT);
     std::uint32_t modifiers = 0;
     for (int i = 0; i < 2 && (At(NSF_TA_ALPHAREPLICATE) || At(NSF_TA_COMPLEMENT)); ++i) {
-        const std::uint32_t bit = Peek().m_iToken == NSF_TA_ALPHAREPLICATE ? 0x40000000u : 0x80000000u;
+        const std::uint32_t bit =
+            Peek().m_iToken == NSF_TA_ALPHAREPLICATE ? 0x40000000u : 0x80000000u;
         if (modifiers & bit) {
             break; // the same modifier twice is no argument
         }
@@ -384,8 +421,10 @@ void NSFParser::ParseStageState() {
     case NSF_TSS_CONSTANT_DEPRECATED:
         Expect(NSF_ASSIGN);
         Expect(NSF_N_HEX);
-        NiShaderFactory::ReportError(1, 1, "* PARSE WARNING: %s\n    DeprecatedTextureStageState (TSS_CONSTANT)\n    at line %d\n",
-                                     Path(), GetLine());
+        NiShaderFactory::ReportError(
+            1, 1,
+            "* PARSE WARNING: %s\n    DeprecatedTextureStageState (TSS_CONSTANT)\n    at line %d\n",
+            Path(), GetLine());
         valid = false;
         break;
     case NSF_TSS_BUMPENVMAT00:
@@ -408,7 +447,8 @@ void NSFParser::ParseStageState() {
     case NSF_TSS_TEXCOORDINDEX: {
         Expect(NSF_ASSIGN);
         state = 15;
-        static const std::uint32_t kFlags[] = {0, 0x10000000u, 0x20000000u, 0x30000000u, 0x40000000u};
+        static const std::uint32_t kFlags[] = {0, 0x10000000u, 0x20000000u, 0x30000000u,
+                                               0x40000000u};
         if (AtRange(NSF_TCI_PASSTHRU, NSF_TCI_SPHEREMAP)) {
             value = kFlags[Take().m_iToken - NSF_TCI_PASSTHRU];
         }
@@ -480,8 +520,9 @@ void NSFParser::ParseSamplerState() {
         return true;
     };
     auto deprecated = [this, &valid](const char* name) {
-        NiShaderFactory::ReportError(1, 1, "* PARSE WARNING: %s\n    DeprecatedSamplerState (%s)\n    at line %d\n",
-                                     Path(), name, GetLine());
+        NiShaderFactory::ReportError(
+            1, 1, "* PARSE WARNING: %s\n    DeprecatedSamplerState (%s)\n    at line %d\n", Path(),
+            name, GetLine());
         valid = false;
     };
     switch (token) {
@@ -495,16 +536,16 @@ void NSFParser::ParseSamplerState() {
         const bool address = token <= NSF_TSAMP_ADDRESSW;
         state = address ? static_cast<std::uint32_t>(token - NSF_TSAMP_ADDRESSU)
                         : static_cast<std::uint32_t>(token - NSF_TSAMP_MAGFILTER + 4);
-        const char* name = token == NSF_TSAMP_ADDRESSU   ? "TSAMP_ADDRESSU"
-                           : token == NSF_TSAMP_ADDRESSV ? "TSAMP_ADDRESSV"
-                           : token == NSF_TSAMP_ADDRESSW ? "TSAMP_ADDRESSW"
+        const char* name = token == NSF_TSAMP_ADDRESSU    ? "TSAMP_ADDRESSU"
+                           : token == NSF_TSAMP_ADDRESSV  ? "TSAMP_ADDRESSV"
+                           : token == NSF_TSAMP_ADDRESSW  ? "TSAMP_ADDRESSW"
                            : token == NSF_TSAMP_MAGFILTER ? "TSAMP_MAGFILTER"
                            : token == NSF_TSAMP_MINFILTER ? "TSAMP_MINFILTER"
                                                           : "TSAMP_MIPFILTER";
         const int first = address ? NSF_TADDR_WRAP : NSF_TEXF_NONE;
         const int last = address ? NSF_TADDR_CLAMPTOEDGE_DEPRECATED : NSF_TEXF_MAX_DEPRECATED;
-        const int deprecatedFrom = address ? NSF_TADDR_CLAMPTOEDGE_DEPRECATED
-                                           : NSF_TEXF_FLATCUBIC_DEPRECATED;
+        const int deprecatedFrom =
+            address ? NSF_TADDR_CLAMPTOEDGE_DEPRECATED : NSF_TEXF_FLATCUBIC_DEPRECATED;
         if (At(NSF_USEMAPVALUE)) {
             Take();
             value = 0x7FFFFFFF;
@@ -517,12 +558,16 @@ void NSFParser::ParseSamplerState() {
             value = mode >= deprecatedFrom ? 0x7FFFFFFFu : static_cast<std::uint32_t>(mode - first);
         }
         if (useMapValue && token == NSF_TSAMP_ADDRESSW) {
-            NiShaderFactory::ReportError(1, 0, "* PARSE ERROR: %s\n    UseMapValue not allowed for TSAMP_ADDRESSW SamplerState\n    at line %d\n",
+            NiShaderFactory::ReportError(1, 0,
+                                         "* PARSE ERROR: %s\n    UseMapValue not allowed for "
+                                         "TSAMP_ADDRESSW SamplerState\n    at line %d\n",
                                          Path(), GetLine());
             valid = false;
         } else if (value == 0x7FFFFFFFu && !useMapValue) {
-            NiShaderFactory::ReportError(1, 1, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
-                                         Path(), name, GetLine());
+            NiShaderFactory::ReportError(
+                1, 1,
+                "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
+                Path(), name, GetLine());
             valid = false;
         }
         break;
@@ -549,7 +594,8 @@ void NSFParser::ParseSamplerState() {
     case NSF_TSAMP_ALPHAKILL_DEPRECATED:
         Expect(NSF_ASSIGN);
         if (!attributeReference()) {
-            ExpectOneOf({NSF_L_ANGLEBRACKET, NSF_TAK_DISABLE_DEPRECATED, NSF_TAK_ENABLE_DEPRECATED});
+            ExpectOneOf(
+                {NSF_L_ANGLEBRACKET, NSF_TAK_DISABLE_DEPRECATED, NSF_TAK_ENABLE_DEPRECATED});
         }
         deprecated("TSAMP_ALPHAKILL");
         break;
@@ -592,7 +638,8 @@ void NSFParser::ParseConstantMap(bool pixel) {
     Push(3);
     m_bPixelMap = pixel;
     if (m_pkPass) {
-        m_pkConstantMap = pixel ? m_pkPass->GetPixelConstantMap() : m_pkPass->GetVertexConstantMap();
+        m_pkConstantMap =
+            pixel ? m_pkPass->GetPixelConstantMap() : m_pkPass->GetVertexConstantMap();
     } else if (m_pkImplementation) {
         m_pkConstantMap = pixel ? m_pkImplementation->GetPixelConstantMap()
                                 : m_pkImplementation->GetVertexConstantMap();
@@ -750,10 +797,10 @@ void NSFParser::ParseConstantMapEntry() {
         const std::string right = Expect(NSF_N_STRING).m_kText;
         const bool inverse = At(NSF_INVERSE) ? (Take(), true) : false;
         const bool transpose = At(NSF_TRANSPOSE) ? (Take(), true) : false;
-        const std::uint32_t opValue = op == NSF_ASTERIK ? 0x10000000u
+        const std::uint32_t opValue = op == NSF_ASTERIK        ? 0x10000000u
                                       : op == NSF_FORWARDSLASH ? 0x20000000u
-                                      : op == NSF_PLUS ? 0x30000000u
-                                                       : 0x40000000u;
+                                      : op == NSF_PLUS         ? 0x30000000u
+                                                               : 0x40000000u;
         if (!AddOperatorEntry(name, shaderRegister, count, left, opValue, right, inverse,
                               transpose)) {
             Error("Syntax Error: SetupOperatorEntry!");
@@ -772,8 +819,9 @@ void NSFParser::AddObjectEntry(const std::string& object, const std::string& map
     const NSBObjectTable::ObjectDesc* desc =
         m_pkShader ? m_pkShader->GetObjectTable()->GetObjectByName(object.c_str()) : nullptr;
     if (!desc) {
-        NiShaderFactory::ReportError(1, 0, "* PARSE ERROR: %s\n    GetObjectByName at line %d\n    Local name = %s\n",
-                                     Path(), GetLine(), object.c_str());
+        NiShaderFactory::ReportError(
+            1, 0, "* PARSE ERROR: %s\n    GetObjectByName at line %d\n    Local name = %s\n",
+            Path(), GetLine(), object.c_str());
         return;
     }
     std::uint32_t mappingId = 0;
@@ -781,14 +829,16 @@ void NSFParser::AddObjectEntry(const std::string& object, const std::string& map
         !IsObjectMappingValidForType(mappingId, desc->GetType())) {
         NiShaderFactory::ReportError(
             1, 0,
-            variable ? "* PARSE ERROR: %s\n    IsObjectMappingValidForType at line %d\n    Local name = %s\n    Object mapping = %s\n"
-                     : "* PARSE ERROR: %s\n    IsObjectMappingValidForType at line %d\n    Object name = %s\n    Object mapping = %s\n",
+            variable ? "* PARSE ERROR: %s\n    IsObjectMappingValidForType at line %d\n    Local "
+                       "name = %s\n    Object mapping = %s\n"
+                     : "* PARSE ERROR: %s\n    IsObjectMappingValidForType at line %d\n    Object "
+                       "name = %s\n    Object mapping = %s\n",
             Path(), GetLine(), object.c_str(), mapping.c_str());
         return;
     }
     const std::string key = mapping + "@@" + object;
-    AddMapEntry(key.c_str(), 0x60000000u + desc->GetType() * 256u, desc->GetIndex(),
-                shaderRegister, 0, variable);
+    AddMapEntry(key.c_str(), 0x60000000u + desc->GetType() * 256u, desc->GetIndex(), shaderRegister,
+                0, variable);
 }
 
 bool NSFParser::AddGlobalEntry(const std::string& name, std::uint32_t shaderRegister,
@@ -878,7 +928,8 @@ bool NSFParser::AddOperatorEntry(const std::string& name, std::uint32_t shaderRe
         return false;
     }
     const NiD3DShaderConstantMapEntry* operands[2] = {
-        m_pkConstantMap->GetEntryByKey(left.c_str()), m_pkConstantMap->GetEntryByKey(right.c_str())};
+        m_pkConstantMap->GetEntryByKey(left.c_str()),
+        m_pkConstantMap->GetEntryByKey(right.c_str())};
     if (!operands[0] || !operands[1]) {
         Error("CM_Operator operand not found\n");
         return false;

@@ -602,11 +602,11 @@ int NSFLookUpKeyword(std::string_view word, bool& boolValue) {
         upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
     }
     const std::string_view key(upper, word.size());
-    const auto found = std::lower_bound(
-        std::begin(kNSFKeywordSpellings), std::end(kNSFKeywordSpellings), key,
-        [](const NSFKeywordSpelling& entry, std::string_view value) {
-            return std::string_view(entry.m_pcSpelling) < value;
-        });
+    const auto found =
+        std::lower_bound(std::begin(kNSFKeywordSpellings), std::end(kNSFKeywordSpellings), key,
+                         [](const NSFKeywordSpelling& entry, std::string_view value) {
+                             return std::string_view(entry.m_pcSpelling) < value;
+                         });
     if (found == std::end(kNSFKeywordSpellings) || key != found->m_pcSpelling) {
         return -1;
     }

@@ -30,9 +30,8 @@ std::string NSFBenchSource(int index, std::size_t size) {
 }
 
 void BM_NSFParseStartupFolder(benchmark::State& state) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("nsf_bench_" + std::to_string(std::random_device{}()));
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("nsf_bench_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(root / "shader");
     for (int i = 0; i < 50; ++i) {
         std::ofstream(root / "shader" / ("Shader" + std::to_string(i) + ".nsf"))

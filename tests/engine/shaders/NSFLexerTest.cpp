@@ -12,7 +12,9 @@ namespace {
 
 std::string g_kLexerEcho;
 
-void RecordLexerEcho(const char* text, std::size_t length) { g_kLexerEcho.append(text, length); }
+void RecordLexerEcho(const char* text, std::size_t length) {
+    g_kLexerEcho.append(text, length);
+}
 
 std::vector<NSFTokenValue> ScanAllNSF(const std::string& text) {
     g_kLexerEcho.clear();
@@ -77,8 +79,8 @@ TEST(NSFLexerTest, EachSpellingScansAsOneTokenOfItsKind) {
     for (const NSFLexerCase& c : cases) {
         const std::vector<NSFTokenValue> tokens = ScanAllNSF(c.m_pcText);
         ASSERT_EQ(tokens.size(), 1u) << c.m_pcText;
-        EXPECT_EQ(tokens[0].m_iToken, c.m_iToken) << c.m_pcText << " scanned as "
-                                                  << NSFTokenName(tokens[0].m_iToken);
+        EXPECT_EQ(tokens[0].m_iToken, c.m_iToken)
+            << c.m_pcText << " scanned as " << NSFTokenName(tokens[0].m_iToken);
         EXPECT_EQ(tokens[0].m_kText, c.m_pcTokenText) << c.m_pcText;
     }
 }

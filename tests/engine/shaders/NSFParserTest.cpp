@@ -97,7 +97,8 @@ TEST_F(NSFGrammarTest, WrittenFormsTheGrammarRefuses) {
         // ATTRIB and ATTRIB_STRING are keywords no rule takes.
         {"NSFSHADER S { ATTRIBUTES { ATTRIB_STRING s ARTIST \"x\" } }", 1},
         // A colour's range tuples hold the same number of values.
-        {"NSFSHADER S { ATTRIBUTES { ATTRIB_COLOR c ARTIST 1.,1.,1. [ (0.,0.,0.) (1.,1.,1.,1.) ] } }",
+        {"NSFSHADER S { ATTRIBUTES { ATTRIB_COLOR c ARTIST 1.,1.,1. [ (0.,0.,0.) (1.,1.,1.,1.) ] } "
+         "}",
          1},
     };
     for (const FormCase& c : cases) {

@@ -72,7 +72,9 @@ protected:
     }
 
 private:
-    static void RecordOutput(const char* text, std::size_t length) { Output().append(text, length); }
+    static void RecordOutput(const char* text, std::size_t length) {
+        Output().append(text, length);
+    }
     static std::uint32_t RecordReport(const char* message, std::uint32_t, std::uint32_t) {
         Reports().emplace_back(message);
         return 0;

@@ -39,21 +39,22 @@ TEST_F(NSFSemanticsTest, ShaderDescriptionsJoinTheirPiecesAndImplementationsKeep
 }
 
 TEST_F(NSFSemanticsTest, AttributesKeepRangesWhereTheKindAllowsThem) {
-    ASSERT_EQ(Parse("NSFSHADER S {\n"
-                    "ATTRIBUTES {\n"
-                    "  ATTRIB_UINT u ARTIST 5 [ 1 10 ]\n"
-                    "  ATTRIB_FLOAT f HIDDEN 0.5 [ 0.0 2.5 ]\n"
-                    "  ATTRIB_POINT3 ranged ARTIST 1.,2.,3. [ (0.,0.,0.) (4.,5.,6.) ]\n"
-                    "  ATTRIB_POINT3 plain ARTIST 1.,2.,3.\n"
-                    "  ATTRIB_COLOR rgb ARTIST 0.1,0.2,0.3\n"
-                    "  ATTRIB_COLOR rgba ARTIST 0.1,0.2,0.3,0.4 [ (0.,0.,0.,0.) (1.,1.,1.,1.) ]\n"
-                    "  ATTRIB_TEXTURE t ARTIST 3 \"maps\\base.dds\"\n"
-                    "  ATTRIB_BOOL b ARTIST TRUE\n"
-                    "  ATTRIB_TRANSFORM m ARTIST 1.,0.,0.,0., 0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1.\n"
-                    "}\n"
-                    "GLOBAL_ATTRIBUTES { ATTRIB_UINT u ARTIST 5 [ 1 10 ] }\n"
-                    "}"),
-              0)
+    ASSERT_EQ(
+        Parse("NSFSHADER S {\n"
+              "ATTRIBUTES {\n"
+              "  ATTRIB_UINT u ARTIST 5 [ 1 10 ]\n"
+              "  ATTRIB_FLOAT f HIDDEN 0.5 [ 0.0 2.5 ]\n"
+              "  ATTRIB_POINT3 ranged ARTIST 1.,2.,3. [ (0.,0.,0.) (4.,5.,6.) ]\n"
+              "  ATTRIB_POINT3 plain ARTIST 1.,2.,3.\n"
+              "  ATTRIB_COLOR rgb ARTIST 0.1,0.2,0.3\n"
+              "  ATTRIB_COLOR rgba ARTIST 0.1,0.2,0.3,0.4 [ (0.,0.,0.,0.) (1.,1.,1.,1.) ]\n"
+              "  ATTRIB_TEXTURE t ARTIST 3 \"maps\\base.dds\"\n"
+              "  ATTRIB_BOOL b ARTIST TRUE\n"
+              "  ATTRIB_TRANSFORM m ARTIST 1.,0.,0.,0., 0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1.\n"
+              "}\n"
+              "GLOBAL_ATTRIBUTES { ATTRIB_UINT u ARTIST 5 [ 1 10 ] }\n"
+              "}"),
+        0)
         << Output();
     NSBAttributeList* local = Shader()->GetAttributeList();
     ASSERT_EQ(local->GetAttributeCount(), 9u);
@@ -160,7 +161,8 @@ TEST_F(NSFSemanticsTest, UserDataBlocksGoToTheirOwnerAndARepeatedNameAddsToTheFi
     ASSERT_EQ(Parse("NSFSHADER S {\n"
                     "USERDEFINEDDATA U { i = 7 b = TRUE f = 1.0, 2.0, 3.0 s = \"text\" }\n"
                     "USERDEFINEDDATA u { more = 2 }\n"
-                    "IMPLEMENTATION I { PASS { USERDEFINEDDATA P { m = 1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1. } } } }"),
+                    "IMPLEMENTATION I { PASS { USERDEFINEDDATA P { m = "
+                    "1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1. } } } }"),
               0)
         << Output();
     NSBUserDefinedDataSet* set = Shader()->GetUserDefinedDataSet();
@@ -172,8 +174,11 @@ TEST_F(NSFSemanticsTest, UserDataBlocksGoToTheirOwnerAndARepeatedNameAddsToTheFi
         const char* m_pcKey;
         std::uint32_t m_uiFlags, m_uiSize;
     };
-    const UserCase cases[] = {{"i", 0x30000003u, 4}, {"b", 0x30000001u, 1}, {"f", 0x30000006u, 12},
-                              {"s", 0x30000002u, 4}, {"more", 0x30000003u, 4}};
+    const UserCase cases[] = {{"i", 0x30000003u, 4},
+                              {"b", 0x30000001u, 1},
+                              {"f", 0x30000006u, 12},
+                              {"s", 0x30000002u, 4},
+                              {"more", 0x30000003u, 4}};
     for (const UserCase& c : cases) {
         const NiD3DShaderConstantMapEntry* entry = block->GetEntryByKey(c.m_pcKey);
         ASSERT_NE(entry, nullptr) << c.m_pcKey;
@@ -189,10 +194,11 @@ TEST_F(NSFSemanticsTest, UserDataBlocksGoToTheirOwnerAndARepeatedNameAddsToTheFi
 }
 
 TEST_F(NSFSemanticsTest, RenderStatesStoreValidEntriesWithTheirSaveFlag) {
-    ASSERT_EQ(Parse(InImplementation("RENDERSTATES {\n ZENABLE = TRUE SAVE\n NOSUCHSTATE = 1\n"
-                                     " ZWRITEENABLE = FALSE\n ALPHAREF = 0x80\n ZFUNC = NOSUCHVALUE\n"
-                                     " ALPHABLENDENABLE = <attr>\n }")),
-              0);
+    ASSERT_EQ(
+        Parse(InImplementation("RENDERSTATES {\n ZENABLE = TRUE SAVE\n NOSUCHSTATE = 1\n"
+                               " ZWRITEENABLE = FALSE\n ALPHAREF = 0x80\n ZFUNC = NOSUCHVALUE\n"
+                               " ALPHABLENDENABLE = <attr>\n }")),
+        0);
     NSBStateGroup* group = Shader()->GetImplementationAt(0)->FindRenderStateGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetStateCount(), 3u);
@@ -201,7 +207,8 @@ TEST_F(NSFSemanticsTest, RenderStatesStoreValidEntriesWithTheirSaveFlag) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetValue(), 1u);
     EXPECT_TRUE(entry->IsSaved());
-    EXPECT_FALSE(FindNSFState(group, NSBStateVocabulary::GetRenderStateIndex("ZWRITEENABLE"))->IsSaved());
+    EXPECT_FALSE(
+        FindNSFState(group, NSBStateVocabulary::GetRenderStateIndex("ZWRITEENABLE"))->IsSaved());
     EXPECT_EQ(FindNSFState(group, NSBStateVocabulary::GetRenderStateIndex("ALPHAREF"))->GetValue(),
               0x80u);
     EXPECT_EQ(CountReports("InvalidRenderState (NOSUCHSTATE)\n    at line 6"), 1u);
@@ -209,11 +216,11 @@ TEST_F(NSFSemanticsTest, RenderStatesStoreValidEntriesWithTheirSaveFlag) {
 }
 
 TEST_F(NSFSemanticsTest, ProgramsSetTheirPlatformsFiles) {
-    ASSERT_EQ(Parse(InImplementation(
-                  "PASS { VSPROGRAM shaders/a.vsh main vs_2_0 PSPROGRAM \"p.psh\" }\n"
-                  "PASS { VSPROGRAM { PLATFORM = XENON PROGRAM = x.vsh ENTRYPOINT = e "
-                  "SOFTWAREVP = TRUE } }")),
-              0)
+    ASSERT_EQ(
+        Parse(InImplementation("PASS { VSPROGRAM shaders/a.vsh main vs_2_0 PSPROGRAM \"p.psh\" }\n"
+                               "PASS { VSPROGRAM { PLATFORM = XENON PROGRAM = x.vsh ENTRYPOINT = e "
+                               "SOFTWAREVP = TRUE } }")),
+        0)
         << Output();
     NSBImplementation* implementation = Shader()->GetImplementationAt(0);
     NSBPass* first = implementation->GetPass(0, false);
@@ -231,19 +238,21 @@ TEST_F(NSFSemanticsTest, ProgramsSetTheirPlatformsFiles) {
 }
 
 TEST_F(NSFSemanticsTest, StageEntriesBecomeStatesFlagsAndTransforms) {
-    ASSERT_EQ(Parse(InPass("STAGE 0 Base {\n"
-                           " TSS_TEXTURE = NTM_DETAIL\n"
-                           " TSS_COLOROP = TOP_LERP SAVE\n"
-                           " TSS_COLORARG1 = TA_TEXTURE TA_COMPLEMENT TA_ALPHAREPLICATE\n"
-                           " TSS_ALPHAARG2 = TA_DIFFUSE TA_COMPLEMENT\n"
-                           " TSS_TEXCOORDINDEX = TCI_CAMERASPACEPOSITION 1\n"
-                           " TSS_BUMPENVMAT01 = 0.5\n"
-                           " TSS_CONSTANT = 0xFF\n"
-                           " TSS_TEXTRANSFLAGS = TTFF_COUNT2 TTFF_PROJECTED\n"
-                           " TSS_TEXTRANSMATRIX = TTSRC_GLOBAL TT_WORLDSPHEREMAP GlobalMatrix\n"
-                           "}\n"
-                           "STAGE 2 { TSS_TEXTURE = NTM_DECAL 3 TSS_TEXCOORDINDEX = TCI_SPHEREMAP USEMAPINDEX }")),
-              0)
+    ASSERT_EQ(
+        Parse(InPass(
+            "STAGE 0 Base {\n"
+            " TSS_TEXTURE = NTM_DETAIL\n"
+            " TSS_COLOROP = TOP_LERP SAVE\n"
+            " TSS_COLORARG1 = TA_TEXTURE TA_COMPLEMENT TA_ALPHAREPLICATE\n"
+            " TSS_ALPHAARG2 = TA_DIFFUSE TA_COMPLEMENT\n"
+            " TSS_TEXCOORDINDEX = TCI_CAMERASPACEPOSITION 1\n"
+            " TSS_BUMPENVMAT01 = 0.5\n"
+            " TSS_CONSTANT = 0xFF\n"
+            " TSS_TEXTRANSFLAGS = TTFF_COUNT2 TTFF_PROJECTED\n"
+            " TSS_TEXTRANSMATRIX = TTSRC_GLOBAL TT_WORLDSPHEREMAP GlobalMatrix\n"
+            "}\n"
+            "STAGE 2 { TSS_TEXTURE = NTM_DECAL 3 TSS_TEXCOORDINDEX = TCI_SPHEREMAP USEMAPINDEX }")),
+        0)
         << Output();
     NSBPass* pass = Shader()->GetImplementationAt(0)->GetPass(0, false);
     ASSERT_EQ(pass->GetStageCount(), 3u);
@@ -252,8 +261,8 @@ TEST_F(NSFSemanticsTest, StageEntriesBecomeStatesFlagsAndTransforms) {
     struct StageCase {
         std::uint32_t m_uiState, m_uiValue;
     };
-    const StageCase cases[] = {{0, 25}, {2, 0xC0000005u}, {7, 0x80000001u}, {15, 0x20000001u},
-                               {10, 0x3F000000u}, {16, 0x102u}};
+    const StageCase cases[] = {{0, 25},           {2, 0xC0000005u},  {7, 0x80000001u},
+                               {15, 0x20000001u}, {10, 0x3F000000u}, {16, 0x102u}};
     NSBStateGroup* group = stage->FindTextureStageGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetStateCount(), 6u); // the deprecated constant is dropped
@@ -306,8 +315,11 @@ TEST_F(NSFSemanticsTest, SamplerEntriesHandleMapValuesAndDeprecatedValues) {
                            "}")),
               0)
         << Output();
-    NSBStateGroup* group =
-        Shader()->GetImplementationAt(0)->GetPass(0, false)->GetStage(0, false)->FindSamplerStageGroup();
+    NSBStateGroup* group = Shader()
+                               ->GetImplementationAt(0)
+                               ->GetPass(0, false)
+                               ->GetStage(0, false)
+                               ->FindSamplerStageGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetStateCount(), 5u);
     const NSBStateGroup::NSBSGEntry* min = FindNSFState(group, 5);
@@ -328,10 +340,10 @@ TEST_F(NSFSemanticsTest, SamplerEntriesHandleMapValuesAndDeprecatedValues) {
 }
 
 TEST_F(NSFSemanticsTest, ConstantMapEntriesCarryTheirKindsAndData) {
-    const std::string shaderLevel =
-        "ATTRIBUTES { ATTRIB_TRANSFORM A ARTIST 1.,0.,0.,0., 0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1. }\n"
-        "GLOBAL_ATTRIBUTES { ATTRIB_COLOR G ARTIST 0.25,0.5,0.75 }\n"
-        "OBJECTS { EFFECT_POINTLIGHT 1 Lamp }";
+    const std::string shaderLevel = "ATTRIBUTES { ATTRIB_TRANSFORM A ARTIST 1.,0.,0.,0., "
+                                    "0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1. }\n"
+                                    "GLOBAL_ATTRIBUTES { ATTRIB_COLOR G ARTIST 0.25,0.5,0.75 }\n"
+                                    "OBJECTS { EFFECT_POINTLIGHT 1 Lamp }";
     ASSERT_EQ(GetPredefinedMappingType("WorldViewProj"), 9u);
     ASSERT_EQ(Parse(InImplementation("VS_CONSTANTMAP {\n"
                                      " CM_Attribute A 0 4 0\n"
@@ -402,14 +414,15 @@ TEST_F(NSFSemanticsTest, OperatorEntriesCountTheirErrors) {
          "(Invalid Operator - Result was invalid)", 2},
         {"CM_Attribute A 1 4 0 CM_Attribute P 5 1 0 CM_Operator r 2 4 A * P TRANSPOSE", nullptr, 0},
     };
-    const std::string shaderLevel =
-        "ATTRIBUTES { ATTRIB_TRANSFORM A ARTIST 1.,0.,0.,0., 0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1.\n"
-        "ATTRIB_POINT4 P ARTIST 1.,2.,3.,4. }";
+    const std::string shaderLevel = "ATTRIBUTES { ATTRIB_TRANSFORM A ARTIST 1.,0.,0.,0., "
+                                    "0.,1.,0.,0., 0.,0.,1.,0., 0.,0.,0.,1.\n"
+                                    "ATTRIB_POINT4 P ARTIST 1.,2.,3.,4. }";
     for (const OperatorCase& c : cases) {
         EXPECT_EQ(Parse(InImplementation(std::string("VS_CONSTANTMAP { ") + c.m_pcEntries + " }",
                                          shaderLevel)),
                   c.m_iErrors)
-            << c.m_pcEntries << "\n" << Output();
+            << c.m_pcEntries << "\n"
+            << Output();
         if (c.m_pcMessage) {
             EXPECT_NE(Output().find(c.m_pcMessage), std::string::npos) << Output();
             EXPECT_NE(Output().find("(Syntax Error: SetupOperatorEntry!)"), std::string::npos);
@@ -442,10 +455,10 @@ TEST_F(NSFSemanticsTest, OperatorResultTypesFollowTheOperandTypes) {
         "CM_Attribute U 0 1 0 CM_Attribute F 1 1 0 CM_Attribute C 2 1 0 CM_Attribute P2 3 1 0 "
         "CM_Attribute P3 4 1 0 CM_Attribute M3 5 3 0 CM_Attribute M4 8 4 0 ";
     for (const ResultCase& c : cases) {
-        const std::string text = InImplementation(
-            "VS_CONSTANTMAP { " + operands + "CM_Operator r 12 4 " + c.m_pcExpression +
-                " TRANSPOSE }",
-            shaderLevel);
+        const std::string text =
+            InImplementation("VS_CONSTANTMAP { " + operands + "CM_Operator r 12 4 " +
+                                 c.m_pcExpression + " TRANSPOSE }",
+                             shaderLevel);
         EXPECT_EQ(Parse(text), c.m_uiResult ? 0 : 2) << c.m_pcExpression << "\n" << Output();
         const NiD3DShaderConstantMapEntry* entry =
             Shader()->GetImplementationAt(0)->FindVertexConstantMap()->GetEntryByKey("r");
