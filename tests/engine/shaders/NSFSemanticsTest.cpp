@@ -439,11 +439,10 @@ TEST_F(NSFSemanticsTest, OperatorEntriesCountTheirErrors) {
 TEST_F(NSFSemanticsTest, AGlobalEntryOfAKindWithoutAValueCountsAnError) {
     const std::string shaderLevel =
         "GLOBAL_ATTRIBUTES { ATTRIB_TEXTURE T ARTIST 1 ATTRIB_BOOL B ARTIST TRUE }";
-    EXPECT_EQ(Parse(InImplementation("VS_CONSTANTMAP { CM_Global T 0 1 CM_Global B 1 1 }",
-                                     shaderLevel)),
-              1);
-    EXPECT_NE(Output().find("(Syntax Error: AddGlobalAttributeToConstantMap!)"),
-              std::string::npos);
+    EXPECT_EQ(
+        Parse(InImplementation("VS_CONSTANTMAP { CM_Global T 0 1 CM_Global B 1 1 }", shaderLevel)),
+        1);
+    EXPECT_NE(Output().find("(Syntax Error: AddGlobalAttributeToConstantMap!)"), std::string::npos);
     const NSBConstantMap* map = Shader()->GetImplementationAt(0)->FindVertexConstantMap();
     EXPECT_EQ(map->GetEntryByKey("T"), nullptr);
     ASSERT_NE(map->GetEntryByKey("B"), nullptr);
