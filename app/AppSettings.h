@@ -130,6 +130,17 @@ inline std::string SteamStartUrlSalt() {
     return valid ? salt : std::string(builtIn);
 }
 
+// Settings name of the help window's default page: the override when it is an http or
+// https address, else ours.
+inline constexpr const char* kHelpPageAddressName = "HelpPageAddress";
+
+inline std::string HelpPageAddress() {
+    static constexpr const char* builtIn = "https://lodestar.example.org/help/";
+    std::string address = platform::Settings::Instance().GetText(kHelpPageAddressName, builtIn);
+    const bool valid = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+    return valid ? address : std::string(builtIn);
+}
+
 // Settings names of the login server the client starts with (the command line and the
 // launcher may replace it): a dotted IPv4 address and a decimal port.
 inline constexpr const char* kLoginServerAddressName = "LoginServerAddress";

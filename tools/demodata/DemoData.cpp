@@ -65,6 +65,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoClassesAndWorld(tables, options);
     BuildDemoItems(tables, options);
     BuildDemoSkills(tables, options);
+    BuildDemoIcons(tables);
     BuildDemoTexts(tables, options);
     BuildDemoStartupFiles(tables);
     BuildDemoWindowLayouts(tables);

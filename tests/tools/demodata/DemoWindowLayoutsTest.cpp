@@ -70,6 +70,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     button(pad, "OkNor", "OkClick", "OkOver");
     button(pad, "CancelNor", "CancelClick", "CancelOver");
     const DemoLayoutNames expected = {
+        {"ResMenu/Game/HelpWin.nif",
+         {"HelpWin", "Frame", "WinTitle", "Panel01", "ClsNor", "ClsClick", "ClsOver"}},
         {"ResMenu/Game/IconMaterial.nif", {"IconMaterial", "Plane01"}},
         {"ResMenu/Game/ItemCursor.nif", {"ItemCursor", "ItemCurser"}},
         {"ResMenu/Game/ItemPick.nif", {"ItemPick", "ItemClick", "ItemOver"}},
