@@ -42,3 +42,5 @@ void BuildDemoStartupFiles(DemoTables& tables);
 void BuildDemoWindowLayouts(DemoTables& tables);
 // The mouse cursor files.
 void BuildDemoCursors(DemoTables& tables);
+// The account screen: its background, windows, pictures and sign-up targets.
+void BuildDemoAccountScreen(DemoTables& tables);
