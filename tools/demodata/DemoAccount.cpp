@@ -4,6 +4,7 @@
 // world-list screens, the screen's world settings and the sign-up targets.
 
 #include "app/ScrambledListFile.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
@@ -102,6 +103,27 @@ std::vector<std::uint8_t> DemoAccountPanel(std::uint16_t w, std::uint16_t h,
     return rgba;
 }
 
+// The background is lit by nothing: its pieces shine by their own (white) emissive
+// colour, so their pictures show as painted.
+void AddDemoAccountBackground(DemoTables& tables) {
+    LayoutDescription description;
+    std::string error;
+    if (!ParseLayoutDescription(kDemoLoginBackground, description, error)) {
+        std::fprintf(stderr, "demodata: login background: %s\n", error.c_str());
+        std::abort();
+    }
+    NiNodePtr root = BuildLayoutScene(description);
+    auto* material = new NiMaterialProperty;
+    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
+    root->AddProperty(material);
+    std::vector<std::uint8_t> bytes;
+    if (!SaveLayoutScene(root, bytes, error)) {
+        std::fprintf(stderr, "demodata: login background: %s\n", error.c_str());
+        std::abort();
+    }
+    tables.AddFile("ResMenu/Account/LoginBackground.nif", std::move(bytes));
+}
+
 void AddDemoAccountLayout(DemoTables& tables, const char* path, const std::string& description) {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -116,7 +138,7 @@ void AddDemoAccountLayout(DemoTables& tables, const char* path, const std::strin
 } // namespace
 
 void BuildDemoAccountScreen(DemoTables& tables) {
-    AddDemoAccountLayout(tables, "ResMenu/Account/LoginBackground.nif", kDemoLoginBackground);
+    AddDemoAccountBackground(tables);
     AddDemoAccountLayout(tables, "ResMenu/Account/LoginInputPanel.nif", DemoLoginInputPanel());
     AddDemoAccountLayout(tables, "ResMenu/Account/SpawnAppsButton.nif", DemoSpawnAppsButton());
     AddDemoAccountLayout(tables, "ResMenu/Account/SpawnAppsNotice.nif", DemoSpawnAppsNotice());

@@ -1,0 +1,165 @@
+// The login screen as the player first sees it on the demo data: the window is read back
+// after the third frame and compared with the reference picture
+// (reference/LoginScreen.png, beside this file) with a per-channel tolerance, since
+// llvmpipe versions round a little differently. A few pixels may differ more (the edit
+// box's blinking caret). With LOGIN_SCREEN_WRITE_REFERENCE=1 the test writes the
+// reference instead; a changed reference is a reviewed change.
+
+#include "actors/ActionInfoSet.h"
+#include "app/MainApp.h"
+#include "client/ProcessEntry.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableRegistry.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiRenderer.h"
+#include "platform/D3D9GlDevice.h"
+#include "platform/D3D9Module.h"
+#include "tests/support/TestDataRoot.h"
+#include "tools/demodata/DemoData.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLoginShotTolerance = 24;
+// At most this share of the pixels may differ by more than the tolerance.
+constexpr double kLoginShotOutlierShare = 0.005;
+constexpr unsigned kLoginShotFrames = 3;
+
+struct LoginShot {
+    std::uint32_t m_uiWidth = 0;
+    std::uint32_t m_uiHeight = 0;
+    std::vector<std::uint8_t> m_kRgb;
+};
+LoginShot g_kLoginShot;
+
+// RGB rows, top first, of a capture (memory order blue, green, red).
+std::vector<std::uint8_t> LoginShotRgb(const NiPixelData& shot) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t{shot.GetWidth()} * shot.GetHeight() * 3);
+    for (std::uint32_t y = 0; y < shot.GetHeight(); ++y) {
+        for (std::uint32_t x = 0; x < shot.GetWidth(); ++x) {
+            const std::uint8_t* p =
+                shot.GetPixels() +
+                (static_cast<std::size_t>(y) * shot.GetWidth() + x) * shot.GetPixelStride();
+            rgb.push_back(p[2]);
+            rgb.push_back(p[1]);
+            rgb.push_back(p[0]);
+        }
+    }
+    return rgb;
+}
+
+bool WriteLoginShotPng(const std::string& path, std::uint32_t w, std::uint32_t h,
+                       const std::vector<std::uint8_t>& rgb) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (std::uint32_t y = 0; y < h; ++y) {
+            png_write_row(png, &rgb[std::size_t{y} * w * 3]);
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ok;
+}
+
+// The reference as RGB rows, top first.
+bool ReadLoginShotPng(const std::string& path, std::uint32_t& w, std::uint32_t& h,
+                      std::vector<std::uint8_t>& rgb) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    w = image.width;
+    h = image.height;
+    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
+    const char* pcReference = std::getenv("LOGIN_SCREEN_REFERENCE");
+    ASSERT_NE(pcReference, nullptr) << "set LOGIN_SCREEN_REFERENCE to the reference picture";
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+    DataFileCheckList::Instance().Reset();
+    TestDataRoot data("login_capture");
+    std::string error;
+    ASSERT_TRUE(WriteDemoData(data.Root().string(), {}, error)) << error;
+    platform::PathResolver::Instance().ForgetListings();
+    platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
+
+    const std::string lock = (data.Root() / "lock/").string();
+    std::filesystem::create_directories(lock);
+    ProcessEntryOptions options;
+    options.m_uiFrameLimit = kLoginShotFrames;
+    options.m_kLockFolder = lock;
+    options.m_pfnBeforeInitialize = [](MainApp& app) {
+        app.SetLifeObserver([&app](const char* phase, int step) {
+            static unsigned frames = 0;
+            if (std::string(phase) == "frame" && step == 13 && ++frames == kLoginShotFrames &&
+                app.GetRenderer()) {
+                // Only the bytes leave: the engine's objects must be gone when it ends.
+                if (NiPixelDataPtr spShot = app.GetRenderer()->TakeScreenShot(nullptr)) {
+                    g_kLoginShot.m_uiWidth = spShot->GetWidth();
+                    g_kLoginShot.m_uiHeight = spShot->GetHeight();
+                    g_kLoginShot.m_kRgb = LoginShotRgb(*spShot);
+                }
+            }
+        });
+    };
+    const char* args[] = {"client"};
+    const ProcessEntryResult result = RunProcessEntry(1, args, options);
+    platform::SetDirect3DBackEnd({});
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+    ASSERT_TRUE(result.m_bInitialized);
+    const LoginShot kShot = g_kLoginShot;
+    ASSERT_FALSE(kShot.m_kRgb.empty());
+    const std::vector<std::uint8_t>& rgb = kShot.m_kRgb;
+
+    const char* pcWrite = std::getenv("LOGIN_SCREEN_WRITE_REFERENCE");
+    if (pcWrite && std::string(pcWrite) == "1") {
+        ASSERT_TRUE(WriteLoginShotPng(pcReference, kShot.m_uiWidth, kShot.m_uiHeight, rgb));
+        GTEST_SKIP() << "reference written to " << pcReference;
+    }
+    std::uint32_t w = 0, h = 0;
+    std::vector<std::uint8_t> want;
+    ASSERT_TRUE(ReadLoginShotPng(pcReference, w, h, want)) << pcReference;
+    ASSERT_EQ(w, kShot.m_uiWidth);
+    ASSERT_EQ(h, kShot.m_uiHeight);
+    std::size_t outliers = 0;
+    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(want[i * 3 + c]) - int(rgb[i * 3 + c])) > kLoginShotTolerance) {
+                ++outliers;
+                break;
+            }
+        }
+    }
+    const double share = static_cast<double>(outliers) / (double(w) * h);
+    EXPECT_LE(share, kLoginShotOutlierShare) << outliers << " pixels differ";
+}
+
+} // namespace
