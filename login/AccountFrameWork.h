@@ -92,7 +92,7 @@ public:
     // request, disables the account window and connects the login connection to its
     // stored address. A failed connect shows its box (which quits in launcher mode) and
     // enables the account window again. False when the connect failed.
-    bool Login(std::string_view name, std::string_view password);
+    virtual bool Login(std::string_view name, std::string_view password);
     void SendBuildStamp();
     // The re-login key when one is armed (and disarms it), else the account login; then
     // the password is wiped.
