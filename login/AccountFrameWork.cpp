@@ -50,6 +50,7 @@
 RkImplementFrameWork(AccountFrameWork, RkFrameWork);
 
 bool AccountFrameWork::ms_bShownBefore = false;
+bool AccountFrameWork::ms_bSpawnAppsShown = false;
 
 namespace {
 
@@ -105,6 +106,10 @@ std::string AccountFrameWork::GetChannelName() {
         }
     }
     return AppSettings::ClientChannel();
+}
+
+bool AccountFrameWork::IsSpawnAppsChannel() {
+    return GetChannelName() != "Original";
 }
 
 std::string AccountFrameWork::GetConnectWorldInfoPath() {
@@ -206,6 +211,13 @@ bool AccountFrameWork::CreateWindows() {
             pkMgr->Open(pkWin);
         }
     }
+    if (IsSpawnAppsChannel()) {
+        m_pkSpawnAppsWin = SpawnAppsWin::New(this);
+        m_pkSignUpWin = SignUpWin::New(this);
+        if (m_pkSignUpWin) {
+            pkMgr->Open(m_pkSignUpWin);
+        }
+    }
     if (m_pkAccountWin) {
         m_pkAccountWin->SetSignUpUrl(TextData3::GetText(kAccountSignUpUrlText));
         m_pkAccountWin->SetForgotPasswordUrl(TextData3::GetText(kAccountForgotPasswordText));
@@ -269,13 +281,15 @@ bool AccountFrameWork::CreateScene() {
 
 void AccountFrameWork::DestroyWindows() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    RkWin* apkWins[] = {m_pkShadeWin, m_pkAgeWin, m_pkCornerLogoWin, m_pkPublisherWin,
-                        m_pkAccountWin, m_pkResolutionMenu};
+    RkWin* apkWins[] = {m_pkShadeWin,   m_pkAgeWin,      m_pkCornerLogoWin, m_pkPublisherWin,
+                        m_pkAccountWin, m_pkSignUpWin,   m_pkSpawnAppsWin,  m_pkResolutionMenu};
     for (RkWin*& pkWin : apkWins) {
         AccountDestroy(pkMgr, pkWin);
     }
     m_pkShadeWin = m_pkAgeWin = m_pkCornerLogoWin = m_pkPublisherWin = nullptr;
     m_pkAccountWin = nullptr;
+    m_pkSignUpWin = nullptr;
+    m_pkSpawnAppsWin = nullptr;
     m_pkResolutionMenu = nullptr;
 }
 
@@ -660,6 +674,9 @@ void AccountFrameWork::BackToLoginForm() {
         pkMgr->Open(m_pkAccountWin);
     }
     NetMgr::Instance().DisconnectAll();
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkSignUpWin) {
+        pkMgr->Open(m_pkSignUpWin);
+    }
 }
 
 void AccountFrameWork::ArmRelogin(
@@ -670,8 +687,19 @@ void AccountFrameWork::ArmRelogin(
 
 void AccountFrameWork::OnWorldListAccepted() {
     m_bWorldListShown = true;
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkAccountWin) {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    if (!pkMgr) {
+        return;
+    }
+    if (m_pkAccountWin) {
         pkMgr->Close(m_pkAccountWin);
+    }
+    if (m_pkSignUpWin) {
+        pkMgr->Close(m_pkSignUpWin);
+    }
+    if (m_pkSpawnAppsWin && !ms_bSpawnAppsShown) {
+        ms_bSpawnAppsShown = true;
+        pkMgr->Open(m_pkSpawnAppsWin);
     }
 }
 

@@ -21,6 +21,8 @@
 #include <vector>
 
 class AccountWin;
+class SignUpWin;
+class SpawnAppsWin;
 class KeyMap;
 class Net;
 class NiAVObject;
@@ -127,6 +129,11 @@ public:
     static std::string GetConnectWorldInfoPath();
 
     AccountWin* GetAccountWin() const { return m_pkAccountWin; }
+    SignUpWin* GetSignUpWin() const { return m_pkSignUpWin; }
+    SpawnAppsWin* GetSpawnAppsWin() const { return m_pkSpawnAppsWin; }
+    // Whether the sign-up windows exist: the application names a channel other than
+    // "Original".
+    static bool IsSpawnAppsChannel();
     NiNode* GetRoot() const { return m_spRoot; }
     NiCamera* GetCamera() const { return m_spCamera; }
     NiAVObject* GetLogoIntro() const { return m_pkLogoIntro; }
@@ -163,6 +170,10 @@ private:
     RkWinSpr* m_pkCornerLogoWin = nullptr;
     AccountWin* m_pkAccountWin = nullptr;
     RkWinSpr* m_pkPublisherWin = nullptr;
+    SignUpWin* m_pkSignUpWin = nullptr;
+    SpawnAppsWin* m_pkSpawnAppsWin = nullptr;
+    // The notice opens once per run, after the first accepted login.
+    static bool ms_bSpawnAppsShown;
     NiPointer<KeyMap> m_spKeyMap;
     NiPointer<Net> m_spLoginNet;
     NiPointer<Net> m_spWorldNet;

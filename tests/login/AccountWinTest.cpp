@@ -6,8 +6,10 @@
 #include "login/AccountWin.h"
 #include "login/LoginInfo.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "app/ScrambledListFile.h"
 #include "ui/EditWin.h"
 #include "ui/MsgBox.h"
+#include "ui/WebCtrlWindow.h"
 
 #include <string>
 #include <vector>
@@ -150,6 +152,67 @@ TEST_F(AccountWinTest, EnableInputClearsThePasswordAndFocusesTheName) {
     EXPECT_EQ(m_pkWin->GetFocus(), 1);
     EXPECT_STREQ(m_pkWin->GetNameBox()->GetText(), "user");
     EXPECT_STREQ(m_pkWin->GetPasswordBox()->GetText(), "");
+}
+
+constexpr const char* kAccountWinSignUpButton = R"(root SpawnAppsButton
+texture panel file "Account\SignUp.tga" size 64 64
+texture btn color 84 88 116 255 size 48 8
+quad Frame 0 0 140 40 texture panel uv 0 0 64 64
+button Register 10 8 120 24 texture btn uv 0 0 16 8 states Nor Click Over
+)";
+
+constexpr const char* kAccountWinNotice = R"(root SpawnAppsNotice
+texture panel file "Account\SignUp.tga" size 64 64
+texture btn color 84 88 116 255 size 48 8
+quad Frame 0 0 420 320 texture panel uv 0 0 64 64
+quad Title 10 8 400 20
+quad WebPage 10 34 400 240
+button Cls 330 284 80 26 texture btn uv 0 0 16 8 states Nor Click Over
+)";
+
+// The sign-up windows take their targets from "ResSystem\SpawnApps.hb" and open them in
+// the browser: the button its page, the notice a page window over its "WebPage" node,
+// which goes when the notice closes.
+TEST_F(AccountWinTest, SignUpTargetsComeFromTheListFileAndOpenInTheBrowser) {
+    std::vector<std::string> kOpened;
+    SetWebCtrlOpener([&](const WebCtrlRequest& kRequest) {
+        kOpened.push_back(kRequest.m_kTarget + "|" + kRequest.m_kBody);
+        return true;
+    });
+    ASSERT_TRUE(RegisterWebCtrlClass());
+    m_kData.WriteBytes("ResMenu/Account/SignUp.tga", DialogTestTga(64, 64));
+    std::string kError;
+    ASSERT_TRUE(WriteLayoutFile(kAccountWinSignUpButton,
+                                m_kData.Real("ResMenu/Account/SpawnAppsButton.nif"), kError));
+    ASSERT_TRUE(WriteLayoutFile(kAccountWinNotice,
+                                m_kData.Real("ResMenu/Account/SpawnAppsNotice.nif"), kError));
+    ScrambledListFile kList;
+    ASSERT_TRUE(kList.Insert(1, 0, "https://example.com/signup?from=login"));
+    ASSERT_TRUE(kList.Insert(1, 1, "https://example.com/notice"));
+    m_kData.WriteBytes("ResSystem/SpawnApps.hb", kList.ToBytes());
+    platform::PathResolver::Instance().ForgetListings();
+
+    SignUpWin* pkSignUp = SignUpWin::New(&m_kScreen);
+    ASSERT_NE(pkSignUp, nullptr);
+    EXPECT_EQ(pkSignUp->GetTarget(), "https://example.com/signup?from=login");
+    pkSignUp->OnCommand(0, 0);
+    EXPECT_EQ(kOpened, (std::vector<std::string>{"https://example.com/signup|from=login"}));
+
+    SpawnAppsWin* pkNotice = SpawnAppsWin::New(&m_kScreen);
+    ASSERT_NE(pkNotice, nullptr);
+    m_kMgr.Open(pkNotice);
+    ASSERT_EQ(kOpened.size(), 2u);
+    EXPECT_EQ(kOpened[1], "https://example.com/notice|");
+    pkNotice->OnCommand(SpawnAppsWin::kCloseCommand, 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkNotice));
+    UnregisterWebCtrlClass();
+    SetWebCtrlOpener({});
+}
+
+// Without the list file the targets stay empty and nothing opens.
+TEST_F(AccountWinTest, MissingListFileLeavesTheTargetsEmpty) {
+    EXPECT_EQ(ReadSpawnAppsTarget(0), "");
+    EXPECT_EQ(ReadSpawnAppsTarget(1), "");
 }
 
 } // namespace
