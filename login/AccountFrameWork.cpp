@@ -474,20 +474,9 @@ void AccountFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::i
     case MSG_BACK_TO_LOGIN_FORM:
         m_bWorldRequested = false;
         if (LoginInfo::Instance().m_bLauncher) {
-            if (m_spLoginNet) {
-                m_spLoginNet->Disconnect();
-            }
-            if (m_spWorldNet) {
-                m_spWorldNet->Disconnect();
-            }
-            RkFrameMgr::Instance().RequestQuit(0);
-            NetMgr::Instance().DisconnectAll();
+            QuitFromLauncher();
         } else {
-            m_bWorldListShown = false;
-            if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkAccountWin) {
-                ReenableAccountWin();
-                pkMgr->Open(m_pkAccountWin);
-            }
+            ShowLoginForm();
         }
         break;
     case MSG_RESOLUTION_MENU:
@@ -655,24 +644,32 @@ void AccountFrameWork::WriteConnectWorldInfo(std::uint8_t ucWorld) {
     }
 }
 
-void AccountFrameWork::BackToLoginForm() {
-    if (LoginInfo::Instance().m_bLauncher) {
-        if (m_spLoginNet) {
-            m_spLoginNet->Disconnect();
-        }
-        if (m_spWorldNet) {
-            m_spWorldNet->Disconnect();
-        }
-        RkFrameMgr::Instance().RequestQuit(0);
-        NetMgr::Instance().DisconnectAll();
-        return;
+void AccountFrameWork::QuitFromLauncher() {
+    if (m_spLoginNet) {
+        m_spLoginNet->Disconnect();
     }
-    m_bWorldRequested = false;
+    if (m_spWorldNet) {
+        m_spWorldNet->Disconnect();
+    }
+    RkFrameMgr::Instance().RequestQuit(0);
+    NetMgr::Instance().DisconnectAll();
+}
+
+void AccountFrameWork::ShowLoginForm() {
     m_bWorldListShown = false;
     ReenableAccountWin();
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkAccountWin) {
         pkMgr->Open(m_pkAccountWin);
     }
+}
+
+void AccountFrameWork::BackToLoginForm() {
+    if (LoginInfo::Instance().m_bLauncher) {
+        QuitFromLauncher();
+        return;
+    }
+    m_bWorldRequested = false;
+    ShowLoginForm();
     NetMgr::Instance().DisconnectAll();
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkSignUpWin) {
         pkMgr->Open(m_pkSignUpWin);

@@ -155,6 +155,10 @@ private:
     void ShowBox(std::uint32_t uiTextId, std::int32_t iFirstButtonMessage, bool bQuitInLauncher);
     void ShowBoxText(const char* pcText, std::int32_t iFirstButtonMessage, bool bQuitInLauncher);
     void ReenableAccountWin();
+    // Launcher mode ends the program after a failure: both connections close.
+    void QuitFromLauncher();
+    // The world list goes, the account window opens and takes input again.
+    void ShowLoginForm();
     void CheckLostConnection(Net* pkNet, std::uint32_t uiLostText);
     void OnWorldAddress(const AccountLogin::WorldAddress& kAddress);
     void OnWorldListAccepted();

@@ -11,18 +11,22 @@
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "engine/core/NiPixelData.h"
+#include "engine/core/NiMemStream.h"
 #include "engine/core/NiRenderer.h"
+#include "engine/devices/NiPNGReader.h"
+#include "engine/devices/NiPNGWriter.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,45 +61,26 @@ std::vector<std::uint8_t> LoginShotRgb(const NiPixelData& shot) {
     return rgb;
 }
 
-bool WriteLoginShotPng(const std::string& path, std::uint32_t w, std::uint32_t h,
-                       const std::vector<std::uint8_t>& rgb) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
-    if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (std::uint32_t y = 0; y < h; ++y) {
-            png_write_row(png, &rgb[std::size_t{y} * w * 3]);
-        }
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return ok;
-}
-
-// The reference as RGB rows, top first.
+// The reference as RGB rows, top first, read by the engine's PNG reader.
 bool ReadLoginShotPng(const std::string& path, std::uint32_t& w, std::uint32_t& h,
                       std::vector<std::uint8_t>& rgb) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    NiMemStream stream(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    NiPNGReader reader;
+    NiPixelDataPtr spImage = reader.ReadFile(stream, nullptr);
+    if (!spImage) {
         return false;
     }
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    w = image.width;
-    h = image.height;
-    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    w = spImage->GetWidth();
+    h = spImage->GetHeight();
+    rgb.clear();
+    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
+        const std::uint8_t* p = spImage->GetPixels() + i * spImage->GetPixelStride();
+        rgb.insert(rgb.end(), p, p + 3);
+    }
+    return true;
 }
 
 TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
@@ -141,7 +126,7 @@ TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
 
     const char* pcWrite = std::getenv("LOGIN_SCREEN_WRITE_REFERENCE");
     if (pcWrite && std::string(pcWrite) == "1") {
-        ASSERT_TRUE(WriteLoginShotPng(pcReference, kShot.m_uiWidth, kShot.m_uiHeight, rgb));
+        ASSERT_TRUE(NiWritePNGFile(pcReference, kShot.m_uiWidth, kShot.m_uiHeight, rgb));
         GTEST_SKIP() << "reference written to " << pcReference;
     }
     std::uint32_t w = 0, h = 0;
