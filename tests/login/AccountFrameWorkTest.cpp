@@ -4,7 +4,10 @@
 // session-result flag and lost connections; and the answers of the screen to server
 // messages it gets without a server behind them.
 
+#include "app/MainApp.h"
 #include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "data/ErrorCodeText.h"
@@ -18,6 +21,7 @@
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
+#include "ui/KeyMap.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,54 @@ TEST_F(AccountFrameWorkTest, LauncherTokenLogsIn) {
               AccountFrameHex(AccountLogin::MakeLogin("tester", ComputeMD5Hex(kPassword, 7),
                                                       "Original")));
     ASSERT_TRUE(Pump([&] { return m_kFrame.IsWorldListShown(); }));
+}
+
+// While the world list is shown it is asked for again every 10 seconds of frame time.
+TEST_F(AccountFrameWorkTest, WorldListIsRefreshedEveryTenSeconds) {
+    LogInAsTester();
+    m_kServer.Drain(50);
+    m_kServer.Take("recv 1 3 27");
+    const float fStart = m_fTime;
+    for (float fStep : {0.0f, 5.0f, 9.9f}) {
+        m_kFrame.Update(fStart + fStep);
+    }
+    m_kServer.Drain(100);
+    EXPECT_TRUE(m_kServer.Take("recv 1 3 27").empty());
+    m_kFrame.Update(fStart + 10.0f);
+    EXPECT_FALSE(m_kServer.WaitFor("recv 1 3 27 2", 2000).empty());
+    m_kFrame.Update(fStart + 15.0f);
+    m_kServer.Drain(100);
+    EXPECT_TRUE(m_kServer.Take("recv 1 3 27").empty());
+}
+
+// The screen's own bindings and choices: F5 on release asks for the world list, and the
+// resolution entries set the display options for the next idle step.
+TEST_F(AccountFrameWorkTest, RefreshKeyAndResolutionEntries) {
+    ASSERT_NE(m_kFrame.GetKeyMap(), nullptr);
+    const auto& kBindings = m_kFrame.GetKeyMap()->GetBindings();
+    auto pos = kBindings.GetHeadPos();
+    ASSERT_TRUE(pos);
+    const KeyMap::KeyNode* pkNode = kBindings.GetNext(pos);
+    EXPECT_FALSE(pos); // the only binding
+    EXPECT_EQ(pkNode->m_iKey, AccountFrameWork::kRefreshKey);
+    EXPECT_EQ(pkNode->m_iTrigger, KeyMap::TRIGGER_RELEASE);
+    EXPECT_EQ(pkNode->m_iAction, AccountFrameWork::MSG_REQUEST_WORLD_LIST);
+
+    struct Case {
+        std::int32_t m_iMessage;
+        std::uint32_t m_uiWidth;
+        std::uint32_t m_uiHeight;
+    };
+    const Case kCases[] = {{22, 800, 600}, {24, 1280, 768}, {29, 1600, 900}, {36, 1920, 1080}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.m_iMessage);
+        GetDisplayState().m_bOptionDisplayModeRequest = false;
+        m_kFrame.HandleMessage(c.m_iMessage, 0, 0);
+        EXPECT_EQ(GetSystemOptions().m_uiScreenWidth, c.m_uiWidth);
+        EXPECT_EQ(GetSystemOptions().m_uiScreenHeight, c.m_uiHeight);
+        EXPECT_TRUE(GetDisplayState().m_bOptionDisplayModeRequest);
+    }
+    GetDisplayState().m_bOptionDisplayModeRequest = false;
 }
 
 // 3/23 with 1667 changes the text of the next lost-connection box, once.
