@@ -38,13 +38,7 @@ namespace {
 using AccountFrameBytes = std::vector<std::uint8_t>;
 
 std::string AccountFrameHex(const AccountFrameBytes& kBytes) {
-    std::string kText;
-    char acDigits[3];
-    for (std::uint8_t ucByte : kBytes) {
-        std::snprintf(acDigits, sizeof(acDigits), "%02x", ucByte);
-        kText += acDigits;
-    }
-    return kText;
+    return DevServerHex(kBytes);
 }
 
 template <std::size_t N> std::string AccountFrameHex(const std::array<std::uint8_t, N>& a) {
