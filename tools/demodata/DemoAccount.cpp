@@ -5,6 +5,7 @@
 
 #include "app/ScrambledListFile.h"
 #include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiStencilProperty.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
@@ -104,7 +105,8 @@ std::vector<std::uint8_t> DemoAccountPanel(std::uint16_t w, std::uint16_t h,
 }
 
 // The background is lit by nothing: its pieces shine by their own (white) emissive
-// colour, so their pictures show as painted.
+// colour, so their pictures show as painted. The layout writer's quads face a camera
+// whose up is -y away from it, so they are drawn from both sides.
 void AddDemoAccountBackground(DemoTables& tables) {
     LayoutDescription description;
     std::string error;
@@ -116,6 +118,9 @@ void AddDemoAccountBackground(DemoTables& tables) {
     auto* material = new NiMaterialProperty;
     material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
     root->AddProperty(material);
+    auto* stencil = new NiStencilProperty;
+    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    root->AddProperty(stencil);
     std::vector<std::uint8_t> bytes;
     if (!SaveLayoutScene(root, bytes, error)) {
         std::fprintf(stderr, "demodata: login background: %s\n", error.c_str());

@@ -15,6 +15,7 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/NiPNGReader.h"
 #include "engine/devices/NiPNGWriter.h"
+#include "login/AccountFrameWork.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "tests/support/TestDataRoot.h"
@@ -114,6 +115,8 @@ TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
             }
         });
     };
+    // The first showing of the run, whatever ran before in this process: the logo intro.
+    AccountFrameWork::ResetShownBefore();
     const char* args[] = {"client"};
     const ProcessEntryResult result = RunProcessEntry(1, args, options);
     platform::SetDirect3DBackEnd({});
