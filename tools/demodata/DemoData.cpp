@@ -70,6 +70,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoStartupFiles(tables);
     BuildDemoWindowLayouts(tables);
     BuildDemoCursors(tables);
+    BuildDemoAccountScreen(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

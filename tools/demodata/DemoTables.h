@@ -44,3 +44,5 @@ void BuildDemoIcons(DemoTables& tables);
 void BuildDemoWindowLayouts(DemoTables& tables);
 // The mouse cursor files.
 void BuildDemoCursors(DemoTables& tables);
+// The account screen: its background, windows, pictures and sign-up targets.
+void BuildDemoAccountScreen(DemoTables& tables);
