@@ -133,9 +133,12 @@ public:
                 }
             }
             const auto found = m_kMacros.find(token);
-            if (found == m_kMacros.end() ||
-                std::find(m_kActive.begin(), m_kActive.end(), token) != m_kActive.end()) {
+            if (found == m_kMacros.end()) {
                 ++total;
+            } else if (std::find(m_kActive.begin(), m_kActive.end(), token) != m_kActive.end()) {
+                // The assembler's preprocessor expands such a name again, not once as C
+                // does, so its cost cannot be told here: real programs never do it.
+                return Fail("a shader macro names itself");
             } else {
                 std::size_t used = i;
                 std::size_t largest = 0;

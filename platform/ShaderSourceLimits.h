@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr std::size_t kMaxShaderSourceLines = 8192;
-inline constexpr std::size_t kMaxShaderExpandedTokens = 131072;
+inline constexpr std::size_t kMaxShaderExpandedTokens = 65536;
 
 // False with the reason when the text breaks a bound.
 bool CheckShaderSourceLimits(std::string_view source, std::string& error);

@@ -57,6 +57,11 @@ TEST(ShaderSourceLimitsTest, EndlessOrUnsafeTextIsRefusedWithAReason) {
         {"doubling calls", ShaderLimitsNestedCalls(40), "expand"},
         {"calls nested too deep", ShaderLimitsNestedCalls(300), "nest"},
         {"doubling condition", ShaderLimitsDoublingChain(30) + "#if m30\n#endif\n", "expand"},
+        // The assembler expands a macro that names itself again and again.
+        {"macro naming itself", "vs_1_1\n#define m0 mov r0, c0\n#define m1 m1 m0\nm1\n",
+         "names itself"},
+        {"macros naming each other", "vs_1_1\n#define a b c0\n#define b a c0\na\n",
+         "names itself"},
         {"function macro without arguments", "vs_1_1\n#define f(x) x\n#define g f\ng(c0)\n",
          "without its arguments"},
         {"too many lines", "vs_1_1\n" + std::string(platform::kMaxShaderSourceLines, '\n'),
@@ -103,7 +108,7 @@ TEST(ShaderSourceLimitsTest, OrdinaryMacrosAssembleAsTheirExpansion) {
     EXPECT_EQ(withMacros, plain);
     // Chains well below the bound, and text without a final line end, still assemble.
     EXPECT_TRUE(ShaderLimitsAssemble(ShaderLimitsDoublingChain(5), errors)) << errors;
-    EXPECT_TRUE(platform::CheckShaderSourceLimits(ShaderLimitsDoublingChain(14), errors));
-    EXPECT_FALSE(platform::CheckShaderSourceLimits(ShaderLimitsDoublingChain(15), errors));
+    EXPECT_TRUE(platform::CheckShaderSourceLimits(ShaderLimitsDoublingChain(13), errors));
+    EXPECT_FALSE(platform::CheckShaderSourceLimits(ShaderLimitsDoublingChain(14), errors));
     EXPECT_TRUE(ShaderLimitsAssemble("vs_1_1\ndcl_position v0\nmov oPos, v0", errors)) << errors;
 }
