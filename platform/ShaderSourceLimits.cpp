@@ -30,7 +30,7 @@ struct ShaderLimitMacro {
 
 using ShaderLimitMacros = std::map<std::string_view, std::vector<ShaderLimitMacro>>;
 
-// The text without comments and with continued lines joined, as logical lines. A string
+// The text without comments ("//", ";" and "/* */") and with continued lines joined, as logical lines. A string
 // or character literal ends at its quote or at the line's end.
 std::vector<std::string> ShaderLimitLogicalLines(std::string_view source) {
     std::vector<std::string> lines(1);
@@ -57,7 +57,7 @@ std::vector<std::string> ShaderLimitLogicalLines(std::string_view source) {
         } else if (c == '/' && next == '*') {
             inBlockComment = true;
             ++i;
-        } else if (c == '/' && next == '/') {
+        } else if ((c == '/' && next == '/') || c == ';') {
             while (i + 1 < source.size() && source[i + 1] != '\n') {
                 ++i;
             }
@@ -232,6 +232,18 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
         return false;
     }
     const std::vector<std::string> lines = ShaderLimitLogicalLines(source);
+    // Outside comments and literals program text is printable ASCII; the assembler's lexer
+    // takes other bytes in ways this estimate cannot follow.
+    for (const std::string& line : lines) {
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x7F || (byte < ' ' && byte != '\t' && byte != '\r' && byte != '\v' &&
+                                 byte != '\f')) {
+                error = "the shader has a byte that is not printable text outside its comments";
+                return false;
+            }
+        }
+    }
     ShaderLimitMacros macros;
     std::vector<std::string_view> text;
     std::vector<std::string_view> tokens;
@@ -262,7 +274,10 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
             continue;
         }
         if (tokens.size() < 3 || !ShaderLimitIsNameStart(tokens[2][0])) {
-            continue; // the preprocessor reports it
+            // The preprocessor reports the bad name and may go on with what follows it.
+            text.insert(text.end(), tokens.begin() + std::min<std::size_t>(2, tokens.size()),
+                        tokens.end());
+            continue;
         }
         ShaderLimitMacro macro;
         std::size_t bodyAt = 3;

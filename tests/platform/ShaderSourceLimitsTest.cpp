@@ -62,6 +62,10 @@ TEST(ShaderSourceLimitsTest, EndlessOrUnsafeTextIsRefusedWithAReason) {
          "names itself"},
         {"macros naming each other", "vs_1_1\n#define a b c0\n#define b a c0\na\n",
          "names itself"},
+        {"bytes that are not text", "vs_1_1\n#define m5 m4\x08#define m6 m5\nm6\n",
+         "printable"},
+        {"a bad name before a use", "vs_1_1\n#define m1 m1 m1\n#define \xEBm2 m1\n",
+         "printable"},
         {"function macro without arguments", "vs_1_1\n#define f(x) x\n#define g f\ng(c0)\n",
          "without its arguments"},
         {"too many lines", "vs_1_1\n" + std::string(platform::kMaxShaderSourceLines, '\n'),
@@ -111,4 +115,9 @@ TEST(ShaderSourceLimitsTest, OrdinaryMacrosAssembleAsTheirExpansion) {
     EXPECT_TRUE(platform::CheckShaderSourceLimits(ShaderLimitsDoublingChain(13), errors));
     EXPECT_FALSE(platform::CheckShaderSourceLimits(ShaderLimitsDoublingChain(14), errors));
     EXPECT_TRUE(ShaderLimitsAssemble("vs_1_1\ndcl_position v0\nmov oPos, v0", errors)) << errors;
+    // Comments may hold any text (Korean ones are code page 949).
+    EXPECT_TRUE(ShaderLimitsAssemble("; \xC7\xD1\xB1\xDB\nvs_1_1 // \xC7\xD1\ndcl_position v0\n"
+                                     "/* \xB1\xDB */ mov oPos, v0\n",
+                                     errors))
+        << errors;
 }
