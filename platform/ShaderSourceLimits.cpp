@@ -101,6 +101,29 @@ void ShaderLimitTokens(std::string_view line, std::vector<std::string_view>& tok
     }
 }
 
+// Outside comments program text is printable ASCII without quotes (assembly has no
+// literals) and without pasted names: the assembler's lexer takes the rest in ways this
+// estimate cannot follow.
+bool ShaderLimitPlainText(const std::string& line, std::string& error) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x7F ||
+            (byte < ' ' && byte != '\t' && byte != '\r' && byte != '\v' && byte != '\f')) {
+            error = "the shader has a byte that is not printable text outside its comments";
+            return false;
+        }
+        if (c == '"' || c == '\'') {
+            error = "the shader has a quote outside its comments";
+            return false;
+        }
+    }
+    if (line.find("##") != std::string::npos) {
+        error = "the shader pastes names together";
+        return false;
+    }
+    return true;
+}
+
 class ShaderLimitEstimate {
 public:
     ShaderLimitEstimate(const ShaderLimitMacros& kMacros, std::string& kError)
@@ -232,32 +255,25 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
         return false;
     }
     const std::vector<std::string> lines = ShaderLimitLogicalLines(source);
-    // Outside comments and literals program text is printable ASCII; the assembler's lexer
-    // takes other bytes in ways this estimate cannot follow.
-    for (const std::string& line : lines) {
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x7F || (byte < ' ' && byte != '\t' && byte != '\r' && byte != '\v' &&
-                                 byte != '\f')) {
-                error = "the shader has a byte that is not printable text outside its comments";
-                return false;
-            }
-        }
-    }
     ShaderLimitMacros macros;
     std::vector<std::string_view> text;
     std::vector<std::string_view> tokens;
     for (const std::string& line : lines) {
         tokens.clear();
         ShaderLimitTokens(line, tokens);
-        if (tokens.empty() || tokens[0] != "#") {
-            text.insert(text.end(), tokens.begin(), tokens.end());
-            continue;
-        }
-        const std::string_view directive = tokens.size() > 1 ? tokens[1] : std::string_view();
+        const bool isDirective = !tokens.empty() && tokens[0] == "#";
+        const std::string_view directive =
+            isDirective && tokens.size() > 1 ? tokens[1] : std::string_view();
         if (directive == "include") {
             error = "shader programs cannot include files";
             return false;
+        }
+        if (!ShaderLimitPlainText(line, error)) {
+            return false;
+        }
+        if (!isDirective) {
+            text.insert(text.end(), tokens.begin(), tokens.end());
+            continue;
         }
         if (directive == "ifdef" || directive == "ifndef" || directive == "undef") {
             continue; // names a macro without expanding it
