@@ -124,6 +124,56 @@ bool ShaderLimitPlainText(const std::string& line, std::string& error) {
     return true;
 }
 
+// Whether a macro names itself, directly or through others (in any of its definitions).
+bool ShaderLimitHasCycle(const ShaderLimitMacros& macros) {
+    enum class Mark { Unseen, Open, Done };
+    std::map<std::string_view, Mark> marks;
+    // Depth-first over the names the bodies use, with an explicit stack.
+    struct Frame {
+        std::string_view m_kName;
+        std::vector<std::string_view> m_kUses;
+        std::size_t m_uiNext = 0;
+    };
+    for (const auto& entry : macros) {
+        if (marks[entry.first] != Mark::Unseen) {
+            continue;
+        }
+        std::vector<Frame> stack;
+        auto open = [&](std::string_view name) {
+            marks[name] = Mark::Open;
+            Frame frame{name, {}, 0};
+            for (const ShaderLimitMacro& macro : macros.at(name)) {
+                for (const std::string_view token : macro.m_kBody) {
+                    if (macros.count(token) &&
+                        std::find(macro.m_kParams.begin(), macro.m_kParams.end(), token) ==
+                            macro.m_kParams.end()) {
+                        frame.m_kUses.push_back(token);
+                    }
+                }
+            }
+            stack.push_back(std::move(frame));
+        };
+        open(entry.first);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.m_uiNext == top.m_kUses.size()) {
+                marks[top.m_kName] = Mark::Done;
+                stack.pop_back();
+                continue;
+            }
+            const std::string_view use = top.m_kUses[top.m_uiNext++];
+            const Mark mark = marks[use];
+            if (mark == Mark::Open) {
+                return true;
+            }
+            if (mark == Mark::Unseen) {
+                open(use);
+            }
+        }
+    }
+    return false;
+}
+
 class ShaderLimitEstimate {
 public:
     ShaderLimitEstimate(const ShaderLimitMacros& kMacros, std::string& kError)
@@ -302,11 +352,25 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
         if (tokens.size() > 3 && tokens[3] == "(" && tokens[3].data() == afterName) {
             macro.m_bFunction = true;
             bodyAt = 4;
-            while (bodyAt < tokens.size() && tokens[bodyAt] != ")") {
-                if (tokens[bodyAt] != ",") {
-                    macro.m_kParams.push_back(tokens[bodyAt]);
+            // Names separated by commas up to ")"; anything else is reported by the
+            // preprocessor, which may go on with the rest of the line as text.
+            bool wellFormed = false;
+            for (bool wantName = true; bodyAt < tokens.size(); ++bodyAt, wantName = !wantName) {
+                const std::string_view token = tokens[bodyAt];
+                if (token == ")" && (!wantName || macro.m_kParams.empty())) {
+                    wellFormed = true;
+                    break;
                 }
-                ++bodyAt;
+                if (wantName ? !ShaderLimitIsNameStart(token[0]) : token != ",") {
+                    break;
+                }
+                if (wantName) {
+                    macro.m_kParams.push_back(token);
+                }
+            }
+            if (!wellFormed) {
+                text.insert(text.end(), tokens.begin() + 2, tokens.end());
+                continue;
             }
             ++bodyAt;
         }
@@ -314,6 +378,10 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
             macro.m_kBody.push_back(tokens[i]);
         }
         macros[tokens[2]].push_back(std::move(macro));
+    }
+    if (ShaderLimitHasCycle(macros)) {
+        error = "a shader macro names itself";
+        return false;
     }
     ShaderLimitEstimate estimate(macros, error);
     std::size_t total = 0;

@@ -66,6 +66,8 @@ TEST(ShaderSourceLimitsTest, EndlessOrUnsafeTextIsRefusedWithAReason) {
          "printable"},
         {"a bad name before a use", "vs_1_1\n#define m1 m1 m1\n#define \xEBm2 m1\n",
          "printable"},
+        {"cycle never used", "vs_1_1\n#define a b\n#define b a\nmov r0, c0\n", "names itself"},
+        {"parameters left open", "#define m2 m1 m2\n#define m1(x m2 m2\n", "names itself"},
         {"quote in a macro", "#define m14 m1' m13\n#depLte ux5 m14 m14", "quote"},
         {"pasted names", "vs_1_1\n#define cat(a, b) a##b\ncat(m, 1)\n", "pastes"},
         {"function macro without arguments", "vs_1_1\n#define f(x) x\n#define g f\ng(c0)\n",
