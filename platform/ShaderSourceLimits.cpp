@@ -325,6 +325,16 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
             text.insert(text.end(), tokens.begin(), tokens.end());
             continue;
         }
+        // The preprocessor takes a word that merely starts with a directive's name as that
+        // directive ("#definethe" defines "the"); only the directives themselves pass.
+        static constexpr std::string_view kDirectives[] = {
+            "",      "define", "undef", "ifdef", "ifndef", "if",   "elif",
+            "else",  "endif",  "error", "pragma", "line"};
+        if (std::find(std::begin(kDirectives), std::end(kDirectives), directive) ==
+            std::end(kDirectives)) {
+            error = "the shader has an unknown preprocessor directive";
+            return false;
+        }
         if (directive == "ifdef" || directive == "ifndef" || directive == "undef") {
             continue; // names a macro without expanding it
         }

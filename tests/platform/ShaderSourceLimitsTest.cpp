@@ -68,6 +68,8 @@ TEST(ShaderSourceLimitsTest, EndlessOrUnsafeTextIsRefusedWithAReason) {
          "printable"},
         {"cycle never used", "vs_1_1\n#define a b\n#define b a\nmov r0, c0\n", "names itself"},
         {"parameters left open", "#define m2 m1 m2\n#define m1(x m2 m2\n", "names itself"},
+        {"directive word run on", "#definethe m13f (a\n#define m13f (b). the\nm13f\n",
+         "unknown preprocessor directive"},
         {"quote in a macro", "#define m14 m1' m13\n#depLte ux5 m14 m14", "quote"},
         {"pasted names", "vs_1_1\n#define cat(a, b) a##b\ncat(m, 1)\n", "pastes"},
         {"function macro without arguments", "vs_1_1\n#define f(x) x\n#define g f\ng(c0)\n",
