@@ -6,6 +6,7 @@
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
+#include "world/WdFadeNode.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,8 +51,7 @@ Char::Char() : m_kJump(this), m_pkRows(new RowViews) {
     LogLifecycle("values");
 
     // The root fades the whole actor in and out; hidden until the visibility pass shows it.
-    // WdFadeNode takes the root's place once the fade nodes exist.
-    m_spRoot = new NiNode;
+    m_spRoot = new WdFadeNode;
     m_spRoot->SetName(kRootName);
     m_spRoot->SetAppCulled(true);
     m_spNodeA = new NiNode;
@@ -299,7 +299,7 @@ void Char::SetActorManager(NiActorManager* manager) {
     m_spActorManager = manager;
 }
 
-NiNode* Char::GetRootNode() const {
+WdFadeNode* Char::GetRootNode() const {
     return m_spRoot;
 }
 NiNode* Char::GetNodeA() const {

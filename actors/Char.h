@@ -35,6 +35,7 @@ class NiAmbientLight;
 class NiControllerSequence;
 class NiNode;
 class PlayerRecord;
+class WdFadeNode;
 
 // The per-actor block of the action control: the action set and the current records.
 // The text keys, timed effects and sounds come with the action-manager work.
@@ -252,7 +253,7 @@ public:
     void SetActionTime(float time) override;
 
     // ---- nodes and movement ------------------------------------------------------------
-    NiNode* GetRootNode() const;
+    WdFadeNode* GetRootNode() const;
     NiNode* GetNodeA() const;
     NiNode* GetNodeB() const;
     NiNode* GetNodeC() const;
@@ -332,7 +333,7 @@ protected:
     std::uint8_t m_ucGuildTag = 255;
     std::list<NiPoint3> m_kPathPoints;
     NiPointer<NiActorManager> m_spActorManager;
-    NiPointer<NiNode> m_spRoot;
+    NiPointer<WdFadeNode> m_spRoot;
     NiPointer<NiNode> m_spNodeA;
     NiPointer<NiNode> m_spNodeB;
     NiPointer<NiNode> m_spNodeC;
