@@ -273,63 +273,66 @@ unsigned int ActionInfoSets::GetCachedCount(CacheKind kind) {
     return Cache(kind).GetCount();
 }
 
-ActionInfoSet* ActionInfoSets::GetOrLoad(CacheKind kind, unsigned long key,
-                                         std::string_view fileName) {
+ActionInfoSet* ActionInfoSets::FindCached(CacheKind kind, unsigned long key) {
     ActionInfoSet* set = nullptr;
-    if (Cache(kind).Lookup(key, set) && set) {
-        return set;
-    }
+    return Cache(kind).Lookup(key, set) ? set : nullptr;
+}
+
+ActionInfoSet* ActionInfoSets::LoadIntoCache(CacheKind kind, unsigned long key,
+                                             std::string_view fileName) {
     if (fileName.empty()) {
         return nullptr;
     }
-    set = ActionInfoSet::Load(fileName);
+    ActionInfoSet* set = ActionInfoSet::Load(fileName);
     if (set) {
         Cache(kind).SetAt(key, set);
     }
     return set;
 }
 
+namespace {
+
+// The action file of a mover or pet key: the view row named like the main row names it.
+template <class MainTab, class ViewTab> std::string_view ActionFileOfMainKey(std::int32_t key) {
+    const DataRow main = FindActionRowByKey<MainTab>(key);
+    return FindActionRowByName<ViewTab>(main.Text(4, 32), 0).Text(64, 32);
+}
+
+} // namespace
+
 ActionInfoSet* ActionInfoSets::GetMobSet(std::uint16_t mobId) {
-    ActionInfoSet* set = nullptr;
-    if (Cache(CACHE_MOB).Lookup(mobId, set) && set) {
+    if (ActionInfoSet* set = FindCached(CACHE_MOB, mobId)) {
         return set;
     }
     if (!GetMobInfo(mobId)) {
         return nullptr;
     }
-    return GetOrLoad(CACHE_MOB, mobId, FindMobViewInfo(mobId).GetModelFolder());
+    return LoadIntoCache(CACHE_MOB, mobId, FindMobViewInfo(mobId).GetModelFolder());
 }
 
 ActionInfoSet* ActionInfoSets::GetRideSet(std::uint16_t rideId) {
-    ActionInfoSet* set = nullptr;
-    if (Cache(CACHE_RIDE).Lookup(rideId, set) && set) {
+    if (ActionInfoSet* set = FindCached(CACHE_RIDE, rideId)) {
         return set;
     }
     const RidePetTable* table = RidePetTable::GetInstance();
     const DataRow row = table ? table->GetRowById(rideId) : DataRow();
-    return GetOrLoad(CACHE_RIDE, rideId, row.Text(98, 32));
+    return LoadIntoCache(CACHE_RIDE, rideId, row.Text(98, 32));
 }
 
 ActionInfoSet* ActionInfoSets::GetMoverSet(std::int32_t key) {
     const unsigned long cacheKey = static_cast<std::uint32_t>(key);
-    ActionInfoSet* set = nullptr;
-    if (Cache(CACHE_MOVER).Lookup(cacheKey, set) && set) {
+    if (ActionInfoSet* set = FindCached(CACHE_MOVER, cacheKey)) {
         return set;
     }
-    const DataRow main = FindActionRowByKey<MoverMainTab>(key);
-    const DataRow view = FindActionRowByName<MoverViewTab>(main.Text(4, 32), 0);
-    return GetOrLoad(CACHE_MOVER, cacheKey, view.Text(64, 32));
+    return LoadIntoCache(CACHE_MOVER, cacheKey, ActionFileOfMainKey<MoverMainTab, MoverViewTab>(key));
 }
 
 ActionInfoSet* ActionInfoSets::GetPetSet(std::int32_t key) {
     const unsigned long cacheKey = static_cast<std::uint32_t>(key);
-    ActionInfoSet* set = nullptr;
-    if (Cache(CACHE_PET).Lookup(cacheKey, set) && set) {
+    if (ActionInfoSet* set = FindCached(CACHE_PET, cacheKey)) {
         return set;
     }
-    const DataRow main = FindActionRowByKey<PetMainTab>(key);
-    const DataRow view = FindActionRowByName<PetViewTab>(main.Text(4, 32), 0);
-    return GetOrLoad(CACHE_PET, cacheKey, view.Text(64, 32));
+    return LoadIntoCache(CACHE_PET, cacheKey, ActionFileOfMainKey<PetMainTab, PetViewTab>(key));
 }
 
 std::uint8_t ActionInfoSets::GetClassLine(std::uint8_t jobClass) {

@@ -143,5 +143,8 @@ public:
 
 private:
     static NiTMap<unsigned long, ActionInfoSet*>& Cache(CacheKind kind);
-    static ActionInfoSet* GetOrLoad(CacheKind kind, unsigned long key, std::string_view fileName);
+    // The cached set of a key (null for none or a null entry).
+    static ActionInfoSet* FindCached(CacheKind kind, unsigned long key);
+    // Loads the named file and caches it under the key; null (nothing cached) on failure.
+    static ActionInfoSet* LoadIntoCache(CacheKind kind, unsigned long key, std::string_view fileName);
 };

@@ -17,8 +17,6 @@ struct Char::RowViews {
     MobViewInfo m_kMobViewInfo;
 };
 
-std::vector<std::string_view>* Char::ms_pkLifecycleLog = nullptr;
-
 void ActionMgr::ClearCurrentEntry() {
     m_pucCurrentEntry = nullptr;
     std::memset(m_aucFired, 0, sizeof(m_aucFired));
@@ -36,19 +34,11 @@ Char::Services& Char::GetServices() {
     return services;
 }
 
-void Char::LogLifecycle(std::string_view step) const {
-    if (ms_pkLifecycleLog) {
-        ms_pkLifecycleLog->push_back(step);
-    }
-}
-
 Char::Char() : m_kJump(this), m_pkRows(new RowViews) {
-    // The three bases are built by now; the members in declaration order.
-    LogLifecycle("bases");
+    // The three bases and the members are built by now, in declaration order.
     m_fTurnRate = 4.0f * std::numbers::pi_v<float>;
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     m_fRunSpeed = ms_fDefaultRunSpeed;
-    LogLifecycle("values");
 
     // The root fades the whole actor in and out; hidden until the visibility pass shows it.
     m_spRoot = new WdFadeNode;
@@ -67,7 +57,6 @@ Char::Char() : m_kJump(this), m_pkRows(new RowViews) {
     m_spNodeC->SetAppCulled(true);
     m_spNodeD = new NiNode;
     m_spNodeA->AttachChild(m_spNodeD);
-    LogLifecycle("nodes");
 
     m_akActionMgr[0].ClearAction();
     m_akActionMgr[2].ClearAction();
@@ -92,7 +81,6 @@ Char::Char() : m_kJump(this), m_pkRows(new RowViews) {
     for (auto& light : m_aspLights) {
         light->SetSwitchState(true);
     }
-    LogLifecycle("lights");
     m_ucPlayerType = 1;
     m_iLevel = -1;
     m_pkVehicle = nullptr;
@@ -110,15 +98,12 @@ Char::~Char() {
     m_spNodeD = nullptr;
     m_spExtraNode1 = nullptr;
     m_spExtraNode2 = nullptr;
-    LogLifecycle("nodes released");
     m_kItemEffects.clear();
     m_kJump.Reset(0);
     m_aspLights[0] = nullptr;
     m_aspLights[1] = nullptr;
-    LogLifecycle("lights released");
     MarkBeingDestroyed();
     RemoveAllQuietly();
-    LogLifecycle("states removed");
     m_iLevel = -1;
     delete m_pkRows;
     m_pkRows = nullptr;
@@ -180,7 +165,7 @@ void CopyCharText(char* field, std::size_t fieldSize, std::string_view text) {
     std::memcpy(field, text.data(), length);
 }
 
-std::string_view UntilNul(std::string_view text) {
+std::string_view CharTextUntilNul(std::string_view text) {
     const std::size_t nul = text.find('\0');
     return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
@@ -188,7 +173,7 @@ std::string_view UntilNul(std::string_view text) {
 } // namespace
 
 void Char::SetName(std::string_view name) {
-    CopyCharText(m_acName, sizeof(m_acName), UntilNul(name));
+    CopyCharText(m_acName, sizeof(m_acName), CharTextUntilNul(name));
 }
 
 const char* Char::GetSecondText() const {
@@ -199,12 +184,12 @@ bool Char::SetSecondText(std::string_view text) {
     if (!IsNpcOfViewKind5()) {
         return false;
     }
-    CopyCharText(m_acSecondText, sizeof(m_acSecondText), UntilNul(text));
+    CopyCharText(m_acSecondText, sizeof(m_acSecondText), CharTextUntilNul(text));
     return true;
 }
 
 void Char::SetTitle(std::string_view title) {
-    CopyCharText(m_acTitle, sizeof(m_acTitle), UntilNul(title));
+    CopyCharText(m_acTitle, sizeof(m_acTitle), CharTextUntilNul(title));
 }
 
 std::int32_t Char::GetStatusValue(int index) const {
@@ -332,4 +317,18 @@ void Char::SetRunSpeed(float speed) {
 float Char::FrameTime() const {
     const auto& clock = GetServices().m_kFrameTime;
     return clock ? clock() : 0.0f;
+}
+
+void Char::FadeIn() {
+    if (m_spRoot) {
+        m_spRoot->StartFade(m_fActorClock, false);
+    }
+    m_iEffectRoot = -1;
+}
+
+void Char::FadeOut() {
+    if (m_spRoot) {
+        m_spRoot->StartFade(m_fActorClock, true);
+    }
+    m_iEffectRoot = -1;
 }

@@ -240,6 +240,13 @@ public:
     virtual bool PlayHitReaction();
     virtual bool PlayDead();
     virtual void ReturnToIdle(bool flag);
+    // With an actor manager: emote state 1 and the code played (the emote rules come
+    // with the emote work).
+    virtual void StartAction(std::int32_t code);
+    // Start the root's fade in (or out) at the actor clock; the effect root is forgotten.
+    void FadeIn();
+    void FadeOut();
+    std::int32_t GetEffectRoot() const { return m_iEffectRoot; }
     virtual void UpdateRotation() {}
     void ResetRide();
     void StopMoving(std::int32_t how);
@@ -294,11 +301,7 @@ public:
     };
     static Services& GetServices();
 
-    // Construction and destruction steps for tests: each entry names a part.
-    static std::vector<std::string_view>* ms_pkLifecycleLog;
-
 protected:
-    void LogLifecycle(std::string_view step) const;
     bool CurrentActionNamed(std::string_view name) const;
     void SetSightRangeFromMap(std::string_view mapName);
     void RunDeathCleanup();

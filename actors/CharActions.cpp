@@ -519,6 +519,14 @@ void Char::ReturnToIdle(bool) {
     m_iActionState = 0;
 }
 
+void Char::StartAction(std::int32_t code) {
+    if (!m_spActorManager) {
+        return;
+    }
+    m_iActionState = 1;
+    PlayAction(code, false, false);
+}
+
 void Char::StopMoving(std::int32_t) {
     m_kPathPoints.clear();
 }

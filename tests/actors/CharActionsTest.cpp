@@ -22,7 +22,7 @@ TEST(CharActionCodes, EffectiveCodeAndItsParts) {
 }
 
 // A Char whose codes the test sets directly.
-class CodeChar : public Char {
+class CharActionsCodeChar : public Char {
 public:
     void SetCodes(std::int32_t current, std::int32_t overlay, std::int32_t state) {
         m_iCurrentCode = current;
@@ -32,7 +32,7 @@ public:
 };
 
 TEST(CharActionCodes, OverlayWinsUnlessBaseOnlyOrSpecialState) {
-    CodeChar actor;
+    CharActionsCodeChar actor;
     actor.SetCodes(100010, 602000, 0);
     std::int32_t group = 0;
     std::int32_t sub = 0;
@@ -330,6 +330,48 @@ TEST_F(CharPlaybackTest, SyncReportsTheEndOfTheEffectiveSequence) {
     actor.SetActorClock(1.0f);
     actor.SetActionTime(0.25f);
     EXPECT_EQ(m_spActor->GetSequence(CODE_SWING)->GetTimeOffset(), -0.75f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CharActionSets, MobSetsLoadOnDemandAndFailuresAreTriedAgain) {
+    CharTestTables tables;
+    const auto wolfFile = ActionFileWriter::DemoClassSet().Build();
+    tables.Root().WriteBytes("ResChar/Action/Wolf.dat", wolfFile);
+    ActionInfoSet* wolf = ActionInfoSets::GetMobSet(MOB_WOLF);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_EQ(ActionInfoSets::GetMobSet(MOB_WOLF), wolf) << "cached";
+    EXPECT_EQ(ActionInfoSets::GetCachedCount(ActionInfoSets::CACHE_MOB), 1u);
+    EXPECT_EQ(ActionInfoSets::GetMobSet(999), nullptr) << "no MobInfo row";
+    EXPECT_EQ(ActionInfoSets::GetMobSet(MOB_NOVIEW), nullptr) << "no MobViewInfo row";
+    EXPECT_EQ(ActionInfoSets::GetMobSet(MOB_ARCHER), nullptr) << "its file is missing";
+    EXPECT_EQ(ActionInfoSets::GetCachedCount(ActionInfoSets::CACHE_MOB), 1u);
+    tables.Root().WriteBytes("ResChar/Action/Missing.dat", wolfFile);
+    EXPECT_NE(ActionInfoSets::GetMobSet(MOB_ARCHER), nullptr) << "a failed load is tried again";
+    EXPECT_EQ(ActionInfoSets::GetRideSet(3), nullptr) << "no riding table";
+    EXPECT_EQ(ActionInfoSets::GetPetSet(3), nullptr);
+    EXPECT_EQ(ActionInfoSets::GetMoverSet(3), nullptr);
+
+    // Paths past 255 characters are not opened.
+    const std::string longest(236, 'a'); // "ResChar\Action\" + 236 + ".dat" = 255
+    const std::string tooLong(237, 'b');
+    tables.Root().WriteBytes("ResChar/Action/" + longest + ".dat", wolfFile);
+    tables.Root().WriteBytes("ResChar/Action/" + tooLong + ".dat", wolfFile);
+    EXPECT_NE(std::unique_ptr<ActionInfoSet>(ActionInfoSet::Load(longest)), nullptr);
+    EXPECT_EQ(ActionInfoSet::Load(tooLong), nullptr);
+}
+
+TEST(CharActionSets, LinkPointNames) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"HairLink", 0}, {"RightHand", 3}, {"BC_ChestToChest", 7}, {"Ground", 8},
+        {"Op_Ground", 9}, {"-", 9}, {"0", 9}, {"World", 11}, {"OP_TopLink", 16},
+        {"hairlink", 8}, {"Nowhere", 8}, {"", 8},
+    };
+    for (const auto& [name, index] : cases) {
+        EXPECT_EQ(GetLinkPointIndex(name), index) << name;
+    }
 }
 
 } // namespace

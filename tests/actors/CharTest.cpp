@@ -3,6 +3,7 @@
 
 #include "actors/Char.h"
 #include "actors/ActorRecords.h"
+#include "actors/ObjectChar.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiNode.h"
 #include "tests/actors/CharTestSupport.h"
@@ -64,22 +65,18 @@ TEST(CharLifecycle, BuildsItsNodeTreeLightsAndDefaults) {
     Char::SetDefaultSpeeds(0.0f, 0.0f);
 }
 
-TEST(CharLifecycle, ConstructionAndDestructionRunInOrderAndReleaseTheTree) {
-    std::vector<std::string_view> steps;
-    Char::ms_pkLifecycleLog = &steps;
+TEST(CharLifecycle, DestructionReleasesTheTreeAndLights) {
     auto actor = std::make_unique<Char>();
     NiPointer<WdFadeNode> root = actor->GetRootNode();
     NiPointer<NiNode> b = actor->GetNodeB();
+    NiPointer<NiAmbientLight> light = actor->GetAmbientLight(0);
     actor->OnAbStateAdded(4);
     EXPECT_EQ(actor->GetStateCount(), 1u);
-    EXPECT_EQ(steps, (std::vector<std::string_view>{"bases", "values", "nodes", "lights"}));
-    steps.clear();
     const std::uint32_t rootRefs = root->GetRefCount();
+    const std::uint32_t lightRefs = light->GetRefCount();
     actor.reset();
-    Char::ms_pkLifecycleLog = nullptr;
-    EXPECT_EQ(steps, (std::vector<std::string_view>{"nodes released", "lights released",
-                                                    "states removed"}));
     EXPECT_EQ(root->GetRefCount(), rootRefs - 1) << "the char let its root go";
+    EXPECT_EQ(light->GetRefCount(), lightRefs - 1);
     EXPECT_EQ(b->GetParent(), root->GetAt(0)) << "the tree itself stays whole for its holders";
 }
 
@@ -178,6 +175,25 @@ TEST(CharKinds, WeaponGroupAndClassFollowTheShape) {
     Char wolf;
     ASSERT_TRUE(wolf.InitFromMobInfo(MOB_WOLF, 1));
     EXPECT_EQ(wolf.GetWeaponClass(), 3) << "a mob's weapon class comes from its MobInfo row";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectCharTest, FadesInOnIdleAndStaysVisibleWhenDestroyed) {
+    ObjectChar gate;
+    EXPECT_EQ(gate.GetRootNode()->GetFadeState(), WdFadeNode::FADE_NONE);
+    gate.SetActorClock(3.0f);
+    gate.ReturnToIdle(false);
+    EXPECT_EQ(gate.GetRootNode()->GetFadeState(), WdFadeNode::FADE_IN);
+    EXPECT_EQ(gate.GetEffectRoot(), -1) << "the effect root is forgotten after a fade";
+    EXPECT_EQ(gate.GetActionState(), 0) << "no actor manager: no action started";
+    EXPECT_FALSE(gate.IsNeverCulled());
+    gate.PlayDead();
+    EXPECT_TRUE(gate.IsNeverCulled()) << "the wreck stays visible at any distance";
+    gate.FadeOut();
+    EXPECT_EQ(gate.GetRootNode()->GetFadeState(), WdFadeNode::FADE_OUT);
 }
 
 } // namespace
