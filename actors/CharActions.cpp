@@ -29,6 +29,22 @@ std::uint32_t CharWeaponItemClass(const CharShape& shape) {
     return weapon ? weapon.GetItemClass() : 7;
 }
 
+// Lines 21 and 26 choose by the weapon's item class: peaceful idle 0, battle idle the
+// class's variant, run the class's variant when still 0, anything else `other`.
+std::int32_t CharItemClassLineVariant(bool idle1, bool idle2, bool run, std::int32_t variant,
+                                  std::int32_t byClass, std::int32_t other) {
+    if (idle1) {
+        return 0;
+    }
+    if (idle2) {
+        return byClass;
+    }
+    if (run) {
+        return variant == 0 ? byClass : variant;
+    }
+    return other;
+}
+
 // The class line's adjustment of a variant (see Char::MakeActionCode).
 std::int32_t AdjustCharActionVariant(std::uint8_t line, std::int32_t group, std::int32_t sub,
                                      std::int32_t variant, std::uint32_t itemClass) {
@@ -55,30 +71,13 @@ std::int32_t AdjustCharActionVariant(std::uint8_t line, std::int32_t group, std:
         return idle1 || idle2 || walk ? whenZero(60) : variant;
     case 21: {
         const std::int32_t byClass = itemClass == 18 ? 90 : itemClass == 17 ? 20 : 0;
-        if (idle1) {
-            return 0;
-        }
-        if (idle2) {
-            return byClass;
-        }
-        if (run) {
-            return whenZero(byClass);
-        }
-        return altSwing ? (itemClass == 18 ? 90 : 20) : variant;
+        const std::int32_t swing = itemClass == 18 ? 90 : 20;
+        return CharItemClassLineVariant(idle1, idle2, run, variant, byClass,
+                                    altSwing ? swing : variant);
     }
-    case 26: {
-        const std::int32_t byClass = itemClass == 19 ? 20 : 0;
-        if (idle1) {
-            return 0;
-        }
-        if (idle2) {
-            return byClass;
-        }
-        if (run) {
-            return whenZero(byClass);
-        }
-        return altSwing && itemClass == 19 ? 20 : variant;
-    }
+    case 26:
+        return CharItemClassLineVariant(idle1, idle2, run, variant, itemClass == 19 ? 20 : 0,
+                                    altSwing && itemClass == 19 ? 20 : variant);
     default:
         return variant;
     }
