@@ -34,7 +34,7 @@ Char::Services& Char::GetServices() {
     return services;
 }
 
-Char::Char() : m_kJump(this), m_pkRows(new RowViews) {
+Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     // The three bases and the members are built by now, in declaration order.
     m_fTurnRate = 4.0f * std::numbers::pi_v<float>;
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
@@ -105,8 +105,6 @@ Char::~Char() {
     MarkBeingDestroyed();
     RemoveAllQuietly();
     m_iLevel = -1;
-    delete m_pkRows;
-    m_pkRows = nullptr;
 }
 
 // ---- kinds ---------------------------------------------------------------------------

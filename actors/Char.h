@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -412,5 +413,5 @@ private:
     static inline float ms_fDefaultRunSpeed = 0.0f;
     // The rows behind m_pkMobInfo / m_pkMobViewInfo.
     struct RowViews;
-    RowViews* m_pkRows = nullptr;
+    std::unique_ptr<RowViews> m_pkRows;
 };
