@@ -219,6 +219,8 @@ TEST_F(CharPlaybackTest, PlayActionGoesThroughTheActorManagerWithItsRules) {
     EXPECT_FALSE(actor.PlayAction(CODE_WALK, false, false));
     EXPECT_TRUE(actor.PlayActionGroup(500000, 1000)) << "the death action is always forced";
     EXPECT_EQ(actor.GetCurrentCode(), static_cast<std::int32_t>(CODE_DEATH));
+    actor.SetHP(50);
+    EXPECT_EQ(actor.GetHP(), 0) << "no hit points change while the death action plays";
     actor.SetKilled(false);
     actor.SetBusy(true);
     EXPECT_FALSE(actor.PlayAction(CODE_WALK, true, false));
