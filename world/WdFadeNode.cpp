@@ -405,22 +405,21 @@ void WdFadeNode::UpdateDownPass(float fTime, bool bRunControllers) {
     NiNode::UpdateDownPass(fTime, bRunControllers);
 }
 
-void WdFadeNode::UpdateSelectedPass(float fTime) {
+void WdFadeNode::UpdateSelectedPass(float fTime) { RunSelectivePass(fTime, false); }
+
+void WdFadeNode::UpdateRigidPass(float fTime) { RunSelectivePass(fTime, true); }
+
+void WdFadeNode::RunSelectivePass(float fTime, bool bRigid) {
     m_fUpdateTime = fTime;
     OnUpdatePass(true);
     // The node's own controllers (the visibility fade) must run in this pass too.
     const bool bHadBit = GetSelectiveUpdatePropertyControllers();
     SetFlagBit(SELECTIVE_PROP_CONTROLLER_MASK, true);
-    NiNode::UpdateSelectedPass(fTime);
-    SetFlagBit(SELECTIVE_PROP_CONTROLLER_MASK, bHadBit);
-}
-
-void WdFadeNode::UpdateRigidPass(float fTime) {
-    m_fUpdateTime = fTime;
-    OnUpdatePass(true);
-    const bool bHadBit = GetSelectiveUpdatePropertyControllers();
-    SetFlagBit(SELECTIVE_PROP_CONTROLLER_MASK, true);
-    NiNode::UpdateRigidPass(fTime);
+    if (bRigid) {
+        NiNode::UpdateRigidPass(fTime);
+    } else {
+        NiNode::UpdateSelectedPass(fTime);
+    }
     SetFlagBit(SELECTIVE_PROP_CONTROLLER_MASK, bHadBit);
 }
 

@@ -86,6 +86,8 @@ public:
 private:
     void Reset();
     void OnUpdatePass(bool bSelective);
+    // The selective and the rigid pass: the hook as a selective pass, then the node's.
+    void RunSelectivePass(float fTime, bool bRigid);
     void Setup();
     void ClearGeometry();
     void AttachFadeProperties();
