@@ -39,6 +39,7 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     m_fTurnRate = 4.0f * std::numbers::pi_v<float>;
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     m_fRunSpeed = ms_fDefaultRunSpeed;
+    m_kMover.SetSpeed(m_fRunSpeed);
 
     // The root fades the whole actor in and out; hidden until the visibility pass shows it.
     m_spRoot = new WdFadeNode;
@@ -310,6 +311,7 @@ void Char::SetScale(float scale) {
 
 void Char::SetRunSpeed(float speed) {
     m_fRunSpeed = speed;
+    m_kMover.SetSpeed(speed);
 }
 
 float Char::FrameTime() const {

@@ -16,6 +16,7 @@
 #include "actors/CharJump.h"
 #include "actors/CharShape.h"
 #include "actors/IEffectHolder.h"
+#include "actors/MoveToTarget.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
 
@@ -271,6 +272,7 @@ public:
     const NiPoint3* GetNodePosition() const { return &m_kNodePosition; }
     void SetNodePosition(const NiPoint3& position) { m_kNodePosition = position; }
     CharJump& GetJump() { return m_kJump; }
+    MoveToTarget& GetMover() { return m_kMover; }
     void SetNeverCulled(bool on) { m_ucShownAtAnyDistance = on ? 1 : 0; }
     bool IsNeverCulled() const { return m_ucShownAtAnyDistance != 0; }
 
@@ -359,6 +361,7 @@ protected:
     NiPoint3 m_kFacing{0.0f, 1.0f, 0.0f};
     NiPoint3 m_kUp{0.0f, 0.0f, 1.0f};
     float m_fTurnRate = 0.0f;
+    MoveToTarget m_kMover;
     CharJump m_kJump;
     NiPointer<NiNode> m_spQuestMarker;
     NiPoint3 m_kNodePosition;

@@ -528,8 +528,9 @@ void Char::StartAction(std::int32_t code) {
 
 void Char::StopMoving(std::int32_t) {
     m_kPathPoints.clear();
+    m_kMover.Stop();
 }
 
 bool Char::IsMovingNow() const {
-    return false;
+    return m_kMover.IsMoving();
 }

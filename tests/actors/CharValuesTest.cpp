@@ -117,6 +117,7 @@ TEST_F(CharValuesTest, MobInfoAndPreviewInitialisers) {
     EXPECT_EQ(wolf.GetMaxHP(), 900u);
     EXPECT_EQ(wolf.GetWalkSpeed(), 40.0f);
     EXPECT_EQ(wolf.GetRunSpeed(), 90.0f);
+    EXPECT_EQ(wolf.GetMover().GetSpeed(), 90.0f) << "the mover runs at the run speed";
     EXPECT_TRUE(wolf.IsMob());
     EXPECT_EQ(wolf.GetClassId(), 0);
     EXPECT_EQ(wolf.GetMobLevel(), 12);
