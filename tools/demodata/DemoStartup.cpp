@@ -145,5 +145,8 @@ void BuildDemoStartupFiles(DemoTables& tables) {
     tables.AddFile("shader/RkLine.vsh", Text(kDemoLineProgram));
     tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
     tables.AddFile("shader/RkDemoBlend.nsb", DemoBinaryShader());
+    // Text shaders, compiled into the user's cache at start-up.
+    tables.AddFile("shader/RkTerrain.nsf", Text(kDemoTerrainShaderSource));
+    tables.AddFile("shader/effect/RkDemoEffects.nsf", Text(kDemoEffectShadersSource));
     AddGameFont(tables);
 }
