@@ -17,6 +17,7 @@
 #include "data/WeaponTitleTable.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMainLibrary.h"
@@ -154,6 +155,7 @@ void RegisterEngineLibraries() {
     NiRegisterGeometryLibrary();
     NiRegisterCollisionLibrary();
     NiRegisterPortalLibrary();
+    NiRegisterAnimationLibrary();
     NiRegisterMainLibrary();
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
                                      &NiDX9Renderer::ShutdownLibrary);
