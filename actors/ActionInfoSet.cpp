@@ -1,5 +1,8 @@
 #include "actors/ActionInfoSet.h"
 
+#include "data/ActorTables.h"
+#include "data/ItemInfoTab.h"
+#include "data/RowScanTables.h"
 #include "platform/PathResolver.h"
 
 #include <cstring>
@@ -52,6 +55,9 @@ std::int32_t ActionInfoRecord::I32(std::size_t offset) const {
 
 ActionInfoSet* ActionInfoSet::Load(std::string_view name) {
     const std::string path = "ResChar\\Action\\" + std::string(name) + ".dat";
+    if (path.size() > kMaxPathLength) {
+        return nullptr;
+    }
     const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
     if (!resolved) {
         return nullptr;
@@ -118,6 +124,82 @@ bool ActionInfoSet::HasAction(std::string_view actionName) const {
     return false;
 }
 
+const std::uint8_t* ActionInfoSet::FindByActionName(std::string_view actionName,
+                                                   const ItemInfo& item,
+                                                   bool matchWeapon) const {
+    const std::uint32_t bits = matchWeapon ? GetWeaponBits(item) : 0;
+    for (std::uint32_t i = 0; i < m_uiRecordCount; ++i) {
+        const ActionInfoRecord record(GetRecord(i));
+        if (!EqualsIgnoringCase(record.GetActionName(), actionName)) {
+            continue;
+        }
+        if (!matchWeapon) {
+            return record.GetBytes();
+        }
+        const std::int32_t mask = record.GetWeaponMask();
+        if (mask == -1 || (mask == 0 && bits == 0) ||
+            (static_cast<std::uint32_t>(mask) & bits) != 0) {
+            return record.GetBytes();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Weapon bits by item class and the two-hand byte it needs (0 one-handed, 1 two-handed,
+// 2 either).
+struct ActionWeaponRule {
+    std::uint32_t m_uiItemClass;
+    std::uint8_t m_ucHands;
+    std::uint32_t m_uiBits;
+};
+
+constexpr ActionWeaponRule kActionWeaponRules[] = {
+    {1, 0, WEAPON_SWORD},     {2, 1, WEAPON_BOW},   {3, 1, WEAPON_STAFF},
+    {4, 1, WEAPON_TWO_HAND_AXE}, {5, 0, WEAPON_MACE}, {10, 1, WEAPON_CROSS_BOW},
+    {11, 1, WEAPON_WAND},     {13, 0, WEAPON_HAMMER}, {16, 2, WEAPON_INVINCIBLE_HAMMER},
+    {17, 1, WEAPON_DSWORD},   {18, 1, WEAPON_CLAW}, {19, 1, WEAPON_BLADE},
+    {21, 1, WEAPON_TWO_HAND},
+};
+
+} // namespace
+
+std::uint32_t GetWeaponBits(const ItemInfo& item) {
+    if (!item) {
+        return 0;
+    }
+    const std::uint32_t itemClass = item.GetItemClass();
+    if (itemClass == 15) {
+        // Gathering tools: told apart by their index name.
+        if (EqualsIgnoringCase(item.GetIndexName(), "Hoe")) {
+            return WEAPON_HOE;
+        }
+        return EqualsIgnoringCase(item.GetIndexName(), "Axe") ? WEAPON_AXE : WEAPON_PICKAXE;
+    }
+    const std::uint8_t hands = item.GetWeaponStyle() != 0 ? 1 : 0;
+    for (const ActionWeaponRule& rule : kActionWeaponRules) {
+        if (rule.m_uiItemClass == itemClass) {
+            return rule.m_ucHands == 2 || rule.m_ucHands == hands ? rule.m_uiBits : 0;
+        }
+    }
+    return 0;
+}
+
+std::int32_t GetLinkPointIndex(std::string_view name) {
+    static constexpr const char* kLinkPointNames[] = {
+        "HairLink",   "Chest",   "LeftHand", "RightHand", "LeftShoesAcc", "RightShoesAcc",
+        "BC_ChestParallel", "BC_ChestToChest", "Ground", "Op_Ground", "Op_Chest", "World",
+        "Op_World",   "Spot",    "OP_HairLink", "TopLink", "OP_TopLink",
+    };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::size(kLinkPointNames)); ++i) {
+        if (name == kLinkPointNames[i]) {
+            return i;
+        }
+    }
+    return name == "-" || name == "0" ? 9 : 8;
+}
+
 const ActionInfoSets::ClassSetName ActionInfoSets::kClassSets[kClassSetCount] = {
     {"Fighter-M", 1, 1}, {"Fighter-F", 1, 0}, {"Cleric-M", 6, 1},    {"Cleric-F", 6, 0},
     {"Archer-M", 11, 1}, {"Archer-F", 11, 0}, {"Mage-M", 16, 1},     {"Mage-F", 16, 0},
@@ -126,28 +208,131 @@ const ActionInfoSets::ClassSetName ActionInfoSets::kClassSets[kClassSetCount] = 
 
 namespace {
 
-// The cache owns its sets: whatever is left at exit goes with it.
-struct ClassSetCache {
-    NiTMap<unsigned long, ActionInfoSet*> m_kSets{37};
-    ~ClassSetCache() {
-        for (auto pos = m_kSets.GetFirstPos(); pos;) {
-            unsigned long key = 0;
-            ActionInfoSet* set = nullptr;
-            m_kSets.GetNext(pos, key, set);
-            delete set;
+// The caches own their sets: whatever is left at exit goes with them.
+struct ActionSetCaches {
+    NiTMap<unsigned long, ActionInfoSet*> m_akSets[ActionInfoSets::CACHE_COUNT] = {
+        NiTMap<unsigned long, ActionInfoSet*>{37}, NiTMap<unsigned long, ActionInfoSet*>{37},
+        NiTMap<unsigned long, ActionInfoSet*>{37}, NiTMap<unsigned long, ActionInfoSet*>{37},
+        NiTMap<unsigned long, ActionInfoSet*>{37}};
+    void Clear() {
+        for (auto& sets : m_akSets) {
+            for (auto pos = sets.GetFirstPos(); pos;) {
+                unsigned long key = 0;
+                ActionInfoSet* set = nullptr;
+                sets.GetNext(pos, key, set);
+                delete set;
+            }
+            sets.RemoveAll();
         }
     }
+    ~ActionSetCaches() { Clear(); }
 };
 
-ClassSetCache& Cache() {
-    static ClassSetCache cache;
-    return cache;
+ActionSetCaches& ActionSetCacheStore() {
+    static ActionSetCaches caches;
+    return caches;
+}
+
+// The first row of a table whose text at `nameOffset` equals the name.
+template <class Tab> DataRow FindActionRowByName(std::string_view name, std::size_t nameOffset) {
+    const Tab* table = Tab::GetInstance();
+    if (!table || name.empty()) {
+        return DataRow();
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Text(nameOffset, 32) == name) {
+            return row;
+        }
+    }
+    return DataRow();
+}
+
+// The first row of a table whose 32-bit field at 0 equals the key.
+template <class Tab> DataRow FindActionRowByKey(std::int32_t key) {
+    const Tab* table = Tab::GetInstance();
+    if (!table) {
+        return DataRow();
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.I32(0) == key) {
+            return row;
+        }
+    }
+    return DataRow();
 }
 
 } // namespace
 
-NiTMap<unsigned long, ActionInfoSet*>& ActionInfoSets::ClassSets() {
-    return Cache().m_kSets;
+NiTMap<unsigned long, ActionInfoSet*>& ActionInfoSets::Cache(CacheKind kind) {
+    return ActionSetCacheStore().m_akSets[kind];
+}
+
+unsigned int ActionInfoSets::GetCachedCount(CacheKind kind) {
+    return Cache(kind).GetCount();
+}
+
+ActionInfoSet* ActionInfoSets::FindCached(CacheKind kind, unsigned long key) {
+    ActionInfoSet* set = nullptr;
+    return Cache(kind).Lookup(key, set) ? set : nullptr;
+}
+
+ActionInfoSet* ActionInfoSets::LoadIntoCache(CacheKind kind, unsigned long key,
+                                             std::string_view fileName) {
+    if (fileName.empty()) {
+        return nullptr;
+    }
+    ActionInfoSet* set = ActionInfoSet::Load(fileName);
+    if (set) {
+        Cache(kind).SetAt(key, set);
+    }
+    return set;
+}
+
+namespace {
+
+// The action file of a mover or pet key: the view row named like the main row names it.
+template <class MainTab, class ViewTab> std::string_view ActionFileOfMainKey(std::int32_t key) {
+    const DataRow main = FindActionRowByKey<MainTab>(key);
+    return FindActionRowByName<ViewTab>(main.Text(4, 32), 0).Text(64, 32);
+}
+
+} // namespace
+
+ActionInfoSet* ActionInfoSets::GetMobSet(std::uint16_t mobId) {
+    if (ActionInfoSet* set = FindCached(CACHE_MOB, mobId)) {
+        return set;
+    }
+    if (!GetMobInfo(mobId)) {
+        return nullptr;
+    }
+    return LoadIntoCache(CACHE_MOB, mobId, FindMobViewInfo(mobId).GetModelFolder());
+}
+
+ActionInfoSet* ActionInfoSets::GetRideSet(std::uint16_t rideId) {
+    if (ActionInfoSet* set = FindCached(CACHE_RIDE, rideId)) {
+        return set;
+    }
+    const RidePetTable* table = RidePetTable::GetInstance();
+    const DataRow row = table ? table->GetRowById(rideId) : DataRow();
+    return LoadIntoCache(CACHE_RIDE, rideId, row.Text(98, 32));
+}
+
+ActionInfoSet* ActionInfoSets::GetMoverSet(std::int32_t key) {
+    const unsigned long cacheKey = static_cast<std::uint32_t>(key);
+    if (ActionInfoSet* set = FindCached(CACHE_MOVER, cacheKey)) {
+        return set;
+    }
+    return LoadIntoCache(CACHE_MOVER, cacheKey, ActionFileOfMainKey<MoverMainTab, MoverViewTab>(key));
+}
+
+ActionInfoSet* ActionInfoSets::GetPetSet(std::int32_t key) {
+    const unsigned long cacheKey = static_cast<std::uint32_t>(key);
+    if (ActionInfoSet* set = FindCached(CACHE_PET, cacheKey)) {
+        return set;
+    }
+    return LoadIntoCache(CACHE_PET, cacheKey, ActionFileOfMainKey<PetMainTab, PetViewTab>(key));
 }
 
 std::uint8_t ActionInfoSets::GetClassLine(std::uint8_t jobClass) {
@@ -170,10 +355,10 @@ bool ActionInfoSets::LoadClassSets() {
         const unsigned long key =
             static_cast<unsigned long>(entry.m_ucClassLine) << 8 | entry.m_ucGender;
         ActionInfoSet* old = nullptr;
-        if (ClassSets().Lookup(key, old)) {
+        if (Cache(CACHE_CLASS).Lookup(key, old)) {
             delete old;
         }
-        ClassSets().SetAt(key, set);
+        Cache(CACHE_CLASS).SetAt(key, set);
     }
     return true;
 }
@@ -181,17 +366,9 @@ bool ActionInfoSets::LoadClassSets() {
 ActionInfoSet* ActionInfoSets::GetClassSet(std::uint8_t jobClass, std::uint8_t gender) {
     ActionInfoSet* set = nullptr;
     const unsigned long key = static_cast<unsigned long>(GetClassLine(jobClass)) << 8 | gender;
-    return ClassSets().Lookup(key, set) ? set : nullptr;
+    return Cache(CACHE_CLASS).Lookup(key, set) ? set : nullptr;
 }
 
 void ActionInfoSets::ReleaseAll() {
-    auto& sets = ClassSets();
-    auto pos = sets.GetFirstPos();
-    while (pos) {
-        unsigned long key = 0;
-        ActionInfoSet* set = nullptr;
-        sets.GetNext(pos, key, set);
-        delete set;
-    }
-    sets.RemoveAll();
+    ActionSetCacheStore().Clear();
 }

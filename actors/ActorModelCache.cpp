@@ -1,5 +1,9 @@
 #include "actors/ActorModelCache.h"
 
+#include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiKFMTool.h"
+
 ActorModelCache* ActorModelCache::ms_pkInstance = nullptr;
 
 ActorModelCache::ActorModelCache() {
@@ -21,4 +25,19 @@ bool ActorModelCache::PreloadClassModels() {
 
 void ActorModelCache::Clear() {
     m_bPreloaded = false;
+}
+
+NiPointer<NiControllerSequence> ActorModelCache::LoadActionSequence(NiActorManager* manager,
+                                                                   std::uint8_t, std::uint8_t,
+                                                                   std::uint32_t code) {
+    NiKFMTool* tool = manager ? manager->GetKFMTool() : nullptr;
+    const NiKFMTool::Sequence* record = tool ? tool->GetSequence(code) : nullptr;
+    if (!record || record->m_iAnimIndex < 0) {
+        return nullptr;
+    }
+    const char* file = tool->GetFullKFFilename(code);
+    if (!file) {
+        return nullptr;
+    }
+    return NiControllerSequence::LoadFromFile(file, static_cast<unsigned int>(record->m_iAnimIndex));
 }

@@ -1,7 +1,15 @@
 #pragma once
 // The cache of actor models by class, preloaded at start-up and cleared at shut-down.
-// So far only its lifetime exists: the start-up list makes it in its place of the
-// start-up order and destroys it in reverse, and it is published while it lives.
+// So far its lifetime (the start-up list makes it in its place of the start-up order and
+// destroys it in reverse, and it is published while it lives) and the on-demand loading
+// of one action sequence into an actor.
+
+#include "engine/core/NiPointer.h"
+
+#include <cstdint>
+
+class NiActorManager;
+class NiControllerSequence;
 
 class ActorModelCache {
 public:
@@ -19,6 +27,13 @@ public:
     // Drops every cached model.
     void Clear();
     bool IsPreloaded() const { return m_bPreloaded; }
+
+    // The KF sequence of an action code for an actor of a class and gender, loaded from
+    // the KF file the actor's animation set names for the code; null when the set has no
+    // such code or the file does not hold it. The caller stores it in the actor.
+    static NiPointer<NiControllerSequence> LoadActionSequence(NiActorManager* manager, std::uint8_t classId,
+                                                              std::uint8_t gender,
+                                                              std::uint32_t code);
 
 private:
     static ActorModelCache* ms_pkInstance;

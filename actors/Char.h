@@ -1,32 +1,280 @@
 #pragma once
-// An actor of the world: a player character, a mob, an NPC. So far only what lower
-// layers use: the node position, the jump controller, the action-sequence lookup and
-// the maximum HP the account's stat updates set.
+// An actor of the world: another player, a monster, an NPC, a gathering object or a gate,
+// and through subclasses the local player, the preview actor, pets, mounts and map
+// objects. A Char is its abnormal-state holder, an effect holder and its own attack
+// sequence manager; it owns a node tree (a fading root "_CharZarun_" with nodes A-D), its
+// animation (an actor manager, once the model is loaded), its shape, its mover and turning
+// controllers and its jump state.
+//
+// Action codes are six-digit numbers: group = code / 10000 * 10000 (100000 idle, 200000
+// move, 300000 attack, 400000 reactions, 500000 death, 600000/700000 skills, 800000 and
+// 900000 other actions), a sub-action in the hundreds and thousands, and a weapon or class
+// variant in the last two digits; -2 means no code.
 
+#include "actors/AbStateInfectee.h"
+#include "actors/AttackSequenceManager.h"
 #include "actors/CharJump.h"
+#include "actors/CharShape.h"
+#include "actors/IEffectHolder.h"
+#include "actors/MoveToTarget.h"
 #include "engine/core/NiPoint3.h"
+#include "engine/core/NiPointer.h"
 
+#include <cfloat>
 #include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string_view>
+#include <vector>
 
+class ActionInfoSet;
+class ItemInfo;
+class MobInfo;
+class MobViewInfo;
+class NiActorManager;
+class NiAmbientLight;
 class NiControllerSequence;
+class NiNode;
+class PlayerRecord;
+class WdFadeNode;
 
-class Char {
+// The per-actor block of the action control: the action set and the current records.
+// The text keys, timed effects and sounds come with the action-manager work.
+class ActionMgr {
 public:
-    Char();
-    virtual ~Char();
-    Char(const Char&) = delete;
-    Char& operator=(const Char&) = delete;
+    void ClearAction();
+    void ClearCurrentEntry();
+    // The current record's timed effects start again at `time`.
+    void RestartTimedEffects(float time) { m_fStartTime = time; }
 
-    // The actor's node position (x, y, z).
+    const ActionInfoSet* m_pkActionSet = nullptr;
+    const std::uint8_t* m_pucCurrentEntry = nullptr;
+    std::int32_t m_iEntryCode = -2;
+    const std::uint8_t* m_pucLastAttackEntry = nullptr;
+    std::int32_t m_iSkillId = -1;
+    std::uint8_t m_aucFired[5] = {};
+    float m_fStartTime = 0.0f;
+};
+
+class Char : public AbStateInfectee, public IEffectHolder, public AttackSequenceManager {
+public:
+    static constexpr std::int32_t kNoCode = -2;
+    static constexpr std::uint32_t kNoSequence = 0xFFFF0000u;
+    static constexpr float kNotStarted = FLT_MAX;
+    static constexpr const char* kRootName = "_CharZarun_";
+    static constexpr std::size_t kNameSize = 40;
+    static constexpr std::size_t kSecondTextSize = 42;
+    static constexpr std::size_t kTitleSize = 256;
+
+    Char();
+    ~Char() override;
+
+    // ---- kinds -------------------------------------------------------------------------
+    virtual bool IsMob() const;
+    bool IsAlive() const { return m_ucState != 3; }
+    bool IsInMode45() const { return m_ucState == 4 || m_ucState == 5; }
+    bool IsInMode5() const { return m_ucState == 5; }
+    bool IsNpc() const;
+    bool IsNpcOfViewKind5() const;
+    bool IsGatherObject() const;
+    bool IsRangedAttacker() const;
+    bool UsesPlainShader() const;
+    bool UsesPlainShaderEx() const;
+    bool IsMetamorphosed() const;
+    bool IsRiding() const { return m_bHasRideModel || m_pkVehicle != nullptr; }
+    virtual bool IsMover() const { return false; }
+    virtual bool IsPet() const { return false; }
+    bool IsPlayerType() const { return m_ucPlayerType != 0; }
+
+    // ---- identity and values -----------------------------------------------------------
+    std::uint16_t GetHandle() const { return m_usHandle; }
+    const char* GetName() const { return m_acName; }
+    // At most 39 characters and the terminator.
+    void SetName(std::string_view name);
+    const char* GetSecondText() const;
+    // Refused (false) unless IsNpcOfViewKind5.
+    bool SetSecondText(std::string_view text);
+    const char* GetTitle() const { return m_acTitle; }
+    void SetTitle(std::string_view title);
+    void SetHasTitle(std::uint8_t hasTitle) { m_ucHasTitle = hasTitle; }
+
+    std::uint8_t GetState() const { return m_ucState; }
+    void SetState(std::uint8_t state);
+    // (on) enters a mode state, (off) returns to state 1; the appearance is marked dirty.
+    void ChangeState(bool on, std::uint8_t state);
+    bool IsAppearanceDirty() const { return m_ucAppearanceDirty != 0; }
+    void ClearAppearanceDirty() { m_ucAppearanceDirty = 0; }
+    std::uint32_t GetResting() const { return m_uiResting; }
+    bool IsReadyToShow() const { return m_ucReadyToShow != 0; }
+    void SetReadyToShow(bool ready) { m_ucReadyToShow = ready ? 1 : 0; }
+
+    std::int32_t GetHP() const { return m_iHP; }
+    std::int32_t GetPreviousHP() const { return m_iPreviousHP; }
+    virtual void SetHP(std::int32_t hp);
+    void SetPreviousHP(std::int32_t hp) { m_iPreviousHP = hp; }
+    void SetMaxHP(std::uint32_t maxHP) { m_uiMaxHP = maxHP; }
+    std::uint32_t GetMaxHP() const { return m_uiMaxHP; }
+    std::int32_t GetStatusValue(int index) const;    // 1-8
+    void SetStatusValue(int index, std::int32_t value);
+    void SetSyncCounter(std::uint16_t sequence, std::int32_t hp);
+    void SetStatusValue7Synced(std::uint16_t sequence, std::int32_t value);
+    void ResetSyncCounter() { m_uiHPSequence = kNoSequence; }
+    std::uint32_t GetHPSequence() const { return m_uiHPSequence; }
+
+    std::uint8_t GetClassId() const { return m_ucSavedClass ? m_ucSavedClass : m_kShape.GetClassByte(); }
+    std::uint8_t GetSavedClass() const { return m_ucSavedClass; }
+    void SetSavedClass(std::uint8_t savedClass) { m_ucSavedClass = savedClass; }
+    std::int32_t GetLevel() const { return m_iLevel; }
+    void SetLevel(std::int32_t level) { m_iLevel = level; }
+    std::int32_t GetMobLevel() const;
+    std::uint8_t GetModeByte() const { return m_ucModeByte; }
+    void SetModeByte(std::uint8_t mode) { m_ucModeByte = mode; }
+    std::uint8_t GetTeam() const { return m_ucTeam; }
+    std::uint32_t GetGuildId() const { return m_uiGuildId; }
+    std::uint16_t GetVehicleHandle() const { return m_usVehicleHandle; }
+    std::int32_t GetSeat() const { return m_iSeat; }
+    std::uint16_t GetModeModelId() const { return m_usModeModelId; }
+    void SetModeData(const std::int32_t (&data)[7], std::uint8_t modeByte, bool flag);
+    const std::int32_t* GetModeData() const { return m_aiModeData; }
+    std::uint8_t GetMode5Flag() const { return m_ucMode5Flag; }
+    void SetAlwaysShown(bool shown) { m_ucAlwaysShown = shown ? 1 : 0; }
+    void SetConditionKey(std::int32_t key) { m_iConditionKey = key; }
+    void SetInfoWord(std::uint32_t word) { m_uiInfoWord = word; }
+    std::uint32_t GetInfoWord() const { return m_uiInfoWord; }
+
+    // Stores the MobInfo id and looks up its MobInfo and MobViewInfo rows.
+    const MobViewInfo* SetMobId(std::uint16_t id);
+    const MobInfo* GetMobInfo() const;
+    const MobViewInfo* GetMobViewInfo() const;
+
+    CharShape& GetShape() { return m_kShape; }
+    const CharShape& GetShape() const { return m_kShape; }
+    // (appearance bytes or null, equipment block or null): each given one goes to the shape.
+    void SetShapeData(const std::uint8_t* appearance, const std::uint8_t* equipment);
+    std::int32_t GetWeaponGroup() const;
+    std::int32_t GetWeaponClass() const;
+    // ItemInfo row of the weapon position (when it has a weapon class), else of the shield
+    // position; empty when none.
+    ItemInfo GetWeaponItemRow() const;
+    void SetHandItems(std::uint16_t first, std::uint16_t second);
+
+    // ---- initialisers ------------------------------------------------------------------
+    // False for a missing record or one whose appearance class bits disagree with its
+    // class byte (the record is left as it is; the character manager drops the char).
+    virtual bool InitFromPlayerRecord(const PlayerRecord* record);
+    virtual bool InitFromMobInfo(std::uint16_t mobId, std::uint16_t handle);
+    // A character-list entry: map name at 27, appearance at 44, equipment at 48.
+    virtual bool InitFromPreview(const std::uint8_t* entry, std::size_t size);
+
+    // ---- value rules -------------------------------------------------------------------
+    std::int32_t GetLevelGapGrade(std::int32_t otherLevel) const;
+    bool IsInRelation(std::int32_t kind) const;
+    virtual float GetBodyRadius(const Char* target) const;
+    virtual float GetAttackRange(const Char* target) const;
+    virtual float GetSkillRange(const Char* target, std::uint16_t skillId) const;
+    virtual std::int32_t GetArmorType() const;
+    virtual std::int32_t PickRandomMobEntry() const;
+    virtual void PlayStandAction();
+    virtual void Die();
+    float GetSightRange() const { return m_fSightRange; }
+
+    // ---- actions -----------------------------------------------------------------------
+    NiActorManager* GetActorManager() const;
+    // Takes a reference; the previous manager is released.
+    void SetActorManager(NiActorManager* manager);
+    void SetActionSet(const ActionInfoSet* set) { m_akActionMgr[0].m_pkActionSet = set; }
+    const ActionInfoSet* GetActionSet() const { return m_akActionMgr[0].m_pkActionSet; }
+    void SetMetamorphActionSet(const ActionInfoSet* set) { m_akActionMgr[1].m_pkActionSet = set; }
+    ActionMgr& GetActionMgr(int i) { return m_akActionMgr[i]; }
+
+    std::int32_t GetActionCode(bool useBaseOnly, std::int32_t* outGroup, std::int32_t* outSub) const;
+    std::uint8_t MatchActionCode(std::int32_t code) const;
+    virtual std::int32_t MakeActionCode(std::int32_t group, std::int32_t sub) const;
+    const std::uint8_t* FindActionEntry(std::int32_t group, std::int32_t sub) const;
+    virtual NiControllerSequence* FindActionSequence(std::uint32_t code);
+    NiControllerSequence* GetCurrentActionSequence();
+    bool IsCurrentActionSequenceInState(std::uint32_t state);
+    virtual bool PlayAction(std::int32_t code, bool force, bool restart);
+    virtual bool PlayOverlayAction(std::int32_t code, std::int32_t priority);
+    bool PlayActionGroup(std::int32_t group, std::int32_t sub);
+    bool PlayActionCode(std::int32_t code);
+    bool PlayActionWithOverlay(std::int32_t code, std::int32_t overlay);
+    bool PlayNamedAction(std::string_view name, bool moving);
+    virtual bool SyncActionSequence();
+    bool HasActionTarget() const { return m_akActionMgr[0].m_pucCurrentEntry != nullptr; }
+    bool HasActionSkill() const { return m_akActionMgr[0].m_iSkillId >= 0; }
+    void ClearCurrentAction();
+    void SetPendingCommand(std::uint32_t id, std::uint16_t value) {
+        m_uiPendingCommandId = id;
+        m_usPendingCommandValue = value;
+    }
+    std::uint32_t GetPendingCommandId() const { return m_uiPendingCommandId; }
+    std::uint16_t GetPendingCommandValue() const { return m_usPendingCommandValue; }
+    bool IsCollecting() const { return CurrentActionNamed("ActionCollect"); }
+    bool IsProducing() const { return CurrentActionNamed("ActionProduct"); }
+    bool IsRestarting() const { return CurrentActionNamed("Restart"); }
+    bool IsFlagAction() const { return CurrentActionNamed("ActionFlag"); }
+    bool IsRunAction() const;
+    std::int32_t GetJumpStartCode() const;
+    bool PlayRideEmotion();
+    bool PlayPetSitEmotion();
+
+    std::int32_t GetCurrentCode() const { return m_iCurrentCode; }
+    std::int32_t GetOverlayCode() const { return m_iOverlayCode; }
+    std::int32_t GetActionState() const { return m_iActionState; }
+    void SetActionState(std::int32_t state);
+    void SetKilled(bool killed) { m_ucKilled = killed ? 1 : 0; }
+    void SetBusy(bool busy) { m_ucBusy = busy ? 1 : 0; }
+    void SetMounted(bool mounted) { m_ucMounted = mounted ? 1 : 0; }
+    void SetMetamorphFlag(bool on) { m_ucMetamorphFlag = on ? 1 : 0; }
+    void SetActionHold(std::uint8_t hold) { m_ucActionHold = hold; }
+    std::uint8_t GetActionHold() const { return m_ucActionHold; }
+    // The char's own animation clock.
+    float GetActorClock() const { return m_fActorClock; }
+    void SetActorClock(float time) { m_fActorClock = time; }
+    float GetClockRate() const { return m_fClockRate; }
+
+    // Idle, death and reaction plays the actions reach; their full rules come with the
+    // idle and reaction work (they play the plain group here).
+    virtual bool PlayIdle();
+    virtual bool PlayRideIdle();
+    virtual bool PlayHitReaction();
+    virtual bool PlayDead();
+    virtual void ReturnToIdle(bool flag);
+    // With an actor manager: emote state 1 and the code played (the emote rules come
+    // with the emote work).
+    virtual void StartAction(std::int32_t code);
+    // Start the root's fade in (or out) at the actor clock; the effect root is forgotten.
+    void FadeIn();
+    void FadeOut();
+    std::int32_t GetEffectRoot() const { return m_iEffectRoot; }
+    virtual void UpdateRotation() {}
+    void ResetRide();
+    void StopMoving(std::int32_t how);
+    bool IsMovingNow() const;
+    virtual bool IsAvailable() const { return true; }
+
+    // ---- AttackSequenceManager ---------------------------------------------------------
+    NiActorManager* GetActor() override { return GetActorManager(); }
+    Char* GetOwner() override { return this; }
+    void SetActionRate(float rate) override { m_fClockRate = rate; }
+    void SetActionTime(float time) override;
+
+    // ---- nodes and movement ------------------------------------------------------------
+    WdFadeNode* GetRootNode() const;
+    NiNode* GetNodeA() const;
+    NiNode* GetNodeB() const;
+    NiNode* GetNodeC() const;
+    NiNode* GetNodeD() const;
+    NiAmbientLight* GetAmbientLight(int i) const;
+    void SetScale(float scale);
     const NiPoint3* GetNodePosition() const { return &m_kNodePosition; }
     void SetNodePosition(const NiPoint3& position) { m_kNodePosition = position; }
-
-    // The actor's animation sequence of an action code, or null. Sequences come from the
-    // actor's animation manager, which actors do not have yet: until they do, none is
-    // found.
-    virtual NiControllerSequence* FindActionSequence(std::uint32_t actionCode);
-
     CharJump& GetJump() { return m_kJump; }
+    MoveToTarget& GetMover() { return m_kMover; }
+    void SetNeverCulled(bool on) { m_ucShownAtAnyDistance = on ? 1 : 0; }
+    bool IsNeverCulled() const { return m_ucShownAtAnyDistance != 0; }
 
     // The walk and run speeds every new character takes (set once at start-up).
     static void SetDefaultSpeeds(float walk, float run) {
@@ -37,18 +285,136 @@ public:
     static float GetDefaultRunSpeed() { return ms_fDefaultRunSpeed; }
     float GetWalkSpeed() const { return m_fWalkSpeed; }
     float GetRunSpeed() const { return m_fRunSpeed; }
+    void SetWalkSpeed(float speed) { m_fWalkSpeed = speed; }
+    void SetRunSpeed(float speed);
 
-    void SetMaxHP(std::uint32_t maxHP) { m_uiMaxHP = maxHP; }
-    std::uint32_t GetMaxHP() const { return m_uiMaxHP; }
+    // ---- services answered by later classes --------------------------------------------
+    struct Services {
+        // The field scene's current 12-character map name (answered by FieldScene).
+        std::function<std::string_view()> m_kMapName;
+        // The local player's party: member count and whether a handle is a member
+        // (answered by the game framework's Party).
+        std::function<std::uint32_t()> m_kPartyMemberCount;
+        std::function<bool(std::uint16_t)> m_kIsPartyMember;
+        // The local player's equipped item id in an equipment slot; 0xFFFF when empty
+        // (answered by the item container of the own character).
+        std::function<std::uint16_t(int)> m_kOwnEquipment;
+        // The application's frame time in seconds (answered by the frame clock).
+        std::function<float()> m_kFrameTime;
+    };
+    static Services& GetServices();
 
 protected:
-    NiPoint3 m_kNodePosition;
+    bool CurrentActionNamed(std::string_view name) const;
+    void SetSightRangeFromMap(std::string_view mapName);
+    void RunDeathCleanup();
+    static bool TakeSequenceNumber(std::uint32_t& last, std::uint16_t number);
+    float FrameTime() const;
+    bool LoadChainSequences(std::uint32_t code);
+    NiControllerSequence* LoadMissingSequence(std::uint32_t code);
+    // The mob condition table's code for the condition key, else `code`.
+    std::int32_t ConditionCode(std::int32_t group, std::int32_t sub, std::int32_t code) const;
+
+    // Field order follows the layout of the original actor.
+    std::uint32_t m_uiHPSequence = kNoSequence;
+    std::uint32_t m_uiTargetHPSequence = kNoSequence;
+    std::uint16_t m_usModeModelId = 0;
+    std::int32_t m_aiModeData[7] = {};
+    std::uint8_t m_ucMode5Byte = 0;
+    std::uint8_t m_ucMode5Flag = 0;
+    char m_acTitle[kTitleSize] = {};
+    std::uint8_t m_ucHasTitle = 0;
+    float m_fDashSavedRunSpeed = 0.0f;
+    std::uint16_t m_usEquipmentHold = 0xFFFF;
+    std::vector<void*> m_kItemEffects;
+    std::int32_t m_iEffectRoot = 0;
+    std::uint16_t m_usHandle = 0xFFFF;
+    char m_acName[kNameSize] = {};
+    char m_acSecondText[kSecondTextSize] = {};
+    std::int32_t m_iHP = 0;
+    std::int32_t m_iPreviousHP = 0;
+    std::uint32_t m_uiMaxHP = 0;
+    std::int32_t m_aiStatus[8] = {};
+    std::uint32_t m_uiGuildId = 0;
+    std::uint8_t m_ucGuildTag = 255;
+    std::list<NiPoint3> m_kPathPoints;
+    NiPointer<NiActorManager> m_spActorManager;
+    NiPointer<WdFadeNode> m_spRoot;
+    NiPointer<NiNode> m_spNodeA;
+    NiPointer<NiNode> m_spNodeB;
+    NiPointer<NiNode> m_spNodeC;
+    NiPointer<NiNode> m_spNodeD;
+    NiPointer<NiNode> m_spExtraNode1;
+    NiPointer<NiNode> m_spExtraNode2;
+    CharShape m_kShape;
+    std::uint8_t m_ucEquipmentEffectsShown = 1;
+    std::uint8_t m_ucWasMoving = 0;
+    std::uint8_t m_ucReadyToShow = 0;
+    std::uint8_t m_ucActionHold = 0;
+    float m_fLastUpdateTime = kNotStarted;
+    float m_fClockRate = 1.0f;
+    float m_fActorClock = kNotStarted;
+    float m_fSightRange = 1000.0f;
+    float m_fBoneLodNear = 200.0f;
+    float m_fBoneLodFar = 500.0f;
+    std::uint8_t m_ucTargetTracking = 0;
+    NiPoint3 m_kFacing{0.0f, 1.0f, 0.0f};
+    NiPoint3 m_kUp{0.0f, 0.0f, 1.0f};
+    float m_fTurnRate = 0.0f;
+    MoveToTarget m_kMover;
     CharJump m_kJump;
+    NiPointer<NiNode> m_spQuestMarker;
+    NiPoint3 m_kNodePosition;
+    std::int32_t m_iCurrentCode = kNoCode;
+    std::int32_t m_iOverlayCode = kNoCode;
+    float m_fWalkSpeed = ms_fDefaultWalkSpeed;
+    float m_fRunSpeed = ms_fDefaultRunSpeed;
+    float m_fSpeedFactor = 1.0f;
+    std::int32_t m_iActionState = 0;
+    std::int32_t m_iActionId = -1;
+    std::uint32_t m_uiPendingCommandId = 0;
+    std::uint16_t m_usPendingCommandValue = 0xFFFF;
+    std::uint8_t m_ucShown = 0;
+    std::uint8_t m_ucVisibleNow = 0;
+    std::uint8_t m_ucState = 1;
+    std::uint8_t m_ucAppearanceDirty = 0;
+    std::uint32_t m_uiResting = 0;
+    std::uint32_t m_uiMoveMode = 1;
+    std::uint8_t m_ucModeByte = 0;
+    std::uint16_t m_usSkillTarget = 0xFFFF;
+    std::uint32_t m_uiInfoWord = 0;
+    NiPointer<NiAmbientLight> m_aspLights[2];
+    std::uint8_t m_ucHidden = 1;
+    std::uint8_t m_ucPreviousHidden = 0;
+    ActionMgr m_akActionMgr[3];
+    std::uint16_t m_usTargetHandle = 0xFFFF;
+    std::uint8_t m_ucKilled = 0;
+    std::uint8_t m_ucBusy = 0;
+    std::uint8_t m_ucMounted = 0;
+    std::uint8_t m_ucHitApplied = 0;
+    std::uint8_t m_ucShownAtAnyDistance = 0;
+    std::uint8_t m_ucAlwaysShown = 0;
+    std::int32_t m_iBoneLodLevel = -1;
+    bool m_bHasRideModel = false;
+    std::uint8_t m_ucPlayerType = 1;
+    std::uint8_t m_ucSavedClass = 0;
+    std::uint16_t m_usHandItems[2] = {0xFFFF, 0xFFFF};
+    const MobInfo* m_pkMobInfo = nullptr;
+    const MobViewInfo* m_pkMobViewInfo = nullptr;
+    std::int32_t m_iLevel = -1;
+    std::uint8_t m_ucMetamorphFlag = 0;
+    float m_fJumpGravity = 190.0f;
+    float m_fJumpSpeed = 140.0f;
+    std::uint16_t m_usVehicleHandle = 0xFFFF;
+    std::int32_t m_iSeat = 0;
+    Char* m_pkVehicle = nullptr;
+    std::int32_t m_iConditionKey = 0;
+    std::uint8_t m_ucTeam = 2;
 
 private:
     static inline float ms_fDefaultWalkSpeed = 0.0f;
     static inline float ms_fDefaultRunSpeed = 0.0f;
-    float m_fWalkSpeed = ms_fDefaultWalkSpeed;
-    float m_fRunSpeed = ms_fDefaultRunSpeed;
-    std::uint32_t m_uiMaxHP = 0;
+    // The rows behind m_pkMobInfo / m_pkMobViewInfo.
+    struct RowViews;
+    std::unique_ptr<RowViews> m_pkRows;
 };

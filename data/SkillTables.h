@@ -25,6 +25,8 @@ public:
     std::string_view GetIndexName() const { return Text(2, kIndexNameSize); }
     std::uint32_t GetValue160() const { return U32(160); }
     std::uint32_t GetFlagWord() const { return U32(192); }
+    // The skill's reach in world units (our tables keep it at 196, after the flag word).
+    std::uint32_t GetRange() const { return U32(196); }
     std::uint32_t GetCooldownMs() const { return U32(207); }
     std::uint32_t GetCooldownGroup() const { return U32(211); }
     std::uint32_t GetGroupShareFlag() const { return U32(215); }

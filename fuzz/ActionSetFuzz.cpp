@@ -7,6 +7,7 @@
 // the start-up reads from the private data folder.
 
 #include "actors/ActionInfoSet.h"
+#include "data/ItemInfoTab.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -56,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                   : ActionInfoRecord(found).GetIndexName() == record.GetIndexName());
         Check(set->FindByCode(record.GetActionCode()) != nullptr);
         Check(set->HasAction(record.GetActionName()));
+        // Without weapon matching the first record of a name is found; with it, a record
+        // for no weapon takes only masks -1 and 0.
+        Check(set->FindByActionName(record.GetActionName(), ItemInfo(), false) != nullptr);
+        const std::uint8_t* bare = set->FindByActionName(record.GetActionName(), ItemInfo(), true);
+        Check(!bare || ActionInfoRecord(bare).GetWeaponMask() == -1 ||
+              ActionInfoRecord(bare).GetWeaponMask() == 0);
+        const std::int32_t link = GetLinkPointIndex(record.GetIndexName());
+        Check(link >= 0 && link <= 16);
         volatile std::uint32_t kept = static_cast<std::uint32_t>(record.GetId()) +
                                       static_cast<std::uint32_t>(record.GetWeaponMask());
         (void)kept;

@@ -165,6 +165,8 @@ public:
     NiControllerManager* GetOwner() const { return m_pkOwner; }
     NiControllerSequence* GetSyncSequence() const { return m_pkSyncSequence; }
     float GetTimeOffset() const { return m_fTimeOffset; }
+    // INVALID_TIME starts the sequence over at its next update.
+    void SetTimeOffset(float offset) { m_fTimeOffset = offset; }
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastSeqTime; }
     float GetTargetFrame() const { return m_fTargetFrame; }

@@ -4,6 +4,7 @@
 // models.
 
 #include "actors/ActionInfoSet.h"
+#include "tools/actionfile/ActionFileWriter.h"
 #include "tools/demodata/DemoTables.h"
 
 #include <cstring>
@@ -78,51 +79,12 @@ void BuildPassiveSkills(DemoTables& tables) {
     }
 }
 
-void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-void PutText(std::vector<std::uint8_t>& bytes, std::size_t offset, const char* text) {
-    std::memcpy(&bytes[offset], text, std::strlen(text));
-}
-
-// An action file: a count, then records {id, index name, action name, weapon mask, code},
-// effect and sound names "-".
-std::vector<std::uint8_t> ActionFile() {
-    const struct {
-        const char* m_pcIndex;
-        const char* m_pcAction;
-        std::int32_t m_iMask;
-        std::int32_t m_iCode;
-    } records[] = {{"Stand", "ActionStand", -1, 100100},
-                   {"Run", "ActionRun", -1, 100200},
-                   {"JumpStand_JumpStart", "ActionJump", -1, 100300},
-                   {"Attack_Sword", "ActionAttack", 0x1, 200100}};
-    const std::size_t count = sizeof(records) / sizeof(records[0]);
-    std::vector<std::uint8_t> bytes(4 + ActionInfoRecord::kSize * count, 0);
-    PutU32(bytes, 0, static_cast<std::uint32_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t base = 4 + ActionInfoRecord::kSize * i;
-        bytes[base] = static_cast<std::uint8_t>(i + 1);
-        PutText(bytes, base + 2, records[i].m_pcIndex);
-        PutText(bytes, base + 35, records[i].m_pcAction);
-        PutU32(bytes, base + 68, static_cast<std::uint32_t>(records[i].m_iMask));
-        PutU32(bytes, base + 108, static_cast<std::uint32_t>(records[i].m_iCode));
-        for (std::size_t name : {116u, 149u, 182u, 264u, 297u}) {
-            PutText(bytes, base + name, "-");
-        }
-    }
-    return bytes;
-}
-
 } // namespace
 
 void BuildDemoSkills(DemoTables& tables, const DemoDataOptions&) {
     BuildActiveSkills(tables);
     BuildPassiveSkills(tables);
-    const std::vector<std::uint8_t> actions = ActionFile();
+    const std::vector<std::uint8_t> actions = ActionFileWriter::DemoClassSet().Build();
     for (const ActionInfoSets::ClassSetName& set : ActionInfoSets::kClassSets) {
         tables.AddFile(std::string("ResChar/Action/") + set.m_pcName + ".dat", actions);
     }

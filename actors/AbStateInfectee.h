@@ -1,0 +1,37 @@
+#pragma once
+// The holder of an actor's abnormal states (poison, stun, buffs). Every Char is one; its
+// first eight virtual operations are the holder's. So far it keeps the count of states
+// held and the being-destroyed byte the state reactions test; adding and removing states
+// by server message, their effects and kind handling come with the abnormal-state work.
+
+#include <cstdint>
+
+class AbStateInfectee {
+public:
+    AbStateInfectee() = default;
+    AbStateInfectee(const AbStateInfectee&) = delete;
+    AbStateInfectee& operator=(const AbStateInfectee&) = delete;
+
+    virtual void OnAbStateAdded(std::uint32_t stateId);
+    virtual void OnAbStateRemoved(std::uint32_t stateId);
+    virtual void ApplyAbStateKind(std::uint32_t kind, bool on);
+    // True when others can see the actor under its states.
+    virtual bool IsActionBlocked() const;
+    virtual void OnAbStateViewStart(std::uint16_t stateId);
+    virtual void OnAbStateViewEnd(std::uint16_t stateId);
+    virtual std::uint32_t GetAbStateFlags() const;
+    virtual ~AbStateInfectee();
+
+    // Removes every state without playing end effects or reactions.
+    void RemoveAllQuietly();
+    std::uint32_t GetStateCount() const { return m_uiStateCount; }
+
+    // Set once the owner's destructor runs: state reactions then do nothing.
+    void MarkBeingDestroyed() { m_ucBeingDestroyed = 1; }
+    bool IsBeingDestroyed() const { return m_ucBeingDestroyed != 0; }
+
+private:
+    std::uint32_t m_uiStateCount = 0;
+    std::uint32_t m_uiTint = 0;
+    std::uint8_t m_ucBeingDestroyed = 0;
+};
