@@ -9,16 +9,15 @@
 #include "data/TextData.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "platform/PathResolver.h"
-#include "platform/Process.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "ui/WebCtrlWindow.h"
 
 #include <algorithm>
 
 std::function<bool()> BasicInfoTipWin::ms_kShowBasicInfo;
-std::function<void(const std::string&)> HelpWin::ms_kOpenPage;
 
 namespace {
 
@@ -182,7 +181,9 @@ void BasicInfoTipWin::Update(float fTime) {
 
 // --- HelpWin ------------------------------------------------------------------------------
 
-HelpWin::~HelpWin() = default;
+HelpWin::~HelpWin() {
+    DestroyPageWindow();
+}
 
 HelpWin* HelpWin::New(IDirectMessenger* pkOwner) {
     return NewRegisteredWindow<HelpWin>([&](HelpWin& kWin) { return kWin.CreateHelp(pkOwner); });
@@ -247,16 +248,22 @@ void HelpWin::PlacePage() {
     m_iPageY = GetY() + m_iPanelY + 2;
     m_iPageW = m_iPanelW - 8;
     m_iPageH = m_iPanelH - 10;
+    if (m_iPageWindow != 0) {
+        MoveWebCtrlWindow(m_iPageWindow, m_iPageX, m_iPageY, m_iPageW, m_iPageH);
+    }
 }
 
 void HelpWin::OpenPageWindow(const std::string& kAddress) {
     m_kShownAddress = kAddress;
-    if (ms_kOpenPage) {
-        ms_kOpenPage(kAddress);
-        return;
+    DestroyPageWindow();
+    m_iPageWindow = CreateWebCtrlWindow(kAddress, m_iPageX, m_iPageY, m_iPageW, m_iPageH);
+}
+
+void HelpWin::DestroyPageWindow() {
+    if (m_iPageWindow != 0) {
+        DestroyWebCtrlWindow(m_iPageWindow);
+        m_iPageWindow = 0;
     }
-    // The web-window class (WebCtrlWindow, "WebCtrl32") will answer this.
-    platform::OpenWebAddress(kAddress);
 }
 
 void HelpWin::OnOpen() {
@@ -293,6 +300,7 @@ void HelpWin::Update(float) {
 
 void HelpWin::OnClose() {
     m_bPageOpen = false;
+    DestroyPageWindow();
     RkWinFrame::OnClose();
 }
 

@@ -87,19 +87,20 @@ public:
         x = m_iPageX, y = m_iPageY, w = m_iPageW, h = m_iPageH;
     }
 
-    // Opens an address in the page window; by default the system's web browser. Tests
-    // replace it.
-    static std::function<void(const std::string&)> ms_kOpenPage;
+    // The page window ("WebCtrl32"), 0 while none is open.
+    std::int32_t GetPageWindow() const { return m_iPageWindow; }
 
 protected:
-    // Shows the address.
+    // Shows the address in a new page window over the panel.
     void OpenPageWindow(const std::string& kAddress);
+    void DestroyPageWindow();
 
     std::int32_t m_iPageX = 0, m_iPageY = 0, m_iPageW = 0, m_iPageH = 0;
     bool m_bPageOpen = false;
     std::int32_t m_iPanelX = 0, m_iPanelY = 0, m_iPanelW = 0, m_iPanelH = 0;
     std::string m_kPageAddress;
     std::string m_kShownAddress;
+    std::int32_t m_iPageWindow = 0;
 };
 
 NiSmartPointer(HelpWin);

@@ -2,6 +2,7 @@
 // thirds down the screen) and the help window whose page opens in the browser.
 
 #include "ui/BasicInfoTipWin.h"
+#include "ui/WebCtrlWindow.h"
 
 #include "app/AppSettings.h"
 #include "app/GameFrameClock.h"
@@ -111,15 +112,22 @@ using HelpWinTest = IconTest;
 
 TEST_F(HelpWinTest, ThePageOpensAtTheDefaultAddressAndFollowsTheFrame) {
     std::vector<std::string> kOpened;
-    HelpWin::ms_kOpenPage = [&](const std::string& kAddress) { kOpened.push_back(kAddress); };
+    SetWebCtrlOpener([&](const WebCtrlRequest& kRequest) {
+        kOpened.push_back(kRequest.m_kTarget);
+        return true;
+    });
+    ASSERT_TRUE(RegisterWebCtrlClass());
     HelpWin* pkHelp = HelpWin::New(nullptr);
     ASSERT_NE(pkHelp, nullptr);
     EXPECT_FALSE(pkHelp->IsMovable());
     for (int i = 0; i < 2; ++i) {
         m_kMgr.Open(pkHelp);
         EXPECT_TRUE(pkHelp->IsPageOpen());
+        const std::int32_t iPage = pkHelp->GetPageWindow();
+        EXPECT_TRUE(IsWebCtrlWindow(iPage)) << "a page window over the panel";
         m_kMgr.Close(pkHelp);
         EXPECT_FALSE(pkHelp->IsPageOpen());
+        EXPECT_FALSE(IsWebCtrlWindow(iPage)) << "closing the frame destroys its page window";
     }
     EXPECT_EQ(kOpened, (std::vector<std::string>(2, AppSettings::HelpPageAddress())));
     pkHelp->SetPage("help\\index.htm");
@@ -143,7 +151,9 @@ TEST_F(HelpWinTest, ThePageOpensAtTheDefaultAddressAndFollowsTheFrame) {
     EXPECT_FALSE(pkHelp->IsPageOpen());
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(pkHelp));
-    HelpWin::ms_kOpenPage = nullptr;
+    EXPECT_EQ(pkHelp->GetPageWindow(), 0);
+    UnregisterWebCtrlClass();
+    SetWebCtrlOpener(nullptr);
 }
 
 } // namespace
