@@ -22,6 +22,7 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiPortalLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "game/ITask.h"
 #include "game/Party.h"
@@ -157,4 +158,5 @@ void RegisterEngineLibraries() {
     NiRegisterMainLibrary();
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
                                      &NiDX9Renderer::ShutdownLibrary);
+    NiD3DXEffectShaderLibrary::RegisterStatics();
 }

@@ -8,6 +8,7 @@
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/shaders/NSFFileLoader.h"
+#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
