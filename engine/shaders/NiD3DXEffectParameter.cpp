@@ -163,6 +163,7 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParameterDesc& d,
                 if (ranged) {
                     attribute->SetRange_ColorRGB(NiColor(d.m_afMin[0], d.m_afMin[1], d.m_afMin[2]),
                                                  NiColor(d.m_afMax[0], d.m_afMax[1], d.m_afMax[2]));
+                    attribute->SetRanged(true);
                 }
             } else {
                 attribute->SetValue_ColorRGBA(NiColorA(v[0], v[1], v[2], v[3]));
@@ -170,6 +171,7 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParameterDesc& d,
                     attribute->SetRange_ColorRGBA(
                         NiColorA(d.m_afMin[0], d.m_afMin[1], d.m_afMin[2], d.m_afMin[3]),
                         NiColorA(d.m_afMax[0], d.m_afMax[1], d.m_afMax[2], d.m_afMax[3]));
+                    attribute->SetRanged(true);
                 }
             }
             break;
@@ -191,17 +193,20 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParameterDesc& d,
             if (ranged) {
                 attribute->SetRange_Point2(NiPoint2(d.m_afMin[0], d.m_afMin[1]),
                                            NiPoint2(d.m_afMax[0], d.m_afMax[1]));
+                attribute->SetRanged(true);
             }
         } else if (type == A::ATTRIB_TYPE_POINT3) {
             attribute->SetValue_Point3(NiPoint3(v[0], v[1], v[2]));
             if (ranged) {
                 attribute->SetRange_Point3(NiPoint3(d.m_afMin[0], d.m_afMin[1], d.m_afMin[2]),
                                            NiPoint3(d.m_afMax[0], d.m_afMax[1], d.m_afMax[2]));
+                attribute->SetRanged(true);
             }
         } else {
             attribute->SetValue_Point4(v);
             if (ranged) {
                 attribute->SetRange_Point4(d.m_afMin, d.m_afMax);
+                attribute->SetRanged(true);
             }
         }
         break;
@@ -215,6 +220,7 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParameterDesc& d,
             // A float range counts only with a non-zero maximum.
             if (d.m_bHasMin && d.m_bHasMax && d.m_afMin[0] != d.m_afMax[0] && d.m_afMax[0] != 0.0f) {
                 attribute->SetRange_Float(d.m_afMin[0], d.m_afMax[0]);
+                attribute->SetRanged(true);
             }
         }
         break;
@@ -234,6 +240,7 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParameterDesc& d,
             attribute->SetValue_UnsignedInt(d.m_uiIntValue);
             if (d.m_bHasMin && d.m_bHasMax && d.m_uiIntMin != d.m_uiIntMax && d.m_uiIntMax != 0) {
                 attribute->SetRange_UnsignedInt(d.m_uiIntMin, d.m_uiIntMax);
+                attribute->SetRanged(true);
             }
         }
         break;
@@ -305,6 +312,7 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParameterDesc& d,
             attribute->SetValue_Array(d.m_afValue, type, d.m_uiElements, size);
             if (ranged) {
                 attribute->SetRange_Array(d.m_uiElements, size, d.m_afMin, d.m_afMax);
+                attribute->SetRanged(true);
             }
         }
         break;

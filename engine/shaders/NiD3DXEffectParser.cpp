@@ -247,13 +247,16 @@ constexpr FxObjectSemantic kFxObjectSemantics[] = {
     {"ProjectionTranslation", 18}, {"ClippingPlane", 20}, {"TexCoordGen", 22},
 };
 
-bool FxGetObjectDesc(ID3DXBaseEffect* effect, D3DXHANDLE parameter, const D3DXPARAMETER_DESC& pd,
-                     NiD3DXEffectParameterDesc& d) {
+enum class FxObjectMatch { NONE, MATCHED, REFUSED };
+
+// NONE lets the semantic be tried as a predefined one; REFUSED gives no description.
+FxObjectMatch FxGetObjectDesc(ID3DXBaseEffect* effect, D3DXHANDLE parameter,
+                              const D3DXPARAMETER_DESC& pd, NiD3DXEffectParameterDesc& d) {
     bool hasObject = false;
     const std::string objectName =
         FxAnnotationString(effect, parameter, "Object", pd.Annotations, &hasObject);
     if (!hasObject) {
-        return false;
+        return FxObjectMatch::NONE;
     }
     std::int32_t explicitIndex = 0;
     const bool hasIndex =
@@ -261,7 +264,7 @@ bool FxGetObjectDesc(ID3DXBaseEffect* effect, D3DXHANDLE parameter, const D3DXPA
     std::uint32_t index = static_cast<std::uint32_t>(explicitIndex);
     const std::uint32_t type = NiD3DXEffectParser::GetObjectType(objectName.c_str(), index, hasIndex);
     if (type == NID3DXEFFECTOBJ_NONE) {
-        return false;
+        return FxObjectMatch::NONE;
     }
     std::uint32_t id = 0;
     for (const FxObjectSemantic& s : kFxObjectSemantics) {
@@ -270,14 +273,14 @@ bool FxGetObjectDesc(ID3DXBaseEffect* effect, D3DXHANDLE parameter, const D3DXPA
         }
     }
     if (id == 0) {
-        return false;
+        return FxObjectMatch::NONE;
     }
     if (!IsObjectMappingValidForType(id, type)) {
         NiShaderFactory::ReportError(1, 0,
                                      "NiD3DXEffectParser Error: Semantic specified for "
                                      "incompatible object type on \"%s\" parameter\n",
                                      pd.Name);
-        return false;
+        return FxObjectMatch::REFUSED;
     }
     if (id >= 5 && id <= 7 &&
         FxNoCase(FxAnnotationString(effect, parameter, "Usage", pd.Annotations).c_str(),
@@ -297,7 +300,7 @@ bool FxGetObjectDesc(ID3DXBaseEffect* effect, D3DXHANDLE parameter, const D3DXPA
     d.m_uiMappingId = id;
     d.m_uiObjectType = type;
     d.m_uiObjectIndex = index;
-    return true;
+    return FxObjectMatch::MATCHED;
 }
 
 bool FxGetPredefinedDesc(ID3DXBaseEffect* effect, D3DXHANDLE parameter,
@@ -442,7 +445,11 @@ bool NiD3DXEffectParser::GetParameterDesc(ID3DXBaseEffect* effect, std::uint32_t
     const bool attribute = pd.Semantic && std::strcmp(pd.Semantic, "ATTRIBUTE") == 0;
     const bool global = pd.Semantic && std::strcmp(pd.Semantic, "GLOBAL") == 0;
     if (pd.Semantic && *pd.Semantic && !attribute && !global) {
-        if (FxGetObjectDesc(effect, parameter, pd, d) || FxGetPredefinedDesc(effect, parameter, pd, d)) {
+        const FxObjectMatch object = FxGetObjectDesc(effect, parameter, pd, d);
+        if (object == FxObjectMatch::REFUSED) {
+            return false;
+        }
+        if (object == FxObjectMatch::MATCHED || FxGetPredefinedDesc(effect, parameter, pd, d)) {
             return true;
         }
         d = NiD3DXEffectParameterDesc();
