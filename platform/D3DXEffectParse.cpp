@@ -770,11 +770,16 @@ bool Parser::ParseDeclaration() {
         const char* kind = value.m_eType == D3DXPT_SAMPLER3D     ? "sampler3D"
                            : value.m_eType == D3DXPT_SAMPLERCUBE ? "samplerCUBE"
                                                                  : "sampler2D";
-        m_kModel.m_kHlsl += std::string(kind) + " " + name;
         if (value.m_uiElements) {
             return Fail("sampler arrays are not supported");
         }
-        m_kModel.m_kHlsl += ";\n";
+        if (m_uiSamplers >= 16) {
+            return Fail("more than 16 samplers");
+        }
+        // Each sampler gets a register of its own, in declaration order, as the compiler
+        // would otherwise put every sampler on the first.
+        m_kModel.m_kHlsl += std::string(kind) + " " + name + " : register(s" +
+                            std::to_string(m_uiSamplers++) + ");\n";
     }
     m_kModel.m_kParameters.push_back(static_cast<std::uint32_t>(m_kModel.m_kValues.size()));
     m_kModel.m_kValues.push_back(std::move(value));

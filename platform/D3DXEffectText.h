@@ -132,6 +132,7 @@ private:
     EffectModel& m_kModel;
     std::vector<Token> m_kTokens;
     std::size_t m_uiPos = 0;
+    std::uint32_t m_uiSamplers = 0;
     std::string m_kErrors;
 };
 

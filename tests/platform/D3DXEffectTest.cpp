@@ -390,7 +390,7 @@ TEST(D3DXEffectFrontEndTest, ThePlainHlslKeepsFunctionsAndDropsEffectSyntax) {
                                           errors))
         << errors;
     EXPECT_NE(hlsl.find("float4x4 WorldViewProj;"), std::string::npos);
-    EXPECT_NE(hlsl.find("sampler2D BaseSampler;"), std::string::npos);
+    EXPECT_NE(hlsl.find("sampler2D BaseSampler : register(s0);"), std::string::npos);
     EXPECT_NE(hlsl.find("VsOut TintVS("), std::string::npos);
     for (const char* gone : {"technique", "sampler_state", "texture BaseMap", "UIWidget", "pass"}) {
         EXPECT_EQ(hlsl.find(gone), std::string::npos) << gone;
