@@ -112,7 +112,7 @@ constexpr FxValueName kFxValues[] = {
     {"Linear", 2},       {"Anisotropic", 3},  {"Wrap", 1},         {"Mirror", 2},
     {"Clamp", 3},        {"Border", 4},       {"Disable", 1},      {"SelectArg1", 2},
     {"SelectArg2", 3},   {"Modulate", 4},     {"Modulate2x", 5},   {"Modulate4x", 6},
-    {"Diffuse", 0},      {"Current", 1},      {"TFactor", 3},      {"Keep", 1},
+    {"Diffuse", 0},      {"Current", 1},      {"Texture", 2},      {"TFactor", 3},      {"Keep", 1},
     {"Replace", 3},      {"Incr", 7},         {"Decr", 8},         {"Invert", 6},
 };
 

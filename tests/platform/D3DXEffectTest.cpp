@@ -337,6 +337,34 @@ TEST_F(D3DXEffectTest, ABegunPassSendsStatesProgramsSamplersAndConstants) {
     m_pkEffect->SetStateManager(nullptr);
 }
 
+TEST_F(D3DXEffectTest, AFixedFunctionPassSendsItsStatesInOrder) {
+    OpenDevice("modern");
+    Create(R"(texture Base;
+sampler BaseSampler = sampler_state { Texture = (Base); MinFilter = Linear; };
+technique Blend
+{
+    pass P0
+    {
+        AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha;
+        Texture[1] = <Base>; MinFilter[1] = Point; ColorWriteEnable = 0x0F; AlphaRef = 128;
+        CullMode = CCW; ZFunc = LessEqual; VertexShader = NULL;
+    }
+}
+)");
+    m_pkEffect->SetStateManager(&m_kManager);
+    ASSERT_EQ(m_pkEffect->SetTechnique(m_pkEffect->GetTechnique(0)), D3D_OK);
+    std::uint32_t passes = 0;
+    ASSERT_EQ(m_pkEffect->Begin(&passes, 0), D3D_OK);
+    ASSERT_EQ(m_pkEffect->BeginPass(0), D3D_OK);
+    const std::vector<std::string> expected = {
+        "RS 27=1", "RS 19=5", "RS 20=6", "TEX 1 null", "SAMP 1 6=1",
+        "RS 168=15", "RS 24=128", "RS 22=3", "RS 23=4", "VS null"};
+    EXPECT_EQ(m_kManager.m_kLog, expected);
+    m_pkEffect->EndPass();
+    m_pkEffect->End();
+    m_pkEffect->SetStateManager(nullptr);
+}
+
 TEST_F(D3DXEffectTest, TheCompilerParsesWithoutADeviceAndHasNoEffectInterface) {
     ID3DXEffectCompiler* compiler = nullptr;
     ASSERT_EQ(D3DXCreateEffectCompiler(kEffectTestText,
