@@ -3,6 +3,7 @@
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
+#include "engine/renderer_dx9/NiD3DPass.h"
 #include "engine/renderer_dx9/NiD3DTimeSyncController.h"
 #include "engine/renderer_dx9/NiDX9GeometryBufferData.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
@@ -13,7 +14,6 @@
 #include "engine/shaders/NiD3DXEffectParameter.h"
 #include "engine/shaders/NiD3DXEffectStateManager.h"
 #include "engine/shaders/NiD3DXEffectTechnique.h"
-#include "platform/D3D9States.h"
 #include "platform/D3DXEffect.h"
 
 #include <vector>
@@ -274,11 +274,8 @@ std::uint32_t NiD3DXEffectShader::SetupShaderPrograms(
     if (!m_pkD3DXEffect) {
         return 0;
     }
-    if (m_uiCurrentPass == 0 && m_pkD3DRenderState) {
-        for (std::uint32_t stage = 0; stage < NiD3DPass::GetMaxTextureStages(); ++stage) {
-            m_pkD3DRenderState->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, stage, false);
-            m_pkD3DRenderState->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, 0, false);
-        }
+    if (m_uiCurrentPass == 0) {
+        NiD3DXEffectStateManager::ResetStageCoordinates(m_pkD3DRenderState);
     }
     NiD3DXEffectStateManager* manager = NiD3DXEffectStateManager::GetExisting();
     if (manager) {

@@ -24,6 +24,16 @@ NiD3DXEffectStateManager* NiD3DXEffectStateManager::GetInstance(NiDX9Renderer* r
     return g_pkEffectStateManager;
 }
 
+void NiD3DXEffectStateManager::ResetStageCoordinates(NiDX9RenderState* renderState) {
+    if (!renderState) {
+        return;
+    }
+    for (std::uint32_t stage = 0; stage < NiD3DPass::GetMaxTextureStages(); ++stage) {
+        renderState->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, stage, false);
+        renderState->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, 0, false);
+    }
+}
+
 NiD3DXEffectStateManager* NiD3DXEffectStateManager::GetExisting() {
     return g_pkEffectStateManager;
 }
@@ -126,10 +136,7 @@ HRESULT NiD3DXEffectStateManager::SetFVF(std::uint32_t fvf) {
 HRESULT NiD3DXEffectStateManager::SetVertexShader(IDirect3DVertexShader9* shader) {
     m_pkRenderState->SetVertexShader(shader, false);
     if (shader) {
-        for (std::uint32_t stage = 0; stage < NiD3DPass::GetMaxTextureStages(); ++stage) {
-            m_pkRenderState->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, stage, false);
-            m_pkRenderState->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, 0, false);
-        }
+        ResetStageCoordinates(m_pkRenderState);
     }
     return D3D_OK;
 }

@@ -52,6 +52,10 @@ public:
     HRESULT SetPixelShaderConstantB(std::uint32_t first, const std::int32_t* data,
                                     std::uint32_t count) override;
 
+    // Every texture stage reads the coordinate set of its own number, untransformed (not
+    // saved), as programs expect.
+    static void ResetStageCoordinates(NiDX9RenderState* renderState);
+
     // The highest texture stage the effect set since the last reset (-1: none).
     void ResetHighestStage() { m_iHighestStage = -1; }
     std::int32_t GetHighestStage() const { return m_iHighestStage; }

@@ -1,6 +1,5 @@
 #include "engine/shaders/NiD3DXEffectTechnique.h"
 
-#include "engine/renderer_dx9/NiD3DPass.h"
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
@@ -8,7 +7,6 @@
 #include "engine/shaders/NiD3DXEffectParameter.h"
 #include "engine/shaders/NiD3DXEffectShader.h"
 #include "engine/shaders/NiD3DXEffectStateManager.h"
-#include "platform/D3D9States.h"
 #include "platform/D3DXEffect.h"
 
 #include <algorithm>
@@ -194,12 +192,7 @@ NiD3DXEffectShader* NiD3DXEffectTechnique::GetShader(NiDX9Renderer* renderer) {
     if (state && software != before) {
         state->SetSoftwareVertexProcessing(software);
     }
-    if (state) {
-        for (std::uint32_t stage = 0; stage < NiD3DPass::GetMaxTextureStages(); ++stage) {
-            state->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, stage, false);
-            state->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, 0, false);
-        }
-    }
+    NiD3DXEffectStateManager::ResetStageCoordinates(state);
     bool valid = Succeeded(effect->ValidateTechnique(m_pkTechniqueHandle));
     if (!valid && m_bSoftwareVPFallback && canSwitch && !software) {
         software = true;
