@@ -184,12 +184,21 @@ function(client_fuzz name)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# client_bench(<name> DEPS <targets...>)
+# client_bench(<name> DEPS <targets...> [ENV <VAR=value...>])
 # One Google Benchmark executable per folder of bench/ (every .cpp file in it).
 function(client_bench name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
     client_folder_sources(sources)
     add_executable(bench_${name} ${sources})
     target_compile_options(bench_${name} PRIVATE ${CLIENT_WARNINGS})
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    # In the test configuration every benchmark also runs once, briefly, as a test: what it
+    # measures is not judged there (the instrumented build is slow), but it must run clean
+    # under the sanitizers. CLIENT_BENCH_BRIEF shortens the few fixed-length measurements.
+    if(CLIENT_TESTS)
+        add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=0.01)
+        client_test_env(env bench_${name})
+        list(APPEND env CLIENT_BENCH_BRIEF=1 ${ARG_ENV})
+        set_tests_properties(bench_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS bench)
+    endif()
 endfunction()

@@ -36,6 +36,17 @@ constexpr double kIdleLimitShare = 0.03;
 
 using ClientStartEnvironment = std::vector<std::pair<std::string, std::string>>;
 
+// A brief run (CLIENT_BENCH_BRIEF, as the test suite runs every benchmark once) only shows
+// the measurements work: one start instead of nine, one idle second instead of twenty.
+bool ClientStartBrief() {
+    const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
+    return brief && *brief && std::string(brief) != "0";
+}
+
+double IdleSeconds() {
+    return ClientStartBrief() ? 1.0 : kIdleSeconds;
+}
+
 // A private folder with the demo data and the user folders; removed with the object.
 class ClientStartWorld {
 public:
@@ -240,7 +251,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_ProcessStartToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(ClientStartBrief() ? 1 : 9);
 
 // The client in the background (the offscreen window never has the input focus): its
 // processor time over 20 s after the first frame and a second to settle, as a share of
@@ -262,7 +273,7 @@ void BM_BackgroundProcessorShare(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const double cpuBefore = client.CpuSeconds();
         const auto wallBefore = ClientStartClock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+        std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds()));
         const double cpuAfter = client.CpuSeconds();
         const double wall = std::chrono::duration<double>(ClientStartClock::now() - wallBefore).count();
         client.Terminate();
