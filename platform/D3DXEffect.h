@@ -203,7 +203,8 @@ public:
     virtual D3DXHANDLE GetCurrentTechnique() = 0;
     virtual HRESULT Begin(std::uint32_t* passes, std::uint32_t flags) = 0;
     virtual HRESULT BeginPass(std::uint32_t pass) = 0;
-    // Sends the values changed since the pass began (or the last commit).
+    // Sends the current values of every constant the pass's programs read (and their
+    // samplers' textures and states).
     virtual HRESULT CommitChanges() = 0;
     virtual HRESULT EndPass() = 0;
     virtual HRESULT End() = 0;

@@ -2,6 +2,7 @@
 // compiling before and after the renderer exists, technique sets and the best
 // implementation, the validation rules, and the lost/reset notifications.
 #include "engine/core/NiShaderFactory.h"
+#include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "engine/shaders/NiD3DXEffectFactory.h"
 #include "engine/shaders/NiD3DXEffectFile.h"
 #include "engine/shaders/NiD3DXEffectShader.h"
@@ -193,6 +194,46 @@ TEST_F(NiD3DXEffectShaderLibraryTest, TheBestImplementationIsTheLowestThatValida
     EXPECT_TRUE(best->Initialize(m_spRenderer));
     EXPECT_TRUE(best->VertexShaderPresentAllPasses());
     EXPECT_TRUE(best->PixelShaderPresentAnyPass());
+}
+
+// Implementation 0 needs software vertex processing, implementation 1 takes any.
+constexpr const char* kEffectLibrarySoftwareFile = R"(
+float4x4 WorldViewProj : WorldViewProjection;
+float4 SoftVS(float4 pos : POSITION) : POSITION { return mul(pos, WorldViewProj); }
+technique SoftOnly < string shadername = "Soft"; int implementation = 0;
+                     bool SoftwareVPRequired = true; >
+{ pass P { VertexShader = compile vs_2_0 SoftVS(); } }
+technique AnyDevice < string shadername = "Soft"; int implementation = 1; >
+{ pass P { VertexShader = compile vs_2_0 SoftVS(); } }
+)";
+
+TEST_F(NiD3DXEffectShaderLibraryTest, SoftwareVertexProcessingDecidesWhichTechniqueValidates) {
+    m_kRoot.WriteText("soft/Soft.fx", kEffectLibrarySoftwareFile);
+    const struct {
+        std::uint32_t m_uiKind;
+        bool m_bSoftOnlyValidates;
+    } kCases[] = {{NiDX9Renderer::DEVKIND_HAL_HWVERTEX, false},
+                  {NiDX9Renderer::DEVKIND_HAL_MIXEDVERTEX, true}};
+    for (const auto& c : kCases) {
+        ASSERT_NE(CreateWindowed(0, c.m_uiKind), nullptr) << c.m_uiKind;
+        ASSERT_NE(CreateLibrary("soft"), nullptr);
+        NiD3DShaderInterface* soft = m_pkLibrary->RetrieveShader(m_spRenderer, "Soft", 0);
+        EXPECT_EQ(soft != nullptr, c.m_bSoftOnlyValidates) << c.m_uiKind;
+        if (auto* shader = NiDynamicCast<NiD3DXEffectShader>(soft)) {
+            EXPECT_TRUE(shader->GetSoftwareVP());
+        }
+        // The validation leaves the renderer's processing mode as it found it.
+        EXPECT_FALSE(m_spRenderer->GetRenderState()->GetSoftwareVertexProcessing());
+        auto* best = NiDynamicCast<NiD3DXEffectShader>(
+            m_pkLibrary->RetrieveShader(m_spRenderer, "Soft", 0xFFFFFFFFu));
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->GetActualImplementation(), c.m_bSoftOnlyValidates ? 0u : 1u);
+        delete m_pkLibrary;
+        m_pkLibrary = nullptr;
+        // The factory lets go of the device before the renderer goes.
+        NiD3DXEffectFactory::SetRenderer(nullptr);
+        m_spRenderer = nullptr;
+    }
 }
 
 TEST_F(NiD3DXEffectShaderLibraryTest, ADeviceChangeReleasesTheEffectAndTheNextRequestRecompiles) {
