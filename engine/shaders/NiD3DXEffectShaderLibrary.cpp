@@ -86,6 +86,12 @@ NiD3DXEffectShaderLibrary::~NiD3DXEffectShaderLibrary() {
     }
     m_kFiles.clear();
     m_kNames.clear();
+    // With the last effect file gone the factory lets go of the device and forgets the
+    // renderer: neither may outlive the renderer that goes with the shader libraries.
+    NiD3DXEffectFactory* factory = NiD3DXEffectFactory::GetInstance(false);
+    if (!factory || factory->GetFileCount() == 0) {
+        NiD3DXEffectFactory::SetRenderer(nullptr);
+    }
 }
 
 NiD3DXEffectShaderLibrary* NiD3DXEffectShaderLibrary::Create(NiDX9Renderer* renderer,
