@@ -10,6 +10,7 @@
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
 #include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiAlphaRefController.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
@@ -149,6 +150,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
+#include "world/WdFadeNode.h"
 
 #include <array>
 
@@ -177,9 +179,7 @@ extern const NiRTTI kNiTextureTransformController;
 extern const NiRTTI kNiUVController;
 extern const NiRTTI kNiVisController;
 extern const NiRTTI kDynaminUV;
-extern const NiRTTI kNiAlphaRefController;
 extern const NiRTTI kNiTextureAccumulator;
-extern const NiRTTI kWdFadeNode;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
@@ -299,9 +299,7 @@ constinit const NiRTTI kNiTextureTransformController("NiTextureTransformControll
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiVisController("NiVisController", &NiBoolInterpController::ms_RTTI);
 constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
-constinit const NiRTTI kNiAlphaRefController("NiAlphaRefController", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
-constinit const NiRTTI kWdFadeNode("WdFadeNode", &NiNode::ms_RTTI);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
@@ -627,9 +625,9 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiVisController", "NiBoolInterpController", 9, &kNiVisController},
     // subsystem 11
     {"DynaminUV", "NiD3DDefaultShader", 11, &kDynaminUV},
-    {"NiAlphaRefController", "NiFloatController", 11, &kNiAlphaRefController},
+    {"NiAlphaRefController", "NiFloatInterpController", 11, &NiAlphaRefController::ms_RTTI},
     {"NiTextureAccumulator", "NiAccumulator", 11, &kNiTextureAccumulator},
-    {"WdFadeNode", "NiNode", 11, &kWdFadeNode},
+    {"WdFadeNode", "NiNode", 11, &WdFadeNode::ms_RTTI},
     // subsystem 12
     {"NiD3DController", "NiTimeController", 12, &NiD3DController::ms_RTTI},
     {"NiD3DDefaultShader", "NiD3DShader", 12, &NiD3DDefaultShader::ms_RTTI},

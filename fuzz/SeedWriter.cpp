@@ -281,6 +281,16 @@ void WriteStreamSeeds(SeedFolder& seeds) {
     seeds.Write("devserver_frames", "one_piece", whole);
 }
 
+// The demo's text shaders.
+void WriteTextShaderSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    for (const auto& [path, bytes] : demo) {
+        const std::filesystem::path file(path);
+        if (file.extension() == ".nsf") {
+            seeds.Write("nsf_parser", file.filename().string(), bytes);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -293,6 +303,7 @@ int main(int argc, char** argv) {
     WriteDataTableSeeds(seeds, demo);
     WriteAccountSeeds(seeds, demo);
     WriteDataMessageSeeds(seeds);
+    WriteTextShaderSeeds(seeds, demo);
 
     std::error_code error;
     std::filesystem::path scratch =

@@ -2,6 +2,7 @@
 
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
 #include "engine/shaders/NSBShaderLibrary.h"
+#include "engine/shaders/NSFParser.h"
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "platform/UserFolders.h"
@@ -12,14 +13,7 @@ namespace {
 
 NSFFileLoader* g_pkNSFFileLoader = nullptr;
 
-// Answered by NSFParseFile once the text-shader parser exists.
-int RefuseNSFFile(const char* fileName, NiTPointerList<NSFParsedShader*>&) {
-    platform::Log(platform::LogLevel::Warning, "NSF shader parser: \"%s\" not compiled",
-                  fileName ? fileName : "");
-    return 1;
-}
-
-NSFParseFileFunction g_pfnNSFParseFile = &RefuseNSFFile;
+NSFParseFileFunction g_pfnNSFParseFile = &NSFParseFile;
 
 void ReleaseParsedShaders(NiTPointerList<NSFParsedShader*>& parsed) {
     for (auto position = parsed.GetHeadPos(); position;) {
@@ -39,7 +33,7 @@ NSBShader* NSFParsedShader::GetShader() {
 
 NSFParseFileFunction SetNSFParseFileFunction(NSFParseFileFunction function) {
     NSFParseFileFunction previous = g_pfnNSFParseFile;
-    g_pfnNSFParseFile = function ? function : &RefuseNSFFile;
+    g_pfnNSFParseFile = function ? function : &NSFParseFile;
     return previous;
 }
 
@@ -57,8 +51,7 @@ std::string GetShaderCacheFolder(const char* directory) {
     if (error) {
         return {};
     }
-    return (std::filesystem::path(platform::UserCacheFolder()) / "nsb" /
-            absolute.relative_path())
+    return (std::filesystem::path(platform::UserCacheFolder()) / "nsb" / absolute.relative_path())
                .string() +
            "/";
 }
@@ -83,8 +76,7 @@ std::uint32_t NSFFileLoader::ParseAllNSFFiles(const char* directory, bool recurs
 }
 
 std::uint32_t NSFFileLoader::ParseNSFFiles() {
-    const platform::ResolvedPath root =
-        platform::PathResolver::Instance().Resolve(m_kDirectory);
+    const platform::ResolvedPath root = platform::PathResolver::Instance().Resolve(m_kDirectory);
     std::uint32_t written = 0;
     for (const std::string& path : m_kFileList) {
         ShaderDebugMessage("Attempting to parse %s\n", path.c_str());
@@ -123,7 +115,8 @@ std::uint32_t NSFFileLoader::ParseNSFFiles() {
 }
 
 std::uint32_t RunNSFParser(const char*, NiRenderer*, const char* directory, bool recurse) {
-    const std::uint32_t written = NSFFileLoader::GetInstance()->ParseAllNSFFiles(directory, recurse);
+    const std::uint32_t written =
+        NSFFileLoader::GetInstance()->ParseAllNSFFiles(directory, recurse);
     NSFFileLoader::DestroyInstance();
     return written;
 }

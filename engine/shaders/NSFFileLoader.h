@@ -27,8 +27,8 @@ private:
 // caller afterwards); 0 on success.
 using NSFParseFileFunction = int (*)(const char* fileName,
                                      NiTPointerList<NSFParsedShader*>& parsed);
-// The parser in use. Until the text-shader parser (NSFParseFile) exists, a stand-in
-// refuses every file with a log line. Null restores it; returns the one replaced.
+// The parser in use, NSFParseFile unless replaced (tests). Null restores it; returns the
+// one replaced.
 NSFParseFileFunction SetNSFParseFileFunction(NSFParseFileFunction function);
 
 // Where the compiled shaders of a shader folder go: the user's cache folder, "nsb/", then

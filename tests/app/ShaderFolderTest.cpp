@@ -7,14 +7,18 @@
 #include "engine/renderer_dx9/NiD3DShaderFactory.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/shaders/NSBShaderLibrary.h"
 #include "engine/shaders/NSFFileLoader.h"
 #include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
+#include "platform/UserFolders.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/demodata/DemoShaders.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,29 @@ TEST_F(ShaderFolderTest, AnEmptyFolderWithTheRendererFactoriesGoesOn) {
     EXPECT_EQ(GetD3DShaderFactory()->GetFirstLibrary(), nullptr);
     NiDX9Renderer::ShutdownLibrary();
     EXPECT_EQ(NiShaderFactory::GetShaderFactory(), nullptr);
+}
+
+// The demo's text shaders: the start-up compiles them into the user's cache and the
+// binary library it registers offers them, among them the terrain's "RkTerrain".
+TEST_F(ShaderFolderTest, TheStartUpCompilesTheTextShadersAndRegistersThem) {
+    m_kRoot.WriteText("shader/RkTerrain.nsf", kDemoTerrainShaderSource);
+    m_kRoot.WriteText("shader/effect/RkDemoEffects.nsf", kDemoEffectShadersSource);
+    NiDX9Renderer::StartupLibrary();
+    ASSERT_NE(GetD3DShaderFactory(), nullptr);
+    NiD3DShaderProgramFactory::CreateInstance();
+    EXPECT_TRUE(LoadShaderFolder(nullptr));
+    // Only the effect-file loader finds nothing.
+    EXPECT_EQ(Count("Error: Shader Loading Error"), 1);
+    NiShaderLibrary* library = GetD3DShaderFactory()->GetFirstLibrary();
+    ASSERT_NE(library, nullptr);
+    ASSERT_STREQ(library->GetName(), "NSBShaderLib");
+    auto* binary = static_cast<NSBShaderLibrary*>(library);
+    EXPECT_EQ(binary->GetShaderCount(), 3u);
+    EXPECT_NE(binary->GetShaderByName("RkTerrain"), nullptr);
+    const std::string cache = GetShaderCacheFolder("shader\\");
+    EXPECT_TRUE(std::filesystem::exists(cache + "RkTerrain.NSB"));
+    NiDX9Renderer::ShutdownLibrary();
+    std::filesystem::remove_all(std::filesystem::path(platform::UserCacheFolder()) / "nsb");
 }
 
 } // namespace

@@ -68,6 +68,162 @@ mov oD0, c3
 mov oT0.xy, v5.xy
 )";
 
+// The terrain shader the map terrain applies to every layer mesh by name: the layer's
+// diffuse texture (shader map 0, tiled by texture set 0) lit by the vertex colour, its
+// alpha taken from the layer's blend map (shader map 1, texture set 1), blended over the
+// layers below.
+inline constexpr const char* kDemoTerrainShaderSource = R"(// Terrain layers, drawn one over the other.
+NSFSHADER RkTerrain
+{
+    "One terrain layer: diffuse texture times vertex colour, "
+    "alpha from the layer's blend map."
+
+    ATTRIBUTES
+    {
+        ATTRIB_TEXTURE LayerDiffuse HIDDEN 0
+        ATTRIB_TEXTURE LayerBlend HIDDEN 1
+    }
+
+    IMPLEMENTATION FixedFunction
+    {
+        "Two texture stages, no programs."
+        REQUIREMENTS
+        {
+            USESNIRENDERSTATE = TRUE
+            USESNILIGHTSTATE = TRUE
+        }
+        RENDERSTATES
+        {
+            ALPHABLENDENABLE = TRUE
+            SRCBLEND = SRCALPHA
+            DESTBLEND = INVSRCALPHA
+            ZWRITEENABLE = TRUE SAVE
+        }
+        PASS Layer
+        {
+            STAGE 0 Diffuse
+            {
+                TSS_TEXTURE = <LayerDiffuse>
+                TSS_TEXCOORDINDEX = 0
+                TSS_COLOROP = TOP_MODULATE
+                TSS_COLORARG1 = TA_TEXTURE
+                TSS_COLORARG2 = TA_DIFFUSE
+                TSS_ALPHAOP = TOP_SELECTARG1
+                TSS_ALPHAARG1 = TA_DIFFUSE
+            }
+            SAMPLER 0 Diffuse
+            {
+                TSAMP_ADDRESSU = TADDR_WRAP
+                TSAMP_ADDRESSV = TADDR_WRAP
+                TSAMP_MAGFILTER = TEXF_LINEAR
+                TSAMP_MINFILTER = TEXF_LINEAR
+                TSAMP_MIPFILTER = USEMAPVALUE
+            }
+            STAGE 1 Blend
+            {
+                TSS_TEXTURE = <LayerBlend>
+                TSS_TEXCOORDINDEX = 1
+                TSS_COLOROP = TOP_SELECTARG1
+                TSS_COLORARG1 = TA_CURRENT
+                TSS_ALPHAOP = TOP_SELECTARG1
+                TSS_ALPHAARG1 = TA_TEXTURE
+            }
+            SAMPLER 1 Blend
+            {
+                TSAMP_ADDRESSU = TADDR_CLAMP
+                TSAMP_ADDRESSV = TADDR_CLAMP
+                TSAMP_MAGFILTER = TEXF_LINEAR
+                TSAMP_MINFILTER = TEXF_LINEAR
+            }
+            STAGE 2 End
+            {
+                TSS_COLOROP = TOP_DISABLE
+                TSS_ALPHAOP = TOP_DISABLE
+            }
+        }
+    }
+}
+)";
+
+// Two effect shaders in one file (each becomes its own binary file): additive glow for
+// effects, and the skinned outline drawn by the toon program "RkAniLine.vsh".
+inline constexpr const char* kDemoEffectShadersSource = R"(/* Effect shaders of the demo. */
+NSFSHADER RkDemoAdditive
+{
+    "Texture times vertex colour, added to what is drawn."
+    ATTRIBUTES
+    {
+        ATTRIB_COLOR GlowColor ARTIST 1.0, 0.9, 0.6, 1.0 [ (0.0, 0.0, 0.0, 0.0) (1.0, 1.0, 1.0, 1.0) ]
+        ATTRIB_FLOAT Intensity ARTIST 1.0 [ 0.0 4.0 ]
+    }
+    IMPLEMENTATION FixedFunction
+    {
+        REQUIREMENTS { USESNIRENDERSTATE = TRUE }
+        RENDERSTATES
+        {
+            ALPHABLENDENABLE = TRUE
+            SRCBLEND = SRCALPHA
+            DESTBLEND = ONE
+            ZWRITEENABLE = FALSE
+        }
+        PASS
+        {
+            STAGE 0
+            {
+                TSS_TEXTURE = NTM_BASE
+                TSS_COLOROP = TOP_MODULATE
+                TSS_COLORARG1 = TA_TEXTURE
+                TSS_COLORARG2 = TA_DIFFUSE
+                TSS_ALPHAOP = TOP_MODULATE
+                TSS_ALPHAARG1 = TA_TEXTURE
+                TSS_ALPHAARG2 = TA_DIFFUSE
+            }
+        }
+    }
+}
+
+NSFSHADER RkDemoOutline
+{
+    "Skinned outline: back faces pushed out along the normals."
+    GLOBAL_ATTRIBUTES
+    {
+        ATTRIB_COLOR LineColor ARTIST 0.0, 0.0, 0.0, 0.8
+    }
+    PACKINGDEF Skinned
+    {
+        PD_STREAM 0
+        PDP_POSITION 0 PDT_FLOAT3
+        PDP_BLENDWEIGHTS 1 PDT_FLOAT3
+        PDP_BLENDINDICES 2 PDT_UBYTECOLOR
+        PDP_NORMAL 3 PDT_FLOAT3
+        PDP_TEXCOORD0 5 PDT_FLOAT2
+    }
+    IMPLEMENTATION VS20
+    {
+        REQUIREMENTS
+        {
+            VSVERSION = v2.0
+            PLATFORM = DX9
+            BONESPERPARTITION = 20
+        }
+        PACKINGDEF Skinned
+        PASS Outline
+        {
+            RENDERSTATES { CULLMODE = CW }
+            VSPROGRAM RkAniLine.vsh
+            VS_CONSTANTMAP
+            {
+                CM_Constant Axis 0 1 1.0, -1.0, 0.0, 1020.01
+                CM_Constant Index 1 1 0.00390625, 256.0, 4.0, 1020.01
+                CM_Global LineColor 3 1
+                CM_Defined ViewProjTranspose 10 0
+                CM_Defined SKINBONEMATRIX4 14 0 20
+            }
+        }
+    }
+}
+)";
+
 // The demo's binary shader "RkDemoBlend" as its ".nsb" file holds it: one fixed-function
 // implementation that blends its geometry with the texture's alpha over one pass
 // modulating texture and vertex colour (written by DemoStartup.cpp).

@@ -147,5 +147,8 @@ void BuildDemoStartupFiles(DemoTables& tables) {
     tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
     tables.AddFile("shader/RkDemoBlend.nsb", DemoBinaryShader());
     tables.AddFile(std::string("shader/") + kDemoEffectFile, Text(kDemoEffect));
+    // Text shaders, compiled into the user's cache at start-up.
+    tables.AddFile("shader/RkTerrain.nsf", Text(kDemoTerrainShaderSource));
+    tables.AddFile("shader/effect/RkDemoEffects.nsf", Text(kDemoEffectShadersSource));
     AddGameFont(tables);
 }

@@ -97,7 +97,7 @@ TEST_F(NSBShaderLibraryTest, TheCallbackMakesNoLibraryWithoutShaders) {
 
 TEST_F(NSBShaderLibraryTest, CompiledTextShadersGoToTheCacheNeverIntoTheDataFolder) {
     m_kRoot.WriteText("shader/text/Two.nsf", "two shaders");
-    EXPECT_EQ(RunNSFParser(nullptr, nullptr, "shader\\", true), 0u); // no parser yet
+    EXPECT_EQ(RunNSFParser(nullptr, nullptr, "shader\\", true), 0u); // not a text shader
     SetNSFParseFileFunction(&ParseTwoLibraryShaders);
     EXPECT_EQ(RunNSFParser(nullptr, nullptr, "shader\\", true), 2u);
     EXPECT_FALSE(std::filesystem::exists(m_kRoot.Real("shader/text/Compiled.NSB")));

@@ -2,6 +2,7 @@
 
 #include "engine/shaders/NSBShaderLibrary.h"
 #include "engine/shaders/NSFFileLoader.h"
+#include "engine/shaders/NSFParser.h"
 #include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
@@ -13,6 +14,15 @@
 #include <vector>
 
 namespace {
+
+std::string& FolderParserOutput() {
+    static std::string output;
+    return output;
+}
+
+void RecordFolderParserOutput(const char* text, std::size_t length) {
+    FolderParserOutput().append(text, length);
+}
 
 class ShaderFolderLoadersTest : public ::testing::Test {
 protected:
@@ -54,10 +64,12 @@ TEST_F(ShaderFolderLoadersTest, LoadersLogEveryLibraryTheyCannotLoadAndMakeNone)
     library = reinterpret_cast<NiShaderLibrary*>(0x1);
     EXPECT_FALSE(LoadFXShaderLibrary(nullptr, nullptr, 1, folders, true, &library));
     EXPECT_EQ(library, nullptr);
-    m_kLog.clear();
+    // "x" is no text shader: the parser fails it and nothing is written.
+    const NSFOutputFunction previous = SetNSFOutputFunction(&RecordFolderParserOutput);
+    FolderParserOutput().clear();
     EXPECT_EQ(RunNSFParser(nullptr, nullptr, "shader\\", true), 0u);
-    ASSERT_EQ(m_kLog.size(), 1u);
-    EXPECT_NE(m_kLog[0].find("e.nsf"), std::string::npos);
+    SetNSFOutputFunction(previous);
+    EXPECT_NE(FolderParserOutput().find("*FAILURE! 1 errors found."), std::string::npos);
 }
 
 } // namespace
