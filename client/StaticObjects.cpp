@@ -17,13 +17,14 @@
 #include "data/WeaponTitleTable.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiPortalLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
-#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "login/LoginInfo.h"
@@ -155,6 +156,7 @@ void RegisterEngineLibraries() {
     NiRegisterGeometryLibrary();
     NiRegisterCollisionLibrary();
     NiRegisterPortalLibrary();
+    NiRegisterAnimationLibrary();
     NiRegisterMainLibrary();
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
                                      &NiDX9Renderer::ShutdownLibrary);

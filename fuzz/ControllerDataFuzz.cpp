@@ -1,4 +1,5 @@
 // NIF files of controllers and sequences (interpolator, transform and multi-target
+// controllers, the property, extra-data, light, vertex and bone level-of-detail
 // controllers, keyframe managers, legacy and controller sequences, controller managers)
 // of any readable version: the load either fails with an error and no objects, or gives
 // objects that play: sequences map times, find their keys, activate, ramp, transition,
@@ -10,11 +11,13 @@
 // count, class table, groups, bodies, top objects), laid out as that version does.
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiKeyframeManager.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/NifRoundTrip.h"
@@ -128,7 +131,23 @@ void ControllerFuzzExercise(NiObject* object) {
             controller->Update(time);
         }
     }
-    if (NiDynamicCast<NiTimeController>(object) || NiDynamicCast<NiControllerSequence>(object)) {
+    if (auto* controller = NiDynamicCast<NiTimeController>(object)) {
+        // Vertex controllers do their work when their geometry is drawn.
+        if (controller->IsVertexController()) {
+            controller->Update(0.75f);
+            controller->DeferredUpdate();
+        }
+    }
+    if (auto* lod = NiDynamicCast<NiBoneLODController>(object)) {
+        for (int level : {2, -1, 0, 7, -2, 1}) {
+            lod->SetBoneLOD(level);
+        }
+    }
+    if (auto* scene = NiDynamicCast<NiAVObject>(object)) {
+        scene->Update(0.5f);
+    }
+    if (NiDynamicCast<NiTimeController>(object) || NiDynamicCast<NiControllerSequence>(object) ||
+        NiDynamicCast<NiAVObject>(object)) {
         NiObjectPtr clone = object->Clone();
         clone->EqualsObject(object);
     }

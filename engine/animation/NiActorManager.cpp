@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,21 +105,19 @@ void NiActorManager::LoadSequences(NiStream& stream) {
     }
 }
 
-NiTimeController* NiActorManager::FindController(NiAVObject* object, const NiRTTI* type,
-                                                 const char* className) {
+NiTimeController* NiActorManager::FindController(NiAVObject* object, const NiRTTI* type) {
     if (!object) {
         return nullptr;
     }
     for (NiTimeController* controller = object->GetControllers(); controller;
          controller = controller->GetNext()) {
-        if (type ? IsKindOf(type, controller)
-                 : std::strcmp(controller->GetTypeObject()->GetName(), className) == 0) {
+        if (IsKindOf(type, controller)) {
             return controller;
         }
     }
     if (NiNode* node = NiDynamicCast<NiNode>(object)) {
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
-            if (NiTimeController* found = FindController(node->GetAt(i), type, className)) {
+            if (NiTimeController* found = FindController(node->GetAt(i), type)) {
                 return found;
             }
         }
@@ -138,17 +137,32 @@ bool NiActorManager::ReplaceModelRoot(NiAVObject* root) {
     Reset();
     NiControllerManagerPtr manager = new NiControllerManager(animationRoot, m_bCumulative);
     if (m_spManager) {
-        // The sequences move over; binding finds their targets in the new model.
+        // The sequences move over; binding finds their targets in the new model. Removal
+        // unbinds a sequence, so its items' controllers are kept and put back first: where
+        // the new model has no controller of its own, the old one is taken over.
+        std::vector<NiInterpControllerPtr> controllers;
         for (unsigned int i = 0; i < m_spManager->GetSequenceCount(); ++i) {
             NiControllerSequencePtr sequence = m_spManager->GetSequenceAt(i);
-            if (sequence && m_spManager->RemoveSequence(sequence)) {
-                manager->AddSequence(sequence, nullptr, true);
+            if (!sequence) {
+                continue;
             }
+            controllers.clear();
+            for (unsigned int item = 0; item < sequence->GetArraySize(); ++item) {
+                controllers.emplace_back(sequence->GetItemAt(item)->m_spController);
+            }
+            if (!m_spManager->RemoveSequence(sequence)) {
+                continue;
+            }
+            for (unsigned int item = 0; item < controllers.size(); ++item) {
+                sequence->SetControllerAt(item, controllers[item]);
+            }
+            manager->AddSequence(sequence, nullptr, true);
         }
     }
     m_spNIFRoot = root;
     m_spManager = manager;
-    m_spBoneLOD = FindController(root, nullptr, "NiBoneLODController");
+    m_spBoneLOD =
+        static_cast<NiBoneLODController*>(FindController(root, &NiBoneLODController::ms_RTTI));
     return true;
 }
 
@@ -590,8 +604,9 @@ NiActorManager* NiActorManager::Clone() {
         auto* root = NiDynamicCast<NiAVObject>(static_cast<NiObject*>(copy));
         clone->m_spNIFRoot = root;
         clone->m_spManager =
-            static_cast<NiControllerManager*>(FindController(root, &NiControllerManager::ms_RTTI, nullptr));
-        clone->m_spBoneLOD = FindController(root, nullptr, "NiBoneLODController");
+            static_cast<NiControllerManager*>(FindController(root, &NiControllerManager::ms_RTTI));
+        clone->m_spBoneLOD = static_cast<NiBoneLODController*>(
+            FindController(root, &NiBoneLODController::ms_RTTI));
     }
     clone->m_pkCallbackObject = m_pkCallbackObject;
     for (auto pos = m_kSequenceMap.GetFirstPos(); pos;) {

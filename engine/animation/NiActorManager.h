@@ -12,6 +12,7 @@
 // events, recomputed only when the plan changes, delivered strictly after their time.
 // Clones share the animation set and the callback registrations.
 
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTextKeyMatch.h"
@@ -116,7 +117,7 @@ public:
     NiAVObject* GetNIFRoot() const { return m_spNIFRoot; }
     NiControllerManager* GetControllerManager() const { return m_spManager; }
     // The model's bone level-of-detail controller (first found), or null.
-    NiTimeController* GetBoneLODController() const { return m_spBoneLOD; }
+    NiBoneLODController* GetBoneLODController() const { return m_spBoneLOD; }
     SequenceID GetCurrentSequenceID() const { return m_eCurID; }
     SequenceID GetTargetSequenceID() const { return m_eTargetID; }
     SequenceID GetNextSequenceID() const { return m_eNextID; }
@@ -130,6 +131,13 @@ public:
     CallbackObject* GetCallbackObject() const { return m_pkCallbackObject; }
     void SetCallbackObject(CallbackObject* object) { m_pkCallbackObject = object; }
     const NiTObjectList<TimelineData>& GetTimeline() const { return m_kTimeline; }
+    // The node pool every actor manager's timeline draws from (process-wide).
+    static NiTNodeBlockPool& GetTimelinePool() {
+        return NiTObjectAllocator::Pool<NiTObjectList<TimelineData>::Item>();
+    }
+    // Gives the pool's memory back (the animation library's shut-down); refused, with
+    // nothing changed, while a timeline still holds records.
+    static bool ReleaseTimelinePool() { return GetTimelinePool().FreeAll(); }
     const std::vector<SequenceID>& GetLayeredSequences() const { return m_kExtraSequences; }
 
     // --- control ----------------------------------------------------------------------------
@@ -179,13 +187,12 @@ private:
     void InsertEvent(float time, EventType type, SequenceID id, NiTextKeyMatch* match,
                      const char* key);
     float StayFor(SequenceID id, float duration, float entry) const;
-    static NiTimeController* FindController(NiAVObject* object, const NiRTTI* type, const char* className);
+    static NiTimeController* FindController(NiAVObject* object, const NiRTTI* type);
 
     NiKFMToolPtr m_spKFMTool;
     NiPointer<NiAVObject> m_spNIFRoot;
     NiControllerManagerPtr m_spManager;
-    // Waits for NiBoneLODController: found by its class name until that class exists.
-    NiPointer<NiTimeController> m_spBoneLOD;
+    NiBoneLODControllerPtr m_spBoneLOD;
     CallbackObject* m_pkCallbackObject = nullptr;
     SequenceID m_eTargetID = SEQUENCE_NONE;
     float m_fTime = -FLT_MAX;

@@ -1,5 +1,8 @@
 #include "engine/animation/NiAlphaController.h"
 
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiLegacyDataLink.h"
 #include "engine/core/NiMaterialProperty.h"
 
 NiImplementRTTI(NiAlphaController, NiFloatInterpController);
@@ -22,4 +25,24 @@ void NiAlphaController::GetTargetFloatValue(float& value) const {
     if (auto* material = NiDynamicCast<NiMaterialProperty>(GetTarget())) {
         value = material->GetAlpha();
     }
+}
+
+NiObject* NiAlphaController::MakeClone(NiCloneContext& context) {
+    auto* clone = new NiAlphaController;
+    CopyFieldsInto(clone, context);
+    return clone;
+}
+
+bool NiAlphaController::LoadBinary(NiStream& stream) {
+    return NiFloatInterpController::LoadBinary(stream) && NiLoadLegacyDataLink(stream);
+}
+
+void NiAlphaController::ResolveLinks(NiStream& stream) {
+    NiFloatInterpController::ResolveLinks(stream);
+    NiResolveLegacyInterpolator<NiFloatInterpolator, NiFloatData>(stream, this);
+}
+
+void NiAlphaController::GetDebugStrings(NiDebugStringArray& strings) const {
+    NiFloatInterpController::GetDebugStrings(strings);
+    strings.push_back(NiMakeDebugHeader("NiAlphaController"));
 }

@@ -9,12 +9,19 @@ class NiAlphaController : public NiFloatInterpController {
 
 public:
     NiAlphaController() = default;
+    static NiObject* CreateObject() { return new NiAlphaController; }
 
     // Through the update gate, the interpolator's value becomes the material's alpha (not
     // clamped; the material's revision grows). Nothing without a material target.
     void Update(float time) override;
     bool InterpTargetIsCorrectType(NiObjectNET* target) const override;
     void GetTargetFloatValue(float& value) const override;
+
+    NiObject* MakeClone(NiCloneContext& context) override;
+    // Older files follow with the link of float data, made an interpolator when linking.
+    bool LoadBinary(NiStream& stream) override;
+    void ResolveLinks(NiStream& stream) override;
+    void GetDebugStrings(NiDebugStringArray& strings) const override;
 };
 
 NiSmartPointer(NiAlphaController);

@@ -1,5 +1,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
@@ -13,14 +15,21 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
@@ -29,11 +38,16 @@
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
+#include "engine/animation/NiVisController.h"
+#include "engine/core/NiAVObject.h"
 #include "engine/core/NiInit.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
 
 namespace {
@@ -47,6 +61,7 @@ struct ClassLoader {
 // "NiKeyframeController", "NiKeyframeData" and "NiVisData" load as the transform
 // controller, transform data and bool data that replaced them.
 const ClassLoader kClassLoaders[] = {
+    {"NiAlphaController", &NiAlphaController::CreateObject},
     {"NiBlendAccumTransformInterpolator", &NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", &NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", &NiBlendColorInterpolator::CreateObject},
@@ -54,6 +69,7 @@ const ClassLoader kClassLoaders[] = {
     {"NiBlendPoint3Interpolator", &NiBlendPoint3Interpolator::CreateObject},
     {"NiBlendQuaternionInterpolator", &NiBlendQuaternionInterpolator::CreateObject},
     {"NiBlendTransformInterpolator", &NiBlendTransformInterpolator::CreateObject},
+    {"NiBoneLODController", &NiBoneLODController::CreateObject},
     {"NiBoolData", &NiBoolData::CreateObject},
     {"NiBoolInterpolator", &NiBoolInterpolator::CreateObject},
     {"NiBoolTimelineInterpolator", &NiBoolTimelineInterpolator::CreateObject},
@@ -68,31 +84,79 @@ const ClassLoader kClassLoaders[] = {
     {"NiBSplinePoint3Interpolator", &NiBSplinePoint3Interpolator::CreateObject},
     {"NiBSplineTransformInterpolator", &NiBSplineTransformInterpolator::CreateObject},
     {"NiColorData", &NiColorData::CreateObject},
+    {"NiColorExtraDataController", &NiColorExtraDataController::CreateObject},
     {"NiColorInterpolator", &NiColorInterpolator::CreateObject},
     {"NiControllerManager", &NiControllerManager::CreateObject},
     {"NiControllerSequence", &NiControllerSequence::CreateObject},
+    {"NiFlipController", &NiFlipController::CreateObject},
     {"NiFloatData", &NiFloatData::CreateObject},
+    {"NiFloatExtraDataController", &NiFloatExtraDataController::CreateObject},
     {"NiFloatInterpolator", &NiFloatInterpolator::CreateObject},
+    {"NiFloatsExtraDataController", &NiFloatsExtraDataController::CreateObject},
+    {"NiFloatsExtraDataPoint3Controller", &NiFloatsExtraDataPoint3Controller::CreateObject},
+    {"NiGeomMorpherController", &NiGeomMorpherController::CreateObject},
     {"NiKeyframeController", &NiTransformController::CreateObject},
     {"NiKeyframeData", &NiTransformData::CreateObject},
     {"NiKeyframeManager", &NiKeyframeManager::CreateObject},
+    {"NiLightColorController", &NiLightColorController::CreateObject},
+    {"NiLightDimmerController", &NiLightDimmerController::CreateObject},
+    // "NiLookAtController" and "NiLookAtInterpolator" wait for the look-at animation.
+    {"NiMaterialColorController", &NiMaterialColorController::CreateObject},
+    {"NiMorphData", &NiMorphData::CreateObject},
     {"NiMultiTargetTransformController", &NiMultiTargetTransformController::CreateObject},
+    // "NiPathController" and "NiPathInterpolator" wait for the path animation.
     {"NiPoint3Interpolator", &NiPoint3Interpolator::CreateObject},
     {"NiPosData", &NiPosData::CreateObject},
     {"NiQuaternionInterpolator", &NiQuaternionInterpolator::CreateObject},
+    // "NiRollController" waits for NiRollController.
     {"NiRotData", &NiRotData::CreateObject},
     {"NiSequence", &NiSequence::CreateObject},
     {"NiSequenceStreamHelper", &NiSequenceStreamHelper::CreateObject},
     {"NiStringPalette", &NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", &NiTextKeyExtraData::CreateObject},
+    {"NiTextureTransformController", &NiTextureTransformController::CreateObject},
     {"NiTransformController", &NiTransformController::CreateObject},
     {"NiTransformData", &NiTransformData::CreateObject},
     {"NiTransformInterpolator", &NiTransformInterpolator::CreateObject},
+    {"NiUVController", &NiUVController::CreateObject},
     {"NiUVData", &NiUVData::CreateObject},
+    {"NiVisController", &NiVisController::CreateObject},
     {"NiVisData", &NiBoolData::CreateObject},
 };
 
 bool g_bAnimationInitialized = false;
+
+// Hands an older file's path, look-at and roll controllers to their conversion into the
+// interpolator-driven form. Waits for NiRollController, NiLookAtController and
+// NiPathController (the path and look-at animation), which answer it.
+void AnimationConvertLegacyController(NiTimeController*) {}
+
+void AnimationConvertLegacyControllers(NiAVObject* object) {
+    for (NiTimeController* controller = object->GetControllers(); controller;) {
+        // The conversion may take the controller out of the chain: step on first.
+        NiTimeController* next = controller->GetNext();
+        AnimationConvertLegacyController(controller);
+        controller = next;
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiAVObject* child = node->GetAt(i)) {
+                AnimationConvertLegacyControllers(child);
+            }
+        }
+    }
+}
+
+// The stream's post-load fix-up: files before 10.1.0.104 kept key data in controllers
+// that later files replaced.
+void AnimationPostLoadFixUp(NiStream& stream, NiObject* object) {
+    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 1, 0, 104)) {
+        return;
+    }
+    if (auto* scene = NiDynamicCast<NiAVObject>(object)) {
+        AnimationConvertLegacyControllers(scene);
+    }
+}
 
 } // namespace
 
@@ -104,6 +168,7 @@ void NiAnimationInit() {
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
     }
+    NiStream::AddPostProcessFunction(&AnimationPostLoadFixUp);
 }
 
 void NiAnimationShutdown() {
@@ -114,6 +179,9 @@ void NiAnimationShutdown() {
     for (const ClassLoader& loader : kClassLoaders) {
         NiStream::UnregisterLoader(loader.m_pcName);
     }
+    NiStream::RemovePostProcessFunction(&AnimationPostLoadFixUp);
+    // Timelines still alive keep their records; the pool's memory then stays.
+    NiActorManager::ReleaseTimelinePool();
 }
 
 void NiRegisterAnimationLibrary() {

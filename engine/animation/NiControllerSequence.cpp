@@ -120,6 +120,12 @@ NiInterpolator* NiControllerSequence::GetInterpolatorAt(unsigned int index) cons
     return index < m_uiArraySize ? m_pkInterpArray[index].m_spInterpolator.Get() : nullptr;
 }
 
+void NiControllerSequence::SetControllerAt(unsigned int index, NiInterpController* controller) {
+    if (index < m_uiArraySize) {
+        m_pkInterpArray[index].m_spController = controller;
+    }
+}
+
 bool NiControllerSequence::GrowItems() {
     if (m_uiArrayGrowBy == 0) {
         return false;

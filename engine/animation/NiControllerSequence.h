@@ -134,6 +134,9 @@ public:
     const InterpItem* GetItemAt(unsigned int index) const;
     const IDTag* GetIDTagAt(unsigned int index) const;
     NiInterpolator* GetInterpolatorAt(unsigned int index) const;
+    // Puts a controller into an item (nothing past the items); binding falls back to it
+    // where the model has no controller of the item's own.
+    void SetControllerAt(unsigned int index, NiInterpController* controller);
 
     // Stores the interpolator and a copy of the tag in the first free item (growing the
     // arrays when all are used); the index, or -1 when they cannot grow.

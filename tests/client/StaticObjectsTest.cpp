@@ -6,7 +6,10 @@
 #include "actors/CharacterManager.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/core/NiInit.h"
+#include "engine/core/NiStream.h"
 #include "engine/core/NiRefObject.h"
 #include "game/ITask.h"
 #include "ui/RkWinMgr.h"
@@ -100,6 +103,19 @@ TEST(StaticObjectsTest, LibrariesAreEnteredOnce) {
     RegisterEngineLibraries();
     EXPECT_EQ(NiStaticDataRegistry::GetLibraryCount(), count);
     EXPECT_GE(count, 3u);
+}
+
+TEST(StaticObjectsTest, EngineStartUpMakesTheAnimationClassesLoadable) {
+    RegisterEngineLibraries();
+    NiInit();
+    NiObjectPtr keyframes = NiStream::CreateObjectByName("NiKeyframeController");
+    EXPECT_TRUE(NiDynamicCast<NiTransformController>(keyframes.Get()));
+    NiObjectPtr visibility = NiStream::CreateObjectByName("NiVisData");
+    EXPECT_TRUE(NiDynamicCast<NiBoolData>(visibility.Get()));
+    keyframes = nullptr;
+    visibility = nullptr;
+    NiShutdown();
+    EXPECT_EQ(NiStream::CreateObjectByName("NiControllerSequence"), nullptr);
 }
 
 } // namespace

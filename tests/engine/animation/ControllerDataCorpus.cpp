@@ -4,8 +4,30 @@
 // Each file is one byte choosing the fuzz target's file version, then the file after its
 // header as that version lays it out.
 
+#include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFlipController.h"
+#include "engine/animation/NiFloatExtraDataController.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiTextureTransformController.h"
+#include "engine/animation/NiUVController.h"
+#include "engine/animation/NiVisController.h"
+#include "engine/core/NiColorExtraData.h"
+#include "engine/core/NiFloatsExtraData.h"
+#include "engine/core/NiIntegerExtraData.h"
+#include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiPointLight.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "tests/engine/animation/ControllerTestSupport.h"
+#include "tests/engine/animation/KeyMakers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -137,5 +159,98 @@ TEST_F(ControllerTest, WritesTheControllerSeedCorpus) {
                                                       {"NiFloatInterpolator", BlendFloatBody(version, 1.0f).Bytes()},
                                                       {"NiMultiTargetTransformController", multi.Bytes()}},
                                             {0, 2}));
+    }
+    // A model whose material, texturing property, light, extra data and visibility are
+    // animated, with a morpher, a UV controller and bone levels of detail.
+    {
+        NiNodePtr root = new NiNode;
+        root->SetName("Scene Root");
+        NiMaterialPropertyPtr material = new NiMaterialProperty;
+        root->AddProperty(material);
+        NiTexturingPropertyPtr texturing = new NiTexturingProperty;
+        texturing->SetBaseMap(new NiTexturingProperty::Map(nullptr, 0));
+        texturing->SetShaderMap(0, new NiTexturingProperty::ShaderMap);
+        root->AddProperty(texturing);
+        NiPointer<NiPointLight> light = new NiPointLight;
+        root->AttachChild(light);
+        const float floats[] = {1, 2, 3, 4};
+        root->AddExtraData("Glow", new NiFloatExtraData(0.5f));
+        root->AddExtraData("Array", new NiFloatsExtraData(4, floats));
+        root->AddExtraData("Tint", new NiColorExtraData);
+        NiFloatDataPtr ramp = new NiFloatData;
+        ramp->ReplaceKeys(KeyArrayOf({FloatKey(0.0f, 0.0f), FloatKey(1.0f, 3.5f)}), 2, LINKEY);
+        const auto attach = [](NiSingleInterpController* controller, NiObjectNET* target,
+                               NiInterpolator* interpolator) {
+            controller->SetInterpolator(interpolator);
+            controller->SetBeginKeyTime(0.0f);
+            controller->SetEndKeyTime(1.0f);
+            controller->SetTarget(target);
+        };
+        NiMaterialColorControllerPtr colour = new NiMaterialColorController;
+        colour->SetSelector(NiMaterialColorController::DIFF);
+        attach(colour, material, new NiPoint3Interpolator(NiPoint3(1.5f, 0.5f, -1.0f)));
+        attach(new NiAlphaController, material, new NiFloatInterpolator(ramp));
+        NiTextureTransformControllerPtr scroll = new NiTextureTransformController;
+        scroll->SetAffectedMap(true, 0, NiTextureTransformController::TT_ROTATE);
+        attach(scroll, texturing, new NiFloatInterpolator(ramp));
+        NiFlipControllerPtr flip = new NiFlipController;
+        flip->AddTexture(nullptr);
+        flip->AddTexture(nullptr);
+        attach(flip, texturing, new NiFloatInterpolator(ramp));
+        attach(new NiVisController, root, new NiBoolInterpolator(false));
+        attach(new NiFloatExtraDataController("Glow"), root, new NiFloatInterpolator(ramp));
+        attach(new NiFloatsExtraDataController("Array", 3), root, new NiFloatInterpolator(ramp));
+        attach(new NiFloatsExtraDataPoint3Controller("Array", 2), root,
+               new NiPoint3Interpolator(NiPoint3(1, 2, 3)));
+        attach(new NiColorExtraDataController("Tint"), root,
+               new NiColorInterpolator(NiColorA(1, 0.5f, 0, 1)));
+        attach(new NiLightDimmerController, light, new NiFloatInterpolator(ramp));
+        attach(new NiLightColorController, light, new NiPoint3Interpolator(NiPoint3(0.5f, 2, 0)));
+
+        NiMorphDataPtr morph = new NiMorphData;
+        morph->SetTargets(2, 3);
+        morph->SetTargetName(0, "Base");
+        morph->SetTargetName(1, "Smile");
+        morph->SetRelativeTargets(true);
+        NiGeomMorpherControllerPtr morpher = new NiGeomMorpherController(morph);
+        morpher->SetInterpolator(new NiFloatInterpolator(ramp), 1);
+        NiUVDataPtr uv = new NiUVData;
+        uv->ReplaceUTilingKeys(KeyArrayOf({FloatKey(0.0f, 1.0f), FloatKey(1.0f, 0.0f)}), 2, LINKEY);
+        NiUVControllerPtr scrolling = new NiUVController(uv, 0);
+        std::vector<std::vector<NiNode*>> bones(2);
+        for (int i = 0; i < 2; ++i) {
+            auto* bone = new NiNode;
+            root->AttachChild(bone);
+            bones[i].push_back(bone);
+        }
+        NiBoneLODControllerPtr lod = new NiBoneLODController;
+        lod->SetLevels(bones, {{}, {}}, {});
+        lod->SetTarget(root);
+        lod->SetBoneLOD(1);
+        ControllerCorpusWrite(folder, "property_controllers", kControllerCorpusCurrent,
+                              ControllerCorpusBody(Save({root, morpher, scrolling})));
+    }
+    // Older controllers that link key data: a flip book timed by frames, an alpha ramp
+    // and morph data with weight keys under its morpher.
+    {
+        const std::uint32_t version = kControllerCorpusVersions[1];
+        NifBytes flip = SingleInterpControllerBody(version, 0x0C);
+        flip.U32(0).F32(0.0f).F32(0.25f).U32(2).Link(NiStream::NULL_LINKID).Link(NiStream::NULL_LINKID);
+        NifBytes alpha = SingleInterpControllerBody(version, 0x0C);
+        alpha.Link(3);
+        NifBytes morpher = InterpControllerBody(version, 0x0C);
+        morpher.U16(1).Link(4).U8(1);
+        const NifBytes data = ObjectBody(version).U32(2).U32(LINKEY).F32(0).F32(0).F32(1).F32(1);
+        NifBytes morph = ObjectBody(version);
+        morph.U32(2).U32(1).U8(1);
+        morph.U32(0).U32(0).F32(1).F32(2).F32(3);
+        morph.U32(2).U32(LINKEY).F32(0).F32(0).F32(1).F32(1).F32(4).F32(5).F32(6);
+        ControllerCorpusWrite(folder, "legacy_controllers", 1,
+                              BuildFileBody(version, {{"NiFlipController", flip.Bytes()},
+                                                      {"NiAlphaController", alpha.Bytes()},
+                                                      {"NiGeomMorpherController", morpher.Bytes()},
+                                                      {"NiFloatData", data.Bytes()},
+                                                      {"NiMorphData", morph.Bytes()}},
+                                            {0, 1, 2}));
     }
 }

@@ -190,6 +190,12 @@ inline NifBytes SingleInterpControllerBody(std::uint32_t version, std::uint16_t 
     return body;
 }
 
+// Gives a controller made by hand a key range (0 to 10 s), so its updates pass the gate.
+inline void OpenKeyRange(NiTimeController* controller) {
+    controller->SetBeginKeyTime(0.0f);
+    controller->SetEndKeyTime(10.0f);
+}
+
 // A clone whose objects keep their names (as the actor manager clones models).
 inline NiObjectPtr CloneKeepingNames(NiObject* object) {
     NiCloneContext context;

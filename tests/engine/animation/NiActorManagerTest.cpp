@@ -532,4 +532,51 @@ TEST_F(NiActorManagerTest, UnloadingTheCurrentSequenceResetsEverything) {
     EXPECT_EQ(m_spActor->LookupSequenceId("idle"), 40u);
 }
 
+TEST_F(NiActorManagerTest, ANewModelWithoutControllersIsDrivenByTheOldOnes) {
+    // A cumulative actor: the accumulation root keeps a transform controller of its own
+    // (the other bones share the root's multi-target controller, which binding makes anew).
+    const KfWriter drift = [] {
+        KfWriter writer = ActorClip("drift", 4.0f, {{0, "start"}, {2, "end"}});
+        writer.SetAccumRootName("Bip01");
+        return writer;
+    }();
+    ASSERT_TRUE(KfmWriter::WriteSequences("Char/kf/drift.kf", {&drift}));
+    KfmWriter set;
+    set.m_kModelPath = "model.nif";
+    set.m_kModelRoot = "Scene Root";
+    set.AddSequence(50, "kf\\drift.kf", 0);
+    ASSERT_TRUE(KfmWriter::WriteFile("Char/drift.kfm", set.SaveBinary("2.0.0.0")));
+    NiActorManagerPtr actor = Actor::Create("Char\\drift.kfm", true);
+    ASSERT_NE(actor, nullptr);
+    NiControllerSequencePtr sequence = actor->GetSequence(50);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_NE(sequence->GetItemAt(0)->m_spController, nullptr) << "bound to the old bone's own";
+
+    NiNodePtr root = new NiNode;
+    root->SetName("Scene Root");
+    NiNode* bone = new NiNode;
+    bone->SetName("Bip01");
+    root->AttachChild(bone);
+    NiBoneLODControllerPtr lod = new NiBoneLODController;
+    lod->SetTarget(root);
+    ASSERT_EQ(bone->GetControllers(), nullptr);
+    ASSERT_TRUE(actor->ReplaceModelRoot(root));
+    EXPECT_EQ(actor->GetNIFRoot(), root);
+    EXPECT_EQ(actor->GetBoneLODController(), lod) << "the new model's level-of-detail controller";
+    EXPECT_EQ(actor->GetSequence(50), sequence) << "the same sequence objects";
+
+    ASSERT_NE(bone->GetController(NiGetRTTI(NiTransformController)), nullptr)
+        << "the old model's controller took the new bone over";
+    ASSERT_TRUE(actor->SetTargetSequence(50));
+    float previous = 0.0f;
+    for (float t : {0.0f, 0.5f, 1.0f, 1.5f}) {
+        actor->Update(t);
+        root->Update(t); // the manager, then every controller of the model
+        if (t > 0.0f) {
+            EXPECT_GT(bone->GetTranslate().x, previous) << "at " << t;
+        }
+        previous = bone->GetTranslate().x;
+    }
+}
+
 } // namespace

@@ -1,5 +1,22 @@
 // The animation library's loader registration.
 
+#include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiFlipController.h"
+#include "engine/animation/NiFloatExtraDataController.h"
+#include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiSequence.h"
+#include "engine/animation/NiTextureTransformController.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiUVController.h"
+#include "engine/animation/NiVisController.h"
 #include "engine/animation/NiBSplineColorInterpolator.h"
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
@@ -80,4 +97,68 @@ TEST_F(AnimationTest, InterpolatorAndDataNamesCreateTheirClasses) {
         ASSERT_TRUE(object) << n.m_pcName;
         EXPECT_EQ(object->GetTypeObject(), n.m_pkType) << n.m_pcName;
     }
+}
+
+TEST_F(AnimationTest, ControllerAndOlderNamesCreateTheirClasses) {
+    const struct {
+        const char* m_pcName;
+        const NiRTTI* m_pkType;
+    } names[] = {
+        {"NiAlphaController", &NiAlphaController::ms_RTTI},
+        {"NiBoneLODController", &NiBoneLODController::ms_RTTI},
+        {"NiColorExtraDataController", &NiColorExtraDataController::ms_RTTI},
+        {"NiControllerManager", &NiControllerManager::ms_RTTI},
+        {"NiControllerSequence", &NiControllerSequence::ms_RTTI},
+        {"NiFlipController", &NiFlipController::ms_RTTI},
+        {"NiFloatExtraDataController", &NiFloatExtraDataController::ms_RTTI},
+        {"NiFloatsExtraDataController", &NiFloatsExtraDataController::ms_RTTI},
+        {"NiFloatsExtraDataPoint3Controller", &NiFloatsExtraDataPoint3Controller::ms_RTTI},
+        {"NiGeomMorpherController", &NiGeomMorpherController::ms_RTTI},
+        {"NiKeyframeController", &NiTransformController::ms_RTTI},
+        {"NiKeyframeManager", &NiKeyframeManager::ms_RTTI},
+        {"NiLightColorController", &NiLightColorController::ms_RTTI},
+        {"NiLightDimmerController", &NiLightDimmerController::ms_RTTI},
+        {"NiMaterialColorController", &NiMaterialColorController::ms_RTTI},
+        {"NiMorphData", &NiMorphData::ms_RTTI},
+        {"NiMultiTargetTransformController", &NiMultiTargetTransformController::ms_RTTI},
+        {"NiSequence", &NiSequence::ms_RTTI},
+        {"NiSequenceStreamHelper", &NiSequenceStreamHelper::ms_RTTI},
+        {"NiTextureTransformController", &NiTextureTransformController::ms_RTTI},
+        {"NiTransformController", &NiTransformController::ms_RTTI},
+        {"NiUVController", &NiUVController::ms_RTTI},
+        {"NiUVData", &NiUVData::ms_RTTI},
+        {"NiVisController", &NiVisController::ms_RTTI},
+    };
+    for (const auto& n : names) {
+        NiObjectPtr object = NiStream::CreateObjectByName(n.m_pcName);
+        ASSERT_TRUE(object) << n.m_pcName;
+        EXPECT_EQ(object->GetTypeObject(), n.m_pkType) << n.m_pcName;
+    }
+    // After shut-down none of them can be made; a file holding one fails to load.
+    NiAnimationShutdown();
+    NiAnimationShutdown(); // a second shut-down changes nothing
+    for (const auto& n : names) {
+        EXPECT_EQ(NiStream::CreateObjectByName(n.m_pcName), nullptr) << n.m_pcName;
+    }
+    NiControllerSequencePtr sequence = new NiControllerSequence("walk", 0);
+    NiAnimationInit();
+    const std::vector<std::uint8_t> bytes = Save({sequence});
+    NiAnimationShutdown();
+    NiStream stream;
+    EXPECT_FALSE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    EXPECT_EQ(stream.GetLastError(), NiStream::NO_CREATE_FUNCTION);
+    NiAnimationInit();
+}
+
+TEST_F(AnimationTest, ShutDownGivesTheTimelinePoolBackOnlyWhenNoTimelineHoldsRecords) {
+    NiTNodeBlockPool& pool = NiActorManager::GetTimelinePool();
+    void* record = pool.Take(); // a timeline still alive
+    NiAnimationShutdown();
+    EXPECT_GT(pool.GetBlockCount(), 0u) << "its memory stays while it is in use";
+    pool.Give(record);
+    NiAnimationInit();
+    NiAnimationShutdown();
+    EXPECT_EQ(pool.GetBlockCount(), 0u);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    NiAnimationInit();
 }
