@@ -1,6 +1,7 @@
 # The two commands of the README:
 #   make test   install what the build needs, build, run every test
-#   make run    the client on the demo data tree (tools/demodata writes it into the build)
+#   make run    the client on the demo data tree (tools/demodata writes it into the build),
+#               with the development server's login role on loopback beside it
 #
 # There is one test configuration: `make test` builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-ci/, and .ci/run runs exactly `make test`, so a green
@@ -34,11 +35,11 @@ build-test: deps
 
 run: build-run
 	$(RUN_DIR)/tools/demodata/cli/demodata $(RUN_DIR)/demodata
-	$(RUN_DIR)/client/client --data $(RUN_DIR)/demodata
+	tools/run-client $(RUN_DIR) $(RUN_DIR)/demodata
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -G Ninja $(RUN_FLAGS)
-	cmake --build $(RUN_DIR) -j $(JOBS) --target client demodata
+	cmake --build $(RUN_DIR) -j $(JOBS) --target client demodata devserver
 
 deps:
 	tools/install-deps

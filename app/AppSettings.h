@@ -130,6 +130,17 @@ inline std::string SteamStartUrlSalt() {
     return valid ? salt : std::string(builtIn);
 }
 
+// Settings name of the help window's default page: the override when it is an http or
+// https address, else ours.
+inline constexpr const char* kHelpPageAddressName = "HelpPageAddress";
+
+inline std::string HelpPageAddress() {
+    static constexpr const char* builtIn = "https://lodestar.example.org/help/";
+    std::string address = platform::Settings::Instance().GetText(kHelpPageAddressName, builtIn);
+    const bool valid = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+    return valid ? address : std::string(builtIn);
+}
+
 // Settings names of the login server the client starts with (the command line and the
 // launcher may replace it): a dotted IPv4 address and a decimal port.
 inline constexpr const char* kLoginServerAddressName = "LoginServerAddress";
@@ -157,6 +168,53 @@ inline std::uint32_t LoginServerPort() {
         port = valid ? port * 10 + static_cast<std::uint32_t>(c - '0') : 0;
     }
     return valid && port >= 1 && port <= 65535 ? port : builtIn;
+}
+
+// Settings names of what the client tells the login server about itself: its build time
+// stamp (14 decimal digits: year, month, day, hour, minute, second), its version text (28
+// hexadecimal digits) and the channel it logs in through (at most 20 printable
+// characters). The development server checks the same values.
+inline constexpr const char* kClientBuildStampName = "ClientBuildStamp";
+inline constexpr const char* kClientVersionName = "ClientVersion";
+inline constexpr const char* kClientChannelName = "ClientChannel";
+inline constexpr std::size_t kClientBuildStampLength = 14;
+inline constexpr std::size_t kClientVersionLength = 28;
+inline constexpr std::size_t kClientChannelCapacity = 20;
+
+// The build stamp in force: the override when it has exactly 14 digits, else ours.
+inline std::string ClientBuildStamp() {
+    static constexpr const char* builtIn = "20261214000000";
+    std::string stamp = platform::Settings::Instance().GetText(kClientBuildStampName, builtIn);
+    bool valid = stamp.size() == kClientBuildStampLength;
+    for (char c : stamp) {
+        valid = valid && c >= '0' && c <= '9';
+    }
+    return valid ? stamp : std::string(builtIn);
+}
+
+// The version text in force: the override when it has exactly 28 hexadecimal digits,
+// else ours.
+inline std::string ClientVersionText() {
+    static constexpr const char* builtIn = "4c6f6465737461722d636c69656e";
+    std::string version = platform::Settings::Instance().GetText(kClientVersionName, builtIn);
+    bool valid = version.size() == kClientVersionLength;
+    for (char c : version) {
+        valid = valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
+                          (c >= 'A' && c <= 'F'));
+    }
+    return valid ? version : std::string(builtIn);
+}
+
+// The channel in force when the start-up names none: the override when it has 1 to 20
+// printable characters, else "Original".
+inline std::string ClientChannel() {
+    static constexpr const char* builtIn = "Original";
+    std::string channel = platform::Settings::Instance().GetText(kClientChannelName, builtIn);
+    bool valid = !channel.empty() && channel.size() <= kClientChannelCapacity;
+    for (char c : channel) {
+        valid = valid && c > 0x20 && c < 0x7F;
+    }
+    return valid ? channel : std::string(builtIn);
 }
 
 } // namespace AppSettings

@@ -24,6 +24,7 @@
 #include "ui/MaskShader.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
+#include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
@@ -154,6 +155,7 @@ void MainApp::Terminate() {
     Report("terminate", 11);
     m_kScreenCameras.clear();
     SpScreenGeometryClip::SetClipCamera(nullptr); // it is the window manager's camera
+    UnregisterWebCtrlClass();
     ShutdownWindowFramework();
     Report("terminate", 12);
     ItemContainer::Instance().ClearAll();

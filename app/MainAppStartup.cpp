@@ -40,6 +40,7 @@
 #include "ui/RkCursor.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
+#include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
@@ -209,6 +210,8 @@ bool MainApp::Initialize() {
     if (!StartupWindowFramework()) {
         return fail("RkInstance Initialize Fail!");
     }
+    // The web-page windows of the login notice and the help window.
+    RegisterWebCtrlClass();
 
     Report("init", 8);
     m_hInputWindow =

@@ -8,6 +8,8 @@
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "ui/IconWin.h"
+#include "ui/SkillIcon.h"
 
 #include <cstring>
 #include <string>
@@ -69,6 +71,19 @@ float HookApplicationTime() {
     return g_fAppTime;
 }
 
+void HookSetIconCoolTimeByKey(std::uint16_t skillId, float now, float length, float elapsed) {
+    SetIconCoolTimeByKey(static_cast<std::int16_t>(skillId), now, length, elapsed);
+}
+
+void HookSetIconCoolTimeByGroup(std::uint16_t itemActionId, float now, float length,
+                                float elapsed) {
+    SetIconCoolTimeByGroup(itemActionId, now, length, elapsed);
+}
+
+void HookRefreshSkillIcons() {
+    SkillIcon::RefreshAll();
+}
+
 } // namespace
 
 void InstallServiceHooks() {
@@ -83,6 +98,9 @@ void InstallServiceHooks() {
     data.m_kSendToZone = &HookSendToZone;
     data.m_kItemNameById = &HookItemNameById;
     data.m_kApplicationTime = &HookApplicationTime;
+    data.m_kSetIconCoolTimeByKey = &HookSetIconCoolTimeByKey;
+    data.m_kSetIconCoolTimeByGroup = &HookSetIconCoolTimeByGroup;
+    data.m_kRefreshSkillIcons = &HookRefreshSkillIcons;
 }
 
 void RemoveServiceHooks() {

@@ -140,6 +140,7 @@
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "ui/MaskShader.h"
 #include "ui/RkCursor.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
@@ -156,8 +157,6 @@
 
 namespace type_objects {
 
-extern const NiRTTI kMaskShader;
-extern const NiRTTI kMaskShader_NoAlphaBlend;
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiBoneLODController;
 extern const NiRTTI kNiColorExtraDataController;
@@ -267,8 +266,6 @@ extern const NiRTTI kStretchEffect;
 extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
 
-constinit const NiRTTI kMaskShader("MaskShader", &NiD3DDefaultShader::ms_RTTI);
-constinit const NiRTTI kMaskShader_NoAlphaBlend("MaskShader_NoAlphaBlend", &kMaskShader);
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
 constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
@@ -495,8 +492,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiCursor", nullptr, 2, &NiCursor::ms_RTTI},
     {"RkFrameWork", nullptr, 2, &RkFrameWork::ms_RTTI},
     // subsystem 4
-    {"MaskShader", "NiD3DDefaultShader", 4, &kMaskShader},
-    {"MaskShader_NoAlphaBlend", "MaskShader", 4, &kMaskShader_NoAlphaBlend},
+    {"MaskShader", "NiD3DDefaultShader", 4, &MaskShader::ms_RTTI},
+    {"MaskShader_NoAlphaBlend", "MaskShader", 4, &MaskShader_NoAlphaBlend::ms_RTTI},
     {"RkCursor", "NiCursor", 4, &RkCursor::ms_RTTI},
     {"RkWin", "NiNode", 4, &RkWin::ms_RTTI},
     {"RkWinBut", "RkWin", 4, &RkWinBut::ms_RTTI},

@@ -10,7 +10,9 @@ class ActionViewInfo : public DataRow {
 public:
     using DataRow::DataRow;
     std::uint8_t GetId() const { return U8(0); }
-    std::string_view GetName() const { return Text(1); }
+    std::string_view GetName() const { return Text(1, 32); }
+    // The text shown for the action (the 32 bytes after the name).
+    std::string_view GetDisplayText() const { return Text(33, 32); }
 };
 
 class ActionViewTable : public IIDTableBase<ActionViewInfo, ActionViewTable> {

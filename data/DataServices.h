@@ -31,18 +31,17 @@ struct DataServices {
     // clock of the platform stands in.
     std::function<float()> m_kApplicationTime;
     // Shows a running cooldown on every shown icon keyed by the skill id (skill id, now,
-    // cooldown length, elapsed). Waits for IconWin's global icon list to answer it.
+    // cooldown length, elapsed). SetIconCoolTimeByKey of the icons answers it.
     std::function<void(std::uint16_t skillId, float now, float length, float elapsed)>
         m_kSetIconCoolTimeByKey;
     // The same for every icon whose item action shares the cool-time group of the item
-    // action id. Waits for IconWin's global icon list to answer it.
+    // action id. SetIconCoolTimeByGroup of the icons answers it.
     std::function<void(std::uint16_t itemActionId, float now, float length, float elapsed)>
         m_kSetIconCoolTimeByGroup;
     // Clears the cooling mark of every icon that has it set; answers how many it cleared.
     // Waits for IconWin's global icon list to answer it.
     std::function<int()> m_kClearIconCoolingMarks;
-    // Refreshes every skill icon from its skill's empowerment.
-    // Waits for SkillIcon::RefreshAll to answer it.
+    // Refreshes every skill icon from its skill's empowerment (SkillIcon::RefreshAll).
     std::function<void()> m_kRefreshSkillIcons;
     // Shows a play-guide entry (once per entry, while the play guide is enabled).
     // Waits for GameFrameWork::ShowPlayGuideStep to answer it.

@@ -58,18 +58,29 @@ bool IsMiniRoomSkill(std::uint16_t id) {
     return row && row.GetId() == id;
 }
 
-ItemActionInfo FindItemAction(std::uint16_t id) {
-    const ItemActionTab* table = ItemActionTab::GetInstance();
-    if (!table) {
-        return {};
-    }
-    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
-        const ItemActionInfo row = table->GetRow(i);
-        if (row.Has(0, 2) && row.GetId() == id) {
-            return row;
+bool ItemActionTab::BuildIndex() {
+    m_kIds.clear();
+    for (std::uint32_t i = 0; i < GetRowCount(); ++i) {
+        const ItemActionInfo row = GetRow(i);
+        if (row.Has(0, 2)) {
+            m_kIds.emplace(row.GetId(), i);
         }
     }
-    return {};
+    return true;
+}
+
+void ItemActionTab::ClearIndex() {
+    m_kIds.clear();
+}
+
+ItemActionInfo ItemActionTab::FindById(std::uint16_t id) const {
+    const auto found = m_kIds.find(id);
+    return found == m_kIds.end() ? ItemActionInfo() : GetRow(found->second);
+}
+
+ItemActionInfo FindItemAction(std::uint16_t id) {
+    const ItemActionTab* table = ItemActionTab::GetInstance();
+    return table ? table->FindById(id) : ItemActionInfo();
 }
 
 std::uint32_t GetItemActionRowCount() {

@@ -97,6 +97,18 @@ class ItemActionTab : public ITableBase<ItemActionInfo, ItemActionTab> {
 public:
     static constexpr std::uint32_t kTableId = 64;
     static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
+
+    // The index of the rows by id (a repeated id keeps its first row): the icons look
+    // item actions up many times a frame.
+    bool BuildIndex() override;
+    // The first row with the id; empty when none.
+    ItemActionInfo FindById(std::uint16_t id) const;
+
+protected:
+    void ClearIndex() override;
+
+private:
+    std::unordered_map<std::uint16_t, std::uint32_t> m_kIds;
 };
 
 // Loads the four skill tables from "ResSystem\" in the order active, active view,
@@ -110,6 +122,7 @@ std::uint32_t GetActiveSkillRowCount();
 ActiveSkillViewInfo FindActSkillViewInfoByName(std::string_view name);
 // Whether the ActiveSkillView row named "MiniRoomSkill" exists and has the id.
 bool IsMiniRoomSkill(std::uint16_t id);
-// The first ItemAction row whose id equals the id (linear search); empty when none.
+// The first ItemAction row whose id equals the id (through the table's id index); empty
+// when none.
 ItemActionInfo FindItemAction(std::uint16_t id);
 std::uint32_t GetItemActionRowCount();

@@ -1,7 +1,11 @@
 #include "effects/EffectMgr.h"
 
+#include "app/ResourcePaths.h"
+#include "engine/core/NiSceneHelpers.h"
+
 EffectMgr* EffectMgr::ms_pkInstance = nullptr;
 TextEffMgr* TextEffMgr::ms_pkInstance = nullptr;
+bool EffectMgr::ms_bEffectsEnabled = true;
 
 EffectMgr::EffectMgr() {
     if (!ms_pkInstance) {
@@ -36,6 +40,25 @@ bool EffectMgr::Initialize() {
 
 void EffectMgr::ClearLists() {
     m_spTexturePalette = nullptr;
+    m_kNifCache.clear();
+}
+
+NiNode* EffectMgr::GetEffectNif(const char* pcName) {
+    if (!ms_bEffectsEnabled || !pcName) {
+        return nullptr;
+    }
+    if (auto it = m_kNifCache.find(pcName); it != m_kNifCache.end()) {
+        return it->second;
+    }
+    InitResourcePaths();
+    const std::string kPath = std::string(GetEffectResourcePath()) + pcName + ".nif";
+    NiNodePtr spScene = LoadNifObject(kPath.c_str(), m_spTexturePalette);
+    if (!spScene) {
+        return nullptr;
+    }
+    spScene->SetName(pcName);
+    m_kNifCache[pcName] = spScene;
+    return spScene;
 }
 
 bool TextEffMgr::Init() {

@@ -3,7 +3,11 @@
 // their lifetime and the start-up and shut-down steps: the start-up list makes them, they
 // are published while they live, the application initialises and clears them.
 
+#include "engine/core/NiNode.h"
 #include "engine/core/NiTexturePalette.h"
+
+#include <map>
+#include <string>
 
 class EffectMgr {
 public:
@@ -19,9 +23,18 @@ public:
     void ClearLists();
     NiTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
 
+    // The effect scene of the name ("ResEffect\<name>.nif"), loaded on first use and kept
+    // in the cache (a failed load is tried again next time). The scene is borrowed: users
+    // clone it. Null while effects are switched off.
+    NiNode* GetEffectNif(const char* pcName);
+    static void SetEffectsEnabled(bool bEnabled) { ms_bEffectsEnabled = bEnabled; }
+    static bool AreEffectsEnabled() { return ms_bEffectsEnabled; }
+
 private:
     static EffectMgr* ms_pkInstance;
+    static bool ms_bEffectsEnabled;
     NiTexturePalettePtr m_spTexturePalette;
+    std::map<std::string, NiNodePtr> m_kNifCache;
 };
 
 class TextEffMgr {

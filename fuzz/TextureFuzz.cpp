@@ -5,6 +5,7 @@
 // Input: one byte choosing the file version, then the file after its header (object
 // count, class table, groups, bodies, top objects), laid out as that version does.
 
+#include "engine/core/NiFile.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
@@ -73,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool started = [] {
         // Files the objects name (textures, palettes) are looked for in an empty folder.
         fuzzing::PrivateDataRoot();
+        // None is ever there: saying so at once spares the path resolver a fresh listing
+        // of the folder for every name it misses (most of what an input cost).
+        NiFile::SetCanOpenFunction([](const char*, unsigned int) { return false; });
         NiRegisterMainLibrary();
         NiMainInit();
         return true;

@@ -29,6 +29,18 @@ void GameFrameWork::SendScenarioReply8(const char* areaName) {
     SendAreaName(kAreaLeftCommand, areaName);
 }
 
+std::array<std::uint8_t, 4> GameFrameWork::BuildAbStateRequest(std::uint16_t usKey) {
+    constexpr std::uint16_t kOpcode = 9 << 10 | 84;
+    return {static_cast<std::uint8_t>(kOpcode & 0xFF), static_cast<std::uint8_t>(kOpcode >> 8),
+            static_cast<std::uint8_t>(usKey & 0xFF), static_cast<std::uint8_t>(usKey >> 8)};
+}
+
+void GameFrameWork::SendAbStateRequest(std::uint16_t usKey) {
+    const std::array<std::uint8_t, 4> kMessage = BuildAbStateRequest(usKey);
+    const std::uint16_t usOpcode = static_cast<std::uint16_t>(kMessage[0] | kMessage[1] << 8);
+    NetMgr::Instance().SendToZone(usOpcode >> 10, usOpcode & 0x3FF, kMessage.data() + 2, 2);
+}
+
 ScenarioAreaTriggers* GameFrameWork::GetAreaTriggers() {
     return AreaInfoMgr::GetInstance();
 }

@@ -5,6 +5,9 @@
 
 #include "app/RkFrameWork.h"
 
+#include <array>
+#include <cstdint>
+
 class RkWin;
 class ScenarioAreaTriggers;
 
@@ -26,6 +29,10 @@ public:
     void SendScenarioReply6(const char* areaName);
     // 27/8: the main character left the area.
     void SendScenarioReply8(const char* areaName);
+    // The abnormal-state request (9/84) on the zone connection: the message is the opcode
+    // 9300 then the state's 16-bit key, little-endian.
+    static std::array<std::uint8_t, 4> BuildAbStateRequest(std::uint16_t usKey);
+    void SendAbStateRequest(std::uint16_t usKey);
     // The area triggers of scenarios (the process-wide object).
     ScenarioAreaTriggers* GetAreaTriggers();
 

@@ -1,5 +1,7 @@
 #include "platform/ShaderTranslator.h"
 
+#include "platform/ShaderSourceLimits.h"
+
 #include <mojoshader.h>
 
 #include <cstring>
@@ -96,6 +98,17 @@ std::vector<std::uint32_t> WithRegisterFileTable(const std::uint32_t* tokens, st
     copy.insert(copy.end(), tokens + 1, tokens + used);
     return copy;
 }
+
+// The preprocessor would otherwise open whatever file an "#include" names.
+int MOJOSHADERCALL RefuseShaderInclude(MOJOSHADER_includeType, const char*, const char*,
+                                       const char** data, unsigned int* bytes, MOJOSHADER_malloc,
+                                       MOJOSHADER_free, void*) {
+    *data = nullptr;
+    *bytes = 0;
+    return 0;
+}
+
+void MOJOSHADERCALL CloseShaderInclude(const char*, MOJOSHADER_malloc, MOJOSHADER_free, void*) {}
 
 bool FromMojoShader(const MOJOSHADER_parseData* data, std::uint32_t version,
                     TranslatedShader& out) {
@@ -195,11 +208,20 @@ bool AssembleShader(const char* source, std::size_t size, std::vector<std::uint3
         errors = "no shader source";
         return false;
     }
+    if (!CheckShaderSourceLimits(std::string_view(source, size), errors)) {
+        return false;
+    }
+    // The assembler's lexer never ends on a quote left open at the end of the text; a
+    // final line end closes every literal.
+    std::string text(source, size);
+    if (text.back() != '\n') {
+        text += '\n';
+    }
     const char* comments[] = {comment};
-    const MojoResult data(MOJOSHADER_assemble(nullptr, source, static_cast<unsigned int>(size),
-                                              comment ? comments : nullptr, comment ? 1 : 0,
-                                              nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr));
+    const MojoResult data(MOJOSHADER_assemble(
+        nullptr, text.data(), static_cast<unsigned int>(text.size()), comment ? comments : nullptr,
+        comment ? 1 : 0, nullptr, 0, nullptr, 0, RefuseShaderInclude, CloseShaderInclude, nullptr,
+        nullptr, nullptr));
     if (data->error_count > 0 || data->output_len < 8 || (data->output_len % 4) != 0) {
         errors = data->error_count > 0 ? MojoErrors(data.m_pkData) : "the assembler made nothing";
         return false;

@@ -73,12 +73,18 @@ private:
     std::optional<ColorMarkupReader> m_kReader;
 };
 
+constexpr int kPageGlyphGrowth = 64;
+
 SpScreenGeometryClip* MakePageGeometry(CSpFont& font, SpTextPage& page, int pageIndex,
                                        const RECT& rect) {
     if (page.m_spGeometry) {
         return page.m_spGeometry;
     }
-    auto* data = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+    // A page holds the glyphs of whole texts: its arrays grow by many glyphs at a time,
+    // since growing by one copies every array at every glyph.
+    auto* data = new NiScreenElementsData(false, true, 1, kPageGlyphGrowth, kPageGlyphGrowth,
+                                          4 * kPageGlyphGrowth, 4 * kPageGlyphGrowth,
+                                          2 * kPageGlyphGrowth, 2 * kPageGlyphGrowth);
     SpScreenGeometryClipPtr geometry = new SpScreenGeometryClip(data);
     geometry->SetClipRect(&rect);
     geometry->AddProperty(SpScreenGeometryClip::GetSharedVertexColorProperty());

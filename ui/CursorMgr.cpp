@@ -7,9 +7,20 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSourceTexture.h"
 #include "platform/AppWindow.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiRenderedTexture.h"
+#include "engine/core/NiSceneHelpers.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "ui/CursorFile.h"
+#include "ui/IconSlotWin.h"
+#include "ui/RenderTextureTarget.h"
 #include "ui/RkCursor.h"
+#include "ui/RkLayoutGeometry.h"
+#include "ui/RkSprData.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinSpr.h"
+
+#include <cstring>
 
 #include <memory>
 
@@ -21,6 +32,12 @@ bool CursorMgr::ms_bHardwareSupported = false;
 bool CursorMgr::ms_bItemCursor = false;
 bool CursorMgr::ms_bDeviceCursorShown = false;
 RkCursor* CursorMgr::ms_pkSoftCursor = nullptr;
+std::unique_ptr<RenderTextureTarget> CursorMgr::ms_pkItemTarget;
+NiPointer<IconSlotWin> CursorMgr::ms_spItemIcon;
+NiPointer<RkWinSpr> CursorMgr::ms_spItemFrame;
+NiPointer<NiCamera> CursorMgr::ms_spItemCamera;
+std::vector<std::uint32_t> CursorMgr::ms_kItemPixels;
+platform::ColorCursor CursorMgr::ms_hItemCursor = nullptr;
 std::string CursorMgr::ms_kError;
 
 namespace {
@@ -194,6 +211,126 @@ bool StoreAndApplyShape(std::int32_t iIndex) {
     return true;
 }
 
+// The item frame ("ItemCurser" of "Game\ItemCursor.nif"), loaded once.
+RkWinSpr* ItemCursorFrame() {
+    if (!CursorMgr::ms_spItemFrame) {
+        NiNodePtr spScene;
+        const std::string kPath = std::string(GetMenuResourcePath()) + "Game\\ItemCursor.nif";
+        std::int32_t x = 0, y = 0;
+        RkSprDataPtr spData;
+        if (LoadNifNode(kPath.c_str(), spScene)) {
+            spData = CreateSprDataFromLayout(spScene, "ItemCurser", x, y);
+        }
+        if (spData) {
+            CursorMgr::ms_spItemFrame = RkWinSpr::New(0, 0, spData, nullptr, nullptr, 0);
+        }
+    }
+    return CursorMgr::ms_spItemFrame;
+}
+
+NiCamera* ItemCursorCamera() {
+    if (!CursorMgr::ms_spItemCamera) {
+        NiCamera* pkCamera = new NiCamera;
+        pkCamera->SetTranslate(NiPoint3(0.0f, 0.0f, -100.0f));
+        pkCamera->LookAt(NiPoint3(0.0f, 0.0f, 100.0f), NiPoint3(0.0f, -1.0f, 0.0f));
+        pkCamera->SetViewFrustum(NiFrustum(-15.5f, 16.5f, 15.5f, -16.5f, 0.01f, 10000.0f, true));
+        pkCamera->Update(0.0f, false);
+        CursorMgr::ms_spItemCamera = pkCamera;
+    }
+    return CursorMgr::ms_spItemCamera;
+}
+
+// The rendered picture read back from the device, every pixel opaque (0xAARRGGBB); empty
+// when the device or its surfaces are missing.
+std::vector<std::uint32_t> ReadItemCursorPixels(NiRenderedTexture* pkTexture) {
+    auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
+    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
+    auto* pkD3DTexture = static_cast<IDirect3DTexture9*>(GetD3DTexture(pkTexture));
+    if (!pkDevice || !pkD3DTexture) {
+        return {};
+    }
+    IDirect3DSurface9* pkRendered = nullptr;
+    if (pkD3DTexture->GetSurfaceLevel(0, &pkRendered) != D3D_OK || !pkRendered) {
+        return {};
+    }
+    D3DSURFACE_DESC kDesc{};
+    pkRendered->GetDesc(&kDesc);
+    IDirect3DSurface9* pkCopy = nullptr;
+    std::vector<std::uint32_t> kPixels;
+    if (kDesc.Width == CursorMgr::kCellSide && kDesc.Height == CursorMgr::kCellSide &&
+        pkDevice->CreateOffscreenPlainSurface(kDesc.Width, kDesc.Height, kDesc.Format,
+                                              D3DPOOL_SYSTEMMEM, &pkCopy) == D3D_OK &&
+        pkCopy && pkDevice->GetRenderTargetData(pkRendered, pkCopy) == D3D_OK) {
+        D3DLOCKED_RECT kLocked{};
+        if (pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            kPixels.resize(std::size_t{kDesc.Width} * kDesc.Height);
+            for (std::uint32_t y = 0; y < kDesc.Height; ++y) {
+                const auto* pucRow = static_cast<const std::uint8_t*>(kLocked.pBits) +
+                                     std::size_t{y} * static_cast<std::size_t>(kLocked.Pitch);
+                for (std::uint32_t x = 0; x < kDesc.Width; ++x) {
+                    std::uint32_t uiPixel = 0;
+                    std::memcpy(&uiPixel, pucRow + std::size_t{x} * 4, 4);
+                    kPixels[std::size_t{y} * kDesc.Width + x] = uiPixel | 0xFF000000u;
+                }
+            }
+            pkCopy->UnlockRect();
+        }
+    }
+    if (pkCopy) {
+        pkCopy->Release();
+    }
+    pkRendered->Release();
+    return kPixels;
+}
+
+// Builds the dragged item's picture and makes it the cursor.
+void MakeDragItemCursor(const DropContents* pkContents) {
+    IconSlotWin* pkSlot = IconSlotWin::New(-16, -16, nullptr);
+    if (!pkSlot) {
+        return;
+    }
+    pkSlot->SetFromContents(pkContents);
+    if (RkWinSpr* pkFrame = ItemCursorFrame()) {
+        pkSlot->AttachChild(pkFrame);
+    }
+    pkSlot->NiAVObject::Update(0.0f, false);
+    CursorMgr::ms_spItemIcon = pkSlot;
+    CursorMgr::ms_kItemPixels.clear();
+    if (RenderTextureTarget* pkTarget = CursorMgr::ms_pkItemTarget.get()) {
+        pkTarget->SetCamera(ItemCursorCamera());
+        pkTarget->SetScene(pkSlot);
+        pkTarget->SetBackground(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+        if (pkTarget->Render()) {
+            CursorMgr::ms_kItemPixels = ReadItemCursorPixels(pkTarget->GetTexture());
+        }
+        pkTarget->SetScene(nullptr);
+    }
+    if (CursorMgr::ms_kItemPixels.empty()) {
+        return;
+    }
+    if (CursorMgr::ms_bHardware) {
+        platform::FreeColorCursor(CursorMgr::ms_hItemCursor);
+        CursorMgr::ms_hItemCursor = platform::CreateColorCursor(
+            CursorMgr::ms_kItemPixels.data(), static_cast<int>(CursorMgr::kCellSide),
+            static_cast<int>(CursorMgr::kCellSide), 0, 0);
+        platform::SetColorCursor(CursorMgr::ms_hItemCursor);
+    } else if (CursorMgr::ms_pkSoftCursor) {
+        CursorMgr::ms_pkSoftCursor->SetItemImage(CursorMgr::ms_kItemPixels.data());
+    }
+}
+
+void ReleaseDragItemCursor() {
+    if (CursorMgr::ms_spItemIcon) {
+        if (CursorMgr::ms_spItemFrame) {
+            CursorMgr::ms_spItemIcon->DetachChild(CursorMgr::ms_spItemFrame);
+        }
+        if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+            pkMgr->Destroy(CursorMgr::ms_spItemIcon);
+        }
+        CursorMgr::ms_spItemIcon = nullptr;
+    }
+}
+
 } // namespace
 
 const char* GetCursorFileName(std::int32_t iIndex) {
@@ -214,7 +351,7 @@ bool InitCursor(NiRenderer* pkRenderer) {
     StoreAndApplyShape(0);
     CursorMgr::ms_bEnabled = true;
     ShowGameCursor(true);
-    // The item picture's render target comes with the icon slot windows (IconSlotWin).
+    CursorMgr::ms_pkItemTarget = RenderTextureTarget::New(pkRenderer, 5);
     return true;
 }
 
@@ -226,7 +363,19 @@ void ReleaseCursorDeviceObjects() {
 }
 
 void ShutdownCursor() {
+    CursorMgr::ms_pkItemTarget.reset();
+    CursorMgr::ms_spItemCamera = nullptr;
+    ReleaseDragItemCursor();
     ReleaseCursorDeviceObjects();
+    platform::FreeColorCursor(CursorMgr::ms_hItemCursor);
+    CursorMgr::ms_hItemCursor = nullptr;
+    CursorMgr::ms_kItemPixels.clear();
+    if (CursorMgr::ms_spItemFrame) {
+        if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+            pkMgr->Destroy(CursorMgr::ms_spItemFrame);
+        }
+        CursorMgr::ms_spItemFrame = nullptr;
+    }
     for (CursorShape& kShape : CursorMgr::ms_aShapes) {
         kShape = CursorShape();
     }
@@ -333,14 +482,14 @@ void UpdateDragItemCursor() {
         if (!pkDrag->m_pkContents) {
             return;
         }
-        // The item's picture (its icon in the item frame, rendered at 32 x 32) comes with
-        // the icon slot windows (IconSlotWin); until then the shape stays while dragging.
+        MakeDragItemCursor(pkDrag->m_pkContents);
         CursorMgr::ms_bItemCursor = true;
     } else if (!pkDrag && CursorMgr::ms_bItemCursor) {
         CursorMgr::ms_bItemCursor = false;
         // Shape 0 is applied even when it is the stored one.
         StoreAndApplyShape(1);
         StoreAndApplyShape(0);
+        ReleaseDragItemCursor();
     }
 }
 

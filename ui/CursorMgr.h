@@ -11,13 +11,20 @@
 
 #include "platform/ColorCursor.h"
 
+#include "engine/core/NiPointer.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class IconSlotWin;
+class NiCamera;
 class NiRenderer;
+class RenderTextureTarget;
 class RkCursor;
+class RkWinSpr;
 
 // One cursor shape: the window system's cursor (null when not made) and the picture it
 // was made from (0xAARRGGBB, top row first), with its size and hot spot.
@@ -48,6 +55,16 @@ public:
     // Whether the device cursor shows (the window system's cursor).
     static bool ms_bDeviceCursorShown;
     static RkCursor* ms_pkSoftCursor;
+    // The dragged item's picture: the 32 x 32 target it is rendered into, the icon slot
+    // rendered (a window of its own while the drag lasts), the frame drawn around it
+    // ("Game\ItemCursor.nif"), the camera that frames it, and the picture read back
+    // (0xAARRGGBB, alpha 255, top row first).
+    static std::unique_ptr<RenderTextureTarget> ms_pkItemTarget;
+    static NiPointer<IconSlotWin> ms_spItemIcon;
+    static NiPointer<RkWinSpr> ms_spItemFrame;
+    static NiPointer<NiCamera> ms_spItemCamera;
+    static std::vector<std::uint32_t> ms_kItemPixels;
+    static platform::ColorCursor ms_hItemCursor;
     // Why the last InitCursor failed.
     static std::string ms_kError;
 };

@@ -3,11 +3,13 @@
 #include "app/FontSlots.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameWork.h"
+#include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "platform/Cp949.h"
 #include "ui/DialogLayout.h"
 #include "ui/InterfaceTexture.h"
+#include "ui/ItemIcon.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
@@ -112,8 +114,15 @@ bool MsgBox::CreateStyle(std::int32_t iStyle) {
     if (iStyle == kLastStyle) {
         std::int32_t x = 0, y = 0, w = 0, h = 0;
         const bool bText = GetLayoutNodeRect(spLayout, "Text01", x, y, w, h);
-        AddLayoutSprite(spLayout, "ItemSlot", 0);
-        // The item icon over the slot waits for ItemIcon (the icons' window classes).
+        if (RkWinSpr* pkSlot = AddLayoutSprite(spLayout, "ItemSlot", 0)) {
+            m_spItemIcon = ItemIcon::New(pkSlot->GetX() + 1, pkSlot->GetY() + 1, this);
+            if (m_spItemIcon) {
+                m_spItemIcon->Enable(false);
+                m_spItemIcon->Show(true);
+                m_spItemIcon->SetItemById(GetItemInfoByName("RandomOption").GetId());
+                m_spItemIcon->SetOwner(nullptr);
+            }
+        }
         if (bText) {
             m_spItemText = RkWinText::New(x, y, static_cast<std::uint32_t>(std::max(w, 0)),
                                           static_cast<std::uint32_t>(std::max(h, 0)),
@@ -223,8 +232,10 @@ void MsgBox::SetTargetWindow(RkWin* pkTarget, const MsgBoxEvent& kButton1,
     m_kButtons2And3Event = kButtons2And3;
 }
 
-void MsgBox::SetItem(std::uint16_t) {
-    // Nothing without an item icon; the icon waits for ItemIcon.
+void MsgBox::SetItem(std::uint16_t usItemId) {
+    if (m_spItemIcon) {
+        m_spItemIcon->SetItemById(usItemId);
+    }
 }
 
 void MsgBox::SetItemText(const char* pcText) {

@@ -24,6 +24,7 @@
 #include <string_view>
 
 class RkFrameWork;
+class ItemIcon;
 class RkWinText;
 namespace platform {
 class FontDC;
@@ -83,7 +84,7 @@ public:
     // The window that hears the answer when there is no owner framework.
     void SetTargetWindow(RkWin* pkTarget, const MsgBoxEvent& kButton1,
                          const MsgBoxEvent& kButtons2And3);
-    // Style 8: the item shown (waits for ItemIcon) and the text under it.
+    // Style 8: the item shown and the text under it.
     void SetItem(std::uint16_t usItemId);
     void SetItemText(const char* pcText);
 
@@ -96,6 +97,7 @@ public:
     std::int32_t GetStyle() const { return m_iStyle; }
     RkWinText* GetLine(int iIndex) const;
     RkWinText* GetItemText() const;
+    ItemIcon* GetItemIcon() const { return m_spItemIcon; }
     // The owner framework, when the owner is one.
     RkFrameWork* GetOwnerFrame() const;
     const MsgBoxMessage& GetButtonMessage(int iButton) const { return m_akMessages[iButton]; }
@@ -113,6 +115,7 @@ protected:
     std::int32_t m_iStyle = 0;
     NiPointer<RkWinText> m_aspLines[kLineCount];
     NiPointer<RkWinText> m_spItemText;
+    NiPointer<ItemIcon> m_spItemIcon;
     MsgBoxMessage m_akMessages[kButtonCount];
     NiPointer<RkWin> m_spTarget;
     MsgBoxEvent m_kButton1Event;

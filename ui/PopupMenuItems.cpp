@@ -1,13 +1,18 @@
 #include "ui/PopupMenuItems.h"
 
+#include "data/ActionViewTable.h"
+#include "data/FormatTempString.h"
 #include "data/TextData.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/PopupMenuWin.h"
 #include "ui/RkWinMgr.h"
+#include "ui/UiTexts.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -72,6 +77,52 @@ constexpr PopupResolutionRow kPopupResolutions[kResolutionMenuItemCount] = {
 constexpr std::int32_t kPopupGameResolutionCommand = 141;
 constexpr std::int32_t kPopupLoginResolutionCommand = 22;
 
+// The entries for a name; tag 6's label comes from the action view table.
+struct PopupNameRow {
+    std::int32_t m_iTag;
+    std::uint32_t m_uiText;
+    bool m_bSecondTable;
+};
+constexpr PopupNameRow kPopupNameRows[] = {
+    {6, 0, false},
+    {7, 0xBEEF0012, false},
+    {1005, 0xD937143F, false},
+    {1014, 0x4F9E7082, true},
+};
+constexpr const char* kPopupStickAction = "stick";
+constexpr const char* kPopupStickLabel = "Stick";
+
+// The command-only entries (second text table unless the text is the program's own).
+struct PopupCommandRow {
+    std::int32_t m_iCommand;
+    std::int32_t m_iVariant;
+    std::uint32_t m_uiText;
+    const char* m_pcOwnText;
+    bool m_bAnew;
+};
+constexpr PopupCommandRow kPopupCommandRows[] = {
+    {186, 0, 0xD3C92430, nullptr, false}, {187, 0, 0x999D9181, nullptr, false},
+    {188, 0, 0x1B33685C, nullptr, false}, {189, 0, 0x46424637, nullptr, true},
+    {190, 0, 0xE82F1F1D, nullptr, false}, {190, 1, 0x2D2F636B, nullptr, false},
+    {192, 0, 0x666EEAB1, nullptr, false}, {193, 0, 0x48828BCD, nullptr, false},
+    {214, 0, 0xE4EAF2C1, nullptr, false}, {216, 0, 0x2B4A44A7, nullptr, false},
+    {220, 0, 0, kUiTextClearSelection, false},
+};
+
+constexpr std::uint32_t kPopupObjectInfoText = 0x5599F7CB;
+constexpr std::int32_t kPopupObjectInfoTag = 1000;
+constexpr std::int32_t kPopupObjectInfoCommand = 191;
+constexpr std::int32_t kPopupObjectInfoPlainCommand = 222;
+
+// Amount and number entries close the menu with the close entry's command.
+constexpr std::int32_t kPopupValueCommand = 126;
+constexpr std::int32_t kPopupAmountFirst = 100000;
+constexpr std::int32_t kPopupAmountSecond = 200000;
+constexpr std::uint32_t kPopupAmountFirstText = 0xA5CAE523;
+constexpr std::uint32_t kPopupAmountSecondText = 0xDF1C7F5A;
+constexpr std::uint32_t kPopupAmountText = 0x51819BC5;
+constexpr std::uint32_t kPopupNumberText = 0x606EA4BD;
+
 constexpr std::uint32_t kPopupSubMenuTexts[2] = {0xE54F4142, 0x78A8A1CF};
 constexpr std::int32_t kPopupSubMenuTags[2] = {15, 16};
 constexpr std::uint32_t kPopupSubMenuFrameTexture = 1;
@@ -84,6 +135,19 @@ struct PopupSharedItems {
     std::array<PopupMenuPtr, 2> m_aspPlainSubMenuItems;
     std::array<PopupMenuPtr, 2> m_aspSubMenuEntries;
     PopupMenuWinPtr m_spSubMenu;
+    std::map<std::int32_t, PopupMenuPtr> m_kNamed;
+    PopupMenuPtr m_spBoldName;
+    std::map<std::pair<std::int32_t, std::int32_t>, PopupMenuPtr> m_kCommands;
+    PopupMenuPtr m_spObjectInfo;
+    PopupMenuPtr m_spTitle;
+    PopupMenuPtr m_spAmount;
+    PopupMenuPtr m_spNumber;
+    std::array<PopupMenuPtr, kPopupNamedSlotCount> m_aspNamedSlots;
+    std::array<PopupNamedSlot, kPopupNamedSlotCount> m_akNamedSlots;
+    // Entries made anew that a menu still held when their slot was renewed.
+    std::vector<PopupMenuPtr> m_kRetired;
+    // The name the name entries were last asked for; their owner value points here.
+    std::array<char, 256> m_acName{};
 };
 
 PopupSharedItems& SharedPopupItems() {
@@ -107,6 +171,37 @@ template <class T> void DropSharedPopupWindow(NiPointer<T>& spWin) {
         pkMgr->Destroy(spWin);
     }
     spWin = nullptr;
+}
+
+// Copies a text into a 256-byte buffer, cut to 255 bytes and terminated.
+void CopyPopupText(std::array<char, 256>& acBuffer, const char* pcText) {
+    const std::size_t uiLength = pcText ? strnlen(pcText, acBuffer.size() - 1) : 0;
+    std::memcpy(acBuffer.data(), pcText ? pcText : "", uiLength);
+    std::fill(acBuffer.begin() + static_cast<std::ptrdiff_t>(uiLength), acBuffer.end(), '\0');
+}
+
+// The entry of a slot made anew. Entries made anew may stand several in one menu (one
+// amount entry per amount), so the previous one stays while a menu holds it; it leaves
+// the manager once no menu does.
+PopupMenu* RenewPopupItem(PopupMenuPtr& spItem, const char* pcText, std::int32_t iCommand,
+                          std::int32_t iTag, bool bBold = false) {
+    std::vector<PopupMenuPtr>& kRetired = SharedPopupItems().m_kRetired;
+    if (spItem) {
+        kRetired.push_back(spItem);
+        spItem = nullptr;
+    }
+    std::erase_if(kRetired, [](PopupMenuPtr& spOld) {
+        if (spOld->GetParentWin()) {
+            return false;
+        }
+        DropSharedPopupWindow(spOld);
+        return true;
+    });
+    spItem = PopupMenuText::New(pcText, iCommand, nullptr, nullptr, 0, bBold);
+    if (spItem) {
+        spItem->SetTag(iTag);
+    }
+    return spItem;
 }
 
 PopupMenu* GetResolutionItem(std::int32_t iIndex, std::int32_t iFirstCommand) {
@@ -267,8 +362,150 @@ PopupMenu* GetPlainSubMenuTextItem(std::int32_t iIndex) {
     return spItem;
 }
 
+PopupMenu* GetNameMenuItem(std::int32_t iTag, const char* pcName) {
+    PopupSharedItems& kItems = SharedPopupItems();
+    const PopupNameRow* pkRow = nullptr;
+    for (const PopupNameRow& kRow : kPopupNameRows) {
+        if (kRow.m_iTag == iTag) {
+            pkRow = &kRow;
+        }
+    }
+    if (!pkRow && iTag != 0) {
+        return nullptr;
+    }
+    CopyPopupText(kItems.m_acName, pcName);
+    PopupMenu* pkItem = nullptr;
+    if (!pkRow) {
+        pkItem = RenewPopupItem(kItems.m_spBoldName, kItems.m_acName.data(), 0, 0, true);
+    } else {
+        PopupMenuPtr& spItem = kItems.m_kNamed[iTag];
+        if (!spItem) {
+            std::string kLabel;
+            if (pkRow->m_iTag == 6) {
+                const ActionViewInfo kStick = FindActionViewByName(kPopupStickAction);
+                kLabel = kStick ? std::string(kStick.GetDisplayText()) : kPopupStickLabel;
+            } else {
+                kLabel = PopupText(pkRow->m_uiText, pkRow->m_bSecondTable);
+            }
+            spItem = PopupMenuText::New(kLabel.c_str(), 0, nullptr, nullptr, 0);
+            if (!spItem) {
+                kItems.m_kNamed.erase(iTag);
+                return nullptr;
+            }
+            spItem->SetTag(iTag);
+        }
+        pkItem = spItem;
+    }
+    if (pkItem) {
+        const auto pName = reinterpret_cast<std::intptr_t>(kItems.m_acName.data());
+        pkItem->SetOwnerValue(pName);
+        pkItem->SetCommandData(pName);
+    }
+    return pkItem;
+}
+
+const char* GetPopupMenuName() {
+    return SharedPopupItems().m_acName.data();
+}
+
+PopupMenu* GetCommandMenuItem(std::int32_t iCommand, std::int32_t iVariant) {
+    for (const PopupCommandRow& kRow : kPopupCommandRows) {
+        if (kRow.m_iCommand != iCommand || kRow.m_iVariant != iVariant) {
+            continue;
+        }
+        const char* pcText = kRow.m_pcOwnText ? kRow.m_pcOwnText : TextData2::GetText(kRow.m_uiText);
+        PopupSharedItems& kItems = SharedPopupItems();
+        PopupMenuPtr& spItem = kItems.m_kCommands[{iCommand, iVariant}];
+        if (kRow.m_bAnew) {
+            RenewPopupItem(spItem, pcText, iCommand, 0);
+        } else if (!spItem) {
+            spItem = PopupMenuText::New(pcText, iCommand, nullptr, nullptr, 0);
+        }
+        if (!spItem) {
+            kItems.m_kCommands.erase({iCommand, iVariant});
+            return nullptr;
+        }
+        return spItem;
+    }
+    return nullptr;
+}
+
+PopupMenu* GetObjectInfoMenuItem(std::int32_t iFlag) {
+    return RenewPopupItem(SharedPopupItems().m_spObjectInfo,
+                          TextData2::GetText(kPopupObjectInfoText),
+                          iFlag == 1 ? kPopupObjectInfoCommand : kPopupObjectInfoPlainCommand,
+                          kPopupObjectInfoTag);
+}
+
+PopupMenu* GetTitleMenuItem(const char* pcName) {
+    std::array<char, 256> acName{};
+    CopyPopupText(acName, pcName);
+    const std::string kTitle = std::string("<") + acName.data() + ">";
+    return RenewPopupItem(SharedPopupItems().m_spTitle, kTitle.c_str(), 0, 0);
+}
+
+PopupMenu* GetAmountMenuItem(std::int32_t iAmount) {
+    const char* pcText = nullptr;
+    if (iAmount == kPopupAmountFirst) {
+        pcText = TextData2::GetText(kPopupAmountFirstText);
+    } else if (iAmount == kPopupAmountSecond) {
+        pcText = TextData2::GetText(kPopupAmountSecondText);
+    } else {
+        pcText = FormatTempStringChecked(TextData2::GetText(kPopupAmountText), {iAmount});
+    }
+    return RenewPopupItem(SharedPopupItems().m_spAmount, pcText, kPopupValueCommand, 0);
+}
+
+PopupMenu* GetNumberMenuItem(std::int32_t iNumber) {
+    return RenewPopupItem(SharedPopupItems().m_spNumber,
+                          FormatTempStringChecked(TextData2::GetText(kPopupNumberText), {iNumber}),
+                          kPopupValueCommand, 0);
+}
+
+PopupMenu* GetNamedSlotMenuItem(std::int32_t iKind, const char* pcText, std::uint16_t usValue) {
+    if (iKind < 0 || iKind >= kPopupNamedSlotCount) {
+        return nullptr;
+    }
+    PopupSharedItems& kItems = SharedPopupItems();
+    const auto uiKind = static_cast<std::size_t>(iKind);
+    PopupNamedSlot& kSlot = kItems.m_akNamedSlots[uiKind];
+    CopyPopupText(kSlot.m_acText, pcText);
+    kSlot.m_usValue = usValue;
+    kSlot.m_iKind = iKind;
+    return RenewPopupItem(kItems.m_aspNamedSlots[uiKind], pcText ? pcText : "",
+                          kPopupNamedSlotCommand + iKind, 0);
+}
+
+const PopupNamedSlot* GetPopupNamedSlot(std::int32_t iKind) {
+    if (iKind < 0 || iKind >= kPopupNamedSlotCount) {
+        return nullptr;
+    }
+    return &SharedPopupItems().m_akNamedSlots[static_cast<std::size_t>(iKind)];
+}
+
 void ReleasePopupMenuItems() {
     PopupSharedItems& kItems = SharedPopupItems();
+    for (auto& kEntry : kItems.m_kNamed) {
+        DropSharedPopupWindow(kEntry.second);
+    }
+    kItems.m_kNamed.clear();
+    for (auto& kEntry : kItems.m_kCommands) {
+        DropSharedPopupWindow(kEntry.second);
+    }
+    kItems.m_kCommands.clear();
+    for (PopupMenuPtr* pspItem : {&kItems.m_spBoldName, &kItems.m_spObjectInfo, &kItems.m_spTitle,
+                                  &kItems.m_spAmount, &kItems.m_spNumber}) {
+        DropSharedPopupWindow(*pspItem);
+    }
+    for (PopupMenuPtr& spItem : kItems.m_aspNamedSlots) {
+        DropSharedPopupWindow(spItem);
+    }
+    for (PopupMenuPtr& spItem : kItems.m_kRetired) {
+        DropSharedPopupWindow(spItem);
+    }
+    kItems.m_kRetired.clear();
+    kItems.m_akNamedSlots = {};
+    kItems.m_acName = {};
     for (auto& kEntry : kItems.m_kTagged) {
         DropSharedPopupWindow(kEntry.second);
     }

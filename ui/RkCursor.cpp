@@ -1,6 +1,7 @@
 #include "ui/RkCursor.h"
 
 #include "engine/core/NiGeometryData.h"
+#include "engine/core/NiPixelData.h"
 
 NiImplementRTTI(RkCursor, NiCursor);
 
@@ -49,6 +50,29 @@ void RkCursor::PlaceQuad() {
     m_spQuad->GetScreenData()->SetRectangle(
         0, -static_cast<float>(m_uiHotSpotX) / fWidth, -static_cast<float>(m_uiHotSpotY) / fHeight,
         static_cast<float>(kImageSize) / fWidth, static_cast<float>(kImageSize) / fHeight);
+}
+
+void RkCursor::SetItemImage(const std::uint32_t* puiPixels) {
+    if (!puiPixels) {
+        return;
+    }
+    NiPixelDataPtr spPixels = new NiPixelData(kImageSize, kImageSize, NiPixelFormat::RGBA32, 1, 1);
+    std::uint8_t* pucOut = spPixels->GetPixels();
+    for (std::uint32_t i = 0; i < kImageSize * kImageSize; ++i) {
+        pucOut[4 * i] = static_cast<std::uint8_t>(puiPixels[i] >> 16);
+        pucOut[4 * i + 1] = static_cast<std::uint8_t>(puiPixels[i] >> 8);
+        pucOut[4 * i + 2] = static_cast<std::uint8_t>(puiPixels[i]);
+        pucOut[4 * i + 3] = 255;
+    }
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_eMipMapped = NiTexture::MIP_NO;
+    m_spItemImage = NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
+    if (!SetImage(m_spItemImage)) {
+        return;
+    }
+    NiScreenElementsData* pkData = m_spQuad->GetScreenData();
+    pkData->SetTextureRectangle(0, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    pkData->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
 }
 
 bool RkCursor::SetImage(NiSourceTexture* pkTexture) {

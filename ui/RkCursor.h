@@ -42,6 +42,10 @@ public:
     // null.
     virtual bool SetImage(NiSourceTexture* pkTexture);
     using NiCursor::SetImage;
+    // A 32 x 32 picture (0xAARRGGBB, top row first) drawn opaque becomes the cursor's
+    // picture over the whole texture (the dragged item).
+    void SetItemImage(const std::uint32_t* puiPixels);
+    NiSourceTexture* GetItemImage() const { return m_spItemImage; }
 
     // `count` zeroed records.
     static void AllocShapeTable(std::uint32_t uiCount);
@@ -63,6 +67,7 @@ protected:
     std::uint32_t m_uiAtlasX = 0;
     std::uint32_t m_uiAtlasY = 0;
     NiSourceTexturePtr m_spAtlas;
+    NiSourceTexturePtr m_spItemImage;
     std::int32_t m_iShape = -1;
 
 private:

@@ -110,6 +110,9 @@ public:
     void ProcessRequests();
     void Update(float fTime);
     void Render(NiRenderer* pkRenderer);
+    // Culls and draws one window tree through the UI camera, as Render draws the open
+    // windows (effects that draw their window outside the open list use it).
+    void RenderWindowTree(NiAVObject* pkTree);
     // Shows an animated banner until its controllers end.
     void ShowOverlay(float fTime, NiNode* pkNode);
     void HideOverlay(float fTime);

@@ -206,6 +206,15 @@ void RkWinMgr::RunWindowInput() {
 
 // --- update and render --------------------------------------------------------------------
 
+void RkWinMgr::RenderWindowTree(NiAVObject* pkTree) {
+    if (!m_spCamera || !pkTree) {
+        return;
+    }
+    NiVisibleArray kVisible(kVisibleArraySize, kVisibleArraySize);
+    RkWinCullingProcess kCuller(&kVisible);
+    NiCullAndRenderScene(m_spCamera, pkTree, kCuller, &kVisible);
+}
+
 void RkWinMgr::Update(float fTime) {
     for (RkWinPtr& spWin : HeldCopy(GetOpenWindows())) {
         spWin->Update(fTime);

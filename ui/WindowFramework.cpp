@@ -2,9 +2,11 @@
 
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
+#include "ui/ActionIcon.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
+#include "ui/TextScreenEffect.h"
 
 namespace {
 
@@ -32,12 +34,15 @@ bool StartupWindowFramework() {
 
 void ShutdownWindowFramework() {
     RkFrameMgr::Instance().Shutdown();
+    TextScreenEffect::ReleaseInstance();
     if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
         pkWindows->Shutdown();
     }
     // The cached interface textures go with the windows, while the renderer still exists,
     // and so do the kept layout files.
     ReleaseInterfaceTextures();
+    ReleaseIconTexturingProperties();
+    IconWin::ReleaseSharedTemplates();
     RkWinFrame::ReleaseLayoutCache();
     g_kSockets.m_pfnCleanup();
 }

@@ -8,6 +8,7 @@
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiFloatKey.h"
+#include "engine/animation/NiVisController.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullingProcess.h"
@@ -20,41 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// Shows its target object while its curve is true and app-culls it while false.
-// Stand-in until NiVisController (engine/animation) exists; then the fade node makes one.
-class WdFadeVisController : public NiBoolInterpController {
-    NiDeclareRTTI;
-
-public:
-    void Update(float fTime) override {
-        if (!ShouldAskInterpolator(fTime)) {
-            return;
-        }
-        bool bValue = false;
-        if (m_spInterpolator->UpdateBool(m_fLastScaledTime, GetTarget(), bValue)) {
-            if (auto* pkObject = NiDynamicCast<NiAVObject>(GetTarget())) {
-                pkObject->SetAppCulled(!bValue);
-            }
-        }
-    }
-    bool InterpTargetIsCorrectType(NiObjectNET* pkTarget) const override {
-        return IsKindOf(&NiAVObject::ms_RTTI, pkTarget);
-    }
-    void GetTargetBoolValue(bool& bValue) const override {
-        if (auto* pkObject = NiDynamicCast<NiAVObject>(GetTarget())) {
-            bValue = !pkObject->GetAppCulled();
-        }
-    }
-    NiObject* MakeClone(NiCloneContext& kContext) override {
-        auto* pkClone = new WdFadeVisController;
-        CopyFieldsInto(pkClone, kContext);
-        return pkClone;
-    }
-    bool IsStreamable() const override { return false; }
-};
-
-NiImplementRTTI(WdFadeVisController, NiBoolInterpController);
 
 // The controllers of a fade count time from their own start, clamp at both ends and
 // wait until started.
@@ -197,7 +163,7 @@ void WdFadeNode::Setup() {
     pkBoolKeys[2].m_bValue = true;
     NiBoolDataPtr spBoolData = new NiBoolData;
     spBoolData->ReplaceKeys(pkBoolKeys, 3, STEPKEY);
-    m_spVisController = new WdFadeVisController;
+    m_spVisController = new NiVisController;
     m_spVisController->SetInterpolator(new NiBoolInterpolator(spBoolData));
     PrepareFadeController(m_spVisController);
 

@@ -1,6 +1,7 @@
 // The client program as a player starts it (offscreen video driver), on demo data the
 // benchmark writes into a private folder together with the home and user folders the
-// program writes to: the time from the process start to the first presented frame against
+// program writes to: the time from the process start to the first presented frame (the
+// login screen: its 3D background, picture layers and account window) against
 // a plain SDL + OpenGL program that opens its window, clears it and presents once (run in
 // turn with the client), how often the OpenGL driver is loaded, and the processor share
 // of the client idling in the background for 20 s.
@@ -237,7 +238,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     state.counters["x_peer"] = ratio;
     state.counters["driver_loads"] = driverLoads;
     // Printed as well: a failed benchmark shows no counters.
-    std::printf("start-up to the first frame: client %.0f ms, plain window %.0f ms, x%.2f; "
+    std::printf("start-up to the login screen drawn: client %.0f ms, plain window %.0f ms, x%.2f; "
                 "OpenGL driver loaded %d time(s)\n",
                 clientMedian * 1000.0, peerMedian * 1000.0, ratio, driverLoads);
     if (driverLoads != 1) {

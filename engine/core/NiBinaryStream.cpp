@@ -54,8 +54,9 @@ bool NiBinaryStream::ReadString(std::string& text) {
     if (!ReadUInt32(length)) {
         return false;
     }
-    // Grow with the bytes actually read, so a lying length cannot reserve gigabytes.
-    constexpr std::uint32_t kChunk = 64 * 1024;
+    // Grow with the bytes actually read, so a lying length cannot reserve gigabytes (nor
+    // make every damaged file clear a large block).
+    constexpr std::uint32_t kChunk = 4 * 1024;
     while (text.size() < length) {
         const std::uint32_t want = std::min<std::uint32_t>(kChunk, length - static_cast<std::uint32_t>(text.size()));
         const size_t old = text.size();

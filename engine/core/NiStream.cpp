@@ -19,7 +19,7 @@ constexpr unsigned int kWholeFileLimit = 256u << 20;
 constexpr unsigned int kHeaderLineBuffer = 128;
 // The object array is not sized from the header's count up front: a damaged count would
 // reserve memory the file never fills. Objects are added as they are read.
-constexpr std::uint32_t kMaxObjectReserve = 4096;
+constexpr std::uint32_t kMaxObjectReserve = 256;
 // Groups larger than this are not carved from: their objects use their own memory.
 constexpr std::uint32_t kMaxGroupBytes = 64u << 20;
 
@@ -226,7 +226,7 @@ bool NiStream::ReadBlockTypeTable() {
         // The array doubles as it fills: the header's count is not trusted to reserve
         // memory up front.
         if (m_kObjects.GetSize() == m_kObjects.GetAllocatedSize()) {
-            m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 1024u));
+            m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 16u));
         }
         m_kObjects.Add(object);
     }
@@ -284,7 +284,7 @@ bool NiStream::LoadTopLevelObjects() {
         }
         NiObject* object = linkId == NULL_LINKID ? nullptr : m_kObjects.GetAt(linkId).Get();
         if (i >= m_kTopObjects.GetAllocatedSize()) {
-            m_kTopObjects.SetSize(i + 1);
+            m_kTopObjects.SetSize(std::min(count, 2 * i + 1)); // doubles as it fills
         }
         m_kTopObjects.SetAt(i, object);
     }

@@ -67,7 +67,7 @@ std::size_t NiStream::SaveIndex::SlotOf(const NiObject* object) const {
 
 void NiStream::SaveIndex::Grow() {
     std::vector<Slot> old = std::move(m_kSlots);
-    m_kSlots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    m_kSlots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
     for (const Slot& slot : old) {
         if (slot.m_pkObject) {
             std::size_t at = SlotOf(slot.m_pkObject);
@@ -119,7 +119,7 @@ bool NiStream::RegisterSaveObject(NiObject* object) {
     }
     // The array doubles as it fills.
     if (m_kObjects.GetSize() == m_kObjects.GetAllocatedSize()) {
-        m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 1024u));
+        m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 16u));
     }
     m_kObjects.Add(object);
     return true;

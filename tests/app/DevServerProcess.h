@@ -5,8 +5,20 @@
 
 #include "platform/ChildProcess.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// Bytes as the server's event lines write them: two lower-case hex digits each.
+inline std::string DevServerHex(const std::vector<std::uint8_t>& kBytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string kText;
+    for (std::uint8_t ucByte : kBytes) {
+        kText += kDigits[ucByte >> 4];
+        kText += kDigits[ucByte & 0xF];
+    }
+    return kText;
+}
 
 class DevServerProcess {
 public:

@@ -21,13 +21,7 @@ namespace {
 using NetLoopbackBytes = std::vector<std::uint8_t>;
 
 std::string Hex(const NetLoopbackBytes& kBytes) {
-    std::string kText;
-    char acDigits[3];
-    for (std::uint8_t ucByte : kBytes) {
-        std::snprintf(acDigits, sizeof(acDigits), "%02x", ucByte);
-        kText += acDigits;
-    }
-    return kText;
+    return DevServerHex(kBytes);
 }
 
 class LoopbackCountingNet : public Net {

@@ -33,13 +33,13 @@ std::vector<ServiceHookCase> ServiceHookStates() {
         {"SendToZone", true, bool(data.m_kSendToZone)},
         {"ItemNameById", true, bool(data.m_kItemNameById)},
         {"ApplicationTime", true, bool(data.m_kApplicationTime)},
+        {"SetIconCoolTimeByKey", true, bool(data.m_kSetIconCoolTimeByKey)},
+        {"SetIconCoolTimeByGroup", true, bool(data.m_kSetIconCoolTimeByGroup)},
+        {"RefreshSkillIcons", true, bool(data.m_kRefreshSkillIcons)},
         // Waiting for their answering classes.
         {"SetToonOutline", false, bool(app.m_kSetToonOutline)},
         {"MainCharacterState", false, bool(data.m_kMainCharacterState)},
-        {"SetIconCoolTimeByKey", false, bool(data.m_kSetIconCoolTimeByKey)},
-        {"SetIconCoolTimeByGroup", false, bool(data.m_kSetIconCoolTimeByGroup)},
         {"ClearIconCoolingMarks", false, bool(data.m_kClearIconCoolingMarks)},
-        {"RefreshSkillIcons", false, bool(data.m_kRefreshSkillIcons)},
         {"ShowPlayGuideStep", false, bool(data.m_kShowPlayGuideStep)},
         {"SpendFreeStatPoints", false, bool(data.m_kSpendFreeStatPoints)},
     };

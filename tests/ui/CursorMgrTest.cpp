@@ -9,6 +9,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinRendererFixture.h"
 #include "tools/cur/CurWriter.h"
+#include "ui/IconSlotWin.h"
 #include "ui/RkCursor.h"
 
 #include <string>
@@ -118,10 +119,14 @@ TEST_F(CursorMgrTest, ShapeChangesInEachMode) {
 }
 
 TEST_F(CursorMgrTest, DraggedItemRefusesShapesAndTheDropBringsShapeZero) {
+    m_pkMgr = new RkWinMgr();
+    ASSERT_TRUE(m_pkMgr->Init());
     ASSERT_TRUE(InitCursor(m_spRenderer));
     ASSERT_TRUE(SetCursorShape(5));
-    DropContents* pkContents = reinterpret_cast<DropContents*>(this);
-    RkWinDrop kDrag{nullptr, pkContents};
+    DropContents kContents;
+    kContents.m_iKind = DropContents::KIND_ACTION;
+    kContents.m_iActionId = 1;
+    RkWinDrop kDrag{nullptr, &kContents};
 
     // A drag without contents makes no item cursor.
     RkWinDrop kEmpty{nullptr, nullptr};
@@ -134,10 +139,26 @@ TEST_F(CursorMgrTest, DraggedItemRefusesShapesAndTheDropBringsShapeZero) {
     EXPECT_TRUE(CursorMgr::ms_bItemCursor);
     EXPECT_FALSE(SetCursorShape(7));
     EXPECT_EQ(CursorMgr::ms_iShape, 5);
+    // The picture is an icon slot holding what is dragged, rendered at 32 x 32 and read
+    // back opaque; the software cursor shows it.
+    NiPointer<IconSlotWin> spSlot = CursorMgr::ms_spItemIcon;
+    ASSERT_NE(spSlot, nullptr);
+    EXPECT_EQ(spSlot->GetContentKind(), DropContents::KIND_ACTION);
+    EXPECT_EQ(spSlot->GetX(), -16);
+    ASSERT_EQ(CursorMgr::ms_kItemPixels.size(), 32u * 32u);
+    for (std::uint32_t uiPixel : CursorMgr::ms_kItemPixels) {
+        ASSERT_EQ(uiPixel >> 24, 0xFFu);
+    }
+    EXPECT_NE(GetCursorObject()->GetItemImage(), nullptr);
+    // A drag goes on: the picture is made once.
+    UpdateDragItemCursor();
+    EXPECT_EQ(CursorMgr::ms_spItemIcon, spSlot);
 
     RkWinMgr::ms_pkDrag = nullptr;
     UpdateDragItemCursor();
     EXPECT_FALSE(CursorMgr::ms_bItemCursor);
+    EXPECT_EQ(CursorMgr::ms_spItemIcon, nullptr);
+    EXPECT_FALSE(m_pkMgr->IsRegistered(spSlot)) << "the slot is destroyed with the drag";
     EXPECT_EQ(CursorMgr::ms_iShape, 0);
     EXPECT_EQ(GetCursorObject()->GetShape(), 0);
     EXPECT_TRUE(SetCursorShape(7));

@@ -6,6 +6,7 @@
 #include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "ui/ItemIcon.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinText.h"
 
@@ -84,8 +85,9 @@ TEST_F(MsgBoxTest, EachStyleAnswersItsButtonsByItsRoute) {
         {6, {1, 2}, 1, kUp, "11/1/2"},
         {6, {1, 2}, 2, kDown, "12/3/4"},
         {7, {1}, 1, kUp, "11/1/2"},
-        {8, {1, 2}, 1, kUp, "11/1/2"},
-        {8, {1, 2}, 2, kDown, "12/3/4"},
+        // Style 8's item icon is a two-button window too (command 0), after the buttons.
+        {8, {1, 2, 0}, 1, kUp, "11/1/2"},
+        {8, {1, 2, 0}, 2, kDown, "12/3/4"},
     };
     const MsgBoxMessage akMessages[4] = {{11, 1, 2}, {12, 3, 4}, {13, 5, 6}, {14, 7, 8}};
     const MsgBoxMessage* apkMessages[4] = {&akMessages[0], &akMessages[1], &akMessages[2],
@@ -386,10 +388,19 @@ TEST_F(MsgBoxTest, StyleEightShowsItsItemSlotAndText) {
     EXPECT_EQ(pkBox->GetItemText()->GetX(), 30);
     pkBox->SetItemText("Potion");
     EXPECT_STREQ(pkBox->GetItemText()->GetText(), "Potion");
-    EXPECT_NE(m_kMgr.FindWindowByName("ItemSlot"), nullptr);
+    RkWin* pkSlot = m_kMgr.FindWindowByName("ItemSlot");
+    ASSERT_NE(pkSlot, nullptr);
+    // The item icon stands one pixel in from the slot's corner and takes no input.
+    ItemIcon* pkIcon = pkBox->GetItemIcon();
+    ASSERT_NE(pkIcon, nullptr);
+    EXPECT_EQ(pkIcon->GetParentWin(), pkBox);
+    EXPECT_EQ(pkIcon->GetX(), pkSlot->GetX() + 1);
+    EXPECT_EQ(pkIcon->GetY(), pkSlot->GetY() + 1);
+    EXPECT_FALSE(pkIcon->IsEnabled());
     MsgBox* pkPlain = OpenBox(1);
     ASSERT_NE(pkPlain, nullptr);
     EXPECT_EQ(pkPlain->GetItemText(), nullptr);
+    EXPECT_EQ(pkPlain->GetItemIcon(), nullptr);
 }
 
 } // namespace

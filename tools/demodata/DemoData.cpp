@@ -65,10 +65,12 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoClassesAndWorld(tables, options);
     BuildDemoItems(tables, options);
     BuildDemoSkills(tables, options);
+    BuildDemoIcons(tables);
     BuildDemoTexts(tables, options);
     BuildDemoStartupFiles(tables);
     BuildDemoWindowLayouts(tables);
     BuildDemoCursors(tables);
+    BuildDemoAccountScreen(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

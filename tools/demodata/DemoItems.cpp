@@ -86,6 +86,16 @@ std::uint32_t EquipSlotOfClass(std::uint32_t itemClass) {
     }
 }
 
+// The icon looks of a few items: the weapon has a red grade frame and a corner mark, the
+// armour a golden fill and a sub-icon (the icons' layers each show once).
+void AddItemIconLook(ZrnRowBuilder& view, const ItemSpec& spec) {
+    if (spec.m_usId == kClassItemFirstId + 5) {
+        view.U8(142, 255).Text(70, 32, "VarItem000").U32(102, 3);
+    } else if (spec.m_usId == kClassItemFirstId + 6) {
+        view.U8(145, 160).U8(146, 120).U8(147, 20).Text(106, 32, "SubIcon01").U32(138, 2);
+    }
+}
+
 void AddItem(DemoTables& tables, const ItemSpec& spec) {
     ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
     info.U16(0, spec.m_usId)
@@ -104,14 +114,21 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
     view.U16(0, spec.m_usId)
         .Text(2, 32, spec.m_pcIndexName)
         .U32(34, spec.m_usId % 64)
-        .Text(38, 32, "ItemIcon01");
+        .Text(38, 32, "ItemIcon01")
+        .Text(70, 32, "-")
+        .U32(102, 0xFFFFFFFF)
+        .Text(106, 32, "-")
+        .U32(138, 0xFFFFFFFF);
+    AddItemIconLook(view, spec);
     tables.Add("ItemViewInfo.zrn", view);
 }
 
 void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
     for (std::uint32_t c = 0; c < 39; ++c) {
+        // The amount item's maximum is the amount a full one holds.
+        const std::uint32_t maxStack = c == 24 ? 200u : IsStackClass(c) ? 99u : 1u;
         AddItem(tables, {static_cast<std::uint16_t>(kClassItemFirstId + c), kClassItemNames[c],
-                         kClassItemNames[c], c, IsStackClass(c) ? 99u : 1u, EquipSlotOfClass(c), 0,
+                         kClassItemNames[c], c, maxStack, EquipSlotOfClass(c), 0,
                          c == 5 ? 1u : 0u});
     }
     const ItemSpec named[] = {

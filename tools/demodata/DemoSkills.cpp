@@ -52,7 +52,10 @@ void BuildActiveSkills(DemoTables& tables) {
         view.U16(0, skill.m_usId)
             .Text(2, 32, skill.m_pcName)
             .U32(39, skill.m_usId)
-            .Text(43, 32, "SkillIcon01");
+            .Text(43, 32, "SkillIcon01")
+            .U32(75, 40 + skill.m_usId * 10)
+            .U32(79, 120)
+            .U32(83, 200 - skill.m_usId * 5);
         tables.Add("ActiveSkillView.zrn", view);
     }
     ZrnRowBuilder miniRoom = tables.NewRow("ActiveSkillView.zrn");

@@ -38,7 +38,11 @@ void BuildDemoSkills(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions& options);
 // Loading pictures, world configuration defaults, the game font and its slot table.
 void BuildDemoStartupFiles(DemoTables& tables);
+// The icon atlases and the rows of abnormal states, item-mall goods and tips.
+void BuildDemoIcons(DemoTables& tables);
 // The window layout scenes.
 void BuildDemoWindowLayouts(DemoTables& tables);
 // The mouse cursor files.
 void BuildDemoCursors(DemoTables& tables);
+// The account screen: its background, windows, pictures and sign-up targets.
+void BuildDemoAccountScreen(DemoTables& tables);

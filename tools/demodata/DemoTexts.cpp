@@ -95,6 +95,24 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData3.zrn", 0x150C5652, "시세를 검색합니다."},
         {"TextData3.zrn", 0x7C76B0C9, "닫기"},
         {"TextData3.zrn", 0xE40B203C, "잠시 후에 다시 검색해 주세요."},
+        // The account screen.
+        {"TextData.zrn", 0x9EF1E105, "계정을 입력해 주세요."},
+        {"TextData.zrn", 0xF1323F58, "비밀번호를 입력해 주세요."},
+        {"TextData.zrn", 0xC50DD512, "로그인 서버에 연결할 수 없습니다."},
+        {"TextData.zrn", 0xD009162F, "로그인 서버와의 연결이 끊어졌습니다."},
+        {"TextData.zrn", 0xD3141630, "월드 서버와의 연결이 끊어졌습니다."},
+        {"TextData.zrn", 0x16526A50, "다른 곳에서 접속하여 연결이 끊어졌습니다."},
+        {"TextData.zrn", 0x3E413758, "서버가 접속을 종료합니다."},
+        {"TextData.zrn", 0x40526158, "월드 서버에 연결할 수 없습니다."},
+        {"TextData.zrn", 0x1A1F264B, "월드 서버가 로그인을 거절했습니다."},
+        {"TextData.zrn", 0x283D4D3A, "월드가 점검 중입니다."},
+        {"TextData.zrn", 0x29878F92, "월드에 접속할 수 없습니다."},
+        {"TextData.zrn", 0xF04A3156, "월드가 가득 찼습니다."},
+        {"TextData.zrn", 0x687C9E69, "월드 접속이 제한되었습니다."},
+        {"TextData.zrn", 0xE2E3F21A, "월드를 찾을 수 없습니다."},
+        {"TextData.zrn", 0x03382D26, "잠시 후에 다시 시도해 주세요."},
+        {"TextData3.zrn", 0x2641359D, "https://example.com/signup"},
+        {"TextData3.zrn", 0x29418899, "https://example.com/password"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

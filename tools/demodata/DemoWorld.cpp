@@ -139,7 +139,10 @@ void BuildEmotesAndRewards(DemoTables& tables) {
     const char* emotes[] = {"Greeting", "Laugh", "Cry", "Sit", "Dance"};
     for (int i = 0; i < 5; ++i) {
         ZrnRowBuilder row = tables.NewRow("ActionViewInfo.zrn");
-        row.U8(0, static_cast<std::uint8_t>(i + 1)).Text(1, 32, emotes[i]);
+        row.U8(0, static_cast<std::uint8_t>(i + 1))
+            .Text(1, 32, emotes[i])
+            .Text(67, 32, "ActionIcon01")
+            .U16(99, static_cast<std::uint16_t>(i));
         tables.Add("ActionViewInfo.zrn", row);
     }
     for (int day = 1; day <= 7; ++day) {

@@ -11,7 +11,7 @@
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
 // Output lines: "listening <port> <role>", "accept <id>", "sent <id> <dept> <cmd> <len>",
-// "recv <id> <dept> <cmd> <len> <payload hex>", "short <id> <len>" (a body shorter than
+// "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>", "short <id> <len>" (a body shorter than
 // its opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a
 // body may be; the connection is closed), "closed <id>".
 
@@ -39,6 +39,7 @@ long long NowMs() {
 
 DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
     m_random ^= static_cast<std::uint32_t>(NowMs());
+    m_login.SetWorldServer("127.0.0.1", options.worldPort);
 }
 
 void DevServer::Print(const char* format, ...) {
@@ -100,7 +101,9 @@ void DevServer::Accept() {
             const std::uint16_t seed =
                 m_options.fixedSeed ? m_options.seed : static_cast<std::uint16_t>(m_random >> 16);
             SendSeed(connection, seed);
-            SendTime(connection);
+            if (m_options.role != "login") {
+                SendTime(connection);
+            }
             connection.nextKeepAliveMs = now + m_options.keepAliveMs;
             connection.nextTimeMs = now + m_options.timeMs;
         }
@@ -121,6 +124,17 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
           ToHex(body.data() + 2, body.size() - 2).c_str());
     if (department == 2 && command == 4) {
         SendBody(connection, 2, 5, {}); // a client asking: answer it
+    }
+    if (m_options.role == "login" && !m_options.manual) {
+        const std::vector<std::uint8_t> payload(body.begin() + 2, body.end());
+        std::string note;
+        const std::vector<DevReply> replies = m_login.Handle(department, command, payload, note);
+        if (!note.empty()) {
+            Print("login %d %s", connection.id, note.c_str());
+        }
+        for (const DevReply& reply : replies) {
+            SendBody(connection, reply.department, reply.command, reply.payload);
+        }
     }
 }
 

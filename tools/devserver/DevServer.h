@@ -6,6 +6,7 @@
 
 #include "platform/Socket.h"
 #include "tools/devserver/DevFraming.h"
+#include "tools/devserver/DevLogin.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,11 +27,15 @@ struct Options {
     int timeMs = 0;         // periodic server time (0 = at accept only)
     bool readStdin = true;  // commands on standard input; its end stops the server
     int maxSeconds = 600;   // the server stops by itself after this long
+    std::string accountsPath; // login role: accounts and worlds (see DevLogin.h)
+    std::uint16_t worldPort = 9011; // login role: the world manager the world choice names
 };
 
 class DevServer {
 public:
     explicit DevServer(const Options& options, std::FILE* log);
+    // The login role's accounts and worlds.
+    DevLogin& GetLogin() { return m_login; }
     // Runs until "quit", the end of standard input, or the time limit. Returns the exit
     // code.
     int Run();
@@ -70,6 +75,7 @@ private:
     std::string m_stdinBuffer;
     bool m_quit = false;
     std::uint32_t m_random = 0x2545F491u;
+    DevLogin m_login;
 };
 
 } // namespace devserver

@@ -2,7 +2,7 @@
 //
 //   devserver [--port N] [--role login|world|zone] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
-//             [--settings FILE]
+//             [--settings FILE] [--accounts FILE] [--world-port N]
 //
 // Port 0 (the default) lets the system choose; the first output line names the port.
 
@@ -25,7 +25,8 @@ bool ParseNumber(const char* text, long low, long high, long& value) {
 int Usage() {
     std::fprintf(stderr, "usage: devserver [--port N] [--role login|world|zone] [--seed N] "
                          "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
-                         "[--max-seconds N] [--settings FILE]\n");
+                         "[--max-seconds N] [--settings FILE] [--accounts FILE] "
+                         "[--world-port N]\n");
     return 2;
 }
 
@@ -63,10 +64,21 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "devserver: cannot read settings %s\n", argv[i]);
                 return 1;
             }
+        } else if (arg == "--accounts" && hasValue) {
+            options.accountsPath = argv[++i];
+        } else if (arg == "--world-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
+            options.worldPort = static_cast<std::uint16_t>(value);
         } else {
             return Usage();
         }
     }
     devserver::DevServer server(options, stdout);
+    if (!options.accountsPath.empty()) {
+        std::string error;
+        if (!server.GetLogin().LoadAccounts(options.accountsPath, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 1;
+        }
+    }
     return server.Run();
 }

@@ -69,7 +69,27 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     }
     button(pad, "OkNor", "OkClick", "OkOver");
     button(pad, "CancelNor", "CancelClick", "CancelOver");
+    // The account screen: the background's camera, ground pieces, casters and logos; the
+    // account window's boxes and buttons; the sign-up button and notice.
+    const std::vector<std::string> background = {
+        "LoginBackground", "LoginCamera", "Sky", "LOGIN_BG_1_C", "Object05", "Object049",
+        "Object04", "dragon", "cat", "logo01", "logo02"};
+    std::vector<std::string> account = {"LoginInputPanel", "InputPanel", "ID", "Password"};
+    button(account, "Login", "LoginClick", "LoginOver");
+    button(account, "Quit", "QuitClick", "QuitOver");
+    button(account, "RegisterNomal", "RegisterClick", "RegisterOver");
+    button(account, "ForgotPWNomal", "ForgotPWClick", "ForgotPWOver");
+    std::vector<std::string> signUp = {"SpawnAppsButton", "Frame"};
+    button(signUp, "RegisterNor", "RegisterClick", "RegisterOver");
+    std::vector<std::string> notice = {"SpawnAppsNotice", "Frame", "Title", "WebPage"};
+    button(notice, "ClsNor", "ClsClick", "ClsOver");
     const DemoLayoutNames expected = {
+        {"ResMenu/Account/LoginBackground.nif", background},
+        {"ResMenu/Account/LoginInputPanel.nif", account},
+        {"ResMenu/Account/SpawnAppsButton.nif", signUp},
+        {"ResMenu/Account/SpawnAppsNotice.nif", notice},
+        {"ResMenu/Game/HelpWin.nif",
+         {"HelpWin", "Frame", "WinTitle", "Panel01", "ClsNor", "ClsClick", "ClsOver"}},
         {"ResMenu/Game/IconMaterial.nif", {"IconMaterial", "Plane01"}},
         {"ResMenu/Game/ItemCursor.nif", {"ItemCursor", "ItemCurser"}},
         {"ResMenu/Game/ItemPick.nif", {"ItemPick", "ItemClick", "ItemOver"}},

@@ -1,0 +1,38 @@
+#pragma once
+// A NIF animation played once on a window (the success and finish flashes of the
+// interface). The window that plays it owns it; the scene it is given is a clone made by
+// the caller, held for the effect's life.
+
+#include "app/IntervalTimer.h"
+#include "engine/core/NiNode.h"
+#include "world/WdEffect.h"
+
+#include <cstdint>
+
+class SpriteEffect {
+public:
+    explicit SpriteEffect(NiNode* pkScene);
+    ~SpriteEffect();
+    SpriteEffect(const SpriteEffect&) = delete;
+    SpriteEffect& operator=(const SpriteEffect&) = delete;
+
+    // Attaches the scene under the window and starts its controllers at the application
+    // time; the countdown runs for the controllers' length.
+    void Play(NiNode* pkWindow);
+    // Advances the countdown; on expiry the scene is detached (unless kept) and playing
+    // ends. Answers the countdown state (0 idle, -1 running, 1 expired).
+    std::int32_t Update(float fTime);
+    void Detach(NiNode* pkWindow);
+
+    bool IsPlaying() const { return m_bPlaying; }
+    NiNode* GetRoot() const { return m_spRoot; }
+
+    bool m_bHold = false;
+    std::uint8_t m_ucKeepOnEnd = 0;
+
+private:
+    NiNodePtr m_spRoot;
+    CountdownTimer m_kCountdown;
+    WdEffect m_kControllers;
+    bool m_bPlaying = false;
+};

@@ -1,0 +1,153 @@
+// The login screen as the player first sees it on the demo data: the window is read back
+// after the third frame and compared with the reference picture
+// (reference/LoginScreen.png, beside this file) with a per-channel tolerance, since
+// llvmpipe versions round a little differently. A few pixels may differ more (the edit
+// box's blinking caret). With LOGIN_SCREEN_WRITE_REFERENCE=1 the test writes the
+// reference instead; a changed reference is a reviewed change.
+
+#include "actors/ActionInfoSet.h"
+#include "app/MainApp.h"
+#include "client/ProcessEntry.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableRegistry.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiMemStream.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/devices/NiPNGReader.h"
+#include "engine/devices/NiPNGWriter.h"
+#include "login/AccountFrameWork.h"
+#include "platform/D3D9GlDevice.h"
+#include "platform/D3D9Module.h"
+#include "tests/support/TestDataRoot.h"
+#include "tools/demodata/DemoData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLoginShotTolerance = 24;
+// At most this share of the pixels may differ by more than the tolerance.
+constexpr double kLoginShotOutlierShare = 0.005;
+constexpr unsigned kLoginShotFrames = 3;
+
+struct LoginShot {
+    std::uint32_t m_uiWidth = 0;
+    std::uint32_t m_uiHeight = 0;
+    std::vector<std::uint8_t> m_kRgb;
+};
+LoginShot g_kLoginShot;
+
+// RGB rows, top first, of a capture (memory order blue, green, red).
+std::vector<std::uint8_t> LoginShotRgb(const NiPixelData& shot) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t{shot.GetWidth()} * shot.GetHeight() * 3);
+    for (std::uint32_t y = 0; y < shot.GetHeight(); ++y) {
+        for (std::uint32_t x = 0; x < shot.GetWidth(); ++x) {
+            const std::uint8_t* p =
+                shot.GetPixels() +
+                (static_cast<std::size_t>(y) * shot.GetWidth() + x) * shot.GetPixelStride();
+            rgb.push_back(p[2]);
+            rgb.push_back(p[1]);
+            rgb.push_back(p[0]);
+        }
+    }
+    return rgb;
+}
+
+// The reference as RGB rows, top first, read by the engine's PNG reader.
+bool ReadLoginShotPng(const std::string& path, std::uint32_t& w, std::uint32_t& h,
+                      std::vector<std::uint8_t>& rgb) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    NiMemStream stream(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    NiPNGReader reader;
+    NiPixelDataPtr spImage = reader.ReadFile(stream, nullptr);
+    if (!spImage) {
+        return false;
+    }
+    w = spImage->GetWidth();
+    h = spImage->GetHeight();
+    rgb.clear();
+    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
+        const std::uint8_t* p = spImage->GetPixels() + i * spImage->GetPixelStride();
+        rgb.insert(rgb.end(), p, p + 3);
+    }
+    return true;
+}
+
+TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
+    const char* pcReference = std::getenv("LOGIN_SCREEN_REFERENCE");
+    ASSERT_NE(pcReference, nullptr) << "set LOGIN_SCREEN_REFERENCE to the reference picture";
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+    DataFileCheckList::Instance().Reset();
+    TestDataRoot data("login_capture");
+    std::string error;
+    ASSERT_TRUE(WriteDemoData(data.Root().string(), {}, error)) << error;
+    platform::PathResolver::Instance().ForgetListings();
+    platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
+
+    const std::string lock = (data.Root() / "lock/").string();
+    std::filesystem::create_directories(lock);
+    ProcessEntryOptions options;
+    options.m_uiFrameLimit = kLoginShotFrames;
+    options.m_kLockFolder = lock;
+    options.m_pfnBeforeInitialize = [](MainApp& app) {
+        app.SetLifeObserver([&app](const char* phase, int step) {
+            static unsigned frames = 0;
+            if (std::string(phase) == "frame" && step == 13 && ++frames == kLoginShotFrames &&
+                app.GetRenderer()) {
+                // Only the bytes leave: the engine's objects must be gone when it ends.
+                if (NiPixelDataPtr spShot = app.GetRenderer()->TakeScreenShot(nullptr)) {
+                    g_kLoginShot.m_uiWidth = spShot->GetWidth();
+                    g_kLoginShot.m_uiHeight = spShot->GetHeight();
+                    g_kLoginShot.m_kRgb = LoginShotRgb(*spShot);
+                }
+            }
+        });
+    };
+    // The first showing of the run, whatever ran before in this process: the logo intro.
+    AccountFrameWork::ResetShownBefore();
+    const char* args[] = {"client"};
+    const ProcessEntryResult result = RunProcessEntry(1, args, options);
+    platform::SetDirect3DBackEnd({});
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+    ASSERT_TRUE(result.m_bInitialized);
+    const LoginShot kShot = g_kLoginShot;
+    ASSERT_FALSE(kShot.m_kRgb.empty());
+    const std::vector<std::uint8_t>& rgb = kShot.m_kRgb;
+
+    const char* pcWrite = std::getenv("LOGIN_SCREEN_WRITE_REFERENCE");
+    if (pcWrite && std::string(pcWrite) == "1") {
+        ASSERT_TRUE(NiWritePNGFile(pcReference, kShot.m_uiWidth, kShot.m_uiHeight, rgb));
+        GTEST_SKIP() << "reference written to " << pcReference;
+    }
+    std::uint32_t w = 0, h = 0;
+    std::vector<std::uint8_t> want;
+    ASSERT_TRUE(ReadLoginShotPng(pcReference, w, h, want)) << pcReference;
+    ASSERT_EQ(w, kShot.m_uiWidth);
+    ASSERT_EQ(h, kShot.m_uiHeight);
+    std::size_t outliers = 0;
+    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(want[i * 3 + c]) - int(rgb[i * 3 + c])) > kLoginShotTolerance) {
+                ++outliers;
+                break;
+            }
+        }
+    }
+    const double share = static_cast<double>(outliers) / (double(w) * h);
+    EXPECT_LE(share, kLoginShotOutlierShare) << outliers << " pixels differ";
+}
+
+} // namespace

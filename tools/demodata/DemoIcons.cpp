@@ -1,0 +1,162 @@
+// The icon atlases of the demo data (small DDS files in "ResMenu\Icon\"), the abnormal
+// states with their views, the item-mall goods views, the gameplay tips with their
+// interval, and the help window's layout.
+
+#include "tools/demodata/DdsWriter.h"
+#include "tools/demodata/DemoTables.h"
+#include "tools/demodata/TgaWriter.h"
+#include "tools/layout/LayoutWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct DemoIconAtlas {
+    const char* m_pcName;
+    std::uint32_t m_uiWidth, m_uiHeight, m_uiCell;
+};
+
+// Items, skills and actions use 32 x 32 cells, abnormal states 16 x 16.
+constexpr DemoIconAtlas kDemoIconAtlases[] = {
+    {"ItemIcon01", 256, 256, 32}, {"SkillIcon01", 256, 128, 32}, {"VarItem000", 256, 256, 32},
+    {"SubIcon01", 128, 32, 32},   {"ActionIcon01", 256, 32, 32}, {"AbState01", 256, 64, 16},
+};
+
+void BuildDemoAbStates(DemoTables& tables) {
+    struct AbState {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+        std::uint16_t m_usKey;
+        const char* m_pcIcon;
+        std::uint32_t m_uiCell;
+        std::uint32_t m_uiMenuKind; // 0 and 4 refuse the menu request
+        std::uint8_t m_ucCounted;
+    };
+    const AbState states[] = {
+        {1, "Poison", 0x1234, "AbState01", 5, 1, 0},
+        {2, "Blessing", 0x0222, "AbState01", 6, 0, 1},
+        {3, "Hidden", 0x0333, "-", 0, 1, 0},
+    };
+    for (const AbState& state : states) {
+        ZrnRowBuilder row = tables.NewRow("AbState.zrn");
+        row.U16(0, state.m_usId).Text(2, 32, state.m_pcName).U16(34, state.m_usKey);
+        row.U8(288, state.m_ucCounted);
+        tables.Add("AbState.zrn", row);
+        ZrnRowBuilder view = tables.NewRow("AbStateView.zrn");
+        view.U16(0, state.m_usId)
+            .Text(2, 32, state.m_pcName)
+            .U32(34, state.m_uiCell)
+            .Text(38, 32, state.m_pcIcon)
+            .U32(522, state.m_uiMenuKind);
+        tables.Add("AbStateView.zrn", view);
+    }
+}
+
+// Two view rows on either side of 20000, the first id whose icon has no colour quads or
+// empower gauges.
+void BuildDemoSkillViewEdges(DemoTables& tables) {
+    for (std::uint16_t id : {std::uint16_t{19999}, std::uint16_t{20000}}) {
+        ZrnRowBuilder view = tables.NewRow("ActiveSkillView.zrn");
+        view.U16(0, id)
+            .Text(2, 32, id == 19999 ? "DemoViewEdgeLow" : "DemoViewEdgeHigh")
+            .U32(39, 9)
+            .Text(43, 32, "SkillIcon01")
+            .U32(75, 200)
+            .U32(79, 40)
+            .U32(83, 40);
+        tables.Add("ActiveSkillView.zrn", view);
+    }
+}
+
+void BuildDemoShopGoods(DemoTables& tables) {
+    ZrnRowBuilder row = tables.NewRow("ItemShopView.zrn");
+    row.U16(0, 1)
+        .U32(2, 7)
+        .Text(6, 32, "ItemIcon01")
+        .U32(38, 1)
+        .Text(42, 32, "VarItem000")
+        .U32(74, 0xFFFFFFFF)
+        .Text(78, 32, "-")
+        .U8(110, 0)
+        .U8(111, 160)
+        .U8(112, 255);
+    tables.Add("ItemShopView.zrn", row);
+}
+
+// Tip rows: 0 minimum level, 1 maximum level, 2 the text (62 bytes).
+void BuildDemoTips(DemoTables& tables) {
+    struct Tip {
+        std::uint8_t m_ucMin, m_ucMax;
+        const char* m_pcText;
+    };
+    const Tip tips[] = {
+        {1, 10, "Right-click an item to use it."},
+        {5, 99, "Drag a skill onto the quick slot bar."},
+        {1, 99, "Press M to open the map."},
+    };
+    for (const Tip& tip : tips) {
+        ZrnRowBuilder row = tables.NewRow("BasicInfoTip.zrn");
+        row.U8(0, tip.m_ucMin).U8(1, tip.m_ucMax).Text(2, 62, DemoText(tip.m_pcText));
+        tables.Add("BasicInfoTip.zrn", row);
+    }
+    ZrnRowBuilder cycle = tables.NewRow("BasicInfoTipCycle.zrn");
+    cycle.U32(0, 15000);
+    tables.Add("BasicInfoTipCycle.zrn", cycle);
+}
+
+constexpr const char* kDemoHelpWinLayout = R"(root HelpWin
+texture panel color 30 34 52 235 size 16 16
+paint panel 0 0 16 2 170 170 200 255
+paint panel 0 14 16 2 170 170 200 255
+paint panel 0 0 2 16 170 170 200 255
+paint panel 14 0 2 16 170 170 200 255
+texture btn color 84 88 116 255 size 48 8
+paint btn 16 0 16 8 52 54 74 255
+paint btn 32 0 16 8 120 126 164 255
+quad Frame 0 0 420 340 texture panel
+quad WinTitle 10 6 400 16
+quad Panel01 10 28 400 300 texture panel
+quad ClsNor 396 6 16 16 texture btn uv 0 0 16 8
+quad ClsClick 396 6 16 16 texture btn uv 16 0 16 8
+quad ClsOver 396 6 16 16 texture btn uv 32 0 16 8
+)";
+
+// Interface texture 7 ("Game\MainInterface_2.tga"): the skill icons' empower gauges, a
+// horizontal bar at (0, 0, 16, 4) and (0, 4, 16, 4), vertical ones at (16, 0, 4, 16) and
+// (20, 0, 4, 16), in a warm yellow on a transparent ground.
+std::vector<std::uint8_t> DemoEmpowerGauges() {
+    std::vector<std::uint8_t> rgba(32 * 32 * 4, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            if (x < 16 && y >= 8) {
+                continue;
+            }
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)) * 4];
+            p[0] = 255, p[1] = 200, p[2] = 40, p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+} // namespace
+
+void BuildDemoIcons(DemoTables& tables) {
+    for (const DemoIconAtlas& atlas : kDemoIconAtlases) {
+        tables.AddFile(std::string("ResMenu/Icon/") + atlas.m_pcName + ".dds",
+                       MakeIconAtlasDds(atlas.m_uiWidth, atlas.m_uiHeight, atlas.m_uiCell));
+    }
+    tables.AddFile("ResMenu/Game/MainInterface_2.tga", WriteTga32(32, 32, DemoEmpowerGauges()));
+    BuildDemoAbStates(tables);
+    BuildDemoSkillViewEdges(tables);
+    BuildDemoShopGoods(tables);
+    BuildDemoTips(tables);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!WriteLayoutNif(kDemoHelpWinLayout, bytes, error)) {
+        // The description is part of the program: a bad one is a bug to fix at once.
+        std::fprintf(stderr, "demodata: HelpWin.nif: %s\n", error.c_str());
+        std::abort();
+    }
+    tables.AddFile("ResMenu/Game/HelpWin.nif", std::move(bytes));
+}

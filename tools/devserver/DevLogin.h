@@ -1,0 +1,59 @@
+#pragma once
+// The development server's login role: the accounts it knows (names and password
+// digests, from a file), its world list, and the answers of the login server. It is
+// written apart from the client's login code on purpose, so each checks the other.
+//
+// Accounts file, one entry a line ('#' starts a comment):
+//   account <name> <md5 of the password, 32 hexadecimal digits>
+//   world <number 0-255> <name, at most 16 characters> <status 0-255>
+// Without a "world" line the list holds world 1 "Lodestar" with status 0.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct DevWorld {
+    std::uint8_t number = 0;
+    std::string name;
+    std::uint8_t status = 0;
+};
+
+// One answer: department, command and payload.
+struct DevReply {
+    unsigned department = 0;
+    unsigned command = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+class DevLogin {
+public:
+    DevLogin();
+    // False (and a reason) for an unreadable file or a malformed line.
+    bool LoadAccounts(const std::string& path, std::string& error);
+    bool ParseAccounts(const std::string& text, std::string& error);
+    void AddAccount(const std::string& name, const std::string& digest);
+    // The world manager's address and port that the world choice hands out.
+    void SetWorldServer(const std::string& address, std::uint16_t port);
+    // The refusal code of a wrong name or password.
+    void SetRefusalCode(std::uint16_t code) { m_refusalCode = code; }
+
+    // The answers to one client message, and a line for the log (empty: none).
+    std::vector<DevReply> Handle(unsigned department, unsigned command,
+                                 const std::vector<std::uint8_t>& payload, std::string& note);
+
+    std::vector<std::uint8_t> WorldList() const;
+
+private:
+    std::map<std::string, std::string> m_accounts; // name -> lower-case digest
+    std::vector<DevWorld> m_worlds;
+    bool m_worldsFromFile = false;
+    std::string m_worldAddress = "127.0.0.1";
+    std::uint16_t m_worldPort = 9011;
+    std::uint16_t m_refusalCode = 69;
+};
+
+} // namespace devserver
