@@ -152,6 +152,13 @@ void Char::UpdateDirections(float time) {
     }
 }
 
+void Char::UpdateRotation(float time) {
+    if (IsInMode45()) {
+        return;
+    }
+    UpdateDirections(time);
+}
+
 void Char::EndMetamorphosis() {
     if (!IsMetamorphosed()) {
         return;

@@ -271,7 +271,9 @@ public:
     void FadeIn();
     void FadeOut();
     std::int32_t GetEffectRoot() const { return m_iEffectRoot; }
-    virtual void UpdateRotation() {}
+    // The per-frame turning step (frame time); it also steps the staging sequences. Chars
+    // in states 4 and 5 skip it. (The turning itself comes with the turning controller.)
+    virtual void UpdateRotation(float time);
     // ---- staging sequences and shakes --------------------------------------------------
     DirectionControllers* GetDirections() const { return m_spDirections.Get(); }
     // While a staging sequence runs the char refuses shape changes, skill actions and
