@@ -283,9 +283,11 @@ public:
     // The per-frame step of the staging sequences (absolute seconds).
     void UpdateDirections(float time);
     // Ends a metamorphosis: the saved class returns, the mob rows and the second action
-    // set are dropped and the char idles. (The player actor reload comes with the model
-    // loading work.)
+    // set are dropped and the char stands.
     virtual void EndMetamorphosis();
+    // Stages the way back from a metamorphosis (the shape changes two seconds later);
+    // false unless metamorphosed and no staging sequence runs.
+    bool StartUnmetamorphosis();
     // Shake events of the current action: kind (0-8) -> text-key time -> shake id.
     using ShakeTimes = std::map<float, std::int16_t>;
     ShakeTimes* GetShakeTimes(int kind);

@@ -94,7 +94,13 @@ TEST_F(CharStagingTest, UnMetamorphosisEndsTheShapeChangeTwoSecondsLater) {
     actor.SetMetamorphActionSet(m_pkSet.get());
     ASSERT_TRUE(actor.IsMetamorphosed());
 
-    ASSERT_TRUE(actor.StartDirection("UnMetamorphosis"));
+    ASSERT_TRUE(actor.StartDirection("Metamorphosis"));
+    EXPECT_FALSE(actor.StartUnmetamorphosis()) << "refused while a sequence runs";
+    actor.UpdateRotation(1.0f);
+    actor.UpdateRotation(4.0f);
+    ASSERT_FALSE(actor.IsDirectionRunning());
+
+    ASSERT_TRUE(actor.StartUnmetamorphosis());
     actor.UpdateRotation(10.0f);
     EXPECT_EQ(actor.GetCurrentCode(), static_cast<std::int32_t>(CODE_WALK))
         << "played from the monster's action set";
@@ -107,11 +113,15 @@ TEST_F(CharStagingTest, UnMetamorphosisEndsTheShapeChangeTwoSecondsLater) {
     EXPECT_EQ(actor.GetShape().GetMobId(), 0xFFFF);
     EXPECT_EQ(actor.GetMobInfo(), nullptr);
     EXPECT_EQ(actor.GetActionMgr(1).m_pkActionSet, nullptr);
+    EXPECT_EQ(actor.GetSavedClass(), 0);
+    EXPECT_EQ(actor.GetClassId(), 3);
 
-    // Ending again changes nothing.
+    // Ending again changes nothing; a char that is not metamorphosed has nothing to stage.
     actor.GetShape().SetClassByte(5);
     actor.EndMetamorphosis();
     EXPECT_EQ(actor.GetShape().GetClassByte(), 5);
+    EXPECT_FALSE(actor.StartUnmetamorphosis());
+    EXPECT_FALSE(actor.IsDirectionRunning());
 }
 
 TEST(CharShakeTables, NineKindsEachWithItsOwnTimes) {
