@@ -152,44 +152,21 @@ TEST(CharActionSets, EntriesNamesAndWeaponMatching) {
 }
 
 // A Char over the fixture's animated model.
-class CharPlaybackTest : public CharEngineTest {
+class CharPlaybackTest : public CharModelTest {
 protected:
-    void SetUp() override {
-        CharEngineTest::SetUp();
-        m_pkTables = std::make_unique<CharTestTables>();
-        WriteCharTestModel(m_pkTables->Root());
-        m_spActor = NiActorManager::Create("Char\\actor.kfm");
-        ASSERT_NE(m_spActor, nullptr);
-        m_pkChar = std::make_unique<Char>();
-        m_pkChar->SetActorManager(m_spActor);
-        m_kWriter.Add("Stand", "ActionStand", -1, CODE_IDLE);
-        m_kWriter.Add("Swing", "ActionSwing", -1, CODE_SWING);
-        m_kWriter.Add("Goal", "ActionGoal", -1, CODE_GOAL);
-        m_kWriter.Add("Collect", "ActionCollect", -1, CODE_WALK);
-        m_kWriter.Add("&Sit", "ActionSit", -1, CODE_STEP);
-        m_kWriter.Add("Wave", "ActionWave", -1, CODE_LAYER);
-        const auto bytes = m_kWriter.Build();
-        m_pkSet.reset(ActionInfoSet::LoadFromBytes(bytes.data(), bytes.size()));
-        m_pkChar->SetActionSet(m_pkSet.get());
-    }
-    void TearDown() override {
-        m_pkChar.reset();
-        m_spActor = nullptr;
-        m_pkSet.reset();
-        m_pkTables.reset();
-        CharEngineTest::TearDown();
+    void AddActions(ActionFileWriter& writer) override {
+        writer.Add("Stand", "ActionStand", -1, CODE_IDLE);
+        writer.Add("Swing", "ActionSwing", -1, CODE_SWING);
+        writer.Add("Goal", "ActionGoal", -1, CODE_GOAL);
+        writer.Add("Collect", "ActionCollect", -1, CODE_WALK);
+        writer.Add("&Sit", "ActionSit", -1, CODE_STEP);
+        writer.Add("Wave", "ActionWave", -1, CODE_LAYER);
     }
     // One frame: the actor manager, then the model's animation.
     void Tick(float t) {
         m_spActor->Update(t);
         m_spActor->GetControllerManager()->Update(t);
     }
-
-    std::unique_ptr<CharTestTables> m_pkTables;
-    NiActorManagerPtr m_spActor;
-    std::unique_ptr<Char> m_pkChar;
-    ActionFileWriter m_kWriter;
-    std::unique_ptr<ActionInfoSet> m_pkSet;
 };
 
 TEST_F(CharPlaybackTest, PlayActionGoesThroughTheActorManagerWithItsRules) {

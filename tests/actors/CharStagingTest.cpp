@@ -14,37 +14,14 @@
 namespace {
 
 // A Char over the animated fixture whose action set names the staging actions.
-class CharStagingTest : public CharEngineTest {
+class CharStagingTest : public CharModelTest {
 protected:
-    void SetUp() override {
-        CharEngineTest::SetUp();
-        m_pkTables = std::make_unique<CharTestTables>();
-        WriteCharTestModel(m_pkTables->Root());
-        m_spActor = NiActorManager::Create("Char\\actor.kfm");
-        ASSERT_NE(m_spActor, nullptr);
-        m_pkChar = std::make_unique<Char>();
-        m_pkChar->SetActorManager(m_spActor);
-        m_kWriter.Add("Stand", "ActionStand", -1, CODE_IDLE);
-        m_kWriter.Add("Meta", "Metamorphosis", -1, CODE_SWING);
-        m_kWriter.Add("Bird", "bird_idle", -1, CODE_BATTLE);
-        m_kWriter.Add("UnMeta", "UnMetamorphosis", -1, CODE_WALK);
-        const auto bytes = m_kWriter.Build();
-        m_pkSet.reset(ActionInfoSet::LoadFromBytes(bytes.data(), bytes.size()));
-        m_pkChar->SetActionSet(m_pkSet.get());
+    void AddActions(ActionFileWriter& writer) override {
+        writer.Add("Stand", "ActionStand", -1, CODE_IDLE);
+        writer.Add("Meta", "Metamorphosis", -1, CODE_SWING);
+        writer.Add("Bird", "bird_idle", -1, CODE_BATTLE);
+        writer.Add("UnMeta", "UnMetamorphosis", -1, CODE_WALK);
     }
-    void TearDown() override {
-        m_pkChar.reset();
-        m_spActor = nullptr;
-        m_pkSet.reset();
-        m_pkTables.reset();
-        CharEngineTest::TearDown();
-    }
-
-    std::unique_ptr<CharTestTables> m_pkTables;
-    NiActorManagerPtr m_spActor;
-    std::unique_ptr<Char> m_pkChar;
-    ActionFileWriter m_kWriter;
-    std::unique_ptr<ActionInfoSet> m_pkSet;
 };
 
 TEST_F(CharStagingTest, MetamorphosisPlaysItsActionsOnTheTurningUpdate) {
