@@ -1,11 +1,14 @@
 #include "actors/Char.h"
 
+#include "actors/CharacterManager.h"
+
 #include "data/ActorTables.h"
 #include "data/ItemInfoTab.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
+#include "effects/DirectionControllers.h"
 #include "world/WdFadeNode.h"
 
 #include <cmath>
@@ -28,6 +31,18 @@ void ActionMgr::ClearAction() {
     m_pucLastAttackEntry = nullptr;
     m_iSkillId = -1;
 }
+
+namespace {
+
+// The staging sequences call back into the char that owns them.
+const bool kCharDirectionHooksInstalled = [] {
+    SetDirectionCharHooks(DirectionCharHooks{
+        [](Char& kChar, const char* pcAction) { kChar.PlayNamedAction(pcAction, false); },
+        [](Char& kChar) { kChar.EndMetamorphosis(); }});
+    return true;
+}();
+
+} // namespace
 
 Char::Services& Char::GetServices() {
     static Services services;
@@ -87,6 +102,14 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     m_pkVehicle = nullptr;
     m_fJumpGravity = 190.0f;
     m_fJumpSpeed = 140.0f;
+
+    static_cast<void>(kCharDirectionHooksInstalled);
+    m_spDirections = BuildMetamorphosisDirections(*this);
+    // Each shake kind has its own time map; the kind map is filled in this key order.
+    for (const int kind : {4, 0, 5, 1, 6, 2, 7, 3, 8}) {
+        m_kShakeKinds[kind] = &m_akShakeTimes[kind];
+    }
+    ClearShakeEvents();
 }
 
 Char::~Char() {
@@ -105,7 +128,74 @@ Char::~Char() {
     m_aspLights[1] = nullptr;
     MarkBeingDestroyed();
     RemoveAllQuietly();
+    ClearShakeEvents();
+    m_kShakeKinds.clear();
     m_iLevel = -1;
+    m_spDirections = nullptr;
+}
+
+// ---- staging sequences, shakes and target ---------------------------------------------
+
+bool Char::IsDirectionRunning() const {
+    return m_spDirections && m_spDirections->IsRunning();
+}
+
+bool Char::StartDirection(const char* name) {
+    return m_spDirections && name && m_spDirections->Start(name);
+}
+
+void Char::UpdateDirections(float time) {
+    if (m_spDirections) {
+        // A part may end the char's metamorphosis: keep the set alive through the step.
+        NiPointer<DirectionControllers> spDirections = m_spDirections;
+        spDirections->Update(time);
+    }
+}
+
+void Char::UpdateRotation(float time) {
+    if (IsInMode45()) {
+        return;
+    }
+    UpdateDirections(time);
+}
+
+void Char::EndMetamorphosis() {
+    if (!IsMetamorphosed()) {
+        return;
+    }
+    // The player's own actor manager comes back with the model loading work.
+    m_kShape.SetClassByte(m_ucSavedClass);
+    m_akActionMgr[1].m_pkActionSet = nullptr;
+    SetMobId(0xFFFF);
+    ReturnToIdle(false);
+    m_ucSavedClass = 0;
+    ClearCurrentAction();
+    m_uiResting = 0;
+    PlayStandAction();
+}
+
+bool Char::StartUnmetamorphosis() {
+    if (!IsMetamorphosed() || IsDirectionRunning()) {
+        return false;
+    }
+    StopMoving(1);
+    return StartDirection("UnMetamorphosis");
+}
+
+Char::ShakeTimes* Char::GetShakeTimes(int kind) {
+    const auto it = m_kShakeKinds.find(kind);
+    return it == m_kShakeKinds.end() ? nullptr : it->second;
+}
+
+void Char::ClearShakeEvents() {
+    for (auto& times : m_akShakeTimes) {
+        times.clear();
+    }
+}
+
+Char* Char::GetTarget() const {
+    CharacterManager* manager = CharacterManager::GetInstance();
+    return manager ? manager->FindByHandle(m_usTargetHandle) : nullptr;
 }
 
 // ---- kinds ---------------------------------------------------------------------------

@@ -24,11 +24,13 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class ActionInfoSet;
+class DirectionControllers;
 class ItemInfo;
 class MobInfo;
 class MobViewInfo;
@@ -220,6 +222,26 @@ public:
     bool PlayRideEmotion();
     bool PlayPetSitEmotion();
 
+    // The emote started by StartAction while it is the actor's current sequence, else -1
+    // (always -1 in action state 0).
+    std::int32_t GetActionId() const;
+    // The first byte of the action view row of GetActionId; 0xFFFF in action state 4, for
+    // no action or no row.
+    std::int32_t GetActionKind() const;
+    // The current sequence's end key time while the emote is current and frozen (state 2);
+    // otherwise FLT_MAX.
+    float GetActionEndTime() const;
+    // (seek, time): false in action states 0 and 4; with seek and time >= 0 the emote is
+    // restarted frozen at `time` first. True when the emote is running unfrozen.
+    bool IsActionRunning(bool seek, float time);
+    // Frozen emote (state 2): the time of its sequence; the lowest float otherwise.
+    virtual float GetActionRemaining();
+    // Restarts the emote frozen at `time` (state 2); false without its sequence.
+    virtual bool RestartActionAt(float time);
+    // The first ActionMgr's timed effects start now, or, while a skill phase runs, when
+    // the current action sequence ends.
+    void SetActionEffectStartTime(std::int32_t skillPhase);
+
     std::int32_t GetCurrentCode() const { return m_iCurrentCode; }
     std::int32_t GetOverlayCode() const { return m_iOverlayCode; }
     std::int32_t GetActionState() const { return m_iActionState; }
@@ -249,7 +271,31 @@ public:
     void FadeIn();
     void FadeOut();
     std::int32_t GetEffectRoot() const { return m_iEffectRoot; }
-    virtual void UpdateRotation() {}
+    // The per-frame turning step (frame time); it also steps the staging sequences. Chars
+    // in states 4 and 5 skip it. (The turning itself comes with the turning controller.)
+    virtual void UpdateRotation(float time);
+    // ---- staging sequences and shakes --------------------------------------------------
+    DirectionControllers* GetDirections() const { return m_spDirections.Get(); }
+    // While a staging sequence runs the char refuses shape changes, skill actions and
+    // another sequence.
+    bool IsDirectionRunning() const;
+    bool StartDirection(const char* name);
+    // The per-frame step of the staging sequences (absolute seconds).
+    void UpdateDirections(float time);
+    // Ends a metamorphosis: the saved class returns, the mob rows and the second action
+    // set are dropped and the char stands.
+    virtual void EndMetamorphosis();
+    // Stages the way back from a metamorphosis (the shape changes two seconds later);
+    // false unless metamorphosed and no staging sequence runs.
+    bool StartUnmetamorphosis();
+    // Shake events of the current action: kind (0-8) -> text-key time -> shake id.
+    using ShakeTimes = std::map<float, std::int16_t>;
+    ShakeTimes* GetShakeTimes(int kind);
+    void ClearShakeEvents();
+    // The character the char targets (through the character manager), or null.
+    Char* GetTarget() const;
+    void SetTargetHandle(std::uint16_t handle) { m_usTargetHandle = handle; }
+    std::uint16_t GetTargetHandle() const { return m_usTargetHandle; }
     void ResetRide();
     void StopMoving(std::int32_t how);
     bool IsMovingNow() const;
@@ -410,6 +456,9 @@ protected:
     Char* m_pkVehicle = nullptr;
     std::int32_t m_iConditionKey = 0;
     std::uint8_t m_ucTeam = 2;
+    NiPointer<DirectionControllers> m_spDirections;
+    ShakeTimes m_akShakeTimes[9];
+    std::map<int, ShakeTimes*> m_kShakeKinds;
 
 private:
     static inline float ms_fDefaultWalkSpeed = 0.0f;

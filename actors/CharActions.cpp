@@ -6,6 +6,7 @@
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Char.h"
+#include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemTables.h"
@@ -523,6 +524,7 @@ void Char::StartAction(std::int32_t code) {
         return;
     }
     m_iActionState = 1;
+    m_iActionId = code;
     PlayAction(code, false, false);
 }
 
@@ -533,4 +535,96 @@ void Char::StopMoving(std::int32_t) {
 
 bool Char::IsMovingNow() const {
     return m_kMover.IsMoving();
+}
+
+// ---- emote state ---------------------------------------------------------------------
+
+std::int32_t Char::GetActionId() const {
+    if (m_iActionState == 0 || !m_spActorManager || m_iActionId < 0) {
+        return -1;
+    }
+    const auto current = m_spActorManager->GetCurrentSequenceID();
+    return static_cast<std::uint32_t>(m_iActionId) == current ? m_iActionId : -1;
+}
+
+std::int32_t Char::GetActionKind() const {
+    constexpr std::int32_t kNoKind = 0xFFFF;
+    if (m_iActionState == 4) {
+        return kNoKind;
+    }
+    const std::int32_t id = GetActionId();
+    const ActionViewTable* table = ActionViewTable::GetInstance();
+    if (id < 0 || id >= kNoKind || !table) {
+        return kNoKind;
+    }
+    const ActionViewInfo row = table->GetRowById(static_cast<unsigned short>(id));
+    return row ? row.U8(0) : kNoKind;
+}
+
+float Char::GetActionEndTime() const {
+    const std::int32_t id = GetActionId();
+    if (id < 0 || m_iActionState != 2) {
+        return FLT_MAX;
+    }
+    const NiControllerSequence* sequence =
+        m_spActorManager->GetSequence(static_cast<std::uint32_t>(id));
+    return sequence ? sequence->GetEndKeyTime() : FLT_MAX;
+}
+
+bool Char::IsActionRunning(bool seek, float time) {
+    if (m_iActionState == 0 || m_iActionState == 4) {
+        return false;
+    }
+    if (seek && time >= 0.0f) {
+        RestartActionAt(time);
+    }
+    return m_iActionState != 2 && GetActionRemaining() >= 0.0f;
+}
+
+float Char::GetActionRemaining() {
+    if (m_iActionState == 4) {
+        return -FLT_MAX;
+    }
+    if (!m_spActorManager) {
+        return FLT_MAX;
+    }
+    if (m_iActionId < 0 ||
+        static_cast<std::uint32_t>(m_iActionId) != m_spActorManager->GetCurrentSequenceID()) {
+        return -FLT_MAX;
+    }
+    // Asking freezes the emote where it stands.
+    m_iActionState = 2;
+    NiControllerSequence* sequence =
+        m_spActorManager->GetSequence(static_cast<std::uint32_t>(m_iActionId));
+    if (!sequence) {
+        return -FLT_MAX;
+    }
+    sequence->SetFrequency(0.0f);
+    return sequence->GetLastScaledTime();
+}
+
+bool Char::RestartActionAt(float time) {
+    if (!m_spActorManager || m_iActionId < 0) {
+        return false;
+    }
+    NiControllerSequence* sequence =
+        m_spActorManager->GetSequence(static_cast<std::uint32_t>(m_iActionId));
+    if (!sequence) {
+        return false;
+    }
+    m_iActionState = 2;
+    PlayAction(m_iActionId, false, false);
+    sequence->SetFrequency(0.0f);
+    sequence->SetTimeOffset(time - m_fActorClock);
+    return true;
+}
+
+void Char::SetActionEffectStartTime(std::int32_t skillPhase) {
+    float start = FrameTime();
+    if (skillPhase != 0) {
+        if (const NiControllerSequence* sequence = GetCurrentActionSequence()) {
+            start += sequence->GetEndKeyTime() - sequence->GetLastScaledTime();
+        }
+    }
+    m_akActionMgr[0].RestartTimedEffects(start);
 }

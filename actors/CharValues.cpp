@@ -357,4 +357,5 @@ void Char::Die() {
     SetHP(0);
     StopMoving(1);
     PlayDead();
+    // The ground decal kept under the char's handle stays until the decal manager exists.
 }

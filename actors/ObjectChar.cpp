@@ -13,7 +13,7 @@ void ObjectChar::ReturnToIdle(bool flag) {
     StartAction(kObjectCharIdleAction);
 }
 
-void ObjectChar::UpdateRotation() {}
+void ObjectChar::UpdateRotation(float) {}
 
 bool ObjectChar::PlayDead() {
     const bool played = Char::PlayDead();

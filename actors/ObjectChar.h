@@ -12,6 +12,6 @@ public:
     ~ObjectChar() override;
 
     void ReturnToIdle(bool flag) override;
-    void UpdateRotation() override;
+    void UpdateRotation(float time) override;
     bool PlayDead() override;
 };

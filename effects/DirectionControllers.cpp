@@ -23,6 +23,8 @@ TimerController* MakeDirectionPart(const char* pcArgument, float fDelay,
 
 void SetDirectionCharHooks(DirectionCharHooks kHooks) { DirectionHooks() = std::move(kHooks); }
 
+const DirectionCharHooks& GetDirectionCharHooks() { return DirectionHooks(); }
+
 void DirectionController::AddPart(TimerController* pkPart) {
     if (pkPart) {
         m_kParts.emplace_back(pkPart);

@@ -53,14 +53,15 @@ private:
 
 NiSmartPointer(DirectionControllers);
 
-// What the staging sequences ask of a character that the character does not offer yet.
-// Answered by Char's play-action-by-name and end-of-metamorphosis operations once the
-// character core has them; until then the owner installs these.
+// What the staging sequences ask of their character. The character core installs its
+// play-action-by-name and end-of-metamorphosis operations here (the effects library sits
+// below the actors and cannot call them directly).
 struct DirectionCharHooks {
     std::function<void(Char&, const char* pcAction)> m_kPlayAction;
     std::function<void(Char&)> m_kEndMetamorphosis;
 };
 void SetDirectionCharHooks(DirectionCharHooks kHooks);
+const DirectionCharHooks& GetDirectionCharHooks();
 
 // The two sequences of every character: "Metamorphosis" (play "Metamorphosis" at once,
 // "bird_idle" 2 s later) and "UnMetamorphosis" (play "UnMetamorphosis" at once, end the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
 
 namespace {
@@ -151,44 +152,21 @@ TEST(CharActionSets, EntriesNamesAndWeaponMatching) {
 }
 
 // A Char over the fixture's animated model.
-class CharPlaybackTest : public CharEngineTest {
+class CharPlaybackTest : public CharModelTest {
 protected:
-    void SetUp() override {
-        CharEngineTest::SetUp();
-        m_pkTables = std::make_unique<CharTestTables>();
-        WriteCharTestModel(m_pkTables->Root());
-        m_spActor = NiActorManager::Create("Char\\actor.kfm");
-        ASSERT_NE(m_spActor, nullptr);
-        m_pkChar = std::make_unique<Char>();
-        m_pkChar->SetActorManager(m_spActor);
-        m_kWriter.Add("Stand", "ActionStand", -1, CODE_IDLE);
-        m_kWriter.Add("Swing", "ActionSwing", -1, CODE_SWING);
-        m_kWriter.Add("Goal", "ActionGoal", -1, CODE_GOAL);
-        m_kWriter.Add("Collect", "ActionCollect", -1, CODE_WALK);
-        m_kWriter.Add("&Sit", "ActionSit", -1, CODE_STEP);
-        m_kWriter.Add("Wave", "ActionWave", -1, CODE_LAYER);
-        const auto bytes = m_kWriter.Build();
-        m_pkSet.reset(ActionInfoSet::LoadFromBytes(bytes.data(), bytes.size()));
-        m_pkChar->SetActionSet(m_pkSet.get());
-    }
-    void TearDown() override {
-        m_pkChar.reset();
-        m_spActor = nullptr;
-        m_pkSet.reset();
-        m_pkTables.reset();
-        CharEngineTest::TearDown();
+    void AddActions(ActionFileWriter& writer) override {
+        writer.Add("Stand", "ActionStand", -1, CODE_IDLE);
+        writer.Add("Swing", "ActionSwing", -1, CODE_SWING);
+        writer.Add("Goal", "ActionGoal", -1, CODE_GOAL);
+        writer.Add("Collect", "ActionCollect", -1, CODE_WALK);
+        writer.Add("&Sit", "ActionSit", -1, CODE_STEP);
+        writer.Add("Wave", "ActionWave", -1, CODE_LAYER);
     }
     // One frame: the actor manager, then the model's animation.
     void Tick(float t) {
         m_spActor->Update(t);
         m_spActor->GetControllerManager()->Update(t);
     }
-
-    std::unique_ptr<CharTestTables> m_pkTables;
-    NiActorManagerPtr m_spActor;
-    std::unique_ptr<Char> m_pkChar;
-    ActionFileWriter m_kWriter;
-    std::unique_ptr<ActionInfoSet> m_pkSet;
 };
 
 TEST_F(CharPlaybackTest, PlayActionGoesThroughTheActorManagerWithItsRules) {
@@ -374,6 +352,81 @@ TEST(CharActionSets, LinkPointNames) {
     for (const auto& [name, index] : cases) {
         EXPECT_EQ(GetLinkPointIndex(name), index) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CharPlaybackTest, EmoteQueriesFollowTheCurrentSequenceAndTheEmoteState) {
+    Char& actor = *m_pkChar;
+    EXPECT_EQ(actor.GetActionId(), -1) << "state 0 has no emote";
+    EXPECT_FALSE(actor.IsActionRunning(true, 0.5f));
+    EXPECT_EQ(actor.GetActionState(), 0) << "no seek outside an emote";
+
+    actor.StartAction(CODE_SWING);
+    ASSERT_EQ(actor.GetActionState(), 1);
+    EXPECT_EQ(actor.GetActionId(), -1) << "the emote is not the current sequence yet";
+    Tick(0.0f);
+    Tick(0.5f);
+    ASSERT_EQ(m_spActor->GetCurrentSequenceID(), CODE_SWING);
+    EXPECT_EQ(actor.GetActionId(), static_cast<std::int32_t>(CODE_SWING));
+    EXPECT_EQ(actor.GetActionKind(), 0xFFFF) << "no action view row";
+    EXPECT_EQ(actor.GetActionEndTime(), FLT_MAX) << "only a frozen emote has an end time";
+
+    // Asking whether it runs answers yes and freezes it where it stands.
+    NiControllerSequence* swing = m_spActor->GetSequence(CODE_SWING);
+    EXPECT_TRUE(actor.IsActionRunning(false, -1.0f));
+    EXPECT_EQ(actor.GetActionState(), 2);
+    EXPECT_EQ(swing->GetFrequency(), 0.0f);
+    EXPECT_EQ(actor.GetActionEndTime(), swing->GetEndKeyTime());
+    EXPECT_FALSE(actor.IsActionRunning(false, -1.0f)) << "a frozen emote does not run";
+
+    // A seek restarts the emote frozen at the time, relative to the actor clock.
+    actor.SetActorClock(3.0f);
+    EXPECT_FALSE(actor.IsActionRunning(true, 0.75f));
+    EXPECT_EQ(actor.GetActionState(), 2);
+    EXPECT_FLOAT_EQ(swing->GetTimeOffset(), 0.75f - 3.0f);
+
+    // A suspended emote (state 4) neither runs, seeks nor has a kind.
+    actor.SetActionState(4);
+    EXPECT_FALSE(actor.IsActionRunning(true, 0.1f));
+    EXPECT_EQ(actor.GetActionState(), 4);
+    EXPECT_EQ(actor.GetActionKind(), 0xFFFF);
+    EXPECT_EQ(actor.GetActionRemaining(), -FLT_MAX);
+
+    Char bare;
+    bare.SetActionState(1);
+    EXPECT_EQ(bare.GetActionId(), -1);
+    EXPECT_EQ(bare.GetActionEndTime(), FLT_MAX);
+    EXPECT_TRUE(bare.IsActionRunning(false, 0.0f)) << "without animation nothing can end";
+    EXPECT_FALSE(bare.RestartActionAt(1.0f));
+}
+
+TEST_F(CharPlaybackTest, ActionEffectsStartAfterTheSequenceOnlyWhileASkillPhaseRuns) {
+    Char& actor = *m_pkChar;
+    Char::GetServices().m_kFrameTime = [] { return 10.0f; };
+    ASSERT_TRUE(actor.PlayAction(CODE_SWING, false, false));
+    Tick(0.0f);
+    Tick(0.5f);
+    const NiControllerSequence* swing = actor.GetCurrentActionSequence();
+    ASSERT_NE(swing, nullptr);
+    const float left = swing->GetEndKeyTime() - swing->GetLastScaledTime();
+    ASSERT_GT(left, 0.0f);
+
+    const struct {
+        std::int32_t phase;
+        float start;
+    } cases[] = {{0, 10.0f}, {1, 10.0f + left}, {3, 10.0f + left}};
+    for (const auto& c : cases) {
+        actor.SetActionEffectStartTime(c.phase);
+        EXPECT_FLOAT_EQ(actor.GetActionMgr(0).m_fStartTime, c.start) << "phase " << c.phase;
+    }
+
+    Char bare;
+    bare.SetActionEffectStartTime(2);
+    EXPECT_FLOAT_EQ(bare.GetActionMgr(0).m_fStartTime, 10.0f) << "no sequence, nothing added";
+    Char::GetServices().m_kFrameTime = nullptr;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // codes, written by our KF and KFM writers.
 
 #include "actors/ActionInfoSet.h"
+#include "actors/Char.h"
 #include "data/ActorTables.h"
 #include "data/DataFileCheckList.h"
 #include "data/ItemInfoTab.h"
@@ -273,3 +274,36 @@ inline void WriteCharTestModel(const TestDataRoot& root) {
     set.AddTransition(CODE_STEP, CODE_GOAL, NiKFMTool::TRANS_BLEND, 0.1f);
     ASSERT_TRUE(KfmWriter::WriteFile("Char/actor.kfm", set.SaveBinary("2.0.0.0")));
 }
+
+// A Char over the animated model, with an action set of the entries the derived fixture
+// names in AddActions.
+class CharModelTest : public CharEngineTest {
+protected:
+    void SetUp() override {
+        CharEngineTest::SetUp();
+        m_pkTables = std::make_unique<CharTestTables>();
+        WriteCharTestModel(m_pkTables->Root());
+        m_spActor = NiActorManager::Create("Char\\actor.kfm");
+        ASSERT_NE(m_spActor, nullptr);
+        m_pkChar = std::make_unique<Char>();
+        m_pkChar->SetActorManager(m_spActor);
+        AddActions(m_kWriter);
+        const auto bytes = m_kWriter.Build();
+        m_pkSet.reset(ActionInfoSet::LoadFromBytes(bytes.data(), bytes.size()));
+        m_pkChar->SetActionSet(m_pkSet.get());
+    }
+    void TearDown() override {
+        m_pkChar.reset();
+        m_spActor = nullptr;
+        m_pkSet.reset();
+        m_pkTables.reset();
+        CharEngineTest::TearDown();
+    }
+    virtual void AddActions(ActionFileWriter& writer) = 0;
+
+    std::unique_ptr<CharTestTables> m_pkTables;
+    NiActorManagerPtr m_spActor;
+    std::unique_ptr<Char> m_pkChar;
+    ActionFileWriter m_kWriter;
+    std::unique_ptr<ActionInfoSet> m_pkSet;
+};

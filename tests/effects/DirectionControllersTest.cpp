@@ -16,6 +16,7 @@ namespace {
 class DirectionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_kInstalledHooks = GetDirectionCharHooks();
         SetDirectionCharHooks(DirectionCharHooks{
             [this](Char& kChar, const char* pcAction) {
                 EXPECT_EQ(&kChar, &m_kChar);
@@ -27,8 +28,9 @@ protected:
             }});
         m_spSet = BuildMetamorphosisDirections(m_kChar);
     }
-    void TearDown() override { SetDirectionCharHooks({}); }
+    void TearDown() override { SetDirectionCharHooks(m_kInstalledHooks); }
 
+    DirectionCharHooks m_kInstalledHooks;
     Char m_kChar;
     DirectionControllersPtr m_spSet;
     std::vector<std::string> m_kCalls;
