@@ -10,11 +10,9 @@ public:
     NiHeapString() = default;
     NiHeapString(const char* text) { Set(text); }
 
-    // Stores a copy; null makes the text absent.
-    void Set(const char* text) {
-        m_bPresent = text != nullptr;
-        m_kText = text ? text : "";
-    }
+    // Stores a copy; null makes the text absent. Out of line: inlined with a short literal,
+    // g++ 12 at -O3 reports a false overlap in the string copy (-Wrestrict).
+    void Set(const char* text);
     void Set(const std::string& text) {
         m_bPresent = true;
         m_kText = text;
