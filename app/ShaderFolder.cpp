@@ -6,7 +6,7 @@
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "engine/shaders/NSBShaderLibrary.h"
 #include "engine/shaders/NSFFileLoader.h"
-#include "engine/shaders/NiShaderFolderLoaders.h"
+#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 

@@ -24,6 +24,7 @@
 #include "engine/core/NiPortalLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "login/LoginInfo.h"
@@ -159,4 +160,5 @@ void RegisterEngineLibraries() {
     NiRegisterMainLibrary();
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
                                      &NiDX9Renderer::ShutdownLibrary);
+    NiD3DXEffectShaderLibrary::RegisterStatics();
 }

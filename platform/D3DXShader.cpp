@@ -294,6 +294,10 @@ const char* D3DXGetPixelShaderProfile(IDirect3DDevice9* device) {
     return D3DXProfileFor(caps.PixelShaderVersion, false);
 }
 
+void D3DXCreateTextBuffer(ID3DXBuffer** out, const char* text) {
+    D3DXGiveText(out, text ? text : "");
+}
+
 std::uint32_t GetD3DXObjectCount() {
     return D3DXLiveObjects().load();
 }

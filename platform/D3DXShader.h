@@ -108,5 +108,8 @@ const char* D3DXGetPixelShaderProfile(IDirect3DDevice9* device);
 
 constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 
+// A buffer holding the zero-terminated text, into *out (nothing when out is null).
+void D3DXCreateTextBuffer(ID3DXBuffer** out, const char* text);
+
 // D3DX buffers, tables and other objects alive in the process (for leak checks).
 std::uint32_t GetD3DXObjectCount();

@@ -1,6 +1,5 @@
 #include "engine/shaders/NiShaderFolderLoaders.h"
 
-#include "platform/Log.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -49,24 +48,6 @@ void Collect(const std::filesystem::path& folder, bool recurse, const char* exte
     }
 }
 
-// Logs each file the missing reader would have loaded; no library is made.
-bool ReportUnloaded(const char* kind, const char* extension, int directoryCount,
-                    const char* const* directories, bool recurse, NiShaderLibrary** outLibrary) {
-    if (outLibrary) {
-        *outLibrary = nullptr;
-    }
-    const std::vector<std::string> files =
-        FindShaderFiles(directoryCount, directories, recurse, extension);
-    for (const std::string& file : files) {
-        platform::Log(platform::LogLevel::Warning, "%s: \"%s\" not loaded (no %s reader)", kind,
-                      file.c_str(), extension);
-    }
-    if (files.empty()) {
-        platform::Log(platform::LogLevel::Warning, "%s: no %s library found", kind, extension);
-    }
-    return false;
-}
-
 } // namespace
 
 std::vector<std::string> FindShaderFiles(int directoryCount, const char* const* directories,
@@ -90,11 +71,4 @@ std::vector<std::string> FindShaderFiles(int directoryCount, const char* const* 
         files.insert(files.end(), found.begin(), found.end());
     }
     return files;
-}
-
-bool LoadFXShaderLibrary(const char*, NiRenderer*, int directoryCount,
-                         const char* const* directories, bool recurse,
-                         NiShaderLibrary** outLibrary) {
-    return ReportUnloaded("FX shader library", ".fx", directoryCount, directories, recurse,
-                          outLibrary);
 }

@@ -1,13 +1,8 @@
 #pragma once
-// The effect-file library loader (".fx" files) for the shader factory. The effect reader
-// is not in the engine yet (the effect library, NiD3DXEffectShaderLibrary, will answer
-// it): the callback walks the folders it is given, logs every file of its kind it cannot
-// load, and reports that no library was made. The signature is the factory's, so the
-// real loader replaces it without touching its callers. (The binary shader library and
-// the text-shader run are in NSBShaderLibrary.h and NSFFileLoader.h.)
+// Finding the shader files of one kind below the shader folders. (The library loaders
+// are in NSBShaderLibrary.h, NiD3DXEffectShaderLibrary.h and NSFFileLoader.h.)
 
-#include "engine/core/NiShaderFactory.h"
-
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,7 +11,3 @@
 std::vector<std::string> FindShaderFiles(int directoryCount, const char* const* directories,
                                          bool recurse, const char* extension,
                                          std::size_t limit = 4096);
-
-bool LoadFXShaderLibrary(const char* library, NiRenderer* renderer, int directoryCount,
-                         const char* const* directories, bool recurse,
-                         NiShaderLibrary** outLibrary);

@@ -9,6 +9,7 @@
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/shaders/NSBShaderLibrary.h"
 #include "engine/shaders/NSFFileLoader.h"
+#include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/NiShaderFolderLoaders.h"
 #include "platform/Log.h"
 #include "platform/UserFolders.h"

@@ -58,8 +58,8 @@ TEST_F(StartupTest, AStartUpWithoutFailuresShowsNoBox) {
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_TRUE(m_kRecord.Steps("message box").empty());
-    // The demo's missing shader library is told in the log only.
-    EXPECT_TRUE(m_kRecord.Logged("Shader Loading Error"));
+    // Every shader library of the demo folder loads: nothing to tell.
+    EXPECT_FALSE(m_kRecord.Logged("Shader Loading Error"));
 }
 
 } // namespace

@@ -99,9 +99,9 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
     ASSERT_TRUE(result.m_bInitialized) << ::testing::PrintToString(m_kRecord.m_kSteps)
                                        << ::testing::PrintToString(m_kRecord.m_kLog);
     EXPECT_TRUE(checked);
-    // The demo shader folder holds a binary shader but no effect library (whose loader is
-    // still a stand-in): the start-up goes on and says so.
-    EXPECT_TRUE(m_kRecord.Logged("Shader Loading Error"));
+    // The demo shader folder holds a binary shader and an effect file: both libraries
+    // load, and no shader loading error is told.
+    EXPECT_FALSE(m_kRecord.Logged("Shader Loading Error"));
     // Shut down: the toon objects are released.
     EXPECT_EQ(GetToonRegister(), nullptr);
     EXPECT_FALSE(FieldScene::Instance().IsInitialized());

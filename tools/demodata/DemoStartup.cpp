@@ -10,6 +10,7 @@
 #include "engine/core/NiMemStream.h"
 #include "engine/shaders/NSBShader.h"
 #include "platform/FontRegistry.h"
+#include "tools/demodata/DemoEffects.h"
 #include "tools/demodata/DemoShaders.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -145,6 +146,7 @@ void BuildDemoStartupFiles(DemoTables& tables) {
     tables.AddFile("shader/RkLine.vsh", Text(kDemoLineProgram));
     tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
     tables.AddFile("shader/RkDemoBlend.nsb", DemoBinaryShader());
+    tables.AddFile(std::string("shader/") + kDemoEffectFile, Text(kDemoEffect));
     // Text shaders, compiled into the user's cache at start-up.
     tables.AddFile("shader/RkTerrain.nsf", Text(kDemoTerrainShaderSource));
     tables.AddFile("shader/effect/RkDemoEffects.nsf", Text(kDemoEffectShadersSource));
