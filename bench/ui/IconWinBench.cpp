@@ -70,6 +70,15 @@ void BM_SetIconCoolTimeByGroup(benchmark::State& state) {
             }
             fNow += 0.016f;
         }
+        // Hidden icons are skipped: make sure the feed reached them.
+        std::size_t uiRunning = 0;
+        for (IconWin* pkIcon : IconWin::GetCoolTimeIcons()) {
+            uiRunning += pkIcon->IsCoolTimeRunning() ? 1 : 0;
+        }
+        if (uiRunning == 0) {
+            state.SkipWithError("no icon took the cool time");
+        }
+        state.counters["running_icons"] = static_cast<double>(uiRunning);
         IconWin::ClearCoolTimeIcons();
         kMgr.Shutdown();
         IconWin::ReleaseSharedTemplates();
