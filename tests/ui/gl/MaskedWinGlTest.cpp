@@ -7,22 +7,18 @@
 // llvmpipe versions filter a little differently. With MASKED_WIN_WRITE_REFERENCE=1 the
 // test writes the reference instead; a changed reference is a reviewed change.
 
-#include "engine/core/NiMemStream.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
-#include "engine/devices/NiPNGReader.h"
 #include "engine/devices/NiPNGWriter.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
-#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
-#include "tests/ui/WinTestSupport.h"
+#include "tests/support/ReferencePicture.h"
+#include "tests/ui/gl/WinMgrGlFixture.h"
 #include "ui/MaskShader.h"
 #include "ui/MaskedWin.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,49 +99,12 @@ std::vector<std::uint8_t> MaskedWinRgb(const std::vector<std::uint32_t>& pixels)
     return rgb;
 }
 
-// The reference as RGB rows, top first, read by the engine's PNG reader.
-bool ReadMaskedWinPng(const std::string& path, std::uint32_t& w, std::uint32_t& h,
-                      std::vector<std::uint8_t>& rgb) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    NiMemStream stream(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    NiPNGReader reader;
-    NiPixelDataPtr spImage = reader.ReadFile(stream, nullptr);
-    if (!spImage) {
-        return false;
-    }
-    w = spImage->GetWidth();
-    h = spImage->GetHeight();
-    rgb.clear();
-    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
-        const std::uint8_t* p = spImage->GetPixels() + i * spImage->GetPixelStride();
-        rgb.insert(rgb.end(), p, p + 3);
-    }
-    return true;
-}
-
-class MaskedWinGlTest : public OrthoRendererGlTest {
+class MaskedWinGlTest : public WinMgrGlTest {
 protected:
-    void SetUp() override {
-        OrthoRendererGlTest::SetUp();
-        m_spRenderer->EndUsingRenderTargetGroup();
-        m_spRenderer->EndFrame();
-        m_spRenderer->DisplayFrame();
-        ResetWinInput();
-    }
     void ReleaseScene() override {
-        if (m_pkMgr) {
-            m_pkMgr->Shutdown();
-            delete m_pkMgr;
-            m_pkMgr = nullptr;
-        }
+        WinMgrGlTest::ReleaseScene();
         ReleaseMaskShaders();
-        ResetWinInput();
     }
-
-    SoundMgr m_kSound;
-    RkWinMgr* m_pkMgr = nullptr;
 };
 
 TEST_F(MaskedWinGlTest, TheZoomedPictureShowsThroughTheDiscAndMatchesTheReference) {
@@ -213,18 +172,10 @@ TEST_F(MaskedWinGlTest, TheZoomedPictureShowsThroughTheDiscAndMatchesTheReferenc
     }
     std::uint32_t w = 0, h = 0;
     std::vector<std::uint8_t> want;
-    ASSERT_TRUE(ReadMaskedWinPng(pcReference, w, h, want)) << pcReference;
+    ASSERT_TRUE(ReadReferencePicture(pcReference, w, h, want)) << pcReference;
     ASSERT_EQ(w, kSize);
     ASSERT_EQ(h, kSize);
-    std::size_t outliers = 0;
-    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(want[i * 3 + c]) - int(rgb[i * 3 + c])) > kMaskedWinTolerance) {
-                ++outliers;
-                break;
-            }
-        }
-    }
+    const std::size_t outliers = CountPixelsOffReference(want, rgb, kMaskedWinTolerance);
     const double share = static_cast<double>(outliers) / (double(w) * h);
     EXPECT_LE(share, kMaskedWinOutlierShare) << outliers << " pixels differ";
 }
