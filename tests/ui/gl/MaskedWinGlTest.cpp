@@ -125,18 +125,7 @@ TEST_F(MaskedWinGlTest, TheZoomedPictureShowsThroughTheDiscAndMatchesTheReferenc
     pkWin->SetMaskTexture(spDisc);
     pkWin->SetTexMatrix(0.25f, 0.25f, 0.5f, 0.5f);
     ASSERT_TRUE(m_pkMgr->Open(pkWin));
-    m_pkMgr->GetRoot()->UpdateProperties();
-    m_pkMgr->Update(0.0f);
-
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(),
-        NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER | NiRenderer::CLEAR_STENCIL));
-    m_pkMgr->Render(m_spRenderer);
-    const std::vector<std::uint32_t> kPixels = ReadBackBuffer();
-    m_spRenderer->EndUsingRenderTargetGroup();
-    m_spRenderer->EndFrame();
-    m_spRenderer->DisplayFrame();
+    const std::vector<std::uint32_t> kPixels = DrawWindows();
     ASSERT_EQ(kPixels.size(), std::size_t{kSize} * kSize);
 
     // Screen pixels; the window covers 8 to 55 both ways. Without the matrix the two

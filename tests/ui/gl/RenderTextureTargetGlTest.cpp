@@ -69,18 +69,8 @@ TEST_F(RenderTextureTargetGlTest, ASceneDrawnIntoATargetIsShownPixelForPixelByAW
     spPicture->AddProperty(spTexturing);
     pkWin->AttachChild(spPicture);
     ASSERT_TRUE(m_pkMgr->Open(pkWin));
-    m_pkMgr->GetRoot()->UpdateProperties();
-    m_pkMgr->Update(0.0f);
-
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(),
-        NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER | NiRenderer::CLEAR_STENCIL));
-    m_pkMgr->Render(m_spRenderer);
-    const std::vector<std::uint32_t> kPixels = ReadBackBuffer();
-    m_spRenderer->EndUsingRenderTargetGroup();
-    m_spRenderer->EndFrame();
-    m_spRenderer->DisplayFrame();
+    const std::vector<std::uint32_t> kPixels = DrawWindows();
+    ASSERT_EQ(kPixels.size(), std::size_t{kSize} * kSize);
 
     struct Area {
         const char* m_pcName;
