@@ -4,7 +4,8 @@
 // list each frame; 20 item-action records over 200 listed icons (goal: under 0.1 ms per
 // frame). Drag cursor: building the dragged item's picture (an icon slot with the item in
 // its frame, rendered into a 32 x 32 target on the recording null device and read back)
-// and taking it down again when the drag ends (goal: under 5 ms).
+// and taking it down again when the drag ends, once the first drag has loaded what it
+// needs (goal: under 5 ms).
 
 #include "app/FontSlots.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
@@ -69,6 +70,15 @@ void BM_SetIconCoolTimeByGroup(benchmark::State& state) {
             }
             fNow += 0.016f;
         }
+        // Hidden icons are skipped: make sure the feed reached them.
+        std::size_t uiRunning = 0;
+        for (IconWin* pkIcon : IconWin::GetCoolTimeIcons()) {
+            uiRunning += pkIcon->IsCoolTimeRunning() ? 1 : 0;
+        }
+        if (uiRunning == 0) {
+            state.SkipWithError("no icon took the cool time");
+        }
+        state.counters["running_icons"] = static_cast<double>(uiRunning);
         IconWin::ClearCoolTimeIcons();
         kMgr.Shutdown();
         IconWin::ReleaseSharedTemplates();
@@ -95,6 +105,13 @@ void BM_DragItemCursor(benchmark::State& state) {
             kContents.m_iKind = DropContents::KIND_ITEM_BY_ID;
             kContents.m_usItemId = 105;
             RkWinDrop kDrag{nullptr, &kContents};
+            // One drag outside the timing: the first use loads the icon atlas, the slot
+            // layout and the cursor frame; what is timed is every later drag.
+            RkWinMgr::ms_pkDrag = &kDrag;
+            UpdateDragItemCursor();
+            RkWinMgr::ms_pkDrag = nullptr;
+            UpdateDragItemCursor();
+            kMgr.ProcessRequests();
             for (auto _ : state) {
                 RkWinMgr::ms_pkDrag = &kDrag;
                 UpdateDragItemCursor();

@@ -11,13 +11,12 @@
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "engine/core/NiPixelData.h"
-#include "engine/core/NiMemStream.h"
 #include "engine/core/NiRenderer.h"
-#include "engine/devices/NiPNGReader.h"
 #include "engine/devices/NiPNGWriter.h"
 #include "login/AccountFrameWork.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
+#include "tests/support/ReferencePicture.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 
@@ -26,8 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,28 +57,6 @@ std::vector<std::uint8_t> LoginShotRgb(const NiPixelData& shot) {
         }
     }
     return rgb;
-}
-
-// The reference as RGB rows, top first, read by the engine's PNG reader.
-bool ReadLoginShotPng(const std::string& path, std::uint32_t& w, std::uint32_t& h,
-                      std::vector<std::uint8_t>& rgb) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    NiMemStream stream(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    NiPNGReader reader;
-    NiPixelDataPtr spImage = reader.ReadFile(stream, nullptr);
-    if (!spImage) {
-        return false;
-    }
-    w = spImage->GetWidth();
-    h = spImage->GetHeight();
-    rgb.clear();
-    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
-        const std::uint8_t* p = spImage->GetPixels() + i * spImage->GetPixelStride();
-        rgb.insert(rgb.end(), p, p + 3);
-    }
-    return true;
 }
 
 TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
@@ -134,18 +109,10 @@ TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
     }
     std::uint32_t w = 0, h = 0;
     std::vector<std::uint8_t> want;
-    ASSERT_TRUE(ReadLoginShotPng(pcReference, w, h, want)) << pcReference;
+    ASSERT_TRUE(ReadReferencePicture(pcReference, w, h, want)) << pcReference;
     ASSERT_EQ(w, kShot.m_uiWidth);
     ASSERT_EQ(h, kShot.m_uiHeight);
-    std::size_t outliers = 0;
-    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(want[i * 3 + c]) - int(rgb[i * 3 + c])) > kLoginShotTolerance) {
-                ++outliers;
-                break;
-            }
-        }
-    }
+    const std::size_t outliers = CountPixelsOffReference(want, rgb, kLoginShotTolerance);
     const double share = static_cast<double>(outliers) / (double(w) * h);
     EXPECT_LE(share, kLoginShotOutlierShare) << outliers << " pixels differ";
 }

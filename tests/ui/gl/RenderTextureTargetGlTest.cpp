@@ -8,8 +8,7 @@
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
-#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
-#include "tests/ui/WinTestSupport.h"
+#include "tests/ui/gl/WinMgrGlFixture.h"
 #include "ui/RenderTextureTarget.h"
 
 namespace {
@@ -35,29 +34,14 @@ NiPointer<NiTriShape> MakeQuad(float x1, float y1, float x2, float y2, const NiC
     return spQuad;
 }
 
-// The orthographic fixture's frame is ended at once: a target pass is a frame of its own.
-class RenderTextureTargetGlTest : public OrthoRendererGlTest {
+class RenderTextureTargetGlTest : public WinMgrGlTest {
 protected:
-    void SetUp() override {
-        OrthoRendererGlTest::SetUp();
-        m_spRenderer->EndUsingRenderTargetGroup();
-        m_spRenderer->EndFrame();
-        m_spRenderer->DisplayFrame();
-        ResetWinInput();
-    }
     void ReleaseScene() override {
-        if (m_pkMgr) {
-            m_pkMgr->Shutdown();
-            delete m_pkMgr;
-            m_pkMgr = nullptr;
-        }
+        WinMgrGlTest::ReleaseScene();
         m_spTarget.reset();
-        ResetWinInput();
     }
 
     std::unique_ptr<RenderTextureTarget> m_spTarget;
-    SoundMgr m_kSound;
-    RkWinMgr* m_pkMgr = nullptr;
 };
 
 TEST_F(RenderTextureTargetGlTest, ASceneDrawnIntoATargetIsShownPixelForPixelByAWindow) {
@@ -85,18 +69,8 @@ TEST_F(RenderTextureTargetGlTest, ASceneDrawnIntoATargetIsShownPixelForPixelByAW
     spPicture->AddProperty(spTexturing);
     pkWin->AttachChild(spPicture);
     ASSERT_TRUE(m_pkMgr->Open(pkWin));
-    m_pkMgr->GetRoot()->UpdateProperties();
-    m_pkMgr->Update(0.0f);
-
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(),
-        NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER | NiRenderer::CLEAR_STENCIL));
-    m_pkMgr->Render(m_spRenderer);
-    const std::vector<std::uint32_t> kPixels = ReadBackBuffer();
-    m_spRenderer->EndUsingRenderTargetGroup();
-    m_spRenderer->EndFrame();
-    m_spRenderer->DisplayFrame();
+    const std::vector<std::uint32_t> kPixels = DrawWindows();
+    ASSERT_EQ(kPixels.size(), std::size_t{kSize} * kSize);
 
     struct Area {
         const char* m_pcName;
