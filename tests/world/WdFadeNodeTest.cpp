@@ -98,11 +98,12 @@ TEST(WdFadeNode, SetsItselfUpOnTheFirstUpdateAndAgainAfterTheOwnerAsks) {
     // The model changed: a second shape, and the owner asks for a new set-up.
     NiPointer<NiTriShape> spB = MakeFadeNodeShape(1.0f);
     spInner->AttachChild(spB);
-    NiMaterialProperty* pkOldMaterial = spNode->GetFadeMaterial();
+    // Held, so the new material cannot be made at the old one's freed address.
+    NiPointer<NiMaterialProperty> spOldMaterial = spNode->GetFadeMaterial();
     spNode->SetSetup(false);
     spNode->Update(1.0f);
     EXPECT_EQ(spNode->GetGeometryCount(), 2u);
-    EXPECT_NE(spNode->GetFadeMaterial(), pkOldMaterial);
+    EXPECT_NE(spNode->GetFadeMaterial(), spOldMaterial.Get());
     EXPECT_EQ(NiTimeController::CountChain(spNode->GetControllers()), 1u)
         << "the old visibility controller is dropped";
 }
