@@ -3,9 +3,9 @@
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiTexturingProperty.h"
-#include "engine/core/NiZBufferProperty.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 
 #include <algorithm>
@@ -66,17 +66,17 @@ NiNodePtr BuildDecalModel(const DecalModelSpec& spec) {
     texturing->SetBaseTexture(MakeDecalModelTexture(spec));
     texturing->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
     plane->AddProperty(texturing);
-    NiZBufferPropertyPtr depth = new NiZBufferProperty;
-    depth->SetZBufferTest(true);
-    depth->SetZBufferWrite(true);
-    depth->SetTestFunction(NiAlphaProperty::TEST_LESS);
-    plane->AddProperty(depth);
     if (spec.m_bAlphaBlend) {
         NiAlphaPropertyPtr alpha = new NiAlphaProperty;
         alpha->SetAlphaBlending(true);
         alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
         alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
         plane->AddProperty(alpha);
+    }
+    if (spec.m_bTwoSided) {
+        NiStencilPropertyPtr stencil = new NiStencilProperty;
+        stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+        plane->AddProperty(stencil);
     }
     root->AttachChild(plane);
     root->Update(0.0f);

@@ -3,8 +3,7 @@
 // hidden flat square named after the object the decal owners read ("Editable Mesh" for
 // the blob shadow, "Plane01" for the skill-area circle), which carries the decal's
 // properties: a clamped texture of a disc (or a ring) whose outside is fully
-// transparent, a depth test that lets the decal lose against whatever already stands at
-// the same depth, and optionally alpha blending.
+// transparent, optionally alpha blending and both faces drawn.
 
 #include "engine/core/NiNode.h"
 
@@ -22,6 +21,8 @@ struct DecalModelSpec {
     bool m_bRing = false;
     // Source-alpha blending on the object (a shadow takes its blending from its parent).
     bool m_bAlphaBlend = false;
+    // Both faces of the decal's triangles drawn.
+    bool m_bTwoSided = false;
 };
 
 NiNodePtr BuildDecalModel(const DecalModelSpec& spec);

@@ -5,10 +5,8 @@
 
 #include "app/ScrambledListFile.h"
 #include "engine/collision/NiCollisionData.h"
-#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStencilProperty.h"
-#include "engine/core/NiZBufferProperty.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/decalmodel/DecalModelWriter.h"
 #include "tools/demodata/TgaWriter.h"
@@ -41,7 +39,7 @@ quad Object04 120 240 300 60 texture ground
 end
 quad dragon -300 40 120 120 texture caster
 quad cat 200 110 60 60 texture caster
-quad Sphere01 -20 156 24 24 texture caster
+quad Sphere01 -20 152 24 24 texture caster
 quad logo01 -256 -300 512 128 texture logo alpha
 quad logo02 -256 -300 512 128 texture intro alpha
 )";
@@ -127,8 +125,8 @@ void AddDemoAccountBackground(DemoTables& tables) {
     stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     root->AddProperty(stencil);
     // The ground pieces receive the blob shadows: their triangles are found through
-    // collision data, and they are drawn after the shadows (which the screen lays at the
-    // same depth), so they give way where a shadow already stands.
+    // collision data. The screen moves them out of this root, so they carry its look
+    // themselves.
     for (const char* name : {"Object05", "Object049", "Object04"}) {
         NiAVObject* ground = root->GetObjectByName(name);
         if (!ground) {
@@ -137,9 +135,8 @@ void AddDemoAccountBackground(DemoTables& tables) {
         auto* collision = new NiCollisionData(ground);
         collision->SetCollisionMode(NiCollisionData::USE_OBB);
         collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-        auto* depth = new NiZBufferProperty;
-        depth->SetTestFunction(NiAlphaProperty::TEST_LESS);
-        ground->AddProperty(depth);
+        ground->AddProperty(static_cast<NiProperty*>(material->Clone()));
+        ground->AddProperty(static_cast<NiProperty*>(stencil->Clone()));
     }
     root->UpdateProperties();
     root->Update(0.0f);
@@ -170,6 +167,7 @@ void BuildDemoAccountScreen(DemoTables& tables) {
     DecalModelSpec shadow;
     shadow.m_kRootName = "DecalPlane_Shadow";
     shadow.m_kObjectName = "Editable Mesh";
+    shadow.m_bTwoSided = true; // the background's ground faces away from its camera
     std::vector<std::uint8_t> shadowBytes;
     std::string error;
     if (!WriteDecalModelNif(shadow, shadowBytes, error)) {
