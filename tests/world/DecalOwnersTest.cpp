@@ -2,17 +2,13 @@
 // that follows its actor, and the skill-area circle that follows a position while it is
 // active.
 
-#include "engine/collision/NiCollisionData.h"
-#include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiProperty.h"
 #include "engine/core/NiSceneHelpers.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
-#include "tests/engine/collision/CollisionMeshes.h"
 #include "tests/support/TestDataRoot.h"
+#include "tests/world/DecalGround.h"
 #include "tools/decalmodel/DecalModelWriter.h"
 #include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
@@ -28,18 +24,12 @@ namespace {
 class DecalOwnersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        NiMainInit();
-        NiGeometryInit();
-        NiCollisionInit();
+        InitDecalEngine();
     }
     void SetUp() override {
         // A flat ground of 40 x 40 cells of 5 from (0, 0), tested by its box tree.
         m_spScene = new NiNode;
-        NiTriShape* ground = MakeCollisionGrid(40, 40, 5.0f, true);
-        auto* collision = new NiCollisionData(ground);
-        collision->SetCollisionMode(NiCollisionData::USE_OBB);
-        collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-        m_spScene->AttachChild(ground);
+        m_spScene->AttachChild(MakeDecalHouse(40, 40, 5.0f, NiPoint3(0.0f, 0.0f, 0.0f)));
         m_spScene->Update(0.0f);
     }
     void WriteModel(const std::string& path, const DecalModelSpec& spec) {

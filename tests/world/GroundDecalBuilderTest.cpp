@@ -5,14 +5,10 @@
 // build to build and surplus ones hidden.
 
 #include "engine/collision/NiBoxBV.h"
-#include "engine/collision/NiCollisionData.h"
-#include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
-#include "tests/engine/collision/CollisionMeshes.h"
+#include "tests/world/DecalGround.h"
 #include "world/CRkTerrain.h"
 #include "world/GroundDecalBuilder.h"
 
@@ -24,19 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A flat grid of cols x rows cells from its origin, tested by its triangles in the given
-// collision mode, placed at the translation with the scale.
-NiTriShape* MakeDecalHouse(unsigned int cols, unsigned int rows, float cell, const NiPoint3& at,
-                           float scale = 1.0f, int mode = NiCollisionData::USE_OBB) {
-    NiTriShape* house = MakeCollisionGrid(cols, rows, cell, true);
-    auto* data = new NiCollisionData(house);
-    data->SetCollisionMode(mode);
-    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-    house->SetTranslate(at);
-    house->SetScale(scale);
-    return house;
-}
 
 // A flat terrain of 21 x 21 vertices, 10 units apart, at height 0.
 void MakeDecalFlatTerrain(RkWdTerrain::CRkTerrain& terrain) {
@@ -69,9 +52,7 @@ NiPoint3 DecalWorldOf(NiTriShape* piece, const NiPoint3& model) {
 class GroundDecalBuilderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        NiMainInit();
-        NiGeometryInit();
-        NiCollisionInit();
+        InitDecalEngine();
     }
     void SetUp() override {
         m_spScene = new NiNode;

@@ -4,13 +4,12 @@
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStencilProperty.h"
-#include "engine/core/NiStream.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/geometry/NiTriBasedGeom.h"
+#include "tools/layout/LayoutWriter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -85,16 +84,5 @@ NiNodePtr BuildDecalModel(const DecalModelSpec& spec) {
 
 bool WriteDecalModelNif(const DecalModelSpec& spec, std::vector<std::uint8_t>& bytes,
                         std::string& error) {
-    NiNodePtr root = BuildDecalModel(spec);
-    NiStream stream;
-    stream.InsertObject(root);
-    std::unique_ptr<unsigned char[]> block;
-    unsigned int size = 0;
-    if (!stream.SaveToMemory(block, size)) {
-        error = std::string("the NIF stream refused the decal model: ") +
-                stream.GetLastErrorMessage();
-        return false;
-    }
-    bytes.assign(block.get(), block.get() + size);
-    return true;
+    return SaveLayoutScene(BuildDecalModel(spec), bytes, error);
 }
