@@ -7,8 +7,8 @@
 #include "engine/collision/NiCollisionData.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStencilProperty.h"
-#include "tools/demodata/DemoTables.h"
 #include "tools/decalmodel/DecalModelWriter.h"
+#include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
 
