@@ -152,8 +152,14 @@ bool GroundDecalBuilder::Build(float time, NiNode* decalNode, float x, float y) 
         piece->SetTranslate(NiPoint3(0.0f, 0.0f, 0.0f));
         piece->SetRotate(NiMatrix3::IDENTITY);
         piece->SetScale(1.0f);
-        if (m_pkTerrain) {
-            m_pkTerrain->BuildDecalMesh(x, y, m_fXSize, m_fYSize, piece);
+        // A reused piece still holds an earlier build's triangles (another geometry's
+        // corners, or terrain elsewhere): when the terrain does not fill it, it is emptied
+        // rather than drawn with them.
+        if (!m_pkTerrain || !m_pkTerrain->BuildDecalMesh(x, y, m_fXSize, m_fYSize, piece)) {
+            NiGeometryData* data = piece->GetModelData();
+            data->SetActiveVertexCount(0);
+            static_cast<NiTriShapeDynamicData*>(data)->SetActiveTriangleCount(0);
+            piece->Update(0.0f);
         }
     }
     for (unsigned int i = static_cast<unsigned int>(m_iNextPiece); i < decalNode->GetArrayCount();

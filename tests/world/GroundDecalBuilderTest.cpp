@@ -310,6 +310,34 @@ TEST_F(GroundDecalBuilderTest, PiecesAreReusedAndSurplusOnesHidden) {
     EXPECT_TRUE(m_spDecal->GetAt(3)->GetAppCulled());
 }
 
+// The terrain's piece of a build is a reused piece when an earlier build used more: left
+// unfilled (no terrain, or none under the rectangle) it must not keep that build's
+// triangles.
+TEST_F(GroundDecalBuilderTest, AnUnfilledTerrainPieceIsEmptied) {
+    MakeDecalFlatTerrain(m_kTerrain);
+    AddHouse(MakeDecalHouse(4, 4, 5.0f, NiPoint3(100.0f, 100.0f, 0.0f)));
+    struct UnfilledCase {
+        bool terrain;
+        NiPoint3 emptySpot;
+    };
+    const UnfilledCase cases[] = {{false, NiPoint3(50.0f, 50.0f, 0.0f)},
+                                  {true, NiPoint3(-500.0f, -500.0f, 0.0f)},
+                                  {true, NiPoint3(1000.0f, 50.0f, 0.0f)}};
+    for (const UnfilledCase& c : cases) {
+        m_kBuilder.SetTerrain(c.terrain ? &m_kTerrain : nullptr);
+        NiNodePtr decal = new NiNode;
+        ASSERT_TRUE(m_kBuilder.PlaceAt(0.0f, decal, NiPoint3(100.0f, 110.0f, 0.0f)));
+        NiTriShapeDynamicData* first = DecalDataOf(DecalPieceAt(decal, 0));
+        ASSERT_GT(first->GetActiveTriangleCount(), 0u);
+        ASSERT_TRUE(m_kBuilder.PlaceAt(0.0f, decal, c.emptySpot));
+        EXPECT_FALSE(decal->GetAt(0)->GetAppCulled());
+        EXPECT_EQ(DecalPieceAt(decal, 0)->GetTranslate(), NiPoint3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(first->GetActiveTriangleCount(), 0u) << c.terrain;
+        EXPECT_EQ(first->GetActiveVertexCount(), 0u) << c.terrain;
+        EXPECT_TRUE(decal->GetAt(1)->GetAppCulled());
+    }
+}
+
 TEST_F(GroundDecalBuilderTest, BuildMeshKeepsOrReplacesTheData) {
     ASSERT_TRUE(m_kBuilder.Build(0.0f, m_spDecal, 0.0f, 0.0f));
     NiTriShape* piece = DecalPieceAt(m_spDecal, 0);
