@@ -355,6 +355,8 @@ void AccountFrameWork::CreateShadows() {
     }
 }
 
+// Stand-in: the game's toon shader (CarToonShader) will have its on-switch cleared
+// around this step and restored after it, once it exists.
 void AccountFrameWork::PlaceShadows() {
     for (std::size_t i = 0; i < m_kShadows.size(); ++i) {
         NiNode* pkModel = m_kShadows[i]->GetModel();

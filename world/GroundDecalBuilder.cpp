@@ -45,11 +45,12 @@ GroundDecalBuilder::~GroundDecalBuilder() {
 }
 
 void GroundDecalBuilder::Release() {
+    // The group keeps plain pointers to the probe and the scene: it goes first.
+    m_pkCollisionGroup.reset();
     m_pkTerrain = nullptr;
     m_spTargetScene = nullptr;
     m_spProbe = nullptr;
     m_iGeometriesSeen = 0;
-    m_pkCollisionGroup.reset();
     m_pkDecalNode = nullptr;
     m_iNextPiece = 0;
     m_pkCurrentPiece = nullptr;
