@@ -22,6 +22,7 @@
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiPortalLibrary.h"
+#include "engine/devices/NiAudioLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/shaders/NiD3DXEffectShaderLibrary.h"
@@ -161,4 +162,5 @@ void RegisterEngineLibraries() {
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
                                      &NiDX9Renderer::ShutdownLibrary);
     NiD3DXEffectShaderLibrary::RegisterStatics();
+    NiRegisterAudioLibrary();
 }

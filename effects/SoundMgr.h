@@ -1,15 +1,31 @@
 #pragma once
-// The sound manager: music, interface, field, ambient and voice sounds. So far it holds
-// what the application shell drives: the mute switch of an inactive window and the four
-// volumes (1.0 = full level). It is made by the start-up list and published while it
-// lives.
+// The sound manager: the one object through which the game makes sound. It starts the
+// audio system with a 3D provider, creates the sound groups and shares a budget of voices
+// among them, moves the listener to the camera each frame, and offers the play, stop and
+// volume operations that windows, frameworks and effects call. It is made by the
+// start-up list and published while it lives. Without a sound device every group stays
+// disabled and the game runs silent; the volumes and the mute switch are still kept.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+class NiAudioListener;
+class NiAudioSystem;
+class NiCamera;
+class NiPoint3;
+class SoundGroup;
+class SoundGroupBgm;
+class SoundGroupDynamic;
+class SoundGroupFieldEffect;
+class SoundGroupInterface;
+class SoundGroupMainChar;
+class SoundGroupNPCVoice;
+
 class SoundMgr {
 public:
+    static constexpr std::int32_t kVoiceBudget = 100;
+
     SoundMgr();
     ~SoundMgr();
     SoundMgr(const SoundMgr&) = delete;
@@ -18,55 +34,92 @@ public:
     // The one living sound manager, or null.
     static SoundMgr* GetInstance() { return ms_pkInstance; }
 
-    void SetMute(bool mute) { m_bMute = mute; }
-    bool IsMute() const { return m_bMute; }
-    // Starts the audio system. No audio back end is built yet, so the manager stays
-    // silent: no audio system, false. Volumes and the mute switch are still kept.
+    // Creates the groups, starts the audio system and opens the listener. False: no
+    // sound (no audio system, a group without its voices, no device or no provider).
     bool Init();
-    // Stops every sound and drops the audio system (nothing to drop while silent).
+    // Stops every sound, deletes the groups and shuts the audio system down.
     void Shutdown();
-    bool HasAudioSystem() const { return m_bHasAudioSystem; }
+    bool HasAudioSystem() const { return m_bEnabled; }
     bool IsInitialized() const { return m_bInitialized; }
-    // Whether an audio system is running (none yet: sound is off).
-    bool IsSoundEnabled() const { return m_bSoundEnabled; }
-    void SetSoundEnabled(bool enabled) { m_bSoundEnabled = enabled; }
+    bool IsSoundEnabled() const { return m_bEnabled; }
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetSoundEnabled(bool enabled) { SetEnabled(enabled); }
+    void SetEnabled(bool enabled);
 
-    void SetMasterVolume(float volume) { m_fMasterVolume = volume; }
-    void SetBgmVolume(float volume) { m_fBgmVolume = volume; }
-    void SetEffectVolume(float volume) { m_fEffectVolume = volume; }
-    void SetAmbientVolume(float volume) { m_fAmbientVolume = volume; }
+    // The per-frame step: the listener follows the camera (none: it stays), then the
+    // audio system and every group run at the frame time.
+    void Update(float time, NiCamera* camera = nullptr);
+    void SetListenerScale(float scale) { m_fListenerScale = scale; }
+    NiAudioListener* GetListener() const { return m_pkListener; }
+
+    // --- voice budget of the groups.
+    std::int32_t TakeVoices(std::int32_t wanted);
+    void ReturnVoices(std::int32_t count) { m_iVoiceBudget += count; }
+    std::int32_t GetVoiceBudget() const { return m_iVoiceBudget; }
+
+    // --- groups (null before Init or after Shutdown).
+    SoundGroupBgm* GetBgmGroup() const { return m_pkBgm; }
+    SoundGroupInterface* GetInterfaceGroup() const { return m_pkInterface; }
+    SoundGroupFieldEffect* GetFieldEffectGroup() const { return m_pkFieldEffect; }
+    SoundGroupMainChar* GetMainCharGroup() const { return m_pkMainChar; }
+    SoundGroupNPCVoice* GetNpcVoiceGroup() const { return m_pkNpcVoice; }
+
+    // --- music.
+    bool PlayBgm(const char* name);
+    bool PlayBgmEx(const char* name, bool loop);
+    void StopBgm();
+    void StopAll();
+
+    // --- volumes and mute. Mute saves the master volume and silences every group;
+    // unmute restores the saved one.
+    void SetMute(bool mute);
+    bool IsMute() const { return m_bMute; }
+    void SetMasterVolume(float volume);
+    void SetBgmVolume(float volume);
+    void SetEffectVolume(float volume);
+    void SetAmbientVolume(float volume);
     float GetMasterVolume() const { return m_fMasterVolume; }
     float GetBgmVolume() const { return m_fBgmVolume; }
     float GetEffectVolume() const { return m_fEffectVolume; }
     float GetAmbientVolume() const { return m_fAmbientVolume; }
     // Re-applies the volume of the first sound group's sources (after activation).
-    void ReapplyFirstGroupVolume() { ++m_uiReapplyCount; }
+    void ReapplyFirstGroupVolume();
     std::uint32_t GetReapplyCount() const { return m_uiReapplyCount; }
+
+    // --- interface sounds and voices. The requests are counted whether or not a sound
+    // is heard.
     // Plays interface sound `index` of the fixed interface table once (2D, no loop).
-    // Without an audio system nothing is heard; the request is still counted.
-    void PlayInterfaceSound(std::uint32_t index) {
-        m_uiLastInterfaceSound = index;
-        ++m_uiInterfaceSoundCount;
-    }
+    void PlayInterfaceSound(std::uint32_t index);
     std::uint32_t GetInterfaceSoundCount() const { return m_uiInterfaceSoundCount; }
     std::uint32_t GetLastInterfaceSound() const { return m_uiLastInterfaceSound; }
     // Plays the interface sound "interface\<name>.wav" once.
     void PlayInterfaceSoundByName(std::string_view name);
     // Plays a voice once by the player's account gender: "FemaleVoice\<name>.wav" for 0,
-    // "MaleVoice\<name>.wav" for 1; nothing for an empty name.
+    // "MaleVoice\<name>.wav" for 1; nothing for an empty name or another gender.
     void PlayGenderVoice(std::string_view name);
-    // The sound files asked for by name (nothing is heard without an audio system): how
-    // many, and the last one's key name.
+    // The sound files asked for by name: how many, and the last one's key name.
     std::uint32_t GetNamedSoundCount() const { return m_uiNamedSoundCount; }
     const std::string& GetLastNamedSound() const { return m_kLastNamedSound; }
+    // A field sound "<name>.wav" at a world position, once.
+    void PlaySoundAt(const char* name, const NiPoint3& position);
 
 private:
     static SoundMgr* ms_pkInstance;
 
+    std::int32_t m_iVoiceBudget = 0;
+    SoundGroupBgm* m_pkBgm = nullptr;
+    SoundGroupFieldEffect* m_pkFieldEffect = nullptr;
+    SoundGroupInterface* m_pkInterface = nullptr;
+    SoundGroupMainChar* m_pkMainChar = nullptr;
+    SoundGroupNPCVoice* m_pkNpcVoice = nullptr;
+    NiAudioSystem* m_pkAudioSystem = nullptr;
+    NiAudioListener* m_pkListener = nullptr;
+    bool m_bEnabled = false;
+    float m_fSavedMasterVolume = 0.0f;
+    float m_fListenerScale = 1.0f;
+
     bool m_bMute = false;
     bool m_bInitialized = false;
-    bool m_bHasAudioSystem = false;
-    bool m_bSoundEnabled = false;
     float m_fMasterVolume = 1.0f;
     float m_fBgmVolume = 1.0f;
     float m_fEffectVolume = 1.0f;
@@ -77,5 +130,8 @@ private:
     std::uint32_t m_uiNamedSoundCount = 0;
     std::string m_kLastNamedSound;
 
-    void PlayNamedSound(std::string key);
+    bool CreateGroups();
+    void DeleteGroups();
+    bool HasGroups() const { return m_pkBgm != nullptr; }
+    bool FailStartup();
 };

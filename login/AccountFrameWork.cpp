@@ -12,6 +12,8 @@
 #include "data/CMD5Checksum.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "effects/SoundGroupBgm.h"
+#include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
@@ -61,6 +63,7 @@ namespace {
 constexpr unsigned int kAccountVisibleArraySize = 1024;
 constexpr const char* kAccountPictureNames[4] = {"darkround", "age12", "logo", "publisher"};
 constexpr std::uint32_t kAccountMenuTexture = 1;
+constexpr const char* kAccountMusic = "X_Rou.mp3";
 constexpr const char* kAccountCasterNames[3] = {"dragon", "cat", "Sphere01"};
 constexpr const char* kAccountGroundNames[3] = {"Object05", "Object049", "Object04"};
 // The shadows multiply what lies under them by their texture; texels whose alpha is 8
@@ -429,6 +432,9 @@ void AccountFrameWork::Update(float fTime) {
     if (m_fStartTime == 0.0f) {
         m_fStartTime = fTime;
     }
+    if (m_pkLogoController) {
+        PlayAccountMusic();
+    }
     if (m_pkLogoController && m_pkLogoIntro && !m_pkLogoIntro->GetAppCulled() &&
         fTime - m_fStartTime >= m_pkLogoController->GetEndKeyTime()) {
         m_pkLogoIntro->SetAppCulled(true);
@@ -452,6 +458,17 @@ void AccountFrameWork::Update(float fTime) {
             m_fWorldListTimerStart = fTime;
             SendWorldListRequest();
         }
+    }
+    if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
+        pkSound->Update(fTime);
+    }
+}
+
+// The screen's music starts again whenever it is not playing.
+void AccountFrameWork::PlayAccountMusic() {
+    SoundMgr* pkSound = SoundMgr::GetInstance();
+    if (pkSound && pkSound->GetBgmGroup() && !pkSound->GetBgmGroup()->IsPlaying()) {
+        pkSound->PlayBgm(kAccountMusic);
     }
 }
 

@@ -174,6 +174,7 @@ private:
     // The world list goes, the account window opens and takes input again.
     void ShowLoginForm();
     void CheckLostConnection(Net* pkNet, std::uint32_t uiLostText);
+    void PlayAccountMusic();
     void OnWorldAddress(const AccountLogin::WorldAddress& kAddress);
     void OnWorldListAccepted();
     void WriteConnectWorldInfo(std::uint8_t ucWorld);

@@ -17,6 +17,8 @@ public:
     const NiPoint3& GetDirection() const { return m_kDirection; }
     virtual void SetUp(const NiPoint3& up) { m_kUp = up; }
     const NiPoint3& GetUp() const { return m_kUp; }
+    using NiAVObject::Update;
+    // Sends the world position, orientation and velocity to the sound device.
     virtual void Update() = 0;
     virtual NiPoint3 GetPosition() const = 0;
     virtual NiPoint3 GetVelocity() const = 0;
