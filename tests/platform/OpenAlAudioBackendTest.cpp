@@ -1,0 +1,92 @@
+// The OpenAL Soft back end on its null output: samples and streams (WAV and MP3) play,
+// finish and report their positions.
+
+#include "platform/AudioBackend.h"
+#include "platform/AudioDecode.h"
+#include "tools/wav/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class OpenAlBackendFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_kFolder = std::filesystem::temp_directory_path() / "openal-backend-test";
+        std::filesystem::create_directories(m_kFolder);
+        m_pkBackend = platform::CreateOpenAlAudioBackend();
+    }
+    void TearDown() override {
+        m_pkBackend->Shutdown();
+        std::filesystem::remove_all(m_kFolder);
+    }
+    std::string WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+        const std::filesystem::path path = m_kFolder / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+    // Runs the back end until the voice is no longer playing, or the time runs out.
+    std::uint32_t RunUntilDone(platform::AudioVoice voice, int maxMs) {
+        for (int waited = 0; waited < maxMs; waited += 10) {
+            m_pkBackend->Update();
+            if (m_pkBackend->GetStatus(voice) != platform::kAudioVoicePlaying) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return m_pkBackend->GetStatus(voice);
+    }
+
+    std::filesystem::path m_kFolder;
+    std::unique_ptr<platform::AudioBackend> m_pkBackend;
+};
+
+TEST_F(OpenAlBackendFixture, PlaysSamplesAndStreamsOnTheNullDevice) {
+    ASSERT_TRUE(m_pkBackend->Startup()) << "ALSOFT_DRIVERS=null gives a device";
+    ASSERT_EQ(m_pkBackend->GetProviderNames().size(), 1u);
+    ASSERT_TRUE(m_pkBackend->OpenProvider(0));
+    ASSERT_TRUE(m_pkBackend->OpenListener(0));
+    m_pkBackend->SetListenerPosition({1.0f, 2.0f, 3.0f});
+
+    platform::AudioPcm pcm;
+    pcm.rate = 22050;
+    pcm.samples = wav::MakeTone(22050, 2205, 440.0f); // 0.1 s
+    const platform::AudioVoice sample = m_pkBackend->CreateSample(pcm, true);
+    ASSERT_NE(sample, 0u);
+    EXPECT_EQ(m_pkBackend->GetStatus(sample), platform::kAudioVoiceDone) << "not started yet";
+    EXPECT_EQ(m_pkBackend->GetLengthMs(sample), 100);
+    m_pkBackend->SetVolume(sample, 0.5f);
+    m_pkBackend->SetDistances(sample, 1000.0f, 20.0f);
+    m_pkBackend->SetPosition(sample, {0.0f, 0.0f, -10.0f});
+    m_pkBackend->Start(sample);
+    EXPECT_EQ(m_pkBackend->GetStatus(sample), platform::kAudioVoicePlaying);
+    m_pkBackend->Stop(sample);
+    EXPECT_EQ(m_pkBackend->GetStatus(sample), platform::kAudioVoiceStopped);
+    m_pkBackend->Start(sample);
+    EXPECT_EQ(RunUntilDone(sample, 3000), platform::kAudioVoiceDone);
+
+    const std::string wavPath =
+        WriteFile("stream.wav", wav::WritePcmWav(1, 22050, wav::MakeTone(22050, 22050 / 4, 220.0f)));
+    const std::string mp3Path = WriteFile("stream.mp3", wav::WriteSilentMp3(12));
+    for (const std::string& path : {wavPath, mp3Path}) {
+        const platform::AudioVoice stream = m_pkBackend->OpenStream(path);
+        ASSERT_NE(stream, 0u) << path;
+        m_pkBackend->SetLoopCount(stream, 2);
+        m_pkBackend->Start(stream);
+        EXPECT_EQ(m_pkBackend->GetStatus(stream), platform::kAudioVoicePlaying) << path;
+        EXPECT_EQ(RunUntilDone(stream, 5000), platform::kAudioVoiceDone) << path;
+        EXPECT_GT(m_pkBackend->GetLengthMs(stream), 200) << path;
+        m_pkBackend->ReleaseVoice(stream);
+        EXPECT_EQ(m_pkBackend->GetStatus(stream), platform::kAudioVoiceFree);
+    }
+    EXPECT_EQ(m_pkBackend->OpenStream((m_kFolder / "missing.mp3").string()), 0u);
+    EXPECT_EQ(m_pkBackend->OpenStream(WriteFile("junk.wav", std::vector<std::uint8_t>(64, 1))), 0u);
+}
+
+} // namespace
