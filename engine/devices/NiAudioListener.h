@@ -44,6 +44,7 @@ public:
     // Opens the provider first when it is closed; without it the listener stays silent.
     void Open(NiProviderInfo* provider);
     bool HasHandle() const { return m_bHandle; }
+    using NiAudioListener::Update;
     void Update() override;
     NiPoint3 GetPosition() const override;
     NiPoint3 GetVelocity() const override;
