@@ -10,6 +10,7 @@
 //   ResMenu\Game\*.nif        window layout scenes (written by the layout writer)
 //   ResMenu\cursor\*.cur      the mouse cursors (written by the cursor writer)
 //   ResSystem\font.ini, npctext.dat, npctextbox.dat   the game font, enciphered
+//   ResSound\X_Rou.mp3, ResSound\interface\SFX_CLICK.wav   the demo music and click
 //   Default.conf              the world configuration defaults
 //   shader\                   the shader folder: the toon outline programs RkLine.vsh
 //                             and RkAniLine.vsh (no shader library yet)

@@ -44,5 +44,7 @@ void BuildDemoIcons(DemoTables& tables);
 void BuildDemoWindowLayouts(DemoTables& tables);
 // The mouse cursor files.
 void BuildDemoCursors(DemoTables& tables);
+// ResSound: the account screen music and the click sound.
+void BuildDemoSounds(DemoTables& tables);
 // The account screen: its background, windows, pictures and sign-up targets.
 void BuildDemoAccountScreen(DemoTables& tables);
