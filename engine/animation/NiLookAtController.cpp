@@ -72,6 +72,13 @@ void NiLookAtController::ResolveLinks(NiStream& stream) {
     }
 }
 
+void NiLookAtController::AfterResolveLinks(NiStream& stream) {
+    NiTimeController::AfterResolveLinks(stream);
+    if (m_pkLookAt && !NiLookAtInterpolator::IsHeldAfterLoad(stream, m_pkLookAt)) {
+        m_pkLookAt = nullptr;
+    }
+}
+
 bool NiLookAtController::RegisterForSaving(NiStream& stream) {
     if (!NiTimeController::RegisterForSaving(stream)) {
         return false;
@@ -91,8 +98,8 @@ bool NiLookAtController::EqualsObject(const NiObject* other) const {
     if (!NiTimeController::EqualsObject(other)) {
         return false;
     }
-    const NiAVObject* theirs = static_cast<const NiLookAtController*>(other)->m_pkLookAt;
-    return (!m_pkLookAt && !theirs) || (m_pkLookAt && theirs && m_pkLookAt->EqualsObject(theirs));
+    return NiLookAtInterpolator::SameLookAt(
+        m_pkLookAt, static_cast<const NiLookAtController*>(other)->m_pkLookAt);
 }
 
 void NiLookAtController::GetDebugStrings(NiDebugStringArray& strings) const {

@@ -35,6 +35,9 @@ public:
     // flags; then the looked-at object's link.
     bool LoadBinary(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
+    // A looked-at object the load does not hold is let go (see
+    // NiLookAtInterpolator::IsHeldAfterLoad).
+    void AfterResolveLinks(NiStream& stream) override;
     bool RegisterForSaving(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 
 NiImplementRTTI(NiLookAtInterpolator, NiInterpolator);
 
@@ -81,6 +82,29 @@ bool NiLookAtInterpolator::ComputeRotation(const NiPoint3& lookAt, const NiPoint
     }
     rotation = parentRotation.TransposeTimes(aim);
     return true;
+}
+
+bool NiLookAtInterpolator::SameLookAt(const NiAVObject* a, const NiAVObject* b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    const char* nameA = a->GetName();
+    const char* nameB = b->GetName();
+    return a->GetTypeObject() == b->GetTypeObject() &&
+           ((!nameA && !nameB) || (nameA && nameB && std::strcmp(nameA, nameB) == 0));
+}
+
+bool NiLookAtInterpolator::IsHeldAfterLoad(const NiStream& stream, const NiAVObject* lookAt) {
+    const NiAVObject* root = lookAt;
+    while (root->GetParent()) {
+        root = root->GetParent();
+    }
+    for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
+        if (stream.GetObjectAt(i) == root) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool NiLookAtInterpolator::UpdateTransform(float time, NiObjectNET* target, NiQuatTransform& value) {
@@ -265,6 +289,16 @@ bool NiLookAtInterpolator::LoadBinary(NiStream& stream) {
     return linksFit;
 }
 
+void NiLookAtInterpolator::AfterResolveLinks(NiStream& stream) {
+    NiInterpolator::AfterResolveLinks(stream);
+    if (m_pkLookAt && !IsHeldAfterLoad(stream, m_pkLookAt)) {
+        if (!m_kLookAtName.IsPresent()) {
+            m_kLookAtName.Set(m_pkLookAt->GetName());
+        }
+        m_pkLookAt = nullptr;
+    }
+}
+
 bool NiLookAtInterpolator::RegisterForSaving(NiStream& stream) {
     if (!NiInterpolator::RegisterForSaving(stream)) {
         return false;
@@ -299,7 +333,7 @@ bool NiLookAtInterpolator::EqualsObject(const NiObject* other) const {
     const auto same = [](const NiObject* a, const NiObject* b) {
         return (!a && !b) || (a && b && a->EqualsObject(b));
     };
-    if (m_usFlags != theirs->m_usFlags || !same(m_pkLookAt, theirs->m_pkLookAt) ||
+    if (m_usFlags != theirs->m_usFlags || !SameLookAt(m_pkLookAt, theirs->m_pkLookAt) ||
         m_kTransformValue != theirs->m_kTransformValue) {
         return false;
     }

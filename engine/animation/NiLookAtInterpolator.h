@@ -33,6 +33,17 @@ public:
                                 const NiNode* parent, unsigned int axis, bool flip,
                                 NiMatrix3& rotation);
 
+    // Whether two looked-at objects count as the same in a comparison: both absent, or
+    // both present of one class and name. Not a deep comparison: the looked-at object
+    // may hold the looking one (a camera aimed at its scene's root), and comparing it
+    // deeply would come back here without end.
+    static bool SameLookAt(const NiAVObject* a, const NiAVObject* b);
+
+    // Whether the looked-at object of a loaded file is held once the load ends: it must
+    // sit in the scene of one of the load's top objects, or it dies with the load's
+    // object list and a pointer to it would dangle.
+    static bool IsHeldAfterLoad(const NiStream& stream, const NiAVObject* lookAt);
+
     std::uint16_t GetFlags() const { return m_usFlags; }
     void SetFlags(std::uint16_t flags) { m_usFlags = flags; }
     bool GetFlip() const { return (m_usFlags & FLIP_MASK) != 0; }
@@ -74,6 +85,8 @@ public:
     // Flags, the looked-at object's link, its name, the transform value and the links of
     // the translation, roll and scale interpolators (all resolved as they are read).
     bool LoadBinary(NiStream& stream) override;
+    // A looked-at object the load does not hold is named instead of pointed at.
+    void AfterResolveLinks(NiStream& stream) override;
     bool RegisterForSaving(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
