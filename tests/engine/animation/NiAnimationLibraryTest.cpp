@@ -9,9 +9,14 @@
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyframeManager.h"
 #include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiPathController.h"
+#include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
@@ -118,9 +123,14 @@ TEST_F(AnimationTest, ControllerAndOlderNamesCreateTheirClasses) {
         {"NiKeyframeManager", &NiKeyframeManager::ms_RTTI},
         {"NiLightColorController", &NiLightColorController::ms_RTTI},
         {"NiLightDimmerController", &NiLightDimmerController::ms_RTTI},
+        {"NiLookAtController", &NiLookAtController::ms_RTTI},
+        {"NiLookAtInterpolator", &NiLookAtInterpolator::ms_RTTI},
         {"NiMaterialColorController", &NiMaterialColorController::ms_RTTI},
         {"NiMorphData", &NiMorphData::ms_RTTI},
         {"NiMultiTargetTransformController", &NiMultiTargetTransformController::ms_RTTI},
+        {"NiPathController", &NiPathController::ms_RTTI},
+        {"NiPathInterpolator", &NiPathInterpolator::ms_RTTI},
+        {"NiRollController", &NiRollController::ms_RTTI},
         {"NiSequence", &NiSequence::ms_RTTI},
         {"NiSequenceStreamHelper", &NiSequenceStreamHelper::ms_RTTI},
         {"NiTextureTransformController", &NiTextureTransformController::ms_RTTI},
