@@ -62,3 +62,51 @@ inline NifBytes LegacyFloatDataBody(std::uint32_t version, float end) {
     body.U32(2).U32(LINKEY).F32(0).F32(0).F32(2).F32(end);
     return body;
 }
+
+// Object indexes of the hand-made scenes: "Root" holds "Eye" and "Ball"; the controllers
+// and their data follow.
+enum : std::uint32_t { kLegacyRoot = 0, kLegacyEye = 1, kLegacyBall = 2, kLegacyFirstController = 3 };
+
+// The scene's objects: the root, the eye with its first controller, the ball, then the
+// given controllers and data.
+inline std::vector<HandObject> LegacySceneObjects(std::uint32_t version, std::uint32_t eyeController,
+                                                  const std::vector<HandObject>& controllers) {
+    std::vector<HandObject> objects = {
+        {"NiNode", LegacyNodeBody(version, "Root", NiStream::NULL_LINKID, {kLegacyEye, kLegacyBall}).Bytes()},
+        {"NiNode", LegacyNodeBody(version, "Eye", eyeController).Bytes()},
+        {"NiNode", LegacyNodeBody(version, "Ball", NiStream::NULL_LINKID).Bytes()},
+    };
+    objects.insert(objects.end(), controllers.begin(), controllers.end());
+    return objects;
+}
+
+// A look-at controller on the eye aiming its y axis (no flip) at the ball.
+inline HandObject LegacyLookAtObject(std::uint32_t version, std::uint32_t next) {
+    NifBytes body = LegacyControllerPart(version, next, kLegacyEye);
+    body.U16(0x0002).Link(kLegacyBall);
+    return {"NiLookAtController", body.Bytes()};
+}
+
+// A roll controller on the eye that loops at twice the speed over its float data.
+inline HandObject LegacyRollObject(std::uint32_t version, std::uint32_t next, std::uint32_t data) {
+    NifBytes body = LegacyControllerPart(version, next, kLegacyEye, 0x08, 2.0f, 0.0f, 2.0f);
+    body.Link(data);
+    return {"NiRollController", body.Bytes()};
+}
+
+// A path controller on the eye (from 10.0.1.2: its own flags) at three times the speed:
+// constant velocity, following with its z axis, banking settings and smoothing.
+inline HandObject LegacyPathObject(std::uint32_t version, std::uint32_t next, std::uint32_t path,
+                                   std::uint32_t percent) {
+    NifBytes body = LegacyControllerPart(version, next, kLegacyEye, 0x0C, 3.0f, 0.0f, 2.0f);
+    body.U16(0x0032) // constant velocity, follow, open
+        .I32(-1).F32(0.25f).F32(0.1f).U16(2).Link(path).Link(percent);
+    return {"NiPathController", body.Bytes()};
+}
+
+// Linear position data from the origin to (6, 0, 0) over percentages 0 to 1.
+inline NifBytes LegacyPathDataBody(std::uint32_t version) {
+    NifBytes body = ObjectBody(version);
+    body.U32(2).U32(LINKEY).F32(0).F32(0).F32(0).F32(0).F32(1).F32(6).F32(0).F32(0);
+    return body;
+}

@@ -26,45 +26,16 @@ using LegacyConversionTest = AnimationTest;
 constexpr std::uint32_t kConversionOld = NiStream::GetVersion(10, 1, 0, 103);
 constexpr std::uint32_t kConversionNew = NiStream::GetVersion(10, 1, 0, 104);
 
-// Object indexes of the hand-made scenes: "Root" holds "Eye" and "Ball".
-enum : std::uint32_t { kRoot = 0, kEye = 1, kBall = 2, kFirstController = 3 };
-
 // Loads a whole file of the scene; its root, or null.
 NiNodePtr LoadConversionScene(std::uint32_t version, std::uint32_t eyeController,
                               const std::vector<HandObject>& controllers) {
-    std::vector<HandObject> objects = {
-        {"NiNode", LegacyNodeBody(version, "Root", NiStream::NULL_LINKID, {kEye, kBall}).Bytes()},
-        {"NiNode", LegacyNodeBody(version, "Eye", eyeController).Bytes()},
-        {"NiNode", LegacyNodeBody(version, "Ball", NiStream::NULL_LINKID).Bytes()},
-    };
-    objects.insert(objects.end(), controllers.begin(), controllers.end());
-    const std::vector<std::uint8_t> bytes = WholeFile(version, objects);
+    const std::vector<std::uint8_t> bytes =
+        WholeFile(version, LegacySceneObjects(version, eyeController, controllers));
     NiStream stream;
     if (!stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size()))) {
         return nullptr;
     }
     return NiDynamicCast<NiNode>(stream.GetObjectAt(0));
-}
-
-HandObject ConversionLookAt(std::uint32_t version, std::uint32_t next) {
-    NifBytes body = LegacyControllerPart(version, next, kEye);
-    body.U16(0x0002).Link(kBall); // axis y, no flip
-    return {"NiLookAtController", body.Bytes()};
-}
-
-// A roll controller that loops at twice the speed over its float data.
-HandObject ConversionRoll(std::uint32_t version, std::uint32_t next, std::uint32_t data) {
-    NifBytes body = LegacyControllerPart(version, next, kEye, 0x08, 2.0f, 0.0f, 2.0f);
-    body.Link(data);
-    return {"NiRollController", body.Bytes()};
-}
-
-HandObject ConversionPath(std::uint32_t version, std::uint32_t next, std::uint32_t path,
-                          std::uint32_t percent) {
-    NifBytes body = LegacyControllerPart(version, next, kEye, 0x0C, 3.0f, 0.0f, 2.0f);
-    body.U16(NiPathCurve::CONSTANT_VELOCITY | NiPathCurve::FOLLOW | NiPathCurve::OPEN_CURVE)
-        .I32(-1).F32(0.25f).F32(0.1f).U16(2).Link(path).Link(percent);
-    return {"NiPathController", body.Bytes()};
 }
 
 NiNode* ConversionEye(NiNode* root) {
@@ -78,12 +49,12 @@ TEST_F(LegacyConversionTest, LookAtTakesTheKeyframesAndARollThatFollowsIt) {
     for (bool rollAfter : {true, false}) {
         SCOPED_TRACE(rollAfter ? "roll after the look-at" : "roll before the look-at");
         const std::uint32_t first = rollAfter ? 3 : 5;
-        const HandObject lookAt = ConversionLookAt(kConversionOld, 4);
+        const HandObject lookAt = LegacyLookAtObject(kConversionOld, 4);
         const HandObject keyframe = {"NiKeyframeController",
                                      LegacyKeyframeBody(kConversionOld, rollAfter ? 5 : NiStream::NULL_LINKID,
-                                                        kEye, 6)
+                                                        kLegacyEye, 6)
                                          .Bytes()};
-        const HandObject roll = ConversionRoll(kConversionOld, rollAfter ? NiStream::NULL_LINKID : 3, 7);
+        const HandObject roll = LegacyRollObject(kConversionOld, rollAfter ? NiStream::NULL_LINKID : 3, 7);
         NiNodePtr root = LoadConversionScene(kConversionOld, first, {lookAt, keyframe, roll, data, floats});
         ASSERT_NE(root, nullptr);
         NiNode* eye = ConversionEye(root);
@@ -147,8 +118,8 @@ TEST_F(LegacyConversionTest, OnlyFilesBefore10_1_0_104AreConverted) {
     for (std::uint32_t version : {kConversionOld, kConversionNew}) {
         SCOPED_TRACE(version);
         NiNodePtr root = LoadConversionScene(
-            version, kFirstController,
-            {ConversionLookAt(version, 4), ConversionRoll(version, NiStream::NULL_LINKID, 5),
+            version, kLegacyFirstController,
+            {LegacyLookAtObject(version, 4), LegacyRollObject(version, NiStream::NULL_LINKID, 5),
              {"NiFloatData", LegacyFloatDataBody(version, 1.0f).Bytes()}});
         ASSERT_NE(root, nullptr);
         NiNode* eye = ConversionEye(root);
@@ -172,14 +143,12 @@ TEST_F(LegacyConversionTest, OnlyFilesBefore10_1_0_104AreConverted) {
 TEST_F(LegacyConversionTest, PathControllersTakeTheirPlaceInTheChain) {
     // Indexes: 3 keyframe controller (animated), 4 path controller, 5 transform data,
     // 6 path data, 7 percentage data.
-    NifBytes path = ObjectBody(kConversionOld);
-    path.U32(2).U32(LINKEY).F32(0).F32(0).F32(0).F32(0).F32(1).F32(6).F32(0).F32(0);
     const NiNodePtr root = LoadConversionScene(
-        kConversionOld, kFirstController,
-        {{"NiKeyframeController", LegacyKeyframeBody(kConversionOld, 4, kEye, 5).Bytes()},
-         ConversionPath(kConversionOld, NiStream::NULL_LINKID, 6, 7),
+        kConversionOld, kLegacyFirstController,
+        {{"NiKeyframeController", LegacyKeyframeBody(kConversionOld, 4, kLegacyEye, 5).Bytes()},
+         LegacyPathObject(kConversionOld, NiStream::NULL_LINKID, 6, 7),
          {"NiTransformData", LegacyTransformDataBody(kConversionOld).Bytes()},
-         {"NiPosData", path.Bytes()},
+         {"NiPosData", LegacyPathDataBody(kConversionOld).Bytes()},
          {"NiFloatData", LegacyFloatDataBody(kConversionOld, 1.0f).Bytes()}});
     ASSERT_NE(root, nullptr);
     NiNode* eye = ConversionEye(root);
