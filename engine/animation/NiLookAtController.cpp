@@ -39,13 +39,9 @@ NiObject* NiLookAtController::MakeClone(NiCloneContext& context) {
 void NiLookAtController::FinishClone(NiCloneContext& context) {
     NiTimeController::FinishClone(context);
     NiObject* found = nullptr;
-    NiObject* lookAtClone = nullptr;
-    if (!m_pkLookAt || !context.m_kCloneMap.Lookup(this, found) || !found ||
-        !context.m_kCloneMap.Lookup(m_pkLookAt, lookAtClone)) {
-        return;
-    }
-    if (auto* object = NiDynamicCast<NiAVObject>(lookAtClone)) {
-        static_cast<NiLookAtController*>(found)->m_pkLookAt = object;
+    if (context.m_kCloneMap.Lookup(this, found) && found) {
+        static_cast<NiLookAtController*>(found)->m_pkLookAt =
+            NiLookAtInterpolator::ClonedLookAt(context, m_pkLookAt);
     }
 }
 

@@ -251,16 +251,21 @@ NiObject* NiLookAtInterpolator::MakeClone(NiCloneContext& context) {
     return clone;
 }
 
+NiAVObject* NiLookAtInterpolator::ClonedLookAt(NiCloneContext& context, NiAVObject* lookAt) {
+    NiObject* clone = nullptr;
+    if (lookAt && context.m_kCloneMap.Lookup(lookAt, clone)) {
+        if (auto* object = NiDynamicCast<NiAVObject>(clone)) {
+            return object;
+        }
+    }
+    return lookAt;
+}
+
 void NiLookAtInterpolator::FinishClone(NiCloneContext& context) {
     NiInterpolator::FinishClone(context);
     NiObject* found = nullptr;
-    NiObject* lookAtClone = nullptr;
-    if (!m_pkLookAt || !context.m_kCloneMap.Lookup(this, found) || !found ||
-        !context.m_kCloneMap.Lookup(m_pkLookAt, lookAtClone)) {
-        return;
-    }
-    if (auto* object = NiDynamicCast<NiAVObject>(lookAtClone)) {
-        static_cast<NiLookAtInterpolator*>(found)->m_pkLookAt = object;
+    if (context.m_kCloneMap.Lookup(this, found) && found) {
+        static_cast<NiLookAtInterpolator*>(found)->m_pkLookAt = ClonedLookAt(context, m_pkLookAt);
     }
 }
 

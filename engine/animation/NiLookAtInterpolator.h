@@ -43,6 +43,9 @@ public:
     // sit in the scene of one of the load's top objects, or it dies with the load's
     // object list and a pointer to it would dangle.
     static bool IsHeldAfterLoad(const NiStream& stream, const NiAVObject* lookAt);
+    // What a clone looks at: the clone of the looked-at object when the same operation
+    // cloned it, else the object itself.
+    static NiAVObject* ClonedLookAt(NiCloneContext& context, NiAVObject* lookAt);
 
     std::uint16_t GetFlags() const { return m_usFlags; }
     void SetFlags(std::uint16_t flags) { m_usFlags = flags; }
