@@ -93,7 +93,11 @@ void NiConvertRollController(NiRollController* controller) {
     if (!target) {
         return;
     }
-    for (NiTimeController* walk = target->GetControllers(); walk; walk = walk->GetNext()) {
+    // A roll without keys never turned anything; as a roll interpolator without a value
+    // it would stop the look-at from answering at all.
+    const NiFloatData* keys = controller->GetFloatData();
+    const bool rolls = keys && keys->GetNumKeys() > 0;
+    for (NiTimeController* walk = target->GetControllers(); rolls && walk; walk = walk->GetNext()) {
         auto* transform = NiDynamicCast<NiTransformController>(walk);
         auto* lookAt =
             transform ? NiDynamicCast<NiLookAtInterpolator>(transform->GetInterpolator()) : nullptr;

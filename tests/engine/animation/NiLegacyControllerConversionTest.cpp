@@ -234,6 +234,19 @@ TEST_F(LegacyConversionTest, ControllersWithoutKeyframesAreReusedOrLeftBeside) {
     EXPECT_NE(NiDynamicCast<NiLookAtInterpolator>(added->GetInterpolator()), nullptr);
     EXPECT_EQ(driven->GetInterpolator(), other);
     EXPECT_EQ(added->GetNext(), driven.Get());
+
+    // A roll controller without keys is only removed: as a roll without a value it would
+    // keep the look-at from turning the eye at all.
+    NiRollControllerPtr idle = new NiRollController;
+    idle->SetTarget(eye);
+    NiConvertRollController(idle);
+    EXPECT_EQ(idle->GetTarget(), nullptr);
+    auto* look = NiDynamicCast<NiLookAtInterpolator>(added->GetInterpolator());
+    EXPECT_EQ(look->GetRollInterpolator(), nullptr);
+    ball->SetTranslate(NiPoint3(0, 0, 3));
+    ball->Update(0.0f);
+    NiQuatTransform value;
+    EXPECT_TRUE(look->UpdateTransform(0.0f, eye, value));
 }
 
 } // namespace
