@@ -101,11 +101,12 @@ NiAudioSourcePtr SoundGroup::CreateSource(std::uint32_t type) {
     return m_pkAudioSystem->CreateSource(type);
 }
 
-NiAudioSourcePtr SoundGroup::LoadSource3D(const char* name, bool streamed) {
+// Creates a source of the type on the file under the sound folder and loads it.
+NiAudioSourcePtr SoundGroup::LoadSourceOfType(std::uint32_t type, const char* name, bool streamed) {
     if (!m_pkAudioSystem || !m_bEnabled || !name) {
         return nullptr;
     }
-    NiAudioSourcePtr source = CreateSource(NiAudioSystem::TYPE_3D);
+    NiAudioSourcePtr source = CreateSource(type);
     if (!source) {
         return nullptr;
     }
@@ -115,23 +116,21 @@ NiAudioSourcePtr SoundGroup::LoadSource3D(const char* name, bool streamed) {
     if (!source->Load()) {
         return nullptr;
     }
-    source->SetGain(m_fVolume * ms_fMasterVolume);
-    source->SetMinMaxDistance(m_fMinDistance, kGlobalMaxDistance);
+    return source;
+}
+
+NiAudioSourcePtr SoundGroup::LoadSource3D(const char* name, bool streamed) {
+    NiAudioSourcePtr source = LoadSourceOfType(NiAudioSystem::TYPE_3D, name, streamed);
+    if (source) {
+        source->SetGain(m_fVolume * ms_fMasterVolume);
+        source->SetMinMaxDistance(m_fMinDistance, kGlobalMaxDistance);
+    }
     return source;
 }
 
 NiAudioSourcePtr SoundGroup::LoadSource2D(const char* name, bool streamed) {
-    if (!m_pkAudioSystem || !m_bEnabled || !name) {
-        return nullptr;
-    }
-    NiAudioSourcePtr source = CreateSource(NiAudioSystem::TYPE_2D);
+    NiAudioSourcePtr source = LoadSourceOfType(NiAudioSystem::TYPE_2D, name, streamed);
     if (!source) {
-        return nullptr;
-    }
-    const std::string file = std::string(GetResourcePath(ResourceFolder::Sound)) + name;
-    source->SetFilename(file.c_str());
-    source->SetStreamed(streamed);
-    if (!source->Load()) {
         return nullptr;
     }
     const NiMilesSource* miles = NiDynamicCast<NiMilesSource>(static_cast<NiAudioSource*>(source));

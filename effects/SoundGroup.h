@@ -95,6 +95,7 @@ protected:
     std::vector<bool> m_kNameSet;
     float m_fRadius = 5000.0f;
 
+    NiAudioSourcePtr LoadSourceOfType(std::uint32_t type, const char* name, bool streamed);
     void DetachFromParent(NiAudioSource* source);
     void RemoveFirstPlaying(const NiAudioSource* source);
 };

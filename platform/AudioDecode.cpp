@@ -100,6 +100,14 @@ void AudioMpg123InitOnce() {
 
 } // namespace
 
+int ImaStepSize(int index) {
+    return kImaStepTable[static_cast<std::size_t>(std::clamp(index, 0, 88))];
+}
+
+int ImaIndexAdjust(unsigned nibble) {
+    return kImaIndexTable[nibble & 15u];
+}
+
 AudioFileType DetectAudioFileType(std::span<const std::uint8_t> image) {
     WavInfo info;
     std::string error;

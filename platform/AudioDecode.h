@@ -45,6 +45,10 @@ bool DecodeMp3(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& 
 // Any supported image.
 bool DecodeAudio(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error);
 
+// The IMA ADPCM step size of a step index (0..88) and the index change of a 4-bit code.
+int ImaStepSize(int index);
+int ImaIndexAdjust(unsigned nibble);
+
 // An MP3 decoder fed piece by piece (streams decode while they play).
 class Mp3FeedDecoder {
 public:

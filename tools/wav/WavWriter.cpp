@@ -1,5 +1,7 @@
 #include "tools/wav/WavWriter.h"
 
+#include "platform/AudioDecode.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,23 +51,12 @@ std::vector<std::uint8_t> WavFile(std::uint16_t format, std::uint32_t channels, 
     return out;
 }
 
-constexpr std::array<int, 89> kWavStepTable = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
-    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-constexpr std::array<int, 16> kWavIndexTable = {-1, -1, -1, -1, 2, 4, 6, 8,
-                                                -1, -1, -1, -1, 2, 4, 6, 8};
-
 struct WavImaEncoder {
     int predictor = 0;
     int index = 0;
 
     unsigned Encode(int sample) {
-        const int step = kWavStepTable[static_cast<std::size_t>(index)];
+        const int step = platform::ImaStepSize(index);
         int diff = sample - predictor;
         unsigned nibble = 0;
         if (diff < 0) {
@@ -89,7 +80,7 @@ struct WavImaEncoder {
         }
         predictor += (nibble & 8) ? -delta : delta;
         predictor = std::clamp(predictor, -32768, 32767);
-        index = std::clamp(index + kWavIndexTable[nibble], 0, 88);
+        index = std::clamp(index + platform::ImaIndexAdjust(nibble), 0, 88);
         return nibble;
     }
 };
