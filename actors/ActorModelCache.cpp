@@ -1,8 +1,11 @@
 #include "actors/ActorModelCache.h"
 
+#include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
+
+#include <string>
 
 ActorModelCache* ActorModelCache::ms_pkInstance = nullptr;
 
@@ -25,6 +28,28 @@ bool ActorModelCache::PreloadClassModels() {
 
 void ActorModelCache::Clear() {
     m_bPreloaded = false;
+}
+
+NiActorManager* ActorModelCache::GetPlayerActor(std::uint8_t, std::uint8_t, int) {
+    return nullptr;
+}
+
+NiActorManager* ActorModelCache::GetMobActor(std::uint16_t mobId) {
+    const MobViewInfo view = FindMobViewInfo(mobId);
+    if (!view) {
+        return nullptr;
+    }
+    const std::string folder(view.GetModelFolder());
+    const std::string path = "ResChar\\" + folder + "\\" + folder + ".kfm";
+    return NiActorManager::Create(path.c_str());
+}
+
+NiActorManager* ActorModelCache::GetMoverActor(std::uint32_t) {
+    return nullptr;
+}
+
+NiActorManager* ActorModelCache::GetPetActor(std::uint32_t) {
+    return nullptr;
 }
 
 NiPointer<NiControllerSequence> ActorModelCache::LoadActionSequence(NiActorManager* manager,

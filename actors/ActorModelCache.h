@@ -31,6 +31,15 @@ public:
     // The KF sequence of an action code for an actor of a class and gender, loaded from
     // the KF file the actor's animation set names for the code; null when the set has no
     // such code or the file does not hold it. The caller stores it in the actor.
+    // The actors of players, mobs, movers and pets, each a new object the caller owns, or
+    // null when the data has none. So far a mob's actor is read from its view row's model
+    // folder on every call and the other kinds give null; the cache's own loading (kept
+    // master copies, textures, scales, player sequence stores) answers them fully.
+    NiActorManager* GetPlayerActor(std::uint8_t classId, std::uint8_t gender, int mode);
+    NiActorManager* GetMobActor(std::uint16_t mobId);
+    NiActorManager* GetMoverActor(std::uint32_t moverId);
+    NiActorManager* GetPetActor(std::uint32_t petId);
+
     static NiPointer<NiControllerSequence> LoadActionSequence(NiActorManager* manager, std::uint8_t classId,
                                                               std::uint8_t gender,
                                                               std::uint32_t code);
