@@ -98,11 +98,8 @@ bool Char::BindModel(NiActorManager* actor) {
 }
 
 void Char::Update(float time) {
+    m_fActorClock = time;
     UpdateRotation(time);
-    if (m_ucHidden && !IsFading()) {
-        m_fLastUpdateTime = time;
-        return;
-    }
     if (m_spActorManager) {
         m_spActorManager->Update(time);
     }
