@@ -30,11 +30,11 @@ void ActorModelCache::Clear() {
     m_bPreloaded = false;
 }
 
-NiActorManager* ActorModelCache::GetPlayerActor(std::uint8_t, std::uint8_t, int) {
+NiPointer<NiActorManager> ActorModelCache::GetPlayerActor(std::uint8_t, std::uint8_t, int) {
     return nullptr;
 }
 
-NiActorManager* ActorModelCache::GetMobActor(std::uint16_t mobId) {
+NiPointer<NiActorManager> ActorModelCache::GetMobActor(std::uint16_t mobId) {
     const MobViewInfo view = FindMobViewInfo(mobId);
     if (!view) {
         return nullptr;
@@ -44,11 +44,11 @@ NiActorManager* ActorModelCache::GetMobActor(std::uint16_t mobId) {
     return NiActorManager::Create(path.c_str());
 }
 
-NiActorManager* ActorModelCache::GetMoverActor(std::uint32_t) {
+NiPointer<NiActorManager> ActorModelCache::GetMoverActor(std::uint32_t) {
     return nullptr;
 }
 
-NiActorManager* ActorModelCache::GetPetActor(std::uint32_t) {
+NiPointer<NiActorManager> ActorModelCache::GetPetActor(std::uint32_t) {
     return nullptr;
 }
 

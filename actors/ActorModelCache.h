@@ -35,10 +35,10 @@ public:
     // null when the data has none. So far a mob's actor is read from its view row's model
     // folder on every call and the other kinds give null; the cache's own loading (kept
     // master copies, textures, scales, player sequence stores) answers them fully.
-    NiActorManager* GetPlayerActor(std::uint8_t classId, std::uint8_t gender, int mode);
-    NiActorManager* GetMobActor(std::uint16_t mobId);
-    NiActorManager* GetMoverActor(std::uint32_t moverId);
-    NiActorManager* GetPetActor(std::uint32_t petId);
+    NiPointer<NiActorManager> GetPlayerActor(std::uint8_t classId, std::uint8_t gender, int mode);
+    NiPointer<NiActorManager> GetMobActor(std::uint16_t mobId);
+    NiPointer<NiActorManager> GetMoverActor(std::uint32_t moverId);
+    NiPointer<NiActorManager> GetPetActor(std::uint32_t petId);
 
     static NiPointer<NiControllerSequence> LoadActionSequence(NiActorManager* manager, std::uint8_t classId,
                                                               std::uint8_t gender,

@@ -108,7 +108,9 @@ public:
     // Kind 1: the 12-character map name; empty for other kinds.
     std::string_view GetMapName() const { return GetExtraKind() == 1 ? Text(15, 12) : std::string_view(); }
     // Kind 0: the abnormal-state bit set; null for other kinds.
-    const std::uint8_t* GetAbStateBits() const { return GetExtraKind() == 0 ? Bytes() + 15 : nullptr; }
+    const std::uint8_t* GetAbStateBits() const {
+        return GetExtraKind() == 0 ? Bytes() + 15 : nullptr;
+    }
     std::string_view GetActionName() const { return Text(114, 32); }
     std::uint8_t GetIdleVariant() const { return U8(146); }
     std::uint8_t GetTeam() const { return U8(147); }

@@ -23,8 +23,7 @@ bool CarToonHasExtraMaps(const NiTexturingProperty& texturing) {
 }
 
 const NiTexturingProperty* CarToonTexturing(const NiGeometry* pkGeometry) {
-    return static_cast<const NiTexturingProperty*>(
-        pkGeometry->GetProperty(NiProperty::TEXTURING));
+    return static_cast<const NiTexturingProperty*>(pkGeometry->GetProperty(NiProperty::TEXTURING));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ CharacterManager* CharacterManager::ms_pkInstance = nullptr;
 
 namespace {
 
-// Mob-info names of map objects that keep their own shading.
+// Gathering objects of types 9 and 10, and the gates and barriers, keep their own shading.
 bool CharacterManagerKeepsShading(const Char& actor) {
     const MobInfo* info = actor.GetMobInfo();
     if (!info) {
@@ -45,7 +45,13 @@ void CharacterManagerStartAbStates(Char& actor, const std::uint8_t* bits) {
 
 std::string_view CharacterManagerName20(const char (&name)[20]) {
     const void* nul = std::memchr(name, 0, sizeof(name));
-    return {name, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - name) : sizeof(name)};
+    return {name,
+            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - name) : sizeof(name)};
+}
+
+// A record's ground point; its height waits for FieldScene::GetGroundHeight.
+NiPoint3 CharacterManagerPoint(std::uint32_t x, std::uint32_t y) {
+    return NiPoint3(static_cast<float>(x), static_cast<float>(y), 0.0f);
 }
 
 } // namespace
@@ -83,10 +89,7 @@ void CharacterManager::Register(Char* pkChar, bool inFieldScene) {
 
 void CharacterManager::Place(Char* pkChar, std::uint32_t x, std::uint32_t y,
                              std::uint8_t direction) const {
-    // The ground height under the point waits for FieldScene::GetGroundHeight; the point
-    // keeps the record's x and y either way.
-    const NiPoint3 position(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    pkChar->SetPositionAndHeading(position, HeadingFromDirection(direction));
+    pkChar->SetPositionAndHeading(CharacterManagerPoint(x, y), HeadingFromDirection(direction));
 }
 
 // ---- creation ---------------------------------------------------------------------------
@@ -134,7 +137,8 @@ Char* CharacterManager::CreatePlayerChar(const PlayerRecord& record) {
         // Kind 10 names a mob title; its text waits for the game layer's mob display
         // names, so the title stays as it was.
         actor->SetHasTitle(1);
-        actor->SetTitle(CharacterTitleTable::Instance().GetTitleName(titleKind, record.GetTitleLevel()));
+        actor->SetTitle(
+            CharacterTitleTable::Instance().GetTitleName(titleKind, record.GetTitleLevel()));
     }
     Register(actor, true);
     return actor;
@@ -192,8 +196,8 @@ bool CharacterManager::CreatePets(const std::uint8_t* body, std::size_t size) {
 }
 
 Char* CharacterManager::CreateMob(std::uint32_t mobId, std::uint16_t handle,
-                                  const NiPoint3& position, const NiPoint3& heading,
-                                  bool isObject, bool isDead) {
+                                  const NiPoint3& position, const NiPoint3& heading, bool isObject,
+                                  bool isDead) {
     if (Char* existing = FindByHandle(handle)) {
         if (existing == g_pkMainChar) {
             return nullptr; // a record never replaces the local player
@@ -230,7 +234,7 @@ Char* CharacterManager::CreateMobFromRecord(const MobRecord& record) {
     if (const MobInfo info = GetMobInfo(mobId); info && info.IsNpc()) {
         direction = static_cast<std::uint8_t>((direction + 90) % 180);
     }
-    const NiPoint3 position(static_cast<float>(record.GetX()), static_cast<float>(record.GetY()), 0.0f);
+    const NiPoint3 position = CharacterManagerPoint(record.GetX(), record.GetY());
     Char* actor = CreateMob(mobId, record.GetHandle(), position, HeadingFromDirection(direction),
                             false, record.GetState() == 3);
     if (!actor) {
@@ -262,7 +266,7 @@ Char* CharacterManager::CreateObjectMob(const ObjectMobRecord& record) {
         return nullptr;
     }
     const auto direction = static_cast<std::uint8_t>((record.GetDirection() + 90) % 180);
-    const NiPoint3 position(static_cast<float>(record.GetX()), static_cast<float>(record.GetY()), 0.0f);
+    const NiPoint3 position = CharacterManagerPoint(record.GetX(), record.GetY());
     Char* actor = CreateMob(record.GetMobId(), record.GetHandle(), position,
                             HeadingFromDirection(direction), true, false);
     if (!actor) {
@@ -284,9 +288,9 @@ Char* CharacterManager::CreateObjectMob(const ObjectMobRecord& record) {
     return actor;
 }
 
-Char* CharacterManager::CreateMover(std::uint32_t moverId, std::uint16_t handle,
-                                    std::uint32_t hp, std::uint8_t grade,
-                                    const NiPoint3& position, const NiPoint3& heading) {
+Char* CharacterManager::CreateMover(std::uint32_t moverId, std::uint16_t handle, std::uint32_t hp,
+                                    std::uint8_t grade, const NiPoint3& position,
+                                    const NiPoint3& heading) {
     Char* actor = FindByHandle(handle);
     if (!actor) {
         auto* mover = new Mover;
@@ -308,7 +312,7 @@ Char* CharacterManager::CreateMoverFromRecord(const MoverRecord& record) {
     if (record.GetMoverId() == kNoHandle) {
         return nullptr;
     }
-    const NiPoint3 position(static_cast<float>(record.GetX()), static_cast<float>(record.GetY()), 0.0f);
+    const NiPoint3 position = CharacterManagerPoint(record.GetX(), record.GetY());
     return CreateMover(record.GetMoverId(), record.GetHandle(), record.GetHP(), record.GetGrade(),
                        position, HeadingFromDirection(record.GetDirection()));
 }
@@ -337,32 +341,30 @@ Pet* CharacterManager::CreatePetFromRecord(const PetRecord& record) {
     if (record.GetPetId() == 0xFFFFFFFFu) {
         return nullptr;
     }
-    const NiPoint3 position(static_cast<float>(record.GetX()), static_cast<float>(record.GetY()), 0.0f);
+    const NiPoint3 position = CharacterManagerPoint(record.GetX(), record.GetY());
     return CreatePet(record.GetPetId(), record.GetHandle(), position,
                      HeadingFromDirection(record.GetDirection()), record.GetName());
 }
 
 Avatar* CharacterManager::CreateAvatarFromPreview(const std::uint8_t* entry, std::size_t size,
-                                                  const NiPoint3& position,
-                                                  const NiPoint3& heading, int loadMode) {
+                                                  const NiPoint3& position, const NiPoint3& heading,
+                                                  int loadMode) {
     auto* avatar = new Avatar;
-    if (!avatar->InitFromPreview(entry, size) || !avatar->LoadModel(true, loadMode)) {
-        delete avatar;
-        return nullptr;
-    }
-    avatar->SetPositionAndHeading(position, heading);
-    if (loadMode == 0) {
-        avatar->PlayIdle();
-    }
-    Register(avatar, false);
-    return avatar;
+    const bool made = avatar->InitFromPreview(entry, size) && avatar->LoadModel(true, loadMode);
+    return PlaceAvatar(avatar, made, position, heading, loadMode);
 }
 
 Avatar* CharacterManager::CreateAvatarFromShape(const std::uint8_t* shapeBlock,
-                                                const NiPoint3& position,
-                                                const NiPoint3& heading, int loadMode) {
+                                                const NiPoint3& position, const NiPoint3& heading,
+                                                int loadMode) {
     auto* avatar = new Avatar;
-    if (!avatar->InitFromShape(shapeBlock, loadMode)) {
+    const bool made = avatar->InitFromShape(shapeBlock, loadMode);
+    return PlaceAvatar(avatar, made, position, heading, loadMode);
+}
+
+Avatar* CharacterManager::PlaceAvatar(Avatar* avatar, bool made, const NiPoint3& position,
+                                      const NiPoint3& heading, int loadMode) {
+    if (!made) {
         delete avatar;
         return nullptr;
     }
@@ -486,10 +488,9 @@ void CharacterManager::RemoveChar(Char* pkChar) {
         pkChar->GetHandle() != kNoHandle) {
         g_pkMainChar->SetTarget(nullptr);
     }
-    if (const auto it = std::find_if(m_kPendingLoads.begin(), m_kPendingLoads.end(),
-                                     [pkChar](const PendingPlayerLoad& entry) {
-                                         return entry.m_pkChar == pkChar;
-                                     });
+    if (const auto it = std::find_if(
+            m_kPendingLoads.begin(), m_kPendingLoads.end(),
+            [pkChar](const PendingPlayerLoad& entry) { return entry.m_pkChar == pkChar; });
         it != m_kPendingLoads.end()) {
         m_kPendingLoads.erase(it);
     }
@@ -621,7 +622,8 @@ void CharacterManager::Update(float time) {
         if (m_kFadingHandles.count(handle) != 0 && !actor->IsFading()) {
             m_kFadingHandles.erase(handle);
             m_kDeleteHandles.insert(handle);
-            platform::Log(platform::LogLevel::Debug, "Insert DeletedChar[ %s ]\n", actor->GetName());
+            platform::Log(platform::LogLevel::Debug, "Insert DeletedChar[ %s ]\n",
+                          actor->GetName());
         }
         if (m_kDeleteHandles.count(handle) != 0) {
             RemoveChar(actor);

@@ -131,7 +131,9 @@ public:
     std::size_t GetCharCount() const { return m_kCharList.size(); }
     std::size_t GetPendingLoadCount() const { return m_kPendingLoads.size(); }
     bool IsFadingOut(std::uint16_t handle) const { return m_kFadingHandles.count(handle) != 0; }
-    bool IsMarkedForDeletion(std::uint16_t handle) const { return m_kDeleteHandles.count(handle) != 0; }
+    bool IsMarkedForDeletion(std::uint16_t handle) const {
+        return m_kDeleteHandles.count(handle) != 0;
+    }
     std::int32_t GetLoadPacing() const { return m_iLoadPacing; }
 
     std::uint8_t m_bHideOthersMap = 0;
@@ -144,6 +146,9 @@ private:
     void Register(Char* pkChar, bool inFieldScene);
     void Place(Char* pkChar, std::uint32_t x, std::uint32_t y, std::uint8_t direction) const;
     void LoadPending(const PendingPlayerLoad& entry, bool full);
+    // Deletes an avatar that was not made; else places, idles and registers it.
+    Avatar* PlaceAvatar(Avatar* avatar, bool made, const NiPoint3& position,
+                        const NiPoint3& heading, int loadMode);
     template <class Record, class Make>
     bool CreateFromList(const std::uint8_t* body, std::size_t size, Make make);
 

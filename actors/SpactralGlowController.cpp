@@ -23,8 +23,8 @@ bool CSpactralGlow_Shader_Controller::ApplyGlowToGeometry(NiGeometry* pkGeometry
     if (!pkGeometry) {
         return false;
     }
-    const std::string& kName = CarToonShader::IsSkinned(pkGeometry) ? m_kSkinnedShaderName
-                                                                     : m_kUnskinnedShaderName;
+    const std::string& kName =
+        CarToonShader::IsSkinned(pkGeometry) ? m_kSkinnedShaderName : m_kUnskinnedShaderName;
     NiShader* pkShader = CarToonShader::FindShader(kName.c_str());
     return pkShader && NiShaderFactory::ApplyShader(pkGeometry, pkShader);
 }

@@ -46,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return bodySize >= 1 && bodySize - 1 == static_cast<std::size_t>(body[0]) * stride;
     };
     using ListEntry = bool (CharacterManager::*)(const std::uint8_t*, std::size_t);
-    static constexpr ListEntry kLists[] = {&CharacterManager::CreatePlayers, &CharacterManager::CreateMobs,
-                                           &CharacterManager::CreateMovers, &CharacterManager::CreatePets};
-    static constexpr std::size_t kStrides[] = {PlayerRecord::kSize, MobRecord::kSize, MoverRecord::kSize,
-                                               PetRecord::kSize};
+    static constexpr ListEntry kLists[] = {
+        &CharacterManager::CreatePlayers, &CharacterManager::CreateMobs,
+        &CharacterManager::CreateMovers, &CharacterManager::CreatePets};
+    static constexpr std::size_t kStrides[] = {PlayerRecord::kSize, MobRecord::kSize,
+                                               MoverRecord::kSize, PetRecord::kSize};
     const int kind = data[0] % 7;
     if (kind < 4) {
         const bool made = (manager.*kLists[kind])(body, bodySize);
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         manager.Update(time);
     }
     manager.RemoveAll();
-    Check(manager.GetCharCount() == 1 && manager.GetPendingLoadCount() == 0 && g_pkMainChar == main);
+    Check(manager.GetCharCount() == 1 && manager.GetPendingLoadCount() == 0 &&
+          g_pkMainChar == main);
     return 0;
 }

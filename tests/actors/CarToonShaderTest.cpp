@@ -63,9 +63,8 @@ TEST_F(CarToonShaderTest, EachGeometryGetsTheShaderItsSkinMapsAndTheOutlineCallF
     };
     NiPointer<NiShader> old = new NiShader("old", 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "outline " << c.outline << " register "
-                                        << c.withRegister << " skinned " << c.skinned
-                                        << " maps " << c.maps);
+        SCOPED_TRACE(testing::Message() << "outline " << c.outline << " register " << c.withRegister
+                                        << " skinned " << c.skinned << " maps " << c.maps);
         CarToonShader shader;
         ASSERT_TRUE(shader.SetOutline(c.outline));
         shader.SetToonRegister(c.withRegister ? toonRegister.Get() : nullptr);
@@ -101,7 +100,8 @@ TEST_F(CarToonShaderTest, AMissingNamedShaderKeepsTheCurrentOneAndTheOutlineFall
 
     // With every shader present the instance starts with the outline on, and ApplyPlain
     // keeps it on.
-    factory.m_kShaders["FxSkinningBaseMapWithOutLine"] = new NiShader("FxSkinningBaseMapWithOutLine", 0);
+    factory.m_kShaders["FxSkinningBaseMapWithOutLine"] =
+        new NiShader("FxSkinningBaseMapWithOutLine", 0);
     CarToonShader outlined;
     EXPECT_TRUE(outlined.IsOutline());
     EXPECT_TRUE(outlined.ApplyPlain(root));

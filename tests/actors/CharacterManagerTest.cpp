@@ -1,6 +1,6 @@
+#include "actors/CharacterManager.h"
 #include "actors/ActorModelCache.h"
 #include "actors/CarToonShader.h"
-#include "actors/CharacterManager.h"
 #include "actors/Mover.h"
 #include "actors/Pet.h"
 #include "engine/core/NiShaderFactory.h"
@@ -50,7 +50,8 @@ void WriteCharManagerMobModel(const TestDataRoot& root, const std::string& folde
 }
 
 // A list message: count byte and the records back to back.
-template <class Record> std::vector<std::uint8_t> CharManagerList(const std::vector<Record>& records) {
+template <class Record>
+std::vector<std::uint8_t> CharManagerList(const std::vector<Record>& records) {
     std::vector<std::uint8_t> body{static_cast<std::uint8_t>(records.size())};
     for (const Record& record : records) {
         body.insert(body.end(), record.Bytes(), record.Bytes() + Record::kSize);
@@ -94,7 +95,10 @@ protected:
     void TearDown() override {
         m_pkManager.reset();
         EXPECT_EQ(g_pkMainChar, nullptr);
-        EXPECT_EQ(FieldScene::Instance().GetCharRoot() ? FieldScene::Instance().GetCharRoot()->GetChildCount() : 0u, 0u);
+        EXPECT_EQ(FieldScene::Instance().GetCharRoot()
+                      ? FieldScene::Instance().GetCharRoot()->GetChildCount()
+                      : 0u,
+                  0u);
         FieldScene::Instance().ClearCharNodes();
         m_pkCache.reset();
         m_pkTables.reset();
@@ -163,9 +167,9 @@ TEST_F(CharacterManagerTest, APlayerAnnouncedAgainMovesOrIsReplacedByName) {
 }
 
 TEST_F(CharacterManagerTest, QueuedPlayerModelsLoadOneEverySecondUpdate) {
-    const auto body = CharManagerList<PlayerRecord>(
-        {CharTestPlayerRecord(1, "A"), CharTestPlayerRecord(2, "B"), CharTestPlayerRecord(3, "C"),
-         CharTestPlayerRecord(4, "D")});
+    const auto body =
+        CharManagerList<PlayerRecord>({CharTestPlayerRecord(1, "A"), CharTestPlayerRecord(2, "B"),
+                                       CharTestPlayerRecord(3, "C"), CharTestPlayerRecord(4, "D")});
     ASSERT_TRUE(Manager().CreatePlayers(body.data(), body.size()));
     ASSERT_EQ(Manager().GetPendingLoadCount(), 4u);
     // A player removed before its load leaves no entry behind.
@@ -198,7 +202,8 @@ TEST_F(CharacterManagerTest, ThePacingCounterWrapsAfterAThousand) {
 }
 
 TEST_F(CharacterManagerTest, ListMessagesMustHoldExactlyTheirRecords) {
-    const auto players = CharManagerList<PlayerRecord>({CharTestPlayerRecord(1, "A"), CharTestPlayerRecord(2, "B")});
+    const auto players =
+        CharManagerList<PlayerRecord>({CharTestPlayerRecord(1, "A"), CharTestPlayerRecord(2, "B")});
     const auto mobs = CharManagerList<MobRecord>({CharManagerRecord<MobRecord>(11, MOB_WOLF),
                                                   CharManagerRecord<MobRecord>(12, 0xFFFF),
                                                   CharManagerRecord<MobRecord>(13, MOB_WOLF)});
@@ -213,12 +218,29 @@ TEST_F(CharacterManagerTest, ListMessagesMustHoldExactlyTheirRecords) {
         std::vector<std::uint16_t> made;
     } cases[] = {
         {"players", &CharacterManager::CreatePlayers, players, true, {1, 2}},
-        {"players one byte short", &CharacterManager::CreatePlayers,
-         {players.begin(), players.end() - 1}, false, {}},
-        {"players count too high", &CharacterManager::CreatePlayers,
-         [&] { auto b = players; b[0] = 3; return b; }(), false, {}},
-        {"players one byte over", &CharacterManager::CreatePlayers,
-         [&] { auto b = players; b.push_back(0); return b; }(), false, {}},
+        {"players one byte short",
+         &CharacterManager::CreatePlayers,
+         {players.begin(), players.end() - 1},
+         false,
+         {}},
+        {"players count too high",
+         &CharacterManager::CreatePlayers,
+         [&] {
+             auto b = players;
+             b[0] = 3;
+             return b;
+         }(),
+         false,
+         {}},
+        {"players one byte over",
+         &CharacterManager::CreatePlayers,
+         [&] {
+             auto b = players;
+             b.push_back(0);
+             return b;
+         }(),
+         false,
+         {}},
         {"no body", &CharacterManager::CreatePlayers, {}, false, {}},
         {"no records", &CharacterManager::CreateMobs, {0}, true, {}},
         {"mobs stop at a none id", &CharacterManager::CreateMobs, mobs, false, {11}},
@@ -353,7 +375,8 @@ TEST_F(CharacterManagerTest, ToonShadingSwitchesTheOutlineButSkipsGatheringObjec
     const struct {
         bool outline;
         const char* wolfShader;
-    } cases[] = {{true, "FxSkinningBaseMapWithOutLine"}, {false, "FxSkinningBaseMap"},
+    } cases[] = {{true, "FxSkinningBaseMapWithOutLine"},
+                 {false, "FxSkinningBaseMap"},
                  {true, "FxSkinningBaseMapWithOutLine"}};
     for (const auto& c : cases) {
         Manager().ApplyToonShading(c.outline);

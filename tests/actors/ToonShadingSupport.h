@@ -39,7 +39,7 @@ public:
 
 inline const std::vector<std::string> kToonAllShaders = {
     "FxSkinningBaseMapWithOutLine", "FxSkinningDMWithOutLine", "FxSkinningBaseMap",
-    "FxSkinningHairDetailMap", "FxSkinning_SpactralGlow", "FxNoSkinning_SpactralGlow"};
+    "FxSkinningHairDetailMap",      "FxSkinning_SpactralGlow", "FxNoSkinning_SpactralGlow"};
 
 enum ToonMaps : unsigned {
     TOON_BASE = 1,
@@ -86,4 +86,3 @@ inline std::string ToonShaderName(const NiGeometry* geometry) {
     const NiShader* shader = geometry->GetShader();
     return shader ? shader->GetName() : "";
 }
-
