@@ -315,8 +315,10 @@ void BM_StartUpSteps(benchmark::State& state) {
         return;
     }
     const ClientStartEnvironment environment = world.Environment();
-    // A first start fills the driver's shader cache, as on a player's machine.
-    if (SecondsToFirstFrame(CLIENT_PATH, ClientArgs(world, "1"), environment) < 0.0) {
+    // A first start fills the driver's shader cache, as on a player's machine (a brief run
+    // only shows that the marks come).
+    if (!ClientStartBrief() &&
+        SecondsToFirstFrame(CLIENT_PATH, ClientArgs(world, "1"), environment) < 0.0) {
         state.SkipWithError("the client presented no frame");
         return;
     }

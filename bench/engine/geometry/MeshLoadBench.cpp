@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -131,6 +132,16 @@ void BM_LoadMeshFile(benchmark::State& state) {
         state.SkipWithError("loading meshes makes less than 1 GB a second");
     }
 }
-BENCHMARK(BM_LoadMeshFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// A brief run (CLIENT_BENCH_BRIEF, as the test suite runs every benchmark once) only shows
+// the measurement works.
+bool MeshLoadBrief() {
+    const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
+    return brief && *brief && std::strcmp(brief, "0") != 0;
+}
+
+BENCHMARK(BM_LoadMeshFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(MeshLoadBrief() ? 2 : 20);
 
 } // namespace
