@@ -3,6 +3,7 @@
 // which must be at least as fast as loading it; and the load rate such a file must reach
 // (5 million objects a second). The mesh-heavy file is measured beside the geometry.
 
+#include "bench/engine/core/NiStreamBenchSupport.h"
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMemStream.h"
@@ -54,29 +55,9 @@ const NiPointer<NiNode>& Tree() {
     return tree;
 }
 
-std::vector<unsigned char> SaveTree(NiNode* root) {
-    NiStream stream;
-    stream.InsertObject(root);
-    std::unique_ptr<unsigned char[]> block;
-    unsigned int size = 0;
-    stream.SaveToMemory(block, size);
-    return std::vector<unsigned char>(block.get(), block.get() + size);
-}
-
 const std::vector<unsigned char>& File() {
-    static const std::vector<unsigned char> file = SaveTree(Tree());
+    static const std::vector<unsigned char> file = NiBenchSaveToBytes(Tree());
     return file;
-}
-
-using NiStreamClock = std::chrono::steady_clock;
-
-double NiStreamSecondsSince(NiStreamClock::time_point start) {
-    return std::chrono::duration<double>(NiStreamClock::now() - start).count();
-}
-
-double NiStreamMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 void BM_LoadSceneFile(benchmark::State& state) {
@@ -112,7 +93,7 @@ void BM_SaveSceneFile(benchmark::State& state) {
     NiNode* root = Tree();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes = SaveTree(root).size();
+        bytes = NiBenchSaveToBytes(root).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * kStreamObjects);
@@ -127,9 +108,9 @@ double NiStreamTimeSave(NiNode* root) {
     stream.InsertObject(root);
     std::unique_ptr<unsigned char[]> block;
     unsigned int size = 0;
-    const auto start = NiStreamClock::now();
+    const auto start = NiBenchClock::now();
     benchmark::DoNotOptimize(stream.SaveToMemory(block, size));
-    return NiStreamSecondsSince(start);
+    return NiBenchSecondsSince(start);
 }
 
 // Loading the file and saving the tree it describes, in turn in every iteration (medians):
@@ -155,18 +136,18 @@ void BM_SaveAgainstLoad(benchmark::State& state) {
         {
             // The loaded tree is released after the clock stops: freeing is not loading.
             NiStream stream;
-            const auto start = NiStreamClock::now();
+            const auto start = NiBenchClock::now();
             benchmark::DoNotOptimize(
                 stream.LoadFromMemory(file.data(), static_cast<unsigned int>(file.size())));
-            loads.push_back(NiStreamSecondsSince(start));
+            loads.push_back(NiBenchSecondsSince(start));
         }
         saves.push_back(NiStreamTimeSave(loadedRoot));
         madeSaves.push_back(NiStreamTimeSave(madeRoot));
         state.SetIterationTime(saves.back());
     }
-    const double load = NiStreamMedian(loads);
-    const double save = NiStreamMedian(saves);
-    const double madeSave = NiStreamMedian(madeSaves);
+    const double load = NiBenchMedian(loads);
+    const double save = NiBenchMedian(saves);
+    const double madeSave = NiBenchMedian(madeSaves);
     const double loadRate = kStreamObjects / load / 1e6;
     state.counters["load_M_objects_s"] = loadRate;
     state.counters["save_M_objects_s"] = kStreamObjects / save / 1e6;

@@ -3,6 +3,7 @@
 // second beside a plain copy of the same bytes into fresh memory measured in the same run
 // (what any loader that keeps its own arrays pays at least); the goal is 1 GB a second.
 
+#include "bench/engine/core/NiStreamBenchSupport.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
@@ -72,25 +73,9 @@ const std::vector<unsigned char>& MeshFile() {
         for (unsigned int i = 0; i < kMeshLoadShapes; ++i) {
             root->AttachChild(MakeGridShape(i));
         }
-        NiStream stream;
-        stream.InsertObject(root);
-        std::unique_ptr<unsigned char[]> block;
-        unsigned int size = 0;
-        stream.SaveToMemory(block, size);
-        return std::vector<unsigned char>(block.get(), block.get() + size);
+        return NiBenchSaveToBytes(root);
     }();
     return file;
-}
-
-using MeshLoadClock = std::chrono::steady_clock;
-
-double MeshLoadSecondsSince(MeshLoadClock::time_point start) {
-    return std::chrono::duration<double>(MeshLoadClock::now() - start).count();
-}
-
-double MeshLoadMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // Loading the file and copying its bytes in turn in every iteration (medians); the
@@ -103,9 +88,9 @@ void BM_LoadMeshFile(benchmark::State& state) {
     for (auto _ : state) {
         {
             NiStream stream;
-            const auto start = MeshLoadClock::now();
+            const auto start = NiBenchClock::now();
             const bool loaded = stream.LoadFromMemory(file.data(), size);
-            loads.push_back(MeshLoadSecondsSince(start));
+            loads.push_back(NiBenchSecondsSince(start));
             if (!loaded || stream.GetObjectCount() != 1) {
                 state.SkipWithError("the mesh file did not load");
                 return;
@@ -113,14 +98,14 @@ void BM_LoadMeshFile(benchmark::State& state) {
         }
         state.SetIterationTime(loads.back());
         std::unique_ptr<unsigned char[]> copy;
-        const auto start = MeshLoadClock::now();
+        const auto start = NiBenchClock::now();
         copy.reset(new unsigned char[size]);
         std::memcpy(copy.get(), file.data(), size);
         benchmark::DoNotOptimize(copy.get());
-        copies.push_back(MeshLoadSecondsSince(start));
+        copies.push_back(NiBenchSecondsSince(start));
     }
-    const double load = MeshLoadMedian(loads);
-    const double copy = MeshLoadMedian(copies);
+    const double load = NiBenchMedian(loads);
+    const double copy = NiBenchMedian(copies);
     const double rate = size / load / 1e9;
     state.counters["load_GB_s"] = rate;
     state.counters["copy_GB_s"] = size / copy / 1e9;
