@@ -241,7 +241,7 @@ protected:
     public:
         using Objects = std::vector<NiObject*>;
         // False when the object is in the table already. `objects` is the save order,
-        // to which the object is appended next (its link id is objects.GetSize()).
+        // to which the object is appended next (its link id is objects.size()).
         bool Insert(const NiObject* object, const Objects& objects);
         // NULL_LINKID when the object is not in the table.
         std::uint32_t Find(const NiObject* object, const Objects& objects) const;

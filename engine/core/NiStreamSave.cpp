@@ -155,7 +155,8 @@ bool NiStream::SaveHeader() {
 void NiStream::DescribeSaveObject(const NiObject& object) {
     SaveLayout& layout = m_kSaveLayout;
     // A file names few classes: the number of each type object met is looked up in a
-    // short list before its name is hashed.
+    // short list; only a type met for the first time has its name compared with the
+    // names so far (two type objects of one name share a number).
     const NiRTTI* type = object.GetTypeObject();
     auto known = std::find_if(layout.m_kTypeNumbers.begin(), layout.m_kTypeNumbers.end(),
                               [type](const auto& entry) { return entry.first == type; });
