@@ -495,6 +495,7 @@ void ActorModelCache::ReleaseAll() {
     m_kMiniHouseTextures.clear();
     m_kEyeTextures.clear();
     m_kQuestMarks.clear();
+    m_kMissingFiles.clear();
     m_spLetterWing = nullptr;
     m_spDamageShake = nullptr;
     m_spDamageShakeTarget = nullptr;

@@ -9,13 +9,16 @@
 //
 // Keys: class line << 24 | gender << 16 | a 16-bit number; any class id is mapped to its
 // line (the first id of its group of five) first. Entries are added on demand and leave
-// only through the release operations.
+// only through the release operations. Appearance files that do not load are remembered
+// as missing until a release, so that a missing face, eye or item file is not read again
+// on every request.
 
 #include "actors/CharSet.h"
 #include "engine/core/NiPointer.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -145,6 +148,7 @@ public:
     std::size_t GetCharSetCount() const { return m_kCharSets.size(); }
     std::size_t GetPartTextureCount() const { return m_kPartTextures.size(); }
     std::size_t GetHairModelCount() const { return m_kHairModels.size(); }
+    std::size_t GetMissingFileCount() const { return m_kMissingFiles.size(); }
 
 private:
     using ActorMap = std::unordered_map<std::uint32_t, NiPointer<NiActorManager>>;
@@ -163,6 +167,15 @@ private:
     NiSourceTexture* LoadTextureInto(IdMap<NiSourceTexture>& map, std::uint32_t key,
                                      const std::string& path, const char* name);
     NiSourceTexture* LoadPartTexture(TextMap<NiSourceTexture>& map, const std::string& relative);
+    // Appearance files: a file that did not load is remembered and not read again until
+    // the cache is released.
+    NiPointer<NiNode> LoadAppearanceModel(const std::string& path);
+    NiPointer<NiSourceTexture> ReadAppearanceTexture(const std::string& path);
+    // A clone of the model stored under the key, else of the model loaded from the path,
+    // named and stored.
+    template <class Map, class Key>
+    NiPointer<NiNode> CloneOrLoadModel(Map& map, const Key& key, const std::string& path,
+                                       const char* name);
     CharSet* LoadCharSet(std::uint8_t classId, std::uint8_t gender, std::uint16_t setNumber,
                          bool keepUnbound);
 
@@ -195,4 +208,5 @@ private:
     IdMap<NiSourceTexture> m_kSetTextures;
     IdMap<NiSourceTexture> m_kHairDetailTextures;
     IdMap<NiSourceTexture> m_kEyeTextures;
+    std::set<std::string, std::less<>> m_kMissingFiles;
 };

@@ -48,7 +48,7 @@ std::string AppearanceFormat(const char* format, const std::string& a, unsigned 
 }
 
 // A texture made from the image the engine's converter reads; null when it cannot be read.
-NiSourceTexture* AppearanceReadTexture(const std::string& path) {
+NiSourceTexture* AppearanceImageTexture(const std::string& path) {
     NiImageConverter* converter = NiImageConverter::GetImageConverter();
     NiPixelDataPtr pixels = converter ? converter->ReadImageFile(path.c_str(), nullptr) : nullptr;
     if (!pixels) {
@@ -70,6 +70,45 @@ std::string AppearanceItemPath(std::string_view name, std::uint8_t gender, const
 }
 
 } // namespace
+
+NiPointer<NiNode> ActorModelCache::LoadAppearanceModel(const std::string& path) {
+    if (m_kMissingFiles.count(path)) {
+        return nullptr;
+    }
+    NiPointer<NiNode> model = LoadNifObject(path.c_str());
+    if (!model) {
+        m_kMissingFiles.insert(path);
+    }
+    return model;
+}
+
+NiPointer<NiSourceTexture> ActorModelCache::ReadAppearanceTexture(const std::string& path) {
+    if (m_kMissingFiles.count(path)) {
+        return nullptr;
+    }
+    NiPointer<NiSourceTexture> texture = AppearanceImageTexture(path);
+    if (!texture) {
+        m_kMissingFiles.insert(path);
+    }
+    return texture;
+}
+
+template <class Map, class Key>
+NiPointer<NiNode> ActorModelCache::CloneOrLoadModel(Map& map, const Key& key, const std::string& path,
+                                                    const char* name) {
+    if (auto found = map.find(key); found != map.end()) {
+        return AppearanceClone(found->second);
+    }
+    NiPointer<NiNode> model = LoadAppearanceModel(path);
+    if (!model) {
+        return nullptr;
+    }
+    if (name) {
+        model->SetName(name);
+    }
+    map[key] = model;
+    return AppearanceClone(model);
+}
 
 int ActorModelCache::BuildSharedPartPath(std::string& relative, bool nif, std::string_view name,
                                          std::uint8_t gender, std::uint8_t classId) {
@@ -116,7 +155,7 @@ NiSourceTexture* ActorModelCache::LoadTextureInto(IdMap<NiSourceTexture>& map, s
     if (auto found = map.find(key); found != map.end()) {
         return found->second;
     }
-    NiPointer<NiSourceTexture> texture = AppearanceReadTexture(path);
+    NiPointer<NiSourceTexture> texture = ReadAppearanceTexture(path);
     if (!texture) {
         return nullptr;
     }
@@ -131,7 +170,7 @@ NiSourceTexture* ActorModelCache::LoadPartTexture(TextMap<NiSourceTexture>& map,
         return found->second;
     }
     NiPointer<NiSourceTexture> texture =
-        AppearanceReadTexture(std::string(actor_folders::kChar) + relative);
+        ReadAppearanceTexture(std::string(actor_folders::kChar) + relative);
     if (!texture) {
         return nullptr;
     }
@@ -141,19 +180,10 @@ NiSourceTexture* ActorModelCache::LoadPartTexture(TextMap<NiSourceTexture>& map,
 
 NiPointer<NiNode> ActorModelCache::GetFaceModel(std::uint8_t classId, std::uint8_t gender,
                                                 std::uint8_t number) {
-    const std::uint32_t key = MakeKey(classId, gender, number);
-    if (auto found = m_kFaceModels.find(key); found != m_kFaceModels.end()) {
-        return AppearanceClone(found->second);
-    }
     const std::string folder = std::string(actor_folders::kChar) + GetClassFolderName(classId) +
                                (gender == 1 ? "-m\\" : "-f\\");
-    NiPointer<NiNode> model = LoadNifObject(AppearanceFormat("%sFace%03u.nif", folder, number).c_str());
-    if (!model) {
-        return nullptr;
-    }
-    model->SetName("Face");
-    m_kFaceModels[key] = model;
-    return AppearanceClone(model);
+    return CloneOrLoadModel(m_kFaceModels, MakeKey(classId, gender, number),
+                            AppearanceFormat("%sFace%03u.nif", folder, number), "Face");
 }
 
 NiSourceTexture* ActorModelCache::GetFaceTexture(std::uint8_t classId, std::uint8_t gender,
@@ -194,18 +224,10 @@ NiPointer<NiNode> ActorModelCache::GetHairModel(std::uint8_t classId, std::uint8
     const std::uint32_t key = static_cast<std::uint32_t>(GetClassLine(classId)) << 24 |
                               static_cast<std::uint32_t>(gender) << 16 |
                               static_cast<std::uint32_t>(hairId) << 8 | part;
-    NiPointer<NiNode> clone;
-    if (auto found = m_kHairModels.find(key); found != m_kHairModels.end()) {
-        clone = AppearanceClone(found->second);
-    } else {
-        NiPointer<NiNode> model =
-            LoadNifObject((std::string(actor_folders::kChar) + relative).c_str());
-        if (!model) {
-            return nullptr;
-        }
-        model->SetName("Hair");
-        m_kHairModels[key] = model;
-        clone = AppearanceClone(model);
+    NiPointer<NiNode> clone =
+        CloneOrLoadModel(m_kHairModels, key, std::string(actor_folders::kChar) + relative, "Hair");
+    if (!clone) {
+        return nullptr;
     }
     std::string textureRelative;
     BuildSharedPartPath(textureRelative, false, textureName, gender, GetClassLine(classId));
@@ -243,8 +265,8 @@ NiPointer<NiNode> ActorModelCache::GetItemModel(std::uint16_t viewId, std::uint8
     if (!view) {
         return nullptr;
     }
-    NiPointer<NiNode> model = LoadNifObject(
-        AppearanceItemPath(view.Text(kItemViewModel, kAppearanceText), gender, ".nif").c_str());
+    NiPointer<NiNode> model =
+        LoadAppearanceModel(AppearanceItemPath(view.Text(kItemViewModel, kAppearanceText), gender, ".nif"));
     if (!model) {
         return nullptr;
     }
@@ -265,7 +287,7 @@ NiPointer<NiSourceTexture> ActorModelCache::GetItemTexture(std::string_view name
         return static_cast<NiSourceTexture*>(found->second->Clone());
     }
     NiPointer<NiSourceTexture> texture =
-        AppearanceReadTexture(AppearanceItemPath(name, gender, ".dds"));
+        ReadAppearanceTexture(AppearanceItemPath(name, gender, ".dds"));
     if (!texture) {
         return nullptr;
     }
@@ -278,18 +300,11 @@ NiPointer<NiNode> ActorModelCache::GetSubItemModel(std::string_view modelName, s
                                                    std::string_view textureName) {
     std::string relative;
     BuildSharedPartPath(relative, true, modelName, gender, classId);
-    NiPointer<NiNode> clone;
-    if (auto found = m_kSubItemModels.find(relative); found != m_kSubItemModels.end()) {
-        clone = AppearanceClone(found->second);
-    } else {
-        NiPointer<NiNode> model =
-            LoadNifObject((std::string(actor_folders::kChar) + relative).c_str());
-        if (!model) {
-            return nullptr;
-        }
-        model->SetName(std::string(modelName).c_str());
-        m_kSubItemModels[relative] = model;
-        clone = AppearanceClone(model);
+    NiPointer<NiNode> clone = CloneOrLoadModel(m_kSubItemModels, relative,
+                                               std::string(actor_folders::kChar) + relative,
+                                               std::string(modelName).c_str());
+    if (!clone) {
+        return nullptr;
     }
     std::string textureRelative;
     BuildSharedPartPath(textureRelative, false, textureName, gender, classId);
@@ -313,7 +328,7 @@ NiSourceTexture* ActorModelCache::GetSetTexture(std::uint8_t classId, std::uint8
     if (auto found = m_kSetTextures.find(key); found != m_kSetTextures.end()) {
         return found->second;
     }
-    NiPointer<NiSourceTexture> texture = AppearanceReadTexture(std::string(actor_folders::kChar) + relative);
+    NiPointer<NiSourceTexture> texture = ReadAppearanceTexture(std::string(actor_folders::kChar) + relative);
     if (!texture) {
         return nullptr;
     }
@@ -328,7 +343,7 @@ NiObject* ActorModelCache::GetUpgradeTexEffect(std::uint8_t level) {
     }
     char name[32];
     std::snprintf(name, sizeof(name), "UpgradeTexEff%02u.nif", static_cast<unsigned>(level));
-    NiPointer<NiNode> effect = LoadNifObject((std::string(actor_folders::kItem) + name).c_str());
+    NiPointer<NiNode> effect = LoadAppearanceModel(std::string(actor_folders::kItem) + name);
     if (!effect) {
         return nullptr;
     }
@@ -347,16 +362,8 @@ NiPointer<NiNode> ActorModelCache::GetQuestMark(int kind) {
     case 9: file = "GetQuestLowLevel.nif"; break;
     default: return nullptr;
     }
-    const std::uint32_t key = static_cast<std::uint32_t>(kind);
-    if (auto found = m_kQuestMarks.find(key); found != m_kQuestMarks.end()) {
-        return AppearanceClone(found->second);
-    }
-    NiPointer<NiNode> marker = LoadNifObject((std::string(actor_folders::kSystem) + file).c_str());
-    if (!marker) {
-        return nullptr;
-    }
-    m_kQuestMarks[key] = marker;
-    return AppearanceClone(marker);
+    return CloneOrLoadModel(m_kQuestMarks, static_cast<std::uint32_t>(kind),
+                            std::string(actor_folders::kSystem) + file, nullptr);
 }
 
 NiPointer<NiNode> ActorModelCache::GetMiniHouseModel(std::uint16_t id) {
@@ -375,15 +382,15 @@ NiPointer<NiNode> ActorModelCache::GetMiniHouseModel(std::uint16_t id) {
     const ItemInfo item = house ? GetItemInfoByName(house.GetIndexName()) : ItemInfo();
     const ItemViewInfo view = item ? GetItemViewInfo(item.GetId()) : ItemViewInfo();
     if (!view) {
-        NiPointer<NiNode> mushroom = LoadNifObject((folder + "mushroom.nif").c_str());
+        NiPointer<NiNode> mushroom = LoadAppearanceModel(folder + "mushroom.nif");
         if (!mushroom) {
             return nullptr;
         }
         m_kMiniHouseModels[0] = mushroom;
         return AppearanceClone(mushroom);
     }
-    NiPointer<NiNode> model = LoadNifObject(
-        (folder + std::string(view.Text(kItemViewModel, kAppearanceText)) + ".nif").c_str());
+    NiPointer<NiNode> model =
+        LoadAppearanceModel(folder + std::string(view.Text(kItemViewModel, kAppearanceText)) + ".nif");
     if (!model) {
         return nullptr;
     }

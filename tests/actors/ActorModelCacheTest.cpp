@@ -272,6 +272,14 @@ TEST_F(ModelCacheFixture, ItemModelsFromTheItemFolders) {
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->GetObjectByName("Left"), nullptr);
     EXPECT_EQ(m_pkCache->GetItemModel(51, 0), nullptr); // no "Female\Sword.nif"
+    // A miss is remembered until the cache is released.
+    m_pkRoot->WriteBytes("ResItem/Female/Sword.nif", charmodel::BuildPartNif("Sword", false));
+    platform::PathResolver::Instance().ForgetListings();
+    EXPECT_EQ(m_pkCache->GetItemModel(51, 0), nullptr);
+    EXPECT_GT(m_pkCache->GetMissingFileCount(), 0u);
+    m_pkCache->ReleaseAll();
+    EXPECT_EQ(m_pkCache->GetMissingFileCount(), 0u);
+    EXPECT_NE(m_pkCache->GetItemModel(51, 0), nullptr);
     EXPECT_EQ(m_pkCache->GetItemModel(52, 1), nullptr); // no view row
     EXPECT_EQ(m_pkCache->GetQuestMark(7), nullptr);
     EXPECT_EQ(m_pkCache->GetQuestMark(4), nullptr); // no file
