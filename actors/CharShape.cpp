@@ -124,11 +124,15 @@ void CharShape::SetItemAt(int position, std::uint16_t id) {
 }
 
 std::uint8_t CharShape::GetUpgradeLevel(int position) const {
+    return GetRecordLevel(m_aucRecord.data(), position);
+}
+
+std::uint8_t CharShape::GetRecordLevel(const std::uint8_t* record, int position) {
     const ShapeLevelSlot* slot = ShapeFindLevelSlot(position);
-    if (!slot) {
+    if (!slot || !record) {
         return 0;
     }
-    const std::uint8_t byte = m_aucRecord[slot->m_uiByte];
+    const std::uint8_t byte = record[slot->m_uiByte];
     return static_cast<std::uint8_t>(slot->m_bHigh ? byte >> 4 : byte & 0x0F);
 }
 
@@ -196,6 +200,8 @@ bool CharShape::IsTwoPartWeapon(int position) const {
 
 void CharShape::ForgetBinding() {
     m_pkBodyRoot = nullptr;
+    // Plain pointers into the old model go with it.
+    m_pkBodyFaceNode = nullptr;
     m_apkLinks.fill(nullptr);
     m_apkCurrentParts.fill(nullptr);
     for (auto& part : m_aapkLevelParts) {
@@ -228,7 +234,6 @@ void CharShape::BindBody(NiAVObject* root) {
         for (int i = 0; i < kLinkCount; ++i) {
             bindLink(i);
         }
-        m_pkBodyFaceNode = nullptr;
         if (auto* node = NiDynamicCast<NiNode>(root)) {
             WdFindObjectByName faces;
             faces.Find(node, "#Face");

@@ -102,6 +102,8 @@ public:
     std::uint16_t GetItemId(int position) const;
     // The 4-bit upgrade level of a position; 0 for positions without one.
     std::uint8_t GetUpgradeLevel(int position) const;
+    // The same in a 43-byte record.
+    static std::uint8_t GetRecordLevel(const std::uint8_t* record, int position);
     const std::uint8_t* GetShapeRecord() const { return m_aucRecord.data(); }
     // The equip kind a record position holds (1 hat ... 29 shield overlay).
     static int GetPositionKind(int position);

@@ -81,16 +81,9 @@ bool CharShape::LoadShapeRecord() {
     const auto at = [&](int position) {
         return static_cast<std::uint16_t>(saved[2 * position] | saved[2 * position + 1] << 8);
     };
-    const auto levelOf = [&](int position) {
-        const std::array<std::uint8_t, kRecordSize> current = m_aucRecord;
-        std::memcpy(m_aucRecord.data() + 40, saved.data() + 40, 3);
-        const std::uint8_t level = GetUpgradeLevel(position);
-        std::memcpy(m_aucRecord.data() + 40, current.data() + 40, 3);
-        return level;
-    };
     bool result = false;
     const auto equip = [&](int position, bool withLevel) {
-        result = EquipItemById(at(position), withLevel ? levelOf(position) : 0);
+        result = EquipItemById(at(position), withLevel ? GetRecordLevel(saved.data(), position) : 0);
     };
     equip(POS_HAT, false);
     equip(POS_BODY, true);
