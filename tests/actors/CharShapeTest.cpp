@@ -1,6 +1,7 @@
 #include "actors/CharShape.h"
 
 #include "actors/ActorModelCache.h"
+#include "actors/CharSet.h"
 #include "data/ItemTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "tests/actors/ActorModelTestSupport.h"
@@ -177,6 +178,13 @@ TEST_F(CharShapeFixture, BindBodyFindsLinksPartsFaceAndEyes) {
     NiNodePtr empty = new NiNode;
     bare.BindBody(empty);
     EXPECT_FLOAT_EQ(bare.GetHeadHeight(), CharShape::kDefaultHeadHeight);
+    // Rebinding forgets every pointer into the old model, the face node included.
+    const std::uint8_t monster[4] = {0, 0, 0, 0};
+    m_kShape.SetAppearanceBytes(monster);
+    m_kShape.BindBody(empty);
+    EXPECT_EQ(m_kShape.GetBodyFaceNode(), nullptr);
+    EXPECT_EQ(m_kShape.GetBodyEyeNode(), nullptr);
+    EXPECT_EQ(m_kShape.GetCurrentPart(CharShape::PART_BODY), nullptr);
 }
 
 TEST_F(CharShapeFixture, WeaponsHangOnTheirLinksAndTwoPartWeaponsSplit) {
@@ -235,6 +243,9 @@ TEST_F(CharShapeFixture, ABodyOverlayForcesTheLegsBareUntilItGoes) {
     ASSERT_NE(pants, nullptr);
     NiTexture* pantsTexture = ModelCacheBaseTexture(pants);
     ASSERT_NE(pantsTexture, nullptr);
+    // The texture goes on this actor's copy, never on the cached set other actors share.
+    ASSERT_NE(m_pkCache->FindCharSet(1, 1, 1), nullptr);
+    EXPECT_EQ(ModelCacheBaseTexture(m_pkCache->FindCharSet(1, 1, 1)->GetPart(CharSet::PART_LEG)), nullptr);
     EXPECT_EQ(m_kShape.GetLevelPart(CharShape::PART_LEGS, 0), nullptr);
 
     EXPECT_TRUE(m_kShape.EquipItemById(SHAPE_ROBE, 0));
