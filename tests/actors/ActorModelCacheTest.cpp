@@ -133,6 +133,15 @@ TEST_F(ModelCacheFixture, SelectModeReadsTheMenuFolderOnlyAfterARelease) {
     // The manager loaded every sequence of the set itself; no sequence store entry.
     EXPECT_NE(select->GetSequence(101000), nullptr);
     EXPECT_EQ(m_pkCache->GetSequence(1, 1, 101000), nullptr);
+    // Creation mode reads its own folder.
+    m_pkCache->ReleasePlayerActors();
+    for (const charmodel::File& file : charmodel::BuildClassFolder("Fighter", false)) {
+        const std::string name = file.m_kPath.substr(file.m_kPath.rfind('/') + 1);
+        m_pkRoot->WriteBytes("ResMenu/charcreate/CharCreateAni/" + name, file.m_kBytes);
+    }
+    platform::PathResolver::Instance().ForgetListings();
+    EXPECT_EQ(m_pkCache->GetPlayerActor(1, 1, ActorModelCache::MODE_CREATE), nullptr);
+    EXPECT_NE(m_pkCache->GetPlayerActor(1, 0, ActorModelCache::MODE_CREATE), nullptr);
 }
 
 TEST_F(ModelCacheFixture, CharSetsBindLevelsOrTheWholeModel) {
@@ -213,6 +222,30 @@ TEST_F(ModelCacheFixture, MobAndPetActorsTakeScaleAndTexture) {
     EXPECT_EQ(m_pkCache->GetPetActor(10), nullptr);
     EXPECT_EQ(m_pkCache->GetMountActor(1), nullptr);
     EXPECT_EQ(m_pkCache->GetMoverActor(1), nullptr);
+
+    // Mounts by ride id, movers through their main row's name; both at scale 1.
+    ZrnRowBuilder ride(272);
+    ride.U16(0, 4).Text(98, 32, "Fighter-f").Text(164, 32, "Fighter-f-face001");
+    Write("Riding", RidePetTable::kTableId, {ride});
+    ASSERT_TRUE(RidePetTable::Load("ResSystem\\Riding.zrn"));
+    ZrnRowBuilder moverMain(186);
+    moverMain.U32(0, 70000).Text(4, 32, "Cart");
+    Write("MoverMain", MoverMainTab::kTableId, {moverMain});
+    ASSERT_TRUE(MoverMainTab::Load("ResSystem\\MoverMain.zrn"));
+    ZrnRowBuilder moverView(260);
+    moverView.Text(0, 32, "Cart").Text(64, 32, "Fighter-m").Text(96, 32, "-");
+    Write("MoverView", MoverViewTab::kTableId, {moverView});
+    ASSERT_TRUE(MoverViewTab::Load("ResSystem\\MoverView.zrn"));
+    NiPointer<NiActorManager> mount = m_pkCache->GetMountActor(4);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_NE(ModelCacheBaseTexture(mount->GetNIFRoot()), nullptr);
+    NiPointer<NiActorManager> mover = m_pkCache->GetMoverActor(70000);
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FLOAT_EQ(mover->GetNIFRoot()->GetScale(), 1.0f);
+    EXPECT_EQ(m_pkCache->GetMoverActor(70001), nullptr);
+    RidePetTable::ReleaseInstance();
+    MoverMainTab::ReleaseInstance();
+    MoverViewTab::ReleaseInstance();
 }
 
 TEST_F(ModelCacheFixture, FacesEyesAndHairFromTheClassFolder) {
