@@ -316,6 +316,17 @@ TEST_F(ModelCacheFixture, ItemModelsFromTheItemFolders) {
     EXPECT_EQ(m_pkCache->GetItemModel(52, 1), nullptr); // no view row
     EXPECT_EQ(m_pkCache->GetQuestMark(7), nullptr);
     EXPECT_EQ(m_pkCache->GetQuestMark(4), nullptr); // no file
+    m_pkRoot->WriteBytes("ResSystem/GetQuest.nif", charmodel::BuildPartNif("GetQuest", false));
+    m_pkCache->ReleaseAll();
+    NiPointer<NiNode> marker = m_pkCache->GetQuestMark(5);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(m_pkCache->GetQuestMark(20).Get(), marker.Get());
+    // A mini house without its rows is the default "mushroom", kept under id 0.
+    m_pkRoot->WriteBytes("ResChar/MiniHouse/mushroom.nif", charmodel::BuildPartNif("mushroom", false));
+    platform::PathResolver::Instance().ForgetListings();
+    ASSERT_NE(m_pkCache->GetMiniHouseModel(12), nullptr);
+    Remove("ResChar/MiniHouse/mushroom.nif");
+    EXPECT_NE(m_pkCache->GetMiniHouseModel(0), nullptr);
 }
 
 TEST(ActorModelCacheDemo, StartUpPreloadsEveryDemoClass) {
