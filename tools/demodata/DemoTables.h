@@ -46,3 +46,6 @@ void BuildDemoWindowLayouts(DemoTables& tables);
 void BuildDemoCursors(DemoTables& tables);
 // The account screen: its background, windows, pictures and sign-up targets.
 void BuildDemoAccountScreen(DemoTables& tables);
+// The class models (body, animation set, faces, sets of every class line and gender), the
+// basic-set rows and the damage-shake controller.
+void BuildDemoCharModels(DemoTables& tables);
