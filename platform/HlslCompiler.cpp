@@ -20,6 +20,8 @@ constexpr unsigned kHlslGlslVersion = 330;
 // Uniform block bindings of the two program kinds, so that both can be linked together.
 constexpr unsigned kHlslVertexBlockBinding = 0;
 constexpr unsigned kHlslPixelBlockBinding = 1;
+// Where glslang numbers the constant block while it gives samplers their units.
+constexpr unsigned kHlslBlockBindingShift = 64;
 
 void StartGlslang() {
     static std::once_flag started;
@@ -269,6 +271,11 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
     shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
     shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
     shader.setEnvTargetHlslFunctionality1();
+    // Samplers without a register() get the lowest units the others leave free (as
+    // Direct3D's compiler gives them), instead of all sharing the first; the constant
+    // block is kept out of the samplers' numbering.
+    shader.setAutoMapBindings(true);
+    shader.setShiftUboBinding(kHlslBlockBindingShift);
     if (vertex) {
         // Direct3D 9's vertex position output is the clip-space position.
         shader.setPreamble("#define POSITION SV_Position\n");
@@ -283,7 +290,7 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
     program.addShader(&shader);
     // glslang only warns about a missing entry point; the program would be empty.
     if (!program.link(messages) || !program.getIntermediate(stage) ||
-        std::strstr(program.getInfoLog(), "Entry point not found")) {
+        std::strstr(program.getInfoLog(), "Entry point not found") || !program.mapIO()) {
         errors = program.getInfoLog();
         return false;
     }
