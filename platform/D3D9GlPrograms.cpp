@@ -259,6 +259,28 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
     return D3D_OK;
 }
 
+HRESULT GlDevice::GetVertexShader(IDirect3DVertexShader9** shader) {
+    if (!shader) {
+        return D3DERR_INVALIDCALL;
+    }
+    *shader = m_pkVertexShader;
+    if (*shader) {
+        (*shader)->AddRef();
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
+    if (!shader) {
+        return D3DERR_INVALIDCALL;
+    }
+    *shader = m_pkPixelShader;
+    if (*shader) {
+        (*shader)->AddRef();
+    }
+    return D3D_OK;
+}
+
 HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                            std::uint32_t count) {
     return StoreProgramRegisters(m_kVertexConstants, start, data, count, 4) ? D3D_OK

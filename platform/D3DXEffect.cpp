@@ -60,6 +60,7 @@ public:
                 program.m_pkPixelShader->Release();
             }
         }
+        DropSavedStates();
         if (m_pkStateManager) {
             m_pkStateManager->Release();
         }
@@ -453,13 +454,17 @@ public:
     }
     D3DXHANDLE GetCurrentTechnique() override { return m_pkTechnique; }
 
-    HRESULT Begin(std::uint32_t* passes, std::uint32_t) override {
+    HRESULT Begin(std::uint32_t* passes, std::uint32_t flags) override {
         const platform::fx::Technique* technique = FindTechnique(m_pkTechnique);
         if (!technique || m_bCompiler) {
             return D3DERR_INVALIDCALL;
         }
         if (passes) {
             *passes = static_cast<std::uint32_t>(technique->m_kPasses.size());
+        }
+        DropSavedStates();
+        if (!(flags & D3DXFX_DONOTSAVESTATE)) {
+            SaveStates(*technique, flags);
         }
         m_bBegun = true;
         m_pkPass = nullptr;
@@ -506,6 +511,7 @@ public:
         }
         m_bBegun = false;
         m_pkPass = nullptr;
+        RestoreSavedStates();
         return D3D_OK;
     }
 
@@ -816,7 +822,144 @@ private:
         }
     }
 
+    // ---- state saved by Begin, restored by End ----
+
+    // One device value a pass may change, as it was before Begin.
+    struct SavedState {
+        StateKind m_eKind = StateKind::RENDER;
+        std::uint32_t m_uiIndex = 0;
+        std::uint32_t m_uiState = 0;
+        std::uint32_t m_uiValue = 0;
+        IDirect3DBaseTexture9* m_pkTexture = nullptr;     // one reference
+        IDirect3DVertexShader9* m_pkVertexShader = nullptr; // one reference
+        IDirect3DPixelShader9* m_pkPixelShader = nullptr;   // one reference
+    };
+
+    void SaveOne(StateKind kind, std::uint32_t index, std::uint32_t state, std::uint32_t flags) {
+        if (((kind == StateKind::VERTEX_SHADER || kind == StateKind::PIXEL_SHADER) &&
+             (flags & D3DXFX_DONOTSAVESHADERSTATE)) ||
+            (kind == StateKind::SAMPLER && (flags & D3DXFX_DONOTSAVESAMPLERSTATE))) {
+            return;
+        }
+        for (const SavedState& saved : m_kSaved) {
+            if (saved.m_eKind == kind && saved.m_uiIndex == index && saved.m_uiState == state) {
+                return;
+            }
+        }
+        SavedState saved;
+        saved.m_eKind = kind;
+        saved.m_uiIndex = index;
+        saved.m_uiState = state;
+        HRESULT result = D3D_OK;
+        switch (kind) {
+        case StateKind::RENDER:
+            result = m_pkDevice->GetRenderState(static_cast<D3DRENDERSTATETYPE>(state),
+                                                &saved.m_uiValue);
+            break;
+        case StateKind::STAGE:
+            result = m_pkDevice->GetTextureStageState(
+                index, static_cast<D3DTEXTURESTAGESTATETYPE>(state), &saved.m_uiValue);
+            break;
+        case StateKind::SAMPLER:
+            result = m_pkDevice->GetSamplerState(index, static_cast<D3DSAMPLERSTATETYPE>(state),
+                                                 &saved.m_uiValue);
+            break;
+        case StateKind::TEXTURE:
+            result = m_pkDevice->GetTexture(index, &saved.m_pkTexture);
+            break;
+        case StateKind::VERTEX_SHADER:
+            result = m_pkDevice->GetVertexShader(&saved.m_pkVertexShader);
+            break;
+        case StateKind::PIXEL_SHADER:
+            result = m_pkDevice->GetPixelShader(&saved.m_pkPixelShader);
+            break;
+        }
+        if (Succeeded(result)) {
+            m_kSaved.push_back(saved);
+        }
+    }
+
+    // Every value the technique's passes set: their own states, and the textures and
+    // sampler states of the samplers their programs read.
+    void SaveStates(const platform::fx::Technique& technique, std::uint32_t flags) {
+        if (!m_pkDevice) {
+            return;
+        }
+        for (const platform::fx::Pass& pass : technique.m_kPasses) {
+            for (const State& state : pass.m_kStates) {
+                SaveOne(state.m_eKind, state.m_uiIndex, state.m_uiState, flags);
+                if (state.m_uiProgram == kNoProgram) {
+                    continue;
+                }
+                const Program& program = m_kModel.m_kPrograms[state.m_uiProgram];
+                const auto& constants = program.m_kConstants.m_kConstants;
+                for (std::size_t k = 0; k < constants.size(); ++k) {
+                    const std::uint32_t value = program.m_kConstantValues[k];
+                    if (constants[k].m_eRegisterSet != platform::ShaderRegisterSet::SAMPLER ||
+                        value == kNoProgram) {
+                        continue;
+                    }
+                    const std::uint32_t unit = constants[k].m_usRegisterIndex;
+                    SaveOne(StateKind::TEXTURE, unit, 0, flags);
+                    for (const State& sampler : m_kModel.m_kValues[value].m_kSamplerStates) {
+                        if (sampler.m_eKind == StateKind::SAMPLER) {
+                            SaveOne(StateKind::SAMPLER, unit, sampler.m_uiState, flags);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    void RestoreSavedStates() {
+        for (const SavedState& saved : m_kSaved) {
+            State state;
+            state.m_eKind = saved.m_eKind;
+            state.m_uiState = saved.m_uiState;
+            state.m_uiValue = saved.m_uiValue;
+            switch (saved.m_eKind) {
+            case StateKind::TEXTURE:
+                SendTexture(saved.m_uiIndex, saved.m_pkTexture);
+                break;
+            case StateKind::VERTEX_SHADER:
+                if (m_pkStateManager) {
+                    m_pkStateManager->SetVertexShader(saved.m_pkVertexShader);
+                } else {
+                    m_pkDevice->SetVertexShader(saved.m_pkVertexShader);
+                }
+                break;
+            case StateKind::PIXEL_SHADER:
+                if (m_pkStateManager) {
+                    m_pkStateManager->SetPixelShader(saved.m_pkPixelShader);
+                } else {
+                    m_pkDevice->SetPixelShader(saved.m_pkPixelShader);
+                }
+                break;
+            default:
+                ApplyState(state, saved.m_uiIndex);
+                break;
+            }
+        }
+        DropSavedStates();
+    }
+
+    void DropSavedStates() {
+        for (SavedState& saved : m_kSaved) {
+            if (saved.m_pkTexture) {
+                saved.m_pkTexture->Release();
+            }
+            if (saved.m_pkVertexShader) {
+                saved.m_pkVertexShader->Release();
+            }
+            if (saved.m_pkPixelShader) {
+                saved.m_pkPixelShader->Release();
+            }
+        }
+        m_kSaved.clear();
+    }
+
     EffectModel m_kModel;
+    std::vector<SavedState> m_kSaved;
     IDirect3DDevice9* m_pkDevice = nullptr;
     ID3DXEffectStateManager* m_pkStateManager = nullptr;
     D3DXHANDLE m_pkTechnique = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/D3DXEffect.h"
 
 #include "platform/D3D9NullDevice.h"
+#include "platform/D3D9States.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,58 @@ technique Blend
     EXPECT_EQ(m_kManager.m_kLog, expected);
     m_pkEffect->EndPass();
     m_pkEffect->End();
+    m_pkEffect->SetStateManager(nullptr);
+}
+
+// Begin saves what the technique's passes will change (their states, and the textures and
+// sampler states of the samplers their programs read); End puts it back. The flags leave
+// out all of it, the programs or the sampler states.
+TEST_F(D3DXEffectTest, EndRestoresWhatBeginSavedAsTheFlagsAsk) {
+    OpenDevice("modern");
+    Create(R"(texture Base;
+sampler BaseSampler = sampler_state { Texture = <Base>; MinFilter = Linear; };
+float4 SavePS(float2 uv : TEXCOORD0) : COLOR { return tex2D(BaseSampler, uv); }
+technique T
+{
+    pass P0 { CullMode = None; PixelShader = compile ps_2_0 SavePS(); }
+    pass P1 { AlphaBlendEnable = true; CullMode = CW; }
+}
+)");
+    IDirect3DTexture9* before = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &before),
+              D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetTexture(0, before), D3D_OK);
+    before->Release();
+    ASSERT_EQ(m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW), D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0), D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT), D3D_OK);
+    m_pkEffect->SetStateManager(&m_kManager);
+    ASSERT_EQ(m_pkEffect->SetTechnique(m_pkEffect->GetTechnique(0)), D3D_OK);
+
+    const struct {
+        std::uint32_t m_uiFlags;
+        std::vector<std::string> m_kRestored;
+    } kCases[] = {
+        {0, {"RS 22=3", "PS null", "TEX 0 set", "SAMP 0 6=1", "RS 27=0"}},
+        {D3DXFX_DONOTSAVESTATE, {}},
+        {D3DXFX_DONOTSAVESHADERSTATE, {"RS 22=3", "TEX 0 set", "SAMP 0 6=1", "RS 27=0"}},
+        {D3DXFX_DONOTSAVESAMPLERSTATE, {"RS 22=3", "PS null", "TEX 0 set", "RS 27=0"}},
+    };
+    for (const auto& c : kCases) {
+        std::uint32_t passes = 0;
+        ASSERT_EQ(m_pkEffect->Begin(&passes, c.m_uiFlags), D3D_OK);
+        ASSERT_EQ(passes, 2u);
+        for (std::uint32_t pass = 0; pass < passes; ++pass) {
+            ASSERT_EQ(m_pkEffect->BeginPass(pass), D3D_OK);
+            ASSERT_EQ(m_pkEffect->EndPass(), D3D_OK);
+        }
+        m_kManager.m_kLog.clear();
+        ASSERT_EQ(m_pkEffect->End(), D3D_OK);
+        EXPECT_EQ(m_kManager.m_kLog, c.m_kRestored) << "flags " << c.m_uiFlags;
+    }
+    // A Begin left without its End gives its saved references back with the effect.
+    std::uint32_t passes = 0;
+    ASSERT_EQ(m_pkEffect->Begin(&passes, 0), D3D_OK);
     m_pkEffect->SetStateManager(nullptr);
 }
 
