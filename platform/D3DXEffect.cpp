@@ -1052,10 +1052,16 @@ private:
 };
 
 EffectImpl* BuildEffect(IDirect3DDevice9* device, const char* text, std::size_t length,
-                        ID3DXBuffer** errors) {
+                        const platform::fx::EffectIncludeReader& includes, ID3DXBuffer** errors) {
     EffectModel model;
     std::string messages;
-    platform::fx::Parser parser(std::string_view(text, length), model);
+    std::string expanded;
+    if (!platform::fx::PreprocessEffect(std::string_view(text, length), includes, expanded,
+                                        messages)) {
+        D3DXCreateTextBuffer(errors, messages.c_str());
+        return nullptr;
+    }
+    platform::fx::Parser parser(expanded, model);
     if (!parser.Parse(messages)) {
         D3DXCreateTextBuffer(errors, messages.c_str());
         return nullptr;
@@ -1076,7 +1082,8 @@ bool ReadEffectFile(const char* path, std::string& text, ID3DXBuffer** errors) {
     if (path && resolved) {
         file.open(resolved.path, std::ios::binary);
     }
-    if (!file) {
+    // A stream never opened reports no failure: check that it is open.
+    if (!file.is_open() || !file) {
         D3DXCreateTextBuffer(errors, (std::string("cannot open ") + (path ? path : "(null)")).c_str());
         return false;
     }
@@ -1088,6 +1095,63 @@ bool ReadEffectFile(const char* path, std::string& text, ID3DXBuffer** errors) {
     return true;
 }
 
+// Files an effect file includes come from its own folder or folders below it: a name
+// that is absolute, names a drive or climbs with ".." is refused.
+platform::fx::EffectIncludeReader EffectFolderIncludes(const char* path) {
+    std::string folder(path ? path : "");
+    const std::string::size_type slash = folder.find_last_of("/\\");
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    return [folder](const std::string& name, std::string& text) {
+        std::string relative = name;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        if (relative.empty() || relative.front() == '/' ||
+            relative.find(':') != std::string::npos || relative.size() > 260) {
+            return false;
+        }
+        std::size_t start = 0;
+        while (start <= relative.size()) {
+            const std::size_t end = std::min(relative.find('/', start), relative.size());
+            if (relative.compare(start, end - start, "..") == 0 && end - start == 2) {
+                return false;
+            }
+            start = end + 1;
+        }
+        return ReadEffectFile((folder + relative).c_str(), text, nullptr);
+    };
+}
+
+HRESULT CreateEffectWith(IDirect3DDevice9* device, const char* text, std::size_t length,
+                         const platform::fx::EffectIncludeReader& includes, ID3DXEffect** effect,
+                         ID3DXBuffer** errors) {
+    if (errors) {
+        *errors = nullptr;
+    }
+    if (!effect || !text || !device) {
+        return D3DERR_INVALIDCALL;
+    }
+    *effect = BuildEffect(device, text, length, includes, errors);
+    return *effect ? D3D_OK : E_FAIL;
+}
+
+HRESULT CreateCompilerWith(const char* text, std::size_t length,
+                           const platform::fx::EffectIncludeReader& includes,
+                           ID3DXEffectCompiler** compiler, ID3DXBuffer** errors) {
+    if (errors) {
+        *errors = nullptr;
+    }
+    if (!compiler || !text) {
+        return D3DERR_INVALIDCALL;
+    }
+    EffectImpl* effect = BuildEffect(nullptr, text, length, includes, errors);
+    if (!effect) {
+        *compiler = nullptr;
+        return E_FAIL;
+    }
+    effect->SetCompilerOnly();
+    *compiler = new EffectCompilerImpl(effect);
+    return D3D_OK;
+}
+
 } // namespace
 
 bool IsEqualGUID(const GUID& a, const GUID& b) {
@@ -1097,32 +1161,12 @@ bool IsEqualGUID(const GUID& a, const GUID& b) {
 
 HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const char* text, std::uint32_t length,
                          ID3DXEffect** effect, ID3DXBuffer** errors) {
-    if (errors) {
-        *errors = nullptr;
-    }
-    if (!effect || !text || !device) {
-        return D3DERR_INVALIDCALL;
-    }
-    *effect = BuildEffect(device, text, length, errors);
-    return *effect ? D3D_OK : E_FAIL;
+    return CreateEffectWith(device, text, length, {}, effect, errors);
 }
 
 HRESULT D3DXCreateEffectCompiler(const char* text, std::uint32_t length,
                                  ID3DXEffectCompiler** compiler, ID3DXBuffer** errors) {
-    if (errors) {
-        *errors = nullptr;
-    }
-    if (!compiler || !text) {
-        return D3DERR_INVALIDCALL;
-    }
-    EffectImpl* effect = BuildEffect(nullptr, text, length, errors);
-    if (!effect) {
-        *compiler = nullptr;
-        return E_FAIL;
-    }
-    effect->SetCompilerOnly();
-    *compiler = new EffectCompilerImpl(effect);
-    return D3D_OK;
+    return CreateCompilerWith(text, length, {}, compiler, errors);
 }
 
 HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, const void* defines,
@@ -1139,7 +1183,7 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, co
     if (!ReadEffectFile(path, text, errors)) {
         return E_FAIL;
     }
-    return D3DXCreateEffect(device, text.data(), static_cast<std::uint32_t>(text.size()), effect,
+    return CreateEffectWith(device, text.data(), text.size(), EffectFolderIncludes(path), effect,
                             errors);
 }
 
@@ -1157,8 +1201,8 @@ HRESULT D3DXCreateEffectCompilerFromFileA(const char* path, const void* defines,
     if (!ReadEffectFile(path, text, errors)) {
         return E_FAIL;
     }
-    return D3DXCreateEffectCompiler(text.data(), static_cast<std::uint32_t>(text.size()), compiler,
-                                    errors);
+    return CreateCompilerWith(text.data(), text.size(), EffectFolderIncludes(path), compiler,
+                              errors);
 }
 
 HRESULT D3DXGetShaderInputSemantics(const std::uint32_t* function, std::uint32_t tokenCount,

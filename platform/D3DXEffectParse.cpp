@@ -877,8 +877,12 @@ bool platform::ParseEffectText(const char* text, std::size_t length, std::string
         errors = "no effect text";
         return false;
     }
+    std::string expanded;
+    if (!fx::PreprocessEffect(std::string_view(text, length), {}, expanded, errors)) {
+        return false;
+    }
     fx::EffectModel model;
-    fx::Parser parser(std::string_view(text, length), model);
+    fx::Parser parser(expanded, model);
     if (!parser.Parse(errors)) {
         return false;
     }

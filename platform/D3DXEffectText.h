@@ -8,11 +8,21 @@
 #include "platform/ShaderConstantTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::fx {
+
+// Reads a file an effect includes ("#include"), by the name the effect gives; false when
+// it cannot be read.
+using EffectIncludeReader = std::function<bool(const std::string& name, std::string& text)>;
+
+// Runs the effect text's directives and expands its macros; false with the reason. An
+// empty reader refuses every #include.
+bool PreprocessEffect(std::string_view text, const EffectIncludeReader& reader, std::string& out,
+                      std::string& errors);
 
 enum class TokenKind : std::uint8_t { IDENT, NUMBER, STRING, PUNCT, DIRECTIVE };
 
