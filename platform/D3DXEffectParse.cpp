@@ -457,13 +457,32 @@ bool Parser::ParseStateValue(StateKind kind, State& state) {
         }
         std::string profile;
         std::string entry;
-        if (!Expect("compile") || !Identifier(profile) || !Identifier(entry) || !Expect("(")) {
+        if (!Expect("compile") || !Identifier(profile) || !Identifier(entry) || !Is(m_uiPos, "(")) {
+            return m_kErrors.empty() ? Fail("'(' expected") : false;
+        }
+        // The arguments, each as its text; they bind the entry point's uniform parameters.
+        std::vector<std::string> arguments;
+        std::vector<std::string> argumentNames;
+        const std::size_t open = m_uiPos;
+        if (!SkipBalanced("(", ")")) {
             return false;
         }
-        if (!Is(m_uiPos, ")")) {
-            return Fail("programs with arguments are not supported: " + entry);
+        int depth = 0;
+        for (std::size_t t = open + 1; t + 1 < m_uiPos; ++t) {
+            const std::string_view text = Text(t);
+            depth += text == "(" || text == "{" ? 1 : text == ")" || text == "}" ? -1 : 0;
+            if (text == "," && depth == 0) {
+                arguments.emplace_back();
+                continue;
+            }
+            if (arguments.empty()) {
+                arguments.emplace_back();
+            }
+            arguments.back() += (arguments.back().empty() ? "" : " ") + std::string(text);
+            if (m_kTokens[t].m_eKind == TokenKind::IDENT) {
+                argumentNames.emplace_back(text);
+            }
         }
-        ++m_uiPos;
         bool vertex = false;
         std::uint32_t version = 0;
         if (!ParseShaderProfile(profile.c_str(), vertex, version) ||
@@ -472,14 +491,24 @@ bool Parser::ParseStateValue(StateKind kind, State& state) {
                         (kind == StateKind::VERTEX_SHADER ? "a vertex" : "a pixel") + " program");
         }
         for (std::uint32_t p = 0; p < m_kModel.m_kPrograms.size(); ++p) {
-            if (m_kModel.m_kPrograms[p].m_kEntry == entry &&
-                m_kModel.m_kPrograms[p].m_kProfile == profile) {
+            if (m_kModel.m_kPrograms[p].m_kSourceEntry == entry &&
+                m_kModel.m_kPrograms[p].m_kProfile == profile &&
+                m_kModel.m_kPrograms[p].m_kArguments == arguments) {
                 state.m_uiProgram = p;
                 return true;
             }
         }
         Program program;
         program.m_kEntry = entry;
+        program.m_kSourceEntry = entry;
+        program.m_kArguments = arguments;
+        program.m_kUsedNames = argumentNames;
+        if (!arguments.empty()) {
+            program.m_kEntry = entry + "_fxargs" + std::to_string(m_kModel.m_kPrograms.size());
+            if (!BindArguments(entry, program.m_kEntry, arguments)) {
+                return false;
+            }
+        }
         program.m_kProfile = profile;
         program.m_bVertex = vertex;
         program.m_uiVersion = version;
@@ -786,9 +815,98 @@ bool Parser::ParseDeclaration() {
     return true;
 }
 
+// An entry point compiled with arguments becomes a function of its own under `wrapper`:
+// the entry's text without its uniform parameters, which the body declares as constants
+// of the arguments' values, in order.
+bool Parser::BindArguments(const std::string& entry, const std::string& wrapper,
+                           const std::vector<std::string>& arguments) {
+    const Function* function = nullptr;
+    for (const Function& f : m_kModel.m_kFunctions) {
+        if (f.m_kName == entry) {
+            function = &f;
+        }
+    }
+    if (!function) {
+        return Fail("entry point " + entry + " not found for its arguments");
+    }
+    std::size_t open = function->m_uiFirst;
+    while (open < function->m_uiLast && !(Is(open, "(") && Text(open - 1) == entry)) {
+        ++open;
+    }
+    std::size_t close = open + 1;
+    for (int depth = 1; close < function->m_uiLast; ++close) {
+        depth += Is(close, "(") ? 1 : Is(close, ")") ? -1 : 0;
+        if (depth == 0) {
+            break;
+        }
+    }
+    std::size_t body = close;
+    while (body < function->m_uiLast && !Is(body, "{")) {
+        ++body;
+    }
+    if (open >= function->m_uiLast || body >= function->m_uiLast) {
+        return Fail("entry point " + entry + " has no body");
+    }
+    auto text = [&](std::size_t first, std::size_t last) {
+        std::string out;
+        for (std::size_t t = first; t < last; ++t) {
+            out += (out.empty() ? "" : " ") + std::string(Text(t));
+        }
+        return out;
+    };
+    std::vector<std::string> kept;
+    std::string constants;
+    std::size_t bound = 0;
+    std::size_t start = open + 1;
+    for (std::size_t t = open + 1, depth = 0; t <= close; ++t) {
+        if (t < close && (Is(t, "(") || Is(t, "["))) {
+            ++depth;
+        } else if (t < close && (Is(t, ")") || Is(t, "]"))) {
+            --depth;
+        }
+        if (t < close && !(Is(t, ",") && depth == 0)) {
+            continue;
+        }
+        if (start < t) {
+            if (Is(start, "uniform")) {
+                // uniform type name [: semantic] [= default]
+                std::size_t end = start + 1;
+                while (end < t && !Is(end, ":") && !Is(end, "=")) {
+                    ++end;
+                }
+                if (end - start < 3 || m_kTokens[end - 1].m_eKind != TokenKind::IDENT) {
+                    return Fail("uniform parameter of " + entry + " not understood");
+                }
+                if (bound < arguments.size()) {
+                    constants += "const " + text(start + 1, end - 1) + " " +
+                                 std::string(Text(end - 1)) + " = (" + arguments[bound] + ");\n";
+                    ++bound;
+                } else {
+                    return Fail(entry + " has more uniform parameters than arguments");
+                }
+            } else {
+                kept.push_back(text(start, t));
+            }
+        }
+        start = t + 1;
+    }
+    if (bound != arguments.size()) {
+        return Fail(entry + " takes " + std::to_string(bound) + " arguments, not " +
+                    std::to_string(arguments.size()));
+    }
+    std::string out = text(function->m_uiFirst, open - 1) + " " + wrapper + "(";
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        out += (k ? ", " : "") + kept[k];
+    }
+    out += ") " + text(close + 1, body + 1) + "\n" + constants + text(body + 1, function->m_uiLast);
+    m_kModel.m_kHlsl += out + "\n";
+    return true;
+}
+
 void Parser::CollectUsedNames() {
     for (Program& program : m_kModel.m_kPrograms) {
-        std::vector<std::string> pending{program.m_kEntry};
+        std::vector<std::string> pending{program.m_kSourceEntry};
+        pending.insert(pending.end(), program.m_kUsedNames.begin(), program.m_kUsedNames.end());
         std::vector<bool> visited(m_kModel.m_kFunctions.size(), false);
         while (!pending.empty()) {
             const std::string name = pending.back();

@@ -72,7 +72,9 @@ struct Value {
 };
 
 struct Program {
-    std::string m_kEntry;
+    std::string m_kEntry;       // the function compiled (made for the arguments when given)
+    std::string m_kSourceEntry; // the entry point the effect names
+    std::vector<std::string> m_kArguments;
     std::string m_kProfile;
     bool m_bVertex = true;
     std::uint32_t m_uiVersion = 0;
@@ -134,6 +136,8 @@ private:
     bool ParseStateValue(StateKind kind, State& state);
     bool ParseState(std::vector<State>& states, bool samplerBlock);
     bool ParseTechnique();
+    bool BindArguments(const std::string& entry, const std::string& wrapper,
+                       const std::vector<std::string>& arguments);
     bool ParseDeclaration();
     // Fills each program's used names from the functions its entry point reaches.
     void CollectUsedNames();

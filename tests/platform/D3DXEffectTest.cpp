@@ -478,6 +478,63 @@ TEST(D3DXEffectFrontEndTest, ThePlainHlslKeepsFunctionsAndDropsEffectSyntax) {
     }
 }
 
+// A program compiled with arguments binds them to the entry point's uniform parameters,
+// in order; the same entry, profile and arguments share one program.
+TEST_F(D3DXEffectTest, ProgramArgumentsBindTheUniformParametersOfTheEntryPoint) {
+    constexpr const char* kArgumentsEffect = R"(float4 Tint = {0.25, 0.5, 0.75, 1};
+float Unread;
+float4 ArgsPS(float2 uv : TEXCOORD0, uniform float scale, uniform bool invert) : COLOR {
+    float4 c = Tint * scale;
+    return invert ? 1 - c : c;
+}
+technique Plain { pass P0 { PixelShader = compile ps_2_0 ArgsPS(1.0, false); } }
+technique Inverted { pass P0 { PixelShader = compile ps_2_0 ArgsPS(0.5 * 1, true); } }
+technique PlainAgain { pass P0 { PixelShader = compile ps_2_0 ArgsPS(1.0, false); } }
+technique Scaled { pass P0 { PixelShader = compile ps_2_0 ArgsPS(Unread, false); } }
+)";
+    std::string hlsl;
+    std::string errors;
+    ASSERT_TRUE(platform::ParseEffectText(kArgumentsEffect, std::strlen(kArgumentsEffect), hlsl,
+                                          errors))
+        << errors;
+    EXPECT_NE(hlsl.find("const float scale = (0.5 * 1);"), std::string::npos) << hlsl;
+    EXPECT_NE(hlsl.find("const bool invert = (true);"), std::string::npos) << hlsl;
+
+    OpenDevice("modern");
+    Create(kArgumentsEffect);
+    std::vector<const std::uint32_t*> programs;
+    for (std::uint32_t t = 0; t < 4; ++t) {
+        D3DXPASS_DESC pass{};
+        ASSERT_EQ(m_pkEffect->GetPassDesc(m_pkEffect->GetPass(m_pkEffect->GetTechnique(t), 0),
+                                          &pass),
+                  D3D_OK);
+        programs.push_back(pass.pPixelShaderFunction);
+        EXPECT_TRUE(m_pkEffect->IsParameterUsed(m_pkEffect->GetParameterByName(nullptr, "Tint"),
+                                                m_pkEffect->GetTechnique(t)));
+        EXPECT_EQ(m_pkEffect->ValidateTechnique(m_pkEffect->GetTechnique(t)), D3D_OK);
+    }
+    EXPECT_NE(programs[0], programs[1]);
+    EXPECT_EQ(programs[0], programs[2]);
+    // A parameter named by an argument is used by that technique only.
+    D3DXHANDLE unread = m_pkEffect->GetParameterByName(nullptr, "Unread");
+    EXPECT_TRUE(m_pkEffect->IsParameterUsed(unread, m_pkEffect->GetTechnique(3)));
+    EXPECT_FALSE(m_pkEffect->IsParameterUsed(unread, m_pkEffect->GetTechnique(0)));
+
+    const struct {
+        const char* m_pcCall;
+        const char* m_pcMessage;
+    } kBad[] = {{"ArgsPS(1.0)", "ArgsPS has more uniform parameters than arguments"},
+                {"ArgsPS(1.0, true, 3)", "ArgsPS takes 2 arguments, not 3"},
+                {"NoSuchPS(1)", "entry point NoSuchPS not found"}};
+    for (const auto& bad : kBad) {
+        const std::string text = std::string(kArgumentsEffect) +
+                                  "technique Bad { pass P0 { PixelShader = compile ps_2_0 " +
+                                  bad.m_pcCall + "; } }";
+        EXPECT_FALSE(platform::ParseEffectText(text.c_str(), text.size(), hlsl, errors));
+        EXPECT_NE(errors.find(bad.m_pcMessage), std::string::npos) << bad.m_pcCall << " -> " << errors;
+    }
+}
+
 TEST(D3DXEffectFrontEndTest, ACompileErrorComesBackAsText) {
     const char* text = "float4 PS() : COLOR { return undefinedThing; }\n"
                        "technique T { pass P { PixelShader = compile ps_2_0 PS(); } }";
