@@ -141,7 +141,7 @@ public:
         desc->Columns = value->m_uiColumns;
         desc->Elements = value->m_uiElements;
         desc->Annotations = static_cast<std::uint32_t>(value->m_kAnnotations.size());
-        desc->StructMembers = 0;
+        desc->StructMembers = value->m_uiStructMembers;
         desc->Flags = 0;
         desc->Bytes = static_cast<std::uint32_t>(value->m_kFloats.size() * 4);
         return D3D_OK;
@@ -356,7 +356,8 @@ public:
     }
     HRESULT GetString(D3DXHANDLE handle, const char** text) override {
         Value* value = FindValue(handle);
-        if (!value || !text || value->m_eType != D3DXPT_STRING) {
+        // A string array has no single value.
+        if (!value || !text || value->m_eType != D3DXPT_STRING || value->m_uiElements > 0) {
             return D3DERR_INVALIDCALL;
         }
         *text = value->m_kString.c_str();
@@ -566,7 +567,9 @@ private:
     }
     Value* FindNumeric(D3DXHANDLE handle) {
         Value* value = FindValue(handle);
-        return value && value->m_eClass != D3DXPC_OBJECT ? value : nullptr;
+        return value && value->m_eClass != D3DXPC_OBJECT && value->m_eClass != D3DXPC_STRUCT
+                   ? value
+                   : nullptr;
     }
     const platform::fx::Technique* FindTechnique(D3DXHANDLE handle) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(handle);

@@ -708,7 +708,17 @@ bool Parser::ParseDeclaration() {
     Value value;
     value.m_kName = name;
     if (!ParseType(type, value)) {
-        return Fail("parameter type not supported: " + type);
+        const auto structure =
+            std::find_if(m_kStructs.begin(), m_kStructs.end(),
+                         [&](const std::pair<std::string, std::uint32_t>& s) { return s.first == type; });
+        if (structure == m_kStructs.end()) {
+            return Fail("parameter type not supported: " + type);
+        }
+        // A structure: described, kept for the compiler, holds no values of its own.
+        value.m_eClass = D3DXPC_STRUCT;
+        value.m_eType = D3DXPT_VOID;
+        value.m_kHlslType = type;
+        value.m_uiStructMembers = structure->second;
     }
     if (rowMajor && value.m_eClass == D3DXPC_MATRIX_COLUMNS) {
         value.m_eClass = D3DXPC_MATRIX_ROWS;
@@ -744,7 +754,7 @@ bool Parser::ParseDeclaration() {
         return false;
     }
     const std::uint32_t size = value.m_uiRows * value.m_uiColumns * std::max(value.m_uiElements, 1u);
-    if (value.m_eClass != D3DXPC_OBJECT) {
+    if (value.m_eClass != D3DXPC_OBJECT && value.m_eClass != D3DXPC_STRUCT) {
         value.m_kFloats.assign(size, 0.0f);
         if (value.m_eClass == D3DXPC_MATRIX_COLUMNS || value.m_eClass == D3DXPC_MATRIX_ROWS) {
             // Matrices start as zero, as in Direct3D.
@@ -770,11 +780,33 @@ bool Parser::ParseDeclaration() {
             }
             ++m_uiPos;
         } else if (value.m_eType == D3DXPT_STRING) {
-            if (m_uiPos >= m_kTokens.size() || m_kTokens[m_uiPos].m_eKind != TokenKind::STRING) {
-                return Fail("string expected");
+            // One string, or an array's strings in braces.
+            const bool list = value.m_uiElements > 0 && Is(m_uiPos, "{");
+            m_uiPos += list;
+            for (;;) {
+                if (m_uiPos >= m_kTokens.size() ||
+                    m_kTokens[m_uiPos].m_eKind != TokenKind::STRING) {
+                    return Fail("string expected");
+                }
+                const std::string_view quoted = Text(m_uiPos++);
+                value.m_kStrings.emplace_back(quoted.substr(1, quoted.size() - 2));
+                if (value.m_kStrings.size() > std::max(value.m_uiElements, 1u)) {
+                    return Fail("too many values");
+                }
+                if (!list || !Is(m_uiPos, ",")) {
+                    break;
+                }
+                ++m_uiPos;
             }
-            const std::string_view quoted = Text(m_uiPos++);
-            value.m_kString = std::string(quoted.substr(1, quoted.size() - 2));
+            if (list && !Expect("}")) {
+                return false;
+            }
+            value.m_kString = value.m_kStrings.front();
+        } else if (value.m_eClass == D3DXPC_STRUCT) {
+            std::vector<float> numbers;
+            if (!ParseNumbers(numbers, kFxMaxElements * 16)) {
+                return false;
+            }
         } else if (value.m_eClass == D3DXPC_OBJECT) {
             return Fail("initial value of " + name + " not supported");
         } else {
@@ -788,7 +820,8 @@ bool Parser::ParseDeclaration() {
     if (!Expect(";")) {
         return false;
     }
-    // The compiler sees the plain uniform; samplers keep their dimension.
+    // The compiler sees the plain uniform (a structure its own type); samplers keep their
+    // dimension.
     if (value.m_eClass != D3DXPC_OBJECT) {
         m_kModel.m_kHlsl += value.m_kHlslType + " " + name;
         if (value.m_uiElements) {
@@ -949,9 +982,19 @@ bool Parser::Parse(std::string& errors) {
             ok = ParseTechnique();
         } else if (Is(m_uiPos, "struct")) {
             const std::size_t start = m_uiPos;
+            const std::string name(Text(m_uiPos + 1));
             m_uiPos += 2;
+            const std::size_t open = m_uiPos;
             ok = SkipBalanced("{", "}") && Expect(";");
             if (ok) {
+                // Members: the declarations directly inside the braces.
+                std::uint32_t members = 0;
+                int depth = 0;
+                for (std::size_t t = open; t < m_uiPos; ++t) {
+                    depth += Is(t, "{") ? 1 : Is(t, "}") ? -1 : 0;
+                    members += depth == 1 && Is(t, ";");
+                }
+                m_kStructs.emplace_back(name, members);
                 CopyRange(start, m_uiPos);
             }
         } else if (Is(m_uiPos, "typedef")) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::fx {
@@ -65,6 +66,8 @@ struct Value {
     // Numbers row-major, element after element (bools and ints as their value).
     std::vector<float> m_kFloats;
     std::string m_kString;
+    std::vector<std::string> m_kStrings; // every element of a string array
+    std::uint32_t m_uiStructMembers = 0;
     std::vector<std::uint32_t> m_kAnnotations;
     std::vector<State> m_kSamplerStates;
     std::uint32_t m_uiSamplerTexture = kNoProgram; // the texture parameter of a sampler
@@ -147,6 +150,7 @@ private:
     std::vector<Token> m_kTokens;
     std::size_t m_uiPos = 0;
     std::uint32_t m_uiSamplers = 0;
+    std::vector<std::pair<std::string, std::uint32_t>> m_kStructs; // name, member count
     std::string m_kErrors;
 };
 

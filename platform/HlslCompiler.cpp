@@ -187,6 +187,18 @@ bool HlslCollectBlock(spvc_compiler compiler, const spvc_reflected_resource& blo
     spvc_compiler_set_name(compiler, block.id, vertex ? "vs_globals" : "ps_globals");
     spvc_compiler_set_decoration(compiler, block.id, SpvDecorationBinding,
                                  vertex ? kHlslVertexBlockBinding : kHlslPixelBlockBinding);
+    // The members the program reads (a structure it does not read is left out).
+    const spvc_buffer_range* ranges = nullptr;
+    std::size_t rangeCount = 0;
+    spvc_compiler_get_active_buffer_ranges(compiler, block.id, &ranges, &rangeCount);
+    auto active = [&](unsigned member) {
+        for (std::size_t r = 0; r < rangeCount; ++r) {
+            if (ranges[r].index == member) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (unsigned m = 0; m < spvc_type_get_num_member_types(type); ++m) {
         unsigned offset = 0;
         std::size_t bytes = 0;
@@ -199,6 +211,9 @@ bool HlslCollectBlock(spvc_compiler compiler, const spvc_reflected_resource& blo
                          info);
         if (spvc_type_get_basetype(spvc_compiler_get_type_handle(
                 compiler, spvc_type_get_member_type(type, m))) == SPVC_BASETYPE_STRUCT) {
+            if (!active(m)) {
+                continue;
+            }
             errors = "structure constants are not supported: " + info.m_kName;
             return false;
         }

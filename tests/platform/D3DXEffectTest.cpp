@@ -535,6 +535,59 @@ technique Scaled { pass P0 { PixelShader = compile ps_2_0 ArgsPS(Unread, false);
     }
 }
 
+// Structure and string-array parameters are described (the library gives them no
+// value); a program that does not read the structure compiles, one that does is refused.
+TEST_F(D3DXEffectTest, StructureAndStringArrayParametersAreDescribed) {
+    constexpr const char* kStructEffect = R"(struct LightInfo { float4 color; float3 dir; };
+LightInfo Light = {1, 1, 1, 1, 0, 0, 1};
+string Names[2] = {"first", "second"};
+string Single = "only";
+float4 Tint = {1, 0, 0, 1};
+float4 StructPS() : COLOR { return Tint; }
+float4 ReadsPS() : COLOR { return Light.color; }
+technique T { pass P0 { PixelShader = compile ps_2_0 StructPS(); } }
+)";
+    OpenDevice("modern");
+    Create(kStructEffect);
+    D3DXPARAMETER_DESC desc{};
+    ASSERT_EQ(m_pkEffect->GetParameterDesc(m_pkEffect->GetParameterByName(nullptr, "Light"), &desc),
+              D3D_OK);
+    EXPECT_EQ(desc.Class, D3DXPC_STRUCT);
+    EXPECT_EQ(desc.Type, D3DXPT_VOID);
+    EXPECT_EQ(desc.StructMembers, 2u);
+    const float values[4] = {1, 2, 3, 4};
+    EXPECT_EQ(m_pkEffect->SetVector(m_pkEffect->GetParameterByName(nullptr, "Light"), values),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_pkEffect->GetParameterDesc(m_pkEffect->GetParameterByName(nullptr, "Names"), &desc),
+              D3D_OK);
+    EXPECT_EQ(desc.Type, D3DXPT_STRING);
+    EXPECT_EQ(desc.Elements, 2u);
+    const char* text = nullptr;
+    EXPECT_EQ(m_pkEffect->GetString(m_pkEffect->GetParameterByName(nullptr, "Names"), &text),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_pkEffect->GetString(m_pkEffect->GetParameterByName(nullptr, "Single"), &text),
+              D3D_OK);
+    EXPECT_STREQ(text, "only");
+
+    const std::string reads =
+        std::string(kStructEffect) + "technique R { pass P0 { PixelShader = compile ps_2_0 ReadsPS(); } }";
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_EQ(D3DXCreateEffectCompiler(reads.c_str(), static_cast<std::uint32_t>(reads.size()),
+                                       &compiler, &errors),
+              E_FAIL);
+    ASSERT_NE(errors, nullptr);
+    EXPECT_NE(std::string(static_cast<const char*>(errors->GetBufferPointer()))
+                  .find("structure constants are not supported"),
+              std::string::npos);
+    errors->Release();
+    for (const char* bad : {"string Many[1] = {\"a\", \"b\"};", "string Few[2] = {\"a\", 3};"}) {
+        std::string hlsl;
+        std::string messages;
+        EXPECT_FALSE(platform::ParseEffectText(bad, std::strlen(bad), hlsl, messages)) << bad;
+    }
+}
+
 TEST(D3DXEffectFrontEndTest, ACompileErrorComesBackAsText) {
     const char* text = "float4 PS() : COLOR { return undefinedThing; }\n"
                        "technique T { pass P { PixelShader = compile ps_2_0 PS(); } }";
