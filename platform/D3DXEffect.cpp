@@ -401,8 +401,7 @@ public:
         for (const platform::fx::Pass& pass : found->m_kPasses) {
             for (const State& state : pass.m_kStates) {
                 if (state.m_bReference && (state.m_uiReference == index ||
-                                           m_kModel.m_kValues[state.m_uiReference]
-                                                   .m_uiSamplerTexture == index)) {
+                                           SamplerNamesTexture(state.m_uiReference, index))) {
                     return true;
                 }
                 if (state.m_uiProgram == kNoProgram) {
@@ -410,8 +409,7 @@ public:
                 }
                 for (const std::uint32_t read :
                      m_kModel.m_kPrograms[state.m_uiProgram].m_kConstantValues) {
-                    if (read == index ||
-                        (read != kNoProgram && m_kModel.m_kValues[read].m_uiSamplerTexture == index)) {
+                    if (read == index || (read != kNoProgram && SamplerNamesTexture(read, index))) {
                         return true;
                     }
                 }
@@ -762,7 +760,7 @@ private:
             const platform::ShaderConstantInfo& info = constants[k];
             Value& value = m_kModel.m_kValues[index];
             if (info.m_eRegisterSet == platform::ShaderRegisterSet::SAMPLER) {
-                SendSampler(info.m_usRegisterIndex, value);
+                SendSampler(info.m_usRegisterIndex, info.m_usRegisterCount, value);
                 continue;
             }
             if (value.m_kFloats.empty() || info.m_usRegisterCount == 0) {
@@ -813,14 +811,28 @@ private:
         return result;
     }
 
-    // A sampler the program reads: its texture and its sampler states.
-    void SendSampler(std::uint32_t unit, const Value& sampler) {
-        if (sampler.m_uiSamplerTexture != kNoProgram) {
-            SendTexture(unit, m_kModel.m_kValues[sampler.m_uiSamplerTexture].m_pkTexture);
+    // Whether a sampler's blocks name the texture parameter.
+    bool SamplerNamesTexture(std::uint32_t sampler, std::uint32_t texture) const {
+        for (const Value::SamplerElement& element : m_kModel.m_kValues[sampler].m_kSamplerElements) {
+            if (element.m_uiTexture == texture) {
+                return true;
+            }
         }
-        for (const State& state : sampler.m_kSamplerStates) {
-            if (state.m_eKind == StateKind::SAMPLER) {
-                SendSamplerState(unit, state.m_uiState, state.m_uiValue);
+        return false;
+    }
+
+    // A sampler the program reads: each element's texture and sampler states, on the
+    // units from the first on.
+    void SendSampler(std::uint32_t unit, std::uint32_t units, const Value& sampler) {
+        for (std::uint32_t e = 0; e < units && e < sampler.m_kSamplerElements.size(); ++e) {
+            const Value::SamplerElement& element = sampler.m_kSamplerElements[e];
+            if (element.m_uiTexture != kNoProgram) {
+                SendTexture(unit + e, m_kModel.m_kValues[element.m_uiTexture].m_pkTexture);
+            }
+            for (const State& state : element.m_kStates) {
+                if (state.m_eKind == StateKind::SAMPLER) {
+                    SendSamplerState(unit + e, state.m_uiState, state.m_uiValue);
+                }
             }
         }
     }
@@ -902,11 +914,15 @@ private:
                         value == kNoProgram) {
                         continue;
                     }
-                    const std::uint32_t unit = constants[k].m_usRegisterIndex;
-                    SaveOne(StateKind::TEXTURE, unit, 0, flags);
-                    for (const State& sampler : m_kModel.m_kValues[value].m_kSamplerStates) {
-                        if (sampler.m_eKind == StateKind::SAMPLER) {
-                            SaveOne(StateKind::SAMPLER, unit, sampler.m_uiState, flags);
+                    const auto& elements = m_kModel.m_kValues[value].m_kSamplerElements;
+                    for (std::uint32_t e = 0;
+                         e < constants[k].m_usRegisterCount && e < elements.size(); ++e) {
+                        const std::uint32_t unit = constants[k].m_usRegisterIndex + e;
+                        SaveOne(StateKind::TEXTURE, unit, 0, flags);
+                        for (const State& sampler : elements[e].m_kStates) {
+                            if (sampler.m_eKind == StateKind::SAMPLER) {
+                                SaveOne(StateKind::SAMPLER, unit, sampler.m_uiState, flags);
+                            }
                         }
                     }
                 }

@@ -754,6 +754,9 @@ bool Parser::ParseDeclaration() {
         return false;
     }
     const std::uint32_t size = value.m_uiRows * value.m_uiColumns * std::max(value.m_uiElements, 1u);
+    if (value.m_eType >= D3DXPT_SAMPLER && value.m_eType <= D3DXPT_SAMPLERCUBE) {
+        value.m_kSamplerElements.resize(std::max(value.m_uiElements, 1u));
+    }
     if (value.m_eClass != D3DXPC_OBJECT && value.m_eClass != D3DXPC_STRUCT) {
         value.m_kFloats.assign(size, 0.0f);
         if (value.m_eClass == D3DXPC_MATRIX_COLUMNS || value.m_eClass == D3DXPC_MATRIX_ROWS) {
@@ -762,23 +765,38 @@ bool Parser::ParseDeclaration() {
     }
     if (Is(m_uiPos, "=")) {
         ++m_uiPos;
-        if (Is(m_uiPos, "sampler_state")) {
-            ++m_uiPos;
+        const bool samplerList = value.m_uiElements > 0 && Is(m_uiPos, "{") &&
+                                 Is(m_uiPos + 1, "sampler_state");
+        if (Is(m_uiPos, "sampler_state") || samplerList) {
             if (value.m_eType < D3DXPT_SAMPLER || value.m_eType > D3DXPT_SAMPLERCUBE) {
                 return Fail("sampler_state for a parameter that is not a sampler");
             }
-            if (!Expect("{")) {
-                return false;
-            }
-            while (!Is(m_uiPos, "}")) {
-                if (m_uiPos >= m_kTokens.size()) {
-                    return Fail("'}' missing");
+            // One block, or an array's blocks in braces.
+            m_uiPos += samplerList;
+            for (std::size_t element = 0;; ++element) {
+                if (element >= value.m_kSamplerElements.size()) {
+                    return Fail("too many values");
                 }
-                if (!ParseState(value.m_kSamplerStates, true)) {
+                if (!Expect("sampler_state") || !Expect("{")) {
                     return false;
                 }
+                while (!Is(m_uiPos, "}")) {
+                    if (m_uiPos >= m_kTokens.size()) {
+                        return Fail("'}' missing");
+                    }
+                    if (!ParseState(value.m_kSamplerElements[element].m_kStates, true)) {
+                        return false;
+                    }
+                }
+                ++m_uiPos;
+                if (!samplerList || !Is(m_uiPos, ",")) {
+                    break;
+                }
+                ++m_uiPos;
             }
-            ++m_uiPos;
+            if (samplerList && !Expect("}")) {
+                return false;
+            }
         } else if (value.m_eType == D3DXPT_STRING) {
             // One string, or an array's strings in braces.
             const bool list = value.m_uiElements > 0 && Is(m_uiPos, "{");
@@ -832,16 +850,16 @@ bool Parser::ParseDeclaration() {
         const char* kind = value.m_eType == D3DXPT_SAMPLER3D     ? "sampler3D"
                            : value.m_eType == D3DXPT_SAMPLERCUBE ? "samplerCUBE"
                                                                  : "sampler2D";
-        if (value.m_uiElements) {
-            return Fail("sampler arrays are not supported");
-        }
-        if (m_uiSamplers >= 16) {
+        const std::uint32_t units = std::max(value.m_uiElements, 1u);
+        if (m_uiSamplers + units > 16) {
             return Fail("more than 16 samplers");
         }
-        // Each sampler gets a register of its own, in declaration order, as the compiler
-        // would otherwise put every sampler on the first.
-        m_kModel.m_kHlsl += std::string(kind) + " " + name + " : register(s" +
-                            std::to_string(m_uiSamplers++) + ");\n";
+        // Each sampler (each element of an array) gets a register of its own, in
+        // declaration order.
+        m_kModel.m_kHlsl += std::string(kind) + " " + name +
+                            (value.m_uiElements ? "[" + std::to_string(units) + "]" : "") +
+                            " : register(s" + std::to_string(m_uiSamplers) + ");\n";
+        m_uiSamplers += units;
     }
     m_kModel.m_kParameters.push_back(static_cast<std::uint32_t>(m_kModel.m_kValues.size()));
     m_kModel.m_kValues.push_back(std::move(value));
@@ -1019,9 +1037,11 @@ bool Parser::Parse(std::string& errors) {
     CollectUsedNames();
     // Sampler blocks name their texture by reference; resolve it once all are known.
     for (Value& value : m_kModel.m_kValues) {
-        for (const State& state : value.m_kSamplerStates) {
-            if (state.m_eKind == StateKind::TEXTURE) {
-                value.m_uiSamplerTexture = state.m_uiReference;
+        for (Value::SamplerElement& element : value.m_kSamplerElements) {
+            for (const State& state : element.m_kStates) {
+                if (state.m_eKind == StateKind::TEXTURE) {
+                    element.m_uiTexture = state.m_uiReference;
+                }
             }
         }
     }

@@ -69,8 +69,13 @@ struct Value {
     std::vector<std::string> m_kStrings; // every element of a string array
     std::uint32_t m_uiStructMembers = 0;
     std::vector<std::uint32_t> m_kAnnotations;
-    std::vector<State> m_kSamplerStates;
-    std::uint32_t m_uiSamplerTexture = kNoProgram; // the texture parameter of a sampler
+    // A sampler's sampler_state block, one per element (one for a sampler that is not an
+    // array), with the texture parameter the block names.
+    struct SamplerElement {
+        std::vector<State> m_kStates;
+        std::uint32_t m_uiTexture = kNoProgram;
+    };
+    std::vector<SamplerElement> m_kSamplerElements;
     IDirect3DBaseTexture9* m_pkTexture = nullptr;  // one reference
 };
 

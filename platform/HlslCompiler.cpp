@@ -375,26 +375,39 @@ bool CompileHlsl(const char* source, std::size_t size, const char* entryPoint,
     const HlslResourceList samplers = HlslResources(resources, SPVC_RESOURCE_TYPE_SAMPLED_IMAGE);
     for (std::size_t i = 0; i < samplers.second; ++i) {
         const spvc_reflected_resource& s = samplers.first[i];
-        ShaderSampler sampler;
-        sampler.m_uiUnit =
+        const std::uint32_t unit =
             spvc_compiler_has_decoration(compiler, s.id, SpvDecorationBinding)
                 ? spvc_compiler_get_decoration(compiler, s.id, SpvDecorationBinding)
                 : counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)];
-        counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)] = sampler.m_uiUnit + 1;
-        if (sampler.m_uiUnit >= 16) {
+        // A sampler array takes one unit per element; each element is bound by its name.
+        spvc_type type = spvc_compiler_get_type_handle(compiler, s.type_id);
+        std::uint32_t elements = 1;
+        if (spvc_type_get_num_array_dimensions(type) == 1 &&
+            spvc_type_array_dimension_is_literal(type, 0)) {
+            elements = spvc_type_get_array_dimension(type, 0);
+        }
+        counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)] = unit + elements;
+        if (unit >= 16 || elements == 0 || elements > 16 - unit) {
             errors = "sampler register out of range";
             return false;
         }
-        sampler.m_kName = s.name ? s.name : "";
+        const std::string name = s.name ? s.name : "";
+        const bool array = spvc_type_get_num_array_dimensions(type) > 0;
+        for (std::uint32_t e = 0; e < elements; ++e) {
+            ShaderSampler sampler;
+            sampler.m_uiUnit = unit + e;
+            sampler.m_kName = array ? name + "[" + std::to_string(e) + "]" : name;
+            shader.m_kSamplers.push_back(std::move(sampler));
+        }
         ShaderConstantInfo info;
-        info.m_kName = sampler.m_kName;
+        info.m_kName = name;
         info.m_eRegisterSet = ShaderRegisterSet::SAMPLER;
-        info.m_usRegisterIndex = static_cast<std::uint16_t>(sampler.m_uiUnit);
-        info.m_usRegisterCount = 1;
+        info.m_usRegisterIndex = static_cast<std::uint16_t>(unit);
+        info.m_usRegisterCount = static_cast<std::uint16_t>(elements);
+        info.m_usElements = static_cast<std::uint16_t>(elements);
         info.m_usClass = 4;
         info.m_usType = 12; // sampler2D
         table.m_kConstants.push_back(std::move(info));
-        shader.m_kSamplers.push_back(std::move(sampler));
     }
 
     const HlslResourceList inputs = HlslResources(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT);

@@ -5,9 +5,11 @@
 
 #include "platform/D3D9NullDevice.h"
 #include "platform/D3D9States.h"
+#include "platform/ShaderTranslator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -582,6 +584,70 @@ technique T { pass P0 { PixelShader = compile ps_2_0 StructPS(); } }
               std::string::npos);
     errors->Release();
     for (const char* bad : {"string Many[1] = {\"a\", \"b\"};", "string Few[2] = {\"a\", 3};"}) {
+        std::string hlsl;
+        std::string messages;
+        EXPECT_FALSE(platform::ParseEffectText(bad, std::strlen(bad), hlsl, messages)) << bad;
+    }
+}
+
+// A sampler array takes a unit per element; each element's block sends its own texture
+// and states on its unit.
+TEST_F(D3DXEffectTest, SamplerArraysBindEachElementOnAUnitOfItsOwn) {
+    OpenDevice("modern");
+    Create(R"(texture TexA;
+texture TexB;
+sampler2D Single = sampler_state { Texture = <TexA>; };
+sampler2D Pair[2] = { sampler_state { Texture = <TexA>; MinFilter = Point; },
+                      sampler_state { Texture = <TexB>; MinFilter = Linear; } };
+float4 PairPS(float2 uv : TEXCOORD0) : COLOR {
+    return tex2D(Pair[0], uv) + tex2D(Pair[1], uv) + tex2D(Single, uv);
+}
+technique T { pass P0 { PixelShader = compile ps_2_0 PairPS(); } }
+)");
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
+    ASSERT_EQ(m_pkEffect->SetTexture(m_pkEffect->GetParameterByName(nullptr, "TexB"), texture),
+              D3D_OK);
+    texture->Release();
+    D3DXHANDLE technique = m_pkEffect->GetTechnique(0);
+    EXPECT_TRUE(m_pkEffect->IsParameterUsed(m_pkEffect->GetParameterByName(nullptr, "TexB"),
+                                            technique));
+    D3DXPARAMETER_DESC desc{};
+    ASSERT_EQ(m_pkEffect->GetParameterDesc(m_pkEffect->GetParameterByName(nullptr, "Pair"), &desc),
+              D3D_OK);
+    EXPECT_EQ(desc.Elements, 2u);
+
+    D3DXPASS_DESC pass{};
+    ASSERT_EQ(m_pkEffect->GetPassDesc(m_pkEffect->GetPass(technique, 0), &pass), D3D_OK);
+    platform::TranslatedShader shader;
+    std::string error;
+    ASSERT_TRUE(platform::TranslateShader(pass.pPixelShaderFunction, pass.PixelShaderTokens, shader,
+                                          error))
+        << error;
+    std::vector<std::string> units;
+    for (const platform::ShaderSampler& sampler : shader.m_kSamplers) {
+        units.push_back(sampler.m_kName + "@" + std::to_string(sampler.m_uiUnit));
+    }
+    std::sort(units.begin(), units.end());
+    EXPECT_EQ(units, (std::vector<std::string>{"Pair[0]@1", "Pair[1]@2", "Single@0"}));
+
+    m_pkEffect->SetStateManager(&m_kManager);
+    ASSERT_EQ(m_pkEffect->SetTechnique(technique), D3D_OK);
+    std::uint32_t passes = 0;
+    ASSERT_EQ(m_pkEffect->Begin(&passes, D3DXFX_DONOTSAVESTATE), D3D_OK);
+    ASSERT_EQ(m_pkEffect->BeginPass(0), D3D_OK);
+    std::vector<std::string> log(m_kManager.m_kLog.begin(), m_kManager.m_kLog.end());
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"PS", "SAMP 1 6=1", "SAMP 2 6=2", "TEX 0 null",
+                                             "TEX 1 null", "TEX 2 set"}));
+    m_pkEffect->EndPass();
+    m_pkEffect->End();
+    m_pkEffect->SetStateManager(nullptr);
+
+    for (const char* bad : {"sampler2D Three[2] = { sampler_state { }, sampler_state { }, "
+                            "sampler_state { } };",
+                            "sampler2D Many[17];"}) {
         std::string hlsl;
         std::string messages;
         EXPECT_FALSE(platform::ParseEffectText(bad, std::strlen(bad), hlsl, messages)) << bad;
