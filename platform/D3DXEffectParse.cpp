@@ -124,6 +124,7 @@ const char* TokenText(const Token& token, std::string_view text, std::string& sc
 }
 
 bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& errors) {
+    tokens.reserve(std::min(text.size() / 3 + 1, kFxMaxTokens));
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto line = [&](std::size_t at) {
@@ -988,6 +989,11 @@ bool Parser::Parse(std::string& errors) {
     if (!Tokenize(m_kText, m_kTokens, errors)) {
         return false;
     }
+    // Every value (parameter or annotation) ends with a ';': room for all of them at once.
+    m_kModel.m_kValues.reserve(static_cast<std::size_t>(
+        std::count_if(m_kTokens.begin(), m_kTokens.end(), [&](const Token& token) {
+            return token.m_uiEnd == token.m_uiBegin + 1 && m_kText[token.m_uiBegin] == ';';
+        })));
     while (m_uiPos < m_kTokens.size()) {
         const Token& token = m_kTokens[m_uiPos];
         bool ok = true;

@@ -42,6 +42,7 @@ bool PpIdent(char c) {
 
 PpTokens PpLex(std::string_view text) {
     PpTokens tokens;
+    tokens.reserve(text.size() / 3 + 1);
     std::size_t i = 0;
     while (i < text.size()) {
         PpToken token;
@@ -239,6 +240,11 @@ private:
     // Expands the lines gathered since the last directive (an invocation may span lines).
     void Flush() {
         if (m_kPending.empty()) {
+            return;
+        }
+        if (m_kMacros.empty()) {
+            m_kOut += m_kPending;
+            m_kPending.clear();
             return;
         }
         PpTokens expanded;
