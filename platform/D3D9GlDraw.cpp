@@ -206,14 +206,7 @@ HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
 }
 
 HRESULT GlDevice::GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) {
-    if (!texture || stage >= kMaxSamplers) {
-        return D3DERR_INVALIDCALL;
-    }
-    *texture = m_apkTextures[stage];
-    if (*texture) {
-        (*texture)->AddRef();
-    }
-    return D3D_OK;
+    return stage < kMaxSamplers ? HandOut(m_apkTextures[stage], texture) : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,

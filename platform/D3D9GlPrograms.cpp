@@ -260,25 +260,11 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
 }
 
 HRESULT GlDevice::GetVertexShader(IDirect3DVertexShader9** shader) {
-    if (!shader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *shader = m_pkVertexShader;
-    if (*shader) {
-        (*shader)->AddRef();
-    }
-    return D3D_OK;
+    return HandOut(m_pkVertexShader, shader);
 }
 
 HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
-    if (!shader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *shader = m_pkPixelShader;
-    if (*shader) {
-        (*shader)->AddRef();
-    }
-    return D3D_OK;
+    return HandOut(m_pkPixelShader, shader);
 }
 
 HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,

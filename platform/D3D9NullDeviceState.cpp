@@ -443,14 +443,7 @@ HRESULT NullDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE t
 
 // Getters are not recorded: they change nothing. States never set read as 0.
 HRESULT NullDevice::GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) {
-    if (!texture || stage >= kMaxSamplers) {
-        return D3DERR_INVALIDCALL;
-    }
-    *texture = m_apkTextures[stage];
-    if (*texture) {
-        (*texture)->AddRef();
-    }
-    return D3D_OK;
+    return stage < kMaxSamplers ? HandOut(m_apkTextures[stage], texture) : D3DERR_INVALIDCALL;
 }
 
 HRESULT NullDevice::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
@@ -589,14 +582,7 @@ HRESULT NullDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
 }
 
 HRESULT NullDevice::GetVertexShader(IDirect3DVertexShader9** shader) {
-    if (!shader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *shader = m_pkVertexShader;
-    if (*shader) {
-        (*shader)->AddRef();
-    }
-    return D3D_OK;
+    return HandOut(m_pkVertexShader, shader);
 }
 
 HRESULT NullDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
@@ -635,14 +621,7 @@ HRESULT NullDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
 }
 
 HRESULT NullDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
-    if (!shader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *shader = m_pkPixelShader;
-    if (*shader) {
-        (*shader)->AddRef();
-    }
-    return D3D_OK;
+    return HandOut(m_pkPixelShader, shader);
 }
 
 HRESULT NullDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,

@@ -672,6 +672,15 @@ private:
                                 : m_pkDevice->SetTexture(stage, texture);
     }
 
+    HRESULT SendVertexShader(IDirect3DVertexShader9* shader) {
+        return m_pkStateManager ? m_pkStateManager->SetVertexShader(shader)
+                                : m_pkDevice->SetVertexShader(shader);
+    }
+    HRESULT SendPixelShader(IDirect3DPixelShader9* shader) {
+        return m_pkStateManager ? m_pkStateManager->SetPixelShader(shader)
+                                : m_pkDevice->SetPixelShader(shader);
+    }
+
     void ApplyState(const State& state, std::uint32_t index) {
         switch (state.m_eKind) {
         case StateKind::RENDER:
@@ -693,27 +702,15 @@ private:
             SendTexture(index, m_kModel.m_kValues[state.m_uiReference].m_pkTexture);
             break;
         case StateKind::VERTEX_SHADER: {
-            IDirect3DVertexShader9* shader = state.m_uiProgram == kNoProgram
-                                                 ? nullptr
-                                                 : m_kModel.m_kPrograms[state.m_uiProgram]
-                                                       .m_pkVertexShader;
-            if (m_pkStateManager) {
-                m_pkStateManager->SetVertexShader(shader);
-            } else {
-                m_pkDevice->SetVertexShader(shader);
-            }
+            SendVertexShader(state.m_uiProgram == kNoProgram
+                                 ? nullptr
+                                 : m_kModel.m_kPrograms[state.m_uiProgram].m_pkVertexShader);
             break;
         }
         case StateKind::PIXEL_SHADER: {
-            IDirect3DPixelShader9* shader =
-                state.m_uiProgram == kNoProgram
-                    ? nullptr
-                    : m_kModel.m_kPrograms[state.m_uiProgram].m_pkPixelShader;
-            if (m_pkStateManager) {
-                m_pkStateManager->SetPixelShader(shader);
-            } else {
-                m_pkDevice->SetPixelShader(shader);
-            }
+            SendPixelShader(state.m_uiProgram == kNoProgram
+                                ? nullptr
+                                : m_kModel.m_kPrograms[state.m_uiProgram].m_pkPixelShader);
             break;
         }
         }
@@ -941,18 +938,10 @@ private:
                 SendTexture(saved.m_uiIndex, saved.m_pkTexture);
                 break;
             case StateKind::VERTEX_SHADER:
-                if (m_pkStateManager) {
-                    m_pkStateManager->SetVertexShader(saved.m_pkVertexShader);
-                } else {
-                    m_pkDevice->SetVertexShader(saved.m_pkVertexShader);
-                }
+                SendVertexShader(saved.m_pkVertexShader);
                 break;
             case StateKind::PIXEL_SHADER:
-                if (m_pkStateManager) {
-                    m_pkStateManager->SetPixelShader(saved.m_pkPixelShader);
-                } else {
-                    m_pkDevice->SetPixelShader(saved.m_pkPixelShader);
-                }
+                SendPixelShader(saved.m_pkPixelShader);
                 break;
             default:
                 ApplyState(state, saved.m_uiIndex);
