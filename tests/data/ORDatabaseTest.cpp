@@ -208,6 +208,32 @@ TEST(ORDatabase, FailedRecordsAreNotKeptAndLaterLoadsAdd) {
     EXPECT_EQ(db.GetErrorMessage(), "Noerr");
 }
 
+// Lookups by value find a column's field in every record: records read before a later
+// "columntype" have no field of the new columns, and of two columns of one name the
+// first is the one asked about.
+TEST(ORDatabase, LookupsByValueOverLaterAndSameNamedColumns) {
+    ORDatabase db;
+    ASSERT_TRUE(db.LoadText("#table A\n#columntype byte byte\n#columnname Kind Kind\n"
+                            "#record 1 2\n#record 2 1\n"
+                            "#columntype word\n#columnname Kind Kind Later\n"
+                            "#record 1 2 7\n#record 3 3 7\n#end\n"))
+        << db.GetErrorMessage();
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Kind", 1), 2);
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Kind", 2), 1);
+    EXPECT_EQ(db.FindRecordByValue("A", "Kind", 2, 0), db.GetRecordByOrder("A", 1));
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Later", 7), 2);
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Later", 0), 0);
+    EXPECT_EQ(db.FindRecordByValue("A", "Later", 7, 0), db.GetRecordByOrder("A", 2));
+    EXPECT_EQ(db.FindRecordByValue("A", "Later", 7, 1), db.GetRecordByOrder("A", 3));
+    EXPECT_EQ(db.FindRecordByValue("A", "Later", 7, 2), nullptr);
+    int type = 0;
+    const void* later = db.GetFieldByValue("Later", "A", "Kind", "1", 1, type);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(type, kORColumnWord);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(later)[0], 7);
+    EXPECT_EQ(db.GetFieldByValue("Later", "A", "Kind", "1", 0, type), nullptr);
+}
+
 TEST(ORDatabase, LoadsFilesThroughThePathResolver) {
     DataTestRoot root;
     root.WriteBytes("ResSystem/Items.txt",
