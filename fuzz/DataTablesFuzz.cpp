@@ -124,7 +124,8 @@ template <class Key> void KeepEachKeyOnce(std::vector<Key>& keys) {
 
 Keys KeysOf(const std::uint8_t* data, std::size_t size) {
     Keys keys;
-    CDataReader reader;
+    // One reader for every input: its buffer is kept and reused.
+    static CDataReader reader;
     if (!reader.LoadFromMemory(data, size, "")) {
         return keys;
     }

@@ -247,6 +247,31 @@ TEST(ORDatabase, LoadsFilesThroughThePathResolver) {
     EXPECT_EQ(missing.GetErrorMessage(), "File not found");
 }
 
+// A file is read as its text in memory would be: lines longer than a piece, a last line
+// without its line feed and a zero byte give the same tables, errors and line counts.
+TEST(ORDatabase, FilesReadAsTheirText) {
+    const std::string longComment = "; " + std::string(ORDatabase::kMaxLine + 10, 'c');
+    const std::string texts[] = {
+        std::string(kItems) + longComment + "\n",
+        "#table A\n#columntype byte\n" + longComment + "\n#record 1\n#end",
+        std::string("#table A\n#columntype byte\n#record 1\n#end", 41), // with the zero byte after it
+        "#table A\n#columntype byte\n#record " + std::string(ORDatabase::kMaxLine, '1') + "\n#end\n",
+        "#table A\n#columntype byte\n#record 2",
+    };
+    for (const std::string& text : texts) {
+        DataTestRoot root;
+        root.WriteBytes("ResSystem/Text.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+        ORDatabase fromFile;
+        ORDatabase fromText;
+        const bool loaded = fromFile.Load("ResSystem\\Text.txt");
+        EXPECT_EQ(fromText.LoadText(text), loaded) << text.substr(0, 60);
+        EXPECT_EQ(fromFile.GetErrorMessage(), fromText.GetErrorMessage()) << text.substr(0, 60);
+        EXPECT_EQ(fromFile.GetLineCount(), fromText.GetLineCount()) << text.substr(0, 60);
+        EXPECT_EQ(fromFile.GetRecordCount("A"), fromText.GetRecordCount("A"));
+        EXPECT_EQ(fromFile.GetRecordCount("Items"), fromText.GetRecordCount("Items"));
+    }
+}
+
 TEST(ORDatabase, ListKeepsTakeOrderAndReleases) {
     List<int> list(3);
     int* a = list.Take();
