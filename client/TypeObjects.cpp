@@ -35,9 +35,14 @@
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiInterpolator.h"
 #include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiPathController.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiSequence.h"
@@ -167,13 +172,8 @@ extern const NiRTTI kNiFloatsExtraDataPoint3Controller;
 extern const NiRTTI kNiGeomMorpherController;
 extern const NiRTTI kNiLightColorController;
 extern const NiRTTI kNiLightDimmerController;
-extern const NiRTTI kNiLookAtController;
-extern const NiRTTI kNiLookAtInterpolator;
 extern const NiRTTI kNiMaterialColorController;
 extern const NiRTTI kNiMorphData;
-extern const NiRTTI kNiPathController;
-extern const NiRTTI kNiPathInterpolator;
-extern const NiRTTI kNiRollController;
 extern const NiRTTI kNiTextureTransformController;
 extern const NiRTTI kNiUVController;
 extern const NiRTTI kNiVisController;
@@ -283,14 +283,9 @@ constinit const NiRTTI kNiLightColorController("NiLightColorController",
                                                &NiPoint3InterpController::ms_RTTI);
 constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController",
                                                 &NiFloatInterpController::ms_RTTI);
-constinit const NiRTTI kNiLookAtController("NiLookAtController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiLookAtInterpolator("NiLookAtInterpolator", &NiInterpolator::ms_RTTI);
 constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController",
                                                   &NiPoint3InterpController::ms_RTTI);
 constinit const NiRTTI kNiMorphData("NiMorphData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPathController("NiPathController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiPathInterpolator("NiPathInterpolator", &NiKeyBasedInterpolator::ms_RTTI);
-constinit const NiRTTI kNiRollController("NiRollController", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
                                                      &NiFloatInterpController::ms_RTTI);
 constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
@@ -594,19 +589,19 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiKeyframeManager", "NiTimeController", 9, &NiKeyframeManager::ms_RTTI},
     {"NiLightColorController", "NiPoint3InterpController", 9, &kNiLightColorController},
     {"NiLightDimmerController", "NiFloatInterpController", 9, &kNiLightDimmerController},
-    {"NiLookAtController", "NiTimeController", 9, &kNiLookAtController},
-    {"NiLookAtInterpolator", "NiInterpolator", 9, &kNiLookAtInterpolator},
+    {"NiLookAtController", "NiTimeController", 9, &NiLookAtController::ms_RTTI},
+    {"NiLookAtInterpolator", "NiInterpolator", 9, &NiLookAtInterpolator::ms_RTTI},
     {"NiMaterialColorController", "NiPoint3InterpController", 9, &kNiMaterialColorController},
     {"NiMorphData", "NiObject", 9, &kNiMorphData},
     {"NiMultiTargetTransformController", "NiInterpController", 9,
      &NiMultiTargetTransformController::ms_RTTI},
-    {"NiPathController", "NiTimeController", 9, &kNiPathController},
-    {"NiPathInterpolator", "NiKeyBasedInterpolator", 9, &kNiPathInterpolator},
+    {"NiPathController", "NiTimeController", 9, &NiPathController::ms_RTTI},
+    {"NiPathInterpolator", "NiKeyBasedInterpolator", 9, &NiPathInterpolator::ms_RTTI},
     {"NiPoint3InterpController", "NiSingleInterpController", 9, &NiPoint3InterpController::ms_RTTI},
     {"NiPoint3Interpolator", "NiKeyBasedInterpolator", 9, &NiPoint3Interpolator::ms_RTTI},
     {"NiPosData", "NiObject", 9, &NiPosData::ms_RTTI},
     {"NiQuaternionInterpolator", "NiKeyBasedInterpolator", 9, &NiQuaternionInterpolator::ms_RTTI},
-    {"NiRollController", "NiFloatController", 9, &kNiRollController},
+    {"NiRollController", "NiFloatController", 9, &NiRollController::ms_RTTI},
     {"NiRotData", "NiObject", 9, &NiRotData::ms_RTTI},
     {"NiSequence", "NiObject", 9, &NiSequence::ms_RTTI},
     {"NiSequenceStreamHelper", "NiObjectNET", 9, &NiSequenceStreamHelper::ms_RTTI},

@@ -18,6 +18,7 @@ endif()
 # own (cmake/ClientUnity.cmake), made once every target exists.
 option(CLIENT_UNITY "Compile each target's sources in batches (unity build)" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/ClientUnity.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ClientRuntime.cmake)
 
 # mold links the large instrumented test programs several times faster than ld.bfd.
 find_program(CLIENT_MOLD mold)
@@ -119,12 +120,14 @@ function(client_folder_sources out)
 endfunction()
 
 # client_library(<name> DEPS <targets...>)
-# One static library per source folder, made of every .cpp file in it; includes are
+# One static library per source folder (in the test build linked into one shared library
+# for the programs, cmake/ClientRuntime.cmake), made of every .cpp file in it; includes are
 # written from the repository root ("engine/core/NiNode.h").
 function(client_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     client_folder_sources(sources)
     add_library(${name} STATIC ${sources})
+    client_runtime_register(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
     if(ARG_DEPS)

@@ -3,8 +3,10 @@
 //
 // The first input byte picks how the rest is read: as a whole file, or as the body of
 // a file of one of the older versions (its header skipped), so the old-file branches of
-// every class are reached too.
+// every class are reached too. The animation library is registered as the client has it,
+// so scene files' controllers load, and older files' legacy controllers are converted.
 
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
@@ -63,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
+        NiAnimationInit();
         return true;
     }();
     (void)started;

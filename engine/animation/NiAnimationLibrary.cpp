@@ -27,13 +27,19 @@
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLegacyControllerConversion.h"
 #include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiPathController.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiStringPalette.h"
@@ -45,9 +51,7 @@
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
 #include "engine/animation/NiVisController.h"
-#include "engine/core/NiAVObject.h"
 #include "engine/core/NiInit.h"
-#include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
 
 namespace {
@@ -100,15 +104,17 @@ const ClassLoader kClassLoaders[] = {
     {"NiKeyframeManager", &NiKeyframeManager::CreateObject},
     {"NiLightColorController", &NiLightColorController::CreateObject},
     {"NiLightDimmerController", &NiLightDimmerController::CreateObject},
-    // "NiLookAtController" and "NiLookAtInterpolator" wait for the look-at animation.
+    {"NiLookAtController", &NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", &NiLookAtInterpolator::CreateObject},
     {"NiMaterialColorController", &NiMaterialColorController::CreateObject},
     {"NiMorphData", &NiMorphData::CreateObject},
     {"NiMultiTargetTransformController", &NiMultiTargetTransformController::CreateObject},
-    // "NiPathController" and "NiPathInterpolator" wait for the path animation.
+    {"NiPathController", &NiPathController::CreateObject},
+    {"NiPathInterpolator", &NiPathInterpolator::CreateObject},
     {"NiPoint3Interpolator", &NiPoint3Interpolator::CreateObject},
     {"NiPosData", &NiPosData::CreateObject},
     {"NiQuaternionInterpolator", &NiQuaternionInterpolator::CreateObject},
-    // "NiRollController" waits for NiRollController.
+    {"NiRollController", &NiRollController::CreateObject},
     {"NiRotData", &NiRotData::CreateObject},
     {"NiSequence", &NiSequence::CreateObject},
     {"NiSequenceStreamHelper", &NiSequenceStreamHelper::CreateObject},
@@ -126,36 +132,10 @@ const ClassLoader kClassLoaders[] = {
 
 bool g_bAnimationInitialized = false;
 
-// Hands an older file's path, look-at and roll controllers to their conversion into the
-// interpolator-driven form. Waits for NiRollController, NiLookAtController and
-// NiPathController (the path and look-at animation), which answer it.
-void AnimationConvertLegacyController(NiTimeController*) {}
-
-void AnimationConvertLegacyControllers(NiAVObject* object) {
-    for (NiTimeController* controller = object->GetControllers(); controller;) {
-        // The conversion may take the controller out of the chain: step on first.
-        NiTimeController* next = controller->GetNext();
-        AnimationConvertLegacyController(controller);
-        controller = next;
-    }
-    if (auto* node = NiDynamicCast<NiNode>(object)) {
-        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
-            if (NiAVObject* child = node->GetAt(i)) {
-                AnimationConvertLegacyControllers(child);
-            }
-        }
-    }
-}
-
-// The stream's post-load fix-up: files before 10.1.0.104 kept key data in controllers
-// that later files replaced.
+// The stream's post-load fix-up: files before 10.1.0.104 animated transforms with
+// controllers that later files replaced by interpolators.
 void AnimationPostLoadFixUp(NiStream& stream, NiObject* object) {
-    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 1, 0, 104)) {
-        return;
-    }
-    if (auto* scene = NiDynamicCast<NiAVObject>(object)) {
-        AnimationConvertLegacyControllers(scene);
-    }
+    NiConvertLegacyControllers(stream, object);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "engine/animation/NiFloatKey.h"
 #include "engine/animation/NiKeyOps.h"
+#include "engine/animation/NiKeyTypeTable.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -163,6 +165,34 @@ NiPoint3 NiPosKey::InterpolateAt(float time, const NiAnimKey* keys, NiKeyType ty
 NiPoint3 NiPosKey::ValueAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
                            unsigned char size) {
     return NiKeyOps::ValueAt<NiPosKey>(time, keys, type, count, size, NiPoint3::ZERO);
+}
+
+void NiPosKey::CoordinateFrame(float u, const NiAnimKey* key0, const NiAnimKey* key1,
+                               NiKeyType type, NiPoint3& tangent, NiPoint3& normal,
+                               NiPoint3& binormal, float& curvature) {
+    const NiKeyKind& kind = NiKeyTypeTable::Get(KC_POS, type);
+    NiPoint3 d1 = NiPoint3::ZERO;
+    NiPoint3 d2 = NiPoint3::ZERO;
+    if (kind.m_pfnFirstDerivative && kind.m_pfnSecondDerivative) {
+        kind.m_pfnFirstDerivative(u, key0, key1, &d1);
+        kind.m_pfnSecondDerivative(u, key0, key1, &d2);
+    }
+    const float speed = d1.SqrLength();
+    tangent = d1;
+    tangent.Normalize();
+    curvature = speed > 0.0f ? d1.Cross(d2).Length() / speed : 0.0f;
+    if (std::fabs(curvature) > 1e-6f) {
+        normal = d2 * speed - d1 * d1.Dot(d2);
+    } else {
+        curvature = 0.0f;
+        if (std::fabs(tangent.x) > 1e-6f || std::fabs(tangent.y) > 1e-6f) {
+            normal = NiPoint3(tangent.y, -tangent.x, 0.0f);
+        } else {
+            normal = NiPoint3(0.0f, -tangent.z, tangent.y);
+        }
+    }
+    normal.Normalize();
+    binormal = tangent.Cross(normal);
 }
 
 void NiPosKeyBez::FromStream(const float* v) {

@@ -24,6 +24,13 @@ public:
                                   unsigned int count, unsigned int& lastIndex, unsigned char size);
     static NiPoint3 ValueAt(float time, const NiAnimKey* keys, NiKeyType type, unsigned int count,
                             unsigned char size);
+    // The moving frame of the segment from key0 to key1 (of the given kind) at u: unit
+    // tangent, unit normal, binormal (tangent x normal) and the curvature measure
+    // |P' x P''| / |P'|^2. On a straight stretch the curvature is 0 and the normal a unit
+    // vector across the tangent; a segment that does not move has no tangent (zero).
+    static void CoordinateFrame(float u, const NiAnimKey* key0, const NiAnimKey* key1,
+                                NiKeyType type, NiPoint3& tangent, NiPoint3& normal,
+                                NiPoint3& binormal, float& curvature);
 
     NiPoint3 m_kPos;
 };

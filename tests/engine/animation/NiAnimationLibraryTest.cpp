@@ -9,9 +9,14 @@
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyframeManager.h"
 #include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiPathController.h"
+#include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
@@ -65,12 +70,14 @@ TEST_F(AnimationTest, InterpolatorAndDataNamesCreateTheirClasses) {
         {"NiVisData", &NiBoolData::ms_RTTI},
         {"NiBoolInterpolator", &NiBoolInterpolator::ms_RTTI},
         {"NiBoolTimelineInterpolator", &NiBoolTimelineInterpolator::ms_RTTI},
+        {"NiColorData", &NiColorData::ms_RTTI},
         {"NiColorInterpolator", &NiColorInterpolator::ms_RTTI},
         {"NiFloatInterpolator", &NiFloatInterpolator::ms_RTTI},
         {"NiPoint3Interpolator", &NiPoint3Interpolator::ms_RTTI},
         {"NiPosData", &NiPosData::ms_RTTI},
         {"NiQuaternionInterpolator", &NiQuaternionInterpolator::ms_RTTI},
         {"NiRotData", &NiRotData::ms_RTTI},
+        {"NiTransformData", &NiTransformData::ms_RTTI},
         {"NiTransformInterpolator", &NiTransformInterpolator::ms_RTTI},
         {"NiTextKeyExtraData", &NiTextKeyExtraData::ms_RTTI},
         {"NiStringPalette", &NiStringPalette::ms_RTTI},
@@ -118,9 +125,14 @@ TEST_F(AnimationTest, ControllerAndOlderNamesCreateTheirClasses) {
         {"NiKeyframeManager", &NiKeyframeManager::ms_RTTI},
         {"NiLightColorController", &NiLightColorController::ms_RTTI},
         {"NiLightDimmerController", &NiLightDimmerController::ms_RTTI},
+        {"NiLookAtController", &NiLookAtController::ms_RTTI},
+        {"NiLookAtInterpolator", &NiLookAtInterpolator::ms_RTTI},
         {"NiMaterialColorController", &NiMaterialColorController::ms_RTTI},
         {"NiMorphData", &NiMorphData::ms_RTTI},
         {"NiMultiTargetTransformController", &NiMultiTargetTransformController::ms_RTTI},
+        {"NiPathController", &NiPathController::ms_RTTI},
+        {"NiPathInterpolator", &NiPathInterpolator::ms_RTTI},
+        {"NiRollController", &NiRollController::ms_RTTI},
         {"NiSequence", &NiSequence::ms_RTTI},
         {"NiSequenceStreamHelper", &NiSequenceStreamHelper::ms_RTTI},
         {"NiTextureTransformController", &NiTextureTransformController::ms_RTTI},

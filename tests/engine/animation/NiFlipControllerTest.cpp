@@ -5,6 +5,7 @@
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiFloatKey.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "tests/engine/animation/ControllerTestSupport.h"
