@@ -35,10 +35,11 @@ std::string_view FixedRecord<Size>::Text(std::size_t offset, std::size_t fieldSi
 template class FixedRecord<PlayerRecord::kSize>;
 template class FixedRecord<MobRecord::kSize>;
 template class FixedRecord<ObjectMobRecord::kSize>;
+template class FixedRecord<MoverRecord::kSize>;
+template class FixedRecord<PetRecord::kSize>;
 
 } // namespace actor_records
 
 bool IsAbStateBitSet(const std::uint8_t* bits, std::uint32_t state) {
-    constexpr std::uint32_t kStates = 99 * 8;
-    return bits && state < kStates && (bits[state / 8] >> (state % 8) & 1) != 0;
+    return bits && state < kAbStateBitCount && (bits[state / 8] >> (state % 8) & 1) != 0;
 }

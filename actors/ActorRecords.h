@@ -1,8 +1,9 @@
 #pragma once
 // The server's records of the actors in view, as the character manager receives them:
-// the player record (235 bytes), the mob record (149 bytes) and the object-mob record
-// (48 bytes, gates and doors). Each is decoded from message bytes only when all its bytes
-// are there, and read field by field little-endian.
+// the player record (235 bytes), the mob record (149 bytes), the object-mob record
+// (48 bytes, gates and doors), the mover record (139 bytes) and the pet record (63
+// bytes). Each is decoded from message bytes only when all its bytes are there, and read
+// field by field little-endian.
 //
 // Player record: 0 u16 handle, 2 name[20], 22 u32 x, 26 u32 y, 30 u8 direction, 31 u8
 // state, 32 u8 class, 33 appearance[4] (class in bits 2-6 of the first byte, gender in
@@ -15,6 +16,10 @@
 // Mob record: 0 u16 handle, 2 u8 state, 3 u16 mob id, 5 u32 x, 9 u32 y, 13 u8 direction,
 // 14 u8 kind of the next field (0 abnormal-state bits, 1 map name), 15 [99], 114 action
 // name[32], 146 u8 idle variant, 147 u8 team, 148 u8 play-at-once flag.
+//
+// Mover record: 0 u16 handle, 2 u32 mover id, 6 u32 HP, 10 u32 x, 14 u32 y, 18 u8
+// direction, 118 u8 grade. Pet record: 0 u16 handle, 2 u32 pet id, 6 u32 x, 10 u32 y, 14
+// u8 direction, 15 name[16].
 //
 // Object-mob record: 0 u16 handle, 2 u16 mob id, 4 u32 x, 8 u32 y, 12 u8 direction, 13 u8
 // open state, 14 name[32], 46 u16 scale in thousandths.
@@ -75,8 +80,16 @@ public:
     std::uint8_t GetMode5Byte() const { return U8(78); }
     std::uint16_t GetRideValue() const { return U16(80); }
     std::uint16_t GetMetamorphMobId() const { return U16(82); }
+    std::uint8_t GetActionViewId() const { return U8(84); }
+    std::uint16_t GetActionElapsedMs() const { return U16(85); }
+    std::uint8_t GetTitleKind() const { return U8(87); }
+    std::uint8_t GetTitleLevel() const { return U8(88); }
+    std::uint16_t GetTitleMobId() const { return U16(89); }
+    const std::uint8_t* GetAbStateBits() const { return Bytes() + 91; }
     std::uint32_t GetGuildId() const { return U32(190); }
     std::uint8_t GetModeByte() const { return U8(194); }
+    std::uint8_t GetGuildKind() const { return U8(195); }
+    std::uint8_t GetRecordFlag() const { return U8(196); }
     std::string_view GetActionName() const { return Text(198, 32); }
     std::uint16_t GetVehicleHandle() const { return U16(230); }
     std::uint8_t GetSeat() const { return U8(232); }
@@ -94,6 +107,10 @@ public:
     std::uint8_t GetExtraKind() const { return U8(14); }
     // Kind 1: the 12-character map name; empty for other kinds.
     std::string_view GetMapName() const { return GetExtraKind() == 1 ? Text(15, 12) : std::string_view(); }
+    // Kind 0: the abnormal-state bit set; null for other kinds.
+    const std::uint8_t* GetAbStateBits() const {
+        return GetExtraKind() == 0 ? Bytes() + 15 : nullptr;
+    }
     std::string_view GetActionName() const { return Text(114, 32); }
     std::uint8_t GetIdleVariant() const { return U8(146); }
     std::uint8_t GetTeam() const { return U8(147); }
@@ -111,6 +128,30 @@ public:
     std::string_view GetName() const { return Text(14, 32); }
     std::uint16_t GetScale() const { return U16(46); }
 };
+
+class MoverRecord : public actor_records::FixedRecord<139> {
+public:
+    std::uint16_t GetHandle() const { return U16(0); }
+    std::uint32_t GetMoverId() const { return U32(2); }
+    std::uint32_t GetHP() const { return U32(6); }
+    std::uint32_t GetX() const { return U32(10); }
+    std::uint32_t GetY() const { return U32(14); }
+    std::uint8_t GetDirection() const { return U8(18); }
+    std::uint8_t GetGrade() const { return U8(118); }
+};
+
+class PetRecord : public actor_records::FixedRecord<63> {
+public:
+    std::uint16_t GetHandle() const { return U16(0); }
+    std::uint32_t GetPetId() const { return U32(2); }
+    std::uint32_t GetX() const { return U32(6); }
+    std::uint32_t GetY() const { return U32(10); }
+    std::uint8_t GetDirection() const { return U8(14); }
+    std::string_view GetName() const { return Text(15, 16); }
+};
+
+// The number of abnormal states an abnormal-state bit set holds.
+constexpr std::uint32_t kAbStateBitCount = 792;
 
 // A state bit of an abnormal-state bit set (99 bytes, 792 states, least significant bit
 // first); false past the set.

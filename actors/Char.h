@@ -334,6 +334,54 @@ public:
     void SetWalkSpeed(float speed) { m_fWalkSpeed = speed; }
     void SetRunSpeed(float speed);
 
+    // ---- model, placement and the character manager's roads -----------------------------
+    // Takes the actor manager and action set of the char's kind from the model cache and
+    // puts the model under node B; false (no model) when the cache has none. States 4/5
+    // keep their mode model and answer true.
+    virtual bool LoadModel(bool reload, int mode);
+    // The per-frame step: staging sequences, animation and the root node at `time`.
+    virtual void Update(float time);
+    // The mover, the stored position and the root node take the point; a heading at least
+    // 0.01 long becomes the facing, and the root turns to it (+Y forward, +Z up).
+    void SetPositionAndHeading(const NiPoint3& position, const NiPoint3& heading);
+    const NiPoint3& GetFacing() const { return m_kFacing; }
+    // A player announced again: the record's state; states 4/5 take the mode model id
+    // (and the mode-5 flag), others hide the root and restart the record's emote.
+    virtual void ApplyPlayerMode(const PlayerRecord* record);
+    // Starts the emote of an action-view row (0xFF: none), moved on by `elapsedMs` when
+    // that is not negative; false without the row.
+    bool StartEmoteAt(std::uint8_t rowId, std::int32_t elapsedMs);
+    // Takes a mob's model and actions for a while (the real class is saved); false when
+    // already metamorphosed, while a staging sequence runs or when the mob has no model.
+    bool Metamorphose(std::uint16_t mobId);
+    // The fade node's state: fading at all, in, or out.
+    bool IsFading() const;
+    bool IsFadingIn() const;
+    bool IsFadingOut() const;
+    // A door's end state at once (only for always-shown chars): open plays the second
+    // idle, closed the stand action.
+    void ShowDoorOpen();
+    void ShowDoorClosed();
+    bool IsAlwaysShown() const { return m_ucAlwaysShown != 0; }
+    void SetAppearFlag(bool on) { m_ucAppear = on ? 1 : 0; }
+    bool GetAppearFlag() const { return m_ucAppear != 0; }
+    void SetRecordFlag(std::uint8_t flag) { m_ucRecordFlag = flag ? 1 : 0; }
+    std::uint8_t GetRecordFlag() const { return m_ucRecordFlag; }
+    void SetTeam(std::uint8_t team) { m_ucTeam = team; }
+    void SetGuild(std::uint32_t guildId, std::uint8_t guildKind) {
+        m_uiGuildId = guildId;
+        m_ucGuildKind = guildKind;
+    }
+    std::uint8_t GetGuildKind() const { return m_ucGuildKind; }
+    void SetTitleKind(std::uint8_t kind) { m_ucTitleKind = kind; }
+    std::uint8_t GetTitleKind() const { return m_ucTitleKind; }
+    bool HasTitle() const { return m_ucHasTitle != 0; }
+    void SetIdleVariant(std::uint8_t variant) { m_ucIdleVariant = variant; }
+    std::uint8_t GetIdleVariant() const { return m_ucIdleVariant; }
+    // A map object's own name: at most 32 characters, always terminated.
+    void SetObjectName(std::string_view name);
+    const char* GetObjectName() const { return m_acObjectName; }
+
     // ---- services answered by later classes --------------------------------------------
     struct Services {
         // The field scene's current 12-character map name (answered by FieldScene).
@@ -351,6 +399,9 @@ public:
     static Services& GetServices();
 
 protected:
+    // Makes the actor manager the char's, hangs its model under node B and shades it;
+    // false without an actor manager.
+    bool BindModel(NiActorManager* actor);
     bool CurrentActionNamed(std::string_view name) const;
     void SetSightRangeFromMap(std::string_view mapName);
     void RunDeathCleanup();
@@ -459,6 +510,13 @@ protected:
     NiPointer<DirectionControllers> m_spDirections;
     ShakeTimes m_akShakeTimes[9];
     std::map<int, ShakeTimes*> m_kShakeKinds;
+
+    std::uint8_t m_ucAppear = 0;
+    std::uint8_t m_ucRecordFlag = 0;
+    std::uint8_t m_ucGuildKind = 0;
+    std::uint8_t m_ucTitleKind = 0;
+    std::uint8_t m_ucIdleVariant = 0;
+    char m_acObjectName[33] = {};
 
 private:
     static inline float ms_fDefaultWalkSpeed = 0.0f;

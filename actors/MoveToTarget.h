@@ -30,6 +30,9 @@ public:
     // speed. A running move restarts either way.
     void SetSpeedHold(bool bHold);
 
+    // The controller stands at the point (an actor placed by the server).
+    void SetPosition(const NiPoint3& kPoint) { m_kPosition = kPoint; }
+
     float GetSavedSpeed() const { return m_fSavedSpeed; }
     bool IsSpeedHeld() const { return m_bSpeedHeld != 0; }
 

@@ -18,8 +18,7 @@ struct GammaRamp {
 struct AppServices {
     // Sets the screen's gamma ramp; false when the screen refuses it.
     std::function<bool(const GammaRamp& ramp)> m_kSetGammaRamp;
-    // The toon outline switch: the game's toon settings and every character.
-    // Waits for CharacterManager::ApplyToonShading (with CarToonShader) to answer it.
+    // The toon outline switch of every character (CharacterManager::ApplyToonShading).
     std::function<void(bool enabled)> m_kSetToonOutline;
     // Sets a boolean property of a world configuration object ("GlowScreenEffect",
     // "Enable"); false when the object or property is missing or not boolean.

@@ -146,7 +146,7 @@ void MainApp::Terminate() {
         models->Clear();
     }
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
-        characters->RemoveAll();
+        characters->ReleaseAll();
     }
     Report("terminate", 9);
     NetMgr::Instance().Release();

@@ -260,7 +260,7 @@ bool MainApp::Initialize() {
 
     Report("init", 15);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
-        characters->Initialize();
+        characters->CreateMainChar();
     }
     ActorModelCache* models = ActorModelCache::GetInstance();
     if (!models || !models->PreloadClassModels()) {

@@ -1,5 +1,6 @@
 #include "client/ServiceHooks.h"
 
+#include "actors/CharacterManager.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
@@ -38,6 +39,12 @@ bool HookSetWorldConfigBool(std::string_view object, std::string_view property, 
     }
     config->SetValue(property, value ? "TRUE" : "FALSE");
     return true;
+}
+
+void HookSetToonOutline(bool enabled) {
+    if (CharacterManager* characters = CharacterManager::GetInstance()) {
+        characters->ApplyToonShading(enabled);
+    }
 }
 
 void HookPlayStaticSound(int key, int) {
@@ -89,6 +96,7 @@ void HookRefreshSkillIcons() {
 void InstallServiceHooks() {
     AppServices& app = GetAppServices();
     app.m_kSetGammaRamp = &HookSetGammaRamp;
+    app.m_kSetToonOutline = &HookSetToonOutline;
     app.m_kSetWorldConfigBool = &HookSetWorldConfigBool;
     app.m_kPlayStaticSound = &HookPlayStaticSound;
 

@@ -1,6 +1,6 @@
 // The client program.
 //
-//   client [--data <folder>] [--frames <n>] [game options...]
+//   client [--start-marks] [--data <folder>] [--frames <n>] [game options...]
 //   client --help | --version
 
 #include "app/MainApp.h"
@@ -9,6 +9,7 @@
 #include "platform/D3D9Module.h"
 #include "platform/PathResolver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +22,14 @@ constexpr const char* kVersion = "0.20";
 
 void PrintHelp() {
     std::printf(
-        "Usage: client [--data <folder>] [--frames <n>] [game options]\n"
+        "Usage: client [--start-marks] [--data <folder>] [--frames <n>] [game options]\n"
         "       client --help | --version\n"
         "\n"
         "  --data <folder>  game data folder (else CLIENT_DATA_DIR, else the program folder)\n"
         "  --frames <n>     close after n frames (development and benchmark runs)\n"
         "  --first-frame    print \"first frame\" once the first frame is presented\n"
+        "  --start-marks    (first) print \"mark <step> <seconds>\" at each start-up step\n"
+        "                   (the monotonic clock, for the start-up benchmark)\n"
         "  --help           this text\n"
         "  --version        the program's version\n"
         "\n"
@@ -39,13 +42,33 @@ void PrintHelp() {
         "-nvperf), else from the command line.\n");
 }
 
+// What the process prints for the benchmarks (set once, from the command line).
+bool g_bMainFirstFrame = false;
+bool g_bMainStartMarks = false;
+
+// One start-up step on the output, with the monotonic clock's reading (which the
+// benchmark starting the program reads too).
+void PrintStartMark(const char* step, int number = -1) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (number >= 0) {
+        std::printf("mark %s-%d %.6f\n", step, number, seconds);
+    } else {
+        std::printf("mark %s %.6f\n", step, seconds);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    g_bMainStartMarks = argc > 1 && std::strcmp(argv[1], "--start-marks") == 0;
+    if (g_bMainStartMarks) {
+        PrintStartMark("main");
+    }
     std::vector<const char*> args;
     args.push_back(argc > 0 ? argv[0] : "client");
     std::uint32_t frames = 0;
-    bool reportFirstFrame = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             PrintHelp();
@@ -60,7 +83,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (std::strcmp(argv[i], "--first-frame") == 0) {
-            reportFirstFrame = true;
+            g_bMainFirstFrame = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--start-marks") == 0) {
             continue;
         }
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
@@ -72,11 +98,25 @@ int main(int argc, char** argv) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
     ProcessEntryOptions options;
     options.m_uiFrameLimit = frames;
-    if (reportFirstFrame) {
+    if (g_bMainFirstFrame || g_bMainStartMarks) {
         options.m_pfnBeforeInitialize = [](MainApp& app) {
+            if (g_bMainStartMarks) {
+                // The application and its window exist: the OpenGL driver is loaded.
+                PrintStartMark("app");
+                app.SetLifeObserver([](const char* phase, int step) {
+                    if (std::strcmp(phase, "init") == 0) {
+                        PrintStartMark("init", step);
+                    }
+                });
+            }
             app.SetFirstFrameCallback([] {
-                std::printf("first frame\n");
-                std::fflush(stdout);
+                if (g_bMainStartMarks) {
+                    PrintStartMark("first-frame");
+                }
+                if (g_bMainFirstFrame) {
+                    std::printf("first frame\n");
+                    std::fflush(stdout);
+                }
             });
         };
     }

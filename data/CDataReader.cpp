@@ -14,6 +14,18 @@
 #include <optional>
 #include <new>
 
+namespace {
+
+CDataReader::FileSource g_pfnDataReaderFileSource = nullptr;
+
+} // namespace
+
+CDataReader::FileSource CDataReader::SetFileSource(FileSource source) {
+    const FileSource previous = g_pfnDataReaderFileSource;
+    g_pfnDataReaderFileSource = source;
+    return previous;
+}
+
 CDataReader::CDataReader() {
     std::memset(m_acDigest, 0, sizeof(m_acDigest));
 }
@@ -51,6 +63,11 @@ void CDataReader::FreeData() {
 bool CDataReader::Load(std::string_view path) {
     if (path.empty() || path.size() > kMaxPathLength) {
         return false;
+    }
+    if (g_pfnDataReaderFileSource) {
+        if (const std::vector<std::uint8_t>* bytes = g_pfnDataReaderFileSource(path)) {
+            return LoadFromMemory(bytes->data(), bytes->size(), path);
+        }
     }
     const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
     if (!resolved) {

@@ -14,21 +14,30 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class CDataReader {
 public:
     // Longest path a load accepts (the check list's working copy holds no more).
     static constexpr std::size_t kMaxPathLength = 127;
 
+    // Where loads by path may find a file's bytes before the data folder: the source
+    // gives the whole file, or null when it does not hold that path. Tests and fuzzing
+    // keep tables in memory this way and run the same loaders without writing files.
+    using FileSource = const std::vector<std::uint8_t>* (*)(std::string_view path);
+    // Installs the source every later load asks first; null restores the data folder
+    // alone. Returns the source it replaces.
+    static FileSource SetFileSource(FileSource source);
+
     CDataReader();
     virtual ~CDataReader();
     CDataReader(const CDataReader&) = delete;
     CDataReader& operator=(const CDataReader&) = delete;
 
-    // Reads and parses the file (a data path, "ResSystem\ItemInfo.zrn" style, resolved
-    // through the path resolver). True when it was read whole, its layout is sound and
-    // the check list accepted it. When the file cannot be opened (or the path is too
-    // long) the reader is left as it was.
+    // Reads and parses the file (a data path, "ResSystem\ItemInfo.zrn" style, taken from
+    // the file source when it holds it, else resolved through the path resolver). True
+    // when it was read whole, its layout is sound and the check list accepted it. When
+    // the file cannot be opened (or the path is too long) the reader is left as it was.
     bool Load(std::string_view path);
     // The same for file bytes already in memory (tests, fuzzing, packed data): the bytes
     // are copied into the reader's buffer. `path` names the file for the check list; an

@@ -54,24 +54,13 @@ std::string Lower(std::string_view text) {
 
 } // namespace
 
-// Lines of a file or of text in memory, cut into pieces of at most kMaxLine characters.
+// Lines of a text in memory, cut into pieces of at most kMaxLine characters.
 class ORDatabase::LineSource {
 public:
-    explicit LineSource(std::FILE* file) : m_pkFile(file) {}
     explicit LineSource(std::string_view text) : m_kText(text) {}
 
     bool Next(std::string& line) {
         line.clear();
-        if (m_pkFile) {
-            int c;
-            while (line.size() < kMaxLine && (c = std::fgetc(m_pkFile)) != EOF) {
-                if (c == '\n') {
-                    return true;
-                }
-                line.push_back(static_cast<char>(c));
-            }
-            return !line.empty();
-        }
         if (m_uiPos >= m_kText.size()) {
             return false;
         }
@@ -86,7 +75,6 @@ public:
     }
 
 private:
-    std::FILE* m_pkFile = nullptr;
     std::string_view m_kText;
     std::size_t m_uiPos = 0;
 };
@@ -114,14 +102,21 @@ bool ORDatabase::Load(std::string_view path) {
     m_kMessage = "Undefined Error";
     m_bError = false;
     const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
-    std::FILE* file = resolved ? std::fopen(resolved.path.c_str(), "r") : nullptr;
+    std::FILE* file = resolved ? std::fopen(resolved.path.c_str(), "rb") : nullptr;
     if (!file) {
         return Fail("File not found");
     }
-    LineSource source(file);
-    const bool loaded = Run(source);
+    // The whole file is read at once and its lines taken from memory, as LoadText takes
+    // them: a character at a time from the file cost far more than the parsing.
+    std::string text;
+    char chunk[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        text.append(chunk, read);
+    }
     std::fclose(file);
-    return loaded;
+    LineSource source(text);
+    return Run(source);
 }
 
 bool ORDatabase::LoadText(std::string_view text) {

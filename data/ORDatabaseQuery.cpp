@@ -89,10 +89,15 @@ const ORRecord* ORDatabase::FindNthRecord(const ORTable& table, std::string_view
                                           std::string_view value, int n) const {
     char padded[kORNameSize];
     PadORName(column, padded);
+    // The column's slot is found once; each record then has its field at that slot.
+    const int slot = table.FindColumn(padded);
+    if (slot < 0) {
+        return nullptr;
+    }
     const ORRecord* result = nullptr;
     int seen = 0;
     table.ForEachRecord([&](const ORRecord* record) {
-        const ORField* field = record->FindField(padded);
+        const ORField* field = record->GetField(slot);
         if (field && field->Equals(value) && seen++ == n) {
             result = record;
             return false;
@@ -153,9 +158,13 @@ int ORDatabase::CountRecordsWithValue(std::string_view table, std::string_view c
     }
     char padded[kORNameSize];
     PadORName(column, padded);
+    const int slot = found->FindColumn(padded);
+    if (slot < 0) {
+        return 0;
+    }
     int count = 0;
     found->ForEachRecord([&](const ORRecord* record) {
-        const ORField* field = record->FindField(padded);
+        const ORField* field = record->GetField(slot);
         if (field && field->Equals(value)) {
             ++count;
         }

@@ -7,6 +7,7 @@
 // records cost their nodes, not a megabyte of items, until they are used); the pool can
 // grow, keeping the used nodes and their order.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,6 +72,9 @@ public:
                 m_kNodes[head].m_usPrev = head;
             }
         }
+        // Room for the new nodes at once, still doubling, so a growing pool is not
+        // reallocated node by node.
+        m_kNodes.reserve(std::max(m_kNodes.size() + extra, 2 * m_kNodes.size()));
         for (std::size_t i = 0; i < extra; ++i) {
             const auto index = static_cast<std::uint16_t>(m_kNodes.size());
             m_kNodes.emplace_back();

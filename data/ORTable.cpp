@@ -31,12 +31,23 @@ void ORRecord::Reset() {
 }
 
 const ORField* ORRecord::FindField(const char (&name)[kORNameSize]) const {
+    // Fields fill their slots from the first on: the first empty slot ends them.
     for (const auto& field : m_apkFields) {
-        if (field && std::memcmp(field->GetHeader()->m_acName, name, kORNameSize) == 0) {
+        if (!field) {
+            break;
+        }
+        if (std::memcmp(field->GetHeader()->m_acName, name, kORNameSize) == 0) {
             return field.get();
         }
     }
     return nullptr;
+}
+
+const ORField* ORRecord::GetField(int column) const {
+    if (column < 0 || column >= kFieldSlots) {
+        return nullptr;
+    }
+    return m_apkFields[static_cast<std::size_t>(column)].get();
 }
 
 void ORTable::Reset(std::string_view name) {
@@ -48,6 +59,15 @@ void ORTable::Reset(std::string_view name) {
     ListEraser<ORRecord> eraser(m_kRecords);
     m_kRecords.ForEach(eraser);
     m_kKeyIndex.clear();
+}
+
+int ORTable::FindColumn(const char (&name)[kORNameSize]) const {
+    for (std::size_t slot = 0; slot < m_apkHeaders.size() && m_apkHeaders[slot]; ++slot) {
+        if (std::memcmp(m_apkHeaders[slot]->m_acName, name, kORNameSize) == 0) {
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
 }
 
 int ORTable::GetColumnCount() const {

@@ -18,6 +18,9 @@ public:
     void Reset();
     // The record's field of the column named `name` (20 padded bytes); null when none.
     const ORField* FindField(const char (&name)[kORNameSize]) const;
+    // The field of the table's column slot `column` (see ORTable::FindColumn); null when
+    // the record has none there (it was read before the column was declared).
+    const ORField* GetField(int column) const;
 
     std::array<std::unique_ptr<ORField>, kFieldSlots> m_apkFields;
     std::vector<std::uint8_t> m_kData;
@@ -51,6 +54,10 @@ public:
     const ORRecord* FindByKey(const char (&key)[kORNameSize]) const;
 
     int GetColumnCount() const;
+    // The slot of the first column named `name` (20 padded bytes); -1 when none. Columns
+    // fill their slots from the first on and a record binds its fields in the same
+    // order, so the slot is also that column's field slot in every record.
+    int FindColumn(const char (&name)[kORNameSize]) const;
     std::size_t GetRecordCount() const { return m_kRecords.GetUsedCount(); }
     std::size_t GetRecordCapacity() const { return m_kRecords.GetCapacity(); }
     const ORRecord* GetRecordByOrder(std::size_t n) const;

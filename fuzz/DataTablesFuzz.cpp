@@ -10,6 +10,10 @@
 // it at start-up) and every lookup runs with keys taken from the file's rows. Before an
 // input replaces another file, the demo file the previous input replaced is put back and
 // loaded again, so every input runs over the demo tables and its own file.
+//
+// The table files are kept in memory and handed to the loaders through the table
+// reader's file source: the same loads run as from the data folder, without a file
+// written and read back per input.
 
 #include "data/ActionViewTable.h"
 #include "data/CDataReader.h"
@@ -40,7 +44,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,12 +56,16 @@ using fuzzing::Check;
 using fuzzing::TableFile;
 
 struct DataTablesFuzzState {
-    std::filesystem::path m_kSystemFolder;
-    std::map<std::string, std::vector<std::uint8_t>> m_kDemoBytes; // by file name
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_kDemoBytes; // by file name
+    // What the loaders read for each file below "ResSystem\": the demo file, or the input
+    // that replaced it.
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_kFileBytes;
     std::vector<TableFile> m_kFiles;
     // The file an input replaced, which the demo data must get back (none at first).
     std::size_t m_uiReplaced = static_cast<std::size_t>(-1);
 };
+
+const std::vector<std::uint8_t>* DataTablesFileSource(std::string_view path);
 
 DataTablesFuzzState& State() {
     static DataTablesFuzzState state = [] {
@@ -65,16 +73,28 @@ DataTablesFuzzState& State() {
         bool loaded = false;
         std::vector<DemoFile> files = fuzzing::UseDemoData(true, loaded);
         Check(loaded);
-        made.m_kSystemFolder = fuzzing::PrivateDataRoot() / "ResSystem";
         for (DemoFile& file : files) {
             if (file.m_kPath.starts_with("ResSystem/")) {
                 made.m_kDemoBytes[file.m_kPath.substr(10)] = std::move(file.m_kBytes);
             }
         }
+        made.m_kFileBytes = made.m_kDemoBytes;
         made.m_kFiles = fuzzing::MakeTableFiles();
+        CDataReader::SetFileSource(DataTablesFileSource);
         return made;
     }();
     return state;
+}
+
+// The table files in memory; other paths are read from the demo tree on disk.
+const std::vector<std::uint8_t>* DataTablesFileSource(std::string_view path) {
+    const std::string_view folder(kSystemResourceFolder);
+    if (!path.starts_with(folder)) {
+        return nullptr;
+    }
+    const auto& bytes = State().m_kFileBytes;
+    const auto found = bytes.find(path.substr(folder.size()));
+    return found == bytes.end() ? nullptr : &found->second;
 }
 
 bool LoadFile(const TableFile& file) {
@@ -104,7 +124,8 @@ template <class Key> void KeepEachKeyOnce(std::vector<Key>& keys) {
 
 Keys KeysOf(const std::uint8_t* data, std::size_t size) {
     Keys keys;
-    CDataReader reader;
+    // One reader for every input: its buffer is kept and reused.
+    static CDataReader reader;
     if (!reader.LoadFromMemory(data, size, "")) {
         return keys;
     }
@@ -229,12 +250,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // replaces it anyway (libFuzzer tries several mutations of one input in a row).
     if (state.m_uiReplaced < state.m_kFiles.size() && state.m_uiReplaced != chosen) {
         const TableFile& previous = state.m_kFiles[state.m_uiReplaced];
-        const std::vector<std::uint8_t>& demo = state.m_kDemoBytes.at(previous.m_kName);
-        fuzzing::WriteFile(state.m_kSystemFolder / previous.m_kName, demo.data(), demo.size());
+        const auto demo = state.m_kDemoBytes.find(previous.m_kName);
+        if (demo != state.m_kDemoBytes.end()) {
+            state.m_kFileBytes[previous.m_kName] = demo->second;
+        } else {
+            state.m_kFileBytes.erase(previous.m_kName); // the demo data has no such file
+        }
         Check(LoadFile(previous));
     }
     const TableFile& file = state.m_kFiles[chosen];
-    fuzzing::WriteFile(state.m_kSystemFolder / file.m_kName, data + 1, size - 1);
+    state.m_kFileBytes[file.m_kName].assign(data + 1, data + size);
     state.m_uiReplaced = chosen;
     LoadFile(file);
 

@@ -42,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
 
     platform::FontRegistry& registry = platform::FontRegistry::Instance();
-    if (registry.AddFontMemory("fuzz.ttf", bytes) > 0) {
-        const auto faces = platform::FontFace::LoadAll(
-            std::make_shared<const std::vector<std::uint8_t>>(bytes), "fuzz.ttf");
-        if (faces.empty()) {
+    const int registered = registry.AddFontMemory("fuzz.ttf", bytes);
+    if (registered > 0) {
+        // The faces FreeType read when the file was registered (opening them once more
+        // would only repeat that reading).
+        const auto faces = registry.GetRegisteredFaces("fuzz.ttf");
+        if (faces.empty() || faces.size() != static_cast<std::size_t>(registered)) {
             std::abort(); // registered, so FreeType took it
         }
         platform::FontRequest request;
@@ -59,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             font->DrawText(bitmap, 0, 0, "Ag\xC7\xD1", 0xFFFFFF, true, 0);
         }
         registry.RemoveFont("fuzz.ttf");
+    } else if (registry.IsRegistered("fuzz.ttf")) {
+        std::abort(); // a refused file leaves nothing registered
     }
     return 0;
 }

@@ -106,7 +106,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* dat
     if (!existed) {
         std::filesystem::create_directories(path.parent_path());
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Unbuffered: the bytes go out in one write, without a stream buffer made per file.
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(nullptr, 0);
+    out.open(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
     if (!existed) {

@@ -11,10 +11,12 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -40,31 +42,44 @@ std::vector<std::string> Words(std::string_view text) {
             if (word.size() > 1 && (word[0] == '#' || word[0] == '"')) {
                 word.erase(0, 1);
             }
-            words.push_back(std::move(word));
+            // Each word once: a repeated word would repeat every lookup it takes part in.
+            if (std::find(words.begin(), words.end(), word) == words.end()) {
+                words.push_back(std::move(word));
+            }
         }
         at = end;
     }
     return words;
 }
 
-// A data block a lookup handed out must be one of the table's records; its bytes are
-// read. (Records made before a later "columntype" keep their shorter blocks.)
-std::uint32_t TouchRecord(const ORTable& table, const std::uint8_t* block) {
-    if (!block) {
-        return 0;
+// The records of one table by their data blocks, gathered once per table.
+class TextTablesRecords {
+public:
+    explicit TextTablesRecords(const ORTable& table) {
+        table.ForEachRecord([&](const ORRecord* record) {
+            m_kByBlock.emplace(record->m_kData.data(), record);
+            return true;
+        });
     }
-    const ORRecord* found = nullptr;
-    table.ForEachRecord([&](const ORRecord* record) {
-        found = record->m_kData.data() == block ? record : nullptr;
-        return found == nullptr;
-    });
-    Check(found != nullptr);
-    std::uint32_t sum = 0;
-    for (const std::uint8_t byte : found->m_kData) {
-        sum += byte;
+
+    // A data block a lookup handed out must be one of the table's records; its bytes are
+    // read. (Records made before a later "columntype" keep their shorter blocks.)
+    std::uint32_t Touch(const std::uint8_t* block) const {
+        if (!block) {
+            return 0;
+        }
+        const auto found = m_kByBlock.find(block);
+        Check(found != m_kByBlock.end());
+        std::uint32_t sum = 0;
+        for (const std::uint8_t byte : found->second->m_kData) {
+            sum += byte;
+        }
+        return sum;
     }
-    return sum;
-}
+
+private:
+    std::unordered_map<const std::uint8_t*, const ORRecord*> m_kByBlock;
+};
 
 // The field's bytes, as many as its column declares.
 std::uint32_t TouchField(const ORTable& table, std::string_view column, const void* value,
@@ -96,30 +111,31 @@ void Query(ORDatabase& database, const std::vector<std::string>& words) {
             Check(database.GetRecordCount(name) == -1);
             continue;
         }
+        const TextTablesRecords blocks(*table);
         const int records = database.GetRecordCount(name);
         Check(records >= 0 && static_cast<std::size_t>(records) == table->GetRecordCount());
         Check(database.GetRecordByOrder(name, records) == nullptr);
         for (int n = 0; n < records && n < 8; ++n) {
-            sum += TouchRecord(*table, database.GetRecordByOrder(name, n));
+            sum += blocks.Touch(database.GetRecordByOrder(name, n));
         }
         for (const std::string& column : words) {
             database.MakePrimaryKey(name, column);
             for (const std::string& value : words) {
                 int type = 0;
-                sum += TouchRecord(*table, database.FindRecordByKey(name, value));
+                sum += blocks.Touch(database.FindRecordByKey(name, value));
                 const void* field = database.GetFieldByKey(column, name, value, type);
                 sum += TouchField(*table, column, field, type);
                 const int count = database.CountRecordsWithValue(name, column, value);
                 Check(count >= 0 && count <= records);
-                sum += TouchRecord(*table, database.FindRecordByValue(name, column, value, 0));
+                sum += blocks.Touch(database.FindRecordByValue(name, column, value, 0));
                 Check(database.FindRecordByValue(name, column, value, count) == nullptr);
                 for (const std::string& target : {words.back(), column}) {
                     field = database.GetFieldByValue(target, name, column, value, 0, type);
                     sum += TouchField(*table, target, field, type);
                 }
             }
-            sum += TouchRecord(*table, database.FindRecordByValue(name, column, 1LL, 0));
-            sum += TouchRecord(*table, database.FindRecordByKey(name, 1LL));
+            sum += blocks.Touch(database.FindRecordByValue(name, column, 1LL, 0));
+            sum += blocks.Touch(database.FindRecordByKey(name, 1LL));
         }
     }
     volatile std::uint32_t kept = sum;

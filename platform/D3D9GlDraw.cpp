@@ -205,6 +205,28 @@ HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
     return D3D_OK;
 }
 
+HRESULT GlDevice::GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) {
+    return stage < kMaxSamplers ? HandOut(m_apkTextures[stage], texture) : D3DERR_INVALIDCALL;
+}
+
+HRESULT GlDevice::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       std::uint32_t* value) {
+    if (!value || stage >= kMaxStages || type >= m_aauiStageStates[stage].size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = m_aauiStageStates[stage][type];
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                  std::uint32_t* value) {
+    if (!value || sampler >= kMaxSamplers || type >= m_aauiSamplerStates[sampler].size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = m_aauiSamplerStates[sampler][type];
+    return D3D_OK;
+}
+
 void GlDevice::ApplyViewport(bool pretransformed) {
     const gl::GlApi& gl = Api();
     gl.Viewport(static_cast<GLint>(m_kViewport.X), static_cast<GLint>(m_kViewport.Y),

@@ -68,6 +68,7 @@ std::vector<float> ConvertForUpload(const GlFormat& format, const std::uint8_t* 
 
 template <class Interface> using GlObject = d3d9::RefCounted<Interface, &LiveObjects>;
 using d3d9::AddRefd;
+using d3d9::HandOut;
 using d3d9::Hold;
 
 HRESULT DeviceOf(const GlContextPtr& context, IDirect3DDevice9** device);

@@ -259,6 +259,14 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
     return D3D_OK;
 }
 
+HRESULT GlDevice::GetVertexShader(IDirect3DVertexShader9** shader) {
+    return HandOut(m_pkVertexShader, shader);
+}
+
+HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
+    return HandOut(m_pkPixelShader, shader);
+}
+
 HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                            std::uint32_t count) {
     return StoreProgramRegisters(m_kVertexConstants, start, data, count, 4) ? D3D_OK

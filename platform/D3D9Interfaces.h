@@ -176,6 +176,12 @@ public:
                                          std::uint32_t value) = 0;
     virtual HRESULT SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
                                     std::uint32_t value) = 0;
+    // The current values (the texture with one added reference; null when none is bound).
+    virtual HRESULT GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) = 0;
+    virtual HRESULT GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                         std::uint32_t* value) = 0;
+    virtual HRESULT GetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                    std::uint32_t* value) = 0;
 
     // --- drawing -------------------------------------------------------------------------
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex,
@@ -203,6 +209,8 @@ public:
     virtual HRESULT CreateVertexShader(const std::uint32_t* function, std::uint32_t tokenCount,
                                        IDirect3DVertexShader9** shader) = 0;
     virtual HRESULT SetVertexShader(IDirect3DVertexShader9* shader) = 0;
+    // The bound program with one added reference (null for none).
+    virtual HRESULT GetVertexShader(IDirect3DVertexShader9** shader) = 0;
     virtual HRESULT SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                              std::uint32_t vector4Count) = 0;
     virtual HRESULT SetVertexShaderConstantI(std::uint32_t start, const std::int32_t* data,
@@ -212,6 +220,7 @@ public:
     virtual HRESULT CreatePixelShader(const std::uint32_t* function, std::uint32_t tokenCount,
                                       IDirect3DPixelShader9** shader) = 0;
     virtual HRESULT SetPixelShader(IDirect3DPixelShader9* shader) = 0;
+    virtual HRESULT GetPixelShader(IDirect3DPixelShader9** shader) = 0;
     virtual HRESULT SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                             std::uint32_t vector4Count) = 0;
     virtual HRESULT SetPixelShaderConstantI(std::uint32_t start, const std::int32_t* data,

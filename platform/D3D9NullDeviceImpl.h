@@ -81,6 +81,13 @@ public:
     HRESULT SetClipPlane(std::uint32_t index, const float* plane) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) override;
+    HRESULT GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) override;
+    HRESULT GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 std::uint32_t* value) override;
+    HRESULT GetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                            std::uint32_t* value) override;
+    HRESULT GetVertexShader(IDirect3DVertexShader9** shader) override;
+    HRESULT GetPixelShader(IDirect3DPixelShader9** shader) override;
     HRESULT SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture) override;
     HRESULT SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                  std::uint32_t value) override;
@@ -149,6 +156,9 @@ private:
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
     std::map<std::uint32_t, D3DMATRIX> m_kTransforms;
     std::map<std::uint32_t, std::uint32_t> m_kRenderStates;
+    // Stage and sampler states by (stage or sampler) << 8 | type.
+    std::map<std::uint32_t, std::uint32_t> m_kStageStates;
+    std::map<std::uint32_t, std::uint32_t> m_kSamplerStates;
     D3DVIEWPORT9 m_kViewport{};
     D3DGAMMARAMP m_kGammaRamp{};
     std::vector<float> m_kVertexConstants;

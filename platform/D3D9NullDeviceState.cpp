@@ -424,6 +424,9 @@ HRESULT NullDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTA
         (stage < Profile().m_kCaps.MaxTextureBlendStages && type >= 1 && type <= 32)
             ? D3D_OK
             : D3DERR_INVALIDCALL;
+    if (Succeeded(result)) {
+        m_kStageStates[stage << 8 | type] = value;
+    }
     return Record(Log(), result, "SetTextureStageState(%u, %u, %u)", stage, type, value);
 }
 
@@ -432,7 +435,35 @@ HRESULT NullDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE t
     // Sampler states are numbered 1..13.
     const HRESULT result =
         (sampler < kMaxSamplers && type >= 1 && type <= 13) ? D3D_OK : D3DERR_INVALIDCALL;
+    if (Succeeded(result)) {
+        m_kSamplerStates[sampler << 8 | type] = value;
+    }
     return Record(Log(), result, "SetSamplerState(%u, %u, %u)", sampler, type, value);
+}
+
+// Getters are not recorded: they change nothing. States never set read as 0.
+HRESULT NullDevice::GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) {
+    return stage < kMaxSamplers ? HandOut(m_apkTextures[stage], texture) : D3DERR_INVALIDCALL;
+}
+
+HRESULT NullDevice::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                         std::uint32_t* value) {
+    if (!value || stage >= Profile().m_kCaps.MaxTextureBlendStages || type < 1 || type > 32) {
+        return D3DERR_INVALIDCALL;
+    }
+    const auto found = m_kStageStates.find(stage << 8 | type);
+    *value = found == m_kStageStates.end() ? 0 : found->second;
+    return D3D_OK;
+}
+
+HRESULT NullDevice::GetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                    std::uint32_t* value) {
+    if (!value || sampler >= kMaxSamplers || type < 1 || type > 13) {
+        return D3DERR_INVALIDCALL;
+    }
+    const auto found = m_kSamplerStates.find(sampler << 8 | type);
+    *value = found == m_kSamplerStates.end() ? 0 : found->second;
+    return D3D_OK;
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -550,6 +581,10 @@ HRESULT NullDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
     return Record(Log(), D3D_OK, "SetVertexShader(%s)", Bound(shader));
 }
 
+HRESULT NullDevice::GetVertexShader(IDirect3DVertexShader9** shader) {
+    return HandOut(m_pkVertexShader, shader);
+}
+
 HRESULT NullDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                              std::uint32_t vector4Count) {
     const bool stored = NullStoreConstants(m_kVertexConstants, start, data, vector4Count);
@@ -583,6 +618,10 @@ HRESULT NullDevice::CreatePixelShader(const std::uint32_t* function, std::uint32
 HRESULT NullDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
     Hold(m_pkPixelShader, shader);
     return Record(Log(), D3D_OK, "SetPixelShader(%s)", Bound(shader));
+}
+
+HRESULT NullDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
+    return HandOut(m_pkPixelShader, shader);
 }
 
 HRESULT NullDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,

@@ -45,6 +45,7 @@ std::uint32_t FullChainLevels(std::uint32_t width, std::uint32_t height);
 
 template <class Interface> using NullObject = d3d9::RefCounted<Interface, &LiveObjects>;
 using d3d9::AddRefd;
+using d3d9::HandOut;
 using d3d9::Hold;
 
 // A new device over the state with the (already checked) parameters; one reference.

@@ -64,6 +64,18 @@ template <class T> void Hold(T*& slot, T* object) {
     slot = object;
 }
 
+// Hands a held reference out (a device getter): the caller gets one reference of its own.
+template <class T> HRESULT HandOut(T* held, T** out) {
+    if (!out) {
+        return D3DERR_INVALIDCALL;
+    }
+    *out = held;
+    if (held) {
+        held->AddRef();
+    }
+    return D3D_OK;
+}
+
 // A vertex declaration: its elements kept as given, with the end marker.
 template <std::atomic<std::uint32_t>& (*LiveCount)()>
 class Declaration final : public RefCounted<IDirect3DVertexDeclaration9, LiveCount> {

@@ -60,6 +60,7 @@ public:
                 program.m_pkPixelShader->Release();
             }
         }
+        DropSavedStates();
         if (m_pkStateManager) {
             m_pkStateManager->Release();
         }
@@ -140,7 +141,7 @@ public:
         desc->Columns = value->m_uiColumns;
         desc->Elements = value->m_uiElements;
         desc->Annotations = static_cast<std::uint32_t>(value->m_kAnnotations.size());
-        desc->StructMembers = 0;
+        desc->StructMembers = value->m_uiStructMembers;
         desc->Flags = 0;
         desc->Bytes = static_cast<std::uint32_t>(value->m_kFloats.size() * 4);
         return D3D_OK;
@@ -355,7 +356,8 @@ public:
     }
     HRESULT GetString(D3DXHANDLE handle, const char** text) override {
         Value* value = FindValue(handle);
-        if (!value || !text || value->m_eType != D3DXPT_STRING) {
+        // A string array has no single value.
+        if (!value || !text || value->m_eType != D3DXPT_STRING || value->m_uiElements > 0) {
             return D3DERR_INVALIDCALL;
         }
         *text = value->m_kString.c_str();
@@ -399,8 +401,7 @@ public:
         for (const platform::fx::Pass& pass : found->m_kPasses) {
             for (const State& state : pass.m_kStates) {
                 if (state.m_bReference && (state.m_uiReference == index ||
-                                           m_kModel.m_kValues[state.m_uiReference]
-                                                   .m_uiSamplerTexture == index)) {
+                                           SamplerNamesTexture(state.m_uiReference, index))) {
                     return true;
                 }
                 if (state.m_uiProgram == kNoProgram) {
@@ -408,8 +409,7 @@ public:
                 }
                 for (const std::uint32_t read :
                      m_kModel.m_kPrograms[state.m_uiProgram].m_kConstantValues) {
-                    if (read == index ||
-                        (read != kNoProgram && m_kModel.m_kValues[read].m_uiSamplerTexture == index)) {
+                    if (read == index || (read != kNoProgram && SamplerNamesTexture(read, index))) {
                         return true;
                     }
                 }
@@ -453,13 +453,17 @@ public:
     }
     D3DXHANDLE GetCurrentTechnique() override { return m_pkTechnique; }
 
-    HRESULT Begin(std::uint32_t* passes, std::uint32_t) override {
+    HRESULT Begin(std::uint32_t* passes, std::uint32_t flags) override {
         const platform::fx::Technique* technique = FindTechnique(m_pkTechnique);
         if (!technique || m_bCompiler) {
             return D3DERR_INVALIDCALL;
         }
         if (passes) {
             *passes = static_cast<std::uint32_t>(technique->m_kPasses.size());
+        }
+        DropSavedStates();
+        if (!(flags & D3DXFX_DONOTSAVESTATE)) {
+            SaveStates(*technique, flags);
         }
         m_bBegun = true;
         m_pkPass = nullptr;
@@ -506,6 +510,7 @@ public:
         }
         m_bBegun = false;
         m_pkPass = nullptr;
+        RestoreSavedStates();
         return D3D_OK;
     }
 
@@ -560,7 +565,9 @@ private:
     }
     Value* FindNumeric(D3DXHANDLE handle) {
         Value* value = FindValue(handle);
-        return value && value->m_eClass != D3DXPC_OBJECT ? value : nullptr;
+        return value && value->m_eClass != D3DXPC_OBJECT && value->m_eClass != D3DXPC_STRUCT
+                   ? value
+                   : nullptr;
     }
     const platform::fx::Technique* FindTechnique(D3DXHANDLE handle) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(handle);
@@ -665,6 +672,15 @@ private:
                                 : m_pkDevice->SetTexture(stage, texture);
     }
 
+    HRESULT SendVertexShader(IDirect3DVertexShader9* shader) {
+        return m_pkStateManager ? m_pkStateManager->SetVertexShader(shader)
+                                : m_pkDevice->SetVertexShader(shader);
+    }
+    HRESULT SendPixelShader(IDirect3DPixelShader9* shader) {
+        return m_pkStateManager ? m_pkStateManager->SetPixelShader(shader)
+                                : m_pkDevice->SetPixelShader(shader);
+    }
+
     void ApplyState(const State& state, std::uint32_t index) {
         switch (state.m_eKind) {
         case StateKind::RENDER:
@@ -686,27 +702,15 @@ private:
             SendTexture(index, m_kModel.m_kValues[state.m_uiReference].m_pkTexture);
             break;
         case StateKind::VERTEX_SHADER: {
-            IDirect3DVertexShader9* shader = state.m_uiProgram == kNoProgram
-                                                 ? nullptr
-                                                 : m_kModel.m_kPrograms[state.m_uiProgram]
-                                                       .m_pkVertexShader;
-            if (m_pkStateManager) {
-                m_pkStateManager->SetVertexShader(shader);
-            } else {
-                m_pkDevice->SetVertexShader(shader);
-            }
+            SendVertexShader(state.m_uiProgram == kNoProgram
+                                 ? nullptr
+                                 : m_kModel.m_kPrograms[state.m_uiProgram].m_pkVertexShader);
             break;
         }
         case StateKind::PIXEL_SHADER: {
-            IDirect3DPixelShader9* shader =
-                state.m_uiProgram == kNoProgram
-                    ? nullptr
-                    : m_kModel.m_kPrograms[state.m_uiProgram].m_pkPixelShader;
-            if (m_pkStateManager) {
-                m_pkStateManager->SetPixelShader(shader);
-            } else {
-                m_pkDevice->SetPixelShader(shader);
-            }
+            SendPixelShader(state.m_uiProgram == kNoProgram
+                                ? nullptr
+                                : m_kModel.m_kPrograms[state.m_uiProgram].m_pkPixelShader);
             break;
         }
         }
@@ -753,7 +757,7 @@ private:
             const platform::ShaderConstantInfo& info = constants[k];
             Value& value = m_kModel.m_kValues[index];
             if (info.m_eRegisterSet == platform::ShaderRegisterSet::SAMPLER) {
-                SendSampler(info.m_usRegisterIndex, value);
+                SendSampler(info.m_usRegisterIndex, info.m_usRegisterCount, value);
                 continue;
             }
             if (value.m_kFloats.empty() || info.m_usRegisterCount == 0) {
@@ -804,19 +808,166 @@ private:
         return result;
     }
 
-    // A sampler the program reads: its texture and its sampler states.
-    void SendSampler(std::uint32_t unit, const Value& sampler) {
-        if (sampler.m_uiSamplerTexture != kNoProgram) {
-            SendTexture(unit, m_kModel.m_kValues[sampler.m_uiSamplerTexture].m_pkTexture);
+    // Whether a sampler's blocks name the texture parameter.
+    bool SamplerNamesTexture(std::uint32_t sampler, std::uint32_t texture) const {
+        for (const Value::SamplerElement& element : m_kModel.m_kValues[sampler].m_kSamplerElements) {
+            if (element.m_uiTexture == texture) {
+                return true;
+            }
         }
-        for (const State& state : sampler.m_kSamplerStates) {
-            if (state.m_eKind == StateKind::SAMPLER) {
-                SendSamplerState(unit, state.m_uiState, state.m_uiValue);
+        return false;
+    }
+
+    // A sampler the program reads: each element's texture and sampler states, on the
+    // units from the first on.
+    void SendSampler(std::uint32_t unit, std::uint32_t units, const Value& sampler) {
+        for (std::uint32_t e = 0; e < units && e < sampler.m_kSamplerElements.size(); ++e) {
+            const Value::SamplerElement& element = sampler.m_kSamplerElements[e];
+            if (element.m_uiTexture != kNoProgram) {
+                SendTexture(unit + e, m_kModel.m_kValues[element.m_uiTexture].m_pkTexture);
+            }
+            for (const State& state : element.m_kStates) {
+                if (state.m_eKind == StateKind::SAMPLER) {
+                    SendSamplerState(unit + e, state.m_uiState, state.m_uiValue);
+                }
             }
         }
     }
 
+    // ---- state saved by Begin, restored by End ----
+
+    // One device value a pass may change, as it was before Begin.
+    struct SavedState {
+        StateKind m_eKind = StateKind::RENDER;
+        std::uint32_t m_uiIndex = 0;
+        std::uint32_t m_uiState = 0;
+        std::uint32_t m_uiValue = 0;
+        IDirect3DBaseTexture9* m_pkTexture = nullptr;     // one reference
+        IDirect3DVertexShader9* m_pkVertexShader = nullptr; // one reference
+        IDirect3DPixelShader9* m_pkPixelShader = nullptr;   // one reference
+    };
+
+    void SaveOne(StateKind kind, std::uint32_t index, std::uint32_t state, std::uint32_t flags) {
+        if (((kind == StateKind::VERTEX_SHADER || kind == StateKind::PIXEL_SHADER) &&
+             (flags & D3DXFX_DONOTSAVESHADERSTATE)) ||
+            (kind == StateKind::SAMPLER && (flags & D3DXFX_DONOTSAVESAMPLERSTATE))) {
+            return;
+        }
+        for (const SavedState& saved : m_kSaved) {
+            if (saved.m_eKind == kind && saved.m_uiIndex == index && saved.m_uiState == state) {
+                return;
+            }
+        }
+        SavedState saved;
+        saved.m_eKind = kind;
+        saved.m_uiIndex = index;
+        saved.m_uiState = state;
+        HRESULT result = D3D_OK;
+        switch (kind) {
+        case StateKind::RENDER:
+            result = m_pkDevice->GetRenderState(static_cast<D3DRENDERSTATETYPE>(state),
+                                                &saved.m_uiValue);
+            break;
+        case StateKind::STAGE:
+            result = m_pkDevice->GetTextureStageState(
+                index, static_cast<D3DTEXTURESTAGESTATETYPE>(state), &saved.m_uiValue);
+            break;
+        case StateKind::SAMPLER:
+            result = m_pkDevice->GetSamplerState(index, static_cast<D3DSAMPLERSTATETYPE>(state),
+                                                 &saved.m_uiValue);
+            break;
+        case StateKind::TEXTURE:
+            result = m_pkDevice->GetTexture(index, &saved.m_pkTexture);
+            break;
+        case StateKind::VERTEX_SHADER:
+            result = m_pkDevice->GetVertexShader(&saved.m_pkVertexShader);
+            break;
+        case StateKind::PIXEL_SHADER:
+            result = m_pkDevice->GetPixelShader(&saved.m_pkPixelShader);
+            break;
+        }
+        if (Succeeded(result)) {
+            m_kSaved.push_back(saved);
+        }
+    }
+
+    // Every value the technique's passes set: their own states, and the textures and
+    // sampler states of the samplers their programs read.
+    void SaveStates(const platform::fx::Technique& technique, std::uint32_t flags) {
+        if (!m_pkDevice) {
+            return;
+        }
+        for (const platform::fx::Pass& pass : technique.m_kPasses) {
+            for (const State& state : pass.m_kStates) {
+                SaveOne(state.m_eKind, state.m_uiIndex, state.m_uiState, flags);
+                if (state.m_uiProgram == kNoProgram) {
+                    continue;
+                }
+                const Program& program = m_kModel.m_kPrograms[state.m_uiProgram];
+                const auto& constants = program.m_kConstants.m_kConstants;
+                for (std::size_t k = 0; k < constants.size(); ++k) {
+                    const std::uint32_t value = program.m_kConstantValues[k];
+                    if (constants[k].m_eRegisterSet != platform::ShaderRegisterSet::SAMPLER ||
+                        value == kNoProgram) {
+                        continue;
+                    }
+                    const auto& elements = m_kModel.m_kValues[value].m_kSamplerElements;
+                    for (std::uint32_t e = 0;
+                         e < constants[k].m_usRegisterCount && e < elements.size(); ++e) {
+                        const std::uint32_t unit = constants[k].m_usRegisterIndex + e;
+                        SaveOne(StateKind::TEXTURE, unit, 0, flags);
+                        for (const State& sampler : elements[e].m_kStates) {
+                            if (sampler.m_eKind == StateKind::SAMPLER) {
+                                SaveOne(StateKind::SAMPLER, unit, sampler.m_uiState, flags);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    void RestoreSavedStates() {
+        for (const SavedState& saved : m_kSaved) {
+            State state;
+            state.m_eKind = saved.m_eKind;
+            state.m_uiState = saved.m_uiState;
+            state.m_uiValue = saved.m_uiValue;
+            switch (saved.m_eKind) {
+            case StateKind::TEXTURE:
+                SendTexture(saved.m_uiIndex, saved.m_pkTexture);
+                break;
+            case StateKind::VERTEX_SHADER:
+                SendVertexShader(saved.m_pkVertexShader);
+                break;
+            case StateKind::PIXEL_SHADER:
+                SendPixelShader(saved.m_pkPixelShader);
+                break;
+            default:
+                ApplyState(state, saved.m_uiIndex);
+                break;
+            }
+        }
+        DropSavedStates();
+    }
+
+    void DropSavedStates() {
+        for (SavedState& saved : m_kSaved) {
+            if (saved.m_pkTexture) {
+                saved.m_pkTexture->Release();
+            }
+            if (saved.m_pkVertexShader) {
+                saved.m_pkVertexShader->Release();
+            }
+            if (saved.m_pkPixelShader) {
+                saved.m_pkPixelShader->Release();
+            }
+        }
+        m_kSaved.clear();
+    }
+
     EffectModel m_kModel;
+    std::vector<SavedState> m_kSaved;
     IDirect3DDevice9* m_pkDevice = nullptr;
     ID3DXEffectStateManager* m_pkStateManager = nullptr;
     D3DXHANDLE m_pkTechnique = nullptr;
@@ -909,10 +1060,16 @@ private:
 };
 
 EffectImpl* BuildEffect(IDirect3DDevice9* device, const char* text, std::size_t length,
-                        ID3DXBuffer** errors) {
+                        const platform::fx::EffectIncludeReader& includes, ID3DXBuffer** errors) {
     EffectModel model;
     std::string messages;
-    platform::fx::Parser parser(std::string_view(text, length), model);
+    std::string expanded;
+    if (!platform::fx::PreprocessEffect(std::string_view(text, length), includes, expanded,
+                                        messages)) {
+        D3DXCreateTextBuffer(errors, messages.c_str());
+        return nullptr;
+    }
+    platform::fx::Parser parser(expanded, model);
     if (!parser.Parse(messages)) {
         D3DXCreateTextBuffer(errors, messages.c_str());
         return nullptr;
@@ -933,7 +1090,8 @@ bool ReadEffectFile(const char* path, std::string& text, ID3DXBuffer** errors) {
     if (path && resolved) {
         file.open(resolved.path, std::ios::binary);
     }
-    if (!file) {
+    // A stream never opened reports no failure: check that it is open.
+    if (!file.is_open() || !file) {
         D3DXCreateTextBuffer(errors, (std::string("cannot open ") + (path ? path : "(null)")).c_str());
         return false;
     }
@@ -945,6 +1103,63 @@ bool ReadEffectFile(const char* path, std::string& text, ID3DXBuffer** errors) {
     return true;
 }
 
+// Files an effect file includes come from its own folder or folders below it: a name
+// that is absolute, names a drive or climbs with ".." is refused.
+platform::fx::EffectIncludeReader EffectFolderIncludes(const char* path) {
+    std::string folder(path ? path : "");
+    const std::string::size_type slash = folder.find_last_of("/\\");
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    return [folder](const std::string& name, std::string& text) {
+        std::string relative = name;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        if (relative.empty() || relative.front() == '/' ||
+            relative.find(':') != std::string::npos || relative.size() > 260) {
+            return false;
+        }
+        std::size_t start = 0;
+        while (start <= relative.size()) {
+            const std::size_t end = std::min(relative.find('/', start), relative.size());
+            if (relative.compare(start, end - start, "..") == 0 && end - start == 2) {
+                return false;
+            }
+            start = end + 1;
+        }
+        return ReadEffectFile((folder + relative).c_str(), text, nullptr);
+    };
+}
+
+HRESULT CreateEffectWith(IDirect3DDevice9* device, const char* text, std::size_t length,
+                         const platform::fx::EffectIncludeReader& includes, ID3DXEffect** effect,
+                         ID3DXBuffer** errors) {
+    if (errors) {
+        *errors = nullptr;
+    }
+    if (!effect || !text || !device) {
+        return D3DERR_INVALIDCALL;
+    }
+    *effect = BuildEffect(device, text, length, includes, errors);
+    return *effect ? D3D_OK : E_FAIL;
+}
+
+HRESULT CreateCompilerWith(const char* text, std::size_t length,
+                           const platform::fx::EffectIncludeReader& includes,
+                           ID3DXEffectCompiler** compiler, ID3DXBuffer** errors) {
+    if (errors) {
+        *errors = nullptr;
+    }
+    if (!compiler || !text) {
+        return D3DERR_INVALIDCALL;
+    }
+    EffectImpl* effect = BuildEffect(nullptr, text, length, includes, errors);
+    if (!effect) {
+        *compiler = nullptr;
+        return E_FAIL;
+    }
+    effect->SetCompilerOnly();
+    *compiler = new EffectCompilerImpl(effect);
+    return D3D_OK;
+}
+
 } // namespace
 
 bool IsEqualGUID(const GUID& a, const GUID& b) {
@@ -954,32 +1169,12 @@ bool IsEqualGUID(const GUID& a, const GUID& b) {
 
 HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const char* text, std::uint32_t length,
                          ID3DXEffect** effect, ID3DXBuffer** errors) {
-    if (errors) {
-        *errors = nullptr;
-    }
-    if (!effect || !text || !device) {
-        return D3DERR_INVALIDCALL;
-    }
-    *effect = BuildEffect(device, text, length, errors);
-    return *effect ? D3D_OK : E_FAIL;
+    return CreateEffectWith(device, text, length, {}, effect, errors);
 }
 
 HRESULT D3DXCreateEffectCompiler(const char* text, std::uint32_t length,
                                  ID3DXEffectCompiler** compiler, ID3DXBuffer** errors) {
-    if (errors) {
-        *errors = nullptr;
-    }
-    if (!compiler || !text) {
-        return D3DERR_INVALIDCALL;
-    }
-    EffectImpl* effect = BuildEffect(nullptr, text, length, errors);
-    if (!effect) {
-        *compiler = nullptr;
-        return E_FAIL;
-    }
-    effect->SetCompilerOnly();
-    *compiler = new EffectCompilerImpl(effect);
-    return D3D_OK;
+    return CreateCompilerWith(text, length, {}, compiler, errors);
 }
 
 HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, const void* defines,
@@ -996,7 +1191,7 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, co
     if (!ReadEffectFile(path, text, errors)) {
         return E_FAIL;
     }
-    return D3DXCreateEffect(device, text.data(), static_cast<std::uint32_t>(text.size()), effect,
+    return CreateEffectWith(device, text.data(), text.size(), EffectFolderIncludes(path), effect,
                             errors);
 }
 
@@ -1014,8 +1209,8 @@ HRESULT D3DXCreateEffectCompilerFromFileA(const char* path, const void* defines,
     if (!ReadEffectFile(path, text, errors)) {
         return E_FAIL;
     }
-    return D3DXCreateEffectCompiler(text.data(), static_cast<std::uint32_t>(text.size()), compiler,
-                                    errors);
+    return CreateCompilerWith(text.data(), text.size(), EffectFolderIncludes(path), compiler,
+                              errors);
 }
 
 HRESULT D3DXGetShaderInputSemantics(const std::uint32_t* function, std::uint32_t tokenCount,

@@ -17,7 +17,10 @@
 // functions and structures (kept as HLSL), and
 //   technique name [<annotations>] { pass name [<annotations>] { State[index] = value; } }
 // where a value is a number, true/false, a state name (SrcAlpha, Linear, ...), a
-// parameter reference <name> or (name), or "compile profile entry()".
+// parameter reference <name> or (name), or "compile profile entry(arguments)" (the
+// arguments bind the entry's uniform parameters in order). Directives run first (see
+// PreprocessEffect in D3DXEffectText.h); files created from a path may include files
+// from their own folder.
 
 #include "platform/D3DXShader.h"
 

@@ -124,6 +124,7 @@ const char* TokenText(const Token& token, std::string_view text, std::string& sc
 }
 
 bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& errors) {
+    tokens.reserve(std::min(text.size() / 3 + 1, kFxMaxTokens));
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto line = [&](std::size_t at) {
@@ -457,13 +458,32 @@ bool Parser::ParseStateValue(StateKind kind, State& state) {
         }
         std::string profile;
         std::string entry;
-        if (!Expect("compile") || !Identifier(profile) || !Identifier(entry) || !Expect("(")) {
+        if (!Expect("compile") || !Identifier(profile) || !Identifier(entry) || !Is(m_uiPos, "(")) {
+            return m_kErrors.empty() ? Fail("'(' expected") : false;
+        }
+        // The arguments, each as its text; they bind the entry point's uniform parameters.
+        std::vector<std::string> arguments;
+        std::vector<std::string> argumentNames;
+        const std::size_t open = m_uiPos;
+        if (!SkipBalanced("(", ")")) {
             return false;
         }
-        if (!Is(m_uiPos, ")")) {
-            return Fail("programs with arguments are not supported: " + entry);
+        int depth = 0;
+        for (std::size_t t = open + 1; t + 1 < m_uiPos; ++t) {
+            const std::string_view text = Text(t);
+            depth += text == "(" || text == "{" ? 1 : text == ")" || text == "}" ? -1 : 0;
+            if (text == "," && depth == 0) {
+                arguments.emplace_back();
+                continue;
+            }
+            if (arguments.empty()) {
+                arguments.emplace_back();
+            }
+            arguments.back() += (arguments.back().empty() ? "" : " ") + std::string(text);
+            if (m_kTokens[t].m_eKind == TokenKind::IDENT) {
+                argumentNames.emplace_back(text);
+            }
         }
-        ++m_uiPos;
         bool vertex = false;
         std::uint32_t version = 0;
         if (!ParseShaderProfile(profile.c_str(), vertex, version) ||
@@ -472,14 +492,24 @@ bool Parser::ParseStateValue(StateKind kind, State& state) {
                         (kind == StateKind::VERTEX_SHADER ? "a vertex" : "a pixel") + " program");
         }
         for (std::uint32_t p = 0; p < m_kModel.m_kPrograms.size(); ++p) {
-            if (m_kModel.m_kPrograms[p].m_kEntry == entry &&
-                m_kModel.m_kPrograms[p].m_kProfile == profile) {
+            if (m_kModel.m_kPrograms[p].m_kSourceEntry == entry &&
+                m_kModel.m_kPrograms[p].m_kProfile == profile &&
+                m_kModel.m_kPrograms[p].m_kArguments == arguments) {
                 state.m_uiProgram = p;
                 return true;
             }
         }
         Program program;
         program.m_kEntry = entry;
+        program.m_kSourceEntry = entry;
+        program.m_kArguments = arguments;
+        program.m_kUsedNames = argumentNames;
+        if (!arguments.empty()) {
+            program.m_kEntry = entry + "_fxargs" + std::to_string(m_kModel.m_kPrograms.size());
+            if (!BindArguments(entry, program.m_kEntry, arguments)) {
+                return false;
+            }
+        }
         program.m_kProfile = profile;
         program.m_bVertex = vertex;
         program.m_uiVersion = version;
@@ -679,7 +709,17 @@ bool Parser::ParseDeclaration() {
     Value value;
     value.m_kName = name;
     if (!ParseType(type, value)) {
-        return Fail("parameter type not supported: " + type);
+        const auto structure =
+            std::find_if(m_kStructs.begin(), m_kStructs.end(),
+                         [&](const std::pair<std::string, std::uint32_t>& s) { return s.first == type; });
+        if (structure == m_kStructs.end()) {
+            return Fail("parameter type not supported: " + type);
+        }
+        // A structure: described, kept for the compiler, holds no values of its own.
+        value.m_eClass = D3DXPC_STRUCT;
+        value.m_eType = D3DXPT_VOID;
+        value.m_kHlslType = type;
+        value.m_uiStructMembers = structure->second;
     }
     if (rowMajor && value.m_eClass == D3DXPC_MATRIX_COLUMNS) {
         value.m_eClass = D3DXPC_MATRIX_ROWS;
@@ -715,7 +755,10 @@ bool Parser::ParseDeclaration() {
         return false;
     }
     const std::uint32_t size = value.m_uiRows * value.m_uiColumns * std::max(value.m_uiElements, 1u);
-    if (value.m_eClass != D3DXPC_OBJECT) {
+    if (value.m_eType >= D3DXPT_SAMPLER && value.m_eType <= D3DXPT_SAMPLERCUBE) {
+        value.m_kSamplerElements.resize(std::max(value.m_uiElements, 1u));
+    }
+    if (value.m_eClass != D3DXPC_OBJECT && value.m_eClass != D3DXPC_STRUCT) {
         value.m_kFloats.assign(size, 0.0f);
         if (value.m_eClass == D3DXPC_MATRIX_COLUMNS || value.m_eClass == D3DXPC_MATRIX_ROWS) {
             // Matrices start as zero, as in Direct3D.
@@ -723,29 +766,66 @@ bool Parser::ParseDeclaration() {
     }
     if (Is(m_uiPos, "=")) {
         ++m_uiPos;
-        if (Is(m_uiPos, "sampler_state")) {
-            ++m_uiPos;
+        const bool samplerList = value.m_uiElements > 0 && Is(m_uiPos, "{") &&
+                                 Is(m_uiPos + 1, "sampler_state");
+        if (Is(m_uiPos, "sampler_state") || samplerList) {
             if (value.m_eType < D3DXPT_SAMPLER || value.m_eType > D3DXPT_SAMPLERCUBE) {
                 return Fail("sampler_state for a parameter that is not a sampler");
             }
-            if (!Expect("{")) {
-                return false;
-            }
-            while (!Is(m_uiPos, "}")) {
-                if (m_uiPos >= m_kTokens.size()) {
-                    return Fail("'}' missing");
+            // One block, or an array's blocks in braces.
+            m_uiPos += samplerList;
+            for (std::size_t element = 0;; ++element) {
+                if (element >= value.m_kSamplerElements.size()) {
+                    return Fail("too many values");
                 }
-                if (!ParseState(value.m_kSamplerStates, true)) {
+                if (!Expect("sampler_state") || !Expect("{")) {
                     return false;
                 }
+                while (!Is(m_uiPos, "}")) {
+                    if (m_uiPos >= m_kTokens.size()) {
+                        return Fail("'}' missing");
+                    }
+                    if (!ParseState(value.m_kSamplerElements[element].m_kStates, true)) {
+                        return false;
+                    }
+                }
+                ++m_uiPos;
+                if (!samplerList || !Is(m_uiPos, ",")) {
+                    break;
+                }
+                ++m_uiPos;
             }
-            ++m_uiPos;
+            if (samplerList && !Expect("}")) {
+                return false;
+            }
         } else if (value.m_eType == D3DXPT_STRING) {
-            if (m_uiPos >= m_kTokens.size() || m_kTokens[m_uiPos].m_eKind != TokenKind::STRING) {
-                return Fail("string expected");
+            // One string, or an array's strings in braces.
+            const bool list = value.m_uiElements > 0 && Is(m_uiPos, "{");
+            m_uiPos += list;
+            for (;;) {
+                if (m_uiPos >= m_kTokens.size() ||
+                    m_kTokens[m_uiPos].m_eKind != TokenKind::STRING) {
+                    return Fail("string expected");
+                }
+                const std::string_view quoted = Text(m_uiPos++);
+                value.m_kStrings.emplace_back(quoted.substr(1, quoted.size() - 2));
+                if (value.m_kStrings.size() > std::max(value.m_uiElements, 1u)) {
+                    return Fail("too many values");
+                }
+                if (!list || !Is(m_uiPos, ",")) {
+                    break;
+                }
+                ++m_uiPos;
             }
-            const std::string_view quoted = Text(m_uiPos++);
-            value.m_kString = std::string(quoted.substr(1, quoted.size() - 2));
+            if (list && !Expect("}")) {
+                return false;
+            }
+            value.m_kString = value.m_kStrings.front();
+        } else if (value.m_eClass == D3DXPC_STRUCT) {
+            std::vector<float> numbers;
+            if (!ParseNumbers(numbers, kFxMaxElements * 16)) {
+                return false;
+            }
         } else if (value.m_eClass == D3DXPC_OBJECT) {
             return Fail("initial value of " + name + " not supported");
         } else {
@@ -759,7 +839,8 @@ bool Parser::ParseDeclaration() {
     if (!Expect(";")) {
         return false;
     }
-    // The compiler sees the plain uniform; samplers keep their dimension.
+    // The compiler sees the plain uniform (a structure its own type); samplers keep their
+    // dimension.
     if (value.m_eClass != D3DXPC_OBJECT) {
         m_kModel.m_kHlsl += value.m_kHlslType + " " + name;
         if (value.m_uiElements) {
@@ -770,25 +851,114 @@ bool Parser::ParseDeclaration() {
         const char* kind = value.m_eType == D3DXPT_SAMPLER3D     ? "sampler3D"
                            : value.m_eType == D3DXPT_SAMPLERCUBE ? "samplerCUBE"
                                                                  : "sampler2D";
-        if (value.m_uiElements) {
-            return Fail("sampler arrays are not supported");
-        }
-        if (m_uiSamplers >= 16) {
+        const std::uint32_t units = std::max(value.m_uiElements, 1u);
+        if (m_uiSamplers + units > 16) {
             return Fail("more than 16 samplers");
         }
-        // Each sampler gets a register of its own, in declaration order, as the compiler
-        // would otherwise put every sampler on the first.
-        m_kModel.m_kHlsl += std::string(kind) + " " + name + " : register(s" +
-                            std::to_string(m_uiSamplers++) + ");\n";
+        // Each sampler (each element of an array) gets a register of its own, in
+        // declaration order.
+        m_kModel.m_kHlsl += std::string(kind) + " " + name +
+                            (value.m_uiElements ? "[" + std::to_string(units) + "]" : "") +
+                            " : register(s" + std::to_string(m_uiSamplers) + ");\n";
+        m_uiSamplers += units;
     }
     m_kModel.m_kParameters.push_back(static_cast<std::uint32_t>(m_kModel.m_kValues.size()));
     m_kModel.m_kValues.push_back(std::move(value));
     return true;
 }
 
+// An entry point compiled with arguments becomes a function of its own under `wrapper`:
+// the entry's text without its uniform parameters, which the body declares as constants
+// of the arguments' values, in order.
+bool Parser::BindArguments(const std::string& entry, const std::string& wrapper,
+                           const std::vector<std::string>& arguments) {
+    const Function* function = nullptr;
+    for (const Function& f : m_kModel.m_kFunctions) {
+        if (f.m_kName == entry) {
+            function = &f;
+        }
+    }
+    if (!function) {
+        return Fail("entry point " + entry + " not found for its arguments");
+    }
+    std::size_t open = function->m_uiFirst;
+    while (open < function->m_uiLast && !(Is(open, "(") && Text(open - 1) == entry)) {
+        ++open;
+    }
+    std::size_t close = open + 1;
+    for (int depth = 1; close < function->m_uiLast; ++close) {
+        depth += Is(close, "(") ? 1 : Is(close, ")") ? -1 : 0;
+        if (depth == 0) {
+            break;
+        }
+    }
+    std::size_t body = close;
+    while (body < function->m_uiLast && !Is(body, "{")) {
+        ++body;
+    }
+    if (open >= function->m_uiLast || body >= function->m_uiLast) {
+        return Fail("entry point " + entry + " has no body");
+    }
+    auto text = [&](std::size_t first, std::size_t last) {
+        std::string out;
+        for (std::size_t t = first; t < last; ++t) {
+            out += (out.empty() ? "" : " ") + std::string(Text(t));
+        }
+        return out;
+    };
+    std::vector<std::string> kept;
+    std::string constants;
+    std::size_t bound = 0;
+    std::size_t start = open + 1;
+    for (std::size_t t = open + 1, depth = 0; t <= close; ++t) {
+        if (t < close && (Is(t, "(") || Is(t, "["))) {
+            ++depth;
+        } else if (t < close && (Is(t, ")") || Is(t, "]"))) {
+            --depth;
+        }
+        if (t < close && !(Is(t, ",") && depth == 0)) {
+            continue;
+        }
+        if (start < t) {
+            if (Is(start, "uniform")) {
+                // uniform type name [: semantic] [= default]
+                std::size_t end = start + 1;
+                while (end < t && !Is(end, ":") && !Is(end, "=")) {
+                    ++end;
+                }
+                if (end - start < 3 || m_kTokens[end - 1].m_eKind != TokenKind::IDENT) {
+                    return Fail("uniform parameter of " + entry + " not understood");
+                }
+                if (bound < arguments.size()) {
+                    constants += "const " + text(start + 1, end - 1) + " " +
+                                 std::string(Text(end - 1)) + " = (" + arguments[bound] + ");\n";
+                    ++bound;
+                } else {
+                    return Fail(entry + " has more uniform parameters than arguments");
+                }
+            } else {
+                kept.push_back(text(start, t));
+            }
+        }
+        start = t + 1;
+    }
+    if (bound != arguments.size()) {
+        return Fail(entry + " takes " + std::to_string(bound) + " arguments, not " +
+                    std::to_string(arguments.size()));
+    }
+    std::string out = text(function->m_uiFirst, open - 1) + " " + wrapper + "(";
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        out += (k ? ", " : "") + kept[k];
+    }
+    out += ") " + text(close + 1, body + 1) + "\n" + constants + text(body + 1, function->m_uiLast);
+    m_kModel.m_kHlsl += out + "\n";
+    return true;
+}
+
 void Parser::CollectUsedNames() {
     for (Program& program : m_kModel.m_kPrograms) {
-        std::vector<std::string> pending{program.m_kEntry};
+        std::vector<std::string> pending{program.m_kSourceEntry};
+        pending.insert(pending.end(), program.m_kUsedNames.begin(), program.m_kUsedNames.end());
         std::vector<bool> visited(m_kModel.m_kFunctions.size(), false);
         while (!pending.empty()) {
             const std::string name = pending.back();
@@ -819,6 +989,11 @@ bool Parser::Parse(std::string& errors) {
     if (!Tokenize(m_kText, m_kTokens, errors)) {
         return false;
     }
+    // Every value (parameter or annotation) ends with a ';': room for all of them at once.
+    m_kModel.m_kValues.reserve(static_cast<std::size_t>(
+        std::count_if(m_kTokens.begin(), m_kTokens.end(), [&](const Token& token) {
+            return token.m_uiEnd == token.m_uiBegin + 1 && m_kText[token.m_uiBegin] == ';';
+        })));
     while (m_uiPos < m_kTokens.size()) {
         const Token& token = m_kTokens[m_uiPos];
         bool ok = true;
@@ -831,9 +1006,19 @@ bool Parser::Parse(std::string& errors) {
             ok = ParseTechnique();
         } else if (Is(m_uiPos, "struct")) {
             const std::size_t start = m_uiPos;
+            const std::string name(Text(m_uiPos + 1));
             m_uiPos += 2;
+            const std::size_t open = m_uiPos;
             ok = SkipBalanced("{", "}") && Expect(";");
             if (ok) {
+                // Members: the declarations directly inside the braces.
+                std::uint32_t members = 0;
+                int depth = 0;
+                for (std::size_t t = open; t < m_uiPos; ++t) {
+                    depth += Is(t, "{") ? 1 : Is(t, "}") ? -1 : 0;
+                    members += depth == 1 && Is(t, ";");
+                }
+                m_kStructs.emplace_back(name, members);
                 CopyRange(start, m_uiPos);
             }
         } else if (Is(m_uiPos, "typedef")) {
@@ -858,9 +1043,11 @@ bool Parser::Parse(std::string& errors) {
     CollectUsedNames();
     // Sampler blocks name their texture by reference; resolve it once all are known.
     for (Value& value : m_kModel.m_kValues) {
-        for (const State& state : value.m_kSamplerStates) {
-            if (state.m_eKind == StateKind::TEXTURE) {
-                value.m_uiSamplerTexture = state.m_uiReference;
+        for (Value::SamplerElement& element : value.m_kSamplerElements) {
+            for (const State& state : element.m_kStates) {
+                if (state.m_eKind == StateKind::TEXTURE) {
+                    element.m_uiTexture = state.m_uiReference;
+                }
             }
         }
     }
@@ -877,8 +1064,12 @@ bool platform::ParseEffectText(const char* text, std::size_t length, std::string
         errors = "no effect text";
         return false;
     }
+    std::string expanded;
+    if (!fx::PreprocessEffect(std::string_view(text, length), {}, expanded, errors)) {
+        return false;
+    }
     fx::EffectModel model;
-    fx::Parser parser(std::string_view(text, length), model);
+    fx::Parser parser(expanded, model);
     if (!parser.Parse(errors)) {
         return false;
     }

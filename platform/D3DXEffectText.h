@@ -8,11 +8,22 @@
 #include "platform/ShaderConstantTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::fx {
+
+// Reads a file an effect includes ("#include"), by the name the effect gives; false when
+// it cannot be read.
+using EffectIncludeReader = std::function<bool(const std::string& name, std::string& text)>;
+
+// Runs the effect text's directives and expands its macros; false with the reason. An
+// empty reader refuses every #include.
+bool PreprocessEffect(std::string_view text, const EffectIncludeReader& reader, std::string& out,
+                      std::string& errors);
 
 enum class TokenKind : std::uint8_t { IDENT, NUMBER, STRING, PUNCT, DIRECTIVE };
 
@@ -55,14 +66,23 @@ struct Value {
     // Numbers row-major, element after element (bools and ints as their value).
     std::vector<float> m_kFloats;
     std::string m_kString;
+    std::vector<std::string> m_kStrings; // every element of a string array
+    std::uint32_t m_uiStructMembers = 0;
     std::vector<std::uint32_t> m_kAnnotations;
-    std::vector<State> m_kSamplerStates;
-    std::uint32_t m_uiSamplerTexture = kNoProgram; // the texture parameter of a sampler
+    // A sampler's sampler_state block, one per element (one for a sampler that is not an
+    // array), with the texture parameter the block names.
+    struct SamplerElement {
+        std::vector<State> m_kStates;
+        std::uint32_t m_uiTexture = kNoProgram;
+    };
+    std::vector<SamplerElement> m_kSamplerElements;
     IDirect3DBaseTexture9* m_pkTexture = nullptr;  // one reference
 };
 
 struct Program {
-    std::string m_kEntry;
+    std::string m_kEntry;       // the function compiled (made for the arguments when given)
+    std::string m_kSourceEntry; // the entry point the effect names
+    std::vector<std::string> m_kArguments;
     std::string m_kProfile;
     bool m_bVertex = true;
     std::uint32_t m_uiVersion = 0;
@@ -124,6 +144,8 @@ private:
     bool ParseStateValue(StateKind kind, State& state);
     bool ParseState(std::vector<State>& states, bool samplerBlock);
     bool ParseTechnique();
+    bool BindArguments(const std::string& entry, const std::string& wrapper,
+                       const std::vector<std::string>& arguments);
     bool ParseDeclaration();
     // Fills each program's used names from the functions its entry point reaches.
     void CollectUsedNames();
@@ -133,6 +155,7 @@ private:
     std::vector<Token> m_kTokens;
     std::size_t m_uiPos = 0;
     std::uint32_t m_uiSamplers = 0;
+    std::vector<std::pair<std::string, std::uint32_t>> m_kStructs; // name, member count
     std::string m_kErrors;
 };
 

@@ -147,6 +147,16 @@ bool FontRegistry::IsRegistered(std::string_view source) const {
                        [source](const Registration& r) { return r.m_kSource == source; });
 }
 
+std::vector<std::shared_ptr<const FontFace>>
+FontRegistry::GetRegisteredFaces(std::string_view source) const {
+    std::lock_guard lock(m_kMutex);
+    const auto found =
+        std::find_if(m_kRegistrations.begin(), m_kRegistrations.end(),
+                     [source](const Registration& r) { return r.m_kSource == source; });
+    return found == m_kRegistrations.end() ? std::vector<std::shared_ptr<const FontFace>>()
+                                           : found->m_kFaces;
+}
+
 void FontRegistry::Clear() {
     std::lock_guard lock(m_kMutex);
     m_kRegistrations.clear();

@@ -32,6 +32,9 @@ public:
     // from them keep working.
     bool RemoveFont(std::string_view source);
     bool IsRegistered(std::string_view source) const;
+    // The faces registered under `source`, in the file's order; none when it is not
+    // registered.
+    std::vector<std::shared_ptr<const FontFace>> GetRegisteredFaces(std::string_view source) const;
     // Drops every registration.
     void Clear();
 

@@ -20,6 +20,8 @@ constexpr unsigned kHlslGlslVersion = 330;
 // Uniform block bindings of the two program kinds, so that both can be linked together.
 constexpr unsigned kHlslVertexBlockBinding = 0;
 constexpr unsigned kHlslPixelBlockBinding = 1;
+// Where glslang numbers the constant block while it gives samplers their units.
+constexpr unsigned kHlslBlockBindingShift = 64;
 
 void StartGlslang() {
     static std::once_flag started;
@@ -185,6 +187,18 @@ bool HlslCollectBlock(spvc_compiler compiler, const spvc_reflected_resource& blo
     spvc_compiler_set_name(compiler, block.id, vertex ? "vs_globals" : "ps_globals");
     spvc_compiler_set_decoration(compiler, block.id, SpvDecorationBinding,
                                  vertex ? kHlslVertexBlockBinding : kHlslPixelBlockBinding);
+    // The members the program reads (a structure it does not read is left out).
+    const spvc_buffer_range* ranges = nullptr;
+    std::size_t rangeCount = 0;
+    spvc_compiler_get_active_buffer_ranges(compiler, block.id, &ranges, &rangeCount);
+    auto active = [&](unsigned member) {
+        for (std::size_t r = 0; r < rangeCount; ++r) {
+            if (ranges[r].index == member) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (unsigned m = 0; m < spvc_type_get_num_member_types(type); ++m) {
         unsigned offset = 0;
         std::size_t bytes = 0;
@@ -197,6 +211,9 @@ bool HlslCollectBlock(spvc_compiler compiler, const spvc_reflected_resource& blo
                          info);
         if (spvc_type_get_basetype(spvc_compiler_get_type_handle(
                 compiler, spvc_type_get_member_type(type, m))) == SPVC_BASETYPE_STRUCT) {
+            if (!active(m)) {
+                continue;
+            }
             errors = "structure constants are not supported: " + info.m_kName;
             return false;
         }
@@ -269,6 +286,11 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
     shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
     shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
     shader.setEnvTargetHlslFunctionality1();
+    // Samplers without a register() get the lowest units the others leave free (as
+    // Direct3D's compiler gives them), instead of all sharing the first; the constant
+    // block is kept out of the samplers' numbering.
+    shader.setAutoMapBindings(true);
+    shader.setShiftUboBinding(kHlslBlockBindingShift);
     if (vertex) {
         // Direct3D 9's vertex position output is the clip-space position.
         shader.setPreamble("#define POSITION SV_Position\n");
@@ -283,7 +305,7 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
     program.addShader(&shader);
     // glslang only warns about a missing entry point; the program would be empty.
     if (!program.link(messages) || !program.getIntermediate(stage) ||
-        std::strstr(program.getInfoLog(), "Entry point not found")) {
+        std::strstr(program.getInfoLog(), "Entry point not found") || !program.mapIO()) {
         errors = program.getInfoLog();
         return false;
     }
@@ -353,26 +375,39 @@ bool CompileHlsl(const char* source, std::size_t size, const char* entryPoint,
     const HlslResourceList samplers = HlslResources(resources, SPVC_RESOURCE_TYPE_SAMPLED_IMAGE);
     for (std::size_t i = 0; i < samplers.second; ++i) {
         const spvc_reflected_resource& s = samplers.first[i];
-        ShaderSampler sampler;
-        sampler.m_uiUnit =
+        const std::uint32_t unit =
             spvc_compiler_has_decoration(compiler, s.id, SpvDecorationBinding)
                 ? spvc_compiler_get_decoration(compiler, s.id, SpvDecorationBinding)
                 : counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)];
-        counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)] = sampler.m_uiUnit + 1;
-        if (sampler.m_uiUnit >= 16) {
+        // A sampler array takes one unit per element; each element is bound by its name.
+        spvc_type type = spvc_compiler_get_type_handle(compiler, s.type_id);
+        std::uint32_t elements = 1;
+        if (spvc_type_get_num_array_dimensions(type) == 1 &&
+            spvc_type_array_dimension_is_literal(type, 0)) {
+            elements = spvc_type_get_array_dimension(type, 0);
+        }
+        counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)] = unit + elements;
+        if (unit >= 16 || elements == 0 || elements > 16 - unit) {
             errors = "sampler register out of range";
             return false;
         }
-        sampler.m_kName = s.name ? s.name : "";
+        const std::string name = s.name ? s.name : "";
+        const bool array = spvc_type_get_num_array_dimensions(type) > 0;
+        for (std::uint32_t e = 0; e < elements; ++e) {
+            ShaderSampler sampler;
+            sampler.m_uiUnit = unit + e;
+            sampler.m_kName = array ? name + "[" + std::to_string(e) + "]" : name;
+            shader.m_kSamplers.push_back(std::move(sampler));
+        }
         ShaderConstantInfo info;
-        info.m_kName = sampler.m_kName;
+        info.m_kName = name;
         info.m_eRegisterSet = ShaderRegisterSet::SAMPLER;
-        info.m_usRegisterIndex = static_cast<std::uint16_t>(sampler.m_uiUnit);
-        info.m_usRegisterCount = 1;
+        info.m_usRegisterIndex = static_cast<std::uint16_t>(unit);
+        info.m_usRegisterCount = static_cast<std::uint16_t>(elements);
+        info.m_usElements = static_cast<std::uint16_t>(elements);
         info.m_usClass = 4;
         info.m_usType = 12; // sampler2D
         table.m_kConstants.push_back(std::move(info));
-        shader.m_kSamplers.push_back(std::move(sampler));
     }
 
     const HlslResourceList inputs = HlslResources(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT);

@@ -25,6 +25,7 @@ bool FieldScene::Initialize(float width, float height) {
 }
 
 void FieldScene::Shutdown() {
+    ClearCharNodes();
     m_bInitialized = false;
 }
 
@@ -33,4 +34,31 @@ void FieldScene::Resize(float width, float height) {
         m_fWidth = width;
         m_fHeight = height;
     }
+}
+
+bool FieldScene::AddChar(NiAVObject* pkCharNode) {
+    if (!pkCharNode) {
+        return false;
+    }
+    if (!m_spCharRoot) {
+        m_spCharRoot = new NiNode;
+    }
+    if (m_kCharNodes.insert(pkCharNode).second) {
+        m_spCharRoot->AttachChild(pkCharNode);
+    }
+    return true;
+}
+
+void FieldScene::RemoveChar(NiAVObject* pkCharNode) {
+    if (pkCharNode && m_spCharRoot && m_kCharNodes.erase(pkCharNode) != 0) {
+        m_spCharRoot->DetachChild(pkCharNode);
+    }
+}
+
+void FieldScene::ClearCharNodes() {
+    while (m_spCharRoot && m_spCharRoot->GetArrayCount() > 0) {
+        m_spCharRoot->DetachChildAt(m_spCharRoot->GetArrayCount() - 1);
+    }
+    m_spCharRoot = nullptr;
+    m_kCharNodes.clear();
 }

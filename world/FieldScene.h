@@ -2,8 +2,10 @@
 // The field scene: the world the player moves in. So far only what the data layer asks of
 // it: the current map's named areas and the test of a point against them.
 
+#include "engine/core/NiNode.h"
 #include "world/AreaInfoData.h"
 
+#include <set>
 #include <string_view>
 
 class FieldScene {
@@ -21,6 +23,16 @@ public:
     bool HasArea(std::string_view name) const;
 
     AreaInfoData& GetAreaInfo() { return m_kAreaInfo; }
+
+    // The characters in the scene: a char's root node hangs below the character root while
+    // it is in the set. AddChar is false for a null node.
+    bool AddChar(NiAVObject* pkCharNode);
+    void RemoveChar(NiAVObject* pkCharNode);
+    // Detaches every child of the character root and empties the set (the root, made by
+    // the first AddChar, goes too).
+    void ClearCharNodes();
+    bool HasChar(const NiAVObject* pkCharNode) const { return m_kCharNodes.count(pkCharNode) != 0; }
+    NiNode* GetCharRoot() const { return m_spCharRoot; }
 
     // Start-up with the window's size; false for a size that is not positive.
     bool Initialize(float width, float height);
@@ -44,6 +56,8 @@ public:
 
 private:
     AreaInfoData m_kAreaInfo;
+    NiNodePtr m_spCharRoot;
+    std::set<const NiAVObject*> m_kCharNodes;
     bool m_bInitialized = false;
     float m_fWidth = 0.0f;
     float m_fHeight = 0.0f;

@@ -254,6 +254,113 @@ BENCHMARK(BM_ProcessStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(ClientStartBrief() ? 1 : 9);
 
+// Where the start-up's time goes: the client started as above with --start-marks, each
+// step's mark read against the moment the process was started (both on the monotonic
+// clock); the medians of the steps, in order, with the plain window's whole start beside
+// them.
+struct ClientStartStep {
+    const char* m_pcMark;  // the mark that ends the step
+    const char* m_pcLabel; // what the step does
+};
+constexpr ClientStartStep kClientStartSteps[] = {
+    {"main", "process start to main (the program and its libraries loaded)"},
+    {"app", "SDL, the OpenGL driver and the window"},
+    {"init-4", "text tables, instance lock"},
+    {"init-5", "renderer and input"},
+    {"init-6", "first loading picture (its textures, first draw and present)"},
+    {"init-13", "window framework, cursor, fonts, network, second picture"},
+    {"init-14", "data tables (with three loading pictures)"},
+    {"init-19", "characters, models, drops, field scene"},
+    {"init-20", "shader folder"},
+    {"init-34", "last loading picture, sound, effects, frameworks, options"},
+    {"init-35", "login screen built"},
+    {"first-frame", "masks, scripts and the first frame"},
+};
+
+// The marks of one start: seconds from the process start for each mark seen; empty when
+// the run failed.
+std::map<std::string, double> StartMarks(const ClientStartWorld& world) {
+    platform::ChildProcess child;
+    std::vector<std::string> args = ClientArgs(world, "1");
+    args.insert(args.begin(), "--start-marks");
+    const double started =
+        std::chrono::duration<double>(ClientStartClock::now().time_since_epoch()).count();
+    if (!StartProgram(child, CLIENT_PATH, args, world.Environment())) {
+        return {};
+    }
+    std::string text;
+    while (!child.OutputEnded() && text.find("first frame") == std::string::npos) {
+        child.Read(text, 1000);
+    }
+    if (!FinishProgram(child)) {
+        return {};
+    }
+    std::map<std::string, double> marks;
+    std::size_t at = 0;
+    while ((at = text.find("mark ", at)) != std::string::npos) {
+        char name[32] = {};
+        double seconds = 0.0;
+        if (std::sscanf(text.c_str() + at, "mark %31s %lf", name, &seconds) == 2) {
+            marks[name] = seconds - started;
+        }
+        at += 5;
+    }
+    return marks;
+}
+
+void BM_StartUpSteps(benchmark::State& state) {
+    ClientStartWorld& world = TheClientStartWorld();
+    if (!world.IsReady()) {
+        state.SkipWithError(world.GetError().c_str());
+        return;
+    }
+    const ClientStartEnvironment environment = world.Environment();
+    // A first start fills the driver's shader cache, as on a player's machine (a brief run
+    // only shows that the marks come).
+    if (!ClientStartBrief() &&
+        SecondsToFirstFrame(CLIENT_PATH, ClientArgs(world, "1"), environment) < 0.0) {
+        state.SkipWithError("the client presented no frame");
+        return;
+    }
+    std::map<std::string, std::vector<double>> steps;
+    std::vector<double> peer;
+    for (auto _ : state) {
+        const std::map<std::string, double> marks = StartMarks(world);
+        const double peerSeconds = SecondsToFirstFrame(PEER_PATH, {}, environment);
+        if (marks.size() < std::size(kClientStartSteps) || peerSeconds < 0.0) {
+            state.SkipWithError("the client or the peer did not start with every mark");
+            return;
+        }
+        double previous = 0.0;
+        for (const ClientStartStep& step : kClientStartSteps) {
+            const auto found = marks.find(step.m_pcMark);
+            if (found == marks.end()) {
+                state.SkipWithError("a start-up mark is missing");
+                return;
+            }
+            steps[step.m_pcMark].push_back(found->second - previous);
+            previous = found->second;
+        }
+        peer.push_back(peerSeconds);
+        state.SetIterationTime(previous);
+    }
+    double total = 0.0;
+    std::printf("start-up steps of the client (medians):\n");
+    for (const ClientStartStep& step : kClientStartSteps) {
+        const double seconds = MedianOf(steps[step.m_pcMark]);
+        total += seconds;
+        state.counters[std::string("ms_") + step.m_pcMark] = seconds * 1000.0;
+        std::printf("  %7.1f ms  %s\n", seconds * 1000.0, step.m_pcLabel);
+    }
+    const double peerMedian = MedianOf(peer);
+    std::printf("  %7.1f ms  in all; the plain window's whole start %.1f ms (x%.2f)\n",
+                total * 1000.0, peerMedian * 1000.0, total / peerMedian);
+}
+BENCHMARK(BM_StartUpSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(ClientStartBrief() ? 1 : 7);
+
 // The client in the background (the offscreen window never has the input focus): its
 // processor time over 20 s after the first frame and a second to settle, as a share of
 // one core; then it is asked to close (a quit request) and must exit cleanly.

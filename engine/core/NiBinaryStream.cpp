@@ -54,6 +54,13 @@ bool NiBinaryStream::ReadString(std::string& text) {
     if (!ReadUInt32(length)) {
         return false;
     }
+    // Characters are single bytes, never swapped: those in the read window are copied out.
+    if (length <= m_uiReadLeft) {
+        text.assign(reinterpret_cast<const char*>(m_pucReadNext), length);
+        m_pucReadNext += length;
+        m_uiReadLeft -= length;
+        return true;
+    }
     // Grow with the bytes actually read, so a lying length cannot reserve gigabytes (nor
     // make every damaged file clear a large block).
     constexpr std::uint32_t kChunk = 4 * 1024;

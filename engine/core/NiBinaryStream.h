@@ -119,6 +119,8 @@ protected:
     }
 
 private:
+    // ReadValues past the read window or with swapping: out of line.
+    template <class T> [[gnu::noinline]] bool ReadValuesThroughStream(T* values, unsigned int n);
     // A write the window does not take: swapped on a copy when asked, then RawWrite.
     unsigned int WriteThroughStream(const void* source, unsigned int bytes,
                                     const unsigned int* sizes, unsigned int count);
@@ -132,6 +134,20 @@ private:
 
 template <class T> bool NiBinaryStream::ReadValues(T* values, unsigned int n) {
     static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+    const unsigned int bytes = sizeof(T) * n;
+    // Values the read window holds, unswapped: a plain copy, kept small enough to inline.
+    if (bytes <= m_uiReadLeft && !m_bEndianSwap) {
+        if (bytes != 0) {
+            std::memcpy(values, m_pucReadNext, bytes);
+            m_pucReadNext += bytes;
+            m_uiReadLeft -= bytes;
+        }
+        return true;
+    }
+    return ReadValuesThroughStream(values, n);
+}
+
+template <class T> bool NiBinaryStream::ReadValuesThroughStream(T* values, unsigned int n) {
     const unsigned int size = sizeof(T);
     const unsigned int bytes = size * n;
     const unsigned int read = Read(values, bytes, &size, 1);

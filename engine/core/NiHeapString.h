@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 class NiHeapString {
 public:
@@ -16,6 +17,10 @@ public:
     void Set(const std::string& text) {
         m_bPresent = true;
         m_kText = text;
+    }
+    void Set(std::string&& text) {
+        m_bPresent = true;
+        m_kText = std::move(text);
     }
     void Clear() { Set(nullptr); }
 

@@ -5,6 +5,7 @@
 #include "engine/core/NiRenderer.h"
 
 #include <cstring>
+#include <utility>
 
 NiImplementRTTI(NiNode, NiAVObject);
 
@@ -68,7 +69,7 @@ NiAVObjectPtr NiNode::SetAt(unsigned int index, NiAVObject* child) {
         if (child) {
             child->AttachParent(this);
         }
-        m_kChildren.SetAt(index, held);
+        m_kChildren.SetAt(index, std::move(held));
         return previous;
     }
     if (index >= m_kChildren.GetAllocatedSize()) {
@@ -77,7 +78,7 @@ NiAVObjectPtr NiNode::SetAt(unsigned int index, NiAVObject* child) {
     if (child) {
         child->AttachParent(this);
     }
-    m_kChildren.SetAt(index, held);
+    m_kChildren.SetAt(index, std::move(held));
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,7 @@ NiStream::~NiStream() {
     m_kTopObjects.RemoveAll();
     m_kObjects.RemoveAll();
     m_kSharedAway.clear();
+    m_kReplaced.clear();
     m_spTexturePalette = nullptr;
 }
 
@@ -317,8 +319,9 @@ bool NiStream::LoadStream() {
             }
             continue;
         }
-        // Held here: the object may replace itself in the array while it loads.
-        NiObjectPtr object = m_kObjects.GetAt(m_uiLoad);
+        // Not held here: an object that replaces itself in the array while it loads is
+        // kept alive by the stream (ChangeObject) until the load ends.
+        NiObject* object = m_kObjects.GetAt(m_uiLoad);
         if (!object->LoadBinary(*this)) {
             MarkDamaged("truncated object");
         }
@@ -357,6 +360,7 @@ void NiStream::ClearLoadState() {
     RecursiveLockGuard guard(NiStreamLock());
     m_kObjects.RemoveAll();
     m_kSharedAway.clear();
+    m_kReplaced.clear();
     m_kLinkIDs.clear();
     m_uiLinkIndex = 0;
     m_kLinkCounts.clear();
@@ -473,6 +477,8 @@ NiObject* NiStream::ReadLinkAndResolve() {
 
 void NiStream::ChangeObject(NiObject* object) {
     if (object && m_uiLoad < m_kObjects.GetSize()) {
+        // The replaced object is usually the caller itself, still running.
+        m_kReplaced.emplace_back(m_kObjects.GetAt(m_uiLoad));
         m_kObjects.SetAt(m_uiLoad, object);
     }
 }
@@ -537,8 +543,11 @@ bool NiStream::ReadCString(NiHeapString& text) {
         text.Clear();
     } else {
         // Texts are C strings to everything that reads them: nothing past a zero byte.
-        characters.resize(std::strlen(characters.c_str()));
-        text.Set(characters);
+        const std::size_t end = characters.find('\0');
+        if (end != std::string::npos) {
+            characters.resize(end);
+        }
+        text.Set(std::move(characters));
     }
     return true;
 }

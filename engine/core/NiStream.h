@@ -199,8 +199,10 @@ protected:
     bool ReadClassName(char (&name)[kMaxClassNameLength + 1]);
     bool ReadBlockTypeTable();
     bool ReadObjectGroups();
+    // Notes the class and group of an object just registered for saving.
+    void DescribeSaveObject(const NiObject& object);
     bool WriteBlockTypeTable();
-    void PrepareObjectGroups(std::vector<NiObjectGroup*>& groups) const;
+    void ClearSaveState();
     bool WriteObjectGroups(const std::vector<NiObjectGroup*>& groups);
     void FixOldSelectiveUpdateFlags();
     void SetError(std::uint32_t code, std::string message);
@@ -232,27 +234,36 @@ protected:
     std::size_t m_uiLinkCountIndex = 0;
     // Link id of every object registered for saving: an open-addressing table over the
     // objects' addresses that doubles as it fills (a fixed bucket count made large saves
-    // quadratic, and a node per object costs an allocation each).
+    // quadratic, and a node per object costs an allocation each). A slot holds only the
+    // link id (plus one; 0 is empty): the object it stands for is the save order's entry,
+    // so the table stays small enough to sit in the processor's cache.
     class SaveIndex {
     public:
-        // False when the object is in the table already.
-        bool Insert(const NiObject* object, std::uint32_t linkId);
+        using Objects = std::vector<NiObject*>;
+        // False when the object is in the table already. `objects` is the save order,
+        // to which the object is appended next (its link id is objects.size()).
+        bool Insert(const NiObject* object, const Objects& objects);
         // NULL_LINKID when the object is not in the table.
-        std::uint32_t Find(const NiObject* object) const;
+        std::uint32_t Find(const NiObject* object, const Objects& objects) const;
         void Clear();
 
     private:
-        struct Slot {
-            const NiObject* m_pkObject = nullptr;
-            std::uint32_t m_uiLinkId = 0;
-        };
         std::size_t SlotOf(const NiObject* object) const;
-        void Grow();
+        void Grow(const Objects& objects);
 
-        std::vector<Slot> m_kSlots; // a power of two of them, or none
-        std::size_t m_uiCount = 0;
+        std::vector<std::uint32_t> m_kSlots; // a power of two of them, or none
     };
     SaveIndex m_kSaveMap;
+    // The objects of a save in link-id order. Not held: the top objects hold them.
+    std::vector<NiObject*> m_kSaveOrder;
+    // What a save writes before the objects' bodies.
+    struct SaveLayout {
+        std::vector<const char*> m_kClassNames;      // in order of first appearance
+        std::vector<std::uint16_t> m_kClassOfObject; // per object of the save order
+        std::vector<NiObjectGroup*> m_kGroups;       // their sizes counted for this save
+        std::vector<std::pair<const NiRTTI*, std::uint16_t>> m_kTypeNumbers;
+    };
+    SaveLayout m_kSaveLayout;
     unsigned int m_uiLoad = 0;
     unsigned int m_uiLink = 0;
     unsigned int m_uiPostLink = 0;
@@ -261,6 +272,9 @@ protected:
     // Objects read by this load whose index now resolves to a shared object: they still
     // take part in the link passes (by index).
     std::vector<std::pair<unsigned int, NiObjectPtr>> m_kSharedAway;
+    // Objects that replaced themselves in the array (ChangeObject) while loading: kept
+    // alive until the load ends, as their load step may still be running.
+    std::vector<NiObjectPtr> m_kReplaced;
     NiPointer<NiTexturePalette> m_spTexturePalette;
     std::uint32_t m_uiLastError = STREAM_OKAY;
     std::string m_kLastErrorMessage;

@@ -5,9 +5,11 @@
 
 #include "engine/core/NiFile.h"
 #include "engine/core/NiMemStream.h"
-#include "engine/core/NiTStringMap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr const char* kHeaderLine = "Lodestar File Format, Version 20.0.0.4";
@@ -65,68 +67,65 @@ std::size_t NiStream::SaveIndex::SlotOf(const NiObject* object) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_kSlots.size() - 1);
 }
 
-void NiStream::SaveIndex::Grow() {
-    std::vector<Slot> old = std::move(m_kSlots);
-    m_kSlots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
-    for (const Slot& slot : old) {
-        if (slot.m_pkObject) {
-            std::size_t at = SlotOf(slot.m_pkObject);
-            while (m_kSlots[at].m_pkObject) {
-                at = (at + 1) & (m_kSlots.size() - 1);
-            }
-            m_kSlots[at] = slot;
+void NiStream::SaveIndex::Grow(const Objects& objects) {
+    // Rebuilt from the save order, which holds every object of the table in link-id order.
+    m_kSlots.assign(m_kSlots.empty() ? 1024 : m_kSlots.size() * 2, 0u);
+    const std::size_t mask = m_kSlots.size() - 1;
+    for (std::size_t linkId = 0; linkId < objects.size(); ++linkId) {
+        std::size_t at = SlotOf(objects[linkId]);
+        while (m_kSlots[at] != 0) {
+            at = (at + 1) & mask;
         }
+        m_kSlots[at] = static_cast<std::uint32_t>(linkId + 1);
     }
 }
 
-bool NiStream::SaveIndex::Insert(const NiObject* object, std::uint32_t linkId) {
-    if ((m_uiCount + 1) * 2 > m_kSlots.size()) {
-        Grow();
+bool NiStream::SaveIndex::Insert(const NiObject* object, const Objects& objects) {
+    const std::size_t linkId = objects.size();
+    if ((linkId + 1) * 2 > m_kSlots.size()) {
+        Grow(objects);
     }
+    const std::size_t mask = m_kSlots.size() - 1;
     std::size_t at = SlotOf(object);
-    while (m_kSlots[at].m_pkObject) {
-        if (m_kSlots[at].m_pkObject == object) {
+    while (const std::uint32_t held = m_kSlots[at]) {
+        if (objects[held - 1] == object) {
             return false;
         }
-        at = (at + 1) & (m_kSlots.size() - 1);
+        at = (at + 1) & mask;
     }
-    m_kSlots[at] = Slot{object, linkId};
-    ++m_uiCount;
+    m_kSlots[at] = static_cast<std::uint32_t>(linkId + 1);
     return true;
 }
 
-std::uint32_t NiStream::SaveIndex::Find(const NiObject* object) const {
+std::uint32_t NiStream::SaveIndex::Find(const NiObject* object, const Objects& objects) const {
     if (m_kSlots.empty()) {
         return NULL_LINKID;
     }
-    for (std::size_t at = SlotOf(object); m_kSlots[at].m_pkObject;
-         at = (at + 1) & (m_kSlots.size() - 1)) {
-        if (m_kSlots[at].m_pkObject == object) {
-            return m_kSlots[at].m_uiLinkId;
+    const std::size_t mask = m_kSlots.size() - 1;
+    for (std::size_t at = SlotOf(object); const std::uint32_t held = m_kSlots[at];
+         at = (at + 1) & mask) {
+        if (objects[held - 1] == object) {
+            return held - 1;
         }
     }
     return NULL_LINKID;
 }
 
-void NiStream::SaveIndex::Clear() {
-    m_kSlots.clear();
-    m_uiCount = 0;
-}
+void NiStream::SaveIndex::Clear() { m_kSlots.clear(); }
 
 bool NiStream::RegisterSaveObject(NiObject* object) {
-    if (!object || !m_kSaveMap.Insert(object, m_kObjects.GetSize())) {
+    if (!object || !m_kSaveMap.Insert(object, m_kSaveOrder)) {
         return false;
     }
-    // The array doubles as it fills.
-    if (m_kObjects.GetSize() == m_kObjects.GetAllocatedSize()) {
-        m_kObjects.SetGrowBy(std::max(m_kObjects.GetAllocatedSize(), 16u));
-    }
-    m_kObjects.Add(object);
+    m_kSaveOrder.push_back(object);
+    // Described while it is at hand: a later pass over every object of a large graph
+    // would find few of them in the processor's cache.
+    DescribeSaveObject(*object);
     return true;
 }
 
 std::uint32_t NiStream::GetLinkIDFromObject(const NiObject* object) const {
-    return object ? m_kSaveMap.Find(object) : NULL_LINKID;
+    return object ? m_kSaveMap.Find(object, m_kSaveOrder) : NULL_LINKID;
 }
 
 bool NiStream::SaveLinkID(const NiObject* object) {
@@ -148,50 +147,51 @@ bool NiStream::SaveHeader() {
     ok = ok && m_pkOstr->WriteUInt32(GetCurrentVersion());
     ok = ok && m_pkOstr->WriteUInt8(m_ucEndian);
     ok = ok && m_pkOstr->WriteUInt32(0);
-    ok = ok && m_pkOstr->WriteUInt32(m_kObjects.GetSize());
+    ok = ok && m_pkOstr->WriteUInt32(static_cast<std::uint32_t>(m_kSaveOrder.size()));
     m_pkOstr->SetEndianSwap(m_ucEndian != LITTLE_ENDIAN_ORDER);
     return ok;
 }
 
-bool NiStream::WriteBlockTypeTable() {
-    NiTStringMap<std::uint16_t> numbers(37, false);
-    std::vector<const char*> names;
-    std::vector<std::uint16_t> classOfObject;
-    classOfObject.reserve(m_kObjects.GetSize());
-    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i) {
-        const char* name = m_kObjects.GetAt(i)->GetTypeObject()->GetName();
-        std::uint16_t number = 0;
-        if (!numbers.Lookup(name, number)) {
-            number = static_cast<std::uint16_t>(names.size());
-            numbers.SetAt(name, number);
-            names.push_back(name);
+void NiStream::DescribeSaveObject(const NiObject& object) {
+    SaveLayout& layout = m_kSaveLayout;
+    // A file names few classes: the number of each type object met is looked up in a
+    // short list; only a type met for the first time has its name compared with the
+    // names so far (two type objects of one name share a number).
+    const NiRTTI* type = object.GetTypeObject();
+    auto known = std::find_if(layout.m_kTypeNumbers.begin(), layout.m_kTypeNumbers.end(),
+                              [type](const auto& entry) { return entry.first == type; });
+    if (known == layout.m_kTypeNumbers.end()) {
+        const char* name = type->GetName();
+        const auto named = std::find_if(
+            layout.m_kClassNames.begin(), layout.m_kClassNames.end(),
+            [name](const char* other) { return std::strcmp(name, other) == 0; });
+        const auto number = static_cast<std::uint16_t>(named - layout.m_kClassNames.begin());
+        if (named == layout.m_kClassNames.end()) {
+            layout.m_kClassNames.push_back(name);
         }
-        classOfObject.push_back(number);
+        known = layout.m_kTypeNumbers.emplace(layout.m_kTypeNumbers.end(), type, number);
     }
-    bool ok = m_pkOstr->WriteUInt16(static_cast<std::uint16_t>(names.size()));
-    for (const char* name : names) {
-        ok = ok && m_pkOstr->WriteString(name);
+    layout.m_kClassOfObject.push_back(known->second);
+
+    // A group's size is counted afresh from its first object of this save.
+    if (NiObjectGroup* group = object.GetGroup()) {
+        if (std::find(layout.m_kGroups.begin(), layout.m_kGroups.end(), group) ==
+            layout.m_kGroups.end()) {
+            group->SetSize(0);
+            layout.m_kGroups.push_back(group);
+        }
+        group->SetSize(group->GetSize() + object.GetGroupDataSize());
     }
-    for (std::uint16_t number : classOfObject) {
-        ok = ok && m_pkOstr->WriteUInt16(number);
-    }
-    return ok;
 }
 
-void NiStream::PrepareObjectGroups(std::vector<NiObjectGroup*>& groups) const {
-    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i) {
-        NiObjectGroup* group = m_kObjects.GetAt(i)->GetGroup();
-        if (group && std::find(groups.begin(), groups.end(), group) == groups.end()) {
-            group->SetSize(0);
-            groups.push_back(group);
-        }
+bool NiStream::WriteBlockTypeTable() {
+    const SaveLayout& layout = m_kSaveLayout;
+    bool ok = m_pkOstr->WriteUInt16(static_cast<std::uint16_t>(layout.m_kClassNames.size()));
+    for (const char* name : layout.m_kClassNames) {
+        ok = ok && m_pkOstr->WriteString(name);
     }
-    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i) {
-        const NiObject* object = m_kObjects.GetAt(i);
-        if (NiObjectGroup* group = object->GetGroup()) {
-            group->SetSize(group->GetSize() + object->GetGroupDataSize());
-        }
-    }
+    return ok && m_pkOstr->WriteValues(layout.m_kClassOfObject.data(),
+                                       static_cast<unsigned int>(layout.m_kClassOfObject.size()));
 }
 
 bool NiStream::WriteObjectGroups(const std::vector<NiObjectGroup*>& groups) {
@@ -215,19 +215,20 @@ bool NiStream::SaveStream() {
         RecursiveLockGuard guard(NiStreamLock());
         m_kObjects.RemoveAll();
     }
-    m_kSaveMap.Clear();
+    ClearSaveState();
     RegisterSaveObjects();
 
-    std::vector<NiObjectGroup*> groups;
-    PrepareObjectGroups(groups);
-    bool ok = SaveHeader() && WriteBlockTypeTable() && WriteObjectGroups(groups);
-    for (unsigned int i = 0; ok && i < m_kObjects.GetSize(); ++i) {
-        ok = m_kObjects.GetAt(i)->SaveBinary(*this);
+    bool ok = SaveHeader() && WriteBlockTypeTable() && WriteObjectGroups(m_kSaveLayout.m_kGroups);
+    for (std::size_t i = 0; ok && i < m_kSaveOrder.size(); ++i) {
+        ok = m_kSaveOrder[i]->SaveBinary(*this);
     }
     ok = ok && SaveTopLevelObjects();
-
-    RecursiveLockGuard guard(NiStreamLock());
-    m_kObjects.RemoveAll();
-    m_kSaveMap.Clear();
+    ClearSaveState();
     return ok;
+}
+
+void NiStream::ClearSaveState() {
+    m_kSaveOrder.clear();
+    m_kSaveMap.Clear();
+    m_kSaveLayout = SaveLayout{};
 }

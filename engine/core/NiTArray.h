@@ -46,13 +46,15 @@ public:
         if (index >= m_uiMaxSize) {
             return false;
         }
-        T& slot = m_pBase[index];
-        m_uiESize += static_cast<unsigned int>(IsEmpty(slot) && !IsEmpty(element));
-        m_uiESize -= static_cast<unsigned int>(!IsEmpty(slot) && IsEmpty(element));
-        if (index >= m_uiSize) {
-            m_uiSize = index + 1;
+        CountSlotChange(index, element) = element;
+        return true;
+    }
+    // As above, the element moved in: a reference it holds passes to the slot unchanged.
+    bool SetAt(unsigned int index, T&& element) {
+        if (index >= m_uiMaxSize) {
+            return false;
         }
-        slot = element;
+        CountSlotChange(index, element) = std::move(element);
         return true;
     }
     bool SetAtRef(unsigned int index, const T& element) { return SetAt(index, element); }
@@ -65,7 +67,7 @@ public:
             SetAllocatedSize(m_uiMaxSize + m_uiGrowBy);
         }
         const unsigned int index = m_uiSize;
-        SetAt(index, element);
+        SetAt(index, std::move(element));
         return index;
     }
 
@@ -149,6 +151,17 @@ public:
 
 protected:
     static bool IsEmpty(const T& element) { return element == T{}; }
+    // The counts as storing `element` into the slot at `index` (below the allocated
+    // size) changes them; returns the slot, for the caller to store into.
+    T& CountSlotChange(unsigned int index, const T& element) {
+        T& slot = m_pBase[index];
+        m_uiESize += static_cast<unsigned int>(IsEmpty(slot) && !IsEmpty(element));
+        m_uiESize -= static_cast<unsigned int>(!IsEmpty(slot) && IsEmpty(element));
+        if (index >= m_uiSize) {
+            m_uiSize = index + 1;
+        }
+        return slot;
+    }
     static const T& Empty() {
         static const T empty{};
         return empty;

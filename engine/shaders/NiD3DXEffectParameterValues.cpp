@@ -8,6 +8,7 @@
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiPropertyState.h"
+#include "engine/core/NiSourceCubeMap.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTextureEffect.h"
 #include "engine/core/NiTexturingProperty.h"
@@ -410,14 +411,22 @@ std::uint32_t NiD3DXEffectParameter::SetTextureFromScene(ID3DXEffect* effect,
     return NI_D3DXEFFECT_OK;
 }
 
-// Textures named by a file are made once, through the engine's texture loading; volume
-// and cube files are not read (the parameter then has no value).
+// Textures named by a file are made once, through the engine's texture loading: a 2D
+// texture (of a cube-map file, its first face) or a cube map. Volume textures are not
+// made (the parameter then has no value); procedural textures never are.
 std::uint32_t NiD3DXEffectParameter::SetTextureFromFile(ID3DXEffect* effect,
                                                         const NiD3DXEffectDrawInputs& in) {
-    if (!m_spFileTexture && m_kTarget.empty() && !m_kTextureName.empty() &&
-        m_uiTextureType == NID3DXEFFECTTEX_2D) {
-        m_spFileTexture = NiSourceTexture::CreateFromFile(m_kTextureName.c_str(),
-                                                          NiTexture::FormatPrefs());
+    if (!m_spFileTexture && m_kTarget.empty() && !m_kTextureName.empty()) {
+        if (m_uiTextureType == NID3DXEFFECTTEX_2D) {
+            m_spFileTexture = NiSourceTexture::CreateFromFile(m_kTextureName.c_str(),
+                                                              NiTexture::FormatPrefs());
+        } else if (m_uiTextureType == NID3DXEFFECTTEX_CUBE) {
+            NiSourceCubeMapPtr cube = new NiSourceCubeMap;
+            cube->SetFilename(m_kTextureName.c_str());
+            if (cube->CreateRendererData()) {
+                m_spFileTexture = cube.Get();
+            }
+        }
     }
     if (!m_spFileTexture || !in.m_pkRenderer || !in.m_pkRenderer->GetTextureManager()) {
         return NI_D3DXEFFECT_NO_VALUE;

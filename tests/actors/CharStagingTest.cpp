@@ -127,34 +127,33 @@ TEST(CharTargets, FoundThroughTheHandleMapThenTheMainCharacter) {
     EXPECT_EQ(actor.GetTarget(), nullptr) << "no character manager";
 
     CharacterManager manager;
-    ASSERT_TRUE(manager.Initialize());
+    ASSERT_TRUE(manager.CreateMainChar());
     ASSERT_NE(g_pkMainChar, nullptr);
+    // The main character took its handle after it was registered: the handle map lacks it.
     ASSERT_TRUE(g_pkMainChar->InitFromMobInfo(MOB_WOLF, 7));
-    Char wolf;
-    ASSERT_TRUE(wolf.InitFromMobInfo(MOB_WOLF, 42));
-    Char ghost;
-    ASSERT_TRUE(ghost.InitFromMobInfo(MOB_NOVIEW, 0xFFFF));
-    manager.MapHandle(&wolf);
-    manager.MapHandle(&ghost);
-    manager.MapHandle(nullptr);
+    Char* wolf = manager.CreatePlayerChar(CharTestPlayerRecord(42, "Wolf"));
+    ASSERT_NE(wolf, nullptr);
 
     const struct {
         std::uint16_t handle;
         const Char* found;
-    } cases[] = {{42, &wolf}, {7, g_pkMainChar}, {8, nullptr}, {0xFFFF, nullptr}};
+    } cases[] = {{42, wolf}, {7, g_pkMainChar}, {8, nullptr}, {0xFFFF, nullptr}};
     for (const auto& c : cases) {
         EXPECT_EQ(manager.FindByHandle(c.handle), c.found) << c.handle;
         actor.SetTargetHandle(c.handle);
         EXPECT_EQ(actor.GetTarget(), c.found) << c.handle;
     }
 
-    // A later char with the handle replaces the mapped one; an unmapped char is gone.
-    Char other;
-    ASSERT_TRUE(other.InitFromMobInfo(MOB_HERB, 42));
-    manager.MapHandle(&other);
-    EXPECT_EQ(manager.FindByHandle(42), &other);
-    manager.UnmapHandle(42);
+    // A later char with the handle and another name replaces the first; a removed char is
+    // gone.
+    Char* other = manager.CreatePlayerChar(CharTestPlayerRecord(42, "Other"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(manager.FindByHandle(42), other);
+    const std::uint16_t handle = 42;
+    EXPECT_TRUE(manager.RemoveByHandle(&handle));
     EXPECT_EQ(manager.FindByHandle(42), nullptr);
+    actor.SetTargetHandle(42);
+    EXPECT_EQ(actor.GetTarget(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // codes, written by our KF and KFM writers.
 
 #include "actors/ActionInfoSet.h"
+#include "actors/ActorRecords.h"
 #include "actors/Char.h"
 #include "data/ActorTables.h"
 #include "data/DataFileCheckList.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -190,6 +192,39 @@ inline std::vector<std::uint8_t> CharTestShapeRecord(std::uint16_t weapon,
 // The first appearance byte of a class and gender.
 inline std::uint8_t CharTestAppearance(std::uint8_t classId, bool male) {
     return static_cast<std::uint8_t>(classId << 2 | (male ? 0x80 : 0) | 0x1);
+}
+
+// A player record of a class (appearance and class byte agreeing) at (x, y), no emote, no
+// metamorphosis, every item slot empty.
+inline PlayerRecord CharTestPlayerRecord(std::uint16_t handle, const char* name,
+                                         std::uint8_t classId = 1, std::uint32_t x = 0,
+                                         std::uint32_t y = 0) {
+    std::vector<std::uint8_t> bytes(PlayerRecord::kSize, 0);
+    const auto put16 = [&](std::size_t at, std::uint16_t v) {
+        bytes[at] = static_cast<std::uint8_t>(v);
+        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, static_cast<std::uint16_t>(v));
+        put16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    };
+    put16(0, handle);
+    for (std::size_t i = 0; name[i] && i < 20; ++i) {
+        bytes[2 + i] = static_cast<std::uint8_t>(name[i]);
+    }
+    put32(22, x);
+    put32(26, y);
+    bytes[31] = 1;
+    bytes[32] = classId;
+    bytes[33] = CharTestAppearance(classId, true);
+    const std::vector<std::uint8_t> shape = CharTestShapeRecord(0xFFFF);
+    std::copy(shape.begin(), shape.end(), bytes.begin() + 37);
+    put16(82, 0xFFFF);
+    bytes[84] = 0xFF;
+    bytes[233] = 2;
+    PlayerRecord record;
+    EXPECT_TRUE(record.Decode(bytes.data(), bytes.size()));
+    return record;
 }
 
 // Engine libraries for tests that load animated models.

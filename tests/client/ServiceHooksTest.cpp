@@ -4,6 +4,7 @@
 
 #include "StartupTestSupport.h"
 
+#include "actors/CarToonShader.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
@@ -27,6 +28,7 @@ std::vector<ServiceHookCase> ServiceHookStates() {
     return {
         {"SetGammaRamp", true, bool(app.m_kSetGammaRamp)},
         {"SetWorldConfigBool", true, bool(app.m_kSetWorldConfigBool)},
+        {"SetToonOutline", true, bool(app.m_kSetToonOutline)},
         {"PlayStaticSound", true, bool(app.m_kPlayStaticSound)},
         {"PlayGenderVoice", true, bool(data.m_kPlayGenderVoice)},
         {"PlayInterfaceSound", true, bool(data.m_kPlayInterfaceSound)},
@@ -37,7 +39,6 @@ std::vector<ServiceHookCase> ServiceHookStates() {
         {"SetIconCoolTimeByGroup", true, bool(data.m_kSetIconCoolTimeByGroup)},
         {"RefreshSkillIcons", true, bool(data.m_kRefreshSkillIcons)},
         // Waiting for their answering classes.
-        {"SetToonOutline", false, bool(app.m_kSetToonOutline)},
         {"MainCharacterState", false, bool(data.m_kMainCharacterState)},
         {"ClearIconCoolingMarks", false, bool(data.m_kClearIconCoolingMarks)},
         {"ShowPlayGuideStep", false, bool(data.m_kShowPlayGuideStep)},
@@ -72,6 +73,10 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_TRUE(world->GetBool("Ground_DL_Enable", value) && value);
         EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "NoSuchProperty", true));
         EXPECT_FALSE(app.m_kSetWorldConfigBool("NoSuchObject", "Enable", true));
+
+        // The outline switch reaches the actors' shading (off is always granted).
+        app.m_kSetToonOutline(false);
+        EXPECT_FALSE(CarToonShader::GetInstance().IsOutline());
 
         SoundMgr* sound = SoundMgr::GetInstance();
         ASSERT_NE(sound, nullptr);

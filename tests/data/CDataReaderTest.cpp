@@ -236,6 +236,43 @@ TEST_F(CDataReaderTest, MissingFilesAndLongPathsLeaveTheReaderAsItWas) {
     EXPECT_EQ(reader.GetRow(0).U32(0), 10u);
 }
 
+// Tables kept in memory are read by the same loads as files: the source is asked first,
+// the data folder still answers the paths it does not hold, and a held empty file is
+// refused as an empty file on disk is.
+const std::vector<std::uint8_t>* CDataReaderTestSource(std::string_view path) {
+    static const std::vector<std::uint8_t> rows = ThreeRows().Build();
+    static const std::vector<std::uint8_t> empty;
+    if (path == "ResSystem\\Memory.zrn" || path == "ResSystem/Rows.zrn") {
+        return &rows;
+    }
+    return path == "ResSystem/Empty.zrn" ? &empty : nullptr;
+}
+
+TEST_F(CDataReaderTest, AFileSourceIsAskedBeforeTheDataFolder) {
+    m_kRoot.Write("ResSystem/Rows.zrn", MakeIdTable(386, {7}));
+    m_kRoot.Write("ResSystem/Disk.zrn", MakeIdTable(387, {8, 9}));
+    ASSERT_EQ(CDataReader::SetFileSource(CDataReaderTestSource), nullptr);
+    CDataReader reader;
+    ASSERT_TRUE(reader.Load("ResSystem\\Memory.zrn"));
+    EXPECT_EQ(reader.GetTableId(), 385u);
+    ASSERT_EQ(reader.GetRowCount(), 3u);
+    EXPECT_EQ(reader.GetRow(2).Text(4, 12), "third row!");
+    EXPECT_EQ(reader.GetDigest(), ComputeMD5Hex(CDataReaderTestSource("ResSystem/Rows.zrn")->data(),
+                                                 CDataReaderTestSource("ResSystem/Rows.zrn")->size()));
+    EXPECT_TRUE(reader.LoadAndCheck("ResSystem/Rows.zrn", 385, 16)) << "held, so not the disk file";
+    ASSERT_TRUE(reader.Load("ResSystem/Disk.zrn"));
+    EXPECT_EQ(reader.GetTableId(), 387u);
+    EXPECT_EQ(reader.GetRowCount(), 2u);
+    EXPECT_FALSE(reader.Load("ResSystem/Empty.zrn"));
+    EXPECT_EQ(reader.GetRowCount(), 0u);
+    EXPECT_FALSE(reader.Load("ResSystem/Missing.zrn"));
+
+    EXPECT_EQ(CDataReader::SetFileSource(nullptr), &CDataReaderTestSource);
+    ASSERT_TRUE(reader.Load("ResSystem/Rows.zrn"));
+    EXPECT_EQ(reader.GetTableId(), 386u) << "the disk file again";
+    EXPECT_FALSE(reader.Load("ResSystem\\Memory.zrn"));
+}
+
 TEST_F(CDataReaderTest, AnEmptyFileReleasesTheBuffer) {
     m_kRoot.Write("ResSystem/Rows.zrn", ThreeRows());
     m_kRoot.WriteBytes("ResSystem/Empty.zrn", {});

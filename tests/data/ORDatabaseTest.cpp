@@ -208,6 +208,32 @@ TEST(ORDatabase, FailedRecordsAreNotKeptAndLaterLoadsAdd) {
     EXPECT_EQ(db.GetErrorMessage(), "Noerr");
 }
 
+// Lookups by value find a column's field in every record: records read before a later
+// "columntype" have no field of the new columns, and of two columns of one name the
+// first is the one asked about.
+TEST(ORDatabase, LookupsByValueOverLaterAndSameNamedColumns) {
+    ORDatabase db;
+    ASSERT_TRUE(db.LoadText("#table A\n#columntype byte byte\n#columnname Kind Kind\n"
+                            "#record 1 2\n#record 2 1\n"
+                            "#columntype word\n#columnname Kind Kind Later\n"
+                            "#record 1 2 7\n#record 3 3 7\n#end\n"))
+        << db.GetErrorMessage();
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Kind", 1), 2);
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Kind", 2), 1);
+    EXPECT_EQ(db.FindRecordByValue("A", "Kind", 2, 0), db.GetRecordByOrder("A", 1));
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Later", 7), 2);
+    EXPECT_EQ(db.CountRecordsWithValue("A", "Later", 0), 0);
+    EXPECT_EQ(db.FindRecordByValue("A", "Later", 7, 0), db.GetRecordByOrder("A", 2));
+    EXPECT_EQ(db.FindRecordByValue("A", "Later", 7, 1), db.GetRecordByOrder("A", 3));
+    EXPECT_EQ(db.FindRecordByValue("A", "Later", 7, 2), nullptr);
+    int type = 0;
+    const void* later = db.GetFieldByValue("Later", "A", "Kind", "1", 1, type);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(type, kORColumnWord);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(later)[0], 7);
+    EXPECT_EQ(db.GetFieldByValue("Later", "A", "Kind", "1", 0, type), nullptr);
+}
+
 TEST(ORDatabase, LoadsFilesThroughThePathResolver) {
     DataTestRoot root;
     root.WriteBytes("ResSystem/Items.txt",
@@ -219,6 +245,31 @@ TEST(ORDatabase, LoadsFilesThroughThePathResolver) {
     ORDatabase missing;
     EXPECT_FALSE(missing.Load("ResSystem\\Nothing.txt"));
     EXPECT_EQ(missing.GetErrorMessage(), "File not found");
+}
+
+// A file is read as its text in memory would be: lines longer than a piece, a last line
+// without its line feed and a zero byte give the same tables, errors and line counts.
+TEST(ORDatabase, FilesReadAsTheirText) {
+    const std::string longComment = "; " + std::string(ORDatabase::kMaxLine + 10, 'c');
+    const std::string texts[] = {
+        std::string(kItems) + longComment + "\n",
+        "#table A\n#columntype byte\n" + longComment + "\n#record 1\n#end",
+        std::string("#table A\n#columntype byte\n#record 1\n#end", 41), // with the zero byte after it
+        "#table A\n#columntype byte\n#record " + std::string(ORDatabase::kMaxLine, '1') + "\n#end\n",
+        "#table A\n#columntype byte\n#record 2",
+    };
+    for (const std::string& text : texts) {
+        DataTestRoot root;
+        root.WriteBytes("ResSystem/Text.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+        ORDatabase fromFile;
+        ORDatabase fromText;
+        const bool loaded = fromFile.Load("ResSystem\\Text.txt");
+        EXPECT_EQ(fromText.LoadText(text), loaded) << text.substr(0, 60);
+        EXPECT_EQ(fromFile.GetErrorMessage(), fromText.GetErrorMessage()) << text.substr(0, 60);
+        EXPECT_EQ(fromFile.GetLineCount(), fromText.GetLineCount()) << text.substr(0, 60);
+        EXPECT_EQ(fromFile.GetRecordCount("A"), fromText.GetRecordCount("A"));
+        EXPECT_EQ(fromFile.GetRecordCount("Items"), fromText.GetRecordCount("Items"));
+    }
 }
 
 TEST(ORDatabase, ListKeepsTakeOrderAndReleases) {

@@ -4,9 +4,12 @@
 #include "platform/D3DXEffect.h"
 
 #include "platform/D3D9NullDevice.h"
+#include "platform/D3D9States.h"
+#include "platform/ShaderTranslator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -365,6 +368,58 @@ technique Blend
     m_pkEffect->SetStateManager(nullptr);
 }
 
+// Begin saves what the technique's passes will change (their states, and the textures and
+// sampler states of the samplers their programs read); End puts it back. The flags leave
+// out all of it, the programs or the sampler states.
+TEST_F(D3DXEffectTest, EndRestoresWhatBeginSavedAsTheFlagsAsk) {
+    OpenDevice("modern");
+    Create(R"(texture Base;
+sampler BaseSampler = sampler_state { Texture = <Base>; MinFilter = Linear; };
+float4 SavePS(float2 uv : TEXCOORD0) : COLOR { return tex2D(BaseSampler, uv); }
+technique T
+{
+    pass P0 { CullMode = None; PixelShader = compile ps_2_0 SavePS(); }
+    pass P1 { AlphaBlendEnable = true; CullMode = CW; }
+}
+)");
+    IDirect3DTexture9* before = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &before),
+              D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetTexture(0, before), D3D_OK);
+    before->Release();
+    ASSERT_EQ(m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW), D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0), D3D_OK);
+    ASSERT_EQ(m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT), D3D_OK);
+    m_pkEffect->SetStateManager(&m_kManager);
+    ASSERT_EQ(m_pkEffect->SetTechnique(m_pkEffect->GetTechnique(0)), D3D_OK);
+
+    const struct {
+        std::uint32_t m_uiFlags;
+        std::vector<std::string> m_kRestored;
+    } kCases[] = {
+        {0, {"RS 22=3", "PS null", "TEX 0 set", "SAMP 0 6=1", "RS 27=0"}},
+        {D3DXFX_DONOTSAVESTATE, {}},
+        {D3DXFX_DONOTSAVESHADERSTATE, {"RS 22=3", "TEX 0 set", "SAMP 0 6=1", "RS 27=0"}},
+        {D3DXFX_DONOTSAVESAMPLERSTATE, {"RS 22=3", "PS null", "TEX 0 set", "RS 27=0"}},
+    };
+    for (const auto& c : kCases) {
+        std::uint32_t passes = 0;
+        ASSERT_EQ(m_pkEffect->Begin(&passes, c.m_uiFlags), D3D_OK);
+        ASSERT_EQ(passes, 2u);
+        for (std::uint32_t pass = 0; pass < passes; ++pass) {
+            ASSERT_EQ(m_pkEffect->BeginPass(pass), D3D_OK);
+            ASSERT_EQ(m_pkEffect->EndPass(), D3D_OK);
+        }
+        m_kManager.m_kLog.clear();
+        ASSERT_EQ(m_pkEffect->End(), D3D_OK);
+        EXPECT_EQ(m_kManager.m_kLog, c.m_kRestored) << "flags " << c.m_uiFlags;
+    }
+    // A Begin left without its End gives its saved references back with the effect.
+    std::uint32_t passes = 0;
+    ASSERT_EQ(m_pkEffect->Begin(&passes, 0), D3D_OK);
+    m_pkEffect->SetStateManager(nullptr);
+}
+
 TEST_F(D3DXEffectTest, TheCompilerParsesWithoutADeviceAndHasNoEffectInterface) {
     ID3DXEffectCompiler* compiler = nullptr;
     ASSERT_EQ(D3DXCreateEffectCompiler(kEffectTestText,
@@ -422,6 +477,180 @@ TEST(D3DXEffectFrontEndTest, ThePlainHlslKeepsFunctionsAndDropsEffectSyntax) {
     EXPECT_NE(hlsl.find("VsOut TintVS("), std::string::npos);
     for (const char* gone : {"technique", "sampler_state", "texture BaseMap", "UIWidget", "pass"}) {
         EXPECT_EQ(hlsl.find(gone), std::string::npos) << gone;
+    }
+}
+
+// A program compiled with arguments binds them to the entry point's uniform parameters,
+// in order; the same entry, profile and arguments share one program.
+TEST_F(D3DXEffectTest, ProgramArgumentsBindTheUniformParametersOfTheEntryPoint) {
+    constexpr const char* kArgumentsEffect = R"(float4 Tint = {0.25, 0.5, 0.75, 1};
+float Unread;
+float4 ArgsPS(float2 uv : TEXCOORD0, uniform float scale, uniform bool invert) : COLOR {
+    float4 c = Tint * scale;
+    return invert ? 1 - c : c;
+}
+technique Plain { pass P0 { PixelShader = compile ps_2_0 ArgsPS(1.0, false); } }
+technique Inverted { pass P0 { PixelShader = compile ps_2_0 ArgsPS(0.5 * 1, true); } }
+technique PlainAgain { pass P0 { PixelShader = compile ps_2_0 ArgsPS(1.0, false); } }
+technique Scaled { pass P0 { PixelShader = compile ps_2_0 ArgsPS(Unread, false); } }
+)";
+    std::string hlsl;
+    std::string errors;
+    ASSERT_TRUE(platform::ParseEffectText(kArgumentsEffect, std::strlen(kArgumentsEffect), hlsl,
+                                          errors))
+        << errors;
+    EXPECT_NE(hlsl.find("const float scale = (0.5 * 1);"), std::string::npos) << hlsl;
+    EXPECT_NE(hlsl.find("const bool invert = (true);"), std::string::npos) << hlsl;
+
+    OpenDevice("modern");
+    Create(kArgumentsEffect);
+    std::vector<const std::uint32_t*> programs;
+    for (std::uint32_t t = 0; t < 4; ++t) {
+        D3DXPASS_DESC pass{};
+        ASSERT_EQ(m_pkEffect->GetPassDesc(m_pkEffect->GetPass(m_pkEffect->GetTechnique(t), 0),
+                                          &pass),
+                  D3D_OK);
+        programs.push_back(pass.pPixelShaderFunction);
+        EXPECT_TRUE(m_pkEffect->IsParameterUsed(m_pkEffect->GetParameterByName(nullptr, "Tint"),
+                                                m_pkEffect->GetTechnique(t)));
+        EXPECT_EQ(m_pkEffect->ValidateTechnique(m_pkEffect->GetTechnique(t)), D3D_OK);
+    }
+    EXPECT_NE(programs[0], programs[1]);
+    EXPECT_EQ(programs[0], programs[2]);
+    // A parameter named by an argument is used by that technique only.
+    D3DXHANDLE unread = m_pkEffect->GetParameterByName(nullptr, "Unread");
+    EXPECT_TRUE(m_pkEffect->IsParameterUsed(unread, m_pkEffect->GetTechnique(3)));
+    EXPECT_FALSE(m_pkEffect->IsParameterUsed(unread, m_pkEffect->GetTechnique(0)));
+
+    const struct {
+        const char* m_pcCall;
+        const char* m_pcMessage;
+    } kBad[] = {{"ArgsPS(1.0)", "ArgsPS has more uniform parameters than arguments"},
+                {"ArgsPS(1.0, true, 3)", "ArgsPS takes 2 arguments, not 3"},
+                {"NoSuchPS(1)", "entry point NoSuchPS not found"}};
+    for (const auto& bad : kBad) {
+        const std::string text = std::string(kArgumentsEffect) +
+                                  "technique Bad { pass P0 { PixelShader = compile ps_2_0 " +
+                                  bad.m_pcCall + "; } }";
+        EXPECT_FALSE(platform::ParseEffectText(text.c_str(), text.size(), hlsl, errors));
+        EXPECT_NE(errors.find(bad.m_pcMessage), std::string::npos) << bad.m_pcCall << " -> " << errors;
+    }
+}
+
+// Structure and string-array parameters are described (the library gives them no
+// value); a program that does not read the structure compiles, one that does is refused.
+TEST_F(D3DXEffectTest, StructureAndStringArrayParametersAreDescribed) {
+    constexpr const char* kStructEffect = R"(struct LightInfo { float4 color; float3 dir; };
+LightInfo Light = {1, 1, 1, 1, 0, 0, 1};
+string Names[2] = {"first", "second"};
+string Single = "only";
+float4 Tint = {1, 0, 0, 1};
+float4 StructPS() : COLOR { return Tint; }
+float4 ReadsPS() : COLOR { return Light.color; }
+technique T { pass P0 { PixelShader = compile ps_2_0 StructPS(); } }
+)";
+    OpenDevice("modern");
+    Create(kStructEffect);
+    D3DXPARAMETER_DESC desc{};
+    ASSERT_EQ(m_pkEffect->GetParameterDesc(m_pkEffect->GetParameterByName(nullptr, "Light"), &desc),
+              D3D_OK);
+    EXPECT_EQ(desc.Class, D3DXPC_STRUCT);
+    EXPECT_EQ(desc.Type, D3DXPT_VOID);
+    EXPECT_EQ(desc.StructMembers, 2u);
+    const float values[4] = {1, 2, 3, 4};
+    EXPECT_EQ(m_pkEffect->SetVector(m_pkEffect->GetParameterByName(nullptr, "Light"), values),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_pkEffect->GetParameterDesc(m_pkEffect->GetParameterByName(nullptr, "Names"), &desc),
+              D3D_OK);
+    EXPECT_EQ(desc.Type, D3DXPT_STRING);
+    EXPECT_EQ(desc.Elements, 2u);
+    const char* text = nullptr;
+    EXPECT_EQ(m_pkEffect->GetString(m_pkEffect->GetParameterByName(nullptr, "Names"), &text),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_pkEffect->GetString(m_pkEffect->GetParameterByName(nullptr, "Single"), &text),
+              D3D_OK);
+    EXPECT_STREQ(text, "only");
+
+    const std::string reads =
+        std::string(kStructEffect) + "technique R { pass P0 { PixelShader = compile ps_2_0 ReadsPS(); } }";
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_EQ(D3DXCreateEffectCompiler(reads.c_str(), static_cast<std::uint32_t>(reads.size()),
+                                       &compiler, &errors),
+              E_FAIL);
+    ASSERT_NE(errors, nullptr);
+    EXPECT_NE(std::string(static_cast<const char*>(errors->GetBufferPointer()))
+                  .find("structure constants are not supported"),
+              std::string::npos);
+    errors->Release();
+    for (const char* bad : {"string Many[1] = {\"a\", \"b\"};", "string Few[2] = {\"a\", 3};"}) {
+        std::string hlsl;
+        std::string messages;
+        EXPECT_FALSE(platform::ParseEffectText(bad, std::strlen(bad), hlsl, messages)) << bad;
+    }
+}
+
+// A sampler array takes a unit per element; each element's block sends its own texture
+// and states on its unit.
+TEST_F(D3DXEffectTest, SamplerArraysBindEachElementOnAUnitOfItsOwn) {
+    OpenDevice("modern");
+    Create(R"(texture TexA;
+texture TexB;
+sampler2D Single = sampler_state { Texture = <TexA>; };
+sampler2D Pair[2] = { sampler_state { Texture = <TexA>; MinFilter = Point; },
+                      sampler_state { Texture = <TexB>; MinFilter = Linear; } };
+float4 PairPS(float2 uv : TEXCOORD0) : COLOR {
+    return tex2D(Pair[0], uv) + tex2D(Pair[1], uv) + tex2D(Single, uv);
+}
+technique T { pass P0 { PixelShader = compile ps_2_0 PairPS(); } }
+)");
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
+    ASSERT_EQ(m_pkEffect->SetTexture(m_pkEffect->GetParameterByName(nullptr, "TexB"), texture),
+              D3D_OK);
+    texture->Release();
+    D3DXHANDLE technique = m_pkEffect->GetTechnique(0);
+    EXPECT_TRUE(m_pkEffect->IsParameterUsed(m_pkEffect->GetParameterByName(nullptr, "TexB"),
+                                            technique));
+    D3DXPARAMETER_DESC desc{};
+    ASSERT_EQ(m_pkEffect->GetParameterDesc(m_pkEffect->GetParameterByName(nullptr, "Pair"), &desc),
+              D3D_OK);
+    EXPECT_EQ(desc.Elements, 2u);
+
+    D3DXPASS_DESC pass{};
+    ASSERT_EQ(m_pkEffect->GetPassDesc(m_pkEffect->GetPass(technique, 0), &pass), D3D_OK);
+    platform::TranslatedShader shader;
+    std::string error;
+    ASSERT_TRUE(platform::TranslateShader(pass.pPixelShaderFunction, pass.PixelShaderTokens, shader,
+                                          error))
+        << error;
+    std::vector<std::string> units;
+    for (const platform::ShaderSampler& sampler : shader.m_kSamplers) {
+        units.push_back(sampler.m_kName + "@" + std::to_string(sampler.m_uiUnit));
+    }
+    std::sort(units.begin(), units.end());
+    EXPECT_EQ(units, (std::vector<std::string>{"Pair[0]@1", "Pair[1]@2", "Single@0"}));
+
+    m_pkEffect->SetStateManager(&m_kManager);
+    ASSERT_EQ(m_pkEffect->SetTechnique(technique), D3D_OK);
+    std::uint32_t passes = 0;
+    ASSERT_EQ(m_pkEffect->Begin(&passes, D3DXFX_DONOTSAVESTATE), D3D_OK);
+    ASSERT_EQ(m_pkEffect->BeginPass(0), D3D_OK);
+    std::vector<std::string> log(m_kManager.m_kLog.begin(), m_kManager.m_kLog.end());
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"PS", "SAMP 1 6=1", "SAMP 2 6=2", "TEX 0 null",
+                                             "TEX 1 null", "TEX 2 set"}));
+    m_pkEffect->EndPass();
+    m_pkEffect->End();
+    m_pkEffect->SetStateManager(nullptr);
+
+    for (const char* bad : {"sampler2D Three[2] = { sampler_state { }, sampler_state { }, "
+                            "sampler_state { } };",
+                            "sampler2D Many[17];"}) {
+        std::string hlsl;
+        std::string messages;
+        EXPECT_FALSE(platform::ParseEffectText(bad, std::strlen(bad), hlsl, messages)) << bad;
     }
 }
 

@@ -156,8 +156,12 @@ TEST_F(FontTest, RegisteredFacesComeFirstAndCanBeRemoved) {
     ASSERT_FALSE(serif.empty());
     EXPECT_EQ(registry.AddFontMemory("ResSystem\\junk.ttf", {1, 2, 3}), 0);
     EXPECT_FALSE(registry.IsRegistered("ResSystem\\junk.ttf"));
+    EXPECT_TRUE(registry.GetRegisteredFaces("ResSystem\\junk.ttf").empty());
     ASSERT_EQ(registry.AddFontMemory("Skin\\Serif.ttf", serif), 1);
     EXPECT_TRUE(registry.IsRegistered("Skin\\Serif.ttf"));
+    const auto registered = registry.GetRegisteredFaces("Skin\\Serif.ttf");
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered.front()->GetFamily(), "DejaVu Serif");
 
     const std::vector<std::string> families = registry.EnumerateFamilies();
     ASSERT_FALSE(families.empty());

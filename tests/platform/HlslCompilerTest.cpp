@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -126,6 +127,32 @@ TEST(HlslCompilerTest, PixelInputsMatchBySemanticAndFaceAndPositionAreRewritten)
     EXPECT_EQ(shader.m_kBlockName, "ps_Global");
 }
 
+
+// Samplers without a register take the lowest units left free by those that name one;
+// none share a unit.
+TEST(HlslCompilerTest, SamplersWithoutARegisterGetUnitsOfTheirOwn) {
+    constexpr const char* kHlslSamplerUnits = R"(sampler2D First;
+sampler2D Pinned : register(s0);
+sampler2D Second;
+samplerCUBE Third;
+float4 main(float2 uv : TEXCOORD0) : COLOR0 {
+    return tex2D(First, uv) + tex2D(Pinned, uv) + tex2D(Second, uv) +
+           texCUBE(Third, float3(uv, 1));
+}
+)";
+    const platform::TranslatedShader shader = Translated(Compiled(kHlslSamplerUnits, "ps_2_0"));
+    ASSERT_EQ(shader.m_kSamplers.size(), 4u);
+    std::vector<std::uint32_t> units;
+    for (const platform::ShaderSampler& sampler : shader.m_kSamplers) {
+        if (sampler.m_kName == "Pinned") {
+            EXPECT_EQ(sampler.m_uiUnit, 0u);
+        }
+        EXPECT_LT(sampler.m_uiUnit, 4u) << sampler.m_kName;
+        EXPECT_EQ(std::count(units.begin(), units.end(), sampler.m_uiUnit), 0)
+            << sampler.m_kName << " shares unit " << sampler.m_uiUnit;
+        units.push_back(sampler.m_uiUnit);
+    }
+}
 TEST(HlslCompilerTest, ProfilesAndSourceErrorsAreRefused) {
     const struct {
         const char* m_pcProfile;
@@ -164,7 +191,8 @@ TEST(HlslCompilerTest, TheLibrariesAgreeWithTheCommandLineTools) {
     const pid_t glslang = platform::SpawnProcess(
         {"glslangValidator",
          {"-D", "--hlsl-dx9-compatible", "-fhlsl_functionality1", "-V", "-S", "vert", "-e",
-          "main", "-DPOSITION=SV_Position", "-o", spirvPath, root.Real("fixture.hlsl")},
+          "main", "-DPOSITION=SV_Position", "--auto-map-bindings", "--shift-UBO-binding", "64",
+          "-o", spirvPath, root.Real("fixture.hlsl")},
          {}});
     if (glslang == 0) {
         GTEST_SKIP() << "glslangValidator is not installed";

@@ -3,7 +3,8 @@
 // implementations. Implementation 0 ("RkDemoEffectBands", pixel shader 3.0) draws the
 // geometry's tint in its left half and the band colour in its right half; implementation
 // 1 ("RkDemoEffectFlat", pixel shader 2.0) draws the tint alone. The tint is an attribute
-// (the geometry's extra data "TintColor"), the band colour a global shader constant.
+// (the geometry's extra data "TintColor"), the band colour a global shader constant. The
+// passes share their states through a macro, and the band's edge is a program argument.
 
 inline constexpr const char* kDemoEffectFile = "RkDemoEffect.fx";
 
@@ -31,31 +32,28 @@ float4 FlatPS(float2 coords : TEXCOORD0) : COLOR
     return TintColor;
 }
 
-float4 BandsPS(float2 coords : TEXCOORD0) : COLOR
+float4 BandsPS(float2 coords : TEXCOORD0, uniform float edge) : COLOR
 {
-    return coords.x < 0.5 ? TintColor : BandColor;
+    return coords.x < edge ? TintColor : BandColor;
 }
+
+#define DEMO_SURFACE_PASS(pixelProgram) \
+    pass Surface \
+    { \
+        ZEnable = false; \
+        CullMode = None; \
+        VertexShader = compile vs_2_0 DemoVS(); \
+        PixelShader = pixelProgram; \
+    }
 
 technique RkDemoEffectBands < string shadername = "RkDemoEffect"; int implementation = 0;
                               string description = "tint and band"; >
 {
-    pass Surface
-    {
-        ZEnable = false;
-        CullMode = None;
-        VertexShader = compile vs_2_0 DemoVS();
-        PixelShader = compile ps_3_0 BandsPS();
-    }
+    DEMO_SURFACE_PASS(compile ps_3_0 BandsPS(0.5))
 }
 
 technique RkDemoEffectFlat < string shadername = "RkDemoEffect"; int implementation = 1; >
 {
-    pass Surface
-    {
-        ZEnable = false;
-        CullMode = None;
-        VertexShader = compile vs_2_0 DemoVS();
-        PixelShader = compile ps_2_0 FlatPS();
-    }
+    DEMO_SURFACE_PASS(compile ps_2_0 FlatPS())
 }
 )";

@@ -48,3 +48,6 @@ void BuildDemoCursors(DemoTables& tables);
 void BuildDemoSounds(DemoTables& tables);
 // The account screen: its background, windows, pictures and sign-up targets.
 void BuildDemoAccountScreen(DemoTables& tables);
+// The class models (body, animation set, faces, sets of every class line and gender), the
+// basic-set rows and the damage-shake controller.
+void BuildDemoCharModels(DemoTables& tables);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 class Counted : public NiRefObject {
@@ -62,6 +65,39 @@ TEST(NiRefObject, LiveObjectCountReturnsToZero) {
         Counted copy(*a);
         EXPECT_EQ(copy.GetRefCount(), 0u); // a copy is a new object
         EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before + 3);
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before);
+}
+
+// The count is kept per thread: objects made on threads that have ended, destroyed on
+// another, and threads that come after them (and take over their slots) must all cancel.
+TEST(NiRefObject, LiveObjectCountHoldsAcrossThreads) {
+    const std::uint32_t before = NiRefObject::GetLiveObjectCount();
+    std::vector<NiPointer<Counted>> madeElsewhere;
+    for (int round = 0; round < 3; ++round) {
+        std::thread maker([&madeElsewhere] {
+            for (int i = 0; i < 5; ++i) {
+                madeElsewhere.emplace_back(new Counted);
+            }
+            NiPointer<Counted> dropped = new Counted;
+        });
+        maker.join();
+    }
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before + 15);
+
+    // Threads making and destroying objects at once, one of them destroying what the
+    // others made.
+    std::vector<std::thread> busy;
+    for (int t = 0; t < 4; ++t) {
+        busy.emplace_back([] {
+            for (int i = 0; i < 10000; ++i) {
+                NiPointer<Counted> object = new Counted;
+            }
+        });
+    }
+    busy.emplace_back([&madeElsewhere] { madeElsewhere.clear(); });
+    for (std::thread& thread : busy) {
+        thread.join();
     }
     EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before);
 }

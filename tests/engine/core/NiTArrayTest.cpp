@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,6 +171,28 @@ TEST_F(NiTArrayRefs, SlotsHoldOneReferenceEach) {
     array.RemoveAllRef();
     EXPECT_EQ(Live(), 0u);
     EXPECT_EQ(array.GetAllocatedSize(), 2u);
+}
+
+TEST_F(NiTArrayRefs, MovedElementsPassTheirReference) {
+    NiTArray<CountedObjectPtr> array(2, 1);
+    CountedObjectPtr first = new CountedObject(1);
+    array.SetAt(1, std::move(first));
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_EQ(array.GetAt(1)->GetRefCount(), 1u);
+    EXPECT_SIZES(array, 2u, 2u, 1u);
+
+    CountedObjectPtr second = new CountedObject(2);
+    array.SetAt(1, std::move(second)); // replacing releases the old element
+    EXPECT_EQ(Live(), 1u);
+    EXPECT_EQ(array.GetAt(1)->m_iId, 2);
+    EXPECT_EQ(array.GetAt(1)->GetRefCount(), 1u);
+    EXPECT_SIZES(array, 2u, 2u, 1u);
+
+    EXPECT_FALSE(array.SetAt(2, CountedObjectPtr(new CountedObject(3)))); // past the storage
+    EXPECT_EQ(Live(), 1u);
+    array.SetAt(1, CountedObjectPtr()); // an empty element empties the slot
+    EXPECT_EQ(Live(), 0u);
+    EXPECT_SIZES(array, 2u, 2u, 0u);
 }
 
 TEST_F(NiTArrayRefs, ShrinkingAndFreeingReleaseDroppedSlots) {

@@ -14,11 +14,16 @@
 #include "engine/shaders/NiD3DXEffectParser.h"
 #include "platform/D3DXEffect.h"
 #include "tests/engine/renderer_dx9/NullRendererFixture.h"
+#include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -434,6 +439,72 @@ TEST_F(NiD3DXEffectParameterValueTest, TimeNeedsItsExtraDataAndTaylorBlocksAreEx
     const std::vector<float> cosine = Read("Cosine", 4);
     EXPECT_EQ(std::memcmp(sine.data(), kSin, 16), 0);
     EXPECT_EQ(std::memcmp(cosine.data(), kCos, 16), 0);
+}
+
+// Textures named by a file: a 2D parameter makes a 2D texture (of a cube-map file too), a
+// cube parameter a cube map; a volume and an unknown type make none, every frame.
+class NiD3DXEffectFileTextureTest : public NullRendererTest {};
+
+TEST_F(NiD3DXEffectFileTextureTest, FileTexturesAreMadeOfTheirOwnKind) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    TestDataRoot root("fx_file_textures");
+    for (const char* name : {"dxt3_cube.dds", "dxt1_chain.dds"}) {
+        std::ifstream in(std::filesystem::path(std::getenv("CLIENT_FUZZ_CORPUS")) / "dds_reader" /
+                             name,
+                         std::ios::binary);
+        root.WriteBytes(std::string("tex/") + name,
+                        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+    constexpr const char* kFileTextureEffect = R"(
+texture Sky < string name = "tex/dxt3_cube.dds"; string type = "cube"; >;
+texture Flat < string name = "tex/dxt1_chain.dds"; >;
+texture CubeAsFlat < string name = "tex/dxt3_cube.dds"; >;
+texture Volume < string name = "tex/dxt3_cube.dds"; string type = "volume"; >;
+texture Odd < string name = "tex/dxt1_chain.dds"; string type = "sphere"; >;
+)";
+    ID3DXEffect* effect = nullptr;
+    ASSERT_EQ(D3DXCreateEffect(m_spRenderer->GetD3DDevice(), kFileTextureEffect,
+                               static_cast<std::uint32_t>(std::strlen(kFileTextureEffect)), &effect,
+                               nullptr),
+              D3D_OK);
+    NiD3DXEffectParser::ResetObjectCounters();
+    NiD3DXEffectAttributeList attributes;
+    NiPointer<NiTriShape> shape = new NiTriShape(new NiTriShapeData(
+        3, new NiPoint3[3], nullptr, nullptr, nullptr, 0, 0, 1, new std::uint16_t[3]{0, 1, 2}));
+    NiTransform world;
+    NiD3DXEffectDrawInputs inputs;
+    inputs.m_pkRenderer = m_spRenderer;
+    inputs.m_pkGeometry = shape;
+    inputs.m_pkWorld = &world;
+    const struct {
+        const char* m_pcName;
+        std::uint32_t m_uiResult;
+        D3DRESOURCETYPE m_eType;
+    } kCases[] = {{"Sky", NI_D3DXEFFECT_OK, D3DRTYPE_CUBETEXTURE},
+                  {"Flat", NI_D3DXEFFECT_OK, D3DRTYPE_TEXTURE},
+                  {"CubeAsFlat", NI_D3DXEFFECT_OK, D3DRTYPE_TEXTURE},
+                  {"Volume", NI_D3DXEFFECT_NO_VALUE, D3DRTYPE_TEXTURE},
+                  {"Odd", NI_D3DXEFFECT_NO_VALUE, D3DRTYPE_TEXTURE}};
+    for (std::uint32_t i = 0; i < std::size(kCases); ++i) {
+        const auto& c = kCases[i];
+        NiD3DXEffectParameterDesc desc;
+        ASSERT_TRUE(NiD3DXEffectParser::GetParameterDesc(effect, i, desc)) << c.m_pcName;
+        NiD3DXEffectParameter parameter;
+        ASSERT_TRUE(parameter.Initialize(desc, attributes)) << c.m_pcName;
+        parameter.LinkToEffect(effect);
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_EQ(parameter.SetParameter(effect, inputs), c.m_uiResult) << c.m_pcName;
+        }
+        EXPECT_EQ(parameter.HasFileTexture(), c.m_uiResult == NI_D3DXEFFECT_OK) << c.m_pcName;
+        IDirect3DBaseTexture9* texture = nullptr;
+        effect->GetTexture(effect->GetParameterByName(nullptr, c.m_pcName), &texture);
+        EXPECT_EQ(texture != nullptr, c.m_uiResult == NI_D3DXEFFECT_OK) << c.m_pcName;
+        if (texture) {
+            EXPECT_EQ(texture->GetType(), c.m_eType) << c.m_pcName;
+            texture->Release();
+        }
+    }
+    effect->Release();
 }
 
 } // namespace

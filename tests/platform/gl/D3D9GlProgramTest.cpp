@@ -172,4 +172,52 @@ TEST_F(GlProgramTest, BadByteCodeAndTheWrongKindAreRefused) {
     EXPECT_EQ(vertex, nullptr);
 }
 
+// Samplers without a register and the elements of a sampler array each read the texture
+// of a unit of their own: a red, a green and a blue texture add up to white.
+TEST_F(GlProgramTest, HlslSamplersAndSamplerArrayElementsReadTheirOwnUnits) {
+    constexpr const char* kUnitsVertex = R"(struct UnitsOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+UnitsOut main(float4 pos : POSITION, float2 uv : TEXCOORD0) {
+    UnitsOut o;
+    o.pos = pos;
+    o.uv = uv;
+    return o;
+}
+)";
+    constexpr const char* kUnitsPixel = R"(sampler2D First;
+sampler2D Pair[2];
+float4 main(float2 uv : TEXCOORD0) : COLOR0 {
+    return float4(tex2D(First, uv).r, tex2D(Pair[0], uv).g, tex2D(Pair[1], uv).b, 1);
+}
+)";
+    UseVertex(Compile(kUnitsVertex, "vs_2_0"));
+    UsePixel(Compile(kUnitsPixel, "ps_2_0"));
+    const std::uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    for (std::uint32_t unit = 0; unit < 3; ++unit) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        std::memcpy(locked.pBits, &colours[unit], 4);
+        texture->UnlockRect(0);
+        m_pkDevice->SetTexture(unit, texture);
+        texture->Release();
+    }
+    struct UnitsVertex {
+        float x, y, z, u, v;
+    };
+    const UnitsVertex quad[4] = {{-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 1, 0}, {-1, -1, 0.5f, 0, 1},
+                                 {1, -1, 0.5f, 1, 1}};
+    Clear();
+    m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_TEX(1));
+    EXPECT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(UnitsVertex)),
+              D3D_OK);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize, kSize, 0xFFFFFFFFu, 2), 0u)
+        << std::hex << pixels[0];
+    for (std::uint32_t unit = 0; unit < 3; ++unit) {
+        m_pkDevice->SetTexture(unit, nullptr);
+    }
+}
+
 } // namespace

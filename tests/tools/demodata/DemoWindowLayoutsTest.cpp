@@ -15,15 +15,17 @@ namespace {
 
 using DemoLayoutNames = std::map<std::string, std::vector<std::string>>;
 
-// The layout files of the demo data and the names each holds, read back through the
-// engine's stream as the client reads them.
+// The layout files of the demo data (not the class models) and the names each holds,
+// read back through the engine's stream as the client reads them.
 DemoLayoutNames ReadDemoLayoutNames() {
     NiMainInit();
     NiGeometryInit();
     NiCollisionInit();
     DemoLayoutNames names;
     for (const DemoFile& file : BuildDemoData()) {
-        if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0) {
+        // The class models and the damage shake have their own test.
+        if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
+            file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0) {
             continue;
         }
         NiStream stream;

@@ -1,0 +1,145 @@
+// The contract between the generated class models and the actor code: every node name,
+// text key and file name the model cache and the character shape look up is there.
+
+#include "tools/demodata/CharModelWriter.h"
+
+#include "actors/CharShape.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiKFMTool.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiMemStream.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiStream.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+#include "world/WdSceneSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+class CharModelContract : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NiMainInit();
+        NiGeometryInit();
+        NiAnimationInit();
+    }
+    void TearDown() override {
+        NiAnimationShutdown();
+        NiGeometryShutdown();
+        NiMainShutdown();
+    }
+    static NiObjectPtr LoadTop(const std::vector<std::uint8_t>& bytes, unsigned int index = 0) {
+        NiStream stream;
+        if (bytes.empty() || !stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())) ||
+            index >= stream.GetObjectCount()) {
+            return nullptr;
+        }
+        return stream.GetObjectAt(index);
+    }
+};
+
+} // namespace
+
+TEST_F(CharModelContract, ClassFolderHoldsEveryFileTheCacheNames) {
+    std::set<std::string> paths;
+    for (const charmodel::File& file : charmodel::BuildClassFolder("Mage", false)) {
+        EXPECT_FALSE(file.m_kBytes.empty()) << file.m_kPath;
+        paths.insert(file.m_kPath);
+    }
+    for (const char* path : {"ResChar/Mage-f/Mage-f.nif", "ResChar/Mage-f/Mage-f.kf",
+                             "ResChar/Mage-f/Mage-f.kfm", "ResChar/Mage-f/Face001.nif",
+                             "ResChar/Mage-f/Mage-f-face000.dds", "ResChar/Mage-f/EyeShape000.dds",
+                             "ResChar/Mage-f/set255.nif", "ResChar/Mage-f/set001.nif"}) {
+        EXPECT_EQ(paths.count(path), 1u) << path;
+    }
+}
+
+TEST_F(CharModelContract, BodyHoldsLinksMarkersAndSkinnedLevels) {
+    NiObjectPtr top = LoadTop(charmodel::BuildBodyNif());
+    NiNode* body = NiDynamicCast<NiNode>(top.Get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(body->GetName(), "Scene Root");
+    for (int i = 0; i < CharShape::kLinkCount; ++i) {
+        EXPECT_STREQ(charmodel::kLinkNames[i], CharShape::kLinkNames[i]);
+        EXPECT_NE(NiDynamicCast<NiNode>(body->GetObjectByName(CharShape::kLinkNames[i])), nullptr)
+            << CharShape::kLinkNames[i];
+    }
+    // Markers found by a part of their name, and whole names.
+    for (const char* part : {"#Face", "#Hair", "#CD", "#Name"}) {
+        WdFindObjectByName search;
+        search.Find(body, part);
+        EXPECT_EQ(search.GetCount(), 1u) << part;
+    }
+    EXPECT_NE(NiDynamicCast<NiNode>(body->GetObjectByName("EyeShape")), nullptr);
+    EXPECT_NE(body->GetObjectByName("Bip01"), nullptr);
+    for (const char* level : {"LOD0", "LOD1", "LOD2"}) {
+        NiAVObject* lod = body->GetObjectByName(level);
+        ASSERT_NE(NiDynamicCast<NiNode>(lod), nullptr) << level;
+        for (const char* part : {"Body", "Leg", "Shoes"}) {
+            NiAVObject* holder = lod->GetObjectByName(part);
+            NiAVObject* geometry = nullptr;
+            ASSERT_TRUE(holder && FindFirstGeometry(holder, geometry)) << level << " " << part;
+            EXPECT_NE(static_cast<NiGeometry*>(geometry)->GetSkinInstance(), nullptr);
+        }
+    }
+    // Items with two parts.
+    NiObjectPtr claws = LoadTop(charmodel::BuildPartNif("Claws", true));
+    ASSERT_NE(NiDynamicCast<NiNode>(claws.Get()), nullptr);
+    EXPECT_NE(static_cast<NiNode*>(claws.Get())->GetObjectByName("Left"), nullptr);
+    EXPECT_NE(static_cast<NiNode*>(claws.Get())->GetObjectByName("Right"), nullptr);
+}
+
+TEST_F(CharModelContract, SequencesCarryTheTextKeysTheActionsReadAndTheSetNamesThem) {
+    std::vector<std::uint8_t> kf;
+    std::vector<std::uint8_t> kfm;
+    for (const charmodel::File& file : charmodel::BuildClassFolder("Joker", true)) {
+        if (file.m_kPath.ends_with(".kf")) {
+            kf = file.m_kBytes;
+        } else if (file.m_kPath.ends_with(".kfm")) {
+            kfm = file.m_kBytes;
+        }
+    }
+    std::set<std::string> keys;
+    const std::vector<charmodel::SequenceSpec>& specs = charmodel::ClassSequences();
+    for (unsigned int i = 0; i < specs.size(); ++i) {
+        NiObjectPtr top = LoadTop(kf, i);
+        auto* sequence = NiDynamicCast<NiControllerSequence>(top.Get());
+        ASSERT_NE(sequence, nullptr) << specs[i].m_pcName;
+        ASSERT_NE(sequence->GetTextKeys(), nullptr);
+        for (unsigned int k = 0; k < sequence->GetTextKeys()->GetNumKeys(); ++k) {
+            keys.insert(sequence->GetTextKeys()->GetKeys()[k].GetText());
+        }
+    }
+    EXPECT_EQ(keys.count("Hit"), 1u);
+    EXPECT_EQ(keys.count("Jump"), 1u);
+    EXPECT_EQ(keys.count("end"), 1u);
+    const auto hasPrefix = [&](const char* prefix) {
+        for (const std::string& key : keys) {
+            if (key.rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasPrefix("AE"));
+    EXPECT_TRUE(hasPrefix("SE"));
+
+    NiKFMTool tool;
+    ASSERT_FALSE(kfm.empty());
+    NiMemStream memory(kfm.data(), static_cast<unsigned int>(kfm.size()));
+    ASSERT_EQ(tool.LoadFromStream(memory, "ResChar\\Joker-m\\Joker-m.kfm"), NiKFMTool::RESULT_OK);
+    EXPECT_STREQ(tool.GetModelPath(), "Joker-m.nif");
+    for (std::uint32_t code : {801100u, 101000u, 201000u, 202000u, 100300u, 301000u, 501000u, 911000u}) {
+        ASSERT_NE(tool.GetSequence(code), nullptr) << code;
+        EXPECT_STREQ(tool.GetSequence(code)->GetFilename(), "Joker-m.kf");
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Generator of placeholder character assets: a skinned body per class and gender with its
+// three levels of detail, the item link nodes and the face, eye, hair, name and collision
+// markers; face, hair and item models (items with "Left" and "Right" parts); body sets;
+// flat-colour DDS textures; the KF sequences and the KFM animation set of a class folder;
+// the damage-shake controller file. Every name here is one the actor code looks up, so
+// the demo data and the tests build their models from the same bytes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace charmodel {
+
+// The 27 item link nodes of a body, in link-index order.
+extern const char* const kLinkNames[27];
+// Names the actor code finds in a body besides the links.
+constexpr const char* kFaceNode = "#Face";
+constexpr const char* kEyeNode = "EyeShape";
+constexpr const char* kHairNode = "#Hair01";
+constexpr const char* kCollisionNode = "#CD";
+constexpr const char* kNameNode = "#Name01";
+constexpr const char* kBoneRoot = "Bip01";
+constexpr const char* kLodNames[3] = {"LOD0", "LOD1", "LOD2"};
+constexpr const char* kPartNames[3] = {"Body", "Leg", "Shoes"};
+
+// One sequence of a class animation set: its code, its name and its text keys.
+struct SequenceSpec {
+    std::uint32_t m_uiCode;
+    const char* m_pcName;
+    std::vector<const char*> m_kTextKeys; // spread evenly over the clip
+};
+// Idle, battle stand, walk, run, jump, attacks, damage, death, gathering and emotes, plus
+// the stand 801100 every game-mode actor starts with.
+const std::vector<SequenceSpec>& ClassSequences();
+
+// One file of the generated tree: a data path with '/' separators and its bytes.
+struct File {
+    std::string m_kPath;
+    std::vector<std::uint8_t> m_kBytes;
+};
+
+// The body NIF: root "Scene Root" > "Bip01" (animated bone) with the links and markers,
+// and "LOD0"-"LOD2" each holding "Body", "Leg" and "Shoes" geometry skinned to "Bip01".
+// Every geometry carries a texturing property.
+std::vector<std::uint8_t> BuildBodyNif();
+// A body set ("setNNN.nif"): only the three levels of body parts.
+std::vector<std::uint8_t> BuildSetNif();
+// A small model named `name`: a node holding a textured geometry; with `twoParts` the node
+// holds the children "Left" and "Right", each with its geometry; `eyeNode` adds an
+// "EyeShape" child (face models).
+std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, bool eyeNode = false);
+// A node whose transform controller the actors shake on damage.
+std::vector<std::uint8_t> BuildDamageShakeNif();
+// A 4 x 4 DDS of one colour.
+std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+// Every file of one class folder ("Fighter", male or not) below "ResChar/<folder>-m/":
+// the body "<folder>-m.nif", the KF file "<folder>-m.kf", the animation set
+// "<folder>-m.kfm", faces "Face001.nif", face and eye textures ("<folder>-m-face000.dds",
+// "EyeShape000.dds"), the bare set "set255.nif" and the sets 1 and 2.
+std::vector<File> BuildClassFolder(const std::string& folder, bool male);
+
+} // namespace charmodel
