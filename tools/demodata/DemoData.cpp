@@ -71,6 +71,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoWindowLayouts(tables);
     BuildDemoCursors(tables);
     BuildDemoAccountScreen(tables);
+    BuildDemoWorldSelect(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -31,6 +31,10 @@ private:
 // Code page 949 bytes of a UTF-8 text (the demo texts are written in UTF-8).
 std::string DemoText(std::string_view utf8);
 
+// A window layout written from its description (aborts on a bad description, which is a
+// bug of the demo data).
+void AddDemoLayout(DemoTables& tables, const char* path, const std::string& description);
+
 // The parts of the tree.
 void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options);
@@ -46,3 +50,5 @@ void BuildDemoWindowLayouts(DemoTables& tables);
 void BuildDemoCursors(DemoTables& tables);
 // The account screen: its background, windows, pictures and sign-up targets.
 void BuildDemoAccountScreen(DemoTables& tables);
+// The world selection's layouts and textures (DemoWorldSelect.cpp).
+void BuildDemoWorldSelect(DemoTables& tables);
