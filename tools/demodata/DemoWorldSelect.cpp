@@ -144,7 +144,7 @@ std::string DemoWorldOptionSet() {
     d += "quad Theme 2 2 236 146 texture panel uv 4 4 8 8\n";
     d += "quad Panel02 10 10 220 92 texture panel uv 4 4 8 8\n";
     d += DemoWorldButton("Resolution", 20, 20, 200, 26, "Nor Click Over Disable");
-    d += DemoWorldButton("WinMode", 20, 60, 26, 26, "Nor Click Over");
+    d += DemoWorldButton("WinMode", 20, 60, 26, 26, "Nor Click");
     d += "quad WinModeText 52 60 168 26\n";
     d += DemoWorldButton("Apply", 20, 112, 96, 28, "Nor Click Over Disable");
     d += DemoWorldButton("Cls", 124, 112, 96, 28, "Nor Click Over Disable");
