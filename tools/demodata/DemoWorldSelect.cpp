@@ -15,24 +15,24 @@
 namespace {
 
 // The panel texture, 64 x 64: the frame's fill and border, three button looks in the
-// bottom row, and one 8 x 8 patch per load state.
+// bottom rows, and one 8 x 8 patch per load state (each with a gap around it).
 constexpr std::uint16_t kDemoWorldPanelSize = 64;
 struct DemoWorldPatch {
     std::uint32_t x, y, w, h;
     std::uint8_t rgba[4];
 };
 constexpr DemoWorldPatch kDemoWorldPatches[] = {
-    {0, 0, 64, 64, {170, 170, 200, 255}}, // border
-    {2, 2, 60, 38, {28, 32, 50, 235}},    // panel
-    {0, 48, 16, 16, {84, 88, 116, 255}},  // button normal
-    {16, 48, 16, 16, {52, 54, 74, 255}},  // button pressed
-    {32, 48, 16, 16, {120, 126, 164, 255}}, // button over
-    {48, 48, 16, 16, {70, 70, 70, 255}},  // button disabled
-    {0, 40, 8, 8, {60, 200, 80, 255}},    // good
-    {8, 40, 8, 8, {230, 140, 40, 255}},   // busy
-    {16, 40, 8, 8, {70, 130, 230, 255}},  // normal
-    {24, 40, 8, 8, {230, 210, 60, 255}},  // check
-    {32, 40, 8, 8, {110, 110, 110, 255}}, // closed
+    {0, 0, 64, 42, {170, 170, 200, 255}},   // border
+    {2, 2, 60, 38, {28, 32, 50, 235}},      // panel
+    {0, 52, 16, 12, {84, 88, 116, 255}},    // button normal
+    {16, 52, 16, 12, {52, 54, 74, 255}},    // button pressed
+    {32, 52, 16, 12, {120, 126, 164, 255}}, // button over
+    {48, 52, 16, 12, {70, 70, 70, 255}},    // button disabled
+    {0, 44, 8, 8, {60, 200, 80, 255}},      // good
+    {8, 44, 8, 8, {230, 140, 40, 255}},     // busy
+    {16, 44, 8, 8, {70, 130, 230, 255}},    // normal
+    {24, 44, 8, 8, {230, 210, 60, 255}},    // check
+    {32, 44, 8, 8, {110, 110, 110, 255}},   // closed
 };
 
 std::vector<std::uint8_t> DemoWorldPanelPixels() {
@@ -89,7 +89,7 @@ std::vector<std::uint8_t> DemoWorldAtlasPixels() {
 std::string DemoWorldButton(const std::string& prefix, int x, int y, int w, int h,
                             const std::string& states) {
     return "button " + prefix + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(w) + " " + std::to_string(h) + " texture panel uv 0 48 16 16 states " +
+           std::to_string(w) + " " + std::to_string(h) + " texture panel uv 0 53 16 10 states " +
            states + "\n";
 }
 
@@ -100,7 +100,7 @@ std::string DemoLoginServerList() {
     std::string d = "root LoginServerList\n";
     d += kDemoWorldPanelTexture;
     d += "texture names file \"Account\\ServerList.tga\" size 1024 256\n";
-    d += "quad Frame 0 0 340 352 texture panel uv 0 0 64 40\n";
+    d += "quad Frame 0 0 340 352 texture panel uv 0 0 64 42\n";
     d += "quad Panel01 6 6 328 290 texture panel uv 4 4 8 8\n";
     const char* states[] = {"ServerConGood_", "ServerConBusy_", "ServerConNormal_",
                             "ServerConCheck_", "ServerConClosed_"};
@@ -114,7 +114,7 @@ std::string DemoLoginServerList() {
             char name[32];
             std::snprintf(name, sizeof(name), "%s%02d", states[s], k);
             d += "quad " + std::string(name) + " 296 " + std::to_string(y + 6) +
-                 " 20 20 texture panel uv " + std::to_string(8 * s) + " 40 8 8\n";
+                 " 20 20 texture panel uv " + std::to_string(8 * s + 1) + " 45 6 6\n";
         }
     }
     d += DemoWorldButton("Select", 110, 306, 120, 34, "Nor Click Over");
@@ -124,7 +124,7 @@ std::string DemoLoginServerList() {
 std::string DemoWorldExit() {
     std::string d = "root Exit\n";
     d += kDemoWorldPanelTexture;
-    d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 40\n";
+    d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 42\n";
     d += DemoWorldButton("Cancel", 6, 6, 108, 28, "Nor Click Over");
     return d;
 }
@@ -132,7 +132,7 @@ std::string DemoWorldExit() {
 std::string DemoWorldOption() {
     std::string d = "root Option\n";
     d += kDemoWorldPanelTexture;
-    d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 40\n";
+    d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 42\n";
     d += DemoWorldButton("Option", 6, 6, 108, 28, "Nor Click Over Disable");
     return d;
 }
@@ -140,7 +140,7 @@ std::string DemoWorldOption() {
 std::string DemoWorldOptionSet() {
     std::string d = "root OptionSet\n";
     d += kDemoWorldPanelTexture;
-    d += "quad Panel01 0 0 240 150 texture panel uv 0 0 64 40\n";
+    d += "quad Panel01 0 0 240 150 texture panel uv 0 0 64 42\n";
     d += "quad Theme 2 2 236 146 texture panel uv 4 4 8 8\n";
     d += "quad Panel02 10 10 220 92 texture panel uv 4 4 8 8\n";
     d += DemoWorldButton("Resolution", 20, 20, 200, 26, "Nor Click Over Disable");
