@@ -64,6 +64,19 @@ bool WorldSelectReleased(const NiInputKeyboard* pkKeys, std::uint32_t uiKey) {
     return pkKeys && pkKeys->KeyWasReleased(uiKey);
 }
 
+// The builder over the layout with this parent; positions count from the origin node's
+// top-left corner (the layout's own origin without one).
+void WorldSelectBuilder(UIUtil& kBuilder, NiNode* pkLayout, RkWin* pkParent,
+                        const char* pcOriginNode) {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (pcOriginNode) {
+        GetLayoutNodeRect(pkLayout, pcOriginNode, x, y, w, h);
+    }
+    kBuilder.SetLayout(pkLayout);
+    kBuilder.SetParent(pkParent);
+    kBuilder.SetOrigin(x, y);
+}
+
 } // namespace
 
 // --- WorldSelectWin -----------------------------------------------------------------------
@@ -98,12 +111,8 @@ bool WorldSelectWin::Create(AccountFrameWork* pkOwner) {
         !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "WorldSelectWin")) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
-    GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh);
     UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(fx, fy);
+    WorldSelectBuilder(kBuilder, spLayout, this, "Frame");
     if (RkWinSpr* pkBack = kBuilder.CreateSpr("Panel01", pkPanel)) {
         pkBack->Enable(false);
     }
@@ -472,12 +481,8 @@ bool WorldSelectExitWin::Create(AccountFrameWork* pkOwner) {
         !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "WorldSelectExitWin", pkPanel)) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
-    GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh);
     UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(fx, fy);
+    WorldSelectBuilder(kBuilder, spLayout, this, "Frame");
     kBuilder.CreateBut(0, "CancelNor", "CancelClick", "CancelOver", nullptr, pkPanel);
     WorldSelectPlace(this, 0.95f, 0.06f);
     SetMovable(false);
@@ -503,9 +508,7 @@ bool WorldSelectOptionWin::Create(AccountFrameWork* pkOwner) {
         return false;
     }
     UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(0, 0);
+    WorldSelectBuilder(kBuilder, spLayout, this, nullptr);
     kBuilder.CreateButByPrefix(0, "Option", nullptr, 3);
     WorldSelectPlace(this, 0.95f, 0.15f);
     SetMovable(false);
@@ -539,9 +542,7 @@ bool WorldSelectOptionSetWin::Create(AccountFrameWork* pkOwner) {
     }
     AddDialogTheme(spLayout, this);
     UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(0, 0);
+    WorldSelectBuilder(kBuilder, spLayout, this, nullptr);
     kBuilder.CreateSpr("Panel02", nullptr);
     WorldSelectButtonText(kBuilder, kBuilder.CreateButByPrefix(CMD_APPLY, "Apply", nullptr, 3),
                           WorldSelectText(kApplyText));
