@@ -13,15 +13,18 @@
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "effects/WorldConfigList.h"
+#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiFogProperty.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTimeController.h"
+#include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "login/AccountWin.h"
 #include "login/CharSelectFrameWork.h"
@@ -43,6 +46,7 @@
 #include "ui/RkWinCamera.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
+#include "world/Shadow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +62,11 @@ namespace {
 constexpr unsigned int kAccountVisibleArraySize = 1024;
 constexpr const char* kAccountPictureNames[4] = {"darkround", "age12", "logo", "publisher"};
 constexpr std::uint32_t kAccountMenuTexture = 1;
+constexpr const char* kAccountCasterNames[3] = {"dragon", "cat", "Sphere01"};
+constexpr const char* kAccountGroundNames[3] = {"Object05", "Object049", "Object04"};
+// The shadows multiply what lies under them by their texture; texels whose alpha is 8
+// or less leave it alone.
+constexpr std::uint8_t kAccountShadowAlphaRef = 8;
 constexpr std::uint32_t kAccountSignUpUrlText = 0x2641359D;    // third text table
 constexpr std::uint32_t kAccountForgotPasswordText = 0x29418899; // third text table
 
@@ -160,6 +169,7 @@ bool AccountFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (!CreateScene()) {
         return false;
     }
+    CreateShadows();
     ms_bShownBefore = true;
     m_bRunning = true;
 
@@ -256,6 +266,23 @@ bool AccountFrameWork::CreateScene() {
     auto* pkRoot = new NiSortAdjustNode;
     pkRoot->SetSortingMode(NiSortAdjustNode::SORTING_INHERIT);
     m_spRoot = pkRoot;
+    m_spPropertyNode = new NiNode;
+    auto* pkAlpha = new NiAlphaProperty;
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_ZERO);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_SRCCOLOR);
+    pkAlpha->SetAlphaTesting(true);
+    pkAlpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
+    pkAlpha->SetTestRef(kAccountShadowAlphaRef);
+    m_spPropertyNode->AddProperty(pkAlpha);
+    auto* pkVertexColor = new NiVertexColorProperty;
+    pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
+    m_spPropertyNode->AddProperty(pkVertexColor);
+    auto* pkFog = new NiFogProperty;
+    pkFog->SetFog(false);
+    pkFog->SetDepth(1.0f);
+    m_spPropertyNode->AddProperty(pkFog);
     const std::string kPath = std::string(GetMenuResourcePath()) + "Account\\LoginBackground.nif";
     NiNode* pkScene = LoadNifObject(kPath.c_str());
     if (!pkScene) {
@@ -263,6 +290,19 @@ bool AccountFrameWork::CreateScene() {
         return false;
     }
     m_spRoot->AttachChild(pkScene);
+    m_kCasterNodes.clear();
+    m_kGroundNodes.clear();
+    for (const char* pcName : kAccountCasterNames) {
+        if (NiAVObject* pkCaster = m_spRoot->GetObjectByName(pcName)) {
+            m_kCasterNodes.push_back(pkCaster);
+        }
+    }
+    for (const char* pcName : kAccountGroundNames) {
+        if (NiAVObject* pkGround = m_spRoot->GetObjectByName(pcName)) {
+            m_kGroundNodes.push_back(pkGround);
+        }
+    }
+    m_spRoot->AttachChild(m_spPropertyNode);
     if (NiAVObject* pkLogoNode = m_spRoot->GetObjectByName("LOGIN_BG_1_C")) {
         m_pkLogoController = pkLogoNode->GetControllers();
     }
@@ -284,6 +324,59 @@ bool AccountFrameWork::CreateScene() {
     m_spRoot->UpdateEffects();
     m_spRoot->Update(0.0f);
     return true;
+}
+
+void AccountFrameWork::CreateShadows() {
+    m_uiShadowCount = kShadowCount;
+    for (unsigned int i = 0; i < m_spPropertyNode->GetArrayCount(); ++i) {
+        m_spPropertyNode->DetachChildAt(i);
+    }
+    m_kShadows.clear();
+    // No terrain under the login background: the shadows lie on its ground pieces only.
+    for (std::uint32_t i = 0; i < m_uiShadowCount; ++i) {
+        NiPointer<Shadow> spShadow = new Shadow(nullptr, nullptr);
+        m_kShadows.push_back(spShadow);
+        if (NiNode* pkModel = spShadow->GetModel()) {
+            m_spPropertyNode->AttachChild(pkModel);
+        }
+    }
+    NiNodePtr spShadowNode = new NiNode;
+    spShadowNode->SetName("ShadowNode");
+    for (NiAVObject* pkGround : m_kGroundNodes) {
+        NiAVObjectPtr spHeld = pkGround;
+        if (NiNode* pkParent = pkGround->GetParent()) {
+            pkParent->DetachChild(pkGround);
+        }
+        spShadowNode->AttachChild(pkGround);
+    }
+    m_spRoot->AttachChild(spShadowNode);
+    m_spRoot->Update(0.0f);
+    m_spRoot->UpdateProperties();
+    m_spRoot->UpdateEffects();
+    for (std::size_t i = 0; i < m_kShadows.size(); ++i) {
+        m_kShadows[i]->GetBuilder().SetTargetScene(spShadowNode);
+        if (i < m_kCasterNodes.size() &&
+            m_kCasterNodes[i]->GetWorldBound().GetRadius() > kLargeCasterRadius) {
+            m_kShadows[i]->GetBuilder().SetSize(kLargeCasterShadowSize, kLargeCasterShadowSize);
+        }
+    }
+}
+
+// Stand-in: the game's toon shader (CarToonShader) will have its on-switch cleared
+// around this step and restored after it, once it exists.
+void AccountFrameWork::PlaceShadows() {
+    for (std::size_t i = 0; i < m_kShadows.size(); ++i) {
+        NiNode* pkModel = m_kShadows[i]->GetModel();
+        if (i < m_uiShadowCount && i < m_kCasterNodes.size()) {
+            NiAVObject* pkCaster = m_kCasterNodes[i];
+            m_kShadows[i]->Place(pkCaster, pkCaster->GetWorldBound().GetCenter());
+            if (pkModel) {
+                pkModel->SetAppCulled(false);
+            }
+        } else if (pkModel) {
+            pkModel->SetAppCulled(true);
+        }
+    }
 }
 
 void AccountFrameWork::DestroyWindows() {
@@ -317,6 +410,10 @@ void AccountFrameWork::Stop() {
     m_pkLogoController = nullptr;
     m_pkLogoIntro = nullptr;
     m_pkLogo = nullptr;
+    m_kCasterNodes.clear();
+    m_kGroundNodes.clear();
+    m_kShadows.clear();
+    m_spPropertyNode = nullptr;
     m_spCamera = nullptr;
     m_spRoot = nullptr;
     m_spKeyMap = nullptr;
@@ -345,6 +442,7 @@ void AccountFrameWork::Update(float fTime) {
     if (m_spKeyMap) {
         m_spKeyMap->Update();
     }
+    PlaceShadows();
     if (m_fStartTime == 0.0f) {
         m_fStartTime = fTime;
     }

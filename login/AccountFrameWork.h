@@ -33,6 +33,7 @@ class NiTimeController;
 class PopupMenuWin;
 class RkWin;
 class RkWinSpr;
+class Shadow;
 
 class AccountFrameWork : public RkFrameWork {
     RkDeclareFrameWork;
@@ -143,6 +144,17 @@ public:
     NiCamera* GetCamera() const { return m_spCamera; }
     NiAVObject* GetLogoIntro() const { return m_pkLogoIntro; }
     NiAVObject* GetLogo() const { return m_pkLogo; }
+    // The blob shadows under the background's casters ("dragon", "cat", "Sphere01"),
+    // laid on its ground pieces ("Object05", "Object049", "Object04"), which move below
+    // the node "ShadowNode"; the shadows hang below the property node, which gives them
+    // their multiplying blend.
+    static constexpr std::uint32_t kShadowCount = 3;
+    static constexpr float kLargeCasterRadius = 100.0f;
+    static constexpr float kLargeCasterShadowSize = 1200.0f;
+    NiNode* GetPropertyNode() const { return m_spPropertyNode; }
+    const std::vector<NiPointer<Shadow>>& GetShadows() const { return m_kShadows; }
+    const std::vector<NiAVObject*>& GetCasterNodes() const { return m_kCasterNodes; }
+    const std::vector<NiAVObject*>& GetGroundNodes() const { return m_kGroundNodes; }
     KeyMap* GetKeyMap() const { return m_spKeyMap; }
     std::int32_t GetLayoutWidth() const { return m_iWidth; }
     std::int32_t GetLayoutHeight() const { return m_iHeight; }
@@ -156,6 +168,8 @@ public:
 private:
     bool CreateWindows();
     bool CreateScene();
+    void CreateShadows();
+    void PlaceShadows();
     void DestroyWindows();
     void ShowBox(std::uint32_t uiTextId, std::int32_t iFirstButtonMessage, bool bQuitInLauncher);
     void ShowBoxText(const char* pcText, std::int32_t iFirstButtonMessage, bool bQuitInLauncher);
@@ -192,6 +206,11 @@ private:
     NiPointer<NiNode> m_spRoot;
     NiPointer<NiCamera> m_spCamera;
     bool m_bWorldRequested = false;
+    NiPointer<NiNode> m_spPropertyNode;
+    std::vector<NiPointer<Shadow>> m_kShadows;
+    std::vector<NiAVObject*> m_kGroundNodes;
+    std::uint32_t m_uiShadowCount = 0;
+    std::vector<NiAVObject*> m_kCasterNodes;
     NiTimeController* m_pkLogoController = nullptr;
     NiAVObject* m_pkLogoIntro = nullptr;
     NiAVObject* m_pkLogo = nullptr;

@@ -24,7 +24,10 @@ protected:
     void SetUp() override {
         NiGetElapsedSeconds(); // the engine clock's origin is taken before the fake runs
         m_dOrigin = platform::MonotonicSeconds();
-        g_dNow = m_dOrigin + 1000.0;
+        // The engine clock is a float of seconds since its origin: 100 s keeps a step of
+        // 1e-5 s, where past 1024 s (earlier tests of a slow run add to the offset) one
+        // step is 1.2e-4 s and a 12-ms frame no longer measures to within 1e-4.
+        g_dNow = m_dOrigin + 100.0;
         platform::SetSecondsSource(&FakeSeconds);
         m_fBase = NiGetElapsedSeconds();
     }

@@ -12,9 +12,14 @@
 #include "data/CMD5Checksum.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiNode.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriShapeData.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
@@ -22,6 +27,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/KeyMap.h"
+#include "world/Shadow.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +60,7 @@ protected:
     void SetUp() override {
         NiMainInit();
         NiGeometryInit();
+        NiCollisionInit(); // the background's ground pieces carry collision data
         std::string kError;
         ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, kError)) << kError;
         AccountFrameWork::ResetShownBefore();
@@ -315,6 +322,85 @@ TEST_F(AccountFrameWorkTest, LogoIntroOnlyOnTheFirstShowing) {
     ASSERT_TRUE(m_kFrame.Start(nullptr));
     EXPECT_TRUE(m_kFrame.GetLogoIntro()->GetAppCulled());
     EXPECT_FALSE(m_kFrame.GetLogo()->GetAppCulled());
+}
+
+// The shown pieces of a shadow that hold triangles.
+unsigned AccountShadowFilledPieces(const Shadow& kShadow) {
+    unsigned uiFilled = 0;
+    NiNode* pkModel = kShadow.GetModel();
+    for (unsigned i = 0; pkModel && i < pkModel->GetArrayCount(); ++i) {
+        auto* pkPiece = NiDynamicCast<NiTriShape>(pkModel->GetAt(i));
+        auto* pkData = pkPiece ? NiDynamicCast<NiTriShapeDynamicData>(pkPiece->GetModelData())
+                               : nullptr;
+        if (pkData && !pkPiece->GetAppCulled() && pkData->GetActiveTriangleCount() > 0) {
+            ++uiFilled;
+        }
+    }
+    return uiFilled;
+}
+
+// Three blob shadows under the background's casters: the ground pieces move below
+// "ShadowNode", the shadow of a caster that stands on the ground gets its triangles
+// every frame and follows the caster when it moves, the others stay empty.
+TEST_F(AccountFrameWorkTest, BlobShadowsLieUnderTheCastersOnTheGround) {
+    ASSERT_EQ(m_kFrame.GetShadows().size(), AccountFrameWork::kShadowCount);
+    ASSERT_EQ(m_kFrame.GetCasterNodes().size(), 3u);
+    ASSERT_EQ(m_kFrame.GetGroundNodes().size(), 3u);
+    NiAVObject* pkShadowNode = m_kFrame.GetRoot()->GetObjectByName("ShadowNode");
+    ASSERT_NE(pkShadowNode, nullptr);
+    for (NiAVObject* pkGround : m_kFrame.GetGroundNodes()) {
+        EXPECT_EQ(pkGround->GetParent(), pkShadowNode);
+    }
+    for (const auto& spShadow : m_kFrame.GetShadows()) {
+        ASSERT_NE(spShadow->GetModel(), nullptr);
+        EXPECT_EQ(spShadow->GetModel()->GetParent(), m_kFrame.GetPropertyNode());
+        EXPECT_EQ(spShadow->GetBuilder().GetTargetScene(), pkShadowNode);
+        EXPECT_FLOAT_EQ(spShadow->GetBuilder().GetXSize(), Shadow::kSize);
+    }
+    m_kFrame.Update(m_fTime += 0.02f);
+    // "dragon" and "cat" stand in the sky; "Sphere01" sits on the ground.
+    const auto& kShadows = m_kFrame.GetShadows();
+    EXPECT_EQ(AccountShadowFilledPieces(*kShadows[0]), 0u);
+    EXPECT_EQ(AccountShadowFilledPieces(*kShadows[1]), 0u);
+    EXPECT_EQ(AccountShadowFilledPieces(*kShadows[2]), 1u);
+    for (const auto& spShadow : kShadows) {
+        EXPECT_FALSE(spShadow->GetModel()->GetAppCulled());
+    }
+
+    // The caster leaves the ground: its shadow empties.
+    NiAVObject* pkSphere = m_kFrame.GetCasterNodes()[2];
+    pkSphere->SetTranslate(NiPoint3(0.0f, -200.0f, 0.0f));
+    m_kFrame.Update(m_fTime += 0.02f);
+    m_kFrame.Update(m_fTime += 0.02f);
+    EXPECT_EQ(AccountShadowFilledPieces(*kShadows[2]), 0u);
+}
+
+// With fewer casters than shadows the extra shadows are hidden every frame.
+TEST_F(AccountFrameWorkTest, ShadowsBeyondTheCastersAreHidden) {
+    m_kFrame.Stop();
+    const std::string kBackground = "ResMenu/Account/LoginBackground.nif";
+    NiNodePtr spScene = LoadNifObject(kBackground.c_str());
+    ASSERT_NE(spScene, nullptr);
+    ASSERT_NE(spScene->GetObjectByName("cat"), nullptr);
+    spScene->GetObjectByName("cat")->SetName("notacaster");
+    spScene->GetObjectByName("Sphere01")->SetName("notacaster2");
+    NiStream kSaver;
+    kSaver.InsertObject(spScene->GetAt(0));
+    std::unique_ptr<unsigned char[]> spBlock;
+    unsigned int uiSize = 0;
+    ASSERT_TRUE(kSaver.SaveToMemory(spBlock, uiSize));
+    m_kData.WriteBytes(kBackground, AccountFrameBytes(spBlock.get(), spBlock.get() + uiSize));
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    ASSERT_EQ(m_kFrame.GetCasterNodes().size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        m_kFrame.Update(m_fTime += 0.02f);
+        const auto& kShadows = m_kFrame.GetShadows();
+        ASSERT_EQ(kShadows.size(), 3u);
+        EXPECT_FALSE(kShadows[0]->GetModel()->GetAppCulled());
+        EXPECT_TRUE(kShadows[1]->GetModel()->GetAppCulled());
+        EXPECT_TRUE(kShadows[2]->GetModel()->GetAppCulled());
+        kShadows[1]->GetModel()->SetAppCulled(false);
+    }
 }
 
 TEST_F(AccountFrameWorkTest, MissingBackgroundFailsTheStart) {

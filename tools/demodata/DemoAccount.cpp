@@ -4,8 +4,10 @@
 // screen, the screen's world settings and the sign-up targets.
 
 #include "app/ScrambledListFile.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStencilProperty.h"
+#include "tools/decalmodel/DecalModelWriter.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
@@ -37,6 +39,7 @@ quad Object04 120 240 300 60 texture ground
 end
 quad dragon -300 40 120 120 texture caster
 quad cat 200 110 60 60 texture caster
+quad Sphere01 -20 152 24 24 texture caster
 quad logo01 -256 -300 512 128 texture logo alpha
 quad logo02 -256 -300 512 128 texture intro alpha
 )";
@@ -121,6 +124,22 @@ void AddDemoAccountBackground(DemoTables& tables) {
     auto* stencil = new NiStencilProperty;
     stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     root->AddProperty(stencil);
+    // The ground pieces receive the blob shadows: their triangles are found through
+    // collision data. The screen moves them out of this root, so they carry its look
+    // themselves.
+    for (const char* name : {"Object05", "Object049", "Object04"}) {
+        NiAVObject* ground = root->GetObjectByName(name);
+        if (!ground) {
+            continue;
+        }
+        auto* collision = new NiCollisionData(ground);
+        collision->SetCollisionMode(NiCollisionData::USE_OBB);
+        collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        ground->AddProperty(static_cast<NiProperty*>(material->Clone()));
+        ground->AddProperty(static_cast<NiProperty*>(stencil->Clone()));
+    }
+    root->UpdateProperties();
+    root->Update(0.0f);
     std::vector<std::uint8_t> bytes;
     if (!SaveLayoutScene(root, bytes, error)) {
         std::fprintf(stderr, "demodata: login background: %s\n", error.c_str());
@@ -144,6 +163,18 @@ void AddDemoLayout(DemoTables& tables, const char* path, const std::string& desc
 
 void BuildDemoAccountScreen(DemoTables& tables) {
     AddDemoAccountBackground(tables);
+    // The blob shadow under the background's casters.
+    DecalModelSpec shadow;
+    shadow.m_kRootName = "DecalPlane_Shadow";
+    shadow.m_kObjectName = "Editable Mesh";
+    shadow.m_bTwoSided = true; // the background's ground faces away from its camera
+    std::vector<std::uint8_t> shadowBytes;
+    std::string error;
+    if (!WriteDecalModelNif(shadow, shadowBytes, error)) {
+        std::fprintf(stderr, "demodata: shadow model: %s\n", error.c_str());
+        std::abort();
+    }
+    tables.AddFile("Misc/DecalPlane_Shadow.nif", std::move(shadowBytes));
     AddDemoLayout(tables, "ResMenu/Account/LoginInputPanel.nif", DemoLoginInputPanel());
     AddDemoLayout(tables, "ResMenu/Account/SpawnAppsButton.nif", DemoSpawnAppsButton());
     AddDemoLayout(tables, "ResMenu/Account/SpawnAppsNotice.nif", DemoSpawnAppsNotice());

@@ -1,3 +1,4 @@
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -19,6 +20,7 @@ using DemoLayoutNames = std::map<std::string, std::vector<std::string>>;
 DemoLayoutNames ReadDemoLayoutNames() {
     NiMainInit();
     NiGeometryInit();
+    NiCollisionInit();
     DemoLayoutNames names;
     for (const DemoFile& file : BuildDemoData()) {
         if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0) {
@@ -73,7 +75,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     // account window's boxes and buttons; the sign-up button and notice.
     const std::vector<std::string> background = {
         "LoginBackground", "LoginCamera", "Sky", "LOGIN_BG_1_C", "Object05", "Object049",
-        "Object04", "dragon", "cat", "logo01", "logo02"};
+        "Object04", "dragon", "cat", "Sphere01", "logo01", "logo02"};
     std::vector<std::string> account = {"LoginInputPanel", "InputPanel", "ID", "Password"};
     button(account, "Login", "LoginClick", "LoginOver");
     button(account, "Quit", "QuitClick", "QuitOver");
@@ -109,6 +111,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         optionSet.push_back(name + "Disable");
     }
     const DemoLayoutNames expected = {
+        {"Misc/DecalPlane_Shadow.nif", {"DecalPlane_Shadow", "Editable Mesh"}},
         {"ResMenu/Account/Exit.nif", exit},
         {"ResMenu/Account/LoginBackground.nif", background},
         {"ResMenu/Account/LoginInputPanel.nif", account},
