@@ -72,6 +72,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCursors(tables);
     BuildDemoAccountScreen(tables);
     BuildDemoCharModels(tables);
+    BuildDemoWorldSelect(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }
