@@ -220,7 +220,7 @@ void CharShape::ForgetBinding() {
 void CharShape::BindBody(NiAVObject* root) {
     ForgetBinding();
     m_pkBodyRoot = root;
-    // The glow controller (actor shading) takes the root as its target here.
+    m_kGlow.SetTarget(root);
     const auto bindLink = [&](int index) {
         m_apkLinks[index] = root ? NiDynamicCast<NiNode>(root->GetObjectByName(kLinkNames[index]))
                                  : nullptr;

@@ -10,6 +10,7 @@
 // set exchanges a body part. Overlays ("costumes") of the body, legs and shoes may force
 // other parts bare (body set 255) until they go.
 
+#include "actors/SpactralGlowController.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiPointer.h"
 
@@ -126,6 +127,8 @@ public:
         return index >= 0 && index < kLinkCount ? m_apkLinks[index] : nullptr;
     }
     NiAVObject* GetBodyRoot() const { return m_pkBodyRoot; }
+    // The spectral glow of the body: its target is the bound root; attached items join it.
+    CSpactralGlow_Shader_Controller& GetGlow() { return m_kGlow; }
     NiAVObject* GetCurrentPart(int part) const {
         return part >= 0 && part < 3 ? m_apkCurrentParts[part] : nullptr;
     }
@@ -240,6 +243,7 @@ private:
     float m_fHeadHeight = 30.0f;
     std::array<std::uint8_t, 3> m_aucForcedBare{};
     NiAVObject* m_pkBodyRoot = nullptr;
+    CSpactralGlow_Shader_Controller m_kGlow;
     std::array<NiAVObject*, 3> m_apkCurrentParts{};
     NiAVObject* m_aapkLevelParts[3][3] = {};
     std::multimap<int, NiPointer<NiNode>> m_kSubItems;

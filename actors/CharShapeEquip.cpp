@@ -1,8 +1,10 @@
 // Equipping and unequipping by equip kind: what each kind records and prepares, where its
 // model hangs, the overlay hiding rules and the body-part exchanges.
 #include "actors/ActorModelCache.h"
+#include "actors/CarToonShader.h"
 #include "actors/CharSet.h"
 #include "actors/CharShape.h"
+
 #include "data/ItemFactory.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemTables.h"
@@ -383,7 +385,10 @@ bool CharShape::AttachToLink(int link, NiNode* node, int effectSlot) {
         equipped->GetParent()->DetachChild(equipped);
     }
     if (node) {
-        // The toon shading and the glow controller (actor shading) take the node here.
+        CarToonShader::GetInstance().Apply(node);
+        if (m_kGlow.m_bGlowOn) {
+            m_kGlow.AddNode(node);
+        }
         node->SetName(link == LINK_HAIR ? "HairPartsNode" : "EquipedNode");
         if (node->GetParent()) {
             node->GetParent()->DetachChild(node);

@@ -200,6 +200,31 @@ void WriteAccountSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& de
 }
 
 // Messages of the social and guild readers: the reader's number, then the body.
+// The world manager's character list and the world selection's files.
+void WriteWorldSelectSeeds(SeedFolder& seeds) {
+    Body chars;
+    chars.U16(7).U8(2);
+    for (int i = 0; i < 2; ++i) {
+        chars.U32(100 + i).Text(i ? "Beta" : "Alpha", 20).U16(10 + i).U8(i).Text("Rou", 12);
+        chars.Zeros(130 - 39);
+    }
+    seeds.Write("world_login", "two_chars", chars.Get());
+    seeds.Write("world_login", "no_chars", Body().U16(1).U8(0).Get());
+    Body cut;
+    cut.U16(1).U8(3).Zeros(130 * 2 + 5);
+    seeds.Write("world_login", "count_past_bytes", cut.Get());
+    Body seven;
+    seven.U16(2).U8(7).Zeros(130 * 7);
+    seeds.Write("world_login", "seven_chars", seven.Get());
+
+    seeds.Write("world_select_files", "order", Body().U8(0).U32(3).U32(2).U32(0).U32(1).Get());
+    seeds.Write("world_select_files", "order_short",
+                Body().U8(0).U32(5).U32(1).U8(2).Get());
+    seeds.Write("world_select_files", "order_negative", Body().U8(0).U32(0xFFFFFFFF).U32(1).Get());
+    seeds.Write("world_select_files", "last_choice", Body().U8(1).U32(3).U32(0).Get());
+    seeds.Write("world_select_files", "last_choice_short", Body().U8(1).U32(3).Get());
+}
+
 void WriteDataMessageSeeds(SeedFolder& seeds) {
     Body friends;
     friends.U8(35);
@@ -303,6 +328,7 @@ int main(int argc, char** argv) {
     WriteDataTableSeeds(seeds, demo);
     WriteAccountSeeds(seeds, demo);
     WriteDataMessageSeeds(seeds);
+    WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);
 
     std::error_code error;

@@ -32,6 +32,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
+#include "login/WorldSelectWin.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "app/LoadingFrameWork.h"
 #include "platform/AtomicFile.h"
@@ -216,6 +217,12 @@ bool AccountFrameWork::CreateWindows() {
     m_pkPublisherWin = AccountPictureWin(kAccountPictureNames[3]);
     PlacePictures();
     m_pkAccountWin = AccountWin::New(this);
+    m_pkWorldSelectWin = WorldSelectWin::New(this);
+    if (m_pkWorldSelectWin) {
+        m_pkWorldSelectWin->CreateSubWindows(this);
+    } else {
+        platform::Log(platform::LogLevel::Error, "the world selection window cannot be made");
+    }
     for (RkWin* pkWin : {static_cast<RkWin*>(m_pkShadeWin), static_cast<RkWin*>(m_pkAgeWin),
                          static_cast<RkWin*>(m_pkCornerLogoWin),
                          static_cast<RkWin*>(m_pkPublisherWin),
@@ -377,6 +384,16 @@ void AccountFrameWork::PlaceShadows() {
 
 void AccountFrameWork::DestroyWindows() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    if (m_pkWorldSelectWin) {
+        // The sub-windows are registered windows of their own.
+        RkWin* apkSubWins[] = {m_pkWorldSelectWin->GetExitWin(),
+                               m_pkWorldSelectWin->GetOptionWin(),
+                               m_pkWorldSelectWin->GetOptionSetWin(), m_pkWorldSelectWin};
+        for (RkWin*& pkWin : apkSubWins) {
+            AccountDestroy(pkMgr, pkWin);
+        }
+        m_pkWorldSelectWin = nullptr;
+    }
     RkWin* apkWins[] = {m_pkShadeWin,   m_pkAgeWin,      m_pkCornerLogoWin, m_pkPublisherWin,
                         m_pkAccountWin, m_pkSignUpWin,   m_pkSpawnAppsWin,  m_pkResolutionMenu};
     for (RkWin*& pkWin : apkWins) {
@@ -504,6 +521,9 @@ void AccountFrameWork::Relayout(std::int32_t width, std::int32_t height) {
     m_iWidth = width;
     m_iHeight = height;
     PlacePictures();
+    if (m_pkWorldSelectWin) {
+        m_pkWorldSelectWin->Relayout();
+    }
 }
 
 // --- boxes and messages -------------------------------------------------------------------
@@ -643,6 +663,12 @@ void AccountFrameWork::SelectResolution(std::int32_t iIndex) {
     kOptions.m_uiScreenWidth = uiWidth;
     kOptions.m_uiScreenHeight = uiHeight;
     GetDisplayState().m_bOptionDisplayModeRequest = true;
+    if (m_pkWorldSelectWin && m_pkWorldSelectWin->GetOptionSetWin()) {
+        char acText[32];
+        std::snprintf(acText, sizeof(acText), "%i x %i", static_cast<int>(uiWidth),
+                      static_cast<int>(uiHeight));
+        m_pkWorldSelectWin->GetOptionSetWin()->SetResolutionText(acText);
+    }
 }
 
 // --- the login road -----------------------------------------------------------------------
@@ -731,11 +757,16 @@ void AccountFrameWork::SendWorldListRequest() {
     m_spLoginNet->Send(&usOpcode, sizeof(usOpcode));
 }
 
+std::int32_t AccountFrameWork::GetSelectedWorld() const {
+    return m_pkWorldSelectWin ? m_pkWorldSelectWin->GetSelectedWorld() : m_iSelectedWorld;
+}
+
 void AccountFrameWork::RequestWorld() {
-    if (m_iSelectedWorld < 0 || m_iSelectedWorld > 255 || m_bWorldRequested) {
+    const std::int32_t iWorld = GetSelectedWorld();
+    if (iWorld < 0 || iWorld > 255 || m_bWorldRequested) {
         return;
     }
-    SendWorldChoice(static_cast<std::uint8_t>(m_iSelectedWorld));
+    SendWorldChoice(static_cast<std::uint8_t>(iWorld));
     m_bWorldRequested = true;
 }
 
@@ -772,8 +803,12 @@ void AccountFrameWork::QuitFromLauncher() {
 
 void AccountFrameWork::ShowLoginForm() {
     m_bWorldListShown = false;
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    if (pkMgr && m_pkWorldSelectWin) {
+        pkMgr->Close(m_pkWorldSelectWin);
+    }
     ReenableAccountWin();
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkAccountWin) {
+    if (pkMgr && m_pkAccountWin) {
         pkMgr->Open(m_pkAccountWin);
     }
 }
@@ -805,6 +840,9 @@ void AccountFrameWork::OnWorldListAccepted() {
     }
     if (m_pkAccountWin) {
         pkMgr->Close(m_pkAccountWin);
+    }
+    if (m_pkWorldSelectWin) {
+        pkMgr->Open(m_pkWorldSelectWin);
     }
     if (m_pkSignUpWin) {
         pkMgr->Close(m_pkSignUpWin);
@@ -889,6 +927,9 @@ std::int32_t AccountFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_
     case kWorldListCommand:
         if (!LoginInfo::Instance().ReadWorldList(kPayload)) {
             return 0;
+        }
+        if (m_pkWorldSelectWin && m_pkWorldSelectWin->IsShown()) {
+            m_pkWorldSelectWin->RefreshStatus();
         }
         return iLength;
     case kWorldAddressCommand: {

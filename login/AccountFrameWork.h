@@ -22,6 +22,7 @@
 
 class AccountWin;
 class SignUpWin;
+class WorldSelectWin;
 class SpawnAppsWin;
 class KeyMap;
 class Net;
@@ -104,9 +105,10 @@ public:
     // Only while the world list is shown.
     void SendWorldListRequest();
     // Sends the choice of the selected world once until its answer comes.
-    void RequestWorld();
+    virtual void RequestWorld();
     void SendWorldChoice(std::uint8_t ucWorld);
-    void BackToLoginForm();
+    // Closes the world selection and shows the login form (launcher mode: quits).
+    virtual void BackToLoginForm();
     // Lays the screen out again for a new screen size (after a display-mode change).
     void Relayout(std::int32_t width, std::int32_t height);
 
@@ -116,10 +118,13 @@ public:
     void ArmRelogin(const std::array<std::uint8_t, AccountLogin::kReloginKeySize>& kKey);
     bool IsReloginArmed() const { return m_bRelogin; }
 
-    // The world selection: until WorldSelectWin exists the screen keeps the shown flag
-    // and the selected world number itself (-1 none).
+    // Whether the world list is shown (the world selection window is open).
     bool IsWorldListShown() const { return m_bWorldListShown; }
+    // The selected world number (-1 none): the world selection window's; a run without
+    // the window framework (the protocol alone) keeps the one set here.
+    std::int32_t GetSelectedWorld() const;
     void SelectWorld(std::int32_t iWorld) { m_iSelectedWorld = iWorld; }
+    WorldSelectWin* GetWorldSelectWin() const { return m_pkWorldSelectWin; }
     bool IsWorldRequested() const { return m_bWorldRequested; }
 
     // The channel the login request names: the application's when it names one other
@@ -188,6 +193,7 @@ private:
     RkWinSpr* m_pkAgeWin = nullptr;
     RkWinSpr* m_pkCornerLogoWin = nullptr;
     AccountWin* m_pkAccountWin = nullptr;
+    WorldSelectWin* m_pkWorldSelectWin = nullptr;
     RkWinSpr* m_pkPublisherWin = nullptr;
     SignUpWin* m_pkSignUpWin = nullptr;
     SpawnAppsWin* m_pkSpawnAppsWin = nullptr;

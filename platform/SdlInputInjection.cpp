@@ -39,8 +39,19 @@ SdlInputSession::SdlInputSession(bool withGameControllers) {
     m_uiWindowId = SDL_GetWindowID(window);
 }
 
+std::unique_ptr<SdlInputSession> SdlInputSession::ForWindow(void* window) {
+    if (!window) {
+        return nullptr;
+    }
+    std::unique_ptr<SdlInputSession> session(new SdlInputSession);
+    session->m_bOwnsSdl = false;
+    session->m_pvWindow = window;
+    session->m_uiWindowId = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+    return session;
+}
+
 SdlInputSession::~SdlInputSession() {
-    if (m_pvWindow) {
+    if (m_pvWindow && m_bOwnsSdl) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(m_pvWindow));
         SDL_Quit();
     }

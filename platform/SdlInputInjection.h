@@ -5,6 +5,7 @@
 // (see KeyCodes.h), mouse buttons in SDL's numbering.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,10 @@ inline constexpr std::uint16_t kSdlModCaps = 0x2000;
 class SdlInputSession {
 public:
     explicit SdlInputSession(bool withGameControllers);
+    // A session over a window SDL already has (the program's own, given as its window
+    // handle): events go to that window, and SDL is neither started nor stopped. Null
+    // without a window.
+    static std::unique_ptr<SdlInputSession> ForWindow(void* window);
     ~SdlInputSession();
     SdlInputSession(const SdlInputSession&) = delete;
     SdlInputSession& operator=(const SdlInputSession&) = delete;
@@ -57,9 +62,12 @@ public:
     static void DrainEvents();
 
 private:
+    SdlInputSession() = default;
+
     void* m_pvWindow = nullptr;
     std::uint32_t m_uiWindowId = 0;
     std::string m_kError;
+    bool m_bOwnsSdl = true;
 };
 
 // A game pad without hardware: an SDL virtual joystick with the standard controller

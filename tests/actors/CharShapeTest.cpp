@@ -162,10 +162,14 @@ TEST_F(CharShapeFixture, BindBodyFindsLinksPartsFaceAndEyes) {
         EXPECT_NE(m_kShape.GetLevelPart(part, 2), nullptr);
     }
     EXPECT_FLOAT_EQ(m_kShape.GetHeadHeight(), 55.0f);
+    // The body's glow targets the bound model and knows its geometry.
+    EXPECT_EQ(m_kShape.GetGlow().m_pkTargetRoot, m_spActor->GetNIFRoot());
+    EXPECT_FALSE(m_kShape.GetGlow().m_kGeometry.empty());
 
-    // Monsters and NPCs bind seven links and no parts.
+    // Monsters and NPCs bind seven links and no parts; their glow targets the model too.
     CharShape mob;
     mob.BindBody(m_spActor->GetNIFRoot());
+    EXPECT_EQ(mob.GetGlow().m_pkTargetRoot, m_spActor->GetNIFRoot());
     int bound = 0;
     for (int i = 0; i < CharShape::kLinkCount; ++i) {
         bound += mob.GetLink(i) ? 1 : 0;
@@ -185,6 +189,8 @@ TEST_F(CharShapeFixture, BindBodyFindsLinksPartsFaceAndEyes) {
     EXPECT_EQ(m_kShape.GetBodyFaceNode(), nullptr);
     EXPECT_EQ(m_kShape.GetBodyEyeNode(), nullptr);
     EXPECT_EQ(m_kShape.GetCurrentPart(CharShape::PART_BODY), nullptr);
+    EXPECT_EQ(m_kShape.GetGlow().m_pkTargetRoot, empty);
+    EXPECT_TRUE(m_kShape.GetGlow().m_kGeometry.empty());
 }
 
 TEST_F(CharShapeFixture, WeaponsHangOnTheirLinksAndTwoPartWeaponsSplit) {

@@ -36,6 +36,19 @@ inline bool ReadReferencePicture(const std::string& path, std::uint32_t& w, std:
     return true;
 }
 
+// RGB rows, top first, of a read-back window picture (memory order blue, green, red).
+inline std::vector<std::uint8_t> ScreenShotRgb(const NiPixelData& shot) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t{shot.GetWidth()} * shot.GetHeight() * 3);
+    for (std::size_t i = 0; i < std::size_t{shot.GetWidth()} * shot.GetHeight(); ++i) {
+        const std::uint8_t* p = shot.GetPixels() + i * shot.GetPixelStride();
+        rgb.push_back(p[2]);
+        rgb.push_back(p[1]);
+        rgb.push_back(p[0]);
+    }
+    return rgb;
+}
+
 // How many pixels of two same-sized RGB pictures differ by more than the tolerance in
 // any channel.
 inline std::size_t CountPixelsOffReference(const std::vector<std::uint8_t>& want,

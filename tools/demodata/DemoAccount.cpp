@@ -1,7 +1,7 @@
 // The demo data of the account screen: its 3D background (a camera over a sky, a ground
 // and the logo), the account window's layout with its buttons and boxes, the sign-up
-// windows' layouts, the four picture layers, the interface textures of the login and
-// world-list screens, the screen's world settings and the sign-up targets.
+// windows' layouts, the four picture layers, the interface textures of the login
+// screen, the screen's world settings and the sign-up targets.
 
 #include "app/ScrambledListFile.h"
 #include "engine/collision/NiCollisionData.h"
@@ -148,7 +148,9 @@ void AddDemoAccountBackground(DemoTables& tables) {
     tables.AddFile("ResMenu/Account/LoginBackground.nif", std::move(bytes));
 }
 
-void AddDemoAccountLayout(DemoTables& tables, const char* path, const std::string& description) {
+} // namespace
+
+void AddDemoLayout(DemoTables& tables, const char* path, const std::string& description) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!WriteLayoutNif(description, bytes, error)) {
@@ -158,8 +160,6 @@ void AddDemoAccountLayout(DemoTables& tables, const char* path, const std::strin
     }
     tables.AddFile(path, std::move(bytes));
 }
-
-} // namespace
 
 void BuildDemoAccountScreen(DemoTables& tables) {
     AddDemoAccountBackground(tables);
@@ -175,13 +175,13 @@ void BuildDemoAccountScreen(DemoTables& tables) {
         std::abort();
     }
     tables.AddFile("Misc/DecalPlane_Shadow.nif", std::move(shadowBytes));
-    AddDemoAccountLayout(tables, "ResMenu/Account/LoginInputPanel.nif", DemoLoginInputPanel());
-    AddDemoAccountLayout(tables, "ResMenu/Account/SpawnAppsButton.nif", DemoSpawnAppsButton());
-    AddDemoAccountLayout(tables, "ResMenu/Account/SpawnAppsNotice.nif", DemoSpawnAppsNotice());
+    AddDemoLayout(tables, "ResMenu/Account/LoginInputPanel.nif", DemoLoginInputPanel());
+    AddDemoLayout(tables, "ResMenu/Account/SpawnAppsButton.nif", DemoSpawnAppsButton());
+    AddDemoLayout(tables, "ResMenu/Account/SpawnAppsNotice.nif", DemoSpawnAppsNotice());
 
     const std::uint8_t panel[4] = {28, 32, 50, 230};
     const std::uint8_t edge[4] = {170, 170, 200, 255};
-    for (const char* name : {"Login", "Account_SvList", "ServerList", "SignUp"}) {
+    for (const char* name : {"Login", "SignUp"}) {
         tables.AddFile(std::string("ResMenu/Account/") + name + ".tga",
                        WriteTga32(64, 64, DemoAccountPanel(64, 64, panel, edge)));
     }

@@ -73,6 +73,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoAccountScreen(tables);
     BuildDemoSounds(tables);
     BuildDemoCharModels(tables);
+    BuildDemoWorldSelect(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

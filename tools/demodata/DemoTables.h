@@ -31,6 +31,10 @@ private:
 // Code page 949 bytes of a UTF-8 text (the demo texts are written in UTF-8).
 std::string DemoText(std::string_view utf8);
 
+// A window layout written from its description (aborts on a bad description, which is a
+// bug of the demo data).
+void AddDemoLayout(DemoTables& tables, const char* path, const std::string& description);
+
 // The parts of the tree.
 void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions& options);
 void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options);
@@ -51,3 +55,5 @@ void BuildDemoAccountScreen(DemoTables& tables);
 // The class models (body, animation set, faces, sets of every class line and gender), the
 // basic-set rows and the damage-shake controller.
 void BuildDemoCharModels(DemoTables& tables);
+// The world selection's layouts and textures (DemoWorldSelect.cpp).
+void BuildDemoWorldSelect(DemoTables& tables);

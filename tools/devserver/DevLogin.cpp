@@ -7,8 +7,6 @@
 
 namespace devserver {
 
-namespace {
-
 std::string FieldText(const std::vector<std::uint8_t>& payload, std::size_t offset,
                       std::size_t size) {
     std::string text;
@@ -18,7 +16,6 @@ std::string FieldText(const std::vector<std::uint8_t>& payload, std::size_t offs
     return text;
 }
 
-// Bytes below 0x20 and above 0x7E are not written into the log as they are.
 std::string Printable(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -27,6 +24,8 @@ std::string Printable(const std::string& text) {
     }
     return out.empty() ? "-" : out;
 }
+
+namespace {
 
 bool IsDigest(const std::string& text) {
     return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -105,6 +104,20 @@ bool DevLogin::ParseAccounts(const std::string& text, std::string& error) {
             }
             m_worlds.push_back({static_cast<std::uint8_t>(worldNumber), name,
                                 static_cast<std::uint8_t>(status)});
+        } else if (kind == "char") {
+            DevChar character;
+            unsigned slot = 0, level = 0;
+            if (!(words >> character.account >> slot >> character.name >> level >>
+                  character.map) ||
+                (words >> extra) || slot > 5 || level < 1 || level > 65535 ||
+                character.name.size() > 20 || character.map.size() > 12) {
+                error = "line " + std::to_string(number) +
+                        ": char <account> <0-5> <name> <level> <map>";
+                return false;
+            }
+            character.slot = static_cast<std::uint8_t>(slot);
+            character.level = static_cast<std::uint16_t>(level);
+            m_chars.push_back(character);
         } else {
             error = "line " + std::to_string(number) + ": unknown entry " + kind;
             return false;
@@ -126,6 +139,14 @@ std::vector<std::uint8_t> DevLogin::WorldList() const {
         list.push_back(m_worlds[i].status);
     }
     return list;
+}
+
+std::vector<std::uint8_t> DevLogin::WorldKey(std::uint8_t world) {
+    std::vector<std::uint8_t> key(64);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<std::uint8_t>(world * 31 + i);
+    }
+    return key;
 }
 
 std::vector<DevReply> DevLogin::Handle(unsigned department, unsigned command,
@@ -189,9 +210,8 @@ std::vector<DevReply> DevLogin::Handle(unsigned department, unsigned command,
                         answer.begin() + 1);
             answer[17] = static_cast<std::uint8_t>(m_worldPort & 0xFF);
             answer[18] = static_cast<std::uint8_t>(m_worldPort >> 8);
-            for (std::size_t i = 0; i < 64; ++i) {
-                answer[19 + i] = static_cast<std::uint8_t>(world * 31 + i);
-            }
+            const std::vector<std::uint8_t> key = WorldKey(static_cast<std::uint8_t>(world));
+            std::copy(key.begin(), key.end(), answer.begin() + 19);
         }
         note = "world " + std::to_string(world) + (known ? " granted" : " refused");
         replies.push_back({3, 12, answer});

@@ -6,7 +6,9 @@
 // Accounts file, one entry a line ('#' starts a comment):
 //   account <name> <md5 of the password, 32 hexadecimal digits>
 //   world <number 0-255> <name, at most 16 characters> <status 0-255>
-// Without a "world" line the list holds world 1 "Lodestar" with status 0.
+//   char <account> <slot 0-5> <name, at most 20 characters> <level 1-65535> <map, at most 12>
+// Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
+// lines are the world-manager role's character store (DevWorldMgr.h).
 
 #include <cstdint>
 #include <map>
@@ -20,6 +22,21 @@ struct DevWorld {
     std::uint8_t number = 0;
     std::string name;
     std::uint8_t status = 0;
+};
+
+// The text of a zero-padded field (up to its first zero, within the payload).
+std::string FieldText(const std::vector<std::uint8_t>& payload, std::size_t offset,
+                      std::size_t size);
+// The text for the log: bytes below 0x21 and above 0x7E as '?', "-" for an empty text.
+std::string Printable(const std::string& text);
+
+// A character of the store: its account, slot, name, level and map.
+struct DevChar {
+    std::string account;
+    std::uint8_t slot = 0;
+    std::string name;
+    std::uint16_t level = 1;
+    std::string map;
 };
 
 // One answer: department, command and payload.
@@ -46,10 +63,18 @@ public:
                                  const std::vector<std::uint8_t>& payload, std::string& note);
 
     std::vector<std::uint8_t> WorldList() const;
+    // The 64-byte session key the world choice hands out for the world.
+    static std::vector<std::uint8_t> WorldKey(std::uint8_t world);
+
+    bool HasAccount(const std::string& name) const { return m_accounts.count(name) != 0; }
+    const std::vector<DevWorld>& Worlds() const { return m_worlds; }
+    const std::vector<DevChar>& Chars() const { return m_chars; }
+    std::uint16_t RefusalCode() const { return m_refusalCode; }
 
 private:
     std::map<std::string, std::string> m_accounts; // name -> lower-case digest
     std::vector<DevWorld> m_worlds;
+    std::vector<DevChar> m_chars;
     bool m_worldsFromFile = false;
     std::string m_worldAddress = "127.0.0.1";
     std::uint16_t m_worldPort = 9011;

@@ -11,7 +11,8 @@
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
 // Output lines: "listening <port> <role>", "accept <id>", "sent <id> <dept> <cmd> <len>",
-// "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>", "short <id> <len>" (a body shorter than
+// "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
+// "world <id> <what the world-manager role did>", "short <id> <len>" (a body shorter than
 // its opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a
 // body may be; the connection is closed), "closed <id>".
 
@@ -125,16 +126,20 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
     if (department == 2 && command == 4) {
         SendBody(connection, 2, 5, {}); // a client asking: answer it
     }
-    if (m_options.role == "login" && !m_options.manual) {
-        const std::vector<std::uint8_t> payload(body.begin() + 2, body.end());
-        std::string note;
-        const std::vector<DevReply> replies = m_login.Handle(department, command, payload, note);
-        if (!note.empty()) {
-            Print("login %d %s", connection.id, note.c_str());
-        }
-        for (const DevReply& reply : replies) {
-            SendBody(connection, reply.department, reply.command, reply.payload);
-        }
+    if (m_options.manual || (m_options.role != "login" && m_options.role != "world")) {
+        return;
+    }
+    const std::vector<std::uint8_t> payload(body.begin() + 2, body.end());
+    std::string note;
+    const bool login = m_options.role == "login";
+    const std::vector<DevReply> replies =
+        login ? m_login.Handle(department, command, payload, note)
+              : m_world.Handle(department, command, payload, note);
+    if (!note.empty()) {
+        Print("%s %d %s", login ? "login" : "world", connection.id, note.c_str());
+    }
+    for (const DevReply& reply : replies) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Socket.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevWorldMgr.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,7 @@ struct Options {
 class DevServer {
 public:
     explicit DevServer(const Options& options, std::FILE* log);
-    // The login role's accounts and worlds.
+    // The login role's accounts and worlds (the world-manager role's characters too).
     DevLogin& GetLogin() { return m_login; }
     // Runs until "quit", the end of standard input, or the time limit. Returns the exit
     // code.
@@ -76,6 +77,7 @@ private:
     bool m_quit = false;
     std::uint32_t m_random = 0x2545F491u;
     DevLogin m_login;
+    DevWorldMgr m_world{m_login};
 };
 
 } // namespace devserver

@@ -4,6 +4,9 @@
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N]
 //
+// The login and world roles read the accounts file (DevLogin.h): accounts and worlds for
+// the login role, accounts, worlds and characters for the world-manager role.
+//
 // Port 0 (the default) lets the system choose; the first output line names the port.
 
 #include "platform/Settings.h"

@@ -42,23 +42,6 @@ struct LoginShot {
 };
 LoginShot g_kLoginShot;
 
-// RGB rows, top first, of a capture (memory order blue, green, red).
-std::vector<std::uint8_t> LoginShotRgb(const NiPixelData& shot) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(std::size_t{shot.GetWidth()} * shot.GetHeight() * 3);
-    for (std::uint32_t y = 0; y < shot.GetHeight(); ++y) {
-        for (std::uint32_t x = 0; x < shot.GetWidth(); ++x) {
-            const std::uint8_t* p =
-                shot.GetPixels() +
-                (static_cast<std::size_t>(y) * shot.GetWidth() + x) * shot.GetPixelStride();
-            rgb.push_back(p[2]);
-            rgb.push_back(p[1]);
-            rgb.push_back(p[0]);
-        }
-    }
-    return rgb;
-}
-
 TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
     const char* pcReference = std::getenv("LOGIN_SCREEN_REFERENCE");
     ASSERT_NE(pcReference, nullptr) << "set LOGIN_SCREEN_REFERENCE to the reference picture";
@@ -85,7 +68,7 @@ TEST(LoginScreenCaptureTest, FirstShowingMatchesTheReference) {
                 if (NiPixelDataPtr spShot = app.GetRenderer()->TakeScreenShot(nullptr)) {
                     g_kLoginShot.m_uiWidth = spShot->GetWidth();
                     g_kLoginShot.m_uiHeight = spShot->GetHeight();
-                    g_kLoginShot.m_kRgb = LoginShotRgb(*spShot);
+                    g_kLoginShot.m_kRgb = ScreenShotRgb(*spShot);
                 }
             }
         });

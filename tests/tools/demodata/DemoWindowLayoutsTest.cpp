@@ -87,10 +87,39 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     button(signUp, "RegisterNor", "RegisterClick", "RegisterOver");
     std::vector<std::string> notice = {"SpawnAppsNotice", "Frame", "Title", "WebPage"};
     button(notice, "ClsNor", "ClsClick", "ClsOver");
+    // The world selection: eight name buttons with their five load-state pictures each, the
+    // select, cancel and option buttons, and the option panel.
+    std::vector<std::string> worlds = {"LoginServerList", "Frame", "Panel01"};
+    for (int k = 1; k <= 8; ++k) {
+        const std::string row = (k < 10 ? "_0" : "_") + std::to_string(k);
+        button(worlds, "ServerNameNor" + row, "ServerNameClick" + row, "ServerNameOver" + row);
+        for (const char* state : {"Good", "Busy", "Normal", "Check", "Closed"}) {
+            worlds.push_back(std::string("ServerCon") + state + row);
+        }
+    }
+    button(worlds, "SelectNor", "SelectClick", "SelectOver");
+    std::vector<std::string> exit = {"Exit", "Frame"};
+    button(exit, "CancelNor", "CancelClick", "CancelOver");
+    std::vector<std::string> option = {"Option", "Frame"};
+    button(option, "OptionNor", "OptionClick", "OptionOver");
+    option.push_back("OptionDisable");
+    std::vector<std::string> optionSet = {"OptionSet", "Panel01", "Theme", "Panel02"};
+    button(optionSet, "ResolutionNor", "ResolutionClick", "ResolutionOver");
+    optionSet.insert(optionSet.end(),
+                     {"ResolutionDisable", "WinModeNor", "WinModeClick", "WinModeText"});
+    for (const char* prefix : {"Apply", "Cls"}) {
+        const std::string name(prefix);
+        button(optionSet, name + "Nor", name + "Click", name + "Over");
+        optionSet.push_back(name + "Disable");
+    }
     const DemoLayoutNames expected = {
         {"Misc/DecalPlane_Shadow.nif", {"DecalPlane_Shadow", "Editable Mesh"}},
+        {"ResMenu/Account/Exit.nif", exit},
         {"ResMenu/Account/LoginBackground.nif", background},
         {"ResMenu/Account/LoginInputPanel.nif", account},
+        {"ResMenu/Account/LoginServerList.nif", worlds},
+        {"ResMenu/Account/Option.nif", option},
+        {"ResMenu/Account/OptionSet.nif", optionSet},
         {"ResMenu/Account/SpawnAppsButton.nif", signUp},
         {"ResMenu/Account/SpawnAppsNotice.nif", notice},
         {"ResMenu/Game/HelpWin.nif",
