@@ -21,7 +21,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
 }
 
 std::vector<std::uint8_t> WavFile(std::uint16_t format, std::uint32_t channels, std::uint32_t rate,
@@ -30,6 +32,7 @@ std::vector<std::uint8_t> WavFile(std::uint16_t format, std::uint32_t channels, 
                                   const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> out;
     const std::uint32_t fmtSize = 16 + static_cast<std::uint32_t>(extra.size());
+    out.reserve(28 + fmtSize + data.size());
     PutTag(out, "RIFF");
     PutU32(out, 4 + 8 + fmtSize + 8 + static_cast<std::uint32_t>(data.size()));
     PutTag(out, "WAVE");
