@@ -1,5 +1,6 @@
 #include "login/AccountFrameWork.h"
 
+#include "actors/CarToonShader.h"
 #include "app/AppSettings.h"
 #include "app/FontSlots.h"
 #include "app/MainApp.h"
@@ -365,9 +366,11 @@ void AccountFrameWork::CreateShadows() {
     }
 }
 
-// Stand-in: the game's toon shader (CarToonShader) will have its on-switch cleared
-// around this step and restored after it, once it exists.
+// The toon outline is switched off while the shadows are placed and restored after.
 void AccountFrameWork::PlaceShadows() {
+    CarToonShader& kToon = CarToonShader::GetInstance();
+    const bool bOutline = kToon.IsOutline();
+    kToon.SetOutline(false);
     for (std::size_t i = 0; i < m_kShadows.size(); ++i) {
         NiNode* pkModel = m_kShadows[i]->GetModel();
         if (i < m_uiShadowCount && i < m_kCasterNodes.size()) {
@@ -380,6 +383,7 @@ void AccountFrameWork::PlaceShadows() {
             pkModel->SetAppCulled(true);
         }
     }
+    kToon.SetOutline(bOutline);
 }
 
 void AccountFrameWork::DestroyWindows() {
