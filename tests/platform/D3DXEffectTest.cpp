@@ -17,6 +17,14 @@
 
 namespace {
 
+// Keeps four floats a register, growing to the highest register written.
+HRESULT StoreD3DXEffectConstants(std::vector<float>& kFloats, std::uint32_t first, const float* data,
+                                 std::uint32_t count) {
+    kFloats.resize(std::max<std::size_t>(kFloats.size(), 4 * (first + count)));
+    std::memcpy(&kFloats[4 * first], data, 16 * count);
+    return D3D_OK;
+}
+
 constexpr const char* kEffectTestText = R"(// two techniques over one colour
 float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 float4 Tint : ATTRIBUTE < string UIWidget = "color"; float4 Min = {0, 0, 0, 0}; > = {1, 0.5, 0.25, 1};
@@ -85,9 +93,7 @@ public:
     }
     HRESULT SetVertexShaderConstantF(std::uint32_t first, const float* data,
                                      std::uint32_t count) override {
-        m_kVertexFloats.resize(std::max<std::size_t>(m_kVertexFloats.size(), 4 * (first + count)));
-        std::memcpy(&m_kVertexFloats[4 * first], data, 16 * count);
-        return D3D_OK;
+        return StoreD3DXEffectConstants(m_kVertexFloats, first, data, count);
     }
     HRESULT SetVertexShaderConstantI(std::uint32_t, const std::int32_t*, std::uint32_t) override {
         return D3D_OK;
@@ -101,9 +107,7 @@ public:
     }
     HRESULT SetPixelShaderConstantF(std::uint32_t first, const float* data,
                                     std::uint32_t count) override {
-        m_kPixelFloats.resize(std::max<std::size_t>(m_kPixelFloats.size(), 4 * (first + count)));
-        std::memcpy(&m_kPixelFloats[4 * first], data, 16 * count);
-        return D3D_OK;
+        return StoreD3DXEffectConstants(m_kPixelFloats, first, data, count);
     }
     HRESULT SetPixelShaderConstantI(std::uint32_t, const std::int32_t*, std::uint32_t) override {
         return D3D_OK;
