@@ -4,6 +4,7 @@
 // Escape key to the game in a frame, and the market search window's last request.
 
 #include "app/RkFrameWork.h"
+#include "game/RequestFrame.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,47 @@ public:
     float GetLastMarketSearchTime() const { return m_fLastMarketSearchTime; }
     // A search request counts as recent for 3 seconds (3 included).
     bool IsMarketSearchRecent(float fNow) const;
+
+    // ---- Server messages and requests (the message table and the request frame) ----
+    // Every message of the two game connections: offered to the task tree, then routed by
+    // department and command to one handler or inline case. Returns the length when a
+    // handler, an inline case or a task took the message, else 0.
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                          std::int32_t iLength, const std::uint8_t* pucPayload) override;
+    // A line of the system channel.
+    void ShowSystemMessage(const char* pcText);
+
+    // Requests: the opcode (department << 10 | command), then the body, sent as one
+    // message. Begin* appends the opcode; End* sends what was appended with a last piece.
+    void BeginZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand);
+    void EndZoneMessage(const void* pvBody, std::uint32_t uiLength);
+    void SendZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                         std::uint32_t uiLength);
+    void BeginWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand);
+    void EndWorldMessage(const void* pvBody, std::uint32_t uiLength);
+    void SendWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                          std::uint32_t uiLength);
+    // A null body sends the opcode alone.
+    void SendWorldRecord(const SendRecord& kRecord);
+    // As SendWorldRecord on the zone connection; refused in a mini house.
+    void SendZoneRecord(const SendRecord& kRecord);
+    // 8/18: the main character's position, truncated toward zero.
+    void SendPositionReq(float fX, float fY);
+    // 8/23: a move from one point to another.
+    void SendMoveReq(float fFromX, float fFromY, float fToX, float fToY);
+
+    // The handler operations of the message table (game/GameMessageRows.inc).
+#define GAME_HANDLER(department, command, operation)                                           \
+    std::int32_t operation(std::int32_t iLength, const std::uint8_t* pucPayload);
+#define GAME_ACTION(department, command, operation) GAME_HANDLER(department, command, operation)
+#define GAME_NONE(department, command)
+#define GAME_TEXT(department, command, table, id)
+#include "game/GameMessageRows.inc"
+#undef GAME_HANDLER
+#undef GAME_ACTION
+#undef GAME_NONE
+#undef GAME_TEXT
+    // ---- end of server messages and requests ----
 
 private:
     bool m_bEscapeToGame = false;
