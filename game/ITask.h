@@ -101,11 +101,10 @@ NiSmartPointer(ITask);
 // the tree owns the task, and the destructor clears the pointer.
 template <class T> class ISingletonTask : public ITask {
 public:
-    explicit ISingletonTask(ITask* pkParent = nullptr) : ITask(pkParent) {
-        ms_pkInstance = static_cast<T*>(this);
-    }
+    // The pointer is kept as the base: the derived part does not exist yet here.
+    explicit ISingletonTask(ITask* pkParent = nullptr) : ITask(pkParent) { ms_pkInstance = this; }
     ~ISingletonTask() override {
-        if (ms_pkInstance == static_cast<T*>(this)) {
+        if (ms_pkInstance == this) {
             ms_pkInstance = nullptr;
         }
     }
@@ -115,13 +114,13 @@ public:
         if (!ms_pkInstance) {
             new T();
         }
-        return ms_pkInstance;
+        return FindInstance();
     }
     // The live instance or null; makes nothing.
-    static T* FindInstance() { return ms_pkInstance; }
+    static T* FindInstance() { return static_cast<T*>(ms_pkInstance); }
 
 private:
-    static inline T* ms_pkInstance = nullptr;
+    static inline ISingletonTask* ms_pkInstance = nullptr;
 };
 
 // One tick of the whole tree: the root's children, then the head of its queue.

@@ -1,0 +1,150 @@
+#include "game/RequestFrame.h"
+
+#include "app/NetMgr.h"
+#include "game/GameFrameWork.h"
+#include "platform/Log.h"
+#include "tests/app/FakeSocket.h"
+#include "tests/app/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using RequestBytes = std::vector<std::uint8_t>;
+
+// The messages in what the socket sent: each frame's length prefix is cut off and its
+// bytes unscrambled, the scramble running on from message to message.
+std::vector<RequestBytes> RequestMessages(const RequestBytes& kSent) {
+    std::vector<RequestBytes> kMessages;
+    std::uint32_t uiIndex = 0;
+    std::size_t uiAt = 0;
+    while (uiAt < kSent.size()) {
+        std::size_t uiLength = kSent[uiAt++];
+        if (uiLength == 0) {
+            uiLength = kSent.at(uiAt) | kSent.at(uiAt + 1) << 8;
+            uiAt += 2;
+        }
+        const RequestBytes kBody(kSent.begin() + static_cast<long>(uiAt),
+                                 kSent.begin() + static_cast<long>(uiAt + uiLength));
+        kMessages.push_back(ScrambledAt(uiIndex, kBody));
+        uiIndex = static_cast<std::uint32_t>((uiIndex + uiLength) % AppSettings::kPacketScrambleSize);
+        uiAt += uiLength;
+    }
+    return kMessages;
+}
+
+bool g_bRequestFrameInMiniHouse = false;
+
+class RequestFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(NetMgr::Instance().Initialize());
+        m_kPreviousSink = platform::SetLogSink(
+            [this](platform::LogLevel, std::string_view kText) { m_kLog.emplace_back(kText); });
+        RequestFrame::SetMiniHouseQuery([] { return g_bRequestFrameInMiniHouse; });
+    }
+    void TearDown() override {
+        RequestFrame::SetMiniHouseQuery(nullptr);
+        g_bRequestFrameInMiniHouse = false;
+        platform::SetLogSink(m_kPreviousSink);
+        NetMgr::Instance().Release();
+    }
+    static void Connect(Net* pkNet) {
+        pkNet->SetAddress("127.0.0.1");
+        pkNet->SetPort(9000);
+        ASSERT_TRUE(pkNet->ConnectStored());
+    }
+    std::vector<RequestBytes> Sent() { return RequestMessages(m_kScope.Script().sent); }
+
+    FakeSocketScope m_kScope;
+    platform::LogSink m_kPreviousSink;
+    std::vector<std::string> m_kLog;
+    GameFrameWork m_kGame;
+};
+
+TEST(RequestFrameOpcodeTest, DepartmentShiftedCommandMasked) {
+    struct Case {
+        std::uint32_t uiDepartment, uiCommand;
+        std::uint16_t usOpcode;
+    };
+    for (const Case& kCase : {Case{8, 18, 8210}, Case{32, 1, 32769}, Case{2, 110, 2158},
+                              Case{63, 1023, 0xFFFF}, Case{2, 0x400 | 5, 2 << 10 | 5}}) {
+        EXPECT_EQ(RequestFrame::Opcode(kCase.uiDepartment, kCase.uiCommand), kCase.usOpcode);
+    }
+}
+
+TEST_F(RequestFrameTest, ZoneRequestsCarryTheOpcodeThenTheBody) {
+    Connect(NetMgr::Instance().GetZone());
+    m_kGame.SendPositionReq(12.9f, -3.7f);
+    m_kGame.SendMoveReq(1.0f, 2.0f, -1.5f, 40000.25f);
+    m_kGame.BeginZoneMessage(2, 19);
+    NetMgr::Instance().GetZone()->Append("ab", 2);
+    m_kGame.EndZoneMessage("c", 1);
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{
+                          {0x12, 0x20, 12, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF},
+                          {0x17, 0x20, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x40,
+                           0x9C, 0, 0},
+                          {0x13, 0x08, 'a', 'b', 'c'}}));
+}
+
+TEST_F(RequestFrameTest, OpcodeAloneForANullOrEmptyBody) {
+    Connect(NetMgr::Instance().GetWorld());
+    const std::uint8_t aucBody[4] = {9, 9, 9, 9};
+    m_kGame.SendWorldRecord({32, 1, nullptr, 4}); // the length of a null body is not read
+    m_kGame.SendWorldMessage(2, 110, aucBody, 0);
+    m_kGame.SendWorldRecord({2, 97, aucBody, 4});
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{
+                          {0x01, 0x80}, {0x6E, 0x08}, {0x61, 0x08, 9, 9, 9, 9}}));
+}
+
+TEST_F(RequestFrameTest, DroppedWhileDisconnectedAndWholeAfterReconnecting) {
+    Net* pkZone = NetMgr::Instance().GetZone();
+    m_kGame.SendPositionReq(1.0f, 1.0f);
+    EXPECT_TRUE(m_kScope.Script().sent.empty());
+    Connect(pkZone);
+    pkZone->SetSendEnabled(false);
+    m_kGame.SendPositionReq(2.0f, 2.0f);
+    pkZone->SetSendEnabled(true);
+    m_kGame.SendPositionReq(3.0f, 4.0f);
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x12, 0x20, 3, 0, 0, 0, 4, 0, 0, 0}}));
+}
+
+TEST_F(RequestFrameTest, BodyBeyondTheBufferIsRefusedAndTheNextGoesWhole) {
+    Connect(NetMgr::Instance().GetZone());
+    const RequestBytes kHuge(kRkNetMaxBody - 1, 0x55); // with the opcode one byte too many
+    m_kGame.SendZoneMessage(12, 3, kHuge.data(), static_cast<std::uint32_t>(kHuge.size()));
+    const RequestBytes kFits(kRkNetMaxBody - 2, 0x66);
+    m_kGame.SendZoneRecord({12, 4, kFits.data(), static_cast<std::uint32_t>(kFits.size())});
+    const std::vector<RequestBytes> kSent = Sent();
+    ASSERT_EQ(kSent.size(), 1u);
+    EXPECT_EQ(kSent[0].size(), kRkNetMaxBody);
+    EXPECT_EQ(kSent[0][0], 0x04);
+    EXPECT_EQ(kSent[0][1], 0x30);
+    EXPECT_EQ(kSent[0].back(), 0x66);
+}
+
+TEST_F(RequestFrameTest, ZoneRecordRefusedInAMiniHouse) {
+    Connect(NetMgr::Instance().GetZone());
+    g_bRequestFrameInMiniHouse = true;
+    const std::uint8_t ucByte = 1;
+    m_kGame.SendZoneRecord({35, 1, &ucByte, 1});
+    EXPECT_TRUE(m_kScope.Script().sent.empty());
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{"system message: "}))
+        << "the refusal text (empty without text tables) is shown";
+    g_bRequestFrameInMiniHouse = false;
+    m_kGame.SendZoneRecord({35, 1, &ucByte, 1});
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x01, 0x8C, 1}}));
+}
+
+TEST_F(RequestFrameTest, CoordinatesOutsideTheIntegerRangeAreHeldAtItsEnds) {
+    Connect(NetMgr::Instance().GetZone());
+    m_kGame.SendMoveReq(3.0e9f, -3.0e9f, std::numeric_limits<float>::quiet_NaN(), -0.9f);
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x17, 0x20, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0,
+                                                  0x80, 0, 0, 0, 0, 0, 0, 0, 0}}));
+}
+
+} // namespace
