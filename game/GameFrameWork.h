@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class RkWin;
 class ScenarioAreaTriggers;
@@ -60,8 +61,10 @@ public:
     // handler, an inline case or a task took the message, else 0.
     std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                           std::int32_t iLength, const std::uint8_t* pucPayload) override;
-    // A line of the system channel.
+    // A line of the system's own in the chat (kept as the last one until the chat window
+    // comes).
     void ShowSystemMessage(const char* pcText);
+    const std::string& GetLastSystemMessage() const { return m_kLastSystemMessage; }
 
     // Requests: the opcode (department << 10 | command), then the body, sent as one
     // message. Begin* appends the opcode; End* sends what was appended with a last piece.
@@ -99,4 +102,5 @@ private:
     bool m_bEscapeToGame = false;
     RkWin* m_pkMarketSearchWin = nullptr;
     float m_fLastMarketSearchTime = 0.0f;
+    std::string m_kLastSystemMessage;
 };

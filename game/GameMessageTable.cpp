@@ -108,8 +108,9 @@ std::int32_t GameFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_t u
 
 void GameFrameWork::ShowSystemMessage(const char* pcText) {
     // Waits for the chat display window (ChatDisplayWin), which shows the line in the
-    // system channel; until then the line goes to the log.
-    platform::Log(platform::LogLevel::Info, "system message: %s", pcText ? pcText : "");
+    // system channel; until then it is kept and logged.
+    m_kLastSystemMessage = pcText ? pcText : "";
+    platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
 }
 
 // The operations not built yet: each logs the message and leaves everything as it was.

@@ -96,7 +96,11 @@ class GameMessageTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_kPreviousSink = platform::SetLogSink(
-            [this](platform::LogLevel, std::string_view kText) { m_kLog.emplace_back(kText); });
+            [this](platform::LogLevel eLevel, std::string_view kText) {
+                if (eLevel == platform::LogLevel::Debug) {
+                    m_kLog.emplace_back(kText);
+                }
+            });
         m_spRoot = new ITask;
         ITask::SetRootTask(m_spRoot);
         std::vector<TextRowSpec> kTexts;
@@ -165,8 +169,8 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
             EXPECT_EQ(kLog, (std::vector<std::string>{kRow.kOperation +
                                                       ": 4 bytes, not handled yet"}));
         } else if (kRow.kKind == "text") {
-            EXPECT_EQ(kLog, (std::vector<std::string>{"system message: text " +
-                                                      std::to_string(kRow.uiTextId)}));
+            EXPECT_TRUE(kLog.empty());
+            EXPECT_EQ(m_kGame.GetLastSystemMessage(), "text " + std::to_string(kRow.uiTextId));
         } else {
             EXPECT_TRUE(kLog.empty());
         }
@@ -180,8 +184,10 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
 TEST_F(GameMessageTableTest, TradeTextRowShowsItsTextWithoutReadingThePayload) {
     // 19/14 reads no byte: a null payload with a length is safe.
     EXPECT_EQ(m_kGame.OnPacket(19, 14, 0, nullptr), 0);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"system message: text " +
-                                                   std::to_string(0x4AB3818Eu)}));
+    EXPECT_EQ(m_kGame.GetLastSystemMessage(), "text " + std::to_string(0x4AB3818Eu));
+    const std::uint8_t aucPayload[7] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(m_kGame.OnPacket(19, 14, 7, aucPayload), 7);
+    EXPECT_EQ(m_kGame.GetLastSystemMessage(), "text " + std::to_string(0x4AB3818Eu));
 }
 
 TEST_F(GameMessageTableTest, UnroutedPairsGiveTheTaskTreesResult) {

@@ -2,9 +2,9 @@
 
 #include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
-#include "platform/Log.h"
 #include "tests/app/FakeSocket.h"
 #include "tests/app/NetTestSupport.h"
+#include "tests/data/TextTableFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,11 @@ class RequestFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(NetMgr::Instance().Initialize());
-        m_kPreviousSink = platform::SetLogSink(
-            [this](platform::LogLevel, std::string_view kText) { m_kLog.emplace_back(kText); });
         RequestFrame::SetMiniHouseQuery([] { return g_bRequestFrameInMiniHouse; });
     }
     void TearDown() override {
         RequestFrame::SetMiniHouseQuery(nullptr);
         g_bRequestFrameInMiniHouse = false;
-        platform::SetLogSink(m_kPreviousSink);
         NetMgr::Instance().Release();
     }
     static void Connect(Net* pkNet) {
@@ -61,8 +58,6 @@ protected:
     std::vector<RequestBytes> Sent() { return RequestMessages(m_kScope.Script().sent); }
 
     FakeSocketScope m_kScope;
-    platform::LogSink m_kPreviousSink;
-    std::vector<std::string> m_kLog;
     GameFrameWork m_kGame;
 };
 
@@ -128,16 +123,19 @@ TEST_F(RequestFrameTest, BodyBeyondTheBufferIsRefusedAndTheNextGoesWhole) {
 }
 
 TEST_F(RequestFrameTest, ZoneRecordRefusedInAMiniHouse) {
+    DataTestRoot kRoot;
+    kRoot.Write("ResSystem/TextData.zrn", MakeTextTable({{0x82F4CCD8, "refused"}}));
+    ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
     Connect(NetMgr::Instance().GetZone());
     g_bRequestFrameInMiniHouse = true;
     const std::uint8_t ucByte = 1;
     m_kGame.SendZoneRecord({35, 1, &ucByte, 1});
     EXPECT_TRUE(m_kScope.Script().sent.empty());
-    EXPECT_EQ(m_kLog, (std::vector<std::string>{"system message: "}))
-        << "the refusal text (empty without text tables) is shown";
+    EXPECT_EQ(m_kGame.GetLastSystemMessage(), "refused");
     g_bRequestFrameInMiniHouse = false;
     m_kGame.SendZoneRecord({35, 1, &ucByte, 1});
     EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x01, 0x8C, 1}}));
+    TextData::ReleaseInstance();
 }
 
 TEST_F(RequestFrameTest, CoordinatesOutsideTheIntegerRangeAreHeldAtItsEnds) {
