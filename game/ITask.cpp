@@ -28,14 +28,18 @@ ITask::~ITask() {
     m_kChildren.clear();
 }
 
-void ITask::AddChild(ITask* pkChild) {
-    if (!pkChild || pkChild == this) {
+void ITask::Adopt(ITask* pkTask, std::list<NiPointer<ITask>>& kList) {
+    if (!pkTask || pkTask == this) {
         return;
     }
-    // Keep the child alive while it moves from its old parent's list to this one.
-    NiPointer<ITask> spKeep(pkChild);
-    pkChild->SetParent(this);
-    m_kChildren.push_back(spKeep);
+    // Keep the task alive while it moves from its old parent's list to this one.
+    NiPointer<ITask> spKeep(pkTask);
+    pkTask->SetParent(this);
+    kList.push_back(spKeep);
+}
+
+void ITask::AddChild(ITask* pkChild) {
+    Adopt(pkChild, m_kChildren);
 }
 
 NiPointer<ITask> ITask::RemoveChild(ITask* pkChild) {
@@ -66,12 +70,7 @@ void ITask::SetParent(ITask* pkParent) {
 }
 
 void ITask::Enqueue(ITask* pkTask) {
-    if (!pkTask || pkTask == this) {
-        return;
-    }
-    NiPointer<ITask> spKeep(pkTask);
-    pkTask->SetParent(this);
-    m_kQueue.push_back(spKeep);
+    Adopt(pkTask, m_kQueue);
 }
 
 bool ITask::IsDone() const {

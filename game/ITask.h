@@ -88,6 +88,9 @@ protected:
     State m_eState = STATE_NEW;
 
 private:
+    // Links `pkTask` here and appends it to `kList` (the child list or the queue).
+    void Adopt(ITask* pkTask, std::list<NiPointer<ITask>>& kList);
+
     static ITask* ms_pkRoot;
 
     std::int32_t m_iReserved = 0;
