@@ -84,6 +84,19 @@ public:
     void SendPositionReq(float fX, float fY);
     // 8/23: a move from one point to another.
     void SendMoveReq(float fFromX, float fFromY, float fToX, float fToY);
+    // 8/25: the same layout for a move in another move mode; sent only while the
+    // move-report switch is on.
+    void SendMoveModeReq(float fFromX, float fFromY, float fToX, float fToY);
+    void SetMoveReport(bool bOn) { m_bMoveReport = bOn; }
+    bool IsMoveReport() const { return m_bMoveReport; }
+    // 32/1 to the world manager: the reported character's name (20 bytes), the two texts
+    // the player entered (16 and 256 bytes, cut and zero-filled) and the report text with
+    // its 16-bit length (at most 2048). An empty report text shows a box and sends nothing.
+    void SendReportReq(const char* pcName, const char* pcShortText, const char* pcLongText);
+    // The report text 32/1 carries: at most kReportTextSize bytes, read up to its NUL.
+    static constexpr std::uint32_t kReportTextSize = 2048;
+    void SetReportText(const char* pcText);
+    void ClearReportText() { m_acReportText.fill(0); }
 
     // The handler operations of the message table (game/GameMessageRows.inc).
 #define GAME_HANDLER(department, command, operation)                                           \
@@ -99,8 +112,12 @@ public:
     // ---- end of server messages and requests ----
 
 private:
+    void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
+
     bool m_bEscapeToGame = false;
     RkWin* m_pkMarketSearchWin = nullptr;
     float m_fLastMarketSearchTime = 0.0f;
     std::string m_kLastSystemMessage;
+    bool m_bMoveReport = false;
+    std::array<char, kReportTextSize> m_acReportText{};
 };

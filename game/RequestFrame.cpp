@@ -4,8 +4,11 @@
 #include "app/RkNet.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
+#include "ui/MsgBox.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -15,6 +18,13 @@ RequestFrame::MiniHouseQuery g_pfnRequestFrameMiniHouse = nullptr;
 constexpr std::uint32_t kRequestMoveDepartment = 8;
 constexpr std::uint32_t kRequestPositionCommand = 18;
 constexpr std::uint32_t kRequestMoveCommand = 23;
+constexpr std::uint32_t kRequestMoveModeCommand = 25;
+constexpr std::uint32_t kRequestReportDepartment = 32;
+constexpr std::uint32_t kRequestReportCommand = 1;
+constexpr std::uint32_t kRequestReportEmptyText = 0xDE3C2B23;
+constexpr std::size_t kRequestReportNameSize = 20;
+constexpr std::size_t kRequestReportShortSize = 16;
+constexpr std::size_t kRequestReportLongSize = 256;
 constexpr std::uint32_t kRequestMiniHouseRefusedText = 0x82F4CCD8;
 
 // The framework's zone and world-manager connections. While the game screen runs they are
@@ -40,6 +50,17 @@ std::int32_t RequestCoordinate(float fValue) {
         return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(fValue);
+}
+
+// `pcText` cut to `uiSize` bytes and zero-filled, appended at its full width.
+void AppendRequestText(RkNet* pkNet, const char* pcText, std::size_t uiSize) {
+    std::array<char, kRequestReportLongSize> acField{};
+    if (pcText) {
+        std::memcpy(acField.data(), pcText, strnlen(pcText, uiSize));
+    }
+    if (pkNet) {
+        pkNet->Append(acField.data(), static_cast<std::uint32_t>(uiSize));
+    }
 }
 
 void PutRequestI32(std::uint8_t* pucOut, std::int32_t iValue) {
@@ -132,10 +153,49 @@ void GameFrameWork::SendPositionReq(float fX, float fY) {
 }
 
 void GameFrameWork::SendMoveReq(float fFromX, float fFromY, float fToX, float fToY) {
+    SendMoveBody(kRequestMoveCommand, fFromX, fFromY, fToX, fToY);
+}
+
+void GameFrameWork::SendMoveModeReq(float fFromX, float fFromY, float fToX, float fToY) {
+    if (m_bMoveReport) {
+        SendMoveBody(kRequestMoveModeCommand, fFromX, fFromY, fToX, fToY);
+    }
+}
+
+void GameFrameWork::SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX,
+                                 float fToY) {
     std::uint8_t aucBody[16];
     PutRequestI32(aucBody, RequestCoordinate(fFromX));
     PutRequestI32(aucBody + 4, RequestCoordinate(fFromY));
     PutRequestI32(aucBody + 8, RequestCoordinate(fToX));
     PutRequestI32(aucBody + 12, RequestCoordinate(fToY));
-    SendZoneMessage(kRequestMoveDepartment, kRequestMoveCommand, aucBody, sizeof(aucBody));
+    SendZoneMessage(kRequestMoveDepartment, uiCommand, aucBody, sizeof(aucBody));
+}
+
+void GameFrameWork::SetReportText(const char* pcText) {
+    m_acReportText.fill(0);
+    if (pcText) {
+        std::memcpy(m_acReportText.data(), pcText, strnlen(pcText, m_acReportText.size()));
+    }
+}
+
+void GameFrameWork::SendReportReq(const char* pcName, const char* pcShortText,
+                                  const char* pcLongText) {
+    const auto usLength =
+        static_cast<std::uint16_t>(strnlen(m_acReportText.data(), m_acReportText.size()));
+    if (usLength == 0) {
+        ShowMsgBox(1, "%s", {FormatArg(TextData::GetText(kRequestReportEmptyText))});
+        return;
+    }
+    RkNet* pkWorld = RequestWorldNet();
+    BeginWorldMessage(kRequestReportDepartment, kRequestReportCommand);
+    AppendRequestText(pkWorld, pcName, kRequestReportNameSize);
+    AppendRequestText(pkWorld, pcShortText, kRequestReportShortSize);
+    AppendRequestText(pkWorld, pcLongText, kRequestReportLongSize);
+    const std::uint8_t aucLength[2] = {static_cast<std::uint8_t>(usLength & 0xFF),
+                                       static_cast<std::uint8_t>(usLength >> 8)};
+    if (pkWorld) {
+        pkWorld->Append(aucLength, sizeof(aucLength));
+    }
+    EndWorldMessage(m_acReportText.data(), usLength);
 }

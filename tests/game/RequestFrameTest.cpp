@@ -146,3 +146,46 @@ TEST_F(RequestFrameTest, CoordinatesOutsideTheIntegerRangeAreHeldAtItsEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RequestFrameTest, MoveModeRequestOnlyWhileTheMoveReportSwitchIsOn) {
+    Connect(NetMgr::Instance().GetZone());
+    m_kGame.SendMoveModeReq(1.0f, 2.0f, 3.0f, 4.0f);
+    EXPECT_TRUE(m_kScope.Script().sent.empty());
+    m_kGame.SetMoveReport(true);
+    m_kGame.SendMoveModeReq(1.0f, 2.0f, 3.0f, 4.0f);
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x19, 0x20, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0,
+                                                  0, 4, 0, 0, 0}}));
+}
+
+TEST_F(RequestFrameTest, ReportCarriesFixedFieldsAndTheReportTextWithItsLength) {
+    Connect(NetMgr::Instance().GetWorld());
+    m_kGame.SendReportReq("Someone", "short", "long");
+    EXPECT_TRUE(m_kScope.Script().sent.empty()) << "no report text: nothing is sent";
+
+    struct Case {
+        std::size_t uiTextLength;
+        std::size_t uiSent;
+    };
+    for (const Case& kCase : {Case{3, 3}, Case{3000, 2048}}) {
+        SCOPED_TRACE(kCase.uiTextLength);
+        m_kGame.SetReportText(std::string(kCase.uiTextLength, 'r').c_str());
+        m_kGame.SendReportReq("NameOfTwentyOneChars", "0123456789ABCDEFXYZ", "why");
+        // The scramble runs on over the cases' messages: the last one is this case's.
+        const std::vector<RequestBytes> kSent = Sent();
+        ASSERT_FALSE(kSent.empty());
+        const RequestBytes& kMessage = kSent.back();
+        ASSERT_EQ(kMessage.size(), 2 + 294 + kCase.uiSent);
+        EXPECT_EQ(kMessage[0], 0x01);
+        EXPECT_EQ(kMessage[1], 0x80);
+        const std::string kBody(kMessage.begin() + 2, kMessage.end());
+        EXPECT_EQ(kBody.substr(0, 20), "NameOfTwentyOneChars");
+        EXPECT_EQ(kBody.substr(20, 16), "0123456789ABCDEF");
+        EXPECT_EQ(kBody.substr(36, 256), std::string("why") + std::string(253, '\0'));
+        EXPECT_EQ(kMessage[2 + 292] | kMessage[2 + 293] << 8, static_cast<int>(kCase.uiSent));
+        EXPECT_EQ(kBody.substr(294), std::string(kCase.uiSent, 'r'));
+    }
+}
+
+} // namespace
