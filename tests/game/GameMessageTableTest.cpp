@@ -1,5 +1,7 @@
 #include "game/GameMessageTable.h"
 
+#include "actors/ActorRecords.h"
+#include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "platform/Log.h"
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,13 +162,23 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
     EXPECT_EQ(kPerDepartment, kCounts);
 }
 
+// The operations that do their work already (tested below); every other one only logs.
+const std::set<std::string> kDispatchBuiltOperations = {
+    "On_NC_CHAR_CHARINFO54_CMD", "On_NC_BRIEFINFO_MOVER_CMD", "On_NC_BRIEFINFO_MOVER_LIST_CMD",
+    "On_NC_BRIEFINFO_PET_CMD", "On_NC_BRIEFINFO_PET_LIST_CMD"};
+
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const std::uint8_t aucPayload[4] = {1, 2, 3, 4};
+    const CharBaseRecord kBaseBefore = AccountCharData::Instance().GetMyCharInfo();
     for (const DispatchFileRow& kRow : ReadDispatchFile()) {
         SCOPED_TRACE(std::to_string(kRow.uiDepartment) + "/" + std::to_string(kRow.uiCommand));
         EXPECT_EQ(m_kGame.OnPacket(kRow.uiDepartment, kRow.uiCommand, 4, aucPayload), 4);
         const std::vector<std::string> kLog = TakeLog();
-        if (!kRow.kOperation.empty()) {
+        if (kDispatchBuiltOperations.count(kRow.kOperation)) {
+            for (const std::string& kLine : kLog) {
+                EXPECT_EQ(kLine.rfind(kRow.kOperation + ":", 0), 0u) << kLine;
+            }
+        } else if (!kRow.kOperation.empty()) {
             EXPECT_EQ(kLog, (std::vector<std::string>{kRow.kOperation +
                                                       ": 4 bytes, not handled yet"}));
         } else if (kRow.kKind == "text") {
@@ -179,6 +192,38 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     EXPECT_EQ(m_kGame.OnPacket(2, 16, 0, nullptr), 0);
     EXPECT_EQ(TakeLog(),
               (std::vector<std::string>{"On_NC_MISC_KQ_TIMER_CMD: 0 bytes, not handled yet"}));
+    AccountCharData::Instance().GetMyCharInfo() = kBaseBefore;
+}
+
+TEST_F(GameMessageTableTest, BuiltActionsTakeWholeBodiesAndDropShortOnes) {
+    CharBaseRecord& kBase = AccountCharData::Instance().GetMyCharInfo();
+    const CharBaseRecord kBaseBefore = kBase;
+    kBase.SetU32(54, 7);
+    const std::uint8_t aucValue[4] = {0x78, 0x56, 0x34, 0x12};
+    EXPECT_EQ(m_kGame.OnPacket(4, 111, 3, aucValue), 3);
+    EXPECT_EQ(kBase.U32(54), 7u) << "a short body changes nothing";
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "On_NC_CHAR_CHARINFO54_CMD: 3 bytes do not hold its layout, dropped"}));
+    EXPECT_EQ(m_kGame.OnPacket(4, 111, 4, aucValue), 4);
+    EXPECT_EQ(kBase.U32(54), 0x12345678u);
+    kBase = kBaseBefore;
+
+    // Single records shorter than their layout are dropped before any look-up.
+    const std::vector<std::uint8_t> kShort(MoverRecord::kSize - 1, 0);
+    struct Case {
+        std::uint32_t uiCommand;
+        std::int32_t iLength;
+        const char* pcOperation;
+    };
+    for (const Case& kCase : {Case{26, MoverRecord::kSize - 1, "On_NC_BRIEFINFO_MOVER_CMD"},
+                              Case{28, PetRecord::kSize - 1, "On_NC_BRIEFINFO_PET_CMD"}}) {
+        EXPECT_EQ(m_kGame.OnPacket(7, kCase.uiCommand, kCase.iLength, kShort.data()),
+                  kCase.iLength);
+        EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                                 std::string(kCase.pcOperation) + ": " +
+                                 std::to_string(kCase.iLength) +
+                                 " bytes do not hold its layout, dropped"}));
+    }
 }
 
 TEST_F(GameMessageTableTest, TradeTextRowShowsItsTextWithoutReadingThePayload) {
