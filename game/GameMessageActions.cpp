@@ -17,23 +17,30 @@ void LogDroppedMessage(const char* pcOperation, std::int32_t iLength) {
                   pcOperation, iLength);
 }
 
-// One record of the single-record messages: decoded when the body holds it.
-template <class Record> bool DecodeMessageRecord(Record& kRecord, const char* pcOperation,
-                                                 std::int32_t iLength,
-                                                 const std::uint8_t* pucPayload) {
+// The single-record messages: the record goes to the character manager when the body
+// holds it.
+template <class Record, class Made>
+void CreateFromMessageRecord(const char* pcOperation, std::int32_t iLength,
+                             const std::uint8_t* pucPayload,
+                             Made* (CharacterManager::*pfnCreate)(const Record&)) {
+    Record kRecord;
     if (iLength < static_cast<std::int32_t>(Record::kSize) ||
         !kRecord.Decode(pucPayload, static_cast<std::size_t>(iLength))) {
         LogDroppedMessage(pcOperation, iLength);
-        return false;
+        return;
     }
-    return true;
+    if (CharacterManager* pkManager = CharacterManager::GetInstance()) {
+        (pkManager->*pfnCreate)(kRecord);
+    }
 }
 
 // The list messages: a count byte, then exactly that many records.
-template <class Make> void CreateFromMessageList(const char* pcOperation, std::int32_t iLength,
-                                                 const std::uint8_t* pucPayload, Make make) {
+void CreateFromMessageList(const char* pcOperation, std::int32_t iLength,
+                           const std::uint8_t* pucPayload,
+                           bool (CharacterManager::*pfnCreate)(const std::uint8_t*, std::size_t)) {
     CharacterManager* pkManager = CharacterManager::GetInstance();
-    if (pkManager && !make(*pkManager, pucPayload, static_cast<std::size_t>(iLength))) {
+    if (pkManager &&
+        !(pkManager->*pfnCreate)(pucPayload, static_cast<std::size_t>(iLength))) {
         // A count that does not describe the body, or a record that made nothing (a pet
         // list ends at the first record without owner): what came before it stays.
         platform::Log(platform::LogLevel::Debug, "%s: %d bytes, the list was not taken whole",
@@ -59,36 +66,25 @@ std::int32_t GameFrameWork::On_NC_CHAR_CHARINFO54_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_BRIEFINFO_MOVER_CMD(std::int32_t iLength,
                                                       const std::uint8_t* pucPayload) {
-    MoverRecord kRecord;
-    CharacterManager* pkManager = CharacterManager::GetInstance();
-    if (DecodeMessageRecord(kRecord, __func__, iLength, pucPayload) && pkManager) {
-        pkManager->CreateMoverFromRecord(kRecord);
-    }
+    CreateFromMessageRecord(__func__, iLength, pucPayload,
+                            &CharacterManager::CreateMoverFromRecord);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_BRIEFINFO_MOVER_LIST_CMD(std::int32_t iLength,
                                                            const std::uint8_t* pucPayload) {
-    CreateFromMessageList(__func__, iLength, pucPayload,
-                          [](CharacterManager& kManager, const std::uint8_t* pucBody,
-                             std::size_t uiSize) { return kManager.CreateMovers(pucBody, uiSize); });
+    CreateFromMessageList(__func__, iLength, pucPayload, &CharacterManager::CreateMovers);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_BRIEFINFO_PET_CMD(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    PetRecord kRecord;
-    CharacterManager* pkManager = CharacterManager::GetInstance();
-    if (DecodeMessageRecord(kRecord, __func__, iLength, pucPayload) && pkManager) {
-        pkManager->CreatePetFromRecord(kRecord);
-    }
+    CreateFromMessageRecord(__func__, iLength, pucPayload, &CharacterManager::CreatePetFromRecord);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_BRIEFINFO_PET_LIST_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
-    CreateFromMessageList(__func__, iLength, pucPayload,
-                          [](CharacterManager& kManager, const std::uint8_t* pucBody,
-                             std::size_t uiSize) { return kManager.CreatePets(pucBody, uiSize); });
+    CreateFromMessageList(__func__, iLength, pucPayload, &CharacterManager::CreatePets);
     return iLength;
 }
