@@ -2,13 +2,14 @@
 
 #include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
-#include "tests/app/FakeSocket.h"
+#include "platform/Socket.h"
 #include "tests/app/NetTestSupport.h"
 #include "tests/data/TextTableFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,43 @@ std::vector<RequestBytes> RequestMessages(const RequestBytes& kSent) {
 
 bool g_bRequestFrameInMiniHouse = false;
 
+// Every byte any connection of the test hands to its socket.
+RequestBytes* g_pkRequestFrameSent = nullptr;
+
+class RequestFrameSocket : public platform::TcpSocket {
+public:
+    bool Open() override { return m_bOpen = true; }
+    bool IsOpen() const override { return m_bOpen; }
+    bool Connect(const std::uint8_t*, std::uint16_t, std::uint32_t) override { return m_bOpen; }
+    void Close(std::uint32_t) override { m_bOpen = false; }
+    platform::SocketResult Send(const std::uint8_t* data, std::size_t size,
+                                std::size_t& moved) override {
+        moved = 0;
+        if (!m_bOpen) {
+            return platform::SocketResult::Failed;
+        }
+        g_pkRequestFrameSent->insert(g_pkRequestFrameSent->end(), data, data + size);
+        moved = size;
+        return platform::SocketResult::Done;
+    }
+    platform::SocketResult Receive(std::uint8_t*, std::size_t, std::size_t& moved) override {
+        moved = 0;
+        return m_bOpen ? platform::SocketResult::WouldBlock : platform::SocketResult::Failed;
+    }
+
+private:
+    bool m_bOpen = false;
+};
+
+std::unique_ptr<platform::TcpSocket> MakeRequestFrameSocket() {
+    return std::make_unique<RequestFrameSocket>();
+}
+
 class RequestFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        g_pkRequestFrameSent = &m_kSent;
+        platform::SetTcpSocketFactory(&MakeRequestFrameSocket);
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         RequestFrame::SetMiniHouseQuery([] { return g_bRequestFrameInMiniHouse; });
     }
@@ -49,15 +84,17 @@ protected:
         RequestFrame::SetMiniHouseQuery(nullptr);
         g_bRequestFrameInMiniHouse = false;
         NetMgr::Instance().Release();
+        platform::SetTcpSocketFactory(nullptr);
+        g_pkRequestFrameSent = nullptr;
     }
     static void Connect(Net* pkNet) {
         pkNet->SetAddress("127.0.0.1");
         pkNet->SetPort(9000);
         ASSERT_TRUE(pkNet->ConnectStored());
     }
-    std::vector<RequestBytes> Sent() { return RequestMessages(m_kScope.Script().sent); }
+    std::vector<RequestBytes> Sent() { return RequestMessages(m_kSent); }
 
-    FakeSocketScope m_kScope;
+    RequestBytes m_kSent;
     GameFrameWork m_kGame;
 };
 
@@ -99,7 +136,7 @@ TEST_F(RequestFrameTest, OpcodeAloneForANullOrEmptyBody) {
 TEST_F(RequestFrameTest, DroppedWhileDisconnectedAndWholeAfterReconnecting) {
     Net* pkZone = NetMgr::Instance().GetZone();
     m_kGame.SendPositionReq(1.0f, 1.0f);
-    EXPECT_TRUE(m_kScope.Script().sent.empty());
+    EXPECT_TRUE(m_kSent.empty());
     Connect(pkZone);
     pkZone->SetSendEnabled(false);
     m_kGame.SendPositionReq(2.0f, 2.0f);
@@ -130,7 +167,7 @@ TEST_F(RequestFrameTest, ZoneRecordRefusedInAMiniHouse) {
     g_bRequestFrameInMiniHouse = true;
     const std::uint8_t ucByte = 1;
     m_kGame.SendZoneRecord({35, 1, &ucByte, 1});
-    EXPECT_TRUE(m_kScope.Script().sent.empty());
+    EXPECT_TRUE(m_kSent.empty());
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "refused");
     g_bRequestFrameInMiniHouse = false;
     m_kGame.SendZoneRecord({35, 1, &ucByte, 1});
@@ -152,7 +189,7 @@ namespace {
 TEST_F(RequestFrameTest, MoveModeRequestOnlyWhileTheMoveReportSwitchIsOn) {
     Connect(NetMgr::Instance().GetZone());
     m_kGame.SendMoveModeReq(1.0f, 2.0f, 3.0f, 4.0f);
-    EXPECT_TRUE(m_kScope.Script().sent.empty());
+    EXPECT_TRUE(m_kSent.empty());
     m_kGame.SetMoveReport(true);
     m_kGame.SendMoveModeReq(1.0f, 2.0f, 3.0f, 4.0f);
     EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x19, 0x20, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0,
@@ -162,7 +199,7 @@ TEST_F(RequestFrameTest, MoveModeRequestOnlyWhileTheMoveReportSwitchIsOn) {
 TEST_F(RequestFrameTest, ReportCarriesFixedFieldsAndTheReportTextWithItsLength) {
     Connect(NetMgr::Instance().GetWorld());
     m_kGame.SendReportReq("Someone", "short", "long");
-    EXPECT_TRUE(m_kScope.Script().sent.empty()) << "no report text: nothing is sent";
+    EXPECT_TRUE(m_kSent.empty()) << "no report text: nothing is sent";
 
     struct Case {
         std::size_t uiTextLength;
