@@ -145,8 +145,9 @@ bool CharJump::IsAnyJumpCodePlaying() const {
 bool CharJump::HasFinished(std::uint32_t code) const {
     const NiActorManager* manager = m_pkOwner->GetActorManager();
     const NiControllerSequence* sequence = manager ? manager->GetSequence(code) : nullptr;
-    return !sequence || sequence->GetState() == NiControllerSequence::INACTIVE ||
-           sequence->GetLastScaledTime() >= sequence->GetEndKeyTime();
+    // A sequence not yet begun has not finished.
+    return !sequence || (sequence->GetState() != NiControllerSequence::INACTIVE &&
+                         sequence->GetLastScaledTime() >= sequence->GetEndKeyTime());
 }
 
 bool CharJump::HasLanded(float height) {
