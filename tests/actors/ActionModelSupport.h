@@ -34,9 +34,9 @@ enum ActionModelCode : std::uint32_t {
     AM_JUMP_AIR = 100320,
     AM_LAND_STAND = 100330, // 0.3 s, once
     AM_LAND_RUN = 100340,
-    AM_EMOTE_START = 911000, // 0.5 s, once
-    AM_EMOTE_LOOP = 911500,
-    AM_EMOTE_PLAIN = 912000, // 0.5 s, once, no loop
+    AM_EMOTE_START = 802000, // 0.5 s, once
+    AM_EMOTE_LOOP = 803000,
+    AM_EMOTE_PLAIN = 804000, // 0.5 s, once, no loop
     AM_LOOK_YAW_A = 203020,
     AM_LOOK_YAW_B = 203010,
     AM_LOOK_PITCH_A = 203030,
