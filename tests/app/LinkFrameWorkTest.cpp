@@ -41,6 +41,19 @@ public:
     std::vector<std::int32_t> m_kHeard;
 };
 
+// The account screen as the link screen's give-up reaches it.
+class LinkTestAccount : public AccountFrameWork {
+public:
+    bool Start(const RkFrameRecord*) override {
+        ++m_iStarts;
+        m_bRunning = true;
+        return true;
+    }
+    void Update(float) override {}
+    void Stop() override { m_bRunning = false; }
+    int m_iStarts = 0;
+};
+
 class LinkFrameWorkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +86,8 @@ protected:
         m_pkLink = new LinkFrameWork;
         m_pkLoading = new LoadingFrameWork;
         m_pkGame = new LinkTestGame;
+        m_pkAccount = new LinkTestAccount;
+        Mgr().Register(m_pkAccount);
         Mgr().Register(m_pkLink);
         Mgr().Register(m_pkLoading);
         Mgr().Register(m_pkGame);
@@ -98,6 +113,7 @@ protected:
     LinkFrameWork* m_pkLink = nullptr;
     LoadingFrameWork* m_pkLoading = nullptr;
     LinkTestGame* m_pkGame = nullptr;
+    LinkTestAccount* m_pkAccount = nullptr;
     float m_fTime = 1.0f;
 };
 
@@ -209,6 +225,35 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     const std::uint8_t aucNowhere[10] = {77, 0};
     kRecord.b = reinterpret_cast<std::intptr_t>(aucNowhere);
     EXPECT_FALSE(m_pkLink->Start(&kRecord));
+}
+
+TEST_F(LinkFrameWorkTest, RefusedZoneLoginGoesBackToTheAccountScreen) {
+    const struct {
+        const char* m_pcWhat;
+        std::vector<std::uint8_t> m_kPayload;
+    } kCases[] = {
+        {"a data table the zone does not accept", {0x47, 0x01, 0x03}},
+        {"any other refusal", {0x43, 0x01}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        const std::uint8_t aucRecord[10] = {5, 0};
+        RkFrameRecord kRecord;
+        kRecord.a = LinkFrameWork::kSameZoneMode;
+        kRecord.b = reinterpret_cast<std::intptr_t>(aucRecord);
+        ASSERT_TRUE(m_pkLink->Start(&kRecord));
+        const int iStarts = m_pkAccount->m_iStarts;
+        EXPECT_EQ(m_pkLink->OnPacket(6, 4, static_cast<std::int32_t>(c.m_kPayload.size()),
+                                     c.m_kPayload.data()),
+                  static_cast<std::int32_t>(c.m_kPayload.size()));
+        // The manager delivers the framework's messages; giving up switches screens.
+        Mgr().Update(m_fTime += 0.02f);
+        m_pkLink->DispatchQueuedMessages();
+        Mgr().Update(m_fTime += 0.02f);
+        EXPECT_EQ(m_pkAccount->m_iStarts, iStarts + 1);
+        EXPECT_FALSE(NetMgr::Instance().GetZone()->IsConnected());
+        m_pkLink->Stop();
+    }
 }
 
 } // namespace
