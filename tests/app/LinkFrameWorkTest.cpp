@@ -16,6 +16,9 @@
 #include "game/GameFrameWork.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
+#include "tests/app/DevServerProcess.h"
+#include "data/CMD5Checksum.h"
+#include "data/DataFileCheckList.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/zrn/ZrnWriter.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -254,6 +258,49 @@ TEST_F(LinkFrameWorkTest, RefusedZoneLoginGoesBackToTheAccountScreen) {
         EXPECT_FALSE(NetMgr::Instance().GetZone()->IsConnected());
         m_pkLink->Stop();
     }
+}
+
+TEST_F(LinkFrameWorkTest, ZoneChangeLogsInWithTheZoneKeyAndReturnsToTheGame) {
+    DataFileCheckList::Instance().Reset();
+    m_kRoot.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
+                                          "\nchar tester 0 Alpha 12 Rou\n");
+    std::vector<std::uint8_t> kSlot(130, 0);
+    std::memcpy(kSlot.data() + 4, "Alpha", 5);
+    AccountCharData::Instance().SetCharSlots(kSlot.data(), kSlot.size(), 1);
+    AccountCharData::Instance().SetSelectedSlot(0);
+    DevServerProcess kServer;
+    ASSERT_TRUE(kServer.Start({"--role", "zone", "--accounts", m_kRoot.Real("accounts.txt"),
+                               "--data", (m_kRoot.Root() / "empty").string(), "--keepalive-ms",
+                               "0", "--max-seconds", "120"}));
+    ZoneLogin::OtherZoneTarget kTarget;
+    kTarget.m_usMap = 5;
+    kTarget.m_kAddress = "127.0.0.1";
+    kTarget.m_usPort = kServer.Port();
+    kTarget.m_usKey = 0x0321;
+    const auto kBytes = ZoneLogin::MakeOtherZoneTarget(kTarget);
+    RkFrameRecord kRecord;
+    kRecord.b = reinterpret_cast<std::intptr_t>(kBytes.data());
+    ASSERT_TRUE(Mgr().Start(&LinkFrameWork::ms_RTTI, &kRecord));
+    Mgr().Update(m_fTime += 0.02f); // makes it run
+    const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_pkGame->m_kHeard.empty() && std::chrono::steady_clock::now() < kEnd) {
+        Mgr().Update(m_fTime += 0.02f);
+        m_pkGame->DispatchQueuedMessages();
+        kServer.Drain(5);
+    }
+    EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameMapChanged});
+    // The zone entry carries the zone key where the first login carried the session.
+    const ZoneLogin::LoginBody kBody =
+        ZoneLogin::MakeLogin(0x0321, kSlot.data() + 4, DataFileCheckList::Instance());
+    EXPECT_EQ(kServer.WaitFor("recv 1 6 1 "),
+              "recv 1 6 1 1592 " + DevServerHex(std::vector<std::uint8_t>(kBody.begin(), kBody.end())));
+    EXPECT_FALSE(kServer.WaitFor("zone 1 login Alpha session 801").empty());
+    EXPECT_EQ(AccountCharData::Instance().GetCoin(), 1000u);
+    EXPECT_EQ(AccountCharData::Instance().GetMapName(), "Rou");
+    Mgr().Update(m_fTime += 0.02f);
+    EXPECT_FALSE(m_pkLink->IsRunning());
+    kServer.Stop();
+    AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
 }
 
 } // namespace
