@@ -6,11 +6,9 @@
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
-#include "data/DataFileCheckList.h"
 #include "data/DataRow.h"
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
-#include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
@@ -19,8 +17,8 @@
 #include "login/ZoneCharMessages.h"
 #include "platform/Log.h"
 #include "ui/KeyMap.h"
-#include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinSpr.h"
 #include "world/FieldScene.h"
 
 #include <algorithm>
@@ -178,16 +176,7 @@ bool LinkFrameWork::ReconnectZone() {
 }
 
 void LinkFrameWork::SendZoneEntry() {
-    if (!m_spZoneNet) {
-        return;
-    }
-    const CharSlotInfo* pkChar = AccountCharData::Instance().GetSelectedChar();
-    const ZoneLogin::LoginBody kBody =
-        ZoneLogin::MakeLogin(m_kOtherZone.m_usKey, pkChar ? pkChar->Bytes() + 4 : nullptr,
-                             DataFileCheckList::Instance());
-    const std::uint16_t usOpcode = ZoneLogin::Opcode(ZoneLogin::kMap, ZoneLogin::kLoginCommand);
-    m_spZoneNet->Append(&usOpcode, sizeof(usOpcode));
-    m_spZoneNet->Send(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+    ZoneCharMessages::SendZoneLogin(m_spZoneNet, m_kOtherZone.m_usKey);
 }
 
 void LinkFrameWork::GiveUp() {
@@ -198,20 +187,7 @@ void LinkFrameWork::GiveUp() {
 }
 
 void LinkFrameWork::OnRefused(std::span<const std::uint8_t> payload) {
-    const std::optional<ZoneLogin::Refusal> kRefusal = ZoneLogin::ReadRefusal(payload);
-    if (kRefusal && kRefusal->m_usCode == ZoneLogin::kDataFileRefused) {
-        if (kRefusal->m_kFileIndex) {
-            const char* pcName = DataFileCheckList::Instance().GetName(*kRefusal->m_kFileIndex);
-            platform::Log(platform::LogLevel::Error, "the zone server refused the data table %s",
-                          pcName ? pcName : "(unknown)");
-        }
-        const char* pcText = TextData::GetText(kDataFileRefusedText);
-        if (MsgBox* pkBox = ShowMsgBoxModal(1, pcText ? pcText : "")) {
-            if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-                pkMgr->BringToFront(pkBox);
-            }
-        }
-    }
+    ZoneCharMessages::ShowRefusal(payload, kDataFileRefusedText);
     RkFrameRecord kGiveUp;
     kGiveUp.iKind = MSG_GIVE_UP;
     PostToSelf(&kGiveUp);

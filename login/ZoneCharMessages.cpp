@@ -1,13 +1,18 @@
 #include "login/ZoneCharMessages.h"
 
+#include "app/Net.h"
 #include "data/AccountCharData.h"
 #include "data/CQuest.h"
 #include "data/ChargedEffectTable.h"
+#include "data/DataFileCheckList.h"
 #include "data/ItemContainer.h"
 #include "data/LearnedSkills.h"
 #include "data/SkillEmpower.h"
+#include "data/TextData.h"
 #include "login/ZoneLoginMessages.h"
 #include "platform/Log.h"
+#include "ui/MsgBox.h"
+#include "ui/RkWinMgr.h"
 
 namespace ZoneCharMessages {
 
@@ -123,6 +128,40 @@ bool Apply(std::uint32_t uiDepartment, std::uint32_t uiCommand,
     default:
         return false;
     }
+}
+
+void SendZoneLogin(Net* pkZone, std::uint16_t usKey) {
+    if (!pkZone) {
+        return;
+    }
+    const CharSlotInfo* pkChar = AccountCharData::Instance().GetSelectedChar();
+    const ZoneLogin::LoginBody kBody = ZoneLogin::MakeLogin(
+        usKey, pkChar ? pkChar->Bytes() + 4 : nullptr, DataFileCheckList::Instance());
+    const std::uint16_t usOpcode = ZoneLogin::Opcode(ZoneLogin::kMap, ZoneLogin::kLoginCommand);
+    pkZone->Append(&usOpcode, sizeof(usOpcode));
+    pkZone->Send(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+}
+
+std::uint16_t ShowRefusal(std::span<const std::uint8_t> payload, std::uint32_t uiTextId) {
+    const std::optional<ZoneLogin::Refusal> kRefusal = ZoneLogin::ReadRefusal(payload);
+    if (!kRefusal) {
+        return 0;
+    }
+    if (kRefusal->m_usCode != ZoneLogin::kDataFileRefused) {
+        return kRefusal->m_usCode;
+    }
+    if (kRefusal->m_kFileIndex) {
+        const char* pcName = DataFileCheckList::Instance().GetName(*kRefusal->m_kFileIndex);
+        platform::Log(platform::LogLevel::Error, "the zone server refused the data table %s",
+                      pcName ? pcName : "(unknown)");
+    }
+    const char* pcText = TextData::GetText(uiTextId);
+    if (MsgBox* pkBox = ShowMsgBoxModal(1, pcText ? pcText : "")) {
+        if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+            pkMgr->BringToFront(pkBox);
+        }
+    }
+    return kRefusal->m_usCode;
 }
 
 void SetQuestManager(CQuest* pkQuest) {

@@ -4,8 +4,6 @@
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CQuest.h"
-#include "data/DataFileCheckList.h"
-#include "data/TextData.h"
 #include "data/UseClassType.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
@@ -15,8 +13,6 @@
 #include "platform/CrashHandler.h"
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
-#include "ui/MsgBox.h"
-#include "ui/RkWinMgr.h"
 
 #include <algorithm>
 #include <array>
@@ -123,17 +119,7 @@ void ZoneLoginNetFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t, std
 }
 
 void ZoneLoginNetFrameWork::SendLogin() {
-    if (!m_spZoneNet) {
-        return;
-    }
-    const CharSlotInfo* pkChar = AccountCharData::Instance().GetSelectedChar();
-    const ZoneLogin::LoginBody kBody =
-        ZoneLogin::MakeLogin(LoginInfo::Instance().m_usWorldSession,
-                             pkChar ? pkChar->Bytes() + 4 : nullptr,
-                             DataFileCheckList::Instance());
-    const std::uint16_t usOpcode = ZoneLogin::Opcode(ZoneLogin::kMap, ZoneLogin::kLoginCommand);
-    m_spZoneNet->Append(&usOpcode, sizeof(usOpcode));
-    m_spZoneNet->Send(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+    ZoneCharMessages::SendZoneLogin(m_spZoneNet, LoginInfo::Instance().m_usWorldSession);
 }
 
 void ZoneLoginNetFrameWork::WriteUserInfoLog() {
@@ -151,20 +137,8 @@ void ZoneLoginNetFrameWork::WriteUserInfoLog() {
 }
 
 void ZoneLoginNetFrameWork::OnRefused(std::span<const std::uint8_t> payload) {
-    const std::optional<ZoneLogin::Refusal> kRefusal = ZoneLogin::ReadRefusal(payload);
-    const std::uint16_t usCode = kRefusal ? kRefusal->m_usCode : 0;
+    const std::uint16_t usCode = ZoneCharMessages::ShowRefusal(payload, kDataFileRefusedText);
     if (usCode == ZoneLogin::kDataFileRefused) {
-        if (kRefusal->m_kFileIndex) {
-            const char* pcName = DataFileCheckList::Instance().GetName(*kRefusal->m_kFileIndex);
-            platform::Log(platform::LogLevel::Error, "the zone server refused the data table %s",
-                          pcName ? pcName : "(unknown)");
-        }
-        const char* pcText = TextData::GetText(kDataFileRefusedText);
-        if (MsgBox* pkBox = ShowMsgBoxModal(1, pcText ? pcText : "")) {
-            if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-                pkMgr->BringToFront(pkBox);
-            }
-        }
         PostToSelect(MSG_DATA_FILE_REFUSED, 0);
     } else {
         PostToSelect(MSG_REFUSED, usCode);
