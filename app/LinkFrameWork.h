@@ -75,6 +75,7 @@ public:
     static NiPoint3 GetArrivalHeading(std::string_view mapName);
 
     bool IsInWorld() const { return m_bInWorld; }
+    const LoadingScreen* GetScreen() const { return m_pkScreen.get(); }
     Net* GetZoneNet() const { return m_spZoneNet; }
     const ZoneLogin::SameZoneTarget& GetSameZoneTarget() const { return m_kSameZone; }
     const ZoneLogin::OtherZoneTarget& GetOtherZoneTarget() const { return m_kOtherZone; }

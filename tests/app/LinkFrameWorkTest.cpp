@@ -191,8 +191,13 @@ TEST_F(LinkFrameWorkTest, ZoneReconnectRotatesAfterThreeFailuresAndGivesUpBounde
     kRecord.a = 2;
     kRecord.b = reinterpret_cast<std::intptr_t>(kBytes.data());
     ASSERT_TRUE(Mgr().Start(&LinkFrameWork::ms_RTTI, &kRecord));
-    // The destination's picture is missing: the screen still shows, with a fallback.
+    // The destination's picture is missing: the screen shows the first row's instead.
     EXPECT_FALSE(m_pkLink->IsInWorld());
+    ASSERT_NE(m_pkLink->GetScreen(), nullptr);
+    NiSourceTexture* pkShown = m_pkLink->GetScreen()->GetPicture()->GetSpr();
+    ASSERT_NE(pkShown, nullptr);
+    ASSERT_NE(pkShown->GetFilename(), nullptr);
+    EXPECT_NE(std::string(pkShown->GetFilename()).find("RouPic.tga"), std::string::npos);
     ASSERT_EQ(NetMgr::Instance().GetZoneIndex(), 0);
 
     EXPECT_FALSE(m_pkLink->ReconnectZone());

@@ -12,6 +12,7 @@
 #include "data/ChargedEffectTable.h"
 #include "data/DataFileCheckList.h"
 #include "data/LearnedSkills.h"
+#include "data/RowScanTables.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/ZoneCharMessages.h"
@@ -20,6 +21,7 @@
 #include "platform/UserFolders.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/zrn/ZrnWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,28 @@ TEST_F(ZoneLoginNetFrameWorkTest, LoginAppliesTheCharacterAndCompletesOnTheMarks
     // Sending stays off until the game takes the connection.
     EXPECT_FALSE(NetMgr::Instance().GetZone()->IsSendEnabled());
     NetMgr::Instance().GetZone()->SetSendEnabled(true);
+}
+
+TEST_F(ZoneLoginNetFrameWorkTest, TablesTheClientLoadedMatchTheServersDigests) {
+    // A listed table, loaded the client's way, registers the digest the server computes
+    // over the same file; a table the client never loaded is zero on both sides.
+    ZrnWriter kMaps(MapInfoTab::kTableId);
+    ZrnRowBuilder kRow(80);
+    kRow.U16(0, 1).Text(2, 12, "Rou");
+    kMaps.AddRow(kRow);
+    m_kData.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
+    ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
+    std::uint32_t uiMapInfo = 0;
+    while (std::string(DataFileCheckList::Instance().GetName(uiMapInfo)) != "mapinfo.zrn") {
+        ++uiMapInfo;
+    }
+    EXPECT_TRUE(DataFileCheckList::Instance().IsRegistered(uiMapInfo));
+    StartServer(m_kData.Root().string());
+    StartFrame();
+    ASSERT_TRUE(Pump([&] { return m_pkFrame->GetResult().iKind == 15 || Heard(); }));
+    EXPECT_FALSE(Heard());
+    EXPECT_FALSE(m_kServer.WaitFor("zone 1 login Alpha session 7").empty());
+    MapInfoTab::ReleaseInstance();
 }
 
 TEST_F(ZoneLoginNetFrameWorkTest, MarkFourHoldsWithEitherFlag) {
