@@ -7,6 +7,7 @@
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/DataRow.h"
+#include "data/ItemContainer.h"
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
 #include "effects/SoundMgr.h"
@@ -203,7 +204,7 @@ void LinkFrameWork::ChangeMapSameZone() {
     if (kViewRow) {
         FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
     }
-    // ItemContainer's item-use pending flag will be cleared here.
+    ItemContainer::Instance().ClearItemUsePending();
     ArriveAt(LinkMapName(kMapRow), static_cast<float>(m_kSameZone.m_uiX),
              static_cast<float>(m_kSameZone.m_uiY));
 }
