@@ -40,6 +40,9 @@ const std::vector<SequenceSpec>& ClassSequences() {
         {801000, "collect", {"Hit"}},
         {911000, "emote_greet", {"SE_Greet"}},
         {912000, "emote_bow", {}},
+        {102010, "create_idle", {}},
+        {102020, "create_greet", {}},
+        {102030, "create_turn", {}},
     };
     return sequences;
 }
