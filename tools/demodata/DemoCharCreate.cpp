@@ -1,13 +1,14 @@
 // The demo data of the character creation screen: the creation room (a floor and a
 // backdrop around the preview's anchor "Avatar01") with its two camera files, the six
 // window layouts, the stat chart's animation set (one sequence per class line), the
-// default equipment of every class line, looks rows of the higher grades and the texts
-// the screen shows.
+// preview's class models, the default equipment of every class line, looks rows of the
+// higher grades and the texts the screen shows.
 
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
+#include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/kfm/KfmWriter.h"
 #include "tools/layout/LayoutDescription.h"
@@ -272,6 +273,24 @@ void AddDemoCreateGradedLooks(DemoTables& tables) {
     }
 }
 
+// The preview's models: the class models of every line and gender with their animation
+// sets, in the creation screen's own folder.
+void AddDemoCreatePreviewModels(DemoTables& tables) {
+    const char* const folders[6] = {"Fighter", "Cleric", "Archer", "Mage", "Joker", "Sentinel"};
+    for (const char* folder : folders) {
+        for (bool male : {true, false}) {
+            const std::string stem = std::string(folder) + (male ? "-m" : "-f");
+            for (charmodel::File& file : charmodel::BuildClassFolder(folder, male)) {
+                const std::string name = file.m_kPath.substr(file.m_kPath.rfind('/') + 1);
+                if (name == stem + ".nif" || name == stem + ".kf" || name == stem + ".kfm") {
+                    tables.AddFile("ResMenu/CharCreate/CharCreateAni/" + name,
+                                   std::move(file.m_kBytes));
+                }
+            }
+        }
+    }
+}
+
 struct DemoCreateText {
     const char* m_pcFile;
     std::uint32_t m_uiId;
@@ -316,6 +335,7 @@ void BuildDemoCharCreate(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCharTurnButton.nif", DemoCreateTurnLayout());
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCharExitButton.nif", DemoCreateExitLayout());
     AddDemoCreateChart(tables);
+    AddDemoCreatePreviewModels(tables);
     AddDemoCreateEquipment(tables);
     AddDemoCreateGradedLooks(tables);
     AddDemoCreateTexts(tables);
