@@ -310,7 +310,11 @@ void CharCreateDescritWin::AddWrappedText(const char* pcText) {
     }
     ColumnBut* pkRow = m_pkList->GetRowControl(0);
     RkWinAbbreviateText* pkCell = pkRow ? pkRow->GetColumnText(0) : nullptr;
-    RkFont* pkFont = pkCell ? pkCell->GetFont() : m_pkList->GetFont();
+    // An emptied cell holds no text and so no font: the list's texts use the text slot.
+    RkFont* pkFont = pkCell ? pkCell->GetFont() : nullptr;
+    if (!pkFont) {
+        pkFont = m_pkList->GetFont() ? m_pkList->GetFont() : GetFontByIndex(UIUtil::kTextFontSlot);
+    }
     const int iWidth = pkCell ? static_cast<int>(pkCell->GetWidth()) : m_pkList->GetWidth();
     const char* pcAt = pcText;
     // Each found line end moves forward; a search that cannot move ends the text.
