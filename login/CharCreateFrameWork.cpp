@@ -304,10 +304,15 @@ void CharCreateFrameWork::StopPreview() {
         pkToon->m_pCamera = m_pkSavedToonCamera;
     }
     m_pkSavedToonCamera = nullptr;
+    // The character manager owns the preview; at shut-down it may be gone already.
+    CharacterManager* pkChars = CharacterManager::GetInstance();
+    if (!pkChars || !pkChars->Contains(m_pkAvatar)) {
+        m_pkAvatar = nullptr;
+    }
     DetachModel();
     m_spAnchor = nullptr;
     m_pkAvatar = nullptr;
-    if (CharacterManager* pkChars = CharacterManager::GetInstance()) {
+    if (pkChars) {
         pkChars->RemoveAll();
     }
     m_ucCurrentClass = 1;

@@ -91,27 +91,28 @@ std::string DemoCreateClassLayout() {
 std::string DemoCreateTreeLayout() {
     std::string d = "root ClassTree\n";
     d += kDemoCreatePanel;
-    d += DemoCreateQuad("Plane", 0, 0, 300, 330, "0 0 16 8");
+    d += DemoCreateQuad("Plane", 0, 0, 420, 330, "0 0 16 8");
     const char* icons[6] = {"Fighter", "Archer", "Cleric", "Mage", "Joker", "Sentinel"};
     for (const char* icon : icons) {
         d += DemoCreateQuad(std::string("ClassSmall_") + icon, 10, 10, 32, 32, "0 8 16 8");
     }
     for (int i = 1; i <= 5; ++i) {
-        const int x = 50 + 48 * (i - 1);
-        d += DemoCreateQuad("ClassTree0" + std::to_string(i), x, 10, 40, 40, "32 8 16 8");
-        d += DemoCreateQuad("Text0" + std::to_string(i), x, 52, 40, 16);
+        const int x = 50 + 74 * (i - 1);
+        d += DemoCreateQuad("ClassTree0" + std::to_string(i), x + 15, 10, 40, 40, "32 8 16 8");
+        d += DemoCreateQuad("Text0" + std::to_string(i), x, 52, 70, 16);
     }
     for (int i = 0; i < 4; ++i) {
-        d += DemoCreateQuad("arrow_0" + std::to_string(i), 88 + 48 * i - 48 * (i == 0), 26, 10, 8,
-                            "48 8 16 8");
+        // Arrow 0 leads from the icon to the first picture, the others between pictures.
+        const int x = i == 0 ? 44 : 107 + 74 * (i - 1);
+        d += DemoCreateQuad("arrow_0" + std::to_string(i), x, 26, 14, 8, "48 8 16 8");
     }
-    d += DemoCreateQuad("TextBox_ClassExp", 10, 80, 260, 240);
-    d += DemoCreateButton("Column", 10, 80, 260, 20, "Nor");
-    d += DemoCreateQuad("Column", 12, 82, 256, 16);
-    d += DemoCreateQuad("SlideBar", 274, 96, 16, 208);
-    d += DemoCreateButton("SlideBar_UpBtn", 274, 80, 16, 16, "Nor Click Over");
-    d += DemoCreateButton("SlideBar_DnBtn", 274, 304, 16, 16, "Nor Click Over");
-    d += DemoCreateQuad("SlideBar_SlideBtnMiddle", 274, 96, 16, 24, "32 8 16 8");
+    d += DemoCreateQuad("TextBox_ClassExp", 10, 80, 380, 240);
+    d += DemoCreateButton("Column", 10, 80, 380, 20, "Nor");
+    d += DemoCreateQuad("Column", 12, 82, 376, 16);
+    d += DemoCreateQuad("SlideBar", 394, 96, 16, 208);
+    d += DemoCreateButton("SlideBar_UpBtn", 394, 80, 16, 16, "Nor Click Over");
+    d += DemoCreateButton("SlideBar_DnBtn", 394, 304, 16, 16, "Nor Click Over");
+    d += DemoCreateQuad("SlideBar_SlideBtnMiddle", 394, 96, 16, 24, "32 8 16 8");
     return d;
 }
 
