@@ -36,9 +36,11 @@ struct CharCreateClassButton {
     const char* m_pcPrefix;
     std::uint8_t m_ucClass;
 };
-constexpr CharCreateClassButton kCharCreateClassButtons[5] = {
-    {"Class_Fighter", 1}, {"Class_Archer", 11}, {"Class_Cleric", 6},
-    {"Class_Mage", 16},   {"Class_Joker", 21}};
+constexpr CharCreateClassButton kCharCreateClassButtons[5] = {{"Class_Fighter", 1},
+                                                              {"Class_Archer", 11},
+                                                              {"Class_Cleric", 6},
+                                                              {"Class_Mage", 16},
+                                                              {"Class_Joker", 21}};
 
 struct CharCreateClassIcon {
     const char* m_pcNode;
@@ -59,25 +61,6 @@ constexpr CharCreateClassTexts kCharCreateClassTexts[6] = {
     {21, {0xDBF2CF11, 0xDBF2CF12, 0xDBF2CF13}}, {26, {0x2745FE41, 0x2745FE42, 0x2745FE43}}};
 
 // Loads a creation layout; a missing file goes to the engine's error callback.
-bool CharCreateClassLoad(const char* pcPath, const char* pcFailText, NiNodePtr& spLayout) {
-    if (RkWinFrame::LoadLayout(pcPath, spLayout)) {
-        return true;
-    }
-    if (NiMessageBoxHook) {
-        NiMessageBoxHook(pcFailText, "LoadFail", 0);
-    }
-    return false;
-}
-
-void CharCreateClassBuilder(UIUtil& kBuilder, NiNode* pkLayout, RkWin* pkParent,
-                            const char* pcOrigin) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    GetLayoutNodeRect(pkLayout, pcOrigin, x, y, w, h);
-    kBuilder.SetLayout(pkLayout);
-    kBuilder.SetParent(pkParent);
-    kBuilder.SetOrigin(x, y);
-}
-
 } // namespace
 
 // --- CharCreateClassWin -------------------------------------------------------------------
@@ -89,13 +72,13 @@ CharCreateClassWin* CharCreateClassWin::New(CharCreateFrameWork* pkFrame) {
 bool CharCreateClassWin::Create(CharCreateFrameWork* pkFrame) {
     m_pkFrame = pkFrame;
     NiNodePtr spLayout;
-    if (!CharCreateClassLoad("charcreate\\CreatCharClass.nif", "CreatCharClass load fail",
-                             spLayout) ||
+    if (!CharCreateFrameWork::LoadWindowLayout("charcreate\\CreatCharClass.nif",
+                                               "CreatCharClass load fail", spLayout) ||
         !CreateFrameFromLayout(spLayout, "Plane", pkFrame, "CharCreateClassWin")) {
         return false;
     }
     UIUtil kBuilder;
-    CharCreateClassBuilder(kBuilder, spLayout, this, "Plane");
+    CharCreateFrameWork::StartBuilder(kBuilder, spLayout, this, "Plane");
     kBuilder.CreateSpr("Plane", nullptr);
     kBuilder.CreateSpr("Plane_Name", nullptr);
     for (std::int32_t i = 0; i < 5; ++i) {
@@ -118,12 +101,10 @@ bool CharCreateClassWin::Create(CharCreateFrameWork* pkFrame) {
     if (spSentinel) {
         spSentinel->AddFrame(spLayout->GetObjectByName("Class_SentinelClick"),
                              "Class_SentinelClick");
-        spSentinel->AddFrame(spLayout->GetObjectByName("Class_SentinelOver"),
-                             "Class_SentinelOver");
+        spSentinel->AddFrame(spLayout->GetObjectByName("Class_SentinelOver"), "Class_SentinelOver");
         std::int32_t ox = 0, oy = 0;
         kBuilder.GetOrigin(ox, oy);
-        m_pkSentinelBut = RkWinBut::New(x - ox, y - oy, spSentinel, this, 5,
-                                        "Class_Sentinel", 0);
+        m_pkSentinelBut = RkWinBut::New(x - ox, y - oy, spSentinel, this, 5, "Class_Sentinel", 0);
     }
     m_pkSentinelLock = kBuilder.CreateSpr("Class_SentinelDisable", nullptr);
     SetSentinelAvailable(false);
@@ -196,12 +177,13 @@ CharCreateDescritWin* CharCreateDescritWin::New(CharCreateFrameWork* pkFrame) {
 bool CharCreateDescritWin::Create(CharCreateFrameWork* pkFrame) {
     m_pkFrame = pkFrame;
     NiNodePtr spLayout;
-    if (!CharCreateClassLoad("charcreate\\ClassTree.nif", "ClassTree.nif Load Fail", spLayout) ||
+    if (!CharCreateFrameWork::LoadWindowLayout("charcreate\\ClassTree.nif",
+                                               "ClassTree.nif Load Fail", spLayout) ||
         !CreateFrameFromLayout(spLayout, "Plane", pkFrame, "CharCreateDescritWin")) {
         return false;
     }
     UIUtil kBuilder;
-    CharCreateClassBuilder(kBuilder, spLayout, this, "Plane");
+    CharCreateFrameWork::StartBuilder(kBuilder, spLayout, this, "Plane");
     for (const CharCreateClassIcon& kIcon : kCharCreateClassIcons) {
         RkWinSpr* pkIcon = kBuilder.CreateSpr(kIcon.m_pcNode, nullptr);
         if (pkIcon) {
@@ -252,8 +234,8 @@ bool CharCreateDescritWin::Create(CharCreateFrameWork* pkFrame) {
     }
     std::int32_t sx = 0, sy = 0;
     RkSprDataPtr spSlider = CreateSprDataFromLayout(spLayout, "SlideBar_SlideBtnMiddle", sx, sy);
-    m_pkBar = SlideBar::New(spLayout, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", spSlider,
-                            0, this);
+    m_pkBar =
+        SlideBar::New(spLayout, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", spSlider, 0, this);
     if (m_pkBar) {
         m_pkBar->SetCommandId(0);
         m_pkBar->SetOrientation(SlideBar::VERTICAL);
@@ -295,8 +277,8 @@ void CharCreateDescritWin::FillDescription() {
             continue;
         }
         for (std::uint32_t uiText : kLine.m_auiTexts) {
-            const char* pcText = kLine.m_ucClass == 26 ? TextData3::GetText(uiText)
-                                                       : TextData2::GetText(uiText);
+            const char* pcText =
+                kLine.m_ucClass == 26 ? TextData3::GetText(uiText) : TextData2::GetText(uiText);
             AddWrappedText(pcText ? pcText : "");
             m_pkList->AddRow("\n");
         }

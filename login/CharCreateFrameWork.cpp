@@ -15,28 +15,31 @@
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/core/NiLight.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiLight.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiSystem.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/shaders/WdRkToonExtraData.h"
+#include "login/AccountFrameWork.h"
 #include "login/AppearanceOptions.h"
 #include "login/CharCreateClassWin.h"
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
-#include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "platform/Log.h"
-#include "world/WdFadeNode.h"
 #include "ui/ImeEditWin.h"
 #include "ui/MsgBox.h"
+#include "ui/RkLayoutGeometry.h"
+#include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
+#include "world/WdFadeNode.h"
 
 #include <cstring>
 
@@ -89,23 +92,26 @@ const char* CharCreateFrameWork::GetCameraFile(std::int32_t iAspectKind) {
     }
 }
 
-std::int32_t CharCreateFrameWork::GetEquipmentLineKey(std::uint8_t ucClass) {
-    switch (ucClass) {
-    case 1:
-        return 0;
-    case 6:
-        return 2;
-    case 11:
-        return 1;
-    case 16:
-        return 3;
-    case 21:
-        return 4;
-    case 26:
-        return 5;
-    default:
-        return -1;
+bool CharCreateFrameWork::LoadWindowLayout(const char* pcPath, const char* pcFailText,
+                                           NiNodePtr& spLayout) {
+    if (RkWinFrame::LoadLayout(pcPath, spLayout)) {
+        return true;
     }
+    if (pcFailText && NiMessageBoxHook) {
+        NiMessageBoxHook(pcFailText, "LoadFail", 0);
+    }
+    return false;
+}
+
+void CharCreateFrameWork::StartBuilder(UIUtil& kBuilder, NiNode* pkLayout, RkWin* pkParent,
+                                       const char* pcOrigin) {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (pcOrigin) {
+        GetLayoutNodeRect(pkLayout, pcOrigin, x, y, w, h);
+    }
+    kBuilder.SetLayout(pkLayout);
+    kBuilder.SetParent(pkParent);
+    kBuilder.SetOrigin(x, y);
 }
 
 // --- start and stop -----------------------------------------------------------------------
@@ -238,14 +244,13 @@ bool CharCreateFrameWork::CreateWindows() {
     m_pkClassWin = CharCreateClassWin::New(this);
     for (RkWin* pkWin : {static_cast<RkWin*>(m_pkInfoWin), static_cast<RkWin*>(m_pkViewCtrlWin),
                          static_cast<RkWin*>(m_pkDescritWin), static_cast<RkWin*>(m_pkStatWin),
-                         static_cast<RkWin*>(m_pkOkCancelWin),
-                         static_cast<RkWin*>(m_pkClassWin)}) {
+                         static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin)}) {
         if (pkWin) {
             pkMgr->Open(pkWin);
         }
     }
-    if (!m_pkInfoWin || !m_pkViewCtrlWin || !m_pkDescritWin || !m_pkStatWin ||
-        !m_pkOkCancelWin || !m_pkClassWin) {
+    if (!m_pkInfoWin || !m_pkViewCtrlWin || !m_pkDescritWin || !m_pkStatWin || !m_pkOkCancelWin ||
+        !m_pkClassWin) {
         platform::Log(platform::LogLevel::Error, "a creation window cannot be made");
         return false;
     }
@@ -276,11 +281,10 @@ void CharCreateFrameWork::Stop() {
 
 void CharCreateFrameWork::CloseWindows() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
-    for (RkWin* pkWin :
-         {static_cast<RkWin*>(m_pkInfoWin), static_cast<RkWin*>(m_pkViewCtrlWin),
-          static_cast<RkWin*>(m_pkDescritWin), static_cast<RkWin*>(m_pkStatWin),
-          static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin),
-          m_pkTooltipWin}) {
+    for (RkWin* pkWin : {static_cast<RkWin*>(m_pkInfoWin), static_cast<RkWin*>(m_pkViewCtrlWin),
+                         static_cast<RkWin*>(m_pkDescritWin), static_cast<RkWin*>(m_pkStatWin),
+                         static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin),
+                         m_pkTooltipWin}) {
         CharCreateDestroy(pkMgr, pkWin);
     }
     m_pkInfoWin = nullptr;
@@ -350,7 +354,7 @@ void CharCreateFrameWork::AttachModel() {
 }
 
 void CharCreateFrameWork::PutDefaultEquipment() {
-    const std::int32_t iLine = GetEquipmentLineKey(m_ucCurrentClass);
+    const std::int32_t iLine = GetClassLineIndex(m_ucCurrentClass);
     if (iLine < 0) {
         return;
     }
@@ -359,9 +363,8 @@ void CharCreateFrameWork::PutDefaultEquipment() {
         return;
     }
     for (std::size_t i = 0; i < kChrCreateEquipItemCount; ++i) {
-        const std::string_view kName =
-            kRow.Text(kChrCreateEquipItemOffset + i * kChrCreateEquipItemSize,
-                      kChrCreateEquipItemSize);
+        const std::string_view kName = kRow.Text(
+            kChrCreateEquipItemOffset + i * kChrCreateEquipItemSize, kChrCreateEquipItemSize);
         if (kName.empty()) {
             continue;
         }

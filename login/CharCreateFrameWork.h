@@ -28,6 +28,7 @@ class Net;
 class NiCamera;
 class NiNode;
 class RkWin;
+class UIUtil;
 
 class CharCreateFrameWork : public RkFrameWork {
     RkDeclareFrameWork;
@@ -58,8 +59,8 @@ public:
     void Update(float fTime) override;
     void Render() override;
     void Stop() override;
-    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
-                          std::int32_t iLength, const std::uint8_t* pucPayload) override;
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::int32_t iLength,
+                          const std::uint8_t* pucPayload) override;
     void HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) override;
 
     // --- what the windows call ------------------------------------------------------------
@@ -113,9 +114,14 @@ public:
     // game framework installs it, 0 (4:3) until then.
     using AspectKindSource = std::int32_t (*)(std::uint32_t uiWidth, std::uint32_t uiHeight);
     static void SetAspectKindSource(AspectKindSource pfnSource) { ms_pfnAspectKind = pfnSource; }
-    // The equipment line key of the first class of a line (1 → 0, 6 → 2, 11 → 1, 16 → 3,
-    // 21 → 4, 26 → 5), -1 for other classes.
-    static std::int32_t GetEquipmentLineKey(std::uint8_t ucClass);
+    // The creation windows' layout files: a missing one goes to the engine's error
+    // callback with the text given (none: no report).
+    static bool LoadWindowLayout(const char* pcPath, const char* pcFailText,
+                                 NiPointer<NiNode>& spLayout);
+    // The builder over a layout for a parent, positions counted from the origin node's
+    // corner (the layout's own origin without one).
+    static void StartBuilder(UIUtil& kBuilder, NiNode* pkLayout, RkWin* pkParent,
+                             const char* pcOrigin);
 
 private:
     bool CreateScene();

@@ -26,8 +26,8 @@ namespace {
 const NiColorA kCharCreateInfoWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kCharCreateInfoCentred = 5;
 
-constexpr const char* kCharCreateInfoArrows[8] = {"FaceArrowL",  "FaceArrowR",  "HairArrowL",
-                                                  "HairArrowR",  "ColorArrowL", "ColorArrowR",
+constexpr const char* kCharCreateInfoArrows[8] = {"FaceArrowL",   "FaceArrowR",  "HairArrowL",
+                                                  "HairArrowR",   "ColorArrowL", "ColorArrowR",
                                                   "GenderArrowL", "GenderArrowR"};
 // Label sprites in the order of CharCreateInfoWin::Label.
 constexpr const char* kCharCreateInfoLabels[4] = {"Face", "Hair", "Color", "Gender"};
@@ -39,27 +39,6 @@ struct CharCreateStatCaption {
 constexpr CharCreateStatCaption kCharCreateStatCaptions[6] = {
     {"Stat01_middle", 0x78E5BEEA}, {"Stat02_right", 0x78E4BBEA}, {"Stat03_right", 0x78F4B4EA},
     {"Stat04_middle", 0x78E5A8EA}, {"Stat05_left", 0x78EABBEA},  {"Stat06_left", 0x78E3B4EA}};
-
-bool CharCreateInfoLoad(const char* pcPath, const char* pcFailText, NiNodePtr& spLayout) {
-    if (RkWinFrame::LoadLayout(pcPath, spLayout)) {
-        return true;
-    }
-    if (pcFailText && NiMessageBoxHook) {
-        NiMessageBoxHook(pcFailText, "LoadFail", 0);
-    }
-    return false;
-}
-
-void CharCreateInfoBuilder(UIUtil& kBuilder, NiNode* pkLayout, RkWin* pkParent,
-                           const char* pcOrigin) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (pcOrigin) {
-        GetLayoutNodeRect(pkLayout, pcOrigin, x, y, w, h);
-    }
-    kBuilder.SetLayout(pkLayout);
-    kBuilder.SetParent(pkParent);
-    kBuilder.SetOrigin(x, y);
-}
 
 const char* CharCreateInfoText(std::uint32_t uiId) {
     const char* pcText = TextData::GetText(uiId);
@@ -82,21 +61,21 @@ bool CharCreateInfoWin::Create(std::uint8_t* pucShape, CharCreateFrameWork* pkFr
     m_pucShape = pucShape;
     m_pkFrame = pkFrame;
     NiNodePtr spLayout;
-    if (!CharCreateInfoLoad("charcreate\\CreatCharInfo.nif", "CreatCharInfo load fail",
-                            spLayout) ||
+    if (!CharCreateFrameWork::LoadWindowLayout("charcreate\\CreatCharInfo.nif",
+                                               "CreatCharInfo load fail", spLayout) ||
         !CreateFrameFromLayout(spLayout, "Plane", pkFrame, "CharCreateInfoWin")) {
         return false;
     }
     UIUtil kBuilder;
-    CharCreateInfoBuilder(kBuilder, spLayout, this, "Plane");
+    CharCreateFrameWork::StartBuilder(kBuilder, spLayout, this, "Plane");
     for (std::int32_t i = 0; i < 8; ++i) {
         m_apkArrows[i] = kBuilder.CreateButByPrefix(i, kCharCreateInfoArrows[i], nullptr, 3);
     }
     kBuilder.CreateSpr("Plane01", nullptr);
     for (std::int32_t i = 0; i < 4; ++i) {
         if (RkWinSpr* pkSpr = kBuilder.CreateSpr(kCharCreateInfoLabels[i], nullptr)) {
-            m_apkLabels[i] = kBuilder.CreateCaption(pkSpr, "-", kCharCreateInfoWhite,
-                                                    kCharCreateInfoCentred);
+            m_apkLabels[i] =
+                kBuilder.CreateCaption(pkSpr, "-", kCharCreateInfoWhite, kCharCreateInfoCentred);
         }
     }
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.2f, 0.5f);
@@ -228,12 +207,13 @@ CharCreateStatWin::~CharCreateStatWin() = default;
 
 bool CharCreateStatWin::Create(CharCreateFrameWork* pkFrame) {
     NiNodePtr spLayout;
-    if (!CharCreateInfoLoad("charcreate\\ClassStat.nif", "ClassStat.nif Load Fail", spLayout) ||
+    if (!CharCreateFrameWork::LoadWindowLayout("charcreate\\ClassStat.nif",
+                                               "ClassStat.nif Load Fail", spLayout) ||
         !CreateFrameFromLayout(spLayout, "Plane01", pkFrame, "CharCreateStatWin")) {
         return false;
     }
     UIUtil kBuilder;
-    CharCreateInfoBuilder(kBuilder, spLayout, this, "Plane01");
+    CharCreateFrameWork::StartBuilder(kBuilder, spLayout, this, "Plane01");
     kBuilder.CreateSpr("Plane02", nullptr);
     for (const CharCreateStatCaption& kCaption : kCharCreateStatCaptions) {
         const char* pcText = TextData3::GetText(kCaption.m_uiText);
@@ -305,12 +285,13 @@ CharCreateViewCtrlWin* CharCreateViewCtrlWin::New(CharCreateFrameWork* pkFrame) 
 bool CharCreateViewCtrlWin::Create(CharCreateFrameWork* pkFrame) {
     m_pkFrame = pkFrame;
     NiNodePtr spLayout;
-    if (!CharCreateInfoLoad("\\CharCreate\\CreatCharTurnButton.nif", nullptr, spLayout) ||
+    if (!CharCreateFrameWork::LoadWindowLayout("\\CharCreate\\CreatCharTurnButton.nif", nullptr,
+                                               spLayout) ||
         !CreateEmpty(393, 654, nullptr, pkFrame, "CharCreateViewCtrlWin", 0)) {
         return false;
     }
     UIUtil kBuilder;
-    CharCreateInfoBuilder(kBuilder, spLayout, this, nullptr);
+    CharCreateFrameWork::StartBuilder(kBuilder, spLayout, this, nullptr);
     m_pkLeft = kBuilder.CreateButByPrefix(0, "TurnL", nullptr, 3);
     m_pkRight = kBuilder.CreateButByPrefix(1, "TurnR", nullptr, 3);
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.5f, 0.8f);
@@ -337,8 +318,7 @@ void CharCreateViewCtrlWin::OnChildMouse(std::int32_t a, std::intptr_t b) {
     }
     if (m_pkLeft && b == reinterpret_cast<std::intptr_t>(static_cast<RkWin*>(m_pkLeft))) {
         PressTurn(true);
-    } else if (m_pkRight &&
-               b == reinterpret_cast<std::intptr_t>(static_cast<RkWin*>(m_pkRight))) {
+    } else if (m_pkRight && b == reinterpret_cast<std::intptr_t>(static_cast<RkWin*>(m_pkRight))) {
         PressTurn(false);
     }
 }
@@ -352,13 +332,13 @@ CharCreateOkCancelWin* CharCreateOkCancelWin::New(CharCreateFrameWork* pkFrame) 
 bool CharCreateOkCancelWin::Create(CharCreateFrameWork* pkFrame) {
     m_pkFrame = pkFrame;
     NiNodePtr spLayout;
-    if (!CharCreateInfoLoad("charcreate\\CreatCharExitButton.nif", "CreatCharExitButton load fail",
-                            spLayout) ||
+    if (!CharCreateFrameWork::LoadWindowLayout("charcreate\\CreatCharExitButton.nif",
+                                               "CreatCharExitButton load fail", spLayout) ||
         !CreateEmpty(0, 0, nullptr, pkFrame, "CharCreateOkCancelWin", 0)) {
         return false;
     }
     UIUtil kBuilder;
-    CharCreateInfoBuilder(kBuilder, spLayout, this, nullptr);
+    CharCreateFrameWork::StartBuilder(kBuilder, spLayout, this, nullptr);
     const struct {
         const char* m_pcPrefix;
         std::uint32_t m_uiText;

@@ -19,8 +19,14 @@ class CharCreateInfoWin : public RkWinFrame {
 
 public:
     enum Command : std::int32_t {
-        CMD_FACE_LEFT = 0, CMD_FACE_RIGHT = 1, CMD_HAIR_LEFT = 2, CMD_HAIR_RIGHT = 3,
-        CMD_COLOR_LEFT = 4, CMD_COLOR_RIGHT = 5, CMD_GENDER_LEFT = 6, CMD_GENDER_RIGHT = 7,
+        CMD_FACE_LEFT = 0,
+        CMD_FACE_RIGHT = 1,
+        CMD_HAIR_LEFT = 2,
+        CMD_HAIR_RIGHT = 3,
+        CMD_COLOR_LEFT = 4,
+        CMD_COLOR_RIGHT = 5,
+        CMD_GENDER_LEFT = 6,
+        CMD_GENDER_RIGHT = 7,
     };
     static constexpr std::uint32_t kGenderText0 = 0xA5A096A3;
     static constexpr std::uint32_t kGenderText1 = 0x4D5F9795;

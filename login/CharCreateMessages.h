@@ -17,9 +17,9 @@ namespace CharCreate {
 
 // Department 5 commands.
 inline constexpr std::uint32_t kCharDepartment = 5;
-inline constexpr std::uint32_t kCreateCommand = 1;   // 5/1, sent
-inline constexpr std::uint32_t kRefusedCommand = 4;  // 5/4, u16 result code
-inline constexpr std::uint32_t kCreatedCommand = 6;  // 5/6, one byte and the slot record
+inline constexpr std::uint32_t kCreateCommand = 1;  // 5/1, sent
+inline constexpr std::uint32_t kRefusedCommand = 4; // 5/4, u16 result code
+inline constexpr std::uint32_t kCreatedCommand = 6; // 5/6, one byte and the slot record
 // Also handled by the screen: 3/23 session result, 8/17 consumed.
 inline constexpr std::uint32_t kSessionDepartment = 3;
 inline constexpr std::uint32_t kSessionResultCommand = 23;

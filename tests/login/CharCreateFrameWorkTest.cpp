@@ -4,6 +4,7 @@
 // description, the looks arrows, the stat chart, the turn buttons; the name checks and the
 // creation request the server reads, its answer and refusals; the lost connection.
 
+#include "login/CharCreateFrameWork.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
@@ -24,7 +25,6 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "login/CharCreateClassWin.h"
-#include "login/CharCreateFrameWork.h"
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
@@ -33,13 +33,13 @@
 #include "tests/data/DemoDataRoot.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
-#include "world/WdFadeNode.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -329,9 +329,9 @@ TEST(CharCreateInfoWinStep, WrapsBothWaysAndRestartsAnOutgrownPosition) {
         std::uint8_t m_ucValue;
     };
     const Case cases[] = {
-        {{7, 8, 9}, 0, false, 2, 9},  {{7, 8, 9}, 2, true, 0, 7},  {{7, 8, 9}, 1, true, 2, 9},
-        {{7, 8, 9}, 1, false, 0, 7},  {{7, 8, 9}, 5, true, 0, 7},  {{7, 8, 9}, 5, false, 0, 7},
-        {{0x1FF}, 0, true, 0, 0xFF},  {{}, 3, true, 0, 0},         {{}, 0, false, 0, 0},
+        {{7, 8, 9}, 0, false, 2, 9}, {{7, 8, 9}, 2, true, 0, 7}, {{7, 8, 9}, 1, true, 2, 9},
+        {{7, 8, 9}, 1, false, 0, 7}, {{7, 8, 9}, 5, true, 0, 7}, {{7, 8, 9}, 5, false, 0, 7},
+        {{0x1FF}, 0, true, 0, 0xFF}, {{}, 3, true, 0, 0},        {{}, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         std::int32_t iPosition = c.m_iFrom;
@@ -372,8 +372,9 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
     // button empties the name box for another try.
     pkName->SetText("Taken_Name");
     EXPECT_TRUE(m_pkFrame->SubmitCreate());
-    EXPECT_EQ(m_kServer.WaitFor("recv 1 5 1 ", 5000),
-              "recv 1 5 1 27 0154616b656e5f4e616d65" "00000000000000000000" "85000000");
+    EXPECT_EQ(m_kServer.WaitFor("recv 1 5 1 ", 5000), "recv 1 5 1 27 0154616b656e5f4e616d65"
+                                                      "00000000000000000000"
+                                                      "85000000");
     ASSERT_TRUE(Pump([this] { return m_pkFrame->GetLastBoxText() == 0xCEFE072F; }));
     m_pkFrame->HandleMessage(CharCreateFrameWork::MSG_REFOCUS_NAME, 0, 0);
     EXPECT_STREQ(pkName->GetText(), "");
@@ -388,7 +389,10 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
         Mgr().Update(m_fTime += 0.02f);
         kLine = m_kServer.WaitFor("recv 1 5 1 ", 100);
     }
-    EXPECT_EQ(kLine, "recv 1 5 1 27 01416263646566676869" "6a6b6c6d6e6f70" "00000000" "99000000");
+    EXPECT_EQ(kLine, "recv 1 5 1 27 01416263646566676869"
+                     "6a6b6c6d6e6f70"
+                     "00000000"
+                     "99000000");
     ASSERT_TRUE(Pump([] { return AccountCharData::Instance().GetCharSlotCount() == 2; }));
     const CharSlotInfo* pkNew = AccountCharData::Instance().FindCharSlot(1);
     ASSERT_TRUE(pkNew);
@@ -407,11 +411,16 @@ TEST_F(CharCreateFrameWorkTest, AnswersWithoutTheServer) {
         std::uint32_t m_uiBox;
     };
     const Case cases[] = {
-        {5, 4, {130, 0}, 2, 0xCEFE072F}, {5, 4, {131, 0}, 2, 0xCBCCB516},
-        {5, 4, {132, 0}, 2, 0xA9BFDEC5}, {5, 4, {133, 0}, 2, 0x0C896A91},
-        {5, 4, {0x81, 1}, 2, 0xC6C2C0D7}, {5, 4, {200, 0}, 2, 0},
-        {5, 4, {130}, 0, 0},              {5, 6, std::vector<std::uint8_t>(130), 0, 0},
-        {8, 17, {}, 0, 0},                {5, 9, {1, 2}, 0, 0},
+        {5, 4, {130, 0}, 2, 0xCEFE072F},
+        {5, 4, {131, 0}, 2, 0xCBCCB516},
+        {5, 4, {132, 0}, 2, 0xA9BFDEC5},
+        {5, 4, {133, 0}, 2, 0x0C896A91},
+        {5, 4, {0x81, 1}, 2, 0xC6C2C0D7},
+        {5, 4, {200, 0}, 2, 0},
+        {5, 4, {130}, 0, 0},
+        {5, 6, std::vector<std::uint8_t>(130), 0, 0},
+        {8, 17, {}, 0, 0},
+        {5, 9, {1, 2}, 0, 0},
         {3, 23, {1, 2}, 2, 0},
     };
     for (const Case& c : cases) {
@@ -420,9 +429,9 @@ TEST_F(CharCreateFrameWorkTest, AnswersWithoutTheServer) {
             uiBefore = 0;
         }
         const std::int32_t iLength = static_cast<std::int32_t>(c.m_kPayload.size());
-        EXPECT_EQ(m_pkFrame->OnPacket(c.m_uiDepartment, c.m_uiCommand, iLength,
-                                      c.m_kPayload.data()),
-                  c.m_iHandled)
+        EXPECT_EQ(
+            m_pkFrame->OnPacket(c.m_uiDepartment, c.m_uiCommand, iLength, c.m_kPayload.data()),
+            c.m_iHandled)
             << c.m_uiDepartment << "/" << c.m_uiCommand;
         if (c.m_uiBox) {
             EXPECT_EQ(m_pkFrame->GetLastBoxText(), c.m_uiBox);

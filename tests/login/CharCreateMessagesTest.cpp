@@ -29,11 +29,11 @@ protected:
 
 TEST(CharCreateMessages, RequestIsSlotNameFieldAndLooks) {
     // A 16-byte name fills its field's first 16 bytes and leaves 4 zeros.
-    const auto body = CharCreate::MakeCreateRequest(
-        0x103, MakeCharName("Abcdefghijklmnop"), CharCreate::ShapeBytes{0x99, 2, 1, 3});
-    const std::vector<std::uint8_t> expected = {
-        0x03, 'A', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l',  'm',
-        'n',  'o', 'p', 0,   0,   0,   0,   0x99, 2, 1, 3};
+    const auto body = CharCreate::MakeCreateRequest(0x103, MakeCharName("Abcdefghijklmnop"),
+                                                    CharCreate::ShapeBytes{0x99, 2, 1, 3});
+    const std::vector<std::uint8_t> expected = {0x03, 'A', 'b', 'c',  'd', 'e', 'f', 'g', 'h',
+                                                'i',  'j', 'k', 'l',  'm', 'n', 'o', 'p', 0,
+                                                0,    0,   0,   0x99, 2,   1,   3};
     EXPECT_EQ(std::vector<std::uint8_t>(body.begin(), body.end()), expected);
 }
 
@@ -54,9 +54,14 @@ TEST(CharCreateMessages, ReadersRefuseShortPayloads) {
 }
 
 TEST(CharCreateMessages, RefusalCodesAndTheirTexts) {
-    const std::pair<std::uint16_t, std::uint32_t> cases[] = {
-        {130, 0xCEFE072F}, {131, 0xCBCCB516}, {132, 0xA9BFDEC5}, {133, 0x0C896A91},
-        {385, 0xC6C2C0D7}, {200, 0},          {0, 0},            {134, 0}};
+    const std::pair<std::uint16_t, std::uint32_t> cases[] = {{130, 0xCEFE072F},
+                                                             {131, 0xCBCCB516},
+                                                             {132, 0xA9BFDEC5},
+                                                             {133, 0x0C896A91},
+                                                             {385, 0xC6C2C0D7},
+                                                             {200, 0},
+                                                             {0, 0},
+                                                             {134, 0}};
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(CharCreate::RefusalText(code), text) << code;
     }
@@ -74,8 +79,8 @@ TEST_F(CharCreateNameTest, OnlyFourToSixteenLettersDigitsAndUnderscorePass) {
         {"abc\x80", CharCreate::kBadNameText},
         {"\xB0\xA1\xB0\xA1", CharCreate::kBadNameText}, // Hangul, but not a letter here
         {"abcd\xFF", CharCreate::kBadNameText},
-        {"Admin", CharCreate::kBadNameText},    // a whole-name word of the filter
-        {"xxGMxx", CharCreate::kBadNameText},   // a word it finds anywhere
+        {"Admin", CharCreate::kBadNameText},  // a whole-name word of the filter
+        {"xxGMxx", CharCreate::kBadNameText}, // a word it finds anywhere
         {"Admin2", 0},
     };
     for (const auto& [name, text] : cases) {

@@ -161,26 +161,29 @@ std::string DemoCreateExitLayout() {
     return d;
 }
 
-std::vector<std::uint8_t> DemoCreateSave(NiObject* top) {
-    NiStream stream;
-    stream.InsertObject(top);
-    std::unique_ptr<unsigned char[]> block;
-    unsigned int size = 0;
-    if (!stream.SaveToMemory(block, size)) {
-        std::fprintf(stderr, "demodata: creation room cannot be saved\n");
+// A layout scene built from its description (a bad one is a bug of the demo data).
+NiNodePtr DemoCreateScene(const char* what, const std::string& text) {
+    LayoutDescription description;
+    std::string error;
+    if (!ParseLayoutDescription(text, description, error)) {
+        std::fprintf(stderr, "demodata: %s: %s\n", what, error.c_str());
         std::abort();
     }
-    return std::vector<std::uint8_t>(block.get(), block.get() + size);
+    return BuildLayoutScene(description);
+}
+
+std::vector<std::uint8_t> DemoCreateSave(const char* what, NiNode* root) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!SaveLayoutScene(root, bytes, error)) {
+        std::fprintf(stderr, "demodata: %s: %s\n", what, error.c_str());
+        std::abort();
+    }
+    return bytes;
 }
 
 void AddDemoCreateRoom(DemoTables& tables) {
-    LayoutDescription description;
-    std::string error;
-    if (!ParseLayoutDescription(kDemoCreateRoom, description, error)) {
-        std::fprintf(stderr, "demodata: creation room: %s\n", error.c_str());
-        std::abort();
-    }
-    NiNodePtr root = BuildLayoutScene(description);
+    NiNodePtr root = DemoCreateScene("creation room", kDemoCreateRoom);
     // The backdrop stands upright behind the preview.
     if (NiAVObject* backdrop = root->GetObjectByName("Backdrop")) {
         NiMatrix3 upright;
@@ -196,23 +199,20 @@ void AddDemoCreateRoom(DemoTables& tables) {
     root->AddProperty(stencil);
     root->UpdateProperties();
     root->Update(0.0f);
-    tables.AddFile("ResMenu/CharCreate/CreatBack.nif", DemoCreateSave(root));
+    tables.AddFile("ResMenu/CharCreate/CreatBack.nif", DemoCreateSave("creation room", root));
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCam_4_3.nif", DemoCreateCamera(0.4f));
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCam_16_9.nif", DemoCreateCamera(0.5333f));
 }
 
 // The chart: a bar whose height each class line's sequence sets.
 void AddDemoCreateChart(DemoTables& tables) {
-    LayoutDescription description;
-    std::string error;
-    const char* chart = "root class_stat\ntexture bar color 220 180 90 255\n"
-                        "node Chart\nquad Bar 60 40 120 120 texture bar\nend\n";
-    if (!ParseLayoutDescription(chart, description, error)) {
-        std::fprintf(stderr, "demodata: stat chart: %s\n", error.c_str());
-        std::abort();
-    }
-    NiNodePtr root = BuildLayoutScene(description);
-    tables.AddFile("ResMenu/CharCreate/class_stat/class_stat.nif", DemoCreateSave(root));
+    NiNodePtr root =
+        DemoCreateScene("stat chart", "root class_stat\n"
+                                      "texture bar color 220 180 90 255\n"
+                                      "node Chart\nquad Bar 60 40 120 120 texture bar\n"
+                                      "end\n");
+    tables.AddFile("ResMenu/CharCreate/class_stat/class_stat.nif",
+                   DemoCreateSave("stat chart", root));
     KfmWriter set;
     set.m_kModelPath = "class_stat.nif";
     set.m_kModelRoot = "class_stat";
@@ -266,7 +266,10 @@ void AddDemoCreateGradedLooks(DemoTables& tables) {
         }
         tables.Add("HairInfo.zrn", hair);
         ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
-        color.U8(0, id).Text(1, 15, "HairColor").Text(16, 32, "HairColor" + suffix).U8(61, grades[i]);
+        color.U8(0, id)
+            .Text(1, 15, "HairColor")
+            .Text(16, 32, "HairColor" + suffix)
+            .U8(61, grades[i]);
         tables.Add("HairColorInfo.zrn", color);
         ZrnRowBuilder face = tables.NewRow("FaceInfo.zrn");
         face.U8(0, id).Text(1, 32, "Face" + suffix).U8(33, grades[i]);
@@ -308,8 +311,9 @@ void AddDemoCreateTexts(DemoTables& tables) {
         {"TextData.zrn", 0xFAC40730, "이름이 너무 짧습니다."},
         {"TextData.zrn", 0x329D7E83, "사용할 수 없는 이름입니다."},
         {"TextData.zrn", 0xCEFE072F, "이미 있는 이름입니다."},
-        {"TextData2.zrn", 0xD204354D, "Fighters stand in front and take the blows meant for "
-                                      "their friends; their sword and shield hold the line."},
+        {"TextData2.zrn", 0xD204354D,
+         "Fighters stand in front and take the blows meant for "
+         "their friends; their sword and shield hold the line."},
         {"TextData2.zrn", 0xD205354D, "They grow into warriors and gladiators."},
         {"TextData2.zrn", 0xD206354D, "Strength and endurance are theirs."},
         {"TextData3.zrn", 0x78E5BEEA, "STR"},

@@ -108,7 +108,8 @@ TEST(CharCreateCaptureTest, CreationScreenMatchesTheReference) {
     ASSERT_TRUE(ReadReferencePicture(pcReference, w, h, want)) << pcReference;
     ASSERT_EQ(w, kShot.m_uiWidth);
     ASSERT_EQ(h, kShot.m_uiHeight);
-    const std::size_t outliers = CountPixelsOffReference(want, kShot.m_kRgb, kCharCreateShotTolerance);
+    const std::size_t outliers =
+        CountPixelsOffReference(want, kShot.m_kRgb, kCharCreateShotTolerance);
     const double share = static_cast<double>(outliers) / (double(w) * h);
     EXPECT_LE(share, kCharCreateShotOutlierShare) << outliers << " pixels differ";
 }

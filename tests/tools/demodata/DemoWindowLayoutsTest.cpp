@@ -79,7 +79,8 @@ DemoLayoutNames ReadDemoLayoutNames() {
     for (const DemoFile& file : BuildDemoData()) {
         // The class models and the damage shake have their own test.
         if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
-            file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0) {
+            file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0 ||
+            file.m_kPath.rfind("ResMenu/CharCreate/CharCreateAni/", 0) == 0) {
             continue;
         }
         NiStream stream;
