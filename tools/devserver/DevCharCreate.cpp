@@ -23,7 +23,7 @@ std::vector<std::uint8_t> DevCreateCode(std::uint16_t code) {
 
 std::vector<DevReply> DevWorldMgr::HandleCreate(const std::vector<std::uint8_t>& payload,
                                                 std::string& note) {
-    if (payload.size() < kDevCreateSize || m_account.empty()) {
+    if (payload.size() < kDevCreateSize || m_account.empty() || !m_store) {
         note = "create refused";
         return {{5, 4, DevCreateCode(kDevCreateShortCode)}};
     }
@@ -49,7 +49,7 @@ std::vector<DevReply> DevWorldMgr::HandleCreate(const std::vector<std::uint8_t>&
         note = "create " + Printable(character.name) + " slot taken";
         return {{5, 4, DevCreateCode(kDevCreateSlotTakenCode)}};
     }
-    m_login.AddChar(character);
+    m_store->AddChar(character);
     note = "create " + Printable(character.name) + " slot " + std::to_string(character.slot);
     std::vector<std::uint8_t> body = {0};
     const std::vector<std::uint8_t> record =
