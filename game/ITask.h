@@ -34,3 +34,9 @@ private:
     std::vector<NiPointer<ITask>> m_kSequence;
 };
 NiSmartPointer(ITask);
+
+// The frame's tick of the task tree with the application time, and the finish of every
+// task when the player leaves the game. Minimal until the task tree's own work: nothing
+// runs under the root yet.
+void TickTasks(float fTime);
+void FinishAllTasks();
