@@ -6,6 +6,7 @@
 #include "world/AreaInfoData.h"
 
 #include <set>
+#include <string>
 #include <string_view>
 
 class FieldScene {
@@ -54,6 +55,10 @@ public:
     float GetCameraMaxDistance() const { return m_fCameraMaxDistance; }
     float GetCameraDistance() const { return m_fCameraDistance; }
 
+    // The current map's name (at most 12 characters; empty before the first map).
+    const std::string& GetMapName() const { return m_kMapName; }
+    void SetMapName(std::string_view name) { m_kMapName.assign(name.substr(0, 12)); }
+
 private:
     AreaInfoData m_kAreaInfo;
     NiNodePtr m_spCharRoot;
@@ -65,4 +70,5 @@ private:
     float m_fCameraMinDistance = 0.0f;
     float m_fCameraMaxDistance = 0.0f;
     float m_fCameraDistance = 0.0f;
+    std::string m_kMapName;
 };
