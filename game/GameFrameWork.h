@@ -208,6 +208,11 @@ public:
     // A search request counts as recent for 3 seconds (3 included).
     bool IsMarketSearchRecent(float fNow) const;
 
+protected:
+    // The two connections the frame reads (AttachConnections fills them).
+    NiPointer<Net> m_spZoneNet;
+    NiPointer<Net> m_spWorldNet;
+
 private:
     void ShowConnectionLost(bool bZone);
     void PlaceCamera();
@@ -226,8 +231,6 @@ private:
     RkWin* m_pkWalkAwayWin = nullptr;
     NiPoint3 m_kWalkAwayPos{0.0f, 0.0f, 0.0f};
     RkTList<RkWin*> m_kHudWins;
-    NiPointer<Net> m_spZoneNet;
-    NiPointer<Net> m_spWorldNet;
     bool m_bLeaving = false;
     NiCollisionGroup* m_pkCollisionGroup = nullptr;
     std::uint32_t m_kPickResult = 0;
