@@ -5,6 +5,7 @@
 #include "app/RkFrameMgr.h"
 #include "data/ScenarioAreaTriggers.h"
 #include "engine/collision/NiCollisionGroup.h"
+#include "login/AccountFrameWork.h"
 #include "platform/Log.h"
 #include "ui/KeyMap.h"
 
@@ -104,4 +105,16 @@ Net* GameFrameWork::GetWorldNet() const {
 void GameFrameWork::ShowSystemMessage(const char* pcText) {
     m_kLastSystemMessage = pcText ? pcText : "";
     platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
+}
+
+bool GameFrameWork::ArmRelogin(const std::uint8_t* pucKey, std::size_t size) {
+    auto* account = static_cast<AccountFrameWork*>(
+        RkFrameMgr::Instance().GetFrameWork(&AccountFrameWork::ms_RTTI));
+    if (!account || !pucKey || size != AccountLogin::kReloginKeySize) {
+        return false;
+    }
+    std::array<std::uint8_t, AccountLogin::kReloginKeySize> key;
+    std::memcpy(key.data(), pucKey, key.size());
+    account->ArmRelogin(key);
+    return true;
 }

@@ -127,6 +127,10 @@ public:
     // manager; the world manager's connection is kept.
     void RequestLeaveZone();
 
+    // Leaves the re-login key with the account screen (when it is registered), so that
+    // its next login request logs in again without the form. False without it.
+    static bool ArmRelogin(const std::uint8_t* pucKey, std::size_t size);
+
     // --- frame helpers ----------------------------------------------------------------------
     void CloseWalkAwayWin();
     void ShowHud(bool bShow);

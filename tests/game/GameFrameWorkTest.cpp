@@ -15,6 +15,7 @@
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
+#include "login/AccountFrameWork.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/KeyMap.h"
@@ -357,6 +358,22 @@ TEST_F(GameFrameWorkTest, ScreenshotWithoutInterfaceTakesTwoFrames) {
     EXPECT_FALSE(frame.IsShotPending());
     frame.Render();
     EXPECT_EQ(frame.GetShotCount(), 1u);
+}
+
+
+TEST_F(GameFrameWorkTest, ReloginKeyIsLeftWithTheAccountScreen) {
+    std::uint8_t key[AccountLogin::kReloginKeySize];
+    for (std::size_t i = 0; i < sizeof(key); ++i) {
+        key[i] = static_cast<std::uint8_t>(i + 1);
+    }
+    EXPECT_FALSE(GameFrameWork::ArmRelogin(key, sizeof(key))) << "no account screen";
+    auto* account = new AccountFrameWork;
+    RkFrameMgr::Instance().Register(account);
+    EXPECT_FALSE(GameFrameWork::ArmRelogin(key, sizeof(key) - 1));
+    EXPECT_FALSE(account->IsReloginArmed());
+    EXPECT_TRUE(GameFrameWork::ArmRelogin(key, sizeof(key)));
+    EXPECT_TRUE(account->IsReloginArmed());
+    RkFrameMgr::Instance().Shutdown();
 }
 
 } // namespace
