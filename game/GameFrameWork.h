@@ -172,8 +172,9 @@ public:
     std::int32_t GetPacketSource() const { return m_iPacketSource; }
     void SetGraphicsApplied() { m_bGraphicsApplied = true; }
     NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
-    // The camera the scene is drawn with.
+    // The camera the scene is drawn with, and its place behind the main character.
     NiCamera* GetCamera() const;
+    void PlaceCamera();
 
     // --- resolutions --------------------------------------------------------------------------
     void InitResolutionTable();
@@ -219,7 +220,6 @@ protected:
 
 private:
     void ShowConnectionLost(bool bZone);
-    void PlaceCamera();
 
     bool m_bEscapeToGame = false;
     RkWin* m_pkMarketSearchWin = nullptr;
