@@ -149,6 +149,7 @@ public:
     const std::set<RkWin*>& GetEscCloseWins() const { return m_kEscCloseWins; }
     // Shows the O/X quiz mark (right or wrong) on the first Update 4 s from now.
     void ArmOXMark(float fNow, bool bRight);
+    bool IsOXMarkPending() const { return m_bOXPending; }
 
     // The screenshot without the interface: the next frame hides the interface, the one
     // after is captured and the interface returns.

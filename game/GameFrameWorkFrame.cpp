@@ -14,6 +14,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiRenderer.h"
+#include "game/GameLookups.h"
 #include "game/ITask.h"
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
@@ -32,10 +33,11 @@ constexpr float kGameOXMarkSeconds = 4.0f;
 constexpr float kGameCameraBack = 400.0f;
 constexpr float kGameCameraUp = 180.0f;
 
+// Where the main character stands (its placed position).
 NiPoint3 GameMainCharPosition() {
     if (g_pkMainChar) {
         if (const WdFadeNode* node = g_pkMainChar->GetRootNode()) {
-            return node->GetWorldTranslate();
+            return node->GetTranslate();
         }
     }
     return NiPoint3(0.0f, 0.0f, 0.0f);
@@ -97,9 +99,7 @@ void GameFrameWork::PruneRecentNotices(float fTime) {
 void GameFrameWork::CloseWalkAwayWin() {
     const NiPoint3 position = GameMainCharPosition();
     if (m_pkWalkAwayWin) {
-        const NiPoint3 offset = position - m_kWalkAwayPos;
-        if (offset.x * offset.x + offset.y * offset.y + offset.z * offset.z >
-            kWalkAwayDistanceSquared) {
+        if (LengthSquared(position - m_kWalkAwayPos) > kWalkAwayDistanceSquared) {
             if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
                 windows->Close(m_pkWalkAwayWin);
             }

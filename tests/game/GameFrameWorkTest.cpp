@@ -19,6 +19,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/KeyMap.h"
+#include "ui/RkWin.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -374,6 +375,42 @@ TEST_F(GameFrameWorkTest, ReloginKeyIsLeftWithTheAccountScreen) {
     EXPECT_TRUE(GameFrameWork::ArmRelogin(key, sizeof(key)));
     EXPECT_TRUE(account->IsReloginArmed());
     RkFrameMgr::Instance().Shutdown();
+}
+
+
+TEST_F(GameFrameWorkTest, WalkAwayWindowClosesBeyondHundredSeventyUnits) {
+    GameFrameTestFrame frame;
+    MainChar main;
+    g_pkMainChar = &main;
+    ASSERT_TRUE(frame.PlaceMainChar());
+    WdFadeNode* root = main.GetRootNode();
+    root->SetTranslate(NiPoint3(1000.0f, 1000.0f, 0.0f));
+    RkWinPtr hidden = new RkWin;
+    hidden->Show(false);
+    RkWinPtr npc = new RkWin;
+    npc->Show(true);
+    frame.AddWalkAwayWin(hidden);
+    frame.AddWalkAwayWin(npc);
+
+    frame.Update(1.0f);
+    ASSERT_EQ(frame.GetWalkAwayWin(), npc.operator->()) << "the first shown window is watched";
+    root->SetTranslate(NiPoint3(1000.0f, 1169.0f, 0.0f));
+    frame.Update(1.1f);
+    EXPECT_EQ(frame.GetWalkAwayWin(), npc.operator->()) << "169 units stay";
+    root->SetTranslate(NiPoint3(1000.0f, 1171.0f, 0.0f));
+    frame.Update(1.2f);
+    EXPECT_EQ(frame.GetWalkAwayWin(), nullptr) << "171 units close it";
+}
+
+TEST_F(GameFrameWorkTest, QuizMarkComesOnceFourSecondsAfterTheQuiz) {
+    GameFrameTestFrame frame;
+    frame.ArmOXMark(10.0f, true);
+    frame.Update(13.9f);
+    EXPECT_TRUE(frame.IsOXMarkPending());
+    frame.Update(14.0f);
+    EXPECT_FALSE(frame.IsOXMarkPending());
+    frame.Update(18.5f);
+    EXPECT_FALSE(frame.IsOXMarkPending());
 }
 
 } // namespace
