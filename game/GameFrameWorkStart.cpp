@@ -5,6 +5,7 @@
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "app/LoadingScreenElement.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
@@ -16,15 +17,11 @@
 #include "data/WorldTables.h"
 #include "effects/SoundMgr.h"
 #include "engine/collision/NiCollisionGroup.h"
-#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFile.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSourceTexture.h"
-#include "engine/core/NiTexturingProperty.h"
-#include "engine/core/NiVertexColorProperty.h"
 #include "engine/geometry/NiScreenElements.h"
-#include "engine/geometry/NiScreenElementsData.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "platform/Log.h"
@@ -48,7 +45,6 @@ constexpr std::size_t kGameMapInfoFlag = 58;
 constexpr std::size_t kGameMapNameSize = 12;
 constexpr float kGameBarTop = 0.879f;
 constexpr float kGameBarHeight = 0.121f;
-constexpr std::uint32_t kGameClearAll = 7;
 
 // The process-wide map flag (the MapInfo row's byte 58) of the map entered last.
 std::uint8_t g_ucGameMapFlag = 0;
@@ -94,34 +90,6 @@ std::vector<GameKeyBinding> GameDefaultKeyBindings() {
 std::string_view GameLoginMapName() {
     const std::string_view name = AccountCharData::Instance().GetMapName();
     return name.substr(0, std::min(name.size(), kGameMapNameSize));
-}
-
-// One textured four-vertex element over the rectangle, drawn without blending.
-NiPointer<NiScreenElements> MakeGameLoadingElement(float left, float top, float width,
-                                                   float height, float textureRight,
-                                                   NiTexture* texture) {
-    auto* data = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
-    NiPointer<NiScreenElements> element = new NiScreenElements(data);
-    const int handle = data->InsertPolygon(4);
-    data->SetRectangle(handle, left, top, width, height);
-    data->SetTextureRectangle(handle, 0, 0.0f, 0.0f, textureRight, 1.0f);
-    data->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
-    data->UpdateBound();
-    data->SetColors(handle, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    auto* texturing = new NiTexturingProperty();
-    texturing->SetBaseTexture(texture);
-    texturing->SetBaseClampMode(0);
-    element->AddProperty(texturing);
-    auto* colors = new NiVertexColorProperty();
-    colors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    colors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    element->AddProperty(colors);
-    auto* alpha = new NiAlphaProperty();
-    alpha->SetAlphaBlending(false);
-    element->AddProperty(alpha);
-    element->UpdateProperties();
-    element->Update(0.0f);
-    return element;
 }
 
 NiPointer<NiTexture> LoadGameTexture(const std::string& path) {
@@ -201,22 +169,10 @@ void GameFrameWork::ShowLoadingProgress(int iPercent) {
     NiPointer<NiTexture> bar =
         LoadGameTexture(std::string(GetMenuResourcePath()) + "loading\\NowLoadingTextColor.tga");
     NiPointer<NiScreenElements> background =
-        MakeGameLoadingElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, picture);
+        MakeLoadingScreenElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, picture);
     NiPointer<NiScreenElements> progress =
-        MakeGameLoadingElement(0.0f, kGameBarTop, width, kGameBarHeight, width, bar);
-    if (renderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
-        renderer->BeginFrame();
-    }
-    if (!renderer->IsRenderTargetGroupActive()) {
-        renderer->BeginUsingRenderTargetGroup(renderer->GetDefaultRenderTargetGroup(),
-                                              kGameClearAll);
-    }
-    renderer->SetScreenSpaceCameraData();
-    background->Draw(renderer);
-    progress->Draw(renderer);
-    renderer->EndUsingRenderTargetGroup();
-    renderer->EndFrame();
-    renderer->DisplayFrame();
+        MakeLoadingScreenElement(0.0f, kGameBarTop, width, kGameBarHeight, width, bar);
+    PresentLoadingScreen(renderer, background, progress);
 }
 
 bool GameFrameWork::AttachConnections() {
