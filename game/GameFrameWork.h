@@ -263,6 +263,7 @@ private:
     IntervalTimer m_kPartyRefreshTimer;
 
     NiPointer<NiCamera> m_spCamera;
+    float m_fLastUpdateTime = 0.0f;
     std::uint32_t m_uiShotCount = 0;
     bool m_bConnectionLostShown = false;
     std::string m_kLastSystemMessage;

@@ -7,6 +7,7 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/MainApp.h"
+#include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "data/TextData.h"
@@ -14,12 +15,15 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiRenderer.h"
+#include "engine/devices/InputKeyCode.h"
+#include "engine/devices/NiInputKeyboard.h"
 #include "game/GameLookups.h"
 #include "game/ITask.h"
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "world/FadeObjectMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -189,6 +193,13 @@ void GameFrameWork::Update(float fTime) {
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);
     DispatchQueuedMessages();
+    // Escape works for the game again once it has been let go.
+    if (!m_bEscapeArmed) {
+        NiInputKeyboard* keys = windows ? windows->GetKeyboard() : nullptr;
+        if (!keys || !keys->KeyIsDown(KEY_ESCAPE)) {
+            m_bEscapeArmed = true;
+        }
+    }
 
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
@@ -217,8 +228,14 @@ void GameFrameWork::Update(float fTime) {
     }
 
     ShowHud(!m_bHudForcedHidden);
+    TickTimers(fTime);
     PruneRecentRequests(fTime);
     CloseFocusLossWins();
+    const float elapsed = m_fLastUpdateTime > 0.0f && fTime > m_fLastUpdateTime
+                              ? fTime - m_fLastUpdateTime
+                              : 0.0f;
+    FadeObjectMgr::GetInstance().Update(elapsed);
+    m_fLastUpdateTime = fTime;
 }
 
 void GameFrameWork::Render() {

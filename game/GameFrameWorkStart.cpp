@@ -3,8 +3,10 @@
 
 #include "game/GameFrameWork.h"
 
+#include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "app/ITimer.h"
 #include "app/LoadingScreenElement.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -12,7 +14,9 @@
 #include "app/OptionSettings.h"
 #include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
+#include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
+#include "data/SkillCooldown.h"
 #include "data/TextData.h"
 #include "data/WorldTables.h"
 #include "effects/SoundMgr.h"
@@ -285,6 +289,9 @@ bool GameFrameWork::PlaceMainChar() {
 }
 
 void GameFrameWork::LeaveMap() {
+    ClearSkillLists();
+    ClearSkillCooldowns();
+    ClearNewSkillList();
     if (CharacterManager* manager = CharacterManager::GetInstance()) {
         manager->RemoveAll();
     }
@@ -315,6 +322,9 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     ShowLoadingProgress(70);
     if (!LoadMap()) {
         return false;
+    }
+    if (ActorModelCache* models = ActorModelCache::GetInstance()) {
+        models->PreloadForGame(); // the game goes on without what failed to load
     }
     ShowLoadingProgress(95);
     if (!CreateCollisionGroup()) {
@@ -348,6 +358,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_bLeaving = false;
     m_bEscapeArmed = true;
     m_bConnectionLostShown = false;
+    m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
     TickTasks(0.0f);
     PlaceCamera();
@@ -356,6 +367,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
 
 void GameFrameWork::Stop() {
     SaveOptions();
+    ClearTimers();
     FinishAllTasks();
     DestroyWindows();
     if (m_pkCollisionGroup) {

@@ -7,7 +7,9 @@
 Party* Party::ms_pkInstance = nullptr;
 
 Party::Party() {
-    ms_pkInstance = this;
+    if (!ms_pkInstance) {
+        ms_pkInstance = this;
+    }
 }
 
 Party::~Party() {

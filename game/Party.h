@@ -37,7 +37,7 @@ public:
         std::uint8_t m_ucInfoValid = 0;
     };
 
-    // Setting word 1, everything else empty. The last one made is the program's party.
+    // Setting word 1, everything else empty. The first one made is the program's party.
     Party();
     virtual ~Party();
     Party(const Party&) = delete;

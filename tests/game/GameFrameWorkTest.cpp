@@ -5,6 +5,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -411,6 +412,32 @@ TEST_F(GameFrameWorkTest, QuizMarkComesOnceFourSecondsAfterTheQuiz) {
     EXPECT_FALSE(frame.IsOXMarkPending());
     frame.Update(18.5f);
     EXPECT_FALSE(frame.IsOXMarkPending());
+}
+
+
+class GameFrameTestTimer : public ITimer {
+public:
+    void OnTimer() override { ++m_iFired; }
+    int m_iFired = 0;
+};
+
+TEST_F(GameFrameWorkTest, FrameTicksTheTimersAndStopDropsThem) {
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    GameFrameWork frame;
+    MainChar main;
+    g_pkMainChar = &main;
+    ASSERT_TRUE(frame.Start(nullptr));
+    TickTimers(10.0f);
+    GameFrameTestTimer due;
+    GameFrameTestTimer later;
+    due.Arm(1.0f);
+    later.Arm(5.0f);
+    frame.Update(11.0f);
+    EXPECT_EQ(due.m_iFired, 1);
+    EXPECT_EQ(later.m_iFired, 0);
+    frame.Stop();
+    EXPECT_FALSE(later.IsArmed()) << "leaving the game drops the timers";
+    EXPECT_EQ(later.m_iFired, 0);
 }
 
 } // namespace
