@@ -118,3 +118,9 @@ bool GameFrameWork::ArmRelogin(const std::uint8_t* pucKey, std::size_t size) {
     account->ArmRelogin(key);
     return true;
 }
+
+std::int32_t GameFrameWork::OnPacket(std::uint32_t, std::uint32_t, std::int32_t,
+                                     const std::uint8_t*) {
+    // Minimal until the dispatcher's department and command table: nothing is taken.
+    return 0;
+}

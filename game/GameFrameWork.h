@@ -91,6 +91,10 @@ public:
     void Render() override;
     void Stop() override;
     void HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) override;
+    // The in-game message dispatcher: every message of the two connections that the
+    // connection itself did not take. Returns the length when something took it, else 0.
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                          std::int32_t iLength, const std::uint8_t* pucPayload) override;
 
     // Takes counted references to the network manager's current zone and world-manager
     // connections; false when either is missing (the one found stays held). Sending is
