@@ -19,6 +19,7 @@
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameLookups.h"
 #include "game/ITask.h"
+#include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -207,6 +208,7 @@ void GameFrameWork::Update(float fTime) {
     if (FieldScene::Instance().GetCharRoot()) {
         FieldScene::Instance().GetCharRoot()->Update(fTime);
     }
+    QuestUiTriggerMgr::GetInstance()->Update(fTime);
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
         sound->Update(fTime, m_spCamera);
     }

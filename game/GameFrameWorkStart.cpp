@@ -16,6 +16,7 @@
 #include "data/AccountCharData.h"
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
+#include "data/ScenarioAreaTriggers.h"
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
 #include "data/WorldTables.h"
@@ -28,6 +29,7 @@
 #include "engine/geometry/NiScreenElements.h"
 #include "game/ITask.h"
 #include "game/Party.h"
+#include "game/QuestUiTriggers.h"
 #include "platform/Log.h"
 #include "ui/KeyMap.h"
 #include "ui/MsgBox.h"
@@ -313,6 +315,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (ScenarioAreaTriggers* triggers = GetAreaTriggers()) {
         triggers->SetOwner(this);
     }
+    GetQuestUiTriggers().SetOwner(this);
     ShowLoadingProgress(0);
     if (!AttachConnections() || !ApplyDefaultKeyMap()) {
         return false;
