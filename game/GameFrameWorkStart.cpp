@@ -33,6 +33,7 @@
 #include "platform/Log.h"
 #include "ui/KeyMap.h"
 #include "ui/MsgBox.h"
+#include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -358,6 +359,8 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
 
     RkFrameWork::Start(pkRecord);
     m_akWhisperTargets.fill(CharName{});
+    RkWin::SetOpenSoundArmed(true);
+    RkWin::SetCloseSoundArmed(true);
     m_bLeaving = false;
     m_bEscapeArmed = true;
     m_bConnectionLostShown = false;
@@ -369,6 +372,8 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
 }
 
 void GameFrameWork::Stop() {
+    RkWin::SetOpenSoundArmed(false);
+    RkWin::SetCloseSoundArmed(false);
     SaveOptions();
     ClearTimers();
     FinishAllTasks();
