@@ -21,6 +21,7 @@
 #include <list>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KeyMap;
@@ -107,8 +108,9 @@ public:
     bool ApplyDefaultKeyMap();
     void ReleaseKeyMap();
     KeyMap* GetKeyMap() const;
-    // The login map: the same map reloads its objects; another one becomes the current
-    // map with its rows' values. False when the map has no MapViewInfo row.
+    // The login map: the same map keeps the scene (its character nodes cleared) without
+    // looking at its rows; another one becomes the current map with its rows' values.
+    // False when the map has no MapViewInfo row.
     bool LoadMap();
     bool CreateCollisionGroup();
     // The main character in the scene in its idle pose; false without it.
