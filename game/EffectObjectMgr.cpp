@@ -4,6 +4,7 @@
 #include "effects/EffectMgr.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiPoint3.h"
+#include "world/FieldScene.h"
 
 #include <cmath>
 #include <cstring>
@@ -76,10 +77,12 @@ bool EffectObjectMgr::Add(const EffectObjectRecord& kRecord) {
     if (!effects) {
         return false;
     }
-    // The ground below the map point: the field scene has no terrain yet, so the ground
-    // lies at height 0.
-    const NiPoint3 ground(static_cast<float>(kRecord.m_uiX), static_cast<float>(kRecord.m_uiY),
-                          0.0f);
+    // The ground below the map point (height 0 where the scene has no terrain).
+    NiPoint3 ground(static_cast<float>(kRecord.m_uiX), static_cast<float>(kRecord.m_uiY), 0.0f);
+    float height = 0.0f;
+    if (FieldScene::Instance().GetGroundHeight(ground.x, ground.y, height)) {
+        ground.z = height;
+    }
     const float radians =
         static_cast<float>(2.0 * kRecord.m_ucRotation * std::numbers::pi / 180.0);
     NiMatrix3 rotation;

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace RkWdTerrain {
+class CRkTerrain;
+}
+
 class FieldScene {
 public:
     // The process-wide field scene.
@@ -58,8 +62,13 @@ public:
     // The current map's name (at most 12 characters; empty before the first map).
     const std::string& GetMapName() const { return m_kMapName; }
     void SetMapName(std::string_view name) { m_kMapName.assign(name.substr(0, 12)); }
+    // The terrain the ground heights come from (set by the map load); null for none.
+    void SetTerrain(const RkWdTerrain::CRkTerrain* pkTerrain) { m_pkTerrain = pkTerrain; }
+    // The ground height at (x, y); false without terrain or outside it.
+    bool GetGroundHeight(float x, float y, float& z) const;
 
 private:
+    const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
     AreaInfoData m_kAreaInfo;
     NiNodePtr m_spCharRoot;
     std::set<const NiAVObject*> m_kCharNodes;
