@@ -7,6 +7,7 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/ITimer.h"
+#include "app/LoadingScreen.h"
 #include "app/LoadingScreenElement.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -43,8 +44,6 @@
 
 namespace {
 
-constexpr std::size_t kGameMapViewNameOffset = 2;
-constexpr std::size_t kGameMapViewPictureOffset = 132;
 constexpr std::size_t kGameMapViewPictureSize = 32;
 constexpr std::size_t kGameMapViewCameraDistance = 209;
 constexpr std::size_t kGameMapInfoViewDistance = 72;
@@ -110,50 +109,24 @@ NiPointer<NiTexture> LoadGameTexture(const std::string& path) {
 } // namespace
 
 DataRow GameFrameWork::FindMapViewInfo(std::string_view mapName) {
-    if (mapName.empty() || mapName.size() > kGameMapNameSize) {
-        return {};
-    }
-    char key[kGameMapNameSize] = {};
-    std::memcpy(key, mapName.data(), mapName.size());
-    const MapViewInfoTab* table = MapViewInfoTab::GetInstance();
-    const std::uint32_t count = table ? table->GetRowCount() : 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row && row.Size() >= kGameMapViewNameOffset + kGameMapNameSize &&
-            std::memcmp(row.Data() + kGameMapViewNameOffset, key, sizeof(key)) == 0) {
-            return row;
-        }
-    }
-    return {};
+    return LoadingScreen::FindMapViewRow(mapName);
 }
 
 std::string GameFrameWork::FindLoadingPicture(std::string_view mapName) {
-    const std::string folder(GetMenuResourcePath());
     auto pictureOf = [](const DataRow& row) -> std::string {
-        if (!row || row.Size() < kGameMapViewPictureOffset + 1) {
+        if (!row || row.Size() <= LoadingScreen::kPictureNameOffset) {
             return {};
         }
-        const std::size_t room =
-            std::min(kGameMapViewPictureSize, row.Size() - kGameMapViewPictureOffset);
-        return std::string(row.Text(kGameMapViewPictureOffset, room));
+        const std::size_t room = std::min(kGameMapViewPictureSize,
+                                          row.Size() - LoadingScreen::kPictureNameOffset);
+        const std::string path =
+            LoadingScreen::FindPicturePath(row.Text(LoadingScreen::kPictureNameOffset, room));
+        return !path.empty() && NiFile::CanOpen(path.c_str(), NiFile::READ_ONLY) ? path
+                                                                                : std::string();
     };
-    auto existing = [&folder](const std::string& picture) -> std::string {
-        if (picture.empty()) {
-            return {};
-        }
-        for (const char* extension : {".png", ".tga"}) {
-            const std::string path = folder + "Loading\\" + picture + extension;
-            if (NiFile::CanOpen(path.c_str(), NiFile::READ_ONLY)) {
-                return path;
-            }
-        }
-        return {};
-    };
-    std::string path = existing(pictureOf(FindMapViewInfo(mapName)));
+    std::string path = pictureOf(FindMapViewInfo(mapName));
     if (path.empty()) {
-        const MapViewInfoTab* table = MapViewInfoTab::GetInstance();
-        const DataRow first = table ? table->GetRowById(0) : DataRow();
-        path = existing(pictureOf(first));
+        path = pictureOf(LoadingScreen::GetMapViewRowById(0));
     }
     return path;
 }
