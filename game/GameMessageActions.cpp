@@ -1,5 +1,6 @@
 // The inline cases of the message table whose work is one call into a model that exists:
-// the own character's base record and the character manager's mover and pet records. A
+// the leave refusal, the own character's base record and the character manager's mover
+// and pet records. A
 // body too short for its layout is logged and dropped; nothing changes then.
 
 #include "actors/ActorRecords.h"
@@ -86,5 +87,13 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_PET_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_BRIEFINFO_PET_LIST_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     CreateFromMessageList(__func__, iLength, pucPayload, &CharacterManager::CreatePets);
+    return iLength;
+}
+
+// The server refused our leave request: the game goes on, and a later loss of the zone
+// connection must be reported again.
+std::int32_t GameFrameWork::On_NC_USER_LEAVE_REFUSED_CMD(std::int32_t iLength,
+                                                         const std::uint8_t*) {
+    SetLeaving(false);
     return iLength;
 }

@@ -1,6 +1,6 @@
 #include "game/RequestFrame.h"
 
-#include "app/NetMgr.h"
+#include "app/Net.h"
 #include "app/RkNet.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
@@ -27,15 +27,6 @@ constexpr std::size_t kRequestReportShortSize = 16;
 constexpr std::size_t kRequestReportLongSize = 256;
 constexpr std::uint32_t kRequestMiniHouseRefusedText = 0x82F4CCD8;
 
-// The framework's zone and world-manager connections. While the game screen runs they are
-// the network manager's current ones; GameFrameWork's own held references (taken at
-// Start) will answer here once it keeps them.
-RkNet* RequestZoneNet() {
-    return NetMgr::Instance().GetZone();
-}
-RkNet* RequestWorldNet() {
-    return NetMgr::Instance().GetWorld();
-}
 
 // A game coordinate as the wire carries it: truncated toward zero; values beyond the
 // 32-bit range are held at its ends and a NaN is 0, instead of an undefined conversion.
@@ -108,33 +99,33 @@ bool RequestFrame::IsInMiniHouse() {
 }
 
 void GameFrameWork::BeginZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand) {
-    RequestFrame::Begin(RequestZoneNet(), uiDepartment, uiCommand);
+    RequestFrame::Begin(GetZoneNet(), uiDepartment, uiCommand);
 }
 
 void GameFrameWork::EndZoneMessage(const void* pvBody, std::uint32_t uiLength) {
-    RequestFrame::End(RequestZoneNet(), pvBody, uiLength);
+    RequestFrame::End(GetZoneNet(), pvBody, uiLength);
 }
 
 void GameFrameWork::SendZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                                     const void* pvBody, std::uint32_t uiLength) {
-    RequestFrame::Send(RequestZoneNet(), uiDepartment, uiCommand, pvBody, uiLength);
+    RequestFrame::Send(GetZoneNet(), uiDepartment, uiCommand, pvBody, uiLength);
 }
 
 void GameFrameWork::BeginWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand) {
-    RequestFrame::Begin(RequestWorldNet(), uiDepartment, uiCommand);
+    RequestFrame::Begin(GetWorldNet(), uiDepartment, uiCommand);
 }
 
 void GameFrameWork::EndWorldMessage(const void* pvBody, std::uint32_t uiLength) {
-    RequestFrame::End(RequestWorldNet(), pvBody, uiLength);
+    RequestFrame::End(GetWorldNet(), pvBody, uiLength);
 }
 
 void GameFrameWork::SendWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                                      const void* pvBody, std::uint32_t uiLength) {
-    RequestFrame::Send(RequestWorldNet(), uiDepartment, uiCommand, pvBody, uiLength);
+    RequestFrame::Send(GetWorldNet(), uiDepartment, uiCommand, pvBody, uiLength);
 }
 
 void GameFrameWork::SendWorldRecord(const SendRecord& kRecord) {
-    RequestFrame::Send(RequestWorldNet(), kRecord);
+    RequestFrame::Send(GetWorldNet(), kRecord);
 }
 
 void GameFrameWork::SendZoneRecord(const SendRecord& kRecord) {
@@ -142,7 +133,7 @@ void GameFrameWork::SendZoneRecord(const SendRecord& kRecord) {
         ShowSystemMessage(TextData::GetText(kRequestMiniHouseRefusedText));
         return;
     }
-    RequestFrame::Send(RequestZoneNet(), kRecord);
+    RequestFrame::Send(GetZoneNet(), kRecord);
 }
 
 void GameFrameWork::SendPositionReq(float fX, float fY) {
@@ -187,7 +178,7 @@ void GameFrameWork::SendReportReq(const char* pcName, const char* pcShortText,
         ShowMsgBox(1, "%s", {FormatArg(TextData::GetText(kRequestReportEmptyText))});
         return;
     }
-    RkNet* pkWorld = RequestWorldNet();
+    RkNet* pkWorld = GetWorldNet();
     BeginWorldMessage(kRequestReportDepartment, kRequestReportCommand);
     AppendRequestText(pkWorld, pcName, kRequestReportNameSize);
     AppendRequestText(pkWorld, pcShortText, kRequestReportShortSize);

@@ -165,7 +165,7 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
 // The operations that do their work already (tested below); every other one only logs.
 const std::set<std::string> kDispatchBuiltOperations = {
     "On_NC_CHAR_CHARINFO54_CMD", "On_NC_BRIEFINFO_MOVER_CMD", "On_NC_BRIEFINFO_MOVER_LIST_CMD",
-    "On_NC_BRIEFINFO_PET_CMD", "On_NC_BRIEFINFO_PET_LIST_CMD"};
+    "On_NC_BRIEFINFO_PET_CMD", "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD"};
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const std::uint8_t aucPayload[4] = {1, 2, 3, 4};
@@ -193,6 +193,12 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     EXPECT_EQ(TakeLog(),
               (std::vector<std::string>{"On_NC_MISC_KQ_TIMER_CMD: 0 bytes, not handled yet"}));
     AccountCharData::Instance().GetMyCharInfo() = kBaseBefore;
+}
+
+TEST_F(GameMessageTableTest, ALeaveRefusalReportsALaterLossOfTheZoneAgain) {
+    m_kGame.SetLeaving(true);
+    EXPECT_EQ(m_kGame.OnPacket(3, 21, 0, nullptr), 0);
+    EXPECT_FALSE(m_kGame.IsLeaving());
 }
 
 TEST_F(GameMessageTableTest, BuiltActionsTakeWholeBodiesAndDropShortOnes) {

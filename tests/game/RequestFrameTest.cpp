@@ -78,6 +78,7 @@ protected:
         g_pkRequestFrameSent = &m_kSent;
         platform::SetTcpSocketFactory(&MakeRequestFrameSocket);
         ASSERT_TRUE(NetMgr::Instance().Initialize());
+        ASSERT_TRUE(m_kGame.AttachConnections());
         RequestFrame::SetMiniHouseQuery([] { return g_bRequestFrameInMiniHouse; });
     }
     void TearDown() override {
