@@ -57,3 +57,9 @@ void BuildDemoAccountScreen(DemoTables& tables);
 void BuildDemoCharModels(DemoTables& tables);
 // The world selection's layouts and textures (DemoWorldSelect.cpp).
 void BuildDemoWorldSelect(DemoTables& tables);
+// The character select room, its cameras, menu layout, select-mode models and texts
+// (DemoCharSelect.cpp).
+void BuildDemoCharSelect(DemoTables& tables);
+// A row of a text table ("TextData.zrn", "TextData2.zrn", "TextData3.zrn").
+void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
+                 const std::string& text);

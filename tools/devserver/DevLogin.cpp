@@ -107,14 +107,29 @@ bool DevLogin::ParseAccounts(const std::string& text, std::string& error) {
         } else if (kind == "char") {
             DevChar character;
             unsigned slot = 0, level = 0;
-            if (!(words >> character.account >> slot >> character.name >> level >>
-                  character.map) ||
-                (words >> extra) || slot > 5 || level < 1 || level > 65535 ||
-                character.name.size() > 20 || character.map.size() > 12) {
+            bool good = static_cast<bool>(words >> character.account >> slot >> character.name >>
+                                          level >> character.map) &&
+                        slot <= 5 && level >= 1 && level <= 65535 &&
+                        character.name.size() <= 20 && character.map.size() <= 12;
+            unsigned jobClass = 1, gender = 1;
+            if (good && (words >> jobClass)) {
+                good = jobClass >= 1 && jobClass <= 27;
+                if (good && (words >> gender)) {
+                    good = gender <= 1;
+                    std::string mark;
+                    if (good && (words >> mark)) {
+                        good = mark == "rename";
+                        character.mustRename = true;
+                    }
+                }
+            }
+            if (!good || (words >> extra)) {
                 error = "line " + std::to_string(number) +
-                        ": char <account> <0-5> <name> <level> <map>";
+                        ": char <account> <0-5> <name> <level> <map> [<1-27> [<0-1> [rename]]]";
                 return false;
             }
+            character.jobClass = static_cast<std::uint8_t>(jobClass);
+            character.gender = static_cast<std::uint8_t>(gender);
             character.slot = static_cast<std::uint8_t>(slot);
             character.level = static_cast<std::uint16_t>(level);
             m_chars.push_back(character);

@@ -7,6 +7,8 @@
 //   account <name> <md5 of the password, 32 hexadecimal digits>
 //   world <number 0-255> <name, at most 16 characters> <status 0-255>
 //   char <account> <slot 0-5> <name, at most 20 characters> <level 1-65535> <map, at most 12>
+//        [<job class 1-27> [<gender 0 female, 1 male> [rename]]]
+//   (job class 1 and male without them; "rename" marks a character that must take a new name)
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines are the world-manager role's character store (DevWorldMgr.h).
 
@@ -37,6 +39,9 @@ struct DevChar {
     std::string name;
     std::uint16_t level = 1;
     std::string map;
+    std::uint8_t jobClass = 1;
+    std::uint8_t gender = 1;
+    bool mustRename = false;
 };
 
 // One answer: department, command and payload.
@@ -69,6 +74,8 @@ public:
     bool HasAccount(const std::string& name) const { return m_accounts.count(name) != 0; }
     const std::vector<DevWorld>& Worlds() const { return m_worlds; }
     const std::vector<DevChar>& Chars() const { return m_chars; }
+    // The store as the world-manager role changes it (deletions and renames).
+    std::vector<DevChar>& MutableChars() { return m_chars; }
     std::uint16_t RefusalCode() const { return m_refusalCode; }
 
 private:

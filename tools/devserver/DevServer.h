@@ -30,6 +30,7 @@ struct Options {
     int maxSeconds = 600;   // the server stops by itself after this long
     std::string accountsPath; // login role: accounts and worlds (see DevLogin.h)
     std::uint16_t worldPort = 9011; // login role: the world manager the world choice names
+    std::uint16_t zonePort = 9012;  // world role: the zone server a game start names
 };
 
 class DevServer {
