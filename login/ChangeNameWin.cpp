@@ -229,7 +229,8 @@ std::uint8_t ChangeNameWin::FindSlotByName(const char* pcText) {
         if (!pkRecord) {
             continue;
         }
-        const std::string_view kName = CharNameText(CharNameAt(pkRecord->Bytes() + 4));
+        const CharName kField = CharNameAt(pkRecord->Bytes() + 4);
+        const std::string_view kName = CharNameText(kField);
         if (kName.empty()) {
             return AccountCharData::kNoSlot;
         }

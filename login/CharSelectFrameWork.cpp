@@ -37,6 +37,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 #include "world/WdABVPicking.h"
+#include "world/WdFadeNode.h"
 
 #include <cstdio>
 #include <cstring>
@@ -147,7 +148,7 @@ bool CharSelectFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_iDeleteSlot = -1;
     m_bRunning = true;
     if (WorldConfigList* pkConfigs = GetWorldConfigList()) {
-        pkConfigs->Load(std::string(GetMenuResourcePath()) + "\\charselect\\charselect.conf");
+        pkConfigs->Load(std::string(GetMenuResourcePath()) + "charselect\\charselect.conf");
     }
     return true;
 }
@@ -201,7 +202,7 @@ bool CharSelectFrameWork::CreateScene() {
     m_spLitNode->AttachChild(pkDirectional);
 
     const std::string kMenu(GetMenuResourcePath());
-    NiNodePtr spBack = LoadNifObject((kMenu + "\\CharSelect\\selectBack.nif").c_str());
+    NiNodePtr spBack = LoadNifObject((kMenu + "CharSelect\\selectBack.nif").c_str());
     if (!spBack) {
         platform::Log(platform::LogLevel::Error, "the character select room cannot be loaded");
         return false;
@@ -224,7 +225,7 @@ bool CharSelectFrameWork::CreateScene() {
     if (ms_pfnAspectKind) {
         iAspectKind = ms_pfnAspectKind(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight);
     }
-    NiNodePtr spCameraScene = LoadNifObject((kMenu + CameraFileFor(iAspectKind)).c_str());
+    NiNodePtr spCameraScene = LoadNifObject((kMenu + (CameraFileFor(iAspectKind) + 1)).c_str());
     if (!spCameraScene) {
         platform::Log(platform::LogLevel::Error, "the character select camera cannot be loaded");
         return false;
@@ -270,8 +271,10 @@ void CharSelectFrameWork::CreateAvatars() {
             continue;
         }
         pkNode->Update(0.0f, false);
-        if (NiNode* pkModel = reinterpret_cast<NiNode*>(pkAvatar->GetRootNode())) {
+        if (NiNode* pkModel = static_cast<NiNode*>(pkAvatar->GetRootNode())) {
             pkNode->AttachChild(pkModel);
+            // A preview stands on its spot from the start; no fade brings it in.
+            pkModel->SetAppCulled(false);
             pkModel->Update(0.0f, false);
         }
         pkNode->UpdateEffects();
@@ -422,7 +425,7 @@ void CharSelectFrameWork::Render() {
 // --- picking and selection ----------------------------------------------------------------
 
 void CharSelectFrameWork::PickAvatar() {
-    if (!RkWin::ms_kLButtonPressed.IsSet() || !m_spCamera || !m_pkPicker || !m_spLitNode) {
+    if (!RkWin::ms_kLButtonPressed.IsSet() || !m_spCamera) {
         return;
     }
     NiPoint3 kOrigin, kDirection;
@@ -430,11 +433,7 @@ void CharSelectFrameWork::PickAvatar() {
                                       static_cast<float>(RkWin::ms_iMouseY), kOrigin, kDirection)) {
         return;
     }
-    m_pkPicker->SetTarget(m_spLitNode);
-    if (!m_pkPicker->PickByCollisionData(kOrigin, kDirection) || m_pkPicker->GetResultCount() == 0) {
-        return;
-    }
-    const std::uint8_t ucSlot = CharSelectFindAvatarSlot(m_pkPicker->GetResultObject(0));
+    const std::uint8_t ucSlot = PickSlot(kOrigin, kDirection);
     if (ucSlot == AccountCharData::kNoSlot) {
         return;
     }
@@ -442,6 +441,17 @@ void CharSelectFrameWork::PickAvatar() {
     if (m_pkMenuWin) {
         m_pkMenuWin->HighlightStart(true);
     }
+}
+
+std::uint8_t CharSelectFrameWork::PickSlot(const NiPoint3& kOrigin, const NiPoint3& kDirection) {
+    if (!m_pkPicker || !m_spLitNode) {
+        return AccountCharData::kNoSlot;
+    }
+    m_pkPicker->SetTarget(m_spLitNode);
+    if (!m_pkPicker->PickByCollisionData(kOrigin, kDirection) || m_pkPicker->GetResultCount() == 0) {
+        return AccountCharData::kNoSlot;
+    }
+    return CharSelectFindAvatarSlot(m_pkPicker->GetResultObject(0));
 }
 
 bool CharSelectFrameWork::CheckSelectedName(std::uint8_t ucSlot) {

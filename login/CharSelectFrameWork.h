@@ -26,6 +26,7 @@ class MsgBox;
 class Net;
 class NiCamera;
 class NiNode;
+class NiPoint3;
 class NiSortAdjustNode;
 class WdABVPicking;
 
@@ -86,6 +87,9 @@ public:
     void ReturnToLogin();
     // A click at the mouse position on the room (when no window took it).
     void PickAvatar();
+    // The slot of the spot the ray hits first (collision data of the lit node's
+    // subtree): the digit of the first "Avatar<n>" from the hit object up; 255 for none.
+    std::uint8_t PickSlot(const NiPoint3& kOrigin, const NiPoint3& kDirection);
 
     // --- poses ---------------------------------------------------------------------------------
     // line x 10^7 + gender digit x 10^5 + slot x 1000 + phase; -1 for a class without a line.

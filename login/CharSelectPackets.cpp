@@ -22,6 +22,7 @@
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "world/WdFadeNode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,8 +184,8 @@ void CharSelectFrameWork::OnStartRefused(std::span<const std::uint8_t> kPayload)
         }
         pcText = TextData::GetText(uiText);
     }
-    if (!pcText) {
-        return;
+    if (!pcText || !*pcText) {
+        return; // no text for the id: the wait goes on
     }
     DestroyWaitBox();
     MsgBox* pkBox = ShowBox(pcText);
@@ -252,7 +253,7 @@ void CharSelectFrameWork::OnCharDeleted(std::span<const std::uint8_t> kPayload) 
     kAccount.RemoveCharSlot(*kSlot);
     if (*kSlot < kSlots && m_apkAvatars[*kSlot]) {
         Avatar* pkAvatar = m_apkAvatars[*kSlot];
-        NiNode* pkModel = reinterpret_cast<NiNode*>(pkAvatar->GetRootNode());
+        NiNode* pkModel = static_cast<NiNode*>(pkAvatar->GetRootNode());
         if (m_aspAvatarNodes[*kSlot] && pkModel) {
             m_aspAvatarNodes[*kSlot]->DetachChild(pkModel);
         }
