@@ -64,7 +64,7 @@ std::vector<std::uint8_t> BuildCharSelectRoom() {
                               NiPoint3(w, kCharSelectWallY, 260.0f),
                               NiPoint3(-w, kCharSelectWallY, 260.0f)};
     root->AttachChild(CharSelectQuad("BackWall", wall, NiColor(0.16f, 0.19f, 0.32f)));
-    const NiPoint3 floor[4] = {NiPoint3(-w, -200.0f, 0.0f), NiPoint3(w, -200.0f, 0.0f),
+    const NiPoint3 floor[4] = {NiPoint3(-w, -600.0f, 0.0f), NiPoint3(w, -600.0f, 0.0f),
                                NiPoint3(w, kCharSelectWallY, 0.0f),
                                NiPoint3(-w, kCharSelectWallY, 0.0f)};
     root->AttachChild(CharSelectQuad("Floor", floor, NiColor(0.27f, 0.25f, 0.22f)));
@@ -103,9 +103,9 @@ std::vector<std::uint8_t> BuildCharSelectCamera(float fAspect) {
     camera->SetName("SelectCamera");
     const float half = 0.3f;
     camera->SetViewFrustum(NiFrustum(-half * fAspect, half * fAspect, half, -half, 1.0f, 3000.0f, false));
-    camera->SetTranslate(NiPoint3(0.0f, -520.0f, 90.0f));
+    camera->SetTranslate(NiPoint3(0.0f, -420.0f, 80.0f));
     camera->Update(0.0f, false);
-    camera->LookAt(NiPoint3(0.0f, 0.0f, 45.0f), NiPoint3(0.0f, 0.0f, 1.0f));
+    camera->LookAt(NiPoint3(0.0f, 0.0f, 40.0f), NiPoint3(0.0f, 0.0f, 1.0f));
     root->AttachChild(camera);
     root->Update(0.0f);
     return CharSelectSave(root);
