@@ -30,6 +30,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "tests/login/CharSelectTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/RkWin.h"
@@ -62,24 +63,10 @@ CharSlotInfo CharSelectRecord(std::uint8_t slot, const char* name, std::uint8_t 
 class CharSelectFrameWorkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NiMainInit();
-        NiGeometryInit();
-        NiAnimationInit();
-        // Another test of this program may have left the library marked as started while
-        // the engine's loaders were cleared: register its loader afresh.
-        NiCollisionShutdown();
-        NiCollisionInit(); // the spots carry collision data
-        std::string kError;
-        ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, kError)) << kError;
-        ASSERT_TRUE(LoadDataTables([](int) {})) << "the class folders and map rows";
-        // The text tables the program loads first of all.
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        m_pkWorld = std::make_unique<CharSelectTestWorld>(m_kData);
+        ASSERT_TRUE(m_pkWorld->Ready());
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         LoginInfo::Instance() = LoginInfo();
-        m_pkCache = std::make_unique<ActorModelCache>();
-        m_pkChars = std::make_unique<CharacterManager>();
         AccountCharData& kAccount = AccountCharData::Instance();
         kAccount.SetCharSlots(nullptr, 0, 0);
         // Stored out of slot order: the slot number chooses the spot.
@@ -94,21 +81,12 @@ protected:
         if (m_kFrame.IsRunning()) {
             m_kFrame.Stop();
         }
-        m_pkChars.reset();
-        m_pkCache.reset();
         NetMgr::Instance().Release();
-        ReleaseDataTables();
-        TextData::ReleaseInstance();
-        TextData2::ReleaseInstance();
-        TextData3::ReleaseInstance();
-        ActionInfoSets::ReleaseAll();
-        DataFileCheckList::Instance().Reset();
+        m_pkWorld.reset();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetSelectedSlot(AccountCharData::kNoSlot);
         LoginInfo::Instance() = LoginInfo();
         CharSelectFrameWork::ms_bPosePending = false;
-        NiCollisionShutdown();
-        NiAnimationShutdown();
     }
     // Hands the screen one world-manager message.
     std::int32_t Packet(std::uint32_t uiDepartment, std::uint32_t uiCommand,
@@ -118,8 +96,7 @@ protected:
     }
 
     TestDataRoot m_kData{"char_select"};
-    std::unique_ptr<ActorModelCache> m_pkCache;
-    std::unique_ptr<CharacterManager> m_pkChars;
+    std::unique_ptr<CharSelectTestWorld> m_pkWorld;
     CharSelectFrameWork m_kFrame;
 };
 

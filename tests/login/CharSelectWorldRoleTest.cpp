@@ -24,6 +24,7 @@
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
+#include "tests/login/CharSelectTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 
@@ -66,19 +67,11 @@ std::array<std::uint8_t, 64> CharSelectRoleKey(std::uint8_t ucWorld) {
 class CharSelectWorldRoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NiMainInit();
-        NiGeometryInit();
-        NiAnimationInit();
-        NiCollisionShutdown(); // see CharSelectFrameWorkTest
-        NiCollisionInit();
-        std::string kError;
-        ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, kError)) << kError;
-        ASSERT_TRUE(LoadDataTables([](int) {}));
+        m_pkWorld = std::make_unique<CharSelectTestWorld>(m_kData);
+        ASSERT_TRUE(m_pkWorld->Ready());
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         ASSERT_TRUE(NetMgr::Instance().Initialize());
-        m_pkCache = std::make_unique<ActorModelCache>();
-        m_pkChars = std::make_unique<CharacterManager>();
         m_pkWorldLogin = new LoginWorldNetFrameWork;
         m_pkAccount = new CharSelectRoleAccount;
         m_pkScreen = new CharSelectFrameWork;
@@ -111,18 +104,12 @@ protected:
     void TearDown() override {
         Mgr().Shutdown();
         m_kServer.Stop();
-        m_pkChars.reset();
-        m_pkCache.reset();
         NetMgr::Instance().Release();
-        ReleaseDataTables();
-        ActionInfoSets::ReleaseAll();
-        DataFileCheckList::Instance().Reset();
+        m_pkWorld.reset();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetSelectedSlot(AccountCharData::kNoSlot);
         CharSelectFrameWork::ms_bPosePending = false;
-        NiCollisionShutdown();
-        NiAnimationShutdown();
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     bool Pump(const std::function<bool()>& kDone) {
@@ -140,8 +127,7 @@ protected:
 
     TestDataRoot m_kData{"char_select_role"};
     DevServerProcess m_kServer;
-    std::unique_ptr<ActorModelCache> m_pkCache;
-    std::unique_ptr<CharacterManager> m_pkChars;
+    std::unique_ptr<CharSelectTestWorld> m_pkWorld;
     LoginWorldNetFrameWork* m_pkWorldLogin = nullptr;
     CharSelectRoleAccount* m_pkAccount = nullptr;
     CharSelectFrameWork* m_pkScreen = nullptr;
