@@ -21,8 +21,8 @@
 
 namespace {
 
-// The spots stand in a shallow arc across the room, 70 units apart.
-constexpr float kCharSelectSpotGap = 70.0f;
+// The spots stand in a shallow arc across the room, 55 units apart.
+constexpr float kCharSelectSpotGap = 55.0f;
 constexpr float kCharSelectWallY = 140.0f;
 const char* const kCharSelectFolders[6] = {"Fighter", "Cleric", "Archer", "Mage", "Joker",
                                            "Sentinel"};
@@ -76,16 +76,16 @@ std::vector<std::uint8_t> BuildCharSelectRoom() {
         const float x = (static_cast<float>(i) - 2.5f) * kCharSelectSpotGap;
         const float y = (i == 0 || i == 5) ? -10.0f : ((i == 1 || i == 4) ? 5.0f : 15.0f);
         spot->SetTranslate(NiPoint3(x, y, 0.0f));
-        // A box around a standing character: 50 wide, 30 deep, 80 high.
+        // A box around a standing character: 44 wide, 30 deep, 80 high.
         auto* collision = new NiCollisionData(spot);
         collision->SetCollisionMode(NiCollisionData::USE_ABV);
         collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
         collision->SetLocalBoundingVolume(std::make_unique<NiBoxBV>(
             NiPoint3(0.0f, 0.0f, 40.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
-            NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(25.0f, 15.0f, 40.0f)));
+            NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(22.0f, 15.0f, 40.0f)));
         // The spot's own mark on the floor.
-        const NiPoint3 mark[4] = {NiPoint3(-22.0f, -14.0f, 0.5f), NiPoint3(22.0f, -14.0f, 0.5f),
-                                  NiPoint3(22.0f, 14.0f, 0.5f), NiPoint3(-22.0f, 14.0f, 0.5f)};
+        const NiPoint3 mark[4] = {NiPoint3(-20.0f, -14.0f, 0.5f), NiPoint3(20.0f, -14.0f, 0.5f),
+                                  NiPoint3(20.0f, 14.0f, 0.5f), NiPoint3(-20.0f, 14.0f, 0.5f)};
         std::snprintf(name, sizeof(name), "Spot%d", i);
         spot->AttachChild(CharSelectQuad(name, mark, NiColor(0.45f, 0.40f, 0.30f)));
         root->AttachChild(spot);
