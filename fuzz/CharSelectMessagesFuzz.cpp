@@ -10,7 +10,7 @@
 #include "data/AccountCharData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "login/CharOptionStore.h"
+#include "login/ZoneCharMessages.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                static_cast<std::int32_t>(payload.size()), payload.data());
         fuzzing::Check(handled == static_cast<std::int32_t>(payload.size()));
         fuzzing::Check(AccountCharData::Instance().GetCharSlotCount() <= 6);
-        fuzzing::Check(CharOptionStore::Instance().m_ucPrivateStoreSlots <= 20);
+        fuzzing::Check(ZoneCharMessages::GetPrivateStoreSlotCount() <= 20);
     }
     return 0;
 }

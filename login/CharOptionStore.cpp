@@ -12,8 +12,6 @@ bool g_bWantDefaultShortCuts = false;
 bool g_bImprisoned = false;
 std::int32_t g_iPrisonTime = 0;
 
-bool ZoneLoginMarks::ms_abMarks[8] = {};
-
 CharOptionStore& CharOptionStore::Instance() {
     static CharOptionStore s_kCharOptionStore;
     return s_kCharOptionStore;
@@ -69,22 +67,4 @@ bool CharOptionStore::TakeBlock(CharSelectMsg::OptionBlock kind,
         return CharOptionTakeRecord(GetKeyMappingRecord(), block);
     }
     return false;
-}
-
-void ZoneLoginMarks::Set(Mark mark) {
-    ms_abMarks[mark] = true;
-}
-
-bool ZoneLoginMarks::IsSet(Mark mark) {
-    return ms_abMarks[mark];
-}
-
-bool ZoneLoginMarks::IsComplete() {
-    return ms_abMarks[SHORTCUTS] && ms_abMarks[BAR_LAYOUT] && ms_abMarks[WINDOW_LAYOUT] &&
-           (ms_abMarks[KEY_MAP] || ms_abMarks[KEY_LIST]) && ms_abMarks[OPTIONS] &&
-           ms_abMarks[PRISON];
-}
-
-void ZoneLoginMarks::ClearAll() {
-    std::fill(std::begin(ms_abMarks), std::end(ms_abMarks), false);
 }

@@ -3,8 +3,8 @@
 // beside the character select screen: the client's own option blocks (quick-slot bar
 // layout and window layout here; game options and key map are the option records of
 // app/OptionFiles.h) that a received block replaces when its 5-byte format header equals
-// the client's, the flags the game screen reads when it starts, and the zone login's
-// completion marks. Main thread only.
+// the client's, and the flags the game screen reads when it starts. (The zone login keeps
+// its completion marks, ZoneLoginNetFrameWork.h.) Main thread only.
 
 #include "login/CharSelectMessages.h"
 
@@ -45,33 +45,7 @@ public:
     std::span<const std::uint8_t> GetWindowLayout() const { return m_aucWindowLayout; }
     std::uint8_t GetExtraBarCount() const { return m_aucBarLayout[kExtraBarsOffset]; }
 
-    // Usable private-store slots (36/16); 20 at start-up.
-    std::uint8_t m_ucPrivateStoreSlots = CharSelectMsg::kMaxPrivateStoreSlots;
-
 private:
     std::array<std::uint8_t, CharSelectMsg::kBarLayoutSize> m_aucBarLayout{};
     std::array<std::uint8_t, CharSelectMsg::kWindowLayoutSize> m_aucWindowLayout{};
-};
-
-// The zone login's completion marks: the world manager's answers set them (character
-// select screen), the zone login finishes once all hold and clears them.
-class ZoneLoginMarks {
-public:
-    enum Mark : int {
-        SHORTCUTS = 1,    // 28/3 or 28/50
-        BAR_LAYOUT = 2,   // 28/5
-        WINDOW_LAYOUT = 3, // 28/13
-        KEY_MAP = 4,      // 28/15
-        OPTIONS = 5,      // 28/52, 28/11 or 22/11
-        PRISON = 6,       // 31/7
-        KEY_LIST = 7,     // 28/51: the second flag of mark 4
-    };
-    static void Set(Mark mark);
-    static bool IsSet(Mark mark);
-    // Marks 1 to 6 hold (mark 4 by 28/15 or by 28/51).
-    static bool IsComplete();
-    static void ClearAll();
-
-private:
-    static bool ms_abMarks[8];
 };

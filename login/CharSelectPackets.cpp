@@ -19,6 +19,7 @@
 #include "login/CharSelectMenuWin.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
@@ -349,7 +350,7 @@ void CharSelectFrameWork::OnForcedRenamed(std::span<const std::uint8_t> kPayload
 // --- the character's stored options (the zone login's marks) -------------------------------
 
 void CharSelectFrameWork::OnShortCuts(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::SHORTCUTS);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS);
     g_bWantDefaultShortCuts = false;
     const auto kBody = CharSelectMsg::ReadShortCuts(kPayload);
     if (!kBody) {
@@ -362,7 +363,7 @@ void CharSelectFrameWork::OnShortCuts(std::span<const std::uint8_t> kPayload) {
 }
 
 void CharSelectFrameWork::OnShortCutList(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::SHORTCUTS);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS);
     g_bWantDefaultShortCuts = false;
     std::uint16_t usCount = 0;
     (void)CharSelectMsg::ReadShortCutList(kPayload, usCount);
@@ -370,7 +371,7 @@ void CharSelectFrameWork::OnShortCutList(std::span<const std::uint8_t> kPayload)
 }
 
 void CharSelectFrameWork::OnBarLayout(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::BAR_LAYOUT);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_BAR_LAYOUT);
     const auto kBody = CharSelectMsg::ReadOptionBlock(kPayload, CharSelectMsg::OptionBlock::BarLayout);
     g_bBarLayoutAccepted = kBody && kBody->m_bPresent &&
                            CharOptionStore::Instance().TakeBlock(
@@ -378,7 +379,7 @@ void CharSelectFrameWork::OnBarLayout(std::span<const std::uint8_t> kPayload) {
 }
 
 void CharSelectFrameWork::OnWindowLayout(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::WINDOW_LAYOUT);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_WINDOW_LAYOUT);
     const auto kBody =
         CharSelectMsg::ReadOptionBlock(kPayload, CharSelectMsg::OptionBlock::WindowLayout);
     g_bWindowLayoutAccepted = kBody && kBody->m_bPresent &&
@@ -388,10 +389,10 @@ void CharSelectFrameWork::OnWindowLayout(std::span<const std::uint8_t> kPayload)
 
 void CharSelectFrameWork::OnKeyMap(std::span<const std::uint8_t> kPayload) {
     ResetKeyBindings();
-    if (ZoneLoginMarks::IsSet(ZoneLoginMarks::KEY_LIST)) {
+    if (ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_LIST)) {
         return;
     }
-    ZoneLoginMarks::Set(ZoneLoginMarks::KEY_MAP);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_KEY_MAP);
     const auto kBody = CharSelectMsg::ReadOptionBlock(kPayload, CharSelectMsg::OptionBlock::KeyMap);
     g_bKeyMapAccepted = kBody && kBody->m_bPresent &&
                         CharOptionStore::Instance().TakeBlock(CharSelectMsg::OptionBlock::KeyMap,
@@ -400,12 +401,12 @@ void CharSelectFrameWork::OnKeyMap(std::span<const std::uint8_t> kPayload) {
 }
 
 void CharSelectFrameWork::OnKeyList(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::KEY_LIST);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_KEY_LIST);
     ApplyServerKeyBindings(kPayload.data(), kPayload.size());
 }
 
 void CharSelectFrameWork::OnGameOptions(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::OPTIONS);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_GAME_OPTIONS);
     const auto kBody =
         CharSelectMsg::ReadOptionBlock(kPayload, CharSelectMsg::OptionBlock::GameOptions);
     if (kBody && kBody->m_bPresent) {
@@ -416,12 +417,12 @@ void CharSelectFrameWork::OnGameOptions(std::span<const std::uint8_t> kPayload) 
 }
 
 void CharSelectFrameWork::OnOptionValues(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::OPTIONS);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_GAME_OPTIONS);
     ApplyServerGameOptions(kPayload.data(), kPayload.size());
 }
 
 void CharSelectFrameWork::OnPrisonInfo(std::span<const std::uint8_t> kPayload) {
-    ZoneLoginMarks::Set(ZoneLoginMarks::PRISON);
+    ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_PRISON);
     g_bImprisoned = false;
     g_iPrisonTime = 0;
     const auto kState = CharSelectMsg::ReadPrison(kPayload);
@@ -434,6 +435,6 @@ void CharSelectFrameWork::OnPrisonInfo(std::span<const std::uint8_t> kPayload) {
 void CharSelectFrameWork::OnPrivateStoreSlots(std::span<const std::uint8_t> kPayload) {
     const auto kCount = CharSelectMsg::ReadSlot(kPayload);
     if (kCount && *kCount <= CharSelectMsg::kMaxPrivateStoreSlots) {
-        CharOptionStore::Instance().m_ucPrivateStoreSlots = *kCount;
+        ZoneCharMessages::SetPrivateStoreSlotCount(*kCount);
     }
 }

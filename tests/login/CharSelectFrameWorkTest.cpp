@@ -30,6 +30,8 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/ZoneCharMessages.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "tests/login/CharSelectTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
@@ -75,7 +77,7 @@ protected:
               CharSelectRecord(2, "Tarn-", 11, false), CharSelectRecord(5, "Nia", 28, false)}) {
             ASSERT_TRUE(kAccount.AddCharSlot(kRecord));
         }
-        ZoneLoginMarks::ClearAll();
+        ZoneLoginNetFrameWork::ClearMarks();
     }
     void TearDown() override {
         if (m_kFrame.IsRunning()) {
@@ -358,15 +360,15 @@ TEST_F(CharSelectFrameWorkTest, StoredOptionsSetTheZoneLoginMarksInAnyOrder) {
     // Each good header is taken; each changed one is refused with the mark still set.
     for (bool bGood : {false, true}) {
         SCOPED_TRACE(bGood);
-        ZoneLoginMarks::ClearAll();
+        ZoneLoginNetFrameWork::ClearMarks();
         Packet(31, 7, {0, 0});
         Packet(28, 13, kBlock(Block::WindowLayout, bGood));
         Packet(28, 11, kBlock(Block::GameOptions, bGood));
         Packet(28, 5, kBlock(Block::BarLayout, bGood));
-        EXPECT_FALSE(ZoneLoginMarks::IsComplete());
+        EXPECT_FALSE(ZoneLoginNetFrameWork::AllMarksSet());
         Packet(28, 15, kBlock(Block::KeyMap, bGood));
         Packet(28, 50, {0, 0});
-        EXPECT_TRUE(ZoneLoginMarks::IsComplete());
+        EXPECT_TRUE(ZoneLoginNetFrameWork::AllMarksSet());
         EXPECT_EQ(g_bBarLayoutAccepted, bGood);
         EXPECT_EQ(g_bWindowLayoutAccepted, bGood);
         EXPECT_EQ(g_bKeyMapAccepted, bGood);
@@ -388,22 +390,22 @@ TEST_F(CharSelectFrameWorkTest, KeyAndOptionListsAndTheirEdges) {
     ASSERT_NE(FindKeyBinding(3), nullptr);
     const KeyBinding kSet = *FindKeyBinding(3);
     Packet(28, 15, std::vector<std::uint8_t>(245, 0));
-    EXPECT_TRUE(ZoneLoginMarks::IsSet(ZoneLoginMarks::KEY_LIST));
-    EXPECT_FALSE(ZoneLoginMarks::IsSet(ZoneLoginMarks::KEY_MAP));
+    EXPECT_TRUE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_LIST));
+    EXPECT_FALSE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_MAP));
     ResetKeyBindings();
     const KeyBinding kDefault = *FindKeyBinding(3);
     EXPECT_EQ(std::memcmp(&kSet, &kDefault, sizeof(kSet)) != 0, true) << "28/51 had changed it";
 
     // 28/52 with a count of 0 or 29 changes no option but sets mark 5.
     for (std::uint8_t ucCount : {0, 29}) {
-        ZoneLoginMarks::ClearAll();
+        ZoneLoginNetFrameWork::ClearMarks();
         std::vector<std::uint8_t> kList = {ucCount, 0};
         for (int i = 0; i < ucCount; ++i) {
             kList.insert(kList.end(), {static_cast<std::uint8_t>(i), 0, 1});
         }
         GameOptionRecord kBefore = GetGameOptions();
         Packet(28, 52, kList);
-        EXPECT_TRUE(ZoneLoginMarks::IsSet(ZoneLoginMarks::OPTIONS));
+        EXPECT_TRUE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_GAME_OPTIONS));
         EXPECT_EQ(std::memcmp(kBefore.m_aucFlags, GetGameOptions().m_aucFlags,
                               sizeof(kBefore.m_aucFlags)),
                   0);
@@ -423,10 +425,10 @@ TEST_F(CharSelectFrameWorkTest, KeyAndOptionListsAndTheirEdges) {
     EXPECT_FALSE(g_bImprisoned);
     // 36/16: at most 20 private-store slots.
     Packet(36, 16, {20});
-    EXPECT_EQ(CharOptionStore::Instance().m_ucPrivateStoreSlots, 20);
+    EXPECT_EQ(ZoneCharMessages::GetPrivateStoreSlotCount(), 20);
     Packet(36, 16, {7});
     Packet(36, 16, {21});
-    EXPECT_EQ(CharOptionStore::Instance().m_ucPrivateStoreSlots, 7);
+    EXPECT_EQ(ZoneCharMessages::GetPrivateStoreSlotCount(), 7);
     EXPECT_EQ(Packet(9, 9, {1}), 0) << "not the screen's message";
 }
 

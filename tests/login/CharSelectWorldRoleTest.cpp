@@ -22,6 +22,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/login/CharSelectTestSupport.h"
@@ -79,7 +80,7 @@ protected:
         Mgr().Register(m_pkAccount);
         Mgr().Register(m_pkScreen);
         Mgr().Init();
-        ZoneLoginMarks::ClearAll();
+        ZoneLoginNetFrameWork::ClearMarks();
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou 1 1\n"
@@ -153,10 +154,10 @@ TEST_F(CharSelectWorldRoleTest, StartDeleteRenameOptionsAndBack) {
         NetMgr::Instance().SendToWorld(d, c, nullptr, 0);
     }
     pkWorld->Flush();
-    ASSERT_TRUE(Pump([] { return ZoneLoginMarks::IsComplete(); }));
+    ASSERT_TRUE(Pump([] { return ZoneLoginNetFrameWork::AllMarksSet(); }));
     EXPECT_TRUE(g_bBarLayoutAccepted);
     EXPECT_TRUE(g_bWindowLayoutAccepted);
-    EXPECT_FALSE(ZoneLoginMarks::IsSet(ZoneLoginMarks::KEY_MAP)) << "28/51 came first";
+    EXPECT_FALSE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_MAP)) << "28/51 came first";
     m_pkScreen->HandleMessage(CharSelectFrameWork::MSG_START_ENDED, 0, 0);
 
     // Deletion of slot 2.

@@ -75,6 +75,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCharModels(tables);
     BuildDemoWorldSelect(tables);
     BuildDemoCharSelect(tables);
+    BuildDemoCharCreate(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

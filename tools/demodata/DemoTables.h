@@ -60,6 +60,9 @@ void BuildDemoWorldSelect(DemoTables& tables);
 // The character select room, its cameras, menu layout, select-mode models and texts
 // (DemoCharSelect.cpp).
 void BuildDemoCharSelect(DemoTables& tables);
-// A row of a text table ("TextData.zrn", "TextData2.zrn", "TextData3.zrn").
+// The character creation screen: its room, cameras, layouts, stat chart, default
+// equipment, graded looks rows and texts (DemoCharCreate.cpp).
+void BuildDemoCharCreate(DemoTables& tables);
+// A row of a text table (DemoTexts.cpp).
 void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
                  const std::string& text);

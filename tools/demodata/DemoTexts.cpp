@@ -196,15 +196,15 @@ void BuildConstants(DemoTables& tables) {
 
 } // namespace
 
-void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
-                 const std::string& text) {
-    AddText(tables, file, id, text);
-}
-
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
     BuildTextTables(tables);
     BuildDialogTexts(tables);
     BuildFilters(tables);
     BuildScriptMessages(tables);
     BuildConstants(tables);
+}
+
+void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
+                 const std::string& text) {
+    AddText(tables, file, id, text);
 }

@@ -12,6 +12,7 @@
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines are the world-manager role's character store (DevWorldMgr.h).
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,9 +40,10 @@ struct DevChar {
     std::string name;
     std::uint16_t level = 1;
     std::string map;
-    std::uint8_t jobClass = 1;
-    std::uint8_t gender = 1;
-    bool mustRename = false;
+    // The looks bytes of the slot record (class bits 2-6 and gender bit 7, hair, hair
+    // colour, face); the "char" lines give class 1.
+    std::array<std::uint8_t, 4> shape{0x85, 0, 0, 0};
+    bool mustRename = false; // "rename": the character must take a new name
 };
 
 // One answer: department, command and payload.
@@ -76,6 +78,8 @@ public:
     const std::vector<DevChar>& Chars() const { return m_chars; }
     // The store as the world-manager role changes it (deletions and renames).
     std::vector<DevChar>& MutableChars() { return m_chars; }
+    // A character made by the world role's creation request.
+    void AddChar(const DevChar& character) { m_chars.push_back(character); }
     std::uint16_t RefusalCode() const { return m_refusalCode; }
 
 private:

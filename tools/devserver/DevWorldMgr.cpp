@@ -15,14 +15,12 @@ std::vector<std::uint8_t> DevWorldMgr::SlotRecord(const DevChar& character,
     record[24] = static_cast<std::uint8_t>(character.level & 0xFF);
     record[25] = static_cast<std::uint8_t>(character.level >> 8);
     record[26] = character.slot;
-    // The shape record: job class in bits 2-6 of its first byte, gender in bit 7.
-    record[44] = static_cast<std::uint8_t>((character.jobClass & 0x1F) << 2 |
-                                           (character.gender ? 0x80 : 0));
     record[119] = character.mustRename ? 1 : 0;
     std::copy_n(character.map.begin(), std::min<std::size_t>(character.map.size(), 12),
                 record.begin() + 27);
     // No equipment shown: every appearance slot holds the empty id.
     std::fill(record.begin() + 48, record.begin() + 88, 0xFF);
+    std::copy(character.shape.begin(), character.shape.end(), record.begin() + 44);
     return record;
 }
 
@@ -106,7 +104,10 @@ std::vector<std::uint8_t> DevWorldMgr::OptionBlock(unsigned command) {
 }
 
 DevChar* DevWorldMgr::FindChar(std::uint8_t slot) {
-    for (DevChar& character : m_login.MutableChars()) {
+    if (!m_store) {
+        return nullptr; // a read-only store: nothing to start, delete or rename
+    }
+    for (DevChar& character : m_store->MutableChars()) {
         if (character.account == m_account && character.slot == slot) {
             return &character;
         }
@@ -121,6 +122,9 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
     if (department == 2 && command == 13) {
         note = "session start";
         return {};
+    }
+    if (department == 5 && command == 1) {
+        return HandleCreate(payload, note);
     }
     if (department == 3 && command == 15) {
         return HandleLogin(payload, note);
@@ -161,7 +165,7 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         }
         const std::uint8_t slot = character->slot;
         note = "delete " + Printable(character->name);
-        std::vector<DevChar>& chars = m_login.MutableChars();
+        std::vector<DevChar>& chars = m_store->MutableChars();
         chars.erase(chars.begin() + (character - chars.data()));
         replies.push_back({5, 12, {slot}});
         break;
@@ -256,8 +260,8 @@ std::vector<DevReply> DevWorldMgr::HandleLogin(const std::vector<std::uint8_t>& 
         replies.push_back({3, 21, refusal});
         return replies;
     }
-    const std::uint16_t session = m_nextSession++;
     m_account = name;
+    const std::uint16_t session = m_nextSession++;
     const std::vector<std::uint8_t> list = CharList(name, session);
     note = "login " + Printable(name) + " world " + std::to_string(world->number) + " session " +
            std::to_string(session) + " chars " + std::to_string(list[2]);

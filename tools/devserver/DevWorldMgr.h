@@ -20,7 +20,9 @@ namespace devserver {
 class DevWorldMgr {
 public:
     // The store and the worlds come from the login role's file.
-    explicit DevWorldMgr(DevLogin& login) : m_login(login) {}
+    explicit DevWorldMgr(const DevLogin& login) : m_login(login) {}
+    // With a store it may write: creation requests add their characters to it.
+    explicit DevWorldMgr(DevLogin& login) : m_login(login), m_store(&login) {}
     // The zone server that 4/3 names.
     void SetZoneServer(const std::string& address, std::uint16_t port) {
         m_zoneAddress = address;
@@ -43,6 +45,13 @@ public:
     // 55, key map 244).
     static std::vector<std::uint8_t> OptionBlock(unsigned command);
 
+    // 5/1, the creation request of the logged-in account (DevCharCreate.cpp): a new
+    // character in the requested slot answered with 5/6 and its slot record; 5/4 with a
+    // refusal code for a short body, no login or a read-only store (133), a name in use
+    // (130) or a slot that is taken or out of range (131).
+    std::vector<DevReply> HandleCreate(const std::vector<std::uint8_t>& payload,
+                                       std::string& note);
+
 private:
     DevChar* FindChar(std::uint8_t slot);
     std::vector<DevReply> HandleLogin(const std::vector<std::uint8_t>& payload, std::string& note);
@@ -50,9 +59,11 @@ private:
                                            const std::vector<std::uint8_t>& payload,
                                            std::string& note);
 
-    DevLogin& m_login;
+    const DevLogin& m_login;
+    DevLogin* m_store = nullptr;
+    // The account of the last accepted login on this role.
+    std::string m_account;
     std::uint16_t m_nextSession = 1;
-    std::string m_account; // of the last accepted login
     std::string m_zoneAddress = "127.0.0.1";
     std::uint16_t m_zonePort = 9012;
 };
