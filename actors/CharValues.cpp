@@ -130,6 +130,8 @@ bool Char::InitFromPreview(const std::uint8_t* entry, std::size_t size) {
     const char* mapName = reinterpret_cast<const char*>(entry + kMapNameOffset);
     SetSightRangeFromMap(std::string_view(mapName, strnlen(mapName, 12)));
     SetShapeData(entry + kAppearanceOffset, entry + kEquipmentOffset);
+    // The model is chosen by the class byte, which the entry's appearance carries.
+    m_kShape.SetClassByte(static_cast<std::uint8_t>(entry[kAppearanceOffset] >> 2 & 0x1F));
     m_uiHPSequence = kNoSequence;
     m_uiTargetHPSequence = kNoSequence;
     return true;

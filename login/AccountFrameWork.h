@@ -117,6 +117,14 @@ public:
     // and password.
     void ArmRelogin(const std::array<std::uint8_t, AccountLogin::kReloginKeySize>& kKey);
     bool IsReloginArmed() const { return m_bRelogin; }
+    // The key zero-filled and the re-login off (the character select screen's way back).
+    void DisarmRelogin() {
+        m_aucReloginKey.fill(0);
+        m_bRelogin = false;
+    }
+    const std::array<std::uint8_t, AccountLogin::kReloginKeySize>& GetReloginKey() const {
+        return m_aucReloginKey;
+    }
 
     // Whether the world list is shown (the world selection window is open).
     bool IsWorldListShown() const { return m_bWorldListShown; }

@@ -131,6 +131,7 @@ TEST_F(CharValuesTest, MobInfoAndPreviewInitialisers) {
     Char preview;
     EXPECT_TRUE(preview.InitFromPreview(entry.data(), entry.size()));
     EXPECT_EQ(preview.GetShape().GetClassId(), 11);
+    EXPECT_EQ(preview.GetClassId(), 11) << "the class byte that chooses the model";
     EXPECT_EQ(preview.GetShape().GetGender(), 1);
     EXPECT_EQ(preview.GetShape().GetWeaponKind(), 60);
     EXPECT_EQ(preview.GetSightRange(), 2400.0f);

@@ -18,6 +18,7 @@
 #include "data/TextData.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
@@ -80,6 +81,9 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        // The select screen it returns to reads a room whose spots carry collision data.
+        NiCollisionShutdown();
+        NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         DemoDataRoot::Use();
         ReleaseDataTables();
@@ -130,6 +134,7 @@ protected:
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         NiImageConverter::SetImageConverter(new NiImageConverter);
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

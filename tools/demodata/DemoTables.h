@@ -57,6 +57,9 @@ void BuildDemoAccountScreen(DemoTables& tables);
 void BuildDemoCharModels(DemoTables& tables);
 // The world selection's layouts and textures (DemoWorldSelect.cpp).
 void BuildDemoWorldSelect(DemoTables& tables);
+// The character select room, its cameras, menu layout, select-mode models and texts
+// (DemoCharSelect.cpp).
+void BuildDemoCharSelect(DemoTables& tables);
 // The character creation screen: its room, cameras, layouts, stat chart, default
 // equipment, graded looks rows and texts (DemoCharCreate.cpp).
 void BuildDemoCharCreate(DemoTables& tables);

@@ -107,13 +107,33 @@ bool DevLogin::ParseAccounts(const std::string& text, std::string& error) {
         } else if (kind == "char") {
             DevChar character;
             unsigned slot = 0, level = 0;
-            if (!(words >> character.account >> slot >> character.name >> level >>
-                  character.map) ||
-                (words >> extra) || slot > 5 || level < 1 || level > 65535 ||
-                character.name.size() > 20 || character.map.size() > 12) {
+            bool good = static_cast<bool>(words >> character.account >> slot >> character.name >>
+                                          level >> character.map) &&
+                        slot <= 5 && level >= 1 && level <= 65535 &&
+                        character.name.size() <= 20 && character.map.size() <= 12;
+            unsigned jobClass = 1, gender = 1;
+            bool looks = false;
+            if (good && (words >> jobClass)) {
+                looks = true;
+                good = jobClass >= 1 && jobClass <= 27;
+                if (good && (words >> gender)) {
+                    good = gender <= 1;
+                    std::string mark;
+                    if (good && (words >> mark)) {
+                        good = mark == "rename";
+                        character.mustRename = true;
+                    }
+                }
+            }
+            if (!good || (words >> extra)) {
                 error = "line " + std::to_string(number) +
-                        ": char <account> <0-5> <name> <level> <map>";
+                        ": char <account> <0-5> <name> <level> <map> [<1-27> [<0-1> [rename]]]";
                 return false;
+            }
+            if (looks) {
+                // Job class in bits 2-6 of the first byte, gender in bit 7.
+                character.shape[0] =
+                    static_cast<std::uint8_t>(jobClass << 2 | (gender ? 0x80 : 0));
             }
             character.slot = static_cast<std::uint8_t>(slot);
             character.level = static_cast<std::uint16_t>(level);

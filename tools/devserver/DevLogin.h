@@ -7,6 +7,8 @@
 //   account <name> <md5 of the password, 32 hexadecimal digits>
 //   world <number 0-255> <name, at most 16 characters> <status 0-255>
 //   char <account> <slot 0-5> <name, at most 20 characters> <level 1-65535> <map, at most 12>
+//        [<job class 1-27> [<gender 0 female, 1 male> [rename]]]
+//   (job class 1 and male without them; "rename" marks a character that must take a new name)
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines are the world-manager role's character store (DevWorldMgr.h).
 
@@ -41,6 +43,7 @@ struct DevChar {
     // The looks bytes of the slot record (class bits 2-6 and gender bit 7, hair, hair
     // colour, face); the "char" lines give class 1.
     std::array<std::uint8_t, 4> shape{0x85, 0, 0, 0};
+    bool mustRename = false; // "rename": the character must take a new name
 };
 
 // One answer: department, command and payload.
@@ -73,6 +76,8 @@ public:
     bool HasAccount(const std::string& name) const { return m_accounts.count(name) != 0; }
     const std::vector<DevWorld>& Worlds() const { return m_worlds; }
     const std::vector<DevChar>& Chars() const { return m_chars; }
+    // The store as the world-manager role changes it (deletions and renames).
+    std::vector<DevChar>& MutableChars() { return m_chars; }
     // A character made by the world role's creation request.
     void AddChar(const DevChar& character) { m_chars.push_back(character); }
     std::uint16_t RefusalCode() const { return m_refusalCode; }

@@ -42,6 +42,7 @@ long long NowMs() {
 DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
     m_random ^= static_cast<std::uint32_t>(NowMs());
     m_login.SetWorldServer("127.0.0.1", options.worldPort);
+    m_world.SetZoneServer("127.0.0.1", options.zonePort);
     if (options.role == "zone" && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
     }

@@ -15,6 +15,7 @@ std::vector<std::uint8_t> DevWorldMgr::SlotRecord(const DevChar& character,
     record[24] = static_cast<std::uint8_t>(character.level & 0xFF);
     record[25] = static_cast<std::uint8_t>(character.level >> 8);
     record[26] = character.slot;
+    record[119] = character.mustRename ? 1 : 0;
     std::copy_n(character.map.begin(), std::min<std::size_t>(character.map.size(), 12),
                 record.begin() + 27);
     // No equipment shown: every appearance slot holds the empty id.
@@ -51,21 +52,195 @@ std::vector<std::uint8_t> DevWorldMgr::CharList(const std::string& account,
     return body;
 }
 
+namespace {
+
+void DevWorldPut16(std::vector<std::uint8_t>& body, std::uint16_t value) {
+    body.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    body.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+std::vector<std::uint8_t> DevWorldCode(std::uint16_t code) {
+    std::vector<std::uint8_t> body;
+    DevWorldPut16(body, code);
+    return body;
+}
+
+// The 20 name bytes at `offset` as a text (up to the first zero).
+std::string DevWorldName(const std::vector<std::uint8_t>& payload, std::size_t offset) {
+    return FieldText(payload, offset, 20);
+}
+
+void DevWorldPutName(std::vector<std::uint8_t>& body, const std::string& name) {
+    for (std::size_t i = 0; i < 20; ++i) {
+        body.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> DevWorldMgr::OptionBlock(unsigned command) {
+    std::vector<std::uint8_t> block;
+    switch (command) {
+    case 5: // quick-slot bar layout; byte 7 counts the extra bars
+        block = {0x05, 0x00, 0x03, 0x18, 0x00};
+        block.resize(23, 0);
+        break;
+    case 13: // window layout
+        block = {0xD7, 0x07, 0x01, 0x18, 0x00};
+        block.resize(258, 0);
+        break;
+    case 11: // game options
+        block = {0xD6, 0x07, 0x0B, 0x18, 0x00};
+        block.resize(55, 0);
+        break;
+    case 15: // key map
+        block = {0xDD, 0x07, 0x07, 0x14, 0x00};
+        block.resize(244, 0);
+        break;
+    default:
+        break;
+    }
+    return block;
+}
+
+DevChar* DevWorldMgr::FindChar(std::uint8_t slot) {
+    if (!m_store) {
+        return nullptr; // a read-only store: nothing to start, delete or rename
+    }
+    for (DevChar& character : m_store->MutableChars()) {
+        if (character.account == m_account && character.slot == slot) {
+            return &character;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
                                           const std::vector<std::uint8_t>& payload,
                                           std::string& note) {
-    std::vector<DevReply> replies;
     note.clear();
     if (department == 2 && command == 13) {
         note = "session start";
-        return replies;
+        return {};
     }
     if (department == 5 && command == 1) {
         return HandleCreate(payload, note);
     }
-    if (department != 3 || command != 15) {
-        return replies;
+    if (department == 3 && command == 15) {
+        return HandleLogin(payload, note);
     }
+    if (m_account.empty()) {
+        return {};
+    }
+    return HandleCharacters(department, command, payload, note);
+}
+
+std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigned command,
+                                                    const std::vector<std::uint8_t>& payload,
+                                                    std::string& note) {
+    std::vector<DevReply> replies;
+    const unsigned key = department << 16 | command;
+    switch (key) {
+    case 4 << 16 | 1: { // game start
+        const DevChar* character = payload.empty() ? nullptr : FindChar(payload[0]);
+        if (!character) {
+            note = "start refused";
+            replies.push_back({4, 2, DevWorldCode(321)});
+            break;
+        }
+        std::vector<std::uint8_t> address(16, 0);
+        std::copy_n(m_zoneAddress.begin(), std::min<std::size_t>(m_zoneAddress.size(), 16),
+                    address.begin());
+        DevWorldPut16(address, m_zonePort);
+        note = "start " + Printable(character->name) + " zone " + std::to_string(m_zonePort);
+        replies.push_back({4, 3, address});
+        break;
+    }
+    case 5 << 16 | 7: { // delete
+        const DevChar* character = payload.empty() ? nullptr : FindChar(payload[0]);
+        if (!character) {
+            note = "delete refused";
+            replies.push_back({5, 10, DevWorldCode(0)});
+            break;
+        }
+        const std::uint8_t slot = character->slot;
+        note = "delete " + Printable(character->name);
+        std::vector<DevChar>& chars = m_store->MutableChars();
+        chars.erase(chars.begin() + (character - chars.data()));
+        replies.push_back({5, 12, {slot}});
+        break;
+    }
+    case 5 << 16 | 15:    // rename
+    case 45 << 16 | 9: { // rename on demand
+        const bool forced = department == 45;
+        if (payload.size() < 21) {
+            note = "rename short";
+            break;
+        }
+        const std::uint8_t slot = payload[0];
+        const std::string name = DevWorldName(payload, 1);
+        const std::vector<DevChar>& chars = m_login.Chars();
+        const bool taken = std::any_of(chars.begin(), chars.end(),
+                                       [&](const DevChar& c) { return c.name == name; });
+        DevChar* character = FindChar(slot);
+        const bool done = character && !taken && !name.empty();
+        if (done) {
+            character->name = name;
+            character->mustRename = false;
+        }
+        note = std::string(forced ? "forced " : "") + "rename " + Printable(name) +
+               (done ? " done" : " refused");
+        std::vector<std::uint8_t> answer;
+        if (forced) {
+            DevWorldPut16(answer, done ? 8384 : 8391);
+            answer.push_back(slot);
+            DevWorldPutName(answer, name);
+            replies.push_back({45, 12, answer});
+        } else {
+            answer.push_back(slot);
+            DevWorldPutName(answer, name);
+            DevWorldPut16(answer, done ? 208 : 209);
+            replies.push_back({5, 16, answer});
+        }
+        break;
+    }
+    case 3 << 16 | 51: { // back to the world list, with a key to log in again
+        std::vector<std::uint8_t> answer = DevWorldCode(7768);
+        for (int i = 0; i < 32; ++i) {
+            answer.push_back(static_cast<std::uint8_t>(0xA0 + i));
+        }
+        note = "back to the world list";
+        replies.push_back({3, 52, answer});
+        break;
+    }
+    case 28 << 16 | 4: // the shortcuts, the key list and the option values
+        note = "shortcuts";
+        replies.push_back({28, 50, DevWorldCode(0)});
+        replies.push_back({28, 51, DevWorldCode(0)});
+        replies.push_back({28, 52, DevWorldCode(0)});
+        break;
+    case 28 << 16 | 12: // the bar and window layouts, the key map and the game options
+        note = "option blocks";
+        for (unsigned block : {5u, 13u, 15u, 11u}) {
+            std::vector<std::uint8_t> body = {1};
+            const std::vector<std::uint8_t> bytes = OptionBlock(block);
+            body.insert(body.end(), bytes.begin(), bytes.end());
+            replies.push_back({28, block, body});
+        }
+        break;
+    case 31 << 16 | 6: // prison state: free
+        note = "prison";
+        replies.push_back({31, 7, DevWorldCode(0)});
+        break;
+    default:
+        break;
+    }
+    return replies;
+}
+
+std::vector<DevReply> DevWorldMgr::HandleLogin(const std::vector<std::uint8_t>& payload,
+                                               std::string& note) {
+    std::vector<DevReply> replies;
     const std::uint16_t code = m_login.RefusalCode();
     const std::vector<std::uint8_t> refusal = {static_cast<std::uint8_t>(code & 0xFF),
                                                static_cast<std::uint8_t>(code >> 8)};

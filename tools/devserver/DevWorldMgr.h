@@ -2,7 +2,12 @@
 // The development server's world-manager role: the login with the account name and the
 // session key that the login role's world choice handed out, answered with the account's
 // characters from the store (the "char" lines of the accounts file, DevLogin.h) as
-// 130-byte slot records, or refused.
+// 130-byte slot records, or refused. Then the character select screen's requests: game
+// start (4/1 answered with the zone role's address, 4/3), deletion (5/7 -> 5/12), rename
+// (5/15 -> 5/16) and rename on demand (45/9 -> 45/12), the way back to the world list
+// (3/51 -> 3/52 with a re-login key), and, once the zone login asks (28/4, 28/12, 31/6),
+// the character's stored option blocks, key and option lists and prison state that the
+// zone login waits for. The requests act on the account of the last accepted login.
 
 #include "tools/devserver/DevLogin.h"
 
@@ -18,6 +23,11 @@ public:
     explicit DevWorldMgr(const DevLogin& login) : m_login(login) {}
     // With a store it may write: creation requests add their characters to it.
     explicit DevWorldMgr(DevLogin& login) : m_login(login), m_store(&login) {}
+    // The zone server that 4/3 names.
+    void SetZoneServer(const std::string& address, std::uint16_t port) {
+        m_zoneAddress = address;
+        m_zonePort = port;
+    }
 
     // The answers to one client message, and a line for the log (empty: none). A login
     // is accepted when the account exists and the key is the one of a listed world: 8/17
@@ -30,6 +40,10 @@ public:
     std::vector<std::uint8_t> CharList(const std::string& account, std::uint16_t session) const;
     // One 130-byte slot record.
     static std::vector<std::uint8_t> SlotRecord(const DevChar& character, std::uint32_t number);
+    // The option blocks the store keeps per character: each begins with the client's
+    // 5-byte format header (quick-slot bar layout 23 bytes, window layout 258, game options
+    // 55, key map 244).
+    static std::vector<std::uint8_t> OptionBlock(unsigned command);
 
     // 5/1, the creation request of the logged-in account (DevCharCreate.cpp): a new
     // character in the requested slot answered with 5/6 and its slot record; 5/4 with a
@@ -39,11 +53,19 @@ public:
                                        std::string& note);
 
 private:
+    DevChar* FindChar(std::uint8_t slot);
+    std::vector<DevReply> HandleLogin(const std::vector<std::uint8_t>& payload, std::string& note);
+    std::vector<DevReply> HandleCharacters(unsigned department, unsigned command,
+                                           const std::vector<std::uint8_t>& payload,
+                                           std::string& note);
+
     const DevLogin& m_login;
     DevLogin* m_store = nullptr;
     // The account of the last accepted login on this role.
     std::string m_account;
     std::uint16_t m_nextSession = 1;
+    std::string m_zoneAddress = "127.0.0.1";
+    std::uint16_t m_zonePort = 9012;
 };
 
 } // namespace devserver

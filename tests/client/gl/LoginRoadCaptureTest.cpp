@@ -235,7 +235,12 @@ TEST(LoginRoadCaptureTest, StartToWorldManagerLoginMatchesTheReferences) {
     // The world manager first: the login server's world choice names its port.
     data.WriteText("accounts.txt", "account demo " + ComputeMD5Hex("demo", 4) +
                                        "\nworld 1 Lodestar 6\nworld 2 Harbor 9\n"
-                                       "char demo 0 Demo 1 Rou\n");
+                                       "char demo 0 Demo 1 Rou 1 1\n"
+                                       "char demo 1 Mira 12 Eld 6 0\n"
+                                       "char demo 2 Tarn 20 RouN 11 1\n"
+                                       "char demo 3 Sela 33 Rou 16 0\n"
+                                       "char demo 4 Vok 41 EldPri 21 1\n"
+                                       "char demo 5 Nia 57 Rou 26 0\n");
     DevServerProcess world;
     ASSERT_TRUE(world.Start({"--role", "world", "--accounts", data.Real("accounts.txt"),
                              "--keepalive-ms", "0", "--max-seconds", "300"}))
@@ -270,7 +275,7 @@ TEST(LoginRoadCaptureTest, StartToWorldManagerLoginMatchesTheReferences) {
     // The servers saw the road: the account, the world choice, the world-manager login.
     EXPECT_FALSE(login.WaitFor("login 1 account demo Original accepted").empty());
     EXPECT_FALSE(login.WaitFor("login 1 world 1 granted").empty());
-    EXPECT_FALSE(world.WaitFor("world 1 login demo world 1 session 1 chars 1").empty());
+    EXPECT_FALSE(world.WaitFor("world 1 login demo world 1 session 1 chars 6").empty());
     EXPECT_FALSE(world.WaitFor("world 1 session start").empty());
 
     const std::vector<std::string> kSteps = {"Loading", "Login", "Typed", "WorldList",

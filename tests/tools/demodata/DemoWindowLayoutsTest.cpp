@@ -77,9 +77,11 @@ DemoLayoutNames ReadDemoLayoutNames() {
     NiCollisionInit();
     DemoLayoutNames names;
     for (const DemoFile& file : BuildDemoData()) {
-        // The class models and the damage shake have their own test.
+        // The class models (also the select screen's copies) and the damage shake have
+        // their own test.
         if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
             file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0 ||
+            file.m_kPath.rfind("ResMenu/CharSelect/CharSelectAni/", 0) == 0 ||
             file.m_kPath.rfind("ResMenu/CharCreate/CharCreateAni/", 0) == 0) {
             continue;
         }
@@ -167,6 +169,18 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         button(optionSet, name + "Nor", name + "Click", name + "Over");
         optionSet.push_back(name + "Disable");
     }
+    // The character select room: its spots, each with the mark on the floor; the cameras;
+    // the menu panel.
+    std::vector<std::string> room = {"selectBack", "BackWall", "Floor"};
+    for (int i = 0; i < 6; ++i) {
+        room.push_back("Avatar" + std::to_string(i));
+        room.push_back("Spot" + std::to_string(i));
+    }
+    std::vector<std::string> panel = {"SelectPanel", "Plane01", "TextPanel"};
+    for (const char* prefix : {"CreatChar", "DelChar", "Start", "PrePage"}) {
+        const std::string name(prefix);
+        button(panel, name + "Nor", name + "Click", name + "Over");
+    }
     const DemoLayoutNames expected = {
         {"Misc/DecalPlane_Shadow.nif", {"DecalPlane_Shadow", "Editable Mesh"}},
         {"ResMenu/Account/Exit.nif", exit},
@@ -177,6 +191,10 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/Account/OptionSet.nif", optionSet},
         {"ResMenu/Account/SpawnAppsButton.nif", signUp},
         {"ResMenu/Account/SpawnAppsNotice.nif", notice},
+        {"ResMenu/CharSelect/SelectCam_16_9.nif", {"SelectCam", "SelectCamera"}},
+        {"ResMenu/CharSelect/SelectCam_4_3.nif", {"SelectCam", "SelectCamera"}},
+        {"ResMenu/CharSelect/SelectPanel.nif", panel},
+        {"ResMenu/CharSelect/selectBack.nif", room},
         {"ResMenu/Game/HelpWin.nif",
          {"HelpWin", "Frame", "WinTitle", "Panel01", "ClsNor", "ClsClick", "ClsOver"}},
         {"ResMenu/Game/IconMaterial.nif", {"IconMaterial", "Plane01"}},
