@@ -8,6 +8,8 @@
 #include "data/ItemInfoTab.h"
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
+#include "game/GameFrameWork.h"
+#include "login/ScreenAspect.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "ui/IconWin.h"
 #include "ui/SkillIcon.h"
@@ -91,6 +93,12 @@ void HookRefreshSkillIcons() {
     SkillIcon::RefreshAll();
 }
 
+// The login screens' cameras follow the game framework's resolution table.
+std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight) {
+    const GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame ? static_cast<std::int32_t>(pkGame->GetAspectClass(uiWidth, uiHeight)) : 0;
+}
+
 } // namespace
 
 void InstallServiceHooks() {
@@ -109,9 +117,12 @@ void InstallServiceHooks() {
     data.m_kSetIconCoolTimeByKey = &HookSetIconCoolTimeByKey;
     data.m_kSetIconCoolTimeByGroup = &HookSetIconCoolTimeByGroup;
     data.m_kRefreshSkillIcons = &HookRefreshSkillIcons;
+
+    ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
 void RemoveServiceHooks() {
     GetAppServices() = AppServices();
     GetDataServices() = DataServices();
+    ScreenAspect::SetSource(nullptr);
 }

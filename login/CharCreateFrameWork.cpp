@@ -1,5 +1,7 @@
 #include "login/CharCreateFrameWork.h"
 
+#include "login/ScreenAspect.h"
+
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
@@ -45,7 +47,6 @@
 
 RkImplementFrameWork(CharCreateFrameWork, RkFrameWork);
 
-CharCreateFrameWork::AspectKindSource CharCreateFrameWork::ms_pfnAspectKind = nullptr;
 
 namespace {
 
@@ -82,14 +83,8 @@ CharCreateFrameWork::CharCreateFrameWork() = default;
 CharCreateFrameWork::~CharCreateFrameWork() = default;
 
 const char* CharCreateFrameWork::GetCameraFile(std::int32_t iAspectKind) {
-    switch (iAspectKind) {
-    case 1:
-    case 3:
-    case 4:
-        return "\\Charcreate\\CreatCam_16_9.nif";
-    default:
-        return "\\Charcreate\\CreatCam_4_3.nif";
-    }
+    return ScreenAspect::IsWide(iAspectKind) ? "\\Charcreate\\CreatCam_16_9.nif"
+                                             : "\\Charcreate\\CreatCam_4_3.nif";
 }
 
 bool CharCreateFrameWork::LoadWindowLayout(const char* pcPath, const char* pcFailText,
@@ -168,11 +163,8 @@ bool CharCreateFrameWork::CreateScene() {
     m_spRoot->AttachChild(spBack);
     m_spRoot->AttachChild(m_spLitNode);
 
-    std::int32_t iKind = 0;
-    if (ms_pfnAspectKind) {
-        iKind = ms_pfnAspectKind(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight);
-    }
-    NiPointer<NiNode> spCamScene = LoadNifObject((kFolder + GetCameraFile(iKind)).c_str());
+    NiPointer<NiNode> spCamScene =
+        LoadNifObject((kFolder + GetCameraFile(ScreenAspect::CurrentKind())).c_str());
     NiAVObject* pkCamera = nullptr;
     if (!spCamScene || !FindFirstCamera(spCamScene, pkCamera)) {
         platform::Log(platform::LogLevel::Error, "the creation room has no camera");

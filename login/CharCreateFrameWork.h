@@ -110,10 +110,6 @@ public:
     // The camera file of the creation room for an aspect kind of the resolution table:
     // kinds 1, 3 and 4 are wide.
     static const char* GetCameraFile(std::int32_t iAspectKind);
-    // The aspect kind of a screen size; answered by GameFrameWork::GetAspectKind once the
-    // game framework installs it, 0 (4:3) until then.
-    using AspectKindSource = std::int32_t (*)(std::uint32_t uiWidth, std::uint32_t uiHeight);
-    static void SetAspectKindSource(AspectKindSource pfnSource) { ms_pfnAspectKind = pfnSource; }
     // The creation windows' layout files: a missing one goes to the engine's error
     // callback with the text given (none: no report).
     static bool LoadWindowLayout(const char* pcPath, const char* pcFailText,
@@ -145,7 +141,6 @@ private:
     void PlayMusic();
     std::string GetNameText() const;
 
-    static AspectKindSource ms_pfnAspectKind;
 
     bool m_bWaitingForGreetingEnd = false;
     std::int32_t m_iAwaitedAction = kGreetingAction;

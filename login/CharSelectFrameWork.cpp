@@ -1,5 +1,7 @@
 #include "login/CharSelectFrameWork.h"
 
+#include "login/ScreenAspect.h"
+
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
@@ -48,7 +50,6 @@ RkImplementFrameWork(CharSelectFrameWork, RkFrameWork);
 bool CharSelectFrameWork::ms_bTitleSoundPlayed = false;
 bool CharSelectFrameWork::ms_bPosePending = false;
 std::int32_t CharSelectFrameWork::ms_iPendingPoseAction = 0;
-CharSelectFrameWork::AspectKindHook CharSelectFrameWork::ms_pfnAspectKind = nullptr;
 
 namespace {
 
@@ -116,7 +117,7 @@ NiSortAdjustNode* CharSelectFrameWork::GetRoot() const {
 }
 
 const char* CharSelectFrameWork::CameraFileFor(std::int32_t iAspectKind) {
-    if (iAspectKind == 1 || iAspectKind == 3 || iAspectKind == 4) {
+    if (ScreenAspect::IsWide(iAspectKind)) {
         return "\\CharSelect\\SelectCam_16_9.nif";
     }
     return "\\CharSelect\\SelectCam_4_3.nif";
@@ -221,11 +222,8 @@ bool CharSelectFrameWork::CreateScene() {
     m_spRoot->AttachChild(spBack);
     m_spRoot->AttachChild(m_spLitNode);
 
-    std::int32_t iAspectKind = 0;
-    if (ms_pfnAspectKind) {
-        iAspectKind = ms_pfnAspectKind(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight);
-    }
-    NiNodePtr spCameraScene = LoadNifObject((kMenu + (CameraFileFor(iAspectKind) + 1)).c_str());
+    NiNodePtr spCameraScene =
+        LoadNifObject((kMenu + (CameraFileFor(ScreenAspect::CurrentKind()) + 1)).c_str());
     if (!spCameraScene) {
         platform::Log(platform::LogLevel::Error, "the character select camera cannot be loaded");
         return false;

@@ -152,10 +152,6 @@ public:
     Net* GetWorldNet() const { return m_spWorldNet; }
     // The camera file chosen for an aspect kind of the resolution table (1, 3, 4: 16:9).
     static const char* CameraFileFor(std::int32_t iAspectKind);
-    // The aspect kind of the current screen size; installed by the game framework, which
-    // owns the resolution table. Without it the 4:3 camera is used.
-    using AspectKindHook = std::int32_t (*)(std::uint32_t uiWidth, std::uint32_t uiHeight);
-    static void SetAspectKindHook(AspectKindHook pfnHook) { ms_pfnAspectKind = pfnHook; }
 
     static bool ms_bTitleSoundPlayed;
     static bool ms_bPosePending;
@@ -181,7 +177,6 @@ private:
     void SendToWorld(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                      std::span<const std::uint8_t> kPayload);
 
-    static AspectKindHook ms_pfnAspectKind;
 
     CharSelectMenuWin* m_pkMenuWin = nullptr;
     NiPointer<NiNode> m_aspAvatarNodes[kSlots];

@@ -11,6 +11,7 @@
 #include "data/DataServices.h"
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
+#include "login/ScreenAspect.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::vector<ServiceHookCase> ServiceHookStates() {
         {"SetIconCoolTimeByKey", true, bool(data.m_kSetIconCoolTimeByKey)},
         {"SetIconCoolTimeByGroup", true, bool(data.m_kSetIconCoolTimeByGroup)},
         {"RefreshSkillIcons", true, bool(data.m_kRefreshSkillIcons)},
+        {"ScreenAspect", true, ScreenAspect::HasSource()},
         // Waiting for their answering classes.
         {"MainCharacterState", false, bool(data.m_kMainCharacterState)},
         {"ClearIconCoolingMarks", false, bool(data.m_kClearIconCoolingMarks)},
@@ -96,6 +98,10 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         // No zone connection is open yet: the send goes nowhere.
         const std::uint8_t body[2] = {1, 2};
         data.m_kSendToZone(12, 9, body, sizeof(body));
+
+        // The login screens' cameras follow the game framework's resolution table.
+        EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
+        EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);
