@@ -1,6 +1,7 @@
 #include "effects/EffectMgr.h"
 
 #include "app/ResourcePaths.h"
+#include "engine/core/NiCloneContext.h"
 #include "engine/core/NiSceneHelpers.h"
 
 EffectMgr* EffectMgr::ms_pkInstance = nullptr;
@@ -39,6 +40,10 @@ bool EffectMgr::Initialize() {
 }
 
 void EffectMgr::ClearLists() {
+    for (EffectPtr& effect : m_kLive) {
+        effect->DetachFromScene();
+    }
+    m_kLive.clear();
     m_spTexturePalette = nullptr;
     m_kNifCache.clear();
 }
@@ -59,6 +64,59 @@ NiNode* EffectMgr::GetEffectNif(const char* pcName) {
     spScene->SetName(pcName);
     m_kNifCache[pcName] = spScene;
     return spScene;
+}
+
+bool EffectMgr::AttachEffectToNode(Effect*& out, const char* pcName, NiNode* node,
+                                   float startTime, bool keepAlive) {
+    out = nullptr;
+    NiNode* scene = GetEffectNif(pcName);
+    if (!scene || !node) {
+        return false;
+    }
+    NiCloneContext::SetDefaultCopyType(COPY_EXACT);
+    EffectPtr effect = new Effect();
+    effect->SetScene(static_cast<NiAVObject*>(scene->Clone()));
+    effect->SetAttachNode(node);
+    effect->SetKeepAlive(keepAlive);
+    m_kLive.push_back(effect);
+    effect->AttachToScene();
+    effect->Start(startTime);
+    out = effect;
+    return true;
+}
+
+bool EffectMgr::IsLive(const Effect* effect) const {
+    for (const EffectPtr& live : m_kLive) {
+        if (live == effect) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EffectMgr::ShowEffect(Effect* effect, bool visible, bool scene) {
+    if (!effect || !IsLive(effect)) {
+        return;
+    }
+    effect->SetVisible(visible);
+    if (scene) {
+        if (visible) {
+            effect->AttachToScene();
+        } else {
+            effect->DetachFromScene();
+        }
+    }
+}
+
+void EffectMgr::RemoveEffect(Effect* effect) {
+    for (auto it = m_kLive.begin(); effect && it != m_kLive.end(); ++it) {
+        if (*it == effect) {
+            EffectPtr keep = *it;
+            m_kLive.erase(it);
+            keep->DetachFromScene();
+            return;
+        }
+    }
 }
 
 bool TextEffMgr::Init() {

@@ -5,9 +5,11 @@
 
 #include "engine/core/NiNode.h"
 #include "engine/core/NiTexturePalette.h"
+#include "effects/Effect.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 class EffectMgr {
 public:
@@ -30,11 +32,28 @@ public:
     static void SetEffectsEnabled(bool bEnabled) { ms_bEffectsEnabled = bEnabled; }
     static bool AreEffectsEnabled() { return ms_bEffectsEnabled; }
 
+    // The live effects. An effect bound to a node: a clone of the named scene, attached
+    // below the node and started at the time; false (out null) when the scene is missing.
+    bool AttachEffectToNode(Effect*& out, const char* pcName, NiNode* node, float startTime,
+                            bool keepAlive);
+    // Shows or hides a live effect, and with `scene` also hangs it on or takes it off its
+    // node. An effect that is not live is left alone.
+    void ShowEffect(Effect* effect, bool visible, bool scene);
+    // Detaches a live effect and releases it; others are ignored.
+    void RemoveEffect(Effect* effect);
+    bool IsLive(const Effect* effect) const;
+    // The effect clock: the time of the last update, at which new effects start.
+    void Update(float time) { m_fTime = time; }
+    float GetTime() const { return m_fTime; }
+    std::size_t GetLiveCount() const { return m_kLive.size(); }
+
 private:
     static EffectMgr* ms_pkInstance;
     static bool ms_bEffectsEnabled;
     NiTexturePalettePtr m_spTexturePalette;
     std::map<std::string, NiNodePtr> m_kNifCache;
+    std::vector<EffectPtr> m_kLive;
+    float m_fTime = 0.0f;
 };
 
 class TextEffMgr {
