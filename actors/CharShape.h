@@ -185,6 +185,8 @@ public:
     void SetHeadItemsHidden(bool hidden) { m_ucHeadItemsHidden = hidden ? 1 : 0; }
     bool AreHeadItemsHidden() const { return m_ucHeadItemsHidden != 0; }
     void ReequipHeadItems();
+    // The shield of position 4 again (after a weapon that takes the second hand changed).
+    void RefreshSecondHand();
     void SetLinkVisible(int index, bool visible);
     // The link's children other than its equipped node.
     void ShowLinkExtras(int index, bool visible);

@@ -518,6 +518,12 @@ void CharShape::ReequipHeadItems() {
     }
 }
 
+void CharShape::RefreshSecondHand() {
+    if (IsSet(POS_SHIELD) && !IsSet(POS_OFFHAND_OVERLAY)) {
+        EquipItemById(GetItemId(POS_SHIELD), GetUpgradeLevel(POS_SHIELD));
+    }
+}
+
 void CharShape::ReapplyHandOverlay() {
     const int position = IsSet(POS_OFFHAND_OVERLAY) ? POS_OFFHAND_OVERLAY
                          : IsSet(POS_WEAPON_OVERLAY) ? POS_WEAPON_OVERLAY

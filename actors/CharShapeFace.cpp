@@ -7,6 +7,7 @@
 #include "data/ActorTables.h"
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "world/WdTourScene.h"
 
