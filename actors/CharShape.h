@@ -209,7 +209,8 @@ public:
     bool ReplaceShoesPart(CharSet* set);
     // Exchanges the skinned geometry of a part slot for a copy of `newPart`, bound to the
     // body's own skeleton (bones inside link-node equipment are never chosen). False,
-    // changing nothing, without a body root, a current part or a new part.
+    // changing nothing, without a body root, a current part or a new part, or when a bone
+    // of the new part's skin is missing in the body (logged).
     bool SwapPart(int slot, NiAVObject* newPart);
     // The item's extra models at other link points, entered under its equip kind (a hat's
     // under 27).

@@ -190,7 +190,7 @@ bool CharShape::EquipItem(const Item* item) {
         } else if (info.GetItemClass() == kEquipCostumeShieldClass && kind == 29) {
             ShowCostumeShieldUpgrade(info, model);
         }
-        if (kind == 25) {
+        if (readKind == 25) {
             OnMiniMonsterEquipped();
         }
     } else if (modelKind == kEquipModelBodySet) {
@@ -399,6 +399,8 @@ bool CharShape::AttachToLink(int link, NiNode* node, int effectSlot) {
         return false;
     }
     RemoveItemEffects(effectSlot);
+    // The node may be held only by the model it is taken out of.
+    NiPointer<NiNode> keep = node;
     NiAVObject* equipped = target->GetObjectByName("EquipedNode");
     if (equipped && equipped != target && equipped->GetParent()) {
         equipped->GetParent()->DetachChild(equipped);

@@ -21,6 +21,7 @@
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/geometry/NiSkinInstance.h"
+#include "platform/Log.h"
 #include "world/WdSceneSearch.h"
 
 #include <cmath>
@@ -241,14 +242,20 @@ bool CharShape::SwapPart(int slot, NiAVObject* newPart) {
         NiSkinData* data = previous->GetSkinData();
         const std::vector<NiAVObject*>& oldBones = previous->GetBones();
         std::vector<NiAVObject*> bones(data->GetBoneCount(), nullptr);
-        for (std::size_t i = 0; i < bones.size() && i < oldBones.size(); ++i) {
-            const char* name = oldBones[i] ? oldBones[i]->GetName() : nullptr;
-            if (!name) {
-                continue;
+        for (std::size_t i = 0; i < bones.size(); ++i) {
+            const char* name = i < oldBones.size() && oldBones[i] ? oldBones[i]->GetName() : nullptr;
+            if (name) {
+                FindBoneNode finder(m_apkLinks, name);
+                finder.Traverse(bodyRoot, &NiNode::ms_RTTI, nullptr);
+                bones[i] = finder.GetResult();
             }
-            FindBoneNode finder(m_apkLinks, name);
-            finder.Traverse(bodyRoot, &NiNode::ms_RTTI, nullptr);
-            bones[i] = finder.GetResult();
+            // A skin with a bone missing cannot be drawn: the body keeps its part.
+            if (!bones[i]) {
+                platform::Log(platform::LogLevel::Warning,
+                              "SwapPart: bone %zu (%s) is not in the body; part %d kept\n", i,
+                              name ? name : "-", slot);
+                return false;
+            }
         }
         NiAVObject* rootParent = currentSkin ? currentSkin->GetRootParent() : m_pkBodyRoot;
         NiSkinInstancePtr skin = new NiSkinInstance(data, rootParent, std::move(bones));

@@ -184,6 +184,16 @@ std::vector<std::uint8_t> BuildUpgradeItemNif(const std::string& name, bool twoP
     return CharModelSave(root);
 }
 
+std::vector<std::uint8_t> BuildMiniMonsterNif(const std::string& name) {
+    NiNodePtr root = CharModelNode(name.c_str());
+    for (const char* side : {"Left", "Right"}) {
+        NiNode* part = CharModelNode(side, root);
+        part->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 2.0f, 0.0f));
+        CharModelNode("Mini", part);
+    }
+    return CharModelSave(root);
+}
+
 std::vector<std::uint8_t> BuildUpgradeTexEffectNif() {
     NiNodePtr root = CharModelNode("UpgradeTexEff");
     NiTriShape* shape = CharModelQuad("UpgradeMesh", 1.0f, 0.0f);

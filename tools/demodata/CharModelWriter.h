@@ -58,6 +58,9 @@ std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, b
 // "LODGroup03" in "Right") and the effect points "WUP01" and "WUP02", plus a node "WUP1"
 // that is no effect point.
 std::vector<std::uint8_t> BuildUpgradeItemNif(const std::string& name, bool twoParts);
+// A mini monster: "Left" and "Right" (one for "Chest", one for "Chest_R"), each with its
+// mesh and the node "Mini" its marks hang on.
+std::vector<std::uint8_t> BuildMiniMonsterNif(const std::string& name);
 // An upgrade texture effect ("UpgradeTexEffNN.nif"): a geometry whose texturing carries a
 // dark, a detail and a glow map (without images), and an "EffectNode".
 std::vector<std::uint8_t> BuildUpgradeTexEffectNif();

@@ -1,0 +1,171 @@
+#include "actors/Char.h"
+#include "actors/CharShape.h"
+#include "engine/animation/NiActorManager.h"
+#include "tests/actors/ActorModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum ModelLoadItem : std::uint16_t {
+    LOAD_SWORD = 300,   // weapon, kind 12
+    LOAD_AXE = 301,     // weapon, kind 12
+    LOAD_SHIELD = 302,  // shield, kind 10
+    LOAD_COSTUME = 303, // off-hand overlay, kind 11
+    LOAD_HAT = 304,     // hat, kind 1 (never deferred)
+};
+
+constexpr std::uint32_t kModelLoadAttack = 301000;
+
+class CharModelLoadFixture : public ModelCacheFixture {
+protected:
+    void SetUp() override {
+        ModelCacheFixture::SetUp();
+        const struct {
+            std::uint16_t m_usId;
+            std::uint32_t m_uiClass;
+            std::uint32_t m_uiKind;
+        } items[] = {{LOAD_SWORD, 5, 12}, {LOAD_AXE, 5, 12}, {LOAD_SHIELD, 7, 10},
+                     {LOAD_COSTUME, 6, 11}, {LOAD_HAT, 6, 1}};
+        std::vector<ZrnRowBuilder> infos;
+        std::vector<ZrnRowBuilder> views;
+        for (const auto& item : items) {
+            ZrnRowBuilder info(260);
+            info.U16(0, item.m_usId).Text(2, 32, "Item").U32(102, item.m_uiClass)
+                .U32(110, item.m_uiKind).U32(232, item.m_uiKind == 12 ? 1 : 0);
+            infos.push_back(info);
+            // Model kind 0: the record only, which is what these tests read.
+            ZrnRowBuilder view(400);
+            view.U16(0, item.m_usId).Text(2, 32, "Item");
+            views.push_back(view);
+        }
+        Write("ItemInfo", ItemInfoTab::kTableId, infos);
+        ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+        Write("ItemViewInfo", ItemViewInfoTab::kTableId, views);
+        ItemViewInfoTab::ReleaseInstance();
+        ASSERT_TRUE(ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn"));
+        m_pkChar = std::make_unique<Char>();
+        const std::uint8_t appearance[4] = {1 << 2 | 0x80, 0, 0, 0};
+        m_pkChar->SetShapeData(appearance, nullptr);
+        m_pkChar->GetShape().SetClassByte(1);
+    }
+    void ReleaseExtraTables() override {
+        m_pkChar.reset();
+        ItemInfoTab::ReleaseInstance();
+    }
+
+    std::unique_ptr<Char> m_pkChar;
+};
+
+} // namespace
+
+// A player loads its class model into node B with its shape bound; a metamorphosis shows
+// the mob and saves the class; the next load first turns back.
+TEST_F(CharModelLoadFixture, PlayerModelMetamorphosisAndBack) {
+    Char& actor = *m_pkChar;
+    ASSERT_TRUE(actor.LoadModel(false, 0));
+    NiActorManager* player = actor.GetActorManager();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetNIFRoot()->GetParent(), actor.GetNodeB());
+    EXPECT_EQ(actor.GetNodeB()->GetParent(), actor.GetNodeA());
+    EXPECT_TRUE(actor.IsShapeReady());
+    EXPECT_EQ(actor.GetShape().GetBodyRoot(), player->GetNIFRoot());
+    EXPECT_NE(actor.GetShape().GetCurrentPart(CharShape::PART_BODY), nullptr);
+
+    EXPECT_FALSE(actor.Metamorphose(77)); // no model: nothing changes
+    EXPECT_EQ(actor.GetActorManager(), player);
+    ASSERT_TRUE(actor.Metamorphose(1));
+    EXPECT_TRUE(actor.IsMetamorphosed());
+    EXPECT_EQ(actor.GetSavedClass(), 1);
+    EXPECT_EQ(actor.GetShape().GetClassByte(), 0);
+    EXPECT_EQ(actor.GetShape().GetMobId(), 1);
+    NiActorManager* mob = actor.GetActorManager();
+    ASSERT_NE(mob, player);
+    EXPECT_EQ(mob->GetNIFRoot()->GetParent(), actor.GetNodeB());
+    EXPECT_FALSE(actor.Metamorphose(1)) << "already metamorphosed";
+
+    ASSERT_TRUE(actor.LoadModel(false, 0));
+    EXPECT_FALSE(actor.IsMetamorphosed());
+    EXPECT_EQ(actor.GetShape().GetClassByte(), 1);
+    EXPECT_EQ(actor.GetSavedClass(), 0);
+    EXPECT_EQ(actor.GetShape().GetMobId(), 0xFFFF);
+    EXPECT_NE(actor.GetActorManager(), mob);
+    EXPECT_EQ(actor.GetActorManager()->GetNIFRoot()->GetParent(), actor.GetNodeB());
+
+    // State 5 shows the mode model in node C and keeps the actor manager.
+    NiActorManager* before = actor.GetActorManager();
+    actor.ChangeState(true, 5);
+    EXPECT_TRUE(actor.LoadModel(false, 0));
+    EXPECT_EQ(actor.GetActorManager(), before);
+    EXPECT_EQ(actor.GetNodeB()->GetParent(), nullptr);
+    EXPECT_EQ(actor.GetNodeC()->GetParent(), actor.GetNodeA());
+    actor.ShowBody(true);
+    EXPECT_EQ(actor.GetNodeC()->GetParent(), nullptr);
+    EXPECT_EQ(actor.GetNodeB()->GetParent(), actor.GetNodeA());
+}
+
+// Weapons arriving during an attack wait (the last one wins) until the deferred set is
+// applied; kinds that cannot wait are applied at once; unknown items are ignored.
+TEST_F(CharModelLoadFixture, EquipmentWaitsForTheAttackToEnd) {
+    Char& actor = *m_pkChar;
+    ASSERT_TRUE(actor.LoadModel(false, 0));
+    CharShape& shape = actor.GetShape();
+    actor.EquipById(LOAD_SHIELD);
+    ASSERT_EQ(shape.GetItemId(CharShape::POS_SHIELD), LOAD_SHIELD);
+    ASSERT_TRUE(actor.PlayAction(kModelLoadAttack, false, false));
+
+    actor.EquipByIdWithUpgrade(LOAD_SWORD, 3);
+    actor.EquipByIdWithUpgrade(LOAD_AXE, 5);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), CharShape::kNoItem);
+    const Char::EquipmentChangeSet& deferred = actor.GetDeferredEquipment();
+    EXPECT_EQ(deferred.m_usPending, 1);
+    EXPECT_EQ(deferred.m_ausIds[Char::EquipmentChangeSet::IndexOf(12)], LOAD_AXE);
+    actor.EquipById(LOAD_HAT);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_HAT), LOAD_HAT);
+    actor.EquipById(999);
+    // A removal during the attack waits too and is applied with the rest.
+    actor.Unequip(10);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_SHIELD), LOAD_SHIELD);
+
+    actor.ApplyDeferredEquipment();
+    std::uint8_t level = 0;
+    EXPECT_EQ(shape.GetWeaponItem(level), LOAD_AXE);
+    EXPECT_EQ(level, 5);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_SHIELD), CharShape::kNoItem);
+    EXPECT_EQ(deferred.m_usPending, 0);
+    EXPECT_EQ(deferred.m_ausIds[Char::EquipmentChangeSet::IndexOf(12)], CharShape::kNoItem);
+
+    // Outside an attack a change is applied at once.
+    actor.ClearCurrentAction();
+    ASSERT_TRUE(actor.PlayAction(101000, false, false));
+    actor.EquipByIdWithUpgrade(LOAD_SWORD, 2);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), LOAD_SWORD);
+}
+
+// During an equipment hold an unequip followed by an equip of the same kind leaves only
+// the equip; the hold's end applies it and a second end does nothing.
+TEST_F(CharModelLoadFixture, HeldEquipmentKeepsTheLastChangeOfAKind) {
+    Char& actor = *m_pkChar;
+    CharShape& shape = actor.GetShape();
+    actor.EquipById(LOAD_COSTUME);
+    ASSERT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), LOAD_COSTUME);
+    actor.SetEquipmentHold(1);
+    actor.Unequip(11);
+    actor.EquipById(LOAD_COSTUME);
+    actor.Unequip(12);
+    const Char::EquipmentChangeSet& held = actor.GetHeldEquipment();
+    EXPECT_EQ(held.m_aucRemove[Char::EquipmentChangeSet::IndexOf(11)], 0);
+    EXPECT_EQ(held.m_aucRemove[Char::EquipmentChangeSet::IndexOf(12)], 1);
+    actor.EquipById(LOAD_SWORD);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), CharShape::kNoItem);
+
+    actor.ApplyHeldEquipment();
+    EXPECT_EQ(actor.GetEquipmentHold(), 0xFFFF);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), LOAD_COSTUME);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), LOAD_SWORD);
+    // Applied once: a later hold that changes nothing removes nothing.
+    actor.SetEquipmentHold(2);
+    actor.ApplyHeldEquipment();
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), LOAD_COSTUME);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), LOAD_SWORD);
+}
