@@ -435,6 +435,8 @@ public:
         return index >= 0 && index < 4 ? m_apkLayered[index] : nullptr;
     }
     bool AreLayeredSequencesPresent() const { return m_ucLayeredPresent != 0; }
+    // Deactivates every active layered sequence but the four above.
+    void StopOtherLayers();
 
     // ---- services answered by later classes --------------------------------------------
     struct Services {
@@ -564,6 +566,8 @@ protected:
                          bool remove);
     void EquipNow(std::uint16_t id, std::uint8_t value, const Item* item);
     void ClearDeferredHands();
+    // Toon shading of the char's tree, except for the kinds that keep their own shaders.
+    void ApplyModelShading();
     float m_fJumpGravity = 190.0f;
     float m_fJumpSpeed = 140.0f;
     std::uint16_t m_usVehicleHandle = 0xFFFF;

@@ -91,7 +91,30 @@ bool Char::BindModel(NiActorManager* actor) {
         return false;
     }
     SetActorManager(actor);
-    return SetupActionSequences(false);
+    CharModelEmpty(m_spNodeB);
+    if (NiAVObject* model = actor->GetNIFRoot()) {
+        m_spNodeB->AttachChild(model);
+    }
+    m_spRoot->SetSetup(false);
+    m_spRoot->Update(0.0f);
+    m_kShape.SetReady(true);
+    ApplyModelShading();
+    return true;
+}
+
+void Char::ApplyModelShading() {
+    // Gathering objects of types 9 and 10 and the "KQ_Gate5" gate keep their own shading.
+    const MobInfo* info = GetMobInfo();
+    const bool ownShading =
+        info && (info->GetType() == 9 || info->GetType() == 10 || info->GetIdName() == "KQ_Gate5");
+    if (!ownShading) {
+        CarToonShader& toon = CarToonShader::GetInstance();
+        if (UsesPlainShader() || IsGatherObject()) {
+            toon.ApplyPlain(m_spRoot);
+        } else {
+            toon.Apply(m_spRoot);
+        }
+    }
 }
 
 bool Char::SetupActionSequences(bool reload) {
@@ -149,18 +172,7 @@ bool Char::SetupActionSequences(bool reload) {
     m_iBoneLodLevel = actor->GetBoneLODController()
                           ? static_cast<std::int32_t>(actor->GetBoneLODController()->GetBoneLOD())
                           : -1;
-    // Gathering objects of types 9 and 10 and the "KQ_Gate5" gate keep their own shading.
-    const MobInfo* info = GetMobInfo();
-    const bool ownShading =
-        info && (info->GetType() == 9 || info->GetType() == 10 || info->GetIdName() == "KQ_Gate5");
-    if (!ownShading) {
-        CarToonShader& toon = CarToonShader::GetInstance();
-        if (UsesPlainShader() || IsGatherObject()) {
-            toon.ApplyPlain(m_spRoot);
-        } else {
-            toon.Apply(m_spRoot);
-        }
-    }
+    ApplyModelShading();
     if (reload) {
         RefreshShape();
     }
@@ -178,6 +190,19 @@ bool Char::SetupActionSequences(bool reload) {
         glow.SetGlow(true);
     }
     return true;
+}
+
+void Char::StopOtherLayers() {
+    NiActorManager* actor = m_spActorManager;
+    if (!actor) {
+        return;
+    }
+    const std::vector<NiActorManager::SequenceID> layers = actor->GetLayeredSequences();
+    for (NiActorManager::SequenceID id : layers) {
+        if (id != 203020 && id != 203010 && id != 203030 && id != 203040) {
+            actor->DeactivateLayeredSequence(id, 0.0f);
+        }
+    }
 }
 
 void Char::RefreshShape() {

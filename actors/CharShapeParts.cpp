@@ -152,6 +152,15 @@ std::uint32_t PartsMinimonKind(std::uint16_t itemId) {
     return 0;
 }
 
+// A temporary item of the id at the upgrade level: it only carries the level to the
+// effects and goes (its last reference dropped) once they are placed.
+NiPointer<Item> PartsLeveledItem(std::uint16_t id, std::uint8_t level) {
+    ItemRecord record;
+    record.SetItemId(id);
+    record.m_aucBytes[2] = level;
+    return NiPointer<Item>(ItemFactory::CreateFromInfo(&record));
+}
+
 float PartsEffectTime() {
     const EffectMgr* manager = EffectMgr::GetInstance();
     return manager ? manager->GetTime() : 0.0f;
@@ -537,11 +546,7 @@ bool CharShape::ShowCostumeWeaponUpgrade(const ItemInfo& overlay, NiNode* model)
     if (level == 0) {
         return false;
     }
-    ItemRecord record;
-    record.SetItemId(real.GetId());
-    record.m_aucBytes[2] = level;
-    // The item only carries the level to the effects; it goes when they are placed.
-    NiPointer<Item> item = ItemFactory::CreateFromInfo(&record);
+    NiPointer<Item> item = PartsLeveledItem(real.GetId(), level);
     if (!item || item->GetInfo().GetWeaponKind() == 0) {
         return false;
     }
@@ -566,10 +571,7 @@ bool CharShape::ShowCostumeShieldUpgrade(const ItemInfo& overlay, NiNode* model)
     if (level == 0) {
         return false;
     }
-    ItemRecord record;
-    record.SetItemId(real.GetId());
-    record.m_aucBytes[2] = level;
-    NiPointer<Item> item = ItemFactory::CreateFromInfo(&record);
+    NiPointer<Item> item = PartsLeveledItem(real.GetId(), level);
     return item && PlaceItemEffects(item, model, static_cast<int>(overlay.GetEquipSlot()));
 }
 

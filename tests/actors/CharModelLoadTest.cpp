@@ -72,6 +72,16 @@ TEST_F(CharModelLoadFixture, PlayerModelMetamorphosisAndBack) {
     EXPECT_EQ(actor.GetShape().GetBodyRoot(), player->GetNIFRoot());
     EXPECT_NE(actor.GetShape().GetCurrentPart(CharShape::PART_BODY), nullptr);
 
+    // Layers other than the four body layers stop.
+    ASSERT_NE(actor.FindActionSequence(801000), nullptr);
+    ASSERT_TRUE(player->ActivateLayeredSequence(801000, 2, false, 1.0f, 0.0f,
+                                                NiActorManager::SEQUENCE_NONE));
+    ASSERT_EQ(player->GetLayeredSequences().size(), 1u);
+    player->Update(0.0f);
+    player->Update(0.5f);
+    actor.StopOtherLayers();
+    EXPECT_TRUE(player->GetLayeredSequences().empty());
+
     EXPECT_FALSE(actor.Metamorphose(77)); // no model: nothing changes
     EXPECT_EQ(actor.GetActorManager(), player);
     ASSERT_TRUE(actor.Metamorphose(1));
@@ -168,4 +178,19 @@ TEST_F(CharModelLoadFixture, HeldEquipmentKeepsTheLastChangeOfAKind) {
     actor.ApplyHeldEquipment();
     EXPECT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), LOAD_COSTUME);
     EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), LOAD_SWORD);
+}
+
+// A mob takes the model of its MobInfo id; a mob without a model stays without one.
+TEST_F(CharModelLoadFixture, MobModels) {
+    Char mob;
+    ASSERT_TRUE(mob.InitFromMobInfo(1, 7));
+    ASSERT_TRUE(mob.LoadModel(false, 0));
+    ASSERT_NE(mob.GetActorManager(), nullptr);
+    EXPECT_EQ(mob.GetActorManager()->GetNIFRoot()->GetParent(), mob.GetNodeB());
+    EXPECT_EQ(mob.GetShape().GetBodyRoot(), mob.GetActorManager()->GetNIFRoot());
+    Char ghost;
+    ASSERT_TRUE(ghost.InitFromMobInfo(3, 8));
+    EXPECT_FALSE(ghost.LoadModel(false, 0));
+    EXPECT_EQ(ghost.GetActorManager(), nullptr);
+    EXPECT_EQ(ghost.GetNodeB()->GetChildCount(), 0u);
 }

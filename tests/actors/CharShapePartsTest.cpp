@@ -26,6 +26,7 @@ enum PartsTestItem : std::uint16_t {
     PARTS_LOOT = 204,     // mini monster, auto loot
     PARTS_LOOT2 = 205,    // second auto-loot mini monster
     PARTS_MAIL = 206,     // body armour, set 1, no sub items
+    PARTS_COSTUME = 207,  // weapon overlay (costume weapon) with effect points, no key
 };
 
 struct PartsItemSpec {
@@ -48,6 +49,7 @@ const PartsItemSpec kPartsItems[] = {
     {PARTS_LOOT, "Looter", 6, 25, 0, 0, 1, "Looter", 0},
     {PARTS_LOOT2, "Looter2", 6, 25, 0, 0, 1, "Looter", 0},
     {PARTS_MAIL, "Mail", 6, 7, 0, 0, 2, "Mail", 0},
+    {PARTS_COSTUME, "Costume", 26, 13, 1, 0, 1, "UpSword", 0},
 };
 
 class ShapePartsFixture : public ModelCacheFixture {
@@ -307,6 +309,21 @@ TEST_F(ShapePartsFixture, UpgradeEffectsFromLevelTwoOnTheEffectPoints) {
 
     EXPECT_TRUE(m_kShape.UnequipItem(12));
     EXPECT_EQ(m_kShape.GetItemEffectSlot(12).first, nullptr);
+    EXPECT_EQ(m_pkEffects->GetLiveCount(), 0u);
+
+    // A costume weapon over an upgraded weapon shows the weapon's effects on its own
+    // model, through a temporary item of the weapon's level that goes afterwards.
+    ASSERT_TRUE(m_kShape.EquipItemById(PARTS_UPSWORD, 2));
+    ASSERT_TRUE(m_kShape.EquipItemById(PARTS_COSTUME, 0));
+    EXPECT_EQ(m_kShape.GetItemEffectSlot(12).first, nullptr);
+    const auto [costumeA, costumeB] = m_kShape.GetItemEffectSlot(13);
+    ASSERT_NE(costumeA, nullptr);
+    ASSERT_NE(costumeB, nullptr);
+    EXPECT_TRUE(PartsIsBelow(PartsAttachNodeOf(costumeA), Link(CharShape::LINK_WEAPON)));
+    EXPECT_EQ(m_pkEffects->GetLiveCount(), 2u);
+    EXPECT_TRUE(m_kShape.UnequipItem(13));
+    EXPECT_EQ(m_kShape.GetItemEffectSlot(13).first, nullptr);
+    EXPECT_TRUE(m_kShape.UnequipItem(12));
     EXPECT_EQ(m_pkEffects->GetLiveCount(), 0u);
 
     // A two-part weapon with its two-part flag places its effects at both hands.
