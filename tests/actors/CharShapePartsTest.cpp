@@ -341,16 +341,10 @@ TEST_F(ShapePartsFixture, UpgradeEffectsFromLevelTwoOnTheEffectPoints) {
 // With auto-loot mini monsters at "Chest" and "Chest_R", removing the one at "Chest" moves
 // the mark to the other's "Mini" node.
 TEST_F(ShapePartsFixture, TheAutoLootMarkMovesToTheRemainingMiniMonster) {
-    std::uint8_t record[CharShape::kRecordSize];
-    std::memset(record, 0xFF, 40);
-    record[40] = record[41] = record[42] = 0;
-    const auto put = [&](int position, std::uint16_t id) {
-        record[2 * position] = static_cast<std::uint8_t>(id);
-        record[2 * position + 1] = static_cast<std::uint8_t>(id >> 8);
-    };
-    put(CharShape::POS_MINI_CHEST, PARTS_LOOT);
-    put(CharShape::POS_MINI_CHEST_R, PARTS_LOOT2);
-    m_kShape.SetShapeRecord(record);
+    ShapeTestRecord record;
+    record.Put(CharShape::POS_MINI_CHEST, PARTS_LOOT);
+    record.Put(CharShape::POS_MINI_CHEST_R, PARTS_LOOT2);
+    m_kShape.SetShapeRecord(record.m_aucBytes);
     m_kShape.LoadShapeRecord();
     m_kShape.SetAutoLootFlag(true);
     m_kShape.RefreshAutoLootEffect(true);
