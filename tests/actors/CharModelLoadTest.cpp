@@ -194,3 +194,23 @@ TEST_F(CharModelLoadFixture, MobModels) {
     EXPECT_EQ(ghost.GetActorManager(), nullptr);
     EXPECT_EQ(ghost.GetNodeB()->GetChildCount(), 0u);
 }
+
+// Auto item use is on while either option byte is; auto loot follows the server's flag.
+TEST_F(CharModelLoadFixture, MiniMonsterSwitches) {
+    Char& actor = *m_pkChar;
+    struct Case {
+        std::uint8_t m_ucA;
+        std::uint8_t m_ucB;
+        bool m_bUse;
+    };
+    const Case cases[] = {{1, 0, true}, {0, 0, false}, {0, 3, true}, {2, 3, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        actor.SetToggleOptionA(c.m_ucA);
+        actor.SetToggleOptionB(c.m_ucB);
+        EXPECT_EQ(actor.GetShape().GetAutoUseFlag(), c.m_bUse) << int(c.m_ucA) << int(c.m_ucB);
+    }
+    actor.SetShapeToggleA(1);
+    EXPECT_TRUE(actor.GetShape().GetAutoLootFlag());
+    actor.SetShapeToggleA(0);
+    EXPECT_FALSE(actor.GetShape().GetAutoLootFlag());
+}
