@@ -33,8 +33,26 @@ bool CharModelRotation(NiPoint3 facing, NiMatrix3& out) {
     return true;
 }
 
-// MobViewInfo: 1 draws the mob in grey.
+// MobViewInfo: 1 draws the mob in grey; the NPC view id.
 constexpr std::size_t kCharModelGreyscale = 180;
+constexpr std::size_t kCharModelNpcViewId = 174;
+// NPCViewInfo: the kind word and the MobInfo id of the view.
+constexpr std::size_t kCharModelNpcViewKind = 2;
+constexpr std::size_t kCharModelNpcViewMob = 6;
+
+// The NPC view row a MobViewInfo row names (the row whose first 16-bit field is the id);
+// none for id 0.
+DataRow CharModelFindNpcView(const MobViewInfo* view) {
+    const std::uint16_t id = view ? view->U16(kCharModelNpcViewId) : 0;
+    const NPCViewInfoTab* table = NPCViewInfoTab::GetInstance();
+    for (std::uint32_t i = 0; id != 0 && table && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.U16(0) == id) {
+            return row;
+        }
+    }
+    return DataRow();
+}
 
 void CharModelEmpty(NiNode* node) {
     while (node->GetArrayCount() > 0) {
@@ -69,8 +87,13 @@ bool Char::LoadModel(bool reload, int mode) {
         actor = cache ? cache->GetPlayerActor(classByte, m_kShape.GetGender(), mode) : nullptr;
         actions = ActionInfoSets::GetClassSet(classByte, m_kShape.GetGender());
     } else {
-        // NPCs drawn as persons (an NPC view row) wait for the NPC view table's layout.
-        const std::uint16_t mobId = m_kShape.GetMobId();
+        // An NPC view of kind 5 draws the mob of the view's own MobInfo id. (NPCs drawn as
+        // persons, the other kinds, wait for the rest of the NPC view row's layout.)
+        std::uint16_t mobId = m_kShape.GetMobId();
+        const DataRow npcView = CharModelFindNpcView(GetMobViewInfo());
+        if (npcView && npcView.U32(kCharModelNpcViewKind) == 5) {
+            mobId = npcView.U16(kCharModelNpcViewMob);
+        }
         actor = cache ? cache->GetMobActor(mobId) : nullptr;
         actions = ActionInfoSets::GetMobSet(mobId);
     }

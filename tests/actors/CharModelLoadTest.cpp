@@ -52,6 +52,7 @@ protected:
     void ReleaseExtraTables() override {
         m_pkChar.reset();
         ItemInfoTab::ReleaseInstance();
+        NPCViewInfoTab::ReleaseInstance();
     }
 
     std::unique_ptr<Char> m_pkChar;
@@ -193,6 +194,33 @@ TEST_F(CharModelLoadFixture, MobModels) {
     EXPECT_FALSE(ghost.LoadModel(false, 0));
     EXPECT_EQ(ghost.GetActorManager(), nullptr);
     EXPECT_EQ(ghost.GetNodeB()->GetChildCount(), 0u);
+
+    // Mob 4 has no model of its own, but its NPC view (kind 5) names mob 1: it draws that.
+    ZrnRowBuilder info1(120);
+    info1.U16(0, 1).U32(83, 1500);
+    ZrnRowBuilder info4(120);
+    info4.U16(0, 4).U32(83, 1000);
+    Write("MobInfo", MobInfoTab::kTableId, {info1, info4});
+    ASSERT_TRUE(MobInfoTab::Load("ResSystem\\MobInfo.zrn"));
+    ZrnRowBuilder view1(200);
+    view1.U16(0, 1).Text(34, 32, "Fighter-m").Text(66, 32, "-");
+    ZrnRowBuilder view4(200);
+    view4.U16(0, 4).Text(34, 32, "Nobody").Text(66, 32, "-").U16(174, 9);
+    Write("MobViewInfo", MobViewInfoTab::kTableId, {view1, view4});
+    ASSERT_TRUE(MobViewInfoTab::Load("ResSystem\\MobViewInfo.zrn"));
+    ZrnRowBuilder npcView(212);
+    npcView.U16(0, 9).U32(2, 5).U16(6, 1);
+    Write("NPCViewInfo", NPCViewInfoTab::kTableId, {npcView});
+    ASSERT_TRUE(NPCViewInfoTab::Load("ResSystem\\NPCViewInfo.zrn"));
+    Char keeper;
+    ASSERT_TRUE(keeper.InitFromMobInfo(4, 9));
+    EXPECT_TRUE(keeper.LoadModel(false, 0));
+    ASSERT_NE(keeper.GetActorManager(), nullptr);
+    EXPECT_EQ(keeper.GetActorManager()->GetNIFRoot()->GetParent(), keeper.GetNodeB());
+    NPCViewInfoTab::ReleaseInstance();
+    Char plain;
+    ASSERT_TRUE(plain.InitFromMobInfo(4, 10));
+    EXPECT_FALSE(plain.LoadModel(false, 0)) << "without the NPC view mob 4 has no model";
 }
 
 // Auto item use is on while either option byte is; auto loot follows the server's flag.
