@@ -2,6 +2,7 @@
 
 #include "app/ResourcePaths.h"
 #include "engine/core/NiCloneContext.h"
+#include "data/DataRow.h"
 #include "engine/core/NiSceneHelpers.h"
 
 EffectMgr* EffectMgr::ms_pkInstance = nullptr;
@@ -30,6 +31,16 @@ TextEffMgr::~TextEffMgr() {
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
     }
+}
+
+void EffectMgr::PlaySkillEffect(const DataRow& row, std::int32_t actionCode, float delay,
+                                Char* caster, Char* target, std::uint16_t skillId,
+                                NiControllerSequence* sequence) {
+    if (!row || !caster) {
+        return;
+    }
+    ++m_uiSkillEffectCount;
+    m_kLastSkillEffect = {row.U16(0), actionCode, delay, caster, target, skillId, sequence};
 }
 
 bool EffectMgr::Initialize() {

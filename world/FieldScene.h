@@ -8,6 +8,10 @@
 #include <set>
 #include <string_view>
 
+namespace RkWdTerrain {
+class CRkTerrain;
+}
+
 class FieldScene {
 public:
     // The process-wide field scene.
@@ -54,7 +58,13 @@ public:
     float GetCameraMaxDistance() const { return m_fCameraMaxDistance; }
     float GetCameraDistance() const { return m_fCameraDistance; }
 
+    // The terrain the ground heights come from (set by the map load); null for none.
+    void SetTerrain(const RkWdTerrain::CRkTerrain* pkTerrain) { m_pkTerrain = pkTerrain; }
+    // The ground height at (x, y); false without terrain or outside it.
+    bool GetGroundHeight(float x, float y, float& z) const;
+
 private:
+    const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
     AreaInfoData m_kAreaInfo;
     NiNodePtr m_spCharRoot;
     std::set<const NiAVObject*> m_kCharNodes;
