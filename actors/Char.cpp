@@ -150,21 +150,6 @@ void Char::UpdateRotation(float time) {
     UpdateDirections(time);
 }
 
-void Char::EndMetamorphosis() {
-    if (!IsMetamorphosed()) {
-        return;
-    }
-    // The player's own actor manager comes back with the model loading work.
-    m_kShape.SetClassByte(m_ucSavedClass);
-    m_akActionMgr[1].m_pkActionSet = nullptr;
-    SetMobId(0xFFFF);
-    ReturnToIdle(false);
-    m_ucSavedClass = 0;
-    ClearCurrentAction();
-    m_uiResting = 0;
-    PlayStandAction();
-}
-
 bool Char::StartUnmetamorphosis() {
     if (!IsMetamorphosed() || IsDirectionRunning()) {
         return false;

@@ -33,6 +33,7 @@
 
 class ActionInfoSet;
 class DirectionControllers;
+class Item;
 class ItemInfo;
 class MobInfo;
 class MobViewInfo;
@@ -429,6 +430,61 @@ public:
     void SetObjectName(std::string_view name);
     const char* GetObjectName() const { return m_acObjectName; }
 
+    // ---- model set-up, appearance modes, metamorphosis, equipment changes -----------------
+    // Prepares a loaded model: layered sequences, jump codes, node B, the shape (a player
+    // rebuilds its equipment, face and hair), shading, the ride and the eye blink.
+    virtual bool SetupActionSequences(bool reload);
+    bool ReloadModel() { return LoadModel(true, 0); }
+    bool IsShapeReady() const { return m_kShape.IsReady(); }
+    // Equips the shape record again on the bound model (players).
+    void RefreshShape();
+    // States 4/5: the mini-house model of the mode model id in node C instead of the body.
+    virtual void ApplyModeAppearance(const PlayerRecord* record);
+    // Back to the body; without an actor manager the record's appearance is loaded.
+    virtual void RestoreNormalAppearance(const PlayerRecord* record);
+    // On: node B (the body) in node A and shown, node C out; off the other way round.
+    void ShowBody(bool on);
+    bool StartMetamorphosis(std::uint16_t mobId);
+    // One of the two equipment-change sets (the held set, the attack-deferred set): per
+    // deferrable equip kind (10, 12, 11, 13, 29 in this order) an item id (0xFFFF none),
+    // an upgrade value (kinds 10 and 12) and a remove flag; pending once something waits.
+    struct EquipmentChangeSet {
+        static constexpr int kKinds[5] = {10, 12, 11, 13, 29};
+        std::uint16_t m_ausIds[5] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        std::uint8_t m_aucValues[5] = {};
+        std::uint8_t m_aucRemove[5] = {};
+        std::uint16_t m_usPending = 0;
+        // The index of a deferrable kind, -1 for others.
+        static int IndexOf(int kind);
+    };
+    // Server equipment changes: held while an equipment hold is active, deferred while an
+    // attack or skill plays, else applied at once. Items without an ItemInfo row are
+    // ignored.
+    void EquipById(std::uint16_t id);
+    void EquipByIdWithUpgrade(std::uint16_t id, std::uint8_t value);
+    void EquipItem(const Item* item);
+    void Unequip(int kind);
+    void ApplyHeldEquipment();
+    void ApplyDeferredEquipment();
+    bool ReplayCurrentAction();
+    void SetEquipmentHold(std::uint16_t hold) { m_usEquipmentHold = hold; }
+    std::uint16_t GetEquipmentHold() const { return m_usEquipmentHold; }
+    const EquipmentChangeSet& GetHeldEquipment() const { return m_akEquipmentSets[0]; }
+    const EquipmentChangeSet& GetDeferredEquipment() const { return m_akEquipmentSets[1]; }
+    // The mini-monster flags the server sends (A auto loot, B auto item use) and the two
+    // option bytes that also switch auto item use.
+    void SetShapeToggleA(std::uint8_t value);
+    void SetShapeToggleB(std::uint8_t value);
+    void SetToggleOptionA(std::uint8_t value);
+    void SetToggleOptionB(std::uint8_t value);
+    // The four layered sequences 203020, 203010, 203030, 203040 (null when missing).
+    NiControllerSequence* GetLayeredSequence(int index) const {
+        return index >= 0 && index < 4 ? m_apkLayered[index] : nullptr;
+    }
+    bool AreLayeredSequencesPresent() const { return m_ucLayeredPresent != 0; }
+    // Deactivates every active layered sequence but the four above.
+    void StopOtherLayers();
+
     // ---- services answered by later classes --------------------------------------------
     struct Services {
         // The field scene's current 12-character map name (answered by FieldScene).
@@ -547,6 +603,18 @@ protected:
     const MobViewInfo* m_pkMobViewInfo = nullptr;
     std::int32_t m_iLevel = -1;
     std::uint8_t m_ucMetamorphFlag = 0;
+    // ---- model set-up and equipment changes (CharModel.cpp) ----
+    NiControllerSequence* m_apkLayered[4] = {};
+    std::uint8_t m_ucLayeredPresent = 0;
+    float m_afLayeredWeights[2] = {0.5f, 0.5f};
+    EquipmentChangeSet m_akEquipmentSets[2];
+    std::uint8_t m_aucToggleOptions[2] = {};
+    void ChangeEquipment(int kind, std::uint16_t id, std::uint8_t value, const Item* item,
+                         bool remove);
+    void EquipNow(std::uint16_t id, std::uint8_t value, const Item* item);
+    void ClearDeferredHands();
+    // Toon shading of the char's tree, except for the kinds that keep their own shaders.
+    void ApplyModelShading();
     float m_fJumpGravity = 190.0f;
     float m_fJumpSpeed = 140.0f;
     std::uint16_t m_usVehicleHandle = 0xFFFF;

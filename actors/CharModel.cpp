@@ -8,6 +8,7 @@
 #include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/core/NiNode.h"
 #include "world/WdFadeNode.h"
 
@@ -32,6 +33,27 @@ bool CharModelRotation(NiPoint3 facing, NiMatrix3& out) {
     return true;
 }
 
+// MobViewInfo: 1 draws the mob in grey; the NPC view id.
+constexpr std::size_t kCharModelGreyscale = 180;
+constexpr std::size_t kCharModelNpcViewId = 174;
+// NPCViewInfo: the kind word and the MobInfo id of the view.
+constexpr std::size_t kCharModelNpcViewKind = 2;
+constexpr std::size_t kCharModelNpcViewMob = 6;
+
+// The NPC view row a MobViewInfo row names (the row whose first 16-bit field is the id);
+// none for id 0.
+DataRow CharModelFindNpcView(const MobViewInfo* view) {
+    const std::uint16_t id = view ? view->U16(kCharModelNpcViewId) : 0;
+    const NPCViewInfoTab* table = NPCViewInfoTab::GetInstance();
+    for (std::uint32_t i = 0; id != 0 && table && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.U16(0) == id) {
+            return row;
+        }
+    }
+    return DataRow();
+}
+
 void CharModelEmpty(NiNode* node) {
     while (node->GetArrayCount() > 0) {
         node->DetachChildAt(node->GetArrayCount() - 1);
@@ -40,13 +62,19 @@ void CharModelEmpty(NiNode* node) {
 
 } // namespace
 
-bool Char::LoadModel(bool, int mode) {
+bool Char::LoadModel(bool reload, int mode) {
     if (IsMetamorphosed()) {
         EndMetamorphosis();
     }
+    ShowBody(true);
     if (IsInMode45()) {
         // The mini-house model stands in for the body.
         m_ucAppearanceDirty = 1;
+        ApplyModeAppearance(nullptr);
+        m_spRoot->SetSetup(false);
+        m_spRoot->UpdateProperties();
+        m_spRoot->UpdateEffects();
+        m_spRoot->Update(0.0f);
         return true;
     }
     m_akActionMgr[0].ClearAction();
@@ -59,7 +87,13 @@ bool Char::LoadModel(bool, int mode) {
         actor = cache ? cache->GetPlayerActor(classByte, m_kShape.GetGender(), mode) : nullptr;
         actions = ActionInfoSets::GetClassSet(classByte, m_kShape.GetGender());
     } else {
-        const std::uint16_t mobId = m_kShape.GetMobId();
+        // An NPC view of kind 5 draws the mob of the view's own MobInfo id. (NPCs drawn as
+        // persons, the other kinds, wait for the rest of the NPC view row's layout.)
+        std::uint16_t mobId = m_kShape.GetMobId();
+        const DataRow npcView = CharModelFindNpcView(GetMobViewInfo());
+        if (npcView && npcView.U32(kCharModelNpcViewKind) == 5) {
+            mobId = npcView.U16(kCharModelNpcViewMob);
+        }
         actor = cache ? cache->GetMobActor(mobId) : nullptr;
         actions = ActionInfoSets::GetMobSet(mobId);
     }
@@ -67,7 +101,12 @@ bool Char::LoadModel(bool, int mode) {
     if (IsNpcOfViewKind5() || m_ucAlwaysShown) {
         m_spRoot->SetAppCulled(false);
     }
-    return BindModel(actor);
+    if (!actor) {
+        return false;
+    }
+    // The text-key callback is registered by the action manager (ActionMgr).
+    SetActorManager(actor);
+    return SetupActionSequences(reload);
 }
 
 bool Char::BindModel(NiActorManager* actor) {
@@ -82,6 +121,11 @@ bool Char::BindModel(NiActorManager* actor) {
     m_spRoot->SetSetup(false);
     m_spRoot->Update(0.0f);
     m_kShape.SetReady(true);
+    ApplyModelShading();
+    return true;
+}
+
+void Char::ApplyModelShading() {
     // Gathering objects of types 9 and 10 and the "KQ_Gate5" gate keep their own shading.
     const MobInfo* info = GetMobInfo();
     const bool ownShading =
@@ -94,7 +138,160 @@ bool Char::BindModel(NiActorManager* actor) {
             toon.Apply(m_spRoot);
         }
     }
+}
+
+bool Char::SetupActionSequences(bool reload) {
+    NiActorManager* actor = m_spActorManager;
+    if (!actor) {
+        return false;
+    }
+    static constexpr std::uint32_t kLayeredCodes[4] = {203020, 203010, 203030, 203040};
+    m_ucLayeredPresent = 1;
+    for (int i = 0; i < 4; ++i) {
+        m_apkLayered[i] = FindActionSequence(kLayeredCodes[i]);
+        m_ucLayeredPresent = m_apkLayered[i] && m_ucLayeredPresent ? 1 : 0;
+    }
+    m_afLayeredWeights[0] = 0.5f;
+    m_afLayeredWeights[1] = 0.5f;
+    if (m_ucLayeredPresent) {
+        for (std::uint32_t code : kLayeredCodes) {
+            actor->ActivateLayeredSequence(code, 3, false, 0.5f, 0.0f,
+                                           NiActorManager::SEQUENCE_NONE);
+        }
+    }
+    m_kJump.Reset(0);
+    m_kJump.SetOwner(this);
+    const ActionInfoSet* actions = GetActionSet();
+    const auto codeOf = [actions](const char* name) -> std::uint32_t {
+        const std::uint8_t* record = actions ? actions->Find(name) : nullptr;
+        return record ? static_cast<std::uint32_t>(ActionInfoRecord(record).GetActionCode()) : 0;
+    };
+    m_kJump.Configure(codeOf("JumpStand_JumpStart"), codeOf("JumpRun_JumpStart"),
+                      codeOf("Jump_DownHill"), codeOf("JumpStand_Land"), codeOf("JumpRun_Land"));
+    NiAVObject* model = actor->GetNIFRoot();
+    if (model) {
+        // The item effects of a mob model start with the effect holder (IEffectHolder).
+        model->Update(0.0f);
+        NiMatrix3 turn;
+        turn.MakeIdentity();
+        turn.SetEntry(0, 0, -1.0f);
+        turn.SetEntry(1, 1, -1.0f);
+        model->SetRotate(model->GetRotate() * turn);
+    }
+    CharModelEmpty(m_spNodeB);
+    if (model) {
+        m_spNodeB->AttachChild(model);
+    }
+    m_kShape.BindBody(model);
+    m_kShape.SetReady(model != nullptr);
+    if (m_kShape.GetClassByte() != 0) {
+        m_kShape.LoadShapeRecord();
+        m_kShape.ApplyFace();
+        m_kShape.SetHair(m_kShape.GetHairId());
+        m_kShape.ApplyHairColor(m_kShape.GetHairColor());
+    }
+    m_spRoot->SetSetup(false);
+    m_spRoot->Update(0.0f);
+    m_iBoneLodLevel = actor->GetBoneLODController()
+                          ? static_cast<std::int32_t>(actor->GetBoneLODController()->GetBoneLOD())
+                          : -1;
+    ApplyModelShading();
+    if (reload) {
+        RefreshShape();
+    }
+    // Seating on a vehicle and mounting come with the mover and ride work (Mover).
+    if (m_ucState != 6) {
+        ResetRide();
+    }
+    m_spRoot->UpdateProperties();
+    m_spRoot->UpdateEffects();
+    m_iEffectRoot = 0;
+    const MobViewInfo* view = GetMobViewInfo();
+    if (view && view->U8(kCharModelGreyscale) == 1) {
+        CSpactralGlow_Shader_Controller& glow = m_kShape.GetGlow();
+        glow.SetShaderNames("FxSkinning_Greyscale", "FxNoSkinning_Greyscale");
+        glow.SetGlow(true);
+    }
     return true;
+}
+
+void Char::StopOtherLayers() {
+    NiActorManager* actor = m_spActorManager;
+    if (!actor) {
+        return;
+    }
+    const std::vector<NiActorManager::SequenceID> layers = actor->GetLayeredSequences();
+    for (NiActorManager::SequenceID id : layers) {
+        if (id != 203020 && id != 203010 && id != 203030 && id != 203040) {
+            actor->DeactivateLayeredSequence(id, 0.0f);
+        }
+    }
+}
+
+void Char::RefreshShape() {
+    if (m_kShape.GetClassByte() != 0 && m_kShape.GetBodyRoot()) {
+        m_kShape.LoadShapeRecord();
+    }
+}
+
+void Char::ShowBody(bool on) {
+    if (on) {
+        m_spNodeC->SetAppCulled(true);
+        m_spNodeB->SetAppCulled(false);
+        m_spNodeA->DetachChild(m_spNodeC);
+        if (m_spNodeB->GetParent() != m_spNodeA) {
+            m_spNodeA->AttachChild(m_spNodeB);
+        }
+    } else {
+        m_spNodeA->DetachChild(m_spNodeB);
+        if (m_spNodeC->GetParent() != m_spNodeA) {
+            m_spNodeA->AttachChild(m_spNodeC);
+        }
+        m_spNodeC->SetAppCulled(false);
+        m_spNodeB->SetAppCulled(true);
+    }
+    m_spRoot->UpdateEffects();
+    m_spRoot->UpdateProperties();
+}
+
+void Char::ApplyModeAppearance(const PlayerRecord*) {
+    if (!m_ucAppearanceDirty) {
+        return;
+    }
+    ShowBody(false);
+    CharModelEmpty(m_spNodeC);
+    ActorModelCache* cache = ActorModelCache::GetInstance();
+    NiPointer<NiNode> model = cache ? cache->GetMiniHouseModel(m_usModeModelId) : nullptr;
+    if (!model) {
+        return;
+    }
+    CarToonShader& toon = CarToonShader::GetInstance();
+    if (UsesPlainShader()) {
+        toon.ApplyPlain(model);
+    } else {
+        toon.Apply(model);
+    }
+    // The glow of the first held abnormal state (kind 373) comes with the state reactions.
+    m_kShape.GetGlow().SetTarget(model);
+    m_kShape.GetGlow().SetGlow(false);
+    m_spNodeC->AttachChild(model);
+    m_spNodeC->UpdateEffects();
+    m_spNodeC->UpdateProperties();
+    m_spNodeC->Update(0.0f);
+}
+
+void Char::RestoreNormalAppearance(const PlayerRecord* record) {
+    if (!m_ucAppearanceDirty) {
+        return;
+    }
+    ShowBody(true);
+    if (m_spActorManager) {
+        return;
+    }
+    if (record) {
+        SetShapeData(record->GetAppearance(), record->GetEquipment());
+        LoadModel(true, 0);
+    }
 }
 
 void Char::Update(float time) {
@@ -143,6 +340,7 @@ void Char::ApplyPlayerMode(const PlayerRecord* record) {
         if (IsInMode5()) {
             m_ucMode5Flag = record->GetMode5Flag() != 0 ? 1 : 0;
         }
+        ApplyModeAppearance(record);
         return;
     }
     m_spRoot->SetAppCulled(true);
@@ -159,6 +357,7 @@ bool Char::Metamorphose(std::uint16_t mobId) {
         return false;
     }
     ClearCurrentAction();
+    StopAndClear();
     SetActorManager(actor);
     if (!m_ucSavedClass) {
         m_ucSavedClass = m_kShape.GetClassByte();
@@ -166,12 +365,34 @@ bool Char::Metamorphose(std::uint16_t mobId) {
     m_akActionMgr[1].m_pkActionSet = ActionInfoSets::GetMobSet(mobId);
     m_kShape.SetClassByte(0);
     SetMobId(mobId);
-    CharModelEmpty(m_spNodeB);
-    if (NiAVObject* model = actor->GetNIFRoot()) {
-        m_spNodeB->AttachChild(model);
-    }
+    SetupActionSequences(false);
     ReturnToIdle(true);
     return true;
+}
+
+bool Char::StartMetamorphosis(std::uint16_t mobId) {
+    return Metamorphose(mobId) && StartDirection("Metamorphosis");
+}
+
+void Char::EndMetamorphosis() {
+    if (!IsMetamorphosed()) {
+        return;
+    }
+    m_kShape.SetClassByte(m_ucSavedClass);
+    ActorModelCache* cache = ActorModelCache::GetInstance();
+    NiActorManagerPtr actor =
+        cache ? cache->GetPlayerActor(m_ucSavedClass, m_kShape.GetGender(), 1) : nullptr;
+    m_akActionMgr[1].m_pkActionSet = nullptr;
+    SetMobId(0xFFFF);
+    if (actor) {
+        SetActorManager(actor);
+        SetupActionSequences(true);
+    }
+    ReturnToIdle(false);
+    m_ucSavedClass = 0;
+    ClearCurrentAction();
+    m_uiResting = 0;
+    PlayStandAction();
 }
 
 bool Char::IsFading() const {

@@ -60,7 +60,13 @@ CharShape::CharShape() {
     ResetShapeRecord();
 }
 
-CharShape::~CharShape() = default;
+CharShape::~CharShape() {
+    for (int slot = 0; slot < kEffectSlotCount; ++slot) {
+        RemoveItemEffects(slot);
+    }
+    RemoveAutoEffect(m_pkAutoLootEffect);
+    RemoveAutoEffect(m_pkAutoUseEffect);
+}
 
 void CharShape::SetAppearanceBytes(const std::uint8_t* bytes) {
     if (!bytes) {
@@ -202,6 +208,7 @@ void CharShape::ForgetBinding() {
     m_pkBodyRoot = nullptr;
     // Plain pointers into the old model go with it.
     m_pkBodyFaceNode = nullptr;
+    m_pkFaceEyeNode = nullptr;
     m_apkLinks.fill(nullptr);
     m_apkCurrentParts.fill(nullptr);
     for (auto& part : m_aapkLevelParts) {

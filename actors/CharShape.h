@@ -18,8 +18,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <utility>
 
 class CharSet;
+class Effect;
 class Item;
 class ItemInfo;
 class ItemViewInfo;
@@ -32,6 +35,7 @@ public:
     static constexpr int kPositionCount = 20;
     static constexpr int kLinkCount = 27;
     static constexpr int kHairPartCount = 6;
+    static constexpr int kEffectSlotCount = 30;
     static constexpr std::uint16_t kNoItem = 0xFFFF;
     // Head height when the body has no "HairLink".
     static constexpr float kDefaultHeadHeight = 53.0f;
@@ -181,6 +185,8 @@ public:
     void SetHeadItemsHidden(bool hidden) { m_ucHeadItemsHidden = hidden ? 1 : 0; }
     bool AreHeadItemsHidden() const { return m_ucHeadItemsHidden != 0; }
     void ReequipHeadItems();
+    // The shield of position 4 again (after a weapon that takes the second hand changed).
+    void RefreshSecondHand();
     void SetLinkVisible(int index, bool visible);
     // The link's children other than its equipped node.
     void ShowLinkExtras(int index, bool visible);
@@ -195,6 +201,67 @@ public:
     bool IsReady() const { return m_bReady; }
     void SetReady(bool ready) { m_bReady = ready; }
 
+    // --- part exchange, sub items and item effects ----------------------------------------
+    // The set's level-0 part (none without levels) takes the place of the current part;
+    // the part's level entries are forgotten.
+    bool ReplaceBodyPart(CharSet* set);
+    bool ReplaceLegPart(CharSet* set);
+    bool ReplaceShoesPart(CharSet* set);
+    // Exchanges the skinned geometry of a part slot for a copy of `newPart`, bound to the
+    // body's own skeleton (bones inside link-node equipment are never chosen). False,
+    // changing nothing, without a body root, a current part or a new part, or when a bone
+    // of the new part's skin is missing in the body (logged).
+    bool SwapPart(int slot, NiAVObject* newPart);
+    // The item's extra models at other link points, entered under its equip kind (a hat's
+    // under 27).
+    void AddSubItems(const ItemInfo& info, const ItemViewInfo& view);
+    bool PlaceSubItem(int kind, int positionKind, std::string_view model, std::string_view texture,
+                      const char* nodeName);
+    void RemoveSubItems(int kind);
+    std::size_t GetSubItemCount(int kind) const { return m_kSubItems.count(kind); }
+    // The upgrade effects of an item of level 2 or more below the node, into a slot.
+    bool PlaceItemEffects(const Item* item, NiNode* node, int slot);
+    bool ApplyUpgradeTexEffect(NiNode* node, std::uint8_t level, const char* const* names,
+                               int nameCount);
+    void ShowItemEffects(bool visible);
+    void SetItemEffectSlot(int slot, Effect* a, Effect* b);
+    void ClearItemEffectSlot(int slot) { RemoveItemEffects(slot); }
+    std::pair<Effect*, Effect*> GetItemEffectSlot(int slot) const {
+        return slot >= 0 && slot < kEffectSlotCount ? m_akItemEffects[slot]
+                                                    : std::pair<Effect*, Effect*>();
+    }
+    bool ShowCostumeWeaponUpgrade(const ItemInfo& overlay, NiNode* model);
+    bool ShowCostumeShieldUpgrade(const ItemInfo& overlay, NiNode* model);
+    // The marks of the worn mini monsters (auto loot, auto item use).
+    void RefreshAutoLootEffect(bool on);
+    void RefreshAutoUseEffect(bool on);
+    void ShowAutoLootEffect(bool visible);
+    void ShowAutoUseEffect(bool visible);
+    void SetAutoLootFlag(bool on) { m_ucAutoLootOn = on ? 1 : 0; }
+    void SetAutoUseFlag(bool on) { m_ucAutoUseOn = on ? 1 : 0; }
+    bool GetAutoLootFlag() const { return m_ucAutoLootOn != 0; }
+    bool GetAutoUseFlag() const { return m_ucAutoUseOn != 0; }
+    Effect* GetAutoLootEffect() const { return m_pkAutoLootEffect; }
+    Effect* GetAutoUseEffect() const { return m_pkAutoUseEffect; }
+
+    // --- face, eyes and hair ----------------------------------------------------------------
+    void ApplyFace();
+    // Hangs the face model on "FaceLink" and uses it as the face.
+    bool SetFaceModel(NiNode* node);
+    void SetEyeNode(NiAVObject* node);
+    // Bit 0 or 4 shows the eyes; the same flags twice do nothing.
+    void SetEyeState(std::uint8_t flags);
+    std::uint8_t GetEyeFlags() const { return m_ucEyeFlags; }
+    NiAVObject* GetFaceEyeNode() const { return m_pkFaceEyeNode; }
+    static bool ApplyEyeTexture(NiAVObject* node, NiTexture* texture);
+    bool ApplyFaceTexture(NiTexture* texture);
+    static bool ApplyNodeTexture(NiNode* node, NiTexture* texture);
+    void SetHair(std::uint8_t hairId);
+    void LoadHairPart(int part, std::uint8_t hairId, bool isModel, std::string_view name,
+                      std::string_view textureName);
+    void ClearHair();
+    bool ApplyHairColor(std::uint8_t color);
+
 private:
     void SetItemAt(int position, std::uint16_t id);
     void SetUpgradeLevel(int position, std::uint8_t level);
@@ -208,15 +275,22 @@ private:
     void ApplyOverlayHiding(int kind, const ItemViewInfo& view);
     void UndoOverlayHiding(int part);
     // Replaces the shown geometry of a part with (a copy of) the set's level-0 part.
-    bool ExchangePart(int part, CharSet* set);
+    bool ReplacePart(int part, CharSet* set);
     void SetPartTexture(int part, NiTexture* texture);
     // Exchanges the part with that of the class's set of the number, with its texture.
     bool ApplyNumberedSetPart(int part, std::uint16_t setNumber);
     void ReapplyHandOverlay();
     void ReapplyShieldOverlay();
     // The sub items attached for an equip kind go; the item effects of a slot go.
-    void RemoveSubItems(int kind);
     void RemoveItemEffects(int slot);
+    NiNode* MakeSubItemNode(int kind, int link, int split, std::string_view model,
+                            std::string_view texture, const char* nodeName);
+    void RemoveAutoEffect(Effect*& effect);
+    void RefreshMiniMonsterEffect(bool on, std::uint32_t monsterKind, std::uint8_t& flag,
+                                  Effect*& effect, const char* effectName);
+    // After a mini monster of kind 25 is worn / after one of kind 25 or 28 goes.
+    void OnMiniMonsterEquipped();
+    void OnMiniMonsterRemoved(int kind);
     void ForgetBinding();
 
     std::array<NiAVObjectPtr, kHairPartCount> m_aspHairParts;
@@ -247,7 +321,12 @@ private:
     std::array<NiAVObject*, 3> m_apkCurrentParts{};
     NiAVObject* m_aapkLevelParts[3][3] = {};
     std::multimap<int, NiPointer<NiNode>> m_kSubItems;
+    std::array<std::pair<Effect*, Effect*>, kEffectSlotCount> m_akItemEffects{};
+    std::uint8_t m_ucAutoLootOn = 0;
+    Effect* m_pkAutoLootEffect = nullptr;
     std::int32_t m_iMiniSlotKind = 0;
+    std::uint8_t m_ucAutoUseOn = 0;
+    Effect* m_pkAutoUseEffect = nullptr;
     std::uint8_t m_ucHeadItemsHidden = 0;
 
     std::uint16_t m_usRideValue = 0;

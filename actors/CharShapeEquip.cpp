@@ -25,6 +25,8 @@ constexpr std::uint32_t kEquipModelAttached = 1;
 constexpr std::uint32_t kEquipModelBodySet = 2;
 constexpr std::uint16_t kEquipBareSet = 255;
 constexpr std::uint8_t kEquipCostumeWeaponClass = 26;
+constexpr std::uint8_t kEquipCostumeShieldClass = 37;
+constexpr std::size_t kEquipTwoPartFlag = 240;
 
 // Per body part: its armour kind, overlay kind, armour position and overlay position.
 struct EquipPartKinds {
@@ -168,20 +170,37 @@ bool CharShape::EquipItem(const Item* item) {
     ActorModelCache* cache = ActorModelCache::GetInstance();
     const std::uint32_t modelKind = view.U32(kEquipViewModelKind);
     if (modelKind == kEquipModelAttached) {
-        // The item's sub items and item effects are placed by the item-effect work.
         NiPointer<NiNode> model;
         if (cache && kind != 17) {
             const bool gendered = kind == 1 || kind == 9 || kind == 18 || kind == 24 ||
                                   kind == 26 || kind == 27;
             model = cache->GetItemModel(view.GetId(), gendered ? m_ucGender : 255);
         }
+        AddSubItems(info, view);
         AttachModel(kind, model, EquipIsTwoPart(info));
+        if (EquipIsTwoPart(info)) {
+            if (info.U8(kEquipTwoPartFlag) != 0) {
+                PlaceItemEffects(item, GetLink(LINK_WEAPON), 12);
+                PlaceItemEffects(item, GetLink(LINK_SHIELD), 10);
+            }
+        } else {
+            PlaceItemEffects(item, model, readKind);
+        }
+        if (info.GetItemClass() == kEquipCostumeWeaponClass && (kind == 11 || kind == 13)) {
+            ShowCostumeWeaponUpgrade(info, model);
+        } else if (info.GetItemClass() == kEquipCostumeShieldClass && kind == 29) {
+            ShowCostumeShieldUpgrade(info, model);
+        }
+        if (readKind == 25) {
+            OnMiniMonsterEquipped();
+        }
     } else if (modelKind == kEquipModelBodySet) {
         const std::uint16_t number = view.U16(m_ucGender == 1 ? kEquipViewMaleSet : kEquipViewFemaleSet);
         CharSet* set = cache ? cache->GetCharSet(m_ucClassId, m_ucGender, number) : nullptr;
         if (!set) {
             return false;
         }
+        AddSubItems(info, view);
         ApplySetPart(kind, set, cache->GetSetTexture(m_ucClassId, m_ucGender, view.GetId()));
     }
     if (IsSet(POS_BACK)) {
@@ -381,6 +400,8 @@ bool CharShape::AttachToLink(int link, NiNode* node, int effectSlot) {
         return false;
     }
     RemoveItemEffects(effectSlot);
+    // The node may be held only by the model it is taken out of.
+    NiPointer<NiNode> keep = node;
     NiAVObject* equipped = target->GetObjectByName("EquipedNode");
     if (equipped && equipped != target && equipped->GetParent()) {
         equipped->GetParent()->DetachChild(equipped);
@@ -433,31 +454,6 @@ void CharShape::UndoOverlayHiding(int overlayPart) {
     }
 }
 
-bool CharShape::ExchangePart(int part, CharSet* set) {
-    NiAVObject* current = GetCurrentPart(part);
-    NiAVObject* source = set && set->GetLevelCount() > 0
-                             ? set->GetPart(static_cast<CharSet::Part>(part), 0)
-                             : nullptr;
-    NiNode* parent = current ? current->GetParent() : nullptr;
-    if (!source || !parent) {
-        return false;
-    }
-    NiCloneContext::SetDefaultCopyType(COPY_EXACT);
-    NiAVObjectPtr copy = static_cast<NiAVObject*>(source->Clone());
-    // The copy gets a texturing property of its own, so that its texture is its own.
-    if (NiPropertyPtr texturing = copy->RemoveProperty(NiProperty::TEXTURING)) {
-        copy->AddProperty(static_cast<NiProperty*>(texturing->Clone()));
-    }
-    parent->DetachChild(current);
-    parent->AttachChild(copy);
-    m_apkCurrentParts[part] = copy;
-    for (NiAVObject*& level : m_aapkLevelParts[part]) {
-        level = nullptr;
-    }
-    parent->UpdateProperties();
-    return true;
-}
-
 void CharShape::SetPartTexture(int part, NiTexture* texture) {
     NiAVObject* objects[4] = {m_apkCurrentParts[part], m_aapkLevelParts[part][0],
                               m_aapkLevelParts[part][1], m_aapkLevelParts[part][2]};
@@ -475,7 +471,7 @@ bool CharShape::ApplySetPart(int kind, CharSet* set, NiTexture* texture) {
                      : kind == 19 || kind == 20 ? PART_LEGS
                      : kind == 21 || kind == 22 ? PART_SHOES
                                                 : -1;
-    if (part < 0 || !ExchangePart(part, set)) {
+    if (part < 0 || !ReplacePart(part, set)) {
         return false;
     }
     SetPartTexture(part, texture);
@@ -488,7 +484,7 @@ bool CharShape::ApplyNumberedSetPart(int part, std::uint16_t setNumber) {
     }
     ActorModelCache* cache = ActorModelCache::GetInstance();
     CharSet* set = cache ? cache->GetCharSet(m_ucClassId, m_ucGender, setNumber) : nullptr;
-    if (!set || !ExchangePart(part, set)) {
+    if (!set || !ReplacePart(part, set)) {
         return false;
     }
     // The set part's own base map, or none.
@@ -525,18 +521,10 @@ void CharShape::ReequipHeadItems() {
     }
 }
 
-void CharShape::RemoveSubItems(int kind) {
-    const auto range = m_kSubItems.equal_range(kind);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second && it->second->GetParent()) {
-            it->second->GetParent()->DetachChild(it->second);
-        }
+void CharShape::RefreshSecondHand() {
+    if (IsSet(POS_SHIELD) && !IsSet(POS_OFFHAND_OVERLAY)) {
+        EquipItemById(GetItemId(POS_SHIELD), GetUpgradeLevel(POS_SHIELD));
     }
-    m_kSubItems.erase(range.first, range.second);
-}
-
-void CharShape::RemoveItemEffects(int) {
-    // The item effects of a slot come with the item-effect work; none are placed yet.
 }
 
 void CharShape::ReapplyHandOverlay() {
@@ -670,6 +658,7 @@ bool CharShape::UnequipItem(int kind) {
     case 25:
         ClearPosition(POS_MINI_CHEST);
         result = AttachToLink(LINK_CHEST, nullptr, 25);
+        OnMiniMonsterRemoved(25);
         break;
     case 26:
         ClearPosition(POS_EYE);
@@ -687,6 +676,7 @@ bool CharShape::UnequipItem(int kind) {
     case 28:
         ClearPosition(POS_MINI_CHEST_R);
         result = AttachToLink(LINK_CHEST_R, nullptr, 28);
+        OnMiniMonsterRemoved(28);
         break;
     case 29:
         ClearPosition(POS_SHIELD_OVERLAY);

@@ -1,6 +1,7 @@
 #include "effects/EffectMgr.h"
 
 #include "app/ResourcePaths.h"
+#include "engine/core/NiCloneContext.h"
 #include "data/DataRow.h"
 #include "engine/core/NiSceneHelpers.h"
 
@@ -50,6 +51,9 @@ bool EffectMgr::Initialize() {
 }
 
 void EffectMgr::ClearLists() {
+    for (EffectPtr& effect : m_kLive) {
+        effect->DetachFromScene();
+    }
     m_kLive.clear();
     m_spTexturePalette = nullptr;
     m_kNifCache.clear();
@@ -82,13 +86,15 @@ Effect* EffectMgr::CreateEffectByName(const char* pcName, const NiPoint3& kPosit
     if (!pkScene) {
         return nullptr;
     }
-    NiNodePtr spClone = static_cast<NiNode*>(pkScene->Clone());
+    NiAVObjectPtr spClone = static_cast<NiAVObject*>(pkScene->Clone());
     if (!spClone) {
         return nullptr;
     }
-    spClone->SetTranslate(kPosition);
-    spClone->SetRotate(kRotation);
-    EffectPtr spEffect = new Effect(spClone, pcName);
+    EffectPtr spEffect = new Effect();
+    spEffect->SetScene(spClone);
+    spEffect->SetName(pcName);
+    spEffect->GetNode()->SetTranslate(kPosition);
+    spEffect->GetNode()->SetRotate(kRotation);
     m_kLive.push_back(spEffect);
     return spEffect;
 }
@@ -99,12 +105,61 @@ Effect* EffectMgr::CreateEffectById(std::uint16_t, const NiPoint3&, const NiMatr
 
 void EffectMgr::StartEffect(Effect* pkEffect) {
     if (pkEffect) {
-        pkEffect->SetStarted(true);
+        pkEffect->Start(m_fTime);
     }
 }
 
-void EffectMgr::RemoveEffect(Effect* pkEffect) {
-    std::erase_if(m_kLive, [pkEffect](const EffectPtr& spLive) { return spLive == pkEffect; });
+bool EffectMgr::AttachEffectToNode(Effect*& out, const char* pcName, NiNode* node,
+                                   float startTime, bool keepAlive) {
+    out = nullptr;
+    NiNode* scene = GetEffectNif(pcName);
+    if (!scene || !node) {
+        return false;
+    }
+    NiCloneContext::SetDefaultCopyType(COPY_EXACT);
+    EffectPtr effect = new Effect();
+    effect->SetScene(static_cast<NiAVObject*>(scene->Clone()));
+    effect->SetAttachNode(node);
+    effect->SetKeepAlive(keepAlive);
+    m_kLive.push_back(effect);
+    effect->AttachToScene();
+    effect->Start(startTime);
+    out = effect;
+    return true;
+}
+
+bool EffectMgr::IsLive(const Effect* effect) const {
+    for (const EffectPtr& live : m_kLive) {
+        if (live == effect) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EffectMgr::ShowEffect(Effect* effect, bool visible, bool scene) {
+    if (!effect || !IsLive(effect)) {
+        return;
+    }
+    effect->SetVisible(visible);
+    if (scene) {
+        if (visible) {
+            effect->AttachToScene();
+        } else {
+            effect->DetachFromScene();
+        }
+    }
+}
+
+void EffectMgr::RemoveEffect(Effect* effect) {
+    for (auto it = m_kLive.begin(); effect && it != m_kLive.end(); ++it) {
+        if (*it == effect) {
+            EffectPtr keep = *it;
+            m_kLive.erase(it);
+            keep->DetachFromScene();
+            return;
+        }
+    }
 }
 
 bool TextEffMgr::Init() {

@@ -47,11 +47,22 @@ public:
     // list's work answers it).
     Effect* CreateEffectById(std::uint16_t usId, const NiPoint3& kPosition,
                              const NiMatrix3& kRotation);
+    // Starts the effect at the effect clock's time.
     void StartEffect(Effect* pkEffect);
-    // Takes the effect off the live list.
-    void RemoveEffect(Effect* pkEffect);
+    // The live effects. An effect bound to a node: a clone of the named scene, attached
+    // below the node and started at the time; false (out null) when the scene is missing.
+    bool AttachEffectToNode(Effect*& out, const char* pcName, NiNode* node, float startTime,
+                            bool keepAlive);
+    // Shows or hides a live effect, and with `scene` also hangs it on or takes it off its
+    // node. An effect that is not live is left alone.
+    void ShowEffect(Effect* effect, bool visible, bool scene);
+    // Detaches a live effect and releases it; others are ignored.
+    void RemoveEffect(Effect* effect);
+    bool IsLive(const Effect* effect) const;
+    // The effect clock: the time of the last update, at which new effects start.
+    void Update(float time) { m_fTime = time; }
+    float GetTime() const { return m_fTime; }
     std::size_t GetLiveCount() const { return m_kLive.size(); }
-
     // One request to play an action effect on a caster.
     struct SkillEffectRequest {
         std::uint16_t m_usRowId = 0;
@@ -78,6 +89,7 @@ private:
     NiTexturePalettePtr m_spTexturePalette;
     std::map<std::string, NiNodePtr> m_kNifCache;
     std::vector<EffectPtr> m_kLive;
+    float m_fTime = 0.0f;
 };
 
 class TextEffMgr {

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,6 +48,18 @@ inline NiTexture* ModelCacheBaseTexture(NiAVObject* object) {
     }
     return nullptr;
 }
+
+// A 43-byte shape record with every position empty and every level 0; Put fills one.
+struct ShapeTestRecord {
+    ShapeTestRecord() {
+        std::fill(m_aucBytes, m_aucBytes + 40, std::uint8_t{0xFF});
+    }
+    void Put(int position, std::uint16_t id) {
+        m_aucBytes[2 * position] = static_cast<std::uint8_t>(id);
+        m_aucBytes[2 * position + 1] = static_cast<std::uint8_t>(id >> 8);
+    }
+    std::uint8_t m_aucBytes[43] = {};
+};
 
 inline std::vector<std::uint8_t> ModelCacheTable(std::uint32_t tableId, const std::vector<ZrnRowBuilder>& rows) {
     ZrnWriter writer(tableId);

@@ -331,17 +331,11 @@ TEST_F(CharShapeFixture, HiddenHeadItemsAreRecordedButNotShown) {
 }
 
 TEST_F(CharShapeFixture, LoadShapeRecordEquipsInOrderAndLeavesTheChestRightSlot) {
-    std::uint8_t record[CharShape::kRecordSize];
-    std::memset(record, 0xFF, 40);
-    record[40] = record[41] = record[42] = 0;
-    const auto put = [&](int position, std::uint16_t id) {
-        record[2 * position] = static_cast<std::uint8_t>(id);
-        record[2 * position + 1] = static_cast<std::uint8_t>(id >> 8);
-    };
-    put(CharShape::POS_WEAPON, SHAPE_SWORD);
-    put(CharShape::POS_MINI_CHEST, SHAPE_PET);
-    record[40] = 0x70;
-    m_kShape.SetShapeRecord(record);
+    ShapeTestRecord record;
+    record.Put(CharShape::POS_WEAPON, SHAPE_SWORD);
+    record.Put(CharShape::POS_MINI_CHEST, SHAPE_PET);
+    record.m_aucBytes[40] = 0x70;
+    m_kShape.SetShapeRecord(record.m_aucBytes);
     m_kShape.LoadShapeRecord();
     std::uint8_t level = 0;
     EXPECT_EQ(m_kShape.GetWeaponItem(level), SHAPE_SWORD);

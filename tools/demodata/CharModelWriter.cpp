@@ -155,12 +155,58 @@ std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, b
             part->SetTranslate(NiPoint3(side[0] == 'L' ? -3.0f : 3.0f, 0, 0));
             part->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 3.0f, 0.0f));
         }
+    } else if (eyeNode) {
+        // A face model: the face the shape attaches is its "LODGroup01".
+        CharModelNode(kFaceGroup, root)->AttachChild(CharModelQuad((name + "Mesh").c_str(), 3.0f, 0.0f));
     } else {
         root->AttachChild(CharModelQuad((name + "Mesh").c_str(), 3.0f, 0.0f));
     }
     if (eyeNode) {
         CharModelNode(kEyeNode, root)->AttachChild(CharModelQuad("FaceEyeMesh", 1.0f, 1.0f));
     }
+    return CharModelSave(root);
+}
+
+std::vector<std::uint8_t> BuildUpgradeItemNif(const std::string& name, bool twoParts) {
+    NiNodePtr root = CharModelNode(name.c_str());
+    if (twoParts) {
+        for (const char* side : {"Left", "Right"}) {
+            NiNode* part = CharModelNode(side, root);
+            const bool left = side[0] == 'L';
+            NiNode* group = CharModelNode(left ? "LODGroup02" : "LODGroup03", part);
+            group->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 3.0f, 0.0f));
+            CharModelNode(left ? "WUP01" : "WUP02", part);
+        }
+    } else {
+        CharModelNode("LODGroup01", root)->AttachChild(CharModelQuad((name + "Mesh").c_str(), 3.0f, 0.0f));
+        CharModelNode("WUP01", root);
+        CharModelNode("WUP02", root);
+    }
+    // Contains "WUP" but is no effect point: the name is not five characters long.
+    CharModelNode("WUP1", root);
+    return CharModelSave(root);
+}
+
+std::vector<std::uint8_t> BuildMiniMonsterNif(const std::string& name) {
+    NiNodePtr root = CharModelNode(name.c_str());
+    for (const char* side : {"Left", "Right"}) {
+        NiNode* part = CharModelNode(side, root);
+        part->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 2.0f, 0.0f));
+        CharModelNode("Mini", part);
+    }
+    return CharModelSave(root);
+}
+
+std::vector<std::uint8_t> BuildUpgradeTexEffectNif() {
+    NiNodePtr root = CharModelNode("UpgradeTexEff");
+    NiTriShape* shape = CharModelQuad("UpgradeMesh", 1.0f, 0.0f);
+    auto* texturing = static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING));
+    for (unsigned int slot : {NiTexturingProperty::DARK_INDEX, NiTexturingProperty::DETAIL_INDEX,
+                              NiTexturingProperty::GLOW_INDEX}) {
+        texturing->SetMap(slot, new NiTexturingProperty::Map(nullptr, 0));
+    }
+    root->AttachChild(shape);
+    CharModelNode("EffectNode", root);
     return CharModelSave(root);
 }
 
@@ -231,6 +277,7 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male) {
     files.push_back({dir + "EyeShape000.dds", BuildFlatDds(40, 40, 60)});
     files.push_back({dir + "Hair001.nif", BuildPartNif("Hair001", false)});
     files.push_back({dir + "Hair001.dds", BuildFlatDds(90, 60, 30)});
+    files.push_back({dir + kSubItemModel + std::string(".nif"), BuildPartNif(kSubItemModel, true)});
     files.push_back({dir + "set001.nif", BuildSetNif()});
     files.push_back({dir + "set002.nif", BuildSetNif()});
     files.push_back({dir + "set255.nif", BuildSetNif()});

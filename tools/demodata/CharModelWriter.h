@@ -23,6 +23,10 @@ constexpr const char* kNameNode = "#Name01";
 constexpr const char* kBoneRoot = "Bip01";
 constexpr const char* kLodNames[3] = {"LOD0", "LOD1", "LOD2"};
 constexpr const char* kPartNames[3] = {"Body", "Leg", "Shoes"};
+// The node of a face model the shape attaches as the face.
+constexpr const char* kFaceGroup = "LODGroup01";
+// The sub-item model of every class folder (with "Left" and "Right" parts).
+constexpr const char* kSubItemModel = "Dummy01";
 
 // One sequence of a class animation set: its code, its name and its text keys.
 struct SequenceSpec {
@@ -53,6 +57,16 @@ std::vector<std::uint8_t> BuildSetNif();
 // holds the children "Left" and "Right", each with its geometry; `eyeNode` adds an
 // "EyeShape" child (face models).
 std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, bool eyeNode = false);
+// An upgradable item: its mesh in "LODGroup01" (two parts: "LODGroup02" in "Left" and
+// "LODGroup03" in "Right") and the effect points "WUP01" and "WUP02", plus a node "WUP1"
+// that is no effect point.
+std::vector<std::uint8_t> BuildUpgradeItemNif(const std::string& name, bool twoParts);
+// A mini monster: "Left" and "Right" (one for "Chest", one for "Chest_R"), each with its
+// mesh and the node "Mini" its marks hang on.
+std::vector<std::uint8_t> BuildMiniMonsterNif(const std::string& name);
+// An upgrade texture effect ("UpgradeTexEffNN.nif"): a geometry whose texturing carries a
+// dark, a detail and a glow map (without images), and an "EffectNode".
+std::vector<std::uint8_t> BuildUpgradeTexEffectNif();
 // A node whose transform controller the actors shake on damage.
 std::vector<std::uint8_t> BuildDamageShakeNif();
 // A 4 x 4 DDS of one colour.
@@ -60,8 +74,10 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 
 // Every file of one class folder ("Fighter", male or not) below "ResChar/<folder>-m/":
 // the body "<folder>-m.nif", the KF file "<folder>-m.kf", the animation set
-// "<folder>-m.kfm", faces "Face001.nif", face and eye textures ("<folder>-m-face000.dds",
-// "EyeShape000.dds"), the bare set "set255.nif" and the sets 1 and 2.
+// "<folder>-m.kfm", faces "Face001.nif" (the face in "LODGroup01", its own "EyeShape"),
+// face and eye textures ("<folder>-m-face000.dds", "EyeShape000.dds"), the hair model
+// "Hair001.nif", the sub-item model "Dummy01.nif", the bare set "set255.nif" and the sets
+// 1 and 2.
 std::vector<File> BuildClassFolder(const std::string& folder, bool male);
 
 } // namespace charmodel

@@ -246,13 +246,19 @@ void BuildWeaponTitlesAndViews(DemoTables& tables) {
         row.U16(0, t.m_usMobId).U8(2, t.m_ucLevel).Text(3, 32, t.m_pcName).U32(35, t.m_uiThreshold);
         tables.Add("WeaponTitleData.zrn", row);
     }
+    // Sub items: the weapon's at the back, the armour's on both shoulders.
     const struct {
         const char* m_pcName;
         std::uint8_t m_ucFlag;
-    } dummies[] = {{"DemoWeapon", 0}, {"DemoArmor", 1}, {"DemoArmor", 0}};
+        std::uint32_t m_uiPositionKind;
+    } dummies[] = {{"DemoWeapon", 0, 7}, {"DemoArmor", 1, 11}, {"DemoArmor", 0, 11}};
     for (const auto& d : dummies) {
         ZrnRowBuilder row = tables.NewRow("ItemViewDummy.zrn");
-        row.Text(0, 32, d.m_pcName).U8(32, d.m_ucFlag).Text(33, 32, "Dummy01");
+        row.Text(0, 32, d.m_pcName)
+            .U8(32, d.m_ucFlag)
+            .U32(33, d.m_uiPositionKind)
+            .Text(37, 32, "Dummy01")
+            .Text(69, 32, "-");
         tables.Add("ItemViewDummy.zrn", row);
     }
 }

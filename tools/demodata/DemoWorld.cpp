@@ -191,14 +191,25 @@ void BuildLooks(DemoTables& tables) {
     ZrnRowBuilder ride = tables.NewRow("Riding.zrn");
     ride.U16(0, 1).Text(2, 32, "Horse").Text(34, 32, DemoText("말")).Text(98, 32, "Horse");
     tables.Add("Riding.zrn", ride);
-    for (std::uint8_t i = 0; i < 3; ++i) {
-        // Grade 0 and offered to both genders of every class line (availability 3).
+    // Hair 0-2: grade 0 and offered to both genders of every class line (availability 3);
+    // hair 3 only to men (1) and hair 4 only to women (2), which the model preload reads;
+    // they are of grade 9, so the creation screen does not list them. Part 0 is the model
+    // "Hair001", part 1 the body's own "#Hair01"; the rest none.
+    for (std::uint8_t i = 0; i < 5; ++i) {
         ZrnRowBuilder hair = tables.NewRow("HairInfo.zrn");
-        hair.U8(0, i).Text(1, 32, "Hair").Text(33, 32, "Hair").U8(65, 0);
+        hair.U8(0, i).Text(1, 32, "Hair").Text(33, 32, "Hair").U8(65, i < 3 ? 0 : 9);
+        const std::int32_t availability = i < 3 ? 3 : i == 3 ? 1 : 2;
         for (std::size_t line = 0; line < 6; ++line) {
-            hair.I32(66 + 4 * line, 3);
+            hair.I32(66 + 4 * line, availability);
+        }
+        hair.U8(90, 1).Text(91, 32, "Hair001").Text(123, 32, "Hair001");
+        hair.U8(155, 0).Text(156, 32, "Hair01").Text(188, 32, "-");
+        for (std::size_t flag : {220u, 293u, 358u, 423u}) {
+            hair.U8(flag, 0).Text(flag + 1, 32, "-").Text(flag + 33, 32, "-");
         }
         tables.Add("HairInfo.zrn", hair);
+    }
+    for (std::uint8_t i = 0; i < 3; ++i) {
         ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
         color.U8(0, i).Text(1, 15, "HairColor").Text(16, 32, "HairColor");
         tables.Add("HairColorInfo.zrn", color);

@@ -126,13 +126,16 @@ TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
     }
     EXPECT_EQ(actor.GetActorManager()->GetCurrentSequenceID(), 101000u);
 
-    // The model stands on its +Z with its front toward -Y: turned to face the camera
-    // (which looks down +Z with +Y up) and scaled into the view.
+    // The eyes the binding hid open with the first blink state.
+    actor.GetShape().SetEyeState(0x10);
+    // The model stands on its +Z; the loading turned its front toward the char's +Y: the
+    // root turns it to face the camera (which looks down +Z with +Y up) and scales it into
+    // the view.
     WdFadeNode* root = actor.GetRootNode();
     root->SetAppCulled(false);
     NiMatrix3 turn;
-    turn.SetCol(0, NiPoint3(-1.0f, 0.0f, 0.0f));
-    turn.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
+    turn.SetCol(0, NiPoint3(1.0f, 0.0f, 0.0f));
+    turn.SetCol(1, NiPoint3(0.0f, 0.0f, -1.0f));
     turn.SetCol(2, NiPoint3(0.0f, 1.0f, 0.0f));
     root->SetRotate(turn);
     root->SetScale(1.0f / 34.0f);

@@ -13,6 +13,7 @@
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "world/WdSceneSearch.h"
@@ -141,5 +142,73 @@ TEST_F(CharModelContract, SequencesCarryTheTextKeysTheActionsReadAndTheSetNamesT
     for (std::uint32_t code : {801100u, 101000u, 201000u, 202000u, 100300u, 301000u, 501000u, 911000u}) {
         ASSERT_NE(tool.GetSequence(code), nullptr) << code;
         EXPECT_STREQ(tool.GetSequence(code)->GetFilename(), "Joker-m.kf");
+    }
+}
+
+// The head, sub-item, upgrade and mini-monster models carry the nodes the shape looks up:
+// a face's "LODGroup01" and "EyeShape", the sub item's sides, the effect points of an
+// upgradable item (five characters, ending in 01 and 02; "WUP1" is none) with its level
+// groups, the upgrade texture effect's maps and a mini monster's "Mini" on both sides.
+TEST_F(CharModelContract, PartModelsCarryTheNodesTheShapeLooksUp) {
+    const auto node = [&](const std::vector<std::uint8_t>& bytes) {
+        NiObjectPtr top = LoadTop(bytes);
+        return NiNodePtr(NiDynamicCast<NiNode>(top.Get()));
+    };
+    NiNodePtr face = node(charmodel::BuildPartNif("Face001", false, true));
+    ASSERT_NE(face, nullptr);
+    EXPECT_NE(face->GetObjectByName(charmodel::kFaceGroup), nullptr);
+    EXPECT_NE(face->GetObjectByName(charmodel::kFaceGroup)->GetObjectByName("Face001Mesh"), nullptr);
+    EXPECT_NE(face->GetObjectByName(charmodel::kEyeNode), nullptr);
+
+    bool hasSubItem = false;
+    for (const charmodel::File& file : charmodel::BuildClassFolder("Mage", true)) {
+        if (file.m_kPath == std::string("ResChar/Mage-m/") + charmodel::kSubItemModel + ".nif") {
+            NiNodePtr dummy = node(file.m_kBytes);
+            ASSERT_NE(dummy, nullptr);
+            EXPECT_NE(dummy->GetObjectByName("Left"), nullptr);
+            EXPECT_NE(dummy->GetObjectByName("Right"), nullptr);
+            hasSubItem = true;
+        }
+    }
+    EXPECT_TRUE(hasSubItem);
+
+    struct Case {
+        bool m_bTwoParts;
+        const char* m_pcGroups[2];
+    };
+    for (const Case& c : {Case{false, {"LODGroup01", nullptr}}, Case{true, {"LODGroup02", "LODGroup03"}}}) {
+        NiNodePtr item = node(charmodel::BuildUpgradeItemNif("Up", c.m_bTwoParts));
+        ASSERT_NE(item, nullptr);
+        WdFindObjectByName points;
+        points.Find(item, "WUP");
+        std::set<std::string> names;
+        for (unsigned int i = 0; i < points.GetCount(); ++i) {
+            names.insert(points.GetAt(i)->GetName());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"WUP01", "WUP02", "WUP1"})) << c.m_bTwoParts;
+        for (const char* group : c.m_pcGroups) {
+            if (group) {
+                NiAVObject* geometry = nullptr;
+                EXPECT_TRUE(FindFirstGeometry(item->GetObjectByName(group), geometry)) << group;
+            }
+        }
+    }
+
+    NiNodePtr effect = node(charmodel::BuildUpgradeTexEffectNif());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->GetObjectByName("EffectNode"), nullptr);
+    NiAVObject* geometry = nullptr;
+    ASSERT_TRUE(FindFirstGeometry(effect, geometry));
+    auto* texturing = static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+    ASSERT_NE(texturing, nullptr);
+    EXPECT_NE(texturing->GetDarkMap(), nullptr);
+    EXPECT_NE(texturing->GetDetailMap(), nullptr);
+    EXPECT_NE(texturing->GetGlowMap(), nullptr);
+
+    NiNodePtr mini = node(charmodel::BuildMiniMonsterNif("Pet"));
+    ASSERT_NE(mini, nullptr);
+    for (const char* side : {"Left", "Right"}) {
+        ASSERT_NE(mini->GetObjectByName(side), nullptr);
+        EXPECT_NE(mini->GetObjectByName(side)->GetObjectByName("Mini"), nullptr) << side;
     }
 }
