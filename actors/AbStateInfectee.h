@@ -25,6 +25,9 @@ public:
     // Removes every state without playing end effects or reactions.
     void RemoveAllQuietly();
     std::uint32_t GetStateCount() const { return m_uiStateCount; }
+    // Others see the actor unless a stealth state (kind 77) hides it from them.
+    bool IsShownToOthers() const { return m_ucShownToOthers != 0; }
+    void SetShownToOthers(bool shown) { m_ucShownToOthers = shown ? 1 : 0; }
 
     // Set once the owner's destructor runs: state reactions then do nothing.
     void MarkBeingDestroyed() { m_ucBeingDestroyed = 1; }
@@ -34,4 +37,5 @@ private:
     std::uint32_t m_uiStateCount = 0;
     std::uint32_t m_uiTint = 0;
     std::uint8_t m_ucBeingDestroyed = 0;
+    std::uint8_t m_ucShownToOthers = 1;
 };

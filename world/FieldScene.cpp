@@ -1,5 +1,7 @@
 #include "world/FieldScene.h"
 
+#include "world/CRkTerrain.h"
+
 FieldScene& FieldScene::Instance() {
     static FieldScene scene;
     return scene;
@@ -61,4 +63,16 @@ void FieldScene::ClearCharNodes() {
     }
     m_spCharRoot = nullptr;
     m_kCharNodes.clear();
+}
+
+bool FieldScene::GetGroundHeight(float x, float y, float& z) const {
+    if (m_pkTerrain && m_pkTerrain->IsLoaded()) {
+        return m_pkTerrain->GetHeight(x, y, z, nullptr);
+    }
+    z = 0.0f;
+    return true;
+}
+
+bool FieldScene::IsBlocked(float, float) const {
+    return false;
 }

@@ -3,10 +3,18 @@
 // it: the current map's named areas and the test of a point against them.
 
 #include "engine/core/NiNode.h"
+#include "engine/core/NiMatrix3.h"
+#include "engine/core/NiPoint3.h"
 #include "world/AreaInfoData.h"
 
+#include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
+
+namespace RkWdTerrain {
+class CRkTerrain;
+}
 
 class FieldScene {
 public:
@@ -54,6 +62,35 @@ public:
     float GetCameraMaxDistance() const { return m_fCameraMaxDistance; }
     float GetCameraDistance() const { return m_fCameraDistance; }
 
+    // ---- ground, view and camera of the actors ----------------------------------------
+    // The ground height under (x, y): the terrain's height grid where it has one, else the
+    // flat ground at 0. False only under a loaded terrain outside its grid.
+    bool GetGroundHeight(float x, float y, float& z) const;
+    // The terrain the ground heights come from (not owned; null: flat ground).
+    void SetTerrain(const RkWdTerrain::CRkTerrain* terrain) { m_pkTerrain = terrain; }
+    const RkWdTerrain::CRkTerrain* GetTerrain() const { return m_pkTerrain; }
+    // A walk-blocked cell at (x, y); nothing is blocked until the block map (CBlockMap)
+    // is loaded with the map.
+    bool IsBlocked(float x, float y) const;
+    // The point the view is centred on (the local player's position, set each frame).
+    const NiPoint3& GetViewCenter() const { return m_kViewCenter; }
+    void SetViewCenter(const NiPoint3& center) { m_kViewCenter = center; }
+    // The camera of the frame: where it stands, how it is turned and the scale of the
+    // distances its levels of detail are chosen by (the field camera sets them).
+    void SetCameraPose(const NiPoint3& position, const NiMatrix3& rotation) {
+        m_kCameraPosition = position;
+        m_kCameraRotation = rotation;
+    }
+    const NiPoint3& GetCameraPosition() const { return m_kCameraPosition; }
+    const NiMatrix3& GetCameraRotation() const { return m_kCameraRotation; }
+    void SetLODScale(float scale) { m_fLODScale = scale; }
+    float GetLODScale() const { return m_fLODScale; }
+    // The current map's 12-character name and the map table's kind byte.
+    void SetMapName(std::string_view name) { m_kMapName = name.substr(0, 12); }
+    std::string_view GetMapName() const { return m_kMapName; }
+    void SetMapKind(std::uint8_t kind) { m_ucMapKind = kind; }
+    std::uint8_t GetMapKind() const { return m_ucMapKind; }
+
 private:
     AreaInfoData m_kAreaInfo;
     NiNodePtr m_spCharRoot;
@@ -65,4 +102,11 @@ private:
     float m_fCameraMinDistance = 0.0f;
     float m_fCameraMaxDistance = 0.0f;
     float m_fCameraDistance = 0.0f;
+    const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
+    NiPoint3 m_kViewCenter;
+    NiPoint3 m_kCameraPosition;
+    NiMatrix3 m_kCameraRotation = NiMatrix3::IDENTITY;
+    float m_fLODScale = 1.0f;
+    std::string m_kMapName;
+    std::uint8_t m_ucMapKind = 0;
 };
