@@ -195,6 +195,19 @@ public:
     bool IsReady() const { return m_bReady; }
     void SetReady(bool ready) { m_bReady = ready; }
 
+    // --- face and hair of the preview actors --------------------------------------------
+    void SetFaceModelNumber(std::uint8_t number) { m_ucFaceModelNumber = number; }
+    void SetFaceTextureNumber(std::uint8_t number) { m_ucFaceTextureNumber = number; }
+    void SetHairColor(std::uint8_t colour) { m_ucHairColor = colour; }
+    // Builds the face from the face model and texture numbers.
+    void ApplyFace();
+    // The HairInfo row of the id (rows in order) gives the hair; an unknown id changes
+    // nothing. The stored hair colour is shown on it.
+    void SetHair(std::uint8_t hairId);
+    // Shows a hair colour (a HairColorInfo row index); false, nothing changed, without
+    // its row. The stored colour is not changed.
+    bool ApplyHairColor(std::uint8_t colour);
+
 private:
     void SetItemAt(int position, std::uint16_t id);
     void SetUpgradeLevel(int position, std::uint8_t level);
