@@ -15,7 +15,8 @@ public:
     virtual void OnAbStateAdded(std::uint32_t stateId);
     virtual void OnAbStateRemoved(std::uint32_t stateId);
     virtual void ApplyAbStateKind(std::uint32_t kind, bool on);
-    // True when others can see the actor under its states.
+    // True when others can see the actor under its states: it is visible and shown to
+    // others, or the local player is of class 15.
     virtual bool IsActionBlocked() const;
     virtual void OnAbStateViewStart(std::uint16_t stateId);
     virtual void OnAbStateViewEnd(std::uint16_t stateId);
@@ -38,4 +39,5 @@ private:
     std::uint32_t m_uiTint = 0;
     std::uint8_t m_ucBeingDestroyed = 0;
     std::uint8_t m_ucShownToOthers = 1;
+    std::uint8_t m_ucVisible = 1;
 };
