@@ -419,6 +419,10 @@ public:
     // Set by the quest message handlers: every NPC rebuilds its marker at its next step.
     static void SetQuestMarksStale(bool stale) { ms_bQuestMarksStale = stale; }
     static bool AreQuestMarksStale() { return ms_bQuestMarksStale; }
+    // The toon-outline option (the character manager records it with the switch): with it
+    // on, the "OX_gate" and "KQSpringDoor" gates are not drawn.
+    static void SetToonOutlineOption(bool on) { ms_bToonOutlineOption = on; }
+    static bool IsToonOutlineOption() { return ms_bToonOutlineOption; }
 
     // ==== position, heading, movement and knock-up =========================================
     virtual void SetPosition(const NiPoint3& position);
@@ -634,6 +638,7 @@ protected:
 
 private:
     static inline bool ms_bQuestMarksStale = false;
+    static inline bool ms_bToonOutlineOption = false;
     static inline float ms_fDefaultWalkSpeed = 0.0f;
     static inline float ms_fDefaultRunSpeed = 0.0f;
     // The rows behind m_pkMobInfo / m_pkMobViewInfo.

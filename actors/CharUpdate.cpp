@@ -4,7 +4,6 @@
 // animation step the field scene asks for separately (SetEffectRoot), which hidden and
 // unchanged chars skip.
 
-#include "actors/CarToonShader.h"
 #include "actors/Char.h"
 #include "actors/MainChar.h"
 #include "data/ActorTables.h"
@@ -121,7 +120,7 @@ void Char::Update(float time) {
         m_fActorClock += m_fClockRate * (time - m_fLastUpdateTime);
         m_fLastUpdateTime = time;
     }
-    if (m_ucAlwaysShown && CarToonShader::GetInstance().IsOutline() && m_pkMobInfo) {
+    if (m_ucAlwaysShown && ms_bToonOutlineOption && m_pkMobInfo) {
         const std::string_view idName = m_pkMobInfo->GetIdName();
         if (idName == "OX_gate" || idName == "KQSpringDoor") {
             HideByDistance();
@@ -248,9 +247,11 @@ void Char::SetEffectRoot(NiNode* node) {
         m_pkEffectRoot = node;
         m_iEffectRoot = node ? 1 : 0;
     }
-    const std::int32_t code = GetActionCode(false, nullptr, nullptr);
-    const std::int32_t baseCode = GetActionCode(true, nullptr, nullptr);
-    const bool settled = code == kCharUpdateIdleCode && baseCode == kCharUpdateIdleCode &&
+    std::int32_t group = -1;
+    std::int32_t baseGroup = -1;
+    GetActionCode(false, &group, nullptr);
+    GetActionCode(true, &baseGroup, nullptr);
+    const bool settled = group == kCharUpdateIdleCode && baseGroup == kCharUpdateIdleCode &&
                          m_spActorManager &&
                          m_spActorManager->GetCurrentSequenceID() ==
                              m_spActorManager->GetTargetSequenceID();

@@ -681,6 +681,7 @@ void CharacterManager::PlayNpcScriptedAction(const std::uint8_t* body, std::size
 }
 
 void CharacterManager::ApplyToonShading(bool outline) {
+    Char::SetToonOutlineOption(outline);
     CarToonShader& toon = CarToonShader::GetInstance();
     toon.SetOutline(outline);
     for (Char* actor : m_kCharList) {

@@ -21,9 +21,13 @@ constexpr std::size_t kMainCharY = 238;
 constexpr std::uint8_t kMainCharWeaponTitle = 10;
 constexpr float kMainCharLookCone = 65.0f;
 
-std::uint32_t MainCharU32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+// A little-endian 32-bit word at `offset`; bytes past `size` count as 0.
+std::uint32_t MainCharU32(const std::uint8_t* bytes, std::size_t size, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && offset + i < size; ++i) {
+        value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
+    }
+    return value;
 }
 
 bool MainCharIsClassLine21(std::uint8_t classId) {
@@ -102,8 +106,10 @@ bool MainChar::InitFromCharData(const std::uint8_t* record, std::size_t size) {
         ms_auiEntryWords[i] = base.U32(66 + 4 * i);
     }
 
-    NiPoint3 point(static_cast<float>(MainCharU32(record + kMainCharX)),
-                   static_cast<float>(MainCharU32(record + kMainCharY)), 0.0f);
+    // The y word runs two bytes past the 240-byte block; without the word that follows
+    // the block its upper half is 0 rather than read from beyond the caller's bytes.
+    NiPoint3 point(static_cast<float>(MainCharU32(record, size, kMainCharX)),
+                   static_cast<float>(MainCharU32(record, size, kMainCharY)), 0.0f);
     FieldScene& scene = FieldScene::Instance();
     if (!scene.GetGroundHeight(point.x, point.y, point.z) || scene.IsBlocked(point.x, point.y)) {
         return false;

@@ -63,9 +63,10 @@ public:
     ~MainChar() override;
 
     // ---- game entry and map change ---------------------------------------------------------
-    // The 240-byte block of the game-entry message (u16 handle at 0, u32 x at 234, u32 y
-    // at 238) with the account's character data. False for a short block or when the
-    // point has no ground or is blocked (the char is not placed then).
+    // The account's 240-byte stat block (u16 handle at 0, u32 x at 234, u32 y at 238,
+    // whose upper half lies in the word after the block: 0 unless `size` covers it) with
+    // the account's character data. False for a short block or when the point has no
+    // ground or is blocked (the char is not placed then).
     bool InitFromCharData(const std::uint8_t* record, std::size_t size);
     // Three words of the character data the game framework reads after game entry.
     static const std::uint32_t* GetEntryWords() { return ms_auiEntryWords; }
