@@ -56,6 +56,8 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     m_kTurn.SetDirectionAndAxis(NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
     m_kTurn.SetTarget(NiPoint3(0.0f, 1.0f, 0.0f));
     m_kSpeedTrailTimer.m_fInterval = 0.04f;
+    // Born hidden and so far unchanged: the animation step has nothing new to show.
+    m_ucPreviousHidden = 1;
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     m_fRunSpeed = ms_fDefaultRunSpeed;
     m_kMover.SetSpeed(m_fRunSpeed);

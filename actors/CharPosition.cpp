@@ -138,9 +138,13 @@ void Char::UpdateEffects(float time) {
     }
     const float now = FrameTime();
     if (m_iActionState != 0 || IsFrozenForMove()) {
-        // An action or a frozen pose stops the char where it stands, facing as it is.
+        // An action or a frozen pose stops the char where it stands, facing as it is: a
+        // running turn starts again at rate 0. A char that is not turning starts no turn
+        // (a turn of no angle would count as turning for good and keep it animated).
         m_kTurn.m_fAngularSpeed = 0.0f;
-        m_kTurn.StartTurn(now, m_kTurn.GetDirection(), m_kTurn.GetTargetRef(), kCharPositionUp);
+        if (m_kTurn.IsActive()) {
+            m_kTurn.StartTurn(now, m_kTurn.GetDirection(), m_kTurn.GetTargetRef(), kCharPositionUp);
+        }
         m_kMover.SetSpeed(0.0f);
     } else {
         if (m_uiMoveMode == 0) {
