@@ -5,6 +5,7 @@
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
+#include "bench/actors/CharBenchRecords.h"
 #include "data/RowScanTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -76,20 +77,6 @@ private:
     TestTempFolder m_kFolder;
 };
 
-PlayerRecord CharUpdateBenchPlayer(std::uint16_t handle) {
-    std::uint8_t bytes[PlayerRecord::kSize] = {};
-    bytes[0] = static_cast<std::uint8_t>(handle);
-    bytes[1] = static_cast<std::uint8_t>(handle >> 8);
-    bytes[2] = static_cast<std::uint8_t>('A' + handle % 26);
-    bytes[31] = 1;
-    bytes[32] = 1;             // class 1
-    bytes[33] = 1 << 2 | 0x80; // class 1, male
-    bytes[84] = 0xFF;          // no emote
-    PlayerRecord record;
-    record.Decode(bytes, sizeof(bytes));
-    return record;
-}
-
 // Makes the three groups (or only the far and stealthed ones) around the view centre.
 void CharUpdateBenchPopulate(CharacterManager& manager, bool withNear) {
     Char::SetDefaultSpeeds(60.0f, 115.0f);
@@ -99,7 +86,7 @@ void CharUpdateBenchPopulate(CharacterManager& manager, bool withNear) {
     std::uint16_t handle = 1;
     for (int group = withNear ? 0 : 1; group < 3; ++group) {
         for (int i = 0; i < kCharUpdateBenchGroup; ++i) {
-            Char* actor = manager.CreatePlayerChar(CharUpdateBenchPlayer(handle++));
+            Char* actor = manager.CreatePlayerChar(CharBenchPlayerRecord(handle++));
             if (!actor || !actor->LoadModel(true, 0)) {
                 continue;
             }

@@ -6,7 +6,6 @@
 #include "actors/Avatar.h"
 #include "actors/Char.h"
 #include "actors/MainChar.h"
-#include "engine/animation/NiBoneLODController.h"
 #include "tests/actors/CharTestSupport.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -141,35 +140,7 @@ protected:
     void SetUp() override {
         CharEngineTest::SetUp();
         m_pkRoot = std::make_unique<TestDataRoot>("actors_bonelod");
-        std::filesystem::create_directories(m_pkRoot->Root() / "Lod");
-        platform::PathResolver::Instance().ForgetListings();
-        {
-            NiNodePtr root = new NiNode;
-            root->SetName("Scene Root");
-            NiNode* bone = new NiNode;
-            bone->SetName("Bip01");
-            root->AttachChild(bone);
-            NiTransformControllerPtr transform = new NiTransformController;
-            transform->SetTarget(bone);
-            NiBoneLODControllerPtr lod = new NiBoneLODController;
-            lod->SetLevels({{bone}, {}, {}}, {{}, {}, {}}, {});
-            lod->SetTarget(root);
-            NiStream stream;
-            stream.InsertObject(root);
-            ASSERT_TRUE(stream.Save("Lod/lod.nif"));
-        }
-        KfWriter idle("idle");
-        KfWriter::TransformChannel channel;
-        channel.m_kObjectName = "Bip01";
-        channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {2.0f, NiPoint3(1, 0, 0)}};
-        idle.AddChannel(channel);
-        idle.SetKeyRange(0.0f, 2.0f);
-        ASSERT_TRUE(KfmWriter::WriteSequences("Lod/idle.kf", {&idle}));
-        KfmWriter set;
-        set.m_kModelPath = "lod.nif";
-        set.m_kModelRoot = "Scene Root";
-        set.AddSequence(CODE_IDLE, "idle.kf", 0);
-        ASSERT_TRUE(KfmWriter::WriteFile("Lod/lod.kfm", set.SaveBinary("2.0.0.0")));
+        WriteCharOneClipModel(*m_pkRoot, "Lod", "lod.kfm", true);
         m_spActor = NiActorManager::Create("Lod\\lod.kfm");
         ASSERT_NE(m_spActor, nullptr);
         ASSERT_NE(m_spActor->GetBoneLODController(), nullptr);
