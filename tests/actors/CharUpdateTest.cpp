@@ -5,6 +5,7 @@
 
 #include "actors/Avatar.h"
 #include "actors/Char.h"
+#include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "tests/actors/CharTestSupport.h"
 #include "world/FieldScene.h"
@@ -26,6 +27,8 @@ protected:
     }
     void TearDown() override {
         g_pkMainChar = nullptr;
+        FieldScene::Instance().SetViewCenter(NiPoint3(0, 0, 0));
+        FieldScene::Instance().SetCameraPose(NiPoint3(0, 0, 0), NiMatrix3::IDENTITY);
         Char::SetToonOutlineOption(false);
     }
     static void Place(Char& actor, float x) {
@@ -134,6 +137,22 @@ TEST_F(CharUpdateTest, ToonShadingHidesOnlyTheNamedGates) {
     }
 }
 
+TEST_F(CharUpdateTest, ManagerCentresTheViewOnTheLocalPlayer) {
+    CharacterManager manager;
+    manager.CreateMainChar();
+    g_pkMainChar->SetViewDistance(300);
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(5000, 0, 0), NiPoint3(0, 1, 0));
+    Char* near = manager.CreatePlayerChar(CharTestPlayerRecord(5, "Ann", 1, 5100, 0));
+    Char* far = manager.CreatePlayerChar(CharTestPlayerRecord(6, "Bob", 1, 100, 0));
+    ASSERT_TRUE(near && far);
+    manager.Update(1.0f);
+    EXPECT_EQ(FieldScene::Instance().GetViewCenter(), NiPoint3(5000, 0, 0));
+    EXPECT_TRUE(near->IsVisibleNow());
+    EXPECT_FALSE(near->IsHidden());
+    EXPECT_TRUE(far->IsHidden()) << "near the world origin but far from the player";
+    manager.ReleaseAll();
+}
+
 // A model whose root carries a bone controller of three levels, with one idle clip.
 class CharBoneLodTest : public CharEngineTest {
 protected:
@@ -148,6 +167,7 @@ protected:
     void TearDown() override {
         m_spActor = nullptr;
         FieldScene::Instance().SetCameraPose(NiPoint3(0, 0, 0), NiMatrix3::IDENTITY);
+        FieldScene::Instance().SetViewCenter(NiPoint3(0, 0, 0));
         FieldScene::Instance().SetLODScale(1.0f);
         m_pkRoot.reset();
         CharEngineTest::TearDown();
