@@ -9,6 +9,7 @@
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
 #include "effects/DirectionControllers.h"
+#include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
 #include <cmath>
@@ -45,7 +46,11 @@ const bool kCharDirectionHooksInstalled = [] {
 } // namespace
 
 Char::Services& Char::GetServices() {
-    static Services services;
+    static Services services = [] {
+        Services made;
+        made.m_kMapName = [] { return FieldScene::Instance().GetMapName(); };
+        return made;
+    }();
     return services;
 }
 
@@ -397,7 +402,6 @@ void Char::SetScale(float scale) {
         m_spRoot->SetScale(std::fabs(scale));
     }
 }
-
 
 float Char::FrameTime() const {
     const auto& clock = GetServices().m_kFrameTime;

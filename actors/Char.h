@@ -17,11 +17,11 @@
 #include "actors/CharShape.h"
 #include "actors/IEffectHolder.h"
 #include "actors/MoveToTarget.h"
-#include "world/Oscillation.h"
 #include "engine/core/NiPoint3.h"
-#include "app/IntervalTimer.h"
-#include "world/RotateControler.h"
 #include "engine/core/NiPointer.h"
+#include "app/IntervalTimer.h"
+#include "world/Oscillation.h"
+#include "world/RotateControler.h"
 
 #include <cfloat>
 #include <cstdint>

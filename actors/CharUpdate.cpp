@@ -108,9 +108,9 @@ void Char::Update(float time) {
         return;
     }
     // A char without a root, or hidden, still ends its skill sequence and applies its
-    // pending damage (AttackSequenceManager's pending damage, once attacks queue it).
+    // pending damage so that none is lost (AttackSequenceManager::EndSkillSequence and
+    // ApplyAllPending, once the attack sequences queue damage).
     if (!m_spRoot) {
-        StopAndClear();
         return;
     }
     if (m_fLastUpdateTime == kNotStarted) {

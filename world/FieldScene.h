@@ -1,6 +1,8 @@
 #pragma once
-// The field scene: the world the player moves in. So far only what the data layer asks of
-// it: the current map's named areas and the test of a point against them.
+// The field scene: the world the player moves in. So far what the data layer and the
+// actors ask of it: the current map's name, kind and named areas, the characters' nodes,
+// the ground height (from the terrain's height grid, flat without one), the view centre
+// and the camera's place for the actors' sight and level-of-detail tests.
 
 #include "engine/core/NiNode.h"
 #include "engine/core/NiMatrix3.h"
