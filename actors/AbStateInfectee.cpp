@@ -17,6 +17,10 @@ void AbStateInfectee::OnAbStateRemoved(std::uint32_t) {
 void AbStateInfectee::ApplyAbStateKind(std::uint32_t, bool) {}
 
 bool AbStateInfectee::IsActionBlocked() const {
+    return false;
+}
+
+bool AbStateInfectee::IsSeenUnderStates() const {
     // Seen unless hidden, or stealthed against a local player who cannot see through it.
     return m_ucVisible != 0 &&
            (m_ucShownToOthers != 0 || (g_pkMainChar && g_pkMainChar->GetClassId() == 15));

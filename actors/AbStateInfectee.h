@@ -15,8 +15,7 @@ public:
     virtual void OnAbStateAdded(std::uint32_t stateId);
     virtual void OnAbStateRemoved(std::uint32_t stateId);
     virtual void ApplyAbStateKind(std::uint32_t kind, bool on);
-    // True when others can see the actor under its states: it is visible and shown to
-    // others, or the local player is of class 15.
+    // True when others can see the actor under its states.
     virtual bool IsActionBlocked() const;
     virtual void OnAbStateViewStart(std::uint16_t stateId);
     virtual void OnAbStateViewEnd(std::uint16_t stateId);
@@ -26,6 +25,9 @@ public:
     // Removes every state without playing end effects or reactions.
     void RemoveAllQuietly();
     std::uint32_t GetStateCount() const { return m_uiStateCount; }
+    // The sight test's part of the states: the actor is visible and shown to others, or
+    // the local player (of class 15) sees through stealth.
+    virtual bool IsSeenUnderStates() const;
     // Others see the actor unless a stealth state (kind 77) hides it from them.
     bool IsShownToOthers() const { return m_ucShownToOthers != 0; }
     void SetShownToOthers(bool shown) { m_ucShownToOthers = shown ? 1 : 0; }

@@ -21,18 +21,6 @@ struct Char::RowViews {
     MobViewInfo m_kMobViewInfo;
 };
 
-void ActionMgr::ClearCurrentEntry() {
-    m_pucCurrentEntry = nullptr;
-    std::memset(m_aucFired, 0, sizeof(m_aucFired));
-}
-
-void ActionMgr::ClearAction() {
-    ClearCurrentEntry();
-    m_iEntryCode = -2;
-    m_pucLastAttackEntry = nullptr;
-    m_iSkillId = -1;
-}
-
 namespace {
 
 // The staging sequences call back into the char that owns them.
@@ -85,6 +73,9 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     m_spNodeD = new NiNode;
     m_spNodeA->AttachChild(m_spNodeD);
 
+    for (ActionMgr& actions : m_akActionMgr) {
+        actions.SetOwner(this);
+    }
     m_akActionMgr[0].ClearAction();
     m_akActionMgr[2].ClearAction();
     m_usTargetHandle = 0xFFFF;
@@ -125,7 +116,7 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
 
 Char::~Char() {
     // The animation first, then the node references.
-    m_spActorManager = nullptr;
+    SetActorManager(nullptr);
     m_spNodeA = nullptr;
     m_spRoot = nullptr;
     m_spNodeC = nullptr;
@@ -374,7 +365,13 @@ NiActorManager* Char::GetActorManager() const {
 }
 
 void Char::SetActorManager(NiActorManager* manager) {
+    // A manager that outlives its char must not report to it.
+    if (m_spActorManager && m_spActorManager != manager &&
+        m_spActorManager->GetCallbackObject() == &m_akActionMgr[0]) {
+        m_spActorManager->SetCallbackObject(nullptr);
+    }
     m_spActorManager = manager;
+    m_akActionMgr[0].Register(manager);
 }
 
 WdFadeNode* Char::GetRootNode() const {

@@ -12,6 +12,7 @@
 // variant in the last two digits; -2 means no code.
 
 #include "actors/AbStateInfectee.h"
+#include "actors/ActionMgr.h"
 #include "actors/AttackSequenceManager.h"
 #include "actors/CharJump.h"
 #include "actors/CharShape.h"
@@ -44,24 +45,6 @@ class NiMatrix3;
 class NiNode;
 class PlayerRecord;
 class WdFadeNode;
-
-// The per-actor block of the action control: the action set and the current records.
-// The text keys, timed effects and sounds come with the action-manager work.
-class ActionMgr {
-public:
-    void ClearAction();
-    void ClearCurrentEntry();
-    // The current record's timed effects start again at `time`.
-    void RestartTimedEffects(float time) { m_fStartTime = time; }
-
-    const ActionInfoSet* m_pkActionSet = nullptr;
-    const std::uint8_t* m_pucCurrentEntry = nullptr;
-    std::int32_t m_iEntryCode = -2;
-    const std::uint8_t* m_pucLastAttackEntry = nullptr;
-    std::int32_t m_iSkillId = -1;
-    std::uint8_t m_aucFired[5] = {};
-    float m_fStartTime = 0.0f;
-};
 
 class Char : public AbStateInfectee, public IEffectHolder, public AttackSequenceManager {
 public:
@@ -262,16 +245,77 @@ public:
     void SetActorClock(float time) { m_fActorClock = time; }
     float GetClockRate() const { return m_fClockRate; }
 
-    // Idle, death and reaction plays the actions reach; their full rules come with the
-    // idle and reaction work (they play the plain group here).
+    // ---- idle, movement, emotes and reactions -------------------------------------------
+    // Standing idle (idle kind 0) or battle idle (kind 1); the emote state is cleared
+    // unless suspended. Gathering objects, jumping and dead chars are left alone.
     virtual bool PlayIdle();
+    // The battle idle; under a moving skill the lower-body loop goes on instead.
     virtual bool PlayRideIdle();
-    virtual bool PlayHitReaction();
+    // The lower-body loop under a moving skill, restarted at `time` into the overlay.
+    virtual bool PlayHitReaction(float time);
     virtual bool PlayDead();
-    virtual void ReturnToIdle(bool flag);
-    // With an actor manager: emote state 1 and the code played (the emote rules come
-    // with the emote work).
+    // (battle): the idle record becomes current and its code plays from a random phase;
+    // battle idles 2000 for players, 1000 for NPCs.
+    virtual void ReturnToIdle(bool battle);
+    // With an actor manager: emote state 1 and the code played as the emote.
     virtual void StartAction(std::int32_t code);
+    virtual bool PlayWalk();
+    virtual bool PlayRun();
+    // Walk or run by the move mode (nothing while jumping); the emote is cleared.
+    virtual bool PlayMoveAction();
+    virtual bool PlaySit();
+    virtual bool PlayStandUp();
+    // The damage shake of the char's kind; an idle char also sits back.
+    virtual void ShakeOnDamage(std::uint32_t flags, bool explicitValues);
+    virtual void ResumeAction();
+    // Clears the emote: state 0, code 0, id 0xFFFF.
+    virtual void ClearMoveTarget();
+    // Clears the emote and suspends emotes (state 4).
+    virtual void SuspendAction();
+    // Starts the emote of an ActionViewInfo id (through its start row when it has one).
+    virtual void GetStanceCode(std::uint16_t emoteId);
+    // Per frame: weapons hidden during an emote; a finished start action goes on to its
+    // loop, or to idle.
+    virtual void UpdateWeaponVisibility();
+    // Per frame for the player's char: the look poses blend toward their targets.
+    virtual void UpdateMovement();
+    // Moves toward `destination`, facing along the way (or away from `facePoint` when
+    // that is not the origin).
+    virtual void MoveTo(const NiPoint3& destination, bool force, const NiPoint3& facePoint,
+                        bool endSkill);
+    // As MoveTo; false while a staging sequence runs or for a destination under 1 unit.
+    bool MoveToChecked(const NiPoint3& destination, bool force, const NiPoint3& facePoint,
+                       bool endSkill);
+    virtual void SetGroundPosition(float x, float y, std::int32_t flag);
+    virtual void UpdateMover();
+    virtual void FaceChar(const Char* other);
+    virtual void FacePoint(const NiPoint3& point);
+    // A jump in place.
+    virtual void TryRecover();
+    // Ends the current skill and action (moving or idling first while a skill runs).
+    void CancelAction(bool stopMoving);
+    // Per frame after the actions: a finished action returns to idle.
+    void UpdateIdleReturn();
+    // Where hits land (the "Chest" link, else 30 above the node) and where shots leave
+    // (the "Weapon" link, else 25 above the node).
+    NiPoint3 GetHitPoint() const;
+    NiPoint3 GetShotPoint() const;
+    std::int32_t GetEmoteState() const { return m_iActionState; }
+    std::int32_t GetEmoteCode() const { return m_iActionId; }
+    std::uint16_t GetEmoteId() const { return m_usEmoteId; }
+    void SetIdleKind(std::int32_t kind) { m_iIdleKind = kind; }
+    std::int32_t GetIdleKind() const { return m_iIdleKind; }
+    void SetMoveMode(std::uint32_t mode) { m_uiMoveMode = mode; }
+    // The look blend: its four pose sequences are looked up (false when one is missing).
+    bool EnableLookBlend();
+    void SetLookTargets(float yaw, float pitch) {
+        m_afLookTargets[0] = yaw;
+        m_afLookTargets[1] = pitch;
+    }
+    float GetLookTarget(int i) const { return m_afLookTargets[i]; }
+    const OscillationEx& GetOscillation() const { return m_kOscillation; }
+    // A skill whose ActiveSkill row moves the char while it runs (comes with the skill use).
+    bool IsMovingSkill() const { return false; }
     // Start the root's fade in (or out) at the actor clock; the effect root is forgotten.
     void FadeIn();
     void FadeOut();
@@ -302,7 +346,9 @@ public:
     void SetTargetHandle(std::uint16_t handle) { m_usTargetHandle = handle; }
     std::uint16_t GetTargetHandle() const { return m_usTargetHandle; }
     void ResetRide();
-    void StopMoving(std::int32_t how);
+    // Stops the move controller (not while a movement-blocking state holds, with flag 1);
+    // a char that is not idling idles.
+    void StopMoving(std::int32_t flag);
     bool IsMovingNow() const;
     virtual bool IsAvailable() const { return true; }
 
@@ -415,7 +461,6 @@ public:
     NiNode* GetQuestMarkerNode() const { return m_spQuestMarker; }
     // Advances the animation, the ride model and the root to the actor clock (not hidden).
     void RefreshAnimation();
-    OscillationEx& GetShake() { return m_kShake; }
     // Set by the quest message handlers: every NPC rebuilds its marker at its next step.
     static void SetQuestMarksStale(bool stale) { ms_bQuestMarksStale = stale; }
     static bool AreQuestMarksStale() { return ms_bQuestMarksStale; }
@@ -434,7 +479,6 @@ public:
     void GetRotation(NiMatrix3& out) const;
     void GetHeadingPoint(NiPoint3& out) const { out = m_kTurn.GetDirection(); }
     std::uint32_t GetMoveMode() const { return m_uiMoveMode; }
-    void SetMoveMode(std::uint32_t mode) { m_uiMoveMode = mode; }
     virtual bool IsMoving() const { return m_kMover.IsMoving(); }
     bool GetHoldFlag() const { return m_kTurn.IsActive(); }
     RotateControler& GetTurn() { return m_kTurn; }
@@ -609,16 +653,22 @@ protected:
     std::uint8_t m_ucIdleVariant = 0;
     char m_acObjectName[33] = {};
 
+    // ---- idle, movement, emotes and reactions -----------------------------------------
+    std::uint16_t m_usEmoteId = 0xFFFF;
+    std::int32_t m_iIdleKind = 0;
+    std::uint8_t m_ucLookBlendOn = 0;
+    float m_afLookTargets[2] = {};
+    // Codes 203020 and 203010 (yaw pair), 203030 and 203040 (pitch pair).
+    NiControllerSequence* m_apkLookSequences[4] = {};
+    OscillationEx m_kOscillation;
+
     // ==== per-frame update, position and movement ==========================================
-    // Walks towards a path point (the action control's MoveTo takes over with it).
-    virtual void MoveToPathPoint(const NiPoint3& point);
     // Hides (or shows) the shape's item effects, the item-effect list and held effects.
     void ShowEffectSets(bool shown);
     bool IsFrozenForMove() const;
     void HideByDistance();
 
     RotateControler m_kTurn;
-    OscillationEx m_kShake;
     NiNode* m_pkEffectRoot = nullptr;
     std::uint8_t m_ucFreeze = 0;
     std::uint8_t m_ucFreezeDeferred = 0;
@@ -634,7 +684,6 @@ protected:
     NiPoint3 m_kKnockUpStartPoint;
     std::uint8_t m_ucSpeedTrail = 0;
     IntervalTimer m_kSpeedTrailTimer;
-    std::uint8_t m_ucWeaponsAway = 0;
 
 private:
     static inline bool ms_bQuestMarksStale = false;

@@ -418,7 +418,7 @@ bool Char::PlayNamedAction(std::string_view name, bool moving) {
         played = PlayAction(action.GetActionCode(), false, true);
     } else if (moving) {
         if (!IsMovingNow() && IsAvailable()) {
-            PlayHitReaction();
+            PlayHitReaction(0.0f);
         }
         played = PlayOverlayAction(action.GetActionCode(), 1);
     } else {
@@ -497,40 +497,6 @@ bool Char::PlayPetSitEmotion() {
     const ActionInfoSet* set = GetActionSet();
     const std::uint8_t* record = set ? set->Find("Emotion_ActPetSit") : nullptr;
     return record && PlayActionCode(ActionInfoRecord(record).GetActionCode());
-}
-
-bool Char::PlayIdle() {
-    return PlayActionGroup(100000, 1000);
-}
-
-bool Char::PlayRideIdle() {
-    return PlayActionGroup(100000, 1000);
-}
-
-bool Char::PlayHitReaction() {
-    return PlayAction(102000, false, false);
-}
-
-bool Char::PlayDead() {
-    return PlayActionGroup(500000, 1000);
-}
-
-void Char::ReturnToIdle(bool) {
-    m_iActionState = 0;
-}
-
-void Char::StartAction(std::int32_t code) {
-    if (!m_spActorManager) {
-        return;
-    }
-    m_iActionState = 1;
-    m_iActionId = code;
-    PlayAction(code, false, false);
-}
-
-void Char::StopMoving(std::int32_t) {
-    m_kPathPoints.clear();
-    m_kMover.Stop();
 }
 
 bool Char::IsMovingNow() const {

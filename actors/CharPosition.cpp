@@ -21,6 +21,7 @@ constexpr float kCharKnockUpRise = kCharKnockUpSpeed / kCharKnockUpGravity;
 // A path point farther than this (squared, ground plane) is not walked to yet.
 constexpr float kCharPathReachSq = 10000.0f;
 const NiPoint3 kCharPositionUp(0.0f, 0.0f, 1.0f);
+const NiPoint3 kCharPathFarPoint(9999.9f, 9999.9f, 9999.9f);
 
 // The drawn rotation of a facing: columns right, forward and up, so the model faces its
 // own +Y with +Z up; false for a facing along the up axis (or no facing at all).
@@ -157,7 +158,10 @@ void Char::UpdateEffects(float time) {
     m_kMover.Update(time);
     NiPoint3 position;
     m_kMover.GetPosition(position);
-    m_kJump.SetCurrentPosition(position);
+    // The jump lands on the ground under the mover (the mover itself keeps to z = 0).
+    NiPoint3 jumpPoint(position.x, position.y, m_spRoot->GetTranslate().z);
+    FieldScene::Instance().GetGroundHeight(position.x, position.y, jumpPoint.z);
+    m_kJump.SetCurrentPosition(jumpPoint);
 
     const bool moving = m_kMover.IsMoving();
     const bool jumping = m_kJump.IsJumping();
@@ -228,14 +232,6 @@ NiPoint3 Char::GetDirectionToPoint(const NiPoint3& point) const {
 
 // ---- path points -----------------------------------------------------------------------
 
-void Char::MoveToPathPoint(const NiPoint3& point) {
-    // Walking proper (the action control's MoveTo, which also plays the move action)
-    // takes the point over; here the mover heads for it and the char turns to it.
-    m_kMover.StartAt(FrameTime(), point);
-    const NiPoint3 direction = GetDirectionToPoint(point);
-    m_kTurn.StartTurn(FrameTime(), m_kTurn.GetDirection(), direction, kCharPositionUp);
-}
-
 void Char::UpdatePathPoints() {
     if (m_kPathPoints.empty()) {
         return;
@@ -247,7 +243,7 @@ void Char::UpdatePathPoints() {
     const float dy = point.y - position.y;
     const float distanceSq = dx * dx + dy * dy;
     if (distanceSq <= kCharPathReachSq) {
-        MoveToPathPoint(point);
+        MoveTo(point, false, kCharPathFarPoint, false);
     }
     if (distanceSq <= 1.0f) {
         m_kPathPoints.pop_front();

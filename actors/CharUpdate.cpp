@@ -138,24 +138,28 @@ void Char::Update(float time) {
     }
 
     // The body's shake: across the camera's view, or straight up for a vertical shake.
-    m_kShake.Update(time);
+    m_kOscillation.Update(time);
     if (m_spNodeA) {
         NiPoint3 axis = FieldScene::Instance().GetCameraRotation().GetCol(1);
-        if (m_kShake.GetAxisSelector() == 1) {
+        if (m_kOscillation.GetAxisSelector() == 1) {
             axis.z = 1.0f;
         } else {
             axis.y = 0.0f;
         }
         axis.Unitize();
-        m_spNodeA->SetTranslate(axis * m_kShake.GetDisplacement());
+        m_spNodeA->SetTranslate(axis * m_kOscillation.GetDisplacement());
     }
 
-    // Weapons go away during production actions and while riding, and come back after.
-    const bool weaponsAway = IsProducing() || IsRiding();
-    if (weaponsAway || m_ucWeaponsAway) {
-        m_kShape.SetLinkVisible(CharShape::LINK_WEAPON, !weaponsAway);
-        m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, !weaponsAway);
-        m_ucWeaponsAway = weaponsAway ? 1 : 0;
+    UpdateWeaponVisibility();
+    // Weapons go away during production actions and while riding (the weapon step above
+    // shows them again every frame).
+    if (IsProducing() || IsRiding()) {
+        m_kShape.SetLinkVisible(CharShape::LINK_WEAPON, false);
+        m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, false);
+    }
+    UpdateIdleReturn();
+    if (IsPlayerType()) {
+        UpdateMovement();
     }
 
     UpdateSpeedTrail(time);
@@ -179,7 +183,7 @@ bool Char::UpdateVisibility(float) {
         }
     } else {
         const bool inSight = m_ucShownAtAnyDistance || IsNpcOfViewKind5() || m_ucAlwaysShown ||
-                             (distance < GetSightRange() && m_ucReadyToShow && IsActionBlocked());
+                             (distance < GetSightRange() && m_ucReadyToShow && IsSeenUnderStates());
         if (!inSight) {
             if (m_ucShown == 1) {
                 FadeOut();
@@ -215,7 +219,7 @@ bool Char::UpdateVisibility(float) {
         }
     }
 
-    if (IsActionBlocked() && (m_ucModeByte == 4 || IsNpc() || distance <= viewDistance)) {
+    if (IsSeenUnderStates() && (m_ucModeByte == 4 || IsNpc() || distance <= viewDistance)) {
         return result;
     }
     if (IsShownToOthers()) {

@@ -249,6 +249,14 @@ void MainChar::GetLookWeights(float& yaw, float& pitch) const {
 
 // ---- per frame -----------------------------------------------------------------------------
 
+void MainChar::UpdateMovement() {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    GetLookWeights(yaw, pitch);
+    SetLookTargets(yaw, pitch);
+    Char::UpdateMovement();
+}
+
 void MainChar::Update(float time) {
     Char::Update(time);
     // The path-following steps of the main character join here with its path work.
@@ -275,8 +283,8 @@ void MainChar::Update(float time) {
     }
 }
 
-bool MainChar::IsActionBlocked() const {
-    const bool seen = Char::IsActionBlocked();
+bool MainChar::IsSeenUnderStates() const {
+    const bool seen = Char::IsSeenUnderStates();
     CSpactralGlow_Shader_Controller& glow = const_cast<MainChar*>(this)->m_kShape.GetGlow();
     if (seen && glow.m_bGlowOn) {
         glow.SetGlow(false);

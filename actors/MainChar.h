@@ -105,7 +105,9 @@ public:
     void SetPosition(const NiPoint3& position) override;
     // Stands the char on the ground at (x, y) (nothing when `flag` is 1 and a state locks
     // movement); the path ends.
-    void SetGroundPosition(float x, float y, std::int32_t flag);
+    void SetGroundPosition(float x, float y, std::int32_t flag) override;
+    // The look weights towards the target, then the body's look blend.
+    void UpdateMovement() override;
     bool IsAvailable() const override { return m_bPathActive == 0; }
     bool IsPathActive() const { return m_bPathActive != 0; }
     const NiPoint3& GetLegEnd() const { return m_kLegEnd; }
@@ -115,7 +117,7 @@ public:
     // ---- per frame -------------------------------------------------------------------------
     void Update(float time) override;
     // Others may see the char under its states; the spectral glow follows the answer.
-    bool IsActionBlocked() const override;
+    bool IsSeenUnderStates() const override;
 
     // ---- camera and model ------------------------------------------------------------------
     float GetCameraHeight() const { return kCameraHeight; }

@@ -32,6 +32,12 @@ if(CLIENT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # namespace for a type shared through a header; it is still one translation unit.
     list(APPEND CLIENT_WARNINGS -Wno-subobject-linkage)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Every window gives Create the parameters of its own kind, hiding the base's forms on
+    # purpose; overrides are marked `override`, which catches a signature that was meant
+    # to replace the base's.
+    list(APPEND CLIENT_WARNINGS -Wno-overloaded-virtual)
+endif()
 
 # Fuzz builds instrument every library for coverage, not only the fuzz entry points.
 if(CLIENT_FUZZ)

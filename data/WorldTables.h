@@ -14,3 +14,7 @@ class ShakeEffectViewInfoTab : public CatalogueTable<ShakeEffectViewInfoTab, 117
 class ActionEffectInfoTab : public CatalogueTable<ActionEffectInfoTab, 391> {};
 class DamageEffectTab : public CatalogueTable<DamageEffectTab, 134> {};
 class DmgSndTab : public CatalogueTable<DmgSndTab, 3829> {};
+
+// The ActionEffectInfo row whose first 16-bit field is the id (rows in table order);
+// empty when none or before the table is loaded.
+DataRow FindActionEffectInfo(std::uint16_t id);

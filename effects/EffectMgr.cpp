@@ -1,6 +1,7 @@
 #include "effects/EffectMgr.h"
 
 #include "app/ResourcePaths.h"
+#include "data/DataRow.h"
 #include "engine/core/NiSceneHelpers.h"
 
 EffectMgr* EffectMgr::ms_pkInstance = nullptr;
@@ -29,6 +30,16 @@ TextEffMgr::~TextEffMgr() {
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
     }
+}
+
+void EffectMgr::PlaySkillEffect(const DataRow& row, std::int32_t actionCode, float delay,
+                                Char* caster, Char* target, std::uint16_t skillId,
+                                NiControllerSequence* sequence) {
+    if (!row || !caster) {
+        return;
+    }
+    ++m_uiSkillEffectCount;
+    m_kLastSkillEffect = {row.U16(0), actionCode, delay, caster, target, skillId, sequence};
 }
 
 bool EffectMgr::Initialize() {

@@ -6,8 +6,13 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiTexturePalette.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+
+class Char;
+class DataRow;
+class NiControllerSequence;
 
 class EffectMgr {
 public:
@@ -30,9 +35,29 @@ public:
     static void SetEffectsEnabled(bool bEnabled) { ms_bEffectsEnabled = bEnabled; }
     static bool AreEffectsEnabled() { return ms_bEffectsEnabled; }
 
+    // One request to play an action effect on a caster.
+    struct SkillEffectRequest {
+        std::uint16_t m_usRowId = 0;
+        std::int32_t m_iActionCode = 0;
+        float m_fDelay = 0.0f;
+        Char* m_pkCaster = nullptr;
+        Char* m_pkTarget = nullptr;
+        std::uint16_t m_usSkillId = 0xFFFF;
+        NiControllerSequence* m_pkSequence = nullptr;
+    };
+    // Plays the ActionEffectInfo row's effect for the caster (toward the target, as part
+    // of the skill and the caster's sequence when given). So far the request is counted
+    // and kept; building the effect scene comes with the effect playback.
+    void PlaySkillEffect(const DataRow& row, std::int32_t actionCode, float delay, Char* caster,
+                         Char* target, std::uint16_t skillId, NiControllerSequence* sequence);
+    std::uint32_t GetSkillEffectCount() const { return m_uiSkillEffectCount; }
+    const SkillEffectRequest& GetLastSkillEffect() const { return m_kLastSkillEffect; }
+
 private:
     static EffectMgr* ms_pkInstance;
     static bool ms_bEffectsEnabled;
+    std::uint32_t m_uiSkillEffectCount = 0;
+    SkillEffectRequest m_kLastSkillEffect;
     NiTexturePalettePtr m_spTexturePalette;
     std::map<std::string, NiNodePtr> m_kNifCache;
 };

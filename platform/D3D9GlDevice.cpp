@@ -420,6 +420,33 @@ HRESULT GlDevice::CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, st
     return D3D_OK;
 }
 
+HRESULT GlDevice::CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
+                                      std::uint32_t depth, std::uint32_t levels,
+                                      std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DVolumeTexture9** texture) {
+    if (!texture) {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT result = d3d9::CheckVolumeResource(m_kProfile, usage, format, width, height, depth);
+    d3d9::VolumeLevels made;
+    if (Succeeded(result)) {
+        result = made.Build(D3DVOLUME_DESC{format, D3DRTYPE_VOLUME, usage, pool, width, height,
+                                           depth},
+                            levels);
+    }
+    const GlFormat* glFormat = FindGlFormat(format);
+    if (Failed(result) || !glFormat || glFormat->m_eConvert != GlFormat::NONE) {
+        return D3DERR_INVALIDCALL;
+    }
+    auto* created = new GlVolumeTexture(m_spContext, std::move(made));
+    if (!created->Build(glFormat)) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *texture = created;
+    return D3D_OK;
+}
+
 HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                      D3DPOOL pool, IDirect3DVertexBuffer9** buffer) {
     if (!buffer || length == 0) {

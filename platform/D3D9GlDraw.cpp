@@ -342,6 +342,7 @@ void GlDevice::ApplyStages() {
         gl.ActiveTexture(GL_TEXTURE0 + stage);
         gl.Disable(GL_TEXTURE_2D);
         gl.Disable(GL_TEXTURE_CUBE_MAP);
+        gl.Disable(GL_TEXTURE_3D);
         if (!active) {
             gl.BindSampler(stage, 0);
             continue;
@@ -365,6 +366,15 @@ void GlDevice::BindSamplerUnit(std::uint32_t unit) {
     if (name == 0) {
         target = GL_TEXTURE_2D;
         name = m_uiWhiteTexture;
+    }
+    // A program reading a 3D sampler on this unit must not see a volume bound for an
+    // earlier draw.
+    const std::uint32_t bit = 1u << unit;
+    if (target == GL_TEXTURE_3D) {
+        m_uiVolumeUnits |= bit;
+    } else if (m_uiVolumeUnits & bit) {
+        gl.BindTexture(GL_TEXTURE_3D, 0);
+        m_uiVolumeUnits &= ~bit;
     }
     gl.BindTexture(target, name);
     const auto& sampler = m_aauiSamplerStates[unit];

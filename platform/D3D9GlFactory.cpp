@@ -173,12 +173,15 @@ D3D9NullProfile MakeGlProfile(const gl::GlApi& gl) {
     GLint maxTexture = 0;
     GLint maxBuffers = 0;
     GLint maxUnits = 0;
+    GLint maxVolume = 0;
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    gl.GetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &maxVolume);
     gl.GetIntegerv(GL_MAX_DRAW_BUFFERS, &maxBuffers);
     gl.GetIntegerv(GL_MAX_TEXTURE_UNITS, &maxUnits);
     D3DCAPS9& c = p.m_kCaps;
     c.MaxTextureWidth = c.MaxTextureHeight =
         static_cast<std::uint32_t>(std::clamp(maxTexture, 256, 8192));
+    c.MaxVolumeExtent = static_cast<std::uint32_t>(std::clamp(maxVolume, 16, 2048));
     c.NumSimultaneousRTs = static_cast<std::uint32_t>(std::clamp(maxBuffers, 1, 4));
     c.MaxTextureBlendStages = c.MaxSimultaneousTextures =
         static_cast<std::uint32_t>(std::clamp(maxUnits, 1, 8));

@@ -6,6 +6,7 @@
 #include "platform/D3D9Interfaces.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/D3D9RefCounted.h"
+#include "platform/D3D9VolumeLevels.h"
 #include "platform/GlApi.h"
 #include "platform/ShaderTranslator.h"
 
@@ -208,6 +209,31 @@ public:
 
 private:
     GlTextureStorage m_kStorage;
+};
+
+// A volume texture: one GL 3D texture; an unlock sends the whole level from the copy.
+// Formats GL stores converted are refused as volumes.
+class GlVolumeTexture final : public GlResource<IDirect3DVolumeTexture9> {
+public:
+    GlVolumeTexture(GlContextPtr context, d3d9::VolumeLevels levels)
+        : GlResource(std::move(context), nullptr), m_kLevels(std::move(levels)) {}
+    ~GlVolumeTexture() override;
+    // Makes the GL texture with every level; false when GL refuses.
+    bool Build(const GlFormat* format);
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
+    std::uint32_t GetLevelCount() override { return m_kLevels.Levels(); }
+    HRESULT GetLevelDesc(std::uint32_t level, D3DVOLUME_DESC* desc) override;
+    HRESULT LockBox(std::uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box,
+                    std::uint32_t flags) override;
+    HRESULT UnlockBox(std::uint32_t level) override;
+
+    GLuint Name() const { return m_uiName; }
+
+private:
+    d3d9::VolumeLevels m_kLevels;
+    const GlFormat* m_pkFormat = nullptr;
+    GLuint m_uiName = 0;
 };
 
 // The GL texture name and target behind a Direct3D base texture; 0 for anything else.

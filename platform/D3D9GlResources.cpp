@@ -338,6 +338,71 @@ HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, std::uint32_t level) {
     return surface ? surface->UnlockRect() : D3DERR_INVALIDCALL;
 }
 
+GlVolumeTexture::~GlVolumeTexture() {
+    if (m_uiName) {
+        m_spContext->MakeCurrent();
+        Api().DeleteTextures(1, &m_uiName);
+    }
+}
+
+bool GlVolumeTexture::Build(const GlFormat* format) {
+    if (!format || format->m_bCompressed || format->m_eConvert != GlFormat::NONE ||
+        format->m_bDepth) {
+        return false;
+    }
+    m_pkFormat = format;
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    gl.GenTextures(1, &m_uiName);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_3D, m_uiName);
+    gl.TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL,
+                     static_cast<GLint>(m_kLevels.Levels() - 1));
+    for (int i = 0; i < 4; ++i) {
+        gl.TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_SWIZZLE_R + i, format->m_aiSwizzle[i]);
+    }
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (std::uint32_t level = 0; level < m_kLevels.Levels(); ++level) {
+        const D3DVOLUME_DESC& d = m_kLevels.Desc(level);
+        gl.TexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level),
+                      static_cast<GLint>(format->m_eInternal), static_cast<GLsizei>(d.Width),
+                      static_cast<GLsizei>(d.Height), static_cast<GLsizei>(d.Depth), 0,
+                      format->m_eFormat, format->m_eType, m_kLevels.Bytes(level).data());
+    }
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+HRESULT GlVolumeTexture::GetLevelDesc(std::uint32_t level, D3DVOLUME_DESC* desc) {
+    return m_kLevels.GetDesc(level, desc);
+}
+
+HRESULT GlVolumeTexture::LockBox(std::uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box,
+                                 std::uint32_t flags) {
+    return m_kLevels.Lock(level, locked, box, flags);
+}
+
+HRESULT GlVolumeTexture::UnlockBox(std::uint32_t level) {
+    std::uint32_t flags = 0;
+    const HRESULT result = m_kLevels.Unlock(level, flags);
+    if (Failed(result) || (flags & D3DLOCK_READONLY)) {
+        return result;
+    }
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    const D3DVOLUME_DESC& d = m_kLevels.Desc(level);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_3D, m_uiName);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), 0, 0, 0,
+                     static_cast<GLsizei>(d.Width), static_cast<GLsizei>(d.Height),
+                     static_cast<GLsizei>(d.Depth), m_pkFormat->m_eFormat, m_pkFormat->m_eType,
+                     m_kLevels.Bytes(level).data());
+    return D3D_OK;
+}
+
 GLuint TextureNameOf(IDirect3DBaseTexture9* texture, GLenum& target) {
     if (!texture) {
         return 0;
@@ -349,6 +414,10 @@ GLuint TextureNameOf(IDirect3DBaseTexture9* texture, GLenum& target) {
     if (texture->GetType() == D3DRTYPE_CUBETEXTURE) {
         target = GL_TEXTURE_CUBE_MAP;
         return static_cast<GlCubeTexture*>(texture)->Storage().Name();
+    }
+    if (texture->GetType() == D3DRTYPE_VOLUMETEXTURE) {
+        target = GL_TEXTURE_3D;
+        return static_cast<GlVolumeTexture*>(texture)->Name();
     }
     return 0;
 }

@@ -64,6 +64,16 @@ public:
     virtual HRESULT UnlockRect(D3DCUBEMAP_FACES face, std::uint32_t level) = 0;
 };
 
+// A texture of depth slices, each level a box of pixels behind its own lock.
+class IDirect3DVolumeTexture9 : public IDirect3DBaseTexture9 {
+public:
+    virtual HRESULT GetLevelDesc(std::uint32_t level, D3DVOLUME_DESC* desc) = 0;
+    // A null box locks the whole level.
+    virtual HRESULT LockBox(std::uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box,
+                            std::uint32_t flags) = 0;
+    virtual HRESULT UnlockBox(std::uint32_t level) = 0;
+};
+
 class IDirect3DVertexBuffer9 : public IDirect3DResource9 {
 public:
     // Offset and size 0 lock the whole buffer.
@@ -126,6 +136,11 @@ public:
     virtual HRESULT CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
                                       D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DCubeTexture9** texture) = 0;
+    // Block-compressed formats are not stored as volumes.
+    virtual HRESULT CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
+                                        std::uint32_t depth, std::uint32_t levels,
+                                        std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DVolumeTexture9** texture) = 0;
     virtual HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                        D3DPOOL pool, IDirect3DVertexBuffer9** buffer) = 0;
     virtual HRESULT CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format,

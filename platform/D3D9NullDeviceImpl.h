@@ -40,6 +40,9 @@ public:
     HRESULT CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
                               D3DFORMAT format, D3DPOOL pool,
                               IDirect3DCubeTexture9** texture) override;
+    HRESULT CreateVolumeTexture(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
+                                std::uint32_t levels, std::uint32_t usage, D3DFORMAT format,
+                                D3DPOOL pool, IDirect3DVolumeTexture9** texture) override;
     HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                D3DPOOL pool, IDirect3DVertexBuffer9** buffer) override;
     HRESULT CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format,

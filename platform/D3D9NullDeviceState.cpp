@@ -103,6 +103,26 @@ HRESULT NullDevice::CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, 
                   format, pool);
 }
 
+HRESULT NullDevice::CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
+                                        std::uint32_t depth, std::uint32_t levels,
+                                        std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DVolumeTexture9** texture) {
+    HRESULT result = texture ? d3d9::CheckVolumeResource(Profile(), usage, format, width, height,
+                                                         depth)
+                             : D3DERR_INVALIDCALL;
+    d3d9::VolumeLevels made;
+    if (Succeeded(result)) {
+        result = made.Build(D3DVOLUME_DESC{format, D3DRTYPE_VOLUME, usage, pool, width, height,
+                                           depth},
+                            levels);
+    }
+    if (Succeeded(result)) {
+        *texture = new NullVolumeTexture(m_spState, std::move(made));
+    }
+    return Record(Log(), result, "CreateVolumeTexture(%u, %u, %u, %u, 0x%X, %u, %u)", width,
+                  height, depth, levels, usage, format, pool);
+}
+
 HRESULT NullDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                        D3DPOOL pool, IDirect3DVertexBuffer9** buffer) {
     HRESULT result = (!buffer || length == 0) ? D3DERR_INVALIDCALL : D3D_OK;

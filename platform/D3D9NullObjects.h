@@ -5,6 +5,7 @@
 #include "platform/D3D9FormatInfo.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/D3D9RefCounted.h"
+#include "platform/D3D9VolumeLevels.h"
 
 #include <array>
 #include <atomic>
@@ -140,6 +141,24 @@ public:
 
 private:
     SurfaceSet m_kLevels;
+};
+
+class NullVolumeTexture final : public NullResource<IDirect3DVolumeTexture9> {
+public:
+    // The levels must already be built.
+    NullVolumeTexture(DeviceStatePtr state, d3d9::VolumeLevels levels)
+        : NullResource<IDirect3DVolumeTexture9>(std::move(state), nullptr),
+          m_kLevels(std::move(levels)) {}
+
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
+    std::uint32_t GetLevelCount() override { return m_kLevels.Levels(); }
+    HRESULT GetLevelDesc(std::uint32_t level, D3DVOLUME_DESC* desc) override;
+    HRESULT LockBox(std::uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box,
+                    std::uint32_t flags) override;
+    HRESULT UnlockBox(std::uint32_t level) override;
+
+private:
+    d3d9::VolumeLevels m_kLevels;
 };
 
 // Vertex and index buffers: bytes behind a lock.

@@ -205,6 +205,22 @@ HRESULT NullCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, std::uint32_t level) 
     return surface ? surface->UnlockRect() : D3DERR_INVALIDCALL;
 }
 
+HRESULT NullVolumeTexture::GetLevelDesc(std::uint32_t level, D3DVOLUME_DESC* desc) {
+    return m_kLevels.GetDesc(level, desc);
+}
+
+HRESULT NullVolumeTexture::LockBox(std::uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box,
+                                   std::uint32_t flags) {
+    const HRESULT result = m_kLevels.Lock(level, locked, box, flags);
+    return Record(Log(), result, "VolumeTexture::LockBox(%u, 0x%X)", level, flags);
+}
+
+HRESULT NullVolumeTexture::UnlockBox(std::uint32_t level) {
+    std::uint32_t flags = 0;
+    const HRESULT result = m_kLevels.Unlock(level, flags);
+    return Record(Log(), result, "VolumeTexture::UnlockBox(%u)", level);
+}
+
 // --- buffers, declarations, shaders ---------------------------------------------------------
 
 template <class Interface, class Desc>

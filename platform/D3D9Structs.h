@@ -177,6 +177,33 @@ struct D3DLOCKED_RECT {
     void* pBits;
 };
 
+struct D3DVOLUME_DESC {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    std::uint32_t Usage;
+    D3DPOOL Pool;
+    std::uint32_t Width;
+    std::uint32_t Height;
+    std::uint32_t Depth;
+};
+
+// A locked level of a volume texture: rows of a slice, then slices.
+struct D3DLOCKED_BOX {
+    std::int32_t RowPitch;
+    std::int32_t SlicePitch;
+    void* pBits;
+};
+
+// Right, Bottom and Back are exclusive.
+struct D3DBOX {
+    std::uint32_t Left;
+    std::uint32_t Top;
+    std::uint32_t Right;
+    std::uint32_t Bottom;
+    std::uint32_t Front;
+    std::uint32_t Back;
+};
+
 struct D3DGAMMARAMP {
     std::uint16_t red[256];
     std::uint16_t green[256];

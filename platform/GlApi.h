@@ -72,6 +72,12 @@ namespace platform::gl {
     X(void, TexSubImage2D,                                                                         \
       (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,          \
        GLenum type, const void* data))                                                             \
+    X(void, TexImage3D,                                                                            \
+      (GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLsizei d, GLint border,  \
+       GLenum format, GLenum type, const void* data))                                              \
+    X(void, TexSubImage3D,                                                                         \
+      (GLenum target, GLint level, GLint x, GLint y, GLint z, GLsizei w, GLsizei h, GLsizei d,     \
+       GLenum format, GLenum type, const void* data))                                              \
     X(void, CompressedTexImage2D,                                                                  \
       (GLenum target, GLint level, GLenum internal, GLsizei w, GLsizei h, GLint border,            \
        GLsizei size, const void* data))                                                            \

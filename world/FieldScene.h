@@ -94,6 +94,7 @@ public:
     std::uint8_t GetMapKind() const { return m_ucMapKind; }
 
 private:
+    const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
     AreaInfoData m_kAreaInfo;
     NiNodePtr m_spCharRoot;
     std::set<const NiAVObject*> m_kCharNodes;
@@ -104,7 +105,6 @@ private:
     float m_fCameraMinDistance = 0.0f;
     float m_fCameraMaxDistance = 0.0f;
     float m_fCameraDistance = 0.0f;
-    const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
     NiPoint3 m_kViewCenter;
     NiPoint3 m_kCameraPosition;
     NiMatrix3 m_kCameraRotation = NiMatrix3::IDENTITY;

@@ -91,6 +91,10 @@ NiD3DXEffectParameter::~NiD3DXEffectParameter() {
 
 void NiD3DXEffectParameter::ReleaseFileTexture() {
     m_spFileTexture = nullptr;
+    if (m_pkVolumeTexture) {
+        m_pkVolumeTexture->Release();
+        m_pkVolumeTexture = nullptr;
+    }
 }
 
 void NiD3DXEffectParameter::LinkToEffect(ID3DXBaseEffect* effect) {

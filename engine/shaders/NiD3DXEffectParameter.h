@@ -96,7 +96,7 @@ public:
     D3DXHANDLE GetHandle() const { return m_pkHandle; }
     bool IsUsed() const { return m_bUsed; }
     void SetUsed(bool used) { m_bUsed = used; }
-    bool HasFileTexture() const { return m_spFileTexture != nullptr; }
+    bool HasFileTexture() const { return m_spFileTexture != nullptr || m_pkVolumeTexture; }
 
     // Frees the shared bone-matrix scratch (library shut-down).
     static void ReleaseBoneScratch();
@@ -104,6 +104,9 @@ public:
 private:
     std::uint32_t SetTextureFromScene(ID3DXEffect* effect, const NiD3DXEffectDrawInputs& inputs);
     std::uint32_t SetTextureFromFile(ID3DXEffect* effect, const NiD3DXEffectDrawInputs& inputs);
+    // Volume files are made straight on the renderer's device: the texture system keeps
+    // 2D images and cube maps only.
+    std::uint32_t SetVolumeFromFile(ID3DXEffect* effect, const NiD3DXEffectDrawInputs& inputs);
     std::uint32_t SetGlobalValue(ID3DXEffect* effect);
     std::uint32_t SetAttributeValue(ID3DXEffect* effect, const NiD3DXEffectDrawInputs& inputs);
     // Sends `size` bytes of array values shaped like the effect's parameter.
@@ -124,6 +127,7 @@ private:
     std::string m_kTarget;
     std::uint32_t m_uiTextureMap = 0;
     NiPointer<NiTexture> m_spFileTexture;
+    IDirect3DVolumeTexture9* m_pkVolumeTexture = nullptr; // one reference, ours
     std::uint32_t m_uiColumns = 0;
     std::uint32_t m_uiRows = 0;
     std::uint32_t m_uiObjectType = NID3DXEFFECTOBJ_NONE;

@@ -2,6 +2,7 @@
 // effect call sends it.
 #include "engine/core/NiColorExtraData.h"
 #include "engine/core/NiDynamicEffectState.h"
+#include "engine/core/NiFile.h"
 #include "engine/core/NiFloatsExtraData.h"
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiIntegerExtraData.h"
@@ -21,12 +22,16 @@
 #include "engine/shaders/NiD3DXEffectParameter.h"
 #include "platform/D3DXEffect.h"
 #include "platform/D3DXMath.h"
+#include "platform/D3DXVolumeTexture.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// A volume file larger than this is not read (the biggest the effects use is a few MB).
+constexpr unsigned int kEffectVolumeFileMaxBytes = 64u << 20;
 
 // Shared scratch: bone matrices (grown on demand, freed at library shut-down).
 std::vector<D3DMATRIX> g_kEffectBoneScratch;
@@ -412,10 +417,14 @@ std::uint32_t NiD3DXEffectParameter::SetTextureFromScene(ID3DXEffect* effect,
 }
 
 // Textures named by a file are made once, through the engine's texture loading: a 2D
-// texture (of a cube-map file, its first face) or a cube map. Volume textures are not
-// made (the parameter then has no value); procedural textures never are.
+// texture (of a cube-map file, its first face) or a cube map; volumes come from their DDS
+// file on the device. Procedural textures never are made. A failed creation is tried
+// again on the next call.
 std::uint32_t NiD3DXEffectParameter::SetTextureFromFile(ID3DXEffect* effect,
                                                         const NiD3DXEffectDrawInputs& in) {
+    if (m_uiTextureType == NID3DXEFFECTTEX_VOLUME) {
+        return SetVolumeFromFile(effect, in);
+    }
     if (!m_spFileTexture && m_kTarget.empty() && !m_kTextureName.empty()) {
         if (m_uiTextureType == NID3DXEFFECTTEX_2D) {
             m_spFileTexture = NiSourceTexture::CreateFromFile(m_kTextureName.c_str(),
@@ -440,6 +449,31 @@ std::uint32_t NiD3DXEffectParameter::SetTextureFromFile(ID3DXEffect* effect,
         return NI_D3DXEFFECT_NO_VALUE;
     }
     effect->SetTexture(m_pkHandle, texture);
+    return NI_D3DXEFFECT_OK;
+}
+
+std::uint32_t NiD3DXEffectParameter::SetVolumeFromFile(ID3DXEffect* effect,
+                                                       const NiD3DXEffectDrawInputs& in) {
+    IDirect3DDevice9* device = in.m_pkRenderer ? in.m_pkRenderer->GetD3DDevice() : nullptr;
+    if (!m_pkVolumeTexture && m_kTarget.empty() && !m_kTextureName.empty() && device) {
+        std::unique_ptr<NiBinaryStream> file =
+            NiFile::Open(m_kTextureName.c_str(), NiFile::READ_ONLY, 32768);
+        auto* disk = dynamic_cast<NiFile*>(file.get());
+        if (disk && disk->IsGood() && disk->GetFileSize() <= kEffectVolumeFileMaxBytes) {
+            std::vector<std::uint8_t> bytes(disk->GetFileSize());
+            if (disk->Read(bytes.data(), static_cast<unsigned int>(bytes.size())) ==
+                bytes.size()) {
+                platform::D3DXCreateVolumeTextureFromFileInMemory(device, bytes.data(),
+                                                                  bytes.size(), 1,
+                                                                  D3DPOOL_MANAGED,
+                                                                  &m_pkVolumeTexture);
+            }
+        }
+    }
+    if (!m_pkVolumeTexture) {
+        return NI_D3DXEFFECT_NO_VALUE;
+    }
+    effect->SetTexture(m_pkHandle, m_pkVolumeTexture);
     return NI_D3DXEFFECT_OK;
 }
 

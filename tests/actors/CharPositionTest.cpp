@@ -181,6 +181,7 @@ TEST_F(CharPositionTest, PathPointsAreWalkedWithinReachAndDroppedOnArrival) {
     actor.GetMover().SetPosition(NiPoint3(79.5f, 0, 300));
     actor.UpdatePathPoints();
     EXPECT_EQ(actor.GetPathPointCount(), 1u);
+    actor.SetPositionAndHeading(NiPoint3(80, 0, 0), NiPoint3(0, 1, 0));
     actor.UpdatePathPoints();
     EXPECT_EQ(actor.GetMover().GetTarget(), NiPoint3(80, 80, 0));
 }

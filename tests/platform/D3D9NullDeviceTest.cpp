@@ -285,6 +285,67 @@ TEST_F(NullDeviceTest, TexturesHoldLockableMemoryPerLevel) {
               D3DERR_INVALIDCALL);
 }
 
+TEST_F(NullDeviceTest, VolumeTexturesLockBoxesOfTheirLevels) {
+    Open("modern");
+    D3DPRESENT_PARAMETERS p = Windowed();
+    ASSERT_EQ(CreateDevice(D3DCREATE_HARDWARE_VERTEXPROCESSING, p), D3D_OK);
+    IDirect3DVolumeTexture9* volume = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVolumeTexture(4, 2, 8, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                              &volume),
+              D3D_OK);
+    EXPECT_EQ(volume->GetType(), D3DRTYPE_VOLUMETEXTURE);
+    EXPECT_EQ(volume->GetLevelCount(), 4u); // the depth of 8 sets the chain
+    D3DVOLUME_DESC desc{};
+    ASSERT_EQ(volume->GetLevelDesc(1, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 2u);
+    EXPECT_EQ(desc.Height, 1u);
+    EXPECT_EQ(desc.Depth, 4u);
+
+    // A box starts at its own pixel; rows and slices keep the level's pitches.
+    D3DLOCKED_BOX locked{};
+    ASSERT_EQ(volume->LockBox(0, &locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(locked.RowPitch, 16);
+    EXPECT_EQ(locked.SlicePitch, 32);
+    auto* whole = static_cast<std::uint8_t*>(locked.pBits);
+    whole[2 * 32 + 1 * 16 + 3 * 4] = 0x5A; // slice 2, row 1, column 3
+    EXPECT_EQ(volume->LockBox(0, &locked, nullptr, 0), D3DERR_INVALIDCALL); // locked twice
+    EXPECT_EQ(volume->UnlockBox(0), D3D_OK);
+    EXPECT_EQ(volume->UnlockBox(0), D3DERR_INVALIDCALL);
+    const D3DBOX box{3, 1, 4, 2, 2, 3};
+    ASSERT_EQ(volume->LockBox(0, &locked, &box, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<std::uint8_t*>(locked.pBits)[0], 0x5A);
+    volume->UnlockBox(0);
+
+    const D3DBOX refused[] = {{0, 0, 5, 1, 0, 1},  // past the width
+                              {0, 0, 1, 1, 0, 9},  // past the depth
+                              {1, 0, 1, 1, 0, 1}}; // empty
+    for (const D3DBOX& bad : refused) {
+        EXPECT_EQ(volume->LockBox(0, &locked, &bad, 0), D3DERR_INVALIDCALL);
+    }
+    EXPECT_EQ(volume->LockBox(4, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(volume->Release(), 0u);
+
+    // Sizes, formats and uses a volume cannot take.
+    const struct {
+        std::uint32_t m_uiWidth, m_uiHeight, m_uiDepth, m_uiLevels, m_uiUsage;
+        D3DFORMAT m_eFormat;
+    } kRefusedVolumes[] = {
+        {4, 4, 0, 1, 0, D3DFMT_A8R8G8B8},                      // no depth
+        {1024, 4, 4, 1, 0, D3DFMT_A8R8G8B8},                   // past the volume extent
+        {4, 4, 4, 4, 0, D3DFMT_A8R8G8B8},                      // more levels than the chain
+        {4, 4, 4, 1, 0, D3DFMT_DXT1},                          // block-compressed
+        {4, 4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8},  // not a render target
+        {4, 4, 4, 1, 0, D3DFMT_P8},                            // not a texture format
+    };
+    for (const auto& c : kRefusedVolumes) {
+        EXPECT_EQ(m_pkDevice->CreateVolumeTexture(c.m_uiWidth, c.m_uiHeight, c.m_uiDepth,
+                                                  c.m_uiLevels, c.m_uiUsage, c.m_eFormat,
+                                                  D3DPOOL_MANAGED, &volume),
+                  D3DERR_INVALIDCALL)
+            << c.m_uiWidth << "x" << c.m_uiHeight << "x" << c.m_uiDepth << " " << c.m_eFormat;
+    }
+}
+
 TEST_F(NullDeviceTest, BuffersLockWithinTheirSize) {
     Open("modern");
     D3DPRESENT_PARAMETERS p = Windowed();

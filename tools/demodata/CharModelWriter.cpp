@@ -7,7 +7,7 @@
 #include "engine/geometry/NiSkinData.h"
 #include "engine/geometry/NiSkinInstance.h"
 #include "engine/geometry/NiTriBasedGeom.h"
-#include "tools/demodata/DdsWriter.h"
+#include "tools/dds/DdsWriter.h"
 #include "tools/kf/KfWriter.h"
 #include "tools/kfm/KfmWriter.h"
 

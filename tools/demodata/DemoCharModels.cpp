@@ -2,6 +2,7 @@
 // body sets for both genders, written by the character model generator.
 
 #include "tools/demodata/CharModelWriter.h"
+#include "tools/demodata/JumpNifWriter.h"
 #include "tools/demodata/DemoTables.h"
 
 namespace {
@@ -18,6 +19,7 @@ void BuildDemoCharModels(DemoTables& tables) {
         }
     }
     tables.AddFile("ResCtrl/CharDamageShake.nif", charmodel::BuildDamageShakeNif());
+    tables.AddFile("ResCtrl/jump.nif", jumpnif::BuildJumpNif());
     // Basic-set index 0-5: the class's own body is its basic set 1.
     for (std::uint32_t index = 0; index < 6; ++index) {
         ZrnRowBuilder row = tables.NewRow("ChrBasicEquip.zrn");

@@ -2,7 +2,7 @@
 // states with their views, the item-mall goods views, the gameplay tips with their
 // interval, and the help window's layout.
 
-#include "tools/demodata/DdsWriter.h"
+#include "tools/demodata/IconAtlas.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"

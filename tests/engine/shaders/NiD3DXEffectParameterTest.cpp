@@ -15,6 +15,7 @@
 #include "platform/D3DXEffect.h"
 #include "tests/engine/renderer_dx9/NullRendererFixture.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/dds/DdsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -442,7 +443,8 @@ TEST_F(NiD3DXEffectParameterValueTest, TimeNeedsItsExtraDataAndTaylorBlocksAreEx
 }
 
 // Textures named by a file: a 2D parameter makes a 2D texture (of a cube-map file too), a
-// cube parameter a cube map; a volume and an unknown type make none, every frame.
+// cube parameter a cube map, a volume parameter a volume of a volume file; a volume of
+// another file and an unknown type make none, every frame.
 class NiD3DXEffectFileTextureTest : public NullRendererTest {};
 
 TEST_F(NiD3DXEffectFileTextureTest, FileTexturesAreMadeOfTheirOwnKind) {
@@ -455,11 +457,13 @@ TEST_F(NiD3DXEffectFileTextureTest, FileTexturesAreMadeOfTheirOwnKind) {
         root.WriteBytes(std::string("tex/") + name,
                         {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     }
+    root.WriteBytes("tex/fog.dds", WriteDdsVolume32(2, 2, 2, std::vector<std::uint8_t>(32, 9)));
     constexpr const char* kFileTextureEffect = R"(
 texture Sky < string name = "tex/dxt3_cube.dds"; string type = "cube"; >;
 texture Flat < string name = "tex/dxt1_chain.dds"; >;
 texture CubeAsFlat < string name = "tex/dxt3_cube.dds"; >;
-texture Volume < string name = "tex/dxt3_cube.dds"; string type = "volume"; >;
+texture Volume < string name = "tex/fog.dds"; string type = "volume"; >;
+texture CubeAsVolume < string name = "tex/dxt3_cube.dds"; string type = "volume"; >;
 texture Odd < string name = "tex/dxt1_chain.dds"; string type = "sphere"; >;
 )";
     ID3DXEffect* effect = nullptr;
@@ -483,7 +487,8 @@ texture Odd < string name = "tex/dxt1_chain.dds"; string type = "sphere"; >;
     } kCases[] = {{"Sky", NI_D3DXEFFECT_OK, D3DRTYPE_CUBETEXTURE},
                   {"Flat", NI_D3DXEFFECT_OK, D3DRTYPE_TEXTURE},
                   {"CubeAsFlat", NI_D3DXEFFECT_OK, D3DRTYPE_TEXTURE},
-                  {"Volume", NI_D3DXEFFECT_NO_VALUE, D3DRTYPE_TEXTURE},
+                  {"Volume", NI_D3DXEFFECT_OK, D3DRTYPE_VOLUMETEXTURE},
+                  {"CubeAsVolume", NI_D3DXEFFECT_NO_VALUE, D3DRTYPE_TEXTURE},
                   {"Odd", NI_D3DXEFFECT_NO_VALUE, D3DRTYPE_TEXTURE}};
     for (std::uint32_t i = 0; i < std::size(kCases); ++i) {
         const auto& c = kCases[i];

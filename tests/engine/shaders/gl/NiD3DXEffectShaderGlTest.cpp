@@ -13,7 +13,10 @@
 #include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/dds/DdsWriter.h"
 #include "tools/demodata/DemoEffects.h"
+
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,65 @@ TEST_F(D3DXEffectShaderGlTest, TheDemoEffectDrawsItsTwoTechniquesAsTheGoldenImag
     Paint(-0.8f, -0.5f, -0.2f, 0.5f, 0xFFFF0000u);
     Paint(0.0f, -0.5f, 0.4f, 0.3f, 0xFFFFFF00u);
     Paint(0.4f, -0.5f, 0.8f, 0.3f, 0xFF00FF00u);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+// A volume file texture read by a 3D sampler: the 2 x 2 x 2 volume's back slice holds blue
+// (left) and white (right) in its top row; the square samples that row and slice across its
+// width, so its left half is blue and its right half white.
+constexpr const char* kVolumeProbeEffect = R"(
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+texture Fog < string name = "tex/fog.dds"; string type = "volume"; >;
+sampler3D FogSampler = sampler_state
+{
+    Texture = <Fog>; MinFilter = Point; MagFilter = Point; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp; AddressW = Clamp;
+};
+struct ProbeVertexOut { float4 Position : POSITION; float2 Coords : TEXCOORD0; };
+ProbeVertexOut ProbeVS(float4 position : POSITION, float2 coords : TEXCOORD0)
+{
+    ProbeVertexOut result;
+    result.Position = mul(position, WorldViewProj);
+    result.Coords = coords;
+    return result;
+}
+float4 ProbePS(float2 coords : TEXCOORD0) : COLOR
+{
+    return tex3D(FogSampler, float3(coords.x, 0.25, 0.75));
+}
+technique RkVolumeProbe < string shadername = "RkVolumeProbe"; int implementation = 0; >
+{
+    pass Probe
+    {
+        ZEnable = false; CullMode = None;
+        VertexShader = compile vs_2_0 ProbeVS(); PixelShader = compile ps_2_0 ProbePS();
+    }
+}
+)";
+
+TEST_F(D3DXEffectShaderGlTest, AVolumeFileTextureIsSampledByItsSliceAndRow) {
+    // Slices front to back, rows top to bottom, RGBA.
+    std::vector<std::uint8_t> rgba = {
+        255, 0,   0,   255, 0,   255, 0,   255, // front slice, top row: red, green
+        0,   0,   0,   255, 0,   0,   0,   255, // front slice, bottom row
+        0,   0,   255, 255, 255, 255, 255, 255, // back slice, top row: blue, white
+        0,   0,   0,   255, 0,   0,   0,   255, // back slice, bottom row
+    };
+    m_kRoot.WriteBytes("tex/fog.dds", WriteDdsVolume32(2, 2, 2, rgba));
+    m_kRoot.WriteText("shader/RkVolumeProbe.fx", kVolumeProbeEffect);
+    const char* folders[] = {"shader\\"};
+    m_pkLibrary = NiD3DXEffectShaderLibrary::Create(m_spRenderer, 1, folders, true);
+    ASSERT_NE(m_pkLibrary, nullptr);
+    auto* probe = NiDynamicCast<NiD3DXEffectShader>(
+        m_pkLibrary->RetrieveShader(m_spRenderer, "RkVolumeProbe", 0));
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(probe->Initialize(m_spRenderer));
+    m_spLeft = MakeSquare(-0.8f, -0.5f, 0.8f, 0.5f, NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(NiShaderFactory::ApplyShader(m_spLeft, probe));
+    ASSERT_TRUE(m_spRenderer->RenderShape(m_spLeft, m_spProperties, nullptr));
+
+    Paint(-0.8f, -0.5f, 0.0f, 0.5f, 0xFF0000FFu);
+    Paint(0.0f, -0.5f, 0.8f, 0.5f, 0xFFFFFFFFu);
     EXPECT_EQ(CountWrong(), 0u);
 }
 

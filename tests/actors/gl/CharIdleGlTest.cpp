@@ -1,0 +1,197 @@
+// The golden image of an idling character on the OpenGL device (llvmpipe): the generated
+// Joker model (its line idles on the plain idle code) is loaded through the model cache
+// and shaded by the cartoon shading with the toon register of the outline programs, returned
+// to idle and stepped half a second into its idle, then drawn and compared with
+// reference/ActorIdle.png with a per-channel tolerance. With ACTOR_IDLE_WRITE_REFERENCE=1
+// the test writes the reference instead; a changed reference is a reviewed change.
+//
+// The generated body is made of flat single-sided quads, whose outline (back faces pushed
+// out along the normals) lies behind them: the picture shows the silhouette and the pose.
+
+#include "actors/ActorModelCache.h"
+#include "actors/CarToonShader.h"
+#include "actors/Char.h"
+#include "data/ActorTables.h"
+#include "data/DataFileCheckList.h"
+#include "data/RowScanTables.h"
+#include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiVisibleArray.h"
+#include "engine/devices/NiPNGWriter.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/shaders/WdRkToonRegister.h"
+#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
+#include "tests/support/ReferencePicture.h"
+#include "tests/support/TestDataRoot.h"
+#include "tools/demodata/CharModelWriter.h"
+#include "tools/demodata/DemoShaders.h"
+#include "tools/zrn/ZrnWriter.h"
+#include "world/WdFadeNode.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCharIdleShotTolerance = 24;
+constexpr double kCharIdleShotOutlierShare = 0.01;
+constexpr std::uint8_t kCharIdleClass = 21; // the Joker line idles on 101000
+
+class CharIdleGlTest : public OrthoRendererGlTest {
+protected:
+    void SetUp() override {
+        OrthoRendererGlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        NiGeometryInit();
+        NiAnimationInit();
+        DataFileCheckList::Instance().Reset();
+        m_pkRoot = std::make_unique<TestDataRoot>("actor_idle_gl");
+        for (const charmodel::File& file : charmodel::BuildClassFolder("Joker", true)) {
+            m_pkRoot->WriteBytes(file.m_kPath, file.m_kBytes);
+        }
+        ZrnWriter classes(CharClass::kTableId);
+        for (int i = 0; i < 28; ++i) {
+            ZrnRowBuilder row(64);
+            row.U8(0, static_cast<std::uint8_t>(i));
+            if (i == kCharIdleClass) {
+                row.Text(5, 16, "Joker");
+            }
+            classes.AddRow(row);
+        }
+        m_pkRoot->WriteBytes("ResSystem/ClassName.zrn", classes.Build());
+        ASSERT_TRUE(CharClass::Load("ResSystem\\ClassName.zrn"));
+        m_pkRoot->WriteText("shader/RkLine.vsh", kDemoLineProgram);
+        m_pkRoot->WriteText("shader/RkAniLine.vsh", kDemoAniLineProgram);
+
+        // The outline shaders of the toon register; the device blends no vertices in
+        // fixed function, so they are made without the register's device check.
+        m_spRegister = new WdRkToonRegister_v2;
+        m_spRegister->SetShaderFolder("shader\\");
+        m_spSettings = new WdRkToonExtraData;
+        m_spSettings->m_fLineSize = 0.6f;
+        m_spRegister->SetSettings(m_spSettings);
+        m_spRegister->Setup(m_spRenderer);
+        m_spRegister->CreateShaders(m_spRenderer);
+        CarToonShader::GetInstance().SetToonRegister(m_spRegister);
+        m_pkCache = std::make_unique<ActorModelCache>();
+    }
+
+    void ReleaseScene() override {
+        m_pkChar.reset();
+        m_pkCache.reset();
+        CarToonShader::GetInstance().SetToonRegister(nullptr);
+        m_spRegister = nullptr;
+        m_spSettings = nullptr;
+        m_spCamera = nullptr;
+        CharClass::ReleaseInstance();
+        m_pkRoot.reset();
+        NiAnimationShutdown();
+        NiGeometryShutdown();
+    }
+
+    std::unique_ptr<TestDataRoot> m_pkRoot;
+    WdRkToonRegister_v2Ptr m_spRegister;
+    WdRkToonExtraDataPtr m_spSettings;
+    std::unique_ptr<ActorModelCache> m_pkCache;
+    std::unique_ptr<Char> m_pkChar;
+    NiPointer<NiCamera> m_spCamera;
+};
+
+TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
+    const char* reference = std::getenv("ACTOR_IDLE_REFERENCE");
+    ASSERT_NE(reference, nullptr) << "set ACTOR_IDLE_REFERENCE to the reference picture";
+
+    m_pkChar = std::make_unique<Char>();
+    Char& actor = *m_pkChar;
+    const std::uint8_t appearance[4] = {static_cast<std::uint8_t>(kCharIdleClass << 2 | 0x80), 0, 0, 0};
+    actor.GetShape().SetClassByte(kCharIdleClass);
+    actor.SetShapeData(appearance, nullptr);
+    ASSERT_TRUE(actor.LoadModel(false, ActorModelCache::MODE_GAME));
+    ASSERT_NE(actor.GetActorManager(), nullptr);
+
+    actor.ReturnToIdle(false);
+    EXPECT_EQ(actor.GetCurrentCode(), 101000);
+    // A fixed phase: the random start phase is for crowds, the picture wants one pose.
+    actor.SetActorClock(0.0f);
+    actor.GetActorManager()->GetSequence(101000)->SetTimeOffset(0.0f);
+    for (const float time : {0.0f, 0.25f, 0.5f}) {
+        actor.Update(time);
+    }
+    EXPECT_EQ(actor.GetActorManager()->GetCurrentSequenceID(), 101000u);
+
+    // The model stands on its +Z with its front toward -Y: turned to face the camera
+    // (which looks down +Z with +Y up) and scaled into the view.
+    WdFadeNode* root = actor.GetRootNode();
+    root->SetAppCulled(false);
+    NiMatrix3 turn;
+    turn.SetCol(0, NiPoint3(-1.0f, 0.0f, 0.0f));
+    turn.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
+    turn.SetCol(2, NiPoint3(0.0f, 1.0f, 0.0f));
+    root->SetRotate(turn);
+    root->SetScale(1.0f / 34.0f);
+    root->SetTranslate(NiPoint3(0.0f, -0.85f, 0.0f));
+    root->UpdateProperties();
+    root->Update(0.5f);
+
+    m_spCamera = new NiCamera;
+    NiFrustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f);
+    frustum.m_bOrtho = true;
+    m_spCamera->SetViewFrustum(frustum);
+    NiMatrix3 look;
+    look.SetCol(0, NiPoint3(0.0f, 0.0f, 1.0f));
+    look.SetCol(1, NiPoint3(0.0f, 1.0f, 0.0f));
+    look.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f));
+    m_spCamera->SetRotate(look);
+    m_spCamera->SetTranslate(NiPoint3(0.0f, 0.0f, -10.0f));
+    m_spCamera->Update(0.0f);
+    NiVisibleArray visible;
+    NiCullingProcess culler(&visible);
+    NiCullAndRenderScene(m_spCamera, root, culler, &visible);
+    // The skinned parts are drawn straight: their bounds (from the bones' bounds, which the
+    // generated skins leave empty) would cull them.
+    FindChildGeometry parts;
+    parts.Collect(root);
+    unsigned int drawn = visible.GetCount();
+    for (NiGeometry* part : parts.GetGeometry()) {
+        bool shown = part->GetSkinInstance() != nullptr;
+        for (NiAVObject* up = part; up && shown; up = up->GetParent()) {
+            shown = !up->GetAppCulled();
+        }
+        if (shown) {
+            part->RenderImmediate(m_spRenderer);
+            ++drawn;
+        }
+    }
+    EXPECT_GE(drawn, 6u) << "the body's three parts, the face, the eyes and the hair";
+
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    std::vector<std::uint8_t> rgb;
+    for (const std::uint32_t pixel : pixels) {
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(pixel));
+    }
+    const char* write = std::getenv("ACTOR_IDLE_WRITE_REFERENCE");
+    if (write && std::string(write) == "1") {
+        ASSERT_TRUE(NiWritePNGFile(reference, kSize, kSize, rgb));
+        GTEST_SKIP() << "reference written to " << reference;
+    }
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    std::vector<std::uint8_t> want;
+    ASSERT_TRUE(ReadReferencePicture(reference, w, h, want)) << reference;
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(h, kSize);
+    const std::size_t outliers = CountPixelsOffReference(want, rgb, kCharIdleShotTolerance);
+    EXPECT_LE(static_cast<double>(outliers) / (double(w) * h), kCharIdleShotOutlierShare)
+        << outliers << " pixels differ";
+}
+
+} // namespace
