@@ -36,6 +36,10 @@ public:
     // The shape record equipped again for the preview; the level of detail stays off.
     bool RefreshShape();
 
+    // The creation screen's whole looks: the four appearance bytes go to the shape and the
+    // model is loaded again in `mode` (the preview is always shown); true when it is ready.
+    bool ApplyShape(const std::uint8_t* appearance, int mode);
+
     // Turning, blinking and animation only: no visibility pass, no ground, no paths.
     void Update(float time) override;
     // Always the finest bone level, however far the camera is.
