@@ -4,9 +4,11 @@
 // Escape key to the game in a frame, and the market search window's last request.
 
 #include "app/RkFrameWork.h"
+#include "game/RequestFrame.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class RkWin;
 class ScenarioAreaTriggers;
@@ -53,8 +55,69 @@ public:
     // A search request counts as recent for 3 seconds (3 included).
     bool IsMarketSearchRecent(float fNow) const;
 
+    // ---- Server messages and requests (the message table and the request frame) ----
+    // Every message of the two game connections: offered to the task tree, then routed by
+    // department and command to one handler or inline case. Returns the length when a
+    // handler, an inline case or a task took the message, else 0.
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                          std::int32_t iLength, const std::uint8_t* pucPayload) override;
+    // A line of the system's own in the chat (kept as the last one until the chat window
+    // comes).
+    void ShowSystemMessage(const char* pcText);
+    const std::string& GetLastSystemMessage() const { return m_kLastSystemMessage; }
+
+    // Requests: the opcode (department << 10 | command), then the body, sent as one
+    // message. Begin* appends the opcode; End* sends what was appended with a last piece.
+    void BeginZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand);
+    void EndZoneMessage(const void* pvBody, std::uint32_t uiLength);
+    void SendZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                         std::uint32_t uiLength);
+    void BeginWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand);
+    void EndWorldMessage(const void* pvBody, std::uint32_t uiLength);
+    void SendWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                          std::uint32_t uiLength);
+    // A null body sends the opcode alone.
+    void SendWorldRecord(const SendRecord& kRecord);
+    // As SendWorldRecord on the zone connection; refused in a mini house.
+    void SendZoneRecord(const SendRecord& kRecord);
+    // 8/18: the main character's position, truncated toward zero.
+    void SendPositionReq(float fX, float fY);
+    // 8/23: a move from one point to another.
+    void SendMoveReq(float fFromX, float fFromY, float fToX, float fToY);
+    // 8/25: the same layout for a move in another move mode; sent only while the
+    // move-report switch is on.
+    void SendMoveModeReq(float fFromX, float fFromY, float fToX, float fToY);
+    void SetMoveReport(bool bOn) { m_bMoveReport = bOn; }
+    bool IsMoveReport() const { return m_bMoveReport; }
+    // 32/1 to the world manager: the reported character's name (20 bytes), the two texts
+    // the player entered (16 and 256 bytes, cut and zero-filled) and the report text with
+    // its 16-bit length (at most 2048). An empty report text shows a box and sends nothing.
+    void SendReportReq(const char* pcName, const char* pcShortText, const char* pcLongText);
+    // The report text 32/1 carries: at most kReportTextSize bytes, read up to its NUL.
+    static constexpr std::uint32_t kReportTextSize = 2048;
+    void SetReportText(const char* pcText);
+    void ClearReportText() { m_acReportText.fill(0); }
+
+    // The handler operations of the message table (game/GameMessageRows.inc).
+#define GAME_HANDLER(department, command, operation)                                           \
+    std::int32_t operation(std::int32_t iLength, const std::uint8_t* pucPayload);
+#define GAME_ACTION(department, command, operation) GAME_HANDLER(department, command, operation)
+#define GAME_NONE(department, command)
+#define GAME_TEXT(department, command, table, id)
+#include "game/GameMessageRows.inc"
+#undef GAME_HANDLER
+#undef GAME_ACTION
+#undef GAME_NONE
+#undef GAME_TEXT
+    // ---- end of server messages and requests ----
+
 private:
+    void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
+
     bool m_bEscapeToGame = false;
     RkWin* m_pkMarketSearchWin = nullptr;
     float m_fLastMarketSearchTime = 0.0f;
+    std::string m_kLastSystemMessage;
+    bool m_bMoveReport = false;
+    std::array<char, kReportTextSize> m_acReportText{};
 };
