@@ -1,5 +1,7 @@
 #include "actors/AbStateInfectee.h"
 
+#include "actors/MainChar.h"
+
 AbStateInfectee::~AbStateInfectee() = default;
 
 void AbStateInfectee::OnAbStateAdded(std::uint32_t) {
@@ -16,6 +18,12 @@ void AbStateInfectee::ApplyAbStateKind(std::uint32_t, bool) {}
 
 bool AbStateInfectee::IsActionBlocked() const {
     return false;
+}
+
+bool AbStateInfectee::IsSeenUnderStates() const {
+    // Seen unless hidden, or stealthed against a local player who cannot see through it.
+    return m_ucVisible != 0 &&
+           (m_ucShownToOthers != 0 || (g_pkMainChar && g_pkMainChar->GetClassId() == 15));
 }
 
 void AbStateInfectee::OnAbStateViewStart(std::uint16_t stateId) {

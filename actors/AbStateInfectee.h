@@ -25,6 +25,12 @@ public:
     // Removes every state without playing end effects or reactions.
     void RemoveAllQuietly();
     std::uint32_t GetStateCount() const { return m_uiStateCount; }
+    // The sight test's part of the states: the actor is visible and shown to others, or
+    // the local player (of class 15) sees through stealth.
+    virtual bool IsSeenUnderStates() const;
+    // Others see the actor unless a stealth state (kind 77) hides it from them.
+    bool IsShownToOthers() const { return m_ucShownToOthers != 0; }
+    void SetShownToOthers(bool shown) { m_ucShownToOthers = shown ? 1 : 0; }
 
     // Set once the owner's destructor runs: state reactions then do nothing.
     void MarkBeingDestroyed() { m_ucBeingDestroyed = 1; }
@@ -34,4 +40,6 @@ private:
     std::uint32_t m_uiStateCount = 0;
     std::uint32_t m_uiTint = 0;
     std::uint8_t m_ucBeingDestroyed = 0;
+    std::uint8_t m_ucShownToOthers = 1;
+    std::uint8_t m_ucVisible = 1;
 };

@@ -2,10 +2,6 @@
 
 #include "actors/Avatar.h"
 
-namespace {
-constexpr int kAvatarLooksCreationMode = 2;
-} // namespace
-
 bool Avatar::ApplyShape(const std::uint8_t* appearance, int mode) {
     if (!appearance) {
         return false;
@@ -15,18 +11,4 @@ bool Avatar::ApplyShape(const std::uint8_t* appearance, int mode) {
     SetShapeData(appearance, nullptr);
     m_kShape.SetClassByte(static_cast<std::uint8_t>(appearance[0] >> 2 & 0x1F));
     return LoadModel(true, mode);
-}
-
-// Face, hair and colour parts are bound while the model loads, so each change loads it
-// again with the new bytes.
-void Avatar::ApplyFace(const std::uint8_t* appearance) {
-    ApplyShape(appearance, kAvatarLooksCreationMode);
-}
-
-void Avatar::ApplyHair(const std::uint8_t* appearance) {
-    ApplyShape(appearance, kAvatarLooksCreationMode);
-}
-
-void Avatar::ApplyHairColor(const std::uint8_t* appearance) {
-    ApplyShape(appearance, kAvatarLooksCreationMode);
 }

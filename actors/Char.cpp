@@ -9,6 +9,7 @@
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
 #include "effects/DirectionControllers.h"
+#include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
 #include <cmath>
@@ -33,13 +34,23 @@ const bool kCharDirectionHooksInstalled = [] {
 } // namespace
 
 Char::Services& Char::GetServices() {
-    static Services services;
+    static Services services = [] {
+        Services made;
+        made.m_kMapName = [] { return FieldScene::Instance().GetMapName(); };
+        return made;
+    }();
     return services;
 }
 
 Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     // The three bases and the members are built by now, in declaration order.
     m_fTurnRate = 4.0f * std::numbers::pi_v<float>;
+    m_kTurn.m_fAngularSpeed = m_fTurnRate;
+    m_kTurn.SetDirectionAndAxis(NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
+    m_kTurn.SetTarget(NiPoint3(0.0f, 1.0f, 0.0f));
+    m_kSpeedTrailTimer.m_fInterval = 0.04f;
+    // Born hidden and so far unchanged: the animation step has nothing new to show.
+    m_ucPreviousHidden = 1;
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     m_fRunSpeed = ms_fDefaultRunSpeed;
     m_kMover.SetSpeed(m_fRunSpeed);
@@ -141,13 +152,6 @@ void Char::UpdateDirections(float time) {
         NiPointer<DirectionControllers> spDirections = m_spDirections;
         spDirections->Update(time);
     }
-}
-
-void Char::UpdateRotation(float time) {
-    if (IsInMode45()) {
-        return;
-    }
-    UpdateDirections(time);
 }
 
 bool Char::StartUnmetamorphosis() {
@@ -381,26 +385,8 @@ void Char::SetScale(float scale) {
     }
 }
 
-void Char::SetRunSpeed(float speed) {
-    m_fRunSpeed = speed;
-    m_kMover.SetSpeed(speed);
-}
-
 float Char::FrameTime() const {
     const auto& clock = GetServices().m_kFrameTime;
     return clock ? clock() : 0.0f;
 }
 
-void Char::FadeIn() {
-    if (m_spRoot) {
-        m_spRoot->StartFade(m_fActorClock, false);
-    }
-    m_iEffectRoot = -1;
-}
-
-void Char::FadeOut() {
-    if (m_spRoot) {
-        m_spRoot->StartFade(m_fActorClock, true);
-    }
-    m_iEffectRoot = -1;
-}

@@ -20,7 +20,9 @@
 #include "actors/MoveToTarget.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
+#include "app/IntervalTimer.h"
 #include "world/Oscillation.h"
+#include "world/RotateControler.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -40,6 +42,7 @@ class MobViewInfo;
 class NiActorManager;
 class NiAmbientLight;
 class NiControllerSequence;
+class NiMatrix3;
 class NiNode;
 class PlayerRecord;
 class WdFadeNode;
@@ -164,7 +167,8 @@ public:
     virtual std::int32_t PickRandomMobEntry() const;
     virtual void PlayStandAction();
     virtual void Die();
-    float GetSightRange() const { return m_fSightRange; }
+    // The map's sight range; 500 more for NPCs (mode byte 4 or an NPC mob).
+    float GetSightRange() const;
 
     // ---- actions -----------------------------------------------------------------------
     NiActorManager* GetActorManager() const;
@@ -317,8 +321,8 @@ public:
     void FadeIn();
     void FadeOut();
     std::int32_t GetEffectRoot() const { return m_iEffectRoot; }
-    // The per-frame turning step (frame time); it also steps the staging sequences. Chars
-    // in states 4 and 5 skip it. (The turning itself comes with the turning controller.)
+    // The per-frame turning step (frame time): the facing turns towards its target and the
+    // drawn rotation follows; then the staging sequences. Chars in states 4 and 5 skip it.
     virtual void UpdateRotation(float time);
     // ---- staging sequences and shakes --------------------------------------------------
     DirectionControllers* GetDirections() const { return m_spDirections.Get(); }
@@ -363,8 +367,9 @@ public:
     NiNode* GetNodeD() const;
     NiAmbientLight* GetAmbientLight(int i) const;
     void SetScale(float scale);
-    const NiPoint3* GetNodePosition() const { return &m_kNodePosition; }
-    void SetNodePosition(const NiPoint3& position) { m_kNodePosition = position; }
+    // The drawn position: the root node's translation.
+    const NiPoint3* GetNodePosition() const;
+    void SetNodePosition(const NiPoint3& position);
     CharJump& GetJump() { return m_kJump; }
     MoveToTarget& GetMover() { return m_kMover; }
     void SetNeverCulled(bool on) { m_ucShownAtAnyDistance = on ? 1 : 0; }
@@ -377,9 +382,11 @@ public:
     }
     static float GetDefaultWalkSpeed() { return ms_fDefaultWalkSpeed; }
     static float GetDefaultRunSpeed() { return ms_fDefaultRunSpeed; }
-    float GetWalkSpeed() const { return m_fWalkSpeed; }
-    float GetRunSpeed() const { return m_fRunSpeed; }
-    void SetWalkSpeed(float speed) { m_fWalkSpeed = speed; }
+    // The effective speeds: speed factor x walk (run) speed. Setting one gives the mover
+    // its effective value.
+    float GetWalkSpeed() const { return m_fSpeedFactor * m_fWalkSpeed; }
+    float GetRunSpeed() const { return m_fSpeedFactor * m_fRunSpeed; }
+    void SetWalkSpeed(float speed);
     void SetRunSpeed(float speed);
 
     // ---- model, placement and the character manager's roads -----------------------------
@@ -387,12 +394,12 @@ public:
     // puts the model under node B; false (no model) when the cache has none. States 4/5
     // keep their mode model and answer true.
     virtual bool LoadModel(bool reload, int mode);
-    // The per-frame step: staging sequences, animation and the root node at `time`.
+    // The per-frame step (see CharUpdate.cpp for its order).
     virtual void Update(float time);
     // The mover, the stored position and the root node take the point; a heading at least
     // 0.01 long becomes the facing, and the root turns to it (+Y forward, +Z up).
-    void SetPositionAndHeading(const NiPoint3& position, const NiPoint3& heading);
-    const NiPoint3& GetFacing() const { return m_kFacing; }
+    virtual void SetPositionAndHeading(const NiPoint3& position, const NiPoint3& heading);
+    const NiPoint3& GetFacing() const { return m_kTurn.GetDirection(); }
     // A player announced again: the record's state; states 4/5 take the mode model id
     // (and the mode-5 flag), others hide the root and restart the record's emote.
     virtual void ApplyPlayerMode(const PlayerRecord* record);
@@ -484,6 +491,87 @@ public:
     bool AreLayeredSequencesPresent() const { return m_ucLayeredPresent != 0; }
     // Deactivates every active layered sequence but the four above.
     void StopOtherLayers();
+
+    // ==== per-frame update, visibility and bone level of detail ============================
+    // The visibility pass; false skips the rest of the frame's step.
+    virtual bool UpdateVisibility(float time);
+    virtual void UpdateBoneLod(float time);
+    std::int32_t GetBoneLodLevel() const { return m_iBoneLodLevel; }
+    void SetBoneLodDistances(float nearDistance, float farDistance) {
+        m_fBoneLodNear = nearDistance;
+        m_fBoneLodFar = farDistance;
+    }
+    // A new effect root updates the root's effects; then the animation advances to the
+    // actor clock unless nothing about the char changed.
+    virtual void SetEffectRoot(NiNode* node);
+    bool IsVisible() const;
+    bool IsShown() const { return m_ucShown != 0; }
+    bool IsHidden() const { return m_ucHidden != 0; }
+    bool IsVisibleNow() const { return m_ucVisibleNow != 0; }
+    void ClearFadeFlag();
+    // The NPC's quest marker sits above its head and is rebuilt while the quest marks are
+    // marked stale.
+    void UpdateQuestMarker();
+    bool IsQuestMarkerAnimated() const;
+    void SetQuestMarkerKind(std::int32_t kind) { m_iQuestMarkerKind = kind; }
+    NiNode* GetQuestMarkerNode() const { return m_spQuestMarker; }
+    // Advances the animation, the ride model and the root to the actor clock (not hidden).
+    void RefreshAnimation();
+    // Set by the quest message handlers: every NPC rebuilds its marker at its next step.
+    static void SetQuestMarksStale(bool stale) { ms_bQuestMarksStale = stale; }
+    static bool AreQuestMarksStale() { return ms_bQuestMarksStale; }
+    // The toon-outline option (the character manager records it with the switch): with it
+    // on, the "OX_gate" and "KQSpringDoor" gates are not drawn.
+    static void SetToonOutlineOption(bool on) { ms_bToonOutlineOption = on; }
+    static bool IsToonOutlineOption() { return ms_bToonOutlineOption; }
+
+    // ==== position, heading, movement and knock-up =========================================
+    virtual void SetPosition(const NiPoint3& position);
+    void SetHeading(const NiPoint3& direction);
+    const NiPoint3* GetNodePositionRef() const { return GetNodePosition(); }
+    void GetPosition(NiPoint3& out) const;
+    const NiPoint3* GetStoredPosition() const { return &m_kNodePosition; }
+    const NiPoint3* GetHeadingVector() const { return &m_kTurn.GetDirection(); }
+    void GetRotation(NiMatrix3& out) const;
+    void GetHeadingPoint(NiPoint3& out) const { out = m_kTurn.GetDirection(); }
+    std::uint32_t GetMoveMode() const { return m_uiMoveMode; }
+    virtual bool IsMoving() const { return m_kMover.IsMoving(); }
+    bool GetHoldFlag() const { return m_kTurn.IsActive(); }
+    RotateControler& GetTurn() { return m_kTurn; }
+    float GetTurnRate() const { return m_kTurn.m_fAngularSpeed; }
+    void SetSpeedFactor(float factor);
+    float GetSpeedFactor() const { return m_fSpeedFactor; }
+    void SetWalkAnimRate(float rate);
+    void SetRunAnimRate(float rate);
+    // The per-frame position step: the mover advances and the char stands on the ground.
+    virtual void UpdateEffects(float time);
+    // The offset to the other char (or point) when at least 1 unit long, else the facing.
+    NiPoint3 GetDirectionTo(const Char* other) const;
+    NiPoint3 GetDirectionToPoint(const NiPoint3& point) const;
+    // The server's path points for this char, walked one after the other.
+    void PushPathPoint(const NiPoint3& point) { m_kPathPoints.push_back(point); }
+    void ClearPathPoints() { m_kPathPoints.clear(); }
+    std::size_t GetPathPointCount() const { return m_kPathPoints.size(); }
+    void UpdatePathPoints();
+    // The knock-up arc: rises at 140 units/s against gravity 190, may hold at the apex
+    // until `holdDuration` (seconds from the start) and falls back to the ground.
+    void StartKnockUp(bool on);
+    void SetKnockUpHold(float holdDuration) { m_fKnockUpHold = holdDuration; }
+    void UpdateKnockUp(float time);
+    static float KnockUpHeight(float arcTime);
+    bool IsKnockUpActive() const { return m_ucKnockUpActive != 0; }
+    // The speed trail of the speed state: an effect every 0.04 s while the char moves.
+    void SetSpeedTrail(bool on);
+    bool IsSpeedTrailOn() const { return m_ucSpeedTrail != 0; }
+    void UpdateSpeedTrail(float time);
+
+    // Effects started on a char by name (answered by the effect manager's char effects;
+    // nothing is started while unset).
+    using CharEffectStarter = std::function<void(Char&, const char*, float)>;
+    static void SetCharEffectStarter(CharEffectStarter starter) {
+        GetCharEffectStarter() = std::move(starter);
+    }
+    static CharEffectStarter& GetCharEffectStarter();
 
     // ---- services answered by later classes --------------------------------------------
     struct Services {
@@ -642,7 +730,32 @@ protected:
     NiControllerSequence* m_apkLookSequences[4] = {};
     OscillationEx m_kOscillation;
 
+    // ==== per-frame update, position and movement ==========================================
+    // Hides (or shows) the shape's item effects, the item-effect list and held effects.
+    void ShowEffectSets(bool shown);
+    bool IsFrozenForMove() const;
+    void HideByDistance();
+
+    RotateControler m_kTurn;
+    NiNode* m_pkEffectRoot = nullptr;
+    std::uint8_t m_ucFreeze = 0;
+    std::uint8_t m_ucFreezeDeferred = 0;
+    std::int32_t m_iQuestMarkerKind = 0;
+    std::uint8_t m_ucKnockUpActive = 0;
+    std::uint8_t m_ucKnockUpHolding = 0;
+    std::uint8_t m_ucKnockUpHoldDone = 0;
+    float m_fKnockUpStart = 0.0f;
+    float m_fKnockUpElapsed = 0.0f;
+    float m_fKnockUpDelta = 0.0f;
+    float m_fKnockUpHold = 0.0f;
+    float m_fKnockUpArcTime = 0.0f;
+    NiPoint3 m_kKnockUpStartPoint;
+    std::uint8_t m_ucSpeedTrail = 0;
+    IntervalTimer m_kSpeedTrailTimer;
+
 private:
+    static inline bool ms_bQuestMarksStale = false;
+    static inline bool ms_bToonOutlineOption = false;
     static inline float ms_fDefaultWalkSpeed = 0.0f;
     static inline float ms_fDefaultRunSpeed = 0.0f;
     // The rows behind m_pkMobInfo / m_pkMobViewInfo.

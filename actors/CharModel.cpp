@@ -18,21 +18,6 @@
 
 namespace {
 
-// The drawn rotation of a facing: columns right, forward and up, so the model faces its
-// own +Y with +Z up; false for a facing along the up axis.
-bool CharModelRotation(NiPoint3 facing, NiMatrix3& out) {
-    const NiPoint3 up(0.0f, 0.0f, 1.0f);
-    if (facing.Unitize() == 0.0f || 1.0f - std::fabs(facing.Dot(up)) < 1e-6f) {
-        return false;
-    }
-    const NiPoint3 right = facing.NormalizedCross(up);
-    const NiPoint3 forward = up.NormalizedCross(right);
-    out.SetCol(0, right);
-    out.SetCol(1, forward);
-    out.SetCol(2, up);
-    return true;
-}
-
 // MobViewInfo: 1 draws the mob in grey; the NPC view id.
 constexpr std::size_t kCharModelGreyscale = 180;
 constexpr std::size_t kCharModelNpcViewId = 174;
@@ -291,29 +276,6 @@ void Char::RestoreNormalAppearance(const PlayerRecord* record) {
     if (record) {
         SetShapeData(record->GetAppearance(), record->GetEquipment());
         LoadModel(true, 0);
-    }
-}
-
-void Char::Update(float time) {
-    m_fActorClock = time;
-    UpdateRotation(time);
-    if (m_spActorManager) {
-        m_spActorManager->Update(time);
-    }
-    m_spRoot->Update(time);
-    m_fLastUpdateTime = time;
-}
-
-void Char::SetPositionAndHeading(const NiPoint3& position, const NiPoint3& heading) {
-    m_kMover.SetPosition(position);
-    m_kNodePosition = position;
-    m_spRoot->SetTranslate(position);
-    if (heading.Length() >= 0.01f) {
-        m_kFacing = heading;
-    }
-    NiMatrix3 rotation;
-    if (CharModelRotation(m_kFacing, rotation)) {
-        m_spRoot->SetRotate(rotation);
     }
 }
 

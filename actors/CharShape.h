@@ -261,6 +261,10 @@ public:
                       std::string_view textureName);
     void ClearHair();
     bool ApplyHairColor(std::uint8_t color);
+    // The face and hair numbers the preview actors set before applying them.
+    void SetFaceModelNumber(std::uint8_t number) { m_ucFaceModelNumber = number; }
+    void SetFaceTextureNumber(std::uint8_t number) { m_ucFaceTextureNumber = number; }
+    void SetHairColor(std::uint8_t colour) { m_ucHairColor = colour; }
 
 private:
     void SetItemAt(int position, std::uint16_t id);

@@ -49,9 +49,13 @@ std::string_view CharacterManagerName20(const char (&name)[20]) {
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - name) : sizeof(name)};
 }
 
-// A record's ground point; its height waits for FieldScene::GetGroundHeight.
+// A record's ground point (height 0 where the field scene finds no ground).
 NiPoint3 CharacterManagerPoint(std::uint32_t x, std::uint32_t y) {
-    return NiPoint3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    NiPoint3 point(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    if (!FieldScene::Instance().GetGroundHeight(point.x, point.y, point.z)) {
+        point.z = 0.0f;
+    }
+    return point;
 }
 
 } // namespace
@@ -615,9 +619,19 @@ void CharacterManager::Update(float time) {
             m_kPendingLoads.pop_front();
         }
     }
+    if (g_pkMainChar) {
+        // The view centre and the camera's place follow the local player until the field
+        // camera (FieldScene's camera pass) sets them itself.
+        FieldScene& scene = FieldScene::Instance();
+        scene.SetViewCenter(*g_pkMainChar->GetNodePosition());
+        scene.SetCameraPose(*g_pkMainChar->GetNodePosition(), scene.GetCameraRotation());
+    }
     for (auto it = m_kCharList.begin(); it != m_kCharList.end();) {
         Char* actor = *it++;
         actor->Update(time);
+        // The animation step; the field scene's per-frame pass (FieldScene::Update) takes
+        // this call over once it walks the characters itself.
+        actor->SetEffectRoot(FieldScene::Instance().GetCharRoot());
         const std::uint16_t handle = actor->GetHandle();
         if (m_kFadingHandles.count(handle) != 0 && !actor->IsFading()) {
             m_kFadingHandles.erase(handle);
@@ -674,6 +688,7 @@ void CharacterManager::PlayNpcScriptedAction(const std::uint8_t* body, std::size
 }
 
 void CharacterManager::ApplyToonShading(bool outline) {
+    Char::SetToonOutlineOption(outline);
     CarToonShader& toon = CarToonShader::GetInstance();
     toon.SetOutline(outline);
     for (Char* actor : m_kCharList) {

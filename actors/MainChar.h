@@ -1,22 +1,195 @@
 #pragma once
 // The local player's actor. Exactly one exists once the character manager has made it at
-// start-up; until then g_pkMainChar is null. So far it keeps its target and the view
-// distance of the map; input, paths and titles come with the main character's work.
+// start-up (until then g_pkMainChar is null); it is initialised again from the account's
+// character data at every game entry and reset at every map change. Besides the Char it
+// keeps the target, the interaction the player asked for, the path-following state, the
+// titles, a skill queued behind its cooldown, the map's view distance and the camera
+// points ("#CD" node, look-at point).
 
 #include "actors/Char.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+
+// One title the player owns (also its wire form): title id; level in bits 0-5 and state
+// in bits 6-7 (3 worn, 2 owned).
+struct TitleEntry {
+    std::uint8_t m_ucId = 0;
+    std::uint8_t m_ucLevelState = 0;
+
+    std::uint8_t GetLevel() const { return m_ucLevelState & 0x3F; }
+    std::uint8_t GetState() const { return static_cast<std::uint8_t>(m_ucLevelState >> 6); }
+    void Set(std::uint8_t id, std::uint8_t level, std::uint8_t state) {
+        m_ucId = id;
+        m_ucLevelState = static_cast<std::uint8_t>((level & 0x3F) | (state & 3) << 6);
+    }
+    void SetState(std::uint8_t state) { Set(m_ucId, GetLevel(), state); }
+};
+
+// A mob title earned with the equipped weapon.
+struct WeaponTitleEntry {
+    std::uint8_t m_ucLevel = 0;
+    std::uint16_t m_usMobId = 0xFFFF;
+    std::uint8_t m_ucState = 0;
+};
 
 class MainChar : public Char {
 public:
-    // Stores the target (null: none).
-    void SetTarget(Char* pkTarget) { SetTargetHandle(pkTarget ? pkTarget->GetHandle() : 0xFFFF); }
+    static constexpr int kTitleCapacity = 512;
+    static constexpr int kWeaponTitleCapacity = 3;
+    static constexpr int kPathCapacity = 100;
+    static constexpr std::size_t kCharDataSize = 240;
+    static constexpr float kCameraHeight = 32.0f;
+    static constexpr float kEmoteReportInterval = 3.0f;
+    // Window message ids the main character broadcasts.
+    static constexpr std::uint32_t kMsgTargetChanged = 'L';
+    static constexpr std::uint32_t kMsgInfoText = 25;
+    static constexpr std::uint32_t kMsgMapChanged = 32;
+    static constexpr std::uint32_t kTextNoTargetHere = 0x01275B71;
+
+    // What the game framework answers for the main character.
+    struct Hooks {
+        // GameFrameWork::BroadcastMessage (message id, argument).
+        std::function<void(std::uint32_t, const void*)> m_kBroadcast;
+        // GameFrameWork::SendEmoteReq (the running action's kind).
+        std::function<void(std::int32_t)> m_kSendEmote;
+        // IsSkillCooldownOver (skill id); a queued skill waits while it is false.
+        std::function<bool(std::uint16_t)> m_kSkillCooldownOver;
+    };
+    static Hooks& GetHooks();
+
+    MainChar();
+    ~MainChar() override;
+
+    // ---- game entry and map change ---------------------------------------------------------
+    // The account's 240-byte stat block (u16 handle at 0, u32 x at 234, u32 y at 238,
+    // whose upper half lies in the word after the block: 0 unless `size` covers it) with
+    // the account's character data. False for a short block or when the point has no
+    // ground or is blocked (the char is not placed then).
+    bool InitFromCharData(const std::uint8_t* record, std::size_t size);
+    // Three words of the character data the game framework reads after game entry.
+    static const std::uint32_t* GetEntryWords() { return ms_auiEntryWords; }
+    void ResetForMapChange();
+
+    // ---- target and interaction ------------------------------------------------------------
+    // Broadcasts the target byte; on maps of kinds 3-6 a new target is refused with an
+    // information text and the old one stays.
+    void SetTarget(Char* pkTarget);
+    Char* GetTargetChar() const { return m_pkTarget; }
+    // Kind 1 replaces a pending 4; otherwise only taken when nothing is pending.
+    void RequestInteraction(std::int32_t kind);
+    std::int32_t GetInteraction() const { return m_iInteraction; }
+    void SetAutoMoveKind(std::uint32_t kind) { m_iAutoMoveKind = static_cast<std::int32_t>(kind); }
+    std::int32_t GetAutoMoveKind() const { return m_iAutoMoveKind; }
+    void SetSelectedHandle(std::uint16_t handle) { m_usSelectedHandle = handle; }
+    std::uint16_t GetSelectedHandle() const { return m_usSelectedHandle; }
+    void SetQueuedSkill(std::uint8_t queued, std::uint16_t skillId) {
+        m_bSkillQueued = queued;
+        m_usQueuedSkill = skillId;
+    }
+    bool HasQueuedSkill() const { return m_bSkillQueued != 0; }
+    std::uint16_t GetQueuedSkill() const { return m_usQueuedSkill; }
+    void SetSpecialAbState(std::uint8_t on) { m_bSpecialAbState = on; }
+    std::uint8_t GetSpecialAbState() const { return m_bSpecialAbState; }
+    std::uint8_t GetFieldFlags() const { return m_ucFieldFlags; }
+    void SetFieldFlags(std::uint8_t flags) { m_ucFieldFlags = flags; }
+
     // The view distance of the current map, set with the map by the game framework.
     std::uint32_t GetViewDistance() const { return m_uiViewDistance; }
     void SetViewDistance(std::uint32_t distance) { m_uiViewDistance = distance; }
 
+    // ---- placement and movement ------------------------------------------------------------
+    void SetPositionAndHeading(const NiPoint3& position, const NiPoint3& heading) override;
+    // Also moves the camera node.
+    void SetPosition(const NiPoint3& position) override;
+    // Stands the char on the ground at (x, y) (nothing when `flag` is 1 and a state locks
+    // movement); the path ends.
+    void SetGroundPosition(float x, float y, std::int32_t flag) override;
+    // The look weights towards the target, then the body's look blend.
+    void UpdateMovement() override;
+    bool IsAvailable() const override { return m_bPathActive == 0; }
+    bool IsPathActive() const { return m_bPathActive != 0; }
+    const NiPoint3& GetLegEnd() const { return m_kLegEnd; }
+    // Look weights towards the target (yaw, pitch), for the look blend of the body.
+    void GetLookWeights(float& yaw, float& pitch) const;
+
+    // ---- per frame -------------------------------------------------------------------------
+    void Update(float time) override;
+    // Others may see the char under its states; the spectral glow follows the answer.
+    bool IsSeenUnderStates() const override;
+
+    // ---- camera and model ------------------------------------------------------------------
+    float GetCameraHeight() const { return kCameraHeight; }
+    void GetLookAtPoint(NiPoint3& out) const;
+    NiNode* GetCameraNode() const { return m_spCDNode; }
+    // The model with its "#CD" camera node; false without that node.
+    bool LoadModelWithCamera(int mode);
+    // Gives the idle jump controller the five jump actions of the char's action set.
+    void SetupJump();
+    bool PlayActionDirect(std::int32_t code) { return PlayAction(code, false, false); }
+
+    // ---- titles ----------------------------------------------------------------------------
+    // The title-list message: u8 worn title id, u8 worn level, u16 worn mob id, u16 count,
+    // then count 2-byte entries. False for a count above 512 or a body shorter than it
+    // says (the list then holds the no-title entry only).
+    bool SetTitleList(const std::uint8_t* body, std::size_t size);
+    int GetTitleCount() const { return m_iTitleCount; }
+    const TitleEntry& GetTitle(int index) const { return m_akTitles[index]; }
+    int GetWeaponTitleCount() const { return m_iWeaponTitleCount; }
+
 private:
+    void Broadcast(std::uint32_t message, const void* argument) const;
+    // The target byte of message 'L' for a new target (classes 21-25 only).
+    std::uint8_t TargetByte(const Char* pkTarget) const;
+    void BroadcastNoTarget() const;
+    void ChangeStateTo1();
+
+    static inline std::uint32_t ms_auiEntryWords[3] = {};
+
+    TitleEntry m_akTitles[kTitleCapacity];
+    std::int32_t m_iTitleCount = 0;
+    WeaponTitleEntry m_akWeaponTitles[kWeaponTitleCapacity];
+    std::int32_t m_iWeaponTitleCount = 0;
+    IntervalTimer m_kActionReportTimer;
+    NiPointer<NiNode> m_spCDNode;
+    NiPoint3 m_kLegEnd;
+    std::uint8_t m_bLegClamped = 0;
+    Char* m_pkTarget = nullptr;
+    std::int32_t m_bChaseTarget = 0;
+    std::uint16_t m_usSelectedHandle = 0xFFFF;
+    std::uint8_t m_bInteractionStarted = 0;
+    std::int32_t m_iInteraction = 0;
+    std::int32_t m_iInteractionData = 0;
+    std::uint16_t m_usInteractionHandle = 0xFFFF;
+    NiPoint3 m_kMovePoint;
+    std::uint8_t m_bArrived = 0;
+    std::uint8_t m_ucFieldFlags = 0;
+    float m_fStepLength = 250.0f;
+    std::int32_t m_iAutoMoveKind = 0;
+    std::int32_t m_iMoveState = 0;
+    NiPoint3 m_kStepStart;
+    NiPoint3 m_kStepPoint;
+    NiPoint3 m_kLegOrigin;
+    NiPoint3 m_kLegDir;
+    float m_fLegLength = 0.0f;
+    NiPoint3 m_akPath[kPathCapacity];
+    std::uint8_t m_bPathActive = 0;
+    std::int32_t m_iPathCount = 0;
+    std::int32_t m_iPathIndex = 0;
+    std::uint8_t m_bPathReachesGoal = 0;
+    std::uint8_t m_bDestinationPending = 0;
+    NiPoint3 m_kSavedDestination;
+    std::int32_t m_iLegCount = 0;
     std::uint32_t m_uiViewDistance = 0;
+    std::uint8_t m_ucFrameworkByte = 0;
+    std::uint8_t m_bSpecialAbState = 0;
+    std::uint8_t m_bSkillQueued = 0;
+    std::uint16_t m_usQueuedSkill = 0xFFFF;
+    std::uint8_t m_ucFrameworkFlag = 0;
+    std::int32_t m_iFrameworkValue = 0;
+    // The emote report timer restarts with the next running emote.
+    std::uint8_t m_ucEmoteReporting = 0;
 };
 
 // The main character; null before the character manager made it.

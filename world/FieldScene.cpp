@@ -66,5 +66,13 @@ void FieldScene::ClearCharNodes() {
 }
 
 bool FieldScene::GetGroundHeight(float x, float y, float& z) const {
-    return m_pkTerrain && m_pkTerrain->GetHeight(x, y, z, nullptr);
+    if (m_pkTerrain && m_pkTerrain->IsLoaded()) {
+        return m_pkTerrain->GetHeight(x, y, z, nullptr);
+    }
+    z = 0.0f;
+    return true;
+}
+
+bool FieldScene::IsBlocked(float, float) const {
+    return false;
 }

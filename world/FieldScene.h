@@ -1,10 +1,15 @@
 #pragma once
-// The field scene: the world the player moves in. So far only what the data layer asks of
-// it: the current map's named areas and the test of a point against them.
+// The field scene: the world the player moves in. So far what the data layer and the
+// actors ask of it: the current map's name, kind and named areas, the characters' nodes,
+// the ground height (from the terrain's height grid, flat without one), the view centre
+// and the camera's place for the actors' sight and level-of-detail tests.
 
 #include "engine/core/NiNode.h"
+#include "engine/core/NiMatrix3.h"
+#include "engine/core/NiPoint3.h"
 #include "world/AreaInfoData.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,13 +64,34 @@ public:
     float GetCameraMaxDistance() const { return m_fCameraMaxDistance; }
     float GetCameraDistance() const { return m_fCameraDistance; }
 
-    // The current map's name (at most 12 characters; empty before the first map).
-    const std::string& GetMapName() const { return m_kMapName; }
-    void SetMapName(std::string_view name) { m_kMapName.assign(name.substr(0, 12)); }
-    // The terrain the ground heights come from (set by the map load); null for none.
-    void SetTerrain(const RkWdTerrain::CRkTerrain* pkTerrain) { m_pkTerrain = pkTerrain; }
-    // The ground height at (x, y); false without terrain or outside it.
+    // ---- ground, view and camera of the actors ----------------------------------------
+    // The ground height under (x, y): the terrain's height grid where it has one, else the
+    // flat ground at 0. False only under a loaded terrain outside its grid.
     bool GetGroundHeight(float x, float y, float& z) const;
+    // The terrain the ground heights come from (not owned; null: flat ground).
+    void SetTerrain(const RkWdTerrain::CRkTerrain* terrain) { m_pkTerrain = terrain; }
+    const RkWdTerrain::CRkTerrain* GetTerrain() const { return m_pkTerrain; }
+    // A walk-blocked cell at (x, y); nothing is blocked until the block map (CBlockMap)
+    // is loaded with the map.
+    bool IsBlocked(float x, float y) const;
+    // The point the view is centred on (the local player's position, set each frame).
+    const NiPoint3& GetViewCenter() const { return m_kViewCenter; }
+    void SetViewCenter(const NiPoint3& center) { m_kViewCenter = center; }
+    // The camera of the frame: where it stands, how it is turned and the scale of the
+    // distances its levels of detail are chosen by (the field camera sets them).
+    void SetCameraPose(const NiPoint3& position, const NiMatrix3& rotation) {
+        m_kCameraPosition = position;
+        m_kCameraRotation = rotation;
+    }
+    const NiPoint3& GetCameraPosition() const { return m_kCameraPosition; }
+    const NiMatrix3& GetCameraRotation() const { return m_kCameraRotation; }
+    void SetLODScale(float scale) { m_fLODScale = scale; }
+    float GetLODScale() const { return m_fLODScale; }
+    // The current map's 12-character name and the map table's kind byte.
+    void SetMapName(std::string_view name) { m_kMapName = name.substr(0, 12); }
+    std::string_view GetMapName() const { return m_kMapName; }
+    void SetMapKind(std::uint8_t kind) { m_ucMapKind = kind; }
+    std::uint8_t GetMapKind() const { return m_ucMapKind; }
 
 private:
     const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
@@ -79,5 +105,10 @@ private:
     float m_fCameraMinDistance = 0.0f;
     float m_fCameraMaxDistance = 0.0f;
     float m_fCameraDistance = 0.0f;
+    NiPoint3 m_kViewCenter;
+    NiPoint3 m_kCameraPosition;
+    NiMatrix3 m_kCameraRotation = NiMatrix3::IDENTITY;
+    float m_fLODScale = 1.0f;
     std::string m_kMapName;
+    std::uint8_t m_ucMapKind = 0;
 };

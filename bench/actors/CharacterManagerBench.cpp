@@ -3,6 +3,7 @@
 // ordered map, the peer the manager's map is held against (a miss also walks the list).
 
 #include "actors/CharacterManager.h"
+#include "bench/actors/CharBenchRecords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +16,6 @@ namespace {
 
 constexpr int kCharBenchActors = 200;
 constexpr int kCharBenchLookups = 1000000;
-
-PlayerRecord CharBenchPlayer(std::uint16_t handle) {
-    std::uint8_t bytes[PlayerRecord::kSize] = {};
-    bytes[0] = static_cast<std::uint8_t>(handle);
-    bytes[1] = static_cast<std::uint8_t>(handle >> 8);
-    bytes[2] = static_cast<std::uint8_t>('A' + handle % 26);
-    bytes[31] = 1;
-    bytes[32] = 1;             // class 1
-    bytes[33] = 1 << 2 | 0x80; // class 1, male
-    bytes[84] = 0xFF;          // no emote
-    PlayerRecord record;
-    record.Decode(bytes, sizeof(bytes));
-    return record;
-}
 
 // Handles 2, 4, 6 ... are held; the look-ups alternate held and odd (missing) handles.
 std::vector<std::uint16_t> CharBenchHandles() {
@@ -45,7 +32,7 @@ void BM_FindByHandle(benchmark::State& state) {
     CharacterManager manager;
     manager.CreateMainChar();
     for (int i = 1; i <= kCharBenchActors; ++i) {
-        manager.CreatePlayerChar(CharBenchPlayer(static_cast<std::uint16_t>(i * 2)));
+        manager.CreatePlayerChar(CharBenchPlayerRecord(static_cast<std::uint16_t>(i * 2)));
     }
     const std::vector<std::uint16_t> handles = CharBenchHandles();
     for (auto _ : state) {

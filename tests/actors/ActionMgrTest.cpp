@@ -8,6 +8,8 @@
 
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "world/CRkTerrain.h"
+#include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
 
@@ -165,8 +167,15 @@ protected:
 
 TEST_F(CharJumpModelTest, StandingJumpRisesOnTheCurveFallsAndLands) {
     CharJump& jump = m_pkChar->GetJump();
-    // The ground lies 30 below the start: the char comes down past its base height.
-    jump.SetCurrentPosition({0.0f, 0.0f, -30.0f});
+    // The ground lies 30 below the start: the char comes down past its base height. The
+    // char's frame hands the jump its place on the ground.
+    RkWdTerrain::CRkTerrain ground;
+    ASSERT_TRUE(ground.SetHeightGrid(2, 2, 1000.0f, 1000.0f, {-30.0f, -30.0f, -30.0f, -30.0f}));
+    FieldScene::Instance().SetTerrain(&ground);
+    struct GroundReset {
+        ~GroundReset() { FieldScene::Instance().SetTerrain(nullptr); }
+    } groundReset;
+    m_pkChar->SetPositionAndHeading({10.0f, 10.0f, -30.0f}, {0.0f, 1.0f, 0.0f});
     ASSERT_TRUE(jump.Start(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(Step(), 0.0f);
     EXPECT_EQ(jump.GetPhase(), CharJump::STARTING);

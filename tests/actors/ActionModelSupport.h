@@ -199,8 +199,20 @@ protected:
     void Advance(float step) {
         m_fNow += step;
         m_pkChar->Update(m_fNow);
-        // The model is not under the char's nodes here: its sequences are stepped apart.
+        // The animation step (the char's SetEffectRoot, which skips chars out of sight) and,
+        // as the model is not under the char's nodes here, its sequences stepped apart.
         if (NiActorManager* manager = m_pkChar->GetActorManager()) {
+            manager->Update(m_fNow);
+            manager->GetControllerManager()->Update(m_fNow);
+        }
+    }
+    // Only the animation, in 1/60 s frames for `seconds`: the char's own frame (which also
+    // returns finished actions to idle) does not run.
+    void RunAnimationOnly(float seconds) {
+        NiActorManager* manager = m_pkChar->GetActorManager();
+        for (float t = 0.0f; manager && t < seconds; t += 1.0f / 60.0f) {
+            m_fNow += 1.0f / 60.0f;
+            manager->Update(m_fNow);
             manager->GetControllerManager()->Update(m_fNow);
         }
     }

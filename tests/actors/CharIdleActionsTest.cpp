@@ -181,7 +181,7 @@ TEST_F(CharIdleActionsTest, FinishedActionsReturnToIdleEveryFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pcName);
         actor.PlayAction(c.m_iCode, false, false);
-        Run(c.m_fPlayed);
+        RunAnimationOnly(c.m_fPlayed);
         actor.UpdateIdleReturn();
         EXPECT_EQ(actor.GetCurrentCode() != c.m_iCode, c.m_bReturns);
         if (c.m_bReturns) {

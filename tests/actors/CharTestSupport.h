@@ -14,6 +14,7 @@
 #include "data/RowScanTables.h"
 #include "data/SkillTables.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiMainLibrary.h"
@@ -308,6 +309,45 @@ inline void WriteCharTestModel(const TestDataRoot& root) {
     set.AddTransition(CODE_IDLE, CODE_STEP, NiKFMTool::TRANS_BLEND, 0.1f);
     set.AddTransition(CODE_STEP, CODE_GOAL, NiKFMTool::TRANS_BLEND, 0.1f);
     ASSERT_TRUE(KfmWriter::WriteFile("Char/actor.kfm", set.SaveBinary("2.0.0.0")));
+}
+
+// Writes "<folder>/model.nif" (a "Scene Root" over the animated bone "Bip01", with a bone
+// controller of three levels on the root when asked), "<folder>/idle.kf" and
+// "<folder>/<kfmName>", whose one sequence CODE_IDLE slides the bone for two seconds.
+inline void WriteCharOneClipModel(const TestDataRoot& root, const std::string& folder,
+                                  const std::string& kfmName, bool boneLevels) {
+    std::filesystem::create_directories(root.Root() / folder);
+    platform::PathResolver::Instance().ForgetListings();
+    const std::string base = folder + "/";
+    {
+        NiNodePtr model = new NiNode;
+        model->SetName("Scene Root");
+        NiNode* bone = new NiNode;
+        bone->SetName("Bip01");
+        NiTransformControllerPtr controller = new NiTransformController;
+        controller->SetTarget(bone);
+        model->AttachChild(bone);
+        if (boneLevels) {
+            NiBoneLODControllerPtr levels = new NiBoneLODController;
+            levels->SetLevels({{bone}, {}, {}}, {{}, {}, {}}, {});
+            levels->SetTarget(model);
+        }
+        NiStream stream;
+        stream.InsertObject(model);
+        ASSERT_TRUE(stream.Save((base + "model.nif").c_str()));
+    }
+    KfWriter idle("idle");
+    KfWriter::TransformChannel channel;
+    channel.m_kObjectName = "Bip01";
+    channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {2.0f, NiPoint3(1, 0, 0)}};
+    idle.AddChannel(channel);
+    idle.SetKeyRange(0.0f, 2.0f);
+    ASSERT_TRUE(KfmWriter::WriteSequences((base + "idle.kf").c_str(), {&idle}));
+    KfmWriter set;
+    set.m_kModelPath = "model.nif";
+    set.m_kModelRoot = "Scene Root";
+    set.AddSequence(CODE_IDLE, "idle.kf", 0);
+    ASSERT_TRUE(KfmWriter::WriteFile((base + kfmName).c_str(), set.SaveBinary("2.0.0.0")));
 }
 
 // A Char over the animated model, with an action set of the entries the derived fixture

@@ -20,33 +20,7 @@ namespace {
 // Writes "ResChar\<folder>\<folder>.kfm" over a one-node model with an idle clip, the
 // files a mob's actor is read from.
 void WriteCharManagerMobModel(const TestDataRoot& root, const std::string& folder) {
-    std::filesystem::create_directories(root.Root() / "ResChar" / folder);
-    platform::PathResolver::Instance().ForgetListings();
-    const std::string base = "ResChar/" + folder + "/";
-    {
-        NiNodePtr model = new NiNode;
-        model->SetName("Scene Root");
-        NiNode* bone = new NiNode;
-        bone->SetName("Bip01");
-        NiTransformControllerPtr controller = new NiTransformController;
-        controller->SetTarget(bone);
-        model->AttachChild(bone);
-        NiStream stream;
-        stream.InsertObject(model);
-        ASSERT_TRUE(stream.Save((base + "model.nif").c_str()));
-    }
-    KfWriter idle("idle");
-    KfWriter::TransformChannel channel;
-    channel.m_kObjectName = "Bip01";
-    channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {2.0f, NiPoint3(1, 0, 0)}};
-    idle.AddChannel(channel);
-    idle.SetKeyRange(0.0f, 2.0f);
-    ASSERT_TRUE(KfmWriter::WriteSequences((base + "idle.kf").c_str(), {&idle}));
-    KfmWriter set;
-    set.m_kModelPath = "model.nif";
-    set.m_kModelRoot = "Scene Root";
-    set.AddSequence(CODE_IDLE, "idle.kf", 0);
-    ASSERT_TRUE(KfmWriter::WriteFile((base + folder + ".kfm").c_str(), set.SaveBinary("2.0.0.0")));
+    WriteCharOneClipModel(root, "ResChar/" + folder, folder + ".kfm", false);
 }
 
 // A list message: count byte and the records back to back.

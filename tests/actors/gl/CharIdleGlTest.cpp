@@ -123,6 +123,10 @@ TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
     actor.GetActorManager()->GetSequence(101000)->SetTimeOffset(0.0f);
     for (const float time : {0.0f, 0.25f, 0.5f}) {
         actor.Update(time);
+        // The animation step (which the char's SetEffectRoot skips for a char out of sight,
+        // as this one is: it stands on no map).
+        actor.GetActorManager()->Update(time);
+        actor.GetRootNode()->Update(time);
     }
     EXPECT_EQ(actor.GetActorManager()->GetCurrentSequenceID(), 101000u);
 
