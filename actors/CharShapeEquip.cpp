@@ -10,6 +10,7 @@
 #include "data/ItemTables.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
 
 #include <cstring>
