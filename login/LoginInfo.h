@@ -95,6 +95,7 @@ public:
     char m_acZoneAddress[kAddressSize] = {};
     std::uint32_t m_uiZonePort = 0;
     std::uint16_t m_usWorldSession = 0xFFFF;
+    std::uint16_t m_usZoneKey = 0; // the zone key of the last zone change
 
     std::uint8_t m_ucHour = 0;
     std::uint8_t m_ucMinute = 0;

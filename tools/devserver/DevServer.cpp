@@ -12,7 +12,8 @@
 //
 // Output lines: "listening <port> <role>", "accept <id>", "sent <id> <dept> <cmd> <len>",
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
-// "world <id> <what the world-manager role did>", "short <id> <len>" (a body shorter than
+// "world <id> <what the world-manager role did>",
+// "zone <id> <what the zone role did>", "short <id> <len>" (a body shorter than
 // its opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a
 // body may be; the connection is closed), "closed <id>".
 
@@ -41,6 +42,9 @@ long long NowMs() {
 DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
     m_random ^= static_cast<std::uint32_t>(NowMs());
     m_login.SetWorldServer("127.0.0.1", options.worldPort);
+    if (options.role == "zone" && !options.dataPath.empty()) {
+        m_zone.ComputeDigests(options.dataPath);
+    }
 }
 
 void DevServer::Print(const char* format, ...) {
@@ -126,11 +130,23 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
     if (department == 2 && command == 4) {
         SendBody(connection, 2, 5, {}); // a client asking: answer it
     }
-    if (m_options.manual || (m_options.role != "login" && m_options.role != "world")) {
+    if (m_options.manual) {
         return;
     }
     const std::vector<std::uint8_t> payload(body.begin() + 2, body.end());
     std::string note;
+    if (m_options.role == "zone") {
+        for (const DevReply& reply : m_zone.Handle(connection.id, department, command, payload, note)) {
+            SendBody(connection, reply.department, reply.command, reply.payload);
+        }
+        if (!note.empty()) {
+            Print("zone %d %s", connection.id, note.c_str());
+        }
+        return;
+    }
+    if (m_options.role != "login" && m_options.role != "world") {
+        return;
+    }
     const bool login = m_options.role == "login";
     const std::vector<DevReply> replies =
         login ? m_login.Handle(department, command, payload, note)
@@ -202,6 +218,7 @@ void DevServer::CloseConnection(int id) {
     }
     it->second.socket->Close(0);
     m_connections.erase(it);
+    m_zone.Forget(id);
     Print("closed %d", id);
 }
 

@@ -8,6 +8,7 @@
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevWorldMgr.h"
+#include "tools/devserver/DevZone.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,8 @@ struct Options {
     int maxSeconds = 600;   // the server stops by itself after this long
     std::string accountsPath; // login role: accounts and worlds (see DevLogin.h)
     std::uint16_t worldPort = 9011; // login role: the world manager the world choice names
+    std::string dataPath;           // zone role: the data folder whose tables it checks
+    std::uint16_t zonePort = 9013;  // world role: the zone server a game start names
 };
 
 class DevServer {
@@ -78,6 +81,7 @@ private:
     std::uint32_t m_random = 0x2545F491u;
     DevLogin m_login;
     DevWorldMgr m_world{m_login};
+    DevZone m_zone{m_login};
 };
 
 } // namespace devserver

@@ -2,7 +2,8 @@
 //
 //   devserver [--port N] [--role login|world|zone] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
-//             [--settings FILE] [--accounts FILE] [--world-port N]
+//             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
+//             [--zone-port N]
 //
 // The login and world roles read the accounts file (DevLogin.h): accounts and worlds for
 // the login role, accounts, worlds and characters for the world-manager role.
@@ -29,7 +30,7 @@ int Usage() {
     std::fprintf(stderr, "usage: devserver [--port N] [--role login|world|zone] [--seed N] "
                          "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
                          "[--max-seconds N] [--settings FILE] [--accounts FILE] "
-                         "[--world-port N]\n");
+                         "[--world-port N] [--data DIR] [--zone-port N]\n");
     return 2;
 }
 
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
             options.accountsPath = argv[++i];
         } else if (arg == "--world-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
             options.worldPort = static_cast<std::uint16_t>(value);
+        } else if (arg == "--data" && hasValue) {
+            options.dataPath = argv[++i];
+        } else if (arg == "--zone-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
+            options.zonePort = static_cast<std::uint16_t>(value);
         } else {
             return Usage();
         }

@@ -1,0 +1,61 @@
+#pragma once
+// The full-screen loading picture of a map, shown while the loading and the link screens
+// prepare the world: the map's picture over the whole screen and a blinking bar on it.
+// The picture's name comes from the map's MapViewInfo row; a picture that cannot be read
+// falls back to the one of the table's first row and then to an interface texture.
+
+#include "engine/animation/NiAlphaController.h"
+#include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiSourceTexture.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class DataRow;
+class RkWinSpr;
+
+class LoadingScreen {
+public:
+    // Offset of the loading-picture name in a MapViewInfo row.
+    static constexpr std::size_t kPictureNameOffset = 132;
+    // The interface texture shown when no picture can be read.
+    static constexpr std::uint32_t kFallbackInterfaceTexture = 2;
+
+    LoadingScreen() = default;
+    ~LoadingScreen();
+    LoadingScreen(const LoadingScreen&) = delete;
+    LoadingScreen& operator=(const LoadingScreen&) = delete;
+
+    // The MapViewInfo row of the map with that name (12-byte field at row offset 2); empty
+    // when there is none or the table is not loaded.
+    static DataRow FindMapViewRow(std::string_view mapName);
+    // The MapViewInfo row with that map index; empty when the index is not valid.
+    static DataRow GetMapViewRowById(std::uint16_t usMap);
+
+    // The path of a picture: "<menu folder>Loading\<name>.png" when that file can be opened
+    // for reading, else the same with ".tga". Empty for an empty name or one that would
+    // leave the folder (a separator or "..").
+    static std::string FindPicturePath(std::string_view name);
+    // The picture of the row, or row 0's, or the interface texture; null only when none of
+    // them can be read.
+    static NiSourceTexturePtr LoadPicture(const DataRow& kRow);
+
+    // Makes the three windows and opens the picture. False (nothing made) for an empty row
+    // or without a window manager.
+    bool Build(const DataRow& kRow);
+    // Destroys the windows.
+    void Release();
+
+    RkWinSpr* GetPicture() const { return m_pkPicture; }
+    RkWinSpr* GetFirstBar() const { return m_pkFirstBar; }
+    RkWinSpr* GetSecondBar() const { return m_pkSecondBar; }
+    NiMaterialProperty* GetBarMaterial() const { return m_spBarMaterial; }
+
+private:
+    RkWinSpr* m_pkPicture = nullptr;
+    RkWinSpr* m_pkFirstBar = nullptr;
+    RkWinSpr* m_pkSecondBar = nullptr;
+    NiAlphaControllerPtr m_spBlink;
+    NiMaterialPropertyPtr m_spBarMaterial;
+};

@@ -1,0 +1,146 @@
+#include "tools/devserver/DevZone.h"
+
+#include "data/CMD5Checksum.h"
+#include "data/DataFileCheckList.h"
+#include "tools/devserver/DevWorldMgr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace devserver {
+
+namespace {
+
+void ZonePutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+void ZonePutText(std::vector<std::uint8_t>& bytes, std::size_t offset, const std::string& text,
+             std::size_t size) {
+    std::copy_n(text.begin(), std::min(text.size(), size), bytes.begin() + offset);
+}
+
+std::string ZoneLowerName(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+} // namespace
+
+void DevZone::ComputeDigests(const std::string& dataFolder) {
+    for (auto& digest : m_digests) {
+        digest.fill('\0');
+    }
+    std::map<std::string, std::filesystem::path> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dataFolder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            files.emplace(ZoneLowerName(it->path().filename().string()), it->path());
+        }
+    }
+    const DataFileCheckList& list = DataFileCheckList::Instance();
+    for (std::uint32_t i = 0; i < kDigestCount; ++i) {
+        const char* name = list.GetName(i);
+        const auto found = name ? files.find(name) : files.end();
+        if (found == files.end()) {
+            continue;
+        }
+        std::ifstream in(found->second, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+        const std::string hex = ComputeMD5Hex(bytes.data(), bytes.size());
+        std::copy_n(hex.begin(), std::min(hex.size(), kDigestSize), m_digests[i].begin());
+    }
+}
+
+std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint32_t number) {
+    std::vector<DevReply> replies;
+    std::vector<std::uint8_t> base(105, 0);
+    ZonePutU32(base, 0, number);
+    ZonePutText(base, 4, character.name, 20);
+    base[25] = static_cast<std::uint8_t>(std::min<std::uint16_t>(character.level, 255));
+    ZonePutText(base, 66, character.map, 12);
+    replies.push_back({4, 56, base});
+    // Job class 1, male, first hair, colour and face.
+    replies.push_back({4, 57, {1 << 2, 0, 0, 0}});
+    replies.push_back({4, 58, std::vector<std::uint8_t>(6, 0)});
+    replies.push_back({4, 59, std::vector<std::uint8_t>(12, 0)});
+    replies.push_back({4, 60, std::vector<std::uint8_t>(6, 0)});
+    replies.push_back({4, 61, std::vector<std::uint8_t>(10, 0)});
+    replies.push_back({4, 62, {0, 0}});
+    replies.push_back({4, 71, {0, 8, 1}});
+    replies.push_back({4, 72, {}});
+    replies.push_back({4, 73, {0, 0}});
+    replies.push_back({4, 74, {0, 0}});
+    replies.push_back({4, 206, std::vector<std::uint8_t>(6, 0)});
+    replies.push_back({4, 215, std::vector<std::uint8_t>(6, 0)});
+    std::vector<std::uint8_t> coins(16, 0);
+    ZonePutU32(coins, 0, 1000);
+    replies.push_back({4, 222, coins});
+    replies.push_back({17, 30, std::vector<std::uint8_t>(16, 0)});
+    replies.push_back({36, 16, {0}});
+    replies.push_back({6, 2, std::vector<std::uint8_t>(244, 0)});
+    return replies;
+}
+
+std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsigned command,
+                                      const std::vector<std::uint8_t>& payload,
+                                      std::string& note) {
+    std::vector<DevReply> replies;
+    note.clear();
+    if (department == 4 && command == 113) {
+        const auto found = m_sessions.find(connection);
+        if (found == m_sessions.end()) {
+            note = "select without login";
+            return replies;
+        }
+        DevWorldMgr world(m_login);
+        note = "back to select session " + std::to_string(found->second.session);
+        replies.push_back({3, 20, world.CharList(found->second.account, found->second.session)});
+        return replies;
+    }
+    if (department != 6 || command != 1) {
+        return replies;
+    }
+    if (payload.size() != kLoginSize) {
+        note = "login size " + std::to_string(payload.size());
+        replies.push_back({6, 4, {kBadLogin & 0xFF, kBadLogin >> 8}});
+        return replies;
+    }
+    for (std::size_t i = 0; i < kDigestCount; ++i) {
+        if (!std::equal(m_digests[i].begin(), m_digests[i].end(),
+                        payload.begin() + 22 + i * kDigestSize)) {
+            note = "login digest " + std::to_string(i) + " differs";
+            replies.push_back(
+                {6, 4, {kDataFileRefused & 0xFF, kDataFileRefused >> 8, static_cast<std::uint8_t>(i)}});
+            return replies;
+        }
+    }
+    const std::uint16_t session = static_cast<std::uint16_t>(payload[0] | payload[1] << 8);
+    const std::string name = FieldText(payload, 2, 20);
+    const std::vector<DevChar>& chars = m_login.Chars();
+    const auto character = std::find_if(chars.begin(), chars.end(),
+                                        [&](const DevChar& c) { return c.name == name; });
+    if (character == chars.end()) {
+        note = "login " + Printable(name) + " unknown";
+        replies.push_back({6, 4, {kUnknownChar & 0xFF, kUnknownChar >> 8}});
+        return replies;
+    }
+    m_sessions[connection] = Session{session, character->account};
+    note = "login " + Printable(name) + " session " + std::to_string(session);
+    const auto number = static_cast<std::uint32_t>(character - chars.begin()) + 1;
+    replies.push_back({8, 17, {}});
+    const std::vector<DevReply> data = CharacterData(*character, number);
+    replies.insert(replies.end(), data.begin(), data.end());
+    return replies;
+}
+
+} // namespace devserver

@@ -1,0 +1,58 @@
+#pragma once
+// The development server's zone role: the zone login (6/1) checked against digests the
+// server computes over the same data folder as the client's, answered with the
+// character's data (from the store of the accounts file, DevLogin.h) and the stat block
+// 6/2, or refused with 6/4. It keeps each connection's session number, so that the
+// game's "back to character select" (4/113) is answered with the character list 3/20.
+
+#include "tools/devserver/DevLogin.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+class DevZone {
+public:
+    static constexpr std::size_t kDigestCount = 49;
+    static constexpr std::size_t kDigestSize = 32;
+    static constexpr std::size_t kLoginSize = 22 + kDigestCount * kDigestSize;
+    // Refusal codes: a data table that differs (the byte after it names the table), a
+    // character the store does not have, a login body of the wrong size.
+    static constexpr std::uint16_t kDataFileRefused = 327;
+    static constexpr std::uint16_t kUnknownChar = 323;
+    static constexpr std::uint16_t kBadLogin = 321;
+
+    explicit DevZone(const DevLogin& login) : m_login(login) {}
+
+    // The digest of every data table of the check list, in list order: the MD5 of the
+    // file with that name (in any case) anywhere below the folder; 32 zero bytes for a file
+    // that is not there (as the client sends for a table it did not load).
+    void ComputeDigests(const std::string& dataFolder);
+    const std::array<std::array<char, kDigestSize>, kDigestCount>& Digests() const {
+        return m_digests;
+    }
+
+    // The answers to one client message of the connection, and a line for the log.
+    std::vector<DevReply> Handle(int connection, unsigned department, unsigned command,
+                                 const std::vector<std::uint8_t>& payload, std::string& note);
+    void Forget(int connection) { m_sessions.erase(connection); }
+
+    // The character's messages of a zone login, the stat block 6/2 last.
+    static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number);
+
+private:
+    struct Session {
+        std::uint16_t session = 0;
+        std::string account;
+    };
+
+    const DevLogin& m_login;
+    std::array<std::array<char, kDigestSize>, kDigestCount> m_digests{};
+    std::map<int, Session> m_sessions;
+};
+
+} // namespace devserver
