@@ -59,6 +59,15 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
         note = "session start";
         return replies;
     }
+    if (DevHairShop::IsShopMessage(department, command)) {
+        return m_hairShop.Handle(department, command, payload, note);
+    }
+    if (department == 3 && command == 31) {
+        const std::uint16_t session = m_nextSession++;
+        note = "hair shop left session " + std::to_string(session);
+        replies.push_back({3, 20, CharList(m_hairShopAccount, session)});
+        return replies;
+    }
     if (department != 3 || command != 15) {
         return replies;
     }
@@ -83,6 +92,7 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
     }
     const std::uint16_t session = m_nextSession++;
     const std::vector<std::uint8_t> list = CharList(name, session);
+    m_hairShopAccount = name;
     note = "login " + Printable(name) + " world " + std::to_string(world->number) + " session " +
            std::to_string(session) + " chars " + std::to_string(list[2]);
     replies.push_back({8, 17, {}});

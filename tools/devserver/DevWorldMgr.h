@@ -4,6 +4,7 @@
 // characters from the store (the "char" lines of the accounts file, DevLogin.h) as
 // 130-byte slot records, or refused.
 
+#include "tools/devserver/DevHairShop.h"
 #include "tools/devserver/DevLogin.h"
 
 #include <cstdint>
@@ -32,6 +33,11 @@ public:
 private:
     const DevLogin& m_login;
     std::uint16_t m_nextSession = 1;
+
+    // The hair shop: its coupons and looks changes, and the leave request 3/31 answered
+    // with the character list of the account logged in last.
+    DevHairShop m_hairShop;
+    std::string m_hairShopAccount;
 };
 
 } // namespace devserver
