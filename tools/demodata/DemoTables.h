@@ -57,3 +57,5 @@ void BuildDemoAccountScreen(DemoTables& tables);
 void BuildDemoCharModels(DemoTables& tables);
 // The world selection's layouts and textures (DemoWorldSelect.cpp).
 void BuildDemoWorldSelect(DemoTables& tables);
+// The hair shop's room, windows, rows and coupon items (DemoHairShop.cpp).
+void BuildDemoHairShop(DemoTables& tables);
