@@ -8,8 +8,10 @@
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
+#include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/CMD5Checksum.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -21,6 +23,9 @@
 #include "login/CHairShopFrameWork.h"
 #include "login/HairShopMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginWorldNetFrameWork.h"
+#include "tests/app/DevServerProcess.h"
+#include "tests/support/TestDataRoot.h"
 #include "platform/PathResolver.h"
 #include "tests/data/DemoDataRoot.h"
 #include "world/WdFadeNode.h"
@@ -28,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -281,6 +287,97 @@ TEST_F(CHairShopFrameWorkTest, LeavingEndsWithTheCharacterList) {
     EXPECT_TRUE(LoginInfo::Instance().m_bSessionResult);
     EXPECT_EQ(Deliver(3, 99, {0, 0}), 0);
     EXPECT_EQ(Deliver(4, 99, {0, 0}), 0);
+}
+
+// The same shop on the world manager's connection, after the world-manager login against
+// the development server: the coupon list it asks for at start, a purchase and its
+// result, and leaving with the character list that answers it.
+class CHairShopServerTest : public CHairShopFrameWorkTest {
+protected:
+    void SetUp() override {
+        CHairShopFrameWorkTest::SetUp();
+        m_kFrame.Stop(); // started again below, on the connection
+        AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
+        ASSERT_TRUE(NetMgr::Instance().Initialize());
+        Mgr().Register(new LoginWorldNetFrameWork);
+        Mgr().Init();
+        m_kAccounts.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
+                                                  "\nworld 3 Lodestar 6\n"
+                                                  "char tester 0 Alpha 12 Rou\n");
+        AccountCharData::Instance().SetAccountName("tester");
+        std::array<std::uint8_t, 64> aucKey{};
+        for (std::size_t i = 0; i < aucKey.size(); ++i) {
+            aucKey[i] = static_cast<std::uint8_t>(3 * 31 + i);
+        }
+        AccountCharData::Instance().SetLoginBlock(aucKey.data(), aucKey.size());
+        ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts",
+                                     m_kAccounts.Real("accounts.txt"), "--keepalive-ms", "0",
+                                     "--max-seconds", "120"}))
+            << "set DEVSERVER_PATH to the built devserver";
+        Net* pkWorld = NetMgr::Instance().GetWorld();
+        pkWorld->SetAddress("127.0.0.1");
+        pkWorld->SetPort(m_kServer.Port());
+        ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
+        ASSERT_TRUE(Pump([] { return AccountCharData::Instance().GetCharSlotCount() == 1; },
+                         false));
+        ASSERT_TRUE(m_kFrame.Start(nullptr));
+    }
+    void TearDown() override {
+        Mgr().Shutdown();
+        m_kServer.Stop();
+        CHairShopFrameWorkTest::TearDown();
+        NetMgr::Instance().Release();
+        AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
+    }
+    static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
+    // Runs frames (the manager's, and the shop's once it runs) until the condition holds
+    // (at most five seconds).
+    bool Pump(const std::function<bool()>& kDone, bool bShop = true) {
+        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < kEnd) {
+            m_fTime += 0.02f;
+            if (bShop) {
+                m_kFrame.Update(m_fTime);
+            } else {
+                Mgr().Update(m_fTime);
+            }
+            if (kDone()) {
+                return true;
+            }
+            m_kServer.Drain(5);
+        }
+        return false;
+    }
+
+    TestDataRoot m_kAccounts{"hair_shop_accounts"};
+    DevServerProcess m_kServer;
+    float m_fTime = 1.0f;
+};
+
+TEST_F(CHairShopServerTest, CouponsPurchaseAndLeavingGoThroughTheWorldManager) {
+    ASSERT_EQ(m_kFrame.GetConnection(), NetMgr::Instance().GetWorld());
+    // The server's coupons: kinds 0 to 5 hold 2, 0, 1, 0, 1, 1 of the items 220 to 225.
+    ASSERT_TRUE(Pump([&] { return m_kFrame.GetCoupons()[0].m_usCount == 2; }));
+    EXPECT_EQ(m_kFrame.GetCoupons(), HairShopTestCoupons({2, 0, 1, 0, 1, 1}));
+    EXPECT_FALSE(m_kServer.WaitFor("recv 1 4 124 3 ").empty());
+
+    // A grade-4 hair needs kind 3 or 4: the kind-4 coupon is asked for, then bought.
+    m_kFrame.SetHair(4);
+    m_kFrame.ConfirmPurchase();
+    EXPECT_EQ(m_kFrame.GetLastBoxText(), CHairShopFrameWork::kConfirmPurchaseText);
+    m_kFrame.QueueMessage(CHairShopFrameWork::MSG_PURCHASE_CONFIRMED, 0, 0);
+    ASSERT_TRUE(Pump([&] { return m_kFrame.GetLastBoxText() == CHairShopFrameWork::kPurchasedText; }));
+    EXPECT_FALSE(m_kServer.WaitFor("recv 1 4 120 6 84040000").empty());
+    EXPECT_EQ(m_kFrame.GetOwnedLooks()[1], 4);
+
+    const std::uint32_t uiQueued = Mgr().GetQueuedCommandCount();
+    m_kFrame.Leave();
+    m_kFrame.Leave();
+    ASSERT_TRUE(Pump([&] { return Mgr().GetQueuedCommandCount() > uiQueued; }));
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 hair shop left session 2").empty());
+    EXPECT_EQ(LoginInfo::Instance().m_usWorldSession, 2);
+    EXPECT_EQ(AccountCharData::Instance().GetCharSlotByIndex(0)->GetName(), "Alpha");
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 session start").empty());
 }
 
 } // namespace
