@@ -407,6 +407,7 @@ void CHairShopFrameWork::Render() {
     if (!m_spCamera) {
         return;
     }
+    // The screen-effect chain around the scene waits for ScreenEffectMgr's scene passes.
     if (m_spRoot && pkRenderer) {
         NiVisibleArray kVisible(kHairShopVisibleArraySize, kHairShopVisibleArraySize);
         NiCullingProcess kCuller(&kVisible);
