@@ -1,7 +1,6 @@
 #include "login/CHairShopFrameWork.h"
 
 #include "actors/Avatar.h"
-#include "actors/CarToonShader.h"
 #include "actors/CharacterManager.h"
 #include "app/MainApp.h"
 #include "app/Net.h"
@@ -14,15 +13,12 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
-#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
-#include "engine/core/NiFogProperty.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
-#include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountLoginMessages.h"
@@ -30,6 +26,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/HairShopWin.h"
 #include "login/LoginInfo.h"
+#include "login/LoginShadows.h"
 #include "login/WorldLoginMessages.h"
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
@@ -44,7 +41,6 @@ RkImplementFrameWork(CHairShopFrameWork, RkFrameWork);
 namespace {
 
 constexpr unsigned int kHairShopVisibleArraySize = 1024;
-constexpr std::uint8_t kHairShopShadowAlphaRef = 8;
 constexpr float kHairShopAnchorScale = 1.5f;
 constexpr std::uint8_t kHairShopGenderBit = 0x80;
 // The preview loads in creation mode.
@@ -111,24 +107,7 @@ bool CHairShopFrameWork::Start(const RkFrameRecord* pkRecord) {
 
 bool CHairShopFrameWork::CreateScene() {
     m_spRoot = new NiNode;
-    m_spShadowNode = new NiNode;
-    auto* pkAlpha = new NiAlphaProperty;
-    pkAlpha->SetAlphaBlending(true);
-    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_ZERO);
-    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_SRCCOLOR);
-    pkAlpha->SetAlphaTesting(true);
-    pkAlpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    pkAlpha->SetTestRef(kHairShopShadowAlphaRef);
-    m_spShadowNode->AddProperty(pkAlpha);
-    auto* pkVertexColor = new NiVertexColorProperty;
-    pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
-    m_spShadowNode->AddProperty(pkVertexColor);
-    auto* pkFog = new NiFogProperty;
-    pkFog->SetFog(false);
-    pkFog->SetDepth(1.0f);
-    m_spShadowNode->AddProperty(pkFog);
-
+    m_spShadowNode = LoginShadows::NewPropertyNode();
     m_spLitNode = new NiNode;
     auto* pkAmbient = new NiAmbientLight;
     pkAmbient->SetDimmer(1.0f);
@@ -261,26 +240,8 @@ bool CHairShopFrameWork::TakeConnection() {
 
 bool CHairShopFrameWork::CreateShadows() {
     m_uiShadowCount = 1;
-    while (m_spShadowNode->GetArrayCount() > 0) {
-        m_spShadowNode->DetachChildAt(m_spShadowNode->GetArrayCount() - 1);
-    }
-    m_kShadows.clear();
-    for (std::uint32_t i = 0; i < m_uiShadowCount; ++i) {
-        NiPointer<Shadow> spShadow = new Shadow(nullptr, nullptr);
-        m_kShadows.push_back(spShadow);
-        if (NiNode* pkModel = spShadow->GetModel()) {
-            m_spShadowNode->AttachChild(pkModel);
-        }
-    }
-    NiNodePtr spGround = new NiNode;
-    spGround->SetName("ShadowNode");
-    for (NiAVObject* pkGround : m_kGroundObjects) {
-        NiAVObjectPtr spHeld = pkGround;
-        if (NiNode* pkParent = pkGround->GetParent()) {
-            pkParent->DetachChild(pkGround);
-        }
-        spGround->AttachChild(pkGround);
-    }
+    LoginShadows::MakeShadows(m_spShadowNode, m_uiShadowCount, m_kShadows);
+    NiNodePtr spGround = LoginShadows::GatherGround(m_kGroundObjects);
     m_spLitNode->AttachChild(spGround);
     m_spLitNode->Update(0.0f);
     m_spLitNode->UpdateProperties();
@@ -382,24 +343,9 @@ void CHairShopFrameWork::Update(float fTime) {
     }
 }
 
-// The toon outline is switched off while the shadows are placed and restored after.
 void CHairShopFrameWork::UpdateShadows() {
-    CarToonShader& kToon = CarToonShader::GetInstance();
-    const bool bOutline = kToon.IsOutline();
-    kToon.SetOutline(false);
-    for (std::size_t i = 0; i < m_kShadows.size(); ++i) {
-        NiNode* pkModel = m_kShadows[i]->GetModel();
-        if (i < m_uiShadowCount && i < m_kCasters.size()) {
-            NiAVObject* pkCaster = m_kCasters[i];
-            m_kShadows[i]->Place(pkCaster, pkCaster->GetTranslate());
-            if (pkModel) {
-                pkModel->SetAppCulled(false);
-            }
-        } else if (pkModel) {
-            pkModel->SetAppCulled(true);
-        }
-    }
-    kToon.SetOutline(bOutline);
+    LoginShadows::Place(m_kShadows, m_uiShadowCount, m_kCasters,
+                        [](NiAVObject* pkCaster) { return pkCaster->GetTranslate(); });
 }
 
 void CHairShopFrameWork::Render() {
