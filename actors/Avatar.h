@@ -14,12 +14,13 @@ public:
     // model is loaded in `mode` (0 game, 1 select, 2 creation); false without a model.
     bool InitFromShape(const std::uint8_t* block, int mode);
 
-    // --- looks changes of the hair shop ------------------------------------------------
-    // Each takes the appearance bytes of a 4-byte shape record (class and gender, hair,
-    // colour, face) and shows them; false without a model afterwards.
-    bool ApplyHair(const std::uint8_t* shape);
-    bool ApplyHairColor(const std::uint8_t* shape);
-    bool ApplyFace(const std::uint8_t* shape);
-    // The whole record, the model loaded again in `mode` (0 game, 1 select, 2 creation).
-    bool ApplyShape(const std::uint8_t* shape, int mode);
+    // ---- the creation screen's looks (AvatarLooks.cpp) ---------------------------------
+    // Stores the four appearance bytes in the shape and loads the model again in `mode`;
+    // true when the model is ready.
+    bool ApplyShape(const std::uint8_t* appearance, int mode);
+    // One part of the looks changed in the appearance bytes: the model is made again
+    // with them in the creation mode.
+    void ApplyFace(const std::uint8_t* appearance);
+    void ApplyHair(const std::uint8_t* appearance);
+    void ApplyHairColor(const std::uint8_t* appearance);
 };

@@ -1,29 +1,32 @@
+// The preview actor's looks as the creation screen changes them.
+
 #include "actors/Avatar.h"
 
 namespace {
-// The preview screens load their actors in creation mode.
-constexpr int kAvatarLooksPreviewMode = 2;
+constexpr int kAvatarLooksCreationMode = 2;
 } // namespace
 
-// The part exchange of single looks waits for CharShape's hair and face swap; until then
-// a change loads the model again with the new bytes, which shows the same result.
-bool Avatar::ApplyHair(const std::uint8_t* shape) {
-    return ApplyShape(shape, kAvatarLooksPreviewMode);
-}
-
-bool Avatar::ApplyHairColor(const std::uint8_t* shape) {
-    return ApplyShape(shape, kAvatarLooksPreviewMode);
-}
-
-bool Avatar::ApplyFace(const std::uint8_t* shape) {
-    return ApplyShape(shape, kAvatarLooksPreviewMode);
-}
-
-bool Avatar::ApplyShape(const std::uint8_t* shape, int mode) {
-    if (!shape) {
+bool Avatar::ApplyShape(const std::uint8_t* appearance, int mode) {
+    if (!appearance) {
         return false;
     }
-    m_kShape.SetAppearanceBytes(shape);
-    m_kShape.SetClassByte(static_cast<std::uint8_t>(shape[0] >> 2 & 0x1F));
+    // A preview stands on its own screen, never in the world: it is always shown.
+    SetAlwaysShown(true);
+    SetShapeData(appearance, nullptr);
+    m_kShape.SetClassByte(static_cast<std::uint8_t>(appearance[0] >> 2 & 0x1F));
     return LoadModel(true, mode);
+}
+
+// Face, hair and colour parts are bound while the model loads, so each change loads it
+// again with the new bytes.
+void Avatar::ApplyFace(const std::uint8_t* appearance) {
+    ApplyShape(appearance, kAvatarLooksCreationMode);
+}
+
+void Avatar::ApplyHair(const std::uint8_t* appearance) {
+    ApplyShape(appearance, kAvatarLooksCreationMode);
+}
+
+void Avatar::ApplyHairColor(const std::uint8_t* appearance) {
+    ApplyShape(appearance, kAvatarLooksCreationMode);
 }

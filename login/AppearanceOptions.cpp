@@ -5,26 +5,6 @@
 
 namespace {
 
-// The availability column of a class line; -1 for line 0.
-int HairColumnOfLine(std::uint8_t line) {
-    switch (line) {
-    case 1:
-        return 0;
-    case 11:
-        return 1;
-    case 6:
-        return 2;
-    case 16:
-        return 3;
-    case 21:
-        return 4;
-    case 26:
-        return 5;
-    default:
-        return -1;
-    }
-}
-
 bool HairAvailabilityAdmits(std::int32_t availability, std::uint8_t genderBit) {
     return availability == 3 || (availability == 1 && genderBit == 1) ||
            (availability == 2 && genderBit == 0);
@@ -69,9 +49,28 @@ std::uint8_t GetBaseClass(std::uint8_t jobClass) {
     return GetClassGroup(jobClass);
 }
 
+std::int32_t GetClassLineIndex(std::uint8_t firstClass) {
+    switch (firstClass) {
+    case 1:
+        return 0;
+    case 11:
+        return 1;
+    case 6:
+        return 2;
+    case 16:
+        return 3;
+    case 21:
+        return 4;
+    case 26:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
 void ListHairStylesInGrades(std::uint8_t jobClass, std::uint8_t genderBit, std::uint8_t lowestGrade,
                             std::uint8_t highestGrade, AppearanceList& out) {
-    const int column = HairColumnOfLine(GetBaseClass(jobClass));
+    const int column = GetClassLineIndex(GetBaseClass(jobClass));
     if (column < 0) {
         return;
     }

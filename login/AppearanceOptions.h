@@ -33,6 +33,10 @@ inline constexpr std::size_t kChrCreateEquipItemCount = 6;
 // The first class of a job class's line: 1-5 → 1, 6-10 → 6, 11-15 → 11, 16-20 → 16,
 // 21-25 → 21, 26-27 → 26, anything else → 0.
 std::uint8_t GetBaseClass(std::uint8_t jobClass);
+// The place of a line's first class in the order 1, 11, 6, 16, 21, 26: the hair
+// availability column and the default-equipment line key of the line; -1 for any other
+// class.
+std::int32_t GetClassLineIndex(std::uint8_t firstClass);
 
 // Appends every hair style offered to the class's line and gender whose grade lies in
 // the range (nothing for a class of line 0).

@@ -26,13 +26,11 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
-#include "platform/PathResolver.h"
 #include "tests/data/DemoDataRoot.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -43,9 +41,9 @@ namespace {
 
 using HairShopFrameCoupons = HairShop::CouponList;
 
-// The demo data's looks: hair 3, 4, 5 of grades 1, 4, 5; faces 3, 4, 5 likewise; colours
-// 3-27 of grade 1, 28 of grade 4, 29 of grade 5; everything below 3 is grade 0. Coupon
-// item 220 + k is the coupon of kind k.
+// The demo data's looks: hair styles, faces and colours 3, 4, 5 of grades 1, 4, 5, the
+// colours from 6 of grade 1, everything below 3 of grade 0. Coupon item 220 + k is the
+// coupon of kind k.
 constexpr std::uint16_t kHairShopTestCoupon = 220;
 
 HairShopFrameCoupons HairShopTestCoupons(const std::array<std::uint16_t, 6>& counts) {
@@ -65,8 +63,7 @@ protected:
         NiCollisionInit();
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
-        DemoDataRoot& kRoot = DemoDataRoot::Use();
-        UseGameModelsForCreation(kRoot);
+        DemoDataRoot::Use();
         ASSERT_TRUE(LoadDataTables([](int) {}));
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
@@ -89,24 +86,6 @@ protected:
         NiGeometryShutdown();
         NiAnimationShutdown();
         NiMainShutdown();
-    }
-
-    // The shop loads its preview as the creation screen does; where the data has no
-    // creation model of the first class line, the game's stands in.
-    static void UseGameModelsForCreation(DemoDataRoot& kRoot) {
-        const std::filesystem::path kFolder = kRoot.Root() / "ResMenu/charcreate/CharCreateAni";
-        for (const char* pcModel : {"Fighter-m", "Fighter-f"}) {
-            if (std::filesystem::exists(kFolder / (std::string(pcModel) + ".kfm"))) {
-                continue;
-            }
-            std::filesystem::create_directories(kFolder);
-            for (const char* pcExtension : {".kfm", ".nif", ".kf"}) {
-                const std::string kName = std::string(pcModel) + pcExtension;
-                kRoot.Replace("ResMenu/charcreate/CharCreateAni/" + kName,
-                              kRoot.Bytes("ResChar/" + std::string(pcModel) + "/" + kName));
-            }
-        }
-        platform::PathResolver::Instance().ForgetListings();
     }
 
     std::int32_t Deliver(std::uint32_t uiDepartment, std::uint32_t uiCommand,
@@ -161,10 +140,11 @@ TEST_F(CHairShopFrameWorkTest, TheCouponKindIsTheLargestNeedOfTheChangedParts) {
         {"grade-1 hair", [](CHairShopFrameWork& f) { f.SetHair(3); }, 0},
         {"grade-0 colour", [](CHairShopFrameWork& f) { f.SetHairColor(2); }, 0},
         {"grade-4 hair", [](CHairShopFrameWork& f) { f.SetHair(4); }, 3},
+        {"grade-4 colour", [](CHairShopFrameWork& f) { f.SetHairColor(4); }, 3},
         {"grade-5 face and grade-4 colour",
          [](CHairShopFrameWork& f) {
              f.SetFace(5);
-             f.SetHairColor(28);
+             f.SetHairColor(4);
          },
          4},
         {"a face without a row changes nothing", [](CHairShopFrameWork& f) { f.SetFace(200); },

@@ -34,6 +34,7 @@ protected:
         DialogTest::SetUp();
         DemoTables kTables;
         BuildDemoClassesAndWorld(kTables, {});
+        BuildDemoCharCreate(kTables);
         BuildDemoHairShop(kTables);
         for (const DemoFile& kFile : kTables.Finish()) {
             m_kData.WriteBytes(kFile.m_kPath, kFile.m_kBytes);
@@ -153,7 +154,7 @@ TEST_F(HairShopWinTest, PagesSwitchAtTheNextUpdateAndFillTheList) {
         std::vector<std::string> m_kRows;
     };
     // The demo's looks rows: hair styles and faces 0 to 2 of grade 0, 3, 4, 5 of grades 1,
-    // 4, 5.
+    // 4, 5 (the creation screen's).
     const std::vector<std::string> kFirstTab = {"0", "1", "2", "3"};
     const Case kCases[] = {
         {0, CHairShopwin::PAGE_HAIR, -1, kFirstTab},

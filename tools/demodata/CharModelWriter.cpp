@@ -40,6 +40,9 @@ const std::vector<SequenceSpec>& ClassSequences() {
         {801000, "collect", {"Hit"}},
         {911000, "emote_greet", {"SE_Greet"}},
         {912000, "emote_bow", {}},
+        {102010, "create_idle", {}},
+        {102020, "create_greet", {}, true},
+        {102030, "create_turn", {}},
     };
     return sequences;
 }
@@ -201,6 +204,9 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male) {
         }
         clip.AddTextKey(1.0f, "end");
         clip.SetKeyRange(0.0f, 1.0f);
+        if (spec.m_bOnce) {
+            clip.SetCycleType(NiControllerSequence::CLAMP);
+        }
         clips.push_back(std::move(clip));
         set.AddSequence(spec.m_uiCode, (stem + ".kf").c_str(), index++);
     }

@@ -29,9 +29,12 @@ struct SequenceSpec {
     std::uint32_t m_uiCode;
     const char* m_pcName;
     std::vector<const char*> m_kTextKeys; // spread evenly over the clip
+    // Played once and held at its end (the creation screen's greeting), else looped.
+    bool m_bOnce = false;
 };
 // Idle, battle stand, walk, run, jump, attacks, damage, death, gathering and emotes, plus
-// the stand 801100 every game-mode actor starts with.
+// the stand 801100 every game-mode actor starts with, and the creation screen's idle,
+// greeting and turn poses.
 const std::vector<SequenceSpec>& ClassSequences();
 
 // One file of the generated tree: a data path with '/' separators and its bytes.

@@ -74,6 +74,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoSounds(tables);
     BuildDemoCharModels(tables);
     BuildDemoWorldSelect(tables);
+    BuildDemoCharCreate(tables);
     BuildDemoHairShop(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

@@ -1,9 +1,10 @@
 // The demo data of the hair shop: its room (a camera over the floor "Object33" with the
 // preview's anchors "Avatar01" and "Avatar_Face"), the shop window, the purchase panel and
-// the turn buttons; the picture of interface texture 5; hair styles, faces and hair
-// colours of the grades the shop's sub-tabs show (1, 4, 5; the world's rows are grade 0),
-// 30 colours in all so that the swatches run out; and the six coupon items (ids 220 to
-// 225, one per coupon kind).
+// the turn buttons; the picture of interface texture 5; more hair colours, 30 in all with
+// the world's and the creation screen's, so that the first sub-tab has more than its 25
+// swatches (the graded hair styles and faces are the creation screen's); and the six
+// coupon items (ids 220 to 225, one per coupon kind). Rows keep their id equal to their
+// index.
 
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -105,31 +106,13 @@ std::vector<std::uint8_t> DemoHairShopTexture5() {
 }
 
 void AddDemoHairShopRows(DemoTables& tables) {
-    // Hair styles 3, 4, 5 of grades 1, 4, 5, offered to both genders of every line.
-    const std::uint8_t grades[3] = {1, 4, 5};
-    for (std::uint8_t i = 0; i < 3; ++i) {
-        const std::uint8_t id = static_cast<std::uint8_t>(3 + i);
+    // Colours 6 to 29 of grade 1: with the world's three of grade 0 and the creation
+    // screen's grade-1 colour, sub-tab 0 holds 28 and shows the first 25.
+    for (std::uint8_t id = 6; id < 30; ++id) {
         char name[32];
-        std::snprintf(name, sizeof(name), "Hair%u", static_cast<unsigned>(id));
-        ZrnRowBuilder hair = tables.NewRow("HairInfo.zrn");
-        hair.U8(0, id).Text(1, 32, "Hair").Text(33, 32, name).U8(65, grades[i]);
-        for (std::size_t line = 0; line < 6; ++line) {
-            hair.I32(66 + 4 * line, 3);
-        }
-        tables.Add("HairInfo.zrn", hair);
-        std::snprintf(name, sizeof(name), "Face%u", static_cast<unsigned>(id));
-        ZrnRowBuilder face = tables.NewRow("FaceInfo.zrn");
-        face.U8(0, id).Text(1, 32, name).U8(33, grades[i]);
-        tables.Add("FaceInfo.zrn", face);
-    }
-    // Colours 3 to 29: 25 of grade 1 (with the world's three of grade 0, sub-tab 0 holds
-    // 28 and shows the first 25), one of grade 4 and one of grade 5.
-    for (std::uint8_t id = 3; id < 30; ++id) {
-        const std::uint8_t grade = id < 28 ? 1 : id == 28 ? 4 : 5;
-        char name[32];
-        std::snprintf(name, sizeof(name), "Colour%u", static_cast<unsigned>(id));
+        std::snprintf(name, sizeof(name), "HairColor %u", static_cast<unsigned>(id));
         ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
-        color.U8(0, id).Text(1, 15, "HairColor").Text(16, 32, name).U8(61, grade);
+        color.U8(0, id).Text(1, 15, "HairColor").Text(16, 32, name).U8(61, 1);
         tables.Add("HairColorInfo.zrn", color);
     }
     // The coupons: not stackable beyond 99, not worn.

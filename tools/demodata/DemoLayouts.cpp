@@ -124,7 +124,7 @@ const FileLayout kLayouts[] = {
     {"MobConditionView.zrn", 64},
     {"MobNoFadeIn.zrn", 64},
     {"MarketSearchInfo.zrn", 64},
-    {"ChrCreateEquip.zrn", 64},
+    {"ChrCreateEquip.zrn", 197},
     {"ItemMoney.zrn", 128},
     {"ChatColor.zrn", 36},
     {"TermExtendMatch.zrn", 40},

@@ -57,5 +57,11 @@ void BuildDemoAccountScreen(DemoTables& tables);
 void BuildDemoCharModels(DemoTables& tables);
 // The world selection's layouts and textures (DemoWorldSelect.cpp).
 void BuildDemoWorldSelect(DemoTables& tables);
+// The character creation screen: its room, cameras, layouts, stat chart, default
+// equipment, graded looks rows and texts (DemoCharCreate.cpp).
+void BuildDemoCharCreate(DemoTables& tables);
+// A row of a text table (DemoTexts.cpp).
+void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
+                 const std::string& text);
 // The hair shop's room, windows, rows and coupon items (DemoHairShop.cpp).
 void BuildDemoHairShop(DemoTables& tables);

@@ -203,3 +203,8 @@ void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
     BuildScriptMessages(tables);
     BuildConstants(tables);
 }
+
+void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
+                 const std::string& text) {
+    AddText(tables, file, id, text);
+}

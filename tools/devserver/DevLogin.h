@@ -10,6 +10,7 @@
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines are the world-manager role's character store (DevWorldMgr.h).
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,6 +38,9 @@ struct DevChar {
     std::string name;
     std::uint16_t level = 1;
     std::string map;
+    // The looks bytes of the slot record (class bits 2-6 and gender bit 7, hair, hair
+    // colour, face); the "char" lines give class 1.
+    std::array<std::uint8_t, 4> shape{0x85, 0, 0, 0};
 };
 
 // One answer: department, command and payload.
@@ -69,6 +73,8 @@ public:
     bool HasAccount(const std::string& name) const { return m_accounts.count(name) != 0; }
     const std::vector<DevWorld>& Worlds() const { return m_worlds; }
     const std::vector<DevChar>& Chars() const { return m_chars; }
+    // A character made by the world role's creation request.
+    void AddChar(const DevChar& character) { m_chars.push_back(character); }
     std::uint16_t RefusalCode() const { return m_refusalCode; }
 
 private:

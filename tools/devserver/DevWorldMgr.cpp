@@ -19,6 +19,7 @@ std::vector<std::uint8_t> DevWorldMgr::SlotRecord(const DevChar& character,
                 record.begin() + 27);
     // No equipment shown: every appearance slot holds the empty id.
     std::fill(record.begin() + 48, record.begin() + 88, 0xFF);
+    std::copy(character.shape.begin(), character.shape.end(), record.begin() + 44);
     return record;
 }
 
@@ -59,13 +60,16 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
         note = "session start";
         return replies;
     }
+    if (department == 5 && command == 1) {
+        return HandleCreate(payload, note);
+    }
     if (DevHairShop::IsShopMessage(department, command)) {
         return m_hairShop.Handle(department, command, payload, note);
     }
     if (department == 3 && command == 31) {
         const std::uint16_t session = m_nextSession++;
         note = "hair shop left session " + std::to_string(session);
-        replies.push_back({3, 20, CharList(m_hairShopAccount, session)});
+        replies.push_back({3, 20, CharList(m_account, session)});
         return replies;
     }
     if (department != 3 || command != 15) {
@@ -90,9 +94,9 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
         replies.push_back({3, 21, refusal});
         return replies;
     }
+    m_account = name;
     const std::uint16_t session = m_nextSession++;
     const std::vector<std::uint8_t> list = CharList(name, session);
-    m_hairShopAccount = name;
     note = "login " + Printable(name) + " world " + std::to_string(world->number) + " session " +
            std::to_string(session) + " chars " + std::to_string(list[2]);
     replies.push_back({8, 17, {}});

@@ -15,6 +15,60 @@ namespace {
 
 using DemoLayoutNames = std::map<std::string, std::vector<std::string>>;
 
+// The creation screen's layouts: the names its windows look up, in file order.
+std::vector<std::string> DemoCreateNames(const std::string& file) {
+    std::vector<std::string> names;
+    auto states = [&](const std::string& prefix, std::vector<const char*> suffixes) {
+        for (const char* suffix : suffixes) {
+            names.push_back(prefix + suffix);
+        }
+    };
+    const std::vector<const char*> four = {"Nor", "Click", "Over", "Disable"};
+    if (file == "CreatCharClass") {
+        names = {"CreatCharClass", "Plane", "Plane_Name"};
+        for (const char* c : {"Fighter", "Archer", "Cleric", "Mage", "Joker", "Sentinel"}) {
+            states(std::string("Class_") + c, four);
+        }
+        names.insert(names.end(), {"Job", "Name", "Job01"});
+    } else if (file == "ClassTree") {
+        names = {"ClassTree", "Plane"};
+        for (const char* c : {"Fighter", "Archer", "Cleric", "Mage", "Joker", "Sentinel"}) {
+            names.push_back(std::string("ClassSmall_") + c);
+        }
+        for (int i = 1; i <= 5; ++i) {
+            names.push_back("ClassTree0" + std::to_string(i));
+            names.push_back("Text0" + std::to_string(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            names.push_back("arrow_0" + std::to_string(i));
+        }
+        names.insert(names.end(), {"TextBox_ClassExp", "ColumnNor", "Column", "SlideBar"});
+        states("SlideBar_UpBtn", {"Nor", "Click", "Over"});
+        states("SlideBar_DnBtn", {"Nor", "Click", "Over"});
+        names.push_back("SlideBar_SlideBtnMiddle");
+    } else if (file == "CreatCharInfo") {
+        names = {"CreatCharInfo", "Plane", "Plane01"};
+        for (const char* row : {"Face", "Hair", "Color", "Gender"}) {
+            states(std::string(row) + "ArrowL", four);
+            names.push_back(row);
+            states(std::string(row) + "ArrowR", four);
+        }
+    } else if (file == "ClassStat") {
+        names = {"ClassStat",     "Plane01",      "Plane02",       "Stat01_middle",
+                 "Stat02_right",  "Stat03_right", "Stat04_middle", "Stat05_left",
+                 "Stat06_left"};
+    } else if (file == "CreatCharTurnButton") {
+        names = {"CreatCharTurnButton"};
+        states("TurnL", four);
+        states("TurnR", four);
+    } else if (file == "CreatCharExitButton") {
+        names = {"CreatCharExitButton"};
+        states("Btn01", four);
+        states("Btn02", four);
+    }
+    return names;
+}
+
 // The layout files of the demo data (not the class models) and the names each holds,
 // read back through the engine's stream as the client reads them.
 DemoLayoutNames ReadDemoLayoutNames() {
@@ -25,7 +79,8 @@ DemoLayoutNames ReadDemoLayoutNames() {
     for (const DemoFile& file : BuildDemoData()) {
         // The class models and the damage shake have their own test.
         if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
-            file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0) {
+            file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0 ||
+            file.m_kPath.rfind("ResMenu/CharCreate/CharCreateAni/", 0) == 0) {
             continue;
         }
         NiStream stream;
@@ -160,6 +215,16 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/Game/AddFriendList.nif", input},
         {"ResMenu/Game/Calculator.nif", pad},
         {"ResMenu/Game/Option_Graphic.nif", {"Option_Graphic", "ChrOlineChNor", "ChrOlineChClick"}},
+        {"ResMenu/CharCreate/CreatBack.nif", {"CreatBack", "Floor", "Backdrop", "Wall", "Avatar01"}},
+        {"ResMenu/CharCreate/CreatCam_4_3.nif", {"CreatCam", "CreatCamera"}},
+        {"ResMenu/CharCreate/CreatCam_16_9.nif", {"CreatCam", "CreatCamera"}},
+        {"ResMenu/CharCreate/class_stat/class_stat.nif", {"class_stat", "Chart", "Bar"}},
+        {"ResMenu/CharCreate/CreatCharClass.nif", DemoCreateNames("CreatCharClass")},
+        {"ResMenu/CharCreate/ClassTree.nif", DemoCreateNames("ClassTree")},
+        {"ResMenu/CharCreate/CreatCharInfo.nif", DemoCreateNames("CreatCharInfo")},
+        {"ResMenu/CharCreate/ClassStat.nif", DemoCreateNames("ClassStat")},
+        {"ResMenu/CharCreate/CreatCharTurnButton.nif", DemoCreateNames("CreatCharTurnButton")},
+        {"ResMenu/CharCreate/CreatCharExitButton.nif", DemoCreateNames("CreatCharExitButton")},
         {"ResMenu/shop/CreatCharTurnButton.nif", turnButtons},
         {"ResMenu/shop/HairShopBack.nif", hairShopRoom},
         {"ResMenu/shop/HairShopWin.nif", hairShop},
