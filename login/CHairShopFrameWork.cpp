@@ -610,12 +610,13 @@ std::int32_t CHairShopFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint3
         return 0;
     }
     if (uiCommand == WorldLogin::kAcceptedCommand) {
-        if (!WorldLogin::ReadCharList(kPayload)) {
+        const std::optional<WorldLogin::CharList> kList = WorldLogin::ReadCharList(kPayload);
+        if (!kList) {
             platform::Log(platform::LogLevel::Error,
                           "the world manager's character list is shorter than its count");
             return 0;
         }
-        OnCharList(kPayload);
+        OnCharList(*kList);
         return iLength;
     }
     if (uiCommand == HairShop::kSessionResultCommand) {
@@ -671,11 +672,10 @@ void CHairShopFrameWork::OnPurchaseResult(std::uint16_t usResult) {
     }
 }
 
-void CHairShopFrameWork::OnCharList(std::span<const std::uint8_t> kPayload) {
-    const std::optional<WorldLogin::CharList> kList = WorldLogin::ReadCharList(kPayload);
-    LoginInfo::Instance().m_usWorldSession = kList->m_usSession;
-    AccountCharData::Instance().SetCharSlots(kList->m_kRecords.data(), kList->m_kRecords.size(),
-                                             kList->m_ucCount);
+void CHairShopFrameWork::OnCharList(const WorldLogin::CharList& kList) {
+    LoginInfo::Instance().m_usWorldSession = kList.m_usSession;
+    AccountCharData::Instance().SetCharSlots(kList.m_kRecords.data(), kList.m_kRecords.size(),
+                                             kList.m_ucCount);
     if (m_spNet) {
         m_spNet->SendAck();
     }

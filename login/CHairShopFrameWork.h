@@ -28,6 +28,9 @@ class NiAVObject;
 class NiCamera;
 class NiNode;
 class Shadow;
+namespace WorldLogin {
+struct CharList;
+}
 
 class CHairShopFrameWork : public RkFrameWork {
     RkDeclareFrameWork;
@@ -133,7 +136,7 @@ private:
     void ApplyPreviewLooks();
     void OnCouponList(std::span<const std::uint8_t> kPayload);
     void OnPurchaseResult(std::uint16_t usResult);
-    void OnCharList(std::span<const std::uint8_t> kPayload);
+    void OnCharList(const WorldLogin::CharList& kList);
     // A modal box of style 1 with the text; the first button queues the message (0 none).
     void ShowBox(std::uint32_t uiTextId, std::int32_t iFirstButtonMessage = 0);
     void ShowCodeBox(std::uint32_t uiTextId, std::uint16_t usCode);
