@@ -221,7 +221,10 @@ void LinkFrameWork::ChangeMapOtherZone() {
         FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
     }
     ArriveAt(kMap, static_cast<float>(kAccount.GetMapX()), static_cast<float>(kAccount.GetMapY()));
-    // GameFrameWork::AttachConnections will take the zone and world-manager connections here.
+    // The game takes the new zone connection (and the world manager's) for its frames.
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->AttachConnections();
+    }
 }
 
 void LinkFrameWork::ArriveAt(std::string_view mapName, float, float) {

@@ -8,6 +8,7 @@
 #include "actors/CharacterManager.h"
 #include "app/CreateFrameWorks.h"
 #include "app/FontFiles.h"
+#include "app/LoadingScreenElement.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/ResourcePaths.h"
@@ -82,20 +83,6 @@ private:
     platform::MessageBoxPresenter m_kPrevious;
 };
 
-// One textured four-vertex element over the rectangle, showing the texture rectangle.
-NiPointer<NiScreenElements> MakeLoadingElement(float left, float top, float width, float height,
-                                               float textureRight) {
-    auto* data = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
-    NiPointer<NiScreenElements> element = new NiScreenElements(data);
-    const int handle = data->InsertPolygon(4);
-    data->SetRectangle(handle, left, top, width, height);
-    data->SetTextureRectangle(handle, 0, 0.0f, 0.0f, textureRight, 1.0f);
-    data->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
-    data->UpdateBound();
-    data->SetColors(handle, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    return element;
-}
-
 } // namespace
 
 float MainApp::SavedVolumeToLevel(std::uint32_t saved) {
@@ -124,45 +111,13 @@ NiTexture* MainApp::LoadingTexture(const std::string& picture) {
 void MainApp::DrawLoadingScreen(const std::string& picture, const std::string& bar, int percent) {
     Report("loading", percent);
     const float fraction = static_cast<float>(percent) / 100.0f;
-    NiPointer<NiScreenElements> background = MakeLoadingElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    NiPointer<NiScreenElements> background =
+        MakeLoadingScreenElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, LoadingTexture(picture));
     NiPointer<NiScreenElements> progress =
-        MakeLoadingElement(kBarLeft, kBarTop, fraction * kBarFullWidth, kBarHeight, fraction);
+        MakeLoadingScreenElement(kBarLeft, kBarTop, fraction * kBarFullWidth, kBarHeight,
+                                 fraction, LoadingTexture(bar));
 
-    NiPointer<NiVertexColorProperty> vertexColors = new NiVertexColorProperty();
-    vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    NiPointer<NiAlphaProperty> alpha = new NiAlphaProperty();
-    alpha->SetAlphaBlending(false);
-
-    NiScreenElements* elements[] = {background, progress};
-    const std::string* pictures[] = {&picture, &bar};
-    for (int i = 0; i < 2; ++i) {
-        NiTexturingProperty* texturing = new NiTexturingProperty();
-        texturing->SetBaseTexture(LoadingTexture(*pictures[i]));
-        texturing->SetBaseClampMode(0);
-        elements[i]->AddProperty(texturing);
-        elements[i]->AddProperty(vertexColors);
-        elements[i]->AddProperty(alpha);
-        elements[i]->UpdateProperties();
-        elements[i]->Update(0.0f);
-    }
-
-    NiRenderer* renderer = m_spRenderer;
-    if (!renderer) {
-        return;
-    }
-    if (renderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
-        renderer->BeginFrame();
-    }
-    if (!renderer->IsRenderTargetGroupActive()) {
-        renderer->BeginUsingRenderTargetGroup(renderer->GetDefaultRenderTargetGroup(), kClearAll);
-    }
-    renderer->SetScreenSpaceCameraData();
-    background->Draw(renderer);
-    progress->Draw(renderer);
-    renderer->EndUsingRenderTargetGroup();
-    renderer->EndFrame();
-    renderer->DisplayFrame();
+    PresentLoadingScreen(m_spRenderer, background, progress);
 }
 
 bool MainApp::Initialize() {

@@ -50,6 +50,7 @@ bool EffectMgr::Initialize() {
 }
 
 void EffectMgr::ClearLists() {
+    m_kLive.clear();
     m_spTexturePalette = nullptr;
     m_kNifCache.clear();
 }
@@ -70,6 +71,40 @@ NiNode* EffectMgr::GetEffectNif(const char* pcName) {
     spScene->SetName(pcName);
     m_kNifCache[pcName] = spScene;
     return spScene;
+}
+
+Effect* EffectMgr::CreateEffectByName(const char* pcName, const NiPoint3& kPosition,
+                                      const NiMatrix3& kRotation) {
+    if (!pcName || !*pcName) {
+        return nullptr;
+    }
+    NiNode* pkScene = GetEffectNif(pcName);
+    if (!pkScene) {
+        return nullptr;
+    }
+    NiNodePtr spClone = static_cast<NiNode*>(pkScene->Clone());
+    if (!spClone) {
+        return nullptr;
+    }
+    spClone->SetTranslate(kPosition);
+    spClone->SetRotate(kRotation);
+    EffectPtr spEffect = new Effect(spClone, pcName);
+    m_kLive.push_back(spEffect);
+    return spEffect;
+}
+
+Effect* EffectMgr::CreateEffectById(std::uint16_t, const NiPoint3&, const NiMatrix3&) {
+    return nullptr;
+}
+
+void EffectMgr::StartEffect(Effect* pkEffect) {
+    if (pkEffect) {
+        pkEffect->SetStarted(true);
+    }
+}
+
+void EffectMgr::RemoveEffect(Effect* pkEffect) {
+    std::erase_if(m_kLive, [pkEffect](const EffectPtr& spLive) { return spLive == pkEffect; });
 }
 
 bool TextEffMgr::Init() {

@@ -3,12 +3,16 @@
 // their lifetime and the start-up and shut-down steps: the start-up list makes them, they
 // are published while they live, the application initialises and clears them.
 
+#include "effects/Effect.h"
+#include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiPoint3.h"
 #include "engine/core/NiTexturePalette.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class Char;
 class DataRow;
@@ -35,6 +39,19 @@ public:
     static void SetEffectsEnabled(bool bEnabled) { ms_bEffectsEnabled = bEnabled; }
     static bool AreEffectsEnabled() { return ms_bEffectsEnabled; }
 
+    // A new effect from a clone of the named scene, placed at the point with the
+    // rotation and added to the live list, not started; null without the scene.
+    Effect* CreateEffectByName(const char* pcName, const NiPoint3& kPosition,
+                               const NiMatrix3& kRotation);
+    // The effect of a 16-bit effect id; null until the effect table is read (the effect
+    // list's work answers it).
+    Effect* CreateEffectById(std::uint16_t usId, const NiPoint3& kPosition,
+                             const NiMatrix3& kRotation);
+    void StartEffect(Effect* pkEffect);
+    // Takes the effect off the live list.
+    void RemoveEffect(Effect* pkEffect);
+    std::size_t GetLiveCount() const { return m_kLive.size(); }
+
     // One request to play an action effect on a caster.
     struct SkillEffectRequest {
         std::uint16_t m_usRowId = 0;
@@ -60,6 +77,7 @@ private:
     SkillEffectRequest m_kLastSkillEffect;
     NiTexturePalettePtr m_spTexturePalette;
     std::map<std::string, NiNodePtr> m_kNifCache;
+    std::vector<EffectPtr> m_kLive;
 };
 
 class TextEffMgr {

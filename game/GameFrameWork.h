@@ -1,13 +1,35 @@
 #pragma once
-// The in-game framework. So far only what the lower layers ask of it: the replies of the
-// scenario area triggers and the triggers object it owns, the switch that leaves the
-// Escape key to the game in a frame, and the market search window's last request.
+// The in-game framework: the screen mode of the game world. Start takes the zone and
+// world-manager connections, sets the key map, enters the login map and places the main
+// character; Update reads at most 100 messages per connection per frame into OnPacket and
+// keeps the game world and its windows going; Render draws the scene and the interface
+// (and takes the screenshot without the interface over two frames); Stop releases it all.
+// Besides: the replies of the scenario area triggers, the switch that leaves the Escape
+// key to the game in a frame, the market search window's last request, the table of
+// screen resolutions.
 
+#include "app/IntervalTimer.h"
 #include "app/RkFrameWork.h"
+#include "app/RkTList.h"
+#include "data/CharName.h"
+#include "data/DataRow.h"
+#include "engine/core/NiPoint3.h"
+#include "engine/core/NiPointer.h"
+#include "game/RequestFrame.h"
 
 #include <array>
 #include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
+class KeyMap;
+class Net;
+class NiCamera;
+class NiCollisionGroup;
+class NiNode;
 class RkWin;
 class ScenarioAreaTriggers;
 
@@ -21,8 +43,144 @@ public:
     static constexpr std::uint32_t kAreaNameSize = 32;
     static constexpr float kMarketSearchRecentSeconds = 3.0f;
 
-    GameFrameWork() = default;
-    ~GameFrameWork() override = default;
+    // Messages per connection read in one frame.
+    static constexpr std::int32_t kMaxPacketsPerFrame = 100;
+    // Framework messages: the game-screen entry step, the return to character select,
+    // the connection-lost box's answer (quit).
+    static constexpr std::int32_t kEnterGameMessage = 9;
+    static constexpr std::int32_t kLeaveZoneMessage = 245;
+    static constexpr std::int32_t kConnectionLostMessage = 27;
+    // The placing failure's text (TextData2) and the connection-lost texts (TextData).
+    static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
+    static constexpr std::uint32_t kLauncherLostText = 0x16526A50;
+    static constexpr std::uint32_t kZoneLostText = 0xCBCED23A;
+    static constexpr std::uint32_t kWorldLostText = 0xCFCE1341;
+    // A window bound to where it was opened closes beyond 170 units (squared).
+    static constexpr float kWalkAwayDistanceSquared = 28900.0f;
+    static constexpr float kRecentRequestSeconds = 1.0f;
+    static constexpr float kRecentNoticeSeconds = 30.0f;
+    static constexpr std::size_t kResolutionCount = 15;
+    static constexpr std::size_t kWhisperTargetCount = 6;
+
+    // One entry of the resolution table.
+    struct Resolution {
+        std::uint32_t m_uiWidth = 0;
+        std::uint32_t m_uiHeight = 0;
+        std::uint8_t m_ucSpare = 0;
+        std::uint32_t m_uiAspectClass = 0;
+    };
+    // A request sent lately: {time, key, opcode}.
+    struct RecentRequest {
+        float m_fTime = 0.0f;
+        std::uint16_t m_usKey = 0;
+        std::uint16_t m_usOpcode = 0;
+    };
+    // A player who attacked the main character: {handle, time}.
+    struct RecentNotice {
+        std::uint16_t m_usHandle = 0;
+        float m_fTime = 0.0f;
+    };
+
+    GameFrameWork();
+    ~GameFrameWork() override;
+
+    // --- lifecycle --------------------------------------------------------------------------
+    // False without the zone or world-manager connection, or when the map cannot be
+    // entered; a main character that cannot be placed opens the box that leads back to
+    // character select (or posts message 245) and still returns true.
+    bool Start(const RkFrameRecord* pkRecord) override;
+    void Update(float fTime) override;
+    void Render() override;
+    void Stop() override;
+    void HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) override;
+    // Takes counted references to the network manager's current zone and world-manager
+    // connections; false when either is missing (the one found stays held). Sending is
+    // switched on for the zone connection.
+    bool AttachConnections();
+    // Disconnects and drops the zone connection; unless the client is leaving, the world
+    // manager's too.
+    void ReleaseConnections();
+    // The key map with the game's default bindings (made on first use, kept across stays).
+    bool ApplyDefaultKeyMap();
+    void ReleaseKeyMap();
+    KeyMap* GetKeyMap() const;
+    // The login map: the same map keeps the scene (its character nodes cleared) without
+    // looking at its rows; another one becomes the current map with its rows' values.
+    // False when the map has no MapViewInfo row.
+    bool LoadMap();
+    bool CreateCollisionGroup();
+    // The main character in the scene in its idle pose; false without it.
+    bool PlaceMainChar();
+    void LeaveMap();
+    void DestroyWindows();
+    // Draws and presents one loading frame (the map's picture and the bar at 50 % + half
+    // the percentage); nothing for a map without MapViewInfo row.
+    void ShowLoadingProgress(int iPercent);
+    // The bar's width on the screen (0..1) at the percentage.
+    static float LoadingBarWidth(int iPercent);
+    // The loading picture of the map: "<res>Loading\<picture>.png", else ".tga", else the
+    // same two of the MapViewInfo row 0; empty when none exists.
+    static std::string FindLoadingPicture(std::string_view mapName);
+    // The MapViewInfo row of the map name (row offset 2, 12 bytes), or empty.
+    static DataRow FindMapViewInfo(std::string_view mapName);
+    // Copies the 61-byte system option block into the live options and applies it.
+    static void ApplySystemOptions(const std::uint8_t* pucBlock);
+    // The client asks to leave the zone: 6/28, the quit notice, then 3/31 to the world
+    // manager; the world manager's connection is kept.
+    void RequestLeaveZone();
+
+    // Leaves the re-login key with the account screen (when it is registered), so that
+    // its next login request logs in again without the form. False without it.
+    static bool ArmRelogin(const std::uint8_t* pucKey, std::size_t size);
+
+    // --- frame helpers ----------------------------------------------------------------------
+    void CloseWalkAwayWin();
+    void ShowHud(bool bShow);
+    void PruneRecentRequests(float fTime);
+    void PruneRecentNotices(float fTime);
+    void CloseFocusLossWins();
+    void NoteRecentRequest(float fTime, std::uint16_t usKey, std::uint16_t usOpcode);
+    void NoteAttacker(std::uint16_t usHandle, float fTime);
+    const std::vector<RecentRequest>& GetRecentRequests() const { return m_kRecentRequests; }
+    const std::list<RecentNotice>& GetRecentNotices() const { return m_kRecentNotices; }
+    // The windows that close when the main character walks away from where they opened.
+    void AddWalkAwayWin(RkWin* pkWin) { m_kWalkAwayWins.AddTail(pkWin); }
+    RkWin* GetWalkAwayWin() const { return m_pkWalkAwayWin; }
+    void AddHudWin(RkWin* pkWin) { m_kHudWins.AddTail(pkWin); }
+    void AddFocusLossWin(RkWin* pkWin) { m_kFocusLossWins.insert(pkWin); }
+    const std::set<RkWin*>& GetEscCloseWins() const { return m_kEscCloseWins; }
+    // Shows the O/X quiz mark (right or wrong) on the first Update 4 s from now.
+    void ArmOXMark(float fNow, bool bRight);
+    bool IsOXMarkPending() const { return m_bOXPending; }
+
+    // The screenshot without the interface: the next frame hides the interface, the one
+    // after is captured and the interface returns.
+    void RequestShotWithoutUi() { m_bUiShown = false; }
+    bool IsUiShown() const { return m_bUiShown; }
+    bool IsShotPending() const { return m_bShotPending; }
+    std::uint32_t GetShotCount() const { return m_uiShotCount; }
+    // Whether the connection-lost box was shown in this stay.
+    bool IsConnectionLostShown() const { return m_bConnectionLostShown; }
+
+    Net* GetZoneNet() const;
+    Net* GetWorldNet() const;
+    bool IsLeaving() const { return m_bLeaving; }
+    void SetLeaving(bool bLeaving) { m_bLeaving = bLeaving; }
+    // 0 while the zone connection's messages are read, 1 while the world manager's are.
+    std::int32_t GetPacketSource() const { return m_iPacketSource; }
+    void SetGraphicsApplied() { m_bGraphicsApplied = true; }
+    NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
+    // The camera the scene is drawn with, and its place behind the main character.
+    NiCamera* GetCamera() const;
+    void PlaceCamera();
+
+    // --- resolutions --------------------------------------------------------------------------
+    void InitResolutionTable();
+    const std::array<Resolution, kResolutionCount>& GetResolutions() const {
+        return m_akResolutions;
+    }
+    // The aspect class of the first entry of that exact size; 0 when none matches.
+    std::uint32_t GetAspectClass(std::uint32_t uiWidth, std::uint32_t uiHeight) const;
 
     // 27/6 on the zone connection: the main character entered the area. The body is the
     // name in 32 bytes (at most 32 characters, zero-padded).
@@ -53,8 +211,116 @@ public:
     // A search request counts as recent for 3 seconds (3 included).
     bool IsMarketSearchRecent(float fNow) const;
 
+    // ---- Server messages and requests (the message table and the request frame) ----
+    // Every message of the two game connections: offered to the task tree, then routed by
+    // department and command to one handler or inline case. Returns the length when a
+    // handler, an inline case or a task took the message, else 0.
+    std::int32_t OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                          std::int32_t iLength, const std::uint8_t* pucPayload) override;
+    // A line of the system's own in the chat (kept as the last one until the chat window
+    // comes).
+    void ShowSystemMessage(const char* pcText);
+    const std::string& GetLastSystemMessage() const { return m_kLastSystemMessage; }
+
+    // Requests: the opcode (department << 10 | command), then the body, sent as one
+    // message. Begin* appends the opcode; End* sends what was appended with a last piece.
+    void BeginZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand);
+    void EndZoneMessage(const void* pvBody, std::uint32_t uiLength);
+    void SendZoneMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                         std::uint32_t uiLength);
+    void BeginWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand);
+    void EndWorldMessage(const void* pvBody, std::uint32_t uiLength);
+    void SendWorldMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand, const void* pvBody,
+                          std::uint32_t uiLength);
+    // A null body sends the opcode alone.
+    void SendWorldRecord(const SendRecord& kRecord);
+    // As SendWorldRecord on the zone connection; refused in a mini house.
+    void SendZoneRecord(const SendRecord& kRecord);
+    // 8/18: the main character's position, truncated toward zero.
+    void SendPositionReq(float fX, float fY);
+    // 8/23: a move from one point to another.
+    void SendMoveReq(float fFromX, float fFromY, float fToX, float fToY);
+    // 8/25: the same layout for a move in another move mode; sent only while the
+    // move-report switch is on.
+    void SendMoveModeReq(float fFromX, float fFromY, float fToX, float fToY);
+    void SetMoveReport(bool bOn) { m_bMoveReport = bOn; }
+    bool IsMoveReport() const { return m_bMoveReport; }
+    // 32/1 to the world manager: the reported character's name (20 bytes), the two texts
+    // the player entered (16 and 256 bytes, cut and zero-filled) and the report text with
+    // its 16-bit length (at most 2048). An empty report text shows a box and sends nothing.
+    void SendReportReq(const char* pcName, const char* pcShortText, const char* pcLongText);
+    // The report text 32/1 carries: at most kReportTextSize bytes, read up to its NUL.
+    static constexpr std::uint32_t kReportTextSize = 2048;
+    void SetReportText(const char* pcText);
+    void ClearReportText() { m_acReportText.fill(0); }
+
+    // The handler operations of the message table (game/GameMessageRows.inc).
+#define GAME_HANDLER(department, command, operation)                                           \
+    std::int32_t operation(std::int32_t iLength, const std::uint8_t* pucPayload);
+#define GAME_ACTION(department, command, operation) GAME_HANDLER(department, command, operation)
+#define GAME_NONE(department, command)
+#define GAME_TEXT(department, command, table, id)
+#include "game/GameMessageRows.inc"
+#undef GAME_HANDLER
+#undef GAME_ACTION
+#undef GAME_NONE
+#undef GAME_TEXT
+    // ---- end of server messages and requests ----
+
+protected:
+    // The two connections the frame reads (AttachConnections fills them).
+    NiPointer<Net> m_spZoneNet;
+    NiPointer<Net> m_spWorldNet;
+
 private:
+    void ShowConnectionLost(bool bZone);
+    void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
+
     bool m_bEscapeToGame = false;
     RkWin* m_pkMarketSearchWin = nullptr;
     float m_fLastMarketSearchTime = 0.0f;
+
+    RkWin* m_pkFollowTarget = nullptr;
+    IntervalTimer m_kFollowTimer;
+    std::array<Resolution, kResolutionCount> m_akResolutions{};
+    NiPointer<KeyMap> m_spKeyMap;
+    std::set<RkWin*> m_kEscCloseWins;
+    bool m_bGraphicsApplied = false;
+    RkTList<RkWin*> m_kWalkAwayWins;
+    RkWin* m_pkWalkAwayWin = nullptr;
+    NiPoint3 m_kWalkAwayPos{0.0f, 0.0f, 0.0f};
+    RkTList<RkWin*> m_kHudWins;
+    bool m_bLeaving = false;
+    NiCollisionGroup* m_pkCollisionGroup = nullptr;
+    std::uint32_t m_kPickResult = 0;
+    NiPointer<NiNode> m_spQuestSuccNode;
+    NiPointer<NiNode> m_spQuestFailNode;
+    NiPointer<NiNode> m_spOXONode;
+    NiPointer<NiNode> m_spOXXNode;
+    std::vector<RecentRequest> m_kRecentRequests;
+    std::list<RecentNotice> m_kRecentNotices;
+    std::int32_t m_iPacketSource = 0;
+    IntervalTimer m_kOXTimer;
+    bool m_bOXPending = false;
+    bool m_bOXRight = false;
+    bool m_bRenderUi = true;
+    bool m_bRenderBoards = true;
+    bool m_bRenderDamageText = true;
+    bool m_bRenderScene = true;
+    bool m_bEscapeArmed = false;
+    std::array<CharName, kWhisperTargetCount> m_akWhisperTargets{};
+    bool m_bWelcomePending = true;
+    std::set<RkWin*> m_kFocusLossWins;
+    bool m_bHudForcedHidden = false;
+    bool m_bShotPending = false;
+    bool m_bUiShown = true;
+    IntervalTimer m_kPartyRefreshTimer;
+
+    NiPointer<NiCamera> m_spCamera;
+    float m_fLastUpdateTime = 0.0f;
+    std::uint32_t m_uiShotCount = 0;
+    bool m_bConnectionLostShown = false;
+    std::string m_kLastSystemMessage;
+    bool m_bMoveReport = false;
+    std::array<char, kReportTextSize> m_acReportText{};
 };

@@ -112,9 +112,9 @@ public:
     // Lays the screen out again for a new screen size (after a display-mode change).
     void Relayout(std::int32_t width, std::int32_t height);
 
-    // The re-login key the game framework leaves when it returns here; the next login
-    // request sends it instead of the name and password (stand-in until GameFrameWork
-    // arms it on its way back).
+    // The re-login key the game framework leaves when it returns here
+    // (GameFrameWork::ArmRelogin); the next login request sends it instead of the name
+    // and password.
     void ArmRelogin(const std::array<std::uint8_t, AccountLogin::kReloginKeySize>& kKey);
     bool IsReloginArmed() const { return m_bRelogin; }
 

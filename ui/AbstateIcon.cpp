@@ -162,5 +162,7 @@ void AbstateIcon::OnMenuCommand() {
         }
     } else if (ms_kShowSystemMessage) {
         ms_kShowSystemMessage(TextData2::GetText(kAbstateRefusedText));
+    } else if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->ShowSystemMessage(TextData2::GetText(kAbstateRefusedText));
     }
 }

@@ -52,8 +52,8 @@ public:
     // Takes the abnormal-state request in place of the registered game framework's
     // GameFrameWork::SendAbStateRequest when set (the tests listen here).
     static std::function<bool(std::uint16_t)> ms_kSendAbStateRequest;
-    // The game framework's system message; false without a game framework.
-    // GameFrameWork::ShowSystemMessage will answer it.
+    // Takes the refusal text in place of the registered game framework's
+    // GameFrameWork::ShowSystemMessage when set (the tests listen here).
     static std::function<bool(const char*)> ms_kShowSystemMessage;
 
 protected:

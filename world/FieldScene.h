@@ -6,6 +6,7 @@
 #include "world/AreaInfoData.h"
 
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace RkWdTerrain {
@@ -58,6 +59,9 @@ public:
     float GetCameraMaxDistance() const { return m_fCameraMaxDistance; }
     float GetCameraDistance() const { return m_fCameraDistance; }
 
+    // The current map's name (at most 12 characters; empty before the first map).
+    const std::string& GetMapName() const { return m_kMapName; }
+    void SetMapName(std::string_view name) { m_kMapName.assign(name.substr(0, 12)); }
     // The terrain the ground heights come from (set by the map load); null for none.
     void SetTerrain(const RkWdTerrain::CRkTerrain* pkTerrain) { m_pkTerrain = pkTerrain; }
     // The ground height at (x, y); false without terrain or outside it.
@@ -75,4 +79,5 @@ private:
     float m_fCameraMinDistance = 0.0f;
     float m_fCameraMaxDistance = 0.0f;
     float m_fCameraDistance = 0.0f;
+    std::string m_kMapName;
 };

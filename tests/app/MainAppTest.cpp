@@ -426,11 +426,17 @@ TEST_F(MainAppTest, MessageTable) {
     EXPECT_TRUE(app->OnWindowMessage(nullptr, platform::WM_KEYUP, platform::VK_SNAPSHOT, 0));
 }
 
+// The game framework running without entering a map (no connections, no tables here).
+class MainAppTestGame : public GameFrameWork {
+public:
+    bool Start(const RkFrameRecord* pkRecord) override { return RkFrameWork::Start(pkRecord); }
+};
+
 TEST_F(MainAppTest, CloseInGameBecomesFrameworkMessage) {
     auto app = Make();
     RkFrameMgr& manager = RkFrameMgr::Instance();
     manager.Init();
-    auto* game = new GameFrameWork;
+    auto* game = new MainAppTestGame;
     const RkFrameWorkId id = manager.Register(game);
     ASSERT_TRUE(manager.Start(id, nullptr));
     EXPECT_TRUE(app->OnWindowMessage(nullptr, platform::WM_CLOSE, 0, 0));

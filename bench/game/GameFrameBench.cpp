@@ -1,0 +1,83 @@
+// One frame of the game framework in an empty world: the main character (a single quad)
+// standing in the scene, both connections held but idle, the update and the render on
+// the recording null device. The goal is 0.5 ms a frame; the counter "goal_ratio" is the
+// measured frame over the goal (below 1 meets it).
+
+#include "bench/engine/renderer_dx9/NullRendererBench.h"
+
+#include "actors/MainChar.h"
+#include "app/NetMgr.h"
+#include "engine/core/NiRenderer.h"
+#include "game/GameFrameWork.h"
+#include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr double kGameFrameGoalMs = 0.5;
+
+// The framework with the network manager's idle connections and a main character.
+class GameFrameBenchWorld {
+public:
+    GameFrameBenchWorld() {
+        NetMgr::Instance().Initialize();
+        g_pkMainChar = &m_kMain;
+        m_kMain.GetRootNode()->AttachChild(bench_renderer::MakeQuad(0.0f));
+        m_kMain.GetRootNode()->UpdateProperties();
+        FieldScene::Instance().Initialize(1024.0f, 768.0f);
+    }
+    ~GameFrameBenchWorld() {
+        if (m_kFrame.IsRunning()) {
+            m_kFrame.Stop();
+        }
+        FieldScene::Instance().Shutdown();
+        g_pkMainChar = nullptr;
+        NetMgr::Instance().Release();
+    }
+    // Entering without map tables: the connections and the character, as Start would.
+    bool Enter() {
+        if (!m_kFrame.AttachConnections() || !m_kFrame.ApplyDefaultKeyMap() ||
+            !m_kFrame.PlaceMainChar()) {
+            return false;
+        }
+        m_kFrame.RkFrameWork::Start(nullptr);
+        m_kFrame.PlaceCamera();
+        return m_kFrame.GetCamera() != nullptr;
+    }
+    GameFrameWork m_kFrame;
+    MainChar m_kMain;
+};
+
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    bench_renderer::NullRenderer renderer(false);
+    {
+        GameFrameBenchWorld world;
+        if (!world.Enter()) {
+            state.SkipWithError("the framework did not enter");
+            return;
+        }
+        float time = 1.0f;
+        double seconds = 0.0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            world.m_kFrame.Update(time);
+            if (renderer.Begin()) {
+                world.m_kFrame.Render();
+                renderer.End();
+            }
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                           .count();
+            time += 1.0f / 60.0f;
+        }
+        const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
+        state.counters["frame_ms"] = frameMs;
+        state.counters["goal_ratio"] = frameMs / kGameFrameGoalMs;
+    }
+}
+BENCHMARK(BM_EmptyWorldFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

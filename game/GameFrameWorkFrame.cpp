@@ -1,0 +1,270 @@
+// One frame of the game world: reading both connections, the windows, the characters and
+// the scene, the helpers that keep windows in step, and the render with the screenshot
+// that leaves the interface out.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "app/MainApp.h"
+#include "app/ITimer.h"
+#include "app/Net.h"
+#include "app/NetMgr.h"
+#include "data/TextData.h"
+#include "effects/SoundMgr.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/devices/InputKeyCode.h"
+#include "engine/devices/NiInputKeyboard.h"
+#include "game/GameLookups.h"
+#include "game/ITask.h"
+#include "game/QuestUiTriggers.h"
+#include "login/LoginInfo.h"
+#include "ui/MsgBox.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+#include "world/FadeObjectMgr.h"
+#include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kGameVisibleArraySize = 1024;
+constexpr float kGameOXMarkSeconds = 4.0f;
+// Where the camera stands behind and above the main character.
+constexpr float kGameCameraBack = 400.0f;
+constexpr float kGameCameraUp = 180.0f;
+
+// Where the main character stands (its placed position).
+NiPoint3 GameMainCharPosition() {
+    if (g_pkMainChar) {
+        if (const WdFadeNode* node = g_pkMainChar->GetRootNode()) {
+            return node->GetTranslate();
+        }
+    }
+    return NiPoint3(0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+NiCamera* GameFrameWork::GetCamera() const {
+    return m_spCamera;
+}
+
+void GameFrameWork::PlaceCamera() {
+    if (!m_spCamera) {
+        m_spCamera = new NiCamera;
+    }
+    const FieldScene& scene = FieldScene::Instance();
+    const float width = scene.GetWidth() > 0.0f ? scene.GetWidth() : 4.0f;
+    const float height = scene.GetHeight() > 0.0f ? scene.GetHeight() : 3.0f;
+    const float halfHeight = 0.4f;
+    const float halfWidth = halfHeight * width / height;
+    m_spCamera->SetViewFrustum(NiFrustum(-halfWidth, halfWidth, halfHeight, -halfHeight, 1.0f,
+                                         20000.0f));
+    // Looking along +X at the main character, up being +Z.
+    const NiPoint3 target = GameMainCharPosition();
+    m_spCamera->SetRotate(NiMatrix3(NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+                                    NiPoint3(0.0f, -1.0f, 0.0f)));
+    m_spCamera->SetTranslate(
+        NiPoint3(target.x - kGameCameraBack, target.y, target.z + kGameCameraUp));
+    m_spCamera->Update(0.0f);
+}
+
+void GameFrameWork::ArmOXMark(float fNow, bool bRight) {
+    m_kOXTimer.Restart(fNow);
+    m_kOXTimer.m_fInterval = kGameOXMarkSeconds;
+    m_bOXPending = true;
+    m_bOXRight = bRight;
+}
+
+void GameFrameWork::NoteRecentRequest(float fTime, std::uint16_t usKey, std::uint16_t usOpcode) {
+    m_kRecentRequests.push_back({fTime, usKey, usOpcode});
+}
+
+void GameFrameWork::NoteAttacker(std::uint16_t usHandle, float fTime) {
+    m_kRecentNotices.push_back({usHandle, fTime});
+}
+
+void GameFrameWork::PruneRecentRequests(float fTime) {
+    std::erase_if(m_kRecentRequests, [fTime](const RecentRequest& request) {
+        return request.m_fTime < fTime - kRecentRequestSeconds;
+    });
+}
+
+void GameFrameWork::PruneRecentNotices(float fTime) {
+    m_kRecentNotices.remove_if([fTime](const RecentNotice& notice) {
+        return notice.m_fTime < fTime - kRecentNoticeSeconds;
+    });
+}
+
+void GameFrameWork::CloseWalkAwayWin() {
+    const NiPoint3 position = GameMainCharPosition();
+    if (m_pkWalkAwayWin) {
+        if (LengthSquared(position - m_kWalkAwayPos) > kWalkAwayDistanceSquared) {
+            if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+                windows->Close(m_pkWalkAwayWin);
+            }
+            m_pkWalkAwayWin = nullptr;
+        }
+        return;
+    }
+    for (auto pos = m_kWalkAwayWins.GetHeadPos(); pos;) {
+        RkWin* window = m_kWalkAwayWins.GetNext(pos);
+        if (window && window->IsShown()) {
+            m_pkWalkAwayWin = window;
+            m_kWalkAwayPos = position;
+            return;
+        }
+    }
+}
+
+void GameFrameWork::ShowHud(bool bShow) {
+    for (auto pos = m_kHudWins.GetHeadPos(); pos;) {
+        if (RkWin* window = m_kHudWins.GetNext(pos)) {
+            window->Show(bShow);
+        }
+    }
+}
+
+void GameFrameWork::CloseFocusLossWins() {
+    RkWinMgr* windows = RkWinMgr::GetInstance();
+    MainApp* app = dynamic_cast<MainApp*>(NiApplication::GetApplication());
+    if (!windows || !app || app->IsActive()) {
+        return;
+    }
+    for (RkWin* window : m_kFocusLossWins) {
+        windows->Close(window);
+    }
+}
+
+void GameFrameWork::ShowConnectionLost(bool bZone) {
+    NetMgr::Instance().DisconnectAll();
+    std::uint32_t text = bZone ? kZoneLostText : kWorldLostText;
+    LoginInfo& login = LoginInfo::Instance();
+    if (login.m_bLauncher) {
+        text = kLauncherLostText;
+        login.m_bLauncher = false;
+    }
+    m_bConnectionLostShown = true;
+    MsgBox* box = ShowMsgBoxModal(1, "%s", {FormatArg(TextData::GetText(text))});
+    if (box) {
+        MsgBoxMessage quit;
+        quit.m_iKind = kConnectionLostMessage;
+        box->SetTargets(this, &quit, &quit);
+    }
+}
+
+void GameFrameWork::Update(float fTime) {
+    // The O/X quiz mark, once, on the first frame 4 s after the quiz message.
+    if (m_kOXTimer.Update(fTime) > 0 && m_bOXPending) {
+        NiNode* mark = m_bOXRight ? m_spOXONode : m_spOXXNode;
+        if (mark) {
+            mark->SetTranslate(NiPoint3(500.0f, -500.0f, 0.0f));
+            if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+                windows->ShowOverlay(fTime, mark);
+            }
+        }
+        m_bOXPending = false;
+    }
+    if (m_bGraphicsApplied) {
+        m_bGraphicsApplied = false;
+    }
+
+    TickTasks(fTime);
+
+    m_iPacketSource = 0;
+    if (m_spZoneNet) {
+        m_spZoneNet->ProcessPackets(this, kMaxPacketsPerFrame);
+    }
+    m_iPacketSource = 1;
+    if (m_spWorldNet) {
+        m_spWorldNet->ProcessPackets(this, kMaxPacketsPerFrame);
+    }
+
+    RkWinMgr* windows = RkWinMgr::GetInstance();
+    if (windows) {
+        windows->ProcessInput(true);
+        windows->ProcessRequests();
+        windows->Update(fTime);
+    }
+    CloseWalkAwayWin();
+    PruneRecentNotices(fTime);
+    DispatchQueuedMessages();
+    // Escape works for the game again once it has been let go.
+    if (!m_bEscapeArmed) {
+        NiInputKeyboard* keys = windows ? windows->GetKeyboard() : nullptr;
+        if (!keys || !keys->KeyIsDown(KEY_ESCAPE)) {
+            m_bEscapeArmed = true;
+        }
+    }
+
+    if (CharacterManager* characters = CharacterManager::GetInstance()) {
+        characters->Update(fTime);
+    }
+    if (FieldScene::Instance().GetCharRoot()) {
+        FieldScene::Instance().GetCharRoot()->Update(fTime);
+    }
+    QuestUiTriggerMgr::GetInstance()->Update(fTime);
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->Update(fTime, m_spCamera);
+    }
+
+    if (m_spZoneNet) {
+        m_spZoneNet->Flush();
+    }
+    if (m_spWorldNet) {
+        m_spWorldNet->Flush();
+    }
+    // A lost connection shows its box once; leaving the zone closes the zone connection
+    // on purpose.
+    if (!m_bConnectionLostShown) {
+        if (m_spZoneNet && m_spZoneNet->IsClosed() && !m_bLeaving) {
+            ShowConnectionLost(true);
+        } else if (m_spWorldNet && m_spWorldNet->IsClosed()) {
+            ShowConnectionLost(false);
+        }
+    }
+
+    ShowHud(!m_bHudForcedHidden);
+    TickTimers(fTime);
+    PruneRecentRequests(fTime);
+    CloseFocusLossWins();
+    const float elapsed = m_fLastUpdateTime > 0.0f && fTime > m_fLastUpdateTime
+                              ? fTime - m_fLastUpdateTime
+                              : 0.0f;
+    FadeObjectMgr::GetInstance().Update(elapsed);
+    m_fLastUpdateTime = fTime;
+}
+
+void GameFrameWork::Render() {
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (m_bRenderScene && renderer && m_spCamera) {
+        if (NiNode* root = FieldScene::Instance().GetCharRoot()) {
+            NiVisibleArray visible(kGameVisibleArraySize, kGameVisibleArraySize);
+            NiCullingProcess culler(&visible);
+            NiCullAndRenderScene(m_spCamera, root, culler, &visible);
+        }
+    }
+    if (m_bUiShown) {
+        if (m_bRenderUi) {
+            if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+                windows->Render(renderer);
+            }
+        }
+    } else if (m_bShotPending) {
+        // The frame without the interface is on screen: capture it, then bring it back.
+        if (MainApp* app = dynamic_cast<MainApp*>(NiApplication::GetApplication())) {
+            app->TakeScreenshotOfWindow();
+        }
+        ++m_uiShotCount;
+        m_bShotPending = false;
+        m_bUiShown = true;
+    }
+    if (!m_bUiShown) {
+        m_bShotPending = true;
+    }
+}

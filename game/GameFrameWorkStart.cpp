@@ -1,0 +1,392 @@
+// Entering and leaving the game world: connections, key map, the map, the main character
+// and the loading frames drawn on the way in.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/ActorModelCache.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "app/ITimer.h"
+#include "app/LoadingScreen.h"
+#include "app/LoadingScreenElement.h"
+#include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
+#include "app/OptionSettings.h"
+#include "app/ResourcePaths.h"
+#include "data/AccountCharData.h"
+#include "data/LearnedSkills.h"
+#include "data/RowScanTables.h"
+#include "data/ScenarioAreaTriggers.h"
+#include "data/SkillCooldown.h"
+#include "data/TextData.h"
+#include "data/WorldTables.h"
+#include "effects/SoundMgr.h"
+#include "engine/collision/NiCollisionGroup.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiFile.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/geometry/NiScreenElements.h"
+#include "game/ITask.h"
+#include "game/Party.h"
+#include "game/QuestUiTriggers.h"
+#include "platform/Log.h"
+#include "ui/KeyMap.h"
+#include "ui/MsgBox.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
+#include "world/WdSceneSearch.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kGameMapViewPictureSize = 32;
+constexpr std::size_t kGameMapViewCameraDistance = 209;
+constexpr std::size_t kGameMapInfoViewDistance = 72;
+constexpr std::size_t kGameMapInfoFlag = 58;
+constexpr std::size_t kGameMapNameSize = 12;
+constexpr float kGameBarTop = 0.879f;
+constexpr float kGameBarHeight = 0.121f;
+
+// The process-wide map flag (the MapInfo row's byte 58) of the map entered last.
+std::uint8_t g_ucGameMapFlag = 0;
+
+// {action, DirectInput key, flag, modifier} of the default key map, in the order set.
+struct GameKeyBinding {
+    std::int32_t m_iAction;
+    std::int32_t m_iKey;
+    std::int32_t m_iFlag;
+    std::uint32_t m_uiModifier;
+};
+
+void AddGameKeyRange(std::vector<GameKeyBinding>& bindings, std::int32_t firstAction,
+                     std::int32_t lastAction, std::int32_t firstKey, std::int32_t flag,
+                     std::uint32_t modifier) {
+    for (std::int32_t action = firstAction; action <= lastAction; ++action) {
+        bindings.push_back({action, firstKey + (action - firstAction), flag, modifier});
+    }
+}
+
+std::vector<GameKeyBinding> GameDefaultKeyBindings() {
+    std::vector<GameKeyBinding> bindings = {
+        {11, 0x1C, 1, 0}, {238, 0x35, 1, 0}, {28, 0x01, 1, 0}};
+    AddGameKeyRange(bindings, 29, 34, 0x3B, 1, 0);
+    bindings.push_back({197, 0x43, 1, 0});
+    bindings.push_back({43, 0x0F, 1, 0});
+    AddGameKeyRange(bindings, 44, 55, 0x02, 1, 0);
+    AddGameKeyRange(bindings, 56, 67, 0x02, 0, 0x40);
+    AddGameKeyRange(bindings, 68, 79, 0x02, 0, 1);
+    AddGameKeyRange(bindings, 80, 91, 0x02, 0, 4);
+    const GameKeyBinding rest[] = {
+        {102, 0x2C, 1, 0}, {103, 0x12, 1, 0}, {104, 0x10, 1, 0}, {105, 0x2E, 1, 0},
+        {106, 0x17, 1, 0}, {107, 0x25, 1, 0}, {108, 0x2F, 1, 0}, {109, 0x21, 1, 0},
+        {110, 0x32, 1, 0}, {156, 0x23, 1, 0}, {166, 0x30, 1, 0}, {167, 0x78, 1, 0},
+        {16, 0x26, 1, 0},  {111, 0x19, 1, 0}, {20, 0x2D, 1, 0},  {186, 0x7D, 1, 0},
+        // Action 239 is bound five times in a row; the last binding stays.
+        {239, 0x22, 1, 0}, {239, 0x18, 1, 0}, {239, 0x14, 1, 0}, {239, 0x13, 1, 0},
+        {239, 0x2C, 1, 0}};
+    bindings.insert(bindings.end(), std::begin(rest), std::end(rest));
+    return bindings;
+}
+
+std::string_view GameLoginMapName() {
+    const std::string_view name = AccountCharData::Instance().GetMapName();
+    return name.substr(0, std::min(name.size(), kGameMapNameSize));
+}
+
+NiPointer<NiTexture> LoadGameTexture(const std::string& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    return NiSourceTexture::CreateFromFile(path.c_str(), NiTexture::GetDefaultFormatPrefs(),
+                                           false);
+}
+
+} // namespace
+
+DataRow GameFrameWork::FindMapViewInfo(std::string_view mapName) {
+    return LoadingScreen::FindMapViewRow(mapName);
+}
+
+std::string GameFrameWork::FindLoadingPicture(std::string_view mapName) {
+    auto pictureOf = [](const DataRow& row) -> std::string {
+        if (!row || row.Size() <= LoadingScreen::kPictureNameOffset) {
+            return {};
+        }
+        const std::size_t room = std::min(kGameMapViewPictureSize,
+                                          row.Size() - LoadingScreen::kPictureNameOffset);
+        const std::string path =
+            LoadingScreen::FindPicturePath(row.Text(LoadingScreen::kPictureNameOffset, room));
+        return !path.empty() && NiFile::CanOpen(path.c_str(), NiFile::READ_ONLY) ? path
+                                                                                : std::string();
+    };
+    std::string path = pictureOf(FindMapViewInfo(mapName));
+    if (path.empty()) {
+        path = pictureOf(LoadingScreen::GetMapViewRowById(0));
+    }
+    return path;
+}
+
+float GameFrameWork::LoadingBarWidth(int iPercent) {
+    return 0.5f + 0.5f * static_cast<float>(iPercent) / 100.0f;
+}
+
+void GameFrameWork::ShowLoadingProgress(int iPercent) {
+    const std::string_view map = GameLoginMapName();
+    if (!FindMapViewInfo(map)) {
+        return;
+    }
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!renderer) {
+        return;
+    }
+    const float width = LoadingBarWidth(iPercent);
+    NiPointer<NiTexture> picture = LoadGameTexture(FindLoadingPicture(map));
+    NiPointer<NiTexture> bar =
+        LoadGameTexture(std::string(GetMenuResourcePath()) + "loading\\NowLoadingTextColor.tga");
+    NiPointer<NiScreenElements> background =
+        MakeLoadingScreenElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, picture);
+    NiPointer<NiScreenElements> progress =
+        MakeLoadingScreenElement(0.0f, kGameBarTop, width, kGameBarHeight, width, bar);
+    PresentLoadingScreen(renderer, background, progress);
+}
+
+bool GameFrameWork::AttachConnections() {
+    NetMgr& manager = NetMgr::Instance();
+    if (m_spZoneNet != manager.GetZone()) {
+        m_spZoneNet = manager.GetZone();
+    }
+    if (m_spWorldNet != manager.GetWorld()) {
+        m_spWorldNet = manager.GetWorld();
+    }
+    if (!m_spZoneNet || !m_spWorldNet) {
+        return false;
+    }
+    m_spZoneNet->SetSendEnabled(true);
+    return true;
+}
+
+void GameFrameWork::ReleaseConnections() {
+    if (m_spZoneNet) {
+        m_spZoneNet->Disconnect();
+        m_spZoneNet = nullptr;
+    }
+    if (!m_bLeaving) {
+        if (m_spWorldNet) {
+            m_spWorldNet->Disconnect();
+        }
+        m_spWorldNet = nullptr;
+    }
+}
+
+bool GameFrameWork::ApplyDefaultKeyMap() {
+    if (!m_spKeyMap) {
+        m_spKeyMap = new KeyMap;
+        m_spKeyMap->SetOwner(this);
+    }
+    for (const GameKeyBinding& binding : GameDefaultKeyBindings()) {
+        m_spKeyMap->SetKey(binding.m_iAction, binding.m_iKey, binding.m_iFlag,
+                           binding.m_uiModifier, 0);
+    }
+    return true;
+}
+
+void GameFrameWork::ReleaseKeyMap() {
+    m_spKeyMap = nullptr;
+}
+
+KeyMap* GameFrameWork::GetKeyMap() const {
+    return m_spKeyMap;
+}
+
+void GameFrameWork::ApplySystemOptions(const std::uint8_t* pucBlock) {
+    if (!pucBlock) {
+        return;
+    }
+    SystemOptionRecord& options = GetSystemOptions();
+    std::uint8_t bytes[SystemOptionRecord::kSize];
+    std::memcpy(bytes, pucBlock, sizeof(bytes));
+    options.FromBytes(bytes);
+    SetScreenGamma(options.m_fGamma);
+    SetToonOutlineEnabled(options.m_ucToonOutline != 0);
+    // The view distances, the camera factor and the shadow mode are read from the live
+    // record by the field scene and the actors.
+}
+
+bool GameFrameWork::LoadMap() {
+    const std::string_view map = GameLoginMapName();
+    FieldScene& scene = FieldScene::Instance();
+    if (map == scene.GetMapName()) {
+        scene.ClearCharNodes();
+        return true;
+    }
+    scene.SetMapName(map);
+    if (const DataRow info = FindMapInfoRow(map)) {
+        if (g_pkMainChar && info.Size() >= kGameMapInfoViewDistance + 4) {
+            g_pkMainChar->SetViewDistance(info.U32(kGameMapInfoViewDistance));
+        }
+        if (info.Size() > kGameMapInfoFlag) {
+            g_ucGameMapFlag = info.U8(kGameMapInfoFlag);
+        }
+    }
+    const DataRow view = FindMapViewInfo(map);
+    if (!view) {
+        platform::Log(platform::LogLevel::Error, "game: the map %.*s has no MapViewInfo row",
+                      static_cast<int>(map.size()), map.data());
+        return false;
+    }
+    if (view.Size() >= kGameMapViewCameraDistance + 2) {
+        scene.SetCameraMaxDistance(static_cast<float>(view.U16(kGameMapViewCameraDistance)));
+    }
+    // The minimap texture (row byte 130) comes with the minimap window.
+    return true;
+}
+
+bool GameFrameWork::CreateCollisionGroup() {
+    delete m_pkCollisionGroup;
+    m_pkCollisionGroup = new NiCollisionGroup;
+    return true;
+}
+
+bool GameFrameWork::PlaceMainChar() {
+    if (!g_pkMainChar || !g_pkMainChar->GetRootNode()) {
+        return false;
+    }
+    FieldScene::Instance().AddChar(g_pkMainChar->GetRootNode());
+    g_pkMainChar->PlayIdle();
+    if (Party* party = Party::GetInstance()) {
+        party->Clear();
+    }
+    return true;
+}
+
+void GameFrameWork::LeaveMap() {
+    ClearSkillLists();
+    ClearSkillCooldowns();
+    ClearNewSkillList();
+    if (CharacterManager* manager = CharacterManager::GetInstance()) {
+        manager->RemoveAll();
+    }
+    FieldScene::Instance().ClearCharNodes();
+}
+
+void GameFrameWork::DestroyWindows() {
+    m_kEscCloseWins.clear();
+    if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+        windows->CloseAll();
+    }
+    m_kWalkAwayWins.RemoveAll();
+    m_pkWalkAwayWin = nullptr;
+    m_kHudWins.RemoveAll();
+    m_kFocusLossWins.clear();
+}
+
+bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
+    if (ScenarioAreaTriggers* triggers = GetAreaTriggers()) {
+        triggers->SetOwner(this);
+    }
+    GetQuestUiTriggers().SetOwner(this);
+    ShowLoadingProgress(0);
+    if (!AttachConnections() || !ApplyDefaultKeyMap()) {
+        return false;
+    }
+    // The in-game window set comes with the window classes (InventoryWin and the rest).
+    ShowLoadingProgress(60);
+    ShowLoadingProgress(70);
+    if (!LoadMap()) {
+        return false;
+    }
+    if (ActorModelCache* models = ActorModelCache::GetInstance()) {
+        models->PreloadForGame(); // the game goes on without what failed to load
+    }
+    ShowLoadingProgress(95);
+    if (!CreateCollisionGroup()) {
+        return false;
+    }
+    if (!PlaceMainChar()) {
+        MsgBox* box = ShowMsgBoxModal(1, "%s", {FormatArg(TextData2::GetText(kPlaceFailedText))});
+        if (box) {
+            MsgBoxMessage leave;
+            leave.m_iKind = kLeaveZoneMessage;
+            box->SetTargets(this, &leave, &leave);
+        } else {
+            QueueMessage(kLeaveZoneMessage, 0, 0);
+        }
+        return true;
+    }
+    ShowLoadingProgress(100);
+    std::uint8_t options[SystemOptionRecord::kSize];
+    GetSystemOptions().ToBytes(options);
+    ApplySystemOptions(options);
+    QueueMessage(kEnterGameMessage, 0, 0);
+
+    const std::string effects(GetEffectResourcePath());
+    m_spQuestSuccNode = LoadNifAsNode((effects + "KQuestSucc.nif").c_str(), nullptr);
+    m_spQuestFailNode = LoadNifAsNode((effects + "KQuestFail.nif").c_str(), nullptr);
+    m_spOXONode = LoadNifAsNode((effects + "OX_O.nif").c_str(), nullptr);
+    m_spOXXNode = LoadNifAsNode((effects + "OX_X.nif").c_str(), nullptr);
+
+    RkFrameWork::Start(pkRecord);
+    m_akWhisperTargets.fill(CharName{});
+    RkWin::SetOpenSoundArmed(true);
+    RkWin::SetCloseSoundArmed(true);
+    m_bLeaving = false;
+    m_bEscapeArmed = true;
+    m_bConnectionLostShown = false;
+    m_fLastUpdateTime = 0.0f;
+    m_kEscCloseWins.clear();
+    TickTasks(0.0f);
+    PlaceCamera();
+    return true;
+}
+
+void GameFrameWork::Stop() {
+    RkWin::SetOpenSoundArmed(false);
+    RkWin::SetCloseSoundArmed(false);
+    SaveOptions();
+    ClearTimers();
+    FinishAllTasks();
+    DestroyWindows();
+    if (m_pkCollisionGroup) {
+        delete m_pkCollisionGroup;
+        m_pkCollisionGroup = nullptr;
+    }
+    LeaveMap();
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->StopBgm();
+        sound->StopAll();
+    }
+    ReleaseKeyMap();
+    ReleaseConnections();
+    m_spQuestSuccNode = nullptr;
+    m_spQuestFailNode = nullptr;
+    m_spOXONode = nullptr;
+    m_spOXXNode = nullptr;
+    m_bWelcomePending = true;
+    m_spCamera = nullptr;
+    RkFrameWork::Stop();
+}
+
+void GameFrameWork::RequestLeaveZone() {
+    NetMgr& manager = NetMgr::Instance();
+    manager.SendToZone(6, 28, nullptr, 0);
+    manager.LeaveZone();
+    m_bLeaving = true;
+    const std::uint8_t body = 0;
+    manager.SendToWorld(3, 31, &body, 1);
+}
+
+void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
+    switch (iKind) {
+    case kLeaveZoneMessage:
+        RequestLeaveZone();
+        return;
+    default:
+        RkFrameWork::HandleMessage(iKind, a, b);
+        return;
+    }
+}

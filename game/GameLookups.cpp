@@ -1,0 +1,185 @@
+#include "game/GameLookups.h"
+
+#include "data/ActorTables.h"
+#include "data/ItemTables.h"
+#include "data/SmallIdTables.h"
+#include "data/WorldTables.h"
+#include "engine/core/NiPoint3.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kLookupNameSize = 32;
+
+// The first row of the table that satisfies the test.
+template <class Tab, class Test> DataRow FirstLookupRow(Test test) {
+    const Tab* table = Tab::GetInstance();
+    const std::uint32_t count = table ? table->GetRowCount() : 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row && test(row)) {
+            return row;
+        }
+    }
+    return {};
+}
+
+template <class Tab> std::uint32_t LookupRowCount() {
+    const Tab* table = Tab::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}
+
+// The index name at `offset` (at most 32 bytes, cut at the row's end).
+std::string_view LookupName(const DataRow& row, std::size_t offset) {
+    if (row.Size() <= offset) {
+        return {};
+    }
+    return row.Text(offset, std::min(kLookupNameSize, row.Size() - offset));
+}
+
+} // namespace
+
+DataRow GetAbState(std::uint16_t id) {
+    const AbnormalStateInfoTab* table = AbnormalStateInfoTab::GetInstance();
+    return table ? table->GetRowById(id) : DataRow();
+}
+
+DataRow GetAbStateView(std::uint16_t id) {
+    const AbnormalStateViewInfoTab* table = AbnormalStateViewInfoTab::GetInstance();
+    return table ? table->GetRowById(id) : DataRow();
+}
+
+DataRow FindItemActionEffectDesc(std::uint16_t key) {
+    return FirstLookupRow<ItemActionEffectDescTab>(
+        [key](const DataRow& row) { return row.U16(0) == key; });
+}
+
+DataRow FindActionEffectItem(std::uint16_t key) {
+    return FirstLookupRow<ActionEffectItemTab>(
+        [key](const DataRow& row) { return row.U16(0) == key; });
+}
+
+DataRow FindActionEffectInfo(std::uint32_t id) {
+    return FirstLookupRow<ActionEffectInfoTab>([id](const DataRow& row) {
+        return row.U16(0) == static_cast<std::uint16_t>(id);
+    });
+}
+
+DataRow FindAbStateByKey(std::uint32_t key) {
+    return FirstLookupRow<AbnormalStateInfoTab>([key](const DataRow& row) {
+        return static_cast<std::uint16_t>(row.U32(34)) == static_cast<std::uint16_t>(key);
+    });
+}
+
+DataRow FindSubAbStateByName(std::string_view name) {
+    if (name.empty()) {
+        return {};
+    }
+    return FirstLookupRow<SubAbStateInfoTab>(
+        [name](const DataRow& row) { return LookupName(row, 2) == name; });
+}
+
+DataRow FindMobKillAnnounceText(std::uint32_t key) {
+    return FirstLookupRow<MobKillAnnounceTextTab>(
+        [key](const DataRow& row) { return row.U32(0) == key; });
+}
+
+DataRow FindDamageEffect(std::string_view name, std::uint8_t variant) {
+    if (name.empty()) {
+        return {};
+    }
+    return FirstLookupRow<DamageEffectTab>([name, variant](const DataRow& row) {
+        return LookupName(row, 6) == name && row.U8(38) == variant;
+    });
+}
+
+bool IsMobNoFadeIn(std::string_view name) {
+    return static_cast<bool>(FirstLookupRow<MobNoFadeInTab>(
+        [name](const DataRow& row) { return LookupName(row, 0) == name; }));
+}
+
+DataRow FindWeaponAttrib(std::uint32_t key) {
+    return FirstLookupRow<WeaponAttribTab>(
+        [key](const DataRow& row) { return row.U32(0) == key; });
+}
+
+ActiveSkillInfo FindActiveSkillInfoByName(std::string_view name) {
+    const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
+    return table ? table->FindByName(name) : ActiveSkillInfo();
+}
+
+std::uint32_t GetMobViewInfoCount() {
+    return LookupRowCount<MobViewInfoTab>();
+}
+
+std::uint32_t GetSubAbStateCount() {
+    return LookupRowCount<SubAbStateInfoTab>();
+}
+
+std::uint32_t GetAbStateCount() {
+    return LookupRowCount<AbnormalStateInfoTab>();
+}
+
+std::uint32_t GetDamageEffectCount() {
+    return LookupRowCount<DamageEffectTab>();
+}
+
+GameColor GetColorInfo(std::uint32_t row) {
+    const ColorInfoTable* table = ColorInfoTable::GetInstance();
+    if (!table || row >= table->GetRowCount()) {
+        return kMissingColor;
+    }
+    const DataRow colour = table->GetRow(row);
+    if (!colour || colour.Size() < 7) {
+        return kMissingColor;
+    }
+    return {colour.U8(4), colour.U8(5), colour.U8(6), 255};
+}
+
+bool IsClassOfBase(std::uint32_t classId, std::uint32_t base) {
+    const std::uint32_t line = classId & 0xFF;
+    if (line == 0) {
+        return false;
+    }
+    std::uint32_t lineBase = 0;
+    if (line <= 25) {
+        lineBase = (line - 1) / 5 * 5 + 1;
+    } else if (line <= 27) {
+        lineBase = 26;
+    }
+    return lineBase == base;
+}
+
+bool CharNameFromShortText(std::string_view text, CharName& out) {
+    constexpr std::size_t kShortNameLength = 18;
+    if (text.size() > kShortNameLength) {
+        return false;
+    }
+    out = MakeCharName(text);
+    return true;
+}
+
+void Name16::Set(std::string_view text) {
+    m_aucBytes.fill(0);
+    std::memcpy(m_aucBytes.data(), text.data(), std::min(text.size(), m_aucBytes.size()));
+}
+
+std::string_view Name16::Text() const {
+    const void* nul = std::memchr(m_aucBytes.data(), 0, m_aucBytes.size());
+    const std::size_t length =
+        nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - m_aucBytes.data())
+            : m_aucBytes.size();
+    return {reinterpret_cast<const char*>(m_aucBytes.data()), length};
+}
+
+float LengthSquared(const NiPoint3& v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+
+std::uint32_t GetGatherKind(std::uint32_t mobType) {
+    if (mobType == 9 || mobType == 21) {
+        return 0;
+    }
+    return mobType == 10 ? 2 : 1;
+}
