@@ -32,6 +32,7 @@
 #include "login/AccountWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginShadows.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/WorldSelectWin.h"
 #include "login/ZoneLoginNetFrameWork.h"
@@ -68,9 +69,6 @@ constexpr std::uint32_t kAccountMenuTexture = 1;
 constexpr const char* kAccountMusic = "X_Rou.mp3";
 constexpr const char* kAccountCasterNames[3] = {"dragon", "cat", "Sphere01"};
 constexpr const char* kAccountGroundNames[3] = {"Object05", "Object049", "Object04"};
-// The shadows multiply what lies under them by their texture; texels whose alpha is 8
-// or less leave it alone.
-constexpr std::uint8_t kAccountShadowAlphaRef = 8;
 constexpr std::uint32_t kAccountSignUpUrlText = 0x2641359D;    // third text table
 constexpr std::uint32_t kAccountForgotPasswordText = 0x29418899; // third text table
 
@@ -270,23 +268,7 @@ bool AccountFrameWork::CreateScene() {
     auto* pkRoot = new NiSortAdjustNode;
     pkRoot->SetSortingMode(NiSortAdjustNode::SORTING_INHERIT);
     m_spRoot = pkRoot;
-    m_spPropertyNode = new NiNode;
-    auto* pkAlpha = new NiAlphaProperty;
-    pkAlpha->SetAlphaBlending(true);
-    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_ZERO);
-    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_SRCCOLOR);
-    pkAlpha->SetAlphaTesting(true);
-    pkAlpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    pkAlpha->SetTestRef(kAccountShadowAlphaRef);
-    m_spPropertyNode->AddProperty(pkAlpha);
-    auto* pkVertexColor = new NiVertexColorProperty;
-    pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
-    m_spPropertyNode->AddProperty(pkVertexColor);
-    auto* pkFog = new NiFogProperty;
-    pkFog->SetFog(false);
-    pkFog->SetDepth(1.0f);
-    m_spPropertyNode->AddProperty(pkFog);
+    m_spPropertyNode = LoginShadows::NewPropertyNode();
     const std::string kPath = std::string(GetMenuResourcePath()) + "Account\\LoginBackground.nif";
     NiNode* pkScene = LoadNifObject(kPath.c_str());
     if (!pkScene) {
@@ -332,27 +314,8 @@ bool AccountFrameWork::CreateScene() {
 
 void AccountFrameWork::CreateShadows() {
     m_uiShadowCount = kShadowCount;
-    for (unsigned int i = 0; i < m_spPropertyNode->GetArrayCount(); ++i) {
-        m_spPropertyNode->DetachChildAt(i);
-    }
-    m_kShadows.clear();
-    // No terrain under the login background: the shadows lie on its ground pieces only.
-    for (std::uint32_t i = 0; i < m_uiShadowCount; ++i) {
-        NiPointer<Shadow> spShadow = new Shadow(nullptr, nullptr);
-        m_kShadows.push_back(spShadow);
-        if (NiNode* pkModel = spShadow->GetModel()) {
-            m_spPropertyNode->AttachChild(pkModel);
-        }
-    }
-    NiNodePtr spShadowNode = new NiNode;
-    spShadowNode->SetName("ShadowNode");
-    for (NiAVObject* pkGround : m_kGroundNodes) {
-        NiAVObjectPtr spHeld = pkGround;
-        if (NiNode* pkParent = pkGround->GetParent()) {
-            pkParent->DetachChild(pkGround);
-        }
-        spShadowNode->AttachChild(pkGround);
-    }
+    LoginShadows::MakeShadows(m_spPropertyNode, m_uiShadowCount, m_kShadows);
+    NiNodePtr spShadowNode = LoginShadows::GatherGround(m_kGroundNodes);
     m_spRoot->AttachChild(spShadowNode);
     m_spRoot->Update(0.0f);
     m_spRoot->UpdateProperties();
@@ -366,24 +329,9 @@ void AccountFrameWork::CreateShadows() {
     }
 }
 
-// The toon outline is switched off while the shadows are placed and restored after.
 void AccountFrameWork::PlaceShadows() {
-    CarToonShader& kToon = CarToonShader::GetInstance();
-    const bool bOutline = kToon.IsOutline();
-    kToon.SetOutline(false);
-    for (std::size_t i = 0; i < m_kShadows.size(); ++i) {
-        NiNode* pkModel = m_kShadows[i]->GetModel();
-        if (i < m_uiShadowCount && i < m_kCasterNodes.size()) {
-            NiAVObject* pkCaster = m_kCasterNodes[i];
-            m_kShadows[i]->Place(pkCaster, pkCaster->GetWorldBound().GetCenter());
-            if (pkModel) {
-                pkModel->SetAppCulled(false);
-            }
-        } else if (pkModel) {
-            pkModel->SetAppCulled(true);
-        }
-    }
-    kToon.SetOutline(bOutline);
+    LoginShadows::Place(m_kShadows, m_uiShadowCount, m_kCasterNodes,
+                        [](NiAVObject* pkCaster) { return pkCaster->GetWorldBound().GetCenter(); });
 }
 
 void AccountFrameWork::DestroyWindows() {

@@ -253,14 +253,17 @@ void AddDemoCreateEquipment(DemoTables& tables) {
     }
 }
 
-// Looks of the hair shop's grades 1, 4 and 5 (the creation screen offers grade 0 only).
+// Looks of the hair shop's grades 1, 4 and 5 (the creation screen offers grade 0 only):
+// hair 5-7, colours and faces 3-5.
 void AddDemoCreateGradedLooks(DemoTables& tables) {
     const std::uint8_t grades[3] = {1, 4, 5};
     for (std::uint8_t i = 0; i < 3; ++i) {
         const std::uint8_t id = static_cast<std::uint8_t>(3 + i);
+        // Hair rows 3 and 4 are the world's hair of one gender each: these follow them.
+        const std::uint8_t hairId = static_cast<std::uint8_t>(5 + i);
         const std::string suffix = " " + std::to_string(grades[i]);
         ZrnRowBuilder hair = tables.NewRow("HairInfo.zrn");
-        hair.U8(0, id).Text(1, 32, "Hair").Text(33, 32, "Hair" + suffix).U8(65, grades[i]);
+        hair.U8(0, hairId).Text(1, 32, "Hair").Text(33, 32, "Hair" + suffix).U8(65, grades[i]);
         for (std::size_t line = 0; line < 6; ++line) {
             hair.I32(66 + 4 * line, 3);
         }

@@ -76,6 +76,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoWorldSelect(tables);
     BuildDemoCharSelect(tables);
     BuildDemoCharCreate(tables);
+    BuildDemoHairShop(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -66,3 +66,5 @@ void BuildDemoCharCreate(DemoTables& tables);
 // A row of a text table (DemoTexts.cpp).
 void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
                  const std::string& text);
+// The hair shop's room, windows, rows and coupon items (DemoHairShop.cpp).
+void BuildDemoHairShop(DemoTables& tables);

@@ -126,6 +126,14 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
     if (department == 5 && command == 1) {
         return HandleCreate(payload, note);
     }
+    if (DevHairShop::IsShopMessage(department, command)) {
+        return m_hairShop.Handle(department, command, payload, note);
+    }
+    if (department == 3 && command == 31) {
+        const std::uint16_t session = m_nextSession++;
+        note = "hair shop left session " + std::to_string(session);
+        return {{3, 20, CharList(m_account, session)}};
+    }
     if (department == 3 && command == 15) {
         return HandleLogin(payload, note);
     }

@@ -9,6 +9,7 @@
 // the character's stored option blocks, key and option lists and prison state that the
 // zone login waits for. The requests act on the account of the last accepted login.
 
+#include "tools/devserver/DevHairShop.h"
 #include "tools/devserver/DevLogin.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ private:
     std::uint16_t m_nextSession = 1;
     std::string m_zoneAddress = "127.0.0.1";
     std::uint16_t m_zonePort = 9012;
+
+    // The hair shop: its coupons and looks changes; the leave request 3/31 is answered
+    // with the character list of the account logged in.
+    DevHairShop m_hairShop;
 };
 
 } // namespace devserver

@@ -181,6 +181,35 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         const std::string name(prefix);
         button(panel, name + "Nor", name + "Click", name + "Over");
     }
+    // The hair shop: the room's camera, floor and anchors; the shop window's tabs, list
+    // and 25 swatch slots; the purchase panel; the turn buttons.
+    const std::vector<std::string> hairShopRoom = {"HairShopBack", "HairShopCamera", "Object33",
+                                                   "Avatar01", "Avatar_Face"};
+    std::vector<std::string> hairShop = {"HairShopWin", "Panel01",    "Panel03",
+                                         "Theme",       "WinTitle01", "WinTitle02"};
+    for (const char* tab : {"Shape_Tab01_", "Shape_Tab02_", "Shape_Tab03_"}) {
+        hairShop.push_back(std::string(tab) + "On");
+        hairShop.push_back(std::string(tab) + "Off");
+    }
+    button(hairShop, "Shape_Tab04_Nor", "Shape_Tab04_Click", "Shape_Tab04_Over");
+    hairShop.push_back("Shape_Tab04_Off");
+    for (const char* tab : {"Color_Tab01_", "Color_Tab02_", "Color_Tab03_"}) {
+        hairShop.push_back(std::string(tab) + "Off");
+        hairShop.push_back(std::string(tab) + "On");
+    }
+    hairShop.push_back("TextBox");
+    button(hairShop, "ColumnBarNor", "ColumnBarClick", "ColumnBarOver");
+    hairShop.push_back("Column01");
+    for (int i = 1; i <= 25; ++i) {
+        hairShop.push_back((i < 10 ? "IconSlot0" : "IconSlot") + std::to_string(i));
+    }
+    std::vector<std::string> shopPanel = {"ShopPanel", "Frame", "TextPanel", "Plane01"};
+    for (const char* prefix : {"PrePage", "CreatChar", "Start"}) {
+        const std::string name(prefix);
+        button(shopPanel, name + "Nor", name + "Click", name + "Over");
+    }
+    const std::vector<std::string> turnButtons = {"CreatCharTurnButton", "TurnL", "TurnLClick",
+                                                  "TurnR", "TurnRClick"};
     const DemoLayoutNames expected = {
         {"Misc/DecalPlane_Shadow.nif", {"DecalPlane_Shadow", "Editable Mesh"}},
         {"ResMenu/Account/Exit.nif", exit},
@@ -214,6 +243,10 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/CharCreate/ClassStat.nif", DemoCreateNames("ClassStat")},
         {"ResMenu/CharCreate/CreatCharTurnButton.nif", DemoCreateNames("CreatCharTurnButton")},
         {"ResMenu/CharCreate/CreatCharExitButton.nif", DemoCreateNames("CreatCharExitButton")},
+        {"ResMenu/shop/CreatCharTurnButton.nif", turnButtons},
+        {"ResMenu/shop/HairShopBack.nif", hairShopRoom},
+        {"ResMenu/shop/HairShopWin.nif", hairShop},
+        {"ResMenu/shop/ShopPanel.nif", shopPanel},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
