@@ -26,6 +26,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/HairShopWin.h"
 #include "login/LoginInfo.h"
+#include "login/LoginRoomLights.h"
 #include "login/LoginShadows.h"
 #include "login/WorldLoginMessages.h"
 #include "platform/Log.h"
@@ -108,22 +109,7 @@ bool CHairShopFrameWork::Start(const RkFrameRecord* pkRecord) {
 bool CHairShopFrameWork::CreateScene() {
     m_spRoot = new NiNode;
     m_spShadowNode = LoginShadows::NewPropertyNode();
-    m_spLitNode = new NiNode;
-    auto* pkAmbient = new NiAmbientLight;
-    pkAmbient->SetDimmer(1.0f);
-    pkAmbient->SetAmbientColor(NiColor(0.58f, 0.58f, 0.58f));
-    pkAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    pkAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    auto* pkDirectional = new NiDirectionalLight;
-    pkDirectional->SetDimmer(1.0f);
-    pkDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    pkDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    for (NiLight* pkLight : {static_cast<NiLight*>(pkAmbient), static_cast<NiLight*>(pkDirectional)}) {
-        pkLight->SetSwitchState(true);
-        pkLight->AddAffectedNode(m_spLitNode);
-        m_spLitNode->AttachChild(pkLight);
-    }
+    m_spLitNode = LoginRoomLights::MakeLitNode(0.58f);
 
     const std::string kPath = std::string(GetMenuResourcePath()) + "shop\\HairShopBack.nif";
     NiNodePtr spScene = LoadNifObject(kPath.c_str());

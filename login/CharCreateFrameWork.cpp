@@ -1,7 +1,5 @@
 #include "login/CharCreateFrameWork.h"
 
-#include "login/ScreenAspect.h"
-
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
@@ -34,6 +32,8 @@
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginRoomLights.h"
+#include "login/ScreenAspect.h"
 #include "platform/Log.h"
 #include "ui/ImeEditWin.h"
 #include "ui/MsgBox.h"
@@ -125,23 +125,7 @@ bool CharCreateFrameWork::Start(const RkFrameRecord* pkRecord) {
 
 bool CharCreateFrameWork::CreateScene() {
     m_spRoot = new NiNode;
-    m_spLitNode = new NiNode;
-    auto* pkAmbient = new NiAmbientLight;
-    pkAmbient->SetDimmer(1.0f);
-    pkAmbient->SetAmbientColor(NiColor(0.58f, 0.58f, 0.58f));
-    pkAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    pkAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkAmbient->SetSwitchState(true);
-    pkAmbient->AddAffectedNode(m_spLitNode);
-    m_spLitNode->AttachChild(pkAmbient);
-    auto* pkDirectional = new NiDirectionalLight;
-    pkDirectional->SetDimmer(1.0f);
-    pkDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    pkDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkDirectional->SetSwitchState(true);
-    pkDirectional->AddAffectedNode(m_spLitNode);
-    m_spLitNode->AttachChild(pkDirectional);
+    m_spLitNode = LoginRoomLights::MakeLitNode(0.58f);
 
     const std::string kFolder(GetMenuResourcePath());
     NiPointer<NiNode> spBack = LoadNifObject((kFolder + "\\CharCreate\\CreatBack.nif").c_str());

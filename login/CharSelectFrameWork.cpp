@@ -1,7 +1,5 @@
 #include "login/CharSelectFrameWork.h"
 
-#include "login/ScreenAspect.h"
-
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
@@ -32,9 +30,11 @@
 #include "login/AccountFrameWork.h"
 #include "login/ChangeNameWin.h"
 #include "login/CharCreateFrameWork.h"
-#include "login/CharSelectMessages.h"
 #include "login/CharSelectMenuWin.h"
+#include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginRoomLights.h"
+#include "login/ScreenAspect.h"
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
@@ -184,23 +184,7 @@ bool CharSelectFrameWork::CreateScene() {
     auto* pkRoot = new NiSortAdjustNode;
     pkRoot->SetSortingMode(NiSortAdjustNode::SORTING_INHERIT);
     m_spRoot = pkRoot;
-    m_spLitNode = new NiNode;
-    auto* pkAmbient = new NiAmbientLight;
-    pkAmbient->SetDimmer(1.0f);
-    pkAmbient->SetAmbientColor(NiColor(0.8f, 0.8f, 0.8f));
-    pkAmbient->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    pkAmbient->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkAmbient->SetSwitchState(true);
-    pkAmbient->AddAffectedNode(m_spLitNode);
-    m_spLitNode->AttachChild(pkAmbient);
-    auto* pkDirectional = new NiDirectionalLight;
-    pkDirectional->SetDimmer(1.0f);
-    pkDirectional->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkDirectional->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
-    pkDirectional->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkDirectional->SetSwitchState(true);
-    pkDirectional->AddAffectedNode(m_spLitNode);
-    m_spLitNode->AttachChild(pkDirectional);
+    m_spLitNode = LoginRoomLights::MakeLitNode(0.8f);
 
     const std::string kMenu(GetMenuResourcePath());
     NiNodePtr spBack = LoadNifObject((kMenu + "CharSelect\\selectBack.nif").c_str());
