@@ -84,10 +84,20 @@ paint btn 32 0 16 8 120 126 164 255
 // The quads of a button whose states are named <normal>, <pressed>, <over>.
 std::string DemoButton(const std::string& normal, const std::string& pressed,
                        const std::string& over, int x, int y, int w, int h) {
-    const std::string place = " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                              std::to_string(w) + " " + std::to_string(h) + " texture btn uv ";
-    return "quad " + normal + place + "0 0 16 8\n" + "quad " + pressed + place + "16 0 16 8\n" +
-           "quad " + over + place + "32 0 16 8\n";
+    // Appended piece by piece: g++ 12 at -O3 reports a false overlap in long chains of
+    // string temporaries here.
+    std::string place;
+    for (int value : {x, y, w, h}) {
+        place.append(" ").append(std::to_string(value));
+    }
+    place.append(" texture btn uv ");
+    std::string quads;
+    const std::pair<const std::string*, const char*> states[] = {
+        {&normal, "0 0 16 8\n"}, {&pressed, "16 0 16 8\n"}, {&over, "32 0 16 8\n"}};
+    for (const auto& [name, uv] : states) {
+        quads.append("quad ").append(*name).append(place).append(uv);
+    }
+    return quads;
 }
 
 // "BtnNor07", "BtnClick07", "BtnOver07".
