@@ -65,7 +65,7 @@ protected:
 TEST_F(CharModelLoadFixture, PlayerModelMetamorphosisAndBack) {
     Char& actor = *m_pkChar;
     ASSERT_TRUE(actor.LoadModel(false, 0));
-    NiActorManager* player = actor.GetActorManager();
+    const NiPointer<NiActorManager> player = actor.GetActorManager();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetNIFRoot()->GetParent(), actor.GetNodeB());
     EXPECT_EQ(actor.GetNodeB()->GetParent(), actor.GetNodeA());
@@ -90,7 +90,8 @@ TEST_F(CharModelLoadFixture, PlayerModelMetamorphosisAndBack) {
     EXPECT_EQ(actor.GetSavedClass(), 1);
     EXPECT_EQ(actor.GetShape().GetClassByte(), 0);
     EXPECT_EQ(actor.GetShape().GetMobId(), 1);
-    NiActorManager* mob = actor.GetActorManager();
+    // Held, so that the manager made next cannot take its freed address.
+    const NiPointer<NiActorManager> mob = actor.GetActorManager();
     ASSERT_NE(mob, player);
     EXPECT_EQ(mob->GetNIFRoot()->GetParent(), actor.GetNodeB());
     EXPECT_FALSE(actor.Metamorphose(1)) << "already metamorphosed";
