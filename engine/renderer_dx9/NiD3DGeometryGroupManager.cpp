@@ -128,23 +128,29 @@ bool NiD3DGeometryGroupManager::AddObjectToGroup(NiGeometryGroup* group,
 
 bool NiD3DGeometryGroupManager::AddObjectToGroup(NiGeometryGroup* group, NiGeometryData* data,
                                                  NiSkinInstance* skin) {
-    if (!group || !data) {
-        return false;
+    if (m_bHardwareSkinning && PartitionsOf(skin)) {
+        return AddPartitionedObjectToGroup(group, data, skin);
     }
-    NiSkinPartition* partitions = PartitionsOf(skin);
-    if (partitions && m_bHardwareSkinning) {
-        if (partitions->GetPartition(0).m_pvRendererData) {
-            return false;
-        }
-        for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i) {
-            group->AddObject(data, skin, &partitions->GetPartition(i));
-        }
-        return true;
-    }
-    if (data->GetRendererData()) {
+    if (!group || !data || data->GetRendererData()) {
         return false;
     }
     group->AddObject(data, skin, nullptr);
+    return true;
+}
+
+bool NiD3DGeometryGroupManager::AddPartitionedObjectToGroup(NiGeometryGroup* group,
+                                                            NiGeometryData* data,
+                                                            NiSkinInstance* skin) {
+    NiSkinPartition* partitions = PartitionsOf(skin);
+    if (!partitions) {
+        return AddObjectToGroup(group, data, skin);
+    }
+    if (!group || !data || partitions->GetPartition(0).m_pvRendererData) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i) {
+        group->AddObject(data, skin, &partitions->GetPartition(i));
+    }
     return true;
 }
 

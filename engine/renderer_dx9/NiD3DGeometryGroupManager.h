@@ -33,6 +33,11 @@ public:
     bool AddObjectToGroup(NiGeometryGroup* group, NiScreenTexture* screenTexture);
     bool AddObjectToGroup(NiGeometryGroup* group, NiGeometryData* data, NiSkinInstance* skin);
     bool AddObjectToGroup(NiGeometryGroup* group, NiGeometryData* data) override;
+    // Partition by partition whatever the hardware-skinning switch says: the caller has
+    // found that this geometry is blended on the GPU (its shader's vertex programs do it on
+    // a device that blends nothing in fixed function). Without partitions: added whole.
+    bool AddPartitionedObjectToGroup(NiGeometryGroup* group, NiGeometryData* data,
+                                     NiSkinInstance* skin);
     bool PrepareObject(NiGeometryGroup* group, NiGeometryData* data, NiSkinInstance* skin) override;
     // False when the object has no buffer data; a group left empty is purged.
     bool RemoveObjectFromGroup(NiScreenTexture* screenTexture);

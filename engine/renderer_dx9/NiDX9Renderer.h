@@ -435,6 +435,10 @@ public:
     void CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world, bool shaderConstants,
                                std::uint32_t registersPerBone, bool worldSpace);
     bool UseHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    // Gives the data its buffers in the group: partition by partition when the skin is
+    // blended on the GPU (`hardware`, as UseHardwareSkinning found), else whole.
+    void AddToGeometryGroup(NiGeometryGroup* group, NiGeometryData* data, NiSkinInstance* skin,
+                            bool hardware);
     bool PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
                             NiSkinInstance* skin, NiD3DShaderDeclaration* declaration, bool force);
     bool PackSkinPartitionBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,

@@ -39,7 +39,7 @@ bool NiDX9Renderer::BatchGeometry(NiGeometry* geometry) {
         (data->GetConsistency() == NiGeometryData::VOLATILE || (skin && !hardware))
             ? m_pkDynamicGroup
             : m_pkDefaultGroup;
-    m_pkGeometryGroupManager->AddObjectToGroup(group, data, hardware ? skin : nullptr);
+    AddToGeometryGroup(group, data, skin, hardware);
     if (hardware && skin && skin->GetSkinPartition()) {
         NiSkinPartition* partitions = skin->GetSkinPartition();
         for (std::uint32_t p = 0; p < partitions->GetPartitionCount(); ++p) {

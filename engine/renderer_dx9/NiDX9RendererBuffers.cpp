@@ -32,6 +32,15 @@ void NiDX9Renderer::ReleaseBufferManagers() {
     m_pkDynamicGroup = nullptr;
 }
 
+void NiDX9Renderer::AddToGeometryGroup(NiGeometryGroup* group, NiGeometryData* data,
+                                       NiSkinInstance* skin, bool hardware) {
+    if (hardware) {
+        m_pkGeometryGroupManager->AddPartitionedObjectToGroup(group, data, skin);
+    } else {
+        m_pkGeometryGroupManager->AddObjectToGroup(group, data, nullptr);
+    }
+}
+
 // Queued packing work goes first, then the groups give the buffers back.
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData* data) {
     if (data && data->GetRendererData()) {

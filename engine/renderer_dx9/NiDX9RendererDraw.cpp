@@ -182,7 +182,7 @@ bool NiDX9Renderer::RenderGeometry(NiGeometry* geometry) {
         (data->GetConsistency() == NiGeometryData::VOLATILE || (skin && !hardware))
             ? m_pkDynamicGroup
             : m_pkDefaultGroup;
-    m_pkGeometryGroupManager->AddObjectToGroup(group, data, hardware ? skin : nullptr);
+    AddToGeometryGroup(group, data, skin, hardware);
     if (hardware) {
         DrawSkinnedPrimitive(geometry, skin, world, m_kWorldBound, nullptr);
     } else {

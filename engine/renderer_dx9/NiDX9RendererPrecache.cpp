@@ -109,7 +109,7 @@ bool NiDX9Renderer::PrecacheGeometry(NiGeometry* geometry, std::uint32_t bonesPe
     PrecacheLocks locks(*this);
     NiD3DShaderInterface* shader = NiDynamicCast<NiD3DShaderInterface>(geometry->GetShader());
     NiD3DShaderDeclaration* declaration = shader ? shader->GetShaderDecl() : nullptr;
-    m_pkGeometryGroupManager->AddObjectToGroup(m_pkDefaultGroup, data, hardware ? skin : nullptr);
+    AddToGeometryGroup(m_pkDefaultGroup, data, skin, hardware);
     if (hardware) {
         bool ok = true;
         NiSkinPartition* partitions = skin->GetSkinPartition();

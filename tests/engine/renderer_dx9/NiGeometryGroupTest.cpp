@@ -141,6 +141,27 @@ TEST_F(GeometryGroupTest, HardwareSkinningAddsEveryPartition) {
     EXPECT_EQ(group->GetObjectCount(), 0u);
 }
 
+// A geometry whose shader blends its bones in vertex programs is partitioned even where
+// the device blends nothing in fixed function (the switch is off); without partitions it
+// is added whole.
+TEST_F(GeometryGroupTest, APartitionedAddIgnoresTheFixedFunctionSwitch) {
+    NiGeometryGroup* group = m_spRenderer->GetDefaultGroup();
+    NiSkinInstancePtr skin = MakeSkin(2);
+    NiGeometryDataPtr data = MakeData(3, false, 0);
+    Manager()->SetHardwareSkinning(false);
+    ASSERT_TRUE(Manager()->AddPartitionedObjectToGroup(group, data, skin));
+    EXPECT_EQ(group->GetObjectCount(), 2u);
+    EXPECT_EQ(data->GetRendererData(), nullptr);
+    EXPECT_FALSE(Manager()->AddPartitionedObjectToGroup(group, data, skin));
+    EXPECT_TRUE(Manager()->RemoveObjectFromGroup(data, skin));
+    EXPECT_EQ(group->GetObjectCount(), 0u);
+
+    ASSERT_TRUE(Manager()->AddPartitionedObjectToGroup(group, data, nullptr));
+    EXPECT_NE(data->GetRendererData(), nullptr);
+    EXPECT_TRUE(Manager()->RemoveObjectFromGroup(data));
+    EXPECT_EQ(group->GetObjectCount(), 0u);
+}
+
 TEST_F(GeometryGroupTest, StaticChipsShareBlocksOfALayout) {
     NiVBSet* set = NiVBSet::Create(NiVBSet::DEFAULT_BLOCK_SIZE, Device(), 0x80000000 | 10, 0);
     ASSERT_NE(set, nullptr);
