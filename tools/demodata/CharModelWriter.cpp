@@ -3,11 +3,15 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/geometry/NiSkinData.h"
 #include "engine/geometry/NiSkinInstance.h"
+#include "engine/geometry/NiSkinPartition.h"
 #include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriBasedGeomData.h"
 #include "tools/dds/DdsWriter.h"
 #include "tools/kf/KfWriter.h"
 #include "tools/kfm/KfmWriter.h"
@@ -93,6 +97,9 @@ std::vector<std::uint8_t> CharModelSave(NiObject* top) {
     return std::vector<std::uint8_t>(block.get(), block.get() + size);
 }
 
+// The length of a box corner's normal along each axis (1 / sqrt 3).
+constexpr float kCharModelCornerNormal = 0.57735027f;
+
 // One box of a generated model: its centre across (x, y), its size and the height of its
 // foot.
 struct CharModelBoxSpec {
@@ -104,10 +111,11 @@ struct CharModelBoxSpec {
     float m_fHeight;
 };
 
-// Closed, textured geometry made of boxes. Each face has its own four corners (flat
-// normals pointing out), counter-clockwise seen from outside as every demo model's visible
-// side is, so the model shows from all around and its outline (back faces pushed out along
-// the normals) shows around it.
+// Closed, textured geometry made of boxes. Each face has its own four corners,
+// counter-clockwise seen from outside as every demo model's visible side is, so the model
+// shows from all around. A corner's normal points out of the box's corner (the same in the
+// three faces that meet there): the back faces pushed out along the normals, the outline,
+// make a closed hull that shows around the box from every side, also face on.
 NiTriShape* CharModelBoxes(const char* name, std::initializer_list<CharModelBoxSpec> boxes) {
     const auto boxCount = static_cast<std::uint16_t>(boxes.size());
     const std::uint16_t vertices = static_cast<std::uint16_t>(boxCount * 24);
@@ -124,20 +132,24 @@ NiTriShape* CharModelBoxes(const char* name, std::initializer_list<CharModelBoxS
         const float y1 = box.m_fY + box.m_fDepth * 0.5f;
         const float z0 = box.m_fZ;
         const float z1 = box.m_fZ + box.m_fHeight;
-        const NiPoint3 faces[6][5] = {
-            // normal, then the corners
-            {NiPoint3(0, -1, 0), NiPoint3(x0, y0, z0), NiPoint3(x1, y0, z0), NiPoint3(x1, y0, z1), NiPoint3(x0, y0, z1)},
-            {NiPoint3(0, 1, 0), NiPoint3(x1, y1, z0), NiPoint3(x0, y1, z0), NiPoint3(x0, y1, z1), NiPoint3(x1, y1, z1)},
-            {NiPoint3(1, 0, 0), NiPoint3(x1, y0, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y1, z1), NiPoint3(x1, y0, z1)},
-            {NiPoint3(-1, 0, 0), NiPoint3(x0, y1, z0), NiPoint3(x0, y0, z0), NiPoint3(x0, y0, z1), NiPoint3(x0, y1, z1)},
-            {NiPoint3(0, 0, 1), NiPoint3(x0, y0, z1), NiPoint3(x1, y0, z1), NiPoint3(x1, y1, z1), NiPoint3(x0, y1, z1)},
-            {NiPoint3(0, 0, -1), NiPoint3(x0, y1, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y0, z0), NiPoint3(x0, y0, z0)},
+        const NiPoint3 faces[6][4] = {
+            // -Y, +Y, +X, -X, +Z, -Z
+            {NiPoint3(x0, y0, z0), NiPoint3(x1, y0, z0), NiPoint3(x1, y0, z1), NiPoint3(x0, y0, z1)},
+            {NiPoint3(x1, y1, z0), NiPoint3(x0, y1, z0), NiPoint3(x0, y1, z1), NiPoint3(x1, y1, z1)},
+            {NiPoint3(x1, y0, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y1, z1), NiPoint3(x1, y0, z1)},
+            {NiPoint3(x0, y1, z0), NiPoint3(x0, y0, z0), NiPoint3(x0, y0, z1), NiPoint3(x0, y1, z1)},
+            {NiPoint3(x0, y0, z1), NiPoint3(x1, y0, z1), NiPoint3(x1, y1, z1), NiPoint3(x0, y1, z1)},
+            {NiPoint3(x0, y1, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y0, z0), NiPoint3(x0, y0, z0)},
         };
         const NiPoint2 corners[4] = {NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
         for (const auto& face : faces) {
             for (int c = 0; c < 4; ++c) {
-                positions[v + c] = face[c + 1];
-                normals[v + c] = face[0];
+                const NiPoint3& corner = face[c];
+                positions[v + c] = corner;
+                normals[v + c] = NiPoint3(corner.x > box.m_fX ? 1.0f : -1.0f,
+                                          corner.y > box.m_fY ? 1.0f : -1.0f,
+                                          corner.z > z0 ? 1.0f : -1.0f) *
+                                 kCharModelCornerNormal;
                 uvs[v + c] = corners[c];
             }
             for (const std::uint16_t i : {0, 1, 2, 0, 2, 3}) {
@@ -181,7 +193,29 @@ void CharModelSkin(NiTriShape* shape, NiNode* rootParent, NiNode* bone) {
     std::vector<NiSkinData::BoneData> bones;
     bones.push_back(std::move(data));
     auto* skinData = new NiSkinData(NiTransform(), std::move(bones));
-    shape->SetSkinInstance(new NiSkinInstance(skinData, rootParent, {bone}));
+    auto* skin = new NiSkinInstance(skinData, rootParent, {bone});
+    // Partitioned as the cartoon shading's skinned shaders draw it: up to 20 bones a
+    // partition, 4 a vertex.
+    NiPointer<NiSkinPartition> partition = new NiSkinPartition;
+    if (partition->MakePartitions(*static_cast<NiTriBasedGeomData*>(shape->GetModelData()),
+                                  *skinData, 20, 4, true)) {
+        skin->SetSkinPartition(partition);
+    }
+    shape->SetSkinInstance(skin);
+}
+
+// The body parts' own base map, carried in the file: a flat cloth colour (a worn set's
+// texture replaces it).
+NiSourceTexture* CharModelBodyTexture() {
+    NiPointer<NiPixelData> pixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32, 1, 1);
+    std::uint8_t* texel = pixels->GetPixels();
+    for (int i = 0; i < 16; ++i, texel += 4) {
+        texel[0] = 235;
+        texel[1] = 225;
+        texel[2] = 205;
+        texel[3] = 255;
+    }
+    return NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
 }
 
 // The placeholder figure stands about 74 units tall with its front toward -Y (its left
@@ -202,15 +236,18 @@ NiTriShape* CharModelBodyPart(int part, const char* name) {
     }
 }
 
-// "LOD0"-"LOD2" below `parent`, each with "Body", "Leg" and "Shoes" geometry; skinned to
-// `bone` when one is given.
+// "LOD0"-"LOD2" below `parent`, each with "Body", "Leg" and "Shoes" geometry with the body
+// texture as base map; skinned to `bone` when one is given.
 void CharModelLevels(NiNode* parent, NiNode* bone) {
+    NiPointer<NiSourceTexture> texture = CharModelBodyTexture();
     for (int level = 0; level < 3; ++level) {
         NiNode* lod = CharModelNode(kLodNames[level], parent);
         for (int part = 0; part < 3; ++part) {
             NiNode* holder = CharModelNode(kPartNames[part], lod);
             const std::string name = std::string(kPartNames[part]) + "Mesh" + std::to_string(level);
             NiTriShape* shape = CharModelBodyPart(part, name.c_str());
+            static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))
+                ->SetBaseTexture(texture);
             holder->AttachChild(shape);
             if (bone) {
                 CharModelSkin(shape, parent, bone);

@@ -4,8 +4,8 @@
 // the material, the ambient light and the first directional light; "FxSkinningHairDetailMap"
 // also multiplies in the detail map. Their outline variants, "FxSkinningBaseMapWithOutLine"
 // and "FxSkinningDMWithOutLine", first draw the back faces pushed out along the skinned
-// normals by the outline width (the global shader constant "OutlineWidth", in model units)
-// in the outline colour, then the surface. Every vertex is skinned on the GPU by up to four
+// normals by the outline width (the global shader constant "OutlineWidth", in world units:
+// the bones place the skinned vertices in the world) in the outline colour, then the surface. Every vertex is skinned on the GPU by up to four
 // of the partition's 20 bones.
 
 inline constexpr const char* kDemoSkinningEffectFile = "RkSkinning.fx";

@@ -12,6 +12,7 @@
 #include "platform/FontRegistry.h"
 #include "tools/demodata/DemoEffects.h"
 #include "tools/demodata/DemoShaders.h"
+#include "tools/demodata/DemoSkinningEffects.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 
@@ -147,6 +148,8 @@ void BuildDemoStartupFiles(DemoTables& tables) {
     tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
     tables.AddFile("shader/RkDemoBlend.nsb", DemoBinaryShader());
     tables.AddFile(std::string("shader/") + kDemoEffectFile, Text(kDemoEffect));
+    // The cartoon shading's skinned character shaders, plain and outlined.
+    tables.AddFile(std::string("shader/") + kDemoSkinningEffectFile, Text(kDemoSkinningEffect));
     // Text shaders, compiled into the user's cache at start-up.
     tables.AddFile("shader/RkTerrain.nsf", Text(kDemoTerrainShaderSource));
     tables.AddFile("shader/effect/RkDemoEffects.nsf", Text(kDemoEffectShadersSource));

@@ -1,16 +1,20 @@
 // The golden image of an idling character on the OpenGL device (llvmpipe): the generated
 // Joker model (its line idles on the plain idle code) is loaded through the model cache
-// and shaded by the cartoon shading with the toon register of the outline programs, returned
-// to idle and stepped half a second into its idle, then drawn and compared with
-// reference/ActorIdle.png with a per-channel tolerance. With ACTOR_IDLE_WRITE_REFERENCE=1
-// the test writes the reference instead; a changed reference is a reviewed change.
+// and shaded by the cartoon shading, returned to idle and stepped half a second into its
+// idle, then drawn and compared with reference/ActorIdle.png with a per-channel tolerance.
+// With ACTOR_IDLE_WRITE_REFERENCE=1 the test writes the reference instead; a changed
+// reference is a reviewed change.
 //
-// The generated body is made of closed boxes, so an outline drawn from its back faces
-// pushed out along the normals can show around it.
+// The shader folder holds the demo data's skinned character effects, loaded by the
+// start-up's shader step: the body's skinned, textured parts get the outlined base-map
+// shader, a black outline around the lit figure. The face, eyes and hair are not skinned;
+// they would take the toon register's outline, which this device refuses (it blends no
+// vertices in fixed function), so they are drawn plainly.
 
 #include "actors/ActorModelCache.h"
 #include "actors/CarToonShader.h"
 #include "actors/Char.h"
+#include "app/ShaderFolder.h"
 #include "data/ActorTables.h"
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
@@ -23,12 +27,14 @@
 #include "engine/core/NiVisibleArray.h"
 #include "engine/devices/NiPNGWriter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
-#include "engine/shaders/WdRkToonRegister.h"
+#include "platform/Log.h"
+#include "engine/renderer_dx9/NiD3DShaderFactory.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/CharModelWriter.h"
-#include "tools/demodata/DemoShaders.h"
+#include "tools/demodata/DemoSkinningEffects.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "world/WdFadeNode.h"
 
@@ -42,6 +48,7 @@ namespace {
 constexpr int kCharIdleShotTolerance = 24;
 constexpr double kCharIdleShotOutlierShare = 0.01;
 constexpr std::uint8_t kCharIdleClass = 21; // the Joker line idles on 101000
+constexpr float kCharIdleOutlineWidth = 0.08f;
 
 class CharIdleGlTest : public OrthoRendererGlTest {
 protected:
@@ -68,29 +75,27 @@ protected:
         }
         m_pkRoot->WriteBytes("ResSystem/ClassName.zrn", classes.Build());
         ASSERT_TRUE(CharClass::Load("ResSystem\\ClassName.zrn"));
-        m_pkRoot->WriteText("shader/RkLine.vsh", kDemoLineProgram);
-        m_pkRoot->WriteText("shader/RkAniLine.vsh", kDemoAniLineProgram);
-
-        // The outline shaders of the toon register; the device blends no vertices in
-        // fixed function, so they are made without the register's device check.
-        m_spRegister = new WdRkToonRegister_v2;
-        m_spRegister->SetShaderFolder("shader\\");
-        m_spSettings = new WdRkToonExtraData;
-        m_spSettings->m_fLineSize = 0.6f;
-        m_spRegister->SetSettings(m_spSettings);
-        m_spRegister->Setup(m_spRenderer);
-        m_spRegister->CreateShaders(m_spRenderer);
-        CarToonShader::GetInstance().SetToonRegister(m_spRegister);
+        m_pkRoot->WriteText(std::string("shader/") + kDemoSkinningEffectFile, kDemoSkinningEffect);
+        // The folder has no binary shader library: its loader's message is expected.
+        const platform::LogSink previous =
+            platform::SetLogSink([](platform::LogLevel, std::string_view) {});
+        const bool loaded = LoadShaderFolder(nullptr);
+        platform::SetLogSink(previous);
+        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(CarToonShader::GetInstance().SetOutline(true));
+        // The figure is scaled down into the small picture: so is the outline width (in
+        // world units), to about one and a half pixels.
+        const float width = kCharIdleOutlineWidth;
+        ASSERT_TRUE(SetGlobalShaderConstant("OutlineWidth", sizeof(width), &width));
         m_pkCache = std::make_unique<ActorModelCache>();
     }
 
     void ReleaseScene() override {
         m_pkChar.reset();
         m_pkCache.reset();
-        CarToonShader::GetInstance().SetToonRegister(nullptr);
-        m_spRegister = nullptr;
-        m_spSettings = nullptr;
         m_spCamera = nullptr;
+        ReleaseToonShading();
+        NiD3DShaderProgramFactory::ClearProgramDirectory();
         CharClass::ReleaseInstance();
         m_pkRoot.reset();
         NiAnimationShutdown();
@@ -98,8 +103,6 @@ protected:
     }
 
     std::unique_ptr<TestDataRoot> m_pkRoot;
-    WdRkToonRegister_v2Ptr m_spRegister;
-    WdRkToonExtraDataPtr m_spSettings;
     std::unique_ptr<ActorModelCache> m_pkCache;
     std::unique_ptr<Char> m_pkChar;
     NiPointer<NiCamera> m_spCamera;
@@ -116,6 +119,11 @@ TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
     actor.SetShapeData(appearance, nullptr);
     ASSERT_TRUE(actor.LoadModel(false, ActorModelCache::MODE_GAME));
     ASSERT_NE(actor.GetActorManager(), nullptr);
+    // The body's skinned parts took the outlined shader of the shader folder.
+    auto* body = NiDynamicCast<NiGeometry>(actor.GetRootNode()->GetObjectByName("BodyMesh0"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetShader(), nullptr);
+    EXPECT_STREQ(body->GetShader()->GetName(), "FxSkinningBaseMapWithOutLine");
 
     actor.ReturnToIdle(false);
     EXPECT_EQ(actor.GetCurrentCode(), 101000);
