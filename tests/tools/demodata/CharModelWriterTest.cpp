@@ -99,6 +99,34 @@ TEST_F(CharModelContract, BodyHoldsLinksMarkersAndSkinnedLevels) {
     EXPECT_NE(static_cast<NiNode*>(claws.Get())->GetObjectByName("Right"), nullptr);
 }
 
+// The cartoon shading gives skinned geometry its skinned shaders only when the skin is
+// partitioned and the geometry has a textured base map; both the body and a worn set
+// carry them in every level.
+TEST_F(CharModelContract, BodyPartsCarryWhatTheSkinnedCartoonShadersNeed) {
+    for (const std::vector<std::uint8_t>& bytes :
+         {charmodel::BuildBodyNif(), charmodel::BuildSetNif()}) {
+        NiObjectPtr top = LoadTop(bytes);
+        NiNode* model = NiDynamicCast<NiNode>(top.Get());
+        ASSERT_NE(model, nullptr);
+        for (const char* level : {"LOD0", "LOD1", "LOD2"}) {
+            for (const char* part : {"Body", "Leg", "Shoes"}) {
+                NiAVObject* holder = model->GetObjectByName(level)->GetObjectByName(part);
+                NiAVObject* found = nullptr;
+                ASSERT_TRUE(holder && FindFirstGeometry(holder, found)) << level << " " << part;
+                auto* geometry = static_cast<NiGeometry*>(found);
+                const NiSkinBinding* skin = geometry->GetSkinInstance();
+                ASSERT_NE(skin, nullptr) << level << " " << part;
+                EXPECT_TRUE(skin->HasSkinPartition()) << level << " " << part;
+                const auto* texturing = static_cast<const NiTexturingProperty*>(
+                    geometry->GetProperty(NiProperty::TEXTURING));
+                ASSERT_NE(texturing, nullptr) << level << " " << part;
+                ASSERT_NE(texturing->GetBaseMap(), nullptr) << level << " " << part;
+                EXPECT_NE(texturing->GetBaseMap()->GetTexture(), nullptr) << level << " " << part;
+            }
+        }
+    }
+}
+
 TEST_F(CharModelContract, SequencesCarryTheTextKeysTheActionsReadAndTheSetNamesThem) {
     std::vector<std::uint8_t> kf;
     std::vector<std::uint8_t> kfm;
