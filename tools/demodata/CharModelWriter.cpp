@@ -18,6 +18,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 
 namespace charmodel {
 
@@ -377,7 +378,28 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
     return WriteDds32(4, 4, rgba);
 }
 
-std::vector<File> BuildClassFolder(const std::string& folder, bool male) {
+std::vector<SequenceSpec> SelectPoseSequences(int line, bool male) {
+    // The names live as long as the program: sequence specs hold plain pointers.
+    static std::set<std::string> names;
+    static const struct {
+        int m_iPhase;
+        const char* m_pcName;
+        bool m_bOnce;
+    } kPhases[] = {{10, "idle", false}, {20, "selected", true}, {30, "selected_idle", false}};
+    std::vector<SequenceSpec> poses;
+    for (int slot = 0; slot < 6; ++slot) {
+        for (const auto& phase : kPhases) {
+            const auto code = static_cast<std::uint32_t>(line * 10000000 + (male ? 1 : 2) * 100000 +
+                                                         slot * 1000 + phase.m_iPhase);
+            const std::string name = "select" + std::to_string(slot) + "_" + phase.m_pcName;
+            poses.push_back({code, names.insert(name).first->c_str(), {}, phase.m_bOnce});
+        }
+    }
+    return poses;
+}
+
+std::vector<File> BuildClassFolder(const std::string& folder, bool male,
+                                   const std::vector<SequenceSpec>& extra) {
     const std::string stem = folder + (male ? "-m" : "-f");
     const std::string dir = "ResChar/" + stem + "/";
     std::vector<File> files;
@@ -388,7 +410,9 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male) {
     set.m_kModelPath = stem + ".nif";
     set.m_kModelRoot = "Scene Root";
     int index = 0;
-    for (const SequenceSpec& spec : ClassSequences()) {
+    std::vector<SequenceSpec> sequences = ClassSequences();
+    sequences.insert(sequences.end(), extra.begin(), extra.end());
+    for (const SequenceSpec& spec : sequences) {
         KfWriter clip(spec.m_pcName);
         KfWriter::TransformChannel channel;
         channel.m_kObjectName = kBoneRoot;
