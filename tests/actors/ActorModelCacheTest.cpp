@@ -212,7 +212,8 @@ TEST_F(ModelCacheFixture, MobAndPetActorsTakeScaleAndTexture) {
     NiPointer<NiActorManager> plain = m_pkCache->GetMobActor(2);
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->GetNIFRoot()->GetScale(), 1.0f);
-    EXPECT_EQ(ModelCacheBaseTexture(plain->GetNIFRoot()), nullptr);
+    EXPECT_TRUE(ModelCacheKeepsFileTexture(plain->GetNIFRoot()));
+    EXPECT_FALSE(ModelCacheKeepsFileTexture(mob->GetNIFRoot()));
     EXPECT_EQ(m_pkCache->GetMobActor(3), nullptr);
     EXPECT_NE(m_pkCache->GetMobActor(1).Get(), mob.Get());
 

@@ -12,6 +12,8 @@
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -47,6 +49,16 @@ inline NiTexture* ModelCacheBaseTexture(NiAVObject* object) {
         }
     }
     return nullptr;
+}
+
+// Whether the object's base map is still the one its generated model file carries (the
+// body's flat colour), not a texture the cache put on it.
+inline bool ModelCacheKeepsFileTexture(NiAVObject* object) {
+    const auto* texture = NiDynamicCast<NiSourceTexture>(ModelCacheBaseTexture(object));
+    const NiPixelData* pixels = texture ? texture->GetSourcePixelData() : nullptr;
+    return pixels && pixels->GetPixels() &&
+           std::equal(charmodel::kBodyTextureColour, charmodel::kBodyTextureColour + 3,
+                      pixels->GetPixels());
 }
 
 // A 43-byte shape record with every position empty and every level 0; Put fills one.

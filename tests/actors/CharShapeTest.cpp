@@ -251,14 +251,16 @@ TEST_F(CharShapeFixture, ABodyOverlayForcesTheLegsBareUntilItGoes) {
     ASSERT_NE(pantsTexture, nullptr);
     // The texture goes on this actor's copy, never on the cached set other actors share.
     ASSERT_NE(m_pkCache->FindCharSet(1, 1, 1), nullptr);
-    EXPECT_EQ(ModelCacheBaseTexture(m_pkCache->FindCharSet(1, 1, 1)->GetPart(CharSet::PART_LEG)), nullptr);
+    EXPECT_FALSE(ModelCacheKeepsFileTexture(pants));
+    EXPECT_TRUE(
+        ModelCacheKeepsFileTexture(m_pkCache->FindCharSet(1, 1, 1)->GetPart(CharSet::PART_LEG)));
     EXPECT_EQ(m_kShape.GetLevelPart(CharShape::PART_LEGS, 0), nullptr);
 
     EXPECT_TRUE(m_kShape.EquipItemById(SHAPE_ROBE, 0));
     EXPECT_TRUE(m_kShape.IsPartForcedBare(CharShape::PART_LEGS));
     EXPECT_FALSE(m_kShape.IsPartForcedBare(CharShape::PART_BODY));
     EXPECT_NE(m_kShape.GetCurrentPart(CharShape::PART_LEGS), pants);
-    EXPECT_EQ(ModelCacheBaseTexture(m_kShape.GetCurrentPart(CharShape::PART_LEGS)), nullptr);
+    EXPECT_TRUE(ModelCacheKeepsFileTexture(m_kShape.GetCurrentPart(CharShape::PART_LEGS)));
     // Leg armour worn meanwhile is recorded, not shown.
     NiAVObject* bareLegs = m_kShape.GetCurrentPart(CharShape::PART_LEGS);
     EXPECT_TRUE(m_kShape.EquipItemById(SHAPE_PANTS, 5));
@@ -273,7 +275,7 @@ TEST_F(CharShapeFixture, ABodyOverlayForcesTheLegsBareUntilItGoes) {
     // Without leg armour the class's basic legs come back.
     EXPECT_TRUE(m_kShape.UnequipItem(19));
     EXPECT_NE(m_kShape.GetCurrentPart(CharShape::PART_LEGS), nullptr);
-    EXPECT_EQ(ModelCacheBaseTexture(m_kShape.GetCurrentPart(CharShape::PART_LEGS)), nullptr);
+    EXPECT_TRUE(ModelCacheKeepsFileTexture(m_kShape.GetCurrentPart(CharShape::PART_LEGS)));
     EXPECT_NE(m_pkCache->FindCharSet(1, 1, 2), nullptr); // ChrBasicEquip's male set
 }
 

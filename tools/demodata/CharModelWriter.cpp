@@ -16,6 +16,7 @@
 #include "tools/kf/KfWriter.h"
 #include "tools/kfm/KfmWriter.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -211,9 +212,7 @@ NiSourceTexture* CharModelBodyTexture() {
     NiPointer<NiPixelData> pixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32, 1, 1);
     std::uint8_t* texel = pixels->GetPixels();
     for (int i = 0; i < 16; ++i, texel += 4) {
-        texel[0] = 235;
-        texel[1] = 225;
-        texel[2] = 205;
+        std::copy(kBodyTextureColour, kBodyTextureColour + 3, texel);
         texel[3] = 255;
     }
     return NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());

@@ -23,6 +23,8 @@ constexpr const char* kNameNode = "#Name01";
 constexpr const char* kBoneRoot = "Bip01";
 constexpr const char* kLodNames[3] = {"LOD0", "LOD1", "LOD2"};
 constexpr const char* kPartNames[3] = {"Body", "Leg", "Shoes"};
+// The flat colour (red, green, blue) of the base map the body parts carry in their files.
+constexpr std::uint8_t kBodyTextureColour[3] = {235, 225, 205};
 // The node of a face model the shape attaches as the face.
 constexpr const char* kFaceGroup = "LODGroup01";
 // The sub-item model of every class folder (with "Left" and "Right" parts).
