@@ -4,6 +4,7 @@
 #include "actors/CharacterManager.h"
 #include "actors/Avatar.h"
 #include "app/KeyBinding.h"
+#include "app/LittleEndian.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
@@ -23,6 +24,7 @@
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
 #include "world/WdFadeNode.h"
 
 #include <algorithm>
@@ -356,18 +358,27 @@ void CharSelectFrameWork::OnShortCuts(std::span<const std::uint8_t> kPayload) {
     if (!kBody) {
         return;
     }
+    ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance();
+    if (pkShortCuts) {
+        pkShortCuts->ClearAll();
+    }
     if (!kBody->m_bPresent) {
         g_bWantDefaultShortCuts = AccountCharData::Instance().GetLevel() <= 5;
+        return;
     }
-    // The shortcut data itself waits for the shortcut store (ShortCutMgr).
+    LittleEndian::Reader kReader(kBody->m_kBlock.data(), kBody->m_kBlock.size());
+    if (pkShortCuts && pkShortCuts->Load(kReader)) {
+        pkShortCuts->RemoveInvalidSkills();
+    }
 }
 
 void CharSelectFrameWork::OnShortCutList(std::span<const std::uint8_t> kPayload) {
     ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS);
     g_bWantDefaultShortCuts = false;
-    std::uint16_t usCount = 0;
-    (void)CharSelectMsg::ReadShortCutList(kPayload, usCount);
-    // The entries wait for the shortcut store (ShortCutMgr).
+    // A count past the entries leaves the stored slots as they were.
+    if (ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance()) {
+        (void)pkShortCuts->LoadList(kPayload);
+    }
 }
 
 void CharSelectFrameWork::OnBarLayout(std::span<const std::uint8_t> kPayload) {
