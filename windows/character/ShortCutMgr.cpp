@@ -47,10 +47,10 @@ bool ShortCutMgr::SetShortCut(ShortCut* shortcut, std::uint32_t slot, bool notif
     }
     m_aspSlots[slot] = shortcut;
     if (shortcut) {
-        platform::Log(platform::LogLevel::Debug, "SetShortCut : Type = %d. To = %u\n",
+        platform::Log(platform::LogLevel::Debug, "SetShortCut : Type = %d. To = %u",
                       shortcut->GetKind(), slot);
     } else {
-        platform::Log(platform::LogLevel::Debug, "SetShortCut : Type = NULL. To = %u\n", slot);
+        platform::Log(platform::LogLevel::Debug, "SetShortCut : Type = NULL. To = %u", slot);
     }
     if (notify) {
         MarkDirty(slot);
