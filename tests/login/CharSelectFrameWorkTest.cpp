@@ -36,6 +36,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/RkWin.h"
+#include "windows/character/ShortCutMgr.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -430,6 +431,36 @@ TEST_F(CharSelectFrameWorkTest, KeyAndOptionListsAndTheirEdges) {
     Packet(36, 16, {21});
     EXPECT_EQ(ZoneCharMessages::GetPrivateStoreSlotCount(), 7);
     EXPECT_EQ(Packet(9, 9, {1}), 0) << "not the screen's message";
+}
+
+TEST_F(CharSelectFrameWorkTest, StoredShortcutsReplaceTheShortcutModel) {
+    ShortCutMgr kShortCuts;
+    ASSERT_EQ(ShortCutMgr::GetInstance(), &kShortCuts);
+    const std::vector<ShortCutRecord> kRecords = {{12, ShortCutRecord::kCodeSkill, 0x10457},
+                                                  {40, ShortCutRecord::kCodeInvPos, 7}};
+    std::vector<std::uint8_t> kList = ShortCutWire::WriteListBody(kRecords);
+    Packet(28, 50, kList);
+    EXPECT_TRUE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS));
+    ASSERT_NE(kShortCuts.GetShortCut(12), nullptr);
+    EXPECT_EQ(static_cast<ShortCutSkill*>(kShortCuts.GetShortCut(12))->GetSkillId(), 0x0457);
+    ASSERT_NE(kShortCuts.GetShortCut(40), nullptr);
+
+    // A count past the records: the mark is set, the model stays as it was.
+    ZoneLoginNetFrameWork::ClearMarks();
+    kList[0] = 3;
+    Packet(28, 50, kList);
+    EXPECT_TRUE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS));
+    EXPECT_NE(kShortCuts.GetShortCut(12), nullptr);
+
+    // The option block carries no slots: with or without data it leaves the model empty.
+    for (const std::vector<std::uint8_t>& kBlock :
+         {std::vector<std::uint8_t>{1, 1, 2, 3, 4}, std::vector<std::uint8_t>{0}}) {
+        Packet(28, 50, ShortCutWire::WriteListBody(kRecords));
+        Packet(28, 3, kBlock);
+        EXPECT_EQ(kShortCuts.GetShortCut(12), nullptr);
+        EXPECT_EQ(kShortCuts.GetShortCut(40), nullptr);
+    }
+    EXPECT_TRUE(kShortCuts.GetChangedSlots().empty());
 }
 
 TEST_F(CharSelectFrameWorkTest, TheDeleteNameMatchesLettersInAnyCase) {
