@@ -3,6 +3,7 @@
 
 #include "actors/CharacterManager.h"
 #include "actors/Avatar.h"
+#include "app/AppServices.h"
 #include "app/KeyBinding.h"
 #include "app/LittleEndian.h"
 #include "app/Net.h"
@@ -408,7 +409,11 @@ void CharSelectFrameWork::OnKeyMap(std::span<const std::uint8_t> kPayload) {
     g_bKeyMapAccepted = kBody && kBody->m_bPresent &&
                         CharOptionStore::Instance().TakeBlock(CharSelectMsg::OptionBlock::KeyMap,
                                                               kBody->m_kBlock);
-    // Reporting the key map to the world manager (28/57) is the game framework's.
+    // The taken key map is reported back whole (28/57, through the game framework).
+    const AppServices& kServices = GetAppServices();
+    if (g_bKeyMapAccepted && kServices.m_kReportKeyMap) {
+        kServices.m_kReportKeyMap();
+    }
 }
 
 void CharSelectFrameWork::OnKeyList(std::span<const std::uint8_t> kPayload) {
@@ -420,11 +425,14 @@ void CharSelectFrameWork::OnGameOptions(std::span<const std::uint8_t> kPayload) 
     ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_GAME_OPTIONS);
     const auto kBody =
         CharSelectMsg::ReadOptionBlock(kPayload, CharSelectMsg::OptionBlock::GameOptions);
-    if (kBody && kBody->m_bPresent) {
+    const AppServices& kServices = GetAppServices();
+    if (kBody && kBody->m_bPresent &&
         CharOptionStore::Instance().TakeBlock(CharSelectMsg::OptionBlock::GameOptions,
-                                              kBody->m_kBlock);
+                                              kBody->m_kBlock) &&
+        kServices.m_kReportGameOptions) {
+        // The taken option values are reported back (28/59, through the game framework).
+        kServices.m_kReportGameOptions();
     }
-    // Reporting the option values to the world manager (28/59) is the game framework's.
 }
 
 void CharSelectFrameWork::OnOptionValues(std::span<const std::uint8_t> kPayload) {

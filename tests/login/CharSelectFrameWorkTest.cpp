@@ -8,6 +8,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
+#include "app/AppServices.h"
 #include "app/KeyBinding.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -358,9 +359,15 @@ TEST_F(CharSelectFrameWorkTest, StoredOptionsSetTheZoneLoginMarksInAnyOrder) {
     using Block = CharSelectMsg::OptionBlock;
     GetGameOptions().m_kHeader.SetTag(GameOptionRecord::kTag);
     GetKeyMappingRecord().m_kHeader.SetTag(KeyMappingRecord::kTag);
+    // A taken key map and taken option values are reported back to the world manager.
+    int iKeyMapReports = 0;
+    int iOptionReports = 0;
+    GetAppServices().m_kReportKeyMap = [&] { ++iKeyMapReports; };
+    GetAppServices().m_kReportGameOptions = [&] { ++iOptionReports; };
     // Each good header is taken; each changed one is refused with the mark still set.
     for (bool bGood : {false, true}) {
         SCOPED_TRACE(bGood);
+        iKeyMapReports = iOptionReports = 0;
         ZoneLoginNetFrameWork::ClearMarks();
         Packet(31, 7, {0, 0});
         Packet(28, 13, kBlock(Block::WindowLayout, bGood));
@@ -374,7 +381,14 @@ TEST_F(CharSelectFrameWorkTest, StoredOptionsSetTheZoneLoginMarksInAnyOrder) {
         EXPECT_EQ(g_bWindowLayoutAccepted, bGood);
         EXPECT_EQ(g_bKeyMapAccepted, bGood);
         EXPECT_EQ(CharOptionStore::Instance().GetExtraBarCount(), bGood ? 2 : 0);
+        EXPECT_EQ(iKeyMapReports, bGood ? 1 : 0);
+        EXPECT_EQ(iOptionReports, bGood ? 1 : 0);
     }
+    // After the server's key list (28/51) the key map block is not taken, nor reported.
+    Packet(28, 51, {0, 0});
+    Packet(28, 15, kBlock(Block::KeyMap, true));
+    EXPECT_EQ(iKeyMapReports, 1);
+    GetAppServices() = AppServices();
     // A block the payload does not hold whole counts as absent.
     std::vector<std::uint8_t> kShort = kBlock(Block::BarLayout, true);
     kShort.pop_back();
