@@ -5,6 +5,34 @@
 #include "data/LearnedSkills.h"
 #include "windows/character/ShortCutRecord.h"
 
+namespace {
+
+// One little-endian field of a kind's data: its size, or 0 when the buffer is too short
+// (nothing moved then).
+template <class T> std::size_t ShortCutPutField(std::span<std::uint8_t> buffer, T value) {
+    if (buffer.size() < sizeof(T)) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        buffer[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return sizeof(T);
+}
+
+template <class T> std::size_t ShortCutTakeField(std::span<const std::uint8_t> buffer, T& value) {
+    if (buffer.size() < sizeof(T)) {
+        return 0;
+    }
+    T read = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        read = static_cast<T>(read | static_cast<T>(buffer[i]) << (8 * i));
+    }
+    value = read;
+    return sizeof(T);
+}
+
+} // namespace
+
 ShortCut* ShortCut::CreateByKind(int kind) {
     switch (kind) {
     case KIND_SKILL:
@@ -25,19 +53,11 @@ ShortCut* ShortCut::CreateByKind(int kind) {
 // --- skill ---------------------------------------------------------------------------------
 
 std::size_t ShortCutSkill::GetData(std::span<std::uint8_t> buffer) {
-    if (buffer.size() < 2) {
-        return 0;
-    }
-    LittleEndian::WriteU16(buffer.data(), m_usSkillId);
-    return 2;
+    return ShortCutPutField(buffer, m_usSkillId);
 }
 
 std::size_t ShortCutSkill::SetData(std::span<const std::uint8_t> buffer) {
-    if (buffer.size() < 2) {
-        return 0;
-    }
-    m_usSkillId = LittleEndian::ReadU16(buffer.data());
-    return 2;
+    return ShortCutTakeField(buffer, m_usSkillId);
 }
 
 bool ShortCutSkill::SetFromRecord(const ShortCutRecord* record) {
@@ -113,21 +133,19 @@ std::uint32_t ShortCutAction::ComputeIconIndex(std::uint32_t actionId) {
 // --- item ----------------------------------------------------------------------------------
 
 std::size_t ShortCutItem::GetData(std::span<std::uint8_t> buffer) {
-    if (!m_spItem || buffer.size() < 2) {
+    if (!m_spItem || buffer.size() < sizeof(m_usItemId)) {
         return 0;
     }
     m_usItemId = m_spItem->GetItemId();
-    LittleEndian::WriteU16(buffer.data(), m_usItemId);
-    return 2;
+    return ShortCutPutField(buffer, m_usItemId);
 }
 
 std::size_t ShortCutItem::SetData(std::span<const std::uint8_t> buffer) {
-    if (buffer.size() < 2) {
-        return 0;
+    const std::size_t size = ShortCutTakeField(buffer, m_usItemId);
+    if (size != 0) {
+        m_spItem = nullptr;
     }
-    m_spItem = nullptr;
-    m_usItemId = LittleEndian::ReadU16(buffer.data());
-    return 2;
+    return size;
 }
 
 bool ShortCutItem::SetFromRecord(const ShortCutRecord* record) {
@@ -146,19 +164,11 @@ void ShortCutItem::SetItem(Item* item) {
 // --- inventory position --------------------------------------------------------------------
 
 std::size_t ShortCutInvPosItem::GetData(std::span<std::uint8_t> buffer) {
-    if (buffer.size() < 4) {
-        return 0;
-    }
-    LittleEndian::WriteU32(buffer.data(), m_uiPosition);
-    return 4;
+    return ShortCutPutField(buffer, m_uiPosition);
 }
 
 std::size_t ShortCutInvPosItem::SetData(std::span<const std::uint8_t> buffer) {
-    if (buffer.size() < 4) {
-        return 0;
-    }
-    m_uiPosition = LittleEndian::ReadU32(buffer.data());
-    return 4;
+    return ShortCutTakeField(buffer, m_uiPosition);
 }
 
 bool ShortCutInvPosItem::SetFromRecord(const ShortCutRecord* record) {
