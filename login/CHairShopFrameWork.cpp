@@ -29,6 +29,7 @@
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ToolTipWin.h"
 #include "world/Shadow.h"
 #include "world/WdFadeNode.h"
 
@@ -199,7 +200,8 @@ bool CHairShopFrameWork::CreateWindows() {
     if (!pkMgr) {
         return true; // no window framework: the protocol still works
     }
-    // The shared tooltip window waits for ToolTipWin; the swatches keep their own.
+    // The swatches' tooltips use the shared tooltip window.
+    ToolTipWin::MakeShared();
     m_pkOkCancelWin = CHairShopOkCancelWin::New(this);
     if (m_pkOkCancelWin) {
         pkMgr->OpenBehind(m_pkOkCancelWin);
@@ -245,6 +247,7 @@ void CHairShopFrameWork::CloseWindows() {
     m_pkShopWin = nullptr;
     m_pkViewCtrlWin = nullptr;
     m_pkOkCancelWin = nullptr;
+    ToolTipWin::DestroyShared();
     if (pkMgr) {
         RkWinRequestQueue& kRequests = pkMgr->GetRequests();
         while (kRequests.Count() > 0) {

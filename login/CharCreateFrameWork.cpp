@@ -36,6 +36,7 @@
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
+#include "windows/character/ToolTipWin.h"
 #include "world/WdFadeNode.h"
 
 #include <cstring>
@@ -194,9 +195,8 @@ bool CharCreateFrameWork::CreateWindows() {
     if (!pkMgr) {
         return true; // no window framework (a protocol-only run): the screen still works
     }
-    // The creation windows' tooltips use the shared tooltip window (ToolTipWin makes it
-    // once the character windows bring it).
-    m_pkTooltipWin = nullptr;
+    // The creation windows' tooltips use the shared tooltip window.
+    m_pkTooltipWin = ToolTipWin::MakeShared();
     m_pkInfoWin = CharCreateInfoWin::New(m_kShape.data(), this);
     m_pkViewCtrlWin = CharCreateViewCtrlWin::New(this);
     m_pkDescritWin = CharCreateDescritWin::New(this);
@@ -248,10 +248,10 @@ void CharCreateFrameWork::CloseWindows() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
     for (RkWin* pkWin : {static_cast<RkWin*>(m_pkInfoWin), static_cast<RkWin*>(m_pkViewCtrlWin),
                          static_cast<RkWin*>(m_pkDescritWin), static_cast<RkWin*>(m_pkStatWin),
-                         static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin),
-                         m_pkTooltipWin}) {
+                         static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin)}) {
         CharCreateDestroy(pkMgr, pkWin);
     }
+    ToolTipWin::DestroyShared();
     m_pkInfoWin = nullptr;
     m_pkViewCtrlWin = nullptr;
     m_pkDescritWin = nullptr;
