@@ -33,9 +33,8 @@ ToolTipWin::~ToolTipWin() = default;
 
 ToolTipWin* ToolTipWin::New(NiSourceTexture* pkTexture, std::int32_t iBorderHeight,
                             std::int32_t iBorderWidth) {
-    return NewRegisteredWindow<ToolTipWin>([&](ToolTipWin& kTip) {
-        return kTip.Create(pkTexture, iBorderHeight, iBorderWidth);
-    });
+    return NewRegisteredWindow<ToolTipWin>(
+        [&](ToolTipWin& kTip) { return kTip.Create(pkTexture, iBorderHeight, iBorderWidth); });
 }
 
 RkWin* ToolTipWin::MakeShared() {
@@ -136,8 +135,8 @@ void ToolTipWin::Fit() {
         RkFont* pkFont = spLine->GetFont();
         const char* pcText = spLine->GetText();
         SpSize kSize;
-        if (!pkFont || !pkFont->MeasureText(pcText, static_cast<int>(std::strlen(pcText)),
-                                            kSize, 0, false, true, nullptr)) {
+        if (!pkFont || !pkFont->MeasureText(pcText, static_cast<int>(std::strlen(pcText)), kSize, 0,
+                                            false, true, nullptr)) {
             continue;
         }
         iHeight += kSize.cy + kToolTipLineGap;
