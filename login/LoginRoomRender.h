@@ -1,6 +1,6 @@
 #pragma once
-// One frame of a login road room (character select, creation, hair shop): the room through
-// its camera, then the windows over it.
+// One frame of a login road scene (the account screen, character select, creation, the hair
+// shop): the scene through its camera, then the windows over it.
 
 class NiCamera;
 class NiNode;
