@@ -12,8 +12,8 @@
 
 #include "app/RkFrameWork.h"
 #include "engine/core/NiPointer.h"
-#include "login/LoginToonHandOver.h"
 #include "login/HairShopMessages.h"
+#include "login/LoginToonHandOver.h"
 
 #include <array>
 #include <span>

@@ -10,8 +10,8 @@
 #include "app/RkFrameWork.h"
 #include "data/CharName.h"
 #include "engine/core/NiPointer.h"
-#include "login/LoginToonHandOver.h"
 #include "login/CharCreateMessages.h"
+#include "login/LoginToonHandOver.h"
 
 #include <cstdint>
 #include <span>
