@@ -34,6 +34,7 @@
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/login/CharSelectTestSupport.h"
+#include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/RkWin.h"
@@ -127,6 +128,17 @@ TEST_F(CharSelectFrameWorkTest, CharactersStandOnTheSpotsOfTheirSlotNumbers) {
         }
     }
     EXPECT_EQ(AccountCharData::Instance().GetSelectedSlot(), AccountCharData::kNoSlot);
+}
+
+// The room's outlines are measured from its camera and thinner than the game's; stopping
+// gives the game's camera and width back.
+TEST_F(CharSelectFrameWorkTest, TheRoomTakesTheOutlineOverUntilItStops) {
+    LoginToonProbe kToon;
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    kToon.ExpectTaken(m_kFrame.GetCamera(), CharSelectFrameWork::kOutlineWidth);
+    EXPECT_FLOAT_EQ(CharSelectFrameWork::kOutlineWidth, 0.001f);
+    m_kFrame.Stop();
+    kToon.ExpectGivenBack();
 }
 
 TEST_F(CharSelectFrameWorkTest, ARayFromTheCameraPicksTheSpotItHits) {
