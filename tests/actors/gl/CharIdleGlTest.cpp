@@ -7,9 +7,9 @@
 //
 // The shader folder holds the demo data's skinned character effects, loaded by the
 // start-up's shader step: the body's skinned, textured parts get the outlined base-map
-// shader, a black outline around the lit figure. The face, eyes and hair are not skinned;
-// they would take the toon register's outline, which this device refuses (it blends no
-// vertices in fixed function), so they are drawn plainly.
+// shader, a black outline around the lit figure. The face, eyes and hair are not skinned:
+// they go to the toon register, whose outline programs this folder does not hold, so they
+// show no outline here.
 
 #include "actors/ActorModelCache.h"
 #include "actors/CarToonShader.h"
