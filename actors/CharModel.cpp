@@ -18,26 +18,8 @@
 
 namespace {
 
-// MobViewInfo: 1 draws the mob in grey; the NPC view id.
+// MobViewInfo: 1 draws the mob in grey.
 constexpr std::size_t kCharModelGreyscale = 180;
-constexpr std::size_t kCharModelNpcViewId = 174;
-// NPCViewInfo: the kind word and the MobInfo id of the view.
-constexpr std::size_t kCharModelNpcViewKind = 2;
-constexpr std::size_t kCharModelNpcViewMob = 6;
-
-// The NPC view row a MobViewInfo row names (the row whose first 16-bit field is the id);
-// none for id 0.
-DataRow CharModelFindNpcView(const MobViewInfo* view) {
-    const std::uint16_t id = view ? view->U16(kCharModelNpcViewId) : 0;
-    const NPCViewInfoTab* table = NPCViewInfoTab::GetInstance();
-    for (std::uint32_t i = 0; id != 0 && table && i < table->GetRowCount(); ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row.U16(0) == id) {
-            return row;
-        }
-    }
-    return DataRow();
-}
 
 void CharModelEmpty(NiNode* node) {
     while (node->GetArrayCount() > 0) {
@@ -71,16 +53,21 @@ bool Char::LoadModel(bool reload, int mode) {
         const std::uint8_t classByte = m_kShape.GetClassByte();
         actor = cache ? cache->GetPlayerActor(classByte, m_kShape.GetGender(), mode) : nullptr;
         actions = ActionInfoSets::GetClassSet(classByte, m_kShape.GetGender());
-    } else {
-        // An NPC view of kind 5 draws the mob of the view's own MobInfo id. (NPCs drawn as
-        // persons, the other kinds, wait for the rest of the NPC view row's layout.)
-        std::uint16_t mobId = m_kShape.GetMobId();
-        const DataRow npcView = CharModelFindNpcView(GetMobViewInfo());
-        if (npcView && npcView.U32(kCharModelNpcViewKind) == 5) {
-            mobId = npcView.U16(kCharModelNpcViewMob);
+    } else if (const NpcViewInfo npcView = GetNpcView()) {
+        // An NPC drawn as a person of a class, or (kind 5 and others) as the view's mob.
+        const std::uint8_t classCode = ApplyNpcAppearance(npcView);
+        if (classCode == 64) {
+            actor = cache ? cache->GetMobActor(npcView.GetMobId()) : nullptr;
+            actions = ActionInfoSets::GetMobSet(npcView.GetMobId());
+        } else {
+            ApplyNpcEquipment(npcView);
+            const std::uint8_t gender = m_kShape.GetGender();
+            actor = cache ? cache->GetPlayerActor(classCode, gender, 0) : nullptr;
+            actions = ActionInfoSets::GetClassSet(classCode, gender);
         }
-        actor = cache ? cache->GetMobActor(mobId) : nullptr;
-        actions = ActionInfoSets::GetMobSet(mobId);
+    } else {
+        actor = cache ? cache->GetMobActor(m_kShape.GetMobId()) : nullptr;
+        actions = ActionInfoSets::GetMobSet(m_kShape.GetMobId());
     }
     m_akActionMgr[0].m_pkActionSet = actions;
     if (IsNpcOfViewKind5() || m_ucAlwaysShown) {

@@ -158,6 +158,9 @@ void Char::Update(float time) {
         m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, false);
     }
     UpdateIdleReturn();
+    if (m_ucNpcIdleState != 3) {
+        UpdateNpcIdle(m_fActorClock);
+    }
     if (IsPlayerType()) {
         UpdateMovement();
     }

@@ -137,9 +137,14 @@ Char* CharacterManager::CreatePlayerChar(const PlayerRecord& record) {
     if (titleKind == 0) {
         actor->SetHasTitle(0);
         actor->SetTitle(CharacterTitleTable::Instance().GetTitleName(0, 0));
-    } else if (titleKind != 10) {
-        // Kind 10 names a mob title; its text waits for the game layer's mob display
-        // names, so the title stays as it was.
+    } else if (titleKind == 10) {
+        // A mob title: without its text the title stays as it was.
+        const std::string text = FormatMobDisplayName(record.GetTitleMobId(), record.GetTitleLevel());
+        if (!text.empty()) {
+            actor->SetTitle(text);
+            actor->SetHasTitle(1);
+        }
+    } else {
         actor->SetHasTitle(1);
         actor->SetTitle(
             CharacterTitleTable::Instance().GetTitleName(titleKind, record.GetTitleLevel()));
@@ -224,7 +229,12 @@ Char* CharacterManager::CreateMob(std::uint32_t mobId, std::uint16_t handle,
     }
     actor->SetPositionAndHeading(position, heading);
     actor->ReturnToIdle(true);
-    // NPC idle actions (and the scripted NPCs among them) come with the NPC view rows.
+    if (actor->HasNpcIdleAction()) {
+        actor->PlayNpcIdleAction(true);
+        if (actor->GetNpcView().IsScripted()) {
+            m_kScriptedNpcs.push_back(actor);
+        }
+    }
     Register(actor, true);
     return actor;
 }
@@ -679,9 +689,7 @@ void CharacterManager::PlayNpcScriptedAction(const std::uint8_t* body, std::size
         static_cast<std::uint32_t>(body[4]) << 16 | static_cast<std::uint32_t>(body[5]) << 24);
     for (Char* actor : m_kScriptedNpcs) {
         if (actor->GetShape().GetMobId() == mobId) {
-            if (actor->GetCurrentCode() != action) {
-                actor->PlayAction(action, false, false);
-            }
+            actor->PlayNpcScriptedAction(action, body[6]);
             return;
         }
     }
