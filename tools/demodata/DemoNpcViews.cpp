@@ -16,7 +16,7 @@ struct DemoNpcViewSpec {
     std::uint8_t m_ucHair;
     std::uint8_t m_ucHairColor;
     std::uint8_t m_ucFace;
-    const char* m_apcItems[4]; // weapon, body, shield, boots
+    const char* m_apcItems[2]; // weapon, shield
     std::int32_t m_iIdleCode;
     std::uint32_t m_uiIdleIntervalMs;
     std::uint8_t m_ucFlags;
@@ -24,17 +24,17 @@ struct DemoNpcViewSpec {
 
 // clang-format off
 const DemoNpcViewSpec kDemoNpcViews[] = {
-    {20, "NpcGuard",    "경비병",   0, 1, 1, 0, 0, {"DemoWeapon", "DemoArmor", "DemoShield", "DemoBoot"}, 911000, 8000, 0},
-    {21, "NpcPriest",   "사제",     1, 0, 1, 1, 0, {nullptr, "DemoArmor", nullptr, "DemoBoot"},           912000, 12000, 0},
-    {22, "NpcHunter",   "사냥꾼",   2, 1, 1, 0, 0, {"DemoBow", nullptr, nullptr, nullptr},                911000, 10000, 1},
-    {23, "NpcSage",     "현자",     3, 0, 1, 2, 0, {"DemoStaff", "DemoArmor", nullptr, nullptr},          0, 0, 0},
-    {24, "NpcMirror",   "거울",     4, 0, 0, 0, 0, {nullptr, nullptr, nullptr, nullptr},                  0, 0, 0},
-    {25, "NpcWolfKing", "늑대 왕",  5, 2, 0, 0, 0, {nullptr, nullptr, nullptr, nullptr},                  0, 0, 0},
+    {20, "NpcGuard",    "경비병",   0, 1, 1, 0, 0, {"DemoWeapon", "DemoShield"}, 911000, 8000, 0},
+    {21, "NpcPriest",   "사제",     1, 0, 1, 1, 0, {"DemoStaff", nullptr},                               912000, 12000, 0},
+    {22, "NpcHunter",   "사냥꾼",   2, 1, 1, 0, 0, {"DemoBow", nullptr},                                 911000, 10000, 1},
+    {23, "NpcSage",     "현자",     3, 0, 1, 2, 0, {"DemoStaff", "DemoShield"},                          0, 0, 0},
+    {24, "NpcMirror",   "거울",     4, 0, 0, 0, 0, {nullptr, nullptr},                                   0, 0, 0},
+    {25, "NpcWolfKing", "늑대 왕",  5, 2, 0, 0, 0, {nullptr, nullptr},                                   0, 0, 0},
 };
 // clang-format on
 
-// Shape record positions of the four item columns.
-constexpr int kDemoNpcItemPositions[4] = {2, 3, 4, 6};
+// Shape record positions of the two item columns.
+constexpr int kDemoNpcItemPositions[2] = {2, 4};
 
 } // namespace
 
@@ -66,7 +66,7 @@ void BuildDemoNpcViews(DemoTables& tables) {
             .I32(NpcViewInfo::kIdleCode, npc.m_iIdleCode)
             .U32(NpcViewInfo::kIdleInterval, npc.m_uiIdleIntervalMs)
             .U8(NpcViewInfo::kFlags, npc.m_ucFlags);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 2; ++i) {
             if (npc.m_apcItems[i]) {
                 row.Text(NpcViewInfo::kItemNames +
                              static_cast<std::size_t>(kDemoNpcItemPositions[i]) *
