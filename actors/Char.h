@@ -44,6 +44,7 @@ class NiAmbientLight;
 class NiControllerSequence;
 class NiMatrix3;
 class NiNode;
+class CSpactralGlow_Shader_Controller;
 class NpcViewInfo;
 class PlayerRecord;
 class WdFadeNode;
@@ -347,7 +348,29 @@ public:
     Char* GetTarget() const;
     void SetTargetHandle(std::uint16_t handle) { m_usTargetHandle = handle; }
     std::uint16_t GetTargetHandle() const { return m_usTargetHandle; }
+    // Off the ride pet and out of the vehicle seat, whichever the char is in.
     void ResetRide();
+    // ---- riding and vehicle seats -------------------------------------------------------
+    // On a ride pet: the ride's model hangs under node D and the body holder on its
+    // "#Chair"; the name board rises by the chair's height. Without a Riding row or model
+    // the char stays dismounted (a previous ride is released all the same).
+    void Mount(std::uint16_t rideId);
+    // Off the ride pet: the seated layer stops and the body holder returns to node A.
+    void Dismount();
+    // Seats the char on a vehicle's seat node (hidden unless `show`): state 6, the
+    // vehicle's handle and seat kept. False without vehicle, node, vehicle model or seat.
+    bool SitInVehicle(Char* vehicle, NiNode* vehicleNode, bool show, std::int32_t seat);
+    // Out of the vehicle at its position and heading; state 1 and idle. Always true.
+    bool LeaveVehicle();
+    Char* GetVehicle() const { return m_pkVehicle; }
+    NiActorManager* GetRideModel() const;
+    float GetNameBoardOffset() const { return m_fNameBoardOffset; }
+    // The ride callback's current record: the ride action set's entry of that code.
+    void SetRideAction(std::int32_t actionId);
+    // The ride goes back to its idle unless that is already its target.
+    void RestartRideIdle();
+    // A finished ride action returns to the ride's idle; the ride advances to `time`.
+    void UpdateRide(float time);
     // Stops the move controller (not while a movement-blocking state holds, with flag 1);
     // a char that is not idling idles.
     void StopMoving(std::int32_t flag);
@@ -756,6 +779,19 @@ protected:
     float m_fNpcIdleClock = kNotStarted;
     std::uint8_t m_ucNpcIdleValue = 0;
     std::uint8_t m_ucNpcIdleState = 3;
+    // The ride block: the ride's idle, run, walk and jump codes, its Riding id, its model
+    // (the third ActionMgr is its callback) and its glow.
+    std::int32_t m_aiRideCodes[4] = {101000, 202000, 201000, 0};
+    std::int32_t m_iRideBlockId = -1;
+    NiPointer<NiActorManager> m_spRideModel;
+    NiPointer<CSpactralGlow_Shader_Controller> m_spRideGlow;
+    float m_fNameBoardOffset = 0.0f;
+    // The ride model plays `code` (with the rider's ride emotion first when asked) unless
+    // it already does; false without a ride model.
+    bool PlayRideCode(std::int32_t code, bool emotion, bool sitEmotion);
+    // Out of the vehicle's seat list, without leaving it (the vehicle goes or the char
+    // does).
+    void ForgetVehicle();
 
     // ---- idle, movement, emotes and reactions -----------------------------------------
     std::uint16_t m_usEmoteId = 0xFFFF;

@@ -5,6 +5,8 @@
 #include "actors/ActorRecords.h"
 #include "actors/CarToonShader.h"
 #include "actors/Char.h"
+#include "actors/CharacterManager.h"
+#include "actors/Mover.h"
 #include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
@@ -171,8 +173,18 @@ bool Char::SetupActionSequences(bool reload) {
     if (reload) {
         RefreshShape();
     }
-    // Seating on a vehicle and mounting come with the mover and ride work (Mover).
-    if (m_ucState != 6) {
+    if (m_ucState == 6) {
+        // On a vehicle (its seat) or else on the shape's ride pet.
+        if (m_usVehicleHandle != 0xFFFF) {
+            CharacterManager* manager = CharacterManager::GetInstance();
+            Char* vehicle = manager ? manager->FindByHandle(m_usVehicleHandle) : nullptr;
+            if (vehicle && vehicle != this && vehicle->IsMover()) {
+                static_cast<Mover*>(vehicle)->SeatChar(this, static_cast<std::uint32_t>(m_iSeat));
+            }
+        } else if (!m_pkVehicle) {
+            Mount(m_kShape.GetRideValue());
+        }
+    } else {
         ResetRide();
     }
     m_spRoot->UpdateProperties();

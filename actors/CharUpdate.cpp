@@ -271,6 +271,7 @@ void Char::SetEffectRoot(NiNode* node) {
             return;
         }
         m_spActorManager->Update(m_fActorClock);
+        UpdateRide(m_fActorClock);
     }
     if (!m_ucFreeze) {
         m_spRoot->Update(m_fActorClock);
@@ -282,6 +283,7 @@ void Char::RefreshAnimation() {
         return;
     }
     m_spActorManager->Update(m_fActorClock);
+    UpdateRide(m_fActorClock);
     m_spRoot->Update(m_fActorClock);
 }
 

@@ -169,12 +169,6 @@ void Char::RunDeathCleanup() {
     m_usTargetHandle = 0xFFFF;
 }
 
-void Char::ResetRide() {
-    m_bHasRideModel = false;
-    m_pkVehicle = nullptr;
-    m_ucMounted = 0;
-}
-
 void Char::SetHP(std::int32_t hp) {
     std::int32_t group = 0;
     GetActionCode(false, &group, nullptr);

@@ -479,8 +479,17 @@ void CharacterManager::RemoveChar(Char* pkChar) {
         return;
     }
     FieldScene::Instance().RemoveChar(pkChar->GetRootNode());
+    if (Char* vehicle = pkChar->GetVehicle(); vehicle && vehicle->IsMover()) {
+        static_cast<Mover*>(vehicle)->ReleaseSeat(static_cast<std::uint32_t>(pkChar->GetSeat()));
+    }
     if (pkChar->IsMover()) {
         static_cast<Mover*>(pkChar)->ReleasePassengers();
+    }
+    // No mover keeps a seat for a char that goes (whatever left it seated).
+    for (Char* actor : m_kCharList) {
+        if (actor != pkChar && actor->IsMover()) {
+            static_cast<Mover*>(actor)->ForgetOccupant(pkChar);
+        }
     }
     m_kCharList.remove(pkChar);
     // Only the entries that point at this actor leave the maps: a key another actor holds
