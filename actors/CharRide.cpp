@@ -239,7 +239,9 @@ void Char::SetRideAction(std::int32_t actionId) {
     ActionMgr& callback = m_akActionMgr[2];
     const ActionInfoSet* set = callback.m_pkActionSet;
     const std::uint8_t* record = set ? set->FindByCode(actionId) : nullptr;
-    callback.m_iEntryCode = kNoCode;
+    // The ride keeps the code it plays even when its action set lacks the entry, so that
+    // a finished action still returns to the idle.
+    callback.m_iEntryCode = actionId;
     callback.SetCurrentEntry(record);
     callback.RestartTimedEffects(FrameTime());
 }
