@@ -321,3 +321,18 @@ TEST_F(CharRideTest, MoverAndPassengerForgetEachOtherWhenOneGoes) {
     EXPECT_EQ(rider.GetVehicle(), nullptr);
     EXPECT_EQ(rider.GetNodeB()->GetParent(), rider.GetNodeA());
 }
+
+// A char loaded in state 6 without a vehicle mounts the shape's ride; in another state it
+// loads dismounted.
+TEST_F(CharRideTest, ModelLoadMountsTheShapesRideInState6) {
+    WriteCharOneClipModel(m_pkTables->Root(), "ResChar/Wolf", "Wolf.kfm", false);
+    for (const std::uint8_t state : {std::uint8_t{6}, std::uint8_t{1}}) {
+        Char wolf;
+        ASSERT_TRUE(wolf.InitFromMobInfo(MOB_WOLF, 9));
+        wolf.SetState(state);
+        wolf.GetShape().SetRideValue(kRideHorse);
+        ASSERT_TRUE(wolf.LoadModel(true, 0));
+        EXPECT_EQ(wolf.IsRiding(), state == 6) << int(state);
+        EXPECT_EQ(wolf.GetRideModel() != nullptr, state == 6) << int(state);
+    }
+}
