@@ -222,3 +222,28 @@ TEST_F(NpcViewDemoTest, MobTitlesJoinPrefixNameAndTitle) {
         EXPECT_EQ(player->HasTitle(), c.m_bHasTitle) << c.m_usHandle;
     }
 }
+
+// The demo data's select and creation animation sets load for every class line and
+// gender, each mode from its own folder, with their sequences loaded by the manager.
+TEST_F(NpcViewDemoTest, SelectAndCreationActorsLoadFromTheDemoFolders) {
+    struct Case {
+        int m_iMode;
+        std::uint32_t m_uiSequence; // one the mode's set must hold
+    };
+    const Case cases[] = {{ActorModelCache::MODE_SELECT, 101000},
+                          {ActorModelCache::MODE_CREATE, 102010},
+                          {ActorModelCache::MODE_GAME, ActorModelCache::kStartSequence}};
+    for (const Case& c : cases) {
+        m_pkCache->ReleasePlayerActors();
+        for (const std::uint8_t line : {1, 6, 11, 16, 21, 26}) {
+            for (const std::uint8_t gender : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "mode " << c.m_iMode << " class " << int(line)
+                                                << " gender " << int(gender));
+                NiPointer<NiActorManager> actor = m_pkCache->GetPlayerActor(line, gender, c.m_iMode);
+                ASSERT_NE(actor, nullptr);
+                ASSERT_NE(actor->GetNIFRoot(), nullptr);
+                EXPECT_NE(actor->GetSequence(c.m_uiSequence), nullptr);
+            }
+        }
+    }
+}
