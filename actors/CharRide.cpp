@@ -142,7 +142,8 @@ void Char::Mount(std::uint16_t rideId) {
 }
 
 void Char::Dismount() {
-    if (!IsRiding()) {
+    // Only a ride pet: a vehicle seat is the vehicle's to release.
+    if (!IsRiding() || !m_spRideModel) {
         return;
     }
     const DataRow row = CharRideFindRow(m_kShape.GetRideId());

@@ -161,7 +161,8 @@ void Char::ChangeState(bool on, std::uint8_t state) {
 }
 
 void Char::RunDeathCleanup() {
-    ResetRide();
+    // Off the ride pet; a vehicle seat stays until the vehicle releases it.
+    Dismount();
     StopAndClear();
     RemoveAllQuietly();
     m_fWalkSpeed = ms_fDefaultWalkSpeed;

@@ -336,3 +336,25 @@ TEST_F(CharRideTest, ModelLoadMountsTheShapesRideInState6) {
         EXPECT_EQ(wolf.GetRideModel() != nullptr, state == 6) << int(state);
     }
 }
+
+// Death takes a rider off the ride pet, but a passenger stays dead in its seat until the
+// vehicle releases it.
+TEST_F(CharRideTest, DeathDismountsButKeepsTheVehicleSeat) {
+    Char& rider = *m_pkChar;
+    rider.Mount(kRideHorse);
+    ASSERT_TRUE(rider.IsRiding());
+    rider.SetState(3);
+    EXPECT_FALSE(rider.IsRiding());
+    EXPECT_EQ(rider.GetNodeB()->GetParent(), rider.GetNodeA());
+
+    Mover& cart = Cart();
+    Char passenger;
+    passenger.SetActorManager(NiActorManager::Create("Char\\actor.kfm"));
+    cart.SeatChar(&passenger, 0);
+    passenger.SetState(3);
+    EXPECT_EQ(passenger.GetState(), 3);
+    EXPECT_EQ(cart.GetOccupant(0), &passenger);
+    EXPECT_EQ(passenger.GetNodeB()->GetParent(), cart.GetSeatNode(0));
+    cart.ReleaseSeat(0);
+    EXPECT_EQ(passenger.GetVehicle(), nullptr);
+}
