@@ -47,6 +47,17 @@ void CharRideEmptyNode(NiNode* node) {
     }
 }
 
+// The body holder back under node A, unturned, and nothing left under node D.
+void CharRideBodyBack(NiNode* nodeA, NiNode* nodeB, NiNode* nodeD) {
+    NiMatrix3 identity;
+    identity.MakeIdentity();
+    nodeB->SetRotate(identity);
+    if (nodeB->GetParent() != nodeA) {
+        nodeA->AttachChild(nodeB);
+    }
+    CharRideEmptyNode(nodeD);
+}
+
 } // namespace
 
 NiActorManager* Char::GetRideModel() const {
@@ -77,13 +88,7 @@ void Char::Mount(std::uint16_t rideId) {
     m_spRideModel = nullptr;
     m_bHasRideModel = false;
     m_akActionMgr[2].ClearAction();
-    NiMatrix3 identity;
-    identity.MakeIdentity();
-    m_spNodeB->SetRotate(identity);
-    if (m_spNodeB->GetParent() != m_spNodeA) {
-        m_spNodeA->AttachChild(m_spNodeB);
-    }
-    CharRideEmptyNode(m_spNodeD);
+    CharRideBodyBack(m_spNodeA, m_spNodeB, m_spNodeD);
     m_fNameBoardOffset = 0.0f;
 
     ActorModelCache* cache = ActorModelCache::GetInstance();
@@ -159,13 +164,7 @@ void Char::Dismount() {
     m_bHasRideModel = false;
     m_iRideBlockId = -1;
     m_akActionMgr[2].ClearAction();
-    NiMatrix3 identity;
-    identity.MakeIdentity();
-    m_spNodeB->SetRotate(identity);
-    if (m_spNodeB->GetParent() != m_spNodeA) {
-        m_spNodeA->AttachChild(m_spNodeB);
-    }
-    CharRideEmptyNode(m_spNodeD);
+    CharRideBodyBack(m_spNodeA, m_spNodeB, m_spNodeD);
     m_fNameBoardOffset = 0.0f;
     if (IsMovingNow()) {
         PlayMoveAction();
@@ -216,15 +215,9 @@ bool Char::LeaveVehicle() {
     }
     m_iOverlayCode = kNoCode;
     m_pkVehicle = nullptr;
-    CharRideEmptyNode(m_spNodeD);
+    CharRideBodyBack(m_spNodeA, m_spNodeB, m_spNodeD);
     m_fNameBoardOffset = 0.0f;
-    NiMatrix3 identity;
-    identity.MakeIdentity();
-    m_spNodeB->SetRotate(identity);
     m_spNodeB->SetAppCulled(false);
-    if (m_spNodeB->GetParent() != m_spNodeA) {
-        m_spNodeA->AttachChild(m_spNodeB);
-    }
     m_spNodeB->Update(0.0f);
     const bool wasMode45 = IsInMode45();
     m_ucState = 1;

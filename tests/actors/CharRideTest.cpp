@@ -29,13 +29,7 @@ void WriteRideTestModel(const TestDataRoot& root, const std::string& folder,
     std::filesystem::create_directories(root.Root() / base);
     platform::PathResolver::Instance().ForgetListings();
     {
-        NiNodePtr model = new NiNode;
-        model->SetName("Scene Root");
-        NiNode* bone = new NiNode;
-        bone->SetName("Bip01");
-        NiTransformControllerPtr controller = new NiTransformController;
-        controller->SetTarget(bone);
-        model->AttachChild(bone);
+        NiNodePtr model = MakeCharTestBoneModel();
         float x = 0.0f;
         for (const auto& [name, height] : nodes) {
             NiNode* node = new NiNode;
