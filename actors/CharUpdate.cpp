@@ -158,6 +158,9 @@ void Char::Update(float time) {
         m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, false);
     }
     UpdateIdleReturn();
+    if (m_ucNpcIdleState != 3) {
+        UpdateNpcIdle(m_fActorClock);
+    }
     if (IsPlayerType()) {
         UpdateMovement();
     }
@@ -268,6 +271,7 @@ void Char::SetEffectRoot(NiNode* node) {
             return;
         }
         m_spActorManager->Update(m_fActorClock);
+        UpdateRide(m_fActorClock);
     }
     if (!m_ucFreeze) {
         m_spRoot->Update(m_fActorClock);
@@ -279,6 +283,7 @@ void Char::RefreshAnimation() {
         return;
     }
     m_spActorManager->Update(m_fActorClock);
+    UpdateRide(m_fActorClock);
     m_spRoot->Update(m_fActorClock);
 }
 

@@ -23,34 +23,6 @@ constexpr float kAvatarFarAway = 100000000.0f;
 
 } // namespace
 
-bool Mover::InitFromMoverRecord(std::uint32_t moverId, std::uint16_t handle, std::uint32_t hp) {
-    m_usHandle = handle;
-    SetState(1);
-    m_uiResting = 0;
-    m_uiMoverId = moverId;
-    m_kShape.SetClassByte(0);
-    m_ucPlayerType = 0;
-    m_kMover.Stop();
-    SetAppearFlag(true);
-    m_iHP = static_cast<std::int32_t>(hp);
-    if (const auto& mapName = GetServices().m_kMapName) {
-        SetSightRangeFromMap(mapName());
-    }
-    return true;
-}
-
-bool Mover::LoadModel(bool, int) {
-    ActorModelCache* cache = ActorModelCache::GetInstance();
-    NiActorManagerPtr actor = cache ? cache->GetMoverActor(m_uiMoverId) : nullptr;
-    return BindModel(actor);
-}
-
-void Mover::SetGradeEffect(bool, Mover* mover, std::uint8_t grade) {
-    if (mover) {
-        mover->m_ucGrade = grade;
-    }
-}
-
 // ---- pets ------------------------------------------------------------------------------
 
 DataRow FindPupViewRowByName(std::string_view name) {

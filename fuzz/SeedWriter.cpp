@@ -123,7 +123,8 @@ void WriteDataTableSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& 
                              "UpgradeInfo.zrn",      "ItemAction.zrn",
                              "ActiveSkill.zrn",      "ActiveSkillView.zrn",
                              "SlanderFilter.zrn",    "EmotionFilter.zrn",
-                             "BadNameFilter.zrn"}) {
+                             "BadNameFilter.zrn",    "NPCViewInfo.zrn",
+                             "MobInfo.zrn"}) {
         const std::size_t index = fuzzing::FindTableFile(files, name);
         const auto found = demo.find(std::string("ResSystem/") + name);
         if (index == files.size() || found == demo.end()) {
