@@ -50,6 +50,8 @@ public:
     static constexpr std::int32_t kEnterGameMessage = 9;
     static constexpr std::int32_t kLeaveZoneMessage = 245;
     static constexpr std::int32_t kConnectionLostMessage = 27;
+    // The quit after the logout wait: the program ends from the game screen.
+    static constexpr std::int32_t kQuitGameMessage = 26;
     // The placing failure's text (TextData2) and the connection-lost texts (TextData).
     static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
     static constexpr std::uint32_t kLauncherLostText = 0x16526A50;
@@ -128,6 +130,13 @@ public:
     // The client asks to leave the zone: 6/28, the quit notice, then 3/31 to the world
     // manager; the world manager's connection is kept.
     void RequestLeaveZone();
+    // Framework message 26: the program ends from the game screen. (The layouts, the game
+    // options and the option values go to the world manager first once the interface
+    // layout model exists to send them.) Then as QuitGameNow.
+    void QuitGame();
+    // Framework message 27 (the connection-lost box's answer): every connection closes
+    // and the framework manager is asked to quit.
+    void QuitGameNow();
 
     // Leaves the re-login key with the account screen (when it is registered), so that
     // its next login request logs in again without the form. False without it.

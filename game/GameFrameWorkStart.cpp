@@ -14,6 +14,7 @@
 #include "app/OptionRecords.h"
 #include "app/OptionSettings.h"
 #include "app/ResourcePaths.h"
+#include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
@@ -380,10 +381,25 @@ void GameFrameWork::RequestLeaveZone() {
     manager.SendToWorld(3, 31, &body, 1);
 }
 
+void GameFrameWork::QuitGame() {
+    QuitGameNow();
+}
+
+void GameFrameWork::QuitGameNow() {
+    NetMgr::Instance().DisconnectAll();
+    RkFrameMgr::Instance().RequestQuit(0);
+}
+
 void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
     switch (iKind) {
     case kLeaveZoneMessage:
         RequestLeaveZone();
+        return;
+    case kQuitGameMessage:
+        QuitGame();
+        return;
+    case kConnectionLostMessage:
+        QuitGameNow();
         return;
     default:
         RkFrameWork::HandleMessage(iKind, a, b);
