@@ -321,6 +321,25 @@ TEST_F(GameFrameWorkTest, ClosedConnectionShowsTheBoxUnlessTheZoneIsLeftOnPurpos
     }
 }
 
+TEST_F(GameFrameWorkTest, QuitMessagesEndTheProgramAndTheRequestAloneDoesNot) {
+    struct Case {
+        std::int32_t m_iKind;
+        bool m_bQuits;
+    } const cases[] = {
+        {GameFrameWork::kQuitGameMessage, true},
+        {GameFrameWork::kConnectionLostMessage, true},
+        {25, false}, // the quit request waits for the logout countdown
+    };
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    for (const Case& c : cases) {
+        RkFrameMgr::Instance().Init();
+        GameFrameWork frame;
+        frame.HandleMessage(c.m_iKind, 0, 0);
+        EXPECT_EQ(RkFrameMgr::Instance().IsQuitRequested(), c.m_bQuits) << c.m_iKind;
+    }
+    RkFrameMgr::Instance().Init();
+}
+
 TEST_F(GameFrameWorkTest, RecentListsDropOnlyEntriesOlderThanTheirSpan) {
     GameFrameTestFrame frame;
     frame.NoteRecentRequest(8.5f, 1, 100);
