@@ -9,6 +9,7 @@
 #include "engine/devices/NiPNGWriter.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
+#include "platform/JpegWriter.h"
 #include "tests/support/ReferencePicture.h"
 #include "tools/demodata/DemoData.h"
 
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -122,6 +125,20 @@ std::vector<std::filesystem::path> NewScreenshotFiles(const std::vector<std::fil
         }
     }
     return made;
+}
+
+CaptureShot ReadScreenshotFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    platform::JpegPixels pixels;
+    CaptureShot shot;
+    if (platform::DecodeJpeg(bytes.data(), bytes.size(), pixels)) {
+        shot.m_uiWidth = pixels.m_uiWidth;
+        shot.m_uiHeight = pixels.m_uiHeight;
+        shot.m_kRgb = std::move(pixels.m_kRgb);
+    }
+    return shot;
 }
 
 bool CaptureWriteAsked(const char* switchName) {

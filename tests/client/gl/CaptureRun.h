@@ -60,6 +60,9 @@ std::vector<std::filesystem::path> ScreenshotFiles(const std::filesystem::path& 
 std::vector<std::filesystem::path> NewScreenshotFiles(const std::vector<std::filesystem::path>& before,
                                                       const std::vector<std::filesystem::path>& now);
 
+// A screenshot file of the game decoded; empty when it cannot be read.
+CaptureShot ReadScreenshotFile(const std::filesystem::path& file);
+
 // Whether the switch environment variable asks the test to write its references.
 bool CaptureWriteAsked(const char* switchName);
 // Writes the shot as the reference picture; false (with a test failure) when it cannot.

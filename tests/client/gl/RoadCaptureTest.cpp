@@ -8,7 +8,8 @@
 // game's quit (the servers see the connections close). At each step the window is read
 // back and compared with its reference picture (reference/LoginRoad<step>.png, beside
 // this file) with a per-channel tolerance; a few pixels may differ more (the edit box's
-// blinking caret). With LOGIN_ROAD_WRITE_REFERENCE=1 the test writes the references
+// blinking caret). The game's screenshot file is read back too and compared with the
+// reference of the frame it captured. With LOGIN_ROAD_WRITE_REFERENCE=1 the test writes the references
 // instead; a changed reference is a reviewed change.
 
 #include "actors/MainChar.h"
@@ -323,13 +324,15 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_FALSE(zone.WaitFor("closed 1").empty());
     EXPECT_FALSE(world.WaitFor("closed 1").empty());
 
-    // The game's own screenshot file, beside the read-back of the frame it captured.
+    // The game's own screenshot file: the frame without the interface, as the window
+    // showed it (compared with the same reference, the file's colour planes being halved).
     const std::vector<std::filesystem::path> kMade =
         NewScreenshotFiles(kShotsBefore, ScreenshotFiles(documents));
     EXPECT_EQ(kMade.size(), 1u);
+    CaptureShot kGameFile;
     for (const auto& kFile : kMade) {
+        kGameFile = ReadScreenshotFile(kFile);
         std::error_code kError;
-        EXPECT_GT(std::filesystem::file_size(kFile, kError), 100u);
         std::filesystem::remove(kFile, kError);
     }
 
@@ -354,6 +357,10 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     if (bWrite) {
         GTEST_SKIP() << "references written to " << pcReferences;
     }
+    SCOPED_TRACE("the game's screenshot file");
+    ASSERT_FALSE(kGameFile.m_kRgb.empty());
+    ExpectNearReference(std::string(pcReferences) + "/LoginRoadGame.png", kGameFile,
+                        kRoadTolerance, kRoadOutlierShare);
 }
 
 } // namespace
