@@ -2,7 +2,7 @@
 // server's login, world-manager and zone roles on loopback: start, the loading screen,
 // the login screen, the account name and password typed as SDL events, the world list, a
 // world chosen with the keys, the world-manager login that hands over to character
-// select; a character selected and started with the start button (4/1, 4/3), the zone login
+// select; a character selected and the start button clicked (4/1, 4/3), the zone login
 // (6/1 ... 6/2), the loading screen that hands over to the game, the game with the player
 // standing in the empty scene, the game's own screenshot without the interface, and the
 // game's quit (the servers see the connections close). At each step the window is read
@@ -31,6 +31,7 @@
 #include "tests/app/DevServerProcess.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "ui/EditWin.h"
+#include "ui/RkWinBut.h"
 #include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
@@ -190,23 +191,35 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             next();
         }
         break;
-    case 6: { // the first character selected, then the start button's action (an
-              // injected click would not move SDL's cursor, which the windows follow)
+    case 6: { // the first character selected, then a click on the start button
         CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-        if (!pkSelect) {
-            fail("the select screen stopped");
+        RkWinBut* pkStart =
+            pkSelect && pkSelect->GetMenuWin() ? pkSelect->GetMenuWin()->GetStartBut() : nullptr;
+        if (!pkStart) {
+            fail("no start button");
             return;
         }
+        RECT kRect{};
+        pkStart->GetScreenRect(kRect);
+        const int x = (kRect.left + kRect.right) / 2;
+        const int y = (kRect.top + kRect.bottom) / 2;
         if (run.m_uiStepFrames == 1) {
             pkSelect->SelectSlot(0);
+        } else if (run.m_uiStepFrames == 3 && pkSelect->IsStartRequested()) {
+            fail("the selection alone asked to start");
+            return;
         } else if (run.m_uiStepFrames == 4) {
-            pkSelect->GetMenuWin()->OnCommand(CharSelectMenuWin::CMD_START, 0);
+            pkInput->MovePointer(x, y);
+        } else if (run.m_uiStepFrames == 6) {
+            pkInput->PushMouseButton(platform::kSdlMouseLeft, true, x, y);
+        } else if (run.m_uiStepFrames == 7) {
+            pkInput->PushMouseButton(platform::kSdlMouseLeft, false, x, y);
             next();
         }
         break;
     }
     case 7: // the start request, the zone login, the loading screen, then the game
-        if (run.m_uiStepFrames == 1 && RoadScreen<CharSelectFrameWork>() &&
+        if (run.m_uiStepFrames == 10 && RoadScreen<CharSelectFrameWork>() &&
             !RoadScreen<CharSelectFrameWork>()->IsStartRequested()) {
             fail("the start button did not ask to start: box '" +
                  CharSelectFrameWork::GetLastBoxText() + "'");
