@@ -50,7 +50,9 @@ public:
     static constexpr std::int32_t kEnterGameMessage = 9;
     static constexpr std::int32_t kLeaveZoneMessage = 245;
     static constexpr std::int32_t kConnectionLostMessage = 27;
-    // The quit after the logout wait: the program ends from the game screen.
+    // The player asks to quit (the window's close comes as this message), and the quit
+    // after the logout wait: the program ends from the game screen.
+    static constexpr std::int32_t kRequestQuitMessage = 25;
     static constexpr std::int32_t kQuitGameMessage = 26;
     // The placing failure's text (TextData2) and the connection-lost texts (TextData).
     static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
@@ -130,6 +132,10 @@ public:
     // The client asks to leave the zone: 6/28, the quit notice, then 3/31 to the world
     // manager; the world manager's connection is kept.
     void RequestLeaveZone();
+    // Framework message 25: the main character stops and its position is sent (8/18),
+    // the logout request goes to the zone server (4/113, empty) and the friend/party
+    // list is saved; then the logout wait ends the program (QuitGame).
+    void RequestQuitGame();
     // Framework message 26: the program ends from the game screen. (The layouts, the game
     // options and the option values go to the world manager first once the interface
     // layout model exists to send them.) Then as QuitGameNow.

@@ -6,6 +6,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "app/FriendPartyList.h"
 #include "app/ITimer.h"
 #include "app/LoadingScreen.h"
 #include "app/LoadingScreenElement.h"
@@ -381,6 +382,19 @@ void GameFrameWork::RequestLeaveZone() {
     manager.SendToWorld(3, 31, &body, 1);
 }
 
+void GameFrameWork::RequestQuitGame() {
+    if (g_pkMainChar) {
+        g_pkMainChar->StopMoving(0);
+        NiPoint3 position;
+        g_pkMainChar->GetPosition(position);
+        SendPositionReq(position.x, position.y);
+    }
+    SendZoneMessage(4, 113, nullptr, 0);
+    SaveFriendPartyList();
+    // Stand-in until WaitingForLogoutWin counts the logout delay down and then quits.
+    QuitGame();
+}
+
 void GameFrameWork::QuitGame() {
     QuitGameNow();
 }
@@ -394,6 +408,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     switch (iKind) {
     case kLeaveZoneMessage:
         RequestLeaveZone();
+        return;
+    case kRequestQuitMessage:
+        RequestQuitGame();
         return;
     case kQuitGameMessage:
         QuitGame();

@@ -5,6 +5,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "app/FriendPartyList.h"
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -321,14 +323,16 @@ TEST_F(GameFrameWorkTest, ClosedConnectionShowsTheBoxUnlessTheZoneIsLeftOnPurpos
     }
 }
 
-TEST_F(GameFrameWorkTest, QuitMessagesEndTheProgramAndTheRequestAloneDoesNot) {
+TEST_F(GameFrameWorkTest, QuitMessagesEndTheProgramAndTheOtherLogoutsDoNot) {
     struct Case {
         std::int32_t m_iKind;
         bool m_bQuits;
     } const cases[] = {
+        {GameFrameWork::kRequestQuitMessage, true},
         {GameFrameWork::kQuitGameMessage, true},
         {GameFrameWork::kConnectionLostMessage, true},
-        {25, false}, // the quit request waits for the logout countdown
+        {23, false}, // back to the login screen
+        {24, false}, // back to character select
     };
     ASSERT_TRUE(NetMgr::Instance().Initialize());
     for (const Case& c : cases) {
@@ -338,6 +342,7 @@ TEST_F(GameFrameWorkTest, QuitMessagesEndTheProgramAndTheRequestAloneDoesNot) {
         EXPECT_EQ(RkFrameMgr::Instance().IsQuitRequested(), c.m_bQuits) << c.m_iKind;
     }
     RkFrameMgr::Instance().Init();
+    std::remove(GetUserOptionFilePath(kFriendPartyListFile).c_str()); // saved by the request
 }
 
 TEST_F(GameFrameWorkTest, RecentListsDropOnlyEntriesOlderThanTheirSpan) {

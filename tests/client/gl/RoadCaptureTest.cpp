@@ -5,17 +5,20 @@
 // select; a character selected and the start button clicked (4/1, 4/3), the zone login
 // (6/1 ... 6/2), the loading screen that hands over to the game, the game with the player
 // standing in the empty scene, the game's own screenshot without the interface, and the
-// game's quit (the servers see the connections close). At each step the window is read
-// back and compared with its reference picture (reference/LoginRoad<step>.png, beside
-// this file) with a per-channel tolerance; a few pixels may differ more (the edit box's
-// blinking caret). The game's screenshot file is read back too and compared with the
-// reference of the frame it captured. With LOGIN_ROAD_WRITE_REFERENCE=1 the test writes the references
+// window closed, which in the game asks to quit: the logout request (4/113), then the
+// servers see the connections close. At each step the window is read back and compared
+// with its reference picture (reference/LoginRoad<step>.png, beside this file) with a
+// per-channel tolerance; a few pixels may differ more (the edit box's blinking caret).
+// The game's screenshot file is read back too and compared with the reference of the
+// frame it captured. With LOGIN_ROAD_WRITE_REFERENCE=1 the test writes the references
 // instead; a changed reference is a reviewed change.
 
 #include "actors/MainChar.h"
+#include "app/FriendPartyList.h"
 #include "app/MainApp.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "data/CMD5Checksum.h"
 #include "engine/devices/InputKeyCode.h"
@@ -28,6 +31,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/SdlInputInjection.h"
 #include "platform/UserFolders.h"
+#include "platform/WindowMessages.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "ui/EditWin.h"
@@ -251,9 +255,9 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 10: // the game's quit
-        if (GameFrameWork* pkGame = RoadScreen<GameFrameWork>()) {
-            pkGame->QueueMessage(GameFrameWork::kQuitGameMessage, 0, 0);
+    case 10: // the player closes the window: in the game that asks to quit
+        if (RoadScreen<GameFrameWork>()) {
+            platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
         }
         next();
@@ -320,6 +324,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         });
     std::remove(WorldSelectFiles::LastChoicePath().c_str());
     std::remove(AccountFrameWork::GetConnectWorldInfoPath().c_str());
+    std::remove(GetUserOptionFilePath(kFriendPartyListFile).c_str()); // saved by the quit
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_EQ(run.m_kFailure, "");
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
@@ -334,6 +339,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_FALSE(world.WaitFor("world 1 session start").empty());
     EXPECT_FALSE(world.WaitFor("world 1 start Demo zone " + std::to_string(zone.Port())).empty());
     EXPECT_FALSE(zone.WaitFor("zone 1 login Demo session 1").empty());
+    EXPECT_FALSE(zone.WaitFor("zone 1 back to select session 1").empty()) << "the logout";
     EXPECT_FALSE(zone.WaitFor("closed 1").empty());
     EXPECT_FALSE(world.WaitFor("closed 1").empty());
 
