@@ -255,7 +255,11 @@ bool GameFrameWork::CreateCollisionGroup() {
 }
 
 bool GameFrameWork::PlaceMainChar() {
-    if (!g_pkMainChar || !g_pkMainChar->GetRootNode()) {
+    // The character as the zone server's stat block describes it, its model loaded.
+    const CharStatBlock& stats = AccountCharData::Instance().GetStatBlock();
+    if (!g_pkMainChar ||
+        !g_pkMainChar->InitFromCharData(stats.Bytes(), MainChar::kCharDataSize) ||
+        !g_pkMainChar->GetRootNode()) {
         return false;
     }
     FieldScene::Instance().AddChar(g_pkMainChar->GetRootNode());

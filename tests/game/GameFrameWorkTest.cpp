@@ -232,10 +232,13 @@ TEST_F(GameFrameWorkTest, StartPlacesTheMainCharacterAndStopLeavesTheMap) {
     g_pkMainChar = &main;
     GetSystemOptions().m_fGamma = 1.25f;
     GetSystemOptions().m_ucToonOutline = 0;
+    std::uint8_t stats[MainChar::kCharDataSize + 4] = {0x34, 0x12}; // the block and a word
+    ASSERT_TRUE(AccountCharData::Instance().SetStatBlock(stats, sizeof(stats)));
 
     ASSERT_TRUE(frame.Start(nullptr));
     EXPECT_TRUE(frame.IsRunning());
     EXPECT_TRUE(FieldScene::Instance().HasChar(main.GetRootNode()));
+    EXPECT_EQ(main.GetHandle(), 0x1234) << "the main character takes the stat block";
     EXPECT_FLOAT_EQ(GetScreenGamma(), 1.25f) << "the system options are applied";
     EXPECT_EQ(frame.GetQueuedMessageCount(), 1u) << "the game-screen entry step is queued";
     EXPECT_NE(frame.GetCollisionGroup(), nullptr);
