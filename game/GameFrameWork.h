@@ -136,9 +136,9 @@ public:
     // the logout request goes to the zone server (4/113, empty) and the friend/party
     // list is saved; then the logout wait ends the program (QuitGame).
     void RequestQuitGame();
-    // Framework message 26: the program ends from the game screen. (The layouts, the game
-    // options and the option values go to the world manager first once the interface
-    // layout model exists to send them.) Then as QuitGameNow.
+    // Framework message 26: the program ends from the game screen, as QuitGameNow. (The
+    // layouts and options sent first, the skill lists and abnormal states cleared, wait
+    // for SendShortcutBarLayout, SendWindowLayout, SendGameOptions and SendOptionsReq.)
     void QuitGame();
     // Framework message 27 (the connection-lost box's answer): every connection closes
     // and the framework manager is asked to quit.
