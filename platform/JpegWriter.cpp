@@ -25,7 +25,7 @@ void OnError(j_common_ptr info) {
 void OnMessage(j_common_ptr) {}
 
 // A warning of the decoder (level -1: damaged data, a cut stream) is noted.
-void OnDecodeMessage(j_common_ptr info, int level) {
+void JpegOnDecodeMessage(j_common_ptr info, int level) {
     if (level < 0) {
         reinterpret_cast<ErrorManager*>(info->err)->m_bWarned = true;
     }
@@ -70,13 +70,13 @@ bool Compress(const JpegImage& image, int quality, unsigned char** buffer, unsig
 
 // Only plain values live in this frame: the jump skips no destructor (`out` belongs to
 // the caller).
-bool Decompress(const std::uint8_t* bytes, std::size_t size, JpegPixels& out) {
+bool JpegDecompress(const std::uint8_t* bytes, std::size_t size, JpegPixels& out) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.m_kBase);
     errors.m_kBase.error_exit = OnError;
     errors.m_kBase.output_message = OnMessage;
-    errors.m_kBase.emit_message = OnDecodeMessage;
+    errors.m_kBase.emit_message = JpegOnDecodeMessage;
     if (setjmp(errors.m_kJump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -121,7 +121,7 @@ bool DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels& out) {
     if (!bytes || size == 0 || size > 0xFFFFFFFFu) {
         return false;
     }
-    if (!Decompress(bytes, size, out)) {
+    if (!JpegDecompress(bytes, size, out)) {
         out = JpegPixels{};
         return false;
     }
