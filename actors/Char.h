@@ -236,6 +236,7 @@ public:
     std::int32_t GetActionState() const { return m_iActionState; }
     void SetActionState(std::int32_t state);
     void SetKilled(bool killed) { m_ucKilled = killed ? 1 : 0; }
+    bool IsKilled() const { return m_ucKilled != 0; }
     void SetBusy(bool busy) { m_ucBusy = busy ? 1 : 0; }
     void SetMounted(bool mounted) { m_ucMounted = mounted ? 1 : 0; }
     void SetMetamorphFlag(bool on) { m_ucMetamorphFlag = on ? 1 : 0; }
@@ -393,6 +394,15 @@ public:
     // Takes the actor manager and action set of the char's kind from the model cache and
     // puts the model under node B; false (no model) when the cache has none. States 4/5
     // keep their mode model and answer true.
+    // The basic swing of hit kind 0-7 at a target.
+    virtual void StartAttackOn(Char* target, std::int32_t kind);
+    // The hit kind of a swing kind for the char's class line and weapon.
+    std::int32_t GetWeaponHitKind(std::uint8_t kind) const;
+    // The eye blink, each frame; and its restart after a model load.
+    void UpdateBlink();
+    void ResetBlink();
+    std::uint8_t GetBlinkState() const { return m_ucBlinkState; }
+
     virtual bool LoadModel(bool reload, int mode);
     // The per-frame step (see CharUpdate.cpp for its order).
     virtual void Update(float time);
@@ -733,6 +743,9 @@ protected:
     // ==== per-frame update, position and movement ==========================================
     // Hides (or shows) the shape's item effects, the item-effect list and held effects.
     void ShowEffectSets(bool shown);
+    // The per-frame hiding of weapons, chest piece, item effects and mini monsters.
+    void UpdateEquipmentVisibility();
+    void ShowHandToggles(bool shown);
     bool IsFrozenForMove() const;
     void HideByDistance();
 
@@ -752,6 +765,8 @@ protected:
     NiPoint3 m_kKnockUpStartPoint;
     std::uint8_t m_ucSpeedTrail = 0;
     IntervalTimer m_kSpeedTrailTimer;
+    std::uint8_t m_ucBlinkState = 0;
+    std::uint32_t m_uiBlinkTime = 0;
 
 private:
     static inline bool ms_bQuestMarksStale = false;

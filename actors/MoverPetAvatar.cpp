@@ -213,7 +213,7 @@ void Avatar::Update(float time) {
     if (!m_spActorManager || !m_spRoot) {
         return;
     }
-    // The eye blink joins here with the blinking work (Char::UpdateBlink).
+    UpdateBlink();
     m_spActorManager->Update(time);
     m_spRoot->Update(time);
     UpdateBoneLod(time);
