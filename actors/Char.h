@@ -71,7 +71,7 @@ public:
     bool IsRangedAttacker() const;
     bool UsesPlainShader() const;
     bool UsesPlainShaderEx() const;
-    bool IsMetamorphosed() const;
+    virtual bool IsMetamorphosed() const;
     bool IsRiding() const { return m_bHasRideModel || m_pkVehicle != nullptr; }
     virtual bool IsMover() const { return false; }
     virtual bool IsPet() const { return false; }
@@ -350,7 +350,7 @@ public:
     void ResetRide();
     // Stops the move controller (not while a movement-blocking state holds, with flag 1);
     // a char that is not idling idles.
-    void StopMoving(std::int32_t flag);
+    virtual void StopMoving(std::int32_t flag);
     bool IsMovingNow() const;
     virtual bool IsAvailable() const { return true; }
 
@@ -394,6 +394,11 @@ public:
     // Takes the actor manager and action set of the char's kind from the model cache and
     // puts the model under node B; false (no model) when the cache has none. States 4/5
     // keep their mode model and answer true.
+    // A skill's move: charge skills (kinds 36 and 38) run to (x, y) at ten times the run
+    // speed, every other skill puts the char there at once.
+    virtual void UseSkill(float x, float y, std::uint16_t skillId);
+    // After a metamorphosis has set up the new model.
+    virtual void OnModelReady() {}
     // The basic swing of hit kind 0-7 at a target.
     virtual void StartAttackOn(Char* target, std::int32_t kind);
     // The hit kind of a swing kind for the char's class line and weapon.

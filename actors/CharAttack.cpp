@@ -1,13 +1,22 @@
-// The char's basic swings: facing the target and playing the swing of a hit kind.
+// The char's basic swings (facing the target and playing the swing of a hit kind) and
+// the moves of skills.
 
 #include "actors/ActorModelCache.h"
 #include "actors/Char.h"
+#include "data/SkillTables.h"
+
+#include <cmath>
 
 namespace {
 
 // The swing actions of hit kinds 0-7 (all of the attack group).
 constexpr std::int32_t kCharAttackSubs[8] = {1000, 2000, 3000, 1500, 2500, 3500, 7000, 8000};
 constexpr std::int32_t kCharAttackGroup = 300000;
+constexpr std::size_t kCharSkillKind = 531;
+constexpr std::int32_t kCharSkillChargeA = 36;
+constexpr std::int32_t kCharSkillChargeB = 38;
+constexpr float kCharSkillChargeNear = 40.0f;
+constexpr float kCharSkillChargeFactor = 10.0f;
 
 } // namespace
 
@@ -46,4 +55,24 @@ void Char::StartAttackOn(Char* target, std::int32_t kind) {
         m_usEmoteId = 0xFFFF;
     }
     PlayActionGroup(kCharAttackGroup, kCharAttackSubs[kind]);
+}
+
+void Char::UseSkill(float x, float y, std::uint16_t skillId) {
+    const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
+    const ActiveSkillInfo row = table ? table->GetRowById(skillId) : ActiveSkillInfo();
+    if (m_fDashSavedRunSpeed > 0.0f || !row) {
+        return;
+    }
+    const std::int32_t kind = row.I32(kCharSkillKind);
+    NiPoint3 position;
+    GetPosition(position);
+    if ((kind != kCharSkillChargeA && kind != kCharSkillChargeB) ||
+        std::hypot(x - position.x, y - position.y) < kCharSkillChargeNear) {
+        SetGroundPosition(x, y, 0);
+        return;
+    }
+    const NiPoint3 destination(x, y, position.z);
+    MoveTo(destination, true, NiPoint3(0.0f, 0.0f, 0.0f), false);
+    m_fDashSavedRunSpeed = m_fRunSpeed;
+    SetRunSpeed(m_fRunSpeed * kCharSkillChargeFactor);
 }

@@ -333,6 +333,7 @@ bool Char::Metamorphose(std::uint16_t mobId) {
     SetMobId(mobId);
     SetupActionSequences(false);
     ReturnToIdle(true);
+    OnModelReady();
     return true;
 }
 
