@@ -35,6 +35,13 @@ bool AttackSeqCanSwing(std::int32_t group) {
     }
 }
 
+// The time the sequence has reached; a sequence that has not run a frame yet stands at
+// its start (its time is not set then).
+float AttackSeqLastTime(const NiControllerSequence& sequence) {
+    const float time = sequence.GetLastScaledTime();
+    return time == NiControllerSequence::INVALID_TIME ? 0.0f : time;
+}
+
 } // namespace
 
 // ---- one hit ---------------------------------------------------------------------------------
@@ -295,10 +302,13 @@ void AttackSequenceManager::Update(float now) {
     }
     const bool animating = sequence->GetState() == NiControllerSequence::ANIMATING;
     if (!m_ucArmed) {
-        if (sequence->GetLastScaledTime() < m_fArmTime) {
+        // Until the swing's animation has started again (its time fell below the arm
+        // time) it plays at the plain speed; the fitted speed holds from then on.
+        if (AttackSeqLastTime(*sequence) < m_fArmTime) {
             m_ucArmed = 1;
+        } else {
+            m_fRate = m_fRateTarget = 1.0f;
         }
-        m_fRate = m_fRateTarget = 1.0f;
     } else if (!animating) {
         m_fRate = m_fRateTarget = 1.0f;
     } else if (code != m_iStartCode) {
@@ -311,7 +321,7 @@ void AttackSequenceManager::Update(float now) {
     AttackSequence& head = *m_kAttacks.front();
     const bool melee = !owner->IsRangedAttacker();
     if (m_kAttacks.size() == 1) {
-        float remaining = sequence->GetEndKeyTime() - sequence->GetLastScaledTime();
+        float remaining = sequence->GetEndKeyTime() - AttackSeqLastTime(*sequence);
         if (!(!head.m_ucDamageArrived && melee)) {
             if (remaining < 0.0f) {
                 if (head.m_ucFinishAtEnd) {
@@ -337,9 +347,9 @@ void AttackSequenceManager::Update(float now) {
             StartHeadSequence(now);
             return;
         }
-        if (!animating || sequence->GetLastScaledTime() >= sequence->GetEndKeyTime()) {
+        if (!animating || AttackSeqLastTime(*sequence) >= sequence->GetEndKeyTime()) {
             m_ucArmed = 0;
-            m_fArmTime = sequence->GetLastScaledTime();
+            m_fArmTime = AttackSeqLastTime(*sequence);
             ApplyAndDropHead(1);
             ++m_iDroppedCount;
             StartHeadSequence(now);
