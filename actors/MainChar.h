@@ -101,6 +101,8 @@ public:
     // Kind 1 replaces a pending 4; otherwise only taken when nothing is pending.
     void RequestInteraction(std::int32_t kind);
     std::int32_t GetInteraction() const { return m_iInteraction; }
+    // The game framework clears the command (0) once it has carried it out.
+    void SetInteraction(std::int32_t kind) { m_iInteraction = kind; }
     void SetAutoMoveKind(std::uint32_t kind) { m_iAutoMoveKind = static_cast<std::int32_t>(kind); }
     std::int32_t GetAutoMoveKind() const { return m_iAutoMoveKind; }
     void SetSelectedHandle(std::uint16_t handle) { m_usSelectedHandle = handle; }
