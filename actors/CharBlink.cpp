@@ -37,8 +37,14 @@ void Char::UpdateBlink() {
         m_uiBlinkTime = now;
         return;
     }
+    // The eyes stay open at least two seconds; only then is the open time drawn (two to
+    // four seconds, drawn again each frame).
+    const std::uint32_t elapsed = now - m_uiBlinkTime;
+    if (elapsed <= 4 * kCharBlinkStepMs) {
+        return;
+    }
     const auto open = static_cast<std::uint32_t>(std::rand() % 5 + 4) * kCharBlinkStepMs;
-    if (now - m_uiBlinkTime > open) {
+    if (elapsed > open) {
         m_ucBlinkState = 1;
         m_kShape.SetEyeState(kCharBlinkClosed);
         m_uiBlinkTime = now;

@@ -158,11 +158,15 @@ void Char::UpdateEffects(float time) {
     m_kMover.Update(time);
     NiPoint3 position;
     m_kMover.GetPosition(position);
-    // The jump lands on the ground under the mover (the mover itself keeps to z = 0).
-    NiPoint3 jumpPoint(position.x, position.y, m_spRoot->GetTranslate().z);
-    FieldScene::Instance().GetGroundHeight(position.x, position.y, jumpPoint.z);
-    m_kJump.SetCurrentPosition(jumpPoint);
-    const float jumpHeight = m_kJump.Update();
+    // The jump lands on the ground under the mover (the mover itself keeps to z = 0). A
+    // char that neither jumps nor asked to has nothing to step.
+    float jumpHeight = 0.0f;
+    if (m_kJump.IsJumping() || m_kJump.IsActive()) {
+        NiPoint3 jumpPoint(position.x, position.y, m_spRoot->GetTranslate().z);
+        FieldScene::Instance().GetGroundHeight(position.x, position.y, jumpPoint.z);
+        m_kJump.SetCurrentPosition(jumpPoint);
+        jumpHeight = m_kJump.Update();
+    }
 
     const bool moving = m_kMover.IsMoving();
     const bool jumping = m_kJump.IsJumping();
