@@ -383,9 +383,7 @@ void AttackSequenceManager::EndSequence() {
     // A multi-hit skill keeps its sequence for its next hits (ActiveSkill rows come with
     // the skill work); a plain one ends here.
     EndSkillSequence(GetOwner(), true, false);
-    m_fRate = m_fRateTarget = 1.0f;
-    SetActionRate(1.0f);
-    m_ucWaitingForHit = 0;
+    ResetSpeed();
 }
 
 bool AttackSequenceManager::EndSkillSequence(Char* owner, bool remove, bool check) {
@@ -403,20 +401,22 @@ bool AttackSequenceManager::EndSkillSequence(Char* owner, bool remove, bool chec
     return !(check && (!applied || !oldest.m_kDamage.IsEmpty()));
 }
 
-void AttackSequenceManager::ClearAttackSequences() {
-    m_kAttacks.clear();
-    m_ucSequencesBusy = 0;
+void AttackSequenceManager::ResetSpeed() {
     m_fRate = m_fRateTarget = 1.0f;
     SetActionRate(1.0f);
     m_ucWaitingForHit = 0;
 }
 
+void AttackSequenceManager::ClearAttackSequences() {
+    m_kAttacks.clear();
+    m_ucSequencesBusy = 0;
+    ResetSpeed();
+}
+
 void AttackSequenceManager::ClearSkillSequences() {
     m_kSkills.clear();
     m_ucSequencesBusy = 0;
-    m_fRate = m_fRateTarget = 1.0f;
-    SetActionRate(1.0f);
-    m_ucWaitingForHit = 0;
+    ResetSpeed();
 }
 
 void AttackSequenceManager::StopAndClear() {

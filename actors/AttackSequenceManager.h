@@ -166,6 +166,8 @@ protected:
     // speed is fitted to the server's hit time.
     void StartHeadSequence(float now);
     void ApplyAndDropHead(int mode);
+    // Plain speed, no hit awaited.
+    void ResetSpeed();
 
     std::list<std::unique_ptr<AttackSequence>> m_kAttacks;
     std::list<std::unique_ptr<SkillSequence>> m_kSkills;

@@ -391,9 +391,6 @@ public:
     void SetRunSpeed(float speed);
 
     // ---- model, placement and the character manager's roads -----------------------------
-    // Takes the actor manager and action set of the char's kind from the model cache and
-    // puts the model under node B; false (no model) when the cache has none. States 4/5
-    // keep their mode model and answer true.
     // A skill's move: charge skills (kinds 36 and 38) run to (x, y) at ten times the run
     // speed, every other skill puts the char there at once.
     virtual void UseSkill(float x, float y, std::uint16_t skillId);
@@ -408,6 +405,9 @@ public:
     void ResetBlink();
     std::uint8_t GetBlinkState() const { return m_ucBlinkState; }
 
+    // Takes the actor manager and action set of the char's kind from the model cache and
+    // puts the model under node B; false (no model) when the cache has none. States 4/5
+    // keep their mode model and answer true.
     virtual bool LoadModel(bool reload, int mode);
     // The per-frame step (see CharUpdate.cpp for its order).
     virtual void Update(float time);
