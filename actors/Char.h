@@ -73,7 +73,7 @@ public:
     bool IsRangedAttacker() const;
     bool UsesPlainShader() const;
     bool UsesPlainShaderEx() const;
-    bool IsMetamorphosed() const;
+    virtual bool IsMetamorphosed() const;
     bool IsRiding() const { return m_bHasRideModel || m_pkVehicle != nullptr; }
     virtual bool IsMover() const { return false; }
     virtual bool IsPet() const { return false; }
@@ -238,6 +238,7 @@ public:
     std::int32_t GetActionState() const { return m_iActionState; }
     void SetActionState(std::int32_t state);
     void SetKilled(bool killed) { m_ucKilled = killed ? 1 : 0; }
+    bool IsKilled() const { return m_ucKilled != 0; }
     void SetBusy(bool busy) { m_ucBusy = busy ? 1 : 0; }
     void SetMounted(bool mounted) { m_ucMounted = mounted ? 1 : 0; }
     void SetMetamorphFlag(bool on) { m_ucMetamorphFlag = on ? 1 : 0; }
@@ -373,7 +374,7 @@ public:
     void UpdateRide(float time);
     // Stops the move controller (not while a movement-blocking state holds, with flag 1);
     // a char that is not idling idles.
-    void StopMoving(std::int32_t flag);
+    virtual void StopMoving(std::int32_t flag);
     bool IsMovingNow() const;
     virtual bool IsAvailable() const { return true; }
 
@@ -414,6 +415,20 @@ public:
     void SetRunSpeed(float speed);
 
     // ---- model, placement and the character manager's roads -----------------------------
+    // A skill's move: charge skills (kinds 36 and 38) run to (x, y) at ten times the run
+    // speed, every other skill puts the char there at once.
+    virtual void UseSkill(float x, float y, std::uint16_t skillId);
+    // After a metamorphosis has set up the new model.
+    virtual void OnModelReady() {}
+    // The basic swing of hit kind 0-7 at a target.
+    virtual void StartAttackOn(Char* target, std::int32_t kind);
+    // The hit kind of a swing kind for the char's class line and weapon.
+    std::int32_t GetWeaponHitKind(std::uint8_t kind) const;
+    // The eye blink, each frame; and its restart after a model load.
+    void UpdateBlink();
+    void ResetBlink();
+    std::uint8_t GetBlinkState() const { return m_ucBlinkState; }
+
     // Takes the actor manager and action set of the char's kind from the model cache and
     // puts the model under node B; false (no model) when the cache has none. States 4/5
     // keep their mode model and answer true.
@@ -805,6 +820,9 @@ protected:
     // ==== per-frame update, position and movement ==========================================
     // Hides (or shows) the shape's item effects, the item-effect list and held effects.
     void ShowEffectSets(bool shown);
+    // The per-frame hiding of weapons, chest piece, item effects and mini monsters.
+    void UpdateEquipmentVisibility();
+    void ShowHandToggles(bool shown);
     bool IsFrozenForMove() const;
     void HideByDistance();
 
@@ -824,6 +842,8 @@ protected:
     NiPoint3 m_kKnockUpStartPoint;
     std::uint8_t m_ucSpeedTrail = 0;
     IntervalTimer m_kSpeedTrailTimer;
+    std::uint8_t m_ucBlinkState = 0;
+    std::uint32_t m_uiBlinkTime = 0;
 
 private:
     static inline bool ms_bQuestMarksStale = false;

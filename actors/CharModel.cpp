@@ -190,6 +190,7 @@ bool Char::SetupActionSequences(bool reload) {
     m_spRoot->UpdateProperties();
     m_spRoot->UpdateEffects();
     m_iEffectRoot = 0;
+    ResetBlink();
     const MobViewInfo* view = GetMobViewInfo();
     if (view && view->U8(kCharModelGreyscale) == 1) {
         CSpactralGlow_Shader_Controller& glow = m_kShape.GetGlow();
@@ -280,10 +281,13 @@ void Char::RestoreNormalAppearance(const PlayerRecord* record) {
 
 bool Char::StartEmoteAt(std::uint8_t rowId, std::int32_t elapsedMs) {
     const ActionViewTable* table = ActionViewTable::GetInstance();
-    if (rowId == 0xFF || !table || !table->GetRowById(rowId)) {
+    const ActionViewInfo row = rowId == 0xFF || !table ? ActionViewInfo() : table->GetRowById(rowId);
+    if (!row) {
         return false;
     }
-    StartAction(rowId);
+    // The row names an emote, not an action code: the stance step picks the emote's
+    // start or loop action.
+    GetStanceCode(row.GetId());
     if (elapsedMs >= 0) {
         IsActionRunning(true, static_cast<float>(elapsedMs) / 1000.0f);
     }
@@ -328,6 +332,7 @@ bool Char::Metamorphose(std::uint16_t mobId) {
     SetMobId(mobId);
     SetupActionSequences(false);
     ReturnToIdle(true);
+    OnModelReady();
     return true;
 }
 
