@@ -201,6 +201,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool registered = [] {
+        // Files the objects name (sequences, textures) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiMainInit();
         NiAnimationInit();
         return true;
