@@ -28,8 +28,8 @@ inline bool SaveObjects(const NiStream& from, std::unique_ptr<unsigned char[]>& 
 // Whether a saved file is the header this version writes followed by exactly `body`: the
 // file then loads as `body` just did, so loading and saving it again would only repeat
 // that load and the save that made it.
-inline bool SavedAsBody(const unsigned char* saved, unsigned int savedSize,
-                        std::uint32_t version, const std::uint8_t* body, size_t bodySize) {
+inline bool SavedAsBody(const unsigned char* saved, unsigned int savedSize, std::uint32_t version,
+                        const std::uint8_t* body, size_t bodySize) {
     if (version != NiStream::GetCurrentVersion()) {
         return false;
     }
