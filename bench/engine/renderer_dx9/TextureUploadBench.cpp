@@ -4,6 +4,7 @@
 // picture (a 1024 x 768 32-bit TGA) loaded from its file through the image converter and
 // read straight into a device texture.
 
+#include "bench/BenchMedian.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiSourceTexture.h"
 #include "tests/support/TestTempFolder.h"
@@ -85,15 +86,8 @@ struct TextureUploadTimes {
     std::vector<double> m_kPath;
     std::vector<double> m_kPeer;
 
-    static double Median(std::vector<double> values) {
-        if (values.empty()) {
-            return 0.0;
-        }
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-    double PathMs() const { return Median(m_kPath) * 1000.0; }
-    double PeerMs() const { return Median(m_kPeer) * 1000.0; }
+    double PathMs() const { return BenchMedian(m_kPath) * 1000.0; }
+    double PeerMs() const { return BenchMedian(m_kPeer) * 1000.0; }
     double Ratio() const { return PeerMs() > 0.0 ? PathMs() / PeerMs() : 0.0; }
 };
 
