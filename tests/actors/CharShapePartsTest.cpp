@@ -9,6 +9,7 @@
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/geometry/NiSkinInstance.h"
 #include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriBasedGeomData.h"
 #include "platform/Log.h"
 #include "tests/actors/ActorModelTestSupport.h"
 
@@ -373,6 +374,7 @@ TEST_F(ShapePartsFixture, BonePartitionReCreateRebuildsEverySkinnedPartition) {
     NiNode* root = NiDynamicCast<NiNode>(m_spActor->GetNIFRoot());
     ASSERT_NE(root, nullptr);
     std::vector<NiSkinInstance*> skins;
+    std::vector<unsigned int> triangles;
     for (const char* level : charmodel::kLodNames) {
         for (const char* part : charmodel::kPartNames) {
             NiAVObject* geometry = nullptr;
@@ -382,6 +384,9 @@ TEST_F(ShapePartsFixture, BonePartitionReCreateRebuildsEverySkinnedPartition) {
             // Only skins that have a partition are rebuilt.
             skin->SetSkinPartition(skins.size() % 2 == 0 ? new NiSkinPartition : nullptr);
             skins.push_back(skin);
+            auto* data = NiDynamicCast<NiTriBasedGeomData>(static_cast<NiGeometry*>(geometry)->GetModelData());
+            ASSERT_NE(data, nullptr);
+            triangles.push_back(data->GetTriangleCount());
         }
     }
     BonePartitionReCreate rebuild(20);
@@ -396,6 +401,6 @@ TEST_F(ShapePartsFixture, BonePartitionReCreateRebuildsEverySkinnedPartition) {
         ASSERT_EQ(partition->GetPartitionCount(), 1u);
         EXPECT_LE(partition->GetPartition(0).m_usBones, 20u);
         EXPECT_LE(partition->GetPartition(0).m_usBonesPerVertex, 4u);
-        EXPECT_EQ(partition->GetPartition(0).m_usTriangles, 2u);
+        EXPECT_EQ(partition->GetPartition(0).m_usTriangles, triangles[i]);
     }
 }

@@ -161,7 +161,7 @@ TEST_F(CharShapeFixture, BindBodyFindsLinksPartsFaceAndEyes) {
         EXPECT_EQ(m_kShape.GetCurrentPart(part), m_kShape.GetLevelPart(part, 0));
         EXPECT_NE(m_kShape.GetLevelPart(part, 2), nullptr);
     }
-    EXPECT_FLOAT_EQ(m_kShape.GetHeadHeight(), 55.0f);
+    EXPECT_FLOAT_EQ(m_kShape.GetHeadHeight(), 70.0f); // the generated hair link's height
     // The body's glow targets the bound model and knows its geometry.
     EXPECT_EQ(m_kShape.GetGlow().m_pkTargetRoot, m_spActor->GetNIFRoot());
     EXPECT_FALSE(m_kShape.GetGlow().m_kGeometry.empty());

@@ -117,6 +117,11 @@ TEST_F(CharSelectFrameWorkTest, CharactersStandOnTheSpotsOfTheirSlotNumbers) {
         if (pkAvatar) {
             EXPECT_EQ(pkAvatar->GetRootNode()->GetParent(), pkSpot);
             EXPECT_FALSE(pkAvatar->GetRootNode()->GetAppCulled());
+            // The demo animation sets hold every slot's poses: the idle one plays.
+            EXPECT_EQ(pkAvatar->GetCurrentCode(),
+                      CharSelectFrameWork::PoseCode(pkAvatar->GetClassId(),
+                                                    pkAvatar->GetShape().GetGender() != 0, i,
+                                                    CharSelectFrameWork::POSE_IDLE));
         }
     }
     EXPECT_EQ(AccountCharData::Instance().GetSelectedSlot(), AccountCharData::kNoSlot);
@@ -179,6 +184,7 @@ TEST_F(CharSelectFrameWorkTest, SelectionPosesAndTheStartRequestState) {
     EXPECT_EQ(AccountCharData::Instance().GetSelectedSlot(), 0);
     EXPECT_TRUE(CharSelectFrameWork::ms_bPosePending);
     EXPECT_EQ(CharSelectFrameWork::ms_iPendingPoseAction, 10100020) << "class 1, male, slot 0";
+    EXPECT_EQ(m_kFrame.GetAvatar(0)->GetCurrentCode(), 10100020);
     m_kFrame.SelectSlot(4);
     EXPECT_EQ(CharSelectFrameWork::ms_iPendingPoseAction, 50104020);
     // An empty slot is selected but plays nothing.

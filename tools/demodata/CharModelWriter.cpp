@@ -1,6 +1,7 @@
 #include "tools/demodata/CharModelWriter.h"
 
 #include "engine/animation/NiTransformController.h"
+#include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiTexturingProperty.h"
@@ -11,7 +12,9 @@
 #include "tools/kf/KfWriter.h"
 #include "tools/kfm/KfmWriter.h"
 
+#include <initializer_list>
 #include <memory>
+#include <set>
 
 namespace charmodel {
 
@@ -49,6 +52,37 @@ const std::vector<SequenceSpec>& ClassSequences() {
 
 namespace {
 
+// Where each link node sits on the placeholder figure (see CharModelBodyPart).
+const NiPoint3 kCharModelLinkPlaces[27] = {
+    NiPoint3(0.0f, 0.0f, 75.0f),    // HatAcc
+    NiPoint3(0.0f, 0.0f, 70.0f),    // HairLink
+    NiPoint3(0.0f, 0.0f, 58.0f),    // FaceLink
+    NiPoint3(0.0f, -6.0f, 65.0f),   // Eye
+    NiPoint3(0.0f, -6.0f, 61.0f),   // Mouth
+    NiPoint3(0.0f, -5.5f, 50.0f),   // Chest
+    NiPoint3(-5.0f, -5.5f, 50.0f),  // Chest_R
+    NiPoint3(0.0f, 5.5f, 48.0f),    // Back
+    NiPoint3(0.0f, 0.0f, 46.0f),    // TopLink
+    NiPoint3(13.0f, 0.0f, 57.0f),   // LeftShoulder
+    NiPoint3(-13.0f, 0.0f, 57.0f),  // RightShoulder
+    NiPoint3(15.0f, -2.0f, 36.0f),  // Shield
+    NiPoint3(-15.0f, -2.0f, 36.0f), // Weapon
+    NiPoint3(14.5f, 0.0f, 40.0f),   // LeftBracelet
+    NiPoint3(-14.5f, 0.0f, 40.0f),  // RightBracelet
+    NiPoint3(0.0f, -5.5f, 34.0f),   // Belt
+    NiPoint3(0.0f, 5.5f, 34.0f),    // Tail
+    NiPoint3(4.5f, -3.0f, 3.0f),    // LeftShoesAcc
+    NiPoint3(-4.5f, -3.0f, 3.0f),   // RightShoesAcc
+    NiPoint3(14.5f, 0.0f, 50.0f),   // LeftUpperArm
+    NiPoint3(-14.5f, 0.0f, 50.0f),  // RightUpperArm
+    NiPoint3(4.5f, 0.0f, 28.0f),    // LeftThigh
+    NiPoint3(-4.5f, 0.0f, 28.0f),   // RightThigh
+    NiPoint3(4.5f, 0.0f, 14.0f),    // LeftCalf
+    NiPoint3(-4.5f, 0.0f, 14.0f),   // RightCalf
+    NiPoint3(0.0f, 0.0f, 0.0f),     // World
+    NiPoint3(0.0f, 0.0f, 0.0f),     // World_Cos
+};
+
 std::vector<std::uint8_t> CharModelSave(NiObject* top) {
     NiStream stream;
     stream.InsertObject(top);
@@ -60,19 +94,69 @@ std::vector<std::uint8_t> CharModelSave(NiObject* top) {
     return std::vector<std::uint8_t>(block.get(), block.get() + size);
 }
 
-// A textured quad of the given size around the origin, lifted by `z`.
-NiTriShape* CharModelQuad(const char* name, float size, float z) {
-    const float h = size * 0.5f;
-    auto* positions = new NiPoint3[4]{NiPoint3(-h, 0, z), NiPoint3(h, 0, z), NiPoint3(h, 0, z + size),
-                                      NiPoint3(-h, 0, z + size)};
-    auto* normals = new NiPoint3[4]{NiPoint3(0, -1, 0), NiPoint3(0, -1, 0), NiPoint3(0, -1, 0),
-                                    NiPoint3(0, -1, 0)};
-    auto* uvs = new NiPoint2[4]{NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
-    auto* triangles = new std::uint16_t[6]{0, 1, 2, 0, 2, 3};
-    auto* shape = new NiTriShape(4, positions, normals, nullptr, uvs, 1, 0, 2, triangles);
+// One box of a generated model: its centre across (x, y), its size and the height of its
+// foot.
+struct CharModelBoxSpec {
+    float m_fX;
+    float m_fY;
+    float m_fWidth;
+    float m_fDepth;
+    float m_fZ;
+    float m_fHeight;
+};
+
+// Closed, textured geometry made of boxes. Each face has its own four corners (flat
+// normals pointing out), counter-clockwise seen from outside as every demo model's visible
+// side is, so the model shows from all around and its outline (back faces pushed out along
+// the normals) shows around it.
+NiTriShape* CharModelBoxes(const char* name, std::initializer_list<CharModelBoxSpec> boxes) {
+    const auto boxCount = static_cast<std::uint16_t>(boxes.size());
+    const std::uint16_t vertices = static_cast<std::uint16_t>(boxCount * 24);
+    auto* positions = new NiPoint3[vertices];
+    auto* normals = new NiPoint3[vertices];
+    auto* uvs = new NiPoint2[vertices];
+    auto* triangles = new std::uint16_t[boxCount * 36];
+    std::uint16_t v = 0;
+    std::size_t t = 0;
+    for (const CharModelBoxSpec& box : boxes) {
+        const float x0 = box.m_fX - box.m_fWidth * 0.5f;
+        const float x1 = box.m_fX + box.m_fWidth * 0.5f;
+        const float y0 = box.m_fY - box.m_fDepth * 0.5f;
+        const float y1 = box.m_fY + box.m_fDepth * 0.5f;
+        const float z0 = box.m_fZ;
+        const float z1 = box.m_fZ + box.m_fHeight;
+        const NiPoint3 faces[6][5] = {
+            // normal, then the corners
+            {NiPoint3(0, -1, 0), NiPoint3(x0, y0, z0), NiPoint3(x1, y0, z0), NiPoint3(x1, y0, z1), NiPoint3(x0, y0, z1)},
+            {NiPoint3(0, 1, 0), NiPoint3(x1, y1, z0), NiPoint3(x0, y1, z0), NiPoint3(x0, y1, z1), NiPoint3(x1, y1, z1)},
+            {NiPoint3(1, 0, 0), NiPoint3(x1, y0, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y1, z1), NiPoint3(x1, y0, z1)},
+            {NiPoint3(-1, 0, 0), NiPoint3(x0, y1, z0), NiPoint3(x0, y0, z0), NiPoint3(x0, y0, z1), NiPoint3(x0, y1, z1)},
+            {NiPoint3(0, 0, 1), NiPoint3(x0, y0, z1), NiPoint3(x1, y0, z1), NiPoint3(x1, y1, z1), NiPoint3(x0, y1, z1)},
+            {NiPoint3(0, 0, -1), NiPoint3(x0, y1, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y0, z0), NiPoint3(x0, y0, z0)},
+        };
+        const NiPoint2 corners[4] = {NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
+        for (const auto& face : faces) {
+            for (int c = 0; c < 4; ++c) {
+                positions[v + c] = face[c + 1];
+                normals[v + c] = face[0];
+                uvs[v + c] = corners[c];
+            }
+            for (const std::uint16_t i : {0, 1, 2, 0, 2, 3}) {
+                triangles[t++] = static_cast<std::uint16_t>(v + i);
+            }
+            v = static_cast<std::uint16_t>(v + 4);
+        }
+    }
+    auto* shape = new NiTriShape(vertices, positions, normals, nullptr, uvs, 1, 0,
+                                 static_cast<std::uint16_t>(boxCount * 12), triangles);
     shape->SetName(name);
     shape->AddProperty(new NiTexturingProperty);
     return shape;
+}
+
+// A small cube standing on the origin: the stand-in of a face, hair or item model.
+NiTriShape* CharModelCube(const char* name, float size) {
+    return CharModelBoxes(name, {{0.0f, 0.0f, size, size, 0.0f, size}});
 }
 
 NiNode* CharModelNode(const char* name, NiNode* parent = nullptr) {
@@ -84,14 +168,39 @@ NiNode* CharModelNode(const char* name, NiNode* parent = nullptr) {
     return node;
 }
 
-// Gives the geometry a skin of one bone that moves all four corners.
+// Gives the geometry a skin of one bone that moves every vertex.
 void CharModelSkin(NiTriShape* shape, NiNode* rootParent, NiNode* bone) {
     NiSkinData::BoneData data;
-    data.SetWeights({{0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 1.0f}});
+    std::vector<NiSkinData::BoneVertData> weights;
+    for (std::uint16_t i = 0; i < shape->GetModelData()->GetVertexCount(); ++i) {
+        weights.push_back({i, 1.0f});
+    }
+    data.SetWeights(std::move(weights));
+    // The bone's share of the mesh, in its own space (the bone sits at the skin's origin):
+    // what the skinned geometry's bound is made from.
+    data.m_kBound = shape->GetModelData()->GetBound();
     std::vector<NiSkinData::BoneData> bones;
     bones.push_back(std::move(data));
     auto* skinData = new NiSkinData(NiTransform(), std::move(bones));
     shape->SetSkinInstance(new NiSkinInstance(skinData, rootParent, {bone}));
+}
+
+// The placeholder figure stands about 74 units tall with its front toward -Y (its left
+// hand toward +X): the body part is the torso with both arms, the leg part both legs, the
+// shoes part both feet.
+NiTriShape* CharModelBodyPart(int part, const char* name) {
+    switch (part) {
+    case 0:
+        return CharModelBoxes(name, {{0.0f, 0.0f, 22.0f, 11.0f, 34.0f, 24.0f},
+                                     {14.0f, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f},
+                                     {-14.0f, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f}});
+    case 1:
+        return CharModelBoxes(name, {{4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f},
+                                     {-4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f}});
+    default:
+        return CharModelBoxes(name, {{4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f},
+                                     {-4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f}});
+    }
 }
 
 // "LOD0"-"LOD2" below `parent`, each with "Body", "Leg" and "Shoes" geometry; skinned to
@@ -102,7 +211,7 @@ void CharModelLevels(NiNode* parent, NiNode* bone) {
         for (int part = 0; part < 3; ++part) {
             NiNode* holder = CharModelNode(kPartNames[part], lod);
             const std::string name = std::string(kPartNames[part]) + "Mesh" + std::to_string(level);
-            NiTriShape* shape = CharModelQuad(name.c_str(), 10.0f, 30.0f - 15.0f * part);
+            NiTriShape* shape = CharModelBodyPart(part, name.c_str());
             holder->AttachChild(shape);
             if (bone) {
                 CharModelSkin(shape, parent, bone);
@@ -123,19 +232,21 @@ std::vector<std::uint8_t> BuildBodyNif() {
     controller->SetTarget(bone);
     NiNode* spine = CharModelNode("Bip01 Spine", bone);
     for (int i = 0; i < 27; ++i) {
-        NiNode* link = CharModelNode(kLinkNames[i], spine);
-        if (i == 1) {
-            link->SetTranslate(NiPoint3(0, 0, 55.0f));
-        }
+        CharModelNode(kLinkNames[i], spine)->SetTranslate(kCharModelLinkPlaces[i]);
     }
+    // The head: the body's own face (hidden when a face model is worn), its eyes across the
+    // front and its hair on top.
     NiNode* face = CharModelNode(kFaceNode, spine);
-    face->AttachChild(CharModelQuad("FaceMesh", 4.0f, 50.0f));
+    face->SetTranslate(NiPoint3(0.0f, 0.0f, 58.0f));
+    face->AttachChild(CharModelBoxes("FaceMesh", {{0.0f, 0.0f, 12.0f, 12.0f, 0.0f, 14.0f}}));
     NiNode* eyes = CharModelNode(kEyeNode, spine);
-    eyes->AttachChild(CharModelQuad("EyeMesh", 2.0f, 52.0f));
+    eyes->SetTranslate(NiPoint3(0.0f, -6.0f, 65.0f));
+    eyes->AttachChild(CharModelBoxes("EyeMesh", {{0.0f, 0.0f, 9.0f, 0.8f, 0.0f, 2.5f}}));
     NiNode* hair = CharModelNode(kHairNode, spine);
-    hair->AttachChild(CharModelQuad("HairMesh", 5.0f, 54.0f));
+    hair->SetTranslate(NiPoint3(0.0f, 0.0f, 70.0f));
+    hair->AttachChild(CharModelBoxes("HairMesh", {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 4.5f}}));
     CharModelNode(kCollisionNode, root);
-    CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, 65.0f));
+    CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, 82.0f));
     CharModelLevels(root, bone);
     return CharModelSave(root);
 }
@@ -153,16 +264,20 @@ std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, b
         for (const char* side : {"Left", "Right"}) {
             NiNode* part = CharModelNode(side, root);
             part->SetTranslate(NiPoint3(side[0] == 'L' ? -3.0f : 3.0f, 0, 0));
-            part->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 3.0f, 0.0f));
+            part->AttachChild(CharModelCube((std::string(side) + "Mesh").c_str(), 3.0f));
         }
     } else if (eyeNode) {
-        // A face model: the face the shape attaches is its "LODGroup01".
-        CharModelNode(kFaceGroup, root)->AttachChild(CharModelQuad((name + "Mesh").c_str(), 3.0f, 0.0f));
+        // A face model: the face the shape attaches is its "LODGroup01" (a head on the face
+        // link), its eyes a band across the front.
+        CharModelNode(kFaceGroup, root)->AttachChild(
+            CharModelBoxes((name + "Mesh").c_str(), {{0.0f, 0.0f, 12.0f, 12.0f, 0.0f, 14.0f}}));
     } else {
-        root->AttachChild(CharModelQuad((name + "Mesh").c_str(), 3.0f, 0.0f));
+        root->AttachChild(CharModelCube((name + "Mesh").c_str(), 3.0f));
     }
     if (eyeNode) {
-        CharModelNode(kEyeNode, root)->AttachChild(CharModelQuad("FaceEyeMesh", 1.0f, 1.0f));
+        NiNode* eyes = CharModelNode(kEyeNode, root);
+        eyes->SetTranslate(NiPoint3(0.0f, -6.0f, 7.0f));
+        eyes->AttachChild(CharModelBoxes("FaceEyeMesh", {{0.0f, 0.0f, 9.0f, 0.8f, 0.0f, 2.5f}}));
     }
     return CharModelSave(root);
 }
@@ -174,11 +289,11 @@ std::vector<std::uint8_t> BuildUpgradeItemNif(const std::string& name, bool twoP
             NiNode* part = CharModelNode(side, root);
             const bool left = side[0] == 'L';
             NiNode* group = CharModelNode(left ? "LODGroup02" : "LODGroup03", part);
-            group->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 3.0f, 0.0f));
+            group->AttachChild(CharModelCube((std::string(side) + "Mesh").c_str(), 3.0f));
             CharModelNode(left ? "WUP01" : "WUP02", part);
         }
     } else {
-        CharModelNode("LODGroup01", root)->AttachChild(CharModelQuad((name + "Mesh").c_str(), 3.0f, 0.0f));
+        CharModelNode("LODGroup01", root)->AttachChild(CharModelCube((name + "Mesh").c_str(), 3.0f));
         CharModelNode("WUP01", root);
         CharModelNode("WUP02", root);
     }
@@ -191,7 +306,7 @@ std::vector<std::uint8_t> BuildMiniMonsterNif(const std::string& name) {
     NiNodePtr root = CharModelNode(name.c_str());
     for (const char* side : {"Left", "Right"}) {
         NiNode* part = CharModelNode(side, root);
-        part->AttachChild(CharModelQuad((std::string(side) + "Mesh").c_str(), 2.0f, 0.0f));
+        part->AttachChild(CharModelCube((std::string(side) + "Mesh").c_str(), 2.0f));
         CharModelNode("Mini", part);
     }
     return CharModelSave(root);
@@ -199,7 +314,7 @@ std::vector<std::uint8_t> BuildMiniMonsterNif(const std::string& name) {
 
 std::vector<std::uint8_t> BuildUpgradeTexEffectNif() {
     NiNodePtr root = CharModelNode("UpgradeTexEff");
-    NiTriShape* shape = CharModelQuad("UpgradeMesh", 1.0f, 0.0f);
+    NiTriShape* shape = CharModelCube("UpgradeMesh", 1.0f);
     auto* texturing = static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING));
     for (unsigned int slot : {NiTexturingProperty::DARK_INDEX, NiTexturingProperty::DETAIL_INDEX,
                               NiTexturingProperty::GLOW_INDEX}) {
@@ -226,7 +341,28 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
     return WriteDds32(4, 4, rgba);
 }
 
-std::vector<File> BuildClassFolder(const std::string& folder, bool male) {
+std::vector<SequenceSpec> SelectPoseSequences(int line, bool male) {
+    // The names live as long as the program: sequence specs hold plain pointers.
+    static std::set<std::string> names;
+    static const struct {
+        int m_iPhase;
+        const char* m_pcName;
+        bool m_bOnce;
+    } kPhases[] = {{10, "idle", false}, {20, "selected", true}, {30, "selected_idle", false}};
+    std::vector<SequenceSpec> poses;
+    for (int slot = 0; slot < 6; ++slot) {
+        for (const auto& phase : kPhases) {
+            const auto code = static_cast<std::uint32_t>(line * 10000000 + (male ? 1 : 2) * 100000 +
+                                                         slot * 1000 + phase.m_iPhase);
+            const std::string name = "select" + std::to_string(slot) + "_" + phase.m_pcName;
+            poses.push_back({code, names.insert(name).first->c_str(), {}, phase.m_bOnce});
+        }
+    }
+    return poses;
+}
+
+std::vector<File> BuildClassFolder(const std::string& folder, bool male,
+                                   const std::vector<SequenceSpec>& extra) {
     const std::string stem = folder + (male ? "-m" : "-f");
     const std::string dir = "ResChar/" + stem + "/";
     std::vector<File> files;
@@ -237,7 +373,9 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male) {
     set.m_kModelPath = stem + ".nif";
     set.m_kModelRoot = "Scene Root";
     int index = 0;
-    for (const SequenceSpec& spec : ClassSequences()) {
+    std::vector<SequenceSpec> sequences = ClassSequences();
+    sequences.insert(sequences.end(), extra.begin(), extra.end());
+    for (const SequenceSpec& spec : sequences) {
         KfWriter clip(spec.m_pcName);
         KfWriter::TransformChannel channel;
         channel.m_kObjectName = kBoneRoot;

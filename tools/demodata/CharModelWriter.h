@@ -78,6 +78,12 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 // face and eye textures ("<folder>-m-face000.dds", "EyeShape000.dds"), the hair model
 // "Hair001.nif", the sub-item model "Dummy01.nif", the bare set "set255.nif" and the sets
 // 1 and 2.
-std::vector<File> BuildClassFolder(const std::string& folder, bool male);
+// `extra` sequences are added to the class's own (the select screen's poses).
+std::vector<File> BuildClassFolder(const std::string& folder, bool male,
+                                   const std::vector<SequenceSpec>& extra = {});
+// The character select screen's poses of a class line (1-5) and gender, one per slot
+// (0-5) and phase: idle (10), selected (20, played once), selected idle (30); code = line
+// x 10^7 + (1 male, 2 female: the gender flag set or clear) x 10^5 + slot x 1000 + phase.
+std::vector<SequenceSpec> SelectPoseSequences(int line, bool male);
 
 } // namespace charmodel

@@ -35,15 +35,17 @@ quad Floor -160 -160 320 320 texture floor
 node Backdrop
 quad Wall -240 0 480 200 texture wall
 end
-node Avatar01
+node Avatar01 turn 180
 end
 )";
 
-// The cameras look at the preview from its front, a little above its middle.
+// The cameras look at the preview from its front, a little above its middle, and take in
+// the whole figure (about 111 units tall at the anchor's scale) between the top window and
+// the buttons.
 std::string DemoCreateCamera(float halfWidth) {
     char line[200];
     std::snprintf(line, sizeof(line),
-                  "root CreatCam\ncamera CreatCamera at 0 -190 52 look 0 0 48 up 0 0 1 "
+                  "root CreatCam\ncamera CreatCamera at 0 -280 64 look 0 0 60 up 0 0 1 "
                   "frustum %.3f %.3f 0.3 -0.3 1 2000\n",
                   -halfWidth, halfWidth);
     return line;

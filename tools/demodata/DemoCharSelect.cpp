@@ -26,6 +26,8 @@ constexpr float kCharSelectSpotGap = 55.0f;
 constexpr float kCharSelectWallY = 140.0f;
 const char* const kCharSelectFolders[6] = {"Fighter", "Cleric", "Archer", "Mage", "Joker",
                                            "Sentinel"};
+// The pose line of each folder's classes (the Sentinel poses as the third line).
+constexpr int kCharSelectPoseLines[6] = {1, 2, 3, 4, 5, 3};
 
 std::vector<std::uint8_t> CharSelectSave(NiObject* top) {
     NiStream stream;
@@ -76,6 +78,10 @@ std::vector<std::uint8_t> BuildCharSelectRoom() {
         const float x = (static_cast<float>(i) - 2.5f) * kCharSelectSpotGap;
         const float y = (i == 0 || i == 5) ? -10.0f : ((i == 1 || i == 4) ? 5.0f : 15.0f);
         spot->SetTranslate(NiPoint3(x, y, 0.0f));
+        // The character on the spot faces the camera (its front is the spot's -Y).
+        NiMatrix3 facing;
+        facing.MakeZRotation(3.1415927f);
+        spot->SetRotate(facing);
         // A box around a standing character: 44 wide, 30 deep, 80 high.
         auto* collision = new NiCollisionData(spot);
         collision->SetCollisionMode(NiCollisionData::USE_ABV);
@@ -178,12 +184,14 @@ void BuildDemoCharSelect(DemoTables& tables) {
     tables.AddFile("ResMenu/CharSelect/SelectCam_16_9.nif", BuildCharSelectCamera(16.0f / 9.0f));
     tables.AddFile("ResMenu/CharSelect/SelectCam_4_3.nif", BuildCharSelectCamera(4.0f / 3.0f));
     AddDemoLayout(tables, "ResMenu/CharSelect/SelectPanel.nif", DemoSelectPanelLayout());
-    // The select-mode animation sets: each class line's body and sequences, read from the
-    // screen's own folder.
-    for (const char* folder : kCharSelectFolders) {
+    // The select-mode animation sets: each class line's body and sequences with the
+    // screen's poses, read from the screen's own folder.
+    for (int f = 0; f < 6; ++f) {
+        const char* folder = kCharSelectFolders[f];
         for (bool male : {true, false}) {
             const std::string prefix = std::string(folder) + (male ? "-m" : "-f");
-            for (charmodel::File& file : charmodel::BuildClassFolder(folder, male)) {
+            for (charmodel::File& file : charmodel::BuildClassFolder(
+                     folder, male, charmodel::SelectPoseSequences(kCharSelectPoseLines[f], male))) {
                 const std::string base = file.m_kPath.substr(file.m_kPath.rfind('/') + 1);
                 if (base.compare(0, prefix.size(), prefix) == 0) {
                     tables.AddFile("ResMenu/CharSelect/CharSelectAni/" + base,

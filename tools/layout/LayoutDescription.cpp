@@ -270,6 +270,12 @@ private:
             if (!in.Name(node.m_kName) || !Claim(in, node.m_kName)) {
                 return false;
             }
+            if (in.Take("turn") && !in.Float(node.m_fTurn, "turn")) {
+                return false;
+            }
+            if (!in.AtEnd()) {
+                return in.Fail("unexpected words after the node's name");
+            }
             ++m_iOpenNodes;
             m_kOut.m_kElements.push_back(node);
             return true;

@@ -30,6 +30,8 @@
 //   camera Cam at 0 0 -100 look 0 0 100 up 0 -1 0 frustum -16 16 16 -16 0.1 1000 ortho
 //   node Panel                           a named group: the lines up to the matching
 //   end                                  "end" make its children
+//   node Avatar01 turn 180               a group turned by degrees about +Z (rooms'
+//                                        anchors that face their camera)
 //   repeat 12 columns 6 step 36 40 first 1
 //   quad IconSlot%03d 10 40 32 32 texture icons
 //                                        "repeat" makes the next line count times; its
@@ -96,6 +98,8 @@ struct LayoutElement {
     // Left, right, top, bottom, near, far.
     float m_afFrustum[6] = {};
     bool m_bOrtho = false;
+    // Nodes: the turn about +Z in degrees.
+    float m_fTurn = 0.0f;
 };
 
 struct LayoutDescription {

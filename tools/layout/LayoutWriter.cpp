@@ -57,6 +57,11 @@ public:
             case LayoutElement::NODE: {
                 NiNodePtr node = new NiNode;
                 node->SetName(element.m_kName.c_str());
+                if (element.m_fTurn != 0.0f) {
+                    NiMatrix3 turn;
+                    turn.MakeZRotation(element.m_fTurn * 0.017453292f);
+                    node->SetRotate(turn);
+                }
                 parents.back()->AttachChild(node);
                 parents.push_back(node);
                 break;

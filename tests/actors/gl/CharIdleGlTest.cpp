@@ -5,8 +5,8 @@
 // reference/ActorIdle.png with a per-channel tolerance. With ACTOR_IDLE_WRITE_REFERENCE=1
 // the test writes the reference instead; a changed reference is a reviewed change.
 //
-// The generated body is made of flat single-sided quads, whose outline (back faces pushed
-// out along the normals) lies behind them: the picture shows the silhouette and the pose.
+// The generated body is made of closed boxes, so an outline drawn from its back faces
+// pushed out along the normals can show around it.
 
 #include "actors/ActorModelCache.h"
 #include "actors/CarToonShader.h"
@@ -19,6 +19,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/devices/NiPNGWriter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -144,6 +145,11 @@ TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
     root->SetRotate(turn);
     root->SetScale(1.0f / 34.0f);
     root->SetTranslate(NiPoint3(0.0f, -0.85f, 0.0f));
+    // The scene has no lights: the figure glows in a light colour so that a dark outline
+    // would show around it.
+    NiPointer<NiMaterialProperty> glow = new NiMaterialProperty;
+    glow->SetEmittance(NiColor(0.85f, 0.75f, 0.55f));
+    root->AddProperty(glow);
     root->UpdateProperties();
     root->Update(0.5f);
 
@@ -161,22 +167,7 @@ TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
     NiVisibleArray visible;
     NiCullingProcess culler(&visible);
     NiCullAndRenderScene(m_spCamera, root, culler, &visible);
-    // The skinned parts are drawn straight: their bounds (from the bones' bounds, which the
-    // generated skins leave empty) would cull them.
-    FindChildGeometry parts;
-    parts.Collect(root);
-    unsigned int drawn = visible.GetCount();
-    for (NiGeometry* part : parts.GetGeometry()) {
-        bool shown = part->GetSkinInstance() != nullptr;
-        for (NiAVObject* up = part; up && shown; up = up->GetParent()) {
-            shown = !up->GetAppCulled();
-        }
-        if (shown) {
-            part->RenderImmediate(m_spRenderer);
-            ++drawn;
-        }
-    }
-    EXPECT_GE(drawn, 6u) << "the body's three parts, the face, the eyes and the hair";
+    EXPECT_GE(visible.GetCount(), 5u) << "the body's three parts, the face and the eyes";
 
     const std::vector<std::uint32_t> pixels = ReadBackBuffer();
     std::vector<std::uint8_t> rgb;

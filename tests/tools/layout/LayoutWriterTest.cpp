@@ -51,6 +51,9 @@ const BadDescription kBadDescriptions[] = {
     {"fly away", "unknown command \"fly\""},
     {"button B 0 0 1 1 states", "\"states\" names no state"},
     {"camera C frustum 1 2 3", "missing frustum value"},
+    {"node N turn\nend", "missing turn"},
+    {"node N turn left\nend", "bad turn \"left\""},
+    {"node N spin 90\nend", "unexpected words after the node's name"},
 };
 
 TEST(LayoutDescriptionTest, MistakesAreReportedWithTheirLine) {
@@ -78,6 +81,8 @@ node Panel
   quad IconSlot%03d 10 40 32 32 texture icons
 end
 quad TextPlace 5 5 80 16
+node Anchor turn 180
+end
 camera Cam at 0 0 -100 look 0 0 100 up 0 -1 0 frustum -15.5 16.5 15.5 -16.5 1 1000 ortho
 )";
 
@@ -115,7 +120,7 @@ TEST_F(LayoutWriterTest, NamesComeBackInOrder) {
     const std::vector<std::string> expected = {
         "TestWin",    "Frame",      "OkNor",      "OkClick",    "OkOver",    "Panel",
         "Box",        "IconSlot001", "IconSlot002", "IconSlot003", "IconSlot004", "IconSlot005",
-        "TextPlace",  "Cam"};
+        "TextPlace",  "Anchor",     "Cam"};
     EXPECT_EQ(ListLayoutNames(m_spRoot), expected);
 }
 
@@ -224,6 +229,13 @@ TEST_F(LayoutWriterTest, PicturesPropertiesAndCamerasSurviveTheFile) {
     EXPECT_EQ(camera->GetWorldLocation(), NiPoint3(0, 0, -100));
     EXPECT_NEAR(camera->GetWorldDirection().z, 1.0f, 1e-6f);
     EXPECT_NEAR(camera->GetWorldUpVector().y, -1.0f, 1e-6f);
+
+    // A turned node faces back: its front (-Y) now looks along +Y, its up unchanged.
+    const NiMatrix3& turn = m_spRoot->GetObjectByName("Anchor")->GetWorldRotate();
+    const NiPoint3 front = turn * NiPoint3(0.0f, -1.0f, 0.0f);
+    EXPECT_NEAR(front.y, 1.0f, 1e-6f);
+    EXPECT_NEAR((turn * NiPoint3(0.0f, 0.0f, 1.0f)).z, 1.0f, 1e-6f);
+    EXPECT_EQ(m_spRoot->GetObjectByName("Panel")->GetWorldRotate(), NiMatrix3::IDENTITY);
 }
 
 } // namespace
