@@ -209,8 +209,9 @@ void BM_LoadLoadingScreenTgaDirectly(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLoadingScreenTgaDirectly)->Unit(benchmark::kMillisecond);
 
-// Both ways in turn in every iteration: reading straight into the device texture must not
-// be slower than going through the image converter.
+// Both ways in turn in every iteration (which one goes first alternates, so that neither
+// always finds the other's leftovers in the caches): reading straight into the device
+// texture must not be slower than going through the image converter.
 void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
     const NullRenderer renderer(true);
     if (!renderer.Get()) {
@@ -224,7 +225,8 @@ void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
     }
     TextureUploadTimes times;
     for (auto _ : state) {
-        for (const bool directly : {true, false}) {
+        const bool directFirst = times.m_kPath.size() % 2 == 0;
+        for (const bool directly : {directFirst, !directFirst}) {
             const auto start = TextureUploadClock::now();
             NiSourceTexturePtr texture = NiSourceTexture::CreateFromFile(
                 file.c_str(), Prefs(NiTexture::MIP_NO), directly);
