@@ -6,6 +6,7 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "engine/shaders/WdRkToonExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "world/WdSceneSearch.h"
 
@@ -95,6 +96,32 @@ bool CarToonShader::IsSkinned(const NiGeometry* pkGeometry) {
 
 IJqShader* CarToonShader::GetToonRegister() const {
     return m_pkToonRegister ? m_pkToonRegister : ::GetToonRegister();
+}
+
+WdRkToonExtraData* CarToonShader::GetToonSettings() const {
+    return m_pkToonSettings ? m_pkToonSettings : ::GetToonData();
+}
+
+NiCamera* CarToonShader::GetCamera() const {
+    const WdRkToonExtraData* pkSettings = GetToonSettings();
+    return pkSettings ? pkSettings->m_pCamera : nullptr;
+}
+
+void CarToonShader::SetCamera(NiCamera* pkCamera) {
+    if (WdRkToonExtraData* pkSettings = GetToonSettings()) {
+        pkSettings->m_pCamera = pkCamera;
+    }
+}
+
+float CarToonShader::GetOutlineWidth() const {
+    const WdRkToonExtraData* pkSettings = GetToonSettings();
+    return pkSettings ? pkSettings->m_fLineSize : 0.0f;
+}
+
+void CarToonShader::SetOutlineWidth(float fWidth) {
+    if (WdRkToonExtraData* pkSettings = GetToonSettings()) {
+        pkSettings->m_fLineSize = fWidth;
+    }
 }
 
 bool CarToonShader::SetOutline(bool bOn) {

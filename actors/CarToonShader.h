@@ -13,9 +13,11 @@
 
 class IJqShader;
 class NiAVObject;
+class NiCamera;
 class NiGeometry;
 class NiNode;
 class NiShader;
+class WdRkToonExtraData;
 
 // Collects every geometry below a node, in walk order.
 class FindChildGeometry : public Wd_TourScene {
@@ -48,6 +50,8 @@ public:
     static constexpr const char* kDetailOutline = "FxSkinningDMWithOutLine";
     static constexpr const char* kBasePlain = "FxSkinningBaseMap";
     static constexpr const char* kDetailPlain = "FxSkinningHairDetailMap";
+    // The outline width of the game world; screens with a width of their own put it back.
+    static constexpr float kGameOutlineWidth = 0.00175f;
 
     // Made on first use: the outline is on when its shader exists.
     static CarToonShader& GetInstance();
@@ -77,6 +81,17 @@ public:
     void SetToonRegister(IJqShader* pkRegister) { m_pkToonRegister = pkRegister; }
     IJqShader* GetToonRegister() const;
 
+    // The outline settings every toon-shaded geometry shares (the outline pass reads them);
+    // null (the default) means the application's settings made at start-up.
+    void SetToonSettings(WdRkToonExtraData* pkSettings) { m_pkToonSettings = pkSettings; }
+    WdRkToonExtraData* GetToonSettings() const;
+    // The camera whose distance scales the outline, and the outline width per unit of that
+    // distance. Without settings the setters do nothing and the getters answer null and 0.
+    NiCamera* GetCamera() const;
+    void SetCamera(NiCamera* pkCamera);
+    float GetOutlineWidth() const;
+    void SetOutlineWidth(float fWidth);
+
     // Helpers shared with the glow controller.
     static NiShader* FindShader(const char* pcName);
     static bool IsSkinned(const NiGeometry* pkGeometry);
@@ -89,4 +104,5 @@ private:
     std::string m_kDetailShaderName;
     bool m_bOutline = false;
     IJqShader* m_pkToonRegister = nullptr;
+    WdRkToonExtraData* m_pkToonSettings = nullptr;
 };

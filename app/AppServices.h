@@ -26,6 +26,11 @@ struct AppServices {
         m_kSetWorldConfigBool;
     // Plays a key of the static interface sound group.
     std::function<void(int key, int argument)> m_kPlayStaticSound;
+    // Report the live key map (28/57) and game option values (28/59) to the world manager
+    // through the game framework (GameFrameWork::SendKeyMapReq, SendOptionsReq); nothing
+    // while no game framework is registered.
+    std::function<void()> m_kReportKeyMap;
+    std::function<void()> m_kReportGameOptions;
 };
 
 // The installed services (a process-wide object).

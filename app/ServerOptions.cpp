@@ -72,3 +72,36 @@ std::size_t ApplyServerKeyBindings(const std::uint8_t* data, std::size_t size) {
     }
     return total;
 }
+
+std::vector<std::uint8_t> WriteServerKeyBindings(std::span<const std::uint16_t> entries) {
+    std::vector<std::uint8_t> body(kListHeaderSize, 0);
+    std::uint16_t count = 0;
+    for (std::uint16_t entry : entries) {
+        const KeyBinding* binding = FindKeyBinding(entry);
+        if (!binding || count == 0xFFFF) {
+            continue;
+        }
+        const std::size_t at = body.size();
+        body.resize(at + kBindingRecordSize);
+        LittleEndian::WriteU16(body.data() + at, entry);
+        body[at + 2] = binding->m_ucModifier;
+        body[at + 3] = binding->m_ucKey;
+        ++count;
+    }
+    LittleEndian::WriteU16(body.data(), count);
+    return body;
+}
+
+std::vector<std::uint8_t> WriteServerGameOptions(const GameOptionRecord& record) {
+    std::vector<std::uint8_t> body(kListHeaderSize + kServerGameOptionKeys * kOptionRecordSize, 0);
+    LittleEndian::WriteU16(body.data(), kServerGameOptionKeys);
+    for (std::uint16_t key = 0; key < kServerGameOptionKeys; ++key) {
+        std::uint8_t* entry = body.data() + kListHeaderSize + key * kOptionRecordSize;
+        LittleEndian::WriteU16(entry, key);
+        // Key 18's byte and keys 23-26 are not reported.
+        const bool reported = key != 18 && (key < 23 || key > 26);
+        const std::uint8_t* flag = record.FlagAt(GetServerGameOptionOffset(key));
+        entry[2] = reported && flag ? *flag : 0;
+    }
+    return body;
+}

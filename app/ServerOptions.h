@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 class GameOptionRecord;
 struct KeyBinding;
@@ -33,3 +35,11 @@ std::size_t ApplyServerGameOptions(const std::uint8_t* data, std::size_t size);
 // its action; records with action ids of 95 and above are skipped. Returns the bytes the
 // list occupies; 0 (nothing changed) when it claims more records than `size` holds.
 std::size_t ApplyServerKeyBindings(const std::uint8_t* data, std::size_t size);
+
+// The lists the client reports back to the world manager, in the same record forms.
+// Key map (28/57): the live bindings of the given table entries (entries of 95 and above
+// are skipped), each as {entry, modifier, key}.
+std::vector<std::uint8_t> WriteServerKeyBindings(std::span<const std::uint16_t> entries);
+// Option values (28/59): all 28 keys in order, each with its game option byte; the keys
+// 18 and 23-26 carry 0 (86 bytes).
+std::vector<std::uint8_t> WriteServerGameOptions(const GameOptionRecord& record);

@@ -3,6 +3,7 @@
 #include "actors/CharacterManager.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
+#include "app/KeyBinding.h"
 #include "app/NetMgr.h"
 #include "data/DataServices.h"
 #include "data/ItemInfoTab.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,23 @@ std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight)
     return pkGame ? static_cast<std::int32_t>(pkGame->GetAspectClass(uiWidth, uiHeight)) : 0;
 }
 
+// After the server's key map was taken: every entry of the live table.
+void HookReportKeyMap() {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        std::vector<std::uint16_t> kEntries(kKeyBindingCount);
+        for (std::size_t i = 0; i < kEntries.size(); ++i) {
+            kEntries[i] = static_cast<std::uint16_t>(i);
+        }
+        pkGame->SendKeyMapReq(kEntries);
+    }
+}
+
+void HookReportGameOptions() {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->SendOptionsReq();
+    }
+}
+
 } // namespace
 
 void InstallServiceHooks() {
@@ -107,6 +126,8 @@ void InstallServiceHooks() {
     app.m_kSetToonOutline = &HookSetToonOutline;
     app.m_kSetWorldConfigBool = &HookSetWorldConfigBool;
     app.m_kPlayStaticSound = &HookPlayStaticSound;
+    app.m_kReportKeyMap = &HookReportKeyMap;
+    app.m_kReportGameOptions = &HookReportGameOptions;
 
     DataServices& data = GetDataServices();
     data.m_kPlayGenderVoice = &HookPlayGenderVoice;

@@ -13,6 +13,11 @@ public:
     std::string_view GetName() const { return Text(1, 32); }
     // The text shown for the action (the 32 bytes after the name).
     std::string_view GetDisplayText() const { return Text(33, 32); }
+    static constexpr std::uint16_t kNoParent = 0xFFFF;
+    // The action this row belongs under (kNoParent for a top-level action).
+    std::uint16_t GetParentId() const { return U16(65); }
+    // 0 basic action, 1 emote, 2 premium action.
+    std::uint32_t GetType() const { return U32(101); }
 };
 
 class ActionViewTable : public IIDTableBase<ActionViewInfo, ActionViewTable> {

@@ -2,7 +2,9 @@
 // reader either refuses a payload shorter than its fields or reads within it, and the
 // screen's handlers (a screen that is not shown: no room, no windows) take every answer
 // without reading past its payload, keep the account's at most six records, and store a
-// private-store count only up to 20.
+// private-store count only up to 20. The shortcut list (28/50) replaces the shortcut
+// model only when its count fits the payload, and leaves it untouched otherwise; the
+// shortcut record bodies read back what they write.
 //
 // Input: byte 0 chooses the message (its value modulo the table's size), the rest is the
 // payload.
@@ -13,8 +15,10 @@
 #include "login/ZoneCharMessages.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
+#include "windows/character/ShortCutMgr.h"
 
 #include <cstdint>
+#include <array>
 #include <span>
 
 namespace {
@@ -39,7 +43,37 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 4096);
 }
 
+namespace {
+
+std::array<const ShortCut*, ShortCutMgr::kSlotCount> CharSelectFuzzSlots(const ShortCutMgr& model) {
+    std::array<const ShortCut*, ShortCutMgr::kSlotCount> slots{};
+    for (std::uint32_t i = 0; i < ShortCutMgr::kSlotCount; ++i) {
+        slots[i] = model.GetShortCut(i);
+    }
+    return slots;
+}
+
+// The shortcut bodies: a body that reads writes back its own bytes.
+void CharSelectFuzzShortCutBodies(std::span<const std::uint8_t> payload) {
+    if (const auto records = ShortCutWire::ReadListBody(payload)) {
+        const std::vector<std::uint8_t> written = ShortCutWire::WriteListBody(*records);
+        fuzzing::Check(written.size() <= payload.size() &&
+                       std::equal(written.begin(), written.end(), payload.begin()));
+    }
+    if (const auto records = ShortCutWire::ReadChangeBody(payload)) {
+        fuzzing::Check(records->size() == payload[0]);
+        if (records->size() <= ShortCutWire::kMaxChangeRecords) {
+            const std::vector<std::uint8_t> written = ShortCutWire::WriteChangeBody(*records);
+            fuzzing::Check(written.size() <= payload.size() &&
+                           std::equal(written.begin(), written.end() - 3, payload.begin()));
+        }
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static ShortCutMgr s_kShortCuts;
     static CharSelectFrameWork s_kScreen;
     if (size == 0) {
         return 0;
@@ -78,7 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         fuzzing::Check(shortcuts->m_kBlock.size() <= CharSelectMsg::kShortCutDataLimit);
     }
 
+    CharSelectFuzzShortCutBodies(payload);
+
     // The handlers.
+    const auto slotsBefore = CharSelectFuzzSlots(s_kShortCuts);
     if (index < kCharSelectFuzzHandled) {
         const std::int32_t handled =
             s_kScreen.OnPacket(message.m_uiDepartment, message.m_uiCommand,
@@ -86,6 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         fuzzing::Check(handled == static_cast<std::int32_t>(payload.size()));
         fuzzing::Check(AccountCharData::Instance().GetCharSlotCount() <= 6);
         fuzzing::Check(ZoneCharMessages::GetPrivateStoreSlotCount() <= 20);
+    }
+    if (message.m_uiDepartment == 28 && message.m_uiCommand == 50) {
+        const auto records = ShortCutWire::ReadListBody(payload);
+        if (!records) {
+            fuzzing::Check(CharSelectFuzzSlots(s_kShortCuts) == slotsBefore);
+        } else {
+            std::size_t filled = 0;
+            for (const ShortCut* slot : CharSelectFuzzSlots(s_kShortCuts)) {
+                filled += slot != nullptr;
+            }
+            fuzzing::Check(filled <= records->size());
+        }
+        fuzzing::Check(s_kShortCuts.GetChangedSlots().empty());
     }
     return 0;
 }

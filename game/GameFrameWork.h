@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <list>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -253,6 +254,12 @@ public:
     static constexpr std::uint32_t kReportTextSize = 2048;
     void SetReportText(const char* pcText);
     void ClearReportText() { m_acReportText.fill(0); }
+    // 28/57 to the world manager: the live bindings of the given key table entries;
+    // nothing for an empty list. Goes out on the world-manager connection of the network
+    // manager, so it also works from character select, before the game starts.
+    void SendKeyMapReq(std::span<const std::uint16_t> kEntries);
+    // 28/59 to the world manager: the 28 game option values (86 bytes).
+    void SendOptionsReq();
 
     // The handler operations of the message table (game/GameMessageRows.inc).
 #define GAME_HANDLER(department, command, operation)                                           \

@@ -24,6 +24,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
 #include "world/FadeObjectMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -209,6 +210,10 @@ void GameFrameWork::Update(float fTime) {
         FieldScene::Instance().GetCharRoot()->Update(fTime);
     }
     QuestUiTriggerMgr::GetInstance()->Update(fTime);
+    // The player's shortcut changes go to the world manager at most once a second.
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->SendChanges(fTime);
+    }
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
         sound->Update(fTime, m_spCamera);
     }

@@ -36,6 +36,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 #include "world/WdSceneSearch.h"
@@ -319,6 +320,10 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
         return true;
     }
     ShowLoadingProgress(100);
+    // Skills lost since the shortcuts were stored leave their slots.
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->RemoveInvalidSkills();
+    }
     std::uint8_t options[SystemOptionRecord::kSize];
     GetSystemOptions().ToBytes(options);
     ApplySystemOptions(options);

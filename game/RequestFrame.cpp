@@ -1,7 +1,10 @@
 #include "game/RequestFrame.h"
 
 #include "app/Net.h"
+#include "app/NetMgr.h"
+#include "app/OptionFiles.h"
 #include "app/RkNet.h"
+#include "app/ServerOptions.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "ui/MsgBox.h"
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,9 @@ constexpr std::size_t kRequestReportNameSize = 20;
 constexpr std::size_t kRequestReportShortSize = 16;
 constexpr std::size_t kRequestReportLongSize = 256;
 constexpr std::uint32_t kRequestMiniHouseRefusedText = 0x82F4CCD8;
+constexpr std::uint32_t kRequestCharOption = 28;
+constexpr std::uint32_t kRequestKeyMapCommand = 57;
+constexpr std::uint32_t kRequestOptionsCommand = 59;
 
 
 // A game coordinate as the wire carries it: truncated toward zero; values beyond the
@@ -126,6 +133,21 @@ void GameFrameWork::SendWorldMessage(std::uint32_t uiDepartment, std::uint32_t u
 
 void GameFrameWork::SendWorldRecord(const SendRecord& kRecord) {
     RequestFrame::Send(GetWorldNet(), kRecord);
+}
+
+void GameFrameWork::SendKeyMapReq(std::span<const std::uint16_t> kEntries) {
+    if (kEntries.empty()) {
+        return;
+    }
+    const std::vector<std::uint8_t> kBody = WriteServerKeyBindings(kEntries);
+    NetMgr::Instance().SendToWorld(kRequestCharOption, kRequestKeyMapCommand, kBody.data(),
+                                   static_cast<std::uint32_t>(kBody.size()));
+}
+
+void GameFrameWork::SendOptionsReq() {
+    const std::vector<std::uint8_t> kBody = WriteServerGameOptions(GetGameOptions());
+    NetMgr::Instance().SendToWorld(kRequestCharOption, kRequestOptionsCommand, kBody.data(),
+                                   static_cast<std::uint32_t>(kBody.size()));
 }
 
 void GameFrameWork::SendZoneRecord(const SendRecord& kRecord) {

@@ -18,20 +18,17 @@
 #include "effects/WorldConfigList.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiCullAndRender.h"
-#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiImageConverter.h"
-#include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTimeController.h"
 #include "engine/core/NiVertexColorProperty.h"
-#include "engine/core/NiVisibleArray.h"
 #include "login/AccountWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginRoomRender.h"
 #include "login/LoginShadows.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/WorldSelectWin.h"
@@ -63,7 +60,6 @@ bool AccountFrameWork::ms_bSpawnAppsShown = false;
 
 namespace {
 
-constexpr unsigned int kAccountVisibleArraySize = 1024;
 constexpr const char* kAccountPictureNames[4] = {"darkround", "age12", "logo", "publisher"};
 constexpr std::uint32_t kAccountMenuTexture = 1;
 constexpr const char* kAccountMusic = "X_Rou.mp3";
@@ -458,15 +454,7 @@ void AccountFrameWork::CheckLostConnection(Net* pkNet, std::uint32_t uiLostText)
 
 void AccountFrameWork::Render() {
     ++m_uiRenderCount;
-    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (m_spCamera && m_spRoot && pkRenderer) {
-        NiVisibleArray kVisible(kAccountVisibleArraySize, kAccountVisibleArraySize);
-        NiCullingProcess kCuller(&kVisible);
-        NiCullAndRenderScene(m_spCamera, m_spRoot, kCuller, &kVisible);
-    }
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->Render(pkRenderer);
-    }
+    LoginRoomRender::Draw(m_spCamera, m_spRoot);
 }
 
 void AccountFrameWork::Relayout(std::int32_t width, std::int32_t height) {

@@ -14,12 +14,8 @@
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiCullAndRender.h"
-#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiLight.h"
-#include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
-#include "engine/core/NiVisibleArray.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountLoginMessages.h"
 #include "login/AppearanceOptions.h"
@@ -27,11 +23,13 @@
 #include "login/HairShopWin.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
+#include "login/LoginRoomRender.h"
 #include "login/LoginShadows.h"
 #include "login/WorldLoginMessages.h"
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ToolTipWin.h"
 #include "world/Shadow.h"
 #include "world/WdFadeNode.h"
 
@@ -41,8 +39,8 @@ RkImplementFrameWork(CHairShopFrameWork, RkFrameWork);
 
 namespace {
 
-constexpr unsigned int kHairShopVisibleArraySize = 1024;
 constexpr float kHairShopAnchorScale = 1.5f;
+constexpr float kHairShopOutlineWidth = 0.00045f;
 constexpr std::uint8_t kHairShopGenderBit = 0x80;
 // The preview loads in creation mode.
 constexpr int kHairShopLoadMode = 2;
@@ -155,8 +153,7 @@ bool CHairShopFrameWork::CreateScene() {
 }
 
 bool CHairShopFrameWork::CreatePreview() {
-    // The toon settings' camera hand-over and the outline width wait for the shader
-    // library's camera operations (CarToonShader).
+    m_kToon.Take(m_spCamera, kHairShopOutlineWidth);
     for (NiNode* pkAnchor : {m_spAnchor.Get(), m_spFaceAnchor.Get()}) {
         if (pkAnchor) {
             pkAnchor->SetScale(kHairShopAnchorScale);
@@ -203,7 +200,8 @@ bool CHairShopFrameWork::CreateWindows() {
     if (!pkMgr) {
         return true; // no window framework: the protocol still works
     }
-    // The shared tooltip window waits for ToolTipWin; the swatches keep their own.
+    // The swatches' tooltips use the shared tooltip window.
+    ToolTipWin::MakeShared();
     m_pkOkCancelWin = CHairShopOkCancelWin::New(this);
     if (m_pkOkCancelWin) {
         pkMgr->OpenBehind(m_pkOkCancelWin);
@@ -249,6 +247,7 @@ void CHairShopFrameWork::CloseWindows() {
     m_pkShopWin = nullptr;
     m_pkViewCtrlWin = nullptr;
     m_pkOkCancelWin = nullptr;
+    ToolTipWin::DestroyShared();
     if (pkMgr) {
         RkWinRequestQueue& kRequests = pkMgr->GetRequests();
         while (kRequests.Count() > 0) {
@@ -271,6 +270,7 @@ void CHairShopFrameWork::Stop() {
     m_kShadows.clear();
     m_spNet = nullptr;
     CloseWindows();
+    m_kToon.GiveBack();
     if (m_spAnchor && m_pkModelRoot) {
         m_spAnchor->DetachChild(m_pkModelRoot);
     }
@@ -335,19 +335,11 @@ void CHairShopFrameWork::UpdateShadows() {
 }
 
 void CHairShopFrameWork::Render() {
-    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
     if (!m_spCamera) {
         return;
     }
     // The screen-effect chain around the scene waits for ScreenEffectMgr's scene passes.
-    if (m_spRoot && pkRenderer) {
-        NiVisibleArray kVisible(kHairShopVisibleArraySize, kHairShopVisibleArraySize);
-        NiCullingProcess kCuller(&kVisible);
-        NiCullAndRenderScene(m_spCamera, m_spRoot, kCuller, &kVisible);
-    }
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->Render(pkRenderer);
-    }
+    LoginRoomRender::Draw(m_spCamera, m_spRoot);
 }
 
 void CHairShopFrameWork::Rotate(float fAngle) {

@@ -7,7 +7,6 @@
 #include "app/NiApplication.h"
 #include "app/ResourcePaths.h"
 #include "app/RkFrameMgr.h"
-#include "app/ShaderFolder.h"
 #include "data/AccountCharData.h"
 #include "data/ItemInfoTab.h"
 #include "data/SingleDataTable.h"
@@ -16,16 +15,11 @@
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiCullAndRender.h"
-#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
-#include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiSystem.h"
-#include "engine/core/NiVisibleArray.h"
-#include "engine/shaders/WdRkToonExtraData.h"
 #include "login/AccountFrameWork.h"
 #include "login/AppearanceOptions.h"
 #include "login/CharCreateClassWin.h"
@@ -33,6 +27,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
+#include "login/LoginRoomRender.h"
 #include "login/ScreenAspect.h"
 #include "platform/Log.h"
 #include "ui/ImeEditWin.h"
@@ -41,6 +36,7 @@
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
+#include "windows/character/ToolTipWin.h"
 #include "world/WdFadeNode.h"
 
 #include <cstring>
@@ -50,11 +46,9 @@ RkImplementFrameWork(CharCreateFrameWork, RkFrameWork);
 
 namespace {
 
-constexpr unsigned int kCharCreateVisibleArraySize = 1024;
 constexpr const char* kCharCreateMusic = "X_Rou.mp3";
 constexpr const char* kCharCreateAnchorName = "Avatar01";
 constexpr float kCharCreateCreateOutline = 0.0008f;
-constexpr float kCharCreateDefaultOutline = 0.00175f;
 constexpr float kCharCreateAnchorScale = 1.5f;
 constexpr int kCharCreateLoadKind = 2;
 
@@ -163,11 +157,7 @@ bool CharCreateFrameWork::CreateScene() {
 }
 
 bool CharCreateFrameWork::CreatePreview() {
-    if (WdRkToonExtraData* pkToon = GetToonData()) {
-        m_pkSavedToonCamera = pkToon->m_pCamera;
-        pkToon->m_pCamera = m_spCamera;
-        pkToon->m_fLineSize = kCharCreateCreateOutline;
-    }
+    m_kToon.Take(m_spCamera, kCharCreateCreateOutline);
     m_spAnchor->SetScale(kCharCreateAnchorScale);
     m_kShape = {kInitialShapeByte, 0, 0, 0};
     m_kShape[1] = CharCreateFirstHair(m_kShape);
@@ -205,9 +195,8 @@ bool CharCreateFrameWork::CreateWindows() {
     if (!pkMgr) {
         return true; // no window framework (a protocol-only run): the screen still works
     }
-    // The creation windows' tooltips use the shared tooltip window (ToolTipWin makes it
-    // once the character windows bring it).
-    m_pkTooltipWin = nullptr;
+    // The creation windows' tooltips use the shared tooltip window.
+    m_pkTooltipWin = ToolTipWin::MakeShared();
     m_pkInfoWin = CharCreateInfoWin::New(m_kShape.data(), this);
     m_pkViewCtrlWin = CharCreateViewCtrlWin::New(this);
     m_pkDescritWin = CharCreateDescritWin::New(this);
@@ -259,10 +248,10 @@ void CharCreateFrameWork::CloseWindows() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
     for (RkWin* pkWin : {static_cast<RkWin*>(m_pkInfoWin), static_cast<RkWin*>(m_pkViewCtrlWin),
                          static_cast<RkWin*>(m_pkDescritWin), static_cast<RkWin*>(m_pkStatWin),
-                         static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin),
-                         m_pkTooltipWin}) {
+                         static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin)}) {
         CharCreateDestroy(pkMgr, pkWin);
     }
+    ToolTipWin::DestroyShared();
     m_pkInfoWin = nullptr;
     m_pkViewCtrlWin = nullptr;
     m_pkDescritWin = nullptr;
@@ -279,11 +268,7 @@ void CharCreateFrameWork::CloseWindows() {
 }
 
 void CharCreateFrameWork::StopPreview() {
-    if (WdRkToonExtraData* pkToon = GetToonData()) {
-        pkToon->m_fLineSize = kCharCreateDefaultOutline;
-        pkToon->m_pCamera = m_pkSavedToonCamera;
-    }
-    m_pkSavedToonCamera = nullptr;
+    m_kToon.GiveBack();
     // The character manager owns the preview; at shut-down it may be gone already.
     CharacterManager* pkChars = CharacterManager::GetInstance();
     if (!pkChars || !pkChars->Contains(m_pkAvatar)) {
@@ -644,16 +629,7 @@ void CharCreateFrameWork::PlayMusic() {
 }
 
 void CharCreateFrameWork::Render() {
-    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (!m_spCamera) {
-        return;
-    }
-    if (m_spRoot && pkRenderer) {
-        NiVisibleArray kVisible(kCharCreateVisibleArraySize, kCharCreateVisibleArraySize);
-        NiCullingProcess kCuller(&kVisible);
-        NiCullAndRenderScene(m_spCamera, m_spRoot, kCuller, &kVisible);
-    }
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->Render(pkRenderer);
+    if (m_spCamera) {
+        LoginRoomRender::Draw(m_spCamera, m_spRoot);
     }
 }

@@ -11,6 +11,7 @@
 #include "data/CharName.h"
 #include "engine/core/NiPointer.h"
 #include "login/CharCreateMessages.h"
+#include "login/LoginToonHandOver.h"
 
 #include <cstdint>
 #include <span>
@@ -159,7 +160,7 @@ private:
     CharCreate::ShapeBytes m_kShape{kInitialShapeByte, 0, 0, 0};
     std::int32_t m_iSlot = -1;
     CharName m_kName{};
-    NiCamera* m_pkSavedToonCamera = nullptr;
+    LoginToonHandOver m_kToon;
     NiPointer<Net> m_spNet;
     std::uint8_t m_ucEquipmentKey = 1;
     std::uint8_t m_ucCurrentClass = 1;

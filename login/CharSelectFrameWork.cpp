@@ -8,7 +8,6 @@
 #include "app/NetMgr.h"
 #include "app/ResourcePaths.h"
 #include "app/RkFrameMgr.h"
-#include "app/ShaderFolder.h"
 #include "data/AccountCharData.h"
 #include "data/ItemContainer.h"
 #include "data/TextData.h"
@@ -18,15 +17,9 @@
 #include "effects/WorldConfigList.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiCullAndRender.h"
-#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiLight.h"
-#include "engine/core/NiRenderer.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiSortAdjustNode.h"
-#include "engine/core/NiVisibleArray.h"
-#include "engine/shaders/WdRkToonExtraData.h"
-#include "engine/shaders/WdRkToonRegister.h"
 #include "login/AccountFrameWork.h"
 #include "login/ChangeNameWin.h"
 #include "login/CharCreateFrameWork.h"
@@ -34,6 +27,7 @@
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
+#include "login/LoginRoomRender.h"
 #include "login/ScreenAspect.h"
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
@@ -53,17 +47,11 @@ std::int32_t CharSelectFrameWork::ms_iPendingPoseAction = 0;
 
 namespace {
 
-constexpr unsigned int kCharSelectVisibleArraySize = 1024;
 std::string g_kCharSelectLastBoxText;
 
 const char* CharSelectText(std::uint32_t uiId) {
     const char* pcText = TextData::GetText(uiId);
     return pcText ? pcText : "";
-}
-
-WdRkToonExtraData* CharSelectToonSettings() {
-    WdRkToonRegister_v2* pkRegister = GetToonRegister();
-    return pkRegister ? pkRegister->GetSettings() : nullptr;
 }
 
 // The slot digit of the first object named "Avatar0" ... "Avatar6" from the object up
@@ -226,11 +214,7 @@ bool CharSelectFrameWork::CreateScene() {
 }
 
 void CharSelectFrameWork::CreateAvatars() {
-    if (WdRkToonExtraData* pkToon = CharSelectToonSettings()) {
-        m_spSavedToonCamera = pkToon->m_pCamera;
-        pkToon->m_pCamera = m_spCamera;
-        pkToon->m_fLineSize = kOutlineWidth;
-    }
+    m_kToon.Take(m_spCamera, kOutlineWidth);
     AccountCharData& kAccount = AccountCharData::Instance();
     CharacterManager* pkChars = CharacterManager::GetInstance();
     bool bAny = false;
@@ -280,11 +264,7 @@ void CharSelectFrameWork::Stop() {
 }
 
 void CharSelectFrameWork::ReleaseAvatars() {
-    if (WdRkToonExtraData* pkToon = CharSelectToonSettings()) {
-        pkToon->m_fLineSize = kGameOutlineWidth;
-        pkToon->m_pCamera = m_spSavedToonCamera;
-    }
-    m_spSavedToonCamera = nullptr;
+    m_kToon.GiveBack();
     for (int i = 0; i < kSlots; ++i) {
         m_aspAvatarNodes[i] = nullptr;
         m_apkAvatars[i] = nullptr;
@@ -393,15 +373,7 @@ void CharSelectFrameWork::CheckLostConnection() {
 }
 
 void CharSelectFrameWork::Render() {
-    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (m_spCamera && m_spRoot && pkRenderer) {
-        NiVisibleArray kVisible(kCharSelectVisibleArraySize, kCharSelectVisibleArraySize);
-        NiCullingProcess kCuller(&kVisible);
-        NiCullAndRenderScene(m_spCamera, m_spRoot, kCuller, &kVisible);
-    }
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->Render(pkRenderer);
-    }
+    LoginRoomRender::Draw(m_spCamera, m_spRoot);
 }
 
 // --- picking and selection ----------------------------------------------------------------

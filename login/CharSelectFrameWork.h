@@ -13,6 +13,7 @@
 #include "app/RkFrameWork.h"
 #include "data/CharName.h"
 #include "engine/core/NiPointer.h"
+#include "login/LoginToonHandOver.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +38,6 @@ public:
     static constexpr int kSlots = 6;
     static constexpr std::int32_t kMaxPacketsPerFrame = 100;
     static constexpr float kOutlineWidth = 0.001f;
-    static constexpr float kGameOutlineWidth = 0.00175f;
     static constexpr const char* kMusic = "X_Rou.mp3";
     static constexpr const char* kTitleSound = "s_title.wav";
     // Framework messages.
@@ -182,7 +182,7 @@ private:
     NiPointer<NiNode> m_aspAvatarNodes[kSlots];
     Avatar* m_apkAvatars[kSlots] = {};
     std::int32_t m_iDeleteSlot = -1;
-    NiPointer<NiCamera> m_spSavedToonCamera;
+    LoginToonHandOver m_kToon;
     std::unique_ptr<WdABVPicking> m_pkPicker;
     NiPointer<NiNode> m_spRoot; // an NiSortAdjustNode
     NiPointer<NiNode> m_spLitNode;

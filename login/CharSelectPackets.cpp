@@ -3,7 +3,9 @@
 
 #include "actors/CharacterManager.h"
 #include "actors/Avatar.h"
+#include "app/AppServices.h"
 #include "app/KeyBinding.h"
+#include "app/LittleEndian.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
@@ -23,6 +25,7 @@
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
 #include "world/WdFadeNode.h"
 
 #include <algorithm>
@@ -356,18 +359,27 @@ void CharSelectFrameWork::OnShortCuts(std::span<const std::uint8_t> kPayload) {
     if (!kBody) {
         return;
     }
+    ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance();
+    if (pkShortCuts) {
+        pkShortCuts->ClearAll();
+    }
     if (!kBody->m_bPresent) {
         g_bWantDefaultShortCuts = AccountCharData::Instance().GetLevel() <= 5;
+        return;
     }
-    // The shortcut data itself waits for the shortcut store (ShortCutMgr).
+    LittleEndian::Reader kReader(kBody->m_kBlock.data(), kBody->m_kBlock.size());
+    if (pkShortCuts && pkShortCuts->Load(kReader)) {
+        pkShortCuts->RemoveInvalidSkills();
+    }
 }
 
 void CharSelectFrameWork::OnShortCutList(std::span<const std::uint8_t> kPayload) {
     ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS);
     g_bWantDefaultShortCuts = false;
-    std::uint16_t usCount = 0;
-    (void)CharSelectMsg::ReadShortCutList(kPayload, usCount);
-    // The entries wait for the shortcut store (ShortCutMgr).
+    // A count past the entries leaves the stored slots as they were.
+    if (ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance()) {
+        (void)pkShortCuts->LoadList(kPayload);
+    }
 }
 
 void CharSelectFrameWork::OnBarLayout(std::span<const std::uint8_t> kPayload) {
@@ -397,7 +409,11 @@ void CharSelectFrameWork::OnKeyMap(std::span<const std::uint8_t> kPayload) {
     g_bKeyMapAccepted = kBody && kBody->m_bPresent &&
                         CharOptionStore::Instance().TakeBlock(CharSelectMsg::OptionBlock::KeyMap,
                                                               kBody->m_kBlock);
-    // Reporting the key map to the world manager (28/57) is the game framework's.
+    // The taken key map is reported back whole (28/57, through the game framework).
+    const AppServices& kServices = GetAppServices();
+    if (g_bKeyMapAccepted && kServices.m_kReportKeyMap) {
+        kServices.m_kReportKeyMap();
+    }
 }
 
 void CharSelectFrameWork::OnKeyList(std::span<const std::uint8_t> kPayload) {
@@ -409,11 +425,14 @@ void CharSelectFrameWork::OnGameOptions(std::span<const std::uint8_t> kPayload) 
     ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_GAME_OPTIONS);
     const auto kBody =
         CharSelectMsg::ReadOptionBlock(kPayload, CharSelectMsg::OptionBlock::GameOptions);
-    if (kBody && kBody->m_bPresent) {
+    const AppServices& kServices = GetAppServices();
+    if (kBody && kBody->m_bPresent &&
         CharOptionStore::Instance().TakeBlock(CharSelectMsg::OptionBlock::GameOptions,
-                                              kBody->m_kBlock);
+                                              kBody->m_kBlock) &&
+        kServices.m_kReportGameOptions) {
+        // The taken option values are reported back (28/59, through the game framework).
+        kServices.m_kReportGameOptions();
     }
-    // Reporting the option values to the world manager (28/59) is the game framework's.
 }
 
 void CharSelectFrameWork::OnOptionValues(std::span<const std::uint8_t> kPayload) {

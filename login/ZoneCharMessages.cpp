@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ShortCutMgr.h"
 
 namespace ZoneCharMessages {
 
@@ -95,8 +96,10 @@ bool Apply(std::uint32_t uiDepartment, std::uint32_t uiCommand,
         SetNewSkillList(p, n);
         return true;
     case ZoneLogin::kItemListCommand:
-        // ShortCutMgr::ResolveItemShortcuts will bind the item shortcuts again here.
         ItemContainer::Instance().ApplyItemList(p, n);
+        if (ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance()) {
+            pkShortCuts->ResolveItemShortcuts();
+        }
         return true;
     case ZoneLogin::kIgnoredCharCommand:
         return true;

@@ -196,6 +196,22 @@ private:
     std::uint32_t StreamVertexCount(std::uint32_t stream) const;
     // Everything a draw needs set up; false when nothing may be drawn.
     bool PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride);
+    // Where a blended vertex keeps its position, weights and normal (-1: not there).
+    struct BlendLayout {
+        int m_iPositionOffset = 0;
+        int m_iWeightOffset = -1;
+        std::uint32_t m_uiWeights = 0;
+        int m_iNormalOffset = -1;
+    };
+    // Whether the fixed-function draw blends its vertices between world matrices (the
+    // compatibility profile cannot: the device blends them itself), and how they lie.
+    bool FindBlendLayout(BlendLayout& layout) const;
+    bool VertexBlendActive() const;
+    // PrepareDraw for a blended draw of stream 0's vertices [first, first + count): they are
+    // blended into the scratch buffer at their own numbers and drawn without a world
+    // transform. False when the range lies outside the stream.
+    bool PrepareBlendedDraw(std::vector<VertexArray>& arrays, std::uint64_t first,
+                            std::uint64_t count);
 
     GlContextPtr m_spContext;
     D3DCAPS9 m_kCaps;
@@ -235,6 +251,7 @@ private:
     D3DVIEWPORT9 m_kViewport{};
     D3DGAMMARAMP m_kGammaRamp{};
     std::vector<float> m_kVertexConstants;
+    std::vector<std::uint8_t> m_kBlendedVertices; // reused by every blended draw
     std::vector<float> m_kPixelConstants;
     std::vector<std::int32_t> m_kVertexIntConstants;
     std::vector<std::int32_t> m_kPixelIntConstants;

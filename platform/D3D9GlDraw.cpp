@@ -635,12 +635,21 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
                                 std::uint32_t primitiveCount) {
     const std::uint64_t count = VertexCount(type, primitiveCount);
     std::vector<VertexArray> arrays;
-    if (count == 0 || !PrepareDraw(arrays, 0, 0)) {
+    if (count == 0) {
         return D3DERR_INVALIDCALL;
     }
-    for (const VertexArray& a : arrays) {
-        if (startVertex + count > StreamVertexCount(a.m_uiStream)) {
+    if (VertexBlendActive()) {
+        if (!PrepareBlendedDraw(arrays, startVertex, count)) {
             return D3DERR_INVALIDCALL;
+        }
+    } else {
+        if (!PrepareDraw(arrays, 0, 0)) {
+            return D3DERR_INVALIDCALL;
+        }
+        for (const VertexArray& a : arrays) {
+            if (startVertex + count > StreamVertexCount(a.m_uiStream)) {
+                return D3DERR_INVALIDCALL;
+            }
         }
     }
     Api().DrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
@@ -665,12 +674,18 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
         return D3DERR_INVALIDCALL;
     }
     std::vector<VertexArray> arrays;
-    if (!PrepareDraw(arrays, 0, 0)) {
-        return D3DERR_INVALIDCALL;
-    }
-    for (const VertexArray& a : arrays) {
-        if (static_cast<std::uint64_t>(first) + numVertices > StreamVertexCount(a.m_uiStream)) {
+    if (VertexBlendActive()) {
+        if (!PrepareBlendedDraw(arrays, static_cast<std::uint64_t>(first), numVertices)) {
             return D3DERR_INVALIDCALL;
+        }
+    } else {
+        if (!PrepareDraw(arrays, 0, 0)) {
+            return D3DERR_INVALIDCALL;
+        }
+        for (const VertexArray& a : arrays) {
+            if (static_cast<std::uint64_t>(first) + numVertices > StreamVertexCount(a.m_uiStream)) {
+                return D3DERR_INVALIDCALL;
+            }
         }
     }
     const gl::GlApi& gl = Api();

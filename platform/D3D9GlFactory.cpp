@@ -188,9 +188,9 @@ D3D9NullProfile MakeGlProfile(const gl::GlApi& gl) {
     c.MaxStreamStride = 2048;
     // The stage combiners map every basic operation and texture-alpha blending; no bump.
     c.TextureOpCaps = D3DTEXOPCAPS_BASIC | D3DTEXOPCAPS_BLENDTEXTUREALPHA;
-    // The compatibility profile has no vertex blending: skinned meshes are deformed on the
-    // CPU (the renderer then reports no hardware skinning).
-    c.MaxVertexBlendMatrices = 0;
+    // The compatibility profile has no vertex blending: the device blends up to four world
+    // matrices itself (D3D9GlBlend.cpp); indexed blending is not offered.
+    c.MaxVertexBlendMatrices = 4;
     c.MaxVertexBlendMatrixIndex = 0;
     c.Caps2 &= ~D3DCAPS2_FULLSCREENGAMMA;
     p.m_kTextureFormats.insert(p.m_kTextureFormats.end(),

@@ -63,6 +63,44 @@ TEST_F(ServerOptionsTest, KeyTableNamesTheGameOptionBytes) {
     EXPECT_EQ(*record.FlagAt(15), 0);
 }
 
+TEST_F(ServerOptionsTest, ReportedListsReadBackIntoTheLiveRecords) {
+    // Key map: the chosen entries' bindings; entries past the table are left out.
+    KeyBindingTable& table = GetKeyBindings();
+    table[3].m_ucModifier = VK_SHIFT;
+    table[3].m_ucKey = 'Q';
+    table[94].m_ucKey = 'Z';
+    const std::uint16_t entries[] = {3, 95, 94};
+    const std::vector<std::uint8_t> keys = WriteServerKeyBindings(entries);
+    EXPECT_EQ(keys, List(2, {3, 0, VK_SHIFT, 'Q', 94, 0, table[94].m_ucModifier, 'Z'}));
+    ResetKeyBindings();
+    EXPECT_EQ(ApplyServerKeyBindings(keys.data(), keys.size()), keys.size());
+    EXPECT_EQ(table[3].m_ucKey, 'Q');
+    EXPECT_EQ(table[3].m_ucModifier, VK_SHIFT);
+    EXPECT_EQ(table[94].m_ucKey, 'Z');
+
+    // Option values: 28 keys in order; keys 18 and 23-26 carry 0 whatever their byte.
+    GameOptionRecord record;
+    for (std::uint16_t key = 0; key < 28; ++key) {
+        if (std::uint8_t* flag = record.FlagAt(GetServerGameOptionOffset(key))) {
+            *flag = 1;
+        }
+    }
+    const std::vector<std::uint8_t> options = WriteServerGameOptions(record);
+    ASSERT_EQ(options.size(), 86u);
+    EXPECT_EQ(options[0], 28);
+    for (std::uint16_t key = 0; key < 28; ++key) {
+        const std::uint8_t* entry = options.data() + 2 + 3 * key;
+        EXPECT_EQ(entry[0] | entry[1] << 8, key);
+        const bool silent = key == 18 || (key >= 23 && key <= 26);
+        EXPECT_EQ(entry[2], silent || GetServerGameOptionOffset(key) == 0 ? 0 : 1) << "key " << key;
+    }
+    GameOptionRecord readBack;
+    EXPECT_EQ(ApplyServerGameOptions(options.data(), options.size(), readBack), 86u);
+    EXPECT_EQ(*readBack.FlagAt(6), 1);
+    EXPECT_EQ(*readBack.FlagAt(8), 1) << "keys 2 and 21 report the same byte";
+    EXPECT_EQ(*readBack.FlagAt(50), 0) << "key 18 reports 0";
+}
+
 TEST_F(ServerOptionsTest, KeysTwoAndTwentyOneShareAByte) {
     const std::vector<std::uint8_t> list = List(2, Join({Option(2, 1), Option(21, 0)}));
     EXPECT_EQ(ApplyServerGameOptions(list.data(), list.size()), 8u);

@@ -25,6 +25,7 @@
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
+#include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/data/DemoDataRoot.h"
 #include "world/WdFadeNode.h"
@@ -130,6 +131,18 @@ TEST_F(CHairShopFrameWorkTest, StartingShowsTheOwnedLooksOnAPreviewInTheRoom) {
 
 // The largest need of the changed parts (grade - 1, 0 for grade 0); a gender change needs
 // kind 5 whatever else changed.
+TEST_F(CHairShopFrameWorkTest, TheRoomTakesTheOutlineOverUntilItStops) {
+    m_kFrame.Stop(); // started again below, with the probe's settings
+    LoginToonProbe kToon;
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    kToon.ExpectTaken(m_kFrame.GetCamera(), 0.00045f);
+    m_kFrame.Stop();
+    kToon.ExpectGivenBack();
+    // A second stop (the fixture's) leaves the game's settings alone.
+    m_kFrame.Stop();
+    kToon.ExpectGivenBack();
+}
+
 TEST_F(CHairShopFrameWorkTest, TheCouponKindIsTheLargestNeedOfTheChangedParts) {
     struct Case {
         const char* m_pcName;

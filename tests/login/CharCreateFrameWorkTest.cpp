@@ -32,6 +32,7 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
+#include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/ImeEditWin.h"
@@ -40,6 +41,8 @@
 #include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
+#include "ui/UIUtil.h"
+#include "windows/character/ToolTipWin.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +256,29 @@ TEST_F(CharCreateFrameWorkTest, DescriptionWrapsIntoTheScrolledList) {
     EXPECT_EQ(m_pkFrame->GetDescritWin()->GetBar()->GetRange(), pkList->GetScrollRange());
     // Classes of the line name the tree's labels.
     EXPECT_NE(CharCreateTestLabel(m_pkFrame->GetDescritWin()->GetLabel(0)), "-");
+}
+
+// While the screen runs its outlines use the room's camera and a thinner width, and its
+// windows share one hidden tooltip window; stopping gives both back.
+TEST_F(CharCreateFrameWorkTest, TheRoomTakesTheOutlineAndTheSharedTooltipUntilItStops) {
+    m_pkFrame->Stop(); // started again below, with the probe's settings
+    EXPECT_EQ(GetSharedTooltipWin(), nullptr);
+    {
+        LoginToonProbe kToon;
+        ASSERT_TRUE(m_pkFrame->Start(nullptr));
+        kToon.ExpectTaken(m_pkFrame->GetCamera(), 0.0008f);
+        RkWin* pkTip = GetSharedTooltipWin();
+        ASSERT_NE(NiDynamicCast<ToolTipWin>(pkTip), nullptr);
+        EXPECT_TRUE(m_kWinMgr.IsOpen(pkTip));
+        EXPECT_FALSE(pkTip->IsShown());
+        EXPECT_EQ(m_pkFrame->GetClassWin()->GetSentinelLock()->GetTooltipWin(), pkTip);
+
+        m_pkFrame->Stop();
+        kToon.ExpectGivenBack();
+        EXPECT_EQ(GetSharedTooltipWin(), nullptr);
+        EXPECT_FALSE(m_kWinMgr.IsRegistered(pkTip));
+    }
+    ASSERT_TRUE(m_pkFrame->Start(nullptr));
 }
 
 TEST_F(CharCreateFrameWorkTest, SentinelLineShowsTwoTreePicturesAndUnlocksWithALevel60Char) {

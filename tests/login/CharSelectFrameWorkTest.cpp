@@ -8,6 +8,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
+#include "app/AppServices.h"
 #include "app/KeyBinding.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -33,9 +34,11 @@
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/login/CharSelectTestSupport.h"
+#include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/RkWin.h"
+#include "windows/character/ShortCutMgr.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,17 @@ TEST_F(CharSelectFrameWorkTest, CharactersStandOnTheSpotsOfTheirSlotNumbers) {
         }
     }
     EXPECT_EQ(AccountCharData::Instance().GetSelectedSlot(), AccountCharData::kNoSlot);
+}
+
+// The room's outlines are measured from its camera and thinner than the game's; stopping
+// gives the game's camera and width back.
+TEST_F(CharSelectFrameWorkTest, TheRoomTakesTheOutlineOverUntilItStops) {
+    LoginToonProbe kToon;
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    kToon.ExpectTaken(m_kFrame.GetCamera(), CharSelectFrameWork::kOutlineWidth);
+    EXPECT_FLOAT_EQ(CharSelectFrameWork::kOutlineWidth, 0.001f);
+    m_kFrame.Stop();
+    kToon.ExpectGivenBack();
 }
 
 TEST_F(CharSelectFrameWorkTest, ARayFromTheCameraPicksTheSpotItHits) {
@@ -363,9 +377,15 @@ TEST_F(CharSelectFrameWorkTest, StoredOptionsSetTheZoneLoginMarksInAnyOrder) {
     using Block = CharSelectMsg::OptionBlock;
     GetGameOptions().m_kHeader.SetTag(GameOptionRecord::kTag);
     GetKeyMappingRecord().m_kHeader.SetTag(KeyMappingRecord::kTag);
+    // A taken key map and taken option values are reported back to the world manager.
+    int iKeyMapReports = 0;
+    int iOptionReports = 0;
+    GetAppServices().m_kReportKeyMap = [&] { ++iKeyMapReports; };
+    GetAppServices().m_kReportGameOptions = [&] { ++iOptionReports; };
     // Each good header is taken; each changed one is refused with the mark still set.
     for (bool bGood : {false, true}) {
         SCOPED_TRACE(bGood);
+        iKeyMapReports = iOptionReports = 0;
         ZoneLoginNetFrameWork::ClearMarks();
         Packet(31, 7, {0, 0});
         Packet(28, 13, kBlock(Block::WindowLayout, bGood));
@@ -379,7 +399,14 @@ TEST_F(CharSelectFrameWorkTest, StoredOptionsSetTheZoneLoginMarksInAnyOrder) {
         EXPECT_EQ(g_bWindowLayoutAccepted, bGood);
         EXPECT_EQ(g_bKeyMapAccepted, bGood);
         EXPECT_EQ(CharOptionStore::Instance().GetExtraBarCount(), bGood ? 2 : 0);
+        EXPECT_EQ(iKeyMapReports, bGood ? 1 : 0);
+        EXPECT_EQ(iOptionReports, bGood ? 1 : 0);
     }
+    // After the server's key list (28/51) the key map block is not taken, nor reported.
+    Packet(28, 51, {0, 0});
+    Packet(28, 15, kBlock(Block::KeyMap, true));
+    EXPECT_EQ(iKeyMapReports, 1);
+    GetAppServices() = AppServices();
     // A block the payload does not hold whole counts as absent.
     std::vector<std::uint8_t> kShort = kBlock(Block::BarLayout, true);
     kShort.pop_back();
@@ -436,6 +463,36 @@ TEST_F(CharSelectFrameWorkTest, KeyAndOptionListsAndTheirEdges) {
     Packet(36, 16, {21});
     EXPECT_EQ(ZoneCharMessages::GetPrivateStoreSlotCount(), 7);
     EXPECT_EQ(Packet(9, 9, {1}), 0) << "not the screen's message";
+}
+
+TEST_F(CharSelectFrameWorkTest, StoredShortcutsReplaceTheShortcutModel) {
+    ShortCutMgr kShortCuts;
+    ASSERT_EQ(ShortCutMgr::GetInstance(), &kShortCuts);
+    const std::vector<ShortCutRecord> kRecords = {{12, ShortCutRecord::kCodeSkill, 0x10457},
+                                                  {40, ShortCutRecord::kCodeInvPos, 7}};
+    std::vector<std::uint8_t> kList = ShortCutWire::WriteListBody(kRecords);
+    Packet(28, 50, kList);
+    EXPECT_TRUE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS));
+    ASSERT_NE(kShortCuts.GetShortCut(12), nullptr);
+    EXPECT_EQ(static_cast<ShortCutSkill*>(kShortCuts.GetShortCut(12))->GetSkillId(), 0x0457);
+    ASSERT_NE(kShortCuts.GetShortCut(40), nullptr);
+
+    // A count past the records: the mark is set, the model stays as it was.
+    ZoneLoginNetFrameWork::ClearMarks();
+    kList[0] = 3;
+    Packet(28, 50, kList);
+    EXPECT_TRUE(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS));
+    EXPECT_NE(kShortCuts.GetShortCut(12), nullptr);
+
+    // The option block carries no slots: with or without data it leaves the model empty.
+    for (const std::vector<std::uint8_t>& kBlock :
+         {std::vector<std::uint8_t>{1, 1, 2, 3, 4}, std::vector<std::uint8_t>{0}}) {
+        Packet(28, 50, ShortCutWire::WriteListBody(kRecords));
+        Packet(28, 3, kBlock);
+        EXPECT_EQ(kShortCuts.GetShortCut(12), nullptr);
+        EXPECT_EQ(kShortCuts.GetShortCut(40), nullptr);
+    }
+    EXPECT_TRUE(kShortCuts.GetChangedSlots().empty());
 }
 
 TEST_F(CharSelectFrameWorkTest, TheDeleteNameMatchesLettersInAnyCase) {

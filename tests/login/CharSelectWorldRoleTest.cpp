@@ -1,7 +1,8 @@
 // The character select screen against the development server's world-manager role on
 // loopback, after the world-manager login: the game start answered with the zone
 // server's address, a deletion, a rename, the stored options the zone login waits for,
-// and the way back to the world list with the re-login key.
+// and the way back to the world list with the re-login key; the shortcuts the game saves
+// come back with the character's next start.
 
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
@@ -28,6 +29,7 @@
 #include "tests/login/CharSelectTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
+#include "windows/character/ShortCutMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,59 @@ TEST_F(CharSelectWorldRoleTest, StartDeleteRenameOptionsAndBack) {
     EXPECT_EQ(m_pkAccount->GetReloginKey()[31], 0xBF);
     ASSERT_TRUE(Pump([&] { return m_pkAccount->m_iStarts == 1; })) << "switched to the account screen";
     EXPECT_FALSE(m_pkScreen->IsRunning());
+}
+
+TEST_F(CharSelectWorldRoleTest, SavedShortcutsComeBackOnTheNextStart) {
+    ShortCutMgr kShortCuts;
+    ASSERT_EQ(ShortCutMgr::GetInstance(), &kShortCuts);
+    Net* pkWorld = NetMgr::Instance().GetWorld();
+    auto startAndAsk = [&] {
+        ZoneLoginNetFrameWork::ClearMarks();
+        m_pkScreen->SelectSlot(0);
+        m_pkScreen->StartGame();
+        EXPECT_TRUE(Pump([] { return LoginInfo::Instance().m_uiZonePort == 9555; }));
+        m_pkScreen->HandleMessage(CharSelectFrameWork::MSG_START_ENDED, 0, 0);
+        LoginInfo::Instance().m_uiZonePort = 0;
+        NetMgr::Instance().SendToWorld(28, 4, nullptr, 0);
+        pkWorld->Flush();
+        return Pump([] { return ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS); });
+    };
+    ASSERT_TRUE(startAndAsk());
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 shortcuts 0").empty());
+
+    // In the game: a skill in slot 4, an item in slot 60, then slot 4 emptied again and a
+    // skill in slot 99; the changes go out together once the second has passed.
+    const NiPointer<ShortCutSkill> pkSkill = new ShortCutSkill;
+    pkSkill->SetSkillId(0x0457);
+    const ShortCutRecord kItemRecord{60, ShortCutRecord::kCodeItem, 0x1234};
+    auto* pkItem = new ShortCutItem;
+    pkItem->SetFromRecord(&kItemRecord);
+    kShortCuts.SetShortCut(pkSkill.Get(), 4, true);
+    kShortCuts.SetShortCut(pkItem, 60, true);
+    kShortCuts.SendChanges(100.0f);
+    kShortCuts.SendChanges(101.5f);
+    pkWorld->Flush();
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 shortcuts saved 2 of Alpha").empty());
+    kShortCuts.SetShortCut(nullptr, 4, true);
+    kShortCuts.SetShortCut(pkSkill.Get(), 99, true);
+    kShortCuts.SendChanges(103.0f);
+    pkWorld->Flush();
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 shortcuts saved 2 of Alpha").empty());
+
+    // The next start brings the stored slots back in place of what the model holds.
+    kShortCuts.ClearAll();
+    kShortCuts.SetShortCut(new ShortCutSoulStone, 5, false);
+    ASSERT_TRUE(startAndAsk());
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 shortcuts 2").empty());
+    EXPECT_EQ(kShortCuts.GetShortCut(4), nullptr);
+    EXPECT_EQ(kShortCuts.GetShortCut(5), nullptr);
+    auto* pkBackSkill = dynamic_cast<ShortCutSkill*>(kShortCuts.GetShortCut(99));
+    auto* pkBackItem = dynamic_cast<ShortCutItem*>(kShortCuts.GetShortCut(60));
+    ASSERT_NE(pkBackSkill, nullptr);
+    ASSERT_NE(pkBackItem, nullptr);
+    EXPECT_EQ(pkBackSkill->GetSkillId(), 0x0457);
+    EXPECT_EQ(pkBackItem->GetItemId(), 0x1234);
+    EXPECT_TRUE(kShortCuts.GetChangedSlots().empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "data/ActorTables.h"
 #include "data/DataTableRegistry.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "login/AppearanceOptions.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/HairShopWin.h"
@@ -13,7 +14,10 @@
 #include "tools/demodata/DemoTables.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinText.h"
 #include "ui/SlideListWin.h"
+#include "ui/UIUtil.h"
+#include "windows/character/ToolTipWin.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,39 @@ TEST_F(HairShopWinTest, SwatchesShowTheSubTabsColoursUpToTwentyFive) {
         Command(pkWin, 8 + kCase.m_iSubTab);
         EXPECT_EQ(Swatches(pkWin), kCase.m_kSwatches) << kCase.m_iSubTab;
     }
+}
+
+// Each swatch shows its colour's cell of the "HairColor" icon atlas and names the colour in
+// the shared tooltip window.
+TEST_F(HairShopWinTest, SwatchesPictureTheirColourAndNameItInTheSharedTip) {
+    ToolTipWin* pkTip = NiDynamicCast<ToolTipWin>(ToolTipWin::MakeShared());
+    ASSERT_NE(pkTip, nullptr);
+    CHairShopwin* pkWin = Make<CHairShopwin>();
+    ASSERT_NE(pkWin, nullptr);
+    Command(pkWin, 8);
+    for (std::int32_t i : {0, 3, 24}) {
+        CColorIcon* pkIcon = pkWin->GetSwatch(i);
+        ASSERT_NE(pkIcon, nullptr);
+        const std::uint8_t ucColor = pkIcon->GetColor();
+        ASSERT_NE(ucColor, CColorIcon::kNoColor) << i;
+        EXPECT_EQ(pkIcon->GetCell(), ucColor) << i;
+        ASSERT_NE(pkIcon->GetPictureTexturing(), nullptr);
+        const NiTexture* pkAtlas = pkIcon->GetPictureTexturing()->GetBaseTexture();
+        ASSERT_NE(pkAtlas, nullptr) << "the demo data writes the atlas";
+        // Every colour of the data has a cell of its own.
+        EXPECT_GE(pkAtlas->GetWidth() / 32 * (pkAtlas->GetHeight() / 32),
+                  HairColorInfoTab::GetInstance()->GetRowCount());
+        EXPECT_EQ(pkIcon->GetTooltipWin(), pkTip) << i;
+
+        pkIcon->ShowTooltip();
+        const std::string kName(HairColorInfoTab::GetInstance()->GetRow(ucColor).Text(
+            kHairColorInfoNameOffset, 32));
+        ASSERT_FALSE(kName.empty());
+        EXPECT_STREQ(pkTip->GetLine(0)->GetText(), kName.c_str()) << i;
+        EXPECT_TRUE(pkTip->IsShown());
+        EXPECT_GT(pkTip->GetBoxWidth(), 2 * ToolTipWin::kSharedBorder);
+    }
+    ToolTipWin::DestroyShared();
 }
 
 TEST_F(HairShopWinTest, TheTurnButtonsToggleTheTurnAndItsDirection) {

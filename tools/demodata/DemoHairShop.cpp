@@ -4,9 +4,11 @@
 // the world's and the creation screen's, so that the first sub-tab has more than its 25
 // swatches (the graded hair styles and faces are the creation screen's); and the six
 // coupon items (ids 220 to 225, one per coupon kind). Rows keep their id equal to their
-// index.
+// index. The swatches' pictures are the cells of the icon atlas "HairColor" (cell = the
+// colour's row index, 32 x 32).
 
 #include "tools/demodata/DemoTables.h"
+#include "tools/demodata/IconAtlas.h"
 #include "tools/demodata/TgaWriter.h"
 
 #include <cstdio>
@@ -153,4 +155,6 @@ void BuildDemoHairShop(DemoTables& tables) {
     const std::string conf = "[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n";
     tables.AddFile("shop/shop.conf", std::vector<std::uint8_t>(conf.begin(), conf.end()));
     AddDemoHairShopRows(tables);
+    // 32 cells: one for each of the 30 colours and room to spare.
+    tables.AddFile("ResMenu/Icon/HairColor.dds", MakeIconAtlasDds(256, 128, 32));
 }

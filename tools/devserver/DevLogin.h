@@ -12,6 +12,8 @@
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines are the world-manager role's character store (DevWorldMgr.h).
 
+#include "windows/character/ShortCutRecord.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -44,6 +46,8 @@ struct DevChar {
     // colour, face); the "char" lines give class 1.
     std::array<std::uint8_t, 4> shape{0x85, 0, 0, 0};
     bool mustRename = false; // "rename": the character must take a new name
+    // The quick-slot shortcuts the client saved (28/55), by slot; empty slots are absent.
+    std::vector<ShortCutRecord> shortcuts;
 };
 
 // One answer: department, command and payload.

@@ -160,6 +160,7 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         std::copy_n(m_zoneAddress.begin(), std::min<std::size_t>(m_zoneAddress.size(), 16),
                     address.begin());
         DevWorldPut16(address, m_zonePort);
+        m_startedSlot = character->slot;
         note = "start " + Printable(character->name) + " zone " + std::to_string(m_zonePort);
         replies.push_back({4, 3, address});
         break;
@@ -221,11 +222,17 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         replies.push_back({3, 52, answer});
         break;
     }
-    case 28 << 16 | 4: // the shortcuts, the key list and the option values
-        note = "shortcuts";
-        replies.push_back({28, 50, DevWorldCode(0)});
+    case 28 << 16 | 4: { // the shortcuts, the key list and the option values
+        const DevChar* character = FindChar(m_startedSlot);
+        note = "shortcuts " + std::to_string(character ? character->shortcuts.size() : 0);
+        replies.push_back({28, 50, character ? ShortCutWire::WriteListBody(character->shortcuts)
+                                             : DevWorldCode(0)});
         replies.push_back({28, 51, DevWorldCode(0)});
         replies.push_back({28, 52, DevWorldCode(0)});
+        break;
+    }
+    case 28 << 16 | 55: // the changed shortcut slots
+        StoreShortCuts(payload, note);
         break;
     case 28 << 16 | 12: // the bar and window layouts, the key map and the game options
         note = "option blocks";
@@ -244,6 +251,25 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         break;
     }
     return replies;
+}
+
+void DevWorldMgr::StoreShortCuts(const std::vector<std::uint8_t>& payload, std::string& note) {
+    DevChar* character = FindChar(m_startedSlot);
+    const auto records = ShortCutWire::ReadChangeBody(payload);
+    if (!character || !records) {
+        note = "shortcuts refused";
+        return;
+    }
+    std::vector<ShortCutRecord>& kept = character->shortcuts;
+    for (const ShortCutRecord& record : *records) {
+        std::erase_if(kept, [&](const ShortCutRecord& k) { return k.m_ucSlot == record.m_ucSlot; });
+        if (record.m_usCode != ShortCutRecord::kCodeEmpty) {
+            kept.push_back(record);
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const ShortCutRecord& a, const ShortCutRecord& b) { return a.m_ucSlot < b.m_ucSlot; });
+    note = "shortcuts saved " + std::to_string(records->size()) + " of " + Printable(character->name);
 }
 
 std::vector<DevReply> DevWorldMgr::HandleLogin(const std::vector<std::uint8_t>& payload,

@@ -7,7 +7,8 @@
 // (5/15 -> 5/16) and rename on demand (45/9 -> 45/12), the way back to the world list
 // (3/51 -> 3/52 with a re-login key), and, once the zone login asks (28/4, 28/12, 31/6),
 // the character's stored option blocks, key and option lists and prison state that the
-// zone login waits for. The requests act on the account of the last accepted login.
+// zone login waits for. The shortcuts the game saves (28/55) come back in 28/50 on the
+// character's next start. The requests act on the account of the last accepted login.
 
 #include "tools/devserver/DevHairShop.h"
 #include "tools/devserver/DevLogin.h"
@@ -62,8 +63,14 @@ private:
 
     const DevLogin& m_login;
     DevLogin* m_store = nullptr;
+    // Keeps the changed slots of a 28/55 with the character last started.
+    void StoreShortCuts(const std::vector<std::uint8_t>& payload, std::string& note);
+
     // The account of the last accepted login on this role.
     std::string m_account;
+    // The slot of the character last started (4/1): the one the option requests and the
+    // saved shortcuts belong to.
+    std::uint8_t m_startedSlot = 0xFF;
     std::uint16_t m_nextSession = 1;
     std::string m_zoneAddress = "127.0.0.1";
     std::uint16_t m_zonePort = 9012;

@@ -164,6 +164,9 @@ TEST_F(CharIdleGlTest, AnIdlingCartoonShadedCharacterDrawsItsGoldenImage) {
     m_spCamera->SetRotate(look);
     m_spCamera->SetTranslate(NiPoint3(0.0f, 0.0f, -10.0f));
     m_spCamera->Update(0.0f);
+    // The model was loaded inside the fixture's frame: what its shading queued for packing
+    // is packed here, as the start of the next frame would.
+    m_spRenderer->PerformPrecache();
     NiVisibleArray visible;
     NiCullingProcess culler(&visible);
     NiCullAndRenderScene(m_spCamera, root, culler, &visible);

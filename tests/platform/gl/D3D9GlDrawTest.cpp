@@ -339,3 +339,63 @@ TEST_F(GlDrawTest, ColourFillAndStretchBetweenTargets) {
     back->Release();
     small->Release();
 }
+
+TEST_F(GlDrawTest, BlendedVerticesFollowTheirWorldMatrices) {
+    struct BlendVertex {
+        float x, y, z, weight;
+        std::uint32_t colour;
+    };
+    // A quad over the left half of clip space: its left corners lean wholly on matrix 0
+    // (identity), its right corners on matrix 1 (the weight left over), which moves them
+    // one unit right, so the blended quad covers the whole target.
+    const BlendVertex corners[4] = {{-1, 1, 0.5f, 1, 0xFFFF0000},
+                                    {0, 1, 0.5f, 0, 0xFFFF0000},
+                                    {-1, -1, 0.5f, 1, 0xFFFF0000},
+                                    {0, -1, 0.5f, 0, 0xFFFF0000}};
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    const std::uint32_t fvf = D3DFVF_XYZB1 | D3DFVF_DIFFUSE;
+    ASSERT_EQ(m_pkDevice->CreateVertexBuffer(sizeof(corners), 0, fvf, D3DPOOL_DEFAULT, &buffer),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, corners, sizeof(corners));
+    buffer->Unlock();
+    D3DMATRIX identity{};
+    identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
+    D3DMATRIX right = identity;
+    right.m[3][0] = 1.0f;
+    m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(0), &identity);
+    m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(1), &right);
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_pkDevice->SetFVF(fvf);
+    m_pkDevice->SetStreamSource(0, buffer, 0, sizeof(BlendVertex));
+
+    struct BlendCase {
+        std::uint32_t m_uiBlend;
+        std::uint32_t m_uiRightColour; // what the pixel right of the middle shows
+    };
+    const BlendCase cases[] = {
+        {D3DVBF_DISABLE, 0xFF000000},  // matrix 0 alone, the weights ignored
+        {D3DVBF_1WEIGHTS, 0xFFFF0000}, // blended: the right corners moved
+        {D3DVBF_0WEIGHTS, 0xFF000000}, // one matrix, weight 1
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.m_uiBlend);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, c.m_uiBlend);
+        ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(pixels[32 * kSize + 8], 0xFFFF0000u);
+        EXPECT_EQ(pixels[32 * kSize + 56], c.m_uiRightColour);
+    }
+    // The draw's own world transform (blend matrix 0) is what it was; a range past the
+    // stream draws nothing.
+    D3DMATRIX world{};
+    m_pkDevice->GetTransform(D3DTS_WORLD, &world);
+    EXPECT_EQ(std::memcmp(&world, &identity, sizeof(world)), 0);
+    m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 2), D3DERR_INVALIDCALL);
+    m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+    m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+    buffer->Release();
+}

@@ -174,7 +174,8 @@ TEST_F(GeometryGlTest, ALitTexturedCubeDrawsItsGoldenImage) {
 }
 
 TEST_F(GeometryGlTest, ASkinnedTwoBoneBarDrawsItsGoldenImage) {
-    ASSERT_FALSE(m_spRenderer->GetFlags() & NiRenderer::CAPS_HARDWARESKINNING);
+    // Without a skin partition the renderer deforms the bar on the CPU, whatever the
+    // device can blend.
     UseShader(nullptr, false);
     // Two quads of a bar along x: the left one on bone 0 (still), the right one on bone 1,
     // which is raised by 0.4.

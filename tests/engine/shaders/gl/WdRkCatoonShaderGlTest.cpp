@@ -89,11 +89,9 @@ TEST_F(CatoonShaderGlTest, AnOutlinedSkinnedBarDrawsItsGoldenImage) {
     m_spSettings = new WdRkToonExtraData;
     m_spSettings->m_fLineSize = 0.3f;
     m_spRegister->SetSettings(m_spSettings);
-    // The device blends no vertices in fixed function, so the set-up refuses (the game
-    // draws no outline there); the steps it would take are taken here, and the skinned
-    // geometry gets the partitioned buffers of a device that blends.
-    EXPECT_FALSE(m_spRegister->Setup(m_spRenderer));
-    m_spRegister->CreateShaders(m_spRenderer);
+    // The device blends vertices in fixed function (on the CPU), so the set-up is taken;
+    // the skinned geometry gets the partitioned buffers of a device that blends.
+    EXPECT_TRUE(m_spRegister->Setup(m_spRenderer));
     WdRkCatoonShader* shader = m_spRegister->GetSkinnedShader();
     ASSERT_NE(shader, nullptr);
 
