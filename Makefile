@@ -44,12 +44,15 @@ build-run: deps
 deps:
 	tools/install-deps
 
-# Benchmarks in an optimised build without sanitizers; every program runs.
+# Benchmarks in an optimised build without sanitizers; every program runs, with the sound
+# back ends silent and a private temporary folder that must be empty again after it.
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja $(BENCH_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	set -e; for b in $$(find $(BENCH_DIR)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
-		echo "== $$b"; $$b; done
+	set -e; tmp=$$(mktemp -d); trap 'rm -rf $$tmp' EXIT; for b in $$(find $(BENCH_DIR)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+		echo "== $$b"; TMPDIR=$$tmp ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy $$b; \
+		if [ -n "$$(ls -A $$tmp)" ]; then echo "$$b left files behind:"; ls -A $$tmp; exit 1; fi; \
+	done
 
 # Fuzz targets linked with libFuzzer (clang); run one with build-fuzz/fuzz/fuzz_<name> <corpus>.
 fuzz: deps

@@ -1,5 +1,6 @@
 #include "actors/ActionMgr.h"
 
+#include "actors/ActionInfoSet.h"
 #include "actors/Char.h"
 #include "data/SkillTables.h"
 #include "data/WorldTables.h"
@@ -75,6 +76,26 @@ void ActionMgr::Register(NiActorManager* manager) {
     manager->SetCallbackObject(this);
     manager->RegisterCallback(NiActorManager::EVENT_TEXT_KEY, NiActorManager::SEQUENCE_ANY,
                               ActorTextKeyMatch::GetInstance());
+}
+
+void ActionMgr::SetCurrentEntry(const std::uint8_t* record) {
+    m_pucCurrentEntry = record;
+    if (!record) {
+        return;
+    }
+    m_iEntryCode = ActionInfoRecord(record).GetActionCode();
+    if (m_iEntryCode / 10000 == 30) {
+        m_pucLastAttackEntry = record;
+    }
+}
+
+bool ActionMgr::FindCodeByName(std::string_view name, std::int32_t& code) const {
+    const std::uint8_t* record = m_pkActionSet ? m_pkActionSet->Find(name) : nullptr;
+    if (!record) {
+        return false;
+    }
+    code = ActionInfoRecord(record).GetActionCode();
+    return true;
 }
 
 void ActionMgr::ClearCurrentEntry() {

@@ -70,6 +70,12 @@ public:
         m_fStartTime = time;
         m_fEffectClock = 0.0f;
     }
+    // The current entry becomes the record (or none); a record's code becomes the entry
+    // code, and an attack record (group 300000) also the last attack entry.
+    void SetCurrentEntry(const std::uint8_t* record);
+    // The code of the action-set entry of that index name; false (the out value left
+    // alone) without an action set or such an entry.
+    bool FindCodeByName(std::string_view name, std::int32_t& code) const;
     // Empties the lists of every key of the first keyed list.
     void ClearKeyedEffects();
     // Queues an effect row under a key of the first keyed list.

@@ -115,6 +115,8 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
 }
 
 Char::~Char() {
+    // A mover that still lists the char as a passenger forgets it.
+    ForgetVehicle();
     // The animation first, then the node references.
     SetActorManager(nullptr);
     m_spNodeA = nullptr;

@@ -44,6 +44,8 @@ class NiAmbientLight;
 class NiControllerSequence;
 class NiMatrix3;
 class NiNode;
+class CSpactralGlow_Shader_Controller;
+class NpcViewInfo;
 class PlayerRecord;
 class WdFadeNode;
 
@@ -71,7 +73,7 @@ public:
     bool IsRangedAttacker() const;
     bool UsesPlainShader() const;
     bool UsesPlainShaderEx() const;
-    bool IsMetamorphosed() const;
+    virtual bool IsMetamorphosed() const;
     bool IsRiding() const { return m_bHasRideModel || m_pkVehicle != nullptr; }
     virtual bool IsMover() const { return false; }
     virtual bool IsPet() const { return false; }
@@ -236,6 +238,7 @@ public:
     std::int32_t GetActionState() const { return m_iActionState; }
     void SetActionState(std::int32_t state);
     void SetKilled(bool killed) { m_ucKilled = killed ? 1 : 0; }
+    bool IsKilled() const { return m_ucKilled != 0; }
     void SetBusy(bool busy) { m_ucBusy = busy ? 1 : 0; }
     void SetMounted(bool mounted) { m_ucMounted = mounted ? 1 : 0; }
     void SetMetamorphFlag(bool on) { m_ucMetamorphFlag = on ? 1 : 0; }
@@ -346,10 +349,32 @@ public:
     Char* GetTarget() const;
     void SetTargetHandle(std::uint16_t handle) { m_usTargetHandle = handle; }
     std::uint16_t GetTargetHandle() const { return m_usTargetHandle; }
+    // Off the ride pet and out of the vehicle seat, whichever the char is in.
     void ResetRide();
+    // ---- riding and vehicle seats -------------------------------------------------------
+    // On a ride pet: the ride's model hangs under node D and the body holder on its
+    // "#Chair"; the name board rises by the chair's height. Without a Riding row or model
+    // the char stays dismounted (a previous ride is released all the same).
+    void Mount(std::uint16_t rideId);
+    // Off the ride pet: the seated layer stops and the body holder returns to node A.
+    void Dismount();
+    // Seats the char on a vehicle's seat node (hidden unless `show`): state 6, the
+    // vehicle's handle and seat kept. False without vehicle, node, vehicle model or seat.
+    bool SitInVehicle(Char* vehicle, NiNode* vehicleNode, bool show, std::int32_t seat);
+    // Out of the vehicle at its position and heading; state 1 and idle. Always true.
+    bool LeaveVehicle();
+    Char* GetVehicle() const { return m_pkVehicle; }
+    NiActorManager* GetRideModel() const;
+    float GetNameBoardOffset() const { return m_fNameBoardOffset; }
+    // The ride callback's current record: the ride action set's entry of that code.
+    void SetRideAction(std::int32_t actionId);
+    // The ride goes back to its idle unless that is already its target.
+    void RestartRideIdle();
+    // A finished ride action returns to the ride's idle; the ride advances to `time`.
+    void UpdateRide(float time);
     // Stops the move controller (not while a movement-blocking state holds, with flag 1);
     // a char that is not idling idles.
-    void StopMoving(std::int32_t flag);
+    virtual void StopMoving(std::int32_t flag);
     bool IsMovingNow() const;
     virtual bool IsAvailable() const { return true; }
 
@@ -390,6 +415,20 @@ public:
     void SetRunSpeed(float speed);
 
     // ---- model, placement and the character manager's roads -----------------------------
+    // A skill's move: charge skills (kinds 36 and 38) run to (x, y) at ten times the run
+    // speed, every other skill puts the char there at once.
+    virtual void UseSkill(float x, float y, std::uint16_t skillId);
+    // After a metamorphosis has set up the new model.
+    virtual void OnModelReady() {}
+    // The basic swing of hit kind 0-7 at a target.
+    virtual void StartAttackOn(Char* target, std::int32_t kind);
+    // The hit kind of a swing kind for the char's class line and weapon.
+    std::int32_t GetWeaponHitKind(std::uint8_t kind) const;
+    // The eye blink, each frame; and its restart after a model load.
+    void UpdateBlink();
+    void ResetBlink();
+    std::uint8_t GetBlinkState() const { return m_ucBlinkState; }
+
     // Takes the actor manager and action set of the char's kind from the model cache and
     // puts the model under node B; false (no model) when the cache has none. States 4/5
     // keep their mode model and answer true.
@@ -452,6 +491,35 @@ public:
     // On: node B (the body) in node A and shown, node C out; off the other way round.
     void ShowBody(bool on);
     bool StartMetamorphosis(std::uint16_t mobId);
+    // ---- NPC views ----------------------------------------------------------------------
+    // The NPC view row the char's MobViewInfo row names; empty without one.
+    NpcViewInfo GetNpcView() const;
+    // An NPC (mode byte 4 or NPC mob) with an existing NPC view.
+    bool HasNpcView() const;
+    // A mob that is no NPC but has an existing NPC view (its idle actions).
+    bool HasIdleNpcView() const;
+    // The NPC view's flag byte (bit 0: scripted); 0 without a view.
+    std::uint8_t GetNpcViewFlag() const;
+    // The view's kind gives the class (0-3 the lines 1, 6, 11, 16; 4 the local player's,
+    // 64 without one; 5 and others 64: no person, nothing changes); a person takes the
+    // view's gender, hair, colour and face, keeping its mob id. Returns the class code.
+    std::uint8_t ApplyNpcAppearance(const NpcViewInfo& row);
+    // The view's 18 item names (ids by index name, none when unknown) as the shape record;
+    // kind 4 wears the local player's record.
+    void ApplyNpcEquipment(const NpcViewInfo& row);
+    // The view's idle action (restarted with force); false without an idle code or for a
+    // mob with random idle entries.
+    bool PlayNpcIdleAction(bool force);
+    // A mob whose NPC view has an idle action code (the character manager starts it at
+    // creation and the char's step keeps it going).
+    bool HasNpcIdleAction() const;
+    // Per frame (actor clock): a finished action goes back to the idle action, and in the
+    // waiting state the idle action plays again once the view's interval has passed.
+    void UpdateNpcIdle(float clock);
+    void ResumeNpcIdle();
+    // A server-driven action of a scripted NPC (unless already its target sequence).
+    void PlayNpcScriptedAction(std::int32_t code, std::uint8_t value);
+    std::uint8_t GetNpcIdleState() const { return m_ucNpcIdleState; }
     // One of the two equipment-change sets (the held set, the attack-deferred set): per
     // deferrable equip kind (10, 12, 11, 13, 29 in this order) an item id (0xFFFF none),
     // an upgrade value (kinds 10 and 12) and a remove flag; pending once something waits.
@@ -720,6 +788,25 @@ protected:
     std::uint8_t m_ucTitleKind = 0;
     std::uint8_t m_ucIdleVariant = 0;
     char m_acObjectName[33] = {};
+    // NPC idle actions: timer (seconds), scripted value, state (0 waiting, 1 idle action,
+    // 2 scripted action, 3 none yet).
+    float m_fNpcIdleTimer = 0.0f;
+    float m_fNpcIdleClock = kNotStarted;
+    std::uint8_t m_ucNpcIdleValue = 0;
+    std::uint8_t m_ucNpcIdleState = 3;
+    // The ride block: the ride's idle, run, walk and jump codes, its Riding id, its model
+    // (the third ActionMgr is its callback) and its glow.
+    std::int32_t m_aiRideCodes[4] = {101000, 202000, 201000, 0};
+    std::int32_t m_iRideBlockId = -1;
+    NiPointer<NiActorManager> m_spRideModel;
+    NiPointer<CSpactralGlow_Shader_Controller> m_spRideGlow;
+    float m_fNameBoardOffset = 0.0f;
+    // The ride model plays `code` (with the rider's ride emotion first when asked) unless
+    // it already does; false without a ride model.
+    bool PlayRideCode(std::int32_t code, bool emotion, bool sitEmotion);
+    // Out of the vehicle's seat list, without leaving it (the vehicle goes or the char
+    // does).
+    void ForgetVehicle();
 
     // ---- idle, movement, emotes and reactions -----------------------------------------
     std::uint16_t m_usEmoteId = 0xFFFF;
@@ -733,6 +820,9 @@ protected:
     // ==== per-frame update, position and movement ==========================================
     // Hides (or shows) the shape's item effects, the item-effect list and held effects.
     void ShowEffectSets(bool shown);
+    // The per-frame hiding of weapons, chest piece, item effects and mini monsters.
+    void UpdateEquipmentVisibility();
+    void ShowHandToggles(bool shown);
     bool IsFrozenForMove() const;
     void HideByDistance();
 
@@ -752,6 +842,8 @@ protected:
     NiPoint3 m_kKnockUpStartPoint;
     std::uint8_t m_ucSpeedTrail = 0;
     IntervalTimer m_kSpeedTrailTimer;
+    std::uint8_t m_ucBlinkState = 0;
+    std::uint32_t m_uiBlinkTime = 0;
 
 private:
     static inline bool ms_bQuestMarksStale = false;

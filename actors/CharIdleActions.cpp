@@ -78,8 +78,8 @@ bool Char::PlayIdle() {
 
 bool Char::PlayRideIdle() {
     if (IsRiding()) {
-        // The ride's own idle comes with the riding work.
-        return false;
+        // A ride pet idles beside its rider; a vehicle seat plays nothing here.
+        return PlayRideCode(m_aiRideCodes[0], false, true);
     }
     const ActionMgr& actions = m_akActionMgr[0];
     std::int32_t group = -1;
@@ -195,8 +195,7 @@ void Char::ReturnToIdle(bool battle) {
 
 bool Char::PlayWalk() {
     if (IsRiding()) {
-        // The ride's walk comes with the riding work.
-        return false;
+        return PlayRideCode(m_aiRideCodes[2], true, false);
     }
     const bool played = PlayActionGroup(kMoveGroup, 1000);
     m_kMover.SetSpeed(m_fWalkSpeed);
@@ -205,8 +204,7 @@ bool Char::PlayWalk() {
 
 bool Char::PlayRun() {
     if (IsRiding()) {
-        // The ride's run comes with the riding work.
-        return false;
+        return PlayRideCode(m_aiRideCodes[1], true, false);
     }
     const bool played = PlayActionGroup(kMoveGroup, 2000);
     m_kMover.SetSpeed(m_fRunSpeed);
@@ -331,7 +329,7 @@ void Char::TryRecover() {
         return;
     }
     if (IsRiding()) {
-        // The ride's or the vehicle's jump comes with the riding work.
+        PlayRideCode(m_aiRideCodes[3], false, false);
         return;
     }
     ClearMoveTarget();

@@ -63,6 +63,15 @@ public:
     // True once after the ended flag was set, clearing it.
     bool TakeEnded();
     bool IsJumping() const { return m_uiPhase != NONE; }
+    // Whether the char stands at the jump's height (the height curve or the fall runs)
+    // rather than on the ground.
+    bool UsesOwnHeight() const { return m_uiPhase == IN_AIR || (m_uiPhase == STARTING && m_ucCurveRunning); }
+    // The point the jump starts from; its height is the jump's base height.
+    void SetStartPosition(const NiPoint3& position) {
+        m_fStartX = position.x;
+        m_fStartY = position.y;
+        m_fStartZ = position.z;
+    }
 
     // The per-frame step (application time from the char's frame clock): the height the
     // char stands at; -1 when the start action is missing (the jump ends), 0 without an

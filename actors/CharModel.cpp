@@ -5,6 +5,8 @@
 #include "actors/ActorRecords.h"
 #include "actors/CarToonShader.h"
 #include "actors/Char.h"
+#include "actors/CharacterManager.h"
+#include "actors/Mover.h"
 #include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
@@ -18,26 +20,8 @@
 
 namespace {
 
-// MobViewInfo: 1 draws the mob in grey; the NPC view id.
+// MobViewInfo: 1 draws the mob in grey.
 constexpr std::size_t kCharModelGreyscale = 180;
-constexpr std::size_t kCharModelNpcViewId = 174;
-// NPCViewInfo: the kind word and the MobInfo id of the view.
-constexpr std::size_t kCharModelNpcViewKind = 2;
-constexpr std::size_t kCharModelNpcViewMob = 6;
-
-// The NPC view row a MobViewInfo row names (the row whose first 16-bit field is the id);
-// none for id 0.
-DataRow CharModelFindNpcView(const MobViewInfo* view) {
-    const std::uint16_t id = view ? view->U16(kCharModelNpcViewId) : 0;
-    const NPCViewInfoTab* table = NPCViewInfoTab::GetInstance();
-    for (std::uint32_t i = 0; id != 0 && table && i < table->GetRowCount(); ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row.U16(0) == id) {
-            return row;
-        }
-    }
-    return DataRow();
-}
 
 void CharModelEmpty(NiNode* node) {
     while (node->GetArrayCount() > 0) {
@@ -71,16 +55,21 @@ bool Char::LoadModel(bool reload, int mode) {
         const std::uint8_t classByte = m_kShape.GetClassByte();
         actor = cache ? cache->GetPlayerActor(classByte, m_kShape.GetGender(), mode) : nullptr;
         actions = ActionInfoSets::GetClassSet(classByte, m_kShape.GetGender());
-    } else {
-        // An NPC view of kind 5 draws the mob of the view's own MobInfo id. (NPCs drawn as
-        // persons, the other kinds, wait for the rest of the NPC view row's layout.)
-        std::uint16_t mobId = m_kShape.GetMobId();
-        const DataRow npcView = CharModelFindNpcView(GetMobViewInfo());
-        if (npcView && npcView.U32(kCharModelNpcViewKind) == 5) {
-            mobId = npcView.U16(kCharModelNpcViewMob);
+    } else if (const NpcViewInfo npcView = GetNpcView()) {
+        // An NPC drawn as a person of a class, or (kind 5 and others) as the view's mob.
+        const std::uint8_t classCode = ApplyNpcAppearance(npcView);
+        if (classCode == 64) {
+            actor = cache ? cache->GetMobActor(npcView.GetMobId()) : nullptr;
+            actions = ActionInfoSets::GetMobSet(npcView.GetMobId());
+        } else {
+            ApplyNpcEquipment(npcView);
+            const std::uint8_t gender = m_kShape.GetGender();
+            actor = cache ? cache->GetPlayerActor(classCode, gender, 0) : nullptr;
+            actions = ActionInfoSets::GetClassSet(classCode, gender);
         }
-        actor = cache ? cache->GetMobActor(mobId) : nullptr;
-        actions = ActionInfoSets::GetMobSet(mobId);
+    } else {
+        actor = cache ? cache->GetMobActor(m_kShape.GetMobId()) : nullptr;
+        actions = ActionInfoSets::GetMobSet(m_kShape.GetMobId());
     }
     m_akActionMgr[0].m_pkActionSet = actions;
     if (IsNpcOfViewKind5() || m_ucAlwaysShown) {
@@ -184,13 +173,24 @@ bool Char::SetupActionSequences(bool reload) {
     if (reload) {
         RefreshShape();
     }
-    // Seating on a vehicle and mounting come with the mover and ride work (Mover).
-    if (m_ucState != 6) {
+    if (m_ucState == 6) {
+        // On a vehicle (its seat) or else on the shape's ride pet.
+        if (m_usVehicleHandle != 0xFFFF) {
+            CharacterManager* manager = CharacterManager::GetInstance();
+            Char* vehicle = manager ? manager->FindByHandle(m_usVehicleHandle) : nullptr;
+            if (vehicle && vehicle != this && vehicle->IsMover()) {
+                static_cast<Mover*>(vehicle)->SeatChar(this, static_cast<std::uint32_t>(m_iSeat));
+            }
+        } else if (!m_pkVehicle) {
+            Mount(m_kShape.GetRideValue());
+        }
+    } else {
         ResetRide();
     }
     m_spRoot->UpdateProperties();
     m_spRoot->UpdateEffects();
     m_iEffectRoot = 0;
+    ResetBlink();
     const MobViewInfo* view = GetMobViewInfo();
     if (view && view->U8(kCharModelGreyscale) == 1) {
         CSpactralGlow_Shader_Controller& glow = m_kShape.GetGlow();
@@ -281,10 +281,13 @@ void Char::RestoreNormalAppearance(const PlayerRecord* record) {
 
 bool Char::StartEmoteAt(std::uint8_t rowId, std::int32_t elapsedMs) {
     const ActionViewTable* table = ActionViewTable::GetInstance();
-    if (rowId == 0xFF || !table || !table->GetRowById(rowId)) {
+    const ActionViewInfo row = rowId == 0xFF || !table ? ActionViewInfo() : table->GetRowById(rowId);
+    if (!row) {
         return false;
     }
-    StartAction(rowId);
+    // The row names an emote, not an action code: the stance step picks the emote's
+    // start or loop action.
+    GetStanceCode(row.GetId());
     if (elapsedMs >= 0) {
         IsActionRunning(true, static_cast<float>(elapsedMs) / 1000.0f);
     }
@@ -329,6 +332,7 @@ bool Char::Metamorphose(std::uint16_t mobId) {
     SetMobId(mobId);
     SetupActionSequences(false);
     ReturnToIdle(true);
+    OnModelReady();
     return true;
 }
 

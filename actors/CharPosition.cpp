@@ -158,13 +158,21 @@ void Char::UpdateEffects(float time) {
     m_kMover.Update(time);
     NiPoint3 position;
     m_kMover.GetPosition(position);
-    // The jump lands on the ground under the mover (the mover itself keeps to z = 0).
-    NiPoint3 jumpPoint(position.x, position.y, m_spRoot->GetTranslate().z);
-    FieldScene::Instance().GetGroundHeight(position.x, position.y, jumpPoint.z);
-    m_kJump.SetCurrentPosition(jumpPoint);
+    // The jump lands on the ground under the mover (the mover itself keeps to z = 0). A
+    // char that neither jumps nor asked to has nothing to step.
+    float jumpHeight = 0.0f;
+    if (m_kJump.IsJumping() || m_kJump.IsActive()) {
+        NiPoint3 jumpPoint(position.x, position.y, m_spRoot->GetTranslate().z);
+        FieldScene::Instance().GetGroundHeight(position.x, position.y, jumpPoint.z);
+        m_kJump.SetCurrentPosition(jumpPoint);
+        jumpHeight = m_kJump.Update();
+    }
 
     const bool moving = m_kMover.IsMoving();
     const bool jumping = m_kJump.IsJumping();
+    // In the air the jump carries the char at its own height; on the ground (before the
+    // take-off and while landing) the char follows the ground and the jump starts from it.
+    const bool ownHeight = jumping && m_kJump.UsesOwnHeight();
     if (moving || m_ucWasMoving || jumping) {
         if (moving) {
             m_ucWasMoving = 1;
@@ -179,18 +187,29 @@ void Char::UpdateEffects(float time) {
         m_kMover.GetPosition(position);
         NiPoint3 ground(position.x, position.y, m_spRoot->GetTranslate().z);
         float height = 0.0f;
-        if (FieldScene::Instance().GetGroundHeight(position.x, position.y, height)) {
+        if (ownHeight) {
+            ground.z = jumpHeight;
+        } else if (FieldScene::Instance().GetGroundHeight(position.x, position.y, height)) {
             ground.z = height;
         }
         if (m_iActionState == 4) {
             ground.z = position.z;
         }
+        if (jumping && !ownHeight) {
+            m_kJump.SetStartPosition(ground);
+        }
         m_kNodePosition = ground;
+        if (ownHeight) {
+            m_kNodePosition.z = m_kJump.GetStartZ();
+        }
         m_spRoot->SetTranslate(ground);
     }
-    // The deferred equipment changes and the action's re-play after a jump come with the
-    // equipment-change work (Char::LoadModel's re-play).
-    static_cast<void>(m_kJump.TakeEnded());
+    // Equipment changed during the jump waits for the landing; then the action plays again
+    // with the new equipment.
+    if (m_kJump.TakeEnded() && m_akEquipmentSets[1].m_usPending) {
+        ApplyDeferredEquipment();
+        ReplayCurrentAction();
+    }
 }
 
 void Char::UpdateRotation(float time) {

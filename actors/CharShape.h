@@ -252,6 +252,8 @@ public:
     // Bit 0 or 4 shows the eyes; the same flags twice do nothing.
     void SetEyeState(std::uint8_t flags);
     std::uint8_t GetEyeFlags() const { return m_ucEyeFlags; }
+    // Takes `flags` as the applied eye state without changing the eye node.
+    void SetEyeFlagsField(std::uint8_t flags) { m_ucEyeFlags = flags; }
     NiAVObject* GetFaceEyeNode() const { return m_pkFaceEyeNode; }
     static bool ApplyEyeTexture(NiAVObject* node, NiTexture* texture);
     bool ApplyFaceTexture(NiTexture* texture);

@@ -239,7 +239,9 @@ void CharShape::LoadHairPart(int part, std::uint8_t hairId, bool isModel, std::s
         }
         return;
     }
-    const std::string nodeName = "#" + std::string(name);
+    // Built by appending: g++ 12 at -O3 reports a false overlap for "#" + std::string.
+    std::string nodeName("#");
+    nodeName.append(name);
     NiAVObject* node = m_pkBodyRoot ? m_pkBodyRoot->GetObjectByName(nodeName.c_str()) : nullptr;
     if (!node) {
         return;

@@ -108,10 +108,15 @@ void Char::Update(float time) {
         return;
     }
     // A char without a root, or hidden, still ends its skill sequence and applies its
-    // pending damage so that none is lost (AttackSequenceManager::EndSkillSequence and
-    // ApplyAllPending, once the attack sequences queue damage).
+    // pending damage so that none is lost.
     if (!m_spRoot) {
+        EndSkillSequence(this, true, false);
+        ApplyAllPending(1);
         return;
+    }
+    if (m_ucShown == 0 || m_ucHidden == 1) {
+        EndSkillSequence(this, true, false);
+        ApplyAllPending(1);
     }
     if (m_fLastUpdateTime == kNotStarted) {
         m_fLastUpdateTime = time;
@@ -137,6 +142,9 @@ void Char::Update(float time) {
         return;
     }
 
+    UpdateBlink();
+    AttackSequenceManager::Update(time);
+    // The abnormal states' own clock runs with the abnormal-state work (AbStateInfectee).
     // The body's shake: across the camera's view, or straight up for a vertical shake.
     m_kOscillation.Update(time);
     if (m_spNodeA) {
@@ -151,13 +159,11 @@ void Char::Update(float time) {
     }
 
     UpdateWeaponVisibility();
-    // Weapons go away during production actions and while riding (the weapon step above
-    // shows them again every frame).
-    if (IsProducing() || IsRiding()) {
-        m_kShape.SetLinkVisible(CharShape::LINK_WEAPON, false);
-        m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, false);
-    }
+    UpdateEquipmentVisibility();
     UpdateIdleReturn();
+    if (m_ucNpcIdleState != 3) {
+        UpdateNpcIdle(m_fActorClock);
+    }
     if (IsPlayerType()) {
         UpdateMovement();
     }
@@ -165,6 +171,34 @@ void Char::Update(float time) {
     UpdateSpeedTrail(time);
     if (m_ucKnockUpActive) {
         UpdateKnockUp(time);
+    }
+}
+
+void Char::ShowHandToggles(bool shown) {
+    m_kShape.ShowAutoLootEffect(shown && m_kShape.GetAutoLootFlag());
+    m_kShape.ShowAutoUseEffect(shown && m_kShape.GetAutoUseFlag());
+}
+
+void Char::UpdateEquipmentVisibility() {
+    // Weapons go away during production actions and while riding (the weapon step shows
+    // them again every frame); a metamorphosed body hides its chest piece; the mini
+    // monsters of the hands hide with them and in the mode models.
+    if (IsProducing() || IsRiding()) {
+        m_kShape.SetLinkVisible(CharShape::LINK_WEAPON, false);
+        m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, false);
+        m_kShape.ShowItemEffects(false);
+        // A seat whose slot keeps its rider's hands (Mover::IsSlotActive) joins here with
+        // the vehicle work; every rider hides them so far.
+        ShowHandToggles(false);
+    } else if (IsMetamorphosed()) {
+        m_kShape.SetLinkVisible(CharShape::LINK_CHEST, false);
+        m_kShape.ShowItemEffects(false);
+        ShowHandToggles(false);
+    } else if (IsInMode45()) {
+        m_kShape.ShowItemEffects(false);
+        ShowHandToggles(false);
+    } else if (m_kShape.GetAutoLootFlag() || m_kShape.GetAutoUseFlag()) {
+        ShowHandToggles(true);
     }
 }
 
@@ -268,6 +302,7 @@ void Char::SetEffectRoot(NiNode* node) {
             return;
         }
         m_spActorManager->Update(m_fActorClock);
+        UpdateRide(m_fActorClock);
     }
     if (!m_ucFreeze) {
         m_spRoot->Update(m_fActorClock);
@@ -279,6 +314,7 @@ void Char::RefreshAnimation() {
         return;
     }
     m_spActorManager->Update(m_fActorClock);
+    UpdateRide(m_fActorClock);
     m_spRoot->Update(m_fActorClock);
 }
 

@@ -161,18 +161,13 @@ void Char::ChangeState(bool on, std::uint8_t state) {
 }
 
 void Char::RunDeathCleanup() {
-    ResetRide();
+    // Off the ride pet; a vehicle seat stays until the vehicle releases it.
+    Dismount();
     StopAndClear();
     RemoveAllQuietly();
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     SetRunSpeed(ms_fDefaultRunSpeed);
     m_usTargetHandle = 0xFFFF;
-}
-
-void Char::ResetRide() {
-    m_bHasRideModel = false;
-    m_pkVehicle = nullptr;
-    m_ucMounted = 0;
 }
 
 void Char::SetHP(std::int32_t hp) {

@@ -137,9 +137,14 @@ Char* CharacterManager::CreatePlayerChar(const PlayerRecord& record) {
     if (titleKind == 0) {
         actor->SetHasTitle(0);
         actor->SetTitle(CharacterTitleTable::Instance().GetTitleName(0, 0));
-    } else if (titleKind != 10) {
-        // Kind 10 names a mob title; its text waits for the game layer's mob display
-        // names, so the title stays as it was.
+    } else if (titleKind == 10) {
+        // A mob title: without its text the title stays as it was.
+        const std::string text = FormatMobDisplayName(record.GetTitleMobId(), record.GetTitleLevel());
+        if (!text.empty()) {
+            actor->SetTitle(text);
+            actor->SetHasTitle(1);
+        }
+    } else {
         actor->SetHasTitle(1);
         actor->SetTitle(
             CharacterTitleTable::Instance().GetTitleName(titleKind, record.GetTitleLevel()));
@@ -224,7 +229,12 @@ Char* CharacterManager::CreateMob(std::uint32_t mobId, std::uint16_t handle,
     }
     actor->SetPositionAndHeading(position, heading);
     actor->ReturnToIdle(true);
-    // NPC idle actions (and the scripted NPCs among them) come with the NPC view rows.
+    if (actor->HasNpcIdleAction()) {
+        actor->PlayNpcIdleAction(true);
+        if (actor->GetNpcView().IsScripted()) {
+            m_kScriptedNpcs.push_back(actor);
+        }
+    }
     Register(actor, true);
     return actor;
 }
@@ -469,8 +479,17 @@ void CharacterManager::RemoveChar(Char* pkChar) {
         return;
     }
     FieldScene::Instance().RemoveChar(pkChar->GetRootNode());
+    if (Char* vehicle = pkChar->GetVehicle(); vehicle && vehicle->IsMover()) {
+        static_cast<Mover*>(vehicle)->ReleaseSeat(static_cast<std::uint32_t>(pkChar->GetSeat()));
+    }
     if (pkChar->IsMover()) {
         static_cast<Mover*>(pkChar)->ReleasePassengers();
+    }
+    // No mover keeps a seat for a char that goes (whatever left it seated).
+    for (Char* actor : m_kCharList) {
+        if (actor != pkChar && actor->IsMover()) {
+            static_cast<Mover*>(actor)->ForgetOccupant(pkChar);
+        }
     }
     m_kCharList.remove(pkChar);
     // Only the entries that point at this actor leave the maps: a key another actor holds
@@ -679,9 +698,7 @@ void CharacterManager::PlayNpcScriptedAction(const std::uint8_t* body, std::size
         static_cast<std::uint32_t>(body[4]) << 16 | static_cast<std::uint32_t>(body[5]) << 24);
     for (Char* actor : m_kScriptedNpcs) {
         if (actor->GetShape().GetMobId() == mobId) {
-            if (actor->GetCurrentCode() != action) {
-                actor->PlayAction(action, false, false);
-            }
+            actor->PlayNpcScriptedAction(action, body[6]);
             return;
         }
     }

@@ -2,8 +2,11 @@
 
 #include "actors/ActionInfoSet.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
+#include "data/SkillTables.h"
 #include "data/CharacterTitleTable.h"
 #include "data/TextData.h"
+#include "data/WeaponTitleTable.h"
 #include "engine/core/NiNode.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -20,6 +23,12 @@ constexpr std::size_t kMainCharX = 234;
 constexpr std::size_t kMainCharY = 238;
 constexpr std::uint8_t kMainCharWeaponTitle = 10;
 constexpr float kMainCharLookCone = 65.0f;
+// ActSkillInfo row offset of the skill's kind ('$' and '&' mark the charges).
+constexpr std::size_t kMainCharSkillMarker = 531;
+// The interaction during which the char keeps its seat.
+constexpr std::int32_t kMainCharSeatedInteraction = 7;
+constexpr std::int32_t kMainCharMetamorphType = 17;
+constexpr std::int32_t kMainCharMetamorphTypeB = 30;
 
 // A little-endian 32-bit word at `offset`; bytes past `size` count as 0.
 std::uint32_t MainCharU32(const std::uint8_t* bytes, std::size_t size, std::size_t offset) {
@@ -122,10 +131,9 @@ bool MainChar::InitFromCharData(const std::uint8_t* record, std::size_t size) {
 }
 
 void MainChar::ResetForMapChange() {
-    StopMoving(0);
-    m_iMoveState = 0;
-    m_bPathActive = 0;
+    ClearMoveTarget();
     PlayIdle();
+    // The skill's own end (Char::EndSkill) joins here with the skill phase machine.
     SetTargetHandle(0xFFFF);
     ClearCurrentAction();
 
@@ -140,7 +148,7 @@ void MainChar::ResetForMapChange() {
     m_bInteractionStarted = 0;
     ChangeStateTo1();
 
-    StopAndClear();
+    ClearAttackSequences();
     RemoveAllQuietly();
     ResetSyncCounter();
     m_pkVehicle = nullptr;
@@ -214,9 +222,12 @@ void MainChar::SetPosition(const NiPoint3& position) {
 }
 
 void MainChar::SetGroundPosition(float x, float y, std::int32_t flag) {
-    // The movement lock of the abnormal states (flag 1) comes with the abnormal-state
-    // counters of AbStateInfectee.
-    static_cast<void>(flag);
+    if (m_pkVehicle && m_iSeat == 0) {
+        m_pkVehicle->SetGroundPosition(x, y, flag);
+    }
+    if (flag == 1 && IsActionBlocked()) {
+        return;
+    }
     m_kMover.Stop();
     NiPoint3 point(x, y, 0.0f);
     if (FieldScene::Instance().GetGroundHeight(x, y, point.z)) {
@@ -259,7 +270,8 @@ void MainChar::UpdateMovement() {
 
 void MainChar::Update(float time) {
     Char::Update(time);
-    // The path-following steps of the main character join here with its path work.
+    AdvancePath();
+    StepMoveState();
     if (m_iActionState == 2) {
         if (!m_ucEmoteReporting) {
             m_ucEmoteReporting = 1;
@@ -281,6 +293,7 @@ void MainChar::Update(float time) {
             m_bSkillQueued = 0;
         }
     }
+    // A vehicle the char sits on follows the path flag with the mover's path work (Mover).
 }
 
 bool MainChar::IsSeenUnderStates() const {
@@ -295,6 +308,126 @@ bool MainChar::IsSeenUnderStates() const {
     }
     // The player always sees himself.
     return true;
+}
+
+// ---- actions, skills and states ---------------------------------------------------------
+
+void MainChar::StopMoving(std::int32_t flag) {
+    if (m_pkVehicle && m_iSeat == 0) {
+        m_pkVehicle->StopMoving(flag);
+    }
+    if (flag == 1 && IsActionBlocked()) {
+        return;
+    }
+    // Queued path points would start the char again.
+    m_kPathPoints.clear();
+    m_kMover.Stop();
+    std::int32_t group = -1;
+    GetActionCode(false, &group, nullptr);
+    if (group != 100000) {
+        PlayIdle();
+    }
+    m_iMoveState = 0;
+    m_bPathActive = 0;
+    m_iInteraction = 0;
+}
+
+void MainChar::UseSkill(float x, float y, std::uint16_t skillId) {
+    const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
+    const ActiveSkillInfo row = table ? table->GetRowById(skillId) : ActiveSkillInfo();
+    const std::int32_t marker = row ? row.I32(kMainCharSkillMarker) : 0;
+    const bool otherSkillRuns = !m_kSkills.empty() && m_kSkills.front()->m_usSkillId != skillId;
+    if ((marker == '$' || marker == '&') && otherSkillRuns) {
+        StopMoving(1);
+    }
+    Char::UseSkill(x, y, skillId);
+}
+
+void MainChar::ClearMoveTarget() {
+    if (m_iInteraction != kMainCharSeatedInteraction) {
+        const auto& hooks = GetHooks();
+        if (m_iActionState == 4 && hooks.m_kLeaveSeat && hooks.m_kLeaveSeat() &&
+            hooks.m_kSendMiniHouse101) {
+            hooks.m_kSendMiniHouse101();
+        }
+    }
+    Char::ClearMoveTarget();
+}
+
+void MainChar::CancelSitOrAction() {
+    if (m_iInteraction != kMainCharSeatedInteraction && m_iActionState == 4) {
+        if (const auto& leave = GetHooks().m_kLeaveSeat) {
+            leave();
+        }
+    }
+    Char::ClearMoveTarget();
+}
+
+void MainChar::GetStanceCode(std::uint16_t emoteId) {
+    if (m_iActionState == 4 && FieldScene::Instance().GetMapKind() != 0) {
+        const auto& furniture = GetHooks().m_kFurnitureEmote;
+        if (!furniture || !furniture(emoteId)) {
+            m_iActionState = 0;
+            SetPosition(*GetNodePosition());
+        }
+        return;
+    }
+    Char::GetStanceCode(emoteId);
+}
+
+void MainChar::Die() {
+    if (const auto& cleanup = GetHooks().m_kDeathCleanup) {
+        cleanup();
+    }
+    Char::Die();
+}
+
+bool MainChar::IsMetamorphosed() const {
+    const MobInfo* mob = GetMobInfo();
+    const std::int32_t type = mob ? mob->GetType() : 0;
+    return type == kMainCharMetamorphType || type == kMainCharMetamorphTypeB;
+}
+
+void MainChar::OnModelReady() {
+    const MobInfo* mob = GetMobInfo();
+    if (mob && mob->GetType() == kMainCharMetamorphType) {
+        BroadcastNoTarget();
+        m_pkTarget = nullptr;
+    }
+}
+
+void MainChar::OnAbStateAdded(std::uint32_t stateId) {
+    Char::OnAbStateAdded(stateId);
+    const auto& key = GetHooks().m_kAbStateKey;
+    const std::uint16_t kind = key ? key(stateId) : 0;
+    if (kind == 392 || kind == 350) {
+        m_bSpecialAbState = 1;
+    }
+}
+
+void MainChar::UpdateMover() {
+    Char::UpdateMover();
+    m_iMoveState = 0;
+    m_bPathActive = 0;
+}
+
+bool MainChar::CanMoveAt(float time, bool (FieldScene::*blocked)(float, float) const) const {
+    if (!m_kMover.IsMoving()) {
+        return true;
+    }
+    MoveToTarget probe = m_kMover;
+    probe.Update(time);
+    NiPoint3 point;
+    probe.GetPosition(point);
+    return !(FieldScene::Instance().*blocked)(point.x, point.y);
+}
+
+bool MainChar::CanMoveOnBlock(float time) const {
+    return CanMoveAt(time, &FieldScene::IsBlocked);
+}
+
+bool MainChar::CanMoveOnArea(float time) const {
+    return CanMoveAt(time, &FieldScene::IsAreaBlocked);
 }
 
 // ---- camera and model ----------------------------------------------------------------------
@@ -379,11 +512,57 @@ bool MainChar::SetTitleList(const std::uint8_t* body, std::size_t size) {
             SetTitle(MainCharTitleName(m_akTitles[i].m_ucId, m_akTitles[i].GetLevel()));
         }
     }
-    // The mob titles of the equipped weapon are counted by MainChar::RefreshWeaponTitles
-    // with the item container's equipped weapon.
+    const auto wornMobId = static_cast<std::uint16_t>(body[2] | body[3] << 8);
+    RefreshWeaponTitles(wornId, wornMobId);
+    return true;
+}
+
+void MainChar::CountWeaponTitles() {
     m_iWeaponTitleCount = 0;
-    if (wornId == kMainCharWeaponTitle) {
-        SetTitleKind(kMainCharWeaponTitle);
+    std::uint16_t mobIds[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint32_t words[3] = {};
+    const auto& counters = GetHooks().m_kWeaponKillCounters;
+    if (!counters || !counters(mobIds, words)) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (mobIds[i] == 0xFFFF) {
+            continue;
+        }
+        const int level = WeaponTitleTable::Instance().GetLevelForValue(mobIds[i], words[i] & 0x0FFFFFFFu);
+        WeaponTitleEntry& entry = m_akWeaponTitles[m_iWeaponTitleCount++];
+        entry.m_usMobId = mobIds[i];
+        entry.m_ucLevel = static_cast<std::uint8_t>(level < 0 ? 0 : level);
+        entry.m_ucState = 2;
+    }
+}
+
+bool MainChar::RefreshWeaponTitles(std::uint8_t wornId, std::uint16_t wornMobId) {
+    CountWeaponTitles();
+    if (wornId != kMainCharWeaponTitle) {
+        return true;
+    }
+    SetTitleKind(kMainCharWeaponTitle);
+    if (wornMobId == 0xFFFF) {
+        CountWeaponTitles();
+        m_akTitles[0].SetState(3);
+        SetHasTitle(0);
+        SetTitle(MainCharTitleName(0, 0));
+    }
+    const auto& text = GetHooks().m_kMobTitleText;
+    for (int i = 0; i < m_iWeaponTitleCount; ++i) {
+        WeaponTitleEntry& entry = m_akWeaponTitles[i];
+        if (entry.m_usMobId != wornMobId) {
+            continue;
+        }
+        const std::string title = text ? text(entry.m_usMobId, entry.m_ucLevel) : std::string();
+        if (title.empty()) {
+            return false;
+        }
+        entry.m_ucState = 3;
+        m_akTitles[0].SetState(2);
+        SetHasTitle(1);
+        SetTitle(title);
     }
     return true;
 }

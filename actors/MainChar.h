@@ -8,9 +8,12 @@
 
 #include "actors/Char.h"
 
+class FieldScene;
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // One title the player owns (also its wire form): title id; level in bits 0-5 and state
 // in bits 6-7 (3 worn, 2 owned).
@@ -56,6 +59,24 @@ public:
         std::function<void(std::int32_t)> m_kSendEmote;
         // IsSkillCooldownOver (skill id); a queued skill waits while it is false.
         std::function<bool(std::uint16_t)> m_kSkillCooldownOver;
+        // GameFrameWork's part of the death: the private-store set-up closed, the trade
+        // windows closed and the map navigator stopped with its information line.
+        std::function<void()> m_kDeathCleanup;
+        // The field scene's request to leave the object the char sits on (mini house);
+        // true when accepted.
+        std::function<bool()> m_kLeaveSeat;
+        // GameFrameWork::SendMiniHouse101 after leaving a mini-house seat.
+        std::function<void()> m_kSendMiniHouse101;
+        // Plays an emote through the mini-house furniture the char uses; false when no
+        // furniture slot is found.
+        std::function<bool(std::uint16_t)> m_kFurnitureEmote;
+        // The 16-bit key of an abnormal state's AbState row (0 without a row).
+        std::function<std::uint16_t(std::uint32_t)> m_kAbStateKey;
+        // The kill counters of the equipped weapon (ItemContainer::GetEquippedWeapon):
+        // false unless it is an item of class 5; else three (mob id, word) pairs.
+        std::function<bool(std::uint16_t (&)[3], std::uint32_t (&)[3])> m_kWeaponKillCounters;
+        // FormatMobDisplayName (mob id, level); empty when there is no text.
+        std::function<std::string(std::uint16_t, int)> m_kMobTitleText;
     };
     static Hooks& GetHooks();
 
@@ -80,6 +101,8 @@ public:
     // Kind 1 replaces a pending 4; otherwise only taken when nothing is pending.
     void RequestInteraction(std::int32_t kind);
     std::int32_t GetInteraction() const { return m_iInteraction; }
+    // The game framework clears the command (0) once it has carried it out.
+    void SetInteraction(std::int32_t kind) { m_iInteraction = kind; }
     void SetAutoMoveKind(std::uint32_t kind) { m_iAutoMoveKind = static_cast<std::int32_t>(kind); }
     std::int32_t GetAutoMoveKind() const { return m_iAutoMoveKind; }
     void SetSelectedHandle(std::uint16_t handle) { m_usSelectedHandle = handle; }
@@ -98,6 +121,48 @@ public:
     // The view distance of the current map, set with the map by the game framework.
     std::uint32_t GetViewDistance() const { return m_uiViewDistance; }
     void SetViewDistance(std::uint32_t distance) { m_uiViewDistance = distance; }
+
+    // ---- actions, skills and states -------------------------------------------------------
+    // Stops the vehicle it drives too; the path ends and no interaction is pending.
+    void StopMoving(std::int32_t flag) override;
+    // A charge skill while another skill's sequence runs stops the char first.
+    void UseSkill(float x, float y, std::uint16_t skillId) override;
+    // Leaves a mini-house seat (telling the server) before the Char's clearing.
+    void ClearMoveTarget() override;
+    // Seated in a mini house, emotes play through the furniture.
+    void GetStanceCode(std::uint16_t emoteId) override;
+    void Die() override;
+    // The player counts as metamorphosed while its MobInfo type is 17 or 30.
+    bool IsMetamorphosed() const override;
+    void OnModelReady() override;
+    void OnAbStateAdded(std::uint32_t stateId) override;
+    void UpdateMover() override;
+    // Leaves a seat (unless interaction 7 runs), then the Char's clearing.
+    void CancelSitOrAction();
+    // Whether the point the running move reaches at `time` is free of blocks (or of a
+    // fully blocked area); true when not moving.
+    bool CanMoveOnBlock(float time) const;
+    bool CanMoveOnArea(float time) const;
+
+    // ---- path following -----------------------------------------------------------------
+    void SetMoveDestination(const NiPoint3& point);
+    const NiPoint3* GetMoveDestination() const { return &m_kMovePoint; }
+    // Takes a pending destination and runs the path steps once at once.
+    void StartPendingMove();
+    // The server placed the char: following ends, the point is the new leg end.
+    void ResetPath(const NiPoint3& point);
+    void PlanPath();
+    void AdvancePath();
+    void StepMoveState();
+    void AdvanceStep();
+    bool HasReachedStep();
+    bool HasReachedLegEnd() const;
+    std::int32_t GetMoveState() const { return m_iMoveState; }
+    void SetChaseTarget(bool chase) { m_bChaseTarget = chase ? 1 : 0; }
+    bool HasArrived() const { return m_bArrived != 0; }
+    int GetPathCount() const { return m_iPathCount; }
+    int GetPathIndex() const { return m_iPathIndex; }
+    const NiPoint3& GetPathPoint(int index) const { return m_akPath[index]; }
 
     // ---- placement and movement ------------------------------------------------------------
     void SetPositionAndHeading(const NiPoint3& position, const NiPoint3& heading) override;
@@ -137,6 +202,10 @@ public:
     int GetTitleCount() const { return m_iTitleCount; }
     const TitleEntry& GetTitle(int index) const { return m_akTitles[index]; }
     int GetWeaponTitleCount() const { return m_iWeaponTitleCount; }
+    const WeaponTitleEntry& GetWeaponTitle(int index) const { return m_akWeaponTitles[index]; }
+    // The mob titles of the equipped weapon; with a worn weapon title (id 10) the one of
+    // the worn mob becomes the title shown. False when that title has no text.
+    bool RefreshWeaponTitles(std::uint8_t wornId, std::uint16_t wornMobId);
 
 private:
     void Broadcast(std::uint32_t message, const void* argument) const;
@@ -144,6 +213,10 @@ private:
     std::uint8_t TargetByte(const Char* pkTarget) const;
     void BroadcastNoTarget() const;
     void ChangeStateTo1();
+    void TakePendingDestination();
+    void CountWeaponTitles();
+    // Whether the point the running move reaches at `time` passes `blocked`.
+    bool CanMoveAt(float time, bool (FieldScene::*blocked)(float, float) const) const;
 
     static inline std::uint32_t ms_auiEntryWords[3] = {};
 

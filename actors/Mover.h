@@ -1,29 +1,120 @@
 #pragma once
 // A vehicle or siege machine of the world, announced by the server's mover record; other
-// chars may take seats in it. So far what the character manager needs: its initialiser,
-// its model from the model cache, its grade and the release of its passengers.
+// chars take its seats. Each seat is a node of the model ("#Chair" for the driver's seat,
+// "#Chair02"-"#Chair10" for the others) with a MoverSlotView row of the mover's slot-view
+// group; a seat may have a node "HideSlotNN" that shows only while the seat is taken, and
+// per animation kind the body and overlay actions its occupant plays.
 
 #include "actors/Char.h"
+#include "data/DataRow.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class NiAVObject;
+
+// One seat of a mover.
+class MoverSlot {
+public:
+    // The seat animations: 1 idle, 2 walk, 3 run, 4 recover, 6 stand up, 7 sit.
+    enum CharAniType : std::uint32_t {
+        ANI_IDLE = 1, ANI_WALK = 2, ANI_RUN = 3, ANI_RECOVER = 4, ANI_STAND_UP = 6, ANI_SIT = 7,
+    };
+    struct sSlotAniCode {
+        std::int32_t m_iOverlayCode = 0; // 0: none
+        std::int32_t m_iBodyCode = 0;
+    };
+
+    // The seat of number index + 1 in the slot-view group; null without its row.
+    static std::unique_ptr<MoverSlot> Build(NiAVObject* seat, NiAVObject* hide, std::int32_t index,
+                                            std::string_view group);
+
+    std::int32_t GetIndex() const { return m_iIndex; }
+    NiAVObject* GetSeatNode() const { return m_spSeatNode; }
+    NiAVObject* GetHideNode() const { return m_spHideNode; }
+    Char* GetOccupant() const { return m_pkOccupant; }
+    // The row's animated flag: the seat plays seat animations (and seats above the first
+    // count as usable).
+    bool IsAnimated() const { return m_kRow.U8(33) != 0; }
+    const sSlotAniCode* FindAnimation(std::uint32_t kind) const;
+    std::int32_t GetOverlayCode() const { return m_iOverlayCode; }
+
+private:
+    friend class Mover;
+    std::int32_t m_iIndex = 0;
+    NiPointer<NiAVObject> m_spSeatNode;
+    NiPointer<NiAVObject> m_spHideNode;
+    std::map<std::uint32_t, sSlotAniCode> m_kAnimations;
+    std::int32_t m_iOverlayCode = 0;
+    DataRow m_kRow;
+    Char* m_pkOccupant = nullptr;
+};
 
 class Mover : public Char {
 public:
+    static constexpr int kMaxSeats = 10;
+
+    ~Mover() override;
     bool IsMover() const override { return true; }
     // Handle, mover id and hit points; state 1, no class, not a player, appearing.
     bool InitFromMoverRecord(std::uint32_t moverId, std::uint16_t handle, std::uint32_t hp);
+    // The mover's model from the model cache, then its seats.
     bool LoadModel(bool reload, int mode) override;
+    // The occupants follow the mover: the driver at its position, the others at their
+    // seat nodes' x and y.
+    void Update(float time) override;
     std::uint32_t GetMoverId() const { return m_uiMoverId; }
 
     // The grade effect of a mover (the grade is kept; its effect comes with the mover's
     // effect work).
     static void SetGradeEffect(bool on, Mover* mover, std::uint8_t grade);
     std::uint8_t GetGrade() const { return m_ucGrade; }
-    // Every seated char leaves its seat (seats come with the mover's seat work: none is
-    // held yet).
-    void ReleasePassengers() {}
+
+    // ---- seats -------------------------------------------------------------------------
+    // The seats of the model's seat nodes, in the order found; an entry is null when the
+    // seat's MoverSlotView row is missing.
+    void BuildSeats(NiAVObject* modelRoot);
+    std::size_t GetSeatCount() const { return m_kSeats.size(); }
+    const MoverSlot* GetSlot(std::uint32_t seat) const;
+    Char* GetOccupant(std::uint32_t seat) const;
+    NiAVObject* GetSeatNode(std::uint32_t seat) const;
+    bool IsSlotActive(std::uint32_t seat, bool ask) const;
+    bool FindFreeSeat(std::uint32_t& seat) const;
+    bool HasFreeSeat() const;
+    // Seats the occupant (the driver's seat also gives the mover its recover code); the
+    // mover idles afterwards. Nothing out of range or for a null occupant.
+    void SeatChar(Char* occupant, std::uint32_t seat);
+    // The occupant leaves the seat (its overlay stops, the hide node hides).
+    void ReleaseSeat(std::uint32_t seat);
+    void ReleaseAllSeats();
+    void ReleasePassengers() { ReleaseAllSeats(); }
+    // Forgets a char that is going away wherever it still holds a seat (without asking it
+    // to leave).
+    void ForgetOccupant(const Char* occupant);
+    // Every occupant of an animated seat plays the seat's body action of that kind and
+    // its overlay (0 stops the previous one).
+    void PlaySeatAnimations(std::uint32_t kind);
+    std::int32_t GetDriverCode() const { return m_iDriverCode; }
+
+    bool PlayIdle() override;
+    bool PlayWalk() override;
+    bool PlayRun() override;
+    bool PlaySit() override;
+    bool PlayStandUp() override;
 
 private:
     std::uint32_t m_uiMoverId = 0xFFFFFFFFu;
     std::uint8_t m_ucGrade = 0;
+    std::vector<std::unique_ptr<MoverSlot>> m_kSeats;
+    std::int32_t m_iDriverCode = 0;
 };
+
+// Mover table rows: the MoverMain row of a mover id, the MoverView row of a mover name,
+// the MoverSlotView row of a group and seat number; the number of MoverSlotCharAni rows
+// of a group. Empty (0) when missing or the table is not loaded.
+DataRow FindMoverMainRow(std::uint32_t moverId);
+DataRow FindMoverViewByName(std::string_view name);
+DataRow FindMoverSlotViewRow(std::string_view group, std::uint8_t seatNumber);
+std::int32_t CountMoverSlotCharAniRows(std::string_view group);

@@ -23,34 +23,6 @@ constexpr float kAvatarFarAway = 100000000.0f;
 
 } // namespace
 
-bool Mover::InitFromMoverRecord(std::uint32_t moverId, std::uint16_t handle, std::uint32_t hp) {
-    m_usHandle = handle;
-    SetState(1);
-    m_uiResting = 0;
-    m_uiMoverId = moverId;
-    m_kShape.SetClassByte(0);
-    m_ucPlayerType = 0;
-    m_kMover.Stop();
-    SetAppearFlag(true);
-    m_iHP = static_cast<std::int32_t>(hp);
-    if (const auto& mapName = GetServices().m_kMapName) {
-        SetSightRangeFromMap(mapName());
-    }
-    return true;
-}
-
-bool Mover::LoadModel(bool, int) {
-    ActorModelCache* cache = ActorModelCache::GetInstance();
-    NiActorManagerPtr actor = cache ? cache->GetMoverActor(m_uiMoverId) : nullptr;
-    return BindModel(actor);
-}
-
-void Mover::SetGradeEffect(bool, Mover* mover, std::uint8_t grade) {
-    if (mover) {
-        mover->m_ucGrade = grade;
-    }
-}
-
 // ---- pets ------------------------------------------------------------------------------
 
 DataRow FindPupViewRowByName(std::string_view name) {
@@ -91,15 +63,19 @@ bool Pet::InitFromPetRecord(std::uint32_t petId, std::uint16_t handle, std::stri
     return true;
 }
 
-bool Pet::LoadModel(bool, int) {
+bool Pet::LoadModel(bool reload, int) {
     m_akActionMgr[0].ClearAction();
     ActorModelCache* cache = ActorModelCache::GetInstance();
     NiActorManagerPtr actor = cache ? cache->GetPetActor(m_uiPetId) : nullptr;
+    // Taking the manager makes the first action block its callback object with the
+    // text-key callback registered, so the pet's text keys play their effects.
     SetActorManager(actor);
     m_akActionMgr[0].m_pkActionSet = ActionInfoSets::GetPetSet(static_cast<std::int32_t>(m_uiPetId));
-    // The text-key callback of the first action block is registered by the action
-    // manager (ActionMgr) once it answers text keys.
-    return BindModel(actor);
+    m_akActionMgr[0].SetOwner(this);
+    if (!actor) {
+        return false;
+    }
+    return SetupActionSequences(reload);
 }
 
 // ---- preview actor ---------------------------------------------------------------------
@@ -213,7 +189,7 @@ void Avatar::Update(float time) {
     if (!m_spActorManager || !m_spRoot) {
         return;
     }
-    // The eye blink joins here with the blinking work (Char::UpdateBlink).
+    UpdateBlink();
     m_spActorManager->Update(time);
     m_spRoot->Update(time);
     UpdateBoneLod(time);

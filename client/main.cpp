@@ -5,6 +5,7 @@
 
 #include "app/MainApp.h"
 #include "client/ProcessEntry.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/PathResolver.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     if (g_bMainStartMarks) {
         PrintStartMark("main");
     }
+    platform::ReserveHeapInLargePages();
     std::vector<const char*> args;
     args.push_back(argc > 0 ? argv[0] : "client");
     std::uint32_t frames = 0;

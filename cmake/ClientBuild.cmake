@@ -37,6 +37,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # purpose; overrides are marked `override`, which catches a signature that was meant
     # to replace the base's.
     list(APPEND CLIENT_WARNINGS -Wno-overloaded-virtual)
+    # Classes keep the fields their records carry before any code reads them; g++ has no
+    # such warning, so only the clang (fuzz) build would stop on them.
+    list(APPEND CLIENT_WARNINGS -Wno-unused-private-field)
 endif()
 
 # Fuzz builds instrument every library for coverage, not only the fuzz entry points.

@@ -1,5 +1,7 @@
 #include "data/ActorTables.h"
 
+#include "data/WeaponTitleTable.h"
+
 MobInfo GetMobInfo(std::uint16_t id) {
     const MobInfoTab* table = MobInfoTab::GetInstance();
     if (!table) {
@@ -16,4 +18,33 @@ MobViewInfo FindMobViewInfo(std::uint16_t id) {
     }
     const DataRow row = table->GetRowById(id);
     return MobViewInfo(row.Data(), row.Size());
+}
+
+NpcViewInfo FindNpcViewInfo(std::uint16_t id) {
+    const NPCViewInfoTab* table = NPCViewInfoTab::GetInstance();
+    for (std::uint32_t i = 0; id != 0 && table && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.U16(0) == id) {
+            return NpcViewInfo(row.Data(), row.Size());
+        }
+    }
+    return NpcViewInfo();
+}
+
+std::string FormatMobDisplayName(std::uint16_t mobId, std::uint8_t level) {
+    constexpr std::size_t kPrefix = 3;
+    constexpr std::size_t kTitle = 19;
+    constexpr std::size_t kTitleTextSize = 16;
+    const MobInfo mob = GetMobInfo(mobId);
+    const DataRow row = WeaponTitleTable::Instance().GetRow(mobId, level);
+    if (!mob || !row) {
+        return {};
+    }
+    const std::string_view prefix = row.Text(kPrefix, kTitleTextSize);
+    std::string text;
+    if (!prefix.empty()) {
+        text.append(prefix).append(" ");
+    }
+    text.append(mob.GetDisplayName()).append(" ").append(row.Text(kTitle, kTitleTextSize));
+    return text;
 }

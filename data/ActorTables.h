@@ -4,6 +4,8 @@
 
 #include "data/CatalogueTable.h"
 
+#include <string>
+
 class CharRace : public CatalogueTable<CharRace, 148> {};
 class MobInfoTab : public CatalogueIdTable<MobInfoTab, 1193> {};
 class MobViewInfoTab : public CatalogueIdTable<MobViewInfoTab, 3601> {};
@@ -63,10 +65,56 @@ public:
     std::uint32_t GetViewKind() const { return U32(170); }
 };
 
+// Row view of "NPCViewInfo.zrn": how an NPC with an NPC view is drawn. The table's files
+// give the id, the kind word and the portrait mob id; the rest of the row is this
+// program's own layout (600-byte rows, written so by the demo data):
+//   0 u16 id              2 u32 kind (0-3 the class lines 1, 6, 11, 16; 4 the local
+//   6 u16 mob id (kind 5)       player's looks; 5 the mob of the mob id)
+//   6 u8 gender (1 male)  8 u8 hair   9 u8 hair colour   10 u8 face   (kinds 0-4)
+//  12 18 x char[32] item index names (shape record positions 0-17; empty: none)
+// 588 i32 idle action code (0: none)   592 u32 idle interval (ms)
+// 596 u8 flags (bit 0: the server drives the NPC's actions by script)
+class NpcViewInfo : public DataRow {
+public:
+    using DataRow::DataRow;
+    static constexpr std::uint32_t kRowSize = 600;
+    static constexpr int kItemNameCount = 18;
+    static constexpr std::size_t kItemNameSize = 32;
+    static constexpr std::size_t kItemNames = 12;
+    static constexpr std::size_t kIdleCode = 588;
+    static constexpr std::size_t kIdleInterval = 592;
+    static constexpr std::size_t kFlags = 596;
+
+    std::uint16_t GetId() const { return U16(0); }
+    std::uint32_t GetKind() const { return U32(2); }
+    std::uint16_t GetMobId() const { return U16(6); }
+    std::uint8_t GetGender() const { return U8(6); }
+    std::uint8_t GetHairId() const { return U8(8); }
+    std::uint8_t GetHairColor() const { return U8(9); }
+    std::uint8_t GetFaceId() const { return U8(10); }
+    // Empty outside 0-17.
+    std::string_view GetItemName(int index) const {
+        return index >= 0 && index < kItemNameCount
+                   ? Text(kItemNames + static_cast<std::size_t>(index) * kItemNameSize,
+                          kItemNameSize)
+                   : std::string_view();
+    }
+    std::int32_t GetIdleCode() const { return I32(kIdleCode); }
+    std::uint32_t GetIdleInterval() const { return U32(kIdleInterval); }
+    std::uint8_t GetFlags() const { return U8(kFlags); }
+    bool IsScripted() const { return (GetFlags() & 1) != 0; }
+};
+
 // The MobInfo row of a mob id; empty for 0xFFFF, an unknown id or no table.
 MobInfo GetMobInfo(std::uint16_t id);
 // The MobViewInfo row of a mob id; empty for 0xFFFF, an unknown id or no table.
 MobViewInfo FindMobViewInfo(std::uint16_t id);
+// The first NPCViewInfo row whose id is `id`; empty for 0, an unknown id or no table.
+NpcViewInfo FindNpcViewInfo(std::uint16_t id);
+// A mob title: the mob's display name with the prefix and title of its WeaponTitleData
+// row of that level, "prefix name title" or "name title" without a prefix; empty when the
+// mob or the row is missing.
+std::string FormatMobDisplayName(std::uint16_t mobId, std::uint8_t level);
 
 // "MobRandomIdleAni.zrn" rows: the mob id name (32 bytes) at 0, the action code at 32.
 // "MobConditionView.zrn" rows: the mob name (32 bytes) at 0, motion kind at 32,

@@ -165,6 +165,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static NiNode* const probe = [] {
+        // Files the objects name (sequences, textures) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
         NiGeometryInit();

@@ -170,8 +170,10 @@ void ControllerFuzzRoundTrip(const std::uint8_t* data, size_t size) {
     }
     std::unique_ptr<unsigned char[]> first;
     unsigned int firstSize = 0;
+    const std::uint32_t version =
+        kControllerFuzzVersions[data[0] % std::size(kControllerFuzzVersions)];
     {
-        VersionedStream stream(kControllerFuzzVersions[data[0] % std::size(kControllerFuzzVersions)]);
+        VersionedStream stream(version);
         if (!stream.LoadFromMemory(data + 1, static_cast<unsigned int>(size - 1))) {
             fuzzing::Check(stream.GetObjectCount() == 0);
             fuzzing::Check(stream.GetLastError() != NiStream::STREAM_OKAY);
@@ -183,6 +185,9 @@ void ControllerFuzzRoundTrip(const std::uint8_t* data, size_t size) {
                 ControllerFuzzExercise(object);
             }
         }
+    }
+    if (fuzzing::SavedAsBody(first.get(), firstSize, version, data + 1, size - 1)) {
+        return; // each reload would load the input again, and save what the first save did
     }
     std::unique_ptr<unsigned char[]> second;
     unsigned int secondSize = 0;
@@ -201,6 +206,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool registered = [] {
+        // Files the objects name (sequences, textures) are looked for in an empty folder.
+        fuzzing::PrivateDataRoot();
         NiMainInit();
         NiAnimationInit();
         return true;

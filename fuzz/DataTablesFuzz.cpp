@@ -16,6 +16,7 @@
 // written and read back per input.
 
 #include "data/ActionViewTable.h"
+#include "data/ActorTables.h"
 #include "data/CDataReader.h"
 #include "data/CharacterTitleTable.h"
 #include "data/ChargedEffectTable.h"
@@ -208,6 +209,15 @@ void ExerciseNumbers(std::uint32_t number, std::size_t& sum) {
         sum += name.size();
     }
     sum += TouchTableRow(FindChargedEffect(id));
+    const NpcViewInfo npcView = FindNpcViewInfo(id);
+    sum += TouchTableRow(npcView) + npcView.GetKind() + npcView.GetFlags();
+    for (int i = 0; npcView && i < NpcViewInfo::kItemNameCount; ++i) {
+        sum += TouchTableRow(GetItemInfoByName(npcView.GetItemName(i)));
+    }
+    // A mob title: prefix, mob name and title, each a bounded field, and two blanks.
+    const std::string mobTitle = FormatMobDisplayName(id, static_cast<std::uint8_t>(number));
+    Check(mobTitle.size() <= MobInfo::kNameSize + 16 + 16 + 2);
+    sum += mobTitle.size();
     std::uint32_t value = 0;
     sum += HasChargedEffect(number) + GetChargedEffectValue(number, &value) + value;
     const std::uint64_t mask = GetUseClassMask(number);

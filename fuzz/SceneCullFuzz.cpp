@@ -15,6 +15,7 @@
 #include "engine/core/NiVisibleArray.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/NifRoundTrip.h"
 #include "tests/engine/core/VersionedStream.h"
 
 #include <cstdint>
@@ -97,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::unique_ptr<unsigned char[]> block;
     unsigned int saved = 0;
     Check(saver.SaveToMemory(block, saved));
+    if (fuzzing::SavedAsBody(block.get(), saved, version, data + 1, size - 1)) {
+        return 0; // it loads as the input just did
+    }
     NiStream reloaded;
     Check(reloaded.LoadFromMemory(block.get(), saved));
     return 0;

@@ -11,6 +11,8 @@
 #include "data/LocalBlockList.h"
 #include "data/ZlibUtil.h"
 #include "fuzz/DataTableFiles.h"
+#include "fuzz/HlslProgramCacheSeed.h"
+#include "platform/HlslProgramCache.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/devserver/DevFraming.h"
 
@@ -123,7 +125,8 @@ void WriteDataTableSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& 
                              "UpgradeInfo.zrn",      "ItemAction.zrn",
                              "ActiveSkill.zrn",      "ActiveSkillView.zrn",
                              "SlanderFilter.zrn",    "EmotionFilter.zrn",
-                             "BadNameFilter.zrn"}) {
+                             "BadNameFilter.zrn",    "NPCViewInfo.zrn",
+                             "MobInfo.zrn"}) {
         const std::size_t index = fuzzing::FindTableFile(files, name);
         const auto found = demo.find(std::string("ResSystem/") + name);
         if (index == files.size() || found == demo.end()) {
@@ -318,6 +321,23 @@ void WriteTextShaderSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>&
 
 } // namespace
 
+// A cache entry of the target's program, the same with its token count cut short, and
+// one written for another profile.
+void WriteHlslCacheSeeds(SeedFolder& seeds) {
+    using fuzzing::kHlslCacheSeedBuild;
+    using fuzzing::kHlslCacheSeedEntry;
+    using fuzzing::kHlslCacheSeedSource;
+    const std::vector<std::uint32_t> tokens = {0xFFFF0200u, 0x0000FFFEu, 0x0000FFFFu};
+    const Bytes entry = platform::HlslProgramCache::WriteRecord(
+        kHlslCacheSeedBuild, kHlslCacheSeedSource, kHlslCacheSeedEntry,
+        fuzzing::kHlslCacheSeedProfile, tokens);
+    seeds.Write("hlsl_program_cache", "entry.bin", entry);
+    seeds.Write("hlsl_program_cache", "short_tokens.bin", Bytes(entry.begin(), entry.end() - 4));
+    seeds.Write("hlsl_program_cache", "other_profile.bin",
+                platform::HlslProgramCache::WriteRecord(kHlslCacheSeedBuild, kHlslCacheSeedSource,
+                                                        kHlslCacheSeedEntry, "vs_2_0", tokens));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
@@ -328,6 +348,7 @@ int main(int argc, char** argv) {
     WriteDataTableSeeds(seeds, demo);
     WriteAccountSeeds(seeds, demo);
     WriteDataMessageSeeds(seeds);
+    WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);
 

@@ -51,6 +51,10 @@ public:
     static constexpr std::int32_t kEnterGameMessage = 9;
     static constexpr std::int32_t kLeaveZoneMessage = 245;
     static constexpr std::int32_t kConnectionLostMessage = 27;
+    // The player asks to quit (the window's close comes as this message), and the quit
+    // after the logout wait: the program ends from the game screen.
+    static constexpr std::int32_t kRequestQuitMessage = 25;
+    static constexpr std::int32_t kQuitGameMessage = 26;
     // The placing failure's text (TextData2) and the connection-lost texts (TextData).
     static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
     static constexpr std::uint32_t kLauncherLostText = 0x16526A50;
@@ -129,6 +133,17 @@ public:
     // The client asks to leave the zone: 6/28, the quit notice, then 3/31 to the world
     // manager; the world manager's connection is kept.
     void RequestLeaveZone();
+    // Framework message 25: the main character stops and its position is sent (8/18),
+    // the logout request goes to the zone server (4/113, empty) and the friend/party
+    // list is saved; then the logout wait ends the program (QuitGame).
+    void RequestQuitGame();
+    // Framework message 26: the program ends from the game screen, as QuitGameNow. (The
+    // layouts and options sent first, the skill lists and abnormal states cleared, wait
+    // for SendShortcutBarLayout, SendWindowLayout, SendGameOptions and SendOptionsReq.)
+    void QuitGame();
+    // Framework message 27 (the connection-lost box's answer): every connection closes
+    // and the framework manager is asked to quit.
+    void QuitGameNow();
 
     // Leaves the re-login key with the account screen (when it is registered), so that
     // its next login request logs in again without the form. False without it.

@@ -6,6 +6,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "app/FriendPartyList.h"
 #include "app/ITimer.h"
 #include "app/LoadingScreen.h"
 #include "app/LoadingScreenElement.h"
@@ -14,6 +15,7 @@
 #include "app/OptionRecords.h"
 #include "app/OptionSettings.h"
 #include "app/ResourcePaths.h"
+#include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
@@ -254,7 +256,11 @@ bool GameFrameWork::CreateCollisionGroup() {
 }
 
 bool GameFrameWork::PlaceMainChar() {
-    if (!g_pkMainChar || !g_pkMainChar->GetRootNode()) {
+    // The character as the zone server's stat block describes it, its model loaded.
+    const CharStatBlock& stats = AccountCharData::Instance().GetStatBlock();
+    if (!g_pkMainChar ||
+        !g_pkMainChar->InitFromCharData(stats.Bytes(), MainChar::kCharDataSize) ||
+        !g_pkMainChar->GetRootNode()) {
         return false;
     }
     FieldScene::Instance().AddChar(g_pkMainChar->GetRootNode());
@@ -385,10 +391,41 @@ void GameFrameWork::RequestLeaveZone() {
     manager.SendToWorld(3, 31, &body, 1);
 }
 
+void GameFrameWork::RequestQuitGame() {
+    if (g_pkMainChar) {
+        g_pkMainChar->StopMoving(0);
+        NiPoint3 position;
+        g_pkMainChar->GetPosition(position);
+        SendPositionReq(position.x, position.y);
+    }
+    SendZoneMessage(4, 113, nullptr, 0);
+    SaveFriendPartyList();
+    // Stand-in until WaitingForLogoutWin counts the logout delay down and then quits.
+    QuitGame();
+}
+
+void GameFrameWork::QuitGame() {
+    QuitGameNow();
+}
+
+void GameFrameWork::QuitGameNow() {
+    NetMgr::Instance().DisconnectAll();
+    RkFrameMgr::Instance().RequestQuit(0);
+}
+
 void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
     switch (iKind) {
     case kLeaveZoneMessage:
         RequestLeaveZone();
+        return;
+    case kRequestQuitMessage:
+        RequestQuitGame();
+        return;
+    case kQuitGameMessage:
+        QuitGame();
+        return;
+    case kConnectionLostMessage:
+        QuitGameNow();
         return;
     default:
         RkFrameWork::HandleMessage(iKind, a, b);

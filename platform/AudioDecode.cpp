@@ -320,7 +320,9 @@ bool Mp3FeedDecoder::Drain(std::vector<std::int16_t>& out) {
         return false;
     }
     mpg123_handle* handle = static_cast<mpg123_handle*>(m_pHandle);
-    std::array<unsigned char, 16384> buffer{};
+    // Left uninitialised: only the bytes the decoder reports are read, and a stream fed in
+    // small pieces drains once per piece.
+    std::array<unsigned char, 16384> buffer;
     for (;;) {
         std::size_t done = 0;
         const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);

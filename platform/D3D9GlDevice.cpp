@@ -41,7 +41,8 @@ GlDevice::GlDevice(GlContextPtr context, const D3DCAPS9& caps,
 GlDevice::~GlDevice() {
     m_spContext->MakeCurrent();
     ReleaseBindings();
-    ReleaseImplicitSurfaces();
+    ReleaseBackBuffers();
+    ReleaseAutoDepth();
     DeletePrograms();
     const gl::GlApi& gl = Api();
     gl.DeleteFramebuffers(1, &m_uiFramebuffer);
@@ -93,14 +94,14 @@ bool GlDevice::BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
                                  D3DUSAGE_RENDERTARGET,       D3DPOOL_DEFAULT,
                                  parameters.MultiSampleType,  parameters.MultiSampleQuality,
                                  parameters.BackBufferWidth,  parameters.BackBufferHeight};
-    for (std::uint32_t i = 0; i < std::max(parameters.BackBufferCount, 1u); ++i) {
+    while (m_kBackBuffers.size() < std::max(parameters.BackBufferCount, 1u)) {
         auto* surface = new GlSurface(m_spContext, colour, colourFormat, GlSurface::TEXTURE);
         m_kBackBuffers.push_back(surface);
         if (!surface->CreateStorage()) {
             return false;
         }
     }
-    if (parameters.EnableAutoDepthStencil) {
+    if (parameters.EnableAutoDepthStencil && !m_pkAutoDepth) {
         const GlFormat* depthFormat = FindGlFormat(parameters.AutoDepthStencilFormat);
         if (!depthFormat || !depthFormat->m_bDepth) {
             return false;
@@ -128,25 +129,34 @@ void GlDevice::BindImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
     m_bTargetsDirty = true;
 }
 
-bool GlDevice::KeepsImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) const {
+bool GlDevice::KeepsBackBuffers(const D3DPRESENT_PARAMETERS& parameters) const {
     const D3DPRESENT_PARAMETERS& held = m_kParameters;
-    const bool depthAlike =
-        held.EnableAutoDepthStencil == parameters.EnableAutoDepthStencil &&
-        (!parameters.EnableAutoDepthStencil ||
-         held.AutoDepthStencilFormat == parameters.AutoDepthStencilFormat);
     return !m_kBackBuffers.empty() && held.BackBufferWidth == parameters.BackBufferWidth &&
            held.BackBufferHeight == parameters.BackBufferHeight &&
            held.BackBufferFormat == parameters.BackBufferFormat &&
            std::max(held.BackBufferCount, 1u) == std::max(parameters.BackBufferCount, 1u) &&
            held.MultiSampleType == parameters.MultiSampleType &&
-           held.MultiSampleQuality == parameters.MultiSampleQuality && depthAlike;
+           held.MultiSampleQuality == parameters.MultiSampleQuality;
 }
 
-void GlDevice::ReleaseImplicitSurfaces() {
+bool GlDevice::KeepsAutoDepth(const D3DPRESENT_PARAMETERS& parameters) const {
+    const D3DPRESENT_PARAMETERS& held = m_kParameters;
+    return m_pkAutoDepth && parameters.EnableAutoDepthStencil &&
+           held.AutoDepthStencilFormat == parameters.AutoDepthStencilFormat &&
+           held.BackBufferWidth == parameters.BackBufferWidth &&
+           held.BackBufferHeight == parameters.BackBufferHeight &&
+           held.MultiSampleType == parameters.MultiSampleType &&
+           held.MultiSampleQuality == parameters.MultiSampleQuality;
+}
+
+void GlDevice::ReleaseBackBuffers() {
     for (GlSurface* surface : m_kBackBuffers) {
         surface->Release();
     }
     m_kBackBuffers.clear();
+}
+
+void GlDevice::ReleaseAutoDepth() {
     if (m_pkAutoDepth) {
         m_pkAutoDepth->Release();
         m_pkAutoDepth = nullptr;
@@ -270,14 +280,16 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     m_spContext->MakeCurrent();
     ReleaseBindings();
     // Surfaces of the same size and formats are kept (their contents are undefined after a
-    // reset either way): making them again costs their memory twice.
-    if (KeepsImplicitSurfaces(*parameters)) {
-        BindImplicitSurfaces(*parameters);
-    } else {
-        ReleaseImplicitSurfaces();
-        if (!BuildImplicitSurfaces(*parameters)) {
-            return D3DERR_OUTOFVIDEOMEMORY;
-        }
+    // reset either way): making them again costs their memory twice. The back buffers and
+    // the depth buffer are judged apart (a start-up often changes only the depth format).
+    if (!KeepsBackBuffers(*parameters)) {
+        ReleaseBackBuffers();
+    }
+    if (!KeepsAutoDepth(*parameters)) {
+        ReleaseAutoDepth();
+    }
+    if (!BuildImplicitSurfaces(*parameters)) {
+        return D3DERR_OUTOFVIDEOMEMORY;
     }
     ResetStates();
     SDL_GL_SetSwapInterval(parameters->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0

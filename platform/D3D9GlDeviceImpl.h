@@ -161,12 +161,17 @@ private:
     };
 
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
+    // Makes the back buffers and the automatic depth buffer the device does not hold yet,
+    // then binds them.
     bool BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
     // Binds the back buffer and the automatic depth buffer as the current targets.
     void BindImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
-    // Whether the parameters ask for the implicit surfaces the device already has.
-    bool KeepsImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) const;
-    void ReleaseImplicitSurfaces();
+    // Whether the parameters ask for the back buffers, or the automatic depth buffer, the
+    // device already has.
+    bool KeepsBackBuffers(const D3DPRESENT_PARAMETERS& parameters) const;
+    bool KeepsAutoDepth(const D3DPRESENT_PARAMETERS& parameters) const;
+    void ReleaseBackBuffers();
+    void ReleaseAutoDepth();
     void ReleaseBindings();
     void ResetStates();
     HRESULT CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3DFORMAT format, D3DPOOL pool,

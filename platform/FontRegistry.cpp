@@ -1,16 +1,18 @@
 #include "platform/FontRegistry.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 namespace {
+
+// Larger files are not taken for fonts.
+constexpr std::size_t kFontRegistryMaxFileSize = std::size_t{1} << 30;
 
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -249,12 +251,12 @@ std::shared_ptr<const FontFace> FontRegistry::LoadSystemFace(const std::string& 
             return found->second;
         }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // One sized read: font collections run to tens of megabytes.
+    std::vector<std::uint8_t> read;
+    if (ReadWholeFile(path, read, kFontRegistryMaxFileSize) != FileReadResult::Read) {
         return nullptr;
     }
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
     std::shared_ptr<const FontFace> face = FontFace::Load(bytes, index, path);
     if (face) {
         std::lock_guard lock(m_kMutex);
@@ -288,6 +290,20 @@ std::shared_ptr<const FontFace> FontRegistry::MatchSystem(std::string_view famil
 }
 
 std::shared_ptr<const FontFace> FontRegistry::HangulFace() {
+    {
+        std::lock_guard lock(m_kMutex);
+        if (m_bHangulLooked) {
+            return m_spHangulFace;
+        }
+    }
+    std::shared_ptr<const FontFace> face = LookUpHangulFace();
+    std::lock_guard lock(m_kMutex);
+    m_bHangulLooked = true;
+    m_spHangulFace = face;
+    return face;
+}
+
+std::shared_ptr<const FontFace> FontRegistry::LookUpHangulFace() {
     if (!StartFontconfig()) {
         return nullptr;
     }

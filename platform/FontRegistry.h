@@ -65,10 +65,15 @@ private:
 
     // A system font file's face, loaded once.
     std::shared_ptr<const FontFace> LoadSystemFace(const std::string& path, int index);
+    // fontconfig's Korean-writing face, checked to hold Hangul.
+    std::shared_ptr<const FontFace> LookUpHangulFace();
 
     mutable std::mutex m_kMutex;
     std::vector<Registration> m_kRegistrations;
     std::map<std::string, std::shared_ptr<const FontFace>> m_kSystemFaces;
+    // The Hangul face is asked for with every font made: fontconfig answers once.
+    bool m_bHangulLooked = false;
+    std::shared_ptr<const FontFace> m_spHangulFace;
 };
 
 // The family and style a Windows font file name stands for ("verdanab" → "Verdana",

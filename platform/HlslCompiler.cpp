@@ -1,5 +1,6 @@
 #include "platform/HlslCompiler.h"
 
+#include "platform/HlslProgramCache.h"
 #include "platform/ShaderConstantTable.h"
 #include "platform/ShaderTranslator.h"
 
@@ -333,16 +334,11 @@ bool CrossCompileToGlsl(const std::vector<std::uint32_t>& spirv, std::string& gl
     return true;
 }
 
-bool CompileHlsl(const char* source, std::size_t size, const char* entryPoint,
-                 const char* profile, std::vector<std::uint32_t>& tokens, std::string& errors) {
-    tokens.clear();
-    errors.clear();
-    bool vertex = true;
-    std::uint32_t version = 0;
-    if (!ParseShaderProfile(profile, vertex, version)) {
-        errors = std::string("invalid shader profile ") + (profile ? profile : "(none)");
-        return false;
-    }
+namespace {
+
+bool CompileHlslAfresh(const char* source, std::size_t size, const char* entryPoint,
+                       const char* profile, bool vertex, std::uint32_t version,
+                       std::vector<std::uint32_t>& tokens, std::string& errors) {
     std::vector<std::uint32_t> spirv;
     if (!CompileHlslToSpirv(source, size, entryPoint, vertex, spirv, errors)) {
         return false;
@@ -460,6 +456,32 @@ bool CompileHlsl(const char* source, std::size_t size, const char* entryPoint,
     tokens.insert(tokens.end(), ctab.begin(), ctab.end());
     tokens.insert(tokens.end(), glsl.begin(), glsl.end());
     tokens.push_back(kShaderEndToken);
+    return true;
+}
+
+} // namespace
+
+bool CompileHlsl(const char* source, std::size_t size, const char* entryPoint,
+                 const char* profile, std::vector<std::uint32_t>& tokens, std::string& errors) {
+    tokens.clear();
+    errors.clear();
+    bool vertex = true;
+    std::uint32_t version = 0;
+    if (!ParseShaderProfile(profile, vertex, version)) {
+        errors = std::string("invalid shader profile ") + (profile ? profile : "(none)");
+        return false;
+    }
+    const std::string_view text(source ? source : "", source ? size : 0);
+    const std::string_view entry(entryPoint ? entryPoint : "");
+    const HlslProgramCache cache = HlslProgramCache::ForUser();
+    if (cache.Find(text, entry, profile, tokens)) {
+        return true;
+    }
+    if (!CompileHlslAfresh(source, size, entryPoint, profile, vertex, version, tokens, errors)) {
+        tokens.clear();
+        return false;
+    }
+    cache.Keep(text, entry, profile, tokens);
     return true;
 }
 

@@ -11,4 +11,12 @@ namespace platform {
 // nothing.
 void KeepFreedMemoryForReuse();
 
+// Grows the heap once by a reserve of 128 MB (address space; pages come when touched) that
+// the system may back with large pages, and keeps freed blocks as above. A start-up touches
+// some hundred megabytes of fresh memory (driver, images, tables): in large pages it faults
+// a few thousand times instead of tens of thousands, which halves the start-up in virtual
+// machines. For programs, at their start; the first call only, and nothing under the
+// address sanitizer (which keeps a heap of its own).
+void ReserveHeapInLargePages();
+
 } // namespace platform

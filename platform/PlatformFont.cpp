@@ -75,10 +75,11 @@ struct PlatformFont::Impl {
     const Face* LoadGlyph(char32_t codePoint, bool render) const {
         const Face* face = &m_kPrimary;
         FT_UInt index = FT_Get_Char_Index(m_kPrimary.m_pkFace, codePoint);
-        if (index == 0 && m_kFallback.m_pkFace) {
-            const FT_UInt fallbackIndex = FT_Get_Char_Index(m_kFallback.m_pkFace, codePoint);
+        const Face* fallback = index == 0 ? Fallback() : nullptr;
+        if (fallback) {
+            const FT_UInt fallbackIndex = FT_Get_Char_Index(fallback->m_pkFace, codePoint);
             if (fallbackIndex != 0) {
-                face = &m_kFallback;
+                face = fallback;
                 index = fallbackIndex;
             }
         }
@@ -102,8 +103,35 @@ struct PlatformFont::Impl {
         return face ? static_cast<int>((face->m_pkFace->glyph->advance.x + 32) >> 6) : 0;
     }
 
+    // The fallback face, opened and sized on first use (with the font library locked);
+    // null when the system has none besides the primary.
+    const Face* Fallback() const {
+        if (!m_bFallbackLooked) {
+            m_bFallbackLooked = true;
+            std::shared_ptr<const FontFace> fallback = FontRegistry::Instance().HangulFace();
+            FT_Face fallbackFace = fallback && fallback != m_kPrimary.m_spSource
+                                       ? fallback->OpenFace()
+                                       : nullptr;
+            if (fallbackFace && FT_IS_SCALABLE(fallbackFace) &&
+                SizeFace(fallbackFace, m_dEm, m_dEmWidth)) {
+                m_kFallback.m_spSource = fallback;
+                m_kFallback.m_pkFace = fallbackFace;
+                m_kFallback.m_bEmbolden = m_bBold && !fallback->IsBold();
+                m_kFallback.m_bOblique = m_bItalic && !fallback->IsItalic();
+            } else {
+                FontFace::CloseFace(fallbackFace);
+            }
+        }
+        return m_kFallback.m_pkFace ? &m_kFallback : nullptr;
+    }
+
     Face m_kPrimary;
-    Face m_kFallback;
+    mutable Face m_kFallback;
+    mutable bool m_bFallbackLooked = false;
+    double m_dEm = 0.0;
+    double m_dEmWidth = 0.0;
+    bool m_bBold = false;
+    bool m_bItalic = false;
     int m_iAscent = 0;
     int m_iDescent = 0;
 };
@@ -186,20 +214,12 @@ std::unique_ptr<PlatformFont> PlatformFont::Create(const FontRequest& request) {
         }
     }
 
-    // Characters the face lacks come from a Hangul-capable face at the same em size.
-    std::shared_ptr<const FontFace> fallback = registry.HangulFace();
-    if (fallback && fallback != primary) {
-        FT_Face fallbackFace = fallback->OpenFace();
-        std::lock_guard lock(GetFontLibraryLock());
-        if (fallbackFace && FT_IS_SCALABLE(fallbackFace) && SizeFace(fallbackFace, em, emWidth)) {
-            impl->m_kFallback.m_spSource = fallback;
-            impl->m_kFallback.m_pkFace = fallbackFace;
-            impl->m_kFallback.m_bEmbolden = bold && !fallback->IsBold();
-            impl->m_kFallback.m_bOblique = request.m_bItalic && !fallback->IsItalic();
-        } else {
-            FontFace::CloseFace(fallbackFace);
-        }
-    }
+    // Characters the face lacks come from a Hangul-capable face at the same em size,
+    // found when the first such character is asked for.
+    impl->m_dEm = em;
+    impl->m_dEmWidth = emWidth;
+    impl->m_bBold = bold;
+    impl->m_bItalic = request.m_bItalic;
     return std::unique_ptr<PlatformFont>(new PlatformFont(std::move(impl)));
 }
 
@@ -231,10 +251,11 @@ std::string PlatformFont::GetFamilyFor(std::string_view text) const {
     std::size_t pos = 0;
     const char32_t codePoint = DecodeCp949Char(text, pos);
     std::lock_guard lock(GetFontLibraryLock());
-    if (FT_Get_Char_Index(m_pkImpl->m_kPrimary.m_pkFace, codePoint) == 0 &&
-        m_pkImpl->m_kFallback.m_pkFace &&
-        FT_Get_Char_Index(m_pkImpl->m_kFallback.m_pkFace, codePoint) != 0) {
-        return m_pkImpl->m_kFallback.m_spSource->GetFamily();
+    if (FT_Get_Char_Index(m_pkImpl->m_kPrimary.m_pkFace, codePoint) == 0) {
+        const Impl::Face* fallback = m_pkImpl->Fallback();
+        if (fallback && FT_Get_Char_Index(fallback->m_pkFace, codePoint) != 0) {
+            return fallback->m_spSource->GetFamily();
+        }
     }
     return m_pkImpl->m_kPrimary.m_spSource->GetFamily();
 }

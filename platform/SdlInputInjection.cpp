@@ -135,6 +135,10 @@ bool SdlInputSession::PushMouseButton(int sdlButton, bool down, int x, int y) co
     return Push(event);
 }
 
+void SdlInputSession::MovePointer(int x, int y) const {
+    SDL_WarpMouseInWindow(static_cast<SDL_Window*>(m_pvWindow), x, y);
+}
+
 bool SdlInputSession::PushMouseWheel(int notches, bool flipped) const {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;

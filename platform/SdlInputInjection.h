@@ -49,6 +49,10 @@ public:
                  std::uint16_t sdlModifiers = 0) const;
     bool PushMouseMotion(int x, int y, int dx, int dy) const;
     bool PushMouseButton(int sdlButton, bool down, int x, int y) const;
+    // Moves SDL's own pointer in the window (what the program reads as the cursor
+    // position; a pushed motion event leaves it where it was). SDL queues the motion
+    // event itself.
+    void MovePointer(int x, int y) const;
     bool PushMouseWheel(int notches, bool flipped = false) const;
     // Text the input method committed (UTF-8). As SDL does, a text longer than an event
     // holds goes in several events of at most 31 bytes, each ending on a character.

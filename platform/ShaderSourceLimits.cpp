@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -30,8 +31,8 @@ struct ShaderLimitMacro {
 
 using ShaderLimitMacros = std::map<std::string_view, std::vector<ShaderLimitMacro>>;
 
-// The text without comments ("//", ";" and "/* */") and with continued lines joined, as logical lines. A string
-// or character literal ends at its quote or at the line's end.
+// The text without comments ("//", ";" and "/* */") and with continued lines joined, as logical
+// lines. A string or character literal ends at its quote or at the line's end.
 std::vector<std::string> ShaderLimitLogicalLines(std::string_view source) {
     std::vector<std::string> lines(1);
     bool inBlockComment = false;
@@ -185,17 +186,19 @@ public:
               const ShaderLimitMacro* pkOwner, const std::vector<std::size_t>* pkArgs,
               std::size_t& total) {
         total = 0;
-        if (m_kActive.size() + m_uiArgDepth > kShaderLimitMaxNesting) {
+        const std::size_t depth = m_kActive.size() + m_uiArgDepth;
+        if (depth > kShaderLimitMaxNesting) {
             return Fail("the shader's macros nest too deep");
         }
+        m_uiDeepest = std::max(m_uiDeepest, depth);
         for (std::size_t i = begin; i < end; ++i) {
             if (++m_uiWork > kShaderLimitMaxWork) {
                 return Fail("the shader's macros expand beyond the limit");
             }
             const std::string_view token = tokens[i];
             if (pkOwner && pkArgs) {
-                const auto param = std::find(pkOwner->m_kParams.begin(),
-                                             pkOwner->m_kParams.end(), token);
+                const auto param =
+                    std::find(pkOwner->m_kParams.begin(), pkOwner->m_kParams.end(), token);
                 if (param != pkOwner->m_kParams.end()) {
                     const auto index = static_cast<std::size_t>(param - pkOwner->m_kParams.begin());
                     total += index < pkArgs->size() ? (*pkArgs)[index] : 0;
@@ -274,10 +277,30 @@ private:
             }
             used = std::max(used, i);
         }
+        // A macro without parameters gives the same tokens wherever it is used, and names
+        // the same macros: its size, and how deep its uses nest below it, are found once.
+        // (Macros that double each other's uses would otherwise be walked use by use.)
+        const std::size_t depth = m_kActive.size() + 1 + m_uiArgDepth;
+        if (!kMacro.m_bFunction) {
+            const auto known = m_kObjectCosts.find(&kMacro);
+            if (known != m_kObjectCosts.end()) {
+                if (depth + known->second.second > kShaderLimitMaxNesting) {
+                    return Fail("the shader's macros nest too deep");
+                }
+                m_uiDeepest = std::max(m_uiDeepest, depth + known->second.second);
+                cost = known->second.first;
+                return true;
+            }
+        }
+        const std::size_t outerDeepest = std::exchange(m_uiDeepest, depth);
         m_kActive.push_back(tokens[at]);
         const bool ok = Cost(kMacro.m_kBody, 0, kMacro.m_kBody.size(), &kMacro,
                              kMacro.m_bFunction ? &kArgs : nullptr, cost);
         m_kActive.pop_back();
+        if (ok && !kMacro.m_bFunction) {
+            m_kObjectCosts.emplace(&kMacro, std::make_pair(cost, m_uiDeepest - depth));
+        }
+        m_uiDeepest = std::max(outerDeepest, m_uiDeepest);
         return ok;
     }
 
@@ -293,6 +316,10 @@ private:
     std::vector<std::string_view> m_kActive;
     std::size_t m_uiArgDepth = 0;
     std::size_t m_uiWork = 0;
+    // The deepest nesting met so far, and for each macro without parameters already
+    // walked: its size and the nesting its uses reach below it.
+    std::size_t m_uiDeepest = 0;
+    std::map<const ShaderLimitMacro*, std::pair<std::size_t, std::size_t>> m_kObjectCosts;
 };
 
 } // namespace
@@ -327,9 +354,9 @@ bool CheckShaderSourceLimits(std::string_view source, std::string& error) {
         }
         // The preprocessor takes a word that merely starts with a directive's name as that
         // directive ("#definethe" defines "the"); only the directives themselves pass.
-        static constexpr std::string_view kDirectives[] = {
-            "",      "define", "undef", "ifdef", "ifndef", "if",   "elif",
-            "else",  "endif",  "error", "pragma", "line"};
+        static constexpr std::string_view kDirectives[] = {"",       "define", "undef",  "ifdef",
+                                                           "ifndef", "if",     "elif",   "else",
+                                                           "endif",  "error",  "pragma", "line"};
         if (std::find(std::begin(kDirectives), std::end(kDirectives), directive) ==
             std::end(kDirectives)) {
             error = "the shader has an unknown preprocessor directive";

@@ -76,3 +76,23 @@ bool FieldScene::GetGroundHeight(float x, float y, float& z) const {
 bool FieldScene::IsBlocked(float, float) const {
     return false;
 }
+
+bool FieldScene::IsAreaBlocked(float, float) const {
+    return false;
+}
+
+int FieldScene::FindPath(float fromX, float fromY, float toX, float toY, float (*points)[2],
+                         int capacity, bool& reachesGoal) const {
+    // Cells of the block grid: 6.25 units, truncated toward zero.
+    constexpr float kFieldSceneCell = 6.25f;
+    reachesGoal = false;
+    const bool sameCell = static_cast<int>(fromX / kFieldSceneCell) == static_cast<int>(toX / kFieldSceneCell) &&
+                          static_cast<int>(fromY / kFieldSceneCell) == static_cast<int>(toY / kFieldSceneCell);
+    if (sameCell || !points || capacity < 1) {
+        return 0;
+    }
+    points[0][0] = toX;
+    points[0][1] = toY;
+    reachesGoal = true;
+    return 1;
+}

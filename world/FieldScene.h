@@ -74,6 +74,15 @@ public:
     // A walk-blocked cell at (x, y); nothing is blocked until the block map (CBlockMap)
     // is loaded with the map.
     bool IsBlocked(float x, float y) const;
+    // The cell of (x, y) and its eight neighbours are all blocked (a walkable one among
+    // them is enough to stand there); nothing is blocked until the block map is loaded.
+    bool IsAreaBlocked(float x, float y) const;
+    // A walkable path from (fromX, fromY) to (toX, toY): at most `capacity` waypoints of
+    // (x, y) pairs into `points`; the count, 0 when the goal lies in the start's cell.
+    // `reachesGoal` tells whether the last waypoint is the goal's cell. Until the grid
+    // search runs over the block map (BlockPathFinder) the way is straight.
+    int FindPath(float fromX, float fromY, float toX, float toY, float (*points)[2], int capacity,
+                 bool& reachesGoal) const;
     // The point the view is centred on (the local player's position, set each frame).
     const NiPoint3& GetViewCenter() const { return m_kViewCenter; }
     void SetViewCenter(const NiPoint3& center) { m_kViewCenter = center; }

@@ -5,6 +5,7 @@
 
 #include "app/RkFrameWork.h"
 #include "app/RkNet.h"
+#include "bench/BenchMedian.h"
 #include "engine/core/NiPointer.h"
 #include "platform/Socket.h"
 
@@ -261,11 +262,6 @@ struct LoopbackEchoPair {
     }
 };
 
-double LoopbackMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // The connection and a plain TCP echo client measured in turn in every iteration, each
 // sending a batch of messages that the peer echoes back: the connection's time per batch
 // over the plain client's (medians); for 4 KB messages it must stay within twice.
@@ -360,8 +356,8 @@ void BM_LoopbackAgainstPlainEcho(benchmark::State& state) {
         }
         state.SetIterationTime(kFramedTimes.back());
     }
-    const double dFramed = LoopbackMedian(kFramedTimes);
-    const double dPlain = LoopbackMedian(kPlainTimes);
+    const double dFramed = BenchMedian(kFramedTimes);
+    const double dPlain = BenchMedian(kPlainTimes);
     const double dRatio = dPlain > 0.0 ? dFramed / dPlain : 0.0;
     const double dMB = static_cast<double>(kBatch * uiBody) / 1e6;
     state.counters["framed_MB_s"] = dMB / dFramed;

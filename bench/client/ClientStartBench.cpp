@@ -6,6 +6,7 @@
 // turn with the client), how often the OpenGL driver is loaded, and the processor share
 // of the client idling in the background for 20 s.
 
+#include "bench/BenchMedian.h"
 #include "platform/ChildProcess.h"
 #include "tools/demodata/DemoData.h"
 
@@ -154,12 +155,6 @@ std::vector<std::string> ClientArgs(const ClientStartWorld& world, const char* f
     return {"--data", world.DataFolder(), "--first-frame", "--frames", frames};
 }
 
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
-}
-
 // How many times one OpenGL library (libGL, libEGL, libGLX ... as SDL loads them) was
 // initialised in one client run, read from the dynamic loader's trace.
 int MostOpenGLLibraryLoads(const ClientStartWorld& world) {
@@ -229,8 +224,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         peer.push_back(peerFirst ? a : b);
         state.SetIterationTime(client.back());
     }
-    const double clientMedian = MedianOf(client);
-    const double peerMedian = MedianOf(peer);
+    const double clientMedian = BenchMedian(client);
+    const double peerMedian = BenchMedian(peer);
     const double ratio = clientMedian / peerMedian;
     const int driverLoads = MostOpenGLLibraryLoads(world);
     state.counters["client_ms"] = clientMedian * 1000.0;
@@ -347,12 +342,12 @@ void BM_StartUpSteps(benchmark::State& state) {
     double total = 0.0;
     std::printf("start-up steps of the client (medians):\n");
     for (const ClientStartStep& step : kClientStartSteps) {
-        const double seconds = MedianOf(steps[step.m_pcMark]);
+        const double seconds = BenchMedian(steps[step.m_pcMark]);
         total += seconds;
         state.counters[std::string("ms_") + step.m_pcMark] = seconds * 1000.0;
         std::printf("  %7.1f ms  %s\n", seconds * 1000.0, step.m_pcLabel);
     }
-    const double peerMedian = MedianOf(peer);
+    const double peerMedian = BenchMedian(peer);
     std::printf("  %7.1f ms  in all; the plain window's whole start %.1f ms (x%.2f)\n",
                 total * 1000.0, peerMedian * 1000.0, total / peerMedian);
 }

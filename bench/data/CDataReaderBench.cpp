@@ -3,6 +3,7 @@
 // path lookup, the unscramble, the row walk and the check-list registration; the target
 // is to stay within 1.3 times the floor.
 
+#include "bench/BenchMedian.h"
 #include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
 #include "platform/PathResolver.h"
@@ -104,11 +105,6 @@ void BM_ReadAndMd5Only(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndMd5Only)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double CDataReaderMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // Both in turn in every iteration, after a round of each: the table set's load must stay
 // within 1.3 times reading and digesting the same files (medians).
 void BM_LoadAgainstReadAndMd5(benchmark::State& state) {
@@ -162,8 +158,8 @@ void BM_LoadAgainstReadAndMd5(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.SetIterationTime(loads.back());
     }
-    const double loaded = CDataReaderMedian(loads);
-    const double floor = CDataReaderMedian(floors);
+    const double loaded = BenchMedian(loads);
+    const double floor = BenchMedian(floors);
     const double ratio = floor > 0.0 ? loaded / floor : 0.0;
     state.counters["read_md5_ms"] = floor * 1000.0;
     state.counters["x_read_md5"] = ratio;

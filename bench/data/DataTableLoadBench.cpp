@@ -7,6 +7,7 @@
 // loading adds the path lookups, the row walks, the id and name indexes.
 
 #include "actors/ActionInfoSet.h"
+#include "bench/BenchMedian.h"
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
@@ -81,11 +82,6 @@ DataSet& Scaled() {
     return set;
 }
 
-double DataTableMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // Every iteration loads the tables and then reads the same files, plain and digested,
 // each measured on its own; the counters are ratios of the medians. A first round of
 // each warms the page cache and the buffers, so that no ratio carries a first read.
@@ -116,9 +112,9 @@ void LoadTables(benchmark::State& state, const DataSet& set) {
         digests.push_back(set.ReadAll(true));
         state.ResumeTiming();
     }
-    const double load = DataTableMedian(loads);
-    const double read = DataTableMedian(reads);
-    const double digest = DataTableMedian(digests);
+    const double load = BenchMedian(loads);
+    const double read = BenchMedian(reads);
+    const double digest = BenchMedian(digests);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.m_uiBytes));
     state.counters["files"] = static_cast<double>(set.m_kDiskPaths.size());
     state.counters["read_ms"] = read * 1000.0;

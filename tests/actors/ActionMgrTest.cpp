@@ -158,9 +158,11 @@ protected:
         m_pkChar->PlayAction(AM_IDLE, false, false);
         Advance(0.0f);
     }
-    // One frame: the animation, then the jump step.
+    // One frame: the animation, then the jump step alone, probing the ground at the char's
+    // place (the char's own frame steps the jump itself; see the last test).
     float Step() {
-        Advance(1.0f / 60.0f);
+        RunAnimationOnly(1.0f / 60.0f);
+        m_pkChar->GetJump().SetCurrentPosition(*m_pkChar->GetNodePosition());
         return m_pkChar->GetJump().Update();
     }
 };
@@ -272,6 +274,34 @@ TEST_F(CharJumpModelTest, MissingStartActionOrAnimationEndsTheJump) {
     EXPECT_FALSE(jump.IsActive());
     EXPECT_EQ(jump.GetOwner(), m_pkChar.get());
     EXPECT_EQ(jump.GetAction(CharJump::RUN_LAND), static_cast<std::uint32_t>(AM_LAND_RUN));
+}
+
+TEST_F(CharJumpModelTest, TheCharsFrameCarriesItThroughTheJumpAndBackOntoTheGround) {
+    // Ground 20 above the origin: the jump starts from the ground under the char, the
+    // char stands at the jump's height in the air and on the ground again after landing.
+    RkWdTerrain::CRkTerrain ground;
+    ASSERT_TRUE(ground.SetHeightGrid(2, 2, 1000.0f, 1000.0f, {20.0f, 20.0f, 20.0f, 20.0f}));
+    FieldScene::Instance().SetTerrain(&ground);
+    struct GroundReset {
+        ~GroundReset() { FieldScene::Instance().SetTerrain(nullptr); }
+    } groundReset;
+    m_pkChar->SetPositionAndHeading({10.0f, 10.0f, 20.0f}, {0.0f, 1.0f, 0.0f});
+    CharJump& jump = m_pkChar->GetJump();
+    ASSERT_TRUE(jump.Start(0.0f, 10.0f, 10.0f, 0.0f));
+    float peak = -1000.0f;
+    bool storedFollowsBase = true;
+    for (int frame = 0; frame < 240 && (frame == 0 || jump.IsJumping()); ++frame) {
+        Advance(1.0f / 60.0f);
+        peak = std::max(peak, m_pkChar->GetNodePosition()->z);
+        if (jump.UsesOwnHeight()) {
+            storedFollowsBase &= m_pkChar->GetStoredPosition()->z == jump.GetStartZ();
+        }
+    }
+    EXPECT_FALSE(jump.IsJumping()) << "the frame alone brings the jump to its end";
+    EXPECT_NEAR(peak, 60.0f, 2.0f) << "the curve's top above the ground the jump started from";
+    EXPECT_TRUE(storedFollowsBase) << "the stored height is the jump's base while in the air";
+    EXPECT_FLOAT_EQ(m_pkChar->GetNodePosition()->z, 20.0f);
+    EXPECT_FLOAT_EQ(jump.GetStartZ(), 20.0f);
 }
 
 } // namespace

@@ -71,15 +71,8 @@ inline void WriteActionModel(const TestDataRoot& root) {
     std::filesystem::create_directories(root.Root() / "Act" / "kf");
     platform::PathResolver::Instance().ForgetListings();
     {
-        NiNodePtr model = new NiNode;
-        model->SetName("Scene Root");
-        NiNode* bone = new NiNode;
-        bone->SetName("Bip01");
-        NiTransformControllerPtr controller = new NiTransformController;
-        controller->SetTarget(bone);
-        model->AttachChild(bone);
         NiStream stream;
-        stream.InsertObject(model);
+        stream.InsertObject(MakeCharTestBoneModel());
         ASSERT_TRUE(stream.Save("Act/model.nif"));
     }
     struct Clip {

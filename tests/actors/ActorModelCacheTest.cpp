@@ -1,4 +1,5 @@
 #include "actors/ActorModelCache.h"
+#include "actors/Pet.h"
 
 #include "data/ActorTables.h"
 #include "data/DataFileCheckList.h"
@@ -9,6 +10,7 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
@@ -200,6 +202,29 @@ TEST_F(ModelCacheFixture, PreloadFailsCleanlyOnAMissingClass) {
     m_pkCache->ReleaseAll();
     EXPECT_FALSE(m_pkCache->PreloadClassModels());
     EXPECT_EQ(m_pkCache->GetPlayerActorCount(), 0u);
+}
+
+TEST_F(ModelCacheFixture, PetModelAnswersTextKeysAndIsSetUpLikeEveryChar) {
+    Pet pet;
+    ASSERT_TRUE(pet.InitFromPetRecord(9, 0x0102, "Rex"));
+    ASSERT_TRUE(pet.LoadModel(true, 0));
+    NiActorManager* actor = pet.GetActorManager();
+    ASSERT_NE(actor, nullptr);
+    // The first action block hears the text keys of every sequence.
+    EXPECT_EQ(actor->GetCallbackObject(), &pet.GetActionMgr(0));
+    EXPECT_EQ(pet.GetActionMgr(0).GetOwner(), &pet);
+    // The model hangs below the body node and the jump belongs to the pet.
+    EXPECT_EQ(actor->GetNIFRoot()->GetParent(), pet.GetNodeB());
+    EXPECT_EQ(pet.GetJump().GetOwner(), &pet);
+    // The model is turned to face the char's +Y as every char's model is.
+    EXPECT_FLOAT_EQ(actor->GetNIFRoot()->GetRotate().GetEntry(0, 0), -1.0f);
+    EXPECT_FLOAT_EQ(actor->GetNIFRoot()->GetRotate().GetEntry(1, 1), -1.0f);
+
+    // Without a model of its id the pet has no manager and reports the failure.
+    Pet stray;
+    ASSERT_TRUE(stray.InitFromPetRecord(10, 0x0103, "Stray"));
+    EXPECT_FALSE(stray.LoadModel(true, 0));
+    EXPECT_EQ(stray.GetActorManager(), nullptr);
 }
 
 TEST_F(ModelCacheFixture, MobAndPetActorsTakeScaleAndTexture) {

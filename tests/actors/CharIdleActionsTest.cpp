@@ -94,6 +94,23 @@ TEST_F(CharIdleActionsTest, EmoteStartsRunsIntoItsLoopAndSuspends) {
     EXPECT_EQ(actor.GetEmoteState(), 1) << "cleared, then running";
 }
 
+TEST_F(CharIdleActionsTest, EmoteOfAPlayerRecordStartsThroughItsRowAndSeeksIntoIt) {
+    // The record names the emote row, not an action code: a looped emote begins with its
+    // start row's action.
+    Char& actor = *m_pkChar;
+    ASSERT_TRUE(actor.StartEmoteAt(EMOTE_LOOPED, 250));
+    EXPECT_EQ(actor.GetEmoteId(), EMOTE_START);
+    EXPECT_EQ(actor.GetEmoteCode(), static_cast<std::int32_t>(AM_EMOTE_START));
+    RunEmote(0.1f);
+    EXPECT_EQ(Current(), static_cast<std::int32_t>(AM_EMOTE_START));
+
+    // No row, or the "none" byte: nothing starts.
+    EXPECT_FALSE(actor.StartEmoteAt(0xFF, 0));
+    EXPECT_FALSE(actor.StartEmoteAt(99, 0));
+    EXPECT_EQ(actor.GetEmoteId(), EMOTE_START);
+    EXPECT_EQ(actor.GetEmoteCode(), static_cast<std::int32_t>(AM_EMOTE_START));
+}
+
 TEST_F(CharIdleActionsTest, AnEmoteWithoutLoopReturnsToIdleAndAFrozenOneResumes) {
     Char& actor = *m_pkChar;
     actor.GetStanceCode(EMOTE_PLAIN);

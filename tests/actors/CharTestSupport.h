@@ -314,19 +314,26 @@ inline void WriteCharTestModel(const TestDataRoot& root) {
 // Writes "<folder>/model.nif" (a "Scene Root" over the animated bone "Bip01", with a bone
 // controller of three levels on the root when asked), "<folder>/idle.kf" and
 // "<folder>/<kfmName>", whose one sequence CODE_IDLE slides the bone for two seconds.
+// A "Scene Root" over the animated bone "Bip01".
+inline NiNodePtr MakeCharTestBoneModel() {
+    NiNodePtr model = new NiNode;
+    model->SetName("Scene Root");
+    NiNode* bone = new NiNode;
+    bone->SetName("Bip01");
+    NiTransformControllerPtr controller = new NiTransformController;
+    controller->SetTarget(bone);
+    model->AttachChild(bone);
+    return model;
+}
+
 inline void WriteCharOneClipModel(const TestDataRoot& root, const std::string& folder,
                                   const std::string& kfmName, bool boneLevels) {
     std::filesystem::create_directories(root.Root() / folder);
     platform::PathResolver::Instance().ForgetListings();
     const std::string base = folder + "/";
     {
-        NiNodePtr model = new NiNode;
-        model->SetName("Scene Root");
-        NiNode* bone = new NiNode;
-        bone->SetName("Bip01");
-        NiTransformControllerPtr controller = new NiTransformController;
-        controller->SetTarget(bone);
-        model->AttachChild(bone);
+        NiNodePtr model = MakeCharTestBoneModel();
+        NiNode* bone = NiDynamicCast<NiNode>(model->GetObjectByName("Bip01"));
         if (boneLevels) {
             NiBoneLODControllerPtr levels = new NiBoneLODController;
             levels->SetLevels({{bone}, {}, {}}, {{}, {}, {}}, {});

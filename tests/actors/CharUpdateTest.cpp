@@ -154,6 +154,57 @@ TEST_F(CharUpdateTest, ManagerCentresTheViewOnTheLocalPlayer) {
 }
 
 // A model whose root carries a bone controller of three levels, with one idle clip.
+// A player whose body has every link node, riding or metamorphosed as the test sets.
+class CharUpdateEquipProbe : public Char {
+public:
+    CharUpdateEquipProbe() {
+        m_spBody = new NiNode;
+        for (const char* name : CharShape::kLinkNames) {
+            if (!name) {
+                continue;
+            }
+            NiNode* link = new NiNode;
+            link->SetName(name);
+            m_spBody->AttachChild(link);
+        }
+        m_kShape.SetClassByte(3);
+        m_kShape.BindBody(m_spBody);
+    }
+    void SetRideModel(bool on) { m_bHasRideModel = on; }
+    // The weapons shown again as every frame does, then the frame's hiding.
+    void Frame() {
+        UpdateWeaponVisibility();
+        UpdateEquipmentVisibility();
+    }
+    bool Shown(int link) const { return !m_kShape.GetLink(link)->GetAppCulled(); }
+
+    NiNodePtr m_spBody;
+};
+
+TEST_F(CharUpdateTest, RidersHideTheirWeaponsAndAMetamorphosedBodyItsChestPiece) {
+    struct Case {
+        const char* m_pcName;
+        bool m_bRiding;
+        std::uint16_t m_usMobId;
+        bool m_bWeapon;
+        bool m_bChest;
+    };
+    const Case cases[] = {{"plain", false, 0xFFFF, true, true},
+                          {"riding", true, 0xFFFF, false, true},
+                          {"metamorphosed", false, 100, true, false},
+                          {"riding, metamorphosed", true, 100, false, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.m_pcName);
+        CharUpdateEquipProbe actor;
+        actor.SetRideModel(test.m_bRiding);
+        actor.GetShape().SetMobId(test.m_usMobId);
+        actor.Frame();
+        EXPECT_EQ(actor.Shown(CharShape::LINK_WEAPON), test.m_bWeapon);
+        EXPECT_EQ(actor.Shown(CharShape::LINK_SHIELD), test.m_bWeapon);
+        EXPECT_EQ(actor.Shown(CharShape::LINK_CHEST), test.m_bChest);
+    }
+}
+
 class CharBoneLodTest : public CharEngineTest {
 protected:
     void SetUp() override {

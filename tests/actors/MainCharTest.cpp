@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@ namespace {
 class MainCharProbe : public MainChar {
 public:
     void SetCurrentCode(std::int32_t code) { m_iCurrentCode = code; }
+    void SetVehicle(Char* vehicle, std::int32_t seat) {
+        m_pkVehicle = vehicle;
+        m_iSeat = seat;
+    }
+    void ForceActionState(std::int32_t state) { m_iActionState = state; }
 };
 
 // A char with a handle.
@@ -275,6 +281,181 @@ TEST_F(MainCharStateTest, MapChangeEndsTargetInteractionAndStates) {
     EXPECT_EQ(m_kMain.GetState(), 1);
     EXPECT_EQ(m_kMain.GetPathPointCount(), 0u);
     EXPECT_EQ(Take(), (MainCharCalls{{kMainCharL, 0}, {MainChar::kMsgMapChanged, -1}}));
+}
+
+// ---- path following ------------------------------------------------------------------------
+
+class MainCharPathTest : public MainCharStateTest {
+protected:
+    // The mover arrives at (x, y); the frame's path steps follow.
+    void ArriveAt(float x, float y) {
+        m_kMain.GetMover().Warp(NiPoint3(x, y, 0.0f));
+        m_kMain.AdvancePath();
+        m_kMain.StepMoveState();
+    }
+    NiPoint3 Goal() const { return *m_kMain.GetMoveDestination(); }
+};
+
+TEST_F(MainCharPathTest, LegIsWalkedBy250UnitStepsEndingExactlyAtTheWaypoint) {
+    m_kMain.GetMover().Warp(NiPoint3(0.0f, 0.0f, 0.0f));
+    m_kMain.SetAutoMoveKind(2);
+    m_kMain.SetMoveDestination(NiPoint3(600.0f, 0.0f, 35.0f));
+    m_kMain.StartPendingMove();
+    EXPECT_EQ(m_kMain.GetMoveState(), 2);
+    EXPECT_TRUE(m_kMain.IsPathActive());
+    EXPECT_EQ(m_kMain.GetInteraction(), 1) << "the framework is asked to walk";
+    std::vector<float> steps{Goal().x};
+    for (const float x : {250.0f, 500.0f}) {
+        m_kMain.SetInteraction(0);
+        ArriveAt(x, 0.0f);
+        steps.push_back(Goal().x);
+        EXPECT_EQ(m_kMain.GetInteraction(), 1);
+    }
+    EXPECT_EQ(steps, (std::vector<float>{250.0f, 500.0f, 600.0f}));
+    EXPECT_FLOAT_EQ(Goal().z, 0.0f) << "destinations lie on the ground plane";
+
+    // The leg's end is the path's end: the arrival asks for the auto-move's interaction.
+    m_kMain.SetInteraction(0);
+    ArriveAt(600.0f, 0.0f);
+    EXPECT_EQ(m_kMain.GetInteraction(), 2);
+    EXPECT_EQ(m_kMain.GetMoveState(), 3);
+    m_kMain.AdvancePath();
+    EXPECT_FALSE(m_kMain.IsPathActive()) << "the next frame finds the waypoints used up";
+
+    // A short leg is one clamped step; a goal in the char's own cell plans nothing.
+    m_kMain.SetMoveDestination(NiPoint3(700.0f, 0.0f, 0.0f));
+    m_kMain.StartPendingMove();
+    EXPECT_FLOAT_EQ(Goal().x, 700.0f);
+    m_kMain.StopMoving(0);
+    m_kMain.SetMoveDestination(NiPoint3(602.0f, 1.0f, 0.0f));
+    m_kMain.StartPendingMove();
+    EXPECT_FALSE(m_kMain.IsPathActive());
+    EXPECT_FLOAT_EQ(Goal().x, 602.0f);
+}
+
+TEST_F(MainCharPathTest, ArrivalDependsOnTheAutoMoveKind) {
+    struct Case {
+        std::uint32_t m_uiKind;
+        std::int32_t m_iInteraction;
+        bool m_bArrived;
+    };
+    for (const Case& test : {Case{1, 0, false}, Case{2, 2, false}, Case{3, 3, true}}) {
+        SCOPED_TRACE(test.m_uiKind);
+        MainCharProbe main;
+        main.GetMover().Warp(NiPoint3(0.0f, 0.0f, 0.0f));
+        main.SetAutoMoveKind(test.m_uiKind);
+        main.SetMoveDestination(NiPoint3(0.0f, 100.0f, 0.0f));
+        main.StartPendingMove();
+        main.SetInteraction(0);
+        main.GetMover().Warp(NiPoint3(0.0f, 100.0f, 0.0f));
+        main.AdvancePath();
+        main.StepMoveState();
+        EXPECT_EQ(main.GetInteraction(), test.m_iInteraction);
+        EXPECT_EQ(main.HasArrived(), test.m_bArrived);
+    }
+}
+
+TEST_F(MainCharPathTest, StopsAndPlacementsEndFollowingAndCarryTheVehicle) {
+    MainCharOther vehicle(90);
+    vehicle.GetMover().SetSpeed(100.0f);
+    vehicle.GetMover().StartFromTo(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(500.0f, 0.0f, 0.0f));
+    m_kMain.SetVehicle(&vehicle, 0);
+    m_kMain.SetMoveDestination(NiPoint3(600.0f, 0.0f, 0.0f));
+    m_kMain.StartPendingMove();
+    ASSERT_TRUE(m_kMain.IsPathActive());
+    m_kMain.StopMoving(1);
+    EXPECT_FALSE(m_kMain.IsPathActive());
+    EXPECT_EQ(m_kMain.GetMoveState(), 0);
+    EXPECT_EQ(m_kMain.GetInteraction(), 0);
+    EXPECT_FALSE(vehicle.IsMoving()) << "the driver stops the vehicle";
+
+    m_kMain.SetMoveDestination(NiPoint3(600.0f, 0.0f, 0.0f));
+    m_kMain.StartPendingMove();
+    m_kMain.SetGroundPosition(40.0f, 50.0f, 0);
+    EXPECT_FALSE(m_kMain.IsPathActive());
+    EXPECT_EQ(*vehicle.GetStoredPosition(), NiPoint3(40.0f, 50.0f, 0.0f)) << "the vehicle goes along";
+    EXPECT_EQ(*m_kMain.GetNodePosition(), NiPoint3(40.0f, 50.0f, 0.0f));
+    m_kMain.SetVehicle(nullptr, 0);
+}
+
+// ---- seats, death, states and weapon titles ----------------------------------------------
+
+TEST_F(MainCharStateTest, MiniHouseSeatsAndEmotesGoThroughTheFramework) {
+    int left = 0;
+    int told = 0;
+    bool accept = true;
+    bool furniture = false;
+    auto& hooks = MainChar::GetHooks();
+    hooks.m_kLeaveSeat = [&] { ++left; return accept; };
+    hooks.m_kSendMiniHouse101 = [&] { ++told; };
+    hooks.m_kFurnitureEmote = [&](std::uint16_t) { return furniture; };
+
+    // Seated: clearing leaves the seat and tells the server when the scene agrees.
+    m_kMain.ForceActionState(4);
+    m_kMain.ClearMoveTarget();
+    EXPECT_EQ(std::make_pair(left, told), std::make_pair(1, 1));
+    EXPECT_EQ(m_kMain.GetActionState(), 0);
+    m_kMain.ForceActionState(4);
+    accept = false;
+    m_kMain.ClearMoveTarget();
+    EXPECT_EQ(std::make_pair(left, told), std::make_pair(2, 1));
+    // While interaction 7 runs the seat is kept; cancelling only asks to leave.
+    m_kMain.ForceActionState(4);
+    m_kMain.SetInteraction(7);
+    m_kMain.ClearMoveTarget();
+    m_kMain.CancelSitOrAction();
+    EXPECT_EQ(std::make_pair(left, told), std::make_pair(2, 1));
+    m_kMain.SetInteraction(0);
+    m_kMain.ForceActionState(4);
+    m_kMain.CancelSitOrAction();
+    EXPECT_EQ(std::make_pair(left, told), std::make_pair(3, 1));
+
+    // Emotes while seated in a mini house: through the furniture, else the seat ends.
+    FieldScene::Instance().SetMapKind(2);
+    for (const bool found : {true, false}) {
+        furniture = found;
+        m_kMain.ForceActionState(4);
+        m_kMain.GetStanceCode(5);
+        EXPECT_EQ(m_kMain.GetActionState(), found ? 4 : 0);
+    }
+}
+
+TEST_F(MainCharStateTest, DeathStatesAndWeaponTitlesAskTheFramework) {
+    std::vector<std::string> calls;
+    auto& hooks = MainChar::GetHooks();
+    hooks.m_kDeathCleanup = [&] { calls.push_back(m_kMain.GetState() == 3 ? "after" : "before"); };
+    m_kMain.Die();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(m_kMain.GetState(), 3);
+
+    hooks.m_kAbStateKey = [](std::uint32_t id) { return static_cast<std::uint16_t>(id); };
+    for (const std::uint32_t key : {349u, 350u, 392u}) {
+        m_kMain.SetSpecialAbState(0);
+        m_kMain.OnAbStateAdded(key);
+        EXPECT_EQ(m_kMain.GetSpecialAbState(), key == 349u ? 0 : 1) << key;
+    }
+
+    // The weapon kills mobs 300 and 301; only 300 has a title text.
+    hooks.m_kWeaponKillCounters = [](std::uint16_t (&mobs)[3], std::uint32_t (&words)[3]) {
+        mobs[0] = 300;
+        words[0] = 0xF0000005u;
+        mobs[2] = 301;
+        words[2] = 7;
+        return true;
+    };
+    hooks.m_kMobTitleText = [](std::uint16_t mob, int) { return mob == 300 ? std::string("Wolf Bane") : std::string(); };
+    ASSERT_TRUE(m_kMain.RefreshWeaponTitles(10, 300));
+    ASSERT_EQ(m_kMain.GetWeaponTitleCount(), 2);
+    EXPECT_EQ(m_kMain.GetWeaponTitle(0).m_ucState, 3);
+    EXPECT_EQ(m_kMain.GetWeaponTitle(1).m_usMobId, 301);
+    EXPECT_EQ(m_kMain.GetWeaponTitle(1).m_ucState, 2);
+    EXPECT_STREQ(m_kMain.Char::GetTitle(), "Wolf Bane");
+    EXPECT_TRUE(m_kMain.HasTitle());
+    EXPECT_EQ(m_kMain.GetTitleKind(), 10);
+    EXPECT_FALSE(m_kMain.RefreshWeaponTitles(10, 301)) << "a worn title without text";
+    // Not a weapon title: the titles are only counted.
+    EXPECT_TRUE(m_kMain.RefreshWeaponTitles(3, 300));
+    EXPECT_EQ(m_kMain.GetWeaponTitle(0).m_ucState, 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "app/FriendPartyList.h"
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -230,10 +232,13 @@ TEST_F(GameFrameWorkTest, StartPlacesTheMainCharacterAndStopLeavesTheMap) {
     g_pkMainChar = &main;
     GetSystemOptions().m_fGamma = 1.25f;
     GetSystemOptions().m_ucToonOutline = 0;
+    std::uint8_t stats[MainChar::kCharDataSize + 4] = {0x34, 0x12}; // the block and a word
+    ASSERT_TRUE(AccountCharData::Instance().SetStatBlock(stats, sizeof(stats)));
 
     ASSERT_TRUE(frame.Start(nullptr));
     EXPECT_TRUE(frame.IsRunning());
     EXPECT_TRUE(FieldScene::Instance().HasChar(main.GetRootNode()));
+    EXPECT_EQ(main.GetHandle(), 0x1234) << "the main character takes the stat block";
     EXPECT_FLOAT_EQ(GetScreenGamma(), 1.25f) << "the system options are applied";
     EXPECT_EQ(frame.GetQueuedMessageCount(), 1u) << "the game-screen entry step is queued";
     EXPECT_NE(frame.GetCollisionGroup(), nullptr);
@@ -319,6 +324,28 @@ TEST_F(GameFrameWorkTest, ClosedConnectionShowsTheBoxUnlessTheZoneIsLeftOnPurpos
         frame.Update(1.0f);
         EXPECT_EQ(frame.IsConnectionLostShown(), c.m_bBox) << c.m_pcWhat;
     }
+}
+
+TEST_F(GameFrameWorkTest, QuitMessagesEndTheProgramAndTheOtherLogoutsDoNot) {
+    struct Case {
+        std::int32_t m_iKind;
+        bool m_bQuits;
+    } const cases[] = {
+        {GameFrameWork::kRequestQuitMessage, true},
+        {GameFrameWork::kQuitGameMessage, true},
+        {GameFrameWork::kConnectionLostMessage, true},
+        {23, false}, // back to the login screen
+        {24, false}, // back to character select
+    };
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    for (const Case& c : cases) {
+        RkFrameMgr::Instance().Init();
+        GameFrameWork frame;
+        frame.HandleMessage(c.m_iKind, 0, 0);
+        EXPECT_EQ(RkFrameMgr::Instance().IsQuitRequested(), c.m_bQuits) << c.m_iKind;
+    }
+    RkFrameMgr::Instance().Init();
+    std::remove(GetUserOptionFilePath(kFriendPartyListFile).c_str()); // saved by the request
 }
 
 TEST_F(GameFrameWorkTest, RecentListsDropOnlyEntriesOlderThanTheirSpan) {

@@ -2,6 +2,7 @@
 // driver; game pads are SDL virtual joysticks.
 
 #include "platform/SdlInputBackend.h"
+#include "platform/AppWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/SdlInputInjection.h"
 
@@ -149,6 +150,21 @@ TEST_F(SdlInputBackendTest, MouseEventsAreBufferedInOrderAndMotionIsFolded) {
     ASSERT_TRUE(backend.GetCursorPosition(x, y));
     EXPECT_EQ(x, 15);
     EXPECT_EQ(y, 18);
+}
+
+TEST_F(SdlInputBackendTest, MovedPointerIsTheCursorPositionAPushedMotionIsNot) {
+    session->MovePointer(40, 30);
+    SdlInputSession::Pump();
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    ASSERT_TRUE(GetCursorClientPosition(x, y));
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
+    ASSERT_TRUE(session->PushMouseMotion(90, 70, 50, 40));
+    SdlInputSession::Pump();
+    ASSERT_TRUE(GetCursorClientPosition(x, y));
+    EXPECT_EQ(x, 40) << "a pushed event is not the pointer";
+    EXPECT_EQ(y, 30);
 }
 
 TEST_F(SdlInputBackendTest, AFullMouseBufferReportsAnOverflowOnce) {

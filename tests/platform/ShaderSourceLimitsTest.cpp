@@ -33,6 +33,17 @@ std::string ShaderLimitsNestedCalls(int depth) {
     return text + "c0" + std::string(static_cast<std::size_t>(depth), ')') + "\n";
 }
 
+// A chain of `links` macros <prefix>1 ... <prefix><links>, each naming the one before once;
+// <prefix>0 is `first`.
+std::string ShaderLimitsChain(const std::string& prefix, int links, const std::string& first) {
+    std::string text = "#define " + prefix + "0 " + first + "\n";
+    for (int i = 1; i <= links; ++i) {
+        text += "#define " + prefix + std::to_string(i) + " " + prefix + std::to_string(i - 1) +
+                "\n";
+    }
+    return text;
+}
+
 bool ShaderLimitsAssemble(const std::string& text, std::string& errors) {
     std::vector<std::uint32_t> tokens;
     return platform::AssembleShader(text.data(), text.size(), tokens, errors);
@@ -56,6 +67,12 @@ TEST(ShaderSourceLimitsTest, EndlessOrUnsafeTextIsRefusedWithAReason) {
         {"doubling macros", ShaderLimitsDoublingChain(24), "expand"},
         {"doubling calls", ShaderLimitsNestedCalls(40), "expand"},
         {"calls nested too deep", ShaderLimitsNestedCalls(300), "nest"},
+        // The chain passes where it is used first; used again below 100 more links, its
+        // uses nest deeper than the limit.
+        {"chain used again deeper",
+         "vs_1_1\n" + ShaderLimitsChain("low", 200, "mov r0, c0") + "low200\n" +
+             ShaderLimitsChain("high", 100, "low200") + "high100\n",
+         "nest"},
         {"doubling condition", ShaderLimitsDoublingChain(30) + "#if m30\n#endif\n", "expand"},
         // The assembler expands a macro that names itself again and again.
         {"macro naming itself", "vs_1_1\n#define m0 mov r0, c0\n#define m1 m1 m0\nm1\n",

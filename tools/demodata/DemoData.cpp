@@ -77,6 +77,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCharSelect(tables);
     BuildDemoCharCreate(tables);
     BuildDemoHairShop(tables);
+    BuildDemoNpcViews(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -22,7 +22,7 @@ const FileLayout kLayouts[] = {
     {"RaceNameInfo.zrn", 64},
     {"MobInfo.zrn", 140},
     {"MobViewInfo.zrn", 320},
-    {"NPCViewInfo.zrn", 212},
+    {"NPCViewInfo.zrn", 600},
     {"Riding.zrn", 272},
     {"MoverMain.zrn", 168},
     {"MoverUseSkill.zrn", 64},

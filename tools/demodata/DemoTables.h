@@ -68,3 +68,6 @@ void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,
                  const std::string& text);
 // The hair shop's room, windows, rows and coupon items (DemoHairShop.cpp).
 void BuildDemoHairShop(DemoTables& tables);
+// The NPCs with NPC views (person NPCs of every view kind) and the mob titles
+// (DemoNpcViews.cpp).
+void BuildDemoNpcViews(DemoTables& tables);

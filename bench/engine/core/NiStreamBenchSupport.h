@@ -2,6 +2,7 @@
 // What the file benchmarks share: a graph saved to bytes, and the clock and medians of the
 // benchmarks that time two things in turn and compare them.
 
+#include "bench/BenchMedian.h"
 #include "engine/core/NiStream.h"
 
 #include <algorithm>
@@ -25,6 +26,5 @@ inline double NiBenchSecondsSince(NiBenchClock::time_point start) {
 }
 
 inline double NiBenchMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+    return BenchMedian(std::move(values));
 }

@@ -4,6 +4,7 @@
 // picture (a 1024 x 768 32-bit TGA) loaded from its file through the image converter and
 // read straight into a device texture.
 
+#include "bench/BenchMedian.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiSourceTexture.h"
 #include "tests/support/TestTempFolder.h"
@@ -85,15 +86,8 @@ struct TextureUploadTimes {
     std::vector<double> m_kPath;
     std::vector<double> m_kPeer;
 
-    static double Median(std::vector<double> values) {
-        if (values.empty()) {
-            return 0.0;
-        }
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-    double PathMs() const { return Median(m_kPath) * 1000.0; }
-    double PeerMs() const { return Median(m_kPeer) * 1000.0; }
+    double PathMs() const { return BenchMedian(m_kPath) * 1000.0; }
+    double PeerMs() const { return BenchMedian(m_kPeer) * 1000.0; }
     double Ratio() const { return PeerMs() > 0.0 ? PathMs() / PeerMs() : 0.0; }
 };
 
@@ -215,8 +209,9 @@ void BM_LoadLoadingScreenTgaDirectly(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLoadingScreenTgaDirectly)->Unit(benchmark::kMillisecond);
 
-// Both ways in turn in every iteration: reading straight into the device texture must not
-// be slower than going through the image converter.
+// Both ways in turn in every iteration (which one goes first alternates, so that neither
+// always finds the other's leftovers in the caches): reading straight into the device
+// texture must not be slower than going through the image converter.
 void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
     const NullRenderer renderer(true);
     if (!renderer.Get()) {
@@ -230,7 +225,8 @@ void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
     }
     TextureUploadTimes times;
     for (auto _ : state) {
-        for (const bool directly : {true, false}) {
+        const bool directFirst = times.m_kPath.size() % 2 == 0;
+        for (const bool directly : {directFirst, !directFirst}) {
             const auto start = TextureUploadClock::now();
             NiSourceTexturePtr texture = NiSourceTexture::CreateFromFile(
                 file.c_str(), Prefs(NiTexture::MIP_NO), directly);

@@ -3,6 +3,7 @@
 // into a locked range and through the shadow lock of a chip; and the fixed-function
 // packer), and dynamic-ring appends per frame.
 
+#include "bench/BenchMedian.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/renderer_dx9/NiD3DGeometryGroupManager.h"
@@ -121,12 +122,8 @@ void BM_DeclarationPackAgainstPlainPacker(benchmark::State& state) {
         state.SetIterationTime(packs.back());
     }
     groups->RemoveObjectFromGroup(mesh);
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
-    };
-    const double pack = median(packs);
-    const double peer = median(plains);
+    const double pack = BenchMedian(packs);
+    const double peer = BenchMedian(plains);
     const double ratio = peer > 0.0 ? pack / peer : 0.0;
     const double bytes = static_cast<double>(stride) * kVertices;
     state.counters["GB_s"] = bytes / pack / 1e9;

@@ -6,23 +6,17 @@
 // The renderer does not draw screen elements on this device yet. Until it does, the test
 // is skipped; set kScreenElementsDrawn to true once screen elements reach the device.
 
-#include "actors/ActionInfoSet.h"
 #include "app/MainApp.h"
-#include "client/ProcessEntry.h"
-#include "data/DataFileCheckList.h"
-#include "data/DataTableRegistry.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/NiDevImageConverter.h"
-#include "platform/D3D9GlDevice.h"
-#include "platform/D3D9Module.h"
-#include "tests/support/TestDataRoot.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/client/gl/CaptureRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,8 +32,6 @@ struct Capture {
     int m_iPercent = 0;
     NiPixelDataPtr m_spShot;
 };
-
-std::vector<Capture>* g_pkCaptures = nullptr;
 
 // RGB of a texel of an image read by the engine (nearest texel of u, v in 0..1).
 void Texel(const NiPixelData& image, float u, float v, int rgb[3]) {
@@ -77,40 +69,23 @@ TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
         GTEST_SKIP() << "screen elements are not drawn by the renderer yet; set "
                         "kScreenElementsDrawn once the draw path reaches the device";
     }
-    ReleaseDataTables();
-    ActionInfoSets::ReleaseAll();
-    DataFileCheckList::Instance().Reset();
-    TestDataRoot data("loading_capture");
-    std::string error;
-    ASSERT_TRUE(WriteDemoData(data.Root().string(), {}, error)) << error;
-    platform::PathResolver::Instance().ForgetListings();
-    platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
-
+    CaptureRun run("loading_capture");
+    ASSERT_TRUE(run.IsReady()) << run.GetError();
     std::vector<Capture> captures;
-    g_pkCaptures = &captures;
-    const std::string lock = (data.Root() / "lock/").string();
-    std::filesystem::create_directories(lock);
-    ProcessEntryOptions options;
-    options.m_uiFrameLimit = 1;
-    options.m_kLockFolder = lock;
-    options.m_pfnBeforeInitialize = [](MainApp& app) {
-        app.SetLifeObserver([&app](const char* phase, int step) {
-            // Each loading frame is complete when the next step begins: read it back then.
-            static int pending = 0;
-            if (pending && g_pkCaptures && app.GetRenderer()) {
-                g_pkCaptures->push_back({pending, app.GetRenderer()->TakeScreenShot(nullptr)});
+    // Each loading frame is complete when the next step begins: read it back then.
+    int pending = 0;
+    const ProcessEntryResult result =
+        run.Run({"client"}, 1, {}, [&](MainApp& app, const char* phase, int step) {
+            if (pending && app.GetRenderer()) {
+                captures.push_back({pending, app.GetRenderer()->TakeScreenShot(nullptr)});
                 pending = 0;
             }
             if (std::string(phase) == "loading") {
                 pending = step;
             }
         });
-    };
-    const char* args[] = {"client"};
-    const ProcessEntryResult result = RunProcessEntry(1, args, options);
-    g_pkCaptures = nullptr;
-    platform::SetDirect3DBackEnd({});
     ASSERT_TRUE(result.m_bInitialized);
+    const TestDataRoot& data = run.Data();
 
     NiDevImageConverter converter;
     NiPixelDataPtr picture =
@@ -148,8 +123,6 @@ TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
         Texel(*picture, 0.25f, 0.25f, wanted);
         EXPECT_TRUE(Near(seen, wanted)) << capture.m_iPercent << "% background";
     }
-    ReleaseDataTables();
-    ActionInfoSets::ReleaseAll();
 }
 
 } // namespace

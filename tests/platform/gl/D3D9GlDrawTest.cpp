@@ -20,6 +20,20 @@ void Quad(ColourVertex* out, float x1, float y1, float x2, float y2, std::uint32
 
 class GlDrawTest : public GlDeviceTest {
 protected:
+    // A window's reset parameters: one X8R8G8B8 back buffer and a D24X8 depth buffer.
+    static D3DPRESENT_PARAMETERS WindowedParameters(std::uint32_t width, std::uint32_t height) {
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferWidth = width;
+        parameters.BackBufferHeight = height;
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.BackBufferCount = 1;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.Windowed = 1;
+        parameters.EnableAutoDepthStencil = 1;
+        parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+        return parameters;
+    }
+
     void SetUp() override {
         GlDeviceTest::SetUp();
         // Vertex colours straight through.
@@ -216,15 +230,7 @@ TEST_F(GlDrawTest, RenderTargetTextureWithDepthAndStencil) {
 }
 
 TEST_F(GlDrawTest, ResetResizesTheBackBufferAndPresentShowsIt) {
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 32;
-    parameters.BackBufferHeight = 16;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = 1;
-    parameters.EnableAutoDepthStencil = 1;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters(32, 16);
     ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
     EXPECT_EQ(m_pkDevice->TestCooperativeLevel(), D3D_OK);
     IDirect3DSurface9* back = nullptr;
@@ -246,6 +252,71 @@ TEST_F(GlDrawTest, ResetResizesTheBackBufferAndPresentShowsIt) {
     ASSERT_EQ(pixels.size(), 32u * 16u);
     EXPECT_EQ(CountOff(pixels, 32, 0, 0, 32, 16, 0xFF336699, 0), 0u);
     back->Release();
+}
+
+// A reset keeps the implicit surfaces that still fit and makes only the others anew: a
+// new depth format replaces the depth buffer alone, a new size both; the kept back buffer
+// still draws and presents.
+TEST_F(GlDrawTest, ResetKeepsTheImplicitSurfacesThatStillFit) {
+    // The test holds every surface it compares, so that a new one cannot take a freed
+    // one's address.
+    std::vector<IDirect3DSurface9*> held;
+    auto hold = [&](bool depth) {
+        IDirect3DSurface9* surface = nullptr;
+        if (depth) {
+            m_pkDevice->GetDepthStencilSurface(&surface);
+        } else {
+            m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface);
+        }
+        if (surface) {
+            held.push_back(surface);
+        }
+        return surface;
+    };
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters(kSize, kSize);
+    ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
+    IDirect3DSurface9* back = hold(false);
+    IDirect3DSurface9* depth = hold(true);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(depth, nullptr);
+
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(hold(false), back);
+    IDirect3DSurface9* newDepth = hold(true);
+    ASSERT_NE(newDepth, nullptr);
+    EXPECT_NE(newDepth, depth);
+    D3DSURFACE_DESC desc{};
+    newDepth->GetDesc(&desc);
+    EXPECT_EQ(desc.Format, D3DFMT_D24S8);
+    // The new depth buffer has a stencil; the kept back buffer draws and presents.
+    ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                                0xFF204060, 1.0f, 0),
+              D3D_OK);
+    ASSERT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr), D3D_OK);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize, kSize, 0xFF204060, 0), 0u);
+
+    parameters.BackBufferWidth = kSize / 2;
+    ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
+    IDirect3DSurface9* resizedBack = hold(false);
+    IDirect3DSurface9* resizedDepth = hold(true);
+    ASSERT_NE(resizedBack, nullptr);
+    ASSERT_NE(resizedDepth, nullptr);
+    EXPECT_NE(resizedBack, back);
+    resizedBack->GetDesc(&desc);
+    EXPECT_EQ(desc.Width, kSize / 2);
+    EXPECT_NE(resizedDepth, newDepth);
+    resizedDepth->GetDesc(&desc);
+    EXPECT_EQ(desc.Width, kSize / 2);
+
+    parameters.EnableAutoDepthStencil = 0;
+    ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(hold(false), resizedBack);
+    EXPECT_EQ(hold(true), nullptr);
+    for (IDirect3DSurface9* surface : held) {
+        surface->Release();
+    }
 }
 
 TEST_F(GlDrawTest, ColourFillAndStretchBetweenTargets) {
