@@ -4,8 +4,8 @@
 // (D3DTS_WORLDMATRIX(0..3)) with the weights it carries, the last weight being what the
 // others leave, and drawn from a scratch buffer with the world transform taken out. Indexed
 // blending is not offered (the caps report no matrix index). Vertices with a flexible
-// format (XYZB1-XYZB5) or a declaration whose positions, weights and normals are floats in
-// stream 0 are blended.
+// format (XYZB1-XYZB5) or a declaration all in stream 0 with float positions, weights and
+// normals are blended.
 
 #include "platform/D3D9GlDeviceImpl.h"
 #include "platform/D3D9States.h"
@@ -46,24 +46,27 @@ bool GlDevice::FindBlendLayout(BlendLayout& layout) const {
         }
         return true;
     }
-    // A declaration blends when stream 0 holds three-float positions and float weights
-    // (and the normals, if any).
+    // A declaration blends when it reads stream 0 alone, with three-float positions and
+    // float weights (and three-float normals, if any).
     layout.m_iPositionOffset = -1;
     for (const D3DVERTEXELEMENT9& e : static_cast<GlDeclaration*>(m_pkDeclaration)->Elements()) {
         if (e.Stream == 0xFF) {
             break;
         }
+        if (e.Stream != 0) {
+            return false; // the blended copy holds stream 0 only
+        }
         if (e.UsageIndex != 0) {
             continue;
         }
-        if (e.Usage == D3DDECLUSAGE_POSITION && e.Type == D3DDECLTYPE_FLOAT3 && e.Stream == 0) {
+        if (e.Usage == D3DDECLUSAGE_POSITION && e.Type == D3DDECLTYPE_FLOAT3) {
             layout.m_iPositionOffset = e.Offset;
-        } else if (e.Usage == D3DDECLUSAGE_BLENDWEIGHT && e.Stream == 0 &&
-                   e.Type >= D3DDECLTYPE_FLOAT1 && e.Type <= D3DDECLTYPE_FLOAT4) {
+        } else if (e.Usage == D3DDECLUSAGE_BLENDWEIGHT && e.Type >= D3DDECLTYPE_FLOAT1 &&
+                   e.Type <= D3DDECLTYPE_FLOAT4) {
             layout.m_iWeightOffset = e.Offset;
             layout.m_uiWeights = e.Type - D3DDECLTYPE_FLOAT1 + 1;
         } else if (e.Usage == D3DDECLUSAGE_NORMAL) {
-            if (e.Type != D3DDECLTYPE_FLOAT3 || e.Stream != 0) {
+            if (e.Type != D3DDECLTYPE_FLOAT3) {
                 return false;
             }
             layout.m_iNormalOffset = e.Offset;
