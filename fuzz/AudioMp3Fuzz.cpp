@@ -1,6 +1,7 @@
 // MP3 sound through the feed decoder, as streams give it: the bytes arrive in pieces of a
 // size the input chooses; decoding either fails with a reason or gives whole frames of
-// one or two channels. The whole image decoded at once ends the same way.
+// one or two channels. The whole image decoded at once ends the same way. Both run through
+// one decoder, restarted for each input and each pass.
 // Input: one byte (piece size in units of 64 bytes, 0 = 1 byte), then the file.
 
 #include "fuzz/FuzzTarget.h"
@@ -20,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     const std::size_t piece = data[0] == 0 ? 1 : std::size_t(data[0]) * 64;
     const std::span<const std::uint8_t> image(data + 1, size - 1);
-    platform::Mp3FeedDecoder decoder;
+    // One decoder for the whole run, restarted per input as streams restart theirs: making
+    // one costs more than decoding a short input.
+    static platform::Mp3FeedDecoder decoder;
     std::vector<std::int16_t> samples;
-    bool ok = decoder.IsValid();
+    bool ok = decoder.Restart();
     for (std::size_t at = 0; ok && at < image.size(); at += piece) {
         ok = decoder.Feed(image.subspan(at, std::min(piece, image.size() - at))) &&
              decoder.Drain(samples);
@@ -37,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     platform::AudioPcm pcm;
     std::string error;
-    if (!platform::DecodeMp3(image, pcm, error) && error.empty()) {
+    if (!platform::DecodeMp3(image, pcm, error, decoder) && error.empty()) {
         std::abort();
     }
     return 0;

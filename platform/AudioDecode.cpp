@@ -240,8 +240,13 @@ bool DecodeWav(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& 
 
 bool DecodeMp3(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error) {
     Mp3FeedDecoder decoder;
+    return DecodeMp3(image, pcm, error, decoder);
+}
+
+bool DecodeMp3(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error,
+               Mp3FeedDecoder& decoder) {
     pcm.samples.clear();
-    if (!decoder.IsValid() || !decoder.Feed(image) || !decoder.Drain(pcm.samples)) {
+    if (!decoder.Restart() || !decoder.Feed(image) || !decoder.Drain(pcm.samples)) {
         error = decoder.GetError().empty() ? "MP3 decoder failed" : decoder.GetError();
         return false;
     }
@@ -300,6 +305,30 @@ Mp3FeedDecoder::~Mp3FeedDecoder() {
     }
 }
 
+void Mp3FeedDecoder::ReadFormat() {
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    mpg123_getformat(static_cast<mpg123_handle*>(m_pHandle), &rate, &channels, &encoding);
+    m_uiRate = static_cast<std::uint32_t>(rate);
+    m_uiChannels = static_cast<std::uint32_t>(channels);
+}
+
+bool Mp3FeedDecoder::Restart() {
+    if (!m_pHandle) {
+        return false;
+    }
+    m_uiChannels = 0;
+    m_uiRate = 0;
+    m_kError.clear();
+    // Opening closes the stream before and resets the decoder; the formats stay allowed.
+    if (mpg123_open_feed(static_cast<mpg123_handle*>(m_pHandle)) != MPG123_OK) {
+        m_kError = "mpg123_open_feed failed";
+        return false;
+    }
+    return true;
+}
+
 bool Mp3FeedDecoder::Feed(std::span<const std::uint8_t> bytes) {
     if (!m_pHandle) {
         return false;
@@ -326,18 +355,17 @@ bool Mp3FeedDecoder::Drain(std::vector<std::int16_t>& out) {
     for (;;) {
         std::size_t done = 0;
         const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
+        // A restarted decoder whose new stream keeps the last one's format says nothing new.
+        if (done > 0 && m_uiChannels == 0) {
+            ReadFormat();
+        }
         if (done > 0) {
             const std::size_t first = out.size();
             out.resize(first + done / 2);
             std::memcpy(out.data() + first, buffer.data(), (done / 2) * 2);
         }
         if (result == MPG123_NEW_FORMAT) {
-            long rate = 0;
-            int channels = 0;
-            int encoding = 0;
-            mpg123_getformat(handle, &rate, &channels, &encoding);
-            m_uiRate = static_cast<std::uint32_t>(rate);
-            m_uiChannels = static_cast<std::uint32_t>(channels);
+            ReadFormat();
             continue;
         }
         if (result == MPG123_OK) {

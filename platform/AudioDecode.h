@@ -42,6 +42,11 @@ bool ReadWavInfo(std::span<const std::uint8_t> image, WavInfo& info, std::string
 bool DecodeWav(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error);
 // A whole MP3 image.
 bool DecodeMp3(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error);
+class Mp3FeedDecoder;
+// The same through a decoder of the caller's, restarted first: a caller that decodes many
+// images keeps one decoder and its memory instead of making one per image.
+bool DecodeMp3(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error,
+               Mp3FeedDecoder& decoder);
 // Any supported image.
 bool DecodeAudio(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error);
 
@@ -58,6 +63,9 @@ public:
     Mp3FeedDecoder& operator=(const Mp3FeedDecoder&) = delete;
 
     bool IsValid() const { return m_pHandle != nullptr; }
+    // Forgets the stream fed so far (its bytes, format and error) and waits for a new one,
+    // as a new decoder would; false when the decoder cannot start again.
+    bool Restart();
     bool Feed(std::span<const std::uint8_t> bytes);
     // Appends decoded samples (interleaved 16-bit) until the fed bytes run out; false on
     // a decoding error. The format is known once the first frame is decoded.
@@ -67,6 +75,8 @@ public:
     const std::string& GetError() const { return m_kError; }
 
 private:
+    void ReadFormat();
+
     void* m_pHandle = nullptr;
     std::uint32_t m_uiChannels = 0;
     std::uint32_t m_uiRate = 0;

@@ -72,6 +72,47 @@ TEST(AudioDecodeTest, SilentMp3FramesDecodeToSilence) {
     }
 }
 
+// One decoder kept for many images: after a good image, a damaged one or a stream cut
+// short, a restart decodes the next image exactly as a new decoder does, format included
+// (the same format again is not announced by the decoder a second time).
+TEST(AudioDecodeTest, RestartedMp3DecoderDecodesLikeANewOne) {
+    const std::vector<std::uint8_t> file = wav::WriteSilentMp3(10);
+    platform::AudioPcm fresh;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeMp3(file, fresh, error)) << error;
+
+    platform::Mp3FeedDecoder decoder;
+    const std::vector<std::uint8_t> cut(file.begin(), file.begin() + file.size() / 3);
+    const std::vector<std::uint8_t> noise(600, 0x37);
+    const std::vector<std::uint8_t>* before[] = {&file, &noise, &cut};
+    for (const std::vector<std::uint8_t>* first : before) {
+        platform::AudioPcm ignored;
+        std::string ignoredError;
+        platform::DecodeMp3(*first, ignored, ignoredError, decoder);
+        platform::AudioPcm again;
+        ASSERT_TRUE(platform::DecodeMp3(file, again, error, decoder)) << error;
+        EXPECT_EQ(again.channels, fresh.channels);
+        EXPECT_EQ(again.rate, fresh.rate);
+        EXPECT_EQ(again.samples, fresh.samples);
+    }
+    // Fed in pieces after a restart, as a stream feeds it.
+    ASSERT_TRUE(decoder.Restart());
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = 0; at < file.size(); at += 100) {
+        ASSERT_TRUE(decoder.Feed(
+            std::span(file).subspan(at, std::min<std::size_t>(100, file.size() - at))));
+        ASSERT_TRUE(decoder.Drain(samples)) << decoder.GetError();
+    }
+    EXPECT_EQ(decoder.GetChannels(), fresh.channels);
+    EXPECT_EQ(decoder.GetRate(), fresh.rate);
+    EXPECT_EQ(samples, fresh.samples);
+    // Noise gives no frame, and says so.
+    platform::AudioPcm none;
+    error.clear();
+    EXPECT_FALSE(platform::DecodeMp3(noise, none, error, decoder));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(AudioDecodeTest, DamagedFilesAreRefusedWithAReason) {
     const std::vector<std::uint8_t> good = wav::WritePcmWav(1, 22050, std::vector<std::int16_t>(64, 5));
     const auto patched = [&good](std::size_t offset, std::uint8_t value) {
