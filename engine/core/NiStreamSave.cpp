@@ -69,7 +69,8 @@ std::size_t NiStream::SaveIndex::SlotOf(const NiObject* object) const {
 
 void NiStream::SaveIndex::Grow(const Objects& objects) {
     // Rebuilt from the save order, which holds every object of the table in link-id order.
-    m_kSlots.assign(m_kSlots.empty() ? 1024 : m_kSlots.size() * 2, 0u);
+    // Starts small: most saves hold a few dozen objects, and doubling keeps large ones linear.
+    m_kSlots.assign(m_kSlots.empty() ? 32 : m_kSlots.size() * 2, 0u);
     const std::size_t mask = m_kSlots.size() - 1;
     for (std::size_t linkId = 0; linkId < objects.size(); ++linkId) {
         std::size_t at = SlotOf(objects[linkId]);
