@@ -67,12 +67,15 @@ void BoxClampOnto(const NiBoxBV& box, const NiPoint3& velocity, float time, NiPo
 
 // The fifteen separating axes of two boxes: the first box's axes, the second's, and
 // the nine cross products, in that order. For each, the projection of the centre
-// difference and the two boxes' combined radius.
+// difference and the two boxes' combined radius. The extents are copied once: a swept
+// test asks for them on every axis, at its start and at its end.
 struct BoxBoxAxes {
     float m_afCij[3][3];
     float m_afAbs[3][3];
     float m_afAD[3];
     float m_afBD[3];
+    float m_afExtentA[3];
+    float m_afExtentB[3];
 
     BoxBoxAxes(const NiBoxBV& a, const NiBoxBV& b, const NiPoint3& d) {
         for (unsigned int i = 0; i < 3; ++i) {
@@ -80,6 +83,8 @@ struct BoxBoxAxes {
                 m_afCij[i][j] = a.GetAxis(i).Dot(b.GetAxis(j));
                 m_afAbs[i][j] = std::fabs(m_afCij[i][j]);
             }
+            m_afExtentA[i] = a.GetExtent(i);
+            m_afExtentB[i] = b.GetExtent(i);
         }
         Project(a, b, d, m_afAD, m_afBD);
     }
@@ -93,34 +98,47 @@ struct BoxBoxAxes {
     }
 
     // Axis k (1 to 15): the projection given the centre difference's projections on
-    // both boxes' axes, and the radius.
-    void Axis(int k, const NiBoxBV& a, const NiBoxBV& b, const float (&ad)[3], const float (&bd)[3],
-              float& p, float& r) const {
+    // both boxes' axes.
+    float Projection(int k, const float (&ad)[3], const float (&bd)[3]) const {
+        if (k <= 3) {
+            return ad[k - 1];
+        }
+        if (k <= 6) {
+            return bd[k - 4];
+        }
+        const unsigned int i = (k - 7) / 3;
+        const unsigned int j = (k - 7) % 3;
+        const unsigned int i1 = (i + 1) % 3;
+        const unsigned int i2 = (i + 2) % 3;
+        return m_afCij[i1][j] * ad[i2] - m_afCij[i2][j] * ad[i1];
+    }
+
+    // Axis k (1 to 15): the two boxes' combined radius, the same at both ends of a step.
+    float Radius(int k) const {
         if (k <= 3) {
             const unsigned int i = k - 1;
-            p = ad[i];
-            r = a.GetExtent(i);
+            float r = m_afExtentA[i];
             for (unsigned int j = 0; j < 3; ++j) {
-                r += b.GetExtent(j) * m_afAbs[i][j];
+                r += m_afExtentB[j] * m_afAbs[i][j];
             }
-        } else if (k <= 6) {
-            const unsigned int j = k - 4;
-            p = bd[j];
-            r = b.GetExtent(j);
-            for (unsigned int i = 0; i < 3; ++i) {
-                r += a.GetExtent(i) * m_afAbs[i][j];
-            }
-        } else {
-            const unsigned int i = (k - 7) / 3;
-            const unsigned int j = (k - 7) % 3;
-            const unsigned int i1 = (i + 1) % 3;
-            const unsigned int i2 = (i + 2) % 3;
-            const unsigned int j1 = (j + 1) % 3;
-            const unsigned int j2 = (j + 2) % 3;
-            p = m_afCij[i1][j] * ad[i2] - m_afCij[i2][j] * ad[i1];
-            r = a.GetExtent(i1) * m_afAbs[i2][j] + a.GetExtent(i2) * m_afAbs[i1][j] +
-                b.GetExtent(j1) * m_afAbs[i][j2] + b.GetExtent(j2) * m_afAbs[i][j1];
+            return r;
         }
+        if (k <= 6) {
+            const unsigned int j = k - 4;
+            float r = m_afExtentB[j];
+            for (unsigned int i = 0; i < 3; ++i) {
+                r += m_afExtentA[i] * m_afAbs[i][j];
+            }
+            return r;
+        }
+        const unsigned int i = (k - 7) / 3;
+        const unsigned int j = (k - 7) % 3;
+        const unsigned int i1 = (i + 1) % 3;
+        const unsigned int i2 = (i + 2) % 3;
+        const unsigned int j1 = (j + 1) % 3;
+        const unsigned int j2 = (j + 2) % 3;
+        return m_afExtentA[i1] * m_afAbs[i2][j] + m_afExtentA[i2] * m_afAbs[i1][j] +
+               m_afExtentB[j1] * m_afAbs[i][j2] + m_afExtentB[j2] * m_afAbs[i][j1];
     }
 };
 
@@ -172,11 +190,9 @@ bool TestBoxBox(float dt, const NiBoxBV& box0, const NiPoint3& v0, const NiBoxBV
     float bdEnd[3];
     BoxBoxAxes::Project(box0, box1, d + dt * w, adEnd, bdEnd);
     for (int k = 1; k <= 15; ++k) {
-        float p0 = 0.0f;
-        float p1 = 0.0f;
-        float r = 0.0f;
-        axes.Axis(k, box0, box1, axes.m_afAD, axes.m_afBD, p0, r);
-        axes.Axis(k, box0, box1, adEnd, bdEnd, p1, r);
+        const float p0 = axes.Projection(k, axes.m_afAD, axes.m_afBD);
+        const float p1 = axes.Projection(k, adEnd, bdEnd);
+        const float r = axes.Radius(k);
         if ((p0 > r && p1 > r) || (p0 < -r && p1 < -r)) {
             return false;
         }
@@ -234,11 +250,9 @@ bool FindBoxBoxRefined(float dt, const NiBoxBV& box0, const NiPoint3& v0, const 
     // earliest exit: an axis left before another is entered means the boxes pass.
     float firstExit = dt;
     for (int k = 1; k <= 15; ++k) {
-        float p0 = 0.0f;
-        float p1 = 0.0f;
-        float r = 0.0f;
-        axes.Axis(k, box0, box1, axes.m_afAD, axes.m_afBD, p0, r);
-        axes.Axis(k, box0, box1, adEnd, bdEnd, p1, r);
+        const float p0 = axes.Projection(k, axes.m_afAD, axes.m_afBD);
+        const float p1 = axes.Projection(k, adEnd, bdEnd);
+        const float r = axes.Radius(k);
         const NiPairTests::AxisSweep sweep = SweepAxis(p0, p0, p1, p1, r, dt);
         if (sweep.m_bApart) {
             return false;
