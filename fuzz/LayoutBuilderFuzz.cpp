@@ -123,6 +123,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static SoundMgr* pkSound = new SoundMgr;
     static RkWinMgr* pkMgr = [] {
+        // Files the scenes name (textures) are looked for in an empty folder, not among the
+        // programs beside this one.
+        fuzzing::PrivateDataRoot();
         NiRegisterMainLibrary();
         NiMainInit();
         NiGeometryInit();
