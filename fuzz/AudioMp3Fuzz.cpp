@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     const std::size_t piece = data[0] == 0 ? 1 : std::size_t(data[0]) * 64;
     const std::span<const std::uint8_t> image(data + 1, size - 1);
-    // One decoder for the whole run, restarted per input as streams restart theirs: making
-    // one costs more than decoding a short input.
+    // One decoder for the whole run, restarted per input: making one costs more than
+    // decoding a short input.
     static platform::Mp3FeedDecoder decoder;
     std::vector<std::int16_t> samples;
     bool ok = decoder.Restart();
