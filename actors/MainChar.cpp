@@ -151,7 +151,8 @@ void MainChar::ResetForMapChange() {
     ClearAttackSequences();
     RemoveAllQuietly();
     ResetSyncCounter();
-    m_pkVehicle = nullptr;
+    // The mover may outlive the map change: it must not keep the player in its seat.
+    ForgetVehicle();
     m_kJump.Reset(0);
     StopMoving(1);
     m_ucKnockUpActive = 0;

@@ -37,9 +37,7 @@ bool LoadingFrameWork::Start(const RkFrameRecord* pkRecord) {
 void LoadingFrameWork::Update(float fTime) {
     DispatchQueuedMessages();
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->ProcessInput(true);
-        pkMgr->ProcessRequests();
-        pkMgr->Update(fTime);
+        pkMgr->Step(fTime);
     }
     if (m_spKeyMap) {
         m_spKeyMap->Update();

@@ -57,9 +57,7 @@ void MainApp::ShowStartupErrorBox(std::string_view text) {
             UpdateInput();
         }
         ProcessInput();
-        windows->ProcessInput(true);
-        windows->ProcessRequests();
-        windows->Update(NiGetElapsedSeconds());
+        windows->Step(NiGetElapsedSeconds());
         if (m_spRenderer) {
             if (m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
                 m_spRenderer->BeginFrame();

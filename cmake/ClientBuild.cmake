@@ -114,7 +114,10 @@ function(client_test_env out name)
         XDG_RUNTIME_DIR=${root}/runtime
         CLIENT_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
         CLIENT_FUZZ_CORPUS=${PROJECT_SOURCE_DIR}/fuzz/corpus
-        ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1
+        # Allocation stacks are taken with the frame-pointer unwinder (our code keeps frame
+        # pointers): the full unwinder made the tests several times slower. A program whose
+        # leak suppressions need frames inside system libraries asks for it in its ENV.
+        ASAN_OPTIONS=detect_leaks=1
         LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         PARENT_SCOPE)

@@ -188,9 +188,7 @@ void GameFrameWork::Update(float fTime) {
 
     RkWinMgr* windows = RkWinMgr::GetInstance();
     if (windows) {
-        windows->ProcessInput(true);
-        windows->ProcessRequests();
-        windows->Update(fTime);
+        windows->Step(fTime);
     }
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);

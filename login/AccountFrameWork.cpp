@@ -27,6 +27,7 @@
 #include "engine/core/NiVertexColorProperty.h"
 #include "login/AccountWin.h"
 #include "login/CharSelectFrameWork.h"
+#include "login/LoginFrameStep.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomRender.h"
 #include "login/LoginShadows.h"
@@ -381,15 +382,7 @@ void AccountFrameWork::Stop() {
 // --- per frame ----------------------------------------------------------------------------
 
 void AccountFrameWork::Update(float fTime) {
-    if (m_spLoginNet) {
-        m_spLoginNet->ProcessPackets(this, kMaxPacketsPerFrame);
-    }
-    DispatchQueuedMessages();
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->ProcessInput(true);
-        pkMgr->ProcessRequests();
-        pkMgr->Update(fTime);
-    }
+    LoginFrameStep::Begin(*this, m_spLoginNet, kMaxPacketsPerFrame, fTime);
     if (m_spKeyMap) {
         m_spKeyMap->Update();
     }

@@ -21,6 +21,7 @@
 #include "login/AppearanceOptions.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/HairShopWin.h"
+#include "login/LoginFrameStep.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
 #include "login/LoginRoomRender.h"
@@ -287,15 +288,7 @@ void CHairShopFrameWork::Stop() {
 // --- per frame ----------------------------------------------------------------------------
 
 void CHairShopFrameWork::Update(float fTime) {
-    if (m_spNet) {
-        m_spNet->ProcessPackets(this, kMaxPacketsPerFrame);
-    }
-    DispatchQueuedMessages();
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->ProcessInput(true);
-        pkMgr->ProcessRequests();
-        pkMgr->Update(fTime);
-    }
+    LoginFrameStep::Begin(*this, m_spNet, kMaxPacketsPerFrame, fTime);
     UpdateShadows();
     if (m_spNet) {
         m_spNet->Flush();

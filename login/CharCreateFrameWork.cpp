@@ -25,6 +25,7 @@
 #include "login/CharCreateClassWin.h"
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
+#include "login/LoginFrameStep.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
 #include "login/LoginRoomRender.h"
@@ -552,15 +553,7 @@ void CharCreateFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t, std::
 // --- per frame ----------------------------------------------------------------------------
 
 void CharCreateFrameWork::Update(float fTime) {
-    if (m_spNet) {
-        m_spNet->ProcessPackets(this, kMaxPacketsPerFrame);
-    }
-    DispatchQueuedMessages();
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->ProcessInput(true);
-        pkMgr->ProcessRequests();
-        pkMgr->Update(fTime);
-    }
+    LoginFrameStep::Begin(*this, m_spNet, kMaxPacketsPerFrame, fTime);
     if (m_spNet) {
         m_spNet->Flush();
     }

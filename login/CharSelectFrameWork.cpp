@@ -25,6 +25,7 @@
 #include "login/CharCreateFrameWork.h"
 #include "login/CharSelectMenuWin.h"
 #include "login/CharSelectMessages.h"
+#include "login/LoginFrameStep.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
 #include "login/LoginRoomRender.h"
@@ -312,15 +313,7 @@ void CharSelectFrameWork::DestroyWindows() {
 // --- per frame ----------------------------------------------------------------------------
 
 void CharSelectFrameWork::Update(float fTime) {
-    if (m_spWorldNet) {
-        m_spWorldNet->ProcessPackets(this, kMaxPacketsPerFrame);
-    }
-    DispatchQueuedMessages();
-    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
-        pkMgr->ProcessInput(true);
-        pkMgr->ProcessRequests();
-        pkMgr->Update(fTime);
-    }
+    LoginFrameStep::Begin(*this, m_spWorldNet, kMaxPacketsPerFrame, fTime);
     PickAvatar();
     if (CharacterManager* pkChars = CharacterManager::GetInstance()) {
         pkChars->UpdatePreviewChars(fTime);

@@ -437,6 +437,12 @@ bool RkWinMgr::PostRequest(RkWin* pkWin, std::int32_t iKind, std::int32_t a, std
     return true;
 }
 
+void RkWinMgr::Step(float fTime) {
+    ProcessInput(true);
+    ProcessRequests();
+    Update(fTime);
+}
+
 void RkWinMgr::ProcessRequests() {
     UpdateScreenSize();
     const std::uint32_t uiCount = m_kRequests.Count();

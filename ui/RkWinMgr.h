@@ -109,6 +109,9 @@ public:
     // Delivers the events queued before the pass; later ones wait for the next pass.
     void ProcessRequests();
     void Update(float fTime);
+    // A screen's window step of one frame: the devices' input, the queued events, then
+    // every window's update.
+    void Step(float fTime);
     void Render(NiRenderer* pkRenderer);
     // Culls and draws one window tree through the UI camera, as Render draws the open
     // windows (effects that draw their window outside the open list use it).

@@ -1,6 +1,7 @@
 // Riding a ride pet, the seats of a mover, and the ride operations of the action block.
 
 #include "actors/ActorModelCache.h"
+#include "actors/MainChar.h"
 #include "actors/Mover.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "tests/actors/CharTestSupport.h"
@@ -314,6 +315,19 @@ TEST_F(CharRideTest, MoverAndPassengerForgetEachOtherWhenOneGoes) {
     m_pkCart.reset();
     EXPECT_EQ(rider.GetVehicle(), nullptr);
     EXPECT_EQ(rider.GetNodeB()->GetParent(), rider.GetNodeA());
+}
+
+// A map change takes the player out of the mover's seat without placing it: the mover
+// keeps no pointer to it.
+TEST_F(CharRideTest, MapChangeTakesThePlayerOutOfTheMoversSeat) {
+    Mover& cart = Cart();
+    MainChar player;
+    player.SetActorManager(NiActorManager::Create("Char\\actor.kfm"));
+    cart.SeatChar(&player, 0);
+    ASSERT_EQ(cart.GetOccupant(0), &player);
+    player.ResetForMapChange();
+    EXPECT_EQ(player.GetVehicle(), nullptr);
+    EXPECT_EQ(cart.GetOccupant(0), nullptr);
 }
 
 // A char loaded in state 6 without a vehicle mounts the shape's ride; in another state it
