@@ -83,11 +83,11 @@ class NiApplication {
 public:
     // The minimum time between two frames: at most 100 frames a second.
     static constexpr float kMinFramePeriod = 0.01f;
-    // While the window has no input focus or is minimised frames come at most once a
-    // second, so a background client costs almost nothing (a software renderer spends
+    // While the window has no input focus or is minimised frames come at most every two
+    // seconds, so a background client costs almost nothing (a software renderer spends
     // some 25 ms of processor time on a full-window frame of the login screen and its
-    // present).
-    static constexpr float kBackgroundFramePeriod = 1.0f;
+    // present). Any message (the focus coming back among them) ends the wait at once.
+    static constexpr float kBackgroundFramePeriod = 2.0f;
     // Clear mode of the frame: back, depth and stencil buffers.
     static constexpr std::uint32_t kClearAll = 7;
 

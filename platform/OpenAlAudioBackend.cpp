@@ -1,6 +1,7 @@
 // The sound device over OpenAL Soft. One provider; samples are single buffers (queued
 // once per pass for a counted loop); streams decode their file a quarter second at a
-// time into a ring of buffers that Update refills.
+// time into a ring of buffers that Update refills. While no voice sounds, the device is
+// paused: OpenAL Soft otherwise mixes silence in its own thread all the time.
 
 #include "platform/AudioBackend.h"
 #include "platform/AudioDecode.h"
@@ -9,6 +10,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <array>
@@ -82,6 +84,13 @@ public:
             return false;
         }
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_pause_device")) {
+            m_pfnPauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+                alcGetProcAddress(m_pDevice, "alcDevicePauseSOFT"));
+            m_pfnResumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+                alcGetProcAddress(m_pDevice, "alcDeviceResumeSOFT"));
+        }
+        m_bDevicePaused = false;
         return true;
     }
 
@@ -92,11 +101,14 @@ public:
         while (!m_kVoices.empty()) {
             ReleaseVoice(m_kVoices.begin()->first);
         }
+        ResumeDevice();
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(m_pContext);
         alcCloseDevice(m_pDevice);
         m_pContext = nullptr;
         m_pDevice = nullptr;
+        m_pfnPauseDevice = nullptr;
+        m_pfnResumeDevice = nullptr;
     }
 
     std::vector<std::string> GetProviderNames() override {
@@ -209,6 +221,7 @@ public:
         if (!voice) {
             return;
         }
+        ResumeDevice();
         ALint state = AL_INITIAL;
         alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
         const bool resume = voice->stopped && state == AL_PAUSED;
@@ -393,6 +406,9 @@ public:
                 alSourcePlay(voice.source);
             }
         }
+        if (!m_bDevicePaused && !AnyVoiceSounding()) {
+            PauseDevice();
+        }
     }
 
 private:
@@ -401,6 +417,38 @@ private:
     std::map<AudioVoice, OpenAlVoice> m_kVoices;
     AudioVoice m_uiNextVoice = 1;
     std::uint32_t m_uiSpeakerType = 0;
+
+    LPALCDEVICEPAUSESOFT m_pfnPauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT m_pfnResumeDevice = nullptr;
+    bool m_bDevicePaused = false;
+
+    // A voice started and not stopped that is playing or still has stream data to give.
+    bool AnyVoiceSounding() {
+        for (auto& [id, voice] : m_kVoices) {
+            if (!voice.started || voice.stopped) {
+                continue;
+            }
+            ALint state = AL_STOPPED;
+            alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING || (voice.stream && !StreamFinished(voice))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Silence needs no mixing: the device's mixer stops until a voice starts.
+    void PauseDevice() {
+        if (m_pfnPauseDevice && m_pfnResumeDevice && !m_bDevicePaused) {
+            m_pfnPauseDevice(m_pDevice);
+            m_bDevicePaused = true;
+        }
+    }
+    void ResumeDevice() {
+        if (m_bDevicePaused) {
+            m_pfnResumeDevice(m_pDevice);
+            m_bDevicePaused = false;
+        }
+    }
 
     OpenAlVoice* Find(AudioVoice id) {
         auto it = m_kVoices.find(id);

@@ -23,6 +23,12 @@ public:
         m_kText = std::move(text);
     }
     void Clear() { Set(nullptr); }
+    // Makes the text present and hands out its characters to be filled in place (a
+    // reader's way to skip a copy of every name it reads).
+    std::string& PresentText() {
+        m_bPresent = true;
+        return m_kText;
+    }
 
     // The text, or null when absent.
     const char* Get() const { return m_bPresent ? m_kText.c_str() : nullptr; }

@@ -404,21 +404,7 @@ void NiStream::RemoveAllObjects() {
 
 // --- links ----------------------------------------------------------------------------
 
-bool NiStream::ReadLinkId() {
-    std::uint32_t linkId = 0;
-    if (!m_pkIstr->ReadUInt32(linkId)) {
-        return false;
-    }
-    m_kLinkIDs.push_back(linkId);
-    return true;
-}
-
-bool NiStream::ReadLinkIdList() {
-    std::uint32_t count = 0;
-    if (!m_pkIstr->ReadUInt32(count)) {
-        return false;
-    }
-    PushLinkCount(count);
+bool NiStream::ReadLinkIdRuns(std::uint32_t count) {
     // In runs, the list growing only with the ids actually read.
     constexpr std::uint32_t kRun = 256;
     std::uint32_t run[kRun];
@@ -433,30 +419,14 @@ bool NiStream::ReadLinkIdList() {
     return true;
 }
 
-void NiStream::PushLinkCount(std::uint32_t count) { m_kLinkCounts.push_back(count); }
-
-std::uint32_t NiStream::ReadLinkCount() {
-    if (m_uiLinkCountIndex >= m_kLinkCounts.size()) {
-        MarkDamaged("link count missing");
-        return 0;
-    }
-    return m_kLinkCounts[m_uiLinkCountIndex++];
+std::uint32_t NiStream::MissingLinkCount() {
+    MarkDamaged("link count missing");
+    return 0;
 }
 
-NiObject* NiStream::TakeNextLinkedObject() {
-    if (m_uiLinkIndex >= m_kLinkIDs.size()) {
-        MarkDamaged("link id missing");
-        return nullptr;
-    }
-    const std::uint32_t linkId = m_kLinkIDs[m_uiLinkIndex++];
-    if (linkId == NULL_LINKID) {
-        return nullptr;
-    }
-    if (linkId >= m_kObjects.GetSize()) {
-        MarkDamaged("link id out of range");
-        return nullptr;
-    }
-    return m_kObjects.GetAt(linkId);
+NiObject* NiStream::BadLinkId(bool missing) {
+    MarkDamaged(missing ? "link id missing" : "link id out of range");
+    return nullptr;
 }
 
 NiObject* NiStream::ReadLinkAndResolve() {
@@ -534,7 +504,8 @@ void NiStream::StoreTexture(const char* fileName, NiTexture* texture) {
 // --- values ---------------------------------------------------------------------------
 
 bool NiStream::ReadCString(NiHeapString& text) {
-    std::string characters;
+    // Read in place: the text keeps its own memory, no copy in between.
+    std::string& characters = text.PresentText();
     if (!m_pkIstr->ReadString(characters)) {
         text.Clear();
         return false;
@@ -543,11 +514,11 @@ bool NiStream::ReadCString(NiHeapString& text) {
         text.Clear();
     } else {
         // Texts are C strings to everything that reads them: nothing past a zero byte.
-        const std::size_t end = characters.find('\0');
-        if (end != std::string::npos) {
-            characters.resize(end);
+        // (Names are short: a plain loop, not a library call per name.)
+        const auto end = std::find(characters.begin(), characters.end(), '\0');
+        if (end != characters.end()) {
+            characters.erase(end, characters.end());
         }
-        text.Set(std::move(characters));
     }
     return true;
 }

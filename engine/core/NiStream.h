@@ -109,17 +109,45 @@ public:
     NiBinaryStream* GetInputStream() const { return m_pkIstr; }
     NiBinaryStream* GetOutputStream() const { return m_pkOstr; }
 
+    // Every object reads and takes back several links and counts: the common paths are
+    // inline.
     // Reads one link id and keeps it for the link step.
-    bool ReadLinkId();
+    bool ReadLinkId() {
+        std::uint32_t linkId = 0;
+        if (!m_pkIstr->ReadUInt32(linkId)) {
+            return false;
+        }
+        m_kLinkIDs.push_back(linkId);
+        return true;
+    }
     // Reads a count, keeps it, then reads that many link ids.
-    bool ReadLinkIdList();
+    bool ReadLinkIdList() {
+        std::uint32_t count = 0;
+        if (!m_pkIstr->ReadUInt32(count)) {
+            return false;
+        }
+        PushLinkCount(count);
+        return count == 0 || ReadLinkIdRuns(count);
+    }
     // Keeps a count the class read itself.
-    void PushLinkCount(std::uint32_t count);
+    void PushLinkCount(std::uint32_t count) { m_kLinkCounts.push_back(count); }
     // The next kept count (0 when none is left, which marks the file damaged).
-    std::uint32_t ReadLinkCount();
+    std::uint32_t ReadLinkCount() {
+        return m_uiLinkCountIndex < m_kLinkCounts.size() ? m_kLinkCounts[m_uiLinkCountIndex++]
+                                                         : MissingLinkCount();
+    }
     // The object of the next kept link id: null for the null link; a missing id or one
     // past the object count gives null and marks the file damaged.
-    NiObject* TakeNextLinkedObject();
+    NiObject* TakeNextLinkedObject() {
+        if (m_uiLinkIndex >= m_kLinkIDs.size()) {
+            return BadLinkId(true);
+        }
+        const std::uint32_t linkId = m_kLinkIDs[m_uiLinkIndex++];
+        if (linkId == NULL_LINKID) {
+            return nullptr;
+        }
+        return linkId < m_kObjects.GetSize() ? m_kObjects.GetAt(linkId).Get() : BadLinkId(false);
+    }
     // Reads a link id and returns its object at once (all objects must exist).
     NiObject* ReadLinkAndResolve();
 
@@ -214,6 +242,10 @@ protected:
     // Each registered function, in registration order, on each non-null top object.
     void RunPostProcessFunctions();
     static NiCreateFunction FindLoader(const char* name);
+    // The out-of-line parts of the link readers above.
+    bool ReadLinkIdRuns(std::uint32_t count);
+    std::uint32_t MissingLinkCount();
+    NiObject* BadLinkId(bool missing);
     bool SaveToOpenStream(NiBinaryStream* stream);
 
     std::vector<std::unique_ptr<NiObjectGroup>> m_kGroups; // [0] stands for no group

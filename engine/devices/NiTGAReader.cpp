@@ -223,9 +223,8 @@ bool NiTGAReader::ReadColorMap(NiImageInput& input) {
     return true;
 }
 
-bool NiTGAReader::DecodeRunLengthRow(NiImageInput& input) {
+bool NiTGAReader::DecodeRunLengthRow(NiImageInput& input, std::uint8_t* out) {
     const std::uint32_t pixelBytes = m_uiBytesPerPixel;
-    std::uint8_t* out = m_kRow.data();
     std::uint32_t x = 0;
     while (x < m_usWidth) {
         if (m_uiPacketLeft == 0) {
@@ -254,8 +253,17 @@ bool NiTGAReader::DecodeRunLengthRow(NiImageInput& input) {
     return true;
 }
 
-bool NiTGAReader::ReadRow(NiImageInput& input) {
-    return m_bRunLength ? DecodeRunLengthRow(input) : input.Read(m_kRow.data(), m_uiRowBytes);
+bool NiTGAReader::ReadRow(NiImageInput& input, std::uint8_t* out) {
+    return m_bRunLength ? DecodeRunLengthRow(input, out) : input.Read(out, m_uiRowBytes);
+}
+
+bool NiTGAReader::MayHoldPixels(const NiImageInput& input) const {
+    const std::uint64_t pixels = std::uint64_t{m_usWidth} * m_usHeight;
+    // Plain rows are stored whole; a packet gives at most 128 pixels for a header byte
+    // and at least one pixel value.
+    const std::uint64_t least = m_bRunLength ? (pixels + 127) / 128 * (1 + m_uiBytesPerPixel)
+                                             : std::uint64_t{m_uiRowBytes} * m_usHeight;
+    return input.MayHold(least);
 }
 
 NiPixelDataPtr NiTGAReader::ReadFile(NiBinaryStream& file, NiPixelData* existing) {
@@ -264,12 +272,7 @@ NiPixelDataPtr NiTGAReader::ReadFile(NiBinaryStream& file, NiPixelData* existing
     if (!ParseHeader(input) || !ReadColorMap(input)) {
         return nullptr;
     }
-    const std::uint64_t pixels = std::uint64_t{m_usWidth} * m_usHeight;
-    // Plain rows are stored whole; a packet gives at most 128 pixels for a header byte
-    // and at least one pixel value.
-    const std::uint64_t least = m_bRunLength ? (pixels + 127) / 128 * (1 + m_uiBytesPerPixel)
-                                             : std::uint64_t{m_uiRowBytes} * m_usHeight;
-    if (!input.MayHold(least)) {
+    if (!MayHoldPixels(input)) {
         return nullptr;
     }
     NiPixelDataPtr image =
@@ -287,11 +290,37 @@ NiPixelDataPtr NiTGAReader::ReadFile(NiBinaryStream& file, NiPixelData* existing
     const std::uint32_t stride = image->GetSizeInBytes(0) / m_usHeight;
     std::uint8_t* pixelsOut = image->GetPixels(0, 0);
     for (std::uint32_t row = 0; row < m_usHeight; ++row) {
-        if (!ReadRow(input)) {
+        if (!ReadRow(input, m_kRow.data())) {
             return nullptr;
         }
         const std::uint32_t target = m_bBottomUp ? m_usHeight - 1 - row : row;
         (this->*m_pfnConvert)(m_kRow.data(), pixelsOut + std::size_t{target} * stride);
     }
     return image;
+}
+
+NiTGAReader::DirectRead NiTGAReader::ReadFileInto(NiBinaryStream& file,
+                                                  const DirectTarget& target) {
+    RecursiveLockGuard guard(m_kLock);
+    NiImageInput input(file);
+    if (!ParseHeader(input) || !ReadColorMap(input) || !MayHoldPixels(input)) {
+        return DirectRead::FAILED;
+    }
+    if (m_bColorMapped || m_ucPixelDepth != 32 || !target) {
+        return DirectRead::DECLINED;
+    }
+    std::uint32_t pitch = 0;
+    std::uint8_t* top = target(m_usWidth, m_usHeight, pitch);
+    if (!top || pitch < m_uiRowBytes) {
+        return DirectRead::DECLINED;
+    }
+    m_uiPacketLeft = 0;
+    m_bPacketIsRun = false;
+    for (std::uint32_t row = 0; row < m_usHeight; ++row) {
+        const std::uint32_t at = m_bBottomUp ? m_usHeight - 1 - row : row;
+        if (!ReadRow(input, top + std::size_t{at} * pitch)) {
+            return DirectRead::FAILED;
+        }
+    }
+    return DirectRead::READ;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/RecursiveLock.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class NiImageInput;
@@ -18,6 +19,18 @@ public:
     bool CanReadFile(const char* extension) const override;
     NiPixelDataPtr ReadFile(NiBinaryStream& file, NiPixelData* existing) override;
     bool ReadHeader(NiBinaryStream& file, NiImageInfo& info) override;
+
+    // Reads a 32-bit true-colour file (plain or run-length) straight into the caller's
+    // memory in the file's own byte order (blue, green, red, alpha: BGRA8888), top row
+    // first, so no pixel passes through an intermediate image. Once the header is known,
+    // `target` is asked for the top row's memory and the distance between rows (at least
+    // width x 4); it may refuse with null. Declined: a file of another kind, or refused
+    // (nothing written; the stream has been read past the header). Failed: the file is
+    // damaged as ReadFile would refuse it, or its pixels end early.
+    enum class DirectRead { READ, DECLINED, FAILED };
+    using DirectTarget = std::function<std::uint8_t*(std::uint32_t width, std::uint32_t height,
+                                                     std::uint32_t& pitch)>;
+    DirectRead ReadFileInto(NiBinaryStream& file, const DirectTarget& target);
 
     // Row unpackers of colour-mapped images: indices made relative to the colour map's
     // first entry (modulo the index range). `UnpackColorMapped4` keeps two indices per
@@ -33,8 +46,11 @@ private:
 
     bool ParseHeader(NiImageInput& input);
     bool ReadColorMap(NiImageInput& input);
-    bool ReadRow(NiImageInput& input);
-    bool DecodeRunLengthRow(NiImageInput& input);
+    // One file row, undecoded, into `out` (m_uiRowBytes of them).
+    bool ReadRow(NiImageInput& input, std::uint8_t* out);
+    bool DecodeRunLengthRow(NiImageInput& input, std::uint8_t* out);
+    // False when the stream cannot hold the pixels the header promises.
+    bool MayHoldPixels(const NiImageInput& input) const;
 
     void ConvertIndices4(const std::uint8_t* source, std::uint8_t* destination) const;
     void ConvertIndices8(const std::uint8_t* source, std::uint8_t* destination) const;

@@ -67,6 +67,12 @@ public:
     // The same over a stream of the file's bytes.
     bool ReadStreamIntoTexture(NiBinaryStream& stream, const char* extension,
                                const NiTexture::FormatPrefs& prefs);
+    // A 32-bit TGA file whose texture takes its bytes as they are (A8R8G8B8, no chain to
+    // build), decoded straight into the locked device texture. `declined`: the file is of
+    // another kind or the texture would need converting; the stream has been read past
+    // the header and the file must be read again another way.
+    bool ReadTgaIntoTexture(NiBinaryStream& stream, const NiTexture::FormatPrefs& prefs,
+                            bool& declined);
 
 protected:
     NiDX9SourceTextureData(NiTexture* texture, NiDX9Renderer* renderer)

@@ -102,6 +102,17 @@ bool NiDX9SourceTextureData::ReadFileIntoTexture(const char* fileName,
     if (disk && disk->GetFileSize() > MAX_FILE_SIZE) {
         return false;
     }
+    if (strcasecmp(extension, ".tga") == 0) {
+        bool declined = false;
+        const bool read = ReadTgaIntoTexture(*file, prefs, declined);
+        if (!declined) {
+            return read;
+        }
+        file = NiFile::Open(fileName, NiFile::READ_ONLY, 32768);
+        if (!file || !file->IsGood()) {
+            return false;
+        }
+    }
     return ReadStreamIntoTexture(*file, extension, prefs);
 }
 
@@ -111,8 +122,74 @@ bool NiDX9SourceTextureData::ReadMemoryIntoTexture(const std::uint8_t* bytes, st
     if (!bytes || size == 0 || size > MAX_FILE_SIZE) {
         return false;
     }
+    if (extension && strcasecmp(extension, ".tga") == 0) {
+        NiMemStream tga(bytes, static_cast<unsigned int>(size));
+        bool declined = false;
+        const bool read = ReadTgaIntoTexture(tga, prefs, declined);
+        if (!declined) {
+            return read;
+        }
+    }
     NiMemStream stream(bytes, static_cast<unsigned int>(size));
     return ReadStreamIntoTexture(stream, extension, prefs);
+}
+
+bool NiDX9SourceTextureData::ReadTgaIntoTexture(NiBinaryStream& stream,
+                                                const NiTexture::FormatPrefs& prefs,
+                                                bool& declined) {
+    declined = true;
+    IDirect3DDevice9* device = m_pkRenderer->GetD3DDevice();
+    if (!device || prefs.m_ePixelLayout == LAYOUT_BUMPMAP) {
+        return false;
+    }
+    const NiPixelFormat* entry = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    bool locked = false;
+    NiTGAReader reader;
+    const NiTGAReader::DirectRead read = reader.ReadFileInto(
+        stream, [&](std::uint32_t width, std::uint32_t height,
+                    std::uint32_t& pitch) -> std::uint8_t* {
+            // The texture the converter's way would make: the file's format (RGBA32) when
+            // the device takes it, else the closest one, and a chain for powers of two.
+            const bool powersOfTwo = std::has_single_bit(width) && std::has_single_bit(height);
+            const std::uint32_t flags = m_pkRenderer->GetFlags();
+            if (!powersOfTwo && !(flags & (NiRenderer::CAPS_NONPOW2_TEXT |
+                                           NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT))) {
+                return nullptr;
+            }
+            NiDX9FormatTable table =
+                m_pkRenderer->GetTextureFormatTable(NiDX9Renderer::TEXTURE_TABLE);
+            entry = FindEntry(table, NiPixelFormat::RGBA32);
+            if (!entry) {
+                entry = ChooseSourceFormat(NiPixelFormat::RGBA32, prefs, table);
+            }
+            if (!entry || PixelFormatToD3DFormat(*entry) != D3DFMT_A8R8G8B8 || powersOfTwo) {
+                return nullptr;
+            }
+            D3DLOCKED_RECT rect{};
+            if (Failed(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8,
+                                             D3DPOOL_MANAGED, &texture)) ||
+                !texture || Failed(texture->LockRect(0, &rect, nullptr, 0)) || !rect.pBits ||
+                rect.Pitch <= 0) {
+                return nullptr;
+            }
+            locked = true;
+            pitch = static_cast<std::uint32_t>(rect.Pitch);
+            return static_cast<std::uint8_t*>(rect.pBits);
+        });
+    if (locked) {
+        texture->UnlockRect(0);
+    }
+    declined = read == NiTGAReader::DirectRead::DECLINED;
+    if (read != NiTGAReader::DirectRead::READ || !AdoptD3DTexture(texture)) {
+        if (texture) {
+            texture->Release();
+        }
+        return false;
+    }
+    // The table index of the adopted format, so format queries find it.
+    m_kPixelFormat.SetExtraData(entry->GetExtraData());
+    return true;
 }
 
 bool NiDX9SourceTextureData::ReadStreamIntoTexture(NiBinaryStream& stream, const char* extension,

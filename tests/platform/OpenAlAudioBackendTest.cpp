@@ -89,4 +89,39 @@ TEST_F(OpenAlBackendFixture, PlaysSamplesAndStreamsOnTheNullDevice) {
     EXPECT_EQ(m_pkBackend->OpenStream(WriteFile("junk.wav", std::vector<std::uint8_t>(64, 1))), 0u);
 }
 
+// With nothing to play the device rests; every way of making a voice sound again (a new
+// start, a resume after a stop, a stream) must wake it, or the voice never moves on.
+TEST_F(OpenAlBackendFixture, VoicesPlayAfterTheDeviceRestedInSilence) {
+    ASSERT_TRUE(m_pkBackend->Startup());
+    platform::AudioPcm pcm;
+    pcm.rate = 22050;
+    pcm.samples = wav::MakeTone(22050, 4410, 330.0f); // 0.2 s
+    const platform::AudioVoice sample = m_pkBackend->CreateSample(pcm, false);
+    const platform::AudioVoice stream =
+        m_pkBackend->OpenStream(WriteFile("rest.wav", wav::WritePcmWav(1, 22050, pcm.samples)));
+    ASSERT_NE(sample, 0u);
+    ASSERT_NE(stream, 0u);
+    const auto restAWhile = [this] {
+        for (int i = 0; i < 5; ++i) {
+            m_pkBackend->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    restAWhile();
+    m_pkBackend->Start(sample);
+    m_pkBackend->Stop(sample);
+    restAWhile();
+    EXPECT_EQ(m_pkBackend->GetStatus(sample), platform::kAudioVoiceStopped);
+    m_pkBackend->Start(sample); // resumes where it stopped
+    EXPECT_EQ(RunUntilDone(sample, 3000), platform::kAudioVoiceDone);
+    restAWhile();
+    m_pkBackend->Start(sample); // from the start again
+    EXPECT_EQ(m_pkBackend->GetStatus(sample), platform::kAudioVoicePlaying);
+    EXPECT_EQ(RunUntilDone(sample, 3000), platform::kAudioVoiceDone);
+    restAWhile();
+    m_pkBackend->Start(stream);
+    EXPECT_EQ(RunUntilDone(stream, 3000), platform::kAudioVoiceDone);
+    EXPECT_EQ(m_pkBackend->GetPositionMs(stream), 200);
+}
+
 } // namespace

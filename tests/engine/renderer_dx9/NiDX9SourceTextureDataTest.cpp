@@ -314,6 +314,72 @@ TEST_F(TextureTest, LoadDirectlyReadsDdsTgaAndBmpFilesIntoDeviceTextures) {
     EXPECT_NE(bump->GetSourcePixelData(), nullptr);
 }
 
+// A 32-bit TGA read directly is decoded straight into the device texture; every other
+// kind goes the converter's way. Either way the device texture must hold exactly what the
+// converter makes of the file (format, levels, texels), and a damaged file the same
+// error image.
+TEST_F(TextureTest, TgaFilesReadDirectlyGiveWhatTheConverterMakes) {
+    ASSERT_NE(CreateWindowed(), nullptr);
+    imagetest::TempFolder folder;
+    struct DirectTgaCase {
+        const char* m_pcName;
+        imagetest::TgaHeader m_kHeader;
+        imagetest::Bytes m_kPixels;
+    };
+    // Distinct bytes, so a swapped channel or a flipped row shows.
+    const auto ramp = [](std::size_t count) {
+        imagetest::Bytes bytes(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(7 + 13 * i);
+        }
+        return bytes;
+    };
+    imagetest::Bytes runs = {0x81, 1, 2, 3, 4}; // two pixels of one value ...
+    runs.push_back(0x03);                      // ... then four literal ones, across rows
+    const imagetest::Bytes literal = ramp(16);
+    runs.insert(runs.end(), literal.begin(), literal.end());
+    const std::vector<DirectTgaCase> cases = {
+        {"bottom_up.tga", {2, 32, 3, 2, 0x08}, ramp(3 * 2 * 4)},
+        {"top_down_runs.tga", {10, 32, 3, 2, 0x28}, runs},
+        {"power_of_two.tga", {2, 32, 4, 4, 0x08}, ramp(4 * 4 * 4)},
+        {"grey.tga", {3, 8, 3, 2}, ramp(3 * 2)},
+        {"true_colour_24.tga", {2, 24, 3, 2}, ramp(3 * 2 * 3)},
+        {"truncated.tga", {2, 32, 3, 2, 0x08}, ramp(3 * 2 * 4 - 5)},
+    };
+    for (const DirectTgaCase& test : cases) {
+        SCOPED_TRACE(test.m_pcName);
+        imagetest::Bytes bytes = imagetest::Tga(test.m_kHeader);
+        bytes.insert(bytes.end(), test.m_kPixels.begin(), test.m_kPixels.end());
+        const std::string path = (folder.Path() / test.m_pcName).string();
+        imagetest::WriteBytes(path, bytes);
+        const NiTexture::FormatPrefs prefs = Prefs(LAYOUT_DEFAULT, 0, NiTexture::MIP_DEFAULT);
+        NiSourceTexturePtr direct = NiSourceTexture::CreateFromFile(path.c_str(), prefs, true);
+        NiSourceTexturePtr converted = NiSourceTexture::CreateFromFile(path.c_str(), prefs, false);
+        NiDX9SourceTextureData* directData = SourceData(direct);
+        NiDX9SourceTextureData* convertedData = SourceData(converted);
+        ASSERT_NE(directData, nullptr);
+        ASSERT_NE(convertedData, nullptr);
+        EXPECT_EQ(directData->IsReplaced(), convertedData->IsReplaced());
+        EXPECT_EQ(directData->GetDeviceFormat().GetExtraData(),
+                  convertedData->GetDeviceFormat().GetExtraData());
+        ASSERT_EQ(directData->GetMipLevelCount(), convertedData->GetMipLevelCount());
+        for (std::uint32_t level = 0; level < directData->GetMipLevelCount(); ++level) {
+            EXPECT_EQ(LevelBytes(directData->GetDeviceTexture(), level),
+                      LevelBytes(convertedData->GetDeviceTexture(), level))
+                << "level " << level;
+        }
+    }
+    // The plain file's top row is the file's last: blue, green, red, alpha as stored.
+    NiSourceTexturePtr plain = NiSourceTexture::CreateFromFile(
+        (folder.Path() / "bottom_up.tga").string().c_str(), Prefs(LAYOUT_DEFAULT, 0, 0), true);
+    const std::vector<std::uint8_t> top = LevelBytes(SourceData(plain)->GetDeviceTexture(), 0);
+    ASSERT_GE(top.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(top.begin(), top.begin() + 4),
+              std::vector<std::uint8_t>(cases[0].m_kPixels.begin() + 12,
+                                        cases[0].m_kPixels.begin() + 16));
+    EXPECT_EQ(SourceData(plain)->GetDeviceFormat().GetExtraData(), TEX_RGBA8888);
+}
+
 namespace {
 
 TEST_F(TextureTest, AReleasedTextureLeavesEverySamplerItWasBoundTo) {
