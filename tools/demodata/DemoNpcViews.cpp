@@ -40,21 +40,9 @@ constexpr int kDemoNpcItemPositions[2] = {2, 4};
 
 void BuildDemoNpcViews(DemoTables& tables) {
     for (const DemoNpcViewSpec& npc : kDemoNpcViews) {
-        ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
-        info.U16(0, npc.m_usMobId)
-            .Text(2, 32, npc.m_pcName)
-            .Text(34, 32, DemoText(npc.m_pcDisplay))
-            .I32(66, 30)
-            .U32(70, 10000)
-            .U32(74, 60)
-            .U32(78, 115)
-            .U8(82, 1);
-        tables.Add("MobInfo.zrn", info);
-        ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
-        view.U16(0, npc.m_usMobId)
-            .Text(2, 32, npc.m_pcName)
-            .Text(34, 32, npc.m_pcName)
-            .U16(174, npc.m_usMobId);
+        ZrnRowBuilder view =
+            AddDemoMob(tables, npc.m_usMobId, npc.m_pcName, npc.m_pcDisplay, 30, 10000, 1);
+        view.U16(174, npc.m_usMobId);
         tables.Add("MobViewInfo.zrn", view);
         ZrnRowBuilder row = tables.NewRow("NPCViewInfo.zrn");
         row.U16(0, npc.m_usMobId)

@@ -49,3 +49,21 @@ std::string DemoText(std::string_view utf8) {
     }
     return cp949;
 }
+
+ZrnRowBuilder AddDemoMob(DemoTables& tables, std::uint16_t id, const char* name,
+                         const char* displayUtf8, std::int32_t level, std::uint32_t maxHp,
+                         std::uint8_t npc) {
+    ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
+    info.U16(0, id)
+        .Text(2, 32, name)
+        .Text(34, 32, DemoText(displayUtf8))
+        .I32(66, level)
+        .U32(70, maxHp)
+        .U32(74, 60)
+        .U32(78, 115)
+        .U8(82, npc);
+    tables.Add("MobInfo.zrn", info);
+    ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
+    view.U16(0, id).Text(2, 32, name).Text(34, 32, name);
+    return view;
+}

@@ -5,6 +5,7 @@
 #include "tools/demodata/DemoData.h"
 #include "tools/zrn/ZrnWriter.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ private:
 
 // Code page 949 bytes of a UTF-8 text (the demo texts are written in UTF-8).
 std::string DemoText(std::string_view utf8);
+
+// A mob's MobInfo row (level, hit points, NPC flag; the demo's common speeds) and its
+// MobViewInfo row, which names the model after the mob; returns the view row, not yet
+// added, for fields of the caller's.
+ZrnRowBuilder AddDemoMob(DemoTables& tables, std::uint16_t id, const char* name,
+                         const char* displayUtf8, std::int32_t level, std::uint32_t maxHp,
+                         std::uint8_t npc);
 
 // A window layout written from its description (aborts on a bad description, which is a
 // bug of the demo data).

@@ -94,19 +94,9 @@ void BuildClasses(DemoTables& tables) {
 
 void BuildMobs(DemoTables& tables) {
     for (const MobSpec& mob : kMobs) {
-        ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
-        info.U16(0, mob.m_usId)
-            .Text(2, 32, mob.m_pcName)
-            .Text(34, 32, DemoText(mob.m_pcDisplay))
-            .I32(66, mob.m_iLevel)
-            .U32(70, mob.m_uiMaxHP)
-            .U32(74, 60)
-            .U32(78, 115)
-            .U8(82, mob.m_ucNpc);
-        tables.Add("MobInfo.zrn", info);
-        ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
-        view.U16(0, mob.m_usId).Text(2, 32, mob.m_pcName).Text(34, 32, mob.m_pcName);
-        tables.Add("MobViewInfo.zrn", view);
+        tables.Add("MobViewInfo.zrn", AddDemoMob(tables, mob.m_usId, mob.m_pcName,
+                                                 mob.m_pcDisplay, mob.m_iLevel,
+                                                 mob.m_uiMaxHP, mob.m_ucNpc));
         ZrnRowBuilder coordinate = tables.NewRow("MobCoordinate.zrn");
         coordinate.U16(0, mob.m_usId)
             .U16(2, mob.m_usId)
