@@ -55,11 +55,17 @@ struct GlFormat {
     bool m_bDepth = false;
     bool m_bStencil = false;
     Convert m_eConvert = NONE;
+    // Alpha is stored although the format has none (a back buffer laid out as the window
+    // is): draws, clears and copies into it keep that alpha at one.
+    bool m_bAlphaKeptOne = false;
     // What the shader reads for r, g, b, a.
     GLint m_aiSwizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 };
 // Null for a format the back end cannot store.
 const GlFormat* FindGlFormat(D3DFORMAT format);
+// How a back buffer of the format is stored: as the window's own pixels where the format
+// allows, so that a present is a plain copy rather than a conversion drawn by the driver.
+const GlFormat* FindBackBufferGlFormat(D3DFORMAT format);
 // Row pitch and row count of an image (rows of blocks when compressed).
 void ImageLayout(const GlFormat& format, std::uint32_t width, std::uint32_t height,
                  std::uint32_t& pitch, std::uint32_t& rows);
