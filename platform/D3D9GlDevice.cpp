@@ -28,6 +28,35 @@ GlSurface* AsSurface(IDirect3DSurface9* surface) {
     return static_cast<GlSurface*>(surface);
 }
 
+// Whether a copy out of storage of the format may carry alpha other than one.
+bool StoresAlpha(const GlFormat& format) {
+    if (format.m_bAlphaKeptOne) {
+        return false;
+    }
+    switch (format.m_eInternal) {
+    case GL_RGBA:
+    case GL_RGBA8:
+    case GL_RGB5_A1:
+    case GL_RGBA4:
+    case GL_RGB10_A2:
+    case GL_RGBA16:
+    case GL_RGBA8_SNORM:
+    case GL_RGBA16F:
+    case GL_RGBA32F:
+    case GL_COMPRESSED_RGBA_S3TC_DXT1_EXT:
+    case GL_COMPRESSED_RGBA_S3TC_DXT3_EXT:
+    case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+RECT WholeOf(const GlSurface* surface) {
+    return RECT{0, 0, static_cast<std::int32_t>(surface->Desc().Width),
+                static_cast<std::int32_t>(surface->Desc().Height)};
+}
+
 } // namespace
 
 GlDevice::GlDevice(GlContextPtr context, const D3DCAPS9& caps,
@@ -86,7 +115,7 @@ bool GlDevice::Initialize(const D3DPRESENT_PARAMETERS& parameters) {
 
 bool GlDevice::BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
     m_kParameters = parameters;
-    const GlFormat* colourFormat = FindGlFormat(parameters.BackBufferFormat);
+    const GlFormat* colourFormat = FindBackBufferGlFormat(parameters.BackBufferFormat);
     if (!colourFormat) {
         return false;
     }
@@ -99,6 +128,10 @@ bool GlDevice::BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
         m_kBackBuffers.push_back(surface);
         if (!surface->CreateStorage()) {
             return false;
+        }
+        if (colourFormat->m_bAlphaKeptOne) {
+            // Fresh storage has no defined alpha; the format reads one.
+            ClearAlphaToOne(surface, WholeOf(surface), true);
         }
     }
     if (parameters.EnableAutoDepthStencil && !m_pkAutoDepth) {
@@ -314,7 +347,9 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     gl.Disable(GL_SCISSOR_TEST);
-    // Our rows run top first, the window's bottom first.
+    // Our rows run top first, the window's bottom first. A driver that keeps the window's
+    // rows top first in memory (software ones do) copies this blit row by row when the
+    // back buffer has the window's format (see FindBackBufferGlFormat) and size.
     gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                        (sourceWidth == width && sourceHeight == height) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_spContext->m_pkWindow);
@@ -652,6 +687,9 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
     gl.Disable(GL_SCISSOR_TEST);
     gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
                        GL_COLOR_BUFFER_BIT, filter == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    if (to->Format()->m_bAlphaKeptOne && StoresAlpha(*from->Format())) {
+        ClearAlphaToOne(to, d, false);
+    }
     m_bTargetsDirty = true;
     return D3D_OK;
 }
@@ -683,11 +721,42 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOL
     gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                   static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                   static_cast<float>(color & 0xFF) / 255.0f,
-                  static_cast<float>(color >> 24) / 255.0f);
+                  target->Format()->m_bAlphaKeptOne ? 1.0f
+                                                    : static_cast<float>(color >> 24) / 255.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     gl.Disable(GL_SCISSOR_TEST);
     m_bTargetsDirty = true;
     return D3D_OK;
+}
+
+void GlDevice::ClearAlphaToOne(GlSurface* target, const RECT& rect, bool colourToo) {
+    const gl::GlApi& gl = Api();
+    m_spContext->MakeCurrent();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, i == 0 ? target : nullptr);
+    }
+    Attach(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
+    const GLenum buffer = GL_COLOR_ATTACHMENT0;
+    gl.DrawBuffers(1, &buffer);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    gl.ColorMask(colourToo, colourToo, colourToo, GL_TRUE);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.Disable(GL_SCISSOR_TEST);
+    m_bTargetsDirty = true;
+}
+
+void GlDevice::KeepTargetAlpha(std::uint32_t write) {
+    const gl::GlApi& gl = Api();
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        GlSurface* target = AsSurface(m_apkRenderTargets[i]);
+        if (target && target->Format()->m_bAlphaKeptOne) {
+            gl.ColorMaski(i, (write & 1) != 0, (write & 2) != 0, (write & 4) != 0, GL_FALSE);
+        }
+    }
 }
 
 // --- targets and frames -------------------------------------------------------------------------
@@ -818,12 +887,36 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.DepthMask(GL_TRUE);
     gl.StencilMask(0xFFFFFFFFu);
-    gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-                  static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(color & 0xFF) / 255.0f,
-                  static_cast<float>(color >> 24) / 255.0f);
+    const std::array<GLfloat, 4> colour{static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                                        static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                                        static_cast<float>(color & 0xFF) / 255.0f,
+                                        static_cast<float>(color >> 24) / 255.0f};
+    gl.ClearColor(colour[0], colour[1], colour[2], colour[3]);
     gl.ClearDepth(static_cast<double>(z));
     gl.ClearStencil(static_cast<GLint>(stencil));
+    // Targets that keep their alpha at one are cleared one by one with their own colour.
+    bool perTarget = false;
+    for (IDirect3DSurface9* target : m_apkRenderTargets) {
+        perTarget |= (mask & GL_COLOR_BUFFER_BIT) && target &&
+                     AsSurface(target)->Format()->m_bAlphaKeptOne;
+    }
+    auto clear = [&] {
+        if (!perTarget) {
+            gl.Clear(mask);
+            return;
+        }
+        for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+            GlSurface* target = AsSurface(m_apkRenderTargets[i]);
+            if (target) {
+                std::array<GLfloat, 4> own = colour;
+                own[3] = target->Format()->m_bAlphaKeptOne ? 1.0f : colour[3];
+                gl.ClearBufferfv(GL_COLOR, static_cast<GLint>(i), own.data());
+            }
+        }
+        if (mask & ~GL_COLOR_BUFFER_BIT) {
+            gl.Clear(mask & ~GL_COLOR_BUFFER_BIT);
+        }
+    };
     gl.Enable(GL_SCISSOR_TEST);
     // Rows are kept top first, so Direct3D's rectangles are GL's window rectangles.
     const std::int64_t vx1 = m_kViewport.X;
@@ -840,7 +933,7 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
         }
         gl.Scissor(static_cast<GLint>(x1), static_cast<GLint>(y1), static_cast<GLsizei>(x2 - x1),
                    static_cast<GLsizei>(y2 - y1));
-        gl.Clear(mask);
+        clear();
     };
     if (rectCount == 0) {
         clearRect(vx1, vy1, vx2, vy2);

@@ -180,6 +180,12 @@ private:
     void BindTargets();
     // Attaches one surface to a framebuffer bound at `target`.
     void Attach(GLenum target, GLenum attachment, GlSurface* surface);
+    // Sets the alpha of a rectangle of the target to one (and its colour to black when
+    // `colourToo`), for targets that keep their alpha at one.
+    void ClearAlphaToOne(GlSurface* target, const RECT& rect, bool colourToo);
+    // After the colour write mask is set for a draw: turns off alpha writes into the bound
+    // targets that keep their alpha at one.
+    void KeepTargetAlpha(std::uint32_t write);
     void ApplyViewport(bool pretransformed);
     void ApplyRenderStates();
     void ApplyStages();

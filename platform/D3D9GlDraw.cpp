@@ -327,6 +327,7 @@ void GlDevice::ApplyRenderStates() {
     gl.StencilMask(rs[D3DRS_STENCILWRITEMASK]);
     const std::uint32_t write = rs[D3DRS_COLORWRITEENABLE];
     gl.ColorMask((write & 1) != 0, (write & 2) != 0, (write & 4) != 0, (write & 8) != 0);
+    KeepTargetAlpha(write);
     const std::uint32_t fill = rs[D3DRS_FILLMODE];
     gl.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
                                       : fill == D3DFILL_WIREFRAME ? GL_LINE

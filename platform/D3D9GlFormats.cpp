@@ -136,6 +136,24 @@ const GlFormat* FindGlFormat(D3DFORMAT format) {
     return nullptr;
 }
 
+const GlFormat* FindBackBufferGlFormat(D3DFORMAT format) {
+    // The unsized internal format with BGRA pixels is what drivers keep windows in (a sized
+    // one may be stored in another channel order), so the present copies rows as they are.
+    static const GlFormat withAlpha = Plain(GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4);
+    static const GlFormat withoutAlpha = [] {
+        GlFormat f = Swizzled(withAlpha, GL_RED, GL_GREEN, GL_BLUE, GL_ONE);
+        f.m_bAlphaKeptOne = true;
+        return f;
+    }();
+    if (format == D3DFMT_A8R8G8B8) {
+        return &withAlpha;
+    }
+    if (format == D3DFMT_X8R8G8B8) {
+        return &withoutAlpha;
+    }
+    return FindGlFormat(format);
+}
+
 void ImageLayout(const GlFormat& format, std::uint32_t width, std::uint32_t height,
                  std::uint32_t& pitch, std::uint32_t& rows) {
     if (format.m_bCompressed) {

@@ -55,17 +55,46 @@ struct GlFormat {
     bool m_bDepth = false;
     bool m_bStencil = false;
     Convert m_eConvert = NONE;
+    // Alpha is stored although the format has none (a back buffer laid out as the window
+    // is): draws, clears and copies into it keep that alpha at one.
+    bool m_bAlphaKeptOne = false;
     // What the shader reads for r, g, b, a.
     GLint m_aiSwizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 };
 // Null for a format the back end cannot store.
 const GlFormat* FindGlFormat(D3DFORMAT format);
+// How a back buffer of the format is stored: as the window's own pixels where the format
+// allows, so that a present is a plain copy rather than a conversion drawn by the driver.
+const GlFormat* FindBackBufferGlFormat(D3DFORMAT format);
 // Row pitch and row count of an image (rows of blocks when compressed).
 void ImageLayout(const GlFormat& format, std::uint32_t width, std::uint32_t height,
                  std::uint32_t& pitch, std::uint32_t& rows);
 // The pixels of a converted format as GL takes them (RGBA floats).
 std::vector<float> ConvertForUpload(const GlFormat& format, const std::uint8_t* bytes,
                                     std::uint32_t width, std::uint32_t height, std::uint32_t pitch);
+
+// The copy behind a surface's locks. Its memory comes zeroed from the C library, which
+// hands out large blocks as fresh pages that are zero already: a copy costs no pass of
+// zeros before its owner writes it, yet a lock never shows what the memory held before.
+class SurfaceBytes {
+public:
+    SurfaceBytes() = default;
+    explicit SurfaceBytes(std::size_t size);
+    SurfaceBytes(const SurfaceBytes& other);
+    SurfaceBytes& operator=(const SurfaceBytes& other);
+    SurfaceBytes(SurfaceBytes&& other) noexcept;
+    SurfaceBytes& operator=(SurfaceBytes&& other) noexcept;
+    ~SurfaceBytes();
+
+    std::uint8_t* data() { return m_pucBytes; }
+    const std::uint8_t* data() const { return m_pucBytes; }
+    std::size_t size() const { return m_uiSize; }
+    bool empty() const { return m_uiSize == 0; }
+
+private:
+    std::uint8_t* m_pucBytes = nullptr;
+    std::size_t m_uiSize = 0;
+};
 
 template <class Interface> using GlObject = d3d9::RefCounted<Interface, &LiveObjects>;
 using d3d9::AddRefd;
@@ -127,7 +156,7 @@ public:
     GLuint Name() const { return m_uiName; }
     GLenum ImageTarget() const { return m_eImageTarget; }
     GLint Level() const { return m_iLevel; }
-    std::vector<std::uint8_t>& Bytes();
+    SurfaceBytes& Bytes();
     std::uint32_t Pitch() const { return m_uiPitch; }
 
 private:
@@ -139,7 +168,7 @@ private:
     GLenum m_eImageTarget = 0;
     GLint m_iLevel = 0;
     bool m_bOwnsName = true;
-    std::vector<std::uint8_t> m_kBytes;
+    SurfaceBytes m_kBytes;
     std::uint32_t m_uiPitch = 0;
     std::uint32_t m_uiRows = 0;
     bool m_bLocked = false;

@@ -3,8 +3,10 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace platform::gl_d3d9 {
@@ -54,6 +56,40 @@ void GlContext::MakeCurrent() const {
 
 // --- surfaces -------------------------------------------------------------------------------
 
+SurfaceBytes::SurfaceBytes(std::size_t size)
+    : m_pucBytes(static_cast<std::uint8_t*>(std::calloc(size, 1))), m_uiSize(size) {
+    if (size != 0 && !m_pucBytes) {
+        throw std::bad_alloc();
+    }
+}
+
+SurfaceBytes::SurfaceBytes(const SurfaceBytes& other) : SurfaceBytes(other.m_uiSize) {
+    if (m_uiSize != 0) {
+        std::memcpy(m_pucBytes, other.m_pucBytes, m_uiSize);
+    }
+}
+
+SurfaceBytes& SurfaceBytes::operator=(const SurfaceBytes& other) {
+    if (this != &other) {
+        *this = SurfaceBytes(other);
+    }
+    return *this;
+}
+
+SurfaceBytes::SurfaceBytes(SurfaceBytes&& other) noexcept
+    : m_pucBytes(std::exchange(other.m_pucBytes, nullptr)),
+      m_uiSize(std::exchange(other.m_uiSize, 0)) {}
+
+SurfaceBytes& SurfaceBytes::operator=(SurfaceBytes&& other) noexcept {
+    std::swap(m_pucBytes, other.m_pucBytes);
+    std::swap(m_uiSize, other.m_uiSize);
+    return *this;
+}
+
+SurfaceBytes::~SurfaceBytes() {
+    std::free(m_pucBytes);
+}
+
 GlSurface::GlSurface(GlContextPtr context, const D3DSURFACE_DESC& desc, const GlFormat* format,
                      Storage storage, ID3D9Unknown* container)
     : GlResource<IDirect3DSurface9>(std::move(context), container), m_kDesc(desc),
@@ -61,9 +97,9 @@ GlSurface::GlSurface(GlContextPtr context, const D3DSURFACE_DESC& desc, const Gl
     ImageLayout(*format, desc.Width, desc.Height, m_uiPitch, m_uiRows);
 }
 
-std::vector<std::uint8_t>& GlSurface::Bytes() {
+SurfaceBytes& GlSurface::Bytes() {
     if (m_kBytes.empty()) {
-        m_kBytes.assign(static_cast<std::size_t>(m_uiPitch) * m_uiRows, 0);
+        m_kBytes = SurfaceBytes(static_cast<std::size_t>(m_uiPitch) * m_uiRows);
         // A copy given up after its upload comes back from the texture.
         if (std::exchange(m_bCopyReleased, false)) {
             ReadImage();

@@ -26,6 +26,8 @@ namespace platform::gl {
     X(void, ClearStencil, (GLint s))                                                               \
     X(void, Clear, (GLbitfield mask))                                                              \
     X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a))                       \
+    X(void, ColorMaski, (GLuint buffer, GLboolean r, GLboolean g, GLboolean b, GLboolean a))       \
+    X(void, ClearBufferfv, (GLenum buffer, GLint drawBuffer, const GLfloat* value))                \
     X(void, DepthMask, (GLboolean flag))                                                           \
     X(void, StencilMask, (GLuint mask))                                                            \
     X(void, DepthFunc, (GLenum func))                                                              \

@@ -1,5 +1,6 @@
 #include "tests/platform/gl/GlDeviceFixture.h"
 
+#include <algorithm>
 #include <string>
 
 TEST(GlVersionTest, ReadsTheLeadingVersion) {
@@ -61,4 +62,61 @@ TEST_F(GlDeviceTest, VertexColoursAreBgraWords) {
     const std::vector<std::uint32_t> pixels = ReadBackBuffer();
     EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFFFF0000), 0u);
     EXPECT_EQ(CountOff(pixels, kSize, 32, 0, 64, 64, 0x800000FF), 0u);
+}
+
+// What a lock hands out before anything was written is zero, never what the memory held
+// before (the heap is dirtied with a block of the same size first); what was written
+// comes back on the next lock, also after a texture gave up its copy.
+TEST_F(GlDeviceTest, LocksShowZerosFirstThenWhatWasWritten) {
+    constexpr std::uint32_t kEdge = 64;
+    struct Case {
+        const char* m_pcName;
+        D3DFORMAT m_eFormat;
+        bool m_bTexture; // a texture level, else an offscreen plain surface
+        std::size_t m_uiBytes;
+    };
+    const Case cases[] = {
+        {"texture", D3DFMT_A8R8G8B8, true, kEdge * kEdge * 4},
+        {"compressed texture", D3DFMT_DXT1, true, kEdge * kEdge / 2},
+        {"plain surface", D3DFMT_X8R8G8B8, false, kEdge * kEdge * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        void* dirty = std::malloc(c.m_uiBytes);
+        std::memset(dirty, 0xAB, c.m_uiBytes);
+        asm volatile("" : : "r"(dirty) : "memory");
+        std::free(dirty);
+        IDirect3DTexture9* texture = nullptr;
+        IDirect3DSurface9* surface = nullptr;
+        if (c.m_bTexture) {
+            ASSERT_EQ(m_pkDevice->CreateTexture(kEdge, kEdge, 1, 0, c.m_eFormat, D3DPOOL_MANAGED,
+                                                &texture),
+                      D3D_OK);
+            ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+        } else {
+            ASSERT_EQ(m_pkDevice->CreateOffscreenPlainSurface(kEdge, kEdge, c.m_eFormat,
+                                                              D3DPOOL_SYSTEMMEM, &surface),
+                      D3D_OK);
+        }
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+        auto* bytes = static_cast<std::uint8_t*>(locked.pBits);
+        EXPECT_EQ(std::count(bytes, bytes + c.m_uiBytes, 0), static_cast<long>(c.m_uiBytes));
+        for (std::size_t i = 0; i < c.m_uiBytes; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        }
+        ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+        ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        bytes = static_cast<std::uint8_t*>(locked.pBits);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < c.m_uiBytes; ++i) {
+            kept += bytes[i] == static_cast<std::uint8_t>(i * 7 + 1) ? 1 : 0;
+        }
+        EXPECT_EQ(kept, c.m_uiBytes);
+        surface->UnlockRect();
+        surface->Release();
+        if (texture) {
+            texture->Release();
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "tests/platform/gl/GlDeviceFixture.h"
 
+#include <functional>
+
 namespace {
 
 struct ColourVertex {
@@ -398,4 +400,103 @@ TEST_F(GlDrawTest, BlendedVerticesFollowTheirWorldMatrices) {
     m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
     m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
     buffer->Release();
+}
+
+// A back buffer is stored as the window is (with alpha) so that a present copies it as it
+// is. One without alpha must still read as one: whatever is cleared, drawn, filled or
+// copied into it keeps its alpha at one, and blending reads one as the target's alpha. One
+// with alpha keeps what is written.
+TEST_F(GlDrawTest, BackBufferAlphaFollowsItsFormat) {
+    IDirect3DSurface9* source = nullptr;
+    ASSERT_EQ(
+        m_pkDevice->CreateRenderTarget(4, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 0, &source),
+        D3D_OK);
+    ASSERT_EQ(m_pkDevice->ColorFill(source, nullptr, 0x2000FFFF), D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    auto drawQuad = [&](std::uint32_t colour) {
+        ColourVertex quad[4];
+        Quad(quad, 0, 0, kSize, kSize, colour);
+        m_pkDevice->SetFVF(kColourFVF);
+        EXPECT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex)),
+                  D3D_OK);
+    };
+    struct Case {
+        const char* m_pcName;
+        std::function<void()> m_kAct;
+        std::uint32_t m_uiWithAlpha;    // read back from an A8R8G8B8 back buffer
+        std::uint32_t m_uiWithoutAlpha; // from an X8R8G8B8 one
+    };
+    const Case cases[] = {
+        {"clear",
+         [&] {
+             EXPECT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x40336699, 1.0f, 0),
+                       D3D_OK);
+         },
+         0x40336699, 0xFF336699},
+        {"clear of a rectangle",
+         [&] {
+             const D3DRECT whole{0, 0, static_cast<std::int32_t>(kSize),
+                                 static_cast<std::int32_t>(kSize)};
+             EXPECT_EQ(m_pkDevice->Clear(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+                                         0x00102030, 1.0f, 0),
+                       D3D_OK);
+         },
+         0x00102030, 0xFF102030},
+        {"draw", [&] { drawQuad(0x40FF0000); }, 0x40FF0000, 0xFFFF0000},
+        {"colour fill",
+         [&] { EXPECT_EQ(m_pkDevice->ColorFill(back, nullptr, 0x1000FF00), D3D_OK); },
+         0x1000FF00, 0xFF00FF00},
+        {"stretch from a target with alpha",
+         [&] {
+             EXPECT_EQ(m_pkDevice->StretchRect(source, nullptr, back, nullptr, D3DTEXF_POINT),
+                       D3D_OK);
+         },
+         0x2000FFFF, 0xFF00FFFF},
+        {"blend by the target's alpha",
+         [&] {
+             m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+             m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+             m_pkDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+             m_pkDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+             drawQuad(0x80808080);
+             m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+         },
+         0x00000000, 0xFF808080},
+    };
+    for (const D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+        D3DPRESENT_PARAMETERS parameters = WindowedParameters(kSize, kSize);
+        parameters.BackBufferFormat = format;
+        ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
+        // A reset sets every state back; vertex colours straight through again.
+        m_pkDevice->SetRenderState(D3DRS_LIGHTING, 0);
+        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        ASSERT_EQ(m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+        if (format == D3DFMT_X8R8G8B8) {
+            // Before anything is drawn the buffer already reads opaque.
+            const std::vector<std::uint32_t> fresh = ReadBack(back);
+            EXPECT_EQ(CountOff(fresh, kSize, 0, 0, kSize, kSize, 0xFF000000, 0), 0u);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.m_pcName) +
+                         (format == D3DFMT_X8R8G8B8 ? " (X8R8G8B8)" : " (A8R8G8B8)"));
+            m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+            c.m_kAct();
+            const std::uint32_t expected =
+                format == D3DFMT_X8R8G8B8 ? c.m_uiWithoutAlpha : c.m_uiWithAlpha;
+            const std::vector<std::uint32_t> pixels = ReadBack(back);
+            EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize, kSize, expected, 1), 0u)
+                << std::hex << pixels[0];
+            // Presenting leaves the back buffer as it was.
+            ASSERT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr), D3D_OK);
+            EXPECT_EQ(ReadBack(back), pixels);
+        }
+        back->Release();
+        back = nullptr;
+    }
+    source->Release();
 }
