@@ -188,13 +188,16 @@ private:
     void KeepTargetAlpha(std::uint32_t write);
     void ApplyViewport(bool pretransformed);
     void ApplyRenderStates();
-    void ApplyStages();
+    // What the enabled stages' combiners read of each vertex, as ARRAY_ bits of the colour
+    // and of the coordinates of each unit.
+    std::uint32_t ApplyStages();
     void ApplyTransforms(bool pretransformed);
     // The arrays of the current FVF or declaration; false when they cannot be drawn.
     bool CollectArrays(std::vector<VertexArray>& arrays, bool& pretransformed) const;
-    // Points GL at the arrays; `base` is the scratch buffer for drawing from memory (0:
-    // the streams).
-    void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride);
+    // Points GL at the arrays among those the draw reads (ARRAY_ bits); `base` is the
+    // scratch buffer for drawing from memory (0: the streams).
+    void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride,
+                    std::uint32_t reads);
     // Turns off every fixed-function client array and every program attribute array.
     void DisableAllArrays();
     void UnbindArrays(const std::vector<VertexArray>& arrays);
@@ -271,8 +274,19 @@ private:
     void ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool pretransformed);
     void ApplyLights(bool lit);
     void ApplyFog(bool pretransformed);
-    // The texture-environment combiner of one enabled stage (its unit active).
-    void ApplyCombiner(std::uint32_t stage);
+    // The vertex arrays a fixed-function draw reads. GL's driver builds one pipeline per
+    // set of enabled arrays, read or not: arrays nothing reads stay off, so that draws
+    // differing only in them share one. `fragmentReads`: what the stages' combiners read.
+    static constexpr std::uint32_t ARRAY_NORMAL = 0x1;
+    static constexpr std::uint32_t ARRAY_COLOUR = 0x2;
+    static constexpr std::uint32_t ARRAY_SPECULAR = 0x4;
+    static constexpr std::uint32_t ARRAY_COORDINATES = 0x100; // unit n: this bit << n
+    std::uint32_t ReadArrays(std::uint32_t fragmentReads, bool pretransformed) const;
+    // The material colour the vertex colour stands in for (0: none).
+    GLenum TrackedMaterial(bool colours) const;
+    // The texture-environment combiner of one enabled stage (its unit active); what it
+    // reads (ARRAY_COLOUR, ARRAY_COORDINATES for its own texture).
+    std::uint32_t ApplyCombiner(std::uint32_t stage);
     // Coordinate generation, the texture matrix (for coordinates of `inputSize` values)
     // and the sampler's bias, level, anisotropy and border of one stage (its unit active).
     void ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize);

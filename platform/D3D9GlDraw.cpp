@@ -334,8 +334,11 @@ void GlDevice::ApplyRenderStates() {
                                                                   : GL_FILL);
 }
 
-void GlDevice::ApplyStages() {
+std::uint32_t GlDevice::ApplyStages() {
     const gl::GlApi& gl = Api();
+    // With no stage enabled the diffuse colour is drawn as it is.
+    std::uint32_t reads =
+        m_aauiStageStates[0][D3DTSS_COLOROP] == D3DTOP_DISABLE ? ARRAY_COLOUR : 0;
     bool active = true;
     for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
         const auto& s = m_aauiStageStates[stage];
@@ -351,9 +354,10 @@ void GlDevice::ApplyStages() {
         BindSamplerUnit(stage);
         GLenum target = GL_TEXTURE_2D;
         gl.Enable(TextureNameOf(m_apkTextures[stage], target) ? target : GL_TEXTURE_2D);
-        ApplyCombiner(stage);
+        reads |= ApplyCombiner(stage);
     }
     gl.ActiveTexture(GL_TEXTURE0);
+    return reads;
 }
 
 void GlDevice::BindSamplerUnit(std::uint32_t unit) {
@@ -532,7 +536,7 @@ void GlDevice::DisableAllArrays() {
 }
 
 void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
-                          std::uint32_t stride) {
+                          std::uint32_t stride, std::uint32_t reads) {
     const gl::GlApi& gl = Api();
     DisableAllArrays();
     bool colour = false;
@@ -554,16 +558,17 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
             const auto [p, s] = point(a);
             gl.EnableClientState(GL_VERTEX_ARRAY);
             gl.VertexPointer(a.m_eKind == VertexArray::POSITIONT ? 3 : a.m_iSize, a.m_eType, s, p);
-        } else if (a.m_eKind == VertexArray::NORMAL && a.m_iSize == 3) {
+        } else if (a.m_eKind == VertexArray::NORMAL && a.m_iSize == 3 &&
+                   (reads & ARRAY_NORMAL)) {
             const auto [p, s] = point(a);
             gl.EnableClientState(GL_NORMAL_ARRAY);
             gl.NormalPointer(a.m_eType, s, p);
-        } else if (a.m_eKind == VertexArray::COLOR0) {
+        } else if (a.m_eKind == VertexArray::COLOR0 && (reads & ARRAY_COLOUR)) {
             const auto [p, s] = point(a);
             gl.EnableClientState(GL_COLOR_ARRAY);
             gl.ColorPointer(a.m_iSize, a.m_eType, s, p);
             colour = true;
-        } else if (a.m_eKind == VertexArray::COLOR1) {
+        } else if (a.m_eKind == VertexArray::COLOR1 && (reads & ARRAY_SPECULAR)) {
             // The specular colour, added after texturing when specular is on.
             const auto [p, s] = point(a);
             gl.EnableClientState(GL_SECONDARY_COLOR_ARRAY);
@@ -572,6 +577,9 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
     }
     // Each stage reads the coordinate set its TEXCOORDINDEX names.
     for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
+        if (!(reads & (ARRAY_COORDINATES << unit))) {
+            continue;
+        }
         const std::uint32_t set = m_aauiStageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
         for (const VertexArray& a : arrays) {
             if (a.m_eKind == VertexArray::TEXCOORD && a.m_uiIndex == set &&
@@ -616,11 +624,13 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
     ApplyViewport(pretransformed);
     ApplyTransforms(pretransformed);
     ApplyRenderStates();
-    ApplyStages();
+    const std::uint32_t stageReads = ApplyStages();
     if (vertexProgram) {
         BindProgramArrays(arrays, scratch, stride);
     } else {
-        BindArrays(arrays, scratch, stride);
+        // A pixel program may read any colour or coordinates.
+        BindArrays(arrays, scratch, stride,
+                   ReadArrays(m_pkPixelShader ? ~0u : stageReads, pretransformed));
     }
     ApplyFixedFunction(arrays, pretransformed);
     Api().UseProgram(program ? program->m_uiProgram : 0);

@@ -84,6 +84,11 @@ void GlDevice::ResetFixedFunctionStates() {
 void GlDevice::ApplyLights(bool lit) {
     const gl::GlApi& gl = Api();
     const auto& rs = m_auiRenderStates;
+    const bool specular = rs[D3DRS_SPECULARENABLE] != 0;
+    // The colour control means nothing unlit; kept at one value so that it splits no
+    // pipelines there.
+    gl.LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                   lit && specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
     if (!lit) {
         gl.Disable(GL_LIGHTING);
         gl.Disable(GL_COLOR_MATERIAL);
@@ -94,11 +99,9 @@ void GlDevice::ApplyLights(bool lit) {
     GLfloat ambient[4];
     ColourOf(rs[D3DRS_AMBIENT], ambient);
     gl.LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    gl.LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] ? 1 : 0);
+    // The viewer's place only moves highlights: without them it keeps one value.
+    gl.LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] || !specular ? 1 : 0);
     gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    const bool specular = rs[D3DRS_SPECULARENABLE] != 0;
-    gl.LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
-                   specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
     if (rs[D3DRS_NORMALIZENORMALS]) {
         gl.Enable(GL_NORMALIZE);
     } else {
@@ -186,6 +189,64 @@ void GlDevice::ApplyFog(bool pretransformed) {
     gl.Fogi(GL_FOG_DISTANCE_MODE_NV, range ? GL_EYE_RADIAL_NV : GL_EYE_PLANE_ABSOLUTE_NV);
 }
 
+GLenum GlDevice::TrackedMaterial(bool colours) const {
+    const auto& rs = m_auiRenderStates;
+    if (!rs[D3DRS_COLORVERTEX] || !colours) {
+        return 0;
+    }
+    // GL follows one material colour only; the diffuse and ambient pair counts as one.
+    const bool diffuse = rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+    const bool ambient = rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+    if (diffuse && ambient) {
+        return GL_AMBIENT_AND_DIFFUSE;
+    }
+    if (diffuse) {
+        return GL_DIFFUSE;
+    }
+    if (ambient) {
+        return GL_AMBIENT;
+    }
+    if (rs[D3DRS_EMISSIVEMATERIALSOURCE] == D3DMCS_COLOR1) {
+        return GL_EMISSION;
+    }
+    if (rs[D3DRS_SPECULARENABLE] && rs[D3DRS_SPECULARMATERIALSOURCE] == D3DMCS_COLOR1) {
+        return GL_SPECULAR;
+    }
+    return 0;
+}
+
+std::uint32_t GlDevice::ReadArrays(std::uint32_t fragmentReads, bool pretransformed) const {
+    const auto& rs = m_auiRenderStates;
+    std::uint32_t reads = fragmentReads & ~(ARRAY_NORMAL | ARRAY_COLOUR | ARRAY_SPECULAR);
+    if (rs[D3DRS_LIGHTING] && !pretransformed) {
+        // Lit colours come from the lights; the vertex colour only where it stands in for
+        // a material colour, the specular one never.
+        reads |= ARRAY_NORMAL | (TrackedMaterial(true) != 0 ? ARRAY_COLOUR : 0);
+    } else {
+        reads |= fragmentReads & (ARRAY_COLOUR | ARRAY_SPECULAR);
+        // The specular colour is added after the stages when it is on.
+        if (rs[D3DRS_SPECULARENABLE]) {
+            reads |= ARRAY_SPECULAR;
+        }
+    }
+    for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
+        const auto& s = m_aauiStageStates[stage];
+        if (s[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+            break;
+        }
+        switch (s[D3DTSS_TEXCOORDINDEX] & 0xFFFF0000u) {
+        case D3DTSS_TCI_CAMERASPACENORMAL:
+        case D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR:
+        case D3DTSS_TCI_SPHEREMAP:
+            reads |= ARRAY_NORMAL;
+            break;
+        default:
+            break;
+        }
+    }
+    return reads;
+}
+
 void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool pretransformed) {
     const gl::GlApi& gl = Api();
     const auto& rs = m_auiRenderStates;
@@ -260,28 +321,14 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
         gl.Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, value);
         ColourOf(m_kMaterial.Emissive, value);
         gl.Materialfv(GL_FRONT_AND_BACK, GL_EMISSION, value);
-        gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m_kMaterial.Power, 0.0f, 128.0f));
-        // The vertex colour stands in for one material colour (GL follows one only; the
-        // diffuse and ambient pair counts as one).
-        if (rs[D3DRS_COLORVERTEX] && colours) {
-            const bool diffuse = rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
-            const bool ambient = rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
-            GLenum track = 0;
-            if (diffuse && ambient) {
-                track = GL_AMBIENT_AND_DIFFUSE;
-            } else if (diffuse) {
-                track = GL_DIFFUSE;
-            } else if (ambient) {
-                track = GL_AMBIENT;
-            } else if (rs[D3DRS_EMISSIVEMATERIALSOURCE] == D3DMCS_COLOR1) {
-                track = GL_EMISSION;
-            } else if (specular && rs[D3DRS_SPECULARMATERIALSOURCE] == D3DMCS_COLOR1) {
-                track = GL_SPECULAR;
-            }
-            if (track != 0) {
-                gl.ColorMaterial(GL_FRONT_AND_BACK, track);
-                gl.Enable(GL_COLOR_MATERIAL);
-            }
+        // Without highlights the power is 0 too, which the driver draws with the same
+        // pipeline whatever the material's power.
+        gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS,
+                     specular ? std::clamp(m_kMaterial.Power, 0.0f, 128.0f) : 0.0f);
+        const GLenum track = TrackedMaterial(colours);
+        if (track != 0) {
+            gl.ColorMaterial(GL_FRONT_AND_BACK, track);
+            gl.Enable(GL_COLOR_MATERIAL);
         }
         gl.Disable(GL_COLOR_SUM);
     } else if (specular && speculars) {

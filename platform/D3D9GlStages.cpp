@@ -217,11 +217,24 @@ bool UsesArgument(std::uint32_t argument, std::uint32_t select) {
     return (argument & D3DTA_SELECTMASK) == select;
 }
 
+// How many inputs a combiner function reads: the others are never looked at.
+std::uint32_t InputCount(GLint mode) {
+    switch (mode) {
+    case GL_REPLACE:
+        return 1;
+    case GL_INTERPOLATE:
+    case GL_MODULATE_ADD_ATI:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
 } // namespace
 
 // --- stages -------------------------------------------------------------------------------------
 
-void GlDevice::ApplyCombiner(std::uint32_t stage) {
+std::uint32_t GlDevice::ApplyCombiner(std::uint32_t stage) {
     const gl::GlApi& gl = Api();
     const auto& s = m_aauiStageStates[stage];
     const std::uint32_t colourArgs[3] = {s[D3DTSS_COLORARG0], s[D3DTSS_COLORARG1],
@@ -294,6 +307,19 @@ void GlDevice::ApplyCombiner(std::uint32_t stage) {
     }
     gl.TexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, colour.m_fScale);
     gl.TexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, alpha.m_fScale);
+
+    std::uint32_t reads = 0;
+    for (const Combiner* combiner : {&colour, &alpha}) {
+        for (std::uint32_t i = 0; i < InputCount(combiner->m_iMode); ++i) {
+            const GLint source = combiner->m_akInputs[i].m_iSource;
+            if (source == GL_PRIMARY_COLOR) {
+                reads |= ARRAY_COLOUR;
+            } else if (source == GL_TEXTURE) {
+                reads |= ARRAY_COORDINATES << stage;
+            }
+        }
+    }
+    return reads;
 }
 
 void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
