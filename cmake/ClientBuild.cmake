@@ -26,6 +26,25 @@ if(CLIENT_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_link_options(-fuse-ld=mold)
 endif()
 
+# client_pack_relocations(<target>)
+# A program's relative relocations (one per pointer in its tables: vtables, type
+# information, function tables; about 24,000 in the client) go into a packed table
+# (DT_RELR, which the C library's loader reads since 2.36): before main the loader reads
+# about 10 KB instead of 1.1 MB. mold 1.10 writes the packed table without the C library
+# version the loader asks for beside it, so such a program is linked with ld.bfd, which
+# writes both; a tool chain that cannot keeps the plain table.
+include(CheckLinkerFlag)
+function(client_pack_relocations target)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        return()
+    endif()
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd)
+    check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" CLIENT_PACK_RELATIVE_RELOCS)
+    if(CLIENT_PACK_RELATIVE_RELOCS)
+        target_link_options(${target} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+    endif()
+endfunction()
+
 set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CLIENT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A unity source includes the .cpp files, so g++ takes a test fixture in an anonymous

@@ -3,6 +3,7 @@
 #include "platform/HlslProgramCache.h"
 #include "platform/ShaderConstantTable.h"
 #include "platform/ShaderTranslator.h"
+#include "platform/SharedLibrary.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -29,12 +30,70 @@ void StartGlslang() {
     std::call_once(started, [] { glslang::InitializeProcess(); });
 }
 
+// SPIRV-Cross's functions, bound when the first HLSL program is translated.
+#define CLIENT_SPIRV_CROSS_FUNCTIONS(X)                                                            \
+    X(spvc_compiler_compile)                                                                       \
+    X(spvc_compiler_create_compiler_options)                                                       \
+    X(spvc_compiler_create_shader_resources)                                                       \
+    X(spvc_compiler_get_active_buffer_ranges)                                                      \
+    X(spvc_compiler_get_declared_struct_member_size)                                               \
+    X(spvc_compiler_get_declared_struct_size)                                                      \
+    X(spvc_compiler_get_decoration)                                                                \
+    X(spvc_compiler_get_decoration_string)                                                         \
+    X(spvc_compiler_get_member_name)                                                               \
+    X(spvc_compiler_get_type_handle)                                                               \
+    X(spvc_compiler_has_decoration)                                                                \
+    X(spvc_compiler_install_compiler_options)                                                      \
+    X(spvc_compiler_options_set_bool)                                                              \
+    X(spvc_compiler_options_set_uint)                                                              \
+    X(spvc_compiler_set_decoration)                                                                \
+    X(spvc_compiler_set_name)                                                                      \
+    X(spvc_compiler_type_struct_member_offset)                                                     \
+    X(spvc_context_create)                                                                         \
+    X(spvc_context_create_compiler)                                                                \
+    X(spvc_context_destroy)                                                                        \
+    X(spvc_context_parse_spirv)                                                                    \
+    X(spvc_context_set_error_callback)                                                             \
+    X(spvc_resources_get_resource_list_for_type)                                                   \
+    X(spvc_type_array_dimension_is_literal)                                                        \
+    X(spvc_type_get_array_dimension)                                                               \
+    X(spvc_type_get_basetype)                                                                      \
+    X(spvc_type_get_columns)                                                                       \
+    X(spvc_type_get_member_type)                                                                   \
+    X(spvc_type_get_num_array_dimensions)                                                          \
+    X(spvc_type_get_num_member_types)                                                              \
+    X(spvc_type_get_vector_size)
+
+struct SpirvCrossLibrary {
+    std::string m_kError; // empty once every function is bound
+#define CLIENT_SPIRV_CROSS_MEMBER(name) decltype(&::name) name = nullptr;
+    CLIENT_SPIRV_CROSS_FUNCTIONS(CLIENT_SPIRV_CROSS_MEMBER)
+#undef CLIENT_SPIRV_CROSS_MEMBER
+};
+
+const SpirvCrossLibrary& SpirvCross() {
+    static const SpirvCrossLibrary library = [] {
+        SpirvCrossLibrary api;
+        SharedLibrary file(CLIENT_SPIRV_CROSS_LIBRARY);
+#define CLIENT_SPIRV_CROSS_BIND(name) file.Bind(api.name, #name);
+        CLIENT_SPIRV_CROSS_FUNCTIONS(CLIENT_SPIRV_CROSS_BIND)
+#undef CLIENT_SPIRV_CROSS_BIND
+        api.m_kError = file.Error();
+        return api;
+    }();
+    return library;
+}
+
 // Owns a SPIRV-Cross context and collects its messages.
 class HlslCrossContext {
 public:
     HlslCrossContext() {
-        spvc_context_create(&m_pkContext);
-        spvc_context_set_error_callback(
+        if (!SpirvCross().m_kError.empty()) {
+            m_kErrors = SpirvCross().m_kError;
+            return;
+        }
+        SpirvCross().spvc_context_create(&m_pkContext);
+        SpirvCross().spvc_context_set_error_callback(
             m_pkContext,
             [](void* data, const char* text) {
                 auto* errors = static_cast<std::string*>(data);
@@ -45,27 +104,36 @@ public:
             },
             &m_kErrors);
     }
-    ~HlslCrossContext() { spvc_context_destroy(m_pkContext); }
+    ~HlslCrossContext() {
+        if (m_pkContext) {
+            SpirvCross().spvc_context_destroy(m_pkContext);
+        }
+    }
     HlslCrossContext(const HlslCrossContext&) = delete;
     HlslCrossContext& operator=(const HlslCrossContext&) = delete;
 
     // A GLSL compiler over the SPIR-V with our options; null on failure.
     spvc_compiler Open(const std::vector<std::uint32_t>& spirv) {
+        if (!m_pkContext) {
+            return nullptr;
+        }
         spvc_parsed_ir ir = nullptr;
         spvc_compiler compiler = nullptr;
         spvc_compiler_options options = nullptr;
-        if (spvc_context_parse_spirv(m_pkContext, spirv.data(), spirv.size(), &ir) !=
+        if (SpirvCross().spvc_context_parse_spirv(m_pkContext, spirv.data(), spirv.size(), &ir) !=
                 SPVC_SUCCESS ||
-            spvc_context_create_compiler(m_pkContext, SPVC_BACKEND_GLSL, ir,
-                                         SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
-                                         &compiler) != SPVC_SUCCESS ||
-            spvc_compiler_create_compiler_options(compiler, &options) != SPVC_SUCCESS) {
+            SpirvCross().spvc_context_create_compiler(m_pkContext, SPVC_BACKEND_GLSL, ir,
+                                                      SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
+                                                      &compiler) != SPVC_SUCCESS ||
+            SpirvCross().spvc_compiler_create_compiler_options(compiler, &options) !=
+                SPVC_SUCCESS) {
             return nullptr;
         }
-        spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION,
-                                       kHlslGlslVersion);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
-        spvc_compiler_install_compiler_options(compiler, options);
+        SpirvCross().spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION,
+                                                    kHlslGlslVersion);
+        SpirvCross().spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES,
+                                                    SPVC_FALSE);
+        SpirvCross().spvc_compiler_install_compiler_options(compiler, options);
         return compiler;
     }
 
@@ -80,14 +148,15 @@ using HlslResourceList = std::pair<const spvc_reflected_resource*, std::size_t>;
 HlslResourceList HlslResources(spvc_resources resources, spvc_resource_type type) {
     const spvc_reflected_resource* list = nullptr;
     std::size_t count = 0;
-    spvc_resources_get_resource_list_for_type(resources, type, &list, &count);
+    SpirvCross().spvc_resources_get_resource_list_for_type(resources, type, &list, &count);
     return {list, count};
 }
 
 // The semantic glslang recorded for a variable, upper case, with a missing index read
 // as 0 ("COLOR" is "COLOR0").
 std::string HlslSemanticOf(spvc_compiler compiler, SpvId id) {
-    const char* text = spvc_compiler_get_decoration_string(compiler, id, SpvDecorationUserSemantic);
+    const char* text =
+        SpirvCross().spvc_compiler_get_decoration_string(compiler, id, SpvDecorationUserSemantic);
     std::string semantic = text ? text : "";
     for (char& c : semantic) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -125,20 +194,20 @@ bool HlslUsageOf(const std::string& semantic, std::uint8_t& usage, std::uint8_t&
 
 // Constant-table description of a block member's type.
 void HlslDescribeType(spvc_type type, ShaderConstantInfo& info) {
-    const spvc_basetype base = spvc_type_get_basetype(type);
-    info.m_usType = base == SPVC_BASETYPE_BOOLEAN                                  ? 1
+    const spvc_basetype base = SpirvCross().spvc_type_get_basetype(type);
+    info.m_usType = base == SPVC_BASETYPE_BOOLEAN                                   ? 1
                     : (base == SPVC_BASETYPE_INT32 || base == SPVC_BASETYPE_UINT32) ? 2
                                                                                     : 3;
-    const unsigned columns = spvc_type_get_columns(type);
-    const unsigned size = spvc_type_get_vector_size(type);
+    const unsigned columns = SpirvCross().spvc_type_get_columns(type);
+    const unsigned size = SpirvCross().spvc_type_get_vector_size(type);
     info.m_usClass = columns > 1 ? 3 : size > 1 ? 1 : 0;
     info.m_usRows = static_cast<std::uint16_t>(columns > 1 ? columns : 1);
     info.m_usColumns = static_cast<std::uint16_t>(size);
     info.m_usElements = 1;
-    for (unsigned d = 0; d < spvc_type_get_num_array_dimensions(type); ++d) {
-        if (spvc_type_array_dimension_is_literal(type, d)) {
+    for (unsigned d = 0; d < SpirvCross().spvc_type_get_num_array_dimensions(type); ++d) {
+        if (SpirvCross().spvc_type_array_dimension_is_literal(type, d)) {
             info.m_usElements = static_cast<std::uint16_t>(
-                info.m_usElements * spvc_type_get_array_dimension(type, d));
+                info.m_usElements * SpirvCross().spvc_type_get_array_dimension(type, d));
         }
     }
 }
@@ -179,19 +248,20 @@ struct HlslRegisterCounters {
 bool HlslCollectBlock(spvc_compiler compiler, const spvc_reflected_resource& block, bool vertex,
                       TranslatedShader& shader, ShaderConstantTable& table,
                       HlslRegisterCounters& counters, std::string& errors) {
-    spvc_type type = spvc_compiler_get_type_handle(compiler, block.base_type_id);
+    spvc_type type = SpirvCross().spvc_compiler_get_type_handle(compiler, block.base_type_id);
     std::size_t blockSize = 0;
-    spvc_compiler_get_declared_struct_size(compiler, type, &blockSize);
+    SpirvCross().spvc_compiler_get_declared_struct_size(compiler, type, &blockSize);
     shader.m_kBlockName = vertex ? "vs_Global" : "ps_Global";
     shader.m_uiBlockSize = static_cast<std::uint32_t>(blockSize);
-    spvc_compiler_set_name(compiler, block.base_type_id, shader.m_kBlockName.c_str());
-    spvc_compiler_set_name(compiler, block.id, vertex ? "vs_globals" : "ps_globals");
-    spvc_compiler_set_decoration(compiler, block.id, SpvDecorationBinding,
-                                 vertex ? kHlslVertexBlockBinding : kHlslPixelBlockBinding);
+    SpirvCross().spvc_compiler_set_name(compiler, block.base_type_id, shader.m_kBlockName.c_str());
+    SpirvCross().spvc_compiler_set_name(compiler, block.id, vertex ? "vs_globals" : "ps_globals");
+    SpirvCross().spvc_compiler_set_decoration(compiler, block.id, SpvDecorationBinding,
+                                              vertex ? kHlslVertexBlockBinding
+                                                     : kHlslPixelBlockBinding);
     // The members the program reads (a structure it does not read is left out).
     const spvc_buffer_range* ranges = nullptr;
     std::size_t rangeCount = 0;
-    spvc_compiler_get_active_buffer_ranges(compiler, block.id, &ranges, &rangeCount);
+    SpirvCross().spvc_compiler_get_active_buffer_ranges(compiler, block.id, &ranges, &rangeCount);
     auto active = [&](unsigned member) {
         for (std::size_t r = 0; r < rangeCount; ++r) {
             if (ranges[r].index == member) {
@@ -200,18 +270,21 @@ bool HlslCollectBlock(spvc_compiler compiler, const spvc_reflected_resource& blo
         }
         return false;
     };
-    for (unsigned m = 0; m < spvc_type_get_num_member_types(type); ++m) {
+    for (unsigned m = 0; m < SpirvCross().spvc_type_get_num_member_types(type); ++m) {
         unsigned offset = 0;
         std::size_t bytes = 0;
-        spvc_compiler_type_struct_member_offset(compiler, type, m, &offset);
-        spvc_compiler_get_declared_struct_member_size(compiler, type, m, &bytes);
+        SpirvCross().spvc_compiler_type_struct_member_offset(compiler, type, m, &offset);
+        SpirvCross().spvc_compiler_get_declared_struct_member_size(compiler, type, m, &bytes);
         ShaderConstantInfo info;
-        const char* name = spvc_compiler_get_member_name(compiler, block.base_type_id, m);
+        const char* name =
+            SpirvCross().spvc_compiler_get_member_name(compiler, block.base_type_id, m);
         info.m_kName = name ? name : "";
-        HlslDescribeType(spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(type, m)),
+        HlslDescribeType(SpirvCross().spvc_compiler_get_type_handle(
+                             compiler, SpirvCross().spvc_type_get_member_type(type, m)),
                          info);
-        if (spvc_type_get_basetype(spvc_compiler_get_type_handle(
-                compiler, spvc_type_get_member_type(type, m))) == SPVC_BASETYPE_STRUCT) {
+        if (SpirvCross().spvc_type_get_basetype(SpirvCross().spvc_compiler_get_type_handle(
+                compiler, SpirvCross().spvc_type_get_member_type(type, m))) ==
+            SPVC_BASETYPE_STRUCT) {
             if (!active(m)) {
                 continue;
             }
@@ -326,7 +399,7 @@ bool CrossCompileToGlsl(const std::vector<std::uint32_t>& spirv, std::string& gl
     HlslCrossContext context;
     spvc_compiler compiler = context.Open(spirv);
     const char* text = nullptr;
-    if (!compiler || spvc_compiler_compile(compiler, &text) != SPVC_SUCCESS || !text) {
+    if (!compiler || SpirvCross().spvc_compiler_compile(compiler, &text) != SPVC_SUCCESS || !text) {
         errors = context.m_kErrors;
         return false;
     }
@@ -346,7 +419,8 @@ bool CompileHlslAfresh(const char* source, std::size_t size, const char* entryPo
     HlslCrossContext context;
     spvc_compiler compiler = context.Open(spirv);
     spvc_resources resources = nullptr;
-    if (!compiler || spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS) {
+    if (!compiler ||
+        SpirvCross().spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS) {
         errors = context.m_kErrors;
         return false;
     }
@@ -372,15 +446,15 @@ bool CompileHlslAfresh(const char* source, std::size_t size, const char* entryPo
     for (std::size_t i = 0; i < samplers.second; ++i) {
         const spvc_reflected_resource& s = samplers.first[i];
         const std::uint32_t unit =
-            spvc_compiler_has_decoration(compiler, s.id, SpvDecorationBinding)
-                ? spvc_compiler_get_decoration(compiler, s.id, SpvDecorationBinding)
+            SpirvCross().spvc_compiler_has_decoration(compiler, s.id, SpvDecorationBinding)
+                ? SpirvCross().spvc_compiler_get_decoration(compiler, s.id, SpvDecorationBinding)
                 : counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)];
         // A sampler array takes one unit per element; each element is bound by its name.
-        spvc_type type = spvc_compiler_get_type_handle(compiler, s.type_id);
+        spvc_type type = SpirvCross().spvc_compiler_get_type_handle(compiler, s.type_id);
         std::uint32_t elements = 1;
-        if (spvc_type_get_num_array_dimensions(type) == 1 &&
-            spvc_type_array_dimension_is_literal(type, 0)) {
-            elements = spvc_type_get_array_dimension(type, 0);
+        if (SpirvCross().spvc_type_get_num_array_dimensions(type) == 1 &&
+            SpirvCross().spvc_type_array_dimension_is_literal(type, 0)) {
+            elements = SpirvCross().spvc_type_get_array_dimension(type, 0);
         }
         counters.m_auiNext[static_cast<int>(ShaderRegisterSet::SAMPLER)] = unit + elements;
         if (unit >= 16 || elements == 0 || elements > 16 - unit) {
@@ -388,7 +462,7 @@ bool CompileHlslAfresh(const char* source, std::size_t size, const char* entryPo
             return false;
         }
         const std::string name = s.name ? s.name : "";
-        const bool array = spvc_type_get_num_array_dimensions(type) > 0;
+        const bool array = SpirvCross().spvc_type_get_num_array_dimensions(type) > 0;
         for (std::uint32_t e = 0; e < elements; ++e) {
             ShaderSampler sampler;
             sampler.m_uiUnit = unit + e;
@@ -417,23 +491,25 @@ bool CompileHlslAfresh(const char* source, std::size_t size, const char* entryPo
                 return false;
             }
             input.m_kName = "a_" + semantic;
-            spvc_compiler_set_name(compiler, r.id, input.m_kName.c_str());
+            SpirvCross().spvc_compiler_set_name(compiler, r.id, input.m_kName.c_str());
             shader.m_kInputs.push_back(std::move(input));
         } else if (semantic == "VPOS0" || semantic == "VFACE0") {
-            spvc_compiler_set_name(compiler, r.id, semantic == "VPOS0" ? "ls_VPOS" : "ls_VFACE");
+            SpirvCross().spvc_compiler_set_name(compiler, r.id,
+                                                semantic == "VPOS0" ? "ls_VPOS" : "ls_VFACE");
         } else {
-            spvc_compiler_set_name(compiler, r.id, ("v_" + semantic).c_str());
+            SpirvCross().spvc_compiler_set_name(compiler, r.id, ("v_" + semantic).c_str());
         }
     }
     if (vertex) {
         const HlslResourceList outputs = HlslResources(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT);
         for (std::size_t i = 0; i < outputs.second; ++i) {
             const std::string semantic = HlslSemanticOf(compiler, outputs.first[i].id);
-            spvc_compiler_set_name(compiler, outputs.first[i].id, ("v_" + semantic).c_str());
+            SpirvCross().spvc_compiler_set_name(compiler, outputs.first[i].id,
+                                                ("v_" + semantic).c_str());
         }
     }
     const char* text = nullptr;
-    if (spvc_compiler_compile(compiler, &text) != SPVC_SUCCESS || !text) {
+    if (SpirvCross().spvc_compiler_compile(compiler, &text) != SPVC_SUCCESS || !text) {
         errors = context.m_kErrors;
         return false;
     }

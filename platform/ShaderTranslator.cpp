@@ -1,6 +1,7 @@
 #include "platform/ShaderTranslator.h"
 
 #include "platform/ShaderSourceLimits.h"
+#include "platform/SharedLibrary.h"
 
 #include <mojoshader.h>
 
@@ -17,11 +18,32 @@ constexpr std::uint32_t kTranslatorVertexFloats = 256;
 constexpr std::uint32_t kTranslatorPixelFloats = 224;
 constexpr const char* kTranslatorRelativeError = "relative addressing unsupported without a CTAB";
 
+// MojoShader's functions, bound when the first program is assembled or translated.
+struct MojoLibrary {
+    std::string m_kError; // empty once every function is bound
+    decltype(&::MOJOSHADER_assemble) MOJOSHADER_assemble = nullptr;
+    decltype(&::MOJOSHADER_parse) MOJOSHADER_parse = nullptr;
+    decltype(&::MOJOSHADER_freeParseData) MOJOSHADER_freeParseData = nullptr;
+};
+
+const MojoLibrary& Mojo() {
+    static const MojoLibrary library = [] {
+        MojoLibrary api;
+        SharedLibrary file(CLIENT_MOJOSHADER_LIBRARY);
+        file.Bind(api.MOJOSHADER_assemble, "MOJOSHADER_assemble");
+        file.Bind(api.MOJOSHADER_parse, "MOJOSHADER_parse");
+        file.Bind(api.MOJOSHADER_freeParseData, "MOJOSHADER_freeParseData");
+        api.m_kError = file.Error();
+        return api;
+    }();
+    return library;
+}
+
 // Frees MojoShader's results however the function returns.
 struct MojoResult {
     const MOJOSHADER_parseData* m_pkData;
     explicit MojoResult(const MOJOSHADER_parseData* data) : m_pkData(data) {}
-    ~MojoResult() { MOJOSHADER_freeParseData(m_pkData); }
+    ~MojoResult() { Mojo().MOJOSHADER_freeParseData(m_pkData); }
     MojoResult(const MojoResult&) = delete;
     MojoResult& operator=(const MojoResult&) = delete;
     const MOJOSHADER_parseData* operator->() const { return m_pkData; }
@@ -217,8 +239,13 @@ bool AssembleShader(const char* source, std::size_t size, std::vector<std::uint3
     if (text.back() != '\n') {
         text += '\n';
     }
+    const MojoLibrary& mojo = Mojo();
+    if (!mojo.m_kError.empty()) {
+        errors = mojo.m_kError;
+        return false;
+    }
     const char* comments[] = {comment};
-    const MojoResult data(MOJOSHADER_assemble(
+    const MojoResult data(mojo.MOJOSHADER_assemble(
         nullptr, text.data(), static_cast<unsigned int>(text.size()), comment ? comments : nullptr,
         comment ? 1 : 0, nullptr, 0, nullptr, 0, RefuseShaderInclude, CloseShaderInclude, nullptr,
         nullptr, nullptr));
@@ -251,11 +278,16 @@ bool TranslateShader(const std::uint32_t* tokens, std::size_t tokenCount, Transl
         out.m_uiVersion = tokens[0];
         return true;
     }
-    auto parse = [](const std::uint32_t* code, std::size_t count) {
-        return MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL, nullptr,
-                                reinterpret_cast<const unsigned char*>(code),
-                                static_cast<unsigned int>(count * sizeof(std::uint32_t)), nullptr,
-                                0, nullptr, 0, nullptr, nullptr, nullptr);
+    const MojoLibrary& mojo = Mojo();
+    if (!mojo.m_kError.empty()) {
+        error = mojo.m_kError;
+        return false;
+    }
+    auto parse = [&mojo](const std::uint32_t* code, std::size_t count) {
+        return mojo.MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL, nullptr,
+                                     reinterpret_cast<const unsigned char*>(code),
+                                     static_cast<unsigned int>(count * sizeof(std::uint32_t)),
+                                     nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
     };
     const MojoResult first(parse(tokens, used));
     if (first->error_count == 0) {
