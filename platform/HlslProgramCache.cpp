@@ -74,62 +74,6 @@ std::uint64_t HlslCacheHash(std::uint64_t hash, std::string_view text) {
     return hash * 0x100000001b3ull;
 }
 
-// The build id note of the loaded object that holds `address`.
-std::string HlslCacheBuildIdOf(const void* address) {
-    struct Search {
-        std::uintptr_t m_uiAddress;
-        std::string m_kId;
-    } search{reinterpret_cast<std::uintptr_t>(address), {}};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) -> int {
-            auto* s = static_cast<Search*>(data);
-            bool holds = false;
-            for (int i = 0; i < info->dlpi_phnum && !holds; ++i) {
-                const ElfW(Phdr)& header = info->dlpi_phdr[i];
-                const std::uintptr_t start = info->dlpi_addr + header.p_vaddr;
-                holds = header.p_type == PT_LOAD && s->m_uiAddress >= start &&
-                        s->m_uiAddress - start < header.p_memsz;
-            }
-            if (!holds) {
-                return 0;
-            }
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& header = info->dlpi_phdr[i];
-                if (header.p_type != PT_NOTE) {
-                    continue;
-                }
-                const auto* at = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr +
-                                                                       header.p_vaddr);
-                std::size_t left = header.p_memsz;
-                while (left >= sizeof(ElfW(Nhdr))) {
-                    ElfW(Nhdr) note;
-                    std::memcpy(&note, at, sizeof(note));
-                    const std::size_t name = (note.n_namesz + 3u) & ~std::size_t{3};
-                    const std::size_t desc = (note.n_descsz + 3u) & ~std::size_t{3};
-                    if (left - sizeof(note) < name || left - sizeof(note) - name < desc) {
-                        break;
-                    }
-                    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-                        std::memcmp(at + sizeof(note), "GNU", 4) == 0) {
-                        const std::uint8_t* id = at + sizeof(note) + name;
-                        for (std::size_t b = 0; b < note.n_descsz; ++b) {
-                            char hex[3];
-                            std::snprintf(hex, sizeof(hex), "%02x", id[b]);
-                            s->m_kId += hex;
-                        }
-                        return 1;
-                    }
-                    at += sizeof(note) + name + desc;
-                    left -= sizeof(note) + name + desc;
-                }
-                return 1;
-            }
-            return 1;
-        },
-        &search);
-    return search.m_kId;
-}
-
 } // namespace
 
 HlslProgramCache::HlslProgramCache(std::string folder)
@@ -151,9 +95,73 @@ HlslProgramCache HlslProgramCache::ForUser() {
 }
 
 const std::string& HlslProgramCache::CompilerBuild() {
-    static const std::string build = HlslCacheBuildIdOf(reinterpret_cast<const void*>(
+    static const std::string build = BuildIdOf(reinterpret_cast<const void*>(
         &HlslProgramCache::WriteRecord));
     return build;
+}
+
+// An object may carry several note segments (ld.bfd puts the 8-aligned property note in
+// its own, before the build id's), so every one is searched.
+std::string HlslProgramCache::BuildIdOf(const void* address) {
+    struct Search {
+        std::uintptr_t m_uiAddress;
+        std::string m_kId;
+    } search{reinterpret_cast<std::uintptr_t>(address), {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) -> int {
+            auto* s = static_cast<Search*>(data);
+            bool holds = false;
+            for (int i = 0; i < info->dlpi_phnum && !holds; ++i) {
+                const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                const std::uintptr_t start = info->dlpi_addr + header.p_vaddr;
+                holds = header.p_type == PT_LOAD && s->m_uiAddress >= start &&
+                        s->m_uiAddress - start < header.p_memsz;
+            }
+            if (!holds) {
+                return 0;
+            }
+            for (int i = 0; i < info->dlpi_phnum && s->m_kId.empty(); ++i) {
+                const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                if (header.p_type == PT_NOTE) {
+                    s->m_kId = HlslProgramCache::BuildIdInNotes(
+                        reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + header.p_vaddr),
+                        header.p_memsz);
+                }
+            }
+            return 1;
+        },
+        &search);
+    return search.m_kId;
+}
+
+std::string HlslProgramCache::BuildIdInNotes(const std::uint8_t* notes, std::size_t size) {
+    // Names and descriptions are padded to four bytes. A linker may put 8-aligned property
+    // notes into the same segment; their sizes are multiples of eight, so they read the same.
+    const auto padded = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
+    std::string id;
+    while (notes && size >= sizeof(ElfW(Nhdr))) {
+        ElfW(Nhdr) note;
+        std::memcpy(&note, notes, sizeof(note));
+        const std::size_t name = padded(note.n_namesz);
+        const std::size_t desc = padded(note.n_descsz);
+        const std::size_t left = size - sizeof(note);
+        if (left < name || left - name < desc || note.n_descsz > desc) {
+            break;
+        }
+        if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+            std::memcmp(notes + sizeof(note), "GNU", 4) == 0) {
+            const std::uint8_t* bytes = notes + sizeof(note) + name;
+            for (std::size_t b = 0; b < note.n_descsz; ++b) {
+                char hex[3];
+                std::snprintf(hex, sizeof(hex), "%02x", bytes[b]);
+                id += hex;
+            }
+            return id;
+        }
+        notes += sizeof(note) + name + desc;
+        size -= sizeof(note) + name + desc;
+    }
+    return id;
 }
 
 std::string HlslProgramCache::EntryPath(std::string_view source, std::string_view entry,

@@ -39,6 +39,12 @@ public:
     // The build identity of the code that compiles (its ELF build id, in hex); empty when
     // the program carries none.
     static const std::string& CompilerBuild();
+    // The build id (in hex) of the loaded program or library that holds `address`; empty
+    // when it carries none.
+    static std::string BuildIdOf(const void* address);
+    // The GNU build id (in hex) among the notes of one note segment of `size` bytes; empty
+    // when none is there or the notes are cut short.
+    static std::string BuildIdInNotes(const std::uint8_t* notes, std::size_t size);
 
 private:
     std::string EntryPath(std::string_view source, std::string_view entry,

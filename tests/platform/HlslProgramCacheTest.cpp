@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gnu/libc-version.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,3 +136,86 @@ TEST(HlslProgramCacheTest, CompilesThroughTheUserCacheGiveTheSameTokens) {
 }
 
 } // namespace
+
+namespace {
+
+// One ELF note: header, name and description, each padded to four bytes.
+void PutNote(std::vector<std::uint8_t>& out, std::uint32_t type, const std::string& name,
+             const std::vector<std::uint8_t>& desc) {
+    constexpr std::size_t pad = 4;
+    const auto put32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    put32(static_cast<std::uint32_t>(name.size() + 1));
+    put32(static_cast<std::uint32_t>(desc.size()));
+    put32(type);
+    const auto padTo = [&out, pad](std::size_t start) {
+        while ((out.size() - start) % pad != 0) {
+            out.push_back(0);
+        }
+    };
+    std::size_t start = out.size();
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(0);
+    padTo(start);
+    start = out.size();
+    out.insert(out.end(), desc.begin(), desc.end());
+    padTo(start);
+}
+
+} // namespace
+
+// The build id is found after other notes (a property note as one linker puts it in the
+// same segment, the ABI tag); a segment without one, or cut short, gives none (and the
+// cache then keeps nothing).
+TEST(HlslProgramCacheTest, BuildIdIsFoundAmongOtherNotes) {
+    constexpr std::uint32_t kBuildId = 3;
+    constexpr std::uint32_t kAbiTag = 1;
+    constexpr std::uint32_t kProperty = 5;
+    const std::vector<std::uint8_t> id = {0xde, 0xad, 0xbe, 0xef, 0x01};
+    struct Case {
+        const char* m_pcName;
+        bool m_bProperty;
+        bool m_bAbiTag;
+        bool m_bBuildId;
+        std::size_t m_uiCut; // bytes dropped from the end
+        const char* m_pcExpected;
+    };
+    const Case cases[] = {
+        {"build id alone", false, false, true, 0, "deadbeef01"},
+        {"after the ABI tag", false, true, true, 0, "deadbeef01"},
+        {"after a property note", true, false, true, 0, "deadbeef01"},
+        {"after both", true, true, true, 0, "deadbeef01"},
+        {"property note only", true, false, false, 0, ""},
+        {"ABI tag only", false, true, false, 0, ""},
+        {"build id cut short", false, true, true, 3, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> notes;
+        if (c.m_bProperty) {
+            // x86 feature bits: type, size 4, value, padding to eight.
+            PutNote(notes, kProperty, "GNU", {2, 0, 0, 0xc0, 4, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0});
+        }
+        if (c.m_bAbiTag) {
+            PutNote(notes, kAbiTag, "GNU", {0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0});
+        }
+        if (c.m_bBuildId) {
+            PutNote(notes, kBuildId, "GNU", id);
+        }
+        notes.resize(notes.size() - c.m_uiCut);
+        EXPECT_EQ(platform::HlslProgramCache::BuildIdInNotes(notes.data(), notes.size()),
+                  c.m_pcExpected)
+            << c.m_pcName;
+    }
+}
+
+// The C library, like the client, is linked with its property note in a segment of its
+// own before the build id's: the id is found all the same.
+TEST(HlslProgramCacheTest, BuildIdOfALibraryWithSeveralNoteSegments) {
+    const std::string id =
+        platform::HlslProgramCache::BuildIdOf(reinterpret_cast<const void*>(&gnu_get_libc_version));
+    EXPECT_EQ(id.size(), 40u) << id;
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+}
