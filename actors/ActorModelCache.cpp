@@ -13,8 +13,11 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiStream.h"
 #include "world/WdSceneSearch.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 ActorModelCache* ActorModelCache::ms_pkInstance = nullptr;
@@ -91,6 +94,30 @@ DataRow ActorCacheFindByText(const CDataReader& reader, std::size_t offset, std:
         }
     }
     return {};
+}
+
+// Sequence `index` of the KF file at `path`, the loaded file kept in `files` for the next
+// sequence of the same file when taking a sequence leaves the file's objects unchanged;
+// null when the file cannot be read or holds no such sequence.
+NiControllerSequencePtr ActorCacheLoadSequence(
+    std::map<std::string, std::unique_ptr<NiStream>>& files, const std::string& path,
+    unsigned int index) {
+    auto found = files.find(path);
+    if (found == files.end()) {
+        auto stream = std::make_unique<NiStream>();
+        if (!stream->Load(path.c_str())) {
+            stream.reset();
+        }
+        found = files.emplace(path, std::move(stream)).first;
+    }
+    if (!found->second) {
+        return nullptr; // not readable: once is enough to know
+    }
+    NiControllerSequencePtr sequence = NiControllerSequence::LoadFromStream(*found->second, index);
+    if (!NiControllerSequence::LoadsUnchangedFrom(*found->second)) {
+        files.erase(found); // read again for the next sequence
+    }
+    return sequence;
 }
 
 } // namespace
@@ -205,14 +232,17 @@ void ActorModelCache::LoadGameActor(std::uint8_t classId, std::uint8_t gender,
     ids.push_back(kStartSequence);
     const std::string folder =
         std::string(actor_folders::kChar) + GetClassFolderName(classId) + ActorCacheGenderSuffix(gender) + "\\";
+    // A class's sequences lie in a few KF files: each is read once and its sequences are
+    // cloned out of it.
+    std::map<std::string, std::unique_ptr<NiStream>> files;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const NiKFMTool::Sequence* record = tool->GetSequence(ids[i]);
         const char* file = record ? record->GetFilename() : nullptr;
         if (!file || record->m_iAnimIndex < 0) {
             continue;
         }
-        NiControllerSequencePtr loaded = NiControllerSequence::LoadFromFile(
-            (folder + file).c_str(), static_cast<unsigned int>(record->m_iAnimIndex));
+        NiControllerSequencePtr loaded = ActorCacheLoadSequence(
+            files, folder + file, static_cast<unsigned int>(record->m_iAnimIndex));
         if (!loaded) {
             continue;
         }

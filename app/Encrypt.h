@@ -51,6 +51,9 @@ public:
     virtual ~IEncryptMethod() = default;
     virtual bool Encode(const Stream& input, Stream& output) const = 0;
     virtual bool Decode(const Stream& input, Stream& output) const = 0;
+    // Decode with the result replacing the stream's bytes; on failure the stream is left
+    // as it was.
+    virtual bool DecodeInPlace(Stream& stream) const;
 };
 
 class EncryptMethodXor : public IEncryptMethod {
@@ -65,6 +68,7 @@ public:
     // m bytes in, m - 1 out; false for an empty input, an empty key or a check byte that
     // is not the sum of the others (the output is then left as it was).
     bool Decode(const Stream& input, Stream& output) const override;
+    bool DecodeInPlace(Stream& stream) const override;
 
     std::string_view GetKey() const { return m_kKey; }
 

@@ -177,6 +177,8 @@ bool ReadFontIni() {
 }
 
 bool InitFonts() {
+    // The login screen's fonts ask the system's fonts for faces the game does not bring.
+    platform::FontRegistry::PrepareSystemFonts();
     FontFileState& state = FilesState();
     InitFontSlots();
     if (!FindSkinFont()) {

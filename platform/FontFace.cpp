@@ -1,5 +1,6 @@
 #include "platform/FontFace.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <ft2build.h>
@@ -8,6 +9,12 @@
 #include <limits>
 
 namespace platform {
+namespace {
+
+// Larger files are not read into memory as fonts.
+constexpr std::size_t kMaxFontFileSize = std::size_t{1} << 30;
+
+} // namespace
 
 FT_Library GetFontLibrary() {
     static FT_Library library = [] {
@@ -32,26 +39,44 @@ std::shared_ptr<const FontFace> FontFace::Load(const FontBytes& bytes, int index
         bytes->size() > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max())) {
         return nullptr;
     }
-    std::lock_guard lock(GetFontLibraryLock());
-    FT_Library library = GetFontLibrary();
-    if (!library) {
+    std::shared_ptr<FontFace> result(new FontFace());
+    result->m_kBytes = bytes;
+    result->m_iIndex = index;
+    result->m_kSource.assign(source);
+    if (!result->Open()) {
         return nullptr;
     }
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), index,
-                           &face) != 0) {
+    return result;
+}
+
+std::shared_ptr<const FontFace> FontFace::LoadFile(const std::string& path, int index) {
+    if (path.empty() || index < 0) {
         return nullptr;
     }
     std::shared_ptr<FontFace> result(new FontFace());
-    result->m_kBytes = bytes;
-    result->m_pkFace = face;
+    result->m_kPath = path;
     result->m_iIndex = index;
-    result->m_kFamily = face->family_name ? face->family_name : "";
-    result->m_kStyle = face->style_name ? face->style_name : "";
-    result->m_kSource.assign(source);
-    result->m_bBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-    result->m_bItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    result->m_kSource = path;
+    if (!result->Open()) {
+        return nullptr;
+    }
     return result;
+}
+
+bool FontFace::Open() {
+    std::lock_guard lock(GetFontLibraryLock());
+    if (!GetFontLibrary()) {
+        return false;
+    }
+    m_pkFace = OpenFace();
+    if (!m_pkFace) {
+        return false;
+    }
+    m_kFamily = m_pkFace->family_name ? m_pkFace->family_name : "";
+    m_kStyle = m_pkFace->style_name ? m_pkFace->style_name : "";
+    m_bBold = (m_pkFace->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    m_bItalic = (m_pkFace->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    return true;
 }
 
 std::vector<std::shared_ptr<const FontFace>> FontFace::LoadAll(const FontBytes& bytes,
@@ -84,14 +109,26 @@ bool FontFace::HasChar(char32_t codePoint) const {
     return FT_Get_Char_Index(m_pkFace, codePoint) != 0;
 }
 
+const FontBytes& FontFace::GetBytes() const {
+    std::lock_guard lock(GetFontLibraryLock());
+    if (!m_kBytes && !m_kPath.empty()) {
+        std::vector<std::uint8_t> read;
+        if (ReadWholeFile(m_kPath, read, kMaxFontFileSize) == FileReadResult::Read) {
+            m_kBytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
+        }
+    }
+    return m_kBytes;
+}
+
 FT_Face FontFace::OpenFace() const {
     std::lock_guard lock(GetFontLibraryLock());
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(GetFontLibrary(), m_kBytes->data(),
-                           static_cast<FT_Long>(m_kBytes->size()), m_iIndex, &face) != 0) {
-        return nullptr;
-    }
-    return face;
+    const FT_Error error =
+        m_kPath.empty()
+            ? FT_New_Memory_Face(GetFontLibrary(), m_kBytes->data(),
+                                 static_cast<FT_Long>(m_kBytes->size()), m_iIndex, &face)
+            : FT_New_Face(GetFontLibrary(), m_kPath.c_str(), m_iIndex, &face);
+    return error == 0 ? face : nullptr;
 }
 
 void FontFace::CloseFace(FT_Face face) {

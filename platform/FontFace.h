@@ -1,8 +1,9 @@
 #pragma once
-// One face of a font file held in memory: the file's bytes (shared by every face of the
-// file and every font made from it), the face's index in the file and the names and
-// style it declares. Faces are always opened from memory, so a font that was deciphered
-// in memory never touches the disk.
+// One face of a font file: held in memory (the file's bytes, shared by every face of the
+// file and every font made from it), so that a font deciphered in memory never touches
+// the disk, or, for the system's installed fonts, read by FreeType from the file itself
+// (collections run to tens of megabytes, of which a few glyphs are used); the face's
+// index in the file and the names and style it declares.
 //
 // The font layer runs on the main thread; the few calls into FreeType that other threads
 // could make are serialised by one lock all the same.
@@ -32,6 +33,9 @@ public:
     // One face of a font file; null when it cannot be opened.
     static std::shared_ptr<const FontFace> Load(const FontBytes& bytes, int index,
                                                 std::string_view source);
+    // One face of a font file on the disk (a path of this system), which also names it;
+    // null when it cannot be opened.
+    static std::shared_ptr<const FontFace> LoadFile(const std::string& path, int index);
 
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -44,7 +48,9 @@ public:
     bool IsBold() const { return m_bBold; }
     bool IsItalic() const { return m_bItalic; }
     int GetIndex() const { return m_iIndex; }
-    const FontBytes& GetBytes() const { return m_kBytes; }
+    // The font file's bytes; a face opened from a file reads them on the first request
+    // (null when the file cannot be read any more).
+    const FontBytes& GetBytes() const;
 
     // True when the face has a glyph for the Unicode code point.
     bool HasChar(char32_t codePoint) const;
@@ -56,8 +62,11 @@ public:
 
 private:
     FontFace() = default;
+    // Opens the face kept for queries and reads its names and style; false on failure.
+    bool Open();
 
-    FontBytes m_kBytes;
+    mutable FontBytes m_kBytes;
+    std::string m_kPath;        // empty for a face held in memory
     FT_Face m_pkFace = nullptr; // kept open for character queries
     int m_iIndex = 0;
     std::string m_kFamily;

@@ -1,18 +1,15 @@
 #include "platform/FontRegistry.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <future>
 
 namespace platform {
 namespace {
-
-// Larger files are not taken for fonts.
-constexpr std::size_t kFontRegistryMaxFileSize = std::size_t{1} << 30;
 
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -45,9 +42,20 @@ bool HasNonAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool StartFontconfig() {
-    static const bool started = FcInit() == FcTrue;
+// fontconfig reads its configuration and its caches once, which takes milliseconds; the
+// start may have been begun early on a helper thread (PrepareSystemFonts).
+std::shared_future<bool> BeginFontconfig(std::launch policy) {
+    static std::mutex lock;
+    static std::shared_future<bool> started;
+    std::lock_guard guard(lock);
+    if (!started.valid()) {
+        started = std::async(policy, [] { return FcInit() == FcTrue; }).share();
+    }
     return started;
+}
+
+bool StartFontconfig() {
+    return BeginFontconfig(std::launch::deferred).get();
 }
 
 // fontconfig's best scalable font for the pattern (which this destroys): its file and
@@ -164,6 +172,10 @@ void FontRegistry::Clear() {
     m_kRegistrations.clear();
 }
 
+void FontRegistry::PrepareSystemFonts() {
+    BeginFontconfig(std::launch::async);
+}
+
 std::vector<std::string> FontRegistry::EnumerateFamilies() const {
     std::vector<std::string> families;
     auto add = [&families](const std::string& utf8) {
@@ -251,13 +263,9 @@ std::shared_ptr<const FontFace> FontRegistry::LoadSystemFace(const std::string& 
             return found->second;
         }
     }
-    // One sized read: font collections run to tens of megabytes.
-    std::vector<std::uint8_t> read;
-    if (ReadWholeFile(path, read, kFontRegistryMaxFileSize) != FileReadResult::Read) {
-        return nullptr;
-    }
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
-    std::shared_ptr<const FontFace> face = FontFace::Load(bytes, index, path);
+    // Read by FreeType from the file: of a collection of tens of megabytes, a font uses the
+    // tables and the few glyphs it draws.
+    std::shared_ptr<const FontFace> face = FontFace::LoadFile(path, index);
     if (face) {
         std::lock_guard lock(m_kMutex);
         m_kSystemFaces.emplace(key, face);

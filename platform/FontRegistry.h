@@ -38,6 +38,10 @@ public:
     // Drops every registration.
     void Clear();
 
+    // Starts reading the system's font configuration on a helper thread, so that the first
+    // font that needs the system's fonts does not wait for it.
+    static void PrepareSystemFonts();
+
     // Family names: the registered faces' first, in registration order, then the system's
     // in fontconfig's order; each name once.
     std::vector<std::string> EnumerateFamilies() const;

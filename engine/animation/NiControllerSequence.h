@@ -224,6 +224,10 @@ public:
     // From 5.0.0.0 the top object at `index` when it is a sequence; older files hold a
     // legacy sequence, which is converted.
     static NiControllerSequencePtr LoadFromStream(NiStream& stream, unsigned int index = 0);
+    // True when LoadFromStream hands out the stream's own objects unchanged, so that one
+    // loaded file serves every sequence taken from it; the conversion of older files
+    // changes the loaded objects.
+    static bool LoadsUnchangedFrom(const NiStream& stream);
     // A sequence with the legacy sequence's name, text keys (shared) and pairs; the
     // first pair's controller gives the playback rules.
     static NiControllerSequencePtr CreateFromLegacy(NiSequence* legacy);

@@ -73,6 +73,10 @@ NiControllerSequencePtr NiControllerSequence::LoadFromStream(NiStream& stream, u
     return legacy ? CreateFromLegacy(legacy) : nullptr;
 }
 
+bool NiControllerSequence::LoadsUnchangedFrom(const NiStream& stream) {
+    return stream.GetFileVersion() >= kSequenceControllerRoot;
+}
+
 NiControllerSequencePtr NiControllerSequence::CreateFromLegacy(NiSequence* legacy) {
     if (!legacy) {
         return nullptr;

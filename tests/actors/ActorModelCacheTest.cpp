@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 TEST(ActorModelCacheKeys, ClassLinesAndBasicSetIndexes) {
@@ -115,6 +116,34 @@ TEST_F(ModelCacheFixture, GameActorWithoutLoadableSequencesHasNone) {
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(m_pkCache->GetSequence(1, 0, ActorModelCache::kStartSequence), nullptr);
     EXPECT_EQ(m_pkCache->GetSequence(1, 0, 101000), nullptr);
+}
+
+// The sequences of a class share one KF file: each stored sequence is the one at its
+// own index of the file.
+TEST_F(ModelCacheFixture, StoredSequencesAreTheFilesOwnCopiedPerCode) {
+    NiPointer<NiActorManager> actor = m_pkCache->GetPlayerActor(1, 1, ActorModelCache::MODE_GAME);
+    ASSERT_NE(actor, nullptr);
+    NiKFMTool* tool = actor->GetKFMTool();
+    ASSERT_NE(tool, nullptr);
+    const std::vector<std::uint32_t> codes = tool->GetSequenceIds();
+    ASSERT_GT(codes.size(), 2u);
+    std::map<int, NiPointer<NiControllerSequence>> byIndex;
+    for (std::uint32_t code : codes) {
+        const NiKFMTool::Sequence* record = tool->GetSequence(code);
+        ASSERT_NE(record, nullptr) << code;
+        NiControllerSequencePtr expected = NiControllerSequence::LoadFromFile(
+            "ResChar\\Fighter-m\\Fighter-m.kf", static_cast<unsigned int>(record->m_iAnimIndex));
+        ASSERT_NE(expected, nullptr) << code;
+        NiPointer<NiControllerSequence> stored = m_pkCache->GetSequence(1, 1, code);
+        ASSERT_NE(stored, nullptr) << code;
+        EXPECT_STREQ(stored->GetName(), expected->GetName()) << code;
+        // The start sequence is the one the actor plays, bound to its model.
+        if (code != ActorModelCache::kStartSequence) {
+            EXPECT_TRUE(stored->EqualsObject(expected)) << code;
+        }
+        EXPECT_TRUE(byIndex.emplace(record->m_iAnimIndex, stored).second) << code;
+    }
+    EXPECT_EQ(byIndex.size(), codes.size());
 }
 
 TEST_F(ModelCacheFixture, SelectModeReadsTheMenuFolderOnlyAfterARelease) {
