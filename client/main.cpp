@@ -4,6 +4,7 @@
 //   client --help | --version
 
 #include "app/MainApp.h"
+#include "app/StartupWork.h"
 #include "client/ProcessEntry.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/D3D9GlDevice.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
     ProcessEntryOptions options;
     options.m_uiFrameLimit = frames;
+    // The work that needs no OpenGL runs beside the window and the OpenGL driver.
+    StartupWork work;
+    work.Begin(StartupWork::Jobs());
+    options.m_pkStartupWork = &work;
     if (g_bMainFirstFrame || g_bMainStartMarks) {
         options.m_pfnBeforeInitialize = [](MainApp& app) {
             if (g_bMainStartMarks) {
