@@ -3,6 +3,7 @@
 #include "data/DataTableCatalogue.h"
 
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,12 @@ void StartupWork::Begin(const Jobs& jobs, AudioStarter audio) {
     if (m_pkWorker) {
         return;
     }
-    m_pkWorker = std::make_unique<platform::WorkerThread>();
+    try {
+        m_pkWorker = std::make_unique<platform::WorkerThread>();
+    } catch (const std::system_error&) {
+        // No thread to be had: nothing is begun, and every step does its own work.
+        return;
+    }
     if (jobs.m_bTableFiles) {
         m_kTableFiles = m_pkWorker->Post([] {
             auto files = std::make_unique<PreparedTableFiles>();

@@ -1,7 +1,8 @@
 // The start-up sequence, the frame and the shut-down of the whole program on the demo
 // data (recording null device): the 36 start-up steps in order with the loading screen at
 // its eight points, the state they leave, the failure of each start-up input in turn, the
-// second copy, the 13 frame steps and the shut-down order.
+// same start and failures with the work begun ahead on the worker (as the program runs),
+// the second copy, the 13 frame steps and the shut-down order.
 
 #include "StartupTestSupport.h"
 
