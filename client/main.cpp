@@ -101,9 +101,14 @@ int main(int argc, char** argv) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
     ProcessEntryOptions options;
     options.m_uiFrameLimit = frames;
-    // The work that needs no OpenGL runs beside the window and the OpenGL driver.
+    // The work that needs no OpenGL runs beside the window and the OpenGL driver: the
+    // table files. The sound device stays with its step: opened beside the driver's loading
+    // (OpenAL's null output, llvmpipe) it slowed that loading by about 10 ms, four times
+    // what its own step gives back.
     StartupWork work;
-    work.Begin(StartupWork::Jobs());
+    StartupWork::Jobs jobs;
+    jobs.m_bAudioDevice = false;
+    work.Begin(jobs);
     options.m_pkStartupWork = &work;
     if (g_bMainFirstFrame || g_bMainStartMarks) {
         options.m_pfnBeforeInitialize = [](MainApp& app) {
