@@ -21,6 +21,8 @@
 // What the display set-up asks of the display: the first adapter's modes and devices
 // and the desktop. The program answers from the renderer's adapter list; tests give a
 // fake.
+class StartupWork;
+
 class DisplayModeQuery {
 public:
     virtual ~DisplayModeQuery() = default;
@@ -147,6 +149,8 @@ public:
     void MinimizeWindow();
     // The single-instance lock's folder (the runtime folder when empty).
     void SetInstanceLockFolder(std::string folder) { m_kLockFolder = std::move(folder); }
+    // Work begun ahead for the start-up steps (null: each step does its own work).
+    void SetStartupWork(StartupWork* work) { m_pkStartupWork = work; }
     // Frames run by the game's frame step; when a limit is set the application closes
     // itself after that many (development and benchmark runs).
     void SetFrameLimit(std::uint32_t frames) { m_uiFrameLimit = frames; }
@@ -200,6 +204,7 @@ private:
 
     platform::SingleInstanceLock m_kInstanceLock;
     std::string m_kLockFolder;
+    StartupWork* m_pkStartupWork = nullptr;
     std::uint32_t m_uiFrameLimit = 0;
     std::uint32_t m_uiGameFrames = 0;
     std::function<void()> m_kFirstFrame;

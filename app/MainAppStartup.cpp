@@ -15,6 +15,8 @@
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
 #include "app/ShaderFolder.h"
+#include "app/StartupWork.h"
+#include "data/CDataReader.h"
 #include "data/DataTableCatalogue.h"
 #include "data/TextData.h"
 #include "effects/EffectMgr.h"
@@ -28,11 +30,13 @@
 #include "engine/core/NiSystem.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiVertexColorProperty.h"
+#include "engine/devices/NiAudioSystem.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/devices/NiPNGReader.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenElementsData.h"
 #include "platform/AppWindow.h"
+#include "platform/AudioBackend.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "script/LuaScriptMgr.h"
@@ -206,8 +210,16 @@ bool MainApp::Initialize() {
     DrawLoadingScreen(20);
 
     Report("init", 13);
-    if (!LoadDataTables([this](int percent) { DrawLoadingScreen(percent); })) {
-        return fail("Game Data Initialize Fail!");
+    {
+        // The files the worker read ahead serve the loads; each other file is read here.
+        const std::unique_ptr<PreparedTableFiles> prepared =
+            m_pkStartupWork ? m_pkStartupWork->TakeTableFiles() : nullptr;
+        PreparedTableFiles* const previous = CDataReader::SetPreparedFiles(prepared.get());
+        const bool loaded = LoadDataTables([this](int percent) { DrawLoadingScreen(percent); });
+        CDataReader::SetPreparedFiles(previous);
+        if (!loaded) {
+            return fail("Game Data Initialize Fail!");
+        }
     }
 
     Report("init", 14);
@@ -248,7 +260,17 @@ bool MainApp::Initialize() {
 
     Report("init", 21);
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        // The device the worker opened becomes the back end the audio system starts on;
+        // without one the audio system opens it itself.
+        const bool adopted =
+            m_pkStartupWork && platform::AdoptAudioBackend(m_pkStartupWork->TakeAudioBackend());
         sound->Init();
+        auto* miles = NiDynamicCast<NiMilesAudioSystem>(NiAudioSystem::GetAudioSystem());
+        if (adopted && !(miles && miles->IsStarted())) {
+            // The audio system stopped before it started the device: it stays closed, as
+            // it would have been.
+            platform::GetAudioBackend().Shutdown();
+        }
         if (sound->HasAudioSystem()) {
             const SoundOptionRecord& volumes = GetSoundOptions();
             sound->SetMasterVolume(SavedVolumeToLevel(volumes.m_uiMasterVolume));

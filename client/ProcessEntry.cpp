@@ -4,6 +4,7 @@
 
 #include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
+#include "app/StartupWork.h"
 #include "client/ServiceHooks.h"
 #include "client/StaticObjects.h"
 #include "engine/core/NiInit.h"
@@ -49,8 +50,15 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
     }
     SetAppCommandLine(text.empty() ? nullptr : new NiAppCommandLine(text));
 
+    // Ends the work begun ahead: joins its worker and drops what no step took.
+    auto endWork = [&options] {
+        if (options.m_pkStartupWork) {
+            options.m_pkStartupWork->End();
+        }
+    };
     MainApp* app = CreateMainApp(argc, argv);
     if (!app) {
+        endWork();
         if (NiMessageBoxHook) {
             NiMessageBoxHook("Unable to create application", "Lodestar Application", 0);
         }
@@ -67,6 +75,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
     ApplyEngineOptions(*app);
     app->SetFrameLimit(options.m_uiFrameLimit);
     app->SetInstanceLockFolder(options.m_kLockFolder);
+    app->SetStartupWork(options.m_pkStartupWork);
     platform::ClearWindowMessages();
     if (app->CreateAppWindow()) {
         if (options.m_pfnBeforeInitialize) {
@@ -79,6 +88,8 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
         }
     }
     result.m_uiFrames = app->GetGameFrameCount();
+    // What no step took (a start-up that stopped early) goes before the shut-down.
+    endWork();
     app->Terminate();
     delete app;
     platform::ClearWindowMessages();

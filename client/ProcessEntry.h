@@ -7,6 +7,7 @@
 #include <string>
 
 class MainApp;
+class StartupWork;
 
 struct ProcessEntryOptions {
     // Frames after which the application closes itself (0: run until closed).
@@ -15,6 +16,10 @@ struct ProcessEntryOptions {
     std::string m_kLockFolder;
     // Called once the window and the application exist, before Initialize.
     void (*m_pfnBeforeInitialize)(MainApp& app) = nullptr;
+    // Work the caller began ahead for the start-up steps (StartupWork); the entry hands
+    // it to the application and ends it (joins its worker) before the shut-down, on every
+    // path. Null: every step does its own work.
+    StartupWork* m_pkStartupWork = nullptr;
 };
 
 struct ProcessEntryResult {

@@ -4,6 +4,7 @@
 //   client --help | --version
 
 #include "app/MainApp.h"
+#include "app/StartupWork.h"
 #include "client/ProcessEntry.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/D3D9GlDevice.h"
@@ -100,6 +101,15 @@ int main(int argc, char** argv) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
     ProcessEntryOptions options;
     options.m_uiFrameLimit = frames;
+    // The work that needs no OpenGL runs beside the window and the OpenGL driver: the
+    // table files. The sound device stays with its step: opened beside the driver's loading
+    // (OpenAL's null output, llvmpipe) it slowed that loading by about 10 ms, four times
+    // what its own step gives back.
+    StartupWork work;
+    StartupWork::Jobs jobs;
+    jobs.m_bAudioDevice = false;
+    work.Begin(jobs);
+    options.m_pkStartupWork = &work;
     if (g_bMainFirstFrame || g_bMainStartMarks) {
         options.m_pfnBeforeInitialize = [](MainApp& app) {
             if (g_bMainStartMarks) {

@@ -3,6 +3,7 @@
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataSettings.h"
+#include "data/PreparedTableFiles.h"
 #include "data/ZrnFormat.h"
 #include "platform/PathResolver.h"
 #include "platform/SystemFile.h"
@@ -17,6 +18,25 @@
 namespace {
 
 CDataReader::FileSource g_pfnDataReaderFileSource = nullptr;
+PreparedTableFiles* g_pkDataReaderPreparedFiles = nullptr;
+
+// The file of a data path opened for reading; null when it cannot be.
+platform::UniqueFile OpenDataFile(std::string_view path) {
+    const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
+    if (!resolved) {
+        return platform::UniqueFile();
+    }
+    return platform::UniqueFile(std::fopen(resolved.path.c_str(), "rb"));
+}
+
+// The size a table file may have: not empty, and 32-bit sizes as the header keeps them.
+std::optional<std::uint32_t> TableFileSize(std::FILE* file) {
+    const std::optional<std::uint64_t> fileSize = platform::PlainFileSize(file);
+    if (!fileSize || *fileSize == 0 || *fileSize > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*fileSize);
+}
 
 } // namespace
 
@@ -24,6 +44,42 @@ CDataReader::FileSource CDataReader::SetFileSource(FileSource source) {
     const FileSource previous = g_pfnDataReaderFileSource;
     g_pfnDataReaderFileSource = source;
     return previous;
+}
+
+PreparedTableFiles* CDataReader::SetPreparedFiles(PreparedTableFiles* files) {
+    PreparedTableFiles* const previous = g_pkDataReaderPreparedFiles;
+    g_pkDataReaderPreparedFiles = files;
+    return previous;
+}
+
+std::unique_ptr<PreparedTableFile> CDataReader::PrepareFile(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPathLength) {
+        return nullptr;
+    }
+    const platform::UniqueFile file = OpenDataFile(path);
+    if (!file) {
+        return nullptr;
+    }
+    const std::optional<std::uint32_t> size = TableFileSize(file.get());
+    if (!size) {
+        return nullptr;
+    }
+    auto prepared = std::make_unique<PreparedTableFile>();
+    prepared->m_pucBytes.reset(new (std::nothrow) std::uint8_t[*size]);
+    if (!prepared->m_pucBytes ||
+        std::fread(prepared->m_pucBytes.get(), 1, *size, file.get()) != *size) {
+        return nullptr;
+    }
+    prepared->m_uiSize = *size;
+    std::uint8_t* bytes = prepared->m_pucBytes.get();
+    // As Parse does: a file too short for the header is refused there before any change.
+    if (*size >= zrn::kHeaderSize && zrn::ReadU32(bytes + zrn::kScrambleFlagOffset) != 0) {
+        zrn::UnscrambleBody(bytes + zrn::kBodyOffset, *size - zrn::kBodyOffset,
+                            DataSettings::ZrnBodyKey());
+    }
+    const std::string digest = ComputeMD5Hex(bytes, *size);
+    std::memcpy(prepared->m_acDigest, digest.data(), sizeof(prepared->m_acDigest));
+    return prepared;
 }
 
 CDataReader::CDataReader() {
@@ -69,11 +125,12 @@ bool CDataReader::Load(std::string_view path) {
             return LoadFromMemory(bytes->data(), bytes->size(), path);
         }
     }
-    const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
-    if (!resolved) {
-        return false;
+    if (g_pkDataReaderPreparedFiles) {
+        if (std::unique_ptr<PreparedTableFile> prepared = g_pkDataReaderPreparedFiles->Take(path)) {
+            return LoadPrepared(*prepared, path);
+        }
     }
-    platform::UniqueFile file(std::fopen(resolved.path.c_str(), "rb"));
+    platform::UniqueFile file = OpenDataFile(path);
     if (!file) {
         return false;
     }
@@ -114,14 +171,22 @@ bool CDataReader::LoadFromMemory(const void* data, std::size_t size, std::string
     return Parse(path);
 }
 
-bool CDataReader::Parse(std::string_view path) {
+bool CDataReader::LoadPrepared(PreparedTableFile& file, std::string_view path) {
+    ReleaseBuffer();
+    m_pucBuffer = std::move(file.m_pucBytes);
+    m_uiBufferCapacity = file.m_uiSize;
+    m_uiFileSize = file.m_uiSize;
+    return Parse(path, file.m_acDigest);
+}
+
+bool CDataReader::Parse(std::string_view path, const char* preparedDigest) {
     std::uint8_t* bytes = m_pucBuffer.get();
     const std::uint64_t size = m_uiFileSize;
     if (size < zrn::kHeaderSize) {
         ReleaseBuffer();
         return false;
     }
-    if (zrn::ReadU32(bytes + zrn::kScrambleFlagOffset) != 0) {
+    if (!preparedDigest && zrn::ReadU32(bytes + zrn::kScrambleFlagOffset) != 0) {
         zrn::UnscrambleBody(bytes + zrn::kBodyOffset, size - zrn::kBodyOffset,
                             DataSettings::ZrnBodyKey());
     }
@@ -161,8 +226,12 @@ bool CDataReader::Parse(std::string_view path) {
     m_uiRowCount = static_cast<std::uint32_t>(rowCount);
     m_bParsed = true;
 
-    const std::string digest = ComputeMD5Hex(bytes, m_uiFileSize);
-    std::memcpy(m_acDigest, digest.data(), sizeof(m_acDigest));
+    if (preparedDigest) {
+        std::memcpy(m_acDigest, preparedDigest, sizeof(m_acDigest));
+    } else {
+        const std::string digest = ComputeMD5Hex(bytes, m_uiFileSize);
+        std::memcpy(m_acDigest, digest.data(), sizeof(m_acDigest));
+    }
     if (path.empty()) {
         return true;
     }

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+class PreparedTableFiles;
+struct PreparedTableFile;
+
 class CDataReader {
 public:
     // Longest path a load accepts (the check list's working copy holds no more).
@@ -28,6 +31,15 @@ public:
     // Installs the source every later load asks first; null restores the data folder
     // alone. Returns the source it replaces.
     static FileSource SetFileSource(FileSource source);
+    // Files read ahead (PreparedTableFiles): a load by path that finds its file there
+    // (after the file source) takes those bytes instead of reading the file. Null: none.
+    // Returns the set it replaces. Set and used on one thread.
+    static PreparedTableFiles* SetPreparedFiles(PreparedTableFiles* files);
+    // Reads the file of `path` whole as Load does, unscrambles its body and digests it;
+    // null when Load would not get its bytes (no such file, unreadable, empty, too large)
+    // or the path is not one Load takes. Touches nothing shared but the path resolver:
+    // any thread may call it.
+    static std::unique_ptr<PreparedTableFile> PrepareFile(std::string_view path);
 
     CDataReader();
     virtual ~CDataReader();
@@ -73,7 +85,10 @@ private:
     bool ReserveBuffer(std::uint32_t size);
     void ReleaseBuffer();
     // Unscrambles, finds the rows, digests and registers the bytes now in the buffer.
-    bool Parse(std::string_view path);
+    // With `preparedDigest` the bytes are already unscrambled and that is their digest.
+    bool Parse(std::string_view path, const char* preparedDigest = nullptr);
+    // Takes a prepared file's bytes as the buffer and parses them.
+    bool LoadPrepared(PreparedTableFile& file, std::string_view path);
 
     std::uint32_t m_uiFileSize = 0;
     std::uint32_t m_uiBufferCapacity = 0;

@@ -194,6 +194,20 @@ std::span<const DataTableStep> GetDataTableSteps() {
     return kSteps;
 }
 
+std::vector<std::string> GetDataTableFilePaths() {
+    std::vector<std::string> paths;
+    for (const DataTableStep& step : kSteps) {
+        if (step.m_pcFileName) {
+            paths.push_back(std::string(kSystemResourceFolder) + step.m_pcFileName);
+        } else if (step.m_pfnLoad == LoadSkillTablesStep) {
+            for (const char* file : GetSkillTableFiles()) {
+                paths.emplace_back(file);
+            }
+        }
+    }
+    return paths;
+}
+
 bool LoadDataTables(const std::function<void(int percent)>& drawLoadingScreen) {
     for (const DataTableStep& step : kSteps) {
         if (!step.m_pfnLoad) {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct DataTableStep {
     // The file of a table step; null for the steps that build an index, load the skill
@@ -32,6 +34,10 @@ constexpr const char* kSystemResourceFolder = "ResSystem\\";
 
 // Every step in order (116 tables and the steps between them).
 std::span<const DataTableStep> GetDataTableSteps();
+
+// The data path of every table file the steps read, in the order they read them (the
+// skill tables' files among them): what can be read ahead (PreparedTableFiles).
+std::vector<std::string> GetDataTableFilePaths();
 
 // Runs the steps in order; `drawLoadingScreen` (may be empty) is called with 40, 50 and
 // 60. True when every step succeeded.

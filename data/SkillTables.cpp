@@ -22,11 +22,26 @@ ActiveSkillInfo ActSkillInfoTab::FindByName(std::string_view name) const {
     return found == m_kNames.end() ? ActiveSkillInfo() : found->second;
 }
 
+namespace {
+
+constexpr const char* kSkillTableFiles[] = {
+    "ResSystem\\ActiveSkill.zrn",
+    "ResSystem\\ActiveSkillView.zrn",
+    "ResSystem\\PassiveSkill.zrn",
+    "ResSystem\\PassiveSkillView.zrn",
+};
+
+} // namespace
+
+std::span<const char* const> GetSkillTableFiles() {
+    return kSkillTableFiles;
+}
+
 bool LoadSkillTables() {
-    return ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn") &&
-           ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn") &&
-           PasSkillInfoTab::Load("ResSystem\\PassiveSkill.zrn") &&
-           PasSkillViewInfoTab::Load("ResSystem\\PassiveSkillView.zrn");
+    return ActSkillInfoTab::Load(kSkillTableFiles[0]) &&
+           ActSkillViewInfoTab::Load(kSkillTableFiles[1]) &&
+           PasSkillInfoTab::Load(kSkillTableFiles[2]) &&
+           PasSkillViewInfoTab::Load(kSkillTableFiles[3]);
 }
 
 ActiveSkillInfo GetActiveSkillInfo(std::uint16_t id) {

@@ -5,6 +5,7 @@
 
 #include "data/ITableBase.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +117,8 @@ private:
 // Loads the four skill tables from "ResSystem\" in the order active, active view,
 // passive, passive view; false at the first failure.
 bool LoadSkillTables();
+// The files LoadSkillTables reads, in its order.
+std::span<const char* const> GetSkillTableFiles();
 // The ActiveSkill row of the id; empty for an invalid or unknown id or no table.
 ActiveSkillInfo GetActiveSkillInfo(std::uint16_t id);
 std::uint32_t GetActiveSkillRowCount();

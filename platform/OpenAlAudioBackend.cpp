@@ -62,6 +62,9 @@ AudioVector OpenAlFlip(const AudioVector& v) { return {v.x, v.y, -v.z}; }
 
 class OpenAlAudioBackend : public AudioBackend {
 public:
+    OpenAlAudioBackend() = default;
+    // A quiet back end says nothing when its device does not open: the caller tells.
+    explicit OpenAlAudioBackend(bool quiet) : m_bQuiet(quiet) {}
     ~OpenAlAudioBackend() override { Shutdown(); }
 
     bool Startup() override {
@@ -70,7 +73,9 @@ public:
         }
         m_pDevice = alcOpenDevice(nullptr);
         if (!m_pDevice) {
-            Log(LogLevel::Warning, "audio: no OpenAL device");
+            if (!m_bQuiet) {
+                Log(LogLevel::Warning, "audio: no OpenAL device");
+            }
             return false;
         }
         m_pContext = alcCreateContext(m_pDevice, nullptr);
@@ -421,6 +426,7 @@ private:
     LPALCDEVICEPAUSESOFT m_pfnPauseDevice = nullptr;
     LPALCDEVICERESUMESOFT m_pfnResumeDevice = nullptr;
     bool m_bDevicePaused = false;
+    bool m_bQuiet = false;
 
     // A voice started and not stopped that is playing or still has stream data to give.
     bool AnyVoiceSounding() {
@@ -603,6 +609,14 @@ private:
 
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
     return std::make_unique<OpenAlAudioBackend>();
+}
+
+std::unique_ptr<AudioBackend> StartOpenAlAudioBackend() {
+    auto backend = std::make_unique<OpenAlAudioBackend>(true);
+    if (!backend->Startup()) {
+        return nullptr;
+    }
+    return backend;
 }
 
 } // namespace platform

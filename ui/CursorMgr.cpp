@@ -64,10 +64,21 @@ bool CursorMgrReadFile(const std::string& kPath, std::vector<std::uint8_t>& kByt
     if (!spFile || !spFile->IsGood()) {
         return false;
     }
-    kBytes.resize(kCursorMgrMaxFileBytes + 1);
-    const unsigned int uiRead = spFile->Read(kBytes.data(), kCursorMgrMaxFileBytes + 1);
-    kBytes.resize(uiRead);
-    return uiRead > 0 && uiRead <= kCursorMgrMaxFileBytes;
+    // Read in pieces: a buffer of the largest size, zeroed for each of the sixteen small
+    // files, cost more than the reading itself.
+    kBytes.clear();
+    unsigned char aucPiece[16384];
+    for (;;) {
+        const unsigned int uiRead = spFile->Read(aucPiece, sizeof(aucPiece));
+        kBytes.insert(kBytes.end(), aucPiece, aucPiece + uiRead);
+        if (kBytes.size() > kCursorMgrMaxFileBytes) {
+            return false;
+        }
+        if (uiRead < sizeof(aucPiece)) {
+            break;
+        }
+    }
+    return !kBytes.empty();
 }
 
 bool LoadCursorFiles() {

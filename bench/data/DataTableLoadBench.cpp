@@ -8,10 +8,12 @@
 
 #include "actors/ActionInfoSet.h"
 #include "bench/BenchMedian.h"
+#include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
+#include "data/PreparedTableFiles.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
 #include "tools/demodata/DemoData.h"
@@ -134,6 +136,48 @@ void BM_LoadDataTablesScaled(benchmark::State& state) {
     LoadTables(state, Scaled());
 }
 BENCHMARK(BM_LoadDataTablesScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The loading as the start-up runs it with the files read ahead on its worker: only the
+// loads' own work is timed (the layout checks, rows, indexes); reading, unscrambling and
+// digesting the files ("prepare_ms") happens beside the window on the worker.
+void LoadPreparedTables(benchmark::State& state, const DataSet& set) {
+    platform::PathResolver::Instance().SetDataRoot(set.m_kRoot.string());
+    platform::PathResolver::Instance().ForgetListings();
+    const std::vector<std::string> paths = GetDataTableFilePaths();
+    std::vector<double> prepares;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataFileCheckList::Instance().Reset();
+        const auto start = std::chrono::steady_clock::now();
+        PreparedTableFiles files;
+        files.Prepare(paths);
+        prepares.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        PreparedTableFiles* const previous = CDataReader::SetPreparedFiles(&files);
+        state.ResumeTiming();
+        const bool loaded = LoadDataTables({});
+        state.PauseTiming();
+        CDataReader::SetPreparedFiles(previous);
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("loading failed");
+            return;
+        }
+    }
+    state.counters["prepare_ms"] = BenchMedian(prepares) * 1000.0;
+    ReleaseDataTables();
+    ActionInfoSets::ReleaseAll();
+}
+
+void BM_LoadPreparedTablesDemo(benchmark::State& state) {
+    LoadPreparedTables(state, Demo());
+}
+BENCHMARK(BM_LoadPreparedTablesDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadPreparedTablesScaled(benchmark::State& state) {
+    LoadPreparedTables(state, Scaled());
+}
+BENCHMARK(BM_LoadPreparedTablesScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadFilesScaled(benchmark::State& state) {
     const DataSet& set = Scaled();

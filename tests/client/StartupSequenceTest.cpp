@@ -1,7 +1,8 @@
 // The start-up sequence, the frame and the shut-down of the whole program on the demo
 // data (recording null device): the 36 start-up steps in order with the loading screen at
 // its eight points, the state they leave, the failure of each start-up input in turn, the
-// second copy, the 13 frame steps and the shut-down order.
+// same start and failures with the work begun ahead on the worker (as the program runs),
+// the second copy, the 13 frame steps and the shut-down order.
 
 #include "StartupTestSupport.h"
 
@@ -9,9 +10,12 @@
 #include "app/CreateFrameWorks.h"
 #include "app/RkFrameMgr.h"
 #include "app/ShaderFolder.h"
+#include "data/CDataReader.h"
+#include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "login/AccountFrameWork.h"
+#include "platform/FakeAudioBackend.h"
 #include "platform/SingleInstance.h"
 #include "script/LuaScriptMgr.h"
 #include "world/FieldScene.h"
@@ -139,25 +143,157 @@ TEST_P(StartupFailureTest, ShowsItsTextUnderTheCaptionAndExitsWithZero) {
         << result.m_kReport;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachInput, StartupFailureTest,
-    ::testing::Values(BrokenInput{"TextDataMissing", "ResSystem/TextData.zrn", false,
-                                  "Text Data Initialize Fail!", 1},
-                      BrokenInput{"TextData2Missing", "ResSystem/TextData2.zrn", false,
-                                  "Text Data2 Initialize Fail!", 1},
-                      BrokenInput{"TextData3Damaged", "ResSystem/TextData3.zrn", true,
-                                  "Text Data3 Initialize Fail!", 1},
-                      BrokenInput{"CursorMissing", "ResMenu/cursor/Enchant.cur", false,
-                                  "Input Initialize Fail!", 9},
-                      BrokenInput{"CursorDamaged", "ResMenu/cursor/NorCursor.cur", true,
-                                  "Input Initialize Fail!", 9},
-                      BrokenInput{"FontIniMissing", "ResSystem/font.ini", false,
-                                  "Font Initialize Fail!", 10},
-                      BrokenInput{"ItemInfoMissing", "ResSystem/ItemInfo.zrn", false,
-                                  "Game Data Initialize Fail!", 13},
-                      BrokenInput{"ItemInfoDamaged", "ResSystem/ItemInfo.zrn", true,
-                                  "ItemInfo.zrn InitError!!", 13}),
-    [](const ::testing::TestParamInfo<BrokenInput>& info) { return info.param.m_pcName; });
+const BrokenInput kBrokenInputs[] = {
+    BrokenInput{"TextDataMissing", "ResSystem/TextData.zrn", false, "Text Data Initialize Fail!",
+                1},
+    BrokenInput{"TextData2Missing", "ResSystem/TextData2.zrn", false, "Text Data2 Initialize Fail!",
+                1},
+    BrokenInput{"TextData3Damaged", "ResSystem/TextData3.zrn", true, "Text Data3 Initialize Fail!",
+                1},
+    BrokenInput{"CursorMissing", "ResMenu/cursor/Enchant.cur", false, "Input Initialize Fail!", 9},
+    BrokenInput{"CursorDamaged", "ResMenu/cursor/NorCursor.cur", true, "Input Initialize Fail!", 9},
+    BrokenInput{"FontIniMissing", "ResSystem/font.ini", false, "Font Initialize Fail!", 10},
+    BrokenInput{"ItemInfoMissing", "ResSystem/ItemInfo.zrn", false, "Game Data Initialize Fail!",
+                13},
+    BrokenInput{"ItemInfoDamaged", "ResSystem/ItemInfo.zrn", true, "ItemInfo.zrn InitError!!", 13}};
+
+INSTANTIATE_TEST_SUITE_P(EachInput, StartupFailureTest, ::testing::ValuesIn(kBrokenInputs),
+                         [](const ::testing::TestParamInfo<BrokenInput>& info) {
+                             return info.param.m_pcName;
+                         });
+
+// The start-up with its work begun ahead on the worker (the table files read, the sound
+// device opened) as the program runs it: the same steps, the same tables and check list,
+// the same failures at the same steps; the device the worker opened is the one the game
+// plays on, and one no step took is closed and dropped.
+class StartupWorkAheadTest : public StartupTest {
+protected:
+    // A scripted device that tells when it is gone.
+    struct WatchedAudioBackend : platform::FakeAudioBackend {
+        bool* m_pbGone = nullptr;
+        ~WatchedAudioBackend() override { *m_pbGone = true; }
+    };
+
+    void SetUp() override {
+        StartupTest::SetUp();
+        // No device left by an earlier test: the worker opens one.
+        platform::SetAudioBackend(nullptr);
+        m_kWork.Begin(StartupWork::Jobs(), [this]() -> std::unique_ptr<platform::AudioBackend> {
+            ++m_iDeviceOpens;
+            if (!m_bDeviceOpens) {
+                return nullptr;
+            }
+            auto backend = std::make_unique<WatchedAudioBackend>();
+            backend->m_pbGone = &m_bDeviceGone;
+            m_pkDevice = backend.get();
+            return backend;
+        });
+        m_pkStartupWork = &m_kWork;
+    }
+    void TearDown() override {
+        m_kWork.End();
+        platform::SetAudioBackend(nullptr);
+        StartupTest::TearDown();
+    }
+
+    StartupWork m_kWork;
+    bool m_bDeviceOpens = true; // set before Begin only (SetUp)
+    int m_iDeviceOpens = 0;
+    platform::FakeAudioBackend* m_pkDevice = nullptr;
+    bool m_bDeviceGone = false;
+};
+
+TEST_F(StartupWorkAheadTest, GivesTheSameStartAndPlaysOnTheDeviceTheWorkerOpened) {
+    std::vector<std::pair<std::string, std::string>> listed; // check-list name, digest
+    bool checked = false;
+    m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
+        if (phase != "frame" || step != 1 || checked) {
+            return;
+        }
+        checked = true;
+        EXPECT_EQ(&platform::GetAudioBackend(), m_pkDevice);
+        ASSERT_NE(SoundMgr::GetInstance(), nullptr);
+        EXPECT_TRUE(SoundMgr::GetInstance()->HasAudioSystem());
+        const DataFileCheckList& list = DataFileCheckList::Instance();
+        for (std::uint32_t n = 0; n < DataFileCheckList::kEntryCount; ++n) {
+            if (list.IsRegistered(n)) {
+                listed.emplace_back(list.GetName(n), std::string(list.GetDigest(n), 32));
+            }
+        }
+    };
+    const ProcessEntryResult result = Run(1);
+    ASSERT_TRUE(result.m_bInitialized) << ::testing::PrintToString(m_kRecord.m_kLog);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(m_iDeviceOpens, 1);
+    EXPECT_EQ(m_kRecord.Steps("init"), Range(1, 36));
+    EXPECT_EQ(m_kRecord.Steps("loading"), (std::vector<int>{10, 20, 40, 50, 60, 70, 90, 100}));
+    // Every listed table came through the prepared bytes with the digest a load of its
+    // file by itself gives.
+    EXPECT_GT(listed.size(), 10u);
+    DataFileCheckList::Instance().Reset(); // the loads below register again
+    for (const auto& [name, digest] : listed) {
+        CDataReader reader;
+        ASSERT_TRUE(reader.Load(std::string("ResSystem\\") + name)) << name;
+        EXPECT_EQ(reader.GetDigest(), digest) << name;
+    }
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
+}
+
+class StartupWorkAheadSilentTest : public StartupWorkAheadTest {
+protected:
+    void SetUp() override {
+        m_bDeviceOpens = false;
+        StartupWorkAheadTest::SetUp();
+    }
+};
+
+TEST_F(StartupWorkAheadSilentTest, ADeviceTheWorkerCouldNotOpenIsOpenedByTheSoundStep) {
+    bool checked = false;
+    m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
+        if (phase == "frame" && step == 1 && !checked) {
+            checked = true;
+            ASSERT_NE(SoundMgr::GetInstance(), nullptr);
+            EXPECT_TRUE(SoundMgr::GetInstance()->HasAudioSystem());
+        }
+    };
+    const ProcessEntryResult result = Run(1);
+    ASSERT_TRUE(result.m_bInitialized);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(m_iDeviceOpens, 1);
+    EXPECT_TRUE(platform::HasAudioBackend()) << "the sound step made its own";
+}
+
+class StartupWorkAheadFailureTest : public StartupWorkAheadTest,
+                                    public ::testing::WithParamInterface<BrokenInput> {};
+
+TEST_P(StartupWorkAheadFailureTest, FailsAtTheSameStepWithTheSameText) {
+    const BrokenInput& input = GetParam();
+    if (input.m_bDamage) {
+        m_kData.WriteBytes(input.m_pcFile, {1, 2, 3});
+    } else {
+        Remove(input.m_pcFile);
+    }
+    const ProcessEntryResult result = Run(1);
+    EXPECT_FALSE(result.m_bInitialized);
+    EXPECT_TRUE(m_kRecord.Logged(std::string("Application Initialize Error!: ") + input.m_pcText))
+        << input.m_pcText << ::testing::PrintToString(m_kRecord.m_kLog);
+    const std::vector<int> steps = m_kRecord.Steps("init");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), input.m_iLastStep);
+    EXPECT_EQ(m_kRecord.Steps("terminate"), Range(1, 17));
+    // Every input fails before the sound step: the device the worker opened was closed
+    // and dropped with the work, not left as the game's device.
+    EXPECT_TRUE(m_bDeviceGone);
+    EXPECT_FALSE(platform::HasAudioBackend());
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInput, StartupWorkAheadFailureTest, ::testing::ValuesIn(kBrokenInputs),
+                         [](const ::testing::TestParamInfo<BrokenInput>& info) {
+                             return info.param.m_pcName;
+                         });
 
 TEST_F(StartupTest, SecondCopyStopsSilentlyAtTheInstanceLock) {
     platform::SingleInstanceLock first;

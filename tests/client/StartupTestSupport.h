@@ -5,6 +5,7 @@
 
 #include "actors/ActionInfoSet.h"
 #include "app/MainApp.h"
+#include "app/StartupWork.h"
 #include "client/ProcessEntry.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
@@ -93,6 +94,7 @@ protected:
         ProcessEntryOptions options;
         options.m_uiFrameLimit = frames;
         options.m_kLockFolder = m_kLockFolder;
+        options.m_pkStartupWork = m_pkStartupWork;
         options.m_pfnBeforeInitialize = [](MainApp& app) {
             LifeRecord* record = CurrentLifeRecord();
             record->m_pkApp = &app;
@@ -112,6 +114,8 @@ protected:
         platform::PathResolver::Instance().ForgetListings();
     }
 
+    // Work a test began ahead (null: each step does its own work, as by default).
+    StartupWork* m_pkStartupWork = nullptr;
     TestDataRoot m_kData{"startup"};
     LifeRecord m_kRecord;
     TestTempFolder m_kLock{"startup_lock"};

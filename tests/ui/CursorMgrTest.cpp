@@ -214,3 +214,52 @@ TEST_F(CursorMgrTest, MissingOrDamagedFileEndsStartUp) {
     EXPECT_FALSE(InitCursor(m_spRenderer));
     EXPECT_NE(CursorMgr::ms_kError.find("not a cursor"), std::string::npos) << CursorMgr::ms_kError;
 }
+
+// The files are read whole up to 1 MiB, however the reads are cut: a large picture comes
+// in full, an empty file and one above the limit are not read.
+TEST_F(CursorMgrTest, FilesAreReadWholeUpToTheLimit) {
+    CurPicture kLarge;
+    kLarge.m_uiWidth = kLarge.m_uiHeight = 96;
+    for (std::uint32_t t = 0; t < 96 * 96; ++t) {
+        const std::uint8_t aucColour[4] = {static_cast<std::uint8_t>(t), 7, 9, 255};
+        kLarge.m_kRgba.insert(kLarge.m_kRgba.end(), aucColour, aucColour + 4);
+    }
+    const std::vector<std::uint8_t> kLargeFile = WriteColorCur(kLarge);
+    ASSERT_GT(kLargeFile.size(), 32768u);
+    std::vector<std::uint8_t> kAtLimit = CursorMgrTestFile(13);
+    kAtLimit.resize(1u << 20, 0);
+    std::vector<std::uint8_t> kAboveLimit = kAtLimit;
+    kAboveLimit.push_back(0);
+    const struct {
+        const char* m_pcWhat;
+        const std::vector<std::uint8_t>* m_pkFile;
+        bool m_bLoads;
+    } kCases[] = {
+        {"a picture larger than one read", &kLargeFile, true},
+        {"exactly 1 MiB", &kAtLimit, true},
+        {"one byte above 1 MiB", &kAboveLimit, false},
+    };
+    for (const auto& kCase : kCases) {
+        m_kData.WriteBytes("ResMenu/cursor/Enchant.cur", *kCase.m_pkFile);
+        EXPECT_EQ(InitCursor(m_spRenderer), kCase.m_bLoads) << kCase.m_pcWhat;
+        if (kCase.m_bLoads) {
+            const CursorShape& kShape = CursorMgr::ms_aShapes[13];
+            EXPECT_EQ(kShape.m_uiWidth, kCase.m_pkFile == &kLargeFile ? 96u : 32u)
+                << kCase.m_pcWhat;
+            if (kCase.m_pkFile == &kLargeFile) {
+                // The last pixel row of the picture, read from the end of the file.
+                ASSERT_EQ(kShape.m_kPixels.size(), 96u * 96u);
+                EXPECT_EQ(kShape.m_kPixels.back() & 0xFFu, 9u)
+                    << std::hex << kShape.m_kPixels.back();
+            }
+        } else {
+            EXPECT_NE(CursorMgr::ms_kError.find("cannot be read"), std::string::npos)
+                << kCase.m_pcWhat << ": " << CursorMgr::ms_kError;
+        }
+        ShutdownCursor();
+    }
+    m_kData.WriteBytes("ResMenu/cursor/Enchant.cur", {});
+    EXPECT_FALSE(InitCursor(m_spRenderer));
+    EXPECT_NE(CursorMgr::ms_kError.find("cannot be read"), std::string::npos)
+        << CursorMgr::ms_kError;
+}
