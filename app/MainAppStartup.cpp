@@ -30,13 +30,11 @@
 #include "engine/core/NiSystem.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiVertexColorProperty.h"
-#include "engine/devices/NiAudioSystem.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/devices/NiPNGReader.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenElementsData.h"
 #include "platform/AppWindow.h"
-#include "platform/AudioBackend.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "script/LuaScriptMgr.h"
@@ -260,17 +258,7 @@ bool MainApp::Initialize() {
 
     Report("init", 21);
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
-        // The device the worker opened becomes the back end the audio system starts on;
-        // without one the audio system opens it itself.
-        const bool adopted =
-            m_pkStartupWork && platform::AdoptAudioBackend(m_pkStartupWork->TakeAudioBackend());
         sound->Init();
-        auto* miles = NiDynamicCast<NiMilesAudioSystem>(NiAudioSystem::GetAudioSystem());
-        if (adopted && !(miles && miles->IsStarted())) {
-            // The audio system stopped before it started the device: it stays closed, as
-            // it would have been.
-            platform::GetAudioBackend().Shutdown();
-        }
         if (sound->HasAudioSystem()) {
             const SoundOptionRecord& volumes = GetSoundOptions();
             sound->SetMasterVolume(SavedVolumeToLevel(volumes.m_uiMasterVolume));

@@ -28,7 +28,7 @@ StartupWork::~StartupWork() {
     End();
 }
 
-void StartupWork::Begin(const Jobs& jobs, AudioStarter audio) {
+void StartupWork::Begin() {
     if (m_pkWorker) {
         return;
     }
@@ -38,34 +38,24 @@ void StartupWork::Begin(const Jobs& jobs, AudioStarter audio) {
         // No thread to be had: nothing is begun, and every step does its own work.
         return;
     }
-    if (jobs.m_bTableFiles) {
-        m_kTableFiles = m_pkWorker->Post([] {
-            auto files = std::make_unique<PreparedTableFiles>();
-            const std::vector<std::string> paths = GetDataTableFilePaths();
-            files->Prepare(paths);
-            return files;
-        });
-    }
-    if (jobs.m_bAudioDevice && audio && !platform::HasAudioBackend()) {
-        m_kAudioBackend = m_pkWorker->Post(std::move(audio));
-    }
+    m_kTableFiles = m_pkWorker->Post([] {
+        auto files = std::make_unique<PreparedTableFiles>();
+        const std::vector<std::string> paths = GetDataTableFilePaths();
+        files->Prepare(paths);
+        return files;
+    });
 }
 
 std::unique_ptr<PreparedTableFiles> StartupWork::TakeTableFiles() {
     return TakeResult(m_kTableFiles);
 }
 
-std::unique_ptr<platform::AudioBackend> StartupWork::TakeAudioBackend() {
-    return TakeResult(m_kAudioBackend);
-}
-
 void StartupWork::End() {
     if (m_pkWorker) {
         m_pkWorker->Join();
     }
-    // The worker is done: what it made and no step took goes now (an open sound device
-    // closes), before the engine shuts down.
+    // The worker is done: what it made and no step took goes now, before the engine shuts
+    // down.
     TakeTableFiles();
-    TakeAudioBackend();
     m_pkWorker.reset();
 }

@@ -102,13 +102,10 @@ int main(int argc, char** argv) {
     ProcessEntryOptions options;
     options.m_uiFrameLimit = frames;
     // The work that needs no OpenGL runs beside the window and the OpenGL driver: the
-    // table files. The sound device stays with its step: opened beside the driver's loading
-    // (OpenAL's null output, llvmpipe) it slowed that loading by about 10 ms, four times
-    // what its own step gives back.
+    // table files. (The sound device was tried there too: opened beside the driver's
+    // loading it slowed that loading by more than its own step gave back.)
     StartupWork work;
-    StartupWork::Jobs jobs;
-    jobs.m_bAudioDevice = false;
-    work.Begin(jobs);
+    work.Begin();
     options.m_pkStartupWork = &work;
     if (g_bMainFirstFrame || g_bMainStartMarks) {
         options.m_pfnBeforeInitialize = [](MainApp& app) {

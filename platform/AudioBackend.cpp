@@ -25,21 +25,4 @@ void SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
     slot = std::move(backend);
 }
 
-bool HasAudioBackend() {
-    return AudioBackendSlot() != nullptr;
-}
-
-bool AdoptAudioBackend(std::unique_ptr<AudioBackend> backend) {
-    std::unique_ptr<AudioBackend>& slot = AudioBackendSlot();
-    if (!backend) {
-        return false;
-    }
-    if (slot) {
-        backend->Shutdown();
-        return false;
-    }
-    slot = std::move(backend);
-    return true;
-}
-
 } // namespace platform

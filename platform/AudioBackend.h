@@ -97,14 +97,4 @@ AudioBackend& GetAudioBackend();
 void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend();
 
-// An OpenAL back end whose device is already open (Startup done), or null when the device
-// does not open; says nothing either way. Any thread may call it: the device can open
-// while the program does other work.
-std::unique_ptr<AudioBackend> StartOpenAlAudioBackend();
-// True once a back end was set or made by GetAudioBackend.
-bool HasAudioBackend();
-// Installs `backend` only when no back end was set or made yet (a test's own stays): true
-// when installed; otherwise it is shut down and dropped.
-bool AdoptAudioBackend(std::unique_ptr<AudioBackend> backend);
-
 } // namespace platform

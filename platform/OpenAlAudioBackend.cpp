@@ -62,9 +62,6 @@ AudioVector OpenAlFlip(const AudioVector& v) { return {v.x, v.y, -v.z}; }
 
 class OpenAlAudioBackend : public AudioBackend {
 public:
-    OpenAlAudioBackend() = default;
-    // A quiet back end says nothing when its device does not open: the caller tells.
-    explicit OpenAlAudioBackend(bool quiet) : m_bQuiet(quiet) {}
     ~OpenAlAudioBackend() override { Shutdown(); }
 
     bool Startup() override {
@@ -73,9 +70,7 @@ public:
         }
         m_pDevice = alcOpenDevice(nullptr);
         if (!m_pDevice) {
-            if (!m_bQuiet) {
-                Log(LogLevel::Warning, "audio: no OpenAL device");
-            }
+            Log(LogLevel::Warning, "audio: no OpenAL device");
             return false;
         }
         m_pContext = alcCreateContext(m_pDevice, nullptr);
@@ -426,7 +421,6 @@ private:
     LPALCDEVICEPAUSESOFT m_pfnPauseDevice = nullptr;
     LPALCDEVICERESUMESOFT m_pfnResumeDevice = nullptr;
     bool m_bDevicePaused = false;
-    bool m_bQuiet = false;
 
     // A voice started and not stopped that is playing or still has stream data to give.
     bool AnyVoiceSounding() {
@@ -609,14 +603,6 @@ private:
 
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
     return std::make_unique<OpenAlAudioBackend>();
-}
-
-std::unique_ptr<AudioBackend> StartOpenAlAudioBackend() {
-    auto backend = std::make_unique<OpenAlAudioBackend>(true);
-    if (!backend->Startup()) {
-        return nullptr;
-    }
-    return backend;
 }
 
 } // namespace platform

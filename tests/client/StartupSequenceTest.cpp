@@ -11,11 +11,9 @@
 #include "app/RkFrameMgr.h"
 #include "app/ShaderFolder.h"
 #include "data/CDataReader.h"
-#include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
 #include "login/AccountFrameWork.h"
-#include "platform/FakeAudioBackend.h"
 #include "platform/SingleInstance.h"
 #include "script/LuaScriptMgr.h"
 #include "world/FieldScene.h"
@@ -162,48 +160,25 @@ INSTANTIATE_TEST_SUITE_P(EachInput, StartupFailureTest, ::testing::ValuesIn(kBro
                              return info.param.m_pcName;
                          });
 
-// The start-up with its work begun ahead on the worker (the table files read, the sound
-// device opened) as the program runs it: the same steps, the same tables and check list,
-// the same failures at the same steps; the device the worker opened is the one the game
-// plays on, and one no step took is closed and dropped.
+// The start-up with its work begun ahead on the worker (the table files read) as the
+// program runs it: the same steps, the same tables and check list, the same failures at
+// the same steps.
 class StartupWorkAheadTest : public StartupTest {
 protected:
-    // A scripted device that tells when it is gone.
-    struct WatchedAudioBackend : platform::FakeAudioBackend {
-        bool* m_pbGone = nullptr;
-        ~WatchedAudioBackend() override { *m_pbGone = true; }
-    };
-
     void SetUp() override {
         StartupTest::SetUp();
-        // No device left by an earlier test: the worker opens one.
-        platform::SetAudioBackend(nullptr);
-        m_kWork.Begin(StartupWork::Jobs(), [this]() -> std::unique_ptr<platform::AudioBackend> {
-            ++m_iDeviceOpens;
-            if (!m_bDeviceOpens) {
-                return nullptr;
-            }
-            auto backend = std::make_unique<WatchedAudioBackend>();
-            backend->m_pbGone = &m_bDeviceGone;
-            m_pkDevice = backend.get();
-            return backend;
-        });
+        m_kWork.Begin();
         m_pkStartupWork = &m_kWork;
     }
     void TearDown() override {
         m_kWork.End();
-        platform::SetAudioBackend(nullptr);
         StartupTest::TearDown();
     }
 
     StartupWork m_kWork;
-    bool m_bDeviceOpens = true; // set before Begin only (SetUp)
-    int m_iDeviceOpens = 0;
-    platform::FakeAudioBackend* m_pkDevice = nullptr;
-    bool m_bDeviceGone = false;
 };
 
-TEST_F(StartupWorkAheadTest, GivesTheSameStartAndPlaysOnTheDeviceTheWorkerOpened) {
+TEST_F(StartupWorkAheadTest, GivesTheSameStart) {
     std::vector<std::pair<std::string, std::string>> listed; // check-list name, digest
     bool checked = false;
     m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
@@ -211,9 +186,6 @@ TEST_F(StartupWorkAheadTest, GivesTheSameStartAndPlaysOnTheDeviceTheWorkerOpened
             return;
         }
         checked = true;
-        EXPECT_EQ(&platform::GetAudioBackend(), m_pkDevice);
-        ASSERT_NE(SoundMgr::GetInstance(), nullptr);
-        EXPECT_TRUE(SoundMgr::GetInstance()->HasAudioSystem());
         const DataFileCheckList& list = DataFileCheckList::Instance();
         for (std::uint32_t n = 0; n < DataFileCheckList::kEntryCount; ++n) {
             if (list.IsRegistered(n)) {
@@ -224,7 +196,6 @@ TEST_F(StartupWorkAheadTest, GivesTheSameStartAndPlaysOnTheDeviceTheWorkerOpened
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized) << ::testing::PrintToString(m_kRecord.m_kLog);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(m_iDeviceOpens, 1);
     EXPECT_EQ(m_kRecord.Steps("init"), Range(1, 36));
     EXPECT_EQ(m_kRecord.Steps("loading"), (std::vector<int>{10, 20, 40, 50, 60, 70, 90, 100}));
     // Every listed table came through the prepared bytes with the digest a load of its
@@ -238,30 +209,6 @@ TEST_F(StartupWorkAheadTest, GivesTheSameStartAndPlaysOnTheDeviceTheWorkerOpened
     }
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
         << result.m_kReport;
-}
-
-class StartupWorkAheadSilentTest : public StartupWorkAheadTest {
-protected:
-    void SetUp() override {
-        m_bDeviceOpens = false;
-        StartupWorkAheadTest::SetUp();
-    }
-};
-
-TEST_F(StartupWorkAheadSilentTest, ADeviceTheWorkerCouldNotOpenIsOpenedByTheSoundStep) {
-    bool checked = false;
-    m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
-        if (phase == "frame" && step == 1 && !checked) {
-            checked = true;
-            ASSERT_NE(SoundMgr::GetInstance(), nullptr);
-            EXPECT_TRUE(SoundMgr::GetInstance()->HasAudioSystem());
-        }
-    };
-    const ProcessEntryResult result = Run(1);
-    ASSERT_TRUE(result.m_bInitialized);
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(m_iDeviceOpens, 1);
-    EXPECT_TRUE(platform::HasAudioBackend()) << "the sound step made its own";
 }
 
 class StartupWorkAheadFailureTest : public StartupWorkAheadTest,
@@ -282,10 +229,6 @@ TEST_P(StartupWorkAheadFailureTest, FailsAtTheSameStepWithTheSameText) {
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), input.m_iLastStep);
     EXPECT_EQ(m_kRecord.Steps("terminate"), Range(1, 17));
-    // Every input fails before the sound step: the device the worker opened was closed
-    // and dropped with the work, not left as the game's device.
-    EXPECT_TRUE(m_bDeviceGone);
-    EXPECT_FALSE(platform::HasAudioBackend());
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
         << result.m_kReport;
 }
