@@ -95,6 +95,10 @@ public:
 AudioBackend& GetAudioBackend();
 // Replaces the back end; null goes back to the OpenAL one at the next use.
 void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
-std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend();
+// The OpenAL back end. Its device rests (stops mixing) once no voice has sounded for
+// `restAfterSilence` seconds; a voice that starts wakes it.
+constexpr double kOpenAlRestAfterSilence = 1.0;
+std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend(
+    double restAfterSilence = kOpenAlRestAfterSilence);
 
 } // namespace platform

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 namespace platform {
 
@@ -62,6 +64,7 @@ AudioVector OpenAlFlip(const AudioVector& v) { return {v.x, v.y, -v.z}; }
 
 class OpenAlAudioBackend : public AudioBackend {
 public:
+    explicit OpenAlAudioBackend(double restAfterSilence) : m_dRestAfterSilence(restAfterSilence) {}
     ~OpenAlAudioBackend() override { Shutdown(); }
 
     bool Startup() override {
@@ -91,6 +94,7 @@ public:
                 alcGetProcAddress(m_pDevice, "alcDeviceResumeSOFT"));
         }
         m_bDevicePaused = false;
+        m_kSilentSince.reset();
         return true;
     }
 
@@ -406,7 +410,20 @@ public:
                 alSourcePlay(voice.source);
             }
         }
-        if (!m_bDevicePaused && !AnyVoiceSounding()) {
+        if (m_bDevicePaused) {
+            return;
+        }
+        // Resting joins the device's mixer thread, which sleeps a whole mixing period at a
+        // time: the caller waits up to that long. A short silence (the first frames, the
+        // gap between two interface sounds) is not worth the wait.
+        const auto now = std::chrono::steady_clock::now();
+        if (AnyVoiceSounding()) {
+            m_kSilentSince.reset();
+        } else if (!m_kSilentSince) {
+            m_kSilentSince = now;
+        }
+        if (m_kSilentSince && std::chrono::duration<double>(now - *m_kSilentSince).count() >=
+                                  m_dRestAfterSilence) {
             PauseDevice();
         }
     }
@@ -421,6 +438,9 @@ private:
     LPALCDEVICEPAUSESOFT m_pfnPauseDevice = nullptr;
     LPALCDEVICERESUMESOFT m_pfnResumeDevice = nullptr;
     bool m_bDevicePaused = false;
+    double m_dRestAfterSilence;
+    // When the last voice fell silent while the device mixed; empty while one sounds.
+    std::optional<std::chrono::steady_clock::time_point> m_kSilentSince;
 
     // A voice started and not stopped that is playing or still has stream data to give.
     bool AnyVoiceSounding() {
@@ -444,6 +464,7 @@ private:
         }
     }
     void ResumeDevice() {
+        m_kSilentSince.reset();
         if (m_bDevicePaused) {
             m_pfnResumeDevice(m_pDevice);
             m_bDevicePaused = false;
@@ -601,8 +622,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
-    return std::make_unique<OpenAlAudioBackend>();
+std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend(double restAfterSilence) {
+    return std::make_unique<OpenAlAudioBackend>(restAfterSilence);
 }
 
 } // namespace platform

@@ -89,9 +89,10 @@ TEST_F(OpenAlBackendFixture, PlaysSamplesAndStreamsOnTheNullDevice) {
     EXPECT_EQ(m_pkBackend->OpenStream(WriteFile("junk.wav", std::vector<std::uint8_t>(64, 1))), 0u);
 }
 
-// With nothing to play the device rests; every way of making a voice sound again (a new
+// After a silence the device rests; every way of making a voice sound again (a new
 // start, a resume after a stop, a stream) must wake it, or the voice never moves on.
 TEST_F(OpenAlBackendFixture, VoicesPlayAfterTheDeviceRestedInSilence) {
+    m_pkBackend = platform::CreateOpenAlAudioBackend(0.0); // rests at the first silent update
     ASSERT_TRUE(m_pkBackend->Startup());
     platform::AudioPcm pcm;
     pcm.rate = 22050;
