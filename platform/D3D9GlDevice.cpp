@@ -706,30 +706,23 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOL
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom) {
         return D3DERR_INVALIDCALL;
     }
-    const gl::GlApi& gl = Api();
-    m_spContext->MakeCurrent();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
-    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
-        Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, i == 0 ? target : nullptr);
-    }
-    Attach(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
-    const GLenum buffer = GL_COLOR_ATTACHMENT0;
-    gl.DrawBuffers(1, &buffer);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-                  static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(color & 0xFF) / 255.0f,
-                  target->Format()->m_bAlphaKeptOne ? 1.0f
-                                                    : static_cast<float>(color >> 24) / 255.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-    gl.Disable(GL_SCISSOR_TEST);
-    m_bTargetsDirty = true;
+    ClearTargetRect(target, r,
+                    {static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(color & 0xFF) / 255.0f,
+                     target->Format()->m_bAlphaKeptOne
+                         ? 1.0f
+                         : static_cast<float>(color >> 24) / 255.0f},
+                    true);
     return D3D_OK;
 }
 
 void GlDevice::ClearAlphaToOne(GlSurface* target, const RECT& rect, bool colourToo) {
+    ClearTargetRect(target, rect, {0.0f, 0.0f, 0.0f, 1.0f}, colourToo);
+}
+
+void GlDevice::ClearTargetRect(GlSurface* target, const RECT& rect,
+                               const std::array<GLfloat, 4>& colour, bool colourToo) {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
@@ -742,7 +735,7 @@ void GlDevice::ClearAlphaToOne(GlSurface* target, const RECT& rect, bool colourT
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     gl.ColorMask(colourToo, colourToo, colourToo, GL_TRUE);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.ClearColor(colour[0], colour[1], colour[2], colour[3]);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.Disable(GL_SCISSOR_TEST);

@@ -183,6 +183,10 @@ private:
     // Sets the alpha of a rectangle of the target to one (and its colour to black when
     // `colourToo`), for targets that keep their alpha at one.
     void ClearAlphaToOne(GlSurface* target, const RECT& rect, bool colourToo);
+    // Clears a rectangle of one target (alone in the framebuffer) to `colour`; only its
+    // alpha unless `colourToo`.
+    void ClearTargetRect(GlSurface* target, const RECT& rect, const std::array<GLfloat, 4>& colour,
+                         bool colourToo);
     // After the colour write mask is set for a draw: turns off alpha writes into the bound
     // targets that keep their alpha at one.
     void KeepTargetAlpha(std::uint32_t write);
