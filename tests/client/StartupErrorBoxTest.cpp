@@ -22,7 +22,7 @@ std::string ModalBoxText() {
 }
 
 TEST_F(StartupTest, EachStartUpFailureTextShowsInAMessageBoxUntilTheFrameLimit) {
-    m_kData.WriteBytes("ResSystem/ItemInfo.zrn", {1, 2, 3});
+    Break("ResSystem/ItemInfo.zrn", true);
     std::vector<std::string> shown;
     m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
         if (phase == "message box" && step == 1) {
@@ -41,7 +41,7 @@ TEST_F(StartupTest, EachStartUpFailureTextShowsInAMessageBoxUntilTheFrameLimit) 
 }
 
 TEST_F(StartupTest, AnAnsweredStartUpBoxLetsTheStartUpGoOn) {
-    m_kData.WriteBytes("ResSystem/ItemInfo.zrn", {1, 2, 3});
+    Break("ResSystem/ItemInfo.zrn", true);
     m_kRecord.m_kOnStep = [&](const std::string& phase, int step) {
         RkWinMgr* windows = RkWinMgr::GetInstance();
         auto* box = windows ? NiDynamicCast<MsgBox>(windows->GetModal()) : nullptr;

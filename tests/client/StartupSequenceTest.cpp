@@ -121,11 +121,7 @@ class StartupFailureTest : public StartupTest, public ::testing::WithParamInterf
 
 TEST_P(StartupFailureTest, ShowsItsTextUnderTheCaptionAndExitsWithZero) {
     const BrokenInput& input = GetParam();
-    if (input.m_bDamage) {
-        m_kData.WriteBytes(input.m_pcFile, {1, 2, 3});
-    } else {
-        Remove(input.m_pcFile);
-    }
+    Break(input.m_pcFile, input.m_bDamage);
     const ProcessEntryResult result = Run(1);
     EXPECT_EQ(result.m_iExitCode, 0);
     EXPECT_FALSE(result.m_bInitialized);
@@ -216,11 +212,7 @@ class StartupWorkAheadFailureTest : public StartupWorkAheadTest,
 
 TEST_P(StartupWorkAheadFailureTest, FailsAtTheSameStepWithTheSameText) {
     const BrokenInput& input = GetParam();
-    if (input.m_bDamage) {
-        m_kData.WriteBytes(input.m_pcFile, {1, 2, 3});
-    } else {
-        Remove(input.m_pcFile);
-    }
+    Break(input.m_pcFile, input.m_bDamage);
     const ProcessEntryResult result = Run(1);
     EXPECT_FALSE(result.m_bInitialized);
     EXPECT_TRUE(m_kRecord.Logged(std::string("Application Initialize Error!: ") + input.m_pcText))

@@ -114,6 +114,15 @@ protected:
         platform::PathResolver::Instance().ForgetListings();
     }
 
+    // Breaks one start-up input: cut to three bytes when `damage`, else removed.
+    void Break(const std::string& relative, bool damage) {
+        if (damage) {
+            m_kData.WriteBytes(relative, {1, 2, 3});
+        } else {
+            Remove(relative);
+        }
+    }
+
     // Work a test began ahead (null: each step does its own work, as by default).
     StartupWork* m_pkStartupWork = nullptr;
     TestDataRoot m_kData{"startup"};
