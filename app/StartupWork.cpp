@@ -1,13 +1,19 @@
 #include "app/StartupWork.h"
 
 #include "data/DataTableCatalogue.h"
+#include "platform/MemoryPolicy.h"
 
+#include <cstddef>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Most of the heap the start-up fills by its first frame (about 40 MB on the demo data;
+// what the driver's loading fills comes first and is in use already).
+constexpr std::size_t kStartupHeapBytes = 32u * 1024 * 1024;
 
 // A result when its job was queued; an empty one otherwise. A job that threw leaves
 // nothing: its step does the work itself and meets the trouble there.
@@ -44,6 +50,9 @@ void StartupWork::Begin() {
         files->Prepare(paths);
         return files;
     });
+    // Then the heap the later steps fill, so that their first touches of it do not wait for
+    // the system. (After the table files: begun at once, it slowed the driver's loading.)
+    m_pkWorker->Post([] { platform::PrefaultHeapReserve(kStartupHeapBytes); });
 }
 
 std::unique_ptr<PreparedTableFiles> StartupWork::TakeTableFiles() {

@@ -2,7 +2,8 @@
 // Start-up work that needs no OpenGL, begun on a worker thread before the application
 // makes its window and loads the OpenGL driver (the longest wait of the start-up, on the
 // main thread), for the later steps that use it:
-// the data tables' files read, unscrambled and digested (the "data tables" step).
+// the data tables' files read, unscrambled and digested (the "data tables" step); then the
+// heap's reserve faulted in, which the steps after the driver's loading fill.
 // The step takes the result, waiting for the worker when it is not done yet; when nothing
 // was begun for it (or it did not succeed) the step does the work itself, as it always
 // did, so what the program reads, reports and fails stays the same and stays at its step.

@@ -13,6 +13,10 @@ namespace {
 // Blocks below the mapping threshold come from the heap and go back to it.
 constexpr int kMemoryPolicyLargestHeapBlock = 32 * 1024 * 1024;
 
+// The reserve's pages, set once by ReserveHeapInLargePages before any other thread runs.
+std::uintptr_t g_uiReserveStart = 0;
+std::size_t g_uiReserveBytes = 0;
+
 } // namespace
 
 void KeepFreedMemoryForReuse() {
@@ -48,9 +52,27 @@ void ReserveHeapInLargePages() {
     if (start < top) {
         // Advice only: where the system has no large pages nothing changes.
         madvise(reinterpret_cast<void*>(start), top - start, MADV_HUGEPAGE);
+        g_uiReserveStart = start;
+        g_uiReserveBytes = top - start;
     }
     // Later growth of the heap comes in ordinary steps again.
     mallopt(M_TOP_PAD, 128 * 1024);
+#endif
+}
+
+std::size_t PrefaultHeapReserve(std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    const std::size_t length = bytes < g_uiReserveBytes ? bytes : g_uiReserveBytes;
+    // Populating writes nothing into the pages: blocks the main thread has been given from
+    // them meanwhile keep what it wrote.
+    if (length == 0 ||
+        madvise(reinterpret_cast<void*>(g_uiReserveStart), length, MADV_POPULATE_WRITE) != 0) {
+        return 0;
+    }
+    return length;
+#else
+    static_cast<void>(bytes);
+    return 0;
 #endif
 }
 

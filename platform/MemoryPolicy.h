@@ -5,6 +5,8 @@
 // the engine was written for keeps them for reuse. Keeping them makes repeated image,
 // model and table loads run in warm memory; the process's size stays at its peak instead.
 
+#include <cstddef>
+
 namespace platform {
 
 // Keeps freed blocks of up to 32 MB in the heap for reuse. Calling it again changes
@@ -18,5 +20,12 @@ void KeepFreedMemoryForReuse();
 // machines. For programs, at their start; the first call only, and nothing under the
 // address sanitizer (which keeps a heap of its own).
 void ReserveHeapInLargePages();
+
+// Faults in the first `bytes` of that reserve (no more than it holds) without changing what
+// they hold, for a thread with time to spare before the main thread reaches the memory: a
+// fresh page costs most at its first touch (zeroed by the system and, in a virtual machine,
+// backed by the host). Nothing happens without a reserve or where the system cannot fault
+// pages in ahead. Returns how many bytes were faulted in.
+std::size_t PrefaultHeapReserve(std::size_t bytes);
 
 } // namespace platform
