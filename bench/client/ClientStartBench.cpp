@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,12 +209,12 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     std::vector<double> peer;
     for (auto _ : state) {
         const bool peerFirst = client.size() % 2 == 0;
-        const double a = SecondsToFirstFrame(peerFirst ? PEER_PATH : CLIENT_PATH,
-                                             peerFirst ? std::vector<std::string>{} : clientArgs,
-                                             environment);
-        const double b = SecondsToFirstFrame(peerFirst ? CLIENT_PATH : PEER_PATH,
-                                             peerFirst ? clientArgs : std::vector<std::string>{},
-                                             environment);
+        const double a =
+            SecondsToFirstFrame(peerFirst ? PEER_PATH : CLIENT_PATH,
+                                peerFirst ? std::vector<std::string>{} : clientArgs, environment);
+        const double b =
+            SecondsToFirstFrame(peerFirst ? CLIENT_PATH : PEER_PATH,
+                                peerFirst ? clientArgs : std::vector<std::string>{}, environment);
         if (a < 0.0 || b < 0.0) {
             state.SkipWithError("the client or the peer presented no frame");
             return;
@@ -318,6 +317,7 @@ void BM_StartUpSteps(benchmark::State& state) {
         return;
     }
     std::map<std::string, std::vector<double>> steps;
+    std::vector<double> whole;
     std::vector<double> peer;
     for (auto _ : state) {
         const std::map<std::string, double> marks = StartMarks(world);
@@ -336,6 +336,7 @@ void BM_StartUpSteps(benchmark::State& state) {
             steps[step.m_pcMark].push_back(found->second - previous);
             previous = found->second;
         }
+        whole.push_back(previous);
         peer.push_back(peerSeconds);
         state.SetIterationTime(previous);
     }
@@ -350,6 +351,10 @@ void BM_StartUpSteps(benchmark::State& state) {
     const double peerMedian = BenchMedian(peer);
     std::printf("  %7.1f ms  in all; the plain window's whole start %.1f ms (x%.2f)\n",
                 total * 1000.0, peerMedian * 1000.0, total / peerMedian);
+    // Beside the sum of the steps' medians, the median of the same starts taken whole.
+    const double wholeMedian = BenchMedian(whole);
+    std::printf("  %7.1f ms  the client's whole start (median of these starts, x%.2f)\n",
+                wholeMedian * 1000.0, wholeMedian / peerMedian);
 }
 BENCHMARK(BM_StartUpSteps)
     ->UseManualTime()
@@ -378,7 +383,8 @@ void BM_BackgroundProcessorShare(benchmark::State& state) {
         const auto wallBefore = ClientStartClock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds()));
         const double cpuAfter = client.CpuSeconds();
-        const double wall = std::chrono::duration<double>(ClientStartClock::now() - wallBefore).count();
+        const double wall =
+            std::chrono::duration<double>(ClientStartClock::now() - wallBefore).count();
         client.Terminate();
         platform::ChildUsage usage;
         const bool clean = FinishProgram(client, &usage);
