@@ -117,6 +117,21 @@ struct BrokenInput {
     int m_iLastStep;      // the last start-up step that began
 };
 
+// What every failed start shows: not initialised, its text under the caption, its last
+// step, Terminate run in full, and no object left behind.
+void ExpectFailedAsTold(const BrokenInput& input, const ProcessEntryResult& result,
+                        const LifeRecord& record) {
+    EXPECT_FALSE(result.m_bInitialized);
+    EXPECT_TRUE(record.Logged(std::string("Application Initialize Error!: ") + input.m_pcText))
+        << input.m_pcText << ::testing::PrintToString(record.m_kLog);
+    const std::vector<int> steps = record.Steps("init");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), input.m_iLastStep);
+    EXPECT_EQ(record.Steps("terminate"), Range(1, 17));
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
+}
+
 class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<BrokenInput> {};
 
 TEST_P(StartupFailureTest, ShowsItsTextUnderTheCaptionAndExitsWithZero) {
@@ -124,17 +139,8 @@ TEST_P(StartupFailureTest, ShowsItsTextUnderTheCaptionAndExitsWithZero) {
     Break(input.m_pcFile, input.m_bDamage);
     const ProcessEntryResult result = Run(1);
     EXPECT_EQ(result.m_iExitCode, 0);
-    EXPECT_FALSE(result.m_bInitialized);
     EXPECT_EQ(result.m_uiFrames, 0u);
-    EXPECT_TRUE(m_kRecord.Logged(std::string("Application Initialize Error!: ") + input.m_pcText))
-        << input.m_pcText << ::testing::PrintToString(m_kRecord.m_kLog);
-    const std::vector<int> steps = m_kRecord.Steps("init");
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), input.m_iLastStep);
-    // Terminate still runs, in full, and nothing is left behind.
-    EXPECT_EQ(m_kRecord.Steps("terminate"), Range(1, 17));
-    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
-        << result.m_kReport;
+    ExpectFailedAsTold(input, result, m_kRecord);
 }
 
 const BrokenInput kBrokenInputs[] = {
@@ -213,16 +219,7 @@ class StartupWorkAheadFailureTest : public StartupWorkAheadTest,
 TEST_P(StartupWorkAheadFailureTest, FailsAtTheSameStepWithTheSameText) {
     const BrokenInput& input = GetParam();
     Break(input.m_pcFile, input.m_bDamage);
-    const ProcessEntryResult result = Run(1);
-    EXPECT_FALSE(result.m_bInitialized);
-    EXPECT_TRUE(m_kRecord.Logged(std::string("Application Initialize Error!: ") + input.m_pcText))
-        << input.m_pcText << ::testing::PrintToString(m_kRecord.m_kLog);
-    const std::vector<int> steps = m_kRecord.Steps("init");
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), input.m_iLastStep);
-    EXPECT_EQ(m_kRecord.Steps("terminate"), Range(1, 17));
-    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
-        << result.m_kReport;
+    ExpectFailedAsTold(input, Run(1), m_kRecord);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachInput, StartupWorkAheadFailureTest, ::testing::ValuesIn(kBrokenInputs),
