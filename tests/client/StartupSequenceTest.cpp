@@ -164,11 +164,11 @@ INSTANTIATE_TEST_SUITE_P(EachInput, StartupFailureTest, ::testing::ValuesIn(kBro
 
 // The start-up with its work begun ahead on the worker (the table files read) as the
 // program runs it: the same steps, the same tables and check list, the same failures at
-// the same steps.
+// the same steps. The work begins as the program begins it, before the run, but after the
+// test has broken its input: a worker already reading could see the file whole.
 class StartupWorkAheadTest : public StartupTest {
 protected:
-    void SetUp() override {
-        StartupTest::SetUp();
+    void BeginWorkAhead() {
         m_kWork.Begin();
         m_pkStartupWork = &m_kWork;
     }
@@ -195,6 +195,7 @@ TEST_F(StartupWorkAheadTest, GivesTheSameStart) {
             }
         }
     };
+    BeginWorkAhead();
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized) << ::testing::PrintToString(m_kRecord.m_kLog);
     EXPECT_TRUE(checked);
@@ -219,6 +220,7 @@ class StartupWorkAheadFailureTest : public StartupWorkAheadTest,
 TEST_P(StartupWorkAheadFailureTest, FailsAtTheSameStepWithTheSameText) {
     const BrokenInput& input = GetParam();
     Break(input.m_pcFile, input.m_bDamage);
+    BeginWorkAhead();
     ExpectFailedAsTold(input, Run(1), m_kRecord);
 }
 
