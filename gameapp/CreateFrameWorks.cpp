@@ -1,12 +1,11 @@
-// The frameworks are made here, above the application shell, because the screens belong
-// to the login and game modules; the shell only calls CreateFrameWorks.
+// The frameworks are made here, in the game application above every screen's module.
 
-#include "app/CreateFrameWorks.h"
+#include "gameapp/CreateFrameWorks.h"
 
-#include "app/LinkFrameWork.h"
-#include "app/LoadingFrameWork.h"
 #include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/LinkFrameWork.h"
+#include "gameapp/LoadingFrameWork.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"
@@ -15,8 +14,6 @@
 #include "login/ZoneLoginNetFrameWork.h"
 
 namespace {
-
-FrameWorkIds g_kIds;
 
 // Registers a new framework unless one of its kind is registered already (the manager
 // would keep the first and the new one would leak).
@@ -31,17 +28,15 @@ template <class T> RkFrameWorkId Make() {
 } // namespace
 
 void CreateFrameWorks() {
-    g_kIds.pkAccount = Make<AccountFrameWork>();
-    g_kIds.pkLoginWorldNet = Make<LoginWorldNetFrameWork>();
-    g_kIds.pkZoneLoginNet = Make<ZoneLoginNetFrameWork>();
-    g_kIds.pkCharSelect = Make<CharSelectFrameWork>();
-    g_kIds.pkCharCreate = Make<CharCreateFrameWork>();
-    g_kIds.pkLoading = Make<LoadingFrameWork>();
-    g_kIds.pkGame = Make<GameFrameWork>();
-    g_kIds.pkLink = Make<LinkFrameWork>();
-    g_kIds.pkHairShop = Make<CHairShopFrameWork>();
-}
-
-const FrameWorkIds& GetFrameWorkIds() {
-    return g_kIds;
+    FrameWorkIds ids;
+    ids.pkAccount = Make<AccountFrameWork>();
+    ids.pkLoginWorldNet = Make<LoginWorldNetFrameWork>();
+    ids.pkZoneLoginNet = Make<ZoneLoginNetFrameWork>();
+    ids.pkCharSelect = Make<CharSelectFrameWork>();
+    ids.pkCharCreate = Make<CharCreateFrameWork>();
+    ids.pkLoading = Make<LoadingFrameWork>();
+    ids.pkGame = Make<GameFrameWork>();
+    ids.pkLink = Make<LinkFrameWork>();
+    ids.pkHairShop = Make<CHairShopFrameWork>();
+    SetFrameWorkIds(ids);
 }

@@ -1,8 +1,8 @@
-#include "app/LinkFrameWork.h"
+#include "gameapp/LinkFrameWork.h"
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
-#include "app/LoadingScreen.h"
+#include "app/MapLoadingPicture.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
@@ -13,6 +13,7 @@
 #include "effects/SoundMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/ZoneCharMessages.h"
@@ -76,7 +77,7 @@ bool LinkFrameWork::Start(const RkFrameRecord* pkRecord) {
         usMap = m_kOtherZone.m_usMap;
     }
     m_pkScreen = std::make_unique<LoadingScreen>();
-    if (!m_pkScreen->Build(LoadingScreen::GetMapViewRowById(usMap))) {
+    if (!m_pkScreen->Build(MapLoadingPicture::GetMapViewRowById(usMap))) {
         m_pkScreen.reset();
         return false;
     }
@@ -197,7 +198,7 @@ void LinkFrameWork::OnRefused(std::span<const std::uint8_t> payload) {
 void LinkFrameWork::ChangeMapSameZone() {
     const MapInfoTab* pkMaps = MapInfoTab::GetInstance();
     const DataRow kMapRow = pkMaps ? pkMaps->GetRowById(m_kSameZone.m_usMap) : DataRow();
-    const DataRow kViewRow = LoadingScreen::GetMapViewRowById(m_kSameZone.m_usMap);
+    const DataRow kViewRow = MapLoadingPicture::GetMapViewRowById(m_kSameZone.m_usMap);
     if (g_pkMainChar && kMapRow) {
         g_pkMainChar->SetViewDistance(kMapRow.U32(kLinkViewDistanceOffset));
     }
@@ -213,7 +214,7 @@ void LinkFrameWork::ChangeMapOtherZone() {
     const AccountCharData& kAccount = AccountCharData::Instance();
     const std::string_view kMap = kAccount.GetMapName();
     const DataRow kMapRow = FindMapInfoRow(kMap);
-    const DataRow kViewRow = LoadingScreen::FindMapViewRow(kMap);
+    const DataRow kViewRow = MapLoadingPicture::FindMapViewRow(kMap);
     if (g_pkMainChar && kMapRow) {
         g_pkMainChar->SetViewDistance(kMapRow.U32(kLinkViewDistanceOffset));
     }

@@ -1,10 +1,11 @@
-#include "app/LoadingFrameWork.h"
+#include "gameapp/LoadingFrameWork.h"
 
-#include "app/LoadingScreen.h"
+#include "app/MapLoadingPicture.h"
 #include "data/AccountCharData.h"
 #include "data/DataRow.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/LoadingScreen.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWinMgr.h"
 
@@ -20,7 +21,7 @@ bool LoadingFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_bRunning = false;
     m_pkScreen = std::make_unique<LoadingScreen>();
     const DataRow kRow =
-        LoadingScreen::FindMapViewRow(AccountCharData::Instance().GetMapName());
+        MapLoadingPicture::FindMapViewRow(AccountCharData::Instance().GetMapName());
     if (!m_pkScreen->Build(kRow)) {
         m_pkScreen.reset();
         return false;

@@ -1,9 +1,8 @@
-#include "app/LoadingScreen.h"
+#include "gameapp/LoadingScreen.h"
 
-#include "app/ResourcePaths.h"
+#include "app/MapLoadingPicture.h"
 #include "data/DataRow.h"
 #include "data/WorldTables.h"
-#include "engine/core/NiFile.h"
 #include "engine/core/NiImageConverter.h"
 #include "ui/BlinkAlphaController.h"
 #include "ui/InterfaceTexture.h"
@@ -13,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kLoadingMapNameOffset = 2;
-constexpr std::size_t kLoadingMapNameSize = 12;
 // Where the bars lie in the picture texture, and where they are shown.
 constexpr std::int32_t kLoadingBarX = 63;
 constexpr std::int32_t kLoadingBarY = 487;
@@ -32,8 +29,8 @@ NiSourceTexture::FormatPrefs LoadingPicturePrefs() {
 }
 
 std::string_view LoadingPictureName(const DataRow& kRow) {
-    return kRow.Size() > LoadingScreen::kPictureNameOffset
-               ? kRow.Text(LoadingScreen::kPictureNameOffset)
+    return kRow.Size() > MapLoadingPicture::kPictureNameOffset
+               ? kRow.Text(MapLoadingPicture::kPictureNameOffset)
                : std::string_view();
 }
 
@@ -50,39 +47,8 @@ LoadingScreen::~LoadingScreen() {
     Release();
 }
 
-DataRow LoadingScreen::FindMapViewRow(std::string_view mapName) {
-    const MapViewInfoTab* pkTab = MapViewInfoTab::GetInstance();
-    if (!pkTab || mapName.empty()) {
-        return DataRow();
-    }
-    for (std::uint32_t i = 0; i < pkTab->GetRowCount(); ++i) {
-        const DataRow kRow = pkTab->GetRow(i);
-        if (kRow.Has(kLoadingMapNameOffset, kLoadingMapNameSize) &&
-            kRow.Text(kLoadingMapNameOffset, kLoadingMapNameSize) == mapName) {
-            return kRow;
-        }
-    }
-    return DataRow();
-}
-
-DataRow LoadingScreen::GetMapViewRowById(std::uint16_t usMap) {
-    const MapViewInfoTab* pkTab = MapViewInfoTab::GetInstance();
-    return pkTab ? pkTab->GetRowById(usMap) : DataRow();
-}
-
-std::string LoadingScreen::FindPicturePath(std::string_view name) {
-    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
-        name.find("..") != std::string_view::npos) {
-        return std::string();
-    }
-    const std::string kBase =
-        std::string(GetMenuResourcePath()) + "Loading\\" + std::string(name);
-    const std::string kPng = kBase + ".png";
-    return NiFile::CanOpen(kPng.c_str(), NiFile::READ_ONLY) ? kPng : kBase + ".tga";
-}
-
 NiSourceTexturePtr LoadingScreen::LoadPicture(const DataRow& kRow) {
-    const std::string kPath = FindPicturePath(LoadingPictureName(kRow));
+    const std::string kPath = MapLoadingPicture::FindPicturePath(LoadingPictureName(kRow));
     NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
     if (!kPath.empty() && pkConverter) {
         if (NiPixelDataPtr spPixels = pkConverter->ReadImageFile(kPath.c_str(), nullptr)) {
@@ -94,7 +60,8 @@ NiSourceTexturePtr LoadingScreen::LoadPicture(const DataRow& kRow) {
     }
     const MapViewInfoTab* pkTab = MapViewInfoTab::GetInstance();
     if (pkTab && pkTab->GetRowCount() > 0) {
-        const std::string kFirst = FindPicturePath(LoadingPictureName(pkTab->GetRow(0)));
+        const std::string kFirst =
+            MapLoadingPicture::FindPicturePath(LoadingPictureName(pkTab->GetRow(0)));
         if (!kFirst.empty()) {
             if (NiSourceTexture* pkTexture =
                     NiSourceTexture::CreateFromFile(kFirst.c_str(), LoadingPicturePrefs())) {

@@ -9,16 +9,12 @@
 #include "engine/core/NiSourceTexture.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 class DataRow;
 class RkWinSpr;
 
 class LoadingScreen {
 public:
-    // Offset of the loading-picture name in a MapViewInfo row.
-    static constexpr std::size_t kPictureNameOffset = 132;
     // The interface texture shown when no picture can be read.
     static constexpr std::uint32_t kFallbackInterfaceTexture = 2;
 
@@ -27,16 +23,6 @@ public:
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
-    // The MapViewInfo row of the map with that name (12-byte field at row offset 2); empty
-    // when there is none or the table is not loaded.
-    static DataRow FindMapViewRow(std::string_view mapName);
-    // The MapViewInfo row with that map index; empty when the index is not valid.
-    static DataRow GetMapViewRowById(std::uint16_t usMap);
-
-    // The path of a picture: "<menu folder>Loading\<name>.png" when that file can be opened
-    // for reading, else the same with ".tga". Empty for an empty name or one that would
-    // leave the folder (a separator or "..").
-    static std::string FindPicturePath(std::string_view name);
     // The picture of the row, or row 0's, or the interface texture; null only when none of
     // them can be read.
     static NiSourceTexturePtr LoadPicture(const DataRow& kRow);

@@ -1,7 +1,7 @@
 // The game's application: construction, the factory and its life (start-up, frame and
 // shut-down in their simplest form).
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
 #include "app/GameFrameClock.h"
 #include "app/OptionFiles.h"
@@ -24,11 +24,6 @@ std::string BuildVersionText() {
     return std::string("USA") + "_Release " + __DATE__ + " " + __TIME__;
 }
 } // namespace
-
-DisplayState& GetDisplayState() {
-    static DisplayState state;
-    return state;
-}
 
 MainApp* CreateMainApp(int argc, const char* const* argv) {
     if (g_pkMainApp) {

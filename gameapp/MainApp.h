@@ -4,6 +4,7 @@
 // ini file, the reaction to window messages, and (in its simplest form so far) the
 // start-up, frame and shut-down.
 
+#include "app/DisplayModeQuery.h"
 #include "app/IntervalTimer.h"
 #include "app/NiApplication.h"
 #include "engine/core/NiFrustum.h"
@@ -18,40 +19,7 @@
 #include <utility>
 #include <vector>
 
-// What the display set-up asks of the display: the first adapter's modes and devices
-// and the desktop. The program answers from the renderer's adapter list; tests give a
-// fake.
 class StartupWork;
-
-class DisplayModeQuery {
-public:
-    virtual ~DisplayModeQuery() = default;
-    // False when there is no adapter or no hardware device.
-    virtual bool HasHardwareDevice() const = 0;
-    virtual bool CanRenderWindowed() const = 0;
-    // Whether the first adapter lists width x height at 32 bits per pixel.
-    virtual bool HasMode(std::uint32_t width, std::uint32_t height) const = 0;
-    // The first multisample count of 2..16 the device supports for the mode (the
-    // matching one, else the adapter's last), 0 when none.
-    virtual std::uint32_t FirstMultisampleCount(std::uint32_t width,
-                                                std::uint32_t height) const = 0;
-    virtual bool GetDesktopSize(std::int32_t& width, std::int32_t& height) const = 0;
-};
-
-// The renderer's adapter list and the platform's desktop.
-std::unique_ptr<DisplayModeQuery> MakeRendererDisplayModeQuery();
-
-// Process-wide display state read and set by other subsystems.
-struct DisplayState {
-    std::int32_t m_iScreenWidth = 1024; // the applied screen size
-    std::int32_t m_iScreenHeight = 768;
-    std::uint32_t m_uiMultisampleCount = 0;   // 0 = none
-    bool m_bDisplayModeRequest = false;       // served by the next frame
-    bool m_bOptionDisplayModeRequest = false; // served by the next frame, then re-laid out
-    bool m_bDisplayApplied = false;           // cleared by the game framework after re-layout
-    bool m_bInWorld = false;                  // the game framework has entered the world
-};
-DisplayState& GetDisplayState();
 
 class MainApp : public NiApplication {
 public:

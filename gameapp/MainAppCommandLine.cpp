@@ -1,6 +1,6 @@
 // The two passes over the process arguments.
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
 #include "app/OptionFiles.h"
 #include "app/ParseDecimal.h"

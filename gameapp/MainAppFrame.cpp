@@ -1,11 +1,10 @@
 // The game application's frame and shut-down.
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
-#include "app/CreateFrameWorks.h"
-#include "app/FontFiles.h"
+#include "app/DisplayState.h"
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -16,11 +15,13 @@
 #include "effects/EffectMgr.h"
 #include "effects/ScreenEffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "gameapp/CreateFrameWorks.h"
 #include "login/AccountFrameWork.h"
 #include "platform/AppWindow.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "ui/CursorMgr.h"
+#include "ui/FontFiles.h"
 #include "ui/MaskShader.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"

@@ -3,17 +3,16 @@
 // the window, answered as the system's box would be: the start-up waits, drawing the
 // window's frames, until the player presses OK (or Escape) or closes the window.
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
-#include "app/FontSlots.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSystem.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/WindowMessages.h"
 #include "ui/CursorMgr.h"
+#include "ui/FontSlots.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
-
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The game's reaction to window messages.
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
+#include "app/DisplayState.h"
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkFrameWork.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr std::uintptr_t kImnCloseCandidate = 6;
 constexpr std::uintptr_t kImnOpenCandidate = 8;
 
-// The running game framework, found by its class name (it lives in a higher layer).
+// The running game framework, found by its class name among the running frameworks.
 RkFrameWork* FindRunningGameFrameWork() {
     RkFrameMgr& manager = RkFrameMgr::Instance();
     const auto& running = manager.GetRunningList();

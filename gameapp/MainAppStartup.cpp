@@ -1,13 +1,11 @@
 // The game application's start-up: every manager of the game brought up in its fixed
 // order while the loading picture shows its progress bar.
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
 #include "actors/ActorModelCache.h"
 #include "actors/Char.h"
 #include "actors/CharacterManager.h"
-#include "app/CreateFrameWorks.h"
-#include "app/FontFiles.h"
 #include "app/LoadingScreenElement.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -15,7 +13,6 @@
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
 #include "app/ShaderFolder.h"
-#include "app/StartupWork.h"
 #include "data/CDataReader.h"
 #include "data/DataTableCatalogue.h"
 #include "data/TextData.h"
@@ -34,11 +31,14 @@
 #include "engine/devices/NiPNGReader.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenElementsData.h"
+#include "gameapp/CreateFrameWorks.h"
+#include "gameapp/StartupWork.h"
 #include "platform/AppWindow.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "script/LuaScriptMgr.h"
 #include "ui/CursorMgr.h"
+#include "ui/FontFiles.h"
 #include "ui/MaskShader.h"
 #include "ui/RkCursor.h"
 #include "ui/RkWinMgr.h"

@@ -1,4 +1,4 @@
-#include "app/StartupWork.h"
+#include "gameapp/StartupWork.h"
 
 #include "data/DataTableCatalogue.h"
 #include "platform/MemoryPolicy.h"

@@ -1,13 +1,13 @@
-#include "app/FontFiles.h"
+#include "ui/FontFiles.h"
 
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
-#include "app/FontSlots.h"
 #include "app/ResourcePaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp949.h"
 #include "platform/FontRegistry.h"
 #include "platform/PathResolver.h"
+#include "ui/FontSlots.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // "Skin\", the ".ttf" files of "ResSystem\" and, when "font.ini" asks for them, the
 // enciphered fonts "npctext.dat" and "npctextbox.dat", deciphered in memory (nothing is
 // written to or deleted from the data folder). The game face is picked on the way, and
-// the slot descriptions are set (app/FontSlots.h).
+// the slot descriptions are set (ui/FontSlots.h).
 
 #include <string>
 #include <string_view>

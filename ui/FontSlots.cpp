@@ -1,9 +1,9 @@
-#include "app/FontSlots.h"
+#include "ui/FontSlots.h"
 
-#include "app/FontFiles.h"
 #include "app/ResourcePaths.h"
 #include "platform/Cp949.h"
 #include "platform/MessageBox.h"
+#include "ui/FontFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The twelve font slots the windows draw their texts with: their descriptions come from
 // built-in values and "FontSet.zrn", and each slot's font is made on first use. The game
-// face and the font files are set up by app/FontFiles.h.
+// face and the font files are set up by ui/FontFiles.h.
 //
 // Face names are code page 949 text. An empty face in a description means the game face.
 

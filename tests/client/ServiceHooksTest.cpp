@@ -5,13 +5,26 @@
 #include "StartupTestSupport.h"
 
 #include "actors/CarToonShader.h"
+#include "actors/MainChar.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
 #include "data/DataServices.h"
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
+#include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
+#include "ui/UIUtil.h"
+#include "ui/UiServices.h"
+#include "ui/WindowEffect.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutRecord.h"
+#include "windows/character/ToolTipWin.h"
+
+#include <optional>
 
 namespace {
 
@@ -26,6 +39,9 @@ struct ServiceHookCase {
 std::vector<ServiceHookCase> ServiceHookStates() {
     const AppServices& app = GetAppServices();
     const DataServices& data = GetDataServices();
+    const UiServices& ui = GetUiServices();
+    const LoginServices& login = GetLoginServices();
+    const GameServices& game = GetGameServices();
     return {
         {"SetGammaRamp", true, bool(app.m_kSetGammaRamp)},
         {"SetWorldConfigBool", true, bool(app.m_kSetWorldConfigBool)},
@@ -40,6 +56,27 @@ std::vector<ServiceHookCase> ServiceHookStates() {
         {"SetIconCoolTimeByGroup", true, bool(data.m_kSetIconCoolTimeByGroup)},
         {"RefreshSkillIcons", true, bool(data.m_kRefreshSkillIcons)},
         {"ScreenAspect", true, ScreenAspect::HasSource()},
+        {"SetGameClock", true, bool(app.m_kSetGameClock)},
+        {"SetMainCharacterMaxHP", true, bool(data.m_kSetMainCharacterMaxHP)},
+        {"IsMainCharacterInArea", true, bool(data.m_kIsMainCharacterInArea)},
+        {"LoadClassActionSets", true, bool(data.m_kLoadClassActionSets)},
+        {"IsMarketSearchRecent", true, bool(ui.m_kIsMarketSearchRecent)},
+        {"SetEscapeToGame", true, bool(ui.m_kSetEscapeToGame)},
+        {"SendAbStateRequest", true, bool(ui.m_kSendAbStateRequest)},
+        {"ShowSystemMessage", true, bool(ui.m_kShowSystemMessage)},
+        {"StartControllers", true, bool(ui.m_kStartControllers)},
+        {"MakeWindowEffect", true, bool(ui.m_kMakeWindowEffect)},
+        {"AppModeName", true, bool(login.m_kAppModeName)},
+        {"MakeSharedToolTip", true, bool(login.m_kMakeSharedToolTip)},
+        {"DestroySharedToolTip", true, bool(login.m_kDestroySharedToolTip)},
+        {"ClearShortCuts", true, bool(login.m_kClearShortCuts)},
+        {"LoadShortCuts", true, bool(login.m_kLoadShortCuts)},
+        {"LoadShortCutList", true, bool(login.m_kLoadShortCutList)},
+        {"ResolveItemShortCuts", true, bool(login.m_kResolveItemShortCuts)},
+        {"IsApplicationActive", true, bool(game.m_kIsApplicationActive)},
+        {"TakeScreenshotOfWindow", true, bool(game.m_kTakeScreenshotOfWindow)},
+        {"SendShortCutChanges", true, bool(game.m_kSendShortCutChanges)},
+        {"RemoveInvalidSkillShortCuts", true, bool(game.m_kRemoveInvalidSkillShortCuts)},
         // Waiting for their answering classes.
         {"MainCharacterState", false, bool(data.m_kMainCharacterState)},
         {"ClearIconCoolingMarks", false, bool(data.m_kClearIconCoolingMarks)},
@@ -102,6 +139,51 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         // The login screens' cameras follow the game framework's resolution table.
         EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
         EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
+
+        // The server's time of day sets the login information's game clock.
+        app.m_kSetGameClock(1, 30, 15, 100.0f);
+        EXPECT_EQ(LoginInfo::Instance().m_fBaseGameSeconds, 5415.0f);
+        EXPECT_EQ(LoginInfo::Instance().m_fBaseRealTime, 100.0f);
+
+        // The account store reaches the main character; the area test stands on it.
+        ASSERT_NE(g_pkMainChar, nullptr);
+        data.m_kSetMainCharacterMaxHP(1234);
+        EXPECT_EQ(g_pkMainChar->GetMaxHP(), 1234u);
+        EXPECT_EQ(data.m_kIsMainCharacterInArea("NoSuchArea"), std::optional<bool>(false));
+        EXPECT_TRUE(data.m_kLoadClassActionSets());
+
+        // The windows reach the registered game framework, the world and the effects.
+        const UiServices& ui = GetUiServices();
+        GameFrameWork* game = GameFrameWork::Find();
+        ASSERT_NE(game, nullptr);
+        ui.m_kSetEscapeToGame(true);
+        EXPECT_TRUE(game->IsEscapeToGame());
+        ui.m_kSetEscapeToGame(false);
+        EXPECT_FALSE(game->IsEscapeToGame());
+        EXPECT_EQ(ui.m_kIsMarketSearchRecent(g_fAppTime), game->IsMarketSearchRecent(g_fAppTime));
+        NiNodePtr node = new NiNode;
+        EXPECT_EQ(ui.m_kStartControllers(node, 5.0f), 0.0f) << "nothing to run";
+        EXPECT_EQ(ui.m_kMakeWindowEffect("NoSuchEffect"), nullptr);
+
+        // The login screens reach the game application, the shared tooltip window and the
+        // shortcut model.
+        const LoginServices& login = GetLoginServices();
+        EXPECT_EQ(login.m_kAppModeName(), GetMainApp()->GetAppModeName());
+        RkWin* tooltip = login.m_kMakeSharedToolTip();
+        EXPECT_NE(NiDynamicCast<ToolTipWin>(tooltip), nullptr);
+        EXPECT_EQ(GetSharedTooltipWin(), tooltip);
+        login.m_kDestroySharedToolTip();
+        EXPECT_EQ(GetSharedTooltipWin(), nullptr);
+        ShortCutMgr* shortcuts = ShortCutMgr::GetInstance();
+        ASSERT_NE(shortcuts, nullptr);
+        const std::vector<ShortCutRecord> records = {{40, ShortCutRecord::kCodeInvPos, 7}};
+        login.m_kLoadShortCutList(ShortCutWire::WriteListBody(records));
+        EXPECT_NE(shortcuts->GetShortCut(40), nullptr);
+        login.m_kClearShortCuts();
+        EXPECT_EQ(shortcuts->GetShortCut(40), nullptr);
+
+        // The game framework reaches the game application.
+        EXPECT_EQ(GetGameServices().m_kIsApplicationActive(), GetMainApp()->IsActive());
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

@@ -1,7 +1,7 @@
 // The nine frameworks of the program: registered once each, in their order, owned by the
 // framework manager; a second call makes no duplicates.
 
-#include "app/CreateFrameWorks.h"
+#include "gameapp/CreateFrameWorks.h"
 #include "app/RkFrameMgr.h"
 #include "login/AccountFrameWork.h"
 

@@ -1,24 +1,24 @@
-// The loading and link screens: the loading picture's file choice and window, the loading
+// The loading and link screens: the loading picture's window, the loading
 // screen's hand-over to the game, the arrival heading, the link screen's zone reconnect
 // with its rotation through the zone connections and its bound, and the same-zone change
 // that returns to the game.
 
-#include "app/LinkFrameWork.h"
-#include "app/LoadingFrameWork.h"
-#include "app/LoadingScreen.h"
+#include "gameapp/LinkFrameWork.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/CMD5Checksum.h"
+#include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/LoadingFrameWork.h"
+#include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "tests/app/DevServerProcess.h"
-#include "data/CMD5Checksum.h"
-#include "data/DataFileCheckList.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/zrn/ZrnWriter.h"
@@ -120,25 +120,6 @@ protected:
     LinkTestAccount* m_pkAccount = nullptr;
     float m_fTime = 1.0f;
 };
-
-TEST_F(LinkFrameWorkTest, PicturePathPrefersPngAndRefusesNamesLeavingTheFolder) {
-    m_kRoot.WriteText("ResMenu/Loading/Both.png", "png");
-    m_kRoot.WriteText("ResMenu/Loading/Both.tga", "tga");
-    const struct {
-        const char* m_pcName;
-        const char* m_pcPath;
-    } kCases[] = {
-        {"Both", "ResMenu\\Loading\\Both.png"},
-        {"RouPic", "ResMenu\\Loading\\RouPic.tga"},
-        {"Missing", "ResMenu\\Loading\\Missing.tga"},
-        {"", ""},
-        {"..\\..\\secret", ""},
-        {"sub/Both", ""},
-    };
-    for (const auto& c : kCases) {
-        EXPECT_EQ(LoadingScreen::FindPicturePath(c.m_pcName), c.m_pcPath) << c.m_pcName;
-    }
-}
 
 TEST_F(LinkFrameWorkTest, LoadingScreenShowsTheMapPictureAndHandsOverToTheGame) {
     // The own character's map has no view row: the screen does not start.

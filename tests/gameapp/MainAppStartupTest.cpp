@@ -1,7 +1,7 @@
 // The saved sound volumes as the start-up applies them: 50 is full level, and a damaged
 // file's larger value does not play louder than full.
 
-#include "app/MainApp.h"
+#include "gameapp/MainApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,8 @@
 // with its fall-backs, the screen frustum, the window-message table, the window-mode
 // toggle and the hosted-window mode of the ini file.
 
-#include "app/MainApp.h"
-#include "OptionTestSupport.h"
-#include "app/FontSlots.h"
+#include "gameapp/MainApp.h"
+#include "app/DisplayState.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkFrameWork.h"
@@ -21,8 +20,10 @@
 #include "platform/UserFolders.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
+#include "tests/app/OptionTestSupport.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/RkEditWin.h"
 #include "ui/RkWinMgr.h"
 

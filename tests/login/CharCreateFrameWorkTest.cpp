@@ -5,14 +5,16 @@
 // creation request the server reads, its answer and refusals; the lost connection.
 
 #include "login/CharCreateFrameWork.h"
+#include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
@@ -29,12 +31,14 @@
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/FontSlots.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFrame.h"
@@ -90,12 +94,16 @@ protected:
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         DemoDataRoot::Use();
         ReleaseDataTables();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
         SetGameFace("verdana");
         ASSERT_TRUE(m_kWinMgr.Init());
+        // The shared tooltip window comes through the client's services.
+        InstallLoginServiceHooks();
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
         LoginInfo::Instance() = LoginInfo();
@@ -130,9 +138,12 @@ protected:
         m_kServer.Stop();
         NetMgr::Instance().Release();
         m_kWinMgr.Shutdown();
+        GetLoginServices() = LoginServices();
         m_pkChars.reset();
         m_pkCache.reset();
         ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         ResetFontSlots();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);

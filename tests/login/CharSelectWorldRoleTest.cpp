@@ -9,6 +9,7 @@
 #include "actors/CharacterManager.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
@@ -23,8 +24,9 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
-#include "login/ZoneLoginNetFrameWork.h"
+#include "login/LoginServices.h"
 #include "login/LoginWorldNetFrameWork.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/login/CharSelectTestSupport.h"
 #include "tests/support/TestDataRoot.h"
@@ -83,6 +85,8 @@ protected:
         Mgr().Register(m_pkScreen);
         Mgr().Init();
         ZoneLoginNetFrameWork::ClearMarks();
+        // The shortcut model is reached through the client's services.
+        InstallLoginServiceHooks();
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou 1 1\n"
@@ -113,6 +117,7 @@ protected:
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetSelectedSlot(AccountCharData::kNoSlot);
         CharSelectFrameWork::ms_bPosePending = false;
+        GetLoginServices() = LoginServices();
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     bool Pump(const std::function<bool()>& kDone) {

@@ -1,5 +1,4 @@
-#include "app/FontFiles.h"
-#include "app/FontSlots.h"
+#include "ui/FontSlots.h"
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
 #include "data/DataFileCheckList.h"
@@ -7,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/OptionTestSupport.h"
 #include "tools/zrn/ZrnWriter.h"
+#include "ui/FontFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,6 @@
 
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
-#include "app/MainApp.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -23,6 +22,7 @@
 #include "data/CMD5Checksum.h"
 #include "engine/devices/InputKeyCode.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/MainApp.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountWin.h"
 #include "login/CharSelectFrameWork.h"
