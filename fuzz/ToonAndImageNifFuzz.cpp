@@ -1,8 +1,8 @@
 // Two readers of NIF files that the scene files' target does not reach. The toon outline
 // settings and the toon marker that character geometries carry are registered by the toon
 // shading, as the client has them: whatever a file holds, a load fails cleanly or gives
-// records that clone to equal records, describe themselves, and save, load back and save
-// again to the same bytes. Pictures saved as NIF files are read by the image converter's
+// records that clone to equal records (unless they hold a NaN), describe themselves, and
+// save, load back and save again to the same bytes. Pictures saved as NIF files are read by the image converter's
 // NIF reader: a file is a picture only when its one object is pixel data, and the header
 // it reports is the picture's.
 //
@@ -41,7 +41,11 @@ void ExerciseToon(NiObject* object) {
         return;
     }
     NiObjectPtr clone = object->Clone();
-    Check(clone && clone->EqualsObject(object) && object->EqualsObject(clone));
+    Check(clone != nullptr);
+    // A record holding a NaN (colour, sizes) equals no record, not even itself.
+    if (object->EqualsObject(object)) {
+        Check(clone->EqualsObject(object) && object->EqualsObject(clone));
+    }
     NiDebugStringArray strings;
     object->GetDebugStrings(strings);
 }
