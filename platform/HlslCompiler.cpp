@@ -514,6 +514,23 @@ bool HlslReadAnswer(const std::vector<std::uint8_t>& answer, std::vector<std::ui
     return true;
 }
 
+// Starts glslang and compiles a fixed program of each kind here once: glslang builds its
+// tables of built-in names on the first compile of a process, and every child would build
+// them again (a few hundred milliseconds each) if the parent had not.
+void StartGlslangWarm() {
+    static std::once_flag warmed;
+    std::call_once(warmed, [] {
+        StartGlslang();
+        static constexpr const char* kWarmVertex =
+            "float4 main(float4 p : POSITION) : POSITION { return p; }";
+        static constexpr const char* kWarmPixel = "float4 main() : COLOR { return 1; }";
+        std::vector<std::uint32_t> spirv;
+        std::string errors;
+        CompileHlslToSpirvHere(kWarmVertex, std::strlen(kWarmVertex), "main", true, spirv, errors);
+        CompileHlslToSpirvHere(kWarmPixel, std::strlen(kWarmPixel), "main", false, spirv, errors);
+    });
+}
+
 } // namespace
 
 // glslang's HLSL front end reads through a null pointer on some malformed programs (a
@@ -528,7 +545,7 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
         errors = "no shader source";
         return false;
     }
-    StartGlslang(); // once in the parent, so every child finds it started
+    StartGlslangWarm();
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         errors = "the HLSL compiler cannot be started";
