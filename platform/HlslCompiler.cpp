@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -422,6 +423,14 @@ bool HlslGet32(const std::vector<std::uint8_t>& in, std::size_t& at, std::uint32
     return true;
 }
 
+// Ends the child at once, through the system call itself: whatever hooks the exit
+// functions carry (a leak check of the heap copied from the parent, in instrumented builds)
+// have nothing to do here.
+[[noreturn]] void HlslEndChild(int code) {
+    ::syscall(SYS_exit_group, code);
+    std::abort(); // not reached
+}
+
 // The child's side: compiles, writes its answer (the result byte, the word count and the
 // words, the length and bytes of the messages) and ends without running anything of the
 // parent's at exit. A fault kills it by its signal: the handlers it inherited (the crash
@@ -448,11 +457,11 @@ bool HlslGet32(const std::vector<std::uint8_t>& in, std::size_t& at, std::uint32
             continue;
         }
         if (moved <= 0) {
-            ::_exit(2);
+            HlslEndChild(2);
         }
         written += static_cast<std::size_t>(moved);
     }
-    ::_exit(0);
+    HlslEndChild(0);
 }
 
 // Everything the child wrote until it closed its end; false past the time or size limit.
