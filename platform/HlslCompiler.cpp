@@ -402,7 +402,7 @@ bool CompileHlslToSpirvHere(const char* source, std::size_t size, const char* en
 }
 
 // How long a compiler child may take before it is given up.
-constexpr int kHlslChildLimitMs = 60000;
+constexpr int kHlslChildLimitMs = 20000;
 // The most bytes a compiler child may answer.
 constexpr std::size_t kHlslChildMaxAnswer = 64u << 20;
 
