@@ -42,8 +42,8 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
     std::size_t at = 0;
     while (at + 4 <= size) {
         const unsigned opcode = data[at] | data[at + 1] << 8;
-        const std::size_t length = std::min<std::size_t>(data[at + 2] | data[at + 3] << 8,
-                                                         size - at - 4);
+        const std::size_t length =
+            std::min<std::size_t>(data[at + 2] | data[at + 3] << 8, size - at - 4);
         const std::vector<std::uint8_t> payload(data + at + 4, data + at + 4 + length);
         at += 4 + length;
         std::string note;
@@ -73,7 +73,8 @@ void RunStore(devserver::DevLogin& login) {
     std::vector<std::uint8_t> request(320, 0);
     const std::string& account = login.Chars().front().account;
     std::copy_n(account.begin(), std::min<std::size_t>(account.size(), 255), request.begin());
-    const std::vector<std::uint8_t> key = devserver::DevLogin::WorldKey(login.Worlds().front().number);
+    const std::vector<std::uint8_t> key =
+        devserver::DevLogin::WorldKey(login.Worlds().front().number);
     std::copy(key.begin(), key.end(), request.begin() + 256);
     devserver::DevWorldMgr world(login);
     std::string note;

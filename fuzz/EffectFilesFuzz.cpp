@@ -39,8 +39,8 @@ void WalkEffectFile(NiD3DXEffectFile& file, NiDX9Renderer* renderer) {
     }
     for (NiD3DXEffectTechnique* technique : file.GetTechniques()) {
         Check(technique != nullptr && technique->GetFile() == &file);
-        const char* set = technique->GetShaderName() ? technique->GetShaderName()
-                                                     : technique->GetTechniqueName();
+        const char* set =
+            technique->GetShaderName() ? technique->GetShaderName() : technique->GetTechniqueName();
         Check(file.GetTechniqueSet(set) != nullptr);
         file.GetTechnique(set, technique->GetImplementation());
         file.GetTechnique(set, 0xFFFFFFFFu);

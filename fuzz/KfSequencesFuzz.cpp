@@ -32,18 +32,24 @@ namespace {
 using fuzzing::Check;
 
 struct KfSet {
-    const char* m_pcKfm;  // the set, as the game names it
-    const char* m_pcKf;   // the KF file its sequences name, below the data root
-    const char* m_pcNif;  // its model, below the data root
+    const char* m_pcKfm; // the set, as the game names it
+    const char* m_pcKf;  // the KF file its sequences name, below the data root
+    const char* m_pcNif; // its model, below the data root
     std::vector<std::uint8_t> m_kKfmBytes;
     NiAVObjectPtr m_spModel; // loaded once; every input binds to a clone
 };
 
 KfSet g_akKfSets[] = {
-    {"ResMenu\\CharCreate\\class_stat\\class_stat.kfm", "ResMenu/CharCreate/class_stat/class_stat.kf",
-     "ResMenu/CharCreate/class_stat/class_stat.nif", {}, nullptr},
-    {"ResChar\\Fighter-m\\Fighter-m.kfm", "ResChar/Fighter-m/Fighter-m.kf",
-     "ResChar/Fighter-m/Fighter-m.nif", {}, nullptr},
+    {"ResMenu\\CharCreate\\class_stat\\class_stat.kfm",
+     "ResMenu/CharCreate/class_stat/class_stat.kf",
+     "ResMenu/CharCreate/class_stat/class_stat.nif",
+     {},
+     nullptr},
+    {"ResChar\\Fighter-m\\Fighter-m.kfm",
+     "ResChar/Fighter-m/Fighter-m.kf",
+     "ResChar/Fighter-m/Fighter-m.nif",
+     {},
+     nullptr},
 };
 
 // The demo files of both sets (models and sets; the KF files are the inputs), and each

@@ -18,8 +18,8 @@
 #include "tools/demodata/TgaWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/RkWin.h"
-#include "ui/RkWinSpr.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinSpr.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,7 +48,8 @@ RkWinMgr& Windows() {
         made->Init();
         RkWin::ms_uiScreenWidth = 1280;
         RkWin::ms_uiScreenHeight = 720;
-        const std::vector<std::uint8_t> first = WriteTga32(4, 4, std::vector<std::uint8_t>(64, 0x80));
+        const std::vector<std::uint8_t> first =
+            WriteTga32(4, 4, std::vector<std::uint8_t>(64, 0x80));
         fuzzing::WriteFile(fuzzing::PrivateDataRoot() / "ResMenu/Loading/FirstPic.tga",
                            first.data(), first.size());
         ZrnWriter views(MapViewInfoTab::kTableId);

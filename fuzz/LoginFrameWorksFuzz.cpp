@@ -17,6 +17,7 @@
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
+#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
@@ -37,7 +38,6 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/RkWinMgr.h"
-#include "app/FontSlots.h"
 
 #include <cstdint>
 #include <cstring>
@@ -98,7 +98,8 @@ LoginFuzzState& State() {
         bool loaded = false;
         fuzzing::UseDemoData(true, loaded);
         Check(loaded);
-        Check(TextData::Load("ResSystem\\TextData.zrn") && TextData2::Load("ResSystem\\TextData2.zrn") &&
+        Check(TextData::Load("ResSystem\\TextData.zrn") &&
+              TextData2::Load("ResSystem\\TextData2.zrn") &&
               TextData3::Load("ResSystem\\TextData3.zrn"));
         SetGameFace("verdana");
         made->m_pkWindows = std::make_unique<RkWinMgr>();
@@ -107,8 +108,9 @@ LoginFuzzState& State() {
         made->m_pkCharacters = std::make_unique<CharacterManager>();
         Check(NetMgr::Instance().Initialize());
         PointConnectionsAtNothing();
-        for (const auto& slot : {LoginFuzzSlot(0, "Demo", 1, true), LoginFuzzSlot(2, "Tarn", 11, false),
-                                 LoginFuzzSlot(4, "Vok", 21, true)}) {
+        for (const auto& slot :
+             {LoginFuzzSlot(0, "Demo", 1, true), LoginFuzzSlot(2, "Tarn", 11, false),
+              LoginFuzzSlot(4, "Vok", 21, true)}) {
             made->m_kSlots.insert(made->m_kSlots.end(), slot.begin(), slot.end());
         }
         Frames().Register(new AccountFrameWork);

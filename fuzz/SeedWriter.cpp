@@ -24,24 +24,24 @@
 #include "platform/D3DXEffect.h"
 #include "platform/D3DXShader.h"
 #include "platform/HlslProgramCache.h"
-#include "tools/demodata/DemoData.h"
-#include "tools/devserver/DevFraming.h"
 #include "tools/cur/CurWriter.h"
+#include "tools/demodata/DemoData.h"
 #include "tools/demodata/TgaWriter.h"
+#include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 #include "tools/wav/WavWriter.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,8 +240,7 @@ void WriteWorldSelectSeeds(SeedFolder& seeds) {
     seeds.Write("world_login", "seven_chars", seven.Get());
 
     seeds.Write("world_select_files", "order", Body().U8(0).U32(3).U32(2).U32(0).U32(1).Get());
-    seeds.Write("world_select_files", "order_short",
-                Body().U8(0).U32(5).U32(1).U8(2).Get());
+    seeds.Write("world_select_files", "order_short", Body().U8(0).U32(5).U32(1).U8(2).Get());
     seeds.Write("world_select_files", "order_negative", Body().U8(0).U32(0xFFFFFFFF).U32(1).Get());
     seeds.Write("world_select_files", "last_choice", Body().U8(1).U32(3).U32(0).Get());
     seeds.Write("world_select_files", "last_choice_short", Body().U8(1).U32(3).Get());
@@ -357,7 +356,6 @@ void WriteHlslCacheSeeds(SeedFolder& seeds) {
                                                         kHlslCacheSeedEntry, "vs_2_0", tokens));
 }
 
-
 // A file's bytes with a first byte choosing how the target reads them.
 Bytes Prefixed(std::uint8_t first, const Bytes& bytes) {
     Bytes seed{first};
@@ -378,8 +376,9 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
     Body login;
     login.U8(0);
     DevMessage(login, 3, 101, Body().Text("stamp", 64));
-    DevMessage(login, 3, 90,
-               Body().Text("tester", 260).Text("8fe4c11451281c094a6578e6ddbf5eed", 36).Text("ch", 20));
+    DevMessage(
+        login, 3, 90,
+        Body().Text("tester", 260).Text("8fe4c11451281c094a6578e6ddbf5eed", 36).Text("ch", 20));
     DevMessage(login, 3, 90, Body().Text("nobody", 260).Zeros(56));
     DevMessage(login, 3, 4, Body().U8(1).Text("1.0", 29));
     DevMessage(login, 3, 27, Body());
@@ -445,7 +444,8 @@ void WriteKfSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
     const Bytes& board = demo.at("ResMenu/CharCreate/class_stat/class_stat.kf");
     seeds.Write("kf_sequences", "class_stat.kf", Prefixed(0, board));
     seeds.Write("kf_sequences", "class_stat_index3.kf", Prefixed(3 << 1, board));
-    seeds.Write("kf_sequences", "fighter_m.kf", Prefixed(1, demo.at("ResChar/Fighter-m/Fighter-m.kf")));
+    seeds.Write("kf_sequences", "fighter_m.kf",
+                Prefixed(1, demo.at("ResChar/Fighter-m/Fighter-m.kf")));
     seeds.Write("kf_sequences", "create_fighter_m.kf",
                 Prefixed(0, demo.at("ResMenu/CharCreate/CharCreateAni/Fighter-m.kf")));
 }
@@ -490,14 +490,16 @@ void WriteToonAndImageSeeds(SeedFolder& seeds) {
     if (!alone.empty()) {
         seeds.Write("toon_and_image_nif", "toon_settings.nif", Prefixed(10, alone));
     }
-    for (const auto& [name, levels] : {std::pair{"picture.nif", 1u}, std::pair{"picture_mips.nif", 3u}}) {
+    for (const auto& [name, levels] :
+         {std::pair{"picture.nif", 1u}, std::pair{"picture_mips.nif", 3u}}) {
         NiPixelDataPtr picture = new NiPixelData(4, 4, NiPixelFormat::RGBA32, levels);
         NiStream stream;
         stream.InsertObject(picture);
         std::unique_ptr<unsigned char[]> block;
         unsigned int size = 0;
         if (stream.SaveToMemory(block, size)) {
-            seeds.Write("toon_and_image_nif", name, Prefixed(0x80, Bytes(block.get(), block.get() + size)));
+            seeds.Write("toon_and_image_nif", name,
+                        Prefixed(0x80, Bytes(block.get(), block.get() + size)));
         }
     }
 }
@@ -591,7 +593,8 @@ void WriteCursorSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& dem
     picture.m_usHotSpotX = 3;
     picture.m_usHotSpotY = 40; // outside the picture
     for (std::uint32_t i = 0; i < 16 * 16; ++i) {
-        picture.m_kRgba.insert(picture.m_kRgba.end(), {200, 100, static_cast<std::uint8_t>(i), 255});
+        picture.m_kRgba.insert(picture.m_kRgba.end(),
+                               {200, 100, static_cast<std::uint8_t>(i), 255});
     }
     seeds.Write("cursor_mgr", "colour16.cur", Prefixed(5, WriteColorCur(picture)));
     std::fill(picture.m_kRgba.begin(), picture.m_kRgba.end(), 255);
@@ -639,7 +642,11 @@ void WriteLoginScreenSeeds(SeedFolder& seeds) {
     Body account;
     account.U8(0);
     DevMessage(account, 2, 7, seed);
-    Bytes good = Body().Text("tester", 260).Text("8fe4c11451281c094a6578e6ddbf5eed", 36).Text("ch", 20).Get();
+    Bytes good = Body()
+                     .Text("tester", 260)
+                     .Text("8fe4c11451281c094a6578e6ddbf5eed", 36)
+                     .Text("ch", 20)
+                     .Get();
     ScreenMessages(account, login.Handle(3, 90, good, note));
     ScreenMessages(account, login.Handle(3, 27, {}, note));
     ScreenMessages(account, login.Handle(3, 11, {3}, note));

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* file = kProgramFiles[kind];
     fuzzing::WriteFile(fuzzing::PrivateDataRoot() / "shader" / file, data + 1, size - 1);
 
-    auto* creator =
-        dynamic_cast<NiD3DShaderProgramCreatorAsm*>(NiD3DShaderProgramFactory::FindCreatorForFile(file));
+    auto* creator = dynamic_cast<NiD3DShaderProgramCreatorAsm*>(
+        NiD3DShaderProgramFactory::FindCreatorForFile(file));
     Check(creator != nullptr);
     std::unique_ptr<std::uint8_t[]> code;
     std::uint32_t codeSize = 0;

@@ -2,9 +2,9 @@
 // settings and the toon marker that character geometries carry are registered by the toon
 // shading, as the client has them: whatever a file holds, a load fails cleanly or gives
 // records that clone to equal records (unless they hold a NaN), describe themselves, and
-// save, load back and save again to the same bytes. Pictures saved as NIF files are read by the image converter's
-// NIF reader: a file is a picture only when its one object is pixel data, and the header
-// it reports is the picture's.
+// save, load back and save again to the same bytes. Pictures saved as NIF files are read by the
+// image converter's NIF reader: a file is a picture only when its one object is pixel data, and the
+// header it reports is the picture's.
 //
 // Input: one byte. Below 0x80 it chooses the file version (as the extra-data target does)
 // and the rest is the file after its header; from 0x80 on the rest is a whole picture file

@@ -466,7 +466,8 @@ bool HlslGet32(const std::vector<std::uint8_t>& in, std::size_t& at, std::uint32
 
 // Everything the child wrote until it closed its end; false past the time or size limit.
 bool HlslReadChildAnswer(int in, std::vector<std::uint8_t>& answer) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHlslChildLimitMs);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHlslChildLimitMs);
     std::uint8_t buffer[65536];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
