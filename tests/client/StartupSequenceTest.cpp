@@ -55,6 +55,19 @@ TEST_F(StartupTest, RunsTheThirtySixStepsInOrderAndDrawsTheEightLoadingPoints) {
         << result.m_kReport;
 }
 
+// A clean start on the demo data logs no error, with the data folder named relative to
+// the working folder as `make run` names it (the shader folder's listing is opened from
+// there).
+TEST_F(StartupTest, ACleanStartLogsNoError) {
+    const std::filesystem::path relative =
+        std::filesystem::relative(m_kData.Root(), std::filesystem::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    platform::PathResolver::Instance().SetDataRoot(relative.string());
+    const ProcessEntryResult result = Run(2);
+    ASSERT_TRUE(result.m_bInitialized);
+    EXPECT_EQ(m_kRecord.m_kErrors, std::vector<std::string>());
+}
+
 // What the start-up leaves behind, read at the first step of the first frame.
 TEST_F(StartupTest, LeavesTheManagersSetUp) {
     bool checked = false;
