@@ -5,6 +5,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
+#include "platform/WindowDrawableSize.h"
 
 #include <SDL.h>
 
@@ -91,9 +92,10 @@ bool GetClientSize(HWND window, std::int32_t& width, std::int32_t& height) {
     if (!window) {
         return false;
     }
+    // What the window really got, which is what is drawn into.
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(Sdl(window), &w, &h);
+    GetWindowDrawableSize(window, w, h);
     width = w;
     height = h;
     return true;
