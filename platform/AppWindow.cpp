@@ -156,6 +156,8 @@ void MaximizeWindow(HWND window) {
 void RaiseWindow(HWND window) {
     if (window) {
         SDL_RaiseWindow(Sdl(window));
+        // Without a window manager (X11) nobody else gives the raised window the keyboard.
+        SDL_SetWindowInputFocus(Sdl(window));
     }
 }
 
