@@ -28,8 +28,15 @@ std::vector<int> Range(int first, int last) {
     return steps;
 }
 
+// The data folder is named relative to the working folder, as `make run` names it (the
+// shader folder's listing is opened from there): a clean start logs no error.
 TEST_F(StartupTest, RunsTheThirtySixStepsInOrderAndDrawsTheEightLoadingPoints) {
+    const std::filesystem::path relative =
+        std::filesystem::relative(m_kData.Root(), std::filesystem::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    platform::PathResolver::Instance().SetDataRoot(relative.string());
     const ProcessEntryResult result = Run(2);
+    EXPECT_EQ(m_kRecord.m_kErrors, std::vector<std::string>());
     EXPECT_EQ(result.m_iExitCode, 0);
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_EQ(m_kRecord.Steps("init"), Range(1, 36));
@@ -53,19 +60,6 @@ TEST_F(StartupTest, RunsTheThirtySixStepsInOrderAndDrawsTheEightLoadingPoints) {
     EXPECT_EQ(m_spDeviceLog->Matching("Present()").size(), 8u + 2u);
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
         << result.m_kReport;
-}
-
-// A clean start on the demo data logs no error, with the data folder named relative to
-// the working folder as `make run` names it (the shader folder's listing is opened from
-// there).
-TEST_F(StartupTest, ACleanStartLogsNoError) {
-    const std::filesystem::path relative =
-        std::filesystem::relative(m_kData.Root(), std::filesystem::current_path());
-    ASSERT_TRUE(relative.is_relative()) << relative;
-    platform::PathResolver::Instance().SetDataRoot(relative.string());
-    const ProcessEntryResult result = Run(2);
-    ASSERT_TRUE(result.m_bInitialized);
-    EXPECT_EQ(m_kRecord.m_kErrors, std::vector<std::string>());
 }
 
 // What the start-up leaves behind, read at the first step of the first frame.

@@ -66,11 +66,10 @@ TEST(AppWindowTest, WithoutADisplayNoWindowIsMadeAndTheReasonSaysWhatToDo) {
 // window really has.
 TEST(AppWindowTest, ARefusedFullScreenLeavesTheWindowItsRealSize) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
-    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "no Xvfb";
-    }
     PrivateXServer server(1280, 1024);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    if (server.Display().empty()) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
     EnvironmentPatch environment;
     environment.Set("DISPLAY", server.Display().c_str());
     environment.Set("SDL_VIDEODRIVER", "x11");

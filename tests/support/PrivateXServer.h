@@ -1,48 +1,39 @@
 #pragma once
 // A private X server without a window manager, as a player's display may be: Xvfb started
-// with a screen of the given size on a display number it picks itself (written to a pipe),
+// with a screen of the given size on a display number it picks itself (which it prints),
 // stopped with the object. Display() is empty when it did not start (no Xvfb).
 
-#include <csignal>
-#include <string>
+#include "platform/ChildProcess.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 class PrivateXServer {
 public:
     PrivateXServer(int width, int height) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
+        platform::SpawnRequest request;
+        request.m_kProgram = "Xvfb";
+        request.m_kArguments = {"-displayfd", "1", "-screen", "0",
+                                std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                "-nolisten", "tcp"};
+        m_kServer.DiscardErrors(true);
+        if (!m_kServer.Start(request)) {
             return;
         }
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        const std::string fd = std::to_string(fds[1]);
-        m_iPid = ::fork();
-        if (m_iPid == 0) {
-            ::close(fds[0]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
+        std::string text;
+        while (text.find('\n') == std::string::npos && !m_kServer.OutputEnded()) {
+            if (m_kServer.Read(text, 10000) == 0 && text.empty()) {
+                break;
+            }
         }
-        ::close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (m_iPid > 0 && ::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 &&
-               c != '\n') {
-            number += c;
-        }
-        ::close(fds[0]);
-        if (!number.empty()) {
-            m_kDisplay = ":" + number;
+        const std::size_t end = text.find('\n');
+        if (end != std::string::npos && end > 0) {
+            m_kDisplay = ":" + text.substr(0, end);
         }
     }
     ~PrivateXServer() {
-        if (m_iPid > 0) {
-            ::kill(m_iPid, SIGTERM);
-            ::waitpid(m_iPid, nullptr, 0);
+        if (m_kServer.IsRunning()) {
+            m_kServer.Terminate();
+            m_kServer.Wait(10000);
         }
     }
     PrivateXServer(const PrivateXServer&) = delete;
@@ -51,6 +42,6 @@ public:
     const std::string& Display() const { return m_kDisplay; }
 
 private:
-    pid_t m_iPid = -1;
+    platform::ChildProcess m_kServer;
     std::string m_kDisplay;
 };
