@@ -4,8 +4,9 @@
 // login screen, the world list, character creation, character select with the demo
 // character and the game are shown in turn, each for a fixed number of seconds after a
 // second to settle; for each the share of one core taken by the whole process (every
-// thread, the driver's included) and by the main thread, and the frames per second.
-// Without Xvfb the benchmark says so and measures nothing.
+// thread, the driver's included) and by the main thread, and the frames per second. The
+// measured program runs in a copy of this benchmark program (its video part keeps the X
+// connection until it ends). Without Xvfb the benchmark says so and measures nothing.
 
 #include "actors/ActionInfoSet.h"
 #include "app/MainApp.h"
@@ -22,6 +23,7 @@
 #include "login/LoginInfo.h"
 #include "login/WorldSelectWin.h"
 #include "platform/AppWindow.h"
+#include "platform/ChildProcess.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/PathResolver.h"
@@ -114,7 +116,6 @@ public:
         // asked for each frame.
         if (!platform::HasInputFocus(app.GetWindowReference())) {
             platform::RaiseWindow(app.GetWindowReference());
-            ++m_uiFocusAsked;
         }
         if (m_iScreen < 0) {
             Show(app, 0, now);
@@ -206,7 +207,7 @@ private:
             m_pkExpected = &AccountFrameWork::ms_RTTI;
             break;
         case 1:
-            m_kResults.push_back({"world list"});
+            m_kResults.push_back({"world-list"});
             ShowWorldList();
             m_pkExpected = &AccountFrameWork::ms_RTTI;
             break;
@@ -234,12 +235,6 @@ private:
 
     double m_dSeconds;
     int m_iScreen = -1;
-    std::uint32_t m_uiFocusAsked = 0;
-
-public:
-    std::uint32_t FocusAsked() const { return m_uiFocusAsked; }
-
-private:
     bool m_bMeasuring = false;
     RkFrameWorkId m_pkExpected = nullptr;
     ScreenCpuClock::time_point m_kShown;
@@ -251,29 +246,21 @@ private:
 
 ScreenCpuTour* g_pkScreenCpuTour = nullptr;
 
-void BM_ScreenProcessorShare(benchmark::State& state) {
-    PrivateXServer server(1024, 768);
-    if (server.Display().empty()) {
-        state.SkipWithError("no Xvfb: the screens are measured on a private X server");
-        return;
-    }
+// The variable that makes a copy of this program the measured one.
+constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
+
+// The measured side (a copy of this program started by the benchmark, on the private X
+// server): the program's whole life with the tour, each screen's figures printed as
+// "screen <name>|<shown>|<share>|<main share>|<frames per second>".
+void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
-        state.SkipWithError("no private folder");
         return;
     }
     const fs::path root = pattern;
     std::string error;
-    if (!WriteDemoData((root / "demo").string(), {}, error)) {
-        state.SkipWithError(error.c_str());
-        fs::remove_all(root);
-        return;
-    }
-    std::vector<ScreenCpuResult> results;
-    {
+    if (WriteDemoData((root / "demo").string(), {}, error)) {
         ScreenCpuEnvironment environment;
-        environment.Set("DISPLAY", server.Display());
-        environment.Set("SDL_VIDEODRIVER", "x11");
         for (const char* folder : {"data", "cache", "docs", "runtime", "home"}) {
             fs::create_directories(root / folder);
         }
@@ -286,49 +273,115 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         platform::PathResolver::Instance().SetDataRoot((root / "demo").string());
         platform::PathResolver::Instance().ForgetListings();
         platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
-        for (auto _ : state) {
-            ReleaseDataTables();
-            ActionInfoSets::ReleaseAll();
-            DataFileCheckList::Instance().Reset();
-            ScreenCpuTour tour(ScreenCpuBrief() ? 1.0 : kScreenCpuSeconds);
-            g_pkScreenCpuTour = &tour;
-            ProcessEntryOptions options;
-            options.m_kLockFolder = (root / "runtime" / "").string();
-            options.m_pfnBeforeInitialize = [](MainApp& app) {
-                app.SetLifeObserver([&app](const char* phase, int step) {
-                    if (g_pkScreenCpuTour && std::strcmp(phase, "frame") == 0 && step == 13) {
-                        g_pkScreenCpuTour->OnFrame(app);
-                    }
-                });
-            };
-            const char* argv[] = {"client", "-m", "Rou"};
-            const ProcessEntryResult result = RunProcessEntry(3, argv, options);
-            g_pkScreenCpuTour = nullptr;
-            ReleaseDataTables();
-            ActionInfoSets::ReleaseAll();
-            if (!result.m_bInitialized) {
-                state.SkipWithError("the program did not start");
-                break;
-            }
-            results = tour.m_kResults;
-            std::printf("focus asked %u times\n", tour.FocusAsked());
-        }
+        ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        DataFileCheckList::Instance().Reset();
+        ScreenCpuTour tour(ScreenCpuBrief() ? 1.0 : kScreenCpuSeconds);
+        g_pkScreenCpuTour = &tour;
+        ProcessEntryOptions options;
+        options.m_kLockFolder = (root / "runtime" / "").string();
+        options.m_pfnBeforeInitialize = [](MainApp& app) {
+            app.SetLifeObserver([&app](const char* phase, int step) {
+                if (g_pkScreenCpuTour && std::strcmp(phase, "frame") == 0 && step == 13) {
+                    g_pkScreenCpuTour->OnFrame(app);
+                }
+            });
+        };
+        const char* argv[] = {"client", "-m", "Rou"};
+        const ProcessEntryResult result = RunProcessEntry(3, argv, options);
+        g_pkScreenCpuTour = nullptr;
+        ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
+        for (const ScreenCpuResult& screen : tour.m_kResults) {
+            std::printf("screen %s|%d|%f|%f|%f\n", screen.m_pcScreen,
+                        result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
+                        screen.m_dMainShare, screen.m_dFramesPerSecond);
+        }
+        std::fflush(stdout);
     }
-    fs::remove_all(root);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
+                                             std::vector<std::string>& names) {
+    std::vector<ScreenCpuResult> results;
+    std::size_t at = 0;
+    while ((at = text.find("screen ", at)) != std::string::npos) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at + 7, end - at - 7);
+        at = end == std::string::npos ? text.size() : end;
+        const std::size_t bar = line.find('|');
+        if (bar == std::string::npos) {
+            continue;
+        }
+        names.push_back(line.substr(0, bar));
+        ScreenCpuResult result;
+        int shown = 0;
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf", &shown, &result.m_dShare,
+                        &result.m_dMainShare, &result.m_dFramesPerSecond) != 4) {
+            names.pop_back();
+            continue;
+        }
+        result.m_bShown = shown != 0;
+        results.push_back(result);
+    }
+    return results;
+}
+
+void BM_ScreenProcessorShare(benchmark::State& state) {
+    if (const char* child = std::getenv(kScreenCpuChild); child && *child) {
+        for (auto _ : state) {
+            RunScreenTour();
+        }
+        return;
+    }
+    // The program's video part stays connected to the display it used until the process
+    // ends, so the measured program is a copy of this one, and the X server outlives it.
+    PrivateXServer server(1024, 768);
+    if (server.Display().empty()) {
+        state.SkipWithError("no Xvfb: the screens are measured on a private X server");
+        return;
+    }
+    std::vector<ScreenCpuResult> results;
+    std::vector<std::string> names;
+    for (auto _ : state) {
+        platform::ChildProcess child;
+        platform::SpawnRequest request;
+        request.m_kProgram = "/proc/self/exe";
+        request.m_kArguments = {"--benchmark_filter=BM_ScreenProcessorShare"};
+        child.DiscardErrors(true);
+        if (!child.Start(request, {{"DISPLAY", server.Display()},
+                                   {"SDL_VIDEODRIVER", "x11"},
+                                   {kScreenCpuChild, "1"}})) {
+            state.SkipWithError("the measured copy did not start");
+            return;
+        }
+        std::string text;
+        while (!child.OutputEnded()) {
+            child.Read(text, 1000);
+        }
+        child.Wait(60000);
+        results = ReadScreenLines(text, names);
+    }
+    if (results.empty()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
     bool overGoal = false;
     std::printf("processor share per screen (1024 x 768, llvmpipe, focused window):\n");
-    for (const ScreenCpuResult& result : results) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ScreenCpuResult& result = results[i];
         if (!result.m_bShown) {
-            std::printf("  %-10s  not shown\n", result.m_pcScreen);
+            std::printf("  %-10s  not shown\n", names[i].c_str());
             continue;
         }
         std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s\n",
-                    result.m_pcScreen, 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
+                    names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
                     result.m_dFramesPerSecond);
-        const std::string key = std::string(result.m_pcScreen);
-        state.counters["cpu_" + key] = 100.0 * result.m_dShare;
-        state.counters["fps_" + key] = result.m_dFramesPerSecond;
+        state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
+        state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
     }
     if (overGoal && !ScreenCpuBrief()) {
