@@ -30,38 +30,40 @@ std::string MissingDisplayReason() {
     if (EnvironmentNames("SDL_VIDEODRIVER")) {
         return std::string();
     }
-    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return std::string("no display to open the window on (") + SDL_GetError() +
-               "): start the program in a desktop session, where DISPLAY or WAYLAND_DISPLAY "
-               "names the display";
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool unseen =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (started) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With the video part running, its driver tells; else the variables that name a display
+    // (SDL falls back to a driver without a screen when neither names one).
+    bool unseen = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        unseen = !driver || std::strcmp(driver, "offscreen") == 0 ||
+                 std::strcmp(driver, "dummy") == 0;
+    } else {
+        unseen = !EnvironmentNames("DISPLAY") && !EnvironmentNames("WAYLAND_DISPLAY");
     }
     if (!unseen) {
         return std::string();
     }
     return "no display to open the window on: neither DISPLAY (an X server) nor "
-           "WAYLAND_DISPLAY is set, and the window would not be seen. Start the program in a "
-           "desktop session, or set SDL_VIDEODRIVER=offscreen to run it without a window";
+           "WAYLAND_DISPLAY names one that could be opened, and the window would not be seen. "
+           "Start the program in a desktop session, or set SDL_VIDEODRIVER=offscreen to run "
+           "it without a window";
 }
 
 HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t height,
                       std::string* error) {
     // The application, not SDL, decides what a closed window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    const std::string missing = MissingDisplayReason();
-    if (!missing.empty()) {
+    HWND window = CreateRenderWindow(title, width, height, true);
+    // Made where nobody sees it (no display, SDL fell back to a driver without a screen):
+    // the program would run unseen.
+    if (const std::string missing = window ? MissingDisplayReason() : std::string();
+        !missing.empty()) {
+        DestroyRenderWindow(window);
         if (error) {
             *error = missing;
         }
         return nullptr;
     }
-    HWND window = CreateRenderWindow(title, width, height, true);
     if (!window) {
         if (error) {
             *error = GetGlBackEndError();

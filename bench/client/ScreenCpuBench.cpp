@@ -27,6 +27,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/PathResolver.h"
+#include "tests/support/EnvironmentPatch.h"
 #include "tests/support/PrivateXServer.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/RkWinMgr.h"
@@ -38,7 +39,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,28 +72,6 @@ double ThreadCpuSeconds() {
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-// Sets environment variables for the object's life.
-class ScreenCpuEnvironment {
-public:
-    void Set(const char* name, const std::string& value) {
-        const char* before = std::getenv(name);
-        m_kSaved.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScreenCpuEnvironment() {
-        for (auto it = m_kSaved.rbegin(); it != m_kSaved.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_kSaved;
-};
 
 struct ScreenCpuResult {
     const char* m_pcScreen = "";
@@ -260,7 +238,7 @@ void RunScreenTour() {
     const fs::path root = pattern;
     std::string error;
     if (WriteDemoData((root / "demo").string(), {}, error)) {
-        ScreenCpuEnvironment environment;
+        EnvironmentPatch environment;
         for (const char* folder : {"data", "cache", "docs", "runtime", "home"}) {
             fs::create_directories(root / folder);
         }
