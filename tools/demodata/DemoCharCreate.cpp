@@ -256,8 +256,8 @@ std::string DemoCreateStatLayout() {
 std::string DemoCreateTurnLayout() {
     std::string d = "root CreatCharTurnButton\n";
     d += kDemoCreatePanel;
-    d += DemoCreateArtButton("TurnL", -80, 0, 40, 40, kDemoCreateTurnU, 60);
-    d += DemoCreateArtButton("TurnR", 40, 0, 40, 40, kDemoCreateTurnU, 102);
+    d += DemoCreateArtButton("TurnL", 0, 0, 40, 40, kDemoCreateTurnU, 60);
+    d += DemoCreateArtButton("TurnR", 120, 0, 40, 40, kDemoCreateTurnU, 102);
     return d;
 }
 
