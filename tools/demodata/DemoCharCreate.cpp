@@ -318,7 +318,7 @@ void AddDemoCreateChart(DemoTables& tables) {
     NiNodePtr root =
         DemoCreateScene("stat chart", "root class_stat\n"
                                       "texture bar color 220 180 90 220\n"
-                                      "node Chart\nquad Bar -60 -60 120 120 texture bar alpha\n"
+                                      "node Chart\nquad Bar -50 -50 100 100 texture bar alpha\n"
                                       "end\n");
     // The chart grows from the grid's middle (the window's "Plane02" is 200 x 180 at 20, 20).
     if (NiAVObject* chart = root->GetObjectByName("Chart")) {
