@@ -176,12 +176,9 @@ void AddDemoAccountBackground(DemoTables& tables) {
         std::abort();
     }
     NiNodePtr root = BuildLayoutScene(description);
-    auto* material = new NiMaterialProperty;
-    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
-    root->AddProperty(material);
-    auto* stencil = new NiStencilProperty;
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    root->AddProperty(stencil);
+    PaintDemoSceneUnlit(root);
+    NiProperty* material = root->GetProperty(NiProperty::MATERIAL);
+    NiProperty* stencil = root->GetProperty(NiProperty::STENCIL);
     // The ground pieces receive the blob shadows: their triangles are found through
     // collision data. The screen moves them out of this root, so they carry its look
     // themselves.
@@ -207,6 +204,15 @@ void AddDemoAccountBackground(DemoTables& tables) {
 }
 
 } // namespace
+
+void PaintDemoSceneUnlit(NiNode* root) {
+    auto* material = new NiMaterialProperty;
+    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
+    root->AddProperty(material);
+    auto* stencil = new NiStencilProperty;
+    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    root->AddProperty(stencil);
+}
 
 void AddDemoLayout(DemoTables& tables, const char* path, const std::string& description) {
     std::vector<std::uint8_t> bytes;

@@ -5,9 +5,7 @@
 // higher grades and the texts the screen shows.
 
 #include "engine/animation/NiKFMTool.h"
-#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiMatrix3.h"
-#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoPicture.h"
@@ -299,12 +297,7 @@ void AddDemoCreateRoom(DemoTables& tables) {
         backdrop->SetRotate(upright);
         backdrop->SetTranslate(NiPoint3(0.0f, 120.0f, 0.0f));
     }
-    auto* material = new NiMaterialProperty;
-    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
-    root->AddProperty(material);
-    auto* stencil = new NiStencilProperty;
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    root->AddProperty(stencil);
+    PaintDemoSceneUnlit(root);
     root->UpdateProperties();
     root->Update(0.0f);
     tables.AddFile("ResMenu/CharCreate/CreatBack.nif", DemoCreateSave("creation room", root));
@@ -324,14 +317,8 @@ void AddDemoCreateChart(DemoTables& tables) {
     if (NiAVObject* chart = root->GetObjectByName("Chart")) {
         chart->SetTranslate(NiPoint3(120.0f, 110.0f, 0.0f));
     }
-    // Unlit, it shows its picture as painted; the interface's camera sees the layout
-    // writer's quads from behind, so both sides are drawn.
-    auto* material = new NiMaterialProperty;
-    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
-    root->AddProperty(material);
-    auto* stencil = new NiStencilProperty;
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    root->AddProperty(stencil);
+    // The interface's camera, too, sees the layout writer's quads from behind.
+    PaintDemoSceneUnlit(root);
     root->UpdateProperties();
     root->Update(0.0f);
     tables.AddFile("ResMenu/CharCreate/class_stat/class_stat.nif",
