@@ -24,14 +24,14 @@ namespace {
 
 constexpr float kNoEmission = -FLT_MAX;
 
-// A count of particles: the value truncated towards zero, taken as a 16-bit number
-// (values past the 32-bit range are held at its ends first).
-std::uint16_t ParticleCountOf(float value) {
+// The index of the particle due last by a time: the value truncated towards zero (values
+// past the 32-bit range are held at its ends).
+std::int64_t ParticleIndexOf(float value) {
     if (!(value == value)) {
         return 0;
     }
     const double held = std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
-    return static_cast<std::uint16_t>(static_cast<std::int32_t>(held));
+    return static_cast<std::int32_t>(held);
 }
 
 // When the interpolator is a blend, the entry that drives it (its only one, or the
@@ -287,12 +287,16 @@ void NiPSysEmitterCtlr::EmitForInterval(float a, float b, float c, float d, floa
     const float end = b <= e ? b : e;
     const float span = end - d;
     const float before = d <= c ? c - d : 0.0f;
-    const std::uint16_t first = ParticleCountOf(before * f);
-    const auto count = static_cast<std::uint16_t>(ParticleCountOf(span * f) - first);
+    // The count is taken as a 16-bit number, as files expect of a window; the ages come
+    // from the full index, so a stretch that has run past 65,535 particles (a torch burning
+    // for half an hour) still ages its new particles right instead of finding them all
+    // long dead.
+    const std::int64_t first = ParticleIndexOf(before * f);
+    const auto count = static_cast<std::uint16_t>(ParticleIndexOf(span * f) - first);
     // Particle k of the stretch fell due at d + k / f; its age is measured at the end.
     m_kAges.clear();
     for (std::uint32_t k = 0; k < count; ++k) {
-        m_kAges.push_back(span - static_cast<float>(first + 1u + k) / f);
+        m_kAges.push_back(span - static_cast<float>(first + 1 + k) / f);
     }
     emitter->EmitParticles(a, count, m_kAges.data());
 }

@@ -119,6 +119,24 @@ TEST_F(NiPSysEmitterCtlrTest, MoreDueThanRoomFillsTheDataAndDropsTheRest) {
     EXPECT_EQ(LiveAfter(1.5f), 5);
 }
 
+TEST_F(NiPSysEmitterCtlrTest, AStretchPastSixtyFiveThousandParticlesStillAgesThemRight) {
+    ParticleSceneSpec spec;
+    spec.m_fBirthRate = 50.0f;
+    spec.m_fEndKeyTime = 10000.0f;
+    Build(spec);
+    // 1400 s at 50 a second: the stretch's particle index has passed 65,535.
+    m_pkController->Update(1400.0f);
+    NiPSysData* data = m_pkSystem->GetPSysData();
+    data->SetActiveVertexCount(0);
+    data->ClearAddedParticles();
+    m_pkController->Update(1400.1f);
+    ASSERT_EQ(data->GetNumAddedParticles(), 5);
+    for (std::uint16_t i = 0; i < 5; ++i) {
+        EXPECT_GE(data->GetParticleInfo()[i].m_fAge, -1e-3f);
+        EXPECT_LE(data->GetParticleInfo()[i].m_fAge, 0.1f + 1e-3f);
+    }
+}
+
 TEST_F(NiPSysEmitterCtlrTest, StopForgetsTheLastEmission) {
     ParticleSceneSpec spec;
     Build(spec);
