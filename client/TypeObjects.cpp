@@ -245,17 +245,20 @@ constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDept
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
 constinit const NiRTTI kNiPSysAgeDeathModifier("NiPSysAgeDeathModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysBombModifier("NiPSysBombModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier",
+                                                  &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysCollider("NiPSysCollider", &NiObject::ms_RTTI);
 constinit const NiRTTI kNiPSysColliderManager("NiPSysColliderManager", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysColorModifier("NiPSysColorModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysDragFieldModifier("NiPSysDragFieldModifier", &NiPSysFieldModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysDragFieldModifier("NiPSysDragFieldModifier",
+                                                &NiPSysFieldModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysDragModifier("NiPSysDragModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysGravityFieldModifier("NiPSysGravityFieldModifier",
                                                    &NiPSysFieldModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysGrowFadeModifier("NiPSysGrowFadeModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysMeshEmitter("NiPSysMeshEmitter", &NiPSysEmitter::ms_RTTI);
-constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier",
+                                                 &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysPlanarCollider("NiPSysPlanarCollider", &kNiPSysCollider);
 constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysRadialFieldModifier("NiPSysRadialFieldModifier",
@@ -576,28 +579,38 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiPSysEmitter", "NiPSysModifier", 15, &NiPSysEmitter::ms_RTTI},
     {"NiPSysEmitterCtlr", "NiPSysModifierCtlr", 15, &NiPSysEmitterCtlr::ms_RTTI},
     {"NiPSysEmitterCtlrData", "NiObject", 15, &NiPSysEmitterCtlrData::ms_RTTI},
-    {"NiPSysEmitterDeclinationCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysEmitterDeclinationCtlr::ms_RTTI},
+    {"NiPSysEmitterDeclinationCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysEmitterDeclinationCtlr::ms_RTTI},
     {"NiPSysEmitterDeclinationVarCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysEmitterDeclinationVarCtlr::ms_RTTI},
     {"NiPSysEmitterInitialRadiusCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysEmitterInitialRadiusCtlr::ms_RTTI},
-    {"NiPSysEmitterLifeSpanCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysEmitterLifeSpanCtlr::ms_RTTI},
-    {"NiPSysEmitterPlanarAngleCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysEmitterPlanarAngleCtlr::ms_RTTI},
+    {"NiPSysEmitterLifeSpanCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysEmitterLifeSpanCtlr::ms_RTTI},
+    {"NiPSysEmitterPlanarAngleCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysEmitterPlanarAngleCtlr::ms_RTTI},
     {"NiPSysEmitterPlanarAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysEmitterPlanarAngleVarCtlr::ms_RTTI},
     {"NiPSysEmitterSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysEmitterSpeedCtlr::ms_RTTI},
-    {"NiPSysFieldAttenuationCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysFieldAttenuationCtlr::ms_RTTI},
+    {"NiPSysFieldAttenuationCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysFieldAttenuationCtlr::ms_RTTI},
     {"NiPSysFieldMagnitudeCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysFieldMagnitudeCtlr::ms_RTTI},
-    {"NiPSysFieldMaxDistanceCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysFieldMaxDistanceCtlr::ms_RTTI},
+    {"NiPSysFieldMaxDistanceCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysFieldMaxDistanceCtlr::ms_RTTI},
     {"NiPSysFieldModifier", "NiPSysModifier", 15, &NiPSysFieldModifier::ms_RTTI},
     {"NiPSysGravityFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysGravityFieldModifier},
     {"NiPSysGravityModifier", "NiPSysModifier", 15, &NiPSysGravityModifier::ms_RTTI},
-    {"NiPSysGravityStrengthCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysGravityStrengthCtlr::ms_RTTI},
+    {"NiPSysGravityStrengthCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysGravityStrengthCtlr::ms_RTTI},
     {"NiPSysGrowFadeModifier", "NiPSysModifier", 15, &kNiPSysGrowFadeModifier},
-    {"NiPSysInitialRotAngleCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysInitialRotAngleCtlr::ms_RTTI},
-    {"NiPSysInitialRotAngleVarCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysInitialRotAngleVarCtlr::ms_RTTI},
-    {"NiPSysInitialRotSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysInitialRotSpeedCtlr::ms_RTTI},
-    {"NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysInitialRotSpeedVarCtlr::ms_RTTI},
+    {"NiPSysInitialRotAngleCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotAngleCtlr::ms_RTTI},
+    {"NiPSysInitialRotAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotAngleVarCtlr::ms_RTTI},
+    {"NiPSysInitialRotSpeedCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotSpeedCtlr::ms_RTTI},
+    {"NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotSpeedVarCtlr::ms_RTTI},
     {"NiPSysMeshEmitter", "NiPSysEmitter", 15, &kNiPSysMeshEmitter},
     {"NiPSysMeshUpdateModifier", "NiPSysModifier", 15, &kNiPSysMeshUpdateModifier},
     {"NiPSysModifier", "NiObject", 15, &NiPSysModifier::ms_RTTI},

@@ -128,7 +128,8 @@ void NiMeshPSysData::RemoveParticle(std::uint16_t particle) {
         return;
     }
     const std::uint16_t last = static_cast<std::uint16_t>(m_usActive - 1);
-    const std::uint16_t generation = m_pkParticleInfo ? m_pkParticleInfo[particle].m_usGeneration : 0;
+    const std::uint16_t generation =
+        m_pkParticleInfo ? m_pkParticleInfo[particle].m_usGeneration : 0;
     NiPSysData::RemoveParticle(particle);
     if (!m_spParticleMeshes) {
         return;

@@ -14,10 +14,10 @@
 
 // The state of one particle (28 bytes in files).
 struct ParticleRecord {
-    NiPoint3 m_kVelocity;      // in the system's simulation frame, units per second
-    float m_fAge = 0.0f;       // seconds since birth
-    float m_fLifeSpan = 0.0f;  // seconds the particle lives
-    float m_fLastUpdate = 0.0f; // time up to which the particle has been advanced
+    NiPoint3 m_kVelocity;             // in the system's simulation frame, units per second
+    float m_fAge = 0.0f;              // seconds since birth
+    float m_fLifeSpan = 0.0f;         // seconds the particle lives
+    float m_fLastUpdate = 0.0f;       // time up to which the particle has been advanced
     std::uint16_t m_usGeneration = 0; // 0 for emitted particles, higher for spawned ones
     std::uint16_t m_usCode = 0;       // carried with the particle and saved with it
 

@@ -50,9 +50,9 @@ void NiPSysEmitter::EmitParticles(float time, std::uint16_t count, const float* 
         const float planarAngle = EmitterSignedRandom() * m_fPlanarAngleVar + m_fPlanarAngle;
         ParticleRecord& record = records[slot];
         const float sinDeclination = std::sin(declination);
-        record.m_kVelocity = NiPoint3(std::cos(planarAngle) * sinDeclination * speed,
-                                      std::sin(planarAngle) * sinDeclination * speed,
-                                      std::cos(declination) * speed);
+        record.m_kVelocity =
+            NiPoint3(std::cos(planarAngle) * sinDeclination * speed,
+                     std::sin(planarAngle) * sinDeclination * speed, std::cos(declination) * speed);
         record.m_fAge = age;
         record.m_fLifeSpan = lifeSpan;
         record.m_usGeneration = 0;
@@ -84,7 +84,8 @@ bool NiPSysEmitter::LoadBinary(NiStream& stream) {
         !in.ReadFloat(m_fInitialRadius)) {
         return false;
     }
-    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 3, 0, 2) && !in.ReadFloat(m_fRadiusVar)) {
+    if (stream.GetFileVersion() >= NiStream::GetVersion(10, 3, 0, 2) &&
+        !in.ReadFloat(m_fRadiusVar)) {
         return false;
     }
     return in.ReadFloat(m_fLifeSpan) && in.ReadFloat(m_fLifeSpanVar);

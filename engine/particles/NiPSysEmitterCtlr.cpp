@@ -49,7 +49,8 @@ bool TakeDrivingEntry(NiInterpolator*& interpolator, float& time) {
     }
     blend->ComputeNormalizedWeights();
     const unsigned char index = blend->GetHighestWeightIndex();
-    interpolator = index == NiBlendInterpolator::INVALID_INDEX ? nullptr : blend->GetInterpolator(index);
+    interpolator =
+        index == NiBlendInterpolator::INVALID_INDEX ? nullptr : blend->GetInterpolator(index);
     time = index == NiBlendInterpolator::INVALID_INDEX ? kNoEmission : blend->GetTime(index);
     return true;
 }
@@ -467,14 +468,16 @@ bool NiPSysEmitterCtlr::RegisterForSaving(NiStream& stream) {
 }
 
 bool NiPSysEmitterCtlr::SaveBinary(NiStream& stream) {
-    return NiPSysModifierCtlr::SaveBinary(stream) && stream.SaveLinkID(m_spEmitterActiveInterpolator);
+    return NiPSysModifierCtlr::SaveBinary(stream) &&
+           stream.SaveLinkID(m_spEmitterActiveInterpolator);
 }
 
 bool NiPSysEmitterCtlr::EqualsObject(const NiObject* other) const {
     if (!NiPSysModifierCtlr::EqualsObject(other)) {
         return false;
     }
-    const NiInterpolator* theirs = static_cast<const NiPSysEmitterCtlr*>(other)->m_spEmitterActiveInterpolator;
+    const NiInterpolator* theirs =
+        static_cast<const NiPSysEmitterCtlr*>(other)->m_spEmitterActiveInterpolator;
     if (!m_spEmitterActiveInterpolator || !theirs) {
         return !m_spEmitterActiveInterpolator && !theirs;
     }

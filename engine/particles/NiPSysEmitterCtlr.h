@@ -72,8 +72,8 @@ protected:
 
 private:
     // The keyed emitter-active form of the update (step by step over active stretches).
-    void EmitOverActiveKeys(const NiBoolInterpolator& active, NiInterpolator& birthRate,
-                            float time, float systemTime);
+    void EmitOverActiveKeys(const NiBoolInterpolator& active, NiInterpolator& birthRate, float time,
+                            float systemTime);
     float BirthRateAt(NiInterpolator& birthRate, float time);
 
     NiInterpolatorPtr m_spEmitterActiveInterpolator;

@@ -66,7 +66,8 @@ bool NiPSysEmitterCtlrData::EqualsObject(const NiObject* other) const {
         return false;
     }
     const auto* data = static_cast<const NiPSysEmitterCtlrData*>(other);
-    return m_kBirthRate.SameLayout(data->m_kBirthRate) && m_kBirthRate.KeysEqual(data->m_kBirthRate) &&
+    return m_kBirthRate.SameLayout(data->m_kBirthRate) &&
+           m_kBirthRate.KeysEqual(data->m_kBirthRate) &&
            m_kEmitterActive.SameLayout(data->m_kEmitterActive) &&
            m_kEmitterActive.KeysEqual(data->m_kEmitterActive);
 }

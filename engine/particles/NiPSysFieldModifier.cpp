@@ -67,8 +67,7 @@ bool NiPSysFieldModifier::EqualsObject(const NiObject* other) const {
         return false;
     }
     return m_fMagnitude == field->m_fMagnitude && m_fAttenuation == field->m_fAttenuation &&
-           m_bUseMaxDistance == field->m_bUseMaxDistance &&
-           m_fMaxDistance == field->m_fMaxDistance;
+           m_bUseMaxDistance == field->m_bUseMaxDistance && m_fMaxDistance == field->m_fMaxDistance;
 }
 
 void NiPSysFieldModifier::GetDebugStrings(NiDebugStringArray& strings) const {

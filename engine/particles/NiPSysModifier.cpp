@@ -3,8 +3,8 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiCloneContext.h"
-#include "engine/core/RandomMath.h"
 #include "engine/core/NiStream.h"
+#include "engine/core/RandomMath.h"
 #include "engine/particles/NiParticleSystem.h"
 
 #include <cstring>

@@ -137,10 +137,10 @@ void NiPSysModifierBoolCtlr::SynchronizePoseInterpolator(NiInterpolator* interpo
     }
 }
 
-NiBlendInterpolatorPtr NiPSysModifierBoolCtlr::CreateBlendInterpolator(unsigned short,
-                                                                       bool managerControlled, bool,
-                                                                       float weightThreshold,
-                                                                       unsigned char arraySize) const {
+NiBlendInterpolatorPtr
+NiPSysModifierBoolCtlr::CreateBlendInterpolator(unsigned short, bool managerControlled, bool,
+                                                float weightThreshold,
+                                                unsigned char arraySize) const {
     return new NiBlendBoolInterpolator(managerControlled, weightThreshold, arraySize);
 }
 

@@ -44,9 +44,10 @@ void NiPSysModifierFloatCtlr::SynchronizePoseInterpolator(NiInterpolator* interp
     }
 }
 
-NiBlendInterpolatorPtr NiPSysModifierFloatCtlr::CreateBlendInterpolator(
-    unsigned short, bool managerControlled, bool, float weightThreshold,
-    unsigned char arraySize) const {
+NiBlendInterpolatorPtr
+NiPSysModifierFloatCtlr::CreateBlendInterpolator(unsigned short, bool managerControlled, bool,
+                                                 float weightThreshold,
+                                                 unsigned char arraySize) const {
     return new NiBlendFloatInterpolator(managerControlled, weightThreshold, arraySize);
 }
 
@@ -94,7 +95,9 @@ float HeldToUnitRange(float value) {
 // accessors of the parameter; Filter: what the value goes through before it is stored.
 #define NI_IMPLEMENT_PSYS_FLOAT_CTLR(Name, Modifier, Get, Set, Filter)                             \
     NiImplementRTTI(Name, NiPSysModifierFloatCtlr);                                                \
-    NiObject* Name::CreateObject() { return new Name; }                                            \
+    NiObject* Name::CreateObject() {                                                               \
+        return new Name;                                                                           \
+    }                                                                                              \
     bool Name::ModifierIsCorrectType(const NiPSysModifier* modifier) const {                       \
         return NiDynamicCast<const Modifier>(modifier) != nullptr;                                 \
     }                                                                                              \
@@ -132,12 +135,12 @@ NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysEmitterInitialRadiusCtlr, NiPSysEmitter, GetI
                              SetInitialRadius, StoredAsGiven)
 NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysEmitterLifeSpanCtlr, NiPSysEmitter, GetLifeSpan, SetLifeSpan,
                              StoredAsGiven)
-NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysInitialRotSpeedCtlr, NiPSysRotationModifier,
-                             GetInitialRotSpeed, SetInitialRotSpeed, StoredAsGiven)
+NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysInitialRotSpeedCtlr, NiPSysRotationModifier, GetInitialRotSpeed,
+                             SetInitialRotSpeed, StoredAsGiven)
 NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysInitialRotSpeedVarCtlr, NiPSysRotationModifier,
                              GetInitialRotSpeedVar, SetInitialRotSpeedVar, StoredAsGiven)
-NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysInitialRotAngleCtlr, NiPSysRotationModifier,
-                             GetInitialRotAngle, SetInitialRotAngle, StoredAsGiven)
+NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysInitialRotAngleCtlr, NiPSysRotationModifier, GetInitialRotAngle,
+                             SetInitialRotAngle, StoredAsGiven)
 NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysInitialRotAngleVarCtlr, NiPSysRotationModifier,
                              GetInitialRotAngleVar, SetInitialRotAngleVar, StoredAsGiven)
 NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysGravityStrengthCtlr, NiPSysGravityModifier, GetStrength,
@@ -148,11 +151,11 @@ NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysFieldAttenuationCtlr, NiPSysFieldModifier, Ge
                              SetAttenuation, StoredAsGiven)
 NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysFieldMaxDistanceCtlr, NiPSysFieldModifier, GetMaxDistance,
                              SetMaxDistance, StoredAsGiven)
-NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysAirFieldAirFrictionCtlr, NiPSysAirFieldModifier,
-                             GetAirFriction, SetAirFriction, HeldToUnitRange)
+NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysAirFieldAirFrictionCtlr, NiPSysAirFieldModifier, GetAirFriction,
+                             SetAirFriction, HeldToUnitRange)
 NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysAirFieldInheritVelocityCtlr, NiPSysAirFieldModifier,
                              GetInheritVelocity, SetInheritVelocity, HeldToUnitRange)
-NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysAirFieldSpreadCtlr, NiPSysAirFieldModifier, GetSpread,
-                             SetSpread, HeldToUnitRange)
+NI_IMPLEMENT_PSYS_FLOAT_CTLR(NiPSysAirFieldSpreadCtlr, NiPSysAirFieldModifier, GetSpread, SetSpread,
+                             HeldToUnitRange)
 
 #undef NI_IMPLEMENT_PSYS_FLOAT_CTLR

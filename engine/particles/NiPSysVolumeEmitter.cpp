@@ -76,8 +76,8 @@ bool NiPSysVolumeEmitter::EqualsObject(const NiObject* other) const {
 void NiPSysVolumeEmitter::GetDebugStrings(NiDebugStringArray& strings) const {
     NiPSysEmitter::GetDebugStrings(strings);
     strings.push_back(NiMakeDebugHeader("NiPSysVolumeEmitter"));
-    strings.push_back(NiMakeDebugString("Emitter Object",
-                                        m_pkEmitterObject ? m_pkEmitterObject->GetName() : nullptr));
+    strings.push_back(NiMakeDebugString(
+        "Emitter Object", m_pkEmitterObject ? m_pkEmitterObject->GetName() : nullptr));
 }
 
 // --- box --------------------------------------------------------------------------------
@@ -162,7 +162,8 @@ bool NiPSysSphereEmitter::LoadBinary(NiStream& stream) {
 }
 
 bool NiPSysSphereEmitter::SaveBinary(NiStream& stream) {
-    return NiPSysVolumeEmitter::SaveBinary(stream) && stream.GetOutputStream()->WriteFloat(m_fRadius);
+    return NiPSysVolumeEmitter::SaveBinary(stream) &&
+           stream.GetOutputStream()->WriteFloat(m_fRadius);
 }
 
 bool NiPSysSphereEmitter::EqualsObject(const NiObject* other) const {

@@ -19,8 +19,8 @@ struct ParticleClassLoader {
     NiCreateFunction m_pfnCreate;
 };
 
-// The library's classes in its registration order. The abstract bases (modifier, emitter, volume emitter, field modifier, collider
-// and the three modifier-controller bases) have no loader.
+// The library's classes in its registration order. The abstract bases (modifier, emitter, volume
+// emitter, field modifier, collider and the three modifier-controller bases) have no loader.
 constexpr ParticleClassLoader kParticleClassLoaders[] = {
     {"NiMeshParticleSystem", &NiMeshParticleSystem::CreateObject},
     {"NiMeshPSysData", &NiMeshPSysData::CreateObject},

@@ -172,8 +172,8 @@ void NiParticleSystem::CopyFieldsInto(NiParticleSystem* clone, NiCloneContext& c
     }
     clone->m_fLastUpdateTime = m_fLastUpdateTime;
     // A cloned system never shares its particles.
-    clone->m_spModelData = m_spModelData ? static_cast<NiGeometryData*>(m_spModelData->MakeClone(context))
-                                         : nullptr;
+    clone->m_spModelData =
+        m_spModelData ? static_cast<NiGeometryData*>(m_spModelData->MakeClone(context)) : nullptr;
 }
 
 void NiParticleSystem::FinishClone(NiCloneContext& context) {

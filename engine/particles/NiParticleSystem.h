@@ -11,8 +11,8 @@
 #include "engine/core/NiTPointerList.h"
 #include "engine/core/NiTStringMap.h"
 #include "engine/geometry/NiParticles.h"
-#include "engine/particles/NiPSysModifier.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysModifier.h"
 
 #include <cfloat>
 

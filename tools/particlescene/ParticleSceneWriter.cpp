@@ -19,159 +19,159 @@
 
 namespace {
 
-NiPSysVolumeEmitterPtr MakeSceneEmitter(const ParticleSceneSpec& spec) {
+NiPSysVolumeEmitterPtr MakeSceneEmitter(const ParticleSceneDesc& desc) {
     NiPSysVolumeEmitterPtr emitter;
-    switch (spec.m_eVolume) {
-    case ParticleSceneSpec::SPHERE: {
+    switch (desc.m_eVolume) {
+    case ParticleSceneDesc::SPHERE: {
         auto* sphere = new NiPSysSphereEmitter;
-        sphere->SetRadius(spec.m_afVolume[0]);
+        sphere->SetRadius(desc.m_afVolume[0]);
         emitter = sphere;
         break;
     }
-    case ParticleSceneSpec::CYLINDER: {
+    case ParticleSceneDesc::CYLINDER: {
         auto* cylinder = new NiPSysCylinderEmitter;
-        cylinder->SetRadius(spec.m_afVolume[0]);
-        cylinder->SetHeight(spec.m_afVolume[1]);
+        cylinder->SetRadius(desc.m_afVolume[0]);
+        cylinder->SetHeight(desc.m_afVolume[1]);
         emitter = cylinder;
         break;
     }
     default: {
         auto* box = new NiPSysBoxEmitter;
-        box->SetWidth(spec.m_afVolume[0]);
-        box->SetHeight(spec.m_afVolume[1]);
-        box->SetDepth(spec.m_afVolume[2]);
+        box->SetWidth(desc.m_afVolume[0]);
+        box->SetHeight(desc.m_afVolume[1]);
+        box->SetDepth(desc.m_afVolume[2]);
         emitter = box;
         break;
     }
     }
-    emitter->SetName(spec.m_kEmitterName.c_str());
-    emitter->SetSpeed(spec.m_fSpeed);
-    emitter->SetSpeedVar(spec.m_fSpeedVar);
-    emitter->SetDeclination(spec.m_fDeclination);
-    emitter->SetDeclinationVar(spec.m_fDeclinationVar);
-    emitter->SetLifeSpan(spec.m_fLifeSpan);
-    emitter->SetLifeSpanVar(spec.m_fLifeSpanVar);
-    emitter->SetInitialRadius(spec.m_fRadius);
-    emitter->SetRadiusVar(spec.m_fRadiusVar);
-    emitter->SetInitialColor(spec.m_kColor);
+    emitter->SetName(desc.m_kEmitterName.c_str());
+    emitter->SetSpeed(desc.m_fSpeed);
+    emitter->SetSpeedVar(desc.m_fSpeedVar);
+    emitter->SetDeclination(desc.m_fDeclination);
+    emitter->SetDeclinationVar(desc.m_fDeclinationVar);
+    emitter->SetLifeSpan(desc.m_fLifeSpan);
+    emitter->SetLifeSpanVar(desc.m_fLifeSpanVar);
+    emitter->SetInitialRadius(desc.m_fRadius);
+    emitter->SetRadiusVar(desc.m_fRadiusVar);
+    emitter->SetInitialColor(desc.m_kColor);
     return emitter;
 }
 
-NiInterpolatorPtr MakeBirthRate(const ParticleSceneSpec& spec) {
-    if (spec.m_kBirthRateKeys.empty()) {
-        return new NiFloatInterpolator(spec.m_fBirthRate);
+NiInterpolatorPtr MakeBirthRate(const ParticleSceneDesc& desc) {
+    if (desc.m_kBirthRateKeys.empty()) {
+        return new NiFloatInterpolator(desc.m_fBirthRate);
     }
-    auto* keys = new NiFloatKeyLin[spec.m_kBirthRateKeys.size()];
-    for (std::size_t i = 0; i < spec.m_kBirthRateKeys.size(); ++i) {
-        keys[i].m_fTime = spec.m_kBirthRateKeys[i].first;
-        keys[i].m_fValue = spec.m_kBirthRateKeys[i].second;
+    auto* keys = new NiFloatKeyLin[desc.m_kBirthRateKeys.size()];
+    for (std::size_t i = 0; i < desc.m_kBirthRateKeys.size(); ++i) {
+        keys[i].m_fTime = desc.m_kBirthRateKeys[i].first;
+        keys[i].m_fValue = desc.m_kBirthRateKeys[i].second;
     }
     NiFloatDataPtr data = new NiFloatData;
-    data->ReplaceKeys(keys, static_cast<unsigned int>(spec.m_kBirthRateKeys.size()), LINKEY);
+    data->ReplaceKeys(keys, static_cast<unsigned int>(desc.m_kBirthRateKeys.size()), LINKEY);
     return new NiFloatInterpolator(data);
 }
 
-NiInterpolatorPtr MakeEmitterActive(const ParticleSceneSpec& spec) {
-    if (spec.m_kActiveKeys.empty()) {
+NiInterpolatorPtr MakeEmitterActive(const ParticleSceneDesc& desc) {
+    if (desc.m_kActiveKeys.empty()) {
         return new NiBoolInterpolator(true);
     }
-    auto* keys = new NiBoolKeyStep[spec.m_kActiveKeys.size()];
-    for (std::size_t i = 0; i < spec.m_kActiveKeys.size(); ++i) {
-        keys[i].m_fTime = spec.m_kActiveKeys[i].first;
-        keys[i].m_bValue = spec.m_kActiveKeys[i].second;
+    auto* keys = new NiBoolKeyStep[desc.m_kActiveKeys.size()];
+    for (std::size_t i = 0; i < desc.m_kActiveKeys.size(); ++i) {
+        keys[i].m_fTime = desc.m_kActiveKeys[i].first;
+        keys[i].m_bValue = desc.m_kActiveKeys[i].second;
     }
     NiBoolDataPtr data = new NiBoolData;
-    data->ReplaceKeys(keys, static_cast<unsigned int>(spec.m_kActiveKeys.size()), STEPKEY);
+    data->ReplaceKeys(keys, static_cast<unsigned int>(desc.m_kActiveKeys.size()), STEPKEY);
     return new NiBoolInterpolator(data);
 }
 
-void KeyRangeOf(const ParticleSceneSpec& spec, NiTimeController& controller) {
-    controller.SetBeginKeyTime(spec.m_fBeginKeyTime);
-    controller.SetEndKeyTime(spec.m_fEndKeyTime);
-    controller.SetCycleType(spec.m_bLoop ? NiTimeController::LOOP : NiTimeController::CLAMP);
+void KeyRangeOf(const ParticleSceneDesc& desc, NiTimeController& controller) {
+    controller.SetBeginKeyTime(desc.m_fBeginKeyTime);
+    controller.SetEndKeyTime(desc.m_fEndKeyTime);
+    controller.SetCycleType(desc.m_bLoop ? NiTimeController::LOOP : NiTimeController::CLAMP);
 }
 
 template <class Controller>
-void AddFloatController(NiParticleSystem& system, const ParticleSceneSpec& spec,
+void AddFloatController(NiParticleSystem& system, const ParticleSceneDesc& desc,
                         const char* modifierName, float value) {
     NiPointer<Controller> controller = new Controller(modifierName);
     controller->SetInterpolator(new NiFloatInterpolator(value));
-    KeyRangeOf(spec, *controller);
+    KeyRangeOf(desc, *controller);
     controller->SetTarget(&system);
 }
 
 // One controller of every modifier-controller kind, the modifiers named after their kind.
-void AddEveryController(NiParticleSystem& system, const ParticleSceneSpec& spec) {
-    const char* emitter = spec.m_kEmitterName.c_str();
-    AddFloatController<NiPSysEmitterSpeedCtlr>(system, spec, emitter, spec.m_fSpeed);
-    AddFloatController<NiPSysEmitterDeclinationCtlr>(system, spec, emitter, spec.m_fDeclination);
-    AddFloatController<NiPSysEmitterDeclinationVarCtlr>(system, spec, emitter,
-                                                        spec.m_fDeclinationVar);
-    AddFloatController<NiPSysEmitterPlanarAngleCtlr>(system, spec, emitter, 0.0f);
-    AddFloatController<NiPSysEmitterPlanarAngleVarCtlr>(system, spec, emitter, 0.0f);
-    AddFloatController<NiPSysEmitterInitialRadiusCtlr>(system, spec, emitter, spec.m_fRadius);
-    AddFloatController<NiPSysEmitterLifeSpanCtlr>(system, spec, emitter, spec.m_fLifeSpan);
-    AddFloatController<NiPSysInitialRotSpeedCtlr>(system, spec, "Rotation", 1.0f);
-    AddFloatController<NiPSysInitialRotSpeedVarCtlr>(system, spec, "Rotation", 0.5f);
-    AddFloatController<NiPSysInitialRotAngleCtlr>(system, spec, "Rotation", 0.25f);
-    AddFloatController<NiPSysInitialRotAngleVarCtlr>(system, spec, "Rotation", 0.125f);
-    AddFloatController<NiPSysGravityStrengthCtlr>(system, spec, "Gravity", 9.8f);
-    AddFloatController<NiPSysFieldMagnitudeCtlr>(system, spec, "Field", 2.0f);
-    AddFloatController<NiPSysFieldAttenuationCtlr>(system, spec, "Field", 0.5f);
-    AddFloatController<NiPSysFieldMaxDistanceCtlr>(system, spec, "Field", 3.0f);
-    AddFloatController<NiPSysAirFieldAirFrictionCtlr>(system, spec, "Wind", 0.5f);
-    AddFloatController<NiPSysAirFieldInheritVelocityCtlr>(system, spec, "Wind", 0.25f);
-    AddFloatController<NiPSysAirFieldSpreadCtlr>(system, spec, "Wind", 0.75f);
+void AddEveryController(NiParticleSystem& system, const ParticleSceneDesc& desc) {
+    const char* emitter = desc.m_kEmitterName.c_str();
+    AddFloatController<NiPSysEmitterSpeedCtlr>(system, desc, emitter, desc.m_fSpeed);
+    AddFloatController<NiPSysEmitterDeclinationCtlr>(system, desc, emitter, desc.m_fDeclination);
+    AddFloatController<NiPSysEmitterDeclinationVarCtlr>(system, desc, emitter,
+                                                        desc.m_fDeclinationVar);
+    AddFloatController<NiPSysEmitterPlanarAngleCtlr>(system, desc, emitter, 0.0f);
+    AddFloatController<NiPSysEmitterPlanarAngleVarCtlr>(system, desc, emitter, 0.0f);
+    AddFloatController<NiPSysEmitterInitialRadiusCtlr>(system, desc, emitter, desc.m_fRadius);
+    AddFloatController<NiPSysEmitterLifeSpanCtlr>(system, desc, emitter, desc.m_fLifeSpan);
+    AddFloatController<NiPSysInitialRotSpeedCtlr>(system, desc, "Rotation", 1.0f);
+    AddFloatController<NiPSysInitialRotSpeedVarCtlr>(system, desc, "Rotation", 0.5f);
+    AddFloatController<NiPSysInitialRotAngleCtlr>(system, desc, "Rotation", 0.25f);
+    AddFloatController<NiPSysInitialRotAngleVarCtlr>(system, desc, "Rotation", 0.125f);
+    AddFloatController<NiPSysGravityStrengthCtlr>(system, desc, "Gravity", 9.8f);
+    AddFloatController<NiPSysFieldMagnitudeCtlr>(system, desc, "Field", 2.0f);
+    AddFloatController<NiPSysFieldAttenuationCtlr>(system, desc, "Field", 0.5f);
+    AddFloatController<NiPSysFieldMaxDistanceCtlr>(system, desc, "Field", 3.0f);
+    AddFloatController<NiPSysAirFieldAirFrictionCtlr>(system, desc, "Wind", 0.5f);
+    AddFloatController<NiPSysAirFieldInheritVelocityCtlr>(system, desc, "Wind", 0.25f);
+    AddFloatController<NiPSysAirFieldSpreadCtlr>(system, desc, "Wind", 0.75f);
     NiPointer<NiPSysModifierActiveCtlr> active = new NiPSysModifierActiveCtlr(emitter);
     active->SetInterpolator(new NiBoolInterpolator(true));
-    KeyRangeOf(spec, *active);
+    KeyRangeOf(desc, *active);
     active->SetTarget(&system);
     NiPointer<NiPSysResetOnLoopCtlr> reset = new NiPSysResetOnLoopCtlr;
-    KeyRangeOf(spec, *reset);
+    KeyRangeOf(desc, *reset);
     reset->SetTarget(&system);
 }
 
 } // namespace
 
-NiNodePtr BuildParticleScene(const ParticleSceneSpec& spec) {
+NiNodePtr BuildParticleScene(const ParticleSceneDesc& desc) {
     NiNodePtr root = new NiNode;
-    root->SetName(spec.m_kRootName.c_str());
+    root->SetName(desc.m_kRootName.c_str());
 
     NiParticleSystemPtr system;
-    if (spec.m_bMeshParticles) {
-        auto* data = new NiMeshPSysData(spec.m_usMaxParticles, true, true, true, false, false);
-        data->SetDefaultPoolSize(spec.m_uiPoolSize);
-        data->SetNumGenerations(spec.m_uiPoolCount);
-        system = new NiMeshParticleSystem(data, spec.m_bWorldSpace);
+    if (desc.m_bMeshParticles) {
+        auto* data = new NiMeshPSysData(desc.m_usMaxParticles, true, true, true, false, false);
+        data->SetDefaultPoolSize(desc.m_uiPoolSize);
+        data->SetNumGenerations(desc.m_uiPoolCount);
+        system = new NiMeshParticleSystem(data, desc.m_bWorldSpace);
     } else {
         system = new NiParticleSystem(
-            new NiPSysData(spec.m_usMaxParticles, true, true, true, false, false),
-            spec.m_bWorldSpace);
+            new NiPSysData(desc.m_usMaxParticles, true, true, true, false, false),
+            desc.m_bWorldSpace);
     }
-    system->SetName(spec.m_kSystemName.c_str());
+    system->SetName(desc.m_kSystemName.c_str());
     // Particles show their own colours, unlit.
     NiPointer<NiVertexColorProperty> colours = new NiVertexColorProperty;
     colours->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
     colours->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
     system->AddProperty(colours);
 
-    NiPSysVolumeEmitterPtr emitter = MakeSceneEmitter(spec);
-    if (spec.m_bEmitterObject) {
+    NiPSysVolumeEmitterPtr emitter = MakeSceneEmitter(desc);
+    if (desc.m_bEmitterObject) {
         NiNodePtr place = new NiNode;
         place->SetName("EmitterObject");
-        place->SetTranslate(spec.m_kEmitterTranslate);
+        place->SetTranslate(desc.m_kEmitterTranslate);
         root->AttachChild(place);
         emitter->SetEmitterObject(place);
     }
     system->AddModifier(emitter);
 
-    NiPointer<NiPSysEmitterCtlr> emission = new NiPSysEmitterCtlr(spec.m_kEmitterName.c_str());
-    emission->SetInterpolator(MakeBirthRate(spec), NiPSysEmitterCtlr::BIRTH_RATE_INDEX);
-    emission->SetInterpolator(MakeEmitterActive(spec), NiPSysEmitterCtlr::EMITTER_ACTIVE_INDEX);
-    KeyRangeOf(spec, *emission);
+    NiPointer<NiPSysEmitterCtlr> emission = new NiPSysEmitterCtlr(desc.m_kEmitterName.c_str());
+    emission->SetInterpolator(MakeBirthRate(desc), NiPSysEmitterCtlr::BIRTH_RATE_INDEX);
+    emission->SetInterpolator(MakeEmitterActive(desc), NiPSysEmitterCtlr::EMITTER_ACTIVE_INDEX);
+    KeyRangeOf(desc, *emission);
     emission->SetTarget(system);
-    if (spec.m_bEveryController) {
-        AddEveryController(*system, spec);
+    if (desc.m_bEveryController) {
+        AddEveryController(*system, desc);
     }
     // Last in the chain: every other controller runs before the system's update.
     NiPointer<NiPSysUpdateCtlr> update = new NiPSysUpdateCtlr;
@@ -198,15 +198,16 @@ NiParticleSystem* FindParticleSystem(NiNode* root) {
     return nullptr;
 }
 
-bool WriteParticleSceneNif(const ParticleSceneSpec& spec, std::vector<std::uint8_t>& bytes,
+bool WriteParticleSceneNif(const ParticleSceneDesc& desc, std::vector<std::uint8_t>& bytes,
                            std::string& error) {
-    NiNodePtr root = BuildParticleScene(spec);
+    NiNodePtr root = BuildParticleScene(desc);
     NiStream stream;
     stream.InsertObject(root);
     std::unique_ptr<unsigned char[]> block;
     unsigned int size = 0;
     if (!stream.SaveToMemory(block, size)) {
-        error = std::string("the particle scene could not be saved: ") + stream.GetLastErrorMessage();
+        error =
+            std::string("the particle scene could not be saved: ") + stream.GetLastErrorMessage();
         return false;
     }
     bytes.assign(block.get(), block.get() + size);

@@ -16,7 +16,7 @@
 
 class NiParticleSystem;
 
-struct ParticleSceneSpec {
+struct ParticleSceneDesc {
     enum Volume : std::uint8_t { BOX, SPHERE, CYLINDER };
 
     std::string m_kRootName = "ParticleScene";
@@ -63,8 +63,8 @@ struct ParticleSceneSpec {
 };
 
 // The scene: the root node holding the emitter object (when asked) and the system.
-NiNodePtr BuildParticleScene(const ParticleSceneSpec& spec);
+NiNodePtr BuildParticleScene(const ParticleSceneDesc& desc);
 // The first particle system below the root, or null.
 NiParticleSystem* FindParticleSystem(NiNode* root);
-bool WriteParticleSceneNif(const ParticleSceneSpec& spec, std::vector<std::uint8_t>& bytes,
+bool WriteParticleSceneNif(const ParticleSceneDesc& desc, std::vector<std::uint8_t>& bytes,
                            std::string& error);

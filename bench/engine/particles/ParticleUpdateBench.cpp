@@ -103,13 +103,13 @@ public:
 
 void BM_UpdateSystem10k(benchmark::State& state) {
     NiParticleInit();
-    ParticleSceneSpec spec;
-    spec.m_usMaxParticles = 12000;
-    spec.m_fBirthRate = 10000.0f;
-    spec.m_fLifeSpan = 1.0f;
-    spec.m_fSpeed = 1.0f;
-    spec.m_fEndKeyTime = 1.0e7f;
-    NiNodePtr root = BuildParticleScene(spec);
+    ParticleSceneDesc desc;
+    desc.m_usMaxParticles = 12000;
+    desc.m_fBirthRate = 10000.0f;
+    desc.m_fLifeSpan = 1.0f;
+    desc.m_fSpeed = 1.0f;
+    desc.m_fEndKeyTime = 1.0e7f;
+    NiNodePtr root = BuildParticleScene(desc);
     NiParticleSystem* system = FindParticleSystem(root);
     system->AddModifier(new AgeAndMove);
     constexpr float kStep = 1.0f / 60.0f;

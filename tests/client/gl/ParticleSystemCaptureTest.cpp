@@ -69,13 +69,13 @@ TEST_F(ParticleSystemCaptureTest, ABoxEmittersParticlesMatchTheReference) {
     const char* pcReference = std::getenv("PARTICLE_SYSTEM_REFERENCE");
     ASSERT_NE(pcReference, nullptr) << "set PARTICLE_SYSTEM_REFERENCE to the reference picture";
     UseVertexColourShader();
-    ParticleSceneSpec spec;
-    spec.m_afVolume[0] = 1.6f;
-    spec.m_afVolume[1] = 1.6f;
-    spec.m_fRadius = 0.06f;
-    spec.m_fRadiusVar = 0.02f;
-    spec.m_fBirthRate = 20.0f;
-    m_spRoot = BuildParticleScene(spec);
+    ParticleSceneDesc desc;
+    desc.m_afVolume[0] = 1.6f;
+    desc.m_afVolume[1] = 1.6f;
+    desc.m_fRadius = 0.06f;
+    desc.m_fRadiusVar = 0.02f;
+    desc.m_fBirthRate = 20.0f;
+    m_spRoot = BuildParticleScene(desc);
     ProjectSeedRand(1);
     for (float time : {0.5f, 1.0f, 1.5f, 2.0f}) {
         m_spRoot->Update(time);

@@ -1,8 +1,8 @@
 // Mesh particles: the node's children follow their particles' slots, meshes of dead
 // particles wait in pools, and new meshes stay hidden until their particles are live.
 
-#include "engine/core/NiNode.h"
 #include "engine/particles/NiMeshPSysData.h"
+#include "engine/core/NiNode.h"
 #include "engine/particles/NiMeshParticleSystem.h"
 #include "tests/engine/particles/ParticleTestSupport.h"
 

@@ -35,10 +35,18 @@ constexpr int ADD = -1;
 
 TEST_F(NiPSysDataTest, FoldingInFillsTheHolesThatRemovalsLeft) {
     const FoldCase cases[] = {
-        {"removed after two adds", false, {ADD, ADD, 3},
-         {10, 11}, {0, 1, 2, 9, 4, 5, 6, 7, 8, 11, 10}, 11},
-        {"removed before two adds", false, {3, ADD, ADD},
-         {9, 10}, {0, 1, 2, 9, 4, 5, 6, 7, 8, 9, 10}, 11},
+        {"removed after two adds",
+         false,
+         {ADD, ADD, 3},
+         {10, 11},
+         {0, 1, 2, 9, 4, 5, 6, 7, 8, 11, 10},
+         11},
+        {"removed before two adds",
+         false,
+         {3, ADD, ADD},
+         {9, 10},
+         {0, 1, 2, 9, 4, 5, 6, 7, 8, 9, 10},
+         11},
         {"removed without adds", true, {3}, {}, {0, 1, 2, 9, 4, 5, 6, 7, 8}, 9},
     };
     for (const FoldCase& c : cases) {

@@ -1,9 +1,9 @@
 // The emitter controller: how many particles fall due in an update, how old they are, and
 // how keyed activity, going back in time and old key data are handled.
 
+#include "engine/particles/NiPSysEmitterCtlr.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/particles/NiPSysEmitterCtlr.h"
 #include "engine/particles/NiPSysEmitterCtlrData.h"
 #include "tests/engine/particles/ParticleTestSupport.h"
 #include "tools/particlescene/ParticleSceneWriter.h"
@@ -14,8 +14,8 @@ namespace {
 
 class NiPSysEmitterCtlrTest : public ParticleTest {
 protected:
-    void Build(const ParticleSceneSpec& spec) {
-        m_spRoot = BuildParticleScene(spec);
+    void Build(const ParticleSceneDesc& desc) {
+        m_spRoot = BuildParticleScene(desc);
         m_pkSystem = FindParticleSystem(m_spRoot);
         ASSERT_NE(m_pkSystem, nullptr);
         for (NiTimeController* c = m_pkSystem->GetControllers(); c; c = c->GetNext()) {
@@ -56,9 +56,9 @@ void ExpectAges(const std::vector<float>& actual, const std::vector<float>& expe
 }
 
 TEST_F(NiPSysEmitterCtlrTest, AConstantRateCarriesFractionsOverBetweenUpdates) {
-    ParticleSceneSpec spec;
-    spec.m_fBirthRate = 10.0f;
-    Build(spec);
+    ParticleSceneDesc desc;
+    desc.m_fBirthRate = 10.0f;
+    Build(desc);
     const float times[] = {0.25f, 0.5f, 0.75f, 1.0f};
     const std::uint16_t totals[] = {2, 5, 7, 10};
     for (int i = 0; i < 4; ++i) {
@@ -70,19 +70,19 @@ TEST_F(NiPSysEmitterCtlrTest, AConstantRateCarriesFractionsOverBetweenUpdates) {
 
 TEST_F(NiPSysEmitterCtlrTest, ARateOfZeroOrBelowEmitsNothing) {
     for (float rate : {0.0f, -3.0f}) {
-        ParticleSceneSpec spec;
-        spec.m_fBirthRate = rate;
-        Build(spec);
+        ParticleSceneDesc desc;
+        desc.m_fBirthRate = rate;
+        Build(desc);
         EXPECT_EQ(LiveAfter(0.5f), 0);
         EXPECT_EQ(LiveAfter(2.0f), 0);
     }
 }
 
 TEST_F(NiPSysEmitterCtlrTest, KeyedActivityEmitsOnlyInsideTheActiveStretch) {
-    ParticleSceneSpec spec;
-    spec.m_fBirthRate = 4.0f;
-    spec.m_kActiveKeys = {{0.0f, false}, {1.0f, true}, {2.0f, false}};
-    Build(spec);
+    ParticleSceneDesc desc;
+    desc.m_fBirthRate = 4.0f;
+    desc.m_kActiveKeys = {{0.0f, false}, {1.0f, true}, {2.0f, false}};
+    Build(desc);
     EXPECT_EQ(LiveAfter(0.5f), 0);
     // Due at 1.25, 1.5, 1.75 and 2, aged at the stretch's end.
     EXPECT_EQ(LiveAfter(3.0f), 4);
@@ -91,10 +91,10 @@ TEST_F(NiPSysEmitterCtlrTest, KeyedActivityEmitsOnlyInsideTheActiveStretch) {
 }
 
 TEST_F(NiPSysEmitterCtlrTest, TheFirstKeyedUpdateAndAnUpdateBackInTimeOnlyRecord) {
-    ParticleSceneSpec spec;
-    spec.m_fBirthRate = 4.0f;
-    spec.m_kActiveKeys = {{0.0f, true}, {10.0f, true}};
-    Build(spec);
+    ParticleSceneDesc desc;
+    desc.m_fBirthRate = 4.0f;
+    desc.m_kActiveKeys = {{0.0f, true}, {10.0f, true}};
+    Build(desc);
     NiPSysData* data = m_pkSystem->GetPSysData();
     m_pkController->Update(2.0f);
     EXPECT_EQ(data->GetNumAddedParticles(), 0);
@@ -111,19 +111,19 @@ TEST_F(NiPSysEmitterCtlrTest, TheFirstKeyedUpdateAndAnUpdateBackInTimeOnlyRecord
 }
 
 TEST_F(NiPSysEmitterCtlrTest, MoreDueThanRoomFillsTheDataAndDropsTheRest) {
-    ParticleSceneSpec spec;
-    spec.m_usMaxParticles = 5;
-    spec.m_fBirthRate = 10.0f;
-    Build(spec);
+    ParticleSceneDesc desc;
+    desc.m_usMaxParticles = 5;
+    desc.m_fBirthRate = 10.0f;
+    Build(desc);
     EXPECT_EQ(LiveAfter(1.0f), 5);
     EXPECT_EQ(LiveAfter(1.5f), 5);
 }
 
 TEST_F(NiPSysEmitterCtlrTest, AStretchPastSixtyFiveThousandParticlesStillAgesThemRight) {
-    ParticleSceneSpec spec;
-    spec.m_fBirthRate = 50.0f;
-    spec.m_fEndKeyTime = 10000.0f;
-    Build(spec);
+    ParticleSceneDesc desc;
+    desc.m_fBirthRate = 50.0f;
+    desc.m_fEndKeyTime = 10000.0f;
+    Build(desc);
     // 1400 s at 50 a second: the stretch's particle index has passed 65,535.
     m_pkController->Update(1400.0f);
     NiPSysData* data = m_pkSystem->GetPSysData();
@@ -138,8 +138,8 @@ TEST_F(NiPSysEmitterCtlrTest, AStretchPastSixtyFiveThousandParticlesStillAgesThe
 }
 
 TEST_F(NiPSysEmitterCtlrTest, StopForgetsTheLastEmission) {
-    ParticleSceneSpec spec;
-    Build(spec);
+    ParticleSceneDesc desc;
+    Build(desc);
     LiveAfter(1.0f);
     EXPECT_EQ(m_pkController->GetLastEmissionTime(), 1.0f);
     m_pkController->Stop();
@@ -169,12 +169,13 @@ TEST_F(NiPSysEmitterCtlrTest, OldKeyDataBecomesTwoInterpolators) {
     controller.Link(NiStream::NULL_LINKID).U16(8).F32(1).F32(0).F32(0).F32(2);
     controller.Link(NiStream::NULL_LINKID).Str("E").Link(1);
     NifBytes data;
-    data.U32(0); // object group
+    data.U32(0);                                    // object group
     data.U32(2).U32(1).F32(0).F32(1).F32(2).F32(5); // birth rate: linear keys
     data.U32(2).F32(0).U8(0).F32(1).U8(1);          // activity: step keys, no type
     VersionedStream stream(version);
     ASSERT_TRUE(stream.LoadBody(BuildFileBody(
-        version, {{"NiPSysEmitterCtlr", controller.Bytes()}, {"NiPSysEmitterCtlrData", data.Bytes()}},
+        version,
+        {{"NiPSysEmitterCtlr", controller.Bytes()}, {"NiPSysEmitterCtlrData", data.Bytes()}},
         {0, 1})))
         << stream.GetLastErrorMessage();
     auto* loaded = NiDynamicCast<NiPSysEmitterCtlr>(stream.GetObjectAt(0));

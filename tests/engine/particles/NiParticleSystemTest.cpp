@@ -67,8 +67,8 @@ TEST_F(NiParticleSystemTest, ModifiersRunByOrderValueEqualOnesInTheOrderAdded) {
     system->AddModifier(new TestModifier("second five", 5, &log));
     system->AddModifier(new TestModifier("four", 4, &log));
     system->UpdateSystem(0.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"update four", "update first five",
-                                              "update second five"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"update four", "update first five", "update second five"}));
 
     // The file's link order gives the same list.
     log.clear();
@@ -80,8 +80,8 @@ TEST_F(NiParticleSystemTest, ModifiersRunByOrderValueEqualOnesInTheOrderAdded) {
         EXPECT_EQ(modifier->GetSystem(), copy);
     }
     copy->UpdateSystem(0.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"update four", "update first five",
-                                              "update second five"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"update four", "update first five", "update second five"}));
 }
 
 TEST_F(NiParticleSystemTest, InactiveModifiersSkipUpdatesButPrepareNewParticles) {
@@ -130,7 +130,8 @@ TEST_F(NiParticleSystemTest, WorldSpaceParticlesStayWhileLocalOnesFollowTheNode)
         const NiPoint3 expected = worldSpace ? NiPoint3(0, 0, 0) : NiPoint3(5, 0, 0);
         EXPECT_EQ(system->GetWorldTranslate(), expected);
         // The particle at (1, 0, 0) is drawn at the world transform applied to it.
-        const NiPoint3 drawn = system->GetWorldTransform() * system->GetPSysData()->GetVertices()[1];
+        const NiPoint3 drawn =
+            system->GetWorldTransform() * system->GetPSysData()->GetVertices()[1];
         EXPECT_EQ(drawn, worldSpace ? NiPoint3(2, 0, 0) : NiPoint3(7, 0, 0));
     }
 }

@@ -22,10 +22,10 @@ struct Seed {
 
 class ParticleFuzzSeedsTest : public ParticleTest {
 protected:
-    static Seed FromSpec(const std::string& name, const ParticleSceneSpec& spec) {
+    static Seed FromDesc(const std::string& name, const ParticleSceneDesc& desc) {
         std::vector<std::uint8_t> file;
         std::string error;
-        EXPECT_TRUE(WriteParticleSceneNif(spec, file, error)) << error;
+        EXPECT_TRUE(WriteParticleSceneNif(desc, file, error)) << error;
         Seed seed{name, {kWholeFile}};
         seed.m_kBytes.insert(seed.m_kBytes.end(), file.begin(), file.end());
         return seed;
@@ -34,30 +34,30 @@ protected:
     static std::vector<Seed> MakeSeeds() {
         std::vector<Seed> seeds;
         {
-            ParticleSceneSpec spec;
-            spec.m_usMaxParticles = 8;
-            seeds.push_back(FromSpec("particles_box", spec));
+            ParticleSceneDesc desc;
+            desc.m_usMaxParticles = 8;
+            seeds.push_back(FromDesc("particles_box", desc));
         }
         {
-            ParticleSceneSpec spec;
-            spec.m_usMaxParticles = 8;
-            spec.m_eVolume = ParticleSceneSpec::SPHERE;
-            spec.m_bMeshParticles = true;
-            spec.m_uiPoolCount = 2;
-            spec.m_uiPoolSize = 2;
-            spec.m_kActiveKeys = {{0.0f, true}, {1.0f, false}, {2.0f, true}};
-            spec.m_kBirthRateKeys = {{0.0f, 2.0f}, {3.0f, 6.0f}};
-            spec.m_bLoop = true;
-            seeds.push_back(FromSpec("particles_mesh_keyed", spec));
+            ParticleSceneDesc desc;
+            desc.m_usMaxParticles = 8;
+            desc.m_eVolume = ParticleSceneDesc::SPHERE;
+            desc.m_bMeshParticles = true;
+            desc.m_uiPoolCount = 2;
+            desc.m_uiPoolSize = 2;
+            desc.m_kActiveKeys = {{0.0f, true}, {1.0f, false}, {2.0f, true}};
+            desc.m_kBirthRateKeys = {{0.0f, 2.0f}, {3.0f, 6.0f}};
+            desc.m_bLoop = true;
+            seeds.push_back(FromDesc("particles_mesh_keyed", desc));
         }
         {
-            ParticleSceneSpec spec;
-            spec.m_usMaxParticles = 4;
-            spec.m_eVolume = ParticleSceneSpec::CYLINDER;
-            spec.m_bWorldSpace = false;
-            spec.m_bEmitterObject = false;
-            spec.m_bEveryController = true;
-            seeds.push_back(FromSpec("particles_every_controller", spec));
+            ParticleSceneDesc desc;
+            desc.m_usMaxParticles = 4;
+            desc.m_eVolume = ParticleSceneDesc::CYLINDER;
+            desc.m_bWorldSpace = false;
+            desc.m_bEmitterObject = false;
+            desc.m_bEveryController = true;
+            seeds.push_back(FromDesc("particles_every_controller", desc));
         }
         {
             // An old emitter controller with its key data, and an old box emitter.
@@ -73,12 +73,12 @@ protected:
             box.U32(0).Str("E").U32(3).Link(NiStream::NULL_LINKID).U8(1);
             box.F32(1).F32(0.5f).F32(0.25f).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(1);
             box.F32(2).F32(3).F32(0.5f).Link(NiStream::NULL_LINKID).F32(4).F32(5).F32(6);
-            const std::vector<std::uint8_t> body = BuildFileBody(
-                version,
-                {{"NiPSysEmitterCtlr", controller.Bytes()},
-                 {"NiPSysEmitterCtlrData", data.Bytes()},
-                 {"NiPSysBoxEmitter", box.Bytes()}},
-                {0, 2});
+            const std::vector<std::uint8_t> body =
+                BuildFileBody(version,
+                              {{"NiPSysEmitterCtlr", controller.Bytes()},
+                               {"NiPSysEmitterCtlrData", data.Bytes()},
+                               {"NiPSysBoxEmitter", box.Bytes()}},
+                              {0, 2});
             Seed seed{"particles_old_controller", {kVersion10_0_1_1}};
             seed.m_kBytes.insert(seed.m_kBytes.end(), body.begin(), body.end());
             seeds.push_back(seed);

@@ -17,10 +17,10 @@ constexpr std::uint32_t V10_0_1_0 = NiStream::GetVersion(10, 0, 1, 0);
 
 class ParticleStreamTest : public ParticleTest {
 protected:
-    static std::vector<std::uint8_t> Write(const ParticleSceneSpec& spec) {
+    static std::vector<std::uint8_t> Write(const ParticleSceneDesc& desc) {
         std::vector<std::uint8_t> bytes;
         std::string error;
-        EXPECT_TRUE(WriteParticleSceneNif(spec, bytes, error)) << error;
+        EXPECT_TRUE(WriteParticleSceneNif(desc, bytes, error)) << error;
         return bytes;
     }
 };
@@ -48,17 +48,17 @@ TEST_F(ParticleStreamTest, EveryStreamedClassSurvivesARoundTrip) {
     std::set<std::string> seen;
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
-        ParticleSceneSpec spec;
-        spec.m_eVolume = static_cast<ParticleSceneSpec::Volume>(variant);
-        spec.m_bMeshParticles = variant == 1;
-        spec.m_bWorldSpace = variant != 2;
-        spec.m_bEveryController = true;
-        spec.m_fRadiusVar = 0.125f;
+        ParticleSceneDesc desc;
+        desc.m_eVolume = static_cast<ParticleSceneDesc::Volume>(variant);
+        desc.m_bMeshParticles = variant == 1;
+        desc.m_bWorldSpace = variant != 2;
+        desc.m_bEveryController = true;
+        desc.m_fRadiusVar = 0.125f;
         if (variant == 2) {
-            spec.m_kBirthRateKeys = {{0.0f, 1.0f}, {2.0f, 8.0f}};
-            spec.m_kActiveKeys = {{0.0f, true}, {1.0f, false}};
+            desc.m_kBirthRateKeys = {{0.0f, 1.0f}, {2.0f, 8.0f}};
+            desc.m_kActiveKeys = {{0.0f, true}, {1.0f, false}};
         }
-        NiNodePtr original = BuildParticleScene(spec);
+        NiNodePtr original = BuildParticleScene(desc);
         // Some particles alive, so the records are streamed too.
         original->Update(0.5f);
         original->Update(1.0f);
@@ -76,12 +76,12 @@ TEST_F(ParticleStreamTest, EveryStreamedClassSurvivesARoundTrip) {
 
         NiParticleSystem* system = FindParticleSystem(loaded);
         ASSERT_NE(system, nullptr);
-        EXPECT_EQ(system->GetWorldSpace(), spec.m_bWorldSpace);
+        EXPECT_EQ(system->GetWorldSpace(), desc.m_bWorldSpace);
         EXPECT_GT(system->GetPSysData()->GetActiveVertexCount(), 0);
         // The controllers found their modifiers again.
         for (NiTimeController* c = system->GetControllers(); c; c = c->GetNext()) {
             if (auto* controller = NiDynamicCast<NiPSysModifierCtlr>(c)) {
-                if (std::string(controller->GetModifierName()) == spec.m_kEmitterName) {
+                if (std::string(controller->GetModifierName()) == desc.m_kEmitterName) {
                     EXPECT_NE(controller->GetModifier(), nullptr) << c->GetTypeObject()->GetName();
                 }
             }
@@ -124,8 +124,8 @@ NifBytes OldParticleData() {
     b.F32(0.25f);                        // one radius for all
     b.U16(2).U8(0).U8(0);                // active, no sizes, no rotations
     for (int i = 0; i < 2; ++i) {
-        b.F32(1).F32(2).F32(3);          // velocity
-        b.F32(9).F32(9).F32(9);          // the vector older records carry
+        b.F32(1).F32(2).F32(3); // velocity
+        b.F32(9).F32(9).F32(9); // the vector older records carry
         b.F32(0.5f).F32(4).F32(1.5f).U16(static_cast<std::uint16_t>(i)).U16(7);
     }
     b.U16(0).U16(2); // added count, base
@@ -211,24 +211,42 @@ TEST_F(ParticleStreamTest, TheAbstractEmitterDoesNotLoad) {
 }
 
 TEST_F(ParticleStreamTest, TheLibraryRegistersItsClassesOnceInItsOrder) {
-    const std::vector<std::string> expected = {
-        "NiMeshParticleSystem", "NiMeshPSysData", "NiParticleSystem",
-        "NiPSysAirFieldAirFrictionCtlr", "NiPSysAirFieldInheritVelocityCtlr",
-        "NiPSysAirFieldSpreadCtlr", "NiPSysBoxEmitter", "NiPSysCylinderEmitter", "NiPSysData",
-        "NiPSysEmitterCtlr", "NiPSysEmitterCtlrData", "NiPSysEmitterDeclinationCtlr",
-        "NiPSysEmitterDeclinationVarCtlr", "NiPSysEmitterInitialRadiusCtlr",
-        "NiPSysEmitterLifeSpanCtlr", "NiPSysEmitterPlanarAngleCtlr",
-        "NiPSysEmitterPlanarAngleVarCtlr", "NiPSysEmitterSpeedCtlr", "NiPSysFieldAttenuationCtlr",
-        "NiPSysFieldMagnitudeCtlr", "NiPSysFieldMaxDistanceCtlr", "NiPSysGravityStrengthCtlr",
-        "NiPSysInitialRotAngleCtlr", "NiPSysInitialRotAngleVarCtlr", "NiPSysInitialRotSpeedCtlr",
-        "NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierActiveCtlr", "NiPSysResetOnLoopCtlr",
-        "NiPSysSphereEmitter", "NiPSysUpdateCtlr"};
+    const std::vector<std::string> expected = {"NiMeshParticleSystem",
+                                               "NiMeshPSysData",
+                                               "NiParticleSystem",
+                                               "NiPSysAirFieldAirFrictionCtlr",
+                                               "NiPSysAirFieldInheritVelocityCtlr",
+                                               "NiPSysAirFieldSpreadCtlr",
+                                               "NiPSysBoxEmitter",
+                                               "NiPSysCylinderEmitter",
+                                               "NiPSysData",
+                                               "NiPSysEmitterCtlr",
+                                               "NiPSysEmitterCtlrData",
+                                               "NiPSysEmitterDeclinationCtlr",
+                                               "NiPSysEmitterDeclinationVarCtlr",
+                                               "NiPSysEmitterInitialRadiusCtlr",
+                                               "NiPSysEmitterLifeSpanCtlr",
+                                               "NiPSysEmitterPlanarAngleCtlr",
+                                               "NiPSysEmitterPlanarAngleVarCtlr",
+                                               "NiPSysEmitterSpeedCtlr",
+                                               "NiPSysFieldAttenuationCtlr",
+                                               "NiPSysFieldMagnitudeCtlr",
+                                               "NiPSysFieldMaxDistanceCtlr",
+                                               "NiPSysGravityStrengthCtlr",
+                                               "NiPSysInitialRotAngleCtlr",
+                                               "NiPSysInitialRotAngleVarCtlr",
+                                               "NiPSysInitialRotSpeedCtlr",
+                                               "NiPSysInitialRotSpeedVarCtlr",
+                                               "NiPSysModifierActiveCtlr",
+                                               "NiPSysResetOnLoopCtlr",
+                                               "NiPSysSphereEmitter",
+                                               "NiPSysUpdateCtlr"};
     std::vector<std::string> names(NiParticleClassNames().begin(), NiParticleClassNames().end());
     EXPECT_EQ(names, expected);
 
     // A second start-up changes nothing; one shut-down removes the loaders.
     NiParticleInit();
-    const std::vector<std::uint8_t> file = Write(ParticleSceneSpec{});
+    const std::vector<std::uint8_t> file = Write(ParticleSceneDesc{});
     NiParticleShutdown();
     {
         NiStream stream;
