@@ -93,6 +93,19 @@ TEST_F(NiPSysEmitterTest, DrawsFollowTheirOrderForAFixedSeed) {
     // The birth time lies the age before the emission.
     EXPECT_EQ(record.m_fLastUpdate, 2.75f);
     EXPECT_EQ(m_spWatcher->m_kPrepared, (std::vector<std::uint16_t>{0}));
+    // The same particle as a table for seed 7 (draws 61, 17422, 15215, 7040, 15521, 6516,
+    // 30152, 11794), so a change of generator or of draw order shows.
+    EXPECT_EQ((std::vector<std::int32_t>(r, r + 8)),
+              (std::vector<std::int32_t>{61, 17422, 15215, 7040, 15521, 6516, 30152, 11794}));
+    const float table[] = {9.00372314f, 0.711466789f,  0.617551565f,   1.80006206f,
+                           1.68077636f, -0.602282763f, -0.0263222158f, 0.859935284f};
+    const float drawn[] = {record.m_fLifeSpan,        record.m_kVelocity.x,
+                           record.m_kVelocity.y,      record.m_kVelocity.z,
+                           Data().GetVertices()[0].x, Data().GetVertices()[0].y,
+                           Data().GetVertices()[0].z, Data().GetRadii()[0]};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FLOAT_EQ(drawn[i], table[i]) << "value " << i;
+    }
     // Eight values and no more were drawn.
     ProjectSeedRand(7);
     for (int i = 0; i < 8; ++i) {
