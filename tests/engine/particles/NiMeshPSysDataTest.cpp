@@ -4,6 +4,7 @@
 #include "engine/particles/NiMeshPSysData.h"
 #include "engine/core/NiNode.h"
 #include "engine/particles/NiMeshParticleSystem.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
 #include "tests/engine/particles/ParticleTestSupport.h"
 
 namespace {
@@ -125,6 +126,30 @@ TEST_F(NiMeshPSysDataTest, TheMeshSystemDrivesItsNodeFromItsOwnTransform) {
     root->SetTranslate(NiPoint3(10.0f, 0.0f, 0.0f));
     root->Update(0.0f);
     EXPECT_EQ(data->GetParticleMeshes()->GetWorldTranslate(), NiPoint3(11.0f, 2.0f, 3.0f));
+}
+
+TEST_F(NiMeshPSysDataTest, ModifiersOfBothKindsOfSystemSeeThisFramesPlace) {
+    for (bool meshes : {false, true}) {
+        SCOPED_TRACE(meshes ? "mesh particles" : "point particles");
+        NiNodePtr root = new NiNode;
+        NiParticleSystemPtr system =
+            meshes ? NiParticleSystemPtr(new NiMeshParticleSystem(MakeMeshData(1, 1), false))
+                   : MakeSystem(4, 1, false);
+        root->AttachChild(system);
+        TestModifierPtr modifier = new TestModifier("m", 0);
+        system->AddModifier(modifier);
+        // The update controller is attached first; controllers added after it run before.
+        NiPointer<NiPSysUpdateCtlr> update = new NiPSysUpdateCtlr;
+        update->SetTarget(system);
+        NiTimeControllerPtr other = new TestController;
+        other->SetTarget(system);
+        root->Update(0.0f);
+        root->SetTranslate(NiPoint3(5.0f, 0.0f, 0.0f));
+        root->Update(1.0f);
+        ASSERT_EQ(modifier->m_kSystemPlaces.size(), 2u);
+        EXPECT_EQ(modifier->m_kSystemPlaces[1], NiPoint3(5.0f, 0.0f, 0.0f));
+        EXPECT_EQ(static_cast<TestController*>(other.Get())->m_kUpdates.size(), 2u);
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@ public:
     void Update(float time, NiPSysData*) override {
         m_kUpdates.push_back(time);
         m_kSystemTimes.push_back(GetSystem() ? GetSystem()->GetLastUpdateTime() : 0.0f);
+        m_kSystemPlaces.push_back(GetSystem() ? GetSystem()->GetWorldTranslate() : NiPoint3());
         if (m_pkLog) {
             m_pkLog->push_back(std::string("update ") + (GetName() ? GetName() : ""));
         }
@@ -47,6 +48,8 @@ public:
     std::vector<float> m_kUpdates;
     // The system's last update time as each update saw it.
     std::vector<float> m_kSystemTimes;
+    // The system's world translation as each update saw it.
+    std::vector<NiPoint3> m_kSystemPlaces;
     std::vector<std::uint16_t> m_kPrepared;
     int m_iResets = 0;
     int m_iSetActiveCalls = 0;
