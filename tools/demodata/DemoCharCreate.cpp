@@ -316,6 +316,9 @@ void AddDemoCreateTexts(DemoTables& tables) {
         {"TextData.zrn", 0xFAC40730, "이름이 너무 짧습니다."},
         {"TextData.zrn", 0x329D7E83, "사용할 수 없는 이름입니다."},
         {"TextData.zrn", 0xCEFE072F, "이미 있는 이름입니다."},
+        {"TextData.zrn", 0xCBCCB516, "빈 캐릭터 자리가 없습니다."},
+        {"TextData.zrn", 0x0C896A91, "캐릭터를 만들 수 없습니다."},
+        {"TextData.zrn", 0xC6C2C0D7, "지금은 캐릭터를 만들 수 없습니다."},
         {"TextData2.zrn", 0xD204354D,
          "Fighters stand in front and take the blows meant for "
          "their friends; their sword and shield hold the line."},
