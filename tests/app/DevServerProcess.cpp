@@ -33,12 +33,34 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
     if (!m_kServer.Start(kRequest)) {
         return false;
     }
+    m_kRolePorts.clear();
+    m_usPort = ReadListening();
+    return m_usPort != 0;
+}
+
+unsigned short DevServerProcess::ReadListening() {
     const std::string kLine = WaitFor("listening ");
     if (kLine.empty()) {
-        return false;
+        return 0;
     }
-    m_usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
-    return m_usPort != 0;
+    const unsigned short usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
+    const std::size_t uiRole = kLine.find(' ', 10);
+    if (uiRole != std::string::npos) {
+        m_kRolePorts[kLine.substr(uiRole + 1)] = usPort;
+    }
+    return usPort;
+}
+
+unsigned short DevServerProcess::RolePort(const std::string& role) {
+    for (;;) {
+        const auto it = m_kRolePorts.find(role);
+        if (it != m_kRolePorts.end()) {
+            return it->second;
+        }
+        if (ReadListening() == 0) {
+            return 0;
+        }
+    }
 }
 
 bool DevServerProcess::ReadLines(int timeoutMs) {

@@ -12,6 +12,7 @@
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines are the world-manager role's character store (DevWorldMgr.h).
 
+#include "data/ErrorCodeText.h"
 #include "windows/character/ShortCutRecord.h"
 
 #include <array>
@@ -66,7 +67,7 @@ public:
     void AddAccount(const std::string& name, const std::string& digest);
     // The world manager's address and port that the world choice hands out.
     void SetWorldServer(const std::string& address, std::uint16_t port);
-    // The refusal code of a wrong name or password.
+    // The refusal code of a wrong name or password (the world manager's refusal too).
     void SetRefusalCode(std::uint16_t code) { m_refusalCode = code; }
 
     // The answers to one client message, and a line for the log (empty: none).
@@ -93,7 +94,7 @@ private:
     bool m_worldsFromFile = false;
     std::string m_worldAddress = "127.0.0.1";
     std::uint16_t m_worldPort = 9011;
-    std::uint16_t m_refusalCode = 69;
+    std::uint16_t m_refusalCode = kLoginWrongPasswordCode;
 };
 
 } // namespace devserver
