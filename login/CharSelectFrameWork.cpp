@@ -257,6 +257,7 @@ void CharSelectFrameWork::CreateAvatars() {
 }
 
 void CharSelectFrameWork::Stop() {
+    m_kWait.Clear();
     m_spWorldNet = nullptr;
     ReleaseAvatars();
     ReleaseScene();
@@ -325,6 +326,9 @@ void CharSelectFrameWork::Update(float fTime) {
         m_spRoot->Update(fTime);
     }
     CheckLostConnection();
+    if (m_kWait.Update(fTime) != 0) {
+        OnNoAnswer();
+    }
     if (ms_bPosePending) {
         const std::uint8_t ucSlot = AccountCharData::Instance().GetSelectedSlot();
         Avatar* pkAvatar = ucSlot < kSlots ? m_apkAvatars[ucSlot] : nullptr;
@@ -349,6 +353,7 @@ void CharSelectFrameWork::CheckLostConnection() {
         return;
     }
     DestroyWaitBox();
+    m_kWait.Clear();
     NetMgr::Instance().DisconnectAll();
     m_spWorldNet->Disconnect(); // the closed flag is taken: one box per loss
     LoginInfo& kInfo = LoginInfo::Instance();
@@ -362,6 +367,25 @@ void CharSelectFrameWork::CheckLostConnection() {
     kQuit.m_iKind = MSG_QUIT;
     if (pkBox) {
         pkBox->SetTargets(this, &kQuit, nullptr);
+    }
+}
+
+// The world manager left a request unanswered: the session is taken as lost. Its
+// connection is closed at once (no late answer is read), and the box leads back to the
+// login screen, where the next log-in connects anew.
+void CharSelectFrameWork::OnNoAnswer() {
+    platform::Log(platform::LogLevel::Error, "the world manager did not answer in time");
+    DestroyWaitBox();
+    if (m_spWorldNet) {
+        m_spWorldNet->Disconnect();
+    }
+    MsgBox* pkBox = ShowBox(CharSelectText(kLostText));
+    MsgBoxMessage kClosed;
+    kClosed.m_iKind = MSG_CLOSED;
+    if (pkBox) {
+        pkBox->SetTargets(this, &kClosed, nullptr);
+    } else {
+        QueueMessage(MSG_CLOSED, 0, 0);
     }
 }
 
@@ -550,6 +574,7 @@ void CharSelectFrameWork::BackToWorldSelect() {
         pkAccount->DisarmRelogin();
     }
     NetMgr::Instance().SendToWorld(CharSelectMsg::kUser, CharSelectMsg::kBackCommand, nullptr, 0);
+    m_kWait.Begin(WAIT_BACK);
 }
 
 void CharSelectFrameWork::ReturnToLogin() {

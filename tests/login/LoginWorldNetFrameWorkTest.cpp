@@ -181,6 +181,34 @@ TEST_F(LoginWorldNetFrameWorkTest, RefusalAndFailedConnectReachTheAccountScreen)
     }
 }
 
+// A world manager that stays silent on the login, or refuses it without a code: the
+// connection is closed and the account screen hears of it (as a failed connect, or a
+// refusal with code 0); the next start logs in on a new connection.
+TEST_F(LoginWorldNetFrameWorkTest, SilenceAndARefusalWithoutItsCodeEndTheLogin) {
+    StartServer({"--fault", "worldlogin:silent", "--fault", "worldlogin:empty"});
+    const std::string kHeard[] = {"9/0", "11/0", "10/0"};
+    for (const std::string& kExpected : kHeard) {
+        SCOPED_TRACE(kExpected);
+        m_pkAccount->m_kHeard.clear();
+        StartFrame();
+        if (kExpected == "9/0") {
+            ASSERT_TRUE(Pump([&] { return !m_kServer.Take("fault 1 worldlogin silent").empty(); }));
+            Mgr().Update(m_fTime += 1.0f);
+            EXPECT_FALSE(Heard());
+            Mgr().Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+        }
+        ASSERT_TRUE(Pump([&] { return Heard(); }));
+        EXPECT_EQ(m_pkAccount->m_kHeard, std::vector<std::string>{kExpected});
+        Pump([&] { return !m_pkFrame->IsRunning(); });
+        EXPECT_FALSE(m_pkFrame->IsRunning());
+        if (kExpected != "10/0") {
+            EXPECT_FALSE(NetMgr::Instance().GetWorld()->IsConnected());
+        }
+    }
+    EXPECT_EQ(AccountCharData::Instance().GetCharSlotCount(), 2);
+    EXPECT_FALSE(m_kServer.WaitFor("accept 3").empty());
+}
+
 TEST_F(LoginWorldNetFrameWorkTest, SeedTwiceSendsTheLoginTwiceAndAClosedConnectionStops) {
     StartServer({"--manual"});
     StartFrame();
@@ -248,9 +276,10 @@ TEST_F(LoginWorldNetFrameWorkTest, CharacterListsAreCheckedBeforeTheyAreStored) 
         }
         LoginInfo::Instance().m_usWorldSession = 0xFFFF;
     }
-    // Other messages: a short refusal and an unknown command are not taken; 8/17 is.
+    // Other messages: an unknown command is not taken; 8/17 is, and so is a refusal too
+    // short for its code (a refusal all the same).
     const std::uint8_t kOne[1] = {7};
-    EXPECT_EQ(m_pkFrame->OnPacket(3, 21, 1, kOne), 0);
+    EXPECT_EQ(m_pkFrame->OnPacket(3, 21, 1, kOne), 1);
     EXPECT_EQ(m_pkFrame->OnPacket(3, 99, 1, kOne), 0);
     EXPECT_EQ(m_pkFrame->OnPacket(8, 17, 1, kOne), 1);
     EXPECT_EQ(m_pkFrame->OnPacket(2, 7, 1, kOne), 0);
