@@ -34,12 +34,13 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
         return false;
     }
     m_kRolePorts.clear();
-    m_usPort = ReadListening();
+    // A loaded machine may take its time to start a program under the sanitizers.
+    m_usPort = ReadListening(kStartTimeoutMs);
     return m_usPort != 0;
 }
 
-unsigned short DevServerProcess::ReadListening() {
-    const std::string kLine = WaitFor("listening ");
+unsigned short DevServerProcess::ReadListening(int timeoutMs) {
+    const std::string kLine = WaitFor("listening ", timeoutMs);
     if (kLine.empty()) {
         return 0;
     }
@@ -57,7 +58,7 @@ unsigned short DevServerProcess::RolePort(const std::string& role) {
         if (it != m_kRolePorts.end()) {
             return it->second;
         }
-        if (ReadListening() == 0) {
+        if (ReadListening(kStartTimeoutMs) == 0) {
             return 0;
         }
     }

@@ -51,8 +51,10 @@ public:
 
 private:
     bool ReadLines(int timeoutMs);
+    static constexpr int kStartTimeoutMs = 30000;
+
     // The next "listening <port> <role>" line: its port (0 when none came), kept by role.
-    unsigned short ReadListening();
+    unsigned short ReadListening(int timeoutMs);
 
     platform::ChildProcess m_kServer;
     unsigned short m_usPort = 0;

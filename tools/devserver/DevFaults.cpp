@@ -51,9 +51,9 @@ void DevFaultPutSlotAndName(std::vector<std::uint8_t>& body,
 
 } // namespace
 
-bool DevFaults::Arm(const std::string& spec, std::string& error) {
+bool DevFaults::Arm(const std::string& text, std::string& error) {
     std::vector<std::string> parts;
-    std::istringstream in(spec);
+    std::istringstream in(text);
     for (std::string part; std::getline(in, part, ':');) {
         parts.push_back(part);
     }
@@ -79,7 +79,7 @@ bool DevFaults::Arm(const std::string& spec, std::string& error) {
         }
     }
     if (!good) {
-        error = "fault " + spec + ": <request>:refuse:<code>, <request>:empty, <request>:drop "
+        error = "fault " + text + ": <request>:refuse:<code>, <request>:empty, <request>:drop "
                                   "or <request>:silent";
         return false;
     }

@@ -34,7 +34,7 @@ struct DevFault {
 class DevFaults {
 public:
     // Arms one fault; false (and the reason) for a malformed one.
-    bool Arm(const std::string& spec, std::string& error);
+    bool Arm(const std::string& fault, std::string& error);
     // The kind of request a message to a role is ("" when no fault applies to it).
     static std::string RequestOf(const std::string& role, unsigned department, unsigned command);
     // The oldest fault armed for the kind, taken off the list.

@@ -7,7 +7,7 @@
 //   index <id> <n>               unscramble the next body from table index n
 //   pause <id> / resume <id>     stop / restart reading from the connection
 //   close <id>                   close the connection
-//   fault <spec>                 arm a fault for the next request of its kind (DevFaults.h)
+//   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
 //   quit                         stop the server
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
@@ -295,9 +295,9 @@ bool DevServer::HandleCommandLine(const std::string& line) {
         return true;
     }
     if (command == "fault") {
-        std::string spec, error;
-        in >> spec;
-        if (!m_faults.Arm(spec, error)) {
+        std::string fault, error;
+        in >> fault;
+        if (!m_faults.Arm(fault, error)) {
             Print("error %s", error.c_str());
             return false;
         }

@@ -47,8 +47,8 @@ public:
     // The login role's accounts and worlds (the world-manager role's characters too).
     DevLogin& GetLogin() { return m_login; }
     // Arms a fault (DevFaults.h); false and the reason for a malformed one.
-    bool ArmFault(const std::string& spec, std::string& error) {
-        return m_faults.Arm(spec, error);
+    bool ArmFault(const std::string& fault, std::string& error) {
+        return m_faults.Arm(fault, error);
     }
     // Runs until "quit", the end of standard input, or the time limit. Returns the exit
     // code.

@@ -3,7 +3,7 @@
 //   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
-//             [--zone-port N] [--fault SPEC]...
+//             [--zone-port N] [--fault REQUEST:ACTION]...
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
@@ -34,7 +34,7 @@ int Usage() {
     std::fprintf(stderr, "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
                          "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
                          "[--max-seconds N] [--settings FILE] [--accounts FILE] "
-                         "[--world-port N] [--data DIR] [--zone-port N] [--fault SPEC]...\n");
+                         "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]...\n");
     return 2;
 }
 
