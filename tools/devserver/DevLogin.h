@@ -10,7 +10,8 @@
 //        [<job class 1-27> [<gender 0 female, 1 male> [rename]]]
 //   (job class 1 and male without them; "rename" marks a character that must take a new name)
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
-// lines are the world-manager role's character store (DevWorldMgr.h).
+// lines begin the character store that the world-manager role changes (DevWorldMgr.h)
+// and the zone role reads; with every role in one process ("--role all") they share it.
 
 #include "data/ErrorCodeText.h"
 #include "windows/character/ShortCutRecord.h"
