@@ -81,6 +81,18 @@ MsgBox* CharSelectFrameWork::ShowBox(const char* pcText) {
     return ShowMsgBoxModal(1, "%s", {FormatArg(pcText ? pcText : "")});
 }
 
+void CharSelectFrameWork::ShowBoxThen(const char* pcText, std::int32_t iButtonMessage) {
+    MsgBox* pkBox = ShowBox(pcText);
+    if (!pkBox) {
+        // Without a box (no window framework) the answer follows at once.
+        QueueMessage(iButtonMessage, 0, 0);
+        return;
+    }
+    MsgBoxMessage kButton;
+    kButton.m_iKind = iButtonMessage;
+    pkBox->SetTargets(this, &kButton, nullptr);
+}
+
 const std::string& CharSelectFrameWork::GetLastBoxText() {
     return g_kCharSelectLastBoxText;
 }
@@ -379,14 +391,7 @@ void CharSelectFrameWork::OnNoAnswer() {
     if (m_spWorldNet) {
         m_spWorldNet->Disconnect();
     }
-    MsgBox* pkBox = ShowBox(CharSelectText(kLostText));
-    MsgBoxMessage kClosed;
-    kClosed.m_iKind = MSG_CLOSED;
-    if (pkBox) {
-        pkBox->SetTargets(this, &kClosed, nullptr);
-    } else {
-        QueueMessage(MSG_CLOSED, 0, 0);
-    }
+    ShowBoxThen(CharSelectText(kLostText), MSG_CLOSED);
 }
 
 void CharSelectFrameWork::Render() {
@@ -649,12 +654,7 @@ void CharSelectFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std
     case MSG_ZONE_CONNECT_FAILED:
     case MSG_ZONE_REFUSED: {
         DestroyWaitBox();
-        MsgBox* pkBox = ShowBox(CharSelectText(kZoneFailedText));
-        MsgBoxMessage kEnded;
-        kEnded.m_iKind = MSG_START_ENDED;
-        if (pkBox) {
-            pkBox->SetTargets(this, &kEnded, nullptr);
-        }
+        ShowBoxThen(CharSelectText(kZoneFailedText), MSG_START_ENDED);
         break;
     }
     case MSG_START_ENDED:

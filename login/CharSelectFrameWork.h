@@ -157,6 +157,8 @@ public:
     static const std::string& GetLastBoxText();
     static void ClearLastBoxText();
     static void SetLastBoxText(const char* pcText);
+    // ShowBox, whose button queues the framework message (at once without a box).
+    void ShowBoxThen(const char* pcText, std::int32_t iButtonMessage);
 
     // --- state --------------------------------------------------------------------------------
     CharSelectMenuWin* GetMenuWin() const { return m_pkMenuWin; }

@@ -190,14 +190,7 @@ void CharSelectFrameWork::OnStartRefused(std::span<const std::uint8_t> kPayload)
     }
     m_kWait.End(WAIT_START);
     DestroyWaitBox();
-    MsgBox* pkBox = ShowBox(pcText);
-    MsgBoxMessage kEnded;
-    kEnded.m_iKind = MSG_START_ENDED;
-    if (pkBox) {
-        pkBox->SetTargets(this, &kEnded, nullptr);
-    } else {
-        QueueMessage(MSG_START_ENDED, 0, 0);
-    }
+    ShowBoxThen(pcText, MSG_START_ENDED);
 }
 
 void CharSelectFrameWork::OnZoneAddress(std::span<const std::uint8_t> kPayload) {
