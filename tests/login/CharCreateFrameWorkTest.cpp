@@ -34,6 +34,7 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
@@ -56,15 +57,6 @@
 #include <string>
 
 namespace {
-
-// The session key the login role hands out for a world (the world role checks it).
-std::array<std::uint8_t, 64> CharCreateTestKey(std::uint8_t ucWorld) {
-    std::array<std::uint8_t, 64> key{};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        key[i] = static_cast<std::uint8_t>(ucWorld * 31 + i);
-    }
-    return key;
-}
 
 // A window's text, "" for none.
 std::string CharCreateTestLabel(const RkWinText* pkText) {
@@ -104,7 +96,7 @@ protected:
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetAccountName("tester");
-        const auto key = CharCreateTestKey(3);
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +

@@ -27,45 +27,18 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/login/CharSelectTestSupport.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "windows/character/ShortCutMgr.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The account screen as the other frameworks see it: it hears their messages, and a
-// switch to it starts nothing.
-class CharSelectRoleAccount : public AccountFrameWork {
-public:
-    bool Start(const RkFrameRecord*) override {
-        m_bRunning = true;
-        ++m_iStarts;
-        return true;
-    }
-    void Stop() override { m_bRunning = false; }
-    void Update(float) override { DispatchQueuedMessages(); }
-    void Render() override {}
-    void HandleMessage(std::int32_t iKind, std::intptr_t, std::intptr_t) override {
-        m_kHeard.push_back(iKind);
-    }
-    std::vector<std::int32_t> m_kHeard;
-    int m_iStarts = 0;
-};
-
-std::array<std::uint8_t, 64> CharSelectRoleKey(std::uint8_t ucWorld) {
-    std::array<std::uint8_t, 64> key{};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        key[i] = static_cast<std::uint8_t>(ucWorld * 31 + i);
-    }
-    return key;
-}
 
 class CharSelectWorldRoleTest : public ::testing::Test {
 protected:
@@ -76,7 +49,7 @@ protected:
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_pkWorldLogin = new LoginWorldNetFrameWork;
-        m_pkAccount = new CharSelectRoleAccount;
+        m_pkAccount = new LoginTestAccount;
         m_pkScreen = new CharSelectFrameWork;
         Mgr().Register(m_pkWorldLogin);
         Mgr().Register(m_pkAccount);
@@ -89,7 +62,7 @@ protected:
                                               "char tester 2 Beta 40 Eld 6 0\n"
                                               "char tester 3 Gamma 7 Rou 11 1\n");
         AccountCharData::Instance().SetAccountName("tester");
-        const auto key = CharSelectRoleKey(3);
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
         ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts", m_kData.Real("accounts.txt"),
                                      "--zone-port", "9555", "--keepalive-ms", "0",
@@ -116,23 +89,15 @@ protected:
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < kEnd) {
-            Mgr().Update(m_fTime += 0.02f);
-            m_pkAccount->DispatchQueuedMessages();
-            if (kDone()) {
-                return true;
-            }
-            m_kServer.Drain(5);
-        }
-        return false;
+        return PumpLoginFrames(m_kServer, m_fTime, kDone,
+                               [this] { m_pkAccount->DispatchQueuedMessages(); });
     }
 
     TestDataRoot m_kData{"char_select_role"};
     DevServerProcess m_kServer;
     std::unique_ptr<CharSelectTestWorld> m_pkWorld;
     LoginWorldNetFrameWork* m_pkWorldLogin = nullptr;
-    CharSelectRoleAccount* m_pkAccount = nullptr;
+    LoginTestAccount* m_pkAccount = nullptr;
     CharSelectFrameWork* m_pkScreen = nullptr;
     float m_fTime = 1.0f;
 };

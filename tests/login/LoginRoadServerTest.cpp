@@ -20,11 +20,11 @@
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/login/CharSelectTestSupport.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,24 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The account screen as the other frameworks see it: a switch to it is counted.
-class RoadServerAccount : public AccountFrameWork {
-public:
-    bool Start(const RkFrameRecord*) override {
-        m_bRunning = true;
-        ++m_iStarts;
-        return true;
-    }
-    void Stop() override { m_bRunning = false; }
-    void Update(float) override { DispatchQueuedMessages(); }
-    void Render() override {}
-    void HandleMessage(std::int32_t iKind, std::intptr_t, std::intptr_t) override {
-        m_kHeard.push_back(iKind);
-    }
-    std::vector<std::int32_t> m_kHeard;
-    int m_iStarts = 0;
-};
 
 std::string RoadServerText(std::uint32_t uiId) {
     const char* pcText = TextData::GetText(uiId);
@@ -67,7 +49,7 @@ protected:
         ZoneLoginNetFrameWork::ClearMarks();
         CharSelectFrameWork::ClearLastBoxText();
         ASSERT_TRUE(NetMgr::Instance().Initialize());
-        m_pkAccount = new RoadServerAccount;
+        m_pkAccount = new LoginTestAccount;
         m_pkScreen = new CharSelectFrameWork;
         m_pkZoneLogin = new ZoneLoginNetFrameWork;
         Mgr().Register(new LoginWorldNetFrameWork);
@@ -80,10 +62,7 @@ protected:
                                               "char tester 0 Alpha 12 Rou 1 1\n"
                                               "char tester 2 Beta 40 Eld 6 0\n");
         AccountCharData::Instance().SetAccountName("tester");
-        std::array<std::uint8_t, 64> key{};
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            key[i] = static_cast<std::uint8_t>(3 * 31 + i); // the login role's key of world 3
-        }
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
         ASSERT_TRUE(m_kServer.Start({"--role", "all", "--accounts", m_kData.Real("accounts.txt"),
                                      "--data", m_kData.Root().string(), "--keepalive-ms", "0",
@@ -111,16 +90,8 @@ protected:
 
     // Runs the manager's frames until the condition holds (at most ten seconds).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < kEnd) {
-            Mgr().Update(m_fTime += 0.02f);
-            m_pkAccount->DispatchQueuedMessages();
-            if (kDone()) {
-                return true;
-            }
-            m_kServer.Drain(5);
-        }
-        return false;
+        return PumpLoginFrames(
+            m_kServer, m_fTime, kDone, [this] { m_pkAccount->DispatchQueuedMessages(); }, 10);
     }
     // Two frames a second and the wait's limit apart: an unanswered request ends.
     void LetTheWaitRunOut() {
@@ -155,7 +126,7 @@ protected:
     DevServerProcess m_kServer;
     std::unique_ptr<CharSelectTestWorld> m_pkWorld;
     CQuest m_kQuest{nullptr};
-    RoadServerAccount* m_pkAccount = nullptr;
+    LoginTestAccount* m_pkAccount = nullptr;
     CharSelectFrameWork* m_pkScreen = nullptr;
     ZoneLoginNetFrameWork* m_pkZoneLogin = nullptr;
     float m_fTime = 1.0f;
