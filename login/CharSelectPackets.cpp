@@ -181,8 +181,7 @@ ErrorCodeTextRef CharSelectFrameWork::StartRefusalText(std::uint16_t usCode) {
 
 void CharSelectFrameWork::OnStartRefused(std::span<const std::uint8_t> kPayload) {
     // A refusal without its code is a refusal all the same (the text of any other code).
-    const ErrorCodeTextRef kText =
-        StartRefusalText(CharSelectMsg::ReadCode(kPayload).value_or(0));
+    const ErrorCodeTextRef kText = StartRefusalText(CharSelectMsg::ReadCode(kPayload).value_or(0));
     const char* pcText = kText.m_ucTable == 2 ? TextData2::GetText(kText.m_uiTextId)
                                               : TextData::GetText(kText.m_uiTextId);
     if (!pcText || !*pcText) {

@@ -233,7 +233,8 @@ TEST_F(AccountFrameWorkTest, EveryWaitForTheLoginServerEndsInABoxAndTheNextLogin
     };
     const Case kCases[] = {
         {"login:empty", false, false, AccountFrameTexts::Text(kGenericErrorTextId)},
-        {"login:silent", false, true, AccountFrameTexts::Text(AccountFrameWork::kConnectFailedText)},
+        {"login:silent", false, true,
+         AccountFrameTexts::Text(AccountFrameWork::kConnectFailedText)},
         {"login:drop", false, false, AccountFrameTexts::Text(AccountFrameWork::kLostLoginText)},
         {"world:silent", true, true, AccountFrameTexts::Text(AccountFrameWork::kLostLoginText)},
         {"world:drop", true, false, AccountFrameTexts::Text(AccountFrameWork::kLostLoginText)},

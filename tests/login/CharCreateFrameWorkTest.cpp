@@ -34,8 +34,8 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
-#include "tests/login/LoginServerTestSupport.h"
 #include "tests/data/DemoDataRoot.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
@@ -103,9 +103,9 @@ protected:
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou\n"
                                               "char other 0 Taken_Name 5 Rou\n");
-        ASSERT_TRUE(m_kServer.Start({"--role", "all", "--accounts", m_kData.Real("accounts.txt"),
-                                     "--data", kDemoRoot,
-                                     "--keepalive-ms", "0", "--max-seconds", "120"}))
+        ASSERT_TRUE(
+            m_kServer.Start({"--role", "all", "--accounts", m_kData.Real("accounts.txt"), "--data",
+                             kDemoRoot, "--keepalive-ms", "0", "--max-seconds", "120"}))
             << "set DEVSERVER_PATH to the built devserver";
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");

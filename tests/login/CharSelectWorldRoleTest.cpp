@@ -18,10 +18,10 @@
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "data/CQuest.h"
-#include "data/TextData.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
+#include "data/TextData.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
@@ -31,9 +31,9 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
-#include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/login/CharSelectTestSupport.h"
 #include "tests/login/LoginServerTestSupport.h"
@@ -90,12 +90,16 @@ protected:
         AccountCharData::Instance().SetAccountName("tester");
         const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
-        const std::vector<std::string> kRoles =
-            AllRoles() ? std::vector<std::string>{"--role", "all", "--data", m_kData.Root().string()}
-                       : std::vector<std::string>{"--role", "world", "--zone-port", "9555"};
-        std::vector<std::string> kArguments = {"--accounts", m_kData.Real("accounts.txt"),
-                                               "--keepalive-ms", "0", "--max-seconds", "300"};
-        kArguments.insert(kArguments.end(), kRoles.begin(), kRoles.end());
+        std::vector<std::string> kArguments = {"--accounts", m_kData.Real("accounts.txt")};
+        for (const char* pcArgument : {"--keepalive-ms", "0", "--max-seconds", "300"}) {
+            kArguments.emplace_back(pcArgument);
+        }
+        if (AllRoles()) {
+            kArguments.insert(kArguments.end(), {"--role", "all", "--data"});
+            kArguments.push_back(m_kData.Root().string());
+        } else {
+            kArguments.insert(kArguments.end(), {"--role", "world", "--zone-port", "9555"});
+        }
         ASSERT_TRUE(m_kServer.Start(kArguments)) << "set DEVSERVER_PATH to the built devserver";
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");

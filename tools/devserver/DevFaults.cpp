@@ -19,11 +19,11 @@ struct DevFaultRequest {
 };
 
 constexpr DevFaultRequest kDevFaultRequests[] = {
-    {"login", "login", 3, 90, 3, 9},     {"login", "login", 3, 55, 3, 9},
-    {"world", "login", 3, 11, 3, 12},    {"worldlogin", "world", 3, 15, 3, 21},
-    {"start", "world", 4, 1, 4, 2},      {"create", "world", 5, 1, 5, 4},
-    {"delete", "world", 5, 7, 5, 10},    {"rename", "world", 5, 15, 5, 16},
-    {"rename", "world", 45, 9, 45, 12},  {"back", "world", 3, 51, 3, 52},
+    {"login", "login", 3, 90, 3, 9},    {"login", "login", 3, 55, 3, 9},
+    {"world", "login", 3, 11, 3, 12},   {"worldlogin", "world", 3, 15, 3, 21},
+    {"start", "world", 4, 1, 4, 2},     {"create", "world", 5, 1, 5, 4},
+    {"delete", "world", 5, 7, 5, 10},   {"rename", "world", 5, 15, 5, 16},
+    {"rename", "world", 45, 9, 45, 12}, {"back", "world", 3, 51, 3, 52},
     {"zone", "zone", 6, 1, 6, 4},
 };
 constexpr std::uint16_t kDevFaultDataFileCode = 327;
@@ -79,8 +79,9 @@ bool DevFaults::Arm(const std::string& text, std::string& error) {
         }
     }
     if (!good) {
-        error = "fault " + text + ": <request>:refuse:<code>, <request>:empty, <request>:drop "
-                                  "or <request>:silent";
+        error = "fault " + text +
+                ": <request>:refuse:<code>, <request>:empty, <request>:drop "
+                "or <request>:silent";
         return false;
     }
     m_faults.push_back(fault);

@@ -11,13 +11,13 @@
 //   quit                         stop the server
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
-// Output lines: "listening <port> <role>" (one a role; the login role first), "accept <id>", "sent <id> <dept> <cmd> <len>",
+// Output lines: "listening <port> <role>" (one a role, the login role first),
+// "accept <id>", "sent <id> <dept> <cmd> <len>",
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
-// "world <id> <what the world-manager role did>",
-// "zone <id> <what the zone role did>", "fault <id> <request> <what was played>",
-// "short <id> <len>" (a body shorter than
-// its opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a
-// body may be; the connection is closed), "closed <id>".
+// "world <id> <what the world-manager role did>", "zone <id> <what the zone role did>",
+// "fault <id> <request> <what was played>", "short <id> <len>" (a body shorter than its
+// opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a body
+// may be; the connection is closed), "closed <id>".
 
 #include "tools/devserver/DevServer.h"
 
@@ -389,9 +389,8 @@ bool DevServer::HandleCommandLine(const std::string& line) {
 
 bool DevServer::Listen() {
     const bool all = m_options.role == "all";
-    const std::vector<std::string> roles =
-        all ? std::vector<std::string>{"login", "world", "zone"}
-            : std::vector<std::string>{m_options.role};
+    const std::vector<std::string> roles = all ? std::vector<std::string>{"login", "world", "zone"}
+                                               : std::vector<std::string>{m_options.role};
     for (const std::string& role : roles) {
         auto listener = std::make_unique<Listener>();
         listener->role = role;

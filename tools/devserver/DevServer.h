@@ -25,7 +25,7 @@
 namespace devserver {
 
 struct Options {
-    std::uint16_t port = 0; // with role "all", the login role's port (the others: any)
+    std::uint16_t port = 0;    // with role "all", the login role's port (the others: any)
     std::string role = "zone"; // "login", "world", "zone" or "all"
     bool fixedSeed = false;
     std::uint16_t seed = 0;

@@ -31,10 +31,11 @@ bool ParseNumber(const char* text, long low, long high, long& value) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
-                         "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
-                         "[--max-seconds N] [--settings FILE] [--accounts FILE] "
-                         "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]...\n");
+    std::fprintf(stderr,
+                 "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
+                 "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
+                 "[--max-seconds N] [--settings FILE] [--accounts FILE] "
+                 "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]...\n");
     return 2;
 }
 
