@@ -917,6 +917,7 @@ std::int32_t AccountFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_
         return iLength;
     }
     case kForcedExitCommand:
+        m_kWait.Clear(); // the server's answer: leave
         ShowBox(kForcedExitText, MSG_DISCONNECT_AND_QUIT, false);
         return iLength;
     case kIgnoredUserCommand:
