@@ -258,6 +258,24 @@ void GlDevice::ResetStates() {
 
 // --- device state ---------------------------------------------------------------------------
 
+// GL keeps no lost state and no managed copies to evict.
+HRESULT GlDevice::TestCooperativeLevel() {
+    return D3D_OK;
+}
+
+std::uint32_t GlDevice::GetAvailableTextureMem() {
+    return 512u * 1024u * 1024u;
+}
+
+HRESULT GlDevice::EvictManagedResources() {
+    return D3D_OK;
+}
+
+// Vertex processing runs where GL puts it.
+HRESULT GlDevice::SetSoftwareVertexProcessing(std::int32_t) {
+    return D3D_OK;
+}
+
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
     if (!caps) {
         return D3DERR_INVALIDCALL;
