@@ -121,8 +121,8 @@ void BuildMaps(DemoTables& tables) {
         tables.Add("MapInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("MapViewInfo.zrn");
         view.U16(0, map.m_usId).Text(2, 12, map.m_pcName).Text(118, 12, map.m_pcName);
-        // Every map shows the start-up's loading picture while it is entered.
-        view.Text(132, 32, "NowLoading");
+        // Every map shows the same loading picture while it is entered.
+        view.Text(132, 32, "MapLoading");
         tables.Add("MapViewInfo.zrn", view);
     }
 }
