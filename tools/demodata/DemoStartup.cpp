@@ -183,7 +183,7 @@ void BuildDemoStartupFiles(DemoTables& tables) {
     tables.AddFile("ResMenu/loading/ProgressBar.tga",
                    WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
     tables.AddFile("ResMenu/loading/MapLoading.tga",
-                   WriteTga32(kMapPictureSide, kMapPictureSide, MapLoadingPicture()));
+                   WriteTga32Rle(kMapPictureSide, kMapPictureSide, MapLoadingPicture()));
     // The map light stays off unless a map's own configuration turns it on.
     tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
     // The shader folder the start-up loads: one binary shader and the toon outline's two
