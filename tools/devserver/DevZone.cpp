@@ -78,7 +78,8 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     replies.push_back({4, 62, {0, 0}});
     replies.push_back({4, 71, {0, 8, 1}});
     replies.push_back({4, 72, {}});
-    replies.push_back({4, 73, {0, 0}});
+    // No titles: the worn title and its level, two bytes, then a title count of 0.
+    replies.push_back({4, 73, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 74, {0, 0}});
     replies.push_back({4, 206, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 215, std::vector<std::uint8_t>(6, 0)});
