@@ -119,6 +119,13 @@ bool RoadClick(RoadRun& run, RkWinBut& kButton) {
     return false;
 }
 
+// A button of the character select menu; null off that screen.
+RkWinBut* RoadMenuButton(RkWinBut* (CharSelectMenuWin::*pfnButton)() const) {
+    CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
+    CharSelectMenuWin* pkMenu = pkSelect ? pkSelect->GetMenuWin() : nullptr;
+    return pkMenu ? (pkMenu->*pfnButton)() : nullptr;
+}
+
 // The slot of the account's character of that name, -1 when it has none.
 int RoadSlotOf(const char* pcName) {
     const CharSlotInfo* pkSlot = AccountCharData::Instance().FindCharSlotByName(pcName);
@@ -236,9 +243,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 6: { // a click on the create button opens the creation screen
-        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-        RkWinBut* pkCreate =
-            pkSelect && pkSelect->GetMenuWin() ? pkSelect->GetMenuWin()->GetCreateBut() : nullptr;
+        RkWinBut* pkCreate = RoadMenuButton(&CharSelectMenuWin::GetCreateBut);
         if (!pkCreate) {
             fail("no create button");
             return;
@@ -286,8 +291,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     case 10: { // the new character selected, shown, then a click on the start button
         CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-        RkWinBut* pkStart =
-            pkSelect && pkSelect->GetMenuWin() ? pkSelect->GetMenuWin()->GetStartBut() : nullptr;
+        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
         if (!pkStart) {
             fail("no start button");
             return;
