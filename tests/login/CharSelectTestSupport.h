@@ -33,6 +33,8 @@ public:
         // collision data).
         NiCollisionShutdown();
         NiCollisionInit();
+        // The tables register their digests afresh (a test before may have left its own).
+        DataFileCheckList::Instance().Reset();
         std::string kError;
         // The class action sets load at their step, as the client installs it.
         GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
