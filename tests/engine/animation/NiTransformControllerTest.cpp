@@ -450,6 +450,14 @@ TEST_F(TransformControllerTest, TheOldestRootsBecomeSequencesInChainOrder) {
     EXPECT_STREQ(empty->GetName(), "renamed");
     EXPECT_EQ(empty->GetPairCount(), 0u);
     EXPECT_EQ(NiSequence::CreateFromOldRoot(other, 0, nullptr), nullptr);
+    // Converted, it has its (empty) string palette, as a sequence of every file layout
+    // has, and saves and loads back as itself.
+    NiControllerSequencePtr none = NiControllerSequence::CreateFromLegacy(empty);
+    ASSERT_NE(none->GetStringPalette(), nullptr);
+    const NiObjectPtr back = RoundTrip(none);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(static_cast<NiControllerSequence*>(back.Get())->GetStringPalette(), nullptr);
+    EXPECT_EQ(Save({none}), Save({back}));
 }
 
 } // namespace
