@@ -163,6 +163,22 @@ TEST(NSBShaderTest, AByteSwappedFileSwapsTheBodyAndReadsBackTheSame) {
     EXPECT_EQ(SaveNSBShader(*loaded), plain);
 }
 
+// A stage numbered past what a device samples is a load error; the last one loads.
+TEST(NSBShaderTest, StagesPastWhatADeviceOffersFailTheLoad) {
+    for (const std::uint32_t number : {NSBPass::kMaxStages - 1, NSBPass::kMaxStages}) {
+        NSBShaderPtr shader = new NSBShader;
+        shader->GetImplementation("I", true, 0)->GetPass(0, true)->GetStage(0, true)->SetStage(
+            number);
+        NSBShaderPtr loaded = new NSBShader;
+        EXPECT_EQ(LoadNSBShader(*loaded, SaveNSBShader(*shader)), number < NSBPass::kMaxStages)
+            << number;
+    }
+    NSBPass pass;
+    EXPECT_EQ(pass.GetStage(NSBPass::kMaxStages, true), nullptr);
+    EXPECT_EQ(pass.GetStage(2000000000, true), nullptr);
+    EXPECT_EQ(pass.GetStageCount(), 0u);
+}
+
 TEST(NSBShaderTest, DamagedFilesAreRefusedWithoutLargeAllocations) {
     const std::vector<unsigned char> bytes = SaveNSBShader(*MakeRichNSBShader());
     // Every cut of the file fails cleanly.

@@ -130,6 +130,43 @@ TEST_F(NSFSemanticsTest, PackingDefinitionsTakeStreamsTypesAndOptionalUsages) {
     EXPECT_EQ(CountReports("PackingDefinition Missing\n    at line 7\n    NOT FOUND!"), 1u);
 }
 
+// Stages, samplers, streams, registers and usage indexes name what a device has: the
+// largest it offers is accepted, one past it (or a negative one) is an error naming its
+// line (5 in each case here), and a huge stage makes nothing.
+TEST_F(NSFSemanticsTest, IndexesPastWhatADeviceOffersAreErrorsNamingTheLine) {
+    const struct {
+        const char* m_pcWhat;
+        std::string m_kText;
+        int m_iErrors;
+    } cases[] = {
+        {"last stage", InPass("STAGE 15 { }\nSAMPLER 15 { }"), 0},
+        {"stage past the last", InPass("STAGE 16 { }"), 1},
+        {"huge stage", InPass("STAGE 2000000000 { TSS_COLOROP = TOP_ADD }"), 1},
+        {"negative sampler", InPass("SAMPLER -1 { TSAMP_MAXMIPLEVEL = 2 }"), 1},
+        {"last stream, register and usage index",
+         "NSFSHADER S { PACKINGDEF P { PD_STREAM 15 PDP_POSITION 15 PDT_FLOAT3 PDTESS_DEFAULT "
+         "PDU_TEXCOORD 15 } }",
+         0},
+        {"stream past the last", "NSFSHADER S {\n\n\n\nPACKINGDEF P { PD_STREAM 16 PDP_NORMAL 0 } }",
+         1},
+        {"register past the last",
+         "NSFSHADER S {\n\n\n\nPACKINGDEF P { PDP_EXTRADATA 3 16 PDT_FLOAT1 } }", 1},
+        {"usage index past the last",
+         "NSFSHADER S {\n\n\n\nPACKINGDEF P { PDP_NORMAL 0 PDT_FLOAT3 PDTESS_DEFAULT PDU_NORMAL 16 } }",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        EXPECT_EQ(Parse(c.m_kText), c.m_iErrors);
+        if (c.m_iErrors != 0) {
+            EXPECT_NE(Output().find("at line 5 ("), std::string::npos) << Output();
+            EXPECT_NE(Output().find("a device offers"), std::string::npos) << Output();
+        }
+    }
+    ASSERT_EQ(Parse(InPass("STAGE 15 { }")), 0);
+    EXPECT_EQ(Shader()->GetImplementationAt(0)->GetPass(0, false)->GetStageCount(), 16u);
+}
+
 TEST_F(NSFSemanticsTest, RequirementsSetTheImplementationAndWidenTheShader) {
     ASSERT_EQ(Parse(InImplementation("REQUIREMENTS { VSVERSION = v1.1 PSVERSION = v2.0 "
                                      "USERVERSION = v0.3 PLATFORM = dx9 | XENON "
