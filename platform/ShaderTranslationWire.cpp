@@ -64,7 +64,7 @@ bool ShaderTranslationMessage::Decode(std::string& buffer, ShaderTranslationMess
         return false;
     }
     const auto kind = static_cast<std::uint8_t>(buffer[4]);
-    if (ShaderWireGet32(buffer, 0) != kShaderWireMagic || kind < ASSEMBLE || kind > REFUSED) {
+    if (ShaderWireGet32(buffer, 0) != kShaderWireMagic || kind < ASSEMBLE || kind > COMPILE_PIXEL_HLSL) {
         malformed = true;
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The messages between the shader translator (platform/translator) and the programs that
 // use it, over its standard input and output. A request asks to assemble a text (with an
-// optional comment to put into the code) or to translate byte code; the answer carries
-// the tokens made (the byte code, or the comment block that describes a translated
-// program) or the reason for a refusal. Each message is a magic word, its kind and two
+// optional comment to put into the code), to translate byte code or to compile HLSL; the
+// answer carries the tokens made (the byte code, the comment block that describes a
+// translated program, or the SPIR-V of the HLSL) or the reason for a refusal. Each message is a magic word, its kind and two
 // counted byte strings; a reader checks every length against its limit and what it has.
 
 #include <cstddef>
@@ -19,6 +19,8 @@ struct ShaderTranslationMessage {
         TRANSLATE = 2, // m_kFirst: the byte code, up to and including its end token
         MADE = 3,      // m_kFirst: the tokens made
         REFUSED = 4,   // m_kFirst: why
+        COMPILE_VERTEX_HLSL = 5, // m_kFirst: the HLSL source; m_kSecond: the entry point
+        COMPILE_PIXEL_HLSL = 6,  // the same, for a pixel program
     };
     // A string longer than this is not one of ours.
     static constexpr std::size_t kMaxString = std::size_t{16} << 20;

@@ -6,7 +6,8 @@
 //
 // Program files come from the data folder, and MojoShader fails on some of them by
 // crashing (a division by zero or a failed assertion in its preprocessor, wild reads in
-// its byte-code parser). It therefore never runs in this process: the shader translator,
+// its byte-code parser), as glslang's HLSL front end does on some HLSL programs
+// (platform/HlslCompiler.h). Neither library runs in this process: the shader translator,
 // a small program of ours (platform/translator), does the work for us over pipes, and a
 // translator that dies or does not answer in time refuses that program and is started
 // again for the next one. What it made is kept in the user's cache folder (as the

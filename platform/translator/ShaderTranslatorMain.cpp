@@ -1,9 +1,10 @@
-// The shader translator: runs MojoShader for a program that must not risk it in its own
-// process (platform/ShaderTranslator.h). It reads requests from its standard input and
-// writes one answer per request to its standard output until its input ends. When the
+// The shader translator: runs MojoShader and glslang's HLSL front end for a program that
+// must not risk them in its own process (platform/ShaderTranslator.h). It reads requests from its standard input and
+// writes one answer per request to its standard output until its input ends. When a
 // library crashes on a program, this process dies, and its user refuses that program.
 
 #include "platform/ShaderTranslationWire.h"
+#include "platform/translator/GlslangCalls.h"
 #include "platform/translator/MojoShaderCalls.h"
 
 #include <cerrno>
@@ -69,6 +70,15 @@ platform::ShaderTranslationMessage Answer(const platform::ShaderTranslationMessa
     std::string error;
     if (request.m_eKind == ShaderTranslationMessage::ASSEMBLE) {
         if (!platform::AssembleWithMojoShader(request.m_kFirst, request.m_kSecond, tokens, error)) {
+            return Refused(error);
+        }
+        return ShaderTranslationMessage::Made(tokens);
+    }
+    if (request.m_eKind == ShaderTranslationMessage::COMPILE_VERTEX_HLSL ||
+        request.m_eKind == ShaderTranslationMessage::COMPILE_PIXEL_HLSL) {
+        if (!platform::CompileHlslWithGlslang(
+                request.m_kFirst, request.m_kSecond,
+                request.m_eKind == ShaderTranslationMessage::COMPILE_VERTEX_HLSL, tokens, error)) {
             return Refused(error);
         }
         return ShaderTranslationMessage::Made(tokens);

@@ -147,7 +147,7 @@ TEST(ShaderTranslationWireTest, MessagesRoundTripAndWhatIsNoMessageIsRefused) {
     std::string badMagic = good;
     badMagic[0] = 'X';
     std::string badKind = good;
-    badKind[4] = 9;
+    badKind[4] = 7; // one past the last kind
     std::string hugeLength = good;
     std::memset(hugeLength.data() + 5, 0xFF, 4);
     for (const std::string& bad : {badMagic, badKind, hugeLength}) {
