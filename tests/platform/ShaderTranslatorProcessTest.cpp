@@ -107,6 +107,24 @@ TEST_F(ShaderTranslatorProcessTest, KeptProgramsNeedNoTranslator) {
     EXPECT_EQ(KeptEntries(m_kCache.Path()), 2u);
 }
 
+// Byte code the library dies on (here: a translator that ends without an answer, as one
+// that crashed does) is refused with a reason, never taken as made, and nothing is kept
+// for it; the next program is translated by a new translator.
+TEST_F(ShaderTranslatorProcessTest, ByteCodeTheTranslatorDiesOnIsRefused) {
+    std::vector<std::uint32_t> tokens;
+    std::string errors;
+    ASSERT_TRUE(Assemble(kGoodProgram, tokens, errors)) << errors;
+    const std::size_t kept = KeptEntries(m_kCache.Path());
+    platform::ShaderTranslatorProcess::Instance().SetProgramPath("/bin/true");
+    TranslatedShader shader;
+    EXPECT_FALSE(platform::TranslateShader(tokens.data(), tokens.size(), shader, errors));
+    EXPECT_FALSE(errors.empty());
+    EXPECT_TRUE(shader.m_kGlsl.empty());
+    EXPECT_EQ(KeptEntries(m_kCache.Path()), kept);
+    platform::ShaderTranslatorProcess::Instance().SetProgramPath({});
+    ExpectGoodProgramTranslates();
+}
+
 // A translator that ended between two requests is started again for the next.
 TEST_F(ShaderTranslatorProcessTest, AnEndedTranslatorIsStartedAgain) {
     platform::SetShaderTranslationCacheFolder("");
