@@ -33,6 +33,7 @@
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginToonTestSupport.h"
+#include "tests/login/PreviewFacingTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/ImeEditWin.h"
@@ -184,6 +185,8 @@ TEST_F(CharCreateFrameWorkTest, StartShowsTheRoomThePreviewAndTheWindows) {
     EXPECT_STREQ(pkAnchor->GetName(), "Avatar01");
     EXPECT_FLOAT_EQ(pkAnchor->GetScale(), 1.5f);
     EXPECT_EQ(m_pkFrame->GetAvatar()->GetRootNode()->GetParent(), pkAnchor);
+    ExpectPreviewFacesTheCamera(m_pkFrame->GetAvatar()->GetRootNode(), pkAnchor,
+                                m_pkFrame->GetCamera());
     // Class 1, gender bit set, the first hair style, colour and face 0.
     EXPECT_EQ(m_pkFrame->GetShape(), (CharCreate::ShapeBytes{0x85, 0, 0, 0}));
     EXPECT_EQ(m_pkFrame->GetSlot(), -1);
