@@ -94,3 +94,19 @@ bool TakeEscapePress() {
     }
     return true;
 }
+
+bool TakeReturnPress(bool& bDown) {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    NiInputKeyboard* pkKeys = pkMgr ? pkMgr->GetKeyboard() : nullptr;
+    if (!pkKeys) {
+        return false;
+    }
+    if (pkKeys->KeyWentDown(KEY_RETURN) || pkKeys->KeyWentDown(KEY_NUMPADENTER)) {
+        bDown = true;
+    }
+    if (!bDown || pkKeys->KeyIsDown(KEY_RETURN) || pkKeys->KeyIsDown(KEY_NUMPADENTER)) {
+        return false;
+    }
+    bDown = false;
+    return true;
+}

@@ -311,6 +311,10 @@ void MsgBox::OnButton4() {
 }
 
 void MsgBox::ProcessInput(bool&) {
+    if (m_iStyle == 1 && TakeReturnPress(m_bReturnDown)) {
+        OnButton1();
+        return;
+    }
     if (!TakeEscapePress()) {
         return;
     }

@@ -28,6 +28,7 @@
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginToonTestSupport.h"
+#include "tests/login/PreviewFacingTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "world/WdFadeNode.h"
 
@@ -121,6 +122,8 @@ TEST_F(CHairShopFrameWorkTest, StartingShowsTheOwnedLooksOnAPreviewInTheRoom) {
     ASSERT_NE(m_kFrame.GetPreviewActor(), nullptr);
     EXPECT_EQ(m_kFrame.GetPreviewActor()->GetRootNode()->GetParent(), m_kFrame.GetAnchor());
     EXPECT_FLOAT_EQ(m_kFrame.GetAnchor()->GetScale(), 1.5f);
+    ExpectPreviewFacesTheCamera(m_kFrame.GetPreviewActor()->GetRootNode(), m_kFrame.GetAnchor(),
+                                m_kFrame.GetCamera());
     EXPECT_TRUE(m_kFrame.IsRunning());
     const std::array<std::uint8_t, 4> kOwned = {1 << 2 | 0x80, 0, 0, 0};
     EXPECT_EQ(m_kFrame.GetPreviewLooks(), kOwned);
@@ -378,3 +381,4 @@ TEST_F(CHairShopServerTest, CouponsPurchaseAndLeavingGoThroughTheWorldManager) {
 }
 
 } // namespace
+

@@ -40,6 +40,7 @@
 #include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginServerTestSupport.h"
 #include "tests/login/LoginToonTestSupport.h"
+#include "tests/login/PreviewFacingTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/FontSlots.h"
@@ -194,6 +195,8 @@ TEST_F(CharCreateFrameWorkTest, StartShowsTheRoomThePreviewAndTheWindows) {
     EXPECT_STREQ(pkAnchor->GetName(), "Avatar01");
     EXPECT_FLOAT_EQ(pkAnchor->GetScale(), 1.5f);
     EXPECT_EQ(m_pkFrame->GetAvatar()->GetRootNode()->GetParent(), pkAnchor);
+    ExpectPreviewFacesTheCamera(m_pkFrame->GetAvatar()->GetRootNode(), pkAnchor,
+                                m_pkFrame->GetCamera());
     // Class 1, gender bit set, the first hair style, colour and face 0.
     EXPECT_EQ(m_pkFrame->GetShape(), (CharCreate::ShapeBytes{0x85, 0, 0, 0}));
     EXPECT_EQ(m_pkFrame->GetSlot(), -1);
