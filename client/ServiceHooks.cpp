@@ -14,7 +14,6 @@
 #include "data/ItemInfoTab.h"
 #include "data/SkillCooldown.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
@@ -23,6 +22,8 @@
 #include "login/ScreenAspect.h"
 #include "ui/IconWin.h"
 #include "ui/SkillIcon.h"
+#include "world/CBaseObject.h"
+#include "world/WorldConfigList.h"
 
 #include <cstring>
 #include <string>
@@ -47,13 +48,8 @@ bool HookSetGammaRamp(const GammaRamp& ramp) {
 }
 
 bool HookSetWorldConfigBool(std::string_view object, std::string_view property, bool value) {
-    CWorldConfig* config = GetWorldConfigList()->Find(object);
-    bool current = false;
-    if (!config || !config->GetBool(property, current)) {
-        return false;
-    }
-    config->SetValue(property, value ? "TRUE" : "FALSE");
-    return true;
+    CBaseObject* config = GetWorldConfigList()->Find(object);
+    return config && SetPropertyByName(*config, property, value);
 }
 
 void HookSetToonOutline(bool enabled) {

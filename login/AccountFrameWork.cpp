@@ -15,7 +15,6 @@
 #include "data/TextData.h"
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFogProperty.h"
@@ -49,6 +48,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "world/Shadow.h"
+#include "world/WorldConfigList.h"
 
 #include <algorithm>
 #include <cstdio>
