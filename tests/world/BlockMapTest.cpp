@@ -183,9 +183,13 @@ TEST(BlockMapTest, MalformedFilesAreRefusedByBothReaders) {
     shortFile.pop_back();
     std::vector<std::uint8_t> longFile = good;
     longFile.push_back(0);
+    // 15 rows of 2 bytes, exactly as long as its header says, but not square.
+    std::vector<std::uint8_t> notSquare = map.BuildWithHeader(2, 15);
+    notSquare.resize(8 + 15 * 2);
     const std::vector<std::vector<std::uint8_t>> files = {
         {},
         {2, 0, 0},
+        notSquare,
         map.BuildWithHeader(2, 17), // N is not 8·B
         map.BuildWithHeader(2, 8),  // a map of 8 rows of 2 bytes: not square
         map.BuildWithHeader(0, 0),

@@ -57,19 +57,22 @@ private:
 class InstantBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // 32 × 32 cells; two cells inside the gate are blocked by the map itself.
+        // 32 × 32 cells; three cells inside the gate are blocked by the map itself.
         BlockMapWriter map(4);
         map.SetBlocked(9, 10);
         map.SetBlocked(14, 20);
+        map.SetBlocked(8, 12);
         const std::vector<std::uint8_t> bytes = map.Build();
         ASSERT_TRUE(m_kFinder.LoadBlockBytes(bytes.data(), bytes.size()));
         m_kDoors.SetTarget(&m_kFinder);
     }
 
-    // "Gate": 8 columns × 16 rows at (8, 8); closed blocks all, open keeps two posts.
+    // "Gate": 8 columns × 16 rows at (8, 8); closed blocks its six middle columns, open
+    // keeps the two posts at its sides.
     static DoorBlockWriter::Door Gate() {
         DoorBlockWriter::Door gate = DoorBlockWriter::SolidDoor("Gate", 8, 8, 15, 23);
-        gate.m_kOpenMask.assign(16, 0x81); // columns 8 and 15 stay blocked
+        gate.m_kClosedMask.assign(16, 0x7E); // columns 9 to 14
+        gate.m_kOpenMask.assign(16, 0x81);   // columns 8 and 15
         return gate;
     }
 
@@ -90,7 +93,9 @@ TEST_F(InstantBlockTest, ClosingAddsBlockedCellsOpeningWritesTheOpenMaskWhole) {
     const std::string before = Cells(m_kFinder, 0, 0, 31, 31);
 
     m_kDoors.SetDoorBlock("gATE", true); // names in any case
-    EXPECT_EQ(Cells(m_kFinder, 8, 8, 15, 23), Rows("########", 16));
+    EXPECT_EQ(Cells(m_kFinder, 8, 8, 15, 23),
+              Rows(".######.", 4) + Rows("#######.", 1) + Rows(".######.", 11))
+        << "a clear bit of the closed mask leaves the cell as the map has it";
     const std::string closedOnce = Cells(m_kFinder, 0, 0, 31, 31);
     m_kDoors.SetDoorBlock("Gate", true);
     EXPECT_EQ(Cells(m_kFinder, 0, 0, 31, 31), closedOnce) << "closing twice is closing once";
