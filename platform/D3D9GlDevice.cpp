@@ -1,6 +1,7 @@
 #include "platform/D3D9GlDeviceImpl.h"
 #include "platform/D3D9NullObjects.h"
 #include "platform/D3D9States.h"
+#include "platform/WindowDrawableSize.h"
 
 #include <algorithm>
 #include <cstring>
@@ -304,7 +305,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    GetWindowDrawableSize(window, width, height);
     D3D9NullProfile profile = m_kProfile;
     profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
     profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
@@ -361,7 +362,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(m_spContext->m_pkWindow, &width, &height);
+    GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     gl.Disable(GL_SCISSOR_TEST);
