@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
@@ -24,22 +25,6 @@ std::string_view TrimProfileBlanks(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char FoldAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameProfileName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // One pair of matching quotes around the whole value goes.
@@ -105,11 +90,11 @@ bool ProfileFile::Load(std::string_view path) {
 
 const std::string* ProfileFile::Find(std::string_view section, std::string_view key) const {
     for (const Section& candidate : m_kSections) {
-        if (!SameProfileName(candidate.m_kName, section)) {
+        if (!EqualsIgnoringAsciiCase(candidate.m_kName, section)) {
             continue;
         }
         for (const auto& [name, value] : candidate.m_kKeys) {
-            if (SameProfileName(name, key)) {
+            if (EqualsIgnoringAsciiCase(name, key)) {
                 return &value;
             }
         }
