@@ -1,7 +1,7 @@
 // Node files (terrain descriptions) come from the data folder: whatever their text, the
 // reader ends, every node is one the five symbols make, blocks stay within their nesting
-// limit, and the tokenizer under it moves on with every token and never delivers more
-// than 255 characters.
+// limit, a block left open is one the text ended in, and the tokenizer under it moves on
+// with every token and never delivers more than 255 characters.
 //
 // Input: the text of a node file.
 
@@ -24,15 +24,20 @@ struct NodeFileCount {
     int m_iDeepest = 0;
 };
 
-void CountNodes(const IWdFile& node, NodeFileCount& count, int depth) {
+// `lastRead`: the node and every node above it are their parents' last children, so the
+// text may have ended inside it.
+void CountNodes(const IWdFile& node, NodeFileCount& count, int depth, bool lastRead) {
     ++count.m_uiNodes;
     Check(node.GetKind().empty() || node.GetKind() == "#" || node.GetKind() == "{" ||
           node.GetKind() == ":");
-    Check(node.GetKind() != "{" || node.GetText().empty() || node.GetText() == "}");
+    // A closed block reads "}"; one without (empty, or a stray quoted string in it) was
+    // still open when the text ended.
+    Check(node.GetKind() != "{" || node.GetText() == "}" || lastRead);
     count.m_iDeepest = depth > count.m_iDeepest ? depth : count.m_iDeepest;
     Check(node.GetChildren().empty() || node.GetLastChild() == node.GetChildren().back().Get());
     for (const IWdFilePtr& child : node.GetChildren()) {
-        CountNodes(*child, count, depth + 1);
+        CountNodes(*child, count, depth + 1,
+                   lastRead && child.Get() == node.GetChildren().back().Get());
     }
 }
 
@@ -63,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     IWdFile* root = reader.ReadText(text);
     Check(root != nullptr && root->GetKind().empty());
     NodeFileCount count;
-    CountNodes(*root, count, 0);
+    CountNodes(*root, count, 0, true);
     Check(count.m_uiNodes <= size + 1);
     Check(count.m_iDeepest <= 2 * WdFileReadContext::kMaxBlockDepth + 2);
     std::size_t walked = 0;

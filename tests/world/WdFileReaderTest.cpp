@@ -48,6 +48,9 @@ TEST(WdFileReaderTest, KeysValuesBlocksAndQuotedStrings) {
         // Words that are not symbols are dropped; a stray brace ends nothing.
         {"loose words } #A:1 }", "''[#'A'[:'1']]"},
         {"#Open { #A:1", "''[#'Open'[{''[#'A'[:'1']]]]"},
+        // A stray quoted string names the node it stands in: a block keeps it while open.
+        {"#Open { #A:1 \"stray\"", "''[#'Open'[{'stray'[#'A'[:'1']]]]"},
+        {"#Shut { \"stray\" }", "''[#'Shut'[{'}']]"},
         {"#Key", "''[#'Key']"},
         {"#Key:", "''[#'Key']"},
         {"#", "''"},
