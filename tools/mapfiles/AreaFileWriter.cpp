@@ -27,6 +27,7 @@ void AreaFileWriter::AddOtherKind(const std::string& name, std::int32_t kind) {
 
 std::vector<std::uint8_t> AreaFileWriter::BuildWithCount(std::int32_t count) const {
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(4 + m_kRecords.size());
     map_file_bytes::PutI32(bytes, count);
     bytes.insert(bytes.end(), m_kRecords.begin(), m_kRecords.end());
     return bytes;
