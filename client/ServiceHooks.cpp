@@ -17,7 +17,6 @@
 #include "data/SkillCooldown.h"
 #include "effects/SoundMgr.h"
 #include "effects/SpriteEffect.h"
-#include "effects/WorldConfigList.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
@@ -33,8 +32,10 @@
 #include "ui/UiServices.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ToolTipWin.h"
+#include "world/CBaseObject.h"
 #include "world/FieldScene.h"
 #include "world/WdEffect.h"
+#include "world/WorldConfigList.h"
 
 #include <cstring>
 #include <optional>
@@ -60,13 +61,8 @@ bool HookSetGammaRamp(const GammaRamp& ramp) {
 }
 
 bool HookSetWorldConfigBool(std::string_view object, std::string_view property, bool value) {
-    CWorldConfig* config = GetWorldConfigList()->Find(object);
-    bool current = false;
-    if (!config || !config->GetBool(property, current)) {
-        return false;
-    }
-    config->SetValue(property, value ? "TRUE" : "FALSE");
-    return true;
+    CBaseObject* config = GetWorldConfigList()->Find(object);
+    return config && SetPropertyByName(*config, property, value);
 }
 
 void HookSetToonOutline(bool enabled) {

@@ -19,7 +19,6 @@
 #include "effects/EffectMgr.h"
 #include "effects/ScreenEffectMgr.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/core/NiAccumulator.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiImageConverter.h"
@@ -48,6 +47,7 @@
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
+#include "world/WorldConfigList.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -16,7 +16,6 @@
 #include "data/TextData.h"
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFogProperty.h"
@@ -51,6 +50,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "world/Shadow.h"
+#include "world/WorldConfigList.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,6 @@
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiSceneHelpers.h"
@@ -33,6 +32,7 @@
 #include "ui/RkWinMgr.h"
 #include "world/Shadow.h"
 #include "world/WdFadeNode.h"
+#include "world/WorldConfigList.h"
 
 #include <algorithm>
 

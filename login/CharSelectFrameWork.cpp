@@ -14,7 +14,6 @@
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundGroupDynamic.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiLight.h"
@@ -35,6 +34,7 @@
 #include "ui/RkWinMgr.h"
 #include "world/WdABVPicking.h"
 #include "world/WdFadeNode.h"
+#include "world/WorldConfigList.h"
 
 #include <cstdio>
 #include <cstring>

@@ -18,7 +18,7 @@
 #include "data/DataServices.h"
 #include "effects/DirectionControllers.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
+#include "engine/core/NiLight.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
@@ -36,6 +36,9 @@
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ShortCutRecord.h"
 #include "windows/character/ToolTipWin.h"
+#include "world/CWorldConfig.h"
+#include "world/FieldScene.h"
+#include "world/WorldConfigList.h"
 
 #include <cstring>
 #include <functional>
@@ -58,6 +61,24 @@ struct HookSlot {
     bool m_bFilled;
     const char* m_pcWaitsFor = nullptr;
 };
+
+// A configuration class whose "Enable" is a float.
+class HookTestTuning : public CRTTIClass<HookTestTuning, CBaseObject> {
+public:
+    static const CRTTIClassDesc* ms_pkClassDesc;
+    HookTestTuning() {
+        if (!ms_pkClassDesc) {
+            ms_pkClassDesc = CRTTIClassDesc::Make(
+                "class HookTestTuning", CBaseObject::ms_pkClassDesc, [](CRTTIClassDesc& desc) {
+                    desc.AddProperty("Enable", &HookTestTuning::Get, &HookTestTuning::Set);
+                });
+        }
+    }
+    float Get() const { return m_fEnable; }
+    void Set(float value) { m_fEnable = value; }
+    float m_fEnable = 0.5f;
+};
+const CRTTIClassDesc* HookTestTuning::ms_pkClassDesc = nullptr;
 
 // The number of slots of a table made only of function slots.
 template <class Table> constexpr std::size_t HookSlotCount() {
@@ -226,13 +247,34 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_TRUE(app.m_kSetGammaRamp(ramp));
         EXPECT_EQ(m_spDeviceLog->Matching("SetGammaRamp(0, 0x0)").size(), gammaCalls + 1);
 
-        CWorldConfig* world = GetWorldConfigList()->Find("WorldSetting");
+        // The field scene's world settings, bound to a node and a light: the hook switches
+        // the light through the reflected property, by exact names and boolean type only.
+        CWorldConfig* world = FieldScene::Instance().GetWorldConfig();
         ASSERT_NE(world, nullptr);
-        bool value = false;
+        EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), world);
         EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", true));
-        EXPECT_TRUE(world->GetBool("Ground_DL_Enable", value) && value);
-        EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "NoSuchProperty", true));
-        EXPECT_FALSE(app.m_kSetWorldConfigBool("NoSuchObject", "Enable", true));
+        EXPECT_FALSE(world->GetGroundLightEnabled()) << "no light bound yet";
+        NiNodePtr node = new NiNode;
+        NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
+        world->SetNodeAndLight(node, light);
+        EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", true));
+        EXPECT_TRUE(world->GetGroundLightEnabled());
+        EXPECT_TRUE(light->GetSwitchState());
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "NoSuchProperty", false));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "ground_dl_enable", false));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("worldsetting", "Ground_DL_Enable", false));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("NoSuchObject", "Enable", false));
+        EXPECT_TRUE(light->GetSwitchState());
+        HookTestTuning tuning;
+        tuning.SetName("HookTestTuning");
+        ASSERT_TRUE(GetWorldConfigList()->Add(&tuning));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("HookTestTuning", "Enable", true))
+            << "a float property is not set as a boolean";
+        EXPECT_FLOAT_EQ(tuning.m_fEnable, 0.5f);
+        GetWorldConfigList()->Remove(&tuning);
+        world->SetNodeAndLight(nullptr, nullptr);
+        node->DetachChild(light);
+        light->RemoveAffectedNode(node);
 
         // The outline switch reaches the actors' shading (off is always granted).
         app.m_kSetToonOutline(false);
@@ -336,8 +378,8 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         ui.m_kSetEscapeToGame(false);
         EXPECT_FALSE(game->IsEscapeToGame());
         EXPECT_EQ(ui.m_kIsMarketSearchRecent(g_fAppTime), game->IsMarketSearchRecent(g_fAppTime));
-        NiNodePtr node = new NiNode;
-        EXPECT_EQ(ui.m_kStartControllers(node, 5.0f), 0.0f) << "nothing to run";
+        NiNodePtr controlled = new NiNode;
+        EXPECT_EQ(ui.m_kStartControllers(controlled, 5.0f), 0.0f) << "nothing to run";
         EXPECT_EQ(ui.m_kMakeWindowEffect("NoSuchEffect"), nullptr);
 
         // The login screens reach the game application, the shared tooltip window and the
