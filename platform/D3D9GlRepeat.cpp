@@ -17,8 +17,7 @@ constexpr std::uint64_t kFingerprintStart = 0x9E3779B97F4A7C15ull;
 // a surface of `width` x `height`.
 bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3DRECT* rects,
                  std::uint32_t width, std::uint32_t height) {
-    if (viewport.X != 0 || viewport.Y != 0 || viewport.Width < width ||
-        viewport.Height < height) {
+    if (viewport.X != 0 || viewport.Y != 0 || viewport.Width < width || viewport.Height < height) {
         return false;
     }
     if (rectCount == 0) {
@@ -251,8 +250,8 @@ void GlDevice::NoteOutsideChange() {
 }
 
 bool GlDevice::EndFrame() {
-    const bool repeated = m_bFrameSelfMade && m_bLastFrameSelfMade &&
-                          m_uiFrameFingerprint == m_uiLastFingerprint;
+    const bool repeated =
+        m_bFrameSelfMade && m_bLastFrameSelfMade && m_uiFrameFingerprint == m_uiLastFingerprint;
     if (m_bHolding) {
         if (repeated) {
             // The live state is already where the held commands leave it.

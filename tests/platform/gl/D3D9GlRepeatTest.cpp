@@ -30,9 +30,7 @@ protected:
         m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
     }
 
-    std::uint64_t Repeated() const {
-        return platform::GetGlRepeatedFrameCount(m_pkDevice);
-    }
+    std::uint64_t Repeated() const { return platform::GetGlRepeatedFrameCount(m_pkDevice); }
 
     // A dynamic buffer of `quads` quads, each of its colour, pixels [8 i, 8 i + 8) x [0, 64).
     IDirect3DVertexBuffer9* MakeQuads(const std::vector<std::uint32_t>& colours) {
