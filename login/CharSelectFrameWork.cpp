@@ -3,7 +3,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/LoadingFrameWork.h"
+#include "app/FrameWorkIds.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/ResourcePaths.h"
@@ -672,7 +672,7 @@ void CharSelectFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std
             pkCache->ReleasePlayerActors();
             pkCache->PreloadClassModels();
         }
-        SwitchTo(&LoadingFrameWork::ms_RTTI);
+        SwitchTo(GetFrameWorkIds().pkLoading);
         break;
     case MSG_DELETE_CONFIRMED:
         EnableMenu(false);

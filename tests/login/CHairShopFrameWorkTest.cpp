@@ -4,6 +4,7 @@
 // the coupon list and to the looks change, reset, leaving, and the character list that
 // ends the visit.
 
+#include "login/CHairShopFrameWork.h"
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
@@ -12,6 +13,7 @@
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -20,14 +22,13 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/geometry/NiGeometryLibrary.h"
-#include "login/CHairShopFrameWork.h"
 #include "login/HairShopMessages.h"
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
+#include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
-#include "tests/data/DemoDataRoot.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,8 @@ protected:
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
         DemoDataRoot::Use();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
@@ -84,6 +87,7 @@ protected:
         m_pkCache.reset();
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         NiGeometryShutdown();
         NiAnimationShutdown();
         NiMainShutdown();

@@ -7,14 +7,16 @@
 // left unanswered; the lost connection.
 
 #include "login/CharCreateFrameWork.h"
+#include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
@@ -31,6 +33,7 @@
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
@@ -39,6 +42,7 @@
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/FontSlots.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFrame.h"
@@ -85,12 +89,16 @@ protected:
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         const std::string kDemoRoot = DemoDataRoot::Use().Root().string();
         ReleaseDataTables();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
         SetGameFace("verdana");
         ASSERT_TRUE(m_kWinMgr.Init());
+        // The shared tooltip window comes through the client's services.
+        InstallLoginServiceHooks();
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
         LoginInfo::Instance() = LoginInfo();
@@ -129,9 +137,12 @@ protected:
         m_kServer.Stop();
         NetMgr::Instance().Release();
         m_kWinMgr.Shutdown();
+        GetLoginServices() = LoginServices();
         m_pkChars.reset();
         m_pkCache.reset();
         ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         ResetFontSlots();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);

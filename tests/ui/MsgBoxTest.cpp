@@ -2,12 +2,13 @@
 // queue or the target window, and message 27 up or down the messenger trees), Escape,
 // the line layout of their text and the show routines' formatting.
 
+#include "ui/MsgBox.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "game/GameFrameWork.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "ui/ItemIcon.h"
-#include "ui/MsgBox.h"
 #include "ui/RkWinText.h"
 
 #include <filesystem>
@@ -24,6 +25,14 @@ protected:
     void TearDown() override {
         RkFrameMgr::Instance().Shutdown();
         DialogTest::TearDown();
+    }
+    // A registered game framework answers the boxes' questions through the client's
+    // services.
+    static GameFrameWork* RegisterGame() {
+        auto* pkGame = new GameFrameWork;
+        RkFrameMgr::Instance().Register(pkGame);
+        InstallUiServiceHooks();
+        return pkGame;
     }
 
     MsgBox* OpenBox(std::int32_t iStyle) {
@@ -161,8 +170,7 @@ TEST_F(MsgBoxTest, EscapeAnswersStyleOneAsOkStylesTwoToSixAsButtonFourAndNotSeve
         {7, {}, {}, false},
         {8, {}, {}, false},
     };
-    auto* pkGame = new GameFrameWork;
-    RkFrameMgr::Instance().Register(pkGame);
+    GameFrameWork* pkGame = RegisterGame();
     const MsgBoxMessage kOk{11, 1, 2};
     for (const Case& c : kCases) {
         SCOPED_TRACE("style " + std::to_string(c.m_iStyle));
@@ -191,8 +199,7 @@ TEST_F(MsgBoxTest, EscapeAnswersStyleOneAsOkStylesTwoToSixAsButtonFourAndNotSeve
 }
 
 TEST_F(MsgBoxTest, TheMarketSearchButtonWaitsThreeSecondsAfterTheLastSearch) {
-    auto* pkGame = new GameFrameWork;
-    RkFrameMgr::Instance().Register(pkGame);
+    GameFrameWork* pkGame = RegisterGame();
     RkWinPtr spSearchWin = new RkWin;
     pkGame->SetMarketSearchWin(spSearchWin);
     pkGame->SetLastMarketSearchTime(10.0f);
