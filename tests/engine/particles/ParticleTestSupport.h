@@ -2,6 +2,7 @@
 // A fixture that starts the main, animation and particle libraries, a modifier that
 // records what the system asks of it, and small systems made in code.
 
+#include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
@@ -61,12 +62,14 @@ class ParticleTest : public AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
+        NiGeometryInit();
         NiParticleInit();
         NiStream::RegisterLoader("TestModifier", &TestModifier::CreateObject);
     }
     void TearDown() override {
         NiStream::UnregisterLoader("TestModifier");
         NiParticleShutdown();
+        NiGeometryShutdown();
         AnimationTest::TearDown();
     }
 
