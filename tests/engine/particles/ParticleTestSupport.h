@@ -87,6 +87,31 @@ protected:
                                           bool worldSpace = true) {
         return new NiParticleSystem(MakeData(maximum, live), worldSpace);
     }
+    // Puts a particle into `slot`: place, velocity, the time it was advanced to, its age
+    // and life span.
+    static void SetParticle(NiPSysData& data, std::uint16_t slot, const NiPoint3& position,
+                            const NiPoint3& velocity, float lastUpdate = 0.0f, float age = 0.0f,
+                            float lifeSpan = 10.0f) {
+        data.GetVertices()[slot] = position;
+        ParticleRecord& record = data.GetParticleInfo()[slot];
+        record.m_kVelocity = velocity;
+        record.m_fLastUpdate = lastUpdate;
+        record.m_fAge = age;
+        record.m_fLifeSpan = lifeSpan;
+    }
+    static NiTransform Placed(const NiPoint3& place) {
+        NiTransform transform;
+        transform.m_kTranslate = place;
+        return transform;
+    }
+    // A node in the world at `place` (world transform set directly).
+    static NiNodePtr NodeAt(const NiPoint3& place) {
+        NiNodePtr node = new NiNode;
+        node->SetName("Place");
+        node->SetWorldTransform(Placed(place));
+        return node;
+    }
+
     // The x of each live slot's position (the slot the particle started in).
     static std::vector<int> LiveMarks(const NiPSysData& data) {
         std::vector<int> marks;
