@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+// Each component within the tolerance.
+inline void ExpectNear(const NiPoint3& actual, const NiPoint3& expected,
+                       float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 // Records its calls into a log shared by the modifiers of one test.
 class TestModifier : public NiPSysModifier {
     NiDeclareRTTI;
