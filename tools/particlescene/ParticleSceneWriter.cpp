@@ -345,6 +345,41 @@ void AddEveryOtherModifier(NiNode& root, NiParticleSystem& system, const Particl
 
 } // namespace
 
+ParticleSceneDesc DemoFountainDesc() {
+    ParticleSceneDesc desc;
+    desc.m_kRootName = "DemoFountain";
+    desc.m_kSystemName = "Fountain";
+    desc.m_usMaxParticles = 160;
+    desc.m_afVolume[0] = 0.1f;
+    desc.m_afVolume[1] = 0.1f;
+    desc.m_afVolume[2] = 0.0f;
+    desc.m_kEmitterTranslate = NiPoint3(0.0f, 0.0f, -0.7f);
+    desc.m_fSpeed = 2.2f;
+    desc.m_fSpeedVar = 0.3f;
+    desc.m_fDeclinationVar = 0.35f;
+    desc.m_fLifeSpan = 1.4f;
+    desc.m_fLifeSpanVar = 0.2f;
+    desc.m_fRadius = 0.035f;
+    desc.m_fRadiusVar = 0.01f;
+    desc.m_fBirthRate = 80.0f;
+    desc.m_fEndKeyTime = 1.0e6f;
+    desc.m_bAgeDeath = true;
+    desc.m_fGravity = 2.0f;
+    desc.m_kColorKeys = {{0.0f, NiColorA(1.0f, 1.0f, 1.0f, 1.0f)},
+                         {0.4f, NiColorA(0.4f, 0.9f, 1.0f, 0.9f)},
+                         {1.0f, NiColorA(0.1f, 0.3f, 1.0f, 0.0f)}};
+    desc.m_fGrowTime = 0.15f;
+    desc.m_fFadeTime = 0.4f;
+    desc.m_bFloor = true;
+    desc.m_fFloorZ = -0.8f;
+    desc.m_fFloorSize = 2.0f;
+    desc.m_fFloorBounce = 0.4f;
+    desc.m_bMove = true;
+    desc.m_bBoundUpdate = true;
+    desc.m_sUpdateSkip = -1;
+    return desc;
+}
+
 NiNodePtr BuildParticleScene(const ParticleSceneDesc& desc) {
     NiNodePtr root = new NiNode;
     root->SetName(desc.m_kRootName.c_str());

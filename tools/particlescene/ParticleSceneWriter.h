@@ -92,6 +92,11 @@ struct ParticleSceneDesc {
     bool m_bEveryModifier = false;
 };
 
+// The demo fountain (z up): a jet from a small box, pulled down by gravity, white turning
+// to blue as it ages, growing in and fading out, bouncing off a floor just below the
+// nozzle; ageing, motion and a bound update keep it going.
+ParticleSceneDesc DemoFountainDesc();
+
 // The scene: the root node holding the emitter object (when asked) and the system.
 NiNodePtr BuildParticleScene(const ParticleSceneDesc& desc);
 // The first particle system below the root, or null.
