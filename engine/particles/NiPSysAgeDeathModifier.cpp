@@ -79,6 +79,6 @@ void NiPSysAgeDeathModifier::GetDebugStrings(NiDebugStringArray& strings) const 
     NiPSysModifier::GetDebugStrings(strings);
     strings.push_back(NiMakeDebugHeader("NiPSysAgeDeathModifier"));
     strings.push_back(NiMakeDebugBool("Spawn on Death", m_bSpawnOnDeath));
-    strings.push_back(NiMakeDebugString(
-        "Spawn Modifier", m_pkSpawnModifier ? m_pkSpawnModifier->GetName() : "None"));
+    strings.push_back(NiMakeDebugString("Spawn Modifier",
+                                        m_pkSpawnModifier ? m_pkSpawnModifier->GetName() : "None"));
 }

@@ -38,15 +38,15 @@ void NiPSysAirFieldModifier::Update(float time, NiPSysData* data) {
     if (live == 0 || !m_pkFieldObject) {
         return;
     }
-    const bool simple =
-        m_fAttenuation == 0.0f && m_fInheritVelocity == 0.0f && !m_bEnableSpread;
+    const bool simple = m_fAttenuation == 0.0f && m_fInheritVelocity == 0.0f && !m_bEnableSpread;
     if (simple && m_fMagnitude == 0.0f) {
         return;
     }
     NiTransform frame;
     ComputeFieldFrame(m_pkFieldObject, frame);
     const NiPoint3 center = frame.m_kTranslate;
-    const NiPoint3 axis = m_bInheritRotation ? frame.m_kRotate * m_kUnitDirection : m_kUnitDirection;
+    const NiPoint3 axis =
+        m_bInheritRotation ? frame.m_kRotate * m_kUnitDirection : m_kUnitDirection;
     ParticleRecord* records = data->GetParticleInfo();
     const NiPoint3* positions = data->GetVertices();
 
@@ -57,9 +57,8 @@ void NiPSysAirFieldModifier::Update(float time, NiPSysData* data) {
         for (std::uint16_t i = 0; i < live; ++i) {
             ParticleRecord& record = records[i];
             const float step = time - record.m_fLastUpdate;
-            if (step == 0.0f ||
-                (m_bUseMaxDistance &&
-                 !((positions[i] - center).SqrLength() <= m_fMaxDistanceSqr))) {
+            if (step == 0.0f || (m_bUseMaxDistance &&
+                                 !((positions[i] - center).SqrLength() <= m_fMaxDistanceSqr))) {
                 continue;
             }
             Carry(record.m_kVelocity, wind, step * m_fAirFriction);

@@ -64,8 +64,8 @@ NiBound NiPSysBoundUpdateModifier::ComputeMeshSlice(const NiPSysData& data,
     if (first) {
         bound = first->GetWorldBound();
     }
-    const unsigned int live = std::min<unsigned int>(data.GetActiveVertexCount(),
-                                                     node->GetArrayCount());
+    const unsigned int live =
+        std::min<unsigned int>(data.GetActiveVertexCount(), node->GetArrayCount());
     for (unsigned int h = m_usCurrentSlice; h < live; h += step) {
         if (const NiAVObject* mesh = node->GetAt(h)) {
             bound.Merge(mesh->GetWorldBound());

@@ -46,8 +46,8 @@ bool NiPSysCollider::LoadBinary(NiStream& stream) {
 
 void NiPSysCollider::ResolveLinks(NiStream& stream) {
     NiObject::ResolveLinks(stream);
-    m_pkSpawnModifier = NiPSysSpawnModifier::TakeLinked(
-        stream, "collider links a spawn modifier of another kind");
+    m_pkSpawnModifier =
+        NiPSysSpawnModifier::TakeLinked(stream, "collider links a spawn modifier of another kind");
     // The manager that takes the chain points it at itself; the file's link is only
     // checked.
     NiObject* manager = stream.TakeNextLinkedObject();
@@ -152,8 +152,8 @@ void NiPSysCollider::GetDebugStrings(NiDebugStringArray& strings) const {
     strings.push_back(NiMakeDebugFloat("Bounce", m_fBounce));
     strings.push_back(NiMakeDebugBool("Spawn on Collide", m_bSpawnOnCollide));
     strings.push_back(NiMakeDebugBool("Die on Collide", m_bDieOnCollide));
-    strings.push_back(NiMakeDebugString(
-        "Spawn Modifier", m_pkSpawnModifier ? m_pkSpawnModifier->GetName() : "None"));
+    strings.push_back(NiMakeDebugString("Spawn Modifier",
+                                        m_pkSpawnModifier ? m_pkSpawnModifier->GetName() : "None"));
     strings.push_back(NiMakeDebugPointer("Manager", m_pkManager));
     if (m_spNext) {
         m_spNext->GetDebugStrings(strings);

@@ -54,9 +54,8 @@ void NiPSysGravityFieldModifier::Update(float time, NiPSysData* data) {
         if (m_fAttenuation == 0.0f || distanceSqr == 0.0f) {
             record.m_kVelocity += unit * (step * m_fMagnitude);
         } else {
-            record.m_kVelocity +=
-                unit * (step * m_fMagnitude) /
-                std::max(1.0f, std::pow(distanceSqr, m_fAttenuation * 0.5f));
+            record.m_kVelocity += unit * (step * m_fMagnitude) /
+                                  std::max(1.0f, std::pow(distanceSqr, m_fAttenuation * 0.5f));
         }
     }
 }

@@ -122,8 +122,8 @@ void NiPSysGravityModifier::GetDebugStrings(NiDebugStringArray& strings) const {
     static const char* const kForceTypes[] = {"FORCE_PLANAR", "FORCE_SPHERICAL"};
     NiPSysModifier::GetDebugStrings(strings);
     strings.push_back(NiMakeDebugHeader("NiPSysGravityModifier"));
-    strings.push_back(NiMakeDebugString(
-        "Gravity Object", m_pkGravityObject ? m_pkGravityObject->GetName() : "None"));
+    strings.push_back(NiMakeDebugString("Gravity Object",
+                                        m_pkGravityObject ? m_pkGravityObject->GetName() : "None"));
     strings.push_back(m_kGravityAxis.GetDebugString("Gravity Axis"));
     strings.push_back(NiMakeDebugFloat("Decay", m_fDecay));
     strings.push_back(NiMakeDebugFloat("Strength", m_fStrength));

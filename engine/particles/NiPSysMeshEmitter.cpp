@@ -60,8 +60,8 @@ void NiPSysMeshEmitter::AddGeometryEmitter(NiGeometry* mesh) {
         *freeData = skinned;
     }
     if (NiGeometryData* data = mesh ? mesh->GetModelData() : nullptr) {
-        data->SetKeepFlags(static_cast<std::uint8_t>(data->GetKeepFlags() |
-                                                     NiGeometryData::KEEP_FOR_COLLISION));
+        data->SetKeepFlags(
+            static_cast<std::uint8_t>(data->GetKeepFlags() | NiGeometryData::KEEP_FOR_COLLISION));
     }
 }
 
@@ -120,8 +120,8 @@ void EdgePoint(const NiPoint3& a, const NiPoint3& b, const NiPoint3& na, const N
 }
 
 // Face or edge of a triangle given by its three vertex indices in the rule's space.
-bool TrianglePoint(const VertexFn& vertexAt, const unsigned int indices[3], bool edge,
-                   bool surface, NiPoint3& position, NiPoint3& normal) {
+bool TrianglePoint(const VertexFn& vertexAt, const unsigned int indices[3], bool edge, bool surface,
+                   NiPoint3& position, NiPoint3& normal) {
     NiPoint3 corners[3];
     NiPoint3 normals[3];
     for (int c = 0; c < 3; ++c) {
@@ -159,10 +159,10 @@ bool NiPSysMeshEmitter::PickUnskinned(const NiGeometry& mesh, SurfacePoint& poin
         n = normals ? normals[i] : NiPoint3::ZERO;
         return true;
     };
-    const bool face = m_eEmissionType == NI_EMIT_FROM_FACE_CENTER ||
-                      m_eEmissionType == NI_EMIT_FROM_FACE_SURFACE;
-    const bool edge = m_eEmissionType == NI_EMIT_FROM_EDGE_CENTER ||
-                      m_eEmissionType == NI_EMIT_FROM_EDGE_SURFACE;
+    const bool face =
+        m_eEmissionType == NI_EMIT_FROM_FACE_CENTER || m_eEmissionType == NI_EMIT_FROM_FACE_SURFACE;
+    const bool edge =
+        m_eEmissionType == NI_EMIT_FROM_EDGE_CENTER || m_eEmissionType == NI_EMIT_FROM_EDGE_SURFACE;
     if (!face && !edge) {
         const auto vertex = static_cast<unsigned int>(static_cast<float>(count - 1) * UnitRandom());
         return vertexAt(vertex, point.m_kPosition, point.m_kNormal);
@@ -244,16 +244,16 @@ bool NiPSysMeshEmitter::PickSkinned(const NiGeometry& mesh, const NiSkinPartitio
         n.Normalize();
         return true;
     };
-    const bool face = m_eEmissionType == NI_EMIT_FROM_FACE_CENTER ||
-                      m_eEmissionType == NI_EMIT_FROM_FACE_SURFACE;
-    const bool edge = m_eEmissionType == NI_EMIT_FROM_EDGE_CENTER ||
-                      m_eEmissionType == NI_EMIT_FROM_EDGE_SURFACE;
+    const bool face =
+        m_eEmissionType == NI_EMIT_FROM_FACE_CENTER || m_eEmissionType == NI_EMIT_FROM_FACE_SURFACE;
+    const bool edge =
+        m_eEmissionType == NI_EMIT_FROM_EDGE_CENTER || m_eEmissionType == NI_EMIT_FROM_EDGE_SURFACE;
     if ((!face && !edge) || partition.m_usTriangles == 0 || !partition.m_pusTriList) {
         if (partition.m_usVertices == 0) {
             return false;
         }
-        const auto j = static_cast<unsigned int>(
-            static_cast<float>(partition.m_usVertices - 1) * UnitRandom());
+        const auto j = static_cast<unsigned int>(static_cast<float>(partition.m_usVertices - 1) *
+                                                 UnitRandom());
         return vertexAt(j, point.m_kPosition, point.m_kNormal);
     }
     const unsigned int t = PickIndex(partition.m_usTriangles, UnitRandom());
@@ -453,8 +453,8 @@ void NiPSysMeshEmitter::GetDebugStrings(NiDebugStringArray& strings) const {
     const auto typeName = [](std::uint32_t value, const char* const* names, std::uint32_t count) {
         return value < count ? names[value] : "UNKNOWN!!!";
     };
-    strings.push_back(NiMakeDebugString("m_eInitVelocityType",
-                                        typeName(m_eInitVelocityType, kVelocityTypes, 3)));
+    strings.push_back(
+        NiMakeDebugString("m_eInitVelocityType", typeName(m_eInitVelocityType, kVelocityTypes, 3)));
     strings.push_back(
         NiMakeDebugString("m_eEmissionType", typeName(m_eEmissionType, kEmissionTypes, 5)));
     strings.push_back(m_kEmissionAxis.GetDebugString("m_kEmissionAxis"));

@@ -16,8 +16,8 @@ NiObject* NiPSysPlanarCollider::CreateObject() {
 
 void NiPSysPlanarCollider::UpdateColliderTransforms() {
     const NiParticleSystem* system = GetManagerSystem();
-    const NiTransform systemWorld =
-        system ? system->GetWorldTransform() : NiTransform(NiMatrix3::IDENTITY, NiPoint3::ZERO, 1.0f);
+    const NiTransform systemWorld = system ? system->GetWorldTransform()
+                                           : NiTransform(NiMatrix3::IDENTITY, NiPoint3::ZERO, 1.0f);
     const bool unset = m_kPlaneNormal == NiPoint3::ZERO && m_fPlaneConstant == 0.0f;
     const bool moved = m_pkColliderObject &&
                        (!(m_pkColliderObject->GetWorldTransform() == m_kLastObjectTransform) ||
@@ -88,10 +88,8 @@ NiPSysCollider* NiPSysPlanarCollider::FindCollision(float start, float& best, Ni
             NiPoint3 point = position + velocity * when;
             if (side * (m_kPlaneNormal * point - m_fPlaneConstant) < 0.0f) {
                 // Rounding put it past the plane: back to the particle's side.
-                const float nudge =
-                    std::ldexp(std::max({std::fabs(point.x), std::fabs(point.y),
-                                         std::fabs(point.z)}),
-                               -21);
+                const float nudge = std::ldexp(
+                    std::max({std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)}), -21);
                 point += side >= 0.0f ? m_kPlaneNormal * nudge : m_kPlaneNormal * -nudge;
             }
             if (InsideRectangle(point)) {
@@ -132,8 +130,7 @@ NiObject* NiPSysPlanarCollider::MakeClone(NiCloneContext& context) {
 
 void NiPSysPlanarCollider::FinishClone(NiCloneContext& context) {
     if (auto* clone = static_cast<NiPSysPlanarCollider*>(FindClone(context))) {
-        clone->m_pkColliderObject =
-            NiPSysModifier::ClonedSceneObject(context, m_pkColliderObject);
+        clone->m_pkColliderObject = NiPSysModifier::ClonedSceneObject(context, m_pkColliderObject);
     }
     NiPSysCollider::FinishClone(context);
 }

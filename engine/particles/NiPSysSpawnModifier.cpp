@@ -102,8 +102,8 @@ void NiPSysSpawnModifier::SpawnChild(float time, float spawnTime, std::uint16_t 
     const float declination = m_fSpawnDirChaos * UnitRandom() * kSpawnPi;
     const float azimuth = UnitRandom() * kSpawnTwoPi;
     const float sinDeclination = std::sin(declination);
-    const NiPoint3 direction(std::cos(azimuth) * sinDeclination,
-                             std::sin(azimuth) * sinDeclination, std::cos(declination));
+    const NiPoint3 direction(std::cos(azimuth) * sinDeclination, std::sin(azimuth) * sinDeclination,
+                             std::cos(declination));
 
     ParticleRecord& child = data->GetParticleInfo()[slot];
     child.m_kVelocity = TurnZOnto(velocity) * direction * speed;

@@ -35,8 +35,8 @@ void NiPSysSphericalCollider::UpdateColliderTransforms() {
     }
 }
 
-NiPSysCollider* NiPSysSphericalCollider::FindCollision(float start, float& best,
-                                                       NiPSysData* data, std::uint16_t slot) {
+NiPSysCollider* NiPSysSphericalCollider::FindCollision(float start, float& best, NiPSysData* data,
+                                                       std::uint16_t slot) {
     const NiPoint3 position = data->GetVertices()[slot];
     const NiPoint3 velocity = data->GetParticleInfo()[slot].m_kVelocity;
     const NiPoint3 offset = position - m_kCenter;
@@ -51,8 +51,7 @@ NiPSysCollider* NiPSysSphericalCollider::FindCollision(float start, float& best,
             const float closestTime = toward / speedSqr;
             const NiPoint3 closest = position + velocity * closestTime - m_kCenter;
             if (inside || closest.SqrLength() < m_fScaledRadiusSqr) {
-                const float half =
-                    std::sqrt((m_fScaledRadiusSqr - closest.SqrLength()) / speedSqr);
+                const float half = std::sqrt((m_fScaledRadiusSqr - closest.SqrLength()) / speedSqr);
                 const float when = inside ? closestTime + half : closestTime - half;
                 if (when < best - start) {
                     best = start + when;
@@ -85,8 +84,7 @@ NiObject* NiPSysSphericalCollider::MakeClone(NiCloneContext& context) {
 
 void NiPSysSphericalCollider::FinishClone(NiCloneContext& context) {
     if (auto* clone = static_cast<NiPSysSphericalCollider*>(FindClone(context))) {
-        clone->m_pkColliderObject =
-            NiPSysModifier::ClonedSceneObject(context, m_pkColliderObject);
+        clone->m_pkColliderObject = NiPSysModifier::ClonedSceneObject(context, m_pkColliderObject);
     }
     NiPSysCollider::FinishClone(context);
 }

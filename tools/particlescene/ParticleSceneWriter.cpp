@@ -199,7 +199,8 @@ void AddLifeModifiers(NiNode& root, NiParticleSystem& system, const ParticleScen
     if (desc.m_bAgeDeath) {
         NiPointer<NiPSysAgeDeathModifier> age = Named<NiPSysAgeDeathModifier>("Age", ORDER_AGE);
         if (desc.m_bSpawnOnDeath || desc.m_bEveryModifier) {
-            NiPointer<NiPSysSpawnModifier> spawner = Named<NiPSysSpawnModifier>("Spawn", ORDER_SPAWN);
+            NiPointer<NiPSysSpawnModifier> spawner =
+                Named<NiPSysSpawnModifier>("Spawn", ORDER_SPAWN);
             spawner->SetLifeSpan(desc.m_fChildLifeSpan);
             spawner->SetMinNumToSpawn(1);
             spawner->SetMaxNumToSpawn(2);

@@ -150,7 +150,8 @@ void BM_UpdateHundredFountains(benchmark::State& state) {
     desc.m_fEndKeyTime = 1.0e7f;
     desc.m_bAgeDeath = true;
     desc.m_fGravity = 3.0f;
-    desc.m_kColorKeys = {{0.0f, NiColorA(1, 1, 1, 1)}, {0.5f, NiColorA(1, 0.5f, 0, 1)},
+    desc.m_kColorKeys = {{0.0f, NiColorA(1, 1, 1, 1)},
+                         {0.5f, NiColorA(1, 0.5f, 0, 1)},
                          {1.0f, NiColorA(1, 0, 0, 0)}};
     desc.m_fGrowTime = 0.2f;
     desc.m_fFadeTime = 0.3f;
@@ -161,8 +162,8 @@ void BM_UpdateHundredFountains(benchmark::State& state) {
     std::vector<NiParticleSystem*> systems;
     for (int i = 0; i < 100; ++i) {
         NiNodePtr fountain = BuildParticleScene(desc);
-        fountain->SetTranslate(NiPoint3(static_cast<float>(i % 10) * 5.0f,
-                                        static_cast<float>(i / 10) * 5.0f, 0.0f));
+        fountain->SetTranslate(
+            NiPoint3(static_cast<float>(i % 10) * 5.0f, static_cast<float>(i / 10) * 5.0f, 0.0f));
         systems.push_back(FindParticleSystem(fountain));
         world->AttachChild(fountain);
     }

@@ -115,7 +115,7 @@ TEST_F(NiPSysAgeSpawnTest, ChildrenGoIntoTheSpawnModifiersOwnSystemInItsFrame) {
 // turns +Z onto the parent's velocity; along the z axis that is the identity or a half
 // turn, never a mirror.
 TEST_F(NiPSysAgeSpawnTest, TheChildsDirectionTurnsPlusZOntoTheParentsVelocity) {
-    const NiPoint3 velocities[] = {{1, 0, 0},    {0, -2, 0}, {1, 2, -2},  {0, 0, 3},
+    const NiPoint3 velocities[] = {{1, 0, 0},     {0, -2, 0}, {1, 2, -2},    {0, 0, 3},
                                    {0, 0, -0.5f}, {0, 0, 0},  {1e-4f, 0, -1}};
     for (const NiPoint3& v : velocities) {
         SCOPED_TRACE(v.GetDebugString("velocity"));

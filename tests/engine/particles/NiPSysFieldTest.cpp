@@ -208,8 +208,9 @@ TEST_F(NiPSysFieldTest, FieldsSaveTheirOwnValuesAndCloneThem) {
     EXPECT_TRUE(loaded->EqualsObject(m_spPlace));
     auto* system = NiDynamicCast<NiParticleSystem>(NiDynamicCast<NiNode>(loaded.Get())->GetAt(0));
     ASSERT_NE(system, nullptr);
-    EXPECT_EQ(NiDynamicCast<NiPSysFieldModifier>(system->GetModifierByName("wind"))->GetFieldObject(),
-              loaded.Get());
+    EXPECT_EQ(
+        NiDynamicCast<NiPSysFieldModifier>(system->GetModifierByName("wind"))->GetFieldObject(),
+        loaded.Get());
     auto* copy = NiDynamicCast<NiPSysRadialFieldModifier>(system->GetModifierByName("radial"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetMaxDistanceSqr(), 9.0f);

@@ -59,7 +59,7 @@ TEST_F(NiPSysLookTest, ParticlesGrowInAndFadeOutOfTheirOwnGeneration) {
         float m_fAge;
         std::uint16_t m_usGeneration;
         float m_fSize;
-    } cases[] = {{0.0f, 0, 0.0001f}, {0.5f, 0, 0.5f}, {1.5f, 0, 1.0f},
+    } cases[] = {{0.0f, 0, 0.0001f}, {0.5f, 0, 0.5f},    {1.5f, 0, 1.0f},
                  {2.5f, 0, 0.5f},    {3.0f, 0, 0.0001f}, {0.5f, 1, 1.0f}};
     m_spSystem = MakeSystem(8, 6);
     for (std::uint16_t i = 0; i < 6; ++i) {

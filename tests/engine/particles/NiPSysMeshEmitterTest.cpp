@@ -1,12 +1,12 @@
 // The mesh emitter: vertices, face and edge centres, lines, the velocity types, a skinned
 // mesh, and emitting without a mesh.
 
+#include "engine/particles/NiPSysMeshEmitter.h"
 #include "engine/geometry/NiLines.h"
 #include "engine/geometry/NiSkinData.h"
 #include "engine/geometry/NiSkinInstance.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
-#include "engine/particles/NiPSysMeshEmitter.h"
 #include "tests/engine/particles/ParticleTestSupport.h"
 
 namespace {
@@ -142,8 +142,8 @@ TEST_F(NiPSysMeshEmitterTest, WithoutAUsableMeshParticlesStartAtTheSystemsOrigin
     }
     EXPECT_EQ(EmitOne().first, NiPoint3());
     // A mesh without vertices is no better.
-    m_spEmitter->AddGeometryEmitter(
-        new NiTriShape(new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr)));
+    m_spEmitter->AddGeometryEmitter(new NiTriShape(
+        new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr)));
     EXPECT_EQ(EmitOne().first, NiPoint3());
 }
 

@@ -11,8 +11,7 @@
 #include <vector>
 
 // Each component within the tolerance.
-inline void ExpectNear(const NiPoint3& actual, const NiPoint3& expected,
-                       float tolerance = 1e-5f) {
+inline void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
