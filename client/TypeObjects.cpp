@@ -5,8 +5,6 @@
 
 #include "client/TypeObjects.h"
 
-#include "app/LinkFrameWork.h"
-#include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
 #include "effects/Effect.h"
@@ -196,6 +194,8 @@
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/LinkFrameWork.h"
+#include "gameapp/LoadingFrameWork.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"

@@ -33,12 +33,35 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
     if (!m_kServer.Start(kRequest)) {
         return false;
     }
-    const std::string kLine = WaitFor("listening ");
-    if (kLine.empty()) {
-        return false;
-    }
-    m_usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
+    m_kRolePorts.clear();
+    // A loaded machine may take its time to start a program under the sanitizers.
+    m_usPort = ReadListening(kStartTimeoutMs);
     return m_usPort != 0;
+}
+
+unsigned short DevServerProcess::ReadListening(int timeoutMs) {
+    const std::string kLine = WaitFor("listening ", timeoutMs);
+    if (kLine.empty()) {
+        return 0;
+    }
+    const unsigned short usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
+    const std::size_t uiRole = kLine.find(' ', 10);
+    if (uiRole != std::string::npos) {
+        m_kRolePorts[kLine.substr(uiRole + 1)] = usPort;
+    }
+    return usPort;
+}
+
+unsigned short DevServerProcess::RolePort(const std::string& role) {
+    for (;;) {
+        const auto it = m_kRolePorts.find(role);
+        if (it != m_kRolePorts.end()) {
+            return it->second;
+        }
+        if (ReadListening(kStartTimeoutMs) == 0) {
+            return 0;
+        }
+    }
 }
 
 bool DevServerProcess::ReadLines(int timeoutMs) {

@@ -6,6 +6,7 @@
 #include "platform/ChildProcess.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ public:
 
     // Starts it with these extra arguments and waits for its port. False on failure.
     bool Start(const std::vector<std::string>& arguments);
+    // The port of the first role it listens for (the login role's with "--role all").
     unsigned short Port() const { return m_usPort; }
+    // The port of one role ("login", "world", "zone"); 0 when it does not listen for it.
+    unsigned short RolePort(const std::string& role);
 
     // Sends one command line and waits for its "ok" (false on "error" or time-out).
     bool Command(const std::string& line);
@@ -47,9 +51,14 @@ public:
 
 private:
     bool ReadLines(int timeoutMs);
+    static constexpr int kStartTimeoutMs = 30000;
+
+    // The next "listening <port> <role>" line: its port (0 when none came), kept by role.
+    unsigned short ReadListening(int timeoutMs);
 
     platform::ChildProcess m_kServer;
     unsigned short m_usPort = 0;
+    std::map<std::string, unsigned short> m_kRolePorts;
     std::string m_kPartial;
     std::vector<std::string> m_kLines;
 };

@@ -19,18 +19,28 @@
 #include "effects/DirectionControllers.h"
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "game/RequestFrame.h"
+#include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
 #include "login/ZoneCharMessages.h"
-#include "ui/AbstateIcon.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
+#include "ui/UIUtil.h"
+#include "ui/UiServices.h"
+#include "ui/WindowEffect.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutRecord.h"
+#include "windows/character/ToolTipWin.h"
 
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -61,6 +71,9 @@ std::vector<HookSlot> HookSlots() {
     using enum HookState;
     const AppServices& app = GetAppServices();
     const DataServices& data = GetDataServices();
+    const UiServices& ui = GetUiServices();
+    const LoginServices& login = GetLoginServices();
+    const GameServices& game = GetGameServices();
     const Char::Services& character = Char::GetServices();
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
@@ -72,6 +85,7 @@ std::vector<HookSlot> HookSlots() {
         {"AppServices", "PlayStaticSound", Installed, bool(app.m_kPlayStaticSound)},
         {"AppServices", "ReportKeyMap", Installed, bool(app.m_kReportKeyMap)},
         {"AppServices", "ReportGameOptions", Installed, bool(app.m_kReportGameOptions)},
+        {"AppServices", "SetGameClock", Installed, bool(app.m_kSetGameClock)},
 
         {"DataServices", "PlayGenderVoice", Installed, bool(data.m_kPlayGenderVoice)},
         {"DataServices", "PlayInterfaceSound", Installed, bool(data.m_kPlayInterfaceSound)},
@@ -88,6 +102,31 @@ std::vector<HookSlot> HookSlots() {
          "GameFrameWork::ShowPlayGuideStep"},
         {"DataServices", "SpendFreeStatPoints", Waiting, bool(data.m_kSpendFreeStatPoints),
          "StatPointReqTask"},
+        {"DataServices", "SetMainCharacterMaxHP", Installed, bool(data.m_kSetMainCharacterMaxHP)},
+        {"DataServices", "IsMainCharacterInArea", Installed, bool(data.m_kIsMainCharacterInArea)},
+        {"DataServices", "LoadClassActionSets", Installed, bool(data.m_kLoadClassActionSets)},
+
+        {"UiServices", "IsMarketSearchRecent", Installed, bool(ui.m_kIsMarketSearchRecent)},
+        {"UiServices", "SetEscapeToGame", Installed, bool(ui.m_kSetEscapeToGame)},
+        {"UiServices", "SendAbStateRequest", Installed, bool(ui.m_kSendAbStateRequest)},
+        {"UiServices", "ShowSystemMessage", Installed, bool(ui.m_kShowSystemMessage)},
+        {"UiServices", "StartControllers", Installed, bool(ui.m_kStartControllers)},
+        {"UiServices", "MakeWindowEffect", Installed, bool(ui.m_kMakeWindowEffect)},
+
+        {"LoginServices", "AppModeName", Installed, bool(login.m_kAppModeName)},
+        {"LoginServices", "MakeSharedToolTip", Installed, bool(login.m_kMakeSharedToolTip)},
+        {"LoginServices", "DestroySharedToolTip", Installed, bool(login.m_kDestroySharedToolTip)},
+        {"LoginServices", "ClearShortCuts", Installed, bool(login.m_kClearShortCuts)},
+        {"LoginServices", "LoadShortCuts", Installed, bool(login.m_kLoadShortCuts)},
+        {"LoginServices", "LoadShortCutList", Installed, bool(login.m_kLoadShortCutList)},
+        {"LoginServices", "ResolveItemShortCuts", Installed, bool(login.m_kResolveItemShortCuts)},
+
+        {"GameServices", "IsApplicationActive", Installed, bool(game.m_kIsApplicationActive)},
+        {"GameServices", "TakeScreenshotOfWindow", Installed,
+         bool(game.m_kTakeScreenshotOfWindow)},
+        {"GameServices", "SendShortCutChanges", Installed, bool(game.m_kSendShortCutChanges)},
+        {"GameServices", "RemoveInvalidSkillShortCuts", Installed,
+         bool(game.m_kRemoveInvalidSkillShortCuts)},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
@@ -129,9 +168,6 @@ std::vector<HookSlot> HookSlots() {
         {"ItemIcon", "SetTooltipItem", Waiting, bool(ItemIcon::ms_kSetTooltipItem), "ItemInfoWin"},
         {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
          "GameFrameWork's show-basic-information flag"},
-        // Unset, the registered game framework takes the request and the refusal text.
-        {"AbstateIcon", "SendAbStateRequest", Default, bool(AbstateIcon::ms_kSendAbStateRequest)},
-        {"AbstateIcon", "ShowSystemMessage", Default, bool(AbstateIcon::ms_kShowSystemMessage)},
         {"ScreenAspect", "Source", Installed, ScreenAspect::HasSource()},
         {"RequestFrame", "MiniHouseQuery", Waiting, RequestFrame::HasMiniHouseQuery(),
          "FieldScene's mini-house room"},
@@ -149,6 +185,9 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     }
     EXPECT_EQ(listed["AppServices"], HookSlotCount<AppServices>());
     EXPECT_EQ(listed["DataServices"], HookSlotCount<DataServices>());
+    EXPECT_EQ(listed["UiServices"], HookSlotCount<UiServices>());
+    EXPECT_EQ(listed["LoginServices"], HookSlotCount<LoginServices>());
+    EXPECT_EQ(listed["GameServices"], HookSlotCount<GameServices>());
     EXPECT_EQ(listed["Char::Services"], HookSlotCount<Char::Services>());
     EXPECT_EQ(listed["MainChar::Hooks"], HookSlotCount<MainChar::Hooks>());
     EXPECT_EQ(listed["AttackSequenceManager::Hooks"],
@@ -276,6 +315,50 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         // The login screens' cameras follow the game framework's resolution table.
         EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
         EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
+
+        // The server's time of day sets the login information's game clock.
+        app.m_kSetGameClock(1, 30, 15, 100.0f);
+        EXPECT_EQ(LoginInfo::Instance().m_fBaseGameSeconds, 5415.0f);
+        EXPECT_EQ(LoginInfo::Instance().m_fBaseRealTime, 100.0f);
+
+        // The account store reaches the main character; the area test stands on it.
+        data.m_kSetMainCharacterMaxHP(1234);
+        EXPECT_EQ(g_pkMainChar->GetMaxHP(), 1234u);
+        EXPECT_EQ(data.m_kIsMainCharacterInArea("NoSuchArea"), std::optional<bool>(false));
+        EXPECT_TRUE(data.m_kLoadClassActionSets());
+
+        // The windows reach the registered game framework, the world and the effects.
+        const UiServices& ui = GetUiServices();
+        GameFrameWork* game = GameFrameWork::Find();
+        ASSERT_NE(game, nullptr);
+        ui.m_kSetEscapeToGame(true);
+        EXPECT_TRUE(game->IsEscapeToGame());
+        ui.m_kSetEscapeToGame(false);
+        EXPECT_FALSE(game->IsEscapeToGame());
+        EXPECT_EQ(ui.m_kIsMarketSearchRecent(g_fAppTime), game->IsMarketSearchRecent(g_fAppTime));
+        NiNodePtr node = new NiNode;
+        EXPECT_EQ(ui.m_kStartControllers(node, 5.0f), 0.0f) << "nothing to run";
+        EXPECT_EQ(ui.m_kMakeWindowEffect("NoSuchEffect"), nullptr);
+
+        // The login screens reach the game application, the shared tooltip window and the
+        // shortcut model.
+        const LoginServices& login = GetLoginServices();
+        EXPECT_EQ(login.m_kAppModeName(), GetMainApp()->GetAppModeName());
+        RkWin* tooltip = login.m_kMakeSharedToolTip();
+        EXPECT_NE(NiDynamicCast<ToolTipWin>(tooltip), nullptr);
+        EXPECT_EQ(GetSharedTooltipWin(), tooltip);
+        login.m_kDestroySharedToolTip();
+        EXPECT_EQ(GetSharedTooltipWin(), nullptr);
+        ShortCutMgr* shortcuts = ShortCutMgr::GetInstance();
+        ASSERT_NE(shortcuts, nullptr);
+        const std::vector<ShortCutRecord> records = {{40, ShortCutRecord::kCodeInvPos, 7}};
+        login.m_kLoadShortCutList(ShortCutWire::WriteListBody(records));
+        EXPECT_NE(shortcuts->GetShortCut(40), nullptr);
+        login.m_kClearShortCuts();
+        EXPECT_EQ(shortcuts->GetShortCut(40), nullptr);
+
+        // The game framework reaches the game application.
+        EXPECT_EQ(GetGameServices().m_kIsApplicationActive(), GetMainApp()->IsActive());
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

@@ -1,18 +1,22 @@
 // The character creation screen on the demo data with the window framework, logged in to
-// the development server's world role: the room, the preview and the six windows after
-// the start; the greeting that turns into the idle once; the class buttons, the
-// description, the looks arrows, the stat chart, the turn buttons; the name checks and the
-// creation request the server reads, its answer and refusals; the lost connection.
+// the development server (every role in one process, as `make run` starts it): the room,
+// the preview and the six windows after the start; the greeting that turns into the idle
+// once; the class buttons, the description, the looks arrows, the stat chart, the turn
+// buttons; the name checks and the creation request the server reads, its answer and
+// refusals, and the new character entering the game through the zone server; a creation
+// left unanswered; the lost connection.
 
 #include "login/CharCreateFrameWork.h"
+#include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
@@ -29,12 +33,17 @@
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/LoginWorldNetFrameWork.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/login/LoginToonTestSupport.h"
+#include "tests/login/PreviewFacingTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/FontSlots.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFrame.h"
@@ -53,15 +62,6 @@
 #include <string>
 
 namespace {
-
-// The session key the login role hands out for a world (the world role checks it).
-std::array<std::uint8_t, 64> CharCreateTestKey(std::uint8_t ucWorld) {
-    std::array<std::uint8_t, 64> key{};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        key[i] = static_cast<std::uint8_t>(ucWorld * 31 + i);
-    }
-    return key;
-}
 
 // A window's text, "" for none.
 std::string CharCreateTestLabel(const RkWinText* pkText) {
@@ -88,36 +88,43 @@ protected:
         NiCollisionShutdown();
         NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        DemoDataRoot::Use();
+        const std::string kDemoRoot = DemoDataRoot::Use().Root().string();
         ReleaseDataTables();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
         SetGameFace("verdana");
         ASSERT_TRUE(m_kWinMgr.Init());
+        // The shared tooltip window comes through the client's services.
+        InstallLoginServiceHooks();
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetAccountName("tester");
-        const auto key = CharCreateTestKey(3);
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou\n"
                                               "char other 0 Taken_Name 5 Rou\n");
-        ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts", m_kData.Real("accounts.txt"),
-                                     "--keepalive-ms", "0", "--max-seconds", "120"}))
+        ASSERT_TRUE(
+            m_kServer.Start({"--role", "all", "--accounts", m_kData.Real("accounts.txt"), "--data",
+                             kDemoRoot, "--keepalive-ms", "0", "--max-seconds", "120"}))
             << "set DEVSERVER_PATH to the built devserver";
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
-        pkWorld->SetPort(m_kServer.Port());
+        pkWorld->SetPort(m_kServer.RolePort("world"));
         m_pkFrame = new CharCreateFrameWork;
         Mgr().Register(new LoginWorldNetFrameWork);
         Mgr().Register(m_pkFrame);
         Mgr().Register(new CharSelectFrameWork);
+        Mgr().Register(new ZoneLoginNetFrameWork);
+        ZoneLoginNetFrameWork::ClearMarks();
         Mgr().Init();
         ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
         ASSERT_TRUE(Pump([] { return AccountCharData::Instance().GetCharSlotCount() == 1; }));
@@ -127,12 +134,16 @@ protected:
     }
     void TearDown() override {
         Mgr().Shutdown();
+        ZoneLoginNetFrameWork::ClearMarks();
         m_kServer.Stop();
         NetMgr::Instance().Release();
         m_kWinMgr.Shutdown();
+        GetLoginServices() = LoginServices();
         m_pkChars.reset();
         m_pkCache.reset();
         ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         ResetFontSlots();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
@@ -184,6 +195,8 @@ TEST_F(CharCreateFrameWorkTest, StartShowsTheRoomThePreviewAndTheWindows) {
     EXPECT_STREQ(pkAnchor->GetName(), "Avatar01");
     EXPECT_FLOAT_EQ(pkAnchor->GetScale(), 1.5f);
     EXPECT_EQ(m_pkFrame->GetAvatar()->GetRootNode()->GetParent(), pkAnchor);
+    ExpectPreviewFacesTheCamera(m_pkFrame->GetAvatar()->GetRootNode(), pkAnchor,
+                                m_pkFrame->GetCamera());
     // Class 1, gender bit set, the first hair style, colour and face 0.
     EXPECT_EQ(m_pkFrame->GetShape(), (CharCreate::ShapeBytes{0x85, 0, 0, 0}));
     EXPECT_EQ(m_pkFrame->GetSlot(), -1);
@@ -434,6 +447,39 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
     EXPECT_EQ(pkNew->GetShape()[0], 0x99);
     ASSERT_TRUE(Pump([] { return Mgr().IsRunning(&CharSelectFrameWork::ms_RTTI); }));
     EXPECT_FALSE(m_pkFrame->IsRunning());
+
+    // The new character starts the game: the zone server knows it from the same store and
+    // logs it in with the looks it was made with.
+    auto* pkSelect =
+        static_cast<CharSelectFrameWork*>(Mgr().GetFrameWork(&CharSelectFrameWork::ms_RTTI));
+    pkSelect->SelectSlot(1);
+    pkSelect->StartGame();
+    ASSERT_TRUE(pkSelect->IsStartRequested());
+    ASSERT_TRUE(Pump([] { return !Mgr().IsRunning(&CharSelectFrameWork::ms_RTTI); }))
+        << "box '" << CharSelectFrameWork::GetLastBoxText() << "'";
+    EXPECT_NE(m_kServer.WaitFor("zone ", 5000).find(" login Abcdefghijklmnop session "),
+              std::string::npos);
+    EXPECT_EQ(AccountCharData::Instance().GetCharName(), "Abcdefghijklmnop");
+    EXPECT_EQ(AccountCharData::Instance().GetClass(), 6);
+    EXPECT_FALSE(Mgr().IsRunning(&ZoneLoginNetFrameWork::ms_RTTI));
+}
+
+// A creation the world manager leaves unanswered ends in the lost-connection box; its
+// button leads to the login screen.
+TEST_F(CharCreateFrameWorkTest, ACreationLeftUnansweredEndsInABox) {
+    ASSERT_TRUE(m_kServer.Command("fault create:silent"));
+    m_pkFrame->GetClassWin()->GetNameBox()->SetText("Newcomer");
+    ASSERT_TRUE(m_pkFrame->SubmitCreate());
+    ASSERT_TRUE(Pump([this] { return !m_kServer.Take("fault 1 create silent").empty(); }));
+    EXPECT_TRUE(m_pkFrame->GetWait().IsWaiting());
+    Mgr().Update(m_fTime += 1.0f);
+    EXPECT_EQ(m_pkFrame->GetLastBoxText(), 0u);
+    Mgr().Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+    EXPECT_EQ(m_pkFrame->GetLastBoxText(), CharCreateFrameWork::kLostConnectionText);
+    EXPECT_FALSE(m_pkFrame->GetWait().IsWaiting());
+    EXPECT_FALSE(NetMgr::Instance().GetWorld()->IsConnected());
+    m_pkFrame->HandleMessage(CharCreateFrameWork::MSG_TO_ACCOUNT, 0, 0);
+    ASSERT_TRUE(Pump([this] { return !m_pkFrame->IsRunning(); }));
 }
 
 TEST_F(CharCreateFrameWorkTest, AnswersWithoutTheServer) {

@@ -4,6 +4,7 @@
 // screen handles them (refusals, deletions, renames, the way back, the option blocks and
 // the zone login's marks).
 
+#include "login/CharSelectFrameWork.h"
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
@@ -14,6 +15,7 @@
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
@@ -29,9 +31,9 @@
 #include "login/AccountFrameWork.h"
 #include "login/ChangeNameWin.h"
 #include "login/CharOptionStore.h"
-#include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/login/CharSelectTestSupport.h"
@@ -82,11 +84,14 @@ protected:
             ASSERT_TRUE(kAccount.AddCharSlot(kRecord));
         }
         ZoneLoginNetFrameWork::ClearMarks();
+        // The shortcut model is reached through the client's services.
+        InstallLoginServiceHooks();
     }
     void TearDown() override {
         if (m_kFrame.IsRunning()) {
             m_kFrame.Stop();
         }
+        GetLoginServices() = LoginServices();
         NetMgr::Instance().Release();
         m_pkWorld.reset();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
@@ -241,7 +246,8 @@ TEST_F(CharSelectFrameWorkTest, StartRefusalsShowTheirTextsAndEndTheRequest) {
         {322, TextData::GetText(0x325B828F)},
         {325, TextData::GetText(0x807B787E)},
         {328, TextData2::GetText(0x719584DD)},
-        {1410, nullptr},
+        {1410, TextData::GetText(0xE08E774B)},
+        {1429, TextData::GetText(0xB24FEB22)},
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_usCode);
@@ -265,7 +271,25 @@ TEST_F(CharSelectFrameWorkTest, StartRefusalsShowTheirTextsAndEndTheRequest) {
             m_kFrame.HandleMessage(CharSelectFrameWork::MSG_START_ENDED, 0, 0);
         }
     }
-    EXPECT_EQ(Packet(4, 2, {1}), 2 - 1) << "a short refusal is consumed and ignored";
+    // A refusal too short for its code is a refusal all the same: any other code's text.
+    CharSelectFrameWork::ClearLastBoxText();
+    EXPECT_EQ(Packet(4, 2, {1}), 1);
+    m_kFrame.DispatchQueuedMessages();
+    EXPECT_EQ(CharSelectFrameWork::GetLastBoxText(),
+              TextData::GetText(CharSelectFrameWork::kZoneFailedText));
+
+    // Without a text for the code's id nothing is shown, and the wait goes on.
+    TextData::ReleaseInstance();
+    m_kFrame.SelectSlot(0);
+    m_kFrame.StartGame();
+    ASSERT_TRUE(m_kFrame.IsStartRequested());
+    CharSelectFrameWork::ClearLastBoxText();
+    EXPECT_EQ(Packet(4, 2, {0x41, 0x01}), 2);
+    m_kFrame.DispatchQueuedMessages();
+    EXPECT_EQ(CharSelectFrameWork::GetLastBoxText(), "");
+    EXPECT_TRUE(m_kFrame.IsStartRequested()) << "the wait goes on";
+    EXPECT_TRUE(m_kFrame.GetWait().IsWaitingFor(CharSelectFrameWork::WAIT_START));
+    ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
 }
 
 TEST_F(CharSelectFrameWorkTest, TheZoneAddressGoesToTheLoginInformation) {
