@@ -13,20 +13,8 @@ namespace {
 
 constexpr float kStep = 0.1f;
 
-class NiPSysFieldTest : public ParticleTest {
+class NiPSysFieldTest : public ParticleForceTest {
 protected:
-    void SetUp() override {
-        ParticleTest::SetUp();
-        m_spSystem = MakeSystem(8, 0);
-        m_spPlace = NodeAt(NiPoint3::ZERO);
-    }
-    void TearDown() override {
-        m_spSystem = nullptr;
-        m_spPlace = nullptr;
-        ParticleTest::TearDown();
-    }
-    NiPSysData& Data() { return *m_spSystem->GetPSysData(); }
-    NiPoint3 Velocity(std::uint16_t slot) { return Data().GetParticleInfo()[slot].m_kVelocity; }
     // The field in the system, at the place node, with this magnitude.
     template <class Field> NiPointer<Field> Make(float magnitude, const char* name = nullptr) {
         NiPointer<Field> field = new Field;
@@ -44,9 +32,6 @@ protected:
         }
         Data().SetActiveVertexCount(i);
     }
-
-    NiParticleSystemPtr m_spSystem;
-    NiNodePtr m_spPlace;
 };
 
 TEST_F(NiPSysFieldTest, AVortexSwirlsAroundItsAxisWeakerWithAttenuation) {

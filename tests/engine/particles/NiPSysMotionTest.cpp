@@ -11,24 +11,7 @@
 
 namespace {
 
-class NiPSysMotionTest : public ParticleTest {
-protected:
-    void SetUp() override {
-        ParticleTest::SetUp();
-        m_spSystem = MakeSystem(8, 0);
-        m_spPlace = NodeAt(NiPoint3::ZERO);
-    }
-    void TearDown() override {
-        m_spSystem = nullptr;
-        m_spPlace = nullptr;
-        ParticleTest::TearDown();
-    }
-    NiPSysData& Data() { return *m_spSystem->GetPSysData(); }
-    NiPoint3 Velocity(std::uint16_t slot) { return Data().GetParticleInfo()[slot].m_kVelocity; }
-
-    NiParticleSystemPtr m_spSystem;
-    NiNodePtr m_spPlace;
-};
+using NiPSysMotionTest = ParticleForceTest;
 
 TEST_F(NiPSysMotionTest, ThePositionModifierMovesOverEachParticlesOwnStepAndStampsIt) {
     Data().SetActiveVertexCount(1);

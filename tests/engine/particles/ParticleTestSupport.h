@@ -128,3 +128,24 @@ protected:
         return marks;
     }
 };
+
+// A world-space system of eight slots (none alive) and a node at the origin to anchor
+// forces at.
+class ParticleForceTest : public ParticleTest {
+protected:
+    void SetUp() override {
+        ParticleTest::SetUp();
+        m_spSystem = MakeSystem(8, 0);
+        m_spPlace = NodeAt(NiPoint3::ZERO);
+    }
+    void TearDown() override {
+        m_spSystem = nullptr;
+        m_spPlace = nullptr;
+        ParticleTest::TearDown();
+    }
+    NiPSysData& Data() { return *m_spSystem->GetPSysData(); }
+    NiPoint3 Velocity(std::uint16_t slot) { return Data().GetParticleInfo()[slot].m_kVelocity; }
+
+    NiParticleSystemPtr m_spSystem;
+    NiNodePtr m_spPlace;
+};
