@@ -2,9 +2,6 @@
 // window is read back and compared with the reference computed from the demo pictures:
 // the picture fills the window, and the bar shows the left part of its picture (not a
 // squeezed whole) from its left edge to percent / 100 of its full width.
-//
-// The renderer does not draw screen elements on this device yet. Until it does, the test
-// is skipped; set kScreenElementsDrawn to true once screen elements reach the device.
 
 #include "app/MainApp.h"
 #include "engine/core/NiPixelData.h"
@@ -19,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr bool kScreenElementsDrawn = true;
 
 constexpr float kBarLeft = 0.2773475f;
 constexpr float kBarTop = 0.7552f;
@@ -65,10 +60,6 @@ bool Near(const int a[3], const int b[3]) {
 }
 
 TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
-    if (!kScreenElementsDrawn) {
-        GTEST_SKIP() << "screen elements are not drawn by the renderer yet; set "
-                        "kScreenElementsDrawn once the draw path reaches the device";
-    }
     CaptureRun run("loading_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
     std::vector<Capture> captures;
