@@ -46,8 +46,10 @@ TEST_F(SoundMgrPlayTest, StartsWithThePreferredProviderElseTheFirst) {
         std::vector<std::string> m_kProviders;
         const char* m_pcChosen; // null: no sound
     };
+    // A later version of the preferred provider still holds its name.
+    const std::string preferred = std::string(SoundMgr::kPreferredProvider) + " v2";
     const Case cases[] = {
-        {{"Other", "Miles Fast 2D Positional Audio v2"}, "Miles Fast 2D Positional Audio v2"},
+        {{"Other", preferred}, preferred.c_str()},
         {{"OpenAL Soft", "Other"}, "OpenAL Soft"},
         {{}, nullptr},
     };
