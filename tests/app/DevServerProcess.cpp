@@ -1,5 +1,7 @@
 #include "tests/app/DevServerProcess.h"
 
+#include "tests/support/TestVariable.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -22,22 +24,29 @@ DevServerProcess::~DevServerProcess() {
 }
 
 bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
-    const char* pcPath = std::getenv("DEVSERVER_PATH");
-    if (!pcPath || !*pcPath) {
+    m_kError.clear();
+    const std::string kPath = TestVariable("DEVSERVER_PATH");
+    if (kPath.empty()) {
+        m_kError = "DEVSERVER_PATH is not set";
         return false;
     }
     platform::SpawnRequest kRequest;
-    kRequest.m_kProgram = pcPath;
+    kRequest.m_kProgram = kPath;
     kRequest.m_kArguments = {"--port", "0"};
     kRequest.m_kArguments.insert(kRequest.m_kArguments.end(), arguments.begin(), arguments.end());
     if (!m_kServer.Start(kRequest)) {
+        m_kError = "the development server " + kPath + " does not start";
         return false;
     }
     const std::string kLine = WaitFor("listening ");
     if (kLine.empty()) {
+        m_kError = "the development server " + kPath + " named no port";
         return false;
     }
     m_usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
+    if (m_usPort == 0) {
+        m_kError = "the development server's port line is wrong: " + kLine;
+    }
     return m_usPort != 0;
 }
 
@@ -95,7 +104,7 @@ bool DevServerProcess::Command(const std::string& line) {
         return false;
     }
     const std::string kWord = line.substr(0, line.find(' '));
-    const long long llEnd = NowMs() + 5000;
+    const long long llEnd = NowMs() + kTestEventWaitMs;
     while (NowMs() < llEnd) {
         if (!WaitFor("error", 0).empty()) {
             return false;

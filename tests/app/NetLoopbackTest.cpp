@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         g_fAppTime = 0.0f;
         ASSERT_TRUE(m_kServer.Start({"--manual", "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         m_spNet = new LoopbackCountingNet;
         m_kHandler = std::make_unique<RecordingFrameWork>(m_spNet);
         ConnectClient();
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return m_kHandler->kPackets.size() > uiBefore; }));
         ASSERT_EQ(m_spNet->GetSocket().GetScrambleIndex(), uiSeed % 499);
     }
-    bool Pump(const std::function<bool()>& done, int iTimeoutMs = 5000) {
+    bool Pump(const std::function<bool()>& done, int iTimeoutMs = kTestEventWaitMs) {
         return PumpUntil(*m_spNet, m_kHandler.get(), done, iTimeoutMs);
     }
     // Pumps for a while and returns what arrived.

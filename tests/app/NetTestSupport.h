@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/RkFrameWork.h"
 #include "app/RkNet.h"
+#include "tests/support/TestWait.h"
 
 #include <chrono>
 #include <cstdint>
@@ -68,7 +69,7 @@ inline bool SendMessage(RkNet& kNet, std::uint32_t uiDepartment, std::uint32_t u
 
 // Polls the connection (ProcessPackets, then Flush) until `done` or the time limit.
 inline bool PumpUntil(RkNet& kNet, RkFrameWork* pkHandler, const std::function<bool()>& done,
-                      int iTimeoutMs = 5000) {
+                      int iTimeoutMs = kTestEventWaitMs) {
     const auto kEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > kEnd) {

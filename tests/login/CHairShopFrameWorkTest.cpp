@@ -306,7 +306,7 @@ protected:
         ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts",
                                      m_kAccounts.Real("accounts.txt"), "--keepalive-ms", "0",
                                      "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
         pkWorld->SetPort(m_kServer.Port());
@@ -326,7 +326,7 @@ protected:
     // Runs frames (the manager's, and the shop's once it runs) until the condition holds
     // (at most five seconds).
     bool Pump(const std::function<bool()>& kDone, bool bShop = true) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             m_fTime += 0.02f;
             if (bShop) {

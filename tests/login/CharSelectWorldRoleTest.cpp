@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts", m_kData.Real("accounts.txt"),
                                      "--zone-port", "9555", "--keepalive-ms", "0",
                                      "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
         pkWorld->SetPort(m_kServer.Port());
@@ -116,7 +116,7 @@ protected:
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             Mgr().Update(m_fTime += 0.02f);
             m_pkAccount->DispatchQueuedMessages();

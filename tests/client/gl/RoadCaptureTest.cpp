@@ -293,7 +293,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     };
     DevServerProcess zone;
     ASSERT_TRUE(zone.Start(arguments({"--role", "zone", "--data", data.Root().string()})))
-        << "set DEVSERVER_PATH to the built devserver";
+        << zone.GetError();
     DevServerProcess world;
     ASSERT_TRUE(world.Start(
         arguments({"--role", "world", "--zone-port", std::to_string(zone.Port())})));
