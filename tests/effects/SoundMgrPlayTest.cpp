@@ -7,15 +7,26 @@
 #include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
 #include "engine/core/NiSystem.h"
+#include "platform/Clock.h"
 #include "tests/engine/devices/AudioTestSupport.h"
 
 #include <cstdlib>
 
 namespace {
 
+// The engine clock stands still while a test runs: the fades are read at set times after
+// the moment the music started, however slowly the machine runs the test.
+double g_dSoundClock = 0.0;
+double SoundClock() {
+    return g_dSoundClock;
+}
+
 class SoundMgrPlayFixture : public AudioFakeFixture {
 protected:
     void SetUp() override {
+        NiGetElapsedSeconds(); // the engine clock's origin is taken before the still clock
+        g_dSoundClock = platform::MonotonicSeconds();
+        platform::SetSecondsSource(&SoundClock);
         AudioFakeFixture::SetUp();
         InitResourcePaths();
         m_pkFake->streamFiles["ResSound\\X_Rou.mp3"] = 90000;
@@ -28,6 +39,7 @@ protected:
         m_kSound.Shutdown();
         SoundGroup::SetMasterVolumeAll(1.0f);
         AudioFakeFixture::TearDown();
+        platform::SetSecondsSource(nullptr);
     }
     NiMilesSource* Channel(std::uint32_t channel) {
         return NiDynamicCast<NiMilesSource>(m_kSound.GetBgmGroup()->GetCachedSource(channel));
