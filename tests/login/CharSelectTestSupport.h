@@ -17,6 +17,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ public:
         NiCollisionShutdown();
         NiCollisionInit();
         std::string kError;
-        m_bReady = WriteDemoData(kData.Root().string(), {}, kError) &&
+        m_bReady = WriteDemoDataCopy(kData.Root().string(), kError) &&
                    LoadDataTables([](int) {}) && TextData::Load("ResSystem\\TextData.zrn") &&
                    TextData2::Load("ResSystem\\TextData2.zrn") &&
                    TextData3::Load("ResSystem\\TextData3.zrn");

@@ -12,6 +12,7 @@
 #include "platform/JpegWriter.h"
 #include "tests/support/ReferencePicture.h"
 #include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ CaptureShot ReadBackWindow(MainApp& app) {
 CaptureRun::CaptureRun(const std::string& name) : m_kData(name) {
     CaptureRunReleaseTables();
     DataFileCheckList::Instance().Reset();
-    if (!WriteDemoData(m_kData.Root().string(), {}, m_kError) && m_kError.empty()) {
+    if (!WriteDemoDataCopy(m_kData.Root().string(), m_kError) && m_kError.empty()) {
         m_kError = "the demo data was not written";
     }
     platform::PathResolver::Instance().ForgetListings();
