@@ -100,6 +100,9 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
         RunProcessEntry(static_cast<int>(argv.size()), argv.data(), options);
     g_pkCaptureRunObservers = nullptr;
     CaptureRunReleaseTables();
+    // Every run ends with the engine's objects it made gone (the tests keep only bytes).
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
     return result;
 }
 
