@@ -216,10 +216,10 @@ endfunction()
 #
 # So that no CTest entry runs long, a program is split into entries by GoogleTest's
 # sharding: entry i of n (named <name>/<i>) runs every n-th test. n follows the number of
-# test cases in its sources, one entry for every TESTS_PER_ENTRY of them (default 150;
+# test cases in its sources, one entry for every TESTS_PER_ENTRY of them (default 200;
 # programs whose cases each start a device, a server or the whole client take fewer), so
 # a program that grows gains entries by itself. A program of one entry keeps its name.
-set(CLIENT_TESTS_PER_ENTRY 150)
+set(CLIENT_TESTS_PER_ENTRY 200)
 function(client_test name)
     cmake_parse_arguments(ARG "" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
     client_folder_sources(sources)
