@@ -13,6 +13,12 @@
 
 namespace {
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 std::vector<std::uint8_t> Tga32(std::uint16_t size) {
     std::vector<std::uint8_t> bytes(18, 0);
     bytes[2] = 2;
@@ -25,6 +31,7 @@ std::vector<std::uint8_t> Tga32(std::uint16_t size) {
     bytes.resize(18 + static_cast<std::size_t>(size) * size * 4, 0xFF);
     return bytes;
 }
+#pragma GCC diagnostic pop
 
 TEST(NiCursorTest, ShowCallsNest) {
     NiCursorPtr cursor = new NiCursor(nullptr);

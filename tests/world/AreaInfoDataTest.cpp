@@ -88,6 +88,10 @@ TEST(AreaInfoData, NamesMatchExactlyAndTheSearchStopsAtAGap) {
     EXPECT_EQ(areas.Find(std::string(40, 'x')), nullptr);
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(AreaInfoData, ShortAndOversizedFiles) {
     AreaInfoData areas;
     AreaFile cut = AreaFile().Area("One", 0, {1, 2, 3}).Area("Two", 1, {1, 2});
@@ -113,6 +117,7 @@ TEST(AreaInfoData, ShortAndOversizedFiles) {
     areas.LoadFromMemory(nullptr, 0);
     EXPECT_EQ(areas.GetCount(), 0);
 }
+#pragma GCC diagnostic pop
 
 TEST(FieldScene, NamedAreasFromTheMapsAreaFile) {
     const TestTempFolder folder("world_test");
