@@ -127,10 +127,10 @@ endfunction()
 
 # client_test_builtin_env(<target> <VAR=value...>)
 # Builds the variables into the program: tests/support/TestRun.cpp gives each its value
-# where the caller has not set it, and the sanitizers take their options' values (the
-# environment's still win), so a program started by hand, from any folder, runs as CTest
-# runs it. Of a variable given twice the last value holds, as in CTest. Values may use
-# generator expressions ($<TARGET_FILE:...>).
+# where the caller has not set it (the programs it starts inherit them), and the
+# sanitizers take their options' values (the environment's still win), so a program
+# started by hand, from any folder, runs as CTest runs it. Of a variable given twice the
+# last value holds, as in CTest. Values may use generator expressions ($<TARGET_FILE:...>).
 function(client_test_builtin_env target)
     set(names)
     foreach(entry IN LISTS ARGN)
@@ -150,13 +150,14 @@ function(client_test_builtin_env target)
     set(table "")
     set(hooks "")
     foreach(name IN LISTS names)
+        # The sanitizers read their options before the program runs: the program names
+        # them in their hooks, and also in the environment, for the programs it starts.
         if(name MATCHES "^(ASAN|LSAN|UBSAN)_OPTIONS$")
             string(TOLOWER ${CMAKE_MATCH_1} sanitizer)
             string(APPEND hooks "extern \"C\" __attribute__((visibility(\"default\"), used)) const char* "
                 "__${sanitizer}_default_options() {\n    return \"${value_${name}}\";\n}\n")
-        else()
-            string(APPEND table "    {\"${name}\", \"${value_${name}}\"},\n")
         endif()
+        string(APPEND table "    {\"${name}\", \"${value_${name}}\"},\n")
     endforeach()
     set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cpp)
     file(GENERATE OUTPUT ${file} CONTENT
