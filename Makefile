@@ -34,12 +34,22 @@ build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja $(TEST_FLAGS)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-run: build-run
-	$(RUN_DIR)/tools/demodata/cli/demodata $(RUN_DIR)/demodata
-	tools/run-client $(RUN_DIR) $(RUN_DIR)/demodata
+# The demo data is written again only when the generator was built after it was written
+# (the stamp file), so a start costs no rewriting of an unchanged tree.
+DEMO_DIR := $(RUN_DIR)/demodata
+DEMO_STAMP := $(DEMO_DIR)/.written-by-demodata
 
+run: build-run
+	@if [ ! -f $(DEMO_STAMP) ] || [ $(RUN_DIR)/tools/demodata/cli/demodata -nt $(DEMO_STAMP) ]; then \
+		echo "writing the demo data into $(DEMO_DIR)"; \
+		rm -f $(DEMO_STAMP); \
+		$(RUN_DIR)/tools/demodata/cli/demodata $(DEMO_DIR) && touch $(DEMO_STAMP); \
+	fi
+	tools/run-client $(RUN_DIR) $(DEMO_DIR) $(ARGS)
+
+# The build folder is configured once; ninja configures it again when a build file changes.
 build-run: deps
-	cmake -S . -B $(RUN_DIR) -G Ninja $(RUN_FLAGS)
+	@[ -f $(RUN_DIR)/build.ninja ] || cmake -S . -B $(RUN_DIR) -G Ninja $(RUN_FLAGS)
 	cmake --build $(RUN_DIR) -j $(JOBS) --target client demodata devserver
 
 deps:

@@ -99,12 +99,14 @@ public:
 
     // What other subsystems answer for the hits.
     struct Hooks {
-        // TextEffMgr::ShowCombatText (target, masked flags).
+        // TextEffMgr::ShowCombatText (target, masked flags); waits for it.
         std::function<void(Char&, std::uint32_t)> m_kCombatText;
         // Plays the hit sound for (attacker, target) at the target (SoundMgr::PlaySoundAt
-        // with the DmgSndTab name).
+        // with the DmgSndTab name). Waits for Char::GetWeaponItemClass and the lookup of
+        // that table.
         std::function<void(Char*, Char&)> m_kHitSound;
-        // The camera shake of the local player's hard hits (FieldScene::StartCameraShake).
+        // The camera shake of the local player's hard hits (FieldScene::StartCameraShake,
+        // which it waits for).
         std::function<void()> m_kCameraShake;
         // The actor of a handle (CharacterManager::FindByHandle by default).
         std::function<Char*(std::uint16_t)> m_kFindChar;

@@ -23,13 +23,17 @@ struct Char::RowViews {
 
 namespace {
 
-// The staging sequences call back into the char that owns them.
-const bool kCharDirectionHooksInstalled = [] {
-    SetDirectionCharHooks(DirectionCharHooks{
-        [](Char& kChar, const char* pcAction) { kChar.PlayNamedAction(pcAction, false); },
-        [](Char& kChar) { kChar.EndMetamorphosis(); }});
-    return true;
-}();
+// The staging sequences call back into the char that owns them; the first char made
+// installs the operations.
+void InstallCharDirectionHooks() {
+    static const bool installed = [] {
+        SetDirectionCharHooks(DirectionCharHooks{
+            [](Char& kChar, const char* pcAction) { kChar.PlayNamedAction(pcAction, false); },
+            [](Char& kChar) { kChar.EndMetamorphosis(); }});
+        return true;
+    }();
+    static_cast<void>(installed);
+}
 
 } // namespace
 
@@ -105,7 +109,7 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     m_fJumpGravity = 190.0f;
     m_fJumpSpeed = 140.0f;
 
-    static_cast<void>(kCharDirectionHooksInstalled);
+    InstallCharDirectionHooks();
     m_spDirections = BuildMetamorphosisDirections(*this);
     // Each shake kind has its own time map; the kind map is filled in this key order.
     for (const int kind : {4, 0, 5, 1, 6, 2, 7, 3, 8}) {

@@ -633,8 +633,8 @@ public:
     bool IsSpeedTrailOn() const { return m_ucSpeedTrail != 0; }
     void UpdateSpeedTrail(float time);
 
-    // Effects started on a char by name (answered by the effect manager's char effects;
-    // nothing is started while unset).
+    // Effects started on a char by name (answered by the effect manager's char effects,
+    // EffectMgr::AttachEffectToChar, which it waits for; nothing is started while unset).
     using CharEffectStarter = std::function<void(Char&, const char*, float)>;
     static void SetCharEffectStarter(CharEffectStarter starter) {
         GetCharEffectStarter() = std::move(starter);

@@ -60,15 +60,16 @@ public:
         // IsSkillCooldownOver (skill id); a queued skill waits while it is false.
         std::function<bool(std::uint16_t)> m_kSkillCooldownOver;
         // GameFrameWork's part of the death: the private-store set-up closed, the trade
-        // windows closed and the map navigator stopped with its information line.
+        // windows closed and the map navigator stopped with its information line. Waits
+        // for PrivateStoreWin, UserTradeWin and MapNavigator.
         std::function<void()> m_kDeathCleanup;
         // The field scene's request to leave the object the char sits on (mini house);
-        // true when accepted.
+        // true when accepted. Waits for the field scene's mini-house room.
         std::function<bool()> m_kLeaveSeat;
         // GameFrameWork::SendMiniHouse101 after leaving a mini-house seat.
         std::function<void()> m_kSendMiniHouse101;
         // Plays an emote through the mini-house furniture the char uses; false when no
-        // furniture slot is found.
+        // furniture slot is found. Waits for the field scene's mini-house room.
         std::function<bool(std::uint16_t)> m_kFurnitureEmote;
         // The 16-bit key of an abnormal state's AbState row (0 without a row).
         std::function<std::uint16_t(std::uint32_t)> m_kAbStateKey;

@@ -112,20 +112,33 @@ bool LoadingScreen::Build(const DataRow& kRow) {
     }
     Release();
     NiSourceTexturePtr spTexture = LoadPicture(kRow);
-    m_pkPicture = RkWinSpr::NewFromTextureRect(0, 0, spTexture, false, 0, 0, 1024, 768, nullptr,
-                                               "LoadingPicture", 0);
+    m_pkPicture = RkWinSpr::NewFromTextureRect(0, 0, spTexture, false, 0, 0, kLayoutWidth,
+                                               kLayoutHeight, nullptr, "LoadingPicture", 0);
     if (!m_pkPicture) {
         return false;
     }
-    m_pkPicture->SetSprWidth(RkWin::ms_uiScreenWidth);
-    m_pkPicture->SetSprHeight(RkWin::ms_uiScreenHeight);
+    const std::uint32_t uiWidth = RkWin::ms_uiScreenWidth;
+    const std::uint32_t uiHeight = RkWin::ms_uiScreenHeight;
+    m_pkPicture->SetSprWidth(uiWidth);
+    m_pkPicture->SetSprHeight(uiHeight);
     m_pkPicture->Enable(false);
 
-    m_pkFirstBar = RkWinSpr::NewFromTextureRect(kLoadingBarX, kLoadingBarY, spTexture, false, 0,
-                                                kLoadingFirstBarTop, kLoadingBarWidth,
-                                                kLoadingBarHeight, nullptr, "LoadingBar1", 0);
+    // The picture is laid out for a 1024 x 768 screen and stretched over the real one; the
+    // bars keep their place on it.
+    const BarPlace kPlace = PlaceBar(uiWidth, uiHeight);
+    auto makeBar = [&](std::int32_t iTop, const char* pcName) {
+        RkWinSpr* pkBar = RkWinSpr::NewFromTextureRect(kPlace.iX, kPlace.iY, spTexture, false, 0,
+                                                       iTop, kLoadingBarWidth, kLoadingBarHeight,
+                                                       nullptr, pcName, 0);
+        if (pkBar) {
+            pkBar->SetSprWidth(static_cast<std::uint32_t>(kPlace.iWidth));
+            pkBar->SetSprHeight(static_cast<std::uint32_t>(kPlace.iHeight));
+            pkBar->Enable(false);
+        }
+        return pkBar;
+    };
+    m_pkFirstBar = makeBar(kLoadingFirstBarTop, "LoadingBar1");
     if (m_pkFirstBar) {
-        m_pkFirstBar->Enable(false);
         m_pkFirstBar->SetAlpha(1.0f);
         m_spBarMaterial = m_pkFirstBar->GetMaterial();
         if (m_spBarMaterial) {
@@ -134,14 +147,30 @@ bool LoadingScreen::Build(const DataRow& kRow) {
             m_spBlink->Start(0.0f);
         }
     }
-    m_pkSecondBar = RkWinSpr::NewFromTextureRect(kLoadingBarX, kLoadingBarY, spTexture, false, 0,
-                                                 kLoadingSecondBarTop, kLoadingBarWidth,
-                                                 kLoadingBarHeight, nullptr, "LoadingBar2", 0);
+    m_pkSecondBar = makeBar(kLoadingSecondBarTop, "LoadingBar2");
+    // The bars belong to the picture: opened, drawn and brought to the front with it. The
+    // steady second bar lies under the blinking first one, which shows through it.
     if (m_pkSecondBar) {
-        m_pkSecondBar->Enable(false);
+        m_pkPicture->AttachChildWin(m_pkSecondBar);
+    }
+    if (m_pkFirstBar) {
+        m_pkPicture->AttachChildWin(m_pkFirstBar);
     }
     pkMgr->Open(m_pkPicture);
     return true;
+}
+
+LoadingScreen::BarPlace LoadingScreen::PlaceBar(std::uint32_t uiScreenWidth,
+                                                std::uint32_t uiScreenHeight) {
+    auto scale = [](std::int32_t iValue, std::uint32_t uiScreen, std::int32_t iLayout) {
+        return static_cast<std::int32_t>((static_cast<std::int64_t>(iValue) * uiScreen +
+                                          iLayout / 2) /
+                                         iLayout);
+    };
+    return {scale(kLoadingBarX, uiScreenWidth, kLayoutWidth),
+            scale(kLoadingBarY, uiScreenHeight, kLayoutHeight),
+            scale(kLoadingBarWidth, uiScreenWidth, kLayoutWidth),
+            scale(kLoadingBarHeight, uiScreenHeight, kLayoutHeight)};
 }
 
 void LoadingScreen::Release() {

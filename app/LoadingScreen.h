@@ -21,6 +21,19 @@ public:
     static constexpr std::size_t kPictureNameOffset = 132;
     // The interface texture shown when no picture can be read.
     static constexpr std::uint32_t kFallbackInterfaceTexture = 2;
+    // The screen the picture is laid out for (its part of the texture, from the top left).
+    static constexpr std::int32_t kLayoutWidth = 1024;
+    static constexpr std::int32_t kLayoutHeight = 768;
+
+    // Where the bars are shown on a screen of that size: their place on the 1024 x 768
+    // layout, scaled with the picture.
+    struct BarPlace {
+        std::int32_t iX = 0;
+        std::int32_t iY = 0;
+        std::int32_t iWidth = 0;
+        std::int32_t iHeight = 0;
+    };
+    static BarPlace PlaceBar(std::uint32_t uiScreenWidth, std::uint32_t uiScreenHeight);
 
     LoadingScreen() = default;
     ~LoadingScreen();

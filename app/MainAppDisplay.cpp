@@ -75,6 +75,14 @@ public:
         return 0;
     }
     bool GetDesktopSize(std::int32_t& width, std::int32_t& height) const override {
+        // The adapter knows the desktop before the window exists (the video part of the
+        // platform is not running yet when the display is set up).
+        const NiDX9AdapterDesc* adapter = Adapter();
+        if (adapter && adapter->GetDesktopWidth() > 0 && adapter->GetDesktopHeight() > 0) {
+            width = static_cast<std::int32_t>(adapter->GetDesktopWidth());
+            height = static_cast<std::int32_t>(adapter->GetDesktopHeight());
+            return true;
+        }
         return platform::GetDesktopSize(width, height);
     }
 };

@@ -10,6 +10,7 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "platform/AppWindow.h"
 #include "platform/KeyboardFocus.h"
+#include "platform/Log.h"
 #include "platform/SdlInputBackend.h"
 #include "platform/WindowMessages.h"
 
@@ -33,8 +34,12 @@ HWND NiAppWindow::Create(bool fullScreen) {
     if (m_hWnd) {
         return m_hWnd;
     }
-    m_hWnd = platform::CreateMainWindow(m_kTitle.c_str(), m_uiWidth, m_uiHeight);
+    std::string error;
+    m_hWnd = platform::CreateMainWindow(m_kTitle.c_str(), m_uiWidth, m_uiHeight, &error);
     m_bOwned = m_hWnd != nullptr;
+    if (!m_hWnd) {
+        platform::Log(platform::LogLevel::Error, "no window: %s", error.c_str());
+    }
     if (m_hWnd && fullScreen) {
         platform::SetWindowBordered(m_hWnd, false);
     }

@@ -2,12 +2,16 @@
 
 #include "client/StaticObjects.h"
 
+#include "actors/ActionInfoSet.h"
+#include "actors/ActionMgr.h"
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
+#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/CharacterTitleTable.h"
 #include "data/DataFileCheckList.h"
 #include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
@@ -18,6 +22,7 @@
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiMainLibrary.h"
@@ -66,22 +71,51 @@ Undo OptionRecords() {
     return {};
 }
 
+// The twelve slot records and their font references live in the font slots' state.
+Undo FontSlots() {
+    static_cast<void>(GetGameFace());
+    return {};
+}
+
+// The five caches of action sets (class, mob, ride, mover, pet), empty.
+Undo ActionSetMaps() {
+    for (int kind = 0; kind < ActionInfoSets::CACHE_COUNT; ++kind) {
+        static_cast<void>(
+            ActionInfoSets::GetCachedCount(static_cast<ActionInfoSets::CacheKind>(kind)));
+    }
+    return {};
+}
+
+// The process-wide text-key matcher of the key "AE", held by its module.
+Undo TextKeyMatcher() {
+    static_cast<void>(ActorTextKeyMatch::GetInstance());
+    return {};
+}
+
+// The collision library's shared sphere, around the zero point until first used.
+Undo EngineSphere() {
+    static_cast<void>(MakeStaticSphereFromBound(NiBound()));
+    return {};
+}
+
 // The order in which the game's process-wide objects come to life.
 constexpr StaticObjects::Entry kEntries[] = {
-    {"font slot records", Kind::Pending, nullptr},
-    {"font references", Kind::Pending, nullptr},
-    {"guild emblem icon caches", Kind::Pending, nullptr},
+    {"font slot records", Kind::Module, &FontSlots},
+    // The slots' fonts are held beside their records (made on first use).
+    {"font references", Kind::Module, &FontSlots},
+    {"guild emblem icon caches", Kind::Pending, nullptr, "GuildEmblemIcon"},
     {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
-    {"Lua script references", Kind::Pending, nullptr},
-    {"reflected-class descriptors", Kind::Pending, nullptr},
+    {"Lua script references", Kind::Pending, nullptr, "LuaScript"},
+    {"reflected-class descriptors", Kind::Pending, nullptr, "CBaseObject"},
     {"ItemStorage", Kind::Module, &Touching<ItemStorage>},
-    {"character death-event references", Kind::Pending, nullptr},
+    {"character death-event references", Kind::Pending, nullptr, "ICharDeadEvent"},
     {"ShortCutMgr", Kind::Owned, &Owning<ShortCutMgr>},
-    {"shortcut icon arrays", Kind::Pending, nullptr},
+    {"shortcut icon arrays", Kind::Pending, nullptr, "ShortCutWin"},
     {"ScreenBoardManager", Kind::Owned, &Owning<ScreenBoardManager>},
-    {"action-set maps", Kind::Pending, nullptr},
-    {"text-key matcher \"AE\"", Kind::Pending, nullptr},
-    {"global table reader", Kind::Pending, nullptr},
+    {"action-set maps", Kind::Module, &ActionSetMaps},
+    {"text-key matcher \"AE\"", Kind::Module, &TextKeyMatcher},
+    // The bare reader of the character titles.
+    {"global table reader", Kind::Module, &Touching<CharacterTitleTable>},
     {"CharacterManager", Kind::Owned, &Owning<CharacterManager>},
     {"ActorModelCache", Kind::Owned, &Owning<ActorModelCache>},
     {"AccountCharData", Kind::Module, &Touching<AccountCharData>},
@@ -89,7 +123,7 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"DropItemManager", Kind::Owned, &Owning<DropItemManager>},
     {"ItemContainer", Kind::Module, &Touching<ItemContainer>},
     {"ItemPageRecordList", Kind::Module, &Touching<ItemPageRecordList>},
-    {"scene node cache", Kind::Pending, nullptr},
+    {"scene node cache", Kind::Pending, nullptr, "the field scene's NIF node cache"},
     {"FieldScene", Kind::Module, &Touching<FieldScene>},
     {"LoginInfo", Kind::Module, &Touching<LoginInfo>},
     {"EffectMgr", Kind::Owned, &Owning<EffectMgr>},
@@ -100,17 +134,17 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"root task", Kind::Owned, &RootTask},
     {"WeaponTitleTable", Kind::Module, &Touching<WeaponTitleTable>},
     {"NetMgr", Kind::Module, &Touching<NetMgr>},
-    {"expedition member references", Kind::Pending, nullptr},
+    {"expedition member references", Kind::Pending, nullptr, "ExpeditionWin"},
     {"RaidInfo", Kind::Owned, &Owning<RaidInfo>},
     {"DataFileCheckList", Kind::Module, &Touching<DataFileCheckList>},
-    {"engine bounding sphere", Kind::Pending, nullptr},
-    {"engine-extension caches", Kind::Pending, nullptr},
+    {"engine bounding sphere", Kind::Module, &EngineSphere},
+    {"engine-extension caches", Kind::Pending, nullptr, "JqSIF_Tool"},
     {"RkWinMgr", Kind::Owned, &Owning<RkWinMgr>},
-    {"window references", Kind::Pending, nullptr},
+    {"window references", Kind::Pending, nullptr, "the windows they hold"},
     {"RkFrameMgr", Kind::Module, &Touching<RkFrameMgr>},
-    {"more window references", Kind::Pending, nullptr},
-    {"window tree root", Kind::Pending, nullptr},
-    {"edit-window map", Kind::Pending, nullptr},
+    {"more window references", Kind::Pending, nullptr, "the windows they hold"},
+    {"window tree root", Kind::Pending, nullptr, "the window tree"},
+    {"edit-window map", Kind::Pending, nullptr, "RkEditWin's system edit windows"},
 };
 
 } // namespace

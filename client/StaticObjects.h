@@ -27,6 +27,8 @@ public:
         const char* m_pcName;
         Kind m_eKind;
         Undo (*m_pfnMake)();
+        // Pending: the class the entry waits for.
+        const char* m_pcWaitsFor = nullptr;
     };
 
     StaticObjects() = default;

@@ -9,6 +9,7 @@
 #include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "effects/Effect.h"
 #include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiAlphaRefController.h"
 #include "engine/animation/NiBSplineBasisData.h"
@@ -24,35 +25,45 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiExtraDataController.h"
+#include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatController.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiInterpolator.h"
 #include "engine/animation/NiKeyframeManager.h"
+#include "engine/animation/NiLightColorController.h"
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
-#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiSequence.h"
 #include "engine/animation/NiSingleInterpController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiUVController.h"
 #include "engine/animation/NiUVData.h"
+#include "engine/animation/NiVisController.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/core/Ni2DBuffer.h"
 #include "engine/core/NiAVObject.h"
@@ -111,6 +122,9 @@
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiWireframeProperty.h"
 #include "engine/core/NiZBufferProperty.h"
+#include "engine/devices/NiAudioListener.h"
+#include "engine/devices/NiAudioSource.h"
+#include "engine/devices/NiAudioSystem.h"
 #include "engine/devices/NiDI8InputSystem.h"
 #include "engine/devices/NiInputDI8GamePad.h"
 #include "engine/devices/NiInputDI8Keyboard.h"
@@ -142,20 +156,22 @@
 #include "engine/renderer_dx9/NiDX92DBufferData.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/renderer_dx9/NiRenderedCubeMap.h"
+#include "engine/shaders/NiBinaryShader.h"
+#include "engine/shaders/NiD3DXEffectShader.h"
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
-#include "ui/MaskShader.h"
-#include "ui/RkCursor.h"
-#include "ui/RkWin.h"
-#include "ui/RkWinBut.h"
-#include "ui/RkWinText.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
+#include "ui/MaskShader.h"
+#include "ui/RkCursor.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinBut.h"
+#include "ui/RkWinText.h"
 #include "world/WdFadeNode.h"
 
 #include <array>
@@ -163,33 +179,11 @@
 namespace type_objects {
 
 extern const NiRTTI kRkWinScaleCtrl;
-extern const NiRTTI kNiBoneLODController;
-extern const NiRTTI kNiColorExtraDataController;
-extern const NiRTTI kNiFlipController;
-extern const NiRTTI kNiFloatExtraDataController;
-extern const NiRTTI kNiFloatsExtraDataController;
-extern const NiRTTI kNiFloatsExtraDataPoint3Controller;
-extern const NiRTTI kNiGeomMorpherController;
-extern const NiRTTI kNiLightColorController;
-extern const NiRTTI kNiLightDimmerController;
-extern const NiRTTI kNiMaterialColorController;
-extern const NiRTTI kNiMorphData;
-extern const NiRTTI kNiTextureTransformController;
-extern const NiRTTI kNiUVController;
-extern const NiRTTI kNiVisController;
 extern const NiRTTI kDynaminUV;
 extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kNiBinaryShader;
-extern const NiRTTI kNiD3DXEffectShader;
-extern const NiRTTI kNiAudioListener;
-extern const NiRTTI kNiAudioSource;
-extern const NiRTTI kNiAudioSystem;
-extern const NiRTTI kNiMilesAudioSystem;
-extern const NiRTTI kNiMilesListener;
-extern const NiRTTI kNiMilesSource;
 extern const NiRTTI kNiMeshParticleSystem;
 extern const NiRTTI kNiMeshPSysData;
 extern const NiRTTI kNiParticleSystem;
@@ -258,7 +252,6 @@ extern const NiRTTI kCGlowScreenEffect;
 extern const NiRTTI kCHazeScreenEffect;
 extern const NiRTTI kCPostProcessEffect;
 extern const NiRTTI kCScreenEffect;
-extern const NiRTTI kEffect;
 extern const NiRTTI kExpEffect;
 extern const NiRTTI kHazeAccumulator;
 extern const NiRTTI kQuestPigeonEffect;
@@ -267,29 +260,6 @@ extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
 
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
-constinit const NiRTTI kNiBoneLODController("NiBoneLODController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiColorExtraDataController("NiColorExtraDataController",
-                                                   &NiExtraDataController::ms_RTTI);
-constinit const NiRTTI kNiFlipController("NiFlipController", &NiFloatInterpController::ms_RTTI);
-constinit const NiRTTI kNiFloatExtraDataController("NiFloatExtraDataController",
-                                                   &NiExtraDataController::ms_RTTI);
-constinit const NiRTTI kNiFloatsExtraDataController("NiFloatsExtraDataController",
-                                                    &NiExtraDataController::ms_RTTI);
-constinit const NiRTTI kNiFloatsExtraDataPoint3Controller("NiFloatsExtraDataPoint3Controller",
-                                                          &NiExtraDataController::ms_RTTI);
-constinit const NiRTTI kNiGeomMorpherController("NiGeomMorpherController",
-                                                &NiInterpController::ms_RTTI);
-constinit const NiRTTI kNiLightColorController("NiLightColorController",
-                                               &NiPoint3InterpController::ms_RTTI);
-constinit const NiRTTI kNiLightDimmerController("NiLightDimmerController",
-                                                &NiFloatInterpController::ms_RTTI);
-constinit const NiRTTI kNiMaterialColorController("NiMaterialColorController",
-                                                  &NiPoint3InterpController::ms_RTTI);
-constinit const NiRTTI kNiMorphData("NiMorphData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiTextureTransformController("NiTextureTransformController",
-                                                     &NiFloatInterpController::ms_RTTI);
-constinit const NiRTTI kNiUVController("NiUVController", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiVisController("NiVisController", &NiBoolInterpController::ms_RTTI);
 constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
@@ -297,14 +267,6 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kNiBinaryShader("NiBinaryShader", &NiD3DShader::ms_RTTI);
-constinit const NiRTTI kNiD3DXEffectShader("NiD3DXEffectShader", &NiD3DShader::ms_RTTI);
-constinit const NiRTTI kNiAudioListener("NiAudioListener", &NiAVObject::ms_RTTI);
-constinit const NiRTTI kNiAudioSource("NiAudioSource", &NiAVObject::ms_RTTI);
-constinit const NiRTTI kNiAudioSystem("NiAudioSystem", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiMilesAudioSystem("NiMilesAudioSystem", &kNiAudioSystem);
-constinit const NiRTTI kNiMilesListener("NiMilesListener", &kNiAudioListener);
-constinit const NiRTTI kNiMilesSource("NiMilesSource", &kNiAudioSource);
 constinit const NiRTTI kNiMeshParticleSystem("NiMeshParticleSystem", &kNiParticleSystem);
 constinit const NiRTTI kNiMeshPSysData("NiMeshPSysData", &kNiPSysData);
 constinit const NiRTTI kNiParticleSystem("NiParticleSystem", &NiParticles::ms_RTTI);
@@ -387,21 +349,20 @@ constinit const NiRTTI kNiPSysUpdateCtlr("NiPSysUpdateCtlr", &NiTimeController::
 constinit const NiRTTI kNiPSysVolumeEmitter("NiPSysVolumeEmitter", &kNiPSysEmitter);
 constinit const NiRTTI kNiPSysVortexFieldModifier("NiPSysVortexFieldModifier",
                                                   &kNiPSysFieldModifier);
-constinit const NiRTTI kAfterImgEff("AfterImgEff", &kEffect);
-constinit const NiRTTI kArrowEff("ArrowEff", &kEffect);
-constinit const NiRTTI kAttachEff("AttachEff", &kEffect);
+constinit const NiRTTI kAfterImgEff("AfterImgEff", &Effect::ms_RTTI);
+constinit const NiRTTI kArrowEff("ArrowEff", &Effect::ms_RTTI);
+constinit const NiRTTI kAttachEff("AttachEff", &Effect::ms_RTTI);
 constinit const NiRTTI kCAfterImageEffect("CAfterImageEffect", &kCScreenEffect);
 constinit const NiRTTI kCDepthOfFieldEffect("CDepthOfFieldEffect", &kCScreenEffect);
 constinit const NiRTTI kCGlowScreenEffect("CGlowScreenEffect", &kCScreenEffect);
 constinit const NiRTTI kCHazeScreenEffect("CHazeScreenEffect", &kCScreenEffect);
 constinit const NiRTTI kCPostProcessEffect("CPostProcessEffect", nullptr);
 constinit const NiRTTI kCScreenEffect("CScreenEffect", &kCPostProcessEffect);
-constinit const NiRTTI kEffect("Effect", nullptr);
-constinit const NiRTTI kExpEffect("ExpEffect", &kEffect);
+constinit const NiRTTI kExpEffect("ExpEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kHazeAccumulator("HazeAccumulator", &NiAccumulator::ms_RTTI);
-constinit const NiRTTI kQuestPigeonEffect("QuestPigeonEffect", &kEffect);
-constinit const NiRTTI kStretchEffect("StretchEffect", &kEffect);
-constinit const NiRTTI kWeddingEffect("WeddingEffect", &kEffect);
+constinit const NiRTTI kQuestPigeonEffect("QuestPigeonEffect", &Effect::ms_RTTI);
+constinit const NiRTTI kStretchEffect("StretchEffect", &Effect::ms_RTTI);
+constinit const NiRTTI kWeddingEffect("WeddingEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kInvWin("InvWin", &RkWin::ms_RTTI);
 
 } // namespace type_objects
@@ -543,7 +504,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
      &NiBlendQuaternionInterpolator::ms_RTTI},
     {"NiBlendTransformInterpolator", "NiBlendInterpolator", 9,
      &NiBlendTransformInterpolator::ms_RTTI},
-    {"NiBoneLODController", "NiTimeController", 9, &kNiBoneLODController},
+    {"NiBoneLODController", "NiTimeController", 9, &NiBoneLODController::ms_RTTI},
     {"NiBoolData", "NiObject", 9, &NiBoolData::ms_RTTI},
     {"NiBoolInterpController", "NiSingleInterpController", 9, &NiBoolInterpController::ms_RTTI},
     {"NiBoolInterpolator", "NiKeyBasedInterpolator", 9, &NiBoolInterpolator::ms_RTTI},
@@ -568,31 +529,35 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiBSplineTransformInterpolator", "NiBSplineInterpolator", 9,
      &NiBSplineTransformInterpolator::ms_RTTI},
     {"NiColorData", "NiObject", 9, &NiColorData::ms_RTTI},
-    {"NiColorExtraDataController", "NiExtraDataController", 9, &kNiColorExtraDataController},
+    {"NiColorExtraDataController", "NiExtraDataController", 9,
+     &NiColorExtraDataController::ms_RTTI},
     {"NiColorInterpolator", "NiKeyBasedInterpolator", 9, &NiColorInterpolator::ms_RTTI},
     {"NiControllerManager", "NiTimeController", 9, &NiControllerManager::ms_RTTI},
     {"NiControllerSequence", "NiObject", 9, &NiControllerSequence::ms_RTTI},
     {"NiExtraDataController", "NiSingleInterpController", 9, &NiExtraDataController::ms_RTTI},
-    {"NiFlipController", "NiFloatInterpController", 9, &kNiFlipController},
+    {"NiFlipController", "NiFloatInterpController", 9, &NiFlipController::ms_RTTI},
     {"NiFloatController", "NiTimeController", 9, &NiFloatController::ms_RTTI},
     {"NiFloatData", "NiObject", 9, &NiFloatData::ms_RTTI},
-    {"NiFloatExtraDataController", "NiExtraDataController", 9, &kNiFloatExtraDataController},
+    {"NiFloatExtraDataController", "NiExtraDataController", 9,
+     &NiFloatExtraDataController::ms_RTTI},
     {"NiFloatInterpController", "NiSingleInterpController", 9, &NiFloatInterpController::ms_RTTI},
     {"NiFloatInterpolator", "NiKeyBasedInterpolator", 9, &NiFloatInterpolator::ms_RTTI},
-    {"NiFloatsExtraDataController", "NiExtraDataController", 9, &kNiFloatsExtraDataController},
+    {"NiFloatsExtraDataController", "NiExtraDataController", 9,
+     &NiFloatsExtraDataController::ms_RTTI},
     {"NiFloatsExtraDataPoint3Controller", "NiExtraDataController", 9,
-     &kNiFloatsExtraDataPoint3Controller},
-    {"NiGeomMorpherController", "NiInterpController", 9, &kNiGeomMorpherController},
+     &NiFloatsExtraDataPoint3Controller::ms_RTTI},
+    {"NiGeomMorpherController", "NiInterpController", 9, &NiGeomMorpherController::ms_RTTI},
     {"NiInterpController", "NiTimeController", 9, &NiInterpController::ms_RTTI},
     {"NiInterpolator", "NiObject", 9, &NiInterpolator::ms_RTTI},
     {"NiKeyBasedInterpolator", "NiInterpolator", 9, &NiKeyBasedInterpolator::ms_RTTI},
     {"NiKeyframeManager", "NiTimeController", 9, &NiKeyframeManager::ms_RTTI},
-    {"NiLightColorController", "NiPoint3InterpController", 9, &kNiLightColorController},
-    {"NiLightDimmerController", "NiFloatInterpController", 9, &kNiLightDimmerController},
+    {"NiLightColorController", "NiPoint3InterpController", 9, &NiLightColorController::ms_RTTI},
+    {"NiLightDimmerController", "NiFloatInterpController", 9, &NiLightDimmerController::ms_RTTI},
     {"NiLookAtController", "NiTimeController", 9, &NiLookAtController::ms_RTTI},
     {"NiLookAtInterpolator", "NiInterpolator", 9, &NiLookAtInterpolator::ms_RTTI},
-    {"NiMaterialColorController", "NiPoint3InterpController", 9, &kNiMaterialColorController},
-    {"NiMorphData", "NiObject", 9, &kNiMorphData},
+    {"NiMaterialColorController", "NiPoint3InterpController", 9,
+     &NiMaterialColorController::ms_RTTI},
+    {"NiMorphData", "NiObject", 9, &NiMorphData::ms_RTTI},
     {"NiMultiTargetTransformController", "NiInterpController", 9,
      &NiMultiTargetTransformController::ms_RTTI},
     {"NiPathController", "NiTimeController", 9, &NiPathController::ms_RTTI},
@@ -608,13 +573,14 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiSingleInterpController", "NiInterpController", 9, &NiSingleInterpController::ms_RTTI},
     {"NiStringPalette", "NiObject", 9, &NiStringPalette::ms_RTTI},
     {"NiTextKeyExtraData", "NiExtraData", 9, &NiTextKeyExtraData::ms_RTTI},
-    {"NiTextureTransformController", "NiFloatInterpController", 9, &kNiTextureTransformController},
+    {"NiTextureTransformController", "NiFloatInterpController", 9,
+     &NiTextureTransformController::ms_RTTI},
     {"NiTransformController", "NiSingleInterpController", 9, &NiTransformController::ms_RTTI},
     {"NiTransformData", "NiObject", 9, &NiTransformData::ms_RTTI},
     {"NiTransformInterpolator", "NiKeyBasedInterpolator", 9, &NiTransformInterpolator::ms_RTTI},
-    {"NiUVController", "NiTimeController", 9, &kNiUVController},
+    {"NiUVController", "NiTimeController", 9, &NiUVController::ms_RTTI},
     {"NiUVData", "NiObject", 9, &NiUVData::ms_RTTI},
-    {"NiVisController", "NiBoolInterpController", 9, &kNiVisController},
+    {"NiVisController", "NiBoolInterpController", 9, &NiVisController::ms_RTTI},
     // subsystem 11
     {"DynaminUV", "NiD3DDefaultShader", 11, &kDynaminUV},
     {"NiAlphaRefController", "NiFloatInterpController", 11, &NiAlphaRefController::ms_RTTI},
@@ -644,16 +610,16 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 13
     {"IJqShader", nullptr, 13, &IJqShader::ms_RTTI},
     {"JQTR_ISShader_v2", "NiExtraData", 13, &JQTR_ISShader_v2::ms_RTTI},
-    {"NiBinaryShader", "NiD3DShader", 13, &kNiBinaryShader},
-    {"NiD3DXEffectShader", "NiD3DShader", 13, &kNiD3DXEffectShader},
+    {"NiBinaryShader", "NiD3DShader", 13, &NiBinaryShader::ms_RTTI},
+    {"NiD3DXEffectShader", "NiD3DShader", 13, &NiD3DXEffectShader::ms_RTTI},
     {"NiSCMExtraData", "NiExtraData", 13, &NiSCMExtraData::ms_RTTI},
     {"WdRkCatoonShader", "NiD3DDefaultShader", 13, &WdRkCatoonShader::ms_RTTI},
     {"WdRkToonExtraData", "NiExtraData", 13, &WdRkToonExtraData::ms_RTTI},
     {"WdRkToonRegister_v2", "IJqShader", 13, &WdRkToonRegister_v2::ms_RTTI},
     // subsystem 14
-    {"NiAudioListener", "NiAVObject", 14, &kNiAudioListener},
-    {"NiAudioSource", "NiAVObject", 14, &kNiAudioSource},
-    {"NiAudioSystem", "NiObject", 14, &kNiAudioSystem},
+    {"NiAudioListener", "NiAVObject", 14, &NiAudioListener::ms_RTTI},
+    {"NiAudioSource", "NiAVObject", 14, &NiAudioSource::ms_RTTI},
+    {"NiAudioSystem", "NiObject", 14, &NiAudioSystem::ms_RTTI},
     {"NiDI8InputSystem", "NiInputSystem", 14, &NiDI8InputSystem::ms_RTTI},
     {"NiDI8InputSystem::DI8CreateParams", "NiInputSystem::CreateParams", 14,
      &NiDI8InputSystem::DI8CreateParams::ms_RTTI},
@@ -666,9 +632,9 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiInputMouse", "NiInputDevice", 14, &NiInputMouse::ms_RTTI},
     {"NiInputSystem", nullptr, 14, &NiInputSystem::ms_RTTI},
     {"NiInputSystem::CreateParams", nullptr, 14, &NiInputSystem::CreateParams::ms_RTTI},
-    {"NiMilesAudioSystem", "NiAudioSystem", 14, &kNiMilesAudioSystem},
-    {"NiMilesListener", "NiAudioListener", 14, &kNiMilesListener},
-    {"NiMilesSource", "NiAudioSource", 14, &kNiMilesSource},
+    {"NiMilesAudioSystem", "NiAudioSystem", 14, &NiMilesAudioSystem::ms_RTTI},
+    {"NiMilesListener", "NiAudioListener", 14, &NiMilesListener::ms_RTTI},
+    {"NiMilesSource", "NiAudioSource", 14, &NiMilesSource::ms_RTTI},
     // subsystem 15
     {"NiMeshParticleSystem", "NiParticleSystem", 15, &kNiMeshParticleSystem},
     {"NiMeshPSysData", "NiPSysData", 15, &kNiMeshPSysData},
@@ -744,7 +710,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"CHazeScreenEffect", "CScreenEffect", 16, &kCHazeScreenEffect},
     {"CPostProcessEffect", nullptr, 16, &kCPostProcessEffect},
     {"CScreenEffect", "CPostProcessEffect", 16, &kCScreenEffect},
-    {"Effect", nullptr, 16, &kEffect},
+    {"Effect", nullptr, 16, &Effect::ms_RTTI},
     {"ExpEffect", "Effect", 16, &kExpEffect},
     {"HazeAccumulator", "NiAccumulator", 16, &kHazeAccumulator},
     {"QuestPigeonEffect", "Effect", 16, &kQuestPigeonEffect},

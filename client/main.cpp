@@ -1,9 +1,11 @@
 // The client program.
 //
-//   client [--start-marks] [--data <folder>] [--frames <n>] [game options...]
+//   client [--start-marks] [--data <folder>] [--window] [--frames <n>] [game options...]
 //   client --help | --version
 
 #include "app/MainApp.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
 #include "app/StartupWork.h"
 #include "client/ProcessEntry.h"
 #include "platform/MemoryPolicy.h"
@@ -24,10 +26,13 @@ constexpr const char* kVersion = "0.20";
 
 void PrintHelp() {
     std::printf(
-        "Usage: client [--start-marks] [--data <folder>] [--frames <n>] [game options]\n"
+        "Usage: client [--start-marks] [--data <folder>] [--window] [--frames <n>] [game "
+        "options]\n"
         "       client --help | --version\n"
         "\n"
         "  --data <folder>  game data folder (else CLIENT_DATA_DIR, else the program folder)\n"
+        "  --window         start in a window rather than full screen (the choice is kept in\n"
+        "                   the display options, as the game's own display setting is)\n"
         "  --frames <n>     close after n frames (development and benchmark runs)\n"
         "  --first-frame    print \"first frame\" once the first frame is presented\n"
         "  --start-marks    (first) print \"mark <step> <seconds>\" at each start-up step\n"
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
     std::vector<const char*> args;
     args.push_back(argc > 0 ? argv[0] : "client");
     std::uint32_t frames = 0;
+    bool windowed = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             PrintHelp();
@@ -83,6 +89,10 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             platform::PathResolver::Instance().SetDataRoot(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--window") == 0) {
+            windowed = true;
             continue;
         }
         if (std::strcmp(argv[i], "--first-frame") == 0) {
@@ -97,6 +107,12 @@ int main(int argc, char** argv) {
             continue;
         }
         args.push_back(argv[i]);
+    }
+    if (windowed) {
+        // The saved display option the start-up reads: a window.
+        LoadSystemOptions();
+        GetSystemOptions().m_ucFullScreen = 0;
+        SaveSystemOptions();
     }
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
     ProcessEntryOptions options;

@@ -16,8 +16,8 @@ struct DataServices {
     std::function<void(std::string_view name)> m_kPlayGenderVoice;
     // Plays an interface sound ("interface\%s.wav").
     std::function<void(std::string_view name)> m_kPlayInterfaceSound;
-    // The main character's state byte; -1 when there is no main character.
-    // Waits for MainChar's state byte (actors/Char) to answer it.
+    // The main character's state byte (MainChar answers it); -1 when there is no main
+    // character.
     std::function<int()> m_kMainCharacterState;
     // Sends a message (department, command, body) on the zone connection.
     std::function<void(std::uint8_t department, std::uint8_t command, const std::uint8_t* body,
@@ -39,7 +39,7 @@ struct DataServices {
     std::function<void(std::uint16_t itemActionId, float now, float length, float elapsed)>
         m_kSetIconCoolTimeByGroup;
     // Clears the cooling mark of every icon that has it set; answers how many it cleared.
-    // Waits for IconWin's global icon list to answer it.
+    // Waits for the icons' cooling mark (IconWin keeps none yet) to answer it.
     std::function<int()> m_kClearIconCoolingMarks;
     // Refreshes every skill icon from its skill's empowerment (SkillIcon::RefreshAll).
     std::function<void()> m_kRefreshSkillIcons;

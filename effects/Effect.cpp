@@ -1,5 +1,7 @@
 #include "effects/Effect.h"
 
+NiImplementRootRTTI(Effect);
+
 Effect::Effect() : m_spRoot(new NiNode()), m_spPosNode(new NiNode()) {
     m_spRoot->AttachChild(m_spPosNode);
 }

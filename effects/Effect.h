@@ -7,11 +7,15 @@
 
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPointer.h"
+#include "engine/core/NiRTTI.h"
 #include "engine/core/NiRefObject.h"
 
 #include <string>
 
 class Effect : public NiRefObject {
+    // The root of the effect classes' type tree.
+    NiDeclareRootRTTI;
+
 public:
     Effect();
     ~Effect() override;

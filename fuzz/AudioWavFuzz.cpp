@@ -1,5 +1,7 @@
 // WAV sound files (PCM and IMA ADPCM): the reader either refuses the file with a reason
-// or gives whole frames of one or two channels, as many as the header promised.
+// or gives whole frames of one or two channels, as many as the header promised. A header
+// the header reader accepts is decoded unless the data is ADPCM with a block whose step
+// index is out of range, which only the decoder sees.
 // Input: the file.
 
 #include "fuzz/FuzzTarget.h"
@@ -19,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const bool headerRead = platform::ReadWavInfo(image, info, error);
     platform::AudioPcm pcm;
     const bool decoded = platform::DecodeWav(image, pcm, error);
-    if (decoded != headerRead) {
+    if (decoded && !headerRead) {
         std::abort();
     }
     if (!decoded) {
-        if (error.empty()) {
+        if (error.empty() || (headerRead && info.format != 0x11)) {
             std::abort();
         }
         return 0;

@@ -1,28 +1,47 @@
 // Writes the seeds of the fuzz targets whose inputs this system's own writers can make:
-// table files and action sets from the demo data, block lists from their saver,
-// compressed blocks from the deflater, frames from the development server's framing, and
-// messages laid out field by field as the readers describe them.
+// table files, action sets, animation files, sounds, shaders and effects from the demo
+// data, block lists from their saver, compressed blocks from the deflater, enciphered
+// files from the cipher, NIF files from the engine's saver, frames from the development
+// server's framing, and messages laid out field by field as the readers describe them.
 //
 //   fuzz_seed_writer <corpus folder>      e.g. build-ci/fuzz/fuzz_seed_writer fuzz/corpus
 //
 // Each seed is written to <corpus folder>/<target>/<name>; other files are left alone.
 
+#include "app/AppSettings.h"
+#include "app/Encrypt.h"
 #include "data/CDataReader.h"
 #include "data/LocalBlockList.h"
 #include "data/ZlibUtil.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiStream.h"
+#include "engine/shaders/WdRkToonExtraData.h"
+#include "engine/shaders/WdRkToonRegister.h"
 #include "fuzz/DataTableFiles.h"
+#include "fuzz/DevServerSeed.h"
 #include "fuzz/HlslProgramCacheSeed.h"
+#include "platform/D3DXEffect.h"
+#include "platform/D3DXShader.h"
 #include "platform/HlslProgramCache.h"
+#include "tools/cur/CurWriter.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/TgaWriter.h"
 #include "tools/devserver/DevFraming.h"
+#include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevWorldMgr.h"
+#include "tools/devserver/DevZone.h"
+#include "tools/wav/WavWriter.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -221,8 +240,7 @@ void WriteWorldSelectSeeds(SeedFolder& seeds) {
     seeds.Write("world_login", "seven_chars", seven.Get());
 
     seeds.Write("world_select_files", "order", Body().U8(0).U32(3).U32(2).U32(0).U32(1).Get());
-    seeds.Write("world_select_files", "order_short",
-                Body().U8(0).U32(5).U32(1).U8(2).Get());
+    seeds.Write("world_select_files", "order_short", Body().U8(0).U32(5).U32(1).U8(2).Get());
     seeds.Write("world_select_files", "order_negative", Body().U8(0).U32(0xFFFFFFFF).U32(1).Get());
     seeds.Write("world_select_files", "last_choice", Body().U8(1).U32(3).U32(0).Get());
     seeds.Write("world_select_files", "last_choice_short", Body().U8(1).U32(3).Get());
@@ -338,6 +356,358 @@ void WriteHlslCacheSeeds(SeedFolder& seeds) {
                                                         kHlslCacheSeedEntry, "vs_2_0", tokens));
 }
 
+// A file's bytes with a first byte choosing how the target reads them.
+Bytes Prefixed(std::uint8_t first, const Bytes& bytes) {
+    Bytes seed{first};
+    seed.insert(seed.end(), bytes.begin(), bytes.end());
+    return seed;
+}
+
+// One message of the development server's message target: opcode, length, payload.
+Body& DevMessage(Body& input, unsigned department, unsigned command, const Body& payload) {
+    return input.U16(department << 10 | command)
+        .U16(static_cast<std::uint32_t>(payload.Size()))
+        .Append(payload.Get());
+}
+
+// The client's side of each role's road, over the accounts of fuzz/DevServerSeed.h, and
+// that accounts file itself.
+void WriteDevServerSeeds(SeedFolder& seeds) {
+    Body login;
+    login.U8(0);
+    DevMessage(login, 3, 101, Body().Text("stamp", 64));
+    DevMessage(
+        login, 3, 90,
+        Body().Text("tester", 260).Text("8fe4c11451281c094a6578e6ddbf5eed", 36).Text("ch", 20));
+    DevMessage(login, 3, 90, Body().Text("nobody", 260).Zeros(56));
+    DevMessage(login, 3, 4, Body().U8(1).Text("1.0", 29));
+    DevMessage(login, 3, 27, Body());
+    DevMessage(login, 3, 11, Body().U8(3));
+    DevMessage(login, 3, 11, Body().U8(9));
+    DevMessage(login, 3, 55, Body().Zeros(32));
+    seeds.Write("devserver_messages", "login_road", login.Get());
+
+    Body world;
+    world.U8(1);
+    const std::vector<std::uint8_t> key = devserver::DevLogin::WorldKey(3);
+    DevMessage(world, 2, 13, Body());
+    DevMessage(world, 3, 15, Body().Text("tester", 256).Append(key));
+    DevMessage(world, 4, 1, Body().U8(2));
+    DevMessage(world, 5, 7, Body().U8(0));
+    DevMessage(world, 5, 1, Body().U8(1).Text("Newbie", 20).U8(0x85).U8(1).U8(2).U8(3).Zeros(8));
+    DevMessage(world, 4, 1, Body().U8(9));
+    DevMessage(world, 3, 31, Body());
+    seeds.Write("devserver_messages", "world_road", world.Get());
+
+    Body zone;
+    zone.U8(2);
+    DevMessage(zone, 6, 1, Body().U16(7).Text("Alpha", 20).Zeros(49 * 32));
+    DevMessage(zone, 4, 113, Body());
+    DevMessage(zone, 6, 1, Body().U16(7).Text("Nobody", 20).Zeros(49 * 32));
+    DevMessage(zone, 6, 1, Body().U16(7).Text("Alpha", 20));
+    seeds.Write("devserver_messages", "zone_road", zone.Get());
+
+    const std::string_view accounts(fuzzing::kDevServerSeedAccounts);
+    seeds.Write("devserver_messages", "accounts_file",
+                Prefixed(3, Bytes(accounts.begin(), accounts.end())));
+}
+
+// The demo's text tables and font set, each with the target's number of its file.
+void WriteTextAndFontSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    const char* const files[] = {"TextData.zrn", "TextData2.zrn", "TextData3.zrn", "FontSet.zrn"};
+    for (std::uint8_t i = 0; i < 4; ++i) {
+        seeds.Write("text_and_font_tables", files[i],
+                    Prefixed(i, demo.at(std::string("ResSystem/") + files[i])));
+    }
+}
+
+// Files enciphered with the font-file key and with a key of one character.
+void WriteEncryptedSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    const auto enciphered = [&](const std::string& key, const Bytes& plain, const char* name) {
+        Encrypt::Stream out;
+        if (!Encrypt::EncryptMethodXor(key).Encode(Encrypt::Stream(plain), out)) {
+            return;
+        }
+        Bytes seed{static_cast<std::uint8_t>(key.size())};
+        seed.insert(seed.end(), key.begin(), key.end());
+        seed.insert(seed.end(), out.GetBytes().begin(), out.GetBytes().end());
+        seeds.Write("encrypted_file", name, seed);
+    };
+    enciphered(AppSettings::FontFileKey(), demo.at("ResSystem/font.ini"), "font_key.bin");
+    enciphered("k", Bytes{0, 1, 2, 255}, "short_key.bin");
+    enciphered("k", Bytes{7}, "one_byte.bin");
+}
+
+// The animation sets' KF files: the class-stat board's (set 0) and a character's (set 1),
+// read by several sequence indexes; and a creation-screen KF bound to the board.
+void WriteKfSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    const Bytes& board = demo.at("ResMenu/CharCreate/class_stat/class_stat.kf");
+    seeds.Write("kf_sequences", "class_stat.kf", Prefixed(0, board));
+    seeds.Write("kf_sequences", "class_stat_index3.kf", Prefixed(3 << 1, board));
+    seeds.Write("kf_sequences", "fighter_m.kf",
+                Prefixed(1, demo.at("ResChar/Fighter-m/Fighter-m.kf")));
+    seeds.Write("kf_sequences", "create_fighter_m.kf",
+                Prefixed(0, demo.at("ResMenu/CharCreate/CharCreateAni/Fighter-m.kf")));
+}
+
+// The objects as a file of the current version, without its header (the header line, the
+// version, the byte order and the user version).
+Bytes NifBody(const std::vector<NiObject*>& objects) {
+    NiStream stream;
+    for (NiObject* object : objects) {
+        stream.InsertObject(object);
+    }
+    std::unique_ptr<unsigned char[]> block;
+    unsigned int size = 0;
+    if (!stream.SaveToMemory(block, size)) {
+        return {};
+    }
+    const auto* newline = static_cast<const unsigned char*>(std::memchr(block.get(), '\n', size));
+    if (!newline) {
+        return {};
+    }
+    const std::size_t header = static_cast<std::size_t>(newline - block.get()) + 1 + 9;
+    return Bytes(block.get() + std::min<std::size_t>(header, size), block.get() + size);
+}
+
+// A geometry node with the toon settings and marker (current version, the target's tenth
+// version), and pictures saved as NIF files.
+void WriteToonAndImageSeeds(SeedFolder& seeds) {
+    WdRkToonRegister_v2Ptr toon = new WdRkToonRegister_v2;
+    NiNodePtr node = new NiNode;
+    WdRkToonExtraDataPtr settings = new WdRkToonExtraData;
+    settings->m_bSelfTexture = true;
+    settings->m_fLineSize = 0.25f;
+    settings->m_bLineColorRevision = true;
+    node->AddExtraData(WdRkToonExtraData::SETTINGS_NAME, settings);
+    JQTR_ISShader_v2Ptr marker = new JQTR_ISShader_v2;
+    node->AddExtraData(JQTR_ISShader_v2::MARKER_NAME, marker);
+    const Bytes body = NifBody({node});
+    if (!body.empty()) {
+        seeds.Write("toon_and_image_nif", "toon_node.nif", Prefixed(10, body));
+    }
+    const Bytes alone = NifBody({settings});
+    if (!alone.empty()) {
+        seeds.Write("toon_and_image_nif", "toon_settings.nif", Prefixed(10, alone));
+    }
+    for (const auto& [name, levels] :
+         {std::pair{"picture.nif", 1u}, std::pair{"picture_mips.nif", 3u}}) {
+        NiPixelDataPtr picture = new NiPixelData(4, 4, NiPixelFormat::RGBA32, levels);
+        NiStream stream;
+        stream.InsertObject(picture);
+        std::unique_ptr<unsigned char[]> block;
+        unsigned int size = 0;
+        if (stream.SaveToMemory(block, size)) {
+            seeds.Write("toon_and_image_nif", name,
+                        Prefixed(0x80, Bytes(block.get(), block.get() + size)));
+        }
+    }
+}
+
+// The demo's sounds and the sound writer's, as 2D, 3D and streamed sources.
+void WriteAudioSourceSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    const Bytes& click = demo.at("ResSound/interface/SFX_CLICK.wav");
+    seeds.Write("audio_sources", "click_2d.wav", Prefixed(0, click));
+    seeds.Write("audio_sources", "click_3d.wav", Prefixed(1, click));
+    seeds.Write("audio_sources", "click_streamed_looped.wav", Prefixed(2 | 4, click));
+    const std::vector<std::int16_t> tone = wav::MakeTone(22050, 2000, 440.0f);
+    std::vector<std::int16_t> stereo;
+    for (std::int16_t sample : tone) {
+        stereo.insert(stereo.end(), {sample, static_cast<std::int16_t>(-sample)});
+    }
+    seeds.Write("audio_sources", "adpcm_stereo_3d.wav",
+                Prefixed(1, wav::WriteImaAdpcmWav(2, 22050, stereo, 512)));
+    seeds.Write("audio_sources", "adpcm_streamed.wav",
+                Prefixed(2, wav::WriteImaAdpcmWav(1, 22050, tone, 256)));
+    const Bytes mp3 = wav::WriteSilentMp3(12);
+    seeds.Write("audio_sources", "silent_2d.mp3", Prefixed(0, mp3));
+    seeds.Write("audio_sources", "silent_streamed.mp3", Prefixed(2, mp3));
+    seeds.Write("audio_sources", "silent_3d.mp3", Prefixed(1, mp3));
+}
+
+// The demo's assembly programs, as text and assembled.
+void WriteShaderProgramSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    for (const char* name : {"RkLine", "RkAniLine"}) {
+        const Bytes& text = demo.at(std::string("shader/") + name + ".vsh");
+        seeds.Write("shader_program_files", std::string(name) + ".vsh", Prefixed(0, text));
+        ID3DXBuffer* code = nullptr;
+        if (D3DXAssembleShader(reinterpret_cast<const char*>(text.data()),
+                               static_cast<std::uint32_t>(text.size()), nullptr, nullptr, 0, &code,
+                               nullptr) == D3D_OK &&
+            code) {
+            const auto* bytes = static_cast<const std::uint8_t*>(code->GetBufferPointer());
+            seeds.Write("shader_program_files", std::string(name) + ".vso",
+                        Prefixed(2, Bytes(bytes, bytes + code->GetBufferSize())));
+            code->Release();
+        }
+    }
+}
+
+// The programs of the demo's effect files, each with its entry point and profile (the
+// target's numbering: 1 vs_2_0, 3 ps_2_0, 5 ps_3_0), and the effect files themselves,
+// compiled with the effect compiler (0) and for the device (1).
+void WriteEffectSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    struct Program {
+        const char* m_pcFile;
+        const char* m_pcEntry;
+        std::uint8_t m_ucProfile;
+    };
+    const Program programs[] = {
+        {"shader/RkDemoEffect.fx", "DemoVS", 1},  {"shader/RkDemoEffect.fx", "BandsPS", 5},
+        {"shader/RkDemoEffect.fx", "FlatPS", 3},  {"shader/RkSkinning.fx", "SurfaceVS", 1},
+        {"shader/RkSkinning.fx", "OutlineVS", 1}, {"shader/RkSkinning.fx", "OutlinePS", 3},
+    };
+    for (const Program& program : programs) {
+        const Bytes& text = demo.at(program.m_pcFile);
+        std::string hlsl;
+        std::string errors;
+        if (!platform::ParseEffectText(reinterpret_cast<const char*>(text.data()), text.size(),
+                                       hlsl, errors)) {
+            std::fprintf(stderr, "%s: %s\n", program.m_pcFile, errors.c_str());
+            continue;
+        }
+        Bytes seed{program.m_ucProfile};
+        const std::string entry = std::string(program.m_pcEntry) + "\n";
+        seed.insert(seed.end(), entry.begin(), entry.end());
+        seed.insert(seed.end(), hlsl.begin(), hlsl.end());
+        seeds.Write("hlsl_compile", program.m_pcEntry, seed);
+    }
+    for (const char* name : {"RkDemoEffect", "RkSkinning"}) {
+        const Bytes& text = demo.at(std::string("shader/") + name + ".fx");
+        seeds.Write("effect_files", std::string(name) + "_compiler.fx", Prefixed(0, text));
+        seeds.Write("effect_files", std::string(name) + "_device.fx", Prefixed(1, text));
+    }
+}
+
+// The demo's cursor files for the shapes they stand for, and the cursor writer's monochrome
+// and small colour cursors.
+void WriteCursorSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    const std::pair<std::uint8_t, const char*> shapes[] = {
+        {0, "NorCursor"}, {1, "AtkCursor"}, {14, "RecoverCusror"}};
+    for (const auto& [shape, name] : shapes) {
+        seeds.Write("cursor_mgr", std::string(name) + ".cur",
+                    Prefixed(shape, demo.at(std::string("ResMenu/cursor/") + name + ".cur")));
+    }
+    CurPicture picture;
+    picture.m_uiWidth = picture.m_uiHeight = 16;
+    picture.m_usHotSpotX = 3;
+    picture.m_usHotSpotY = 40; // outside the picture
+    for (std::uint32_t i = 0; i < 16 * 16; ++i) {
+        picture.m_kRgba.insert(picture.m_kRgba.end(),
+                               {200, 100, static_cast<std::uint8_t>(i), 255});
+    }
+    seeds.Write("cursor_mgr", "colour16.cur", Prefixed(5, WriteColorCur(picture)));
+    std::fill(picture.m_kRgba.begin(), picture.m_kRgba.end(), 255);
+    seeds.Write("cursor_mgr", "mono16.cur", Prefixed(7, WriteMonochromeCur(picture)));
+}
+
+// Loading pictures from the picture writer and the demo's progress bar (TGA files).
+void WriteLoadingPictureSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t i = 0; i < 16 * 8; ++i) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i), 40, 80, 255});
+    }
+    seeds.Write("loading_picture", "picture.tga", Prefixed(0, WriteTga32(16, 8, rgba)));
+    seeds.Write("loading_picture", "progress_bar.tga",
+                Prefixed(0, demo.at("ResMenu/loading/ProgressBar.tga")));
+}
+
+// One message of the login screens' target: opcode, length, body.
+void ScreenMessage(Body& input, const devserver::DevReply& reply) {
+    DevMessage(input, reply.department, reply.command, Body().Append(reply.payload));
+}
+
+void ScreenMessages(Body& input, const std::vector<devserver::DevReply>& replies) {
+    for (const devserver::DevReply& reply : replies) {
+        ScreenMessage(input, reply);
+    }
+}
+
+// What the development server answers each screen's requests, over the accounts of
+// fuzz/DevServerSeed.h, after the scramble seed.
+void WriteLoginScreenSeeds(SeedFolder& seeds) {
+    devserver::DevLogin login;
+    std::string error;
+    if (!login.ParseAccounts(fuzzing::kDevServerSeedAccounts, error)) {
+        std::fprintf(stderr, "accounts: %s\n", error.c_str());
+        return;
+    }
+    login.SetWorldServer("127.0.0.1", 1);
+    std::string note;
+    const Body seed = Body().U16(0x1234);
+    const auto request = [](const char* name, std::size_t size, std::size_t nameSize) {
+        return Body().Text(name, nameSize).Zeros(size - nameSize).Get();
+    };
+
+    Body account;
+    account.U8(0);
+    DevMessage(account, 2, 7, seed);
+    Bytes good = Body()
+                     .Text("tester", 260)
+                     .Text("8fe4c11451281c094a6578e6ddbf5eed", 36)
+                     .Text("ch", 20)
+                     .Get();
+    ScreenMessages(account, login.Handle(3, 90, good, note));
+    ScreenMessages(account, login.Handle(3, 27, {}, note));
+    ScreenMessages(account, login.Handle(3, 11, {3}, note));
+    ScreenMessages(account, login.Handle(3, 11, {9}, note));
+    ScreenMessages(account, login.Handle(3, 90, request("nobody", 316, 260), note));
+    seeds.Write("login_frameworks", "account", account.Get());
+
+    devserver::DevWorldMgr world(login);
+    world.SetZoneServer("127.0.0.1", 1);
+    const std::vector<std::uint8_t> key = devserver::DevLogin::WorldKey(3);
+    Bytes worldLogin = Body().Text("tester", 256).Append(key).Get();
+    Body worldNet;
+    worldNet.U8(1);
+    DevMessage(worldNet, 2, 7, seed);
+    ScreenMessages(worldNet, world.Handle(3, 15, worldLogin, note));
+    seeds.Write("login_frameworks", "world_login", worldNet.Get());
+    Body refused;
+    refused.U8(1);
+    ScreenMessages(refused, world.Handle(3, 15, request("nobody", 320, 256), note));
+    seeds.Write("login_frameworks", "world_login_refused", refused.Get());
+
+    Body select;
+    select.U8(3);
+    ScreenMessages(select, world.Handle(28, 4, {}, note));
+    ScreenMessages(select, world.Handle(28, 12, {}, note));
+    ScreenMessages(select, world.Handle(31, 6, {}, note));
+    ScreenMessages(select, world.Handle(5, 15, Body().U8(0).Text("Renamed", 20).Get(), note));
+    ScreenMessages(select, world.Handle(5, 7, {2}, note));
+    ScreenMessages(select, world.Handle(5, 7, {5}, note));
+    ScreenMessages(select, world.Handle(4, 1, {9}, note));
+    ScreenMessages(select, world.Handle(4, 1, {0}, note));
+    seeds.Write("login_frameworks", "char_select", select.Get());
+    Body back;
+    back.U8(3);
+    ScreenMessages(back, world.Handle(3, 51, {}, note));
+    seeds.Write("login_frameworks", "char_select_back", back.Get());
+
+    Body create;
+    create.U8(4);
+    const Bytes made = Body().U8(1).Text("Newbie", 20).U8(0x85).U8(1).U8(2).U8(3).Zeros(8).Get();
+    ScreenMessages(create, world.Handle(5, 1, made, note));
+    ScreenMessages(create, world.Handle(5, 1, made, note)); // the name is taken now
+    ScreenMessages(create, world.Handle(5, 1, {1}, note));
+    seeds.Write("login_frameworks", "char_create", create.Get());
+
+    // The store as the file has it: the world manager renamed and deleted characters.
+    devserver::DevLogin fresh;
+    fresh.ParseAccounts(fuzzing::kDevServerSeedAccounts, error);
+    devserver::DevZone zone(fresh);
+    Body zoneNet;
+    zoneNet.U8(2);
+    DevMessage(zoneNet, 2, 7, seed);
+    const Bytes zoneLogin = Body().U16(7).Text("Alpha", 20).Zeros(49 * 32).Get();
+    ScreenMessages(zoneNet, zone.Handle(1, 6, 1, zoneLogin, note));
+    seeds.Write("login_frameworks", "zone_login", zoneNet.Get());
+    Body zoneRefused;
+    zoneRefused.U8(2);
+    ScreenMessages(zoneRefused, zone.Handle(1, 6, 1, Bytes{1, 2}, note));
+    seeds.Write("login_frameworks", "zone_login_refused", zoneRefused.Get());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
@@ -351,6 +721,17 @@ int main(int argc, char** argv) {
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);
+    WriteDevServerSeeds(seeds);
+    WriteTextAndFontSeeds(seeds, demo);
+    WriteEncryptedSeeds(seeds, demo);
+    WriteKfSeeds(seeds, demo);
+    WriteToonAndImageSeeds(seeds);
+    WriteAudioSourceSeeds(seeds, demo);
+    WriteShaderProgramSeeds(seeds, demo);
+    WriteEffectSeeds(seeds, demo);
+    WriteCursorSeeds(seeds, demo);
+    WriteLoadingPictureSeeds(seeds, demo);
+    WriteLoginScreenSeeds(seeds);
 
     std::error_code error;
     std::filesystem::path scratch =

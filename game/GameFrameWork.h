@@ -260,6 +260,11 @@ public:
     // move-report switch is on.
     void SendMoveModeReq(float fFromX, float fFromY, float fToX, float fToY);
     void SetMoveReport(bool bOn) { m_bMoveReport = bOn; }
+    // 8/32: the emote the main character plays, as its ActionViewInfo id; not sent while
+    // the main character sits on an object (action state 4).
+    void SendEmoteReq(std::uint8_t ucActionViewId);
+    // 35/101, empty: the main character got up from the mini-house object it sat on.
+    void SendMiniHouse101();
     bool IsMoveReport() const { return m_bMoveReport; }
     // 32/1 to the world manager: the reported character's name (20 bytes), the two texts
     // the player entered (16 and 256 bytes, cut and zero-filled) and the report text with

@@ -1,5 +1,6 @@
 #include "game/RequestFrame.h"
 
+#include "actors/MainChar.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -21,6 +22,10 @@ RequestFrame::MiniHouseQuery g_pfnRequestFrameMiniHouse = nullptr;
 
 constexpr std::uint32_t kRequestMoveDepartment = 8;
 constexpr std::uint32_t kRequestPositionCommand = 18;
+constexpr std::uint32_t kRequestEmoteCommand = 32;
+constexpr std::int32_t kRequestSeatedActionState = 4;
+constexpr std::uint32_t kRequestMiniHouseDepartment = 35;
+constexpr std::uint32_t kRequestMiniHouseSeatLeftCommand = 101;
 constexpr std::uint32_t kRequestMoveCommand = 23;
 constexpr std::uint32_t kRequestMoveModeCommand = 25;
 constexpr std::uint32_t kRequestReportDepartment = 32;
@@ -101,6 +106,10 @@ void RequestFrame::SetMiniHouseQuery(MiniHouseQuery pfnQuery) {
     g_pfnRequestFrameMiniHouse = pfnQuery;
 }
 
+bool RequestFrame::HasMiniHouseQuery() {
+    return g_pfnRequestFrameMiniHouse != nullptr;
+}
+
 bool RequestFrame::IsInMiniHouse() {
     return g_pfnRequestFrameMiniHouse && g_pfnRequestFrameMiniHouse();
 }
@@ -173,6 +182,17 @@ void GameFrameWork::SendMoveModeReq(float fFromX, float fFromY, float fToX, floa
     if (m_bMoveReport) {
         SendMoveBody(kRequestMoveModeCommand, fFromX, fFromY, fToX, fToY);
     }
+}
+
+void GameFrameWork::SendEmoteReq(std::uint8_t ucActionViewId) {
+    if (g_pkMainChar && g_pkMainChar->GetActionState() == kRequestSeatedActionState) {
+        return;
+    }
+    SendZoneMessage(kRequestMoveDepartment, kRequestEmoteCommand, &ucActionViewId, 1);
+}
+
+void GameFrameWork::SendMiniHouse101() {
+    SendZoneMessage(kRequestMiniHouseDepartment, kRequestMiniHouseSeatLeftCommand, nullptr, 0);
 }
 
 void GameFrameWork::SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX,

@@ -36,5 +36,6 @@ public:
     // field scene's mini-house map, which installs the question; none means "not inside".
     using MiniHouseQuery = bool (*)();
     static void SetMiniHouseQuery(MiniHouseQuery pfnQuery);
+    static bool HasMiniHouseQuery();
     static bool IsInMiniHouse();
 };

@@ -119,6 +119,11 @@ bool ChangeNameWin::Create(CharSelectFrameWork* pkOwner) {
                                          nullptr, pkTexture);
     m_pkDeleteOkBut = kBuilder.CreateBut(CMD_DELETE_OK, "BtnNor02", "BtnClick02", "BtnOver02",
                                          nullptr, pkTexture);
+    // The two OK buttons share one place, but building the first one's picture moved the
+    // node's geometry to the layout's origin, so the second reads a place of (0, 0).
+    if (m_pkRenameOkBut && m_pkDeleteOkBut) {
+        m_pkDeleteOkBut->SetPos(m_pkRenameOkBut->GetX(), m_pkRenameOkBut->GetY());
+    }
     RkWinBut* pkCancel = kBuilder.CreateBut(CMD_CANCEL, "BtnNor04", "BtnClick04", "BtnOver04",
                                             nullptr, pkTexture);
     ChangeNameLabel(m_pkRenameOkBut, kChangeNameRenameOkText);

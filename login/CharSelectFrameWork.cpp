@@ -225,6 +225,11 @@ void CharSelectFrameWork::CreateAvatars() {
         if (!pkRecord || !pkChars) {
             continue;
         }
+        // The cache may hold the game's models of the class (the start-up preloads them):
+        // emptied, it reads the screen's own animation sets, which hold the poses.
+        if (ActorModelCache* pkCache = ActorModelCache::GetInstance()) {
+            pkCache->Clear();
+        }
         Avatar* pkAvatar = pkChars->CreateAvatarFromPreview(
             pkRecord->Bytes(), CharSlotInfo::kSize, NiPoint3(0.0f, 0.0f, 0.0f),
             NiPoint3(0.0f, -1.0f, 0.0f), 1);

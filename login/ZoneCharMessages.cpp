@@ -1,5 +1,6 @@
 #include "login/ZoneCharMessages.h"
 
+#include "actors/MainChar.h"
 #include "app/Net.h"
 #include "data/AccountCharData.h"
 #include "data/CQuest.h"
@@ -22,7 +23,6 @@ namespace {
 struct ZoneCharState {
     CQuest* m_pkQuest = nullptr;
     std::uint8_t m_ucStoreSlots = 0;
-    std::vector<std::uint8_t> m_kTitles;
 };
 
 ZoneCharState& ZoneCharStore() {
@@ -104,7 +104,10 @@ bool Apply(std::uint32_t uiDepartment, std::uint32_t uiCommand,
     case ZoneLogin::kIgnoredCharCommand:
         return true;
     case ZoneLogin::kTitlesCommand:
-        ZoneCharStore().m_kTitles.assign(payload.begin(), payload.end());
+        // The main character lives from start-up on; its titles are those of this list.
+        if (g_pkMainChar) {
+            ZoneCharRefused(g_pkMainChar->SetTitleList(p, n), "title list");
+        }
         return true;
     case ZoneLogin::kChargedCommand: {
         const auto kRecords = ZoneLogin::ReadChargedEffects(payload);
@@ -185,10 +188,6 @@ bool SetPrivateStoreSlotCount(std::uint8_t ucCount) {
     }
     ZoneCharStore().m_ucStoreSlots = ucCount;
     return true;
-}
-
-const std::vector<std::uint8_t>& GetTitleListBody() {
-    return ZoneCharStore().m_kTitles;
 }
 
 } // namespace ZoneCharMessages

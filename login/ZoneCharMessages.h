@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 class CQuest;
 class Net;
@@ -37,9 +36,5 @@ CQuest* GetQuestManager();
 std::uint8_t GetPrivateStoreSlotCount();
 // Counts above 20 are ignored: false, the count stays.
 bool SetPrivateStoreSlotCount(std::uint8_t ucCount);
-
-// The last title-list body (u16 count, u16 title ids), kept until MainChar::SetTitleList
-// takes it.
-const std::vector<std::uint8_t>& GetTitleListBody();
 
 } // namespace ZoneCharMessages

@@ -5,8 +5,12 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
+#include "platform/WindowDrawableSize.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -14,13 +18,52 @@ namespace {
 SDL_Window* Sdl(HWND window) {
     return static_cast<SDL_Window*>(window);
 }
+
+bool EnvironmentNames(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
 } // namespace
+
+std::string MissingDisplayReason() {
+    // A driver named in SDL_VIDEODRIVER was asked for (tests and benchmarks run offscreen).
+    if (EnvironmentNames("SDL_VIDEODRIVER")) {
+        return std::string();
+    }
+    // With the video part running, its driver tells; else the variables that name a display
+    // (SDL falls back to a driver without a screen when neither names one).
+    bool unseen = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        unseen = !driver || std::strcmp(driver, "offscreen") == 0 ||
+                 std::strcmp(driver, "dummy") == 0;
+    } else {
+        unseen = !EnvironmentNames("DISPLAY") && !EnvironmentNames("WAYLAND_DISPLAY");
+    }
+    if (!unseen) {
+        return std::string();
+    }
+    return "no display to open the window on: neither DISPLAY (an X server) nor "
+           "WAYLAND_DISPLAY names one that could be opened, and the window would not be seen. "
+           "Start the program in a desktop session, or set SDL_VIDEODRIVER=offscreen to run "
+           "it without a window";
+}
 
 HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t height,
                       std::string* error) {
     // The application, not SDL, decides what a closed window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     HWND window = CreateRenderWindow(title, width, height, true);
+    // Made where nobody sees it (no display, SDL fell back to a driver without a screen):
+    // the program would run unseen.
+    if (const std::string missing = window ? MissingDisplayReason() : std::string();
+        !missing.empty()) {
+        DestroyRenderWindow(window);
+        if (error) {
+            *error = missing;
+        }
+        return nullptr;
+    }
     if (!window) {
         if (error) {
             *error = GetGlBackEndError();
@@ -51,9 +94,10 @@ bool GetClientSize(HWND window, std::int32_t& width, std::int32_t& height) {
     if (!window) {
         return false;
     }
+    // What the window really got, which is what is drawn into.
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(Sdl(window), &w, &h);
+    GetWindowDrawableSize(window, w, h);
     width = w;
     height = h;
     return true;
@@ -114,6 +158,8 @@ void MaximizeWindow(HWND window) {
 void RaiseWindow(HWND window) {
     if (window) {
         SDL_RaiseWindow(Sdl(window));
+        // Without a window manager (X11) nobody else gives the raised window the keyboard.
+        SDL_SetWindowInputFocus(Sdl(window));
     }
 }
 

@@ -23,6 +23,10 @@ struct WindowRect {
 // WM_CLOSE, and the application decides.
 HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t height,
                       std::string* error = nullptr);
+// Why no window a player could see can be made: empty when a display is there, or when
+// SDL_VIDEODRIVER names the driver to use (a run without a window is asked for then);
+// else the reason, saying what to do.
+std::string MissingDisplayReason();
 void DestroyMainWindow(HWND window);
 
 void SetWindowTitle(HWND window, const char* title);

@@ -1,6 +1,7 @@
 #include "platform/D3D9GlDeviceImpl.h"
 #include "platform/D3D9NullObjects.h"
 #include "platform/D3D9States.h"
+#include "platform/WindowDrawableSize.h"
 
 #include <algorithm>
 #include <cstring>
@@ -258,6 +259,24 @@ void GlDevice::ResetStates() {
 
 // --- device state ---------------------------------------------------------------------------
 
+// GL keeps no lost state and no managed copies to evict.
+HRESULT GlDevice::TestCooperativeLevel() {
+    return D3D_OK;
+}
+
+std::uint32_t GlDevice::GetAvailableTextureMem() {
+    return 512u * 1024u * 1024u;
+}
+
+HRESULT GlDevice::EvictManagedResources() {
+    return D3D_OK;
+}
+
+// Vertex processing runs where GL puts it.
+HRESULT GlDevice::SetSoftwareVertexProcessing(std::int32_t) {
+    return D3D_OK;
+}
+
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
     if (!caps) {
         return D3DERR_INVALIDCALL;
@@ -286,7 +305,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    GetWindowDrawableSize(window, width, height);
     D3D9NullProfile profile = m_kProfile;
     profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
     profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
@@ -343,7 +362,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(m_spContext->m_pkWindow, &width, &height);
+    GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     gl.Disable(GL_SCISSOR_TEST);

@@ -47,6 +47,18 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+// The root as an absolute path: the resolver's answers are real paths that callers hand
+// back to it (a folder listing's files opened in turn), and a relative one would be
+// joined to the root a second time.
+std::string AbsoluteRoot(const std::string& root) {
+    if (root.empty()) {
+        return root;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(root, error);
+    return WithoutTrailingSlash(error ? root : absolute.lexically_normal().string());
+}
+
 } // namespace
 
 const char* PathErrorText(PathError error) {
@@ -111,7 +123,7 @@ PathResolver& PathResolver::Instance() {
 
 void PathResolver::SetDataRoot(std::string_view root) {
     std::lock_guard lock(m_mutex);
-    m_root = WithoutTrailingSlash(std::string(root));
+    m_root = AbsoluteRoot(WithoutTrailingSlash(std::string(root)));
     m_rootSet = true;
     m_listings.clear();
 }
@@ -124,7 +136,8 @@ std::string PathResolver::DataRoot() {
 std::string PathResolver::RootLocked() {
     if (!m_rootSet) {
         const char* env = std::getenv("CLIENT_DATA_DIR");
-        m_root = WithoutTrailingSlash((env && *env) ? std::string(env) : ProgramFolder());
+        m_root = AbsoluteRoot(
+            WithoutTrailingSlash((env && *env) ? std::string(env) : ProgramFolder()));
         m_rootSet = true;
     }
     return m_root;

@@ -6,6 +6,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WindowDrawableSize.h"
 
 #include <SDL.h>
 
@@ -398,8 +399,10 @@ std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::siz
         case SDL_WINDOWEVENT_MINIMIZED: {
             int w = event.window.data1;
             int h = event.window.data2;
-            if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && window) {
-                SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+            // The size the window really has (SDL's may be one the window system did not
+            // give it, as a full-screen request without a window manager).
+            if (window) {
+                GetWindowDrawableSize(window, w, h);
             }
             const std::uintptr_t kind =
                 event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED

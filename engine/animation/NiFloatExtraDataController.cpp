@@ -16,8 +16,11 @@
 #include <string>
 
 NiImplementRTTI(NiFloatExtraDataController, NiExtraDataController);
-NiImplementRTTI(NiFloatsExtraDataController, NiFloatExtraDataController);
-NiImplementRTTI(NiFloatsExtraDataPoint3Controller, NiFloatsExtraDataController);
+// The float-array controllers share the float controller's code, but in the type tree all
+// four extra-data controllers are direct children of NiExtraDataController: a kind test
+// for one of them never answers for another.
+NiImplementRTTI(NiFloatsExtraDataController, NiExtraDataController);
+NiImplementRTTI(NiFloatsExtraDataPoint3Controller, NiExtraDataController);
 NiImplementRTTI(NiColorExtraDataController, NiExtraDataController);
 
 // --- float --------------------------------------------------------------------------------

@@ -84,6 +84,18 @@ private:
     NiTPointerList<NiActionPtr> m_kActions;
 };
 
+// The device control an action's semantic code names: the game-pad bit is tested first,
+// then the mouse bit, then the keyboard bit; -1 when the code names no control.
+// A keyboard code gives its key number (the code without the keyboard bit), except that
+// a keyboard code with bit 16 set names none.
+std::int32_t MapSemanticToControl(std::uint32_t semantic);
+// Game pad: 0x10000001-0x10000004 are the two sticks' axes (0x00010001, 0x00010002,
+// 0x00020001, 0x00020002); 0x10000100-0x1000010F are buttons 0-15. Others -1.
+std::int32_t MapGamePadSemantic(std::uint32_t semantic);
+// Mouse: 0x40000001-0x40000003 are axes 0-2; 0x40001000-0x40001007 are controls 0-7.
+// Others -1.
+std::int32_t MapMouseSemantic(std::uint32_t semantic);
+
 // One queued change of a mapped control. Records come from the input system's pool.
 struct NiActionData {
     std::uint32_t m_uiAppData = 0;

@@ -59,7 +59,10 @@ NiDX9AdapterDesc::NiDX9AdapterDesc(IDirect3D9* d3d, std::uint32_t adapter,
         }
     }
     D3DDISPLAYMODE desktop{};
-    d3d->GetAdapterDisplayMode(adapter, &desktop);
+    if (Succeeded(d3d->GetAdapterDisplayMode(adapter, &desktop))) {
+        m_uiDesktopWidth = desktop.Width;
+        m_uiDesktopHeight = desktop.Height;
+    }
     m_pkHALDevice =
         new NiDX9DeviceDesc(d3d, adapter, D3DDEVTYPE_HAL, desktop.Format, displayFormats);
     m_pkREFDevice =

@@ -40,6 +40,9 @@ public:
     const ModeDesc* GetMode(std::uint32_t index) const { return m_kModes.GetAt(index); }
     const NiDX9DeviceDesc* GetHALDevice() const { return m_pkHALDevice; }
     const NiDX9DeviceDesc* GetREFDevice() const { return m_pkREFDevice; }
+    // The mode the desktop runs at (0 x 0 when the adapter could not tell).
+    std::uint32_t GetDesktopWidth() const { return m_uiDesktopWidth; }
+    std::uint32_t GetDesktopHeight() const { return m_uiDesktopHeight; }
 
     // The mode of that format and size; on a match the rate becomes the mode's closest.
     const ModeDesc* FindMode(D3DFORMAT format, std::uint32_t width, std::uint32_t height,
@@ -51,6 +54,8 @@ private:
     NiTArray<ModeDesc*> m_kModes{32, 16};
     NiDX9DeviceDesc* m_pkHALDevice = nullptr;
     NiDX9DeviceDesc* m_pkREFDevice = nullptr;
+    std::uint32_t m_uiDesktopWidth = 0;
+    std::uint32_t m_uiDesktopHeight = 0;
 };
 
 class NiDX9AdapterList {

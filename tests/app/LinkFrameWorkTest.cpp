@@ -155,9 +155,22 @@ TEST_F(LinkFrameWorkTest, LoadingScreenShowsTheMapPictureAndHandsOverToTheGame) 
     EXPECT_EQ(pkPicture->GetWidth(), 1280);
     EXPECT_EQ(pkPicture->GetHeight(), 720);
     EXPECT_FALSE(pkPicture->IsEnabled());
-    ASSERT_NE(m_pkLoading->GetScreen()->GetFirstBar(), nullptr);
-    EXPECT_EQ(m_pkLoading->GetScreen()->GetFirstBar()->GetX(), 63);
-    EXPECT_EQ(m_pkLoading->GetScreen()->GetFirstBar()->GetY(), 487);
+    // The bars keep their place on the 1024 x 768 picture stretched over the screen, and
+    // are shown with it.
+    for (RkWinSpr* pkBar :
+         {m_pkLoading->GetScreen()->GetFirstBar(), m_pkLoading->GetScreen()->GetSecondBar()}) {
+        ASSERT_NE(pkBar, nullptr);
+        EXPECT_EQ(pkBar->GetX(), 79);      // 63 x 1280 / 1024
+        EXPECT_EQ(pkBar->GetY(), 457);     // 487 x 720 / 768
+        EXPECT_EQ(pkBar->GetWidth(), 581); // 465 x 1280 / 1024
+        EXPECT_EQ(pkBar->GetHeight(), 72); // 77 x 720 / 768
+        EXPECT_EQ(pkBar->GetParentWin(), pkPicture);
+    }
+    const LoadingScreen::BarPlace kLayout = LoadingScreen::PlaceBar(1024, 768);
+    EXPECT_EQ(kLayout.iX, 63);
+    EXPECT_EQ(kLayout.iY, 487);
+    EXPECT_EQ(kLayout.iWidth, 465);
+    EXPECT_EQ(kLayout.iHeight, 77);
 
     // The first update takes the loading-done message; the switch to the game follows.
     Mgr().Update(m_fTime += 0.02f);

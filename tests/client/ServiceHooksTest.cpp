@@ -1,52 +1,169 @@
 // The service hooks of the lower layers, as the client's start-up leaves them on the demo
-// data: every hook whose answering class exists is installed and reaches that class;
-// the others stay empty until their class is built; shut-down empties them all.
+// data: every slot of every table is listed with its state, so that a slot nobody fills
+// cannot go unnoticed. A slot is installed by the start-up and reaches its class, filled
+// by its own class, left empty because its layer answers itself, or waiting for the class
+// named beside it; shut-down empties what the start-up installed.
 
 #include "StartupTestSupport.h"
 
+#include "actors/ActorRecords.h"
+#include "actors/AttackSequenceManager.h"
 #include "actors/CarToonShader.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
 #include "data/DataServices.h"
+#include "effects/DirectionControllers.h"
 #include "effects/SoundMgr.h"
 #include "effects/WorldConfigList.h"
+#include "game/ITask.h"
+#include "game/Party.h"
+#include "game/RequestFrame.h"
 #include "login/ScreenAspect.h"
+#include "login/ZoneCharMessages.h"
+#include "ui/AbstateIcon.h"
+#include "ui/BasicInfoTipWin.h"
+#include "ui/ItemIcon.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
 
 namespace {
 
-struct ServiceHookCase {
-    const char* m_pcName;
-    bool m_bInstalled;
-    bool m_bAnswered; // the hook's current state
+enum class HookState {
+    Installed, // filled by the client's start-up
+    Own,       // filled by the class that owns the table
+    Default,   // left empty: the layer answers the call itself
+    Waiting,   // empty until the named class is built
 };
 
-// Every hook by name with its state. A hook whose answering class is built moves to the
-// installed side here.
-std::vector<ServiceHookCase> ServiceHookStates() {
+struct HookSlot {
+    const char* m_pcTable;
+    const char* m_pcSlot;
+    HookState m_eState;
+    bool m_bFilled;
+    const char* m_pcWaitsFor = nullptr;
+};
+
+// The number of slots of a table made only of function slots.
+template <class Table> constexpr std::size_t HookSlotCount() {
+    static_assert(sizeof(Table) % sizeof(std::function<void()>) == 0,
+                  "a service table holds function slots only");
+    return sizeof(Table) / sizeof(std::function<void()>);
+}
+
+// Every slot by table. A slot whose class is built moves from Waiting to Installed here.
+std::vector<HookSlot> HookSlots() {
+    using enum HookState;
     const AppServices& app = GetAppServices();
     const DataServices& data = GetDataServices();
+    const Char::Services& character = Char::GetServices();
+    const MainChar::Hooks& main = MainChar::GetHooks();
+    const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
+    const DirectionCharHooks& direction = GetDirectionCharHooks();
     return {
-        {"SetGammaRamp", true, bool(app.m_kSetGammaRamp)},
-        {"SetWorldConfigBool", true, bool(app.m_kSetWorldConfigBool)},
-        {"SetToonOutline", true, bool(app.m_kSetToonOutline)},
-        {"PlayStaticSound", true, bool(app.m_kPlayStaticSound)},
-        {"PlayGenderVoice", true, bool(data.m_kPlayGenderVoice)},
-        {"PlayInterfaceSound", true, bool(data.m_kPlayInterfaceSound)},
-        {"SendToZone", true, bool(data.m_kSendToZone)},
-        {"ItemNameById", true, bool(data.m_kItemNameById)},
-        {"ApplicationTime", true, bool(data.m_kApplicationTime)},
-        {"SetIconCoolTimeByKey", true, bool(data.m_kSetIconCoolTimeByKey)},
-        {"SetIconCoolTimeByGroup", true, bool(data.m_kSetIconCoolTimeByGroup)},
-        {"RefreshSkillIcons", true, bool(data.m_kRefreshSkillIcons)},
-        {"ScreenAspect", true, ScreenAspect::HasSource()},
-        // Waiting for their answering classes.
-        {"MainCharacterState", false, bool(data.m_kMainCharacterState)},
-        {"ClearIconCoolingMarks", false, bool(data.m_kClearIconCoolingMarks)},
-        {"ShowPlayGuideStep", false, bool(data.m_kShowPlayGuideStep)},
-        {"SpendFreeStatPoints", false, bool(data.m_kSpendFreeStatPoints)},
+        {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
+        {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
+        {"AppServices", "SetWorldConfigBool", Installed, bool(app.m_kSetWorldConfigBool)},
+        {"AppServices", "PlayStaticSound", Installed, bool(app.m_kPlayStaticSound)},
+        {"AppServices", "ReportKeyMap", Installed, bool(app.m_kReportKeyMap)},
+        {"AppServices", "ReportGameOptions", Installed, bool(app.m_kReportGameOptions)},
+
+        {"DataServices", "PlayGenderVoice", Installed, bool(data.m_kPlayGenderVoice)},
+        {"DataServices", "PlayInterfaceSound", Installed, bool(data.m_kPlayInterfaceSound)},
+        {"DataServices", "MainCharacterState", Installed, bool(data.m_kMainCharacterState)},
+        {"DataServices", "SendToZone", Installed, bool(data.m_kSendToZone)},
+        {"DataServices", "ItemNameById", Installed, bool(data.m_kItemNameById)},
+        {"DataServices", "ApplicationTime", Installed, bool(data.m_kApplicationTime)},
+        {"DataServices", "SetIconCoolTimeByKey", Installed, bool(data.m_kSetIconCoolTimeByKey)},
+        {"DataServices", "SetIconCoolTimeByGroup", Installed, bool(data.m_kSetIconCoolTimeByGroup)},
+        {"DataServices", "ClearIconCoolingMarks", Waiting, bool(data.m_kClearIconCoolingMarks),
+         "IconWin's cooling mark"},
+        {"DataServices", "RefreshSkillIcons", Installed, bool(data.m_kRefreshSkillIcons)},
+        {"DataServices", "ShowPlayGuideStep", Waiting, bool(data.m_kShowPlayGuideStep),
+         "GameFrameWork::ShowPlayGuideStep"},
+        {"DataServices", "SpendFreeStatPoints", Waiting, bool(data.m_kSpendFreeStatPoints),
+         "StatPointReqTask"},
+
+        {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
+        {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
+        {"Char::Services", "IsPartyMember", Installed, bool(character.m_kIsPartyMember)},
+        {"Char::Services", "OwnEquipment", Installed, bool(character.m_kOwnEquipment)},
+        {"Char::Services", "FrameTime", Installed, bool(character.m_kFrameTime)},
+        {"Char", "CharEffectStarter", Waiting, bool(Char::GetCharEffectStarter()),
+         "EffectMgr::AttachEffectToChar"},
+
+        {"MainChar::Hooks", "Broadcast", Installed, bool(main.m_kBroadcast)},
+        {"MainChar::Hooks", "SendEmote", Installed, bool(main.m_kSendEmote)},
+        {"MainChar::Hooks", "SkillCooldownOver", Installed, bool(main.m_kSkillCooldownOver)},
+        {"MainChar::Hooks", "DeathCleanup", Waiting, bool(main.m_kDeathCleanup),
+         "PrivateStoreWin, UserTradeWin and MapNavigator"},
+        {"MainChar::Hooks", "LeaveSeat", Waiting, bool(main.m_kLeaveSeat),
+         "FieldScene's mini-house room"},
+        {"MainChar::Hooks", "SendMiniHouse101", Installed, bool(main.m_kSendMiniHouse101)},
+        {"MainChar::Hooks", "FurnitureEmote", Waiting, bool(main.m_kFurnitureEmote),
+         "FieldScene's mini-house room"},
+        {"MainChar::Hooks", "AbStateKey", Installed, bool(main.m_kAbStateKey)},
+        {"MainChar::Hooks", "WeaponKillCounters", Installed, bool(main.m_kWeaponKillCounters)},
+        {"MainChar::Hooks", "MobTitleText", Installed, bool(main.m_kMobTitleText)},
+
+        {"AttackSequenceManager::Hooks", "CombatText", Waiting, bool(attack.m_kCombatText),
+         "TextEffMgr::ShowCombatText"},
+        {"AttackSequenceManager::Hooks", "HitSound", Waiting, bool(attack.m_kHitSound),
+         "Char::GetWeaponItemClass with the damage sound table"},
+        {"AttackSequenceManager::Hooks", "CameraShake", Waiting, bool(attack.m_kCameraShake),
+         "FieldScene::StartCameraShake"},
+        // Unset, the character manager finds the actor.
+        {"AttackSequenceManager::Hooks", "FindChar", Default, bool(attack.m_kFindChar)},
+
+        {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
+        {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
+
+        {"ItemIcon", "QuestItemRecords", Waiting, bool(ItemIcon::ms_kQuestItemRecords),
+         "CClientQuest"},
+        {"ItemIcon", "QuestStatus", Waiting, bool(ItemIcon::ms_kQuestStatus), "CClientQuest"},
+        {"ItemIcon", "SetTooltipItem", Waiting, bool(ItemIcon::ms_kSetTooltipItem), "ItemInfoWin"},
+        {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
+         "GameFrameWork's show-basic-information flag"},
+        // Unset, the registered game framework takes the request and the refusal text.
+        {"AbstateIcon", "SendAbStateRequest", Default, bool(AbstateIcon::ms_kSendAbStateRequest)},
+        {"AbstateIcon", "ShowSystemMessage", Default, bool(AbstateIcon::ms_kShowSystemMessage)},
+        {"ScreenAspect", "Source", Installed, ScreenAspect::HasSource()},
+        {"RequestFrame", "MiniHouseQuery", Waiting, RequestFrame::HasMiniHouseQuery(),
+         "FieldScene's mini-house room"},
+        {"ZoneCharMessages", "QuestManager", Waiting,
+         ZoneCharMessages::GetQuestManager() != nullptr, "CClientQuest"},
     };
 }
+
+TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
+    std::map<std::string, std::size_t> listed;
+    for (const HookSlot& slot : HookSlots()) {
+        ++listed[slot.m_pcTable];
+        EXPECT_EQ(slot.m_eState == HookState::Waiting, slot.m_pcWaitsFor != nullptr)
+            << slot.m_pcSlot << ": a waiting slot names its class";
+    }
+    EXPECT_EQ(listed["AppServices"], HookSlotCount<AppServices>());
+    EXPECT_EQ(listed["DataServices"], HookSlotCount<DataServices>());
+    EXPECT_EQ(listed["Char::Services"], HookSlotCount<Char::Services>());
+    EXPECT_EQ(listed["MainChar::Hooks"], HookSlotCount<MainChar::Hooks>());
+    EXPECT_EQ(listed["AttackSequenceManager::Hooks"],
+              HookSlotCount<AttackSequenceManager::Hooks>());
+    EXPECT_EQ(listed["DirectionCharHooks"], HookSlotCount<DirectionCharHooks>());
+}
+
+// Records the game-wide messages that reach the task tree.
+class HookMessageTask : public ITask {
+public:
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) override {
+        m_kMessages.emplace_back(uiId, pvData);
+    }
+    std::vector<std::pair<std::uint32_t, void*>> m_kMessages;
+};
 
 TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
     bool checked = false;
@@ -55,8 +172,10 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
             return;
         }
         checked = true;
-        for (const ServiceHookCase& hook : ServiceHookStates()) {
-            EXPECT_EQ(hook.m_bAnswered, hook.m_bInstalled) << hook.m_pcName;
+        for (const HookSlot& slot : HookSlots()) {
+            const bool filled =
+                slot.m_eState == HookState::Installed || slot.m_eState == HookState::Own;
+            EXPECT_EQ(slot.m_bFilled, filled) << slot.m_pcTable << "::" << slot.m_pcSlot;
         }
         const AppServices& app = GetAppServices();
         const DataServices& data = GetDataServices();
@@ -99,6 +218,61 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         const std::uint8_t body[2] = {1, 2};
         data.m_kSendToZone(12, 9, body, sizeof(body));
 
+        // The main character made at start-up answers for its state.
+        ASSERT_NE(g_pkMainChar, nullptr);
+        EXPECT_EQ(data.m_kMainCharacterState(), g_pkMainChar->GetState());
+
+        // The actors' clock is the frame clock; the party and the equipment are the
+        // player's own.
+        const Char::Services& character = Char::GetServices();
+        EXPECT_EQ(character.m_kFrameTime(), g_fAppTime);
+        Party* party = Party::GetInstance();
+        ASSERT_NE(party, nullptr);
+        EXPECT_EQ(character.m_kPartyMemberCount(), 0u);
+        PlayerRecord record;
+        std::uint8_t* bytes = record.MutableBytes();
+        bytes[0] = 0xCD;
+        bytes[1] = 0x0B;
+        std::memcpy(bytes + 2, "Friend", 6);
+        bytes[31] = 1;      // standing
+        bytes[32] = 1;      // class 1
+        bytes[33] = 1 << 2; // its appearance of class 1
+        Char* friendChar = CharacterManager::GetInstance()->CreatePlayerChar(record);
+        ASSERT_NE(friendChar, nullptr);
+        EXPECT_FALSE(character.m_kIsPartyMember(0x0BCD));
+        ASSERT_NE(party->AddMember(MakeCharName("Friend"), 1), nullptr);
+        EXPECT_EQ(character.m_kPartyMemberCount(), 1u);
+        EXPECT_TRUE(character.m_kIsPartyMember(0x0BCD));
+        EXPECT_FALSE(character.m_kIsPartyMember(0x0BCE));
+        EXPECT_TRUE(friendChar->IsInRelation(2));
+        party->Clear();
+        EXPECT_FALSE(character.m_kIsPartyMember(0x0BCD));
+        CharacterManager::GetInstance()->RemoveChar(friendChar);
+        EXPECT_EQ(character.m_kOwnEquipment(7), 0xFFFF);
+        EXPECT_EQ(character.m_kOwnEquipment(-1), 0xFFFF);
+        EXPECT_EQ(character.m_kOwnEquipment(1000), 0xFFFF);
+
+        // The main character's messages reach the task tree; its other questions reach
+        // the cooldowns, the tables and the equipment.
+        const MainChar::Hooks& main = MainChar::GetHooks();
+        NiPointer<HookMessageTask> task = new HookMessageTask;
+        const std::uint8_t target = 1;
+        main.m_kBroadcast(MainChar::kMsgTargetChanged, &target);
+        ASSERT_EQ(task->m_kMessages.size(), 1u);
+        EXPECT_EQ(task->m_kMessages[0].first, MainChar::kMsgTargetChanged);
+        EXPECT_EQ(task->m_kMessages[0].second, &target);
+        ITask::GetRootTask()->RemoveChild(task);
+        EXPECT_TRUE(main.m_kSkillCooldownOver(1201));
+        EXPECT_EQ(main.m_kAbStateKey(0x10000), 0);
+        EXPECT_EQ(main.m_kAbStateKey(0xFFFE), 0);
+        std::uint16_t mobIds[3] = {};
+        std::uint32_t words[3] = {};
+        EXPECT_FALSE(main.m_kWeaponKillCounters(mobIds, words)) << "no weapon is worn";
+        EXPECT_EQ(main.m_kMobTitleText(0xFFFF, 1), FormatMobDisplayName(0xFFFF, 1));
+        // Without a zone connection the requests go nowhere.
+        main.m_kSendEmote(3);
+        main.m_kSendMiniHouse101();
+
         // The login screens' cameras follow the game framework's resolution table.
         EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
         EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
@@ -106,8 +280,11 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_TRUE(checked);
-    for (const ServiceHookCase& hook : ServiceHookStates()) {
-        EXPECT_FALSE(hook.m_bAnswered) << hook.m_pcName << " is emptied at shut-down";
+    for (const HookSlot& slot : HookSlots()) {
+        if (slot.m_eState == HookState::Installed) {
+            EXPECT_FALSE(slot.m_bFilled)
+                << slot.m_pcTable << "::" << slot.m_pcSlot << " is emptied at shut-down";
+        }
     }
 }
 

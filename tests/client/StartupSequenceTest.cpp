@@ -28,8 +28,15 @@ std::vector<int> Range(int first, int last) {
     return steps;
 }
 
+// The data folder is named relative to the working folder, as `make run` names it (the
+// shader folder's listing is opened from there): a clean start logs no error.
 TEST_F(StartupTest, RunsTheThirtySixStepsInOrderAndDrawsTheEightLoadingPoints) {
+    const std::filesystem::path relative =
+        std::filesystem::relative(m_kData.Root(), std::filesystem::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    platform::PathResolver::Instance().SetDataRoot(relative.string());
     const ProcessEntryResult result = Run(2);
+    EXPECT_EQ(m_kRecord.m_kErrors, std::vector<std::string>());
     EXPECT_EQ(result.m_iExitCode, 0);
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_EQ(m_kRecord.Steps("init"), Range(1, 36));

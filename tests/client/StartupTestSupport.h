@@ -28,6 +28,8 @@
 struct LifeRecord {
     std::vector<std::pair<std::string, int>> m_kSteps;
     std::vector<std::string> m_kLog;
+    // The lines logged as errors.
+    std::vector<std::string> m_kErrors;
     MainApp* m_pkApp = nullptr;
     // Called after each step is recorded (a test reads the state there).
     std::function<void(const std::string& phase, int step)> m_kOnStep;
@@ -77,8 +79,12 @@ protected:
         setup.m_spLog = m_spDeviceLog;
         platform::SetDirect3DBackEnd(platform::MakeNullDirect3DCreate9(setup));
         CurrentLifeRecord() = &m_kRecord;
-        m_kPreviousSink = platform::SetLogSink([this](platform::LogLevel, std::string_view text) {
+        m_kPreviousSink = platform::SetLogSink([this](platform::LogLevel level,
+                                                      std::string_view text) {
             m_kRecord.m_kLog.emplace_back(text);
+            if (level == platform::LogLevel::Error) {
+                m_kRecord.m_kErrors.emplace_back(text);
+            }
         });
     }
     void TearDown() override {

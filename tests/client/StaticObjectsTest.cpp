@@ -2,6 +2,7 @@
 // reverse, each published by its class while it lives.
 
 #include "client/StaticObjects.h"
+#include "actors/ActionMgr.h"
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "effects/EffectMgr.h"
@@ -9,8 +10,8 @@
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiInit.h"
-#include "engine/core/NiStream.h"
 #include "engine/core/NiRefObject.h"
+#include "engine/core/NiStream.h"
 #include "game/ITask.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
@@ -21,10 +22,45 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
+// The entries whose module is not built yet, each with the class it waits for. The list
+// can only shrink: an entry whose module arrives becomes real and leaves it.
+TEST(StaticObjectsTest, PendingEntriesNameTheClassTheyWaitFor) {
+    std::map<std::string, std::string> pending;
+    for (const StaticObjects::Entry& entry : StaticObjects::GetEntries()) {
+        if (entry.m_eKind != StaticObjects::Kind::Pending) {
+            EXPECT_NE(entry.m_pfnMake, nullptr) << entry.m_pcName;
+            EXPECT_EQ(entry.m_pcWaitsFor, nullptr) << entry.m_pcName;
+            continue;
+        }
+        EXPECT_EQ(entry.m_pfnMake, nullptr) << entry.m_pcName;
+        ASSERT_NE(entry.m_pcWaitsFor, nullptr) << entry.m_pcName;
+        pending.emplace(entry.m_pcName, entry.m_pcWaitsFor);
+    }
+    const std::map<std::string, std::string> expected = {
+        {"guild emblem icon caches", "GuildEmblemIcon"},
+        {"Lua script references", "LuaScript"},
+        {"reflected-class descriptors", "CBaseObject"},
+        {"character death-event references", "ICharDeadEvent"},
+        {"shortcut icon arrays", "ShortCutWin"},
+        {"scene node cache", "the field scene's NIF node cache"},
+        {"expedition member references", "ExpeditionWin"},
+        {"engine-extension caches", "JqSIF_Tool"},
+        {"window references", "the windows they hold"},
+        {"more window references", "the windows they hold"},
+        {"window tree root", "the window tree"},
+        {"edit-window map", "RkEditWin's system edit windows"},
+    };
+    EXPECT_EQ(pending, expected);
+    EXPECT_EQ(StaticObjects::GetEntries().size(), 43u);
+}
+
 TEST(StaticObjectsTest, ConstructsInOrderAndDestroysInReverse) {
+    // The text-key matcher is made once for the process, by the list or before it.
+    ActorTextKeyMatch::GetInstance();
     const std::uint32_t before = NiRefObject::GetLiveObjectCount();
     StaticObjects statics;
     statics.Construct();
@@ -54,6 +90,10 @@ TEST(StaticObjectsTest, ConstructsInOrderAndDestroysInReverse) {
     EXPECT_LT(at("Party"), at("NetMgr"));
     EXPECT_LT(at("RkWinMgr"), at("RkFrameMgr"));
     EXPECT_EQ(names.back(), "RkFrameMgr");
+    // The engine's objects the game's singletons use come before them.
+    EXPECT_LT(at("text-key matcher \"AE\""), at("CharacterManager"));
+    EXPECT_LT(at("action-set maps"), at("CharacterManager"));
+    EXPECT_STREQ(ActorTextKeyMatch::GetInstance()->GetMatchText(), "AE");
 
     EXPECT_NE(ShortCutMgr::GetInstance(), nullptr);
     EXPECT_NE(ScreenBoardManager::GetInstance(), nullptr);

@@ -2,17 +2,128 @@
 // and kind tests over them.
 
 #include "client/TypeObjects.h"
+#include "client/StaticObjects.h"
+#include "engine/core/NiInit.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiStream.h"
 #include "game/GameFrameWork.h"
 #include "ui/RkCursor.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The classes not built yet: their rows hold a type object of the table's own. A class
+// that is built takes its row over and leaves this list, which can only shrink.
+const std::set<std::string> kWaitingClasses = {
+    // No part of the program describes it beyond its name.
+    "RkWinScaleCtrl",
+    // World and renderer classes.
+    "DynaminUV",
+    "NiTextureAccumulator",
+    "NiDX9Direct3DTexture",
+    "NiDX9SwapChainBufferData",
+    "NiDX9SwapChainDepthStencilBufferData",
+    // The particle systems.
+    "NiMeshParticleSystem",
+    "NiMeshPSysData",
+    "NiParticleSystem",
+    "NiPSysAgeDeathModifier",
+    "NiPSysAirFieldAirFrictionCtlr",
+    "NiPSysAirFieldInheritVelocityCtlr",
+    "NiPSysAirFieldModifier",
+    "NiPSysAirFieldSpreadCtlr",
+    "NiPSysBombModifier",
+    "NiPSysBoundUpdateModifier",
+    "NiPSysBoxEmitter",
+    "NiPSysCollider",
+    "NiPSysColliderManager",
+    "NiPSysColorModifier",
+    "NiPSysCylinderEmitter",
+    "NiPSysData",
+    "NiPSysDragFieldModifier",
+    "NiPSysDragModifier",
+    "NiPSysEmitter",
+    "NiPSysEmitterCtlr",
+    "NiPSysEmitterCtlrData",
+    "NiPSysEmitterDeclinationCtlr",
+    "NiPSysEmitterDeclinationVarCtlr",
+    "NiPSysEmitterInitialRadiusCtlr",
+    "NiPSysEmitterLifeSpanCtlr",
+    "NiPSysEmitterPlanarAngleCtlr",
+    "NiPSysEmitterPlanarAngleVarCtlr",
+    "NiPSysEmitterSpeedCtlr",
+    "NiPSysFieldAttenuationCtlr",
+    "NiPSysFieldMagnitudeCtlr",
+    "NiPSysFieldMaxDistanceCtlr",
+    "NiPSysFieldModifier",
+    "NiPSysGravityFieldModifier",
+    "NiPSysGravityModifier",
+    "NiPSysGravityStrengthCtlr",
+    "NiPSysGrowFadeModifier",
+    "NiPSysInitialRotAngleCtlr",
+    "NiPSysInitialRotAngleVarCtlr",
+    "NiPSysInitialRotSpeedCtlr",
+    "NiPSysInitialRotSpeedVarCtlr",
+    "NiPSysMeshEmitter",
+    "NiPSysMeshUpdateModifier",
+    "NiPSysModifier",
+    "NiPSysModifierActiveCtlr",
+    "NiPSysModifierBoolCtlr",
+    "NiPSysModifierCtlr",
+    "NiPSysModifierFloatCtlr",
+    "NiPSysPlanarCollider",
+    "NiPSysPositionModifier",
+    "NiPSysRadialFieldModifier",
+    "NiPSysResetOnLoopCtlr",
+    "NiPSysRotationModifier",
+    "NiPSysSpawnModifier",
+    "NiPSysSphereEmitter",
+    "NiPSysSphericalCollider",
+    "NiPSysTurbulenceFieldModifier",
+    "NiPSysUpdateCtlr",
+    "NiPSysVolumeEmitter",
+    "NiPSysVortexFieldModifier",
+    // The effect kinds and the screen effects.
+    "AfterImgEff",
+    "ArrowEff",
+    "AttachEff",
+    "CAfterImageEffect",
+    "CDepthOfFieldEffect",
+    "CGlowScreenEffect",
+    "CHazeScreenEffect",
+    "CPostProcessEffect",
+    "CScreenEffect",
+    "ExpEffect",
+    "HazeAccumulator",
+    "QuestPigeonEffect",
+    "StretchEffect",
+    "WeddingEffect",
+    // The inventory window.
+    "InvWin",
+};
+
+// The type object a class defines for itself (its static member ms_RTTI), looked up by
+// the member's symbol in the program and its libraries; null for a class not built.
+const NiRTTI* OwnTypeObject(std::string_view name) {
+    std::string symbol = "_ZN";
+    while (!name.empty()) {
+        const std::size_t end = name.find("::");
+        const std::string_view part = name.substr(0, end);
+        symbol += std::to_string(part.size());
+        symbol += part;
+        name = end == std::string_view::npos ? std::string_view() : name.substr(end + 2);
+    }
+    symbol += "7ms_RTTIE";
+    return static_cast<const NiRTTI*>(dlsym(RTLD_DEFAULT, symbol.c_str()));
+}
 
 const NiRTTI* Type(const char* name) {
     const NiRTTI* type = FindTypeObject(name);
@@ -79,6 +190,39 @@ TEST(TypeObjectsTest, EveryBaseIsTheNearestListedAncestor) {
     EXPECT_EQ(between, (std::set<std::string>{"NiSkinBinding"}));
 }
 
+// Every class that is built answers with its own type object: its row holds that
+// object, and an object made by its name through the stream carries it. Only the classes
+// still waiting hold one of the table's own.
+TEST(TypeObjectsTest, EveryBuiltClassHasItsOwnTypeObjectInTheTable) {
+    ASSERT_EQ(OwnTypeObject("NiNode"), &NiNode::ms_RTTI) << "the program's symbols can be read";
+    ASSERT_EQ(OwnTypeObject("NiInputSystem::CreateParams"),
+              FindTypeObject("NiInputSystem::CreateParams"));
+
+    std::set<std::string> waiting;
+    for (const TypeObjectRow& row : GetTypeObjectTable()) {
+        const NiRTTI* own = OwnTypeObject(row.m_pcName);
+        if (own) {
+            EXPECT_EQ(row.m_pkType, own) << row.m_pcName << " has a second type object";
+        } else {
+            waiting.insert(row.m_pcName);
+        }
+    }
+    EXPECT_EQ(waiting, kWaitingClasses);
+
+    RegisterEngineLibraries();
+    NiInit();
+    int made = 0;
+    for (const TypeObjectRow& row : GetTypeObjectTable()) {
+        NiObjectPtr object = NiStream::CreateObjectByName(row.m_pcName);
+        if (object) {
+            ++made;
+            EXPECT_EQ(object->GetTypeObject(), row.m_pkType) << row.m_pcName;
+        }
+    }
+    NiShutdown();
+    EXPECT_GT(made, 100);
+}
+
 TEST(TypeObjectsTest, BuiltClassesAnswerWithTheirOwnTypeObject) {
     EXPECT_EQ(FindTypeObject("NiNode"), &NiNode::ms_RTTI);
     EXPECT_EQ(FindTypeObject("GameFrameWork"), &GameFrameWork::ms_RTTI);
@@ -116,6 +260,12 @@ TEST(TypeObjectsTest, KindTests) {
         {"NiCursor", {}, {"NiObject"}},
         {"RkCursor", {"NiCursor"}, {"NiObject"}},
         {"InvWin", {"RkWin", "NiNode"}, {"RkWinBut"}},
+        {"NiFloatsExtraDataPoint3Controller",
+         {"NiExtraDataController", "NiSingleInterpController", "NiTimeController"},
+         {"NiFloatExtraDataController", "NiFloatsExtraDataController"}},
+        {"NiFloatsExtraDataController", {"NiExtraDataController"}, {"NiFloatExtraDataController"}},
+        {"NiMilesSource", {"NiAudioSource", "NiAVObject", "NiObject"}, {"NiAudioListener"}},
+        {"NiBinaryShader", {"NiD3DShader", "NiShader"}, {"NiD3DDefaultShader", "NiObject"}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(KindOf(c.m_pcClass, c.m_pcClass));

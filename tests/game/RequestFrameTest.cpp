@@ -1,5 +1,6 @@
 #include "game/RequestFrame.h"
 
+#include "actors/MainChar.h"
 #include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
 #include "platform/Socket.h"
@@ -186,6 +187,20 @@ TEST_F(RequestFrameTest, CoordinatesOutsideTheIntegerRangeAreHeldAtItsEnds) {
 } // namespace
 
 namespace {
+
+TEST_F(RequestFrameTest, EmoteWaitsWhileTheMainCharacterIsSeatedAndTheSeatLeftIsEmpty) {
+    Connect(NetMgr::Instance().GetZone());
+    m_kGame.SendEmoteReq(7); // no main character yet
+    MainChar kMain;
+    g_pkMainChar = &kMain;
+    kMain.SetActionState(4);
+    m_kGame.SendEmoteReq(8);
+    kMain.SetActionState(2);
+    m_kGame.SendEmoteReq(9);
+    g_pkMainChar = nullptr;
+    m_kGame.SendMiniHouse101();
+    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{{0x20, 0x20, 7}, {0x20, 0x20, 9}, {0x65, 0x8C}}));
+}
 
 TEST_F(RequestFrameTest, MoveModeRequestOnlyWhileTheMoveReportSwitchIsOn) {
     Connect(NetMgr::Instance().GetZone());

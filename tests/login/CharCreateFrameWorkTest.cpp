@@ -335,8 +335,11 @@ TEST_F(CharCreateFrameWorkTest, LooksArrowsWrapAndGenderResetsTheFace) {
     pkInfo->Update(0.0f);
     EXPECT_EQ(CharCreateTestLabel(pkInfo->GetLabel(CharCreateInfoWin::LABEL_GENDER)),
               CharCreateTestText(CharCreateInfoWin::kGenderText1));
-    EXPECT_EQ(CharCreateTestLabel(pkInfo->GetLabel(CharCreateInfoWin::LABEL_FACE)), "Face");
-    EXPECT_EQ(CharCreateTestLabel(pkInfo->GetLabel(CharCreateInfoWin::LABEL_HAIR)), "Hair");
+    // The demo rows' names: face 2 and hair 1 (the hair's id).
+    EXPECT_EQ(CharCreateTestLabel(pkInfo->GetLabel(CharCreateInfoWin::LABEL_FACE)),
+              "\xBE\xF3\xB1\xBC 3"); // 얼굴 3
+    EXPECT_EQ(CharCreateTestLabel(pkInfo->GetLabel(CharCreateInfoWin::LABEL_HAIR)),
+              "\xB8\xD3\xB8\xAE 2"); // 머리 2
 
     // The gender arrow: first hair and face, colour 0; the face position starts again,
     // the hair position stays and the next right arrow moves on from it.

@@ -19,6 +19,7 @@
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
+#include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
@@ -514,3 +515,26 @@ TEST_F(CharSelectFrameWorkTest, TheDeleteNameMatchesLettersInAnyCase) {
 }
 
 } // namespace
+
+// The start-up (and every return from the game) loads the class lines' game models into
+// the model cache; the screen's previews still come from its own animation sets, whose
+// poses the chosen character plays: the selected pose, then the selected-idle one.
+TEST_F(CharSelectFrameWorkTest, TheChosenCharacterPlaysItsPosesAfterTheGameModelsWereLoaded) {
+    ASSERT_TRUE(ActorModelCache::GetInstance()->PreloadClassModels());
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    Avatar* pkAvatar = m_kFrame.GetAvatar(0);
+    ASSERT_NE(pkAvatar, nullptr);
+    NiActorManager* pkManager = pkAvatar->GetActorManager();
+    ASSERT_NE(pkManager, nullptr);
+    m_kFrame.Update(0.1f);
+    m_kFrame.SelectSlot(0);
+    std::vector<std::uint32_t> kPlayed;
+    for (int i = 2; i <= 30; ++i) {
+        m_kFrame.Update(0.1f * static_cast<float>(i));
+        const std::uint32_t uiCurrent = pkManager->GetCurrentSequenceID();
+        if (kPlayed.empty() || kPlayed.back() != uiCurrent) {
+            kPlayed.push_back(uiCurrent);
+        }
+    }
+    EXPECT_EQ(kPlayed, (std::vector<std::uint32_t>{10100010, 10100020, 10100030}));
+}

@@ -3,6 +3,8 @@
 // way back to character select, the completion marks in any order, and the refusals; then
 // the handlers' limits on payloads without a server behind them.
 
+#include "login/ZoneLoginNetFrameWork.h"
+#include "actors/MainChar.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
@@ -17,7 +19,6 @@
 #include "login/LoginInfo.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginMessages.h"
-#include "login/ZoneLoginNetFrameWork.h"
 #include "platform/UserFolders.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
@@ -260,6 +261,23 @@ TEST_F(ZoneLoginNetFrameWorkTest, RefusalsAndAFailedConnectReachTheSelectScreen)
         m_kServer.Stop();
         NetMgr::Instance().GetZone()->Disconnect();
     }
+}
+
+TEST_F(ZoneLoginNetFrameWorkTest, TitleListGoesToTheMainCharacter) {
+    // Worn title 5 at level 1 (no worn mob), then two titles: 5 worn, 6 owned.
+    const std::vector<std::uint8_t> kBody = {5, 1, 0xFF, 0xFF, 2, 0, 5, 1 | 3 << 6, 6, 2 | 2 << 6};
+    EXPECT_EQ(Packet(4, 73, kBody), static_cast<std::int32_t>(kBody.size()));
+    MainChar kMain;
+    g_pkMainChar = &kMain;
+    EXPECT_EQ(Packet(4, 73, kBody), static_cast<std::int32_t>(kBody.size()));
+    ASSERT_EQ(kMain.GetTitleCount(), 3);
+    EXPECT_EQ(kMain.GetTitle(1).m_ucId, 5);
+    EXPECT_EQ(kMain.GetTitle(1).GetState(), 3);
+    EXPECT_EQ(kMain.GetTitle(2).m_ucId, 6);
+    // A list shorter than its count leaves only the no-title entry; the message is taken.
+    EXPECT_EQ(Packet(4, 73, {0, 0, 0xFF, 0xFF, 2, 0, 5}), 7);
+    EXPECT_EQ(kMain.GetTitleCount(), 1);
+    g_pkMainChar = nullptr;
 }
 
 TEST_F(ZoneLoginNetFrameWorkTest, HandlersKeepTheirLimits) {

@@ -181,6 +181,19 @@ TEST(HlslCompilerTest, ProfilesAndSourceErrorsAreRefused) {
                                        "nosuchentry", "ps_2_0", tokens, errors));
 }
 
+// A name the program does not declare, in a ?: of a return, makes the HLSL front end read
+// through a null pointer: the compile fails with a reason and the program goes on, and the
+// next compile works.
+TEST(HlslCompilerTest, AProgramThatCrashesTheFrontEndFailsToCompile) {
+    std::vector<std::uint32_t> tokens;
+    std::string errors;
+    const std::string typo = "float4 main() : COLOR { return true ? 1 : missing; }";
+    EXPECT_FALSE(platform::CompileHlsl(typo.data(), typo.size(), "main", "ps_2_0", tokens, errors));
+    EXPECT_TRUE(tokens.empty());
+    EXPECT_FALSE(errors.empty());
+    EXPECT_FALSE(Compiled(kHlslPixelFixture, "ps_2_0").empty());
+}
+
 // glslangValidator and spirv-cross, run on the fixture with the settings the library
 // uses, give the SPIR-V and the GLSL the library gives.
 TEST(HlslCompilerTest, TheLibrariesAgreeWithTheCommandLineTools) {

@@ -151,7 +151,7 @@ void PutNote(std::vector<std::uint8_t>& out, std::uint32_t type, const std::stri
     put32(static_cast<std::uint32_t>(name.size() + 1));
     put32(static_cast<std::uint32_t>(desc.size()));
     put32(type);
-    const auto padTo = [&out, pad](std::size_t start) {
+    const auto padTo = [&out](std::size_t start) {
         while ((out.size() - start) % pad != 0) {
             out.push_back(0);
         }

@@ -119,4 +119,29 @@ TEST_F(PathResolverTest, DataRootComesFromTheEnvironmentUntilSet) {
     ::unsetenv("CLIENT_DATA_DIR");
 }
 
+// A root given relative to the working folder (as `make run` gives it) is kept absolute:
+// a found path handed back to the resolver (a folder listing's files, opened in turn)
+// finds the same file instead of being joined to the root a second time.
+TEST_F(PathResolverTest, ARelativeRootAnswersPathsThatResolveAgain) {
+    const fs::path relative = fs::relative(m_root, fs::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    for (const bool fromEnvironment : {false, true}) {
+        platform::PathResolver fresh;
+        if (fromEnvironment) {
+            ASSERT_EQ(::setenv("CLIENT_DATA_DIR", relative.c_str(), 1), 0);
+        } else {
+            fresh.SetDataRoot(relative.string() + "/");
+        }
+        EXPECT_TRUE(fs::path(fresh.DataRoot()).is_absolute()) << fresh.DataRoot();
+        EXPECT_TRUE(fs::equivalent(fresh.DataRoot(), m_root)) << fresh.DataRoot();
+        const platform::ResolvedPath found = fresh.Resolve("ResSystem\\ItemInfo.zrn");
+        ASSERT_TRUE(found) << fromEnvironment;
+        EXPECT_TRUE(fs::equivalent(found.path, Real("ressystem/ITEMINFO.ZRN"))) << found.path;
+        const platform::ResolvedPath again = fresh.Resolve(found.path);
+        ASSERT_TRUE(again) << fromEnvironment;
+        EXPECT_EQ(again.path, found.path);
+        ::unsetenv("CLIENT_DATA_DIR");
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/demodata/CharModelWriter.h"
 
+#include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
@@ -380,18 +381,32 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 std::vector<SequenceSpec> SelectPoseSequences(int line, bool male) {
     // The names live as long as the program: sequence specs hold plain pointers.
     static std::set<std::string> names;
-    static const struct {
+    // The chosen character marks itself: it hops a step forward (the figure faces -y) and
+    // keeps bouncing there until another one is chosen.
+    constexpr float kStep = -14.0f;
+    const std::vector<PathKey> hop = {{0.0f, {0.0f, 0.0f, 0.0f}},
+                                      {0.25f, {0.0f, 0.5f * kStep, 9.0f}},
+                                      {0.5f, {0.0f, kStep, 0.0f}},
+                                      {1.0f, {0.0f, kStep, 0.0f}}};
+    const std::vector<PathKey> stay = {{0.0f, {0.0f, kStep, 0.0f}},
+                                       {0.5f, {0.0f, kStep, 6.0f}},
+                                       {1.0f, {0.0f, kStep, 0.0f}}};
+    const struct {
         int m_iPhase;
         const char* m_pcName;
         bool m_bOnce;
-    } kPhases[] = {{10, "idle", false}, {20, "selected", true}, {30, "selected_idle", false}};
+        const std::vector<PathKey>* m_pkPath;
+    } kPhases[] = {{10, "idle", false, nullptr},
+                   {20, "selected", true, &hop},
+                   {30, "selected_idle", false, &stay}};
     std::vector<SequenceSpec> poses;
     for (int slot = 0; slot < 6; ++slot) {
         for (const auto& phase : kPhases) {
             const auto code = static_cast<std::uint32_t>(line * 10000000 + (male ? 1 : 2) * 100000 +
                                                          slot * 1000 + phase.m_iPhase);
             const std::string name = "select" + std::to_string(slot) + "_" + phase.m_pcName;
-            poses.push_back({code, names.insert(name).first->c_str(), {}, phase.m_bOnce});
+            poses.push_back({code, names.insert(name).first->c_str(), {}, phase.m_bOnce,
+                             phase.m_pkPath ? *phase.m_pkPath : std::vector<PathKey>()});
         }
     }
     return poses;
@@ -415,7 +430,13 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
         KfWriter clip(spec.m_pcName);
         KfWriter::TransformChannel channel;
         channel.m_kObjectName = kBoneRoot;
-        channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(0, 0, 1.0f)}};
+        if (spec.m_kPath.empty()) {
+            channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(0, 0, 1.0f)}};
+        }
+        for (const PathKey& key : spec.m_kPath) {
+            channel.m_kTranslations.push_back(
+                {key.m_fTime, NiPoint3(key.m_afPlace[0], key.m_afPlace[1], key.m_afPlace[2])});
+        }
         clip.AddChannel(channel);
         clip.AddTextKey(0.0f, "start");
         const float step = 1.0f / static_cast<float>(spec.m_kTextKeys.size() + 1);
@@ -444,6 +465,8 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
         }
     }
     files.push_back({dir + stem + ".kf", std::move(kf)});
+    // Every sequence leads to every other one with the set's shared cross-fade.
+    set.AddTransitionsBetweenAll(NiKFMTool::TRANS_DEFAULT_NONSYNC, 0.25f);
     files.push_back({dir + stem + ".kfm", set.SaveBinary("2.0.0.0")});
     files.push_back({dir + "Face001.nif", BuildPartNif("Face001", false, true)});
     files.push_back({dir + stem + "-face000.dds", BuildFlatDds(230, 190, 160)});

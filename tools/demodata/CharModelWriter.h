@@ -30,6 +30,12 @@ constexpr const char* kFaceGroup = "LODGroup01";
 // The sub-item model of every class folder (with "Left" and "Right" parts).
 constexpr const char* kSubItemModel = "Dummy01";
 
+// Where the bone root stands at a time of a one-second clip (x right, y back, z up in the
+// body's own space: the figure faces -y).
+struct PathKey {
+    float m_fTime;
+    float m_afPlace[3];
+};
 // One sequence of a class animation set: its code, its name and its text keys.
 struct SequenceSpec {
     std::uint32_t m_uiCode;
@@ -37,6 +43,8 @@ struct SequenceSpec {
     std::vector<const char*> m_kTextKeys; // spread evenly over the clip
     // Played once and held at its end (the creation screen's greeting), else looped.
     bool m_bOnce = false;
+    // The bone root's path; empty: a rise of one unit.
+    std::vector<PathKey> m_kPath = {};
 };
 // Idle, battle stand, walk, run, jump, attacks, damage, death, gathering and emotes, plus
 // the stand 801100 every game-mode actor starts with, and the creation screen's idle,

@@ -8,8 +8,8 @@
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStencilProperty.h"
 #include "tools/decalmodel/DecalModelWriter.h"
+#include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
-#include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
 
 #include <cstdio>
@@ -44,67 +44,125 @@ quad logo01 -256 -300 512 128 texture logo alpha
 quad logo02 -256 -300 512 128 texture intro alpha
 )";
 
-constexpr const char* kDemoButtonColours = R"(texture btn color 84 88 116 255 size 48 8
-paint btn 16 0 16 8 52 54 74 255
-paint btn 32 0 16 8 120 126 164 255
-)";
+// The account window's picture ("Account\Login.tga", 512 x 512): the panel (280 x 170)
+// with its two fields and their captions, then the four buttons' looks (normal, pressed,
+// mouse over side by side), each with its caption.
+struct DemoAccountButtonArt {
+    const char* m_pcPrefix;
+    const char* m_pcNormal; // the normal look's suffix
+    const char* m_pcCaption;
+    int m_iX, m_iY, m_iW, m_iH; // on the panel
+    int m_iTexelY;              // the looks' row in the picture
+};
+const DemoAccountButtonArt kDemoAccountButtons[] = {
+    {"Login", "", "\xB7\xCE\xB1\xD7\xC0\xCE", 20, 90, 115, 26, 176},           // 로그인
+    {"Quit", "", "\xC1\xBE\xB7\xE1", 145, 90, 115, 26, 204},                   // 종료
+    {"Register", "Nomal", "\xC8\xB8\xBF\xF8 \xB0\xA1\xC0\xD4", 20, 128, 115, 22, 232}, // 회원 가입
+    {"ForgotPW", "Nomal", "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3 \xC3\xA3\xB1\xE2", 145, 128, 115,
+     22, 256}, // 비밀번호 찾기
+};
+// The fields: their places on the panel and their captions.
+struct DemoAccountField {
+    const char* m_pcNode;
+    const char* m_pcCaption;
+    int m_iY;
+};
+const DemoAccountField kDemoAccountFields[] = {
+    {"ID", "\xBE\xC6\xC0\xCC\xB5\xF0", 20},                   // 아이디
+    {"Password", "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3", 52},     // 비밀번호
+};
+constexpr int kDemoAccountFieldX = 70;
+constexpr int kDemoAccountFieldW = 190;
+constexpr int kDemoAccountFieldH = 22;
+const DemoColour kDemoAccountPanelFill = {28, 32, 50, 235};
+const DemoColour kDemoAccountPanelEdge = {170, 170, 200, 255};
+const DemoColour kDemoAccountFieldFill = {8, 8, 14, 255};
+const DemoColour kDemoAccountFieldEdge = {150, 150, 190, 255};
+const DemoColour kDemoAccountCaption = {225, 225, 235, 255};
 
+std::vector<std::uint8_t> DemoLoginPicture() {
+    DemoPicture picture(512, 512);
+    picture.Panel(0, 0, 280, 170, 3, kDemoAccountPanelFill, kDemoAccountPanelEdge);
+    for (const DemoAccountField& field : kDemoAccountFields) {
+        picture.Caption(6, field.m_iY, kDemoAccountFieldX - 10, kDemoAccountFieldH,
+                        field.m_pcCaption, kDemoAccountCaption, 12);
+        picture.Panel(kDemoAccountFieldX, field.m_iY, kDemoAccountFieldW, kDemoAccountFieldH, 1,
+                      kDemoAccountFieldFill, kDemoAccountFieldEdge);
+    }
+    for (const DemoAccountButtonArt& button : kDemoAccountButtons) {
+        picture.Button(0, button.m_iTexelY, button.m_iW, button.m_iH, button.m_pcCaption);
+    }
+    return picture.ToTga();
+}
+
+// A button whose looks lie side by side from the texel (u, v) of the window's picture.
 std::string DemoAccountButton(const std::string& prefix, const std::string& normal, int x, int y,
-                              int w, int h) {
+                              int w, int h, int u, int v) {
     return "button " + prefix + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(w) + " " + std::to_string(h) + " texture btn uv 0 0 16 8 states " +
-           (normal.empty() ? "\"\"" : normal) + " Click Over\n";
+           std::to_string(w) + " " + std::to_string(h) + " texture panel uv " +
+           std::to_string(u) + " " + std::to_string(v) + " " + std::to_string(w) + " " +
+           std::to_string(h) + " states " + (normal.empty() ? "\"\"" : normal) + " Click Over\n";
 }
 
 std::string DemoLoginInputPanel() {
     std::string d = R"(root LoginInputPanel
-texture panel file "Account\Login.tga" size 64 64
-texture field color 12 12 18 255 size 8 8
+texture panel file "Account\Login.tga" size 512 512
+quad InputPanel 0 0 280 170 texture panel uv 0 0 280 170
 )";
-    d += kDemoButtonColours;
-    d += "quad InputPanel 0 0 280 170 texture panel uv 0 0 64 64\n";
-    d += "quad ID 70 20 190 22 texture field\n";
-    d += "quad Password 70 52 190 22 texture field\n";
-    d += DemoAccountButton("Login", "", 20, 90, 115, 26);
-    d += DemoAccountButton("Quit", "", 145, 90, 115, 26);
-    d += DemoAccountButton("Register", "Nomal", 20, 128, 115, 22);
-    d += DemoAccountButton("ForgotPW", "Nomal", 145, 128, 115, 22);
+    // The boxes' places: the panel's picture draws them.
+    for (const DemoAccountField& field : kDemoAccountFields) {
+        d += "quad " + std::string(field.m_pcNode) + " " + std::to_string(kDemoAccountFieldX) +
+             " " + std::to_string(field.m_iY) + " " + std::to_string(kDemoAccountFieldW) + " " +
+             std::to_string(kDemoAccountFieldH) + "\n";
+    }
+    for (const DemoAccountButtonArt& button : kDemoAccountButtons) {
+        d += DemoAccountButton(button.m_pcPrefix, button.m_pcNormal, button.m_iX, button.m_iY,
+                               button.m_iW, button.m_iH, 0, button.m_iTexelY);
+    }
     return d;
+}
+
+// The sign-up windows' picture ("Account\SignUp.tga", 256 x 128): their frame (64 x 64),
+// the sign-up button's looks and the notice's close button's looks.
+constexpr const char* kDemoSignUpTexture = "texture panel file \"Account\\SignUp.tga\" size 256 128\n";
+constexpr const char* kDemoSignUpCaption = "\xC8\xB8\xBF\xF8 \xB0\xA1\xC0\xD4"; // 회원 가입
+constexpr const char* kDemoCloseCaption = "\xB4\xDD\xB1\xE2";                   // 닫기
+
+std::vector<std::uint8_t> DemoSignUpPicture() {
+    DemoPicture picture(256, 128);
+    picture.Panel(0, 0, 64, 64, 2, kDemoAccountPanelFill, kDemoAccountPanelEdge);
+    picture.Button(0, 64, 80, 24, kDemoSignUpCaption);
+    picture.Button(0, 90, 80, 26, kDemoCloseCaption);
+    return picture.ToTga();
 }
 
 std::string DemoSpawnAppsButton() {
     std::string d = "root SpawnAppsButton\n";
-    d += "texture panel file \"Account\\SignUp.tga\" size 64 64\n";
-    d += kDemoButtonColours;
+    d += kDemoSignUpTexture;
     d += "quad Frame 0 0 140 40 texture panel uv 0 0 64 64\n";
-    d += DemoAccountButton("Register", "Nor", 10, 8, 120, 24);
+    d += DemoAccountButton("Register", "Nor", 30, 8, 80, 24, 0, 64);
     return d;
 }
 
 std::string DemoSpawnAppsNotice() {
     std::string d = "root SpawnAppsNotice\n";
-    d += "texture panel file \"Account\\SignUp.tga\" size 64 64\n";
-    d += kDemoButtonColours;
+    d += kDemoSignUpTexture;
     d += "quad Frame 0 0 420 320 texture panel uv 0 0 64 64\n";
     d += "quad Title 10 8 400 20\n";
     d += "quad WebPage 10 34 400 240\n";
-    d += DemoAccountButton("Cls", "Nor", 330, 284, 80, 26);
+    d += DemoAccountButton("Cls", "Nor", 330, 284, 80, 26, 0, 90);
     return d;
 }
 
-// A picture with a border, the frame of the screen's panels.
-std::vector<std::uint8_t> DemoAccountPanel(std::uint16_t w, std::uint16_t h,
-                                           const std::uint8_t fill[4],
-                                           const std::uint8_t border[4]) {
-    std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4);
-    for (std::uint16_t y = 0; y < h; ++y) {
-        for (std::uint16_t x = 0; x < w; ++x) {
-            const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-            const std::uint8_t* c = edge ? border : fill;
-            std::copy(c, c + 4, &rgba[(std::size_t{y} * w + x) * 4]);
-        }
+// A picture of one colour inside a 2-texel border, with an optional caption.
+std::vector<std::uint8_t> DemoAccountMark(std::uint16_t w, std::uint16_t h, DemoColour fill,
+                                          DemoColour border, const char* caption = nullptr) {
+    DemoPicture picture(w, h);
+    picture.Panel(0, 0, w, h, 2, fill, border);
+    if (caption) {
+        picture.Caption(0, 0, w, h, caption, border, 20, true);
     }
-    return rgba;
+    return picture.ToTga();
 }
 
 // The background is lit by nothing: its pieces shine by their own (white) emissive
@@ -118,12 +176,9 @@ void AddDemoAccountBackground(DemoTables& tables) {
         std::abort();
     }
     NiNodePtr root = BuildLayoutScene(description);
-    auto* material = new NiMaterialProperty;
-    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
-    root->AddProperty(material);
-    auto* stencil = new NiStencilProperty;
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    root->AddProperty(stencil);
+    PaintDemoSceneUnlit(root);
+    NiProperty* material = root->GetProperty(NiProperty::MATERIAL);
+    NiProperty* stencil = root->GetProperty(NiProperty::STENCIL);
     // The ground pieces receive the blob shadows: their triangles are found through
     // collision data. The screen moves them out of this root, so they carry its look
     // themselves.
@@ -149,6 +204,15 @@ void AddDemoAccountBackground(DemoTables& tables) {
 }
 
 } // namespace
+
+void PaintDemoSceneUnlit(NiNode* root) {
+    auto* material = new NiMaterialProperty;
+    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
+    root->AddProperty(material);
+    auto* stencil = new NiStencilProperty;
+    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    root->AddProperty(stencil);
+}
 
 void AddDemoLayout(DemoTables& tables, const char* path, const std::string& description) {
     std::vector<std::uint8_t> bytes;
@@ -179,26 +243,17 @@ void BuildDemoAccountScreen(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/Account/SpawnAppsButton.nif", DemoSpawnAppsButton());
     AddDemoLayout(tables, "ResMenu/Account/SpawnAppsNotice.nif", DemoSpawnAppsNotice());
 
-    const std::uint8_t panel[4] = {28, 32, 50, 230};
-    const std::uint8_t edge[4] = {170, 170, 200, 255};
-    for (const char* name : {"Login", "SignUp"}) {
-        tables.AddFile(std::string("ResMenu/Account/") + name + ".tga",
-                       WriteTga32(64, 64, DemoAccountPanel(64, 64, panel, edge)));
-    }
+    tables.AddFile("ResMenu/Account/Login.tga", DemoLoginPicture());
+    tables.AddFile("ResMenu/Account/SignUp.tga", DemoSignUpPicture());
     // The picture layers: a dimming veil, the age mark, the corner logo, the publisher.
-    const std::uint8_t veil[4] = {0, 0, 0, 64};
-    const std::uint8_t mark[4] = {200, 60, 40, 255};
-    const std::uint8_t white[4] = {240, 240, 240, 255};
-    const std::uint8_t gold[4] = {220, 180, 90, 255};
-    const std::uint8_t grey[4] = {120, 120, 130, 255};
-    tables.AddFile("ResMenu/Account/darkround.tga",
-                   WriteTga32(16, 16, DemoAccountPanel(16, 16, veil, veil)));
+    const DemoColour veil = {0, 0, 0, 64};
+    const DemoColour white = {240, 240, 240, 255};
+    tables.AddFile("ResMenu/Account/darkround.tga", DemoAccountMark(16, 16, veil, veil));
     tables.AddFile("ResMenu/Account/age12.tga",
-                   WriteTga32(48, 48, DemoAccountPanel(48, 48, mark, white)));
-    tables.AddFile("ResMenu/Account/logo.tga",
-                   WriteTga32(96, 32, DemoAccountPanel(96, 32, gold, white)));
+                   DemoAccountMark(48, 48, {200, 60, 40, 255}, white, "12"));
+    tables.AddFile("ResMenu/Account/logo.tga", DemoAccountMark(96, 32, {220, 180, 90, 255}, white));
     tables.AddFile("ResMenu/Account/publisher.tga",
-                   WriteTga32(96, 24, DemoAccountPanel(96, 24, grey, white)));
+                   DemoAccountMark(96, 24, {120, 120, 130, 255}, white));
 
     const std::string conf = "[LoginScreen]\nFogStart=1000\nFogEnd=5000\n";
     tables.AddFile("ResMenu/Account/Account.conf", std::vector<std::uint8_t>(conf.begin(), conf.end()));

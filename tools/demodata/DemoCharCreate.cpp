@@ -4,11 +4,11 @@
 // preview's class models, the default equipment of every class line, looks rows of the
 // higher grades and the texts the screen shows.
 
-#include "engine/core/NiMaterialProperty.h"
+#include "engine/animation/NiKFMTool.h"
 #include "engine/core/NiMatrix3.h"
-#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
 #include "tools/demodata/CharModelWriter.h"
+#include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/kfm/KfmWriter.h"
 #include "tools/layout/LayoutDescription.h"
@@ -35,7 +35,7 @@ quad Floor -160 -160 320 320 texture floor
 node Backdrop
 quad Wall -240 0 480 200 texture wall
 end
-node Avatar01 turn 180
+node Avatar01
 end
 )";
 
@@ -57,7 +57,88 @@ paint panel 16 8 16 8 52 54 74 255
 paint panel 32 8 16 8 120 126 164 255
 paint panel 48 8 16 8 70 70 70 255
 paint panel 0 8 16 8 84 88 116 255
+texture art file "CharCreate\CreatCharArt.tga" size 1024 512
 )";
+
+// The creation windows' captioned pictures ("CharCreate\CreatCharArt.tga", 1024 x 512):
+// the class buttons, the looks and turn arrows, the class icons, the name plate and the
+// stat chart's grid, each at the texels below. Buttons lie as the layout writer reads
+// them: normal, pressed, mouse over and disabled side by side.
+constexpr std::uint16_t kDemoCreateArtWidth = 1024;
+constexpr std::uint16_t kDemoCreateArtHeight = 512;
+
+struct DemoCreateClassArt {
+    const char* m_pcPrefix;
+    const char* m_pcCaption;
+    const char* m_pcIcon; // the class icon's first syllable
+};
+// In the order of the class window's buttons (commands 0-5).
+const DemoCreateClassArt kDemoCreateClasses[6] = {
+    {"Class_Fighter", "\xC6\xC4\xC0\xCC\xC5\xCD", "\xC6\xC4"}, // 파이터, 파
+    {"Class_Archer", "\xBE\xC6\xC3\xB3", "\xBE\xC6"},           // 아처, 아
+    {"Class_Cleric", "\xC5\xAC\xB7\xB9\xB8\xAF", "\xC5\xAC"},   // 클레릭, 클
+    {"Class_Mage", "\xB8\xDE\xC0\xCC\xC1\xF6", "\xB8\xDE"},     // 메이지, 메
+    {"Class_Joker", "\xC1\xB6\xC4\xBF", "\xC1\xB6"},           // 조커, 조
+    {"Class_Sentinel", "\xBC\xBE\xC6\xBC\xB3\xDA", "\xBC\xBE"}, // 센티넬, 센
+};
+constexpr int kDemoCreateClassW = 68;
+constexpr int kDemoCreateClassH = 56;
+// A pressed class button is the chosen class: it glows gold.
+const DemoButtonLooks kDemoCreateClassLooks = {
+    {{84, 88, 116, 255}, {150, 118, 50, 255}, {120, 126, 164, 255}, {60, 60, 64, 255}},
+    {170, 170, 200, 255},
+    {240, 240, 250, 255},
+    {140, 140, 140, 255},
+};
+constexpr const char* kDemoCreateLeft = "\xA2\xB8";  // ◀
+constexpr const char* kDemoCreateRight = "\xA2\xBA"; // ▶
+constexpr const char* kDemoCreateNameCaption = "\xC0\xCC\xB8\xA7"; // 이름
+// Texel places in the picture.
+constexpr int kDemoCreateArrowU = 300;  // looks arrows, 28 x 28: left at v 0, right at v 30
+constexpr int kDemoCreateTurnU = 300;   // turn arrows, 40 x 40: left at v 60, right at v 102
+constexpr int kDemoCreateIconU = 300;   // class icons, 32 x 32 side by side at v 150
+constexpr int kDemoCreateIconV = 150;
+constexpr int kDemoCreatePlateU = 300;  // the name plate, 220 x 34, at v 190
+constexpr int kDemoCreatePlateV = 190;
+constexpr int kDemoCreateFieldU = 300;  // the name field, 160 x 22, at v 230
+constexpr int kDemoCreateFieldV = 230;
+constexpr int kDemoCreateGridU = 600;   // the stat chart's grid, 200 x 180, at v 0
+constexpr int kDemoCreateGridV = 0;
+
+std::vector<std::uint8_t> DemoCreateArt() {
+    DemoPicture art(kDemoCreateArtWidth, kDemoCreateArtHeight);
+    for (int i = 0; i < 6; ++i) {
+        art.Button(0, kDemoCreateClassH * i, kDemoCreateClassW, kDemoCreateClassH,
+                   kDemoCreateClasses[i].m_pcCaption, 4, kDemoCreateClassLooks);
+        art.Panel(kDemoCreateIconU + 32 * i, kDemoCreateIconV, 32, 32, 1, {150, 118, 50, 255},
+                  {230, 200, 120, 255});
+        art.Caption(kDemoCreateIconU + 32 * i, kDemoCreateIconV, 32, 32,
+                    kDemoCreateClasses[i].m_pcIcon, {250, 245, 230, 255}, 16, true);
+    }
+    art.Button(kDemoCreateArrowU, 0, 28, 28, kDemoCreateLeft, 4, kDemoButtonLooks, 14);
+    art.Button(kDemoCreateArrowU, 30, 28, 28, kDemoCreateRight, 4, kDemoButtonLooks, 14);
+    art.Button(kDemoCreateTurnU, 60, 40, 40, kDemoCreateLeft, 4, kDemoButtonLooks, 20);
+    art.Button(kDemoCreateTurnU, 102, 40, 40, kDemoCreateRight, 4, kDemoButtonLooks, 20);
+    // The name plate: its caption left of the field, which the plate's field sprite draws.
+    art.Panel(kDemoCreatePlateU, kDemoCreatePlateV, 220, 34, 1, {40, 44, 66, 240},
+              {170, 170, 200, 255});
+    art.Caption(kDemoCreatePlateU + 4, kDemoCreatePlateV, 50, 34, kDemoCreateNameCaption,
+                {225, 225, 235, 255}, 13);
+    art.Panel(kDemoCreateFieldU, kDemoCreateFieldV, 160, 22, 1, {8, 8, 14, 255},
+              {150, 150, 190, 255});
+    // The chart's grid: a frame and two cross lines over a clear middle, so the chart
+    // behind it shows.
+    const DemoColour line = {150, 150, 190, 160};
+    const int gu = kDemoCreateGridU;
+    const int gv = kDemoCreateGridV;
+    art.Fill(gu, gv, 200, 1, line);
+    art.Fill(gu, gv + 179, 200, 1, line);
+    art.Fill(gu, gv, 1, 180, line);
+    art.Fill(gu + 199, gv, 1, 180, line);
+    art.Fill(gu + 100, gv, 1, 180, line);
+    art.Fill(gu, gv + 90, 200, 1, line);
+    return art.ToTga();
+}
 
 // A button of the panel texture's four looks (prefix + Nor, Click, Over, Disable).
 std::string DemoCreateButton(const std::string& prefix, int x, int y, int w, int h,
@@ -67,26 +148,41 @@ std::string DemoCreateButton(const std::string& prefix, int x, int y, int w, int
            states + "\n";
 }
 
+// A button of the creation picture: its four looks side by side from the texel (u, v).
+std::string DemoCreateArtButton(const std::string& prefix, int x, int y, int w, int h, int u,
+                                int v) {
+    return "button " + prefix + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + " texture art uv " + std::to_string(u) +
+           " " + std::to_string(v) + " " + std::to_string(w) + " " + std::to_string(h) +
+           " states Nor Click Over Disable\n";
+}
+
 std::string DemoCreateQuad(const std::string& name, int x, int y, int w, int h,
                            const char* uv = "4 2 8 4") {
     return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
            std::to_string(w) + " " + std::to_string(h) + " texture panel uv " + uv + "\n";
 }
 
+// A picture of the creation picture at the texel (u, v), shown at its own size.
+std::string DemoCreateArtQuad(const std::string& name, int x, int y, int w, int h, int u, int v) {
+    return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + " texture art uv " + std::to_string(u) +
+           " " + std::to_string(v) + " " + std::to_string(w) + " " + std::to_string(h) +
+           " alpha\n";
+}
+
 std::string DemoCreateClassLayout() {
     std::string d = "root CreatCharClass\n";
     d += kDemoCreatePanel;
     d += DemoCreateQuad("Plane", 0, 0, 460, 120, "0 0 16 8");
-    d += DemoCreateQuad("Plane_Name", 120, 80, 220, 30);
-    const char* classes[5] = {"Class_Fighter", "Class_Archer", "Class_Cleric", "Class_Mage",
-                              "Class_Joker"};
-    for (int i = 0; i < 5; ++i) {
-        d += DemoCreateButton(classes[i], 10 + 74 * i, 10, 68, 56);
+    d += DemoCreateArtQuad("Plane_Name", 120, 78, 220, 34, kDemoCreatePlateU, kDemoCreatePlateV);
+    for (int i = 0; i < 6; ++i) {
+        d += DemoCreateArtButton(kDemoCreateClasses[i].m_pcPrefix, 10 + 74 * i, 10,
+                                 kDemoCreateClassW, kDemoCreateClassH, 0, kDemoCreateClassH * i);
     }
-    d += DemoCreateButton("Class_Sentinel", 380, 10, 68, 56);
-    d += DemoCreateQuad("Job", 10, 70, 100, 10);
-    d += DemoCreateQuad("Name", 124, 84, 212, 22);
-    d += DemoCreateQuad("Job01", 350, 70, 100, 10);
+    d += DemoCreateQuad("Job", 10, 70, 100, 4);
+    d += DemoCreateArtQuad("Name", 176, 84, 160, 22, kDemoCreateFieldU, kDemoCreateFieldV);
+    d += DemoCreateQuad("Job01", 350, 70, 100, 4);
     return d;
 }
 
@@ -95,8 +191,9 @@ std::string DemoCreateTreeLayout() {
     d += kDemoCreatePanel;
     d += DemoCreateQuad("Plane", 0, 0, 420, 330, "0 0 16 8");
     const char* icons[6] = {"Fighter", "Archer", "Cleric", "Mage", "Joker", "Sentinel"};
-    for (const char* icon : icons) {
-        d += DemoCreateQuad(std::string("ClassSmall_") + icon, 10, 10, 32, 32, "0 8 16 8");
+    for (int i = 0; i < 6; ++i) {
+        d += DemoCreateArtQuad(std::string("ClassSmall_") + icons[i], 10, 10, 32, 32,
+                               kDemoCreateIconU + 32 * i, kDemoCreateIconV);
     }
     for (int i = 1; i <= 5; ++i) {
         const int x = 50 + 74 * (i - 1);
@@ -118,26 +215,33 @@ std::string DemoCreateTreeLayout() {
     return d;
 }
 
+// The looks window: per row a left arrow, the label and a right arrow. "Plane01", the
+// labels' column, is made after the arrows and would take their clicks: it stays between
+// them.
 std::string DemoCreateInfoLayout() {
     std::string d = "root CreatCharInfo\n";
     d += kDemoCreatePanel;
     d += DemoCreateQuad("Plane", 0, 0, 220, 170, "0 0 16 8");
-    d += DemoCreateQuad("Plane01", 6, 6, 208, 158);
+    d += DemoCreateQuad("Plane01", 44, 8, 132, 154);
     const char* rows[4] = {"Face", "Hair", "Color", "Gender"};
     for (int i = 0; i < 4; ++i) {
         const int y = 14 + 38 * i;
-        d += DemoCreateButton(std::string(rows[i]) + "ArrowL", 12, y, 28, 28);
+        d += DemoCreateArtButton(std::string(rows[i]) + "ArrowL", 12, y, 28, 28,
+                                 kDemoCreateArrowU, 0);
         d += DemoCreateQuad(rows[i], 48, y, 124, 28, "0 8 16 8");
-        d += DemoCreateButton(std::string(rows[i]) + "ArrowR", 180, y, 28, 28);
+        d += DemoCreateArtButton(std::string(rows[i]) + "ArrowR", 180, y, 28, 28,
+                                 kDemoCreateArrowU, 30);
     }
     return d;
 }
 
+// The stat window: the chart (class_stat.nif) is drawn beneath the window's pictures, so
+// "Plane02" over it is the grid with a clear middle.
 std::string DemoCreateStatLayout() {
     std::string d = "root ClassStat\n";
     d += kDemoCreatePanel;
     d += DemoCreateQuad("Plane01", 0, 0, 240, 220, "0 0 16 8");
-    d += DemoCreateQuad("Plane02", 20, 20, 200, 180);
+    d += DemoCreateArtQuad("Plane02", 20, 20, 200, 180, kDemoCreateGridU, kDemoCreateGridV);
     const char* stats[6] = {"Stat01_middle", "Stat02_right", "Stat03_right",
                             "Stat04_middle", "Stat05_left",  "Stat06_left"};
     const int places[6][2] = {{90, 8}, {170, 60}, {170, 150}, {90, 196}, {10, 150}, {10, 60}};
@@ -150,8 +254,8 @@ std::string DemoCreateStatLayout() {
 std::string DemoCreateTurnLayout() {
     std::string d = "root CreatCharTurnButton\n";
     d += kDemoCreatePanel;
-    d += DemoCreateButton("TurnL", 0, 0, 40, 40);
-    d += DemoCreateButton("TurnR", 160, 0, 40, 40);
+    d += DemoCreateArtButton("TurnL", 0, 0, 40, 40, kDemoCreateTurnU, 60);
+    d += DemoCreateArtButton("TurnR", 120, 0, 40, 40, kDemoCreateTurnU, 102);
     return d;
 }
 
@@ -193,12 +297,7 @@ void AddDemoCreateRoom(DemoTables& tables) {
         backdrop->SetRotate(upright);
         backdrop->SetTranslate(NiPoint3(0.0f, 120.0f, 0.0f));
     }
-    auto* material = new NiMaterialProperty;
-    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
-    root->AddProperty(material);
-    auto* stencil = new NiStencilProperty;
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    root->AddProperty(stencil);
+    PaintDemoSceneUnlit(root);
     root->UpdateProperties();
     root->Update(0.0f);
     tables.AddFile("ResMenu/CharCreate/CreatBack.nif", DemoCreateSave("creation room", root));
@@ -206,13 +305,22 @@ void AddDemoCreateRoom(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCam_16_9.nif", DemoCreateCamera(0.5333f));
 }
 
-// The chart: a bar whose height each class line's sequence sets.
+// The chart: a square in the middle of the stat window's grid, whose size each class
+// line's sequence sets.
 void AddDemoCreateChart(DemoTables& tables) {
     NiNodePtr root =
         DemoCreateScene("stat chart", "root class_stat\n"
-                                      "texture bar color 220 180 90 255\n"
-                                      "node Chart\nquad Bar 60 40 120 120 texture bar\n"
+                                      "texture bar color 220 180 90 220\n"
+                                      "node Chart\nquad Bar -50 -50 100 100 texture bar alpha\n"
                                       "end\n");
+    // The chart grows from the grid's middle (the window's "Plane02" is 200 x 180 at 20, 20).
+    if (NiAVObject* chart = root->GetObjectByName("Chart")) {
+        chart->SetTranslate(NiPoint3(120.0f, 110.0f, 0.0f));
+    }
+    // The interface's camera, too, sees the layout writer's quads from behind.
+    PaintDemoSceneUnlit(root);
+    root->UpdateProperties();
+    root->Update(0.0f);
     tables.AddFile("ResMenu/CharCreate/class_stat/class_stat.nif",
                    DemoCreateSave("stat chart", root));
     KfmWriter set;
@@ -239,6 +347,8 @@ void AddDemoCreateChart(DemoTables& tables) {
     }
     tables.AddFile("ResMenu/CharCreate/class_stat/class_stat.kf",
                    std::vector<std::uint8_t>(block.get(), block.get() + size));
+    // Each class line's chart fades into the next one's (the set's shared transition).
+    set.AddTransitionsBetweenAll(NiKFMTool::TRANS_DEFAULT_NONSYNC, 0.25f);
     tables.AddFile("ResMenu/CharCreate/class_stat/class_stat.kfm", set.SaveBinary("2.0.0.0"));
 }
 
@@ -303,34 +413,74 @@ void AddDemoCreatePreviewModels(DemoTables& tables) {
 struct DemoCreateText {
     const char* m_pcFile;
     std::uint32_t m_uiId;
-    const char* m_pcText; // UTF-8
+    const char* m_pcText; // code page 949
 };
 
 void AddDemoCreateTexts(DemoTables& tables) {
+    // clang-format off
     const DemoCreateText texts[] = {
-        {"TextData.zrn", 0x45B392AC, "돌아가기"},
-        {"TextData.zrn", 0xA5A096A3, "여자"},
-        {"TextData.zrn", 0x4D5F9795, "남자"},
-        {"TextData.zrn", 0xF5FDE01B, "얼굴 없음"},
-        {"TextData.zrn", 0xEAF5E746, "이름을 입력해 주세요."},
-        {"TextData.zrn", 0xFAC40730, "이름이 너무 짧습니다."},
-        {"TextData.zrn", 0x329D7E83, "사용할 수 없는 이름입니다."},
-        {"TextData.zrn", 0xCEFE072F, "이미 있는 이름입니다."},
-        {"TextData2.zrn", 0xD204354D,
-         "Fighters stand in front and take the blows meant for "
-         "their friends; their sword and shield hold the line."},
-        {"TextData2.zrn", 0xD205354D, "They grow into warriors and gladiators."},
-        {"TextData2.zrn", 0xD206354D, "Strength and endurance are theirs."},
-        {"TextData3.zrn", 0x78E5BEEA, "STR"},
-        {"TextData3.zrn", 0x78E4BBEA, "END"},
-        {"TextData3.zrn", 0x78F4B4EA, "DEX"},
-        {"TextData3.zrn", 0x78E5A8EA, "INT"},
-        {"TextData3.zrn", 0x78EABBEA, "SPR"},
-        {"TextData3.zrn", 0x78E3B4EA, "MND"},
-        {"TextData3.zrn", 0xCBBAA1E2, "레벨 60 캐릭터가 있어야 합니다."},
+        {"TextData.zrn", 0x45B392AC, "\xB5\xB9\xBE\xC6\xB0\xA1\xB1\xE2"}, // 돌아가기
+        {"TextData.zrn", 0xA5A096A3, "\xBF\xA9\xC0\xDA"}, // 여자
+        {"TextData.zrn", 0x4D5F9795, "\xB3\xB2\xC0\xDA"}, // 남자
+        {"TextData.zrn", 0xF5FDE01B, "\xBE\xF3\xB1\xBC \xBE\xF8\xC0\xBD"}, // 얼굴 없음
+        // 이름을 입력해 주세요.
+        {"TextData.zrn", 0xEAF5E746, "\xC0\xCC\xB8\xA7\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xD8 \xC1\xD6\xBC\xBC\xBF\xE4."},
+        // 이름이 너무 짧습니다.
+        {"TextData.zrn", 0xFAC40730, "\xC0\xCC\xB8\xA7\xC0\xCC \xB3\xCA\xB9\xAB \xC2\xAA\xBD\xC0\xB4\xCF\xB4\xD9."},
+        // 사용할 수 없는 이름입니다.
+        {"TextData.zrn", 0x329D7E83, "\xBB\xE7\xBF\xEB\xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCC\xB8\xA7\xC0\xD4\xB4\xCF\xB4\xD9."},
+        // 이미 있는 이름입니다.
+        {"TextData.zrn", 0xCEFE072F, "\xC0\xCC\xB9\xCC \xC0\xD6\xB4\xC2 \xC0\xCC\xB8\xA7\xC0\xD4\xB4\xCF\xB4\xD9."},
+        // The class descriptions, three lines per class line.
+        // 파이터는 맨 앞에 서서 동료를 노리는 공격을 대신 받아 냅니다. 검과 방패로 전열을 지킵니다.
+        {"TextData2.zrn", 0xD204354D, "\xC6\xC4\xC0\xCC\xC5\xCD\xB4\xC2 \xB8\xC7 \xBE\xD5\xBF\xA1 \xBC\xAD\xBC\xAD \xB5\xBF\xB7\xE1\xB8\xA6 \xB3\xEB\xB8\xAE\xB4\xC2 \xB0\xF8\xB0\xDD\xC0\xBB \xB4\xEB\xBD\xC5 \xB9\xDE\xBE\xC6 \xB3\xC0\xB4\xCF\xB4\xD9. \xB0\xCB\xB0\xFA \xB9\xE6\xC6\xD0\xB7\xCE \xC0\xFC\xBF\xAD\xC0\xBB \xC1\xF6\xC5\xB5\xB4\xCF\xB4\xD9."},
+        // 클레버파이터, 워리어, 글래디에이터, 나이트로 성장합니다.
+        {"TextData2.zrn", 0xD205354D, "\xC5\xAC\xB7\xB9\xB9\xF6\xC6\xC4\xC0\xCC\xC5\xCD, \xBF\xF6\xB8\xAE\xBE\xEE, \xB1\xDB\xB7\xA1\xB5\xF0\xBF\xA1\xC0\xCC\xC5\xCD, \xB3\xAA\xC0\xCC\xC6\xAE\xB7\xCE \xBC\xBA\xC0\xE5\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 힘과 체력이 뛰어납니다.
+        {"TextData2.zrn", 0xD206354D, "\xC8\xFB\xB0\xFA \xC3\xBC\xB7\xC2\xC0\xCC \xB6\xD9\xBE\xEE\xB3\xB3\xB4\xCF\xB4\xD9."},
+        // 클레릭은 신의 힘으로 동료의 상처를 치유하고 몸을 지켜 줍니다.
+        {"TextData2.zrn", 0xDBCAF847, "\xC5\xAC\xB7\xB9\xB8\xAF\xC0\xBA \xBD\xC5\xC0\xC7 \xC8\xFB\xC0\xB8\xB7\xCE \xB5\xBF\xB7\xE1\xC0\xC7 \xBB\xF3\xC3\xB3\xB8\xA6 \xC4\xA1\xC0\xAF\xC7\xCF\xB0\xED \xB8\xF6\xC0\xBB \xC1\xF6\xC4\xD1 \xC1\xDD\xB4\xCF\xB4\xD9."},
+        // 하이클레릭, 팔라딘, 홀리나이트, 가디언으로 성장합니다.
+        {"TextData2.zrn", 0xDBCAF947, "\xC7\xCF\xC0\xCC\xC5\xAC\xB7\xB9\xB8\xAF, \xC6\xC8\xB6\xF3\xB5\xF2, \xC8\xA6\xB8\xAE\xB3\xAA\xC0\xCC\xC6\xAE, \xB0\xA1\xB5\xF0\xBE\xF0\xC0\xB8\xB7\xCE \xBC\xBA\xC0\xE5\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 정신과 체력이 뛰어납니다.
+        {"TextData2.zrn", 0xDBCAFA47, "\xC1\xA4\xBD\xC5\xB0\xFA \xC3\xBC\xB7\xC2\xC0\xCC \xB6\xD9\xBE\xEE\xB3\xB3\xB4\xCF\xB4\xD9."},
+        // 아처는 먼 곳에서 활을 쏘아 적이 다가오기 전에 쓰러뜨립니다.
+        {"TextData2.zrn", 0xD9DFF23D, "\xBE\xC6\xC3\xB3\xB4\xC2 \xB8\xD5 \xB0\xF7\xBF\xA1\xBC\xAD \xC8\xB0\xC0\xBB \xBD\xEE\xBE\xC6 \xC0\xFB\xC0\xCC \xB4\xD9\xB0\xA1\xBF\xC0\xB1\xE2 \xC0\xFC\xBF\xA1 \xBE\xB2\xB7\xAF\xB6\xDF\xB8\xB3\xB4\xCF\xB4\xD9."},
+        // 호크아처, 스카우트, 샤프슈터, 레인저로 성장합니다.
+        {"TextData2.zrn", 0xD9DFF33D, "\xC8\xA3\xC5\xA9\xBE\xC6\xC3\xB3, \xBD\xBA\xC4\xAB\xBF\xEC\xC6\xAE, \xBB\xFE\xC7\xC1\xBD\xB4\xC5\xCD, \xB7\xB9\xC0\xCE\xC0\xFA\xB7\xCE \xBC\xBA\xC0\xE5\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 민첩이 뛰어납니다.
+        {"TextData2.zrn", 0xD9DFF43D, "\xB9\xCE\xC3\xB8\xC0\xCC \xB6\xD9\xBE\xEE\xB3\xB3\xB4\xCF\xB4\xD9."},
+        // 메이지는 원소의 마법으로 여러 적을 한꺼번에 공격합니다.
+        {"TextData2.zrn", 0xAEDEE8D8, "\xB8\xDE\xC0\xCC\xC1\xF6\xB4\xC2 \xBF\xF8\xBC\xD2\xC0\xC7 \xB8\xB6\xB9\xFD\xC0\xB8\xB7\xCE \xBF\xA9\xB7\xAF \xC0\xFB\xC0\xBB \xC7\xD1\xB2\xA8\xB9\xF8\xBF\xA1 \xB0\xF8\xB0\xDD\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 위즈메이지, 인챈터, 워록, 위자드로 성장합니다.
+        {"TextData2.zrn", 0xAFDEE8D8, "\xC0\xA7\xC1\xEE\xB8\xDE\xC0\xCC\xC1\xF6, \xC0\xCE\xC3\xA6\xC5\xCD, \xBF\xF6\xB7\xCF, \xC0\xA7\xC0\xDA\xB5\xE5\xB7\xCE \xBC\xBA\xC0\xE5\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 지능과 정신이 뛰어납니다.
+        {"TextData2.zrn", 0xB0DEE8D8, "\xC1\xF6\xB4\xC9\xB0\xFA \xC1\xA4\xBD\xC5\xC0\xCC \xB6\xD9\xBE\xEE\xB3\xB3\xB4\xCF\xB4\xD9."},
+        // 조커는 그림자 속을 움직이며 빠른 단검으로 적의 빈틈을 찌릅니다.
+        {"TextData2.zrn", 0xDBF2CF11, "\xC1\xB6\xC4\xBF\xB4\xC2 \xB1\xD7\xB8\xB2\xC0\xDA \xBC\xD3\xC0\xBB \xBF\xF2\xC1\xF7\xC0\xCC\xB8\xE7 \xBA\xFC\xB8\xA5 \xB4\xDC\xB0\xCB\xC0\xB8\xB7\xCE \xC0\xFB\xC0\xC7 \xBA\xF3\xC6\xB4\xC0\xBB \xC2\xEE\xB8\xA8\xB4\xCF\xB4\xD9."},
+        // 체이서, 크루얼, 클로저, 어쌔신으로 성장합니다.
+        {"TextData2.zrn", 0xDBF2CF12, "\xC3\xBC\xC0\xCC\xBC\xAD, \xC5\xA9\xB7\xE7\xBE\xF3, \xC5\xAC\xB7\xCE\xC0\xFA, \xBE\xEE\xBD\xD8\xBD\xC5\xC0\xB8\xB7\xCE \xBC\xBA\xC0\xE5\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 민첩과 힘이 뛰어납니다.
+        {"TextData2.zrn", 0xDBF2CF13, "\xB9\xCE\xC3\xB8\xB0\xFA \xC8\xFB\xC0\xCC \xB6\xD9\xBE\xEE\xB3\xB3\xB4\xCF\xB4\xD9."},
+        // 센티넬은 레벨 60 캐릭터가 있는 계정만 만들 수 있는 수호자입니다.
+        {"TextData3.zrn", 0x2745FE41, "\xBC\xBE\xC6\xBC\xB3\xDA\xC0\xBA \xB7\xB9\xBA\xA7 60 \xC4\xB3\xB8\xAF\xC5\xCD\xB0\xA1 \xC0\xD6\xB4\xC2 \xB0\xE8\xC1\xA4\xB8\xB8 \xB8\xB8\xB5\xE9 \xBC\xF6 \xC0\xD6\xB4\xC2 \xBC\xF6\xC8\xA3\xC0\xDA\xC0\xD4\xB4\xCF\xB4\xD9."},
+        // 세이비어로 성장합니다.
+        {"TextData3.zrn", 0x2745FE42, "\xBC\xBC\xC0\xCC\xBA\xF1\xBE\xEE\xB7\xCE \xBC\xBA\xC0\xE5\xC7\xD5\xB4\xCF\xB4\xD9."},
+        // 힘과 지혜가 뛰어납니다.
+        {"TextData3.zrn", 0x2745FE43, "\xC8\xFB\xB0\xFA \xC1\xF6\xC7\xFD\xB0\xA1 \xB6\xD9\xBE\xEE\xB3\xB3\xB4\xCF\xB4\xD9."},
+        // The stat chart's captions.
+        {"TextData3.zrn", 0x78E5BEEA, "\xC8\xFB"},         // 힘
+        {"TextData3.zrn", 0x78E4BBEA, "\xC3\xBC\xB7\xC2"}, // 체력
+        {"TextData3.zrn", 0x78F4B4EA, "\xB9\xCE\xC3\xB8"}, // 민첩
+        {"TextData3.zrn", 0x78E5A8EA, "\xC1\xF6\xB4\xC9"}, // 지능
+        {"TextData3.zrn", 0x78EABBEA, "\xC1\xA4\xBD\xC5"}, // 정신
+        {"TextData3.zrn", 0x78E3B4EA, "\xC1\xF6\xC7\xFD"}, // 지혜
+        // 레벨 60 캐릭터가 있어야 합니다.
+        {"TextData3.zrn", 0xCBBAA1E2, "\xB7\xB9\xBA\xA7 60 \xC4\xB3\xB8\xAF\xC5\xCD\xB0\xA1 \xC0\xD6\xBE\xEE\xBE\xDF \xC7\xD5\xB4\xCF\xB4\xD9."},
     };
+    // clang-format on
     for (const DemoCreateText& text : texts) {
-        AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
+        AddDemoText(tables, text.m_pcFile, text.m_uiId, text.m_pcText);
     }
 }
 
@@ -344,6 +494,7 @@ void BuildDemoCharCreate(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/CharCreate/ClassStat.nif", DemoCreateStatLayout());
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCharTurnButton.nif", DemoCreateTurnLayout());
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCharExitButton.nif", DemoCreateExitLayout());
+    tables.AddFile("ResMenu/CharCreate/CreatCharArt.tga", DemoCreateArt());
     AddDemoCreateChart(tables);
     AddDemoCreatePreviewModels(tables);
     AddDemoCreateEquipment(tables);

@@ -78,10 +78,8 @@ std::vector<std::uint8_t> BuildCharSelectRoom() {
         const float x = (static_cast<float>(i) - 2.5f) * kCharSelectSpotGap;
         const float y = (i == 0 || i == 5) ? -10.0f : ((i == 1 || i == 4) ? 5.0f : 15.0f);
         spot->SetTranslate(NiPoint3(x, y, 0.0f));
-        // The character on the spot faces the camera (its front is the spot's -Y).
-        NiMatrix3 facing;
-        facing.MakeZRotation(3.1415927f);
-        spot->SetRotate(facing);
+        // The character on the spot faces the camera: the preview stands with its front
+        // (the figure's -Y) along the spot's -Y, which looks at the camera unturned.
         // A box around a standing character: 44 wide, 30 deep, 80 high.
         auto* collision = new NiCollisionData(spot);
         collision->SetCollisionMode(NiCollisionData::USE_ABV);

@@ -24,6 +24,8 @@ namespace {
 constexpr std::uint16_t kPictureSide = 512;
 constexpr std::uint16_t kBarWidth = 256;
 constexpr std::uint16_t kBarHeight = 16;
+// The maps' loading picture: the 1024 x 768 picture and the bar strips below it.
+constexpr std::uint16_t kMapPictureSide = 1024;
 
 } // namespace
 
@@ -78,6 +80,48 @@ std::vector<std::uint8_t> LoadingPicture() {
             }
             std::uint8_t* p = &rgba[(std::size_t{y} * kPictureSide + x) * 4];
             p[0] = Channel(r), p[1] = Channel(g), p[2] = Channel(b), p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+// A map's loading picture, laid out the way the loading screen cuts it: the picture for a
+// 1024 x 768 screen in the top left, and below it the two bar strips (465 x 77 at rows 780
+// and 870). Dusk teal over dark ground with a pale ring above the middle and a dark well
+// where the bars are shown; the first (blinking) bar bright orange to yellow, the second
+// (steady, under it) the same bar dimmed, both with a pale rim.
+std::vector<std::uint8_t> MapLoadingPicture() {
+    constexpr int kSide = kMapPictureSide;
+    std::vector<std::uint8_t> rgba(std::size_t{kSide} * kSide * 4, 0);
+    auto put = [&](int x, int y, double r, double g, double b) {
+        std::uint8_t* p = &rgba[(std::size_t(y) * kSide + x) * 4];
+        p[0] = Channel(r), p[1] = Channel(g), p[2] = Channel(b), p[3] = 255;
+    };
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const double fade = 1.0 - y / 768.0;
+            double r = 10 + 20 * fade, g = 40 + 90 * fade, b = 50 + 100 * fade;
+            if (std::abs(std::hypot(x - 512.0, y - 300.0) - 150.0) < 8.0) {
+                r = 235, g = 225, b = 180;
+            }
+            if (x >= 55 && x < 536 && y >= 479 && y < 572) {
+                r *= 0.3, g *= 0.3, b *= 0.3;
+            }
+            put(x, y, r, g, b);
+        }
+    }
+    for (const int top : {780, 870}) {
+        const double strength = top == 780 ? 1.0 : 0.35;
+        for (int y = top; y < top + 77; ++y) {
+            for (int x = 0; x < 465; ++x) {
+                const bool rim = x < 3 || x >= 462 || y < top + 3 || y >= top + 74;
+                const double t = x / 464.0;
+                if (rim) {
+                    put(x, y, 240, 230, 200);
+                } else {
+                    put(x, y, 255 * strength, (90 + 150 * t) * strength, 20 * strength);
+                }
+            }
         }
     }
     return rgba;
@@ -138,6 +182,8 @@ void BuildDemoStartupFiles(DemoTables& tables) {
                    WriteTga32(kPictureSide, kPictureSide, LoadingPicture()));
     tables.AddFile("ResMenu/loading/ProgressBar.tga",
                    WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
+    tables.AddFile("ResMenu/loading/MapLoading.tga",
+                   WriteTga32Rle(kMapPictureSide, kMapPictureSide, MapLoadingPicture()));
     // The map light stays off unless a map's own configuration turns it on.
     tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
     // The shader folder the start-up loads: one binary shader and the toon outline's two

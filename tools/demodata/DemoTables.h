@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+class NiNode;
+
 class DemoTables {
 public:
     // A zero-filled row of the file's row size.
@@ -42,6 +44,10 @@ ZrnRowBuilder AddDemoMob(DemoTables& tables, std::uint16_t id, const char* name,
 // A window layout written from its description (aborts on a bad description, which is a
 // bug of the demo data).
 void AddDemoLayout(DemoTables& tables, const char* path, const std::string& description);
+// Gives a scene of the layout writer the look of its pictures as painted: a white emissive
+// material (nothing lights it) and both sides drawn (the writer's quads face away from the
+// cameras that look at them).
+void PaintDemoSceneUnlit(NiNode* root);
 
 // The parts of the tree.
 void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions& options);

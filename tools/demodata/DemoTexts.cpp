@@ -105,7 +105,8 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x3E413758, "서버가 접속을 종료합니다."},
         {"TextData.zrn", 0x40526158, "월드 서버에 연결할 수 없습니다."},
         {"TextData.zrn", 0x9FF9F4E6, "적용"},
-        {"TextData.zrn", 0x3354398D, "창 모드"},
+        // The option panel's check box, ticked while the screen is not a window.
+        {"TextData.zrn", 0x3354398D, "전체 화면"},
         {"TextData.zrn", 0x1A1F264B, "월드 서버가 로그인을 거절했습니다."},
         {"TextData.zrn", 0x283D4D3A, "월드가 점검 중입니다."},
         {"TextData.zrn", 0x29878F92, "월드에 접속할 수 없습니다."},

@@ -36,7 +36,13 @@ constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
     {128, 0, 64, 32, {16, 18, 26, 255}, {90, 90, 110, 255}},  // number pad display
     {128, 32, 64, 32, {48, 52, 72, 255}, {90, 90, 110, 255}}, // number pad keys
     {0, 64, 64, 16, {12, 12, 18, 255}, {90, 90, 110, 255}},   // text field
+    // The message frame's button looks: normal, pressed, mouse over (flat).
+    {0, 96, 16, 8, {84, 88, 116, 255}, {84, 88, 116, 255}},
+    {16, 96, 16, 8, {52, 54, 74, 255}, {52, 54, 74, 255}},
+    {32, 96, 16, 8, {120, 126, 164, 255}, {120, 126, 164, 255}},
 };
+// Where the message frame's button looks start in the atlas.
+constexpr int kDemoAtlasButtonV = 96;
 
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
@@ -81,31 +87,34 @@ paint btn 16 0 16 8 52 54 74 255
 paint btn 32 0 16 8 120 126 164 255
 )";
 
-// The quads of a button whose states are named <normal>, <pressed>, <over>.
+// The quads of a button whose states are named <normal>, <pressed>, <over>, with the
+// looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).
 std::string DemoButton(const std::string& normal, const std::string& pressed,
-                       const std::string& over, int x, int y, int w, int h) {
+                       const std::string& over, int x, int y, int w, int h,
+                       const char* texture = "btn", int v = 0) {
     // Appended piece by piece: g++ 12 at -O3 reports a false overlap in long chains of
     // string temporaries here.
     std::string place;
     for (int value : {x, y, w, h}) {
         place.append(" ").append(std::to_string(value));
     }
-    place.append(" texture btn uv ");
+    place.append(" texture ").append(texture).append(" uv ");
     std::string quads;
-    const std::pair<const std::string*, const char*> states[] = {
-        {&normal, "0 0 16 8\n"}, {&pressed, "16 0 16 8\n"}, {&over, "32 0 16 8\n"}};
-    for (const auto& [name, uv] : states) {
-        quads.append("quad ").append(*name).append(place).append(uv);
+    const std::pair<const std::string*, int> states[] = {{&normal, 0}, {&pressed, 16}, {&over, 32}};
+    for (const auto& [name, u] : states) {
+        quads.append("quad ").append(*name).append(place).append(std::to_string(u));
+        quads.append(" ").append(std::to_string(v)).append(" 16 8\n");
     }
     return quads;
 }
 
 // "BtnNor07", "BtnClick07", "BtnOver07".
-std::string DemoNumberedButton(int number, int x, int y, int w, int h) {
+std::string DemoNumberedButton(int number, int x, int y, int w, int h, const char* texture = "btn",
+                               int v = 0) {
     char suffix[8];
     std::snprintf(suffix, sizeof(suffix), "%02d", number);
     return DemoButton(std::string("BtnNor") + suffix, std::string("BtnClick") + suffix,
-                      std::string("BtnOver") + suffix, x, y, w, h);
+                      std::string("BtnOver") + suffix, x, y, w, h, texture, v);
 }
 
 // The message box (six lines, the buttons of every style), the text-input window's field
@@ -119,13 +128,13 @@ paint slot 1 1 6 6 60 60 80 255
 quad Panel01 0 0 320 150 texture iface uv 0 0 64 64
 quad Theme 2 2 316 146 texture theme alpha
 )";
-    d += kDemoButtonTexture;
-    d += DemoNumberedButton(1, 120, 116, 80, 24);
-    d += DemoNumberedButton(2, 70, 116, 80, 24);
-    d += DemoNumberedButton(3, 170, 116, 80, 24);
-    d += DemoNumberedButton(4, 170, 116, 80, 24);
+    // The buttons' looks lie in the interface atlas, which the rename dialog puts on them.
+    d += DemoNumberedButton(1, 120, 116, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoNumberedButton(2, 70, 116, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoNumberedButton(3, 170, 116, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoNumberedButton(4, 170, 116, 80, 24, "iface", kDemoAtlasButtonV);
     for (int i = 0; i < 4; ++i) {
-        d += DemoNumberedButton(6 + i, 10 + 76 * i, 116, 72, 24);
+        d += DemoNumberedButton(6 + i, 10 + 76 * i, 116, 72, 24, "iface", kDemoAtlasButtonV);
     }
     d += R"(quad LotInput 60 60 200 20 texture iface uv 0 64 64 16
 quad ItemSlot 143 44 34 34 texture slot

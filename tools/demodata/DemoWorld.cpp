@@ -121,8 +121,8 @@ void BuildMaps(DemoTables& tables) {
         tables.Add("MapInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("MapViewInfo.zrn");
         view.U16(0, map.m_usId).Text(2, 12, map.m_pcName).Text(118, 12, map.m_pcName);
-        // Every map shows the start-up's loading picture while it is entered.
-        view.Text(132, 32, "NowLoading");
+        // Every map shows the same loading picture while it is entered.
+        view.Text(132, 32, "MapLoading");
         tables.Add("MapViewInfo.zrn", view);
     }
 }
@@ -185,9 +185,27 @@ void BuildLooks(DemoTables& tables) {
     // hair 3 only to men (1) and hair 4 only to women (2), which the model preload reads;
     // they are of grade 9, so the creation screen does not list them. Part 0 is the model
     // "Hair001", part 1 the body's own "#Hair01"; the rest none.
+    // The names the creation screen's labels show (code page 949).
+    const char* const hairNames[5] = {
+        "\xB8\xD3\xB8\xAE 1", // 머리 1
+        "\xB8\xD3\xB8\xAE 2", // 머리 2
+        "\xB8\xD3\xB8\xAE 3", // 머리 3
+        "\xB8\xD3\xB8\xAE 4", // 머리 4
+        "\xB8\xD3\xB8\xAE 5", // 머리 5
+    };
+    const char* const colourNames[3] = {
+        "\xB0\xCB\xC0\xBA\xBB\xF6", // 검은색
+        "\xB0\xA5\xBB\xF6",         // 갈색
+        "\xB1\xDD\xBB\xF6",         // 금색
+    };
+    const char* const faceNames[3] = {
+        "\xBE\xF3\xB1\xBC 1", // 얼굴 1
+        "\xBE\xF3\xB1\xBC 2", // 얼굴 2
+        "\xBE\xF3\xB1\xBC 3", // 얼굴 3
+    };
     for (std::uint8_t i = 0; i < 5; ++i) {
         ZrnRowBuilder hair = tables.NewRow("HairInfo.zrn");
-        hair.U8(0, i).Text(1, 32, "Hair").Text(33, 32, "Hair").U8(65, i < 3 ? 0 : 9);
+        hair.U8(0, i).Text(1, 32, "Hair").Text(33, 32, hairNames[i]).U8(65, i < 3 ? 0 : 9);
         const std::int32_t availability = i < 3 ? 3 : i == 3 ? 1 : 2;
         for (std::size_t line = 0; line < 6; ++line) {
             hair.I32(66 + 4 * line, availability);
@@ -201,10 +219,10 @@ void BuildLooks(DemoTables& tables) {
     }
     for (std::uint8_t i = 0; i < 3; ++i) {
         ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
-        color.U8(0, i).Text(1, 15, "HairColor").Text(16, 32, "HairColor");
+        color.U8(0, i).Text(1, 15, "HairColor").Text(16, 32, colourNames[i]);
         tables.Add("HairColorInfo.zrn", color);
         ZrnRowBuilder face = tables.NewRow("FaceInfo.zrn");
-        face.U8(0, i).Text(1, 32, "Face");
+        face.U8(0, i).Text(1, 32, faceNames[i]);
         tables.Add("FaceInfo.zrn", face);
     }
 }

@@ -1,11 +1,12 @@
 // The demo data of the world selection: the world list's layout (frame, eight name
 // buttons with their load-state pictures, the select button), the exit, option and
-// option-set layouts, the panel texture (interface texture 16, with the pictures of the
-// five load states) and the world-name atlas (interface texture 17: per world three
-// 268 x 32 pictures, normal, mouse over and pressed, three worlds side by side).
+// option-set layouts, the panel texture (interface texture 16: the frame, the pictures of
+// the five load states and the buttons' looks with their captions) and the world-name
+// atlas (interface texture 17: per world three 268 x 32 pictures of its name, normal,
+// mouse over and pressed, three worlds side by side).
 
+#include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
-#include "tools/demodata/TgaWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,87 +15,116 @@
 
 namespace {
 
-// The panel texture, 64 x 64: the frame's fill and border, three button looks in the
-// bottom rows, and one 8 x 8 patch per load state (each with a gap around it).
-constexpr std::uint16_t kDemoWorldPanelSize = 64;
-struct DemoWorldPatch {
-    std::uint32_t x, y, w, h;
-    std::uint8_t rgba[4];
+// The panel texture, 1024 x 256: the frame's fill and border (64 x 42), one 8 x 8 patch per
+// load state (each with a gap around it), then one row per button's looks.
+constexpr std::uint16_t kDemoWorldPanelWidth = 1024;
+constexpr std::uint16_t kDemoWorldPanelHeight = 256;
+const DemoColour kDemoWorldStates[5] = {
+    {60, 200, 80, 255},   // good
+    {230, 140, 40, 255},  // busy
+    {70, 130, 230, 255},  // normal
+    {230, 210, 60, 255},  // check
+    {110, 110, 110, 255}, // closed
 };
-constexpr DemoWorldPatch kDemoWorldPatches[] = {
-    {0, 0, 64, 42, {170, 170, 200, 255}},   // border
-    {2, 2, 60, 38, {28, 32, 50, 235}},      // panel
-    {0, 52, 16, 12, {84, 88, 116, 255}},    // button normal
-    {16, 52, 16, 12, {52, 54, 74, 255}},    // button pressed
-    {32, 52, 16, 12, {120, 126, 164, 255}}, // button over
-    {48, 52, 16, 12, {70, 70, 70, 255}},    // button disabled
-    {0, 44, 8, 8, {60, 200, 80, 255}},      // good
-    {8, 44, 8, 8, {230, 140, 40, 255}},     // busy
-    {16, 44, 8, 8, {70, 130, 230, 255}},    // normal
-    {24, 44, 8, 8, {230, 210, 60, 255}},    // check
-    {32, 44, 8, 8, {110, 110, 110, 255}},   // closed
-};
+const DemoColour kDemoWorldPanelFill = {28, 32, 50, 235};
+const DemoColour kDemoWorldPanelEdge = {170, 170, 200, 255};
 
-std::vector<std::uint8_t> DemoWorldPanelPixels() {
-    const std::size_t n = kDemoWorldPanelSize;
-    std::vector<std::uint8_t> rgba(n * n * 4);
-    for (const DemoWorldPatch& patch : kDemoWorldPatches) {
-        for (std::uint32_t y = patch.y; y < patch.y + patch.h; ++y) {
-            for (std::uint32_t x = patch.x; x < patch.x + patch.w; ++x) {
-                std::copy(patch.rgba, patch.rgba + 4, &rgba[(y * n + x) * 4]);
-            }
-        }
-    }
-    return rgba;
+// A button of the panel texture: its place in the window and its looks' row.
+struct DemoWorldButtonArt {
+    const char* m_pcPrefix;
+    const char* m_pcCaption; // empty: the window writes its own caption
+    int m_iX, m_iY, m_iW, m_iH;
+    int m_iU, m_iV;
+    const char* m_pcStates;
+};
+const DemoWorldButtonArt kDemoWorldSelect = {"Select", "\xC1\xA2\xBC\xD3", 110, 306, 120, 34,
+                                             0, 64, "Nor Click Over"}; // 접속
+const DemoWorldButtonArt kDemoWorldCancel = {"Cancel", "\xC3\xEB\xBC\xD2", 6, 6, 108, 28,
+                                             0, 100, "Nor Click Over"}; // 취소
+const DemoWorldButtonArt kDemoWorldOption = {"Option", "\xBF\xC9\xBC\xC7", 6, 6, 108, 28,
+                                             400, 100, "Nor Click Over Disable"}; // 옵션
+const DemoWorldButtonArt kDemoWorldSetButtons[] = {
+    {"Resolution", "", 20, 20, 200, 26, 0, 130, "Nor Click Over Disable"},
+    {"Apply", "", 20, 112, 96, 28, 0, 160, "Nor Click Over Disable"},
+    {"Cls", "\xB4\xDD\xB1\xE2", 124, 112, 96, 28, 400, 160, "Nor Click Over Disable"}, // 닫기
+};
+// The window mode's check box (empty, then ticked) and the dark field under its caption.
+constexpr int kDemoWorldCheckU = 0;
+constexpr int kDemoWorldCheckV = 200;
+constexpr int kDemoWorldCheckSide = 26;
+constexpr int kDemoWorldFieldU = 60;
+constexpr int kDemoWorldFieldV = 200;
+
+int DemoWorldStates(const DemoWorldButtonArt& button) {
+    return std::string(button.m_pcStates).find("Disable") != std::string::npos ? 4 : 3;
 }
 
-// The name atlas: each world's cell in its own hue, with a few light bars standing for
-// its name (world e has e + 2 of them); mouse over lighter, pressed darker.
+std::vector<std::uint8_t> DemoWorldPanelPicture() {
+    DemoPicture picture(kDemoWorldPanelWidth, kDemoWorldPanelHeight);
+    picture.Panel(0, 0, 64, 42, 2, kDemoWorldPanelFill, kDemoWorldPanelEdge);
+    for (int s = 0; s < 5; ++s) {
+        picture.Fill(8 * s, 44, 8, 8, kDemoWorldStates[s]);
+    }
+    std::vector<DemoWorldButtonArt> buttons = {kDemoWorldSelect, kDemoWorldCancel,
+                                               kDemoWorldOption};
+    buttons.insert(buttons.end(), std::begin(kDemoWorldSetButtons), std::end(kDemoWorldSetButtons));
+    for (const DemoWorldButtonArt& button : buttons) {
+        picture.Button(button.m_iU, button.m_iV, button.m_iW, button.m_iH, button.m_pcCaption,
+                       DemoWorldStates(button));
+    }
+    const DemoColour box = {16, 18, 28, 255};
+    const int side = kDemoWorldCheckSide;
+    for (int state = 0; state < 2; ++state) {
+        const int u = kDemoWorldCheckU + side * state;
+        picture.Panel(u, kDemoWorldCheckV, side, side, 2, box, kDemoWorldPanelEdge);
+        if (state == 1) {
+            picture.Fill(u + 7, kDemoWorldCheckV + 7, side - 14, side - 14, {120, 230, 120, 255});
+        }
+    }
+    picture.Panel(kDemoWorldFieldU, kDemoWorldFieldV, 168, 26, 1, {16, 18, 28, 255},
+                  {90, 90, 110, 255});
+    return picture.ToTga();
+}
+
+// The name atlas: each world's cell in its own hue with its name; mouse over lighter,
+// pressed darker.
 constexpr std::uint16_t kDemoWorldAtlasWidth = 1024;
 constexpr std::uint16_t kDemoWorldAtlasHeight = 256;
+// World index e's name (the development server's worlds take the first two).
+const char* const kDemoWorldNames[6] = {"Lodestar", "Harbor", "Ember", "Glade", "Summit", "Tide"};
 
-std::vector<std::uint8_t> DemoWorldAtlasPixels() {
-    std::vector<std::uint8_t> rgba(std::size_t{kDemoWorldAtlasWidth} * kDemoWorldAtlasHeight * 4);
-    auto fill = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h,
-                    const std::uint8_t c[4]) {
-        for (std::uint32_t y = y0; y < y0 + h && y < kDemoWorldAtlasHeight; ++y) {
-            for (std::uint32_t x = x0; x < x0 + w && x < kDemoWorldAtlasWidth; ++x) {
-                std::copy(c, c + 4, &rgba[(std::size_t{y} * kDemoWorldAtlasWidth + x) * 4]);
-            }
-        }
-    };
-    for (std::uint32_t e = 0; e < 6; ++e) {
-        const std::uint32_t x = 270 * (e % 3) + 2;
-        const std::uint32_t y = 102 * (e / 3) + 2;
-        const std::uint8_t hue[3] = {static_cast<std::uint8_t>(40 + 30 * e),
-                                     static_cast<std::uint8_t>(70 + 10 * (e % 3)),
-                                     static_cast<std::uint8_t>(150 - 15 * e)};
-        for (std::uint32_t state = 0; state < 3; ++state) {
+std::vector<std::uint8_t> DemoWorldAtlas() {
+    DemoPicture picture(kDemoWorldAtlasWidth, kDemoWorldAtlasHeight);
+    for (int e = 0; e < 6; ++e) {
+        const int x = 270 * (e % 3) + 2;
+        const int y = 102 * (e / 3) + 2;
+        const int hue[3] = {40 + 30 * e, 70 + 10 * (e % 3), 150 - 15 * e};
+        for (int state = 0; state < 3; ++state) {
             const int lift = state == 1 ? 50 : state == 2 ? -25 : 0;
-            std::uint8_t cell[4] = {0, 0, 0, 255};
+            DemoColour cell = {0, 0, 0, 255};
+            std::uint8_t* channels[3] = {&cell.r, &cell.g, &cell.b};
             for (int i = 0; i < 3; ++i) {
-                cell[i] = static_cast<std::uint8_t>(std::clamp(hue[i] + lift, 0, 255));
+                *channels[i] = static_cast<std::uint8_t>(std::clamp(hue[i] + lift, 0, 255));
             }
-            const std::uint32_t top = y + 34 * state;
-            fill(x, top, 268, 32, cell);
-            const std::uint8_t text[4] = {235, 235, 225, 255};
-            for (std::uint32_t bar = 0; bar < e + 2; ++bar) {
-                fill(x + 12 + 22 * bar, top + 9, 16, 14, text);
-            }
+            const int top = y + 34 * state;
+            picture.Fill(x, top, 268, 32, cell);
+            picture.Caption(x + 12, top, 160, 32, kDemoWorldNames[e], {240, 240, 232, 255}, 16,
+                            true);
         }
     }
-    return rgba;
+    return picture.ToTga();
 }
 
-std::string DemoWorldButton(const std::string& prefix, int x, int y, int w, int h,
-                            const std::string& states) {
-    return "button " + prefix + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(w) + " " + std::to_string(h) + " texture panel uv 0 53 16 10 states " +
-           states + "\n";
+std::string DemoWorldButton(const DemoWorldButtonArt& button) {
+    return "button " + std::string(button.m_pcPrefix) + " " + std::to_string(button.m_iX) + " " +
+           std::to_string(button.m_iY) + " " + std::to_string(button.m_iW) + " " +
+           std::to_string(button.m_iH) + " texture panel uv " + std::to_string(button.m_iU) +
+           " " + std::to_string(button.m_iV) + " " + std::to_string(button.m_iW) + " " +
+           std::to_string(button.m_iH) + " states " + button.m_pcStates + "\n";
 }
 
 constexpr const char* kDemoWorldPanelTexture =
-    "texture panel file \"Account\\Account_SvList.tga\" size 64 64\n";
+    "texture panel file \"Account\\Account_SvList.tga\" size 1024 256\n";
 
 std::string DemoLoginServerList() {
     std::string d = "root LoginServerList\n";
@@ -117,7 +147,7 @@ std::string DemoLoginServerList() {
                  " 20 20 texture panel uv " + std::to_string(8 * s + 1) + " 45 6 6\n";
         }
     }
-    d += DemoWorldButton("Select", 110, 306, 120, 34, "Nor Click Over");
+    d += DemoWorldButton(kDemoWorldSelect);
     return d;
 }
 
@@ -125,7 +155,7 @@ std::string DemoWorldExit() {
     std::string d = "root Exit\n";
     d += kDemoWorldPanelTexture;
     d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 42\n";
-    d += DemoWorldButton("Cancel", 6, 6, 108, 28, "Nor Click Over");
+    d += DemoWorldButton(kDemoWorldCancel);
     return d;
 }
 
@@ -133,7 +163,7 @@ std::string DemoWorldOption() {
     std::string d = "root Option\n";
     d += kDemoWorldPanelTexture;
     d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 42\n";
-    d += DemoWorldButton("Option", 6, 6, 108, 28, "Nor Click Over Disable");
+    d += DemoWorldButton(kDemoWorldOption);
     return d;
 }
 
@@ -143,11 +173,13 @@ std::string DemoWorldOptionSet() {
     d += "quad Panel01 0 0 240 150 texture panel uv 0 0 64 42\n";
     d += "quad Theme 2 2 236 146 texture panel uv 4 4 8 8\n";
     d += "quad Panel02 10 10 220 92 texture panel uv 4 4 8 8\n";
-    d += DemoWorldButton("Resolution", 20, 20, 200, 26, "Nor Click Over Disable");
-    d += DemoWorldButton("WinMode", 20, 60, 26, 26, "Nor Click");
-    d += "quad WinModeText 52 60 168 26\n";
-    d += DemoWorldButton("Apply", 20, 112, 96, 28, "Nor Click Over Disable");
-    d += DemoWorldButton("Cls", 124, 112, 96, 28, "Nor Click Over Disable");
+    d += DemoWorldButton(kDemoWorldSetButtons[0]);
+    d += "button WinMode 20 60 26 26 texture panel uv " + std::to_string(kDemoWorldCheckU) + " " +
+         std::to_string(kDemoWorldCheckV) + " 26 26 states Nor Click\n";
+    d += "quad WinModeText 52 60 168 26 texture panel uv " + std::to_string(kDemoWorldFieldU) +
+         " " + std::to_string(kDemoWorldFieldV) + " 168 26\n";
+    d += DemoWorldButton(kDemoWorldSetButtons[1]);
+    d += DemoWorldButton(kDemoWorldSetButtons[2]);
     return d;
 }
 
@@ -158,8 +190,6 @@ void BuildDemoWorldSelect(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/Account/Exit.nif", DemoWorldExit());
     AddDemoLayout(tables, "ResMenu/Account/Option.nif", DemoWorldOption());
     AddDemoLayout(tables, "ResMenu/Account/OptionSet.nif", DemoWorldOptionSet());
-    tables.AddFile("ResMenu/Account/Account_SvList.tga",
-                   WriteTga32(kDemoWorldPanelSize, kDemoWorldPanelSize, DemoWorldPanelPixels()));
-    tables.AddFile("ResMenu/Account/ServerList.tga",
-                   WriteTga32(kDemoWorldAtlasWidth, kDemoWorldAtlasHeight, DemoWorldAtlasPixels()));
+    tables.AddFile("ResMenu/Account/Account_SvList.tga", DemoWorldPanelPicture());
+    tables.AddFile("ResMenu/Account/ServerList.tga", DemoWorldAtlas());
 }

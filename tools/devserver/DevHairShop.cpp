@@ -1,5 +1,6 @@
 #include "tools/devserver/DevHairShop.h"
 
+#include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 
 namespace devserver {

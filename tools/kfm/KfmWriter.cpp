@@ -87,6 +87,21 @@ KfmWriter::Transition& KfmWriter::AddTransition(std::uint32_t source, std::uint3
     return sequence.m_kTransitions.back();
 }
 
+void KfmWriter::AddTransitionsBetweenAll(std::uint32_t type, float duration) {
+    for (Sequence& source : m_kSequences) {
+        for (const Sequence& destination : m_kSequences) {
+            if (&source == &destination) {
+                continue;
+            }
+            Transition transition;
+            transition.m_uiDestination = destination.m_uiSequenceID;
+            transition.m_uiType = type;
+            transition.m_fDuration = duration;
+            source.m_kTransitions.push_back(std::move(transition));
+        }
+    }
+}
+
 std::string KfmWriter::SaveText(const std::string& version, bool anImmerse, bool endLine) const {
     std::string text = anImmerse ? ";AnImmerse Version " + version + "\n"
                                  : ";Lodestar KFM File Version " + version + "\n";

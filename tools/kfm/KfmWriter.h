@@ -76,6 +76,9 @@ public:
     Sequence& AddSequence(std::uint32_t id, const char* fileName, int animIndex = 0);
     Transition& AddTransition(std::uint32_t source, std::uint32_t destination, std::uint32_t type,
                               float duration);
+    // A transition of `type` from every sequence to every other one (the actor manager
+    // changes sequences only along the transitions a set lists).
+    void AddTransitionsBetweenAll(std::uint32_t type, float duration);
 
     // Text form under ";<product> KFM File Version <version>" (versions below 1.2.0.0)
     // or, with `anImmerse`, ";AnImmerse Version <version>" (x.y).

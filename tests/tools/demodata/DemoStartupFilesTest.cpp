@@ -63,6 +63,42 @@ TEST(TgaWriterTest, ReadsBackTopRowFirstWithAlpha) {
     }
 }
 
+// Run-length packets hold at most 128 pixels and stay within a row: rows of one colour,
+// of all different colours and of mixed stretches, each longer than two packets, read
+// back as written.
+TEST(TgaWriterTest, RunLengthPicturesReadBackAsWritten) {
+    constexpr std::uint16_t kWidth = 300;
+    const int kRows = 3;
+    Bytes rgba;
+    for (int row = 0; row < kRows; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t value = 0;
+            switch (row) {
+            case 0: value = 40; break;                                     // one run
+            case 1: value = static_cast<std::uint8_t>(x); break;           // no two alike
+            default: value = static_cast<std::uint8_t>(x % 7 < 3 ? 9 : x); // runs of three
+            }
+            rgba.insert(rgba.end(), {value, static_cast<std::uint8_t>(row), 200,
+                                     static_cast<std::uint8_t>(x == kWidth - 1 ? 0 : 255)});
+        }
+    }
+    const Bytes file = WriteTga32Rle(kWidth, kRows, rgba);
+    EXPECT_LT(file.size(), 18u + rgba.size());
+    NiPixelDataPtr image = ReadTga(file);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->GetWidth(), kWidth);
+    ASSERT_EQ(image->GetHeight(), static_cast<std::uint32_t>(kRows));
+    for (int row = 0; row < kRows; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto pixel = Pixel(*image, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(row));
+            const std::size_t at = (std::size_t(row) * kWidth + std::size_t(x)) * 4;
+            ASSERT_EQ(Bytes(pixel.begin(), pixel.end()), Bytes(&rgba[at], &rgba[at] + 4))
+                << "row " << row << " x " << x;
+        }
+    }
+    EXPECT_TRUE(WriteTga32Rle(2, 2, Bytes(15)).empty());
+}
+
 TEST(TgaWriterTest, RefusesSizesThatDoNotMatch) {
     EXPECT_TRUE(WriteTga32(0, 4, {}).empty());
     EXPECT_TRUE(WriteTga32(2, 2, Bytes(15)).empty());

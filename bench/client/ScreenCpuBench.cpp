@@ -1,0 +1,371 @@
+// The processor share of each screen as a player has it: the whole program on the demo
+// data, its window on a private X server of 1024 x 768 without a window manager (llvmpipe
+// draws), the window given the keyboard focus so the frame cap is the foreground one. The
+// login screen, the world list, character creation, character select with the demo
+// character and the game are shown in turn, each for a fixed number of seconds after a
+// second to settle; for each the share of one core taken by the whole process (every
+// thread, the driver's included) and by the main thread, and the frames per second. The
+// measured program runs in a copy of this benchmark program (its video part keeps the X
+// connection until it ends). Without Xvfb the benchmark says so and measures nothing.
+
+#include "actors/ActionInfoSet.h"
+#include "app/MainApp.h"
+#include "app/RkFrameMgr.h"
+#include "client/ProcessEntry.h"
+#include "data/AccountCharData.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableRegistry.h"
+#include "game/GameFrameWork.h"
+#include "login/AccountFrameWork.h"
+#include "login/AccountWin.h"
+#include "login/CharCreateFrameWork.h"
+#include "login/CharSelectFrameWork.h"
+#include "login/LoginInfo.h"
+#include "login/WorldSelectWin.h"
+#include "platform/AppWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/D3D9GlDevice.h"
+#include "platform/D3D9Module.h"
+#include "platform/PathResolver.h"
+#include "tests/support/EnvironmentPatch.h"
+#include "tests/support/PrivateXServer.h"
+#include "tools/demodata/DemoData.h"
+#include "ui/RkWinMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ScreenCpuClock = std::chrono::steady_clock;
+
+constexpr double kScreenCpuSeconds = 10.0;
+constexpr double kScreenCpuSettleSeconds = 1.0;
+// The goal: at most half of one core on every screen.
+constexpr double kScreenCpuGoal = 0.5;
+
+bool ScreenCpuBrief() {
+    const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
+    return brief && *brief && std::string(brief) != "0";
+}
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct ScreenCpuResult {
+    const char* m_pcScreen = "";
+    double m_dShare = 0.0;
+    double m_dMainShare = 0.0;
+    double m_dFramesPerSecond = 0.0;
+    bool m_bShown = false;
+};
+
+// Brings each screen up in turn; called after every finished frame.
+class ScreenCpuTour {
+public:
+    explicit ScreenCpuTour(double seconds) : m_dSeconds(seconds) {}
+
+    std::vector<ScreenCpuResult> m_kResults;
+
+    void OnFrame(MainApp& app) {
+        const ScreenCpuClock::time_point now = ScreenCpuClock::now();
+        // Until the window has the keyboard focus (no window manager gives it), it is
+        // asked for each frame.
+        if (!platform::HasInputFocus(app.GetWindowReference())) {
+            platform::RaiseWindow(app.GetWindowReference());
+        }
+        if (m_iScreen < 0) {
+            Show(app, 0, now);
+            return;
+        }
+        const double elapsed = std::chrono::duration<double>(now - m_kShown).count();
+        if (!m_bMeasuring && elapsed >= kScreenCpuSettleSeconds) {
+            m_bMeasuring = true;
+            m_kResults.back().m_bShown = IsRunning(m_pkExpected);
+            m_kStart = now;
+            m_dCpuStart = ProcessCpuSeconds();
+            m_dMainStart = ThreadCpuSeconds();
+            m_uiFramesStart = app.GetGameFrameCount();
+            return;
+        }
+        if (!m_bMeasuring) {
+            return;
+        }
+        const double wall = std::chrono::duration<double>(now - m_kStart).count();
+        if (wall < m_dSeconds) {
+            return;
+        }
+        ScreenCpuResult& result = m_kResults.back();
+        result.m_dShare = (ProcessCpuSeconds() - m_dCpuStart) / wall;
+        result.m_dMainShare = (ThreadCpuSeconds() - m_dMainStart) / wall;
+        result.m_dFramesPerSecond =
+            static_cast<double>(app.GetGameFrameCount() - m_uiFramesStart) / wall;
+        Show(app, m_iScreen + 1, now);
+    }
+
+private:
+    static void Replace(RkFrameWorkId pkFrom, RkFrameWorkId pkTo) {
+        RkFrameCommand kSwitch;
+        kSwitch.iCommand = RKFC_REPLACE;
+        kSwitch.kRecord.pkId = pkFrom;
+        kSwitch.kRecord.pkSecondId = pkTo;
+        RkFrameMgr::Instance().PostCommand(kSwitch);
+    }
+
+    static bool IsRunning(RkFrameWorkId pkId) {
+        return RkFrameMgr::Instance().IsRunning(pkId);
+    }
+
+    // The login server's answer as the world list shows it: one world.
+    static void ShowWorldList() {
+        std::vector<std::uint8_t> payload(1 + LoginInfo::kWorldListEntrySize, 0);
+        payload[0] = 1;
+        payload[1] = 1;
+        std::memcpy(&payload[2], "Lodestar", 8);
+        payload[LoginInfo::kWorldListEntrySize] = 6;
+        LoginInfo::Instance().ReadWorldList(payload);
+        auto* pkAccount = static_cast<AccountFrameWork*>(
+            RkFrameMgr::Instance().GetFrameWork(&AccountFrameWork::ms_RTTI));
+        RkWinMgr* pkWindows = RkWinMgr::GetInstance();
+        if (!pkAccount || !pkWindows) {
+            return;
+        }
+        if (pkAccount->GetAccountWin()) {
+            pkWindows->Close(pkAccount->GetAccountWin());
+        }
+        if (pkAccount->GetWorldSelectWin()) {
+            pkWindows->Open(pkAccount->GetWorldSelectWin());
+        }
+    }
+
+    // The demo account's one character (as the world manager hands it over).
+    static void AddDemoCharacter() {
+        AccountCharData& kAccount = AccountCharData::Instance();
+        kAccount.SetCharSlots(nullptr, 0, 0);
+        CharSlotInfo kRecord;
+        std::uint8_t* bytes = kRecord.Bytes();
+        std::memcpy(bytes + 4, "Demo", 4);
+        bytes[24] = 1;
+        std::memcpy(bytes + 27, "Rou", 3);
+        bytes[44] = static_cast<std::uint8_t>(1 << 2 | 0x80);
+        for (int b = 48; b < 88; ++b) {
+            bytes[b] = 0xFF;
+        }
+        kAccount.AddCharSlot(kRecord);
+    }
+
+    void Show(MainApp&, int screen, ScreenCpuClock::time_point now) {
+        m_iScreen = screen;
+        m_kShown = now;
+        m_bMeasuring = false;
+        switch (screen) {
+        case 0:
+            m_kResults.push_back({"login"});
+            m_pkExpected = &AccountFrameWork::ms_RTTI;
+            break;
+        case 1:
+            m_kResults.push_back({"world-list"});
+            ShowWorldList();
+            m_pkExpected = &AccountFrameWork::ms_RTTI;
+            break;
+        case 2:
+            m_kResults.push_back({"creation"});
+            Replace(&AccountFrameWork::ms_RTTI, &CharCreateFrameWork::ms_RTTI);
+            m_pkExpected = &CharCreateFrameWork::ms_RTTI;
+            break;
+        case 3:
+            m_kResults.push_back({"select"});
+            AddDemoCharacter();
+            Replace(&CharCreateFrameWork::ms_RTTI, &CharSelectFrameWork::ms_RTTI);
+            m_pkExpected = &CharSelectFrameWork::ms_RTTI;
+            break;
+        case 4:
+            m_kResults.push_back({"game"});
+            Replace(&CharSelectFrameWork::ms_RTTI, &GameFrameWork::ms_RTTI);
+            m_pkExpected = &GameFrameWork::ms_RTTI;
+            break;
+        default:
+            RkFrameMgr::Instance().RequestQuit(0);
+            return;
+        }
+    }
+
+    double m_dSeconds;
+    int m_iScreen = -1;
+    bool m_bMeasuring = false;
+    RkFrameWorkId m_pkExpected = nullptr;
+    ScreenCpuClock::time_point m_kShown;
+    ScreenCpuClock::time_point m_kStart;
+    double m_dCpuStart = 0.0;
+    double m_dMainStart = 0.0;
+    std::uint32_t m_uiFramesStart = 0;
+};
+
+ScreenCpuTour* g_pkScreenCpuTour = nullptr;
+
+// The variable that makes a copy of this program the measured one.
+constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
+
+// The measured side (a copy of this program started by the benchmark, on the private X
+// server): the program's whole life with the tour, each screen's figures printed as
+// "screen <name>|<shown>|<share>|<main share>|<frames per second>".
+void RunScreenTour() {
+    std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        return;
+    }
+    const fs::path root = pattern;
+    std::string error;
+    if (WriteDemoData((root / "demo").string(), {}, error)) {
+        EnvironmentPatch environment;
+        for (const char* folder : {"data", "cache", "docs", "runtime", "home"}) {
+            fs::create_directories(root / folder);
+        }
+        fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        environment.Set("HOME", (root / "home").string());
+        environment.Set("XDG_DATA_HOME", (root / "data").string());
+        environment.Set("XDG_CACHE_HOME", (root / "cache").string());
+        environment.Set("XDG_DOCUMENTS_DIR", (root / "docs").string());
+        environment.Set("XDG_RUNTIME_DIR", (root / "runtime").string());
+        platform::PathResolver::Instance().SetDataRoot((root / "demo").string());
+        platform::PathResolver::Instance().ForgetListings();
+        platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
+        ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        DataFileCheckList::Instance().Reset();
+        ScreenCpuTour tour(ScreenCpuBrief() ? 1.0 : kScreenCpuSeconds);
+        g_pkScreenCpuTour = &tour;
+        ProcessEntryOptions options;
+        options.m_kLockFolder = (root / "runtime" / "").string();
+        options.m_pfnBeforeInitialize = [](MainApp& app) {
+            app.SetLifeObserver([&app](const char* phase, int step) {
+                if (g_pkScreenCpuTour && std::strcmp(phase, "frame") == 0 && step == 13) {
+                    g_pkScreenCpuTour->OnFrame(app);
+                }
+            });
+        };
+        const char* argv[] = {"client", "-m", "Rou"};
+        const ProcessEntryResult result = RunProcessEntry(3, argv, options);
+        g_pkScreenCpuTour = nullptr;
+        ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        platform::SetDirect3DBackEnd({});
+        for (const ScreenCpuResult& screen : tour.m_kResults) {
+            std::printf("screen %s|%d|%f|%f|%f\n", screen.m_pcScreen,
+                        result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
+                        screen.m_dMainShare, screen.m_dFramesPerSecond);
+        }
+        std::fflush(stdout);
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
+                                             std::vector<std::string>& names) {
+    std::vector<ScreenCpuResult> results;
+    std::size_t at = 0;
+    while ((at = text.find("screen ", at)) != std::string::npos) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at + 7, end - at - 7);
+        at = end == std::string::npos ? text.size() : end;
+        const std::size_t bar = line.find('|');
+        if (bar == std::string::npos) {
+            continue;
+        }
+        names.push_back(line.substr(0, bar));
+        ScreenCpuResult result;
+        int shown = 0;
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf", &shown, &result.m_dShare,
+                        &result.m_dMainShare, &result.m_dFramesPerSecond) != 4) {
+            names.pop_back();
+            continue;
+        }
+        result.m_bShown = shown != 0;
+        results.push_back(result);
+    }
+    return results;
+}
+
+void BM_ScreenProcessorShare(benchmark::State& state) {
+    if (const char* child = std::getenv(kScreenCpuChild); child && *child) {
+        for (auto _ : state) {
+            RunScreenTour();
+        }
+        return;
+    }
+    // The program's video part stays connected to the display it used until the process
+    // ends, so the measured program is a copy of this one, and the X server outlives it.
+    PrivateXServer server(1024, 768);
+    if (server.Display().empty()) {
+        state.SkipWithError("no Xvfb: the screens are measured on a private X server");
+        return;
+    }
+    std::vector<ScreenCpuResult> results;
+    std::vector<std::string> names;
+    for (auto _ : state) {
+        platform::ChildProcess child;
+        platform::SpawnRequest request;
+        request.m_kProgram = "/proc/self/exe";
+        request.m_kArguments = {"--benchmark_filter=BM_ScreenProcessorShare"};
+        child.DiscardErrors(true);
+        if (!child.Start(request, {{"DISPLAY", server.Display()},
+                                   {"SDL_VIDEODRIVER", "x11"},
+                                   {kScreenCpuChild, "1"}})) {
+            state.SkipWithError("the measured copy did not start");
+            return;
+        }
+        std::string text;
+        while (!child.OutputEnded()) {
+            child.Read(text, 1000);
+        }
+        child.Wait(60000);
+        results = ReadScreenLines(text, names);
+    }
+    if (results.empty()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    bool overGoal = false;
+    std::printf("processor share per screen (1024 x 768, llvmpipe, focused window):\n");
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ScreenCpuResult& result = results[i];
+        if (!result.m_bShown) {
+            std::printf("  %-10s  not shown\n", names[i].c_str());
+            continue;
+        }
+        std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s\n",
+                    names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
+                    result.m_dFramesPerSecond);
+        state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
+        state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
+        overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
+    }
+    if (overGoal && !ScreenCpuBrief()) {
+        state.SkipWithError("a screen takes more than half of one core");
+    }
+}
+BENCHMARK(BM_ScreenProcessorShare)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,121 @@
+// What the development server reads besides its frames: the messages of its login,
+// world-manager and zone roles, and the accounts file. Whatever a client sends, a role
+// answers with bodies that fit a frame and a log line without line breaks; whatever the
+// accounts file says, it is refused with a reason or read into a store that the world
+// manager then lists and starts characters from.
+//
+// Input: one byte choosing the role (0 login, 1 world manager, 2 zone) or the accounts
+// file (3). For a role, the messages one connection sends, each as its 16-bit opcode
+// (department << 10 | command) and 16-bit payload length (both little-endian) followed by
+// the payload, answered over the store of a fixed accounts file. For the accounts file,
+// the file's text.
+
+#include "fuzz/DevServerSeed.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "tools/devserver/DevFraming.h"
+#include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevWorldMgr.h"
+#include "tools/devserver/DevZone.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fuzzing::Check;
+
+void CheckReplies(const std::vector<devserver::DevReply>& replies, const std::string& note) {
+    Check(note.find('\n') == std::string::npos && note.find('\r') == std::string::npos);
+    for (const devserver::DevReply& reply : replies) {
+        Check(reply.department < 64 && reply.command < 1024);
+        Check(reply.payload.size() + 2 <= devserver::kMaxBody);
+    }
+}
+
+// The role's answers to every message of the input, from the given offset.
+void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* data,
+             std::size_t size) {
+    devserver::DevWorldMgr world(login);
+    devserver::DevZone zone(login);
+    std::size_t at = 0;
+    while (at + 4 <= size) {
+        const unsigned opcode = data[at] | data[at + 1] << 8;
+        const std::size_t length =
+            std::min<std::size_t>(data[at + 2] | data[at + 3] << 8, size - at - 4);
+        const std::vector<std::uint8_t> payload(data + at + 4, data + at + 4 + length);
+        at += 4 + length;
+        std::string note;
+        std::vector<devserver::DevReply> replies;
+        switch (role) {
+        case 0:
+            replies = login.Handle(opcode >> 10, opcode & 0x3FF, payload, note);
+            break;
+        case 1:
+            replies = world.Handle(opcode >> 10, opcode & 0x3FF, payload, note);
+            break;
+        default:
+            replies = zone.Handle(1, opcode >> 10, opcode & 0x3FF, payload, note);
+            break;
+        }
+        CheckReplies(replies, note);
+    }
+}
+
+// The store read from a fuzzed file, as the roles hand it out: the world manager's login
+// of the first character's account on the first world, its character list and a game
+// start of every slot, and the zone login of every character with the way back.
+void RunStore(devserver::DevLogin& login) {
+    if (login.Chars().empty() || login.Worlds().empty()) {
+        return;
+    }
+    std::vector<std::uint8_t> request(320, 0);
+    const std::string& account = login.Chars().front().account;
+    std::copy_n(account.begin(), std::min<std::size_t>(account.size(), 255), request.begin());
+    const std::vector<std::uint8_t> key =
+        devserver::DevLogin::WorldKey(login.Worlds().front().number);
+    std::copy(key.begin(), key.end(), request.begin() + 256);
+    devserver::DevWorldMgr world(login);
+    std::string note;
+    CheckReplies(world.Handle(3, 15, request, note), note);
+    for (std::uint8_t slot = 0; slot < 6; ++slot) {
+        CheckReplies(world.Handle(4, 1, {slot}, note), note);
+    }
+    devserver::DevZone zone(login);
+    for (const devserver::DevChar& character : login.Chars()) {
+        std::vector<std::uint8_t> zoneLogin(devserver::DevZone::kLoginSize, 0);
+        const std::string& name = character.name;
+        std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 20), zoneLogin.begin() + 2);
+        CheckReplies(zone.Handle(1, 6, 1, zoneLogin, note), note);
+        CheckReplies(zone.Handle(1, 4, 113, {}, note), note);
+    }
+}
+
+} // namespace
+
+// Longest input: a few dozen messages, or an accounts file of a few hundred lines.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 16384);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t mode = data[0] % 4;
+    devserver::DevLogin login;
+    std::string error;
+    if (mode == 3) {
+        const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+        if (!login.ParseAccounts(text, error)) {
+            Check(!error.empty());
+            return 0;
+        }
+        RunStore(login);
+        return 0;
+    }
+    Check(login.ParseAccounts(fuzzing::kDevServerSeedAccounts, error));
+    RunRole(mode, login, data + 1, size - 1);
+    return 0;
+}
