@@ -29,6 +29,7 @@
 #include "engine/core/NiPortalLibrary.h"
 #include "engine/devices/NiAudioLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "game/ITask.h"
@@ -192,6 +193,7 @@ void RegisterEngineLibraries() {
     NiRegisterCollisionLibrary();
     NiRegisterPortalLibrary();
     NiRegisterAnimationLibrary();
+    NiRegisterParticleLibrary();
     NiRegisterMainLibrary();
     NiStaticDataRegistry::AddLibrary(&NiDX9Renderer::StartupLibrary,
                                      &NiDX9Renderer::ShutdownLibrary);

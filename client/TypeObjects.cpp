@@ -150,6 +150,22 @@
 #include "engine/geometry/NiTriBasedGeomData.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "engine/geometry/NiTriStripsData.h"
+#include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiMeshParticleSystem.h"
+#include "engine/particles/NiPSysAirFieldModifier.h"
+#include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysEmitter.h"
+#include "engine/particles/NiPSysEmitterCtlr.h"
+#include "engine/particles/NiPSysEmitterCtlrData.h"
+#include "engine/particles/NiPSysFieldModifier.h"
+#include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysModifier.h"
+#include "engine/particles/NiPSysModifierCtlr.h"
+#include "engine/particles/NiPSysModifierFloatCtlr.h"
+#include "engine/particles/NiPSysRotationModifier.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
+#include "engine/particles/NiPSysVolumeEmitter.h"
+#include "engine/particles/NiParticleSystem.h"
 #include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiD3DShader.h"
 #include "engine/renderer_dx9/NiD3DTimeSyncController.h"
@@ -184,64 +200,24 @@ extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kNiMeshParticleSystem;
-extern const NiRTTI kNiMeshPSysData;
-extern const NiRTTI kNiParticleSystem;
 extern const NiRTTI kNiPSysAgeDeathModifier;
-extern const NiRTTI kNiPSysAirFieldAirFrictionCtlr;
-extern const NiRTTI kNiPSysAirFieldInheritVelocityCtlr;
-extern const NiRTTI kNiPSysAirFieldModifier;
-extern const NiRTTI kNiPSysAirFieldSpreadCtlr;
 extern const NiRTTI kNiPSysBombModifier;
 extern const NiRTTI kNiPSysBoundUpdateModifier;
-extern const NiRTTI kNiPSysBoxEmitter;
 extern const NiRTTI kNiPSysCollider;
 extern const NiRTTI kNiPSysColliderManager;
 extern const NiRTTI kNiPSysColorModifier;
-extern const NiRTTI kNiPSysCylinderEmitter;
-extern const NiRTTI kNiPSysData;
 extern const NiRTTI kNiPSysDragFieldModifier;
 extern const NiRTTI kNiPSysDragModifier;
-extern const NiRTTI kNiPSysEmitter;
-extern const NiRTTI kNiPSysEmitterCtlr;
-extern const NiRTTI kNiPSysEmitterCtlrData;
-extern const NiRTTI kNiPSysEmitterDeclinationCtlr;
-extern const NiRTTI kNiPSysEmitterDeclinationVarCtlr;
-extern const NiRTTI kNiPSysEmitterInitialRadiusCtlr;
-extern const NiRTTI kNiPSysEmitterLifeSpanCtlr;
-extern const NiRTTI kNiPSysEmitterPlanarAngleCtlr;
-extern const NiRTTI kNiPSysEmitterPlanarAngleVarCtlr;
-extern const NiRTTI kNiPSysEmitterSpeedCtlr;
-extern const NiRTTI kNiPSysFieldAttenuationCtlr;
-extern const NiRTTI kNiPSysFieldMagnitudeCtlr;
-extern const NiRTTI kNiPSysFieldMaxDistanceCtlr;
-extern const NiRTTI kNiPSysFieldModifier;
 extern const NiRTTI kNiPSysGravityFieldModifier;
-extern const NiRTTI kNiPSysGravityModifier;
-extern const NiRTTI kNiPSysGravityStrengthCtlr;
 extern const NiRTTI kNiPSysGrowFadeModifier;
-extern const NiRTTI kNiPSysInitialRotAngleCtlr;
-extern const NiRTTI kNiPSysInitialRotAngleVarCtlr;
-extern const NiRTTI kNiPSysInitialRotSpeedCtlr;
-extern const NiRTTI kNiPSysInitialRotSpeedVarCtlr;
 extern const NiRTTI kNiPSysMeshEmitter;
 extern const NiRTTI kNiPSysMeshUpdateModifier;
-extern const NiRTTI kNiPSysModifier;
-extern const NiRTTI kNiPSysModifierActiveCtlr;
-extern const NiRTTI kNiPSysModifierBoolCtlr;
-extern const NiRTTI kNiPSysModifierCtlr;
-extern const NiRTTI kNiPSysModifierFloatCtlr;
 extern const NiRTTI kNiPSysPlanarCollider;
 extern const NiRTTI kNiPSysPositionModifier;
 extern const NiRTTI kNiPSysRadialFieldModifier;
-extern const NiRTTI kNiPSysResetOnLoopCtlr;
-extern const NiRTTI kNiPSysRotationModifier;
 extern const NiRTTI kNiPSysSpawnModifier;
-extern const NiRTTI kNiPSysSphereEmitter;
 extern const NiRTTI kNiPSysSphericalCollider;
 extern const NiRTTI kNiPSysTurbulenceFieldModifier;
-extern const NiRTTI kNiPSysUpdateCtlr;
-extern const NiRTTI kNiPSysVolumeEmitter;
 extern const NiRTTI kNiPSysVortexFieldModifier;
 extern const NiRTTI kAfterImgEff;
 extern const NiRTTI kArrowEff;
@@ -267,88 +243,32 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kNiMeshParticleSystem("NiMeshParticleSystem", &kNiParticleSystem);
-constinit const NiRTTI kNiMeshPSysData("NiMeshPSysData", &kNiPSysData);
-constinit const NiRTTI kNiParticleSystem("NiParticleSystem", &NiParticles::ms_RTTI);
-constinit const NiRTTI kNiPSysAgeDeathModifier("NiPSysAgeDeathModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysAirFieldAirFrictionCtlr("NiPSysAirFieldAirFrictionCtlr",
-                                                      &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysAirFieldInheritVelocityCtlr("NiPSysAirFieldInheritVelocityCtlr",
-                                                          &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysAirFieldModifier("NiPSysAirFieldModifier", &kNiPSysFieldModifier);
-constinit const NiRTTI kNiPSysAirFieldSpreadCtlr("NiPSysAirFieldSpreadCtlr",
-                                                 &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysBombModifier("NiPSysBombModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysBoxEmitter("NiPSysBoxEmitter", &kNiPSysVolumeEmitter);
+constinit const NiRTTI kNiPSysAgeDeathModifier("NiPSysAgeDeathModifier", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysBombModifier("NiPSysBombModifier", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier",
+                                                  &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysCollider("NiPSysCollider", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPSysColliderManager("NiPSysColliderManager", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysColorModifier("NiPSysColorModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysCylinderEmitter("NiPSysCylinderEmitter", &kNiPSysVolumeEmitter);
-constinit const NiRTTI kNiPSysData("NiPSysData", &NiParticlesData::ms_RTTI);
-constinit const NiRTTI kNiPSysDragFieldModifier("NiPSysDragFieldModifier", &kNiPSysFieldModifier);
-constinit const NiRTTI kNiPSysDragModifier("NiPSysDragModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysEmitter("NiPSysEmitter", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysEmitterCtlr("NiPSysEmitterCtlr", &kNiPSysModifierCtlr);
-constinit const NiRTTI kNiPSysEmitterCtlrData("NiPSysEmitterCtlrData", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPSysEmitterDeclinationCtlr("NiPSysEmitterDeclinationCtlr",
-                                                     &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterDeclinationVarCtlr("NiPSysEmitterDeclinationVarCtlr",
-                                                        &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterInitialRadiusCtlr("NiPSysEmitterInitialRadiusCtlr",
-                                                       &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterLifeSpanCtlr("NiPSysEmitterLifeSpanCtlr",
-                                                  &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterPlanarAngleCtlr("NiPSysEmitterPlanarAngleCtlr",
-                                                     &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterPlanarAngleVarCtlr("NiPSysEmitterPlanarAngleVarCtlr",
-                                                        &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysEmitterSpeedCtlr("NiPSysEmitterSpeedCtlr", &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldAttenuationCtlr("NiPSysFieldAttenuationCtlr",
-                                                   &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldMagnitudeCtlr("NiPSysFieldMagnitudeCtlr",
-                                                 &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldMaxDistanceCtlr("NiPSysFieldMaxDistanceCtlr",
-                                                   &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysFieldModifier("NiPSysFieldModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysColliderManager("NiPSysColliderManager", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysColorModifier("NiPSysColorModifier", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysDragFieldModifier("NiPSysDragFieldModifier",
+                                                &NiPSysFieldModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysDragModifier("NiPSysDragModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysGravityFieldModifier("NiPSysGravityFieldModifier",
-                                                   &kNiPSysFieldModifier);
-constinit const NiRTTI kNiPSysGravityModifier("NiPSysGravityModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysGravityStrengthCtlr("NiPSysGravityStrengthCtlr",
-                                                  &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysGrowFadeModifier("NiPSysGrowFadeModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysInitialRotAngleCtlr("NiPSysInitialRotAngleCtlr",
-                                                  &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysInitialRotAngleVarCtlr("NiPSysInitialRotAngleVarCtlr",
-                                                     &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysInitialRotSpeedCtlr("NiPSysInitialRotSpeedCtlr",
-                                                  &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysInitialRotSpeedVarCtlr("NiPSysInitialRotSpeedVarCtlr",
-                                                     &kNiPSysModifierFloatCtlr);
-constinit const NiRTTI kNiPSysMeshEmitter("NiPSysMeshEmitter", &kNiPSysEmitter);
-constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysModifier("NiPSysModifier", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPSysModifierActiveCtlr("NiPSysModifierActiveCtlr",
-                                                 &kNiPSysModifierBoolCtlr);
-constinit const NiRTTI kNiPSysModifierBoolCtlr("NiPSysModifierBoolCtlr", &kNiPSysModifierCtlr);
-constinit const NiRTTI kNiPSysModifierCtlr("NiPSysModifierCtlr",
-                                           &NiSingleInterpController::ms_RTTI);
-constinit const NiRTTI kNiPSysModifierFloatCtlr("NiPSysModifierFloatCtlr", &kNiPSysModifierCtlr);
+                                                   &NiPSysFieldModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysGrowFadeModifier("NiPSysGrowFadeModifier", &NiPSysModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysMeshEmitter("NiPSysMeshEmitter", &NiPSysEmitter::ms_RTTI);
+constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier",
+                                                 &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysPlanarCollider("NiPSysPlanarCollider", &kNiPSysCollider);
-constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &kNiPSysModifier);
+constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysRadialFieldModifier("NiPSysRadialFieldModifier",
-                                                  &kNiPSysFieldModifier);
-constinit const NiRTTI kNiPSysResetOnLoopCtlr("NiPSysResetOnLoopCtlr", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiPSysRotationModifier("NiPSysRotationModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysSpawnModifier("NiPSysSpawnModifier", &kNiPSysModifier);
-constinit const NiRTTI kNiPSysSphereEmitter("NiPSysSphereEmitter", &kNiPSysVolumeEmitter);
+                                                  &NiPSysFieldModifier::ms_RTTI);
+constinit const NiRTTI kNiPSysSpawnModifier("NiPSysSpawnModifier", &NiPSysModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysSphericalCollider("NiPSysSphericalCollider", &kNiPSysCollider);
 constinit const NiRTTI kNiPSysTurbulenceFieldModifier("NiPSysTurbulenceFieldModifier",
-                                                      &kNiPSysFieldModifier);
-constinit const NiRTTI kNiPSysUpdateCtlr("NiPSysUpdateCtlr", &NiTimeController::ms_RTTI);
-constinit const NiRTTI kNiPSysVolumeEmitter("NiPSysVolumeEmitter", &kNiPSysEmitter);
+                                                      &NiPSysFieldModifier::ms_RTTI);
 constinit const NiRTTI kNiPSysVortexFieldModifier("NiPSysVortexFieldModifier",
-                                                  &kNiPSysFieldModifier);
+                                                  &NiPSysFieldModifier::ms_RTTI);
 constinit const NiRTTI kAfterImgEff("AfterImgEff", &Effect::ms_RTTI);
 constinit const NiRTTI kArrowEff("ArrowEff", &Effect::ms_RTTI);
 constinit const NiRTTI kAttachEff("AttachEff", &Effect::ms_RTTI);
@@ -636,69 +556,79 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiMilesListener", "NiAudioListener", 14, &NiMilesListener::ms_RTTI},
     {"NiMilesSource", "NiAudioSource", 14, &NiMilesSource::ms_RTTI},
     // subsystem 15
-    {"NiMeshParticleSystem", "NiParticleSystem", 15, &kNiMeshParticleSystem},
-    {"NiMeshPSysData", "NiPSysData", 15, &kNiMeshPSysData},
-    {"NiParticleSystem", "NiParticles", 15, &kNiParticleSystem},
+    {"NiMeshParticleSystem", "NiParticleSystem", 15, &NiMeshParticleSystem::ms_RTTI},
+    {"NiMeshPSysData", "NiPSysData", 15, &NiMeshPSysData::ms_RTTI},
+    {"NiParticleSystem", "NiParticles", 15, &NiParticleSystem::ms_RTTI},
     {"NiPSysAgeDeathModifier", "NiPSysModifier", 15, &kNiPSysAgeDeathModifier},
     {"NiPSysAirFieldAirFrictionCtlr", "NiPSysModifierFloatCtlr", 15,
-     &kNiPSysAirFieldAirFrictionCtlr},
+     &NiPSysAirFieldAirFrictionCtlr::ms_RTTI},
     {"NiPSysAirFieldInheritVelocityCtlr", "NiPSysModifierFloatCtlr", 15,
-     &kNiPSysAirFieldInheritVelocityCtlr},
-    {"NiPSysAirFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysAirFieldModifier},
-    {"NiPSysAirFieldSpreadCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysAirFieldSpreadCtlr},
+     &NiPSysAirFieldInheritVelocityCtlr::ms_RTTI},
+    {"NiPSysAirFieldModifier", "NiPSysFieldModifier", 15, &NiPSysAirFieldModifier::ms_RTTI},
+    {"NiPSysAirFieldSpreadCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysAirFieldSpreadCtlr::ms_RTTI},
     {"NiPSysBombModifier", "NiPSysModifier", 15, &kNiPSysBombModifier},
     {"NiPSysBoundUpdateModifier", "NiPSysModifier", 15, &kNiPSysBoundUpdateModifier},
-    {"NiPSysBoxEmitter", "NiPSysVolumeEmitter", 15, &kNiPSysBoxEmitter},
+    {"NiPSysBoxEmitter", "NiPSysVolumeEmitter", 15, &NiPSysBoxEmitter::ms_RTTI},
     {"NiPSysCollider", "NiObject", 15, &kNiPSysCollider},
     {"NiPSysColliderManager", "NiPSysModifier", 15, &kNiPSysColliderManager},
     {"NiPSysColorModifier", "NiPSysModifier", 15, &kNiPSysColorModifier},
-    {"NiPSysCylinderEmitter", "NiPSysVolumeEmitter", 15, &kNiPSysCylinderEmitter},
-    {"NiPSysData", "NiParticlesData", 15, &kNiPSysData},
+    {"NiPSysCylinderEmitter", "NiPSysVolumeEmitter", 15, &NiPSysCylinderEmitter::ms_RTTI},
+    {"NiPSysData", "NiParticlesData", 15, &NiPSysData::ms_RTTI},
     {"NiPSysDragFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysDragFieldModifier},
     {"NiPSysDragModifier", "NiPSysModifier", 15, &kNiPSysDragModifier},
-    {"NiPSysEmitter", "NiPSysModifier", 15, &kNiPSysEmitter},
-    {"NiPSysEmitterCtlr", "NiPSysModifierCtlr", 15, &kNiPSysEmitterCtlr},
-    {"NiPSysEmitterCtlrData", "NiObject", 15, &kNiPSysEmitterCtlrData},
-    {"NiPSysEmitterDeclinationCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterDeclinationCtlr},
+    {"NiPSysEmitter", "NiPSysModifier", 15, &NiPSysEmitter::ms_RTTI},
+    {"NiPSysEmitterCtlr", "NiPSysModifierCtlr", 15, &NiPSysEmitterCtlr::ms_RTTI},
+    {"NiPSysEmitterCtlrData", "NiObject", 15, &NiPSysEmitterCtlrData::ms_RTTI},
+    {"NiPSysEmitterDeclinationCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysEmitterDeclinationCtlr::ms_RTTI},
     {"NiPSysEmitterDeclinationVarCtlr", "NiPSysModifierFloatCtlr", 15,
-     &kNiPSysEmitterDeclinationVarCtlr},
+     &NiPSysEmitterDeclinationVarCtlr::ms_RTTI},
     {"NiPSysEmitterInitialRadiusCtlr", "NiPSysModifierFloatCtlr", 15,
-     &kNiPSysEmitterInitialRadiusCtlr},
-    {"NiPSysEmitterLifeSpanCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterLifeSpanCtlr},
-    {"NiPSysEmitterPlanarAngleCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterPlanarAngleCtlr},
+     &NiPSysEmitterInitialRadiusCtlr::ms_RTTI},
+    {"NiPSysEmitterLifeSpanCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysEmitterLifeSpanCtlr::ms_RTTI},
+    {"NiPSysEmitterPlanarAngleCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysEmitterPlanarAngleCtlr::ms_RTTI},
     {"NiPSysEmitterPlanarAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
-     &kNiPSysEmitterPlanarAngleVarCtlr},
-    {"NiPSysEmitterSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysEmitterSpeedCtlr},
-    {"NiPSysFieldAttenuationCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldAttenuationCtlr},
-    {"NiPSysFieldMagnitudeCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldMagnitudeCtlr},
-    {"NiPSysFieldMaxDistanceCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysFieldMaxDistanceCtlr},
-    {"NiPSysFieldModifier", "NiPSysModifier", 15, &kNiPSysFieldModifier},
+     &NiPSysEmitterPlanarAngleVarCtlr::ms_RTTI},
+    {"NiPSysEmitterSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysEmitterSpeedCtlr::ms_RTTI},
+    {"NiPSysFieldAttenuationCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysFieldAttenuationCtlr::ms_RTTI},
+    {"NiPSysFieldMagnitudeCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysFieldMagnitudeCtlr::ms_RTTI},
+    {"NiPSysFieldMaxDistanceCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysFieldMaxDistanceCtlr::ms_RTTI},
+    {"NiPSysFieldModifier", "NiPSysModifier", 15, &NiPSysFieldModifier::ms_RTTI},
     {"NiPSysGravityFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysGravityFieldModifier},
-    {"NiPSysGravityModifier", "NiPSysModifier", 15, &kNiPSysGravityModifier},
-    {"NiPSysGravityStrengthCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysGravityStrengthCtlr},
+    {"NiPSysGravityModifier", "NiPSysModifier", 15, &NiPSysGravityModifier::ms_RTTI},
+    {"NiPSysGravityStrengthCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysGravityStrengthCtlr::ms_RTTI},
     {"NiPSysGrowFadeModifier", "NiPSysModifier", 15, &kNiPSysGrowFadeModifier},
-    {"NiPSysInitialRotAngleCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotAngleCtlr},
-    {"NiPSysInitialRotAngleVarCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotAngleVarCtlr},
-    {"NiPSysInitialRotSpeedCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotSpeedCtlr},
-    {"NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierFloatCtlr", 15, &kNiPSysInitialRotSpeedVarCtlr},
+    {"NiPSysInitialRotAngleCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotAngleCtlr::ms_RTTI},
+    {"NiPSysInitialRotAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotAngleVarCtlr::ms_RTTI},
+    {"NiPSysInitialRotSpeedCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotSpeedCtlr::ms_RTTI},
+    {"NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierFloatCtlr", 15,
+     &NiPSysInitialRotSpeedVarCtlr::ms_RTTI},
     {"NiPSysMeshEmitter", "NiPSysEmitter", 15, &kNiPSysMeshEmitter},
     {"NiPSysMeshUpdateModifier", "NiPSysModifier", 15, &kNiPSysMeshUpdateModifier},
-    {"NiPSysModifier", "NiObject", 15, &kNiPSysModifier},
-    {"NiPSysModifierActiveCtlr", "NiPSysModifierBoolCtlr", 15, &kNiPSysModifierActiveCtlr},
-    {"NiPSysModifierBoolCtlr", "NiPSysModifierCtlr", 15, &kNiPSysModifierBoolCtlr},
-    {"NiPSysModifierCtlr", "NiSingleInterpController", 15, &kNiPSysModifierCtlr},
-    {"NiPSysModifierFloatCtlr", "NiPSysModifierCtlr", 15, &kNiPSysModifierFloatCtlr},
+    {"NiPSysModifier", "NiObject", 15, &NiPSysModifier::ms_RTTI},
+    {"NiPSysModifierActiveCtlr", "NiPSysModifierBoolCtlr", 15, &NiPSysModifierActiveCtlr::ms_RTTI},
+    {"NiPSysModifierBoolCtlr", "NiPSysModifierCtlr", 15, &NiPSysModifierBoolCtlr::ms_RTTI},
+    {"NiPSysModifierCtlr", "NiSingleInterpController", 15, &NiPSysModifierCtlr::ms_RTTI},
+    {"NiPSysModifierFloatCtlr", "NiPSysModifierCtlr", 15, &NiPSysModifierFloatCtlr::ms_RTTI},
     {"NiPSysPlanarCollider", "NiPSysCollider", 15, &kNiPSysPlanarCollider},
     {"NiPSysPositionModifier", "NiPSysModifier", 15, &kNiPSysPositionModifier},
     {"NiPSysRadialFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysRadialFieldModifier},
-    {"NiPSysResetOnLoopCtlr", "NiTimeController", 15, &kNiPSysResetOnLoopCtlr},
-    {"NiPSysRotationModifier", "NiPSysModifier", 15, &kNiPSysRotationModifier},
+    {"NiPSysResetOnLoopCtlr", "NiTimeController", 15, &NiPSysResetOnLoopCtlr::ms_RTTI},
+    {"NiPSysRotationModifier", "NiPSysModifier", 15, &NiPSysRotationModifier::ms_RTTI},
     {"NiPSysSpawnModifier", "NiPSysModifier", 15, &kNiPSysSpawnModifier},
-    {"NiPSysSphereEmitter", "NiPSysVolumeEmitter", 15, &kNiPSysSphereEmitter},
+    {"NiPSysSphereEmitter", "NiPSysVolumeEmitter", 15, &NiPSysSphereEmitter::ms_RTTI},
     {"NiPSysSphericalCollider", "NiPSysCollider", 15, &kNiPSysSphericalCollider},
     {"NiPSysTurbulenceFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysTurbulenceFieldModifier},
-    {"NiPSysUpdateCtlr", "NiTimeController", 15, &kNiPSysUpdateCtlr},
-    {"NiPSysVolumeEmitter", "NiPSysEmitter", 15, &kNiPSysVolumeEmitter},
+    {"NiPSysUpdateCtlr", "NiTimeController", 15, &NiPSysUpdateCtlr::ms_RTTI},
+    {"NiPSysVolumeEmitter", "NiPSysEmitter", 15, &NiPSysVolumeEmitter::ms_RTTI},
     {"NiPSysVortexFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysVortexFieldModifier},
     // subsystem 16
     {"AfterImgEff", "Effect", 16, &kAfterImgEff},

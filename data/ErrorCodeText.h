@@ -18,6 +18,9 @@ constexpr std::uint16_t kLimitRandomOptionCode = 12884; // one number: "LimitRan
 constexpr std::uint16_t kMixMinUpgradeCode = 14273;     // one number: "MixMinUpgrade"
 constexpr std::uint16_t kAddMixItemCode = 14277;        // one text: the "AddMixItem" item's name
 
+// The login server's refusal (3/9) of an account name or password that does not match.
+constexpr std::uint16_t kLoginWrongPasswordCode = 69;
+
 struct ErrorCodeTextRef {
     std::uint8_t m_ucTable; // 1 TextData, 2 TextData2, 3 TextData3
     std::uint32_t m_uiTextId;

@@ -2,7 +2,9 @@
 // world-manager and zone roles, and the accounts file. Whatever a client sends, a role
 // answers with bodies that fit a frame and a log line without line breaks; whatever the
 // accounts file says, it is refused with a reason or read into a store that the world
-// manager then lists and starts characters from.
+// manager then lists and starts characters from. The refusals a fault plays in place of an
+// answer fit a frame too, and a fault read from the same text is armed or refused with a
+// reason.
 //
 // Input: one byte choosing the role (0 login, 1 world manager, 2 zone) or the accounts
 // file (3). For a role, the messages one connection sends, each as its 16-bit opcode
@@ -13,6 +15,7 @@
 #include "fuzz/DevServerSeed.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevWorldMgr.h"
@@ -60,6 +63,15 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
             break;
         }
         CheckReplies(replies, note);
+        for (const devserver::DevFaultAction action :
+             {devserver::DevFaultAction::Refuse, devserver::DevFaultAction::Empty}) {
+            devserver::DevFault fault;
+            fault.action = action;
+            fault.code = 327; // the zone's refusal that carries one byte more
+            CheckReplies(
+                {devserver::DevFaults::Refusal(fault, opcode >> 10, opcode & 0x3FF, payload)},
+                note);
+        }
     }
 }
 
@@ -108,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (mode == 3) {
         const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+        devserver::DevFaults faults;
+        std::string faultError;
+        Check(faults.Arm(text, faultError) || !faultError.empty());
         if (!login.ParseAccounts(text, error)) {
             Check(!error.empty());
             return 0;

@@ -188,8 +188,8 @@ bool AccountFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (kInfo.m_bLauncher && m_pkAccountWin && pkMgr) {
         pkMgr->Close(m_pkAccountWin);
     }
-    if (m_bRelogin && m_spLoginNet) {
-        m_spLoginNet->ConnectStored();
+    if (m_bRelogin && m_spLoginNet && m_spLoginNet->ConnectStored()) {
+        m_kWait.Begin(WAIT_LOGIN);
     }
     if (WorldConfigList* pkConfigs = GetWorldConfigList()) {
         pkConfigs->Load(std::string(GetMenuResourcePath()) + "Account\\Account.conf");
@@ -372,6 +372,7 @@ void AccountFrameWork::Stop() {
     DestroyWindows();
     m_bWorldRequested = false;
     m_bWorldListShown = false;
+    m_kWait.Clear();
     m_spLoginNet = nullptr;
     m_spWorldNet = nullptr;
     m_kPassword.assign(m_kPassword.size(), '\0');
@@ -408,6 +409,16 @@ void AccountFrameWork::Update(float fTime) {
     }
     CheckLostConnection(m_spLoginNet, kLostLoginText);
     CheckLostConnection(m_spWorldNet, kLostWorldText);
+    switch (m_kWait.Update(fTime)) {
+    case WAIT_LOGIN:
+        OnNoAnswer(kConnectFailedText);
+        break;
+    case WAIT_WORLD:
+        OnNoAnswer(kLostLoginText);
+        break;
+    default:
+        break;
+    }
     if (m_bWorldListShown) {
         if (!m_bWorldListTimerRunning) {
             m_bWorldListTimerRunning = true;
@@ -436,6 +447,7 @@ void AccountFrameWork::CheckLostConnection(Net* pkNet, std::uint32_t uiLostText)
     }
     NetMgr::Instance().DisconnectAll();
     pkNet->Disconnect(); // the closed flag is taken: one box per loss
+    m_kWait.Clear();
     LoginInfo& kInfo = LoginInfo::Instance();
     std::uint32_t uiText = uiLostText;
     if (kInfo.m_bSessionResult) {
@@ -443,6 +455,15 @@ void AccountFrameWork::CheckLostConnection(Net* pkNet, std::uint32_t uiLostText)
         kInfo.m_bSessionResult = false;
     }
     ShowBox(uiText, MSG_BACK_TO_LOGIN_FORM, false);
+}
+
+// The login server left a request unanswered: its connection is closed and the player is
+// told; the box leads back to the login form, where the next log-in connects anew.
+void AccountFrameWork::OnNoAnswer(std::uint32_t uiText) {
+    platform::Log(platform::LogLevel::Error, "the login server did not answer in time");
+    m_bWorldRequested = false;
+    NetMgr::Instance().CloseConnections();
+    ShowBox(uiText, MSG_BACK_TO_LOGIN_FORM, true);
 }
 
 void AccountFrameWork::Render() {
@@ -497,7 +518,9 @@ void AccountFrameWork::ReenableAccountWin() {
 void AccountFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t) {
     switch (iKind) {
     case MSG_WORLD_CONNECT_FAILED:
-        ShowBox(kWorldConnectFailedText, 0, false);
+        // The login connection closed when the world's address came: the box leads back
+        // to the login form, where the next log-in opens a new one.
+        ShowBox(kWorldConnectFailedText, MSG_BACK_TO_LOGIN_FORM, true);
         ReenableAccountWin();
         break;
     case MSG_TO_CHAR_SELECT:
@@ -507,7 +530,7 @@ void AccountFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::i
         char acText[MsgBox::kTextBufferSize];
         std::snprintf(acText, sizeof(acText), "%s error_code: %o",
                       AccountText(kWorldLoginRefusedText), static_cast<unsigned>(a));
-        ShowBoxText(acText, 0, false);
+        ShowBoxText(acText, MSG_BACK_TO_LOGIN_FORM, true);
         ReenableAccountWin();
         break;
     }
@@ -541,6 +564,7 @@ void AccountFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::i
         break;
     case MSG_BACK_TO_LOGIN_FORM:
         m_bWorldRequested = false;
+        m_kWait.Clear();
         if (LoginInfo::Instance().m_bLauncher) {
             QuitFromLauncher();
         } else {
@@ -613,7 +637,12 @@ bool AccountFrameWork::Login(std::string_view name, std::string_view password) {
     if (m_pkAccountWin) {
         m_pkAccountWin->DisableInput();
     }
+    // A log-in begins on a new connection: its seed starts the login.
+    if (m_spLoginNet && m_spLoginNet->IsConnected()) {
+        m_spLoginNet->Disconnect();
+    }
     if (m_spLoginNet && m_spLoginNet->ConnectStored()) {
+        m_kWait.Begin(WAIT_LOGIN);
         return true;
     }
     m_kPassword.assign(m_kPassword.size(), '\0');
@@ -701,6 +730,7 @@ void AccountFrameWork::RequestWorld() {
     }
     SendWorldChoice(static_cast<std::uint8_t>(iWorld));
     m_bWorldRequested = true;
+    m_kWait.Begin(WAIT_WORLD);
 }
 
 void AccountFrameWork::SendWorldChoice(std::uint8_t ucWorld) {
@@ -752,6 +782,7 @@ void AccountFrameWork::BackToLoginForm() {
         return;
     }
     m_bWorldRequested = false;
+    m_kWait.Clear();
     ShowLoginForm();
     NetMgr::Instance().DisconnectAll();
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance(); pkMgr && m_pkSignUpWin) {
@@ -788,6 +819,7 @@ void AccountFrameWork::OnWorldListAccepted() {
 
 void AccountFrameWork::OnWorldAddress(const AccountLogin::WorldAddress& kAddress) {
     m_bWorldRequested = false;
+    m_kWait.End(WAIT_WORLD);
     const std::uint8_t ucResult = kAddress.m_ucResult;
     if (ucResult < AccountLogin::kFirstWorldSuccess) {
         ShowBox(kWorldRefusalTexts[ucResult], 0, true);
@@ -840,11 +872,11 @@ std::int32_t AccountFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_
         SendVersion();
         return iLength;
     case kRefusedCommand: {
+        // A refusal without its code is a refusal all the same: the generic text.
         const std::optional<std::uint16_t> kCode = ReadCode(kPayload);
-        if (!kCode) {
-            return 0;
-        }
-        const char* pcText = GetErrorCodeText(*kCode);
+        const char* pcText =
+            kCode ? GetErrorCodeText(*kCode) : TextData::GetText(kGenericErrorTextId);
+        m_kWait.End(WAIT_LOGIN);
         ShowBoxText(pcText ? pcText : "", MSG_BACK_TO_LOGIN_FORM, true);
         if (m_spLoginNet) {
             m_spLoginNet->Disconnect();
@@ -855,6 +887,7 @@ std::int32_t AccountFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_
         if (!LoginInfo::Instance().ReadWorldList(kPayload)) {
             return 0;
         }
+        m_kWait.End(WAIT_LOGIN);
         OnWorldListAccepted();
         return iLength;
     case kWorldListCommand:
@@ -884,6 +917,7 @@ std::int32_t AccountFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_
         return iLength;
     }
     case kForcedExitCommand:
+        m_kWait.Clear(); // the server's answer: leave
         ShowBox(kForcedExitText, MSG_DISCONNECT_AND_QUIT, false);
         return iLength;
     case kIgnoredUserCommand:

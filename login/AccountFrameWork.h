@@ -13,6 +13,7 @@
 #include "app/RkFrameWork.h"
 #include "engine/core/NiPointer.h"
 #include "login/AccountLoginMessages.h"
+#include "login/LoginAnswerWait.h"
 
 #include <array>
 #include <cstdint>
@@ -77,6 +78,11 @@ public:
     // The refusal texts of world-address results 0 to 5.
     static constexpr std::uint32_t kWorldRefusalTexts[6] = {0x283D4D3A, 0x29878F92, 0xF04A3156,
                                                            0x687C9E69, 0xE2E3F21A, 0x03382D26};
+    // The requests whose answers the screen waits for (LoginAnswerWait).
+    enum Wait : std::int32_t {
+        WAIT_LOGIN = 1, // from the connect to the world list (3/10) or the refusal (3/9)
+        WAIT_WORLD = 2, // the world choice (3/11) until the world's address (3/12)
+    };
     // Shown for a world-address result above 10, which no table names.
     static constexpr const char* kUnknownWorldRefusal = "The world cannot be entered now.";
 
@@ -94,8 +100,10 @@ public:
     // --- the login road ---------------------------------------------------------------
     // Keeps the name (at most 256 characters) and the password (at most 16) for the
     // request, disables the account window and connects the login connection to its
-    // stored address. A failed connect shows its box (which quits in launcher mode) and
-    // enables the account window again. False when the connect failed.
+    // stored address (a connection still open is closed first). A failed connect shows
+    // its box (which quits in launcher mode) and enables the account window again. False
+    // when the connect failed. The login server's answer is awaited at most
+    // LoginAnswerWait::kLimitSeconds.
     virtual bool Login(std::string_view name, std::string_view password);
     void SendBuildStamp();
     // The re-login key when one is armed (and disarms it), else the account login; then
@@ -134,6 +142,7 @@ public:
     void SelectWorld(std::int32_t iWorld) { m_iSelectedWorld = iWorld; }
     WorldSelectWin* GetWorldSelectWin() const { return m_pkWorldSelectWin; }
     bool IsWorldRequested() const { return m_bWorldRequested; }
+    const LoginAnswerWait& GetWait() const { return m_kWait; }
 
     // The channel the login request names: the application's when it names one other
     // than "Original", else the settings module's.
@@ -187,6 +196,7 @@ private:
     // The world list goes, the account window opens and takes input again.
     void ShowLoginForm();
     void CheckLostConnection(Net* pkNet, std::uint32_t uiLostText);
+    void OnNoAnswer(std::uint32_t uiText);
     void PlayAccountMusic();
     void OnWorldAddress(const AccountLogin::WorldAddress& kAddress);
     void OnWorldListAccepted();
@@ -215,6 +225,7 @@ private:
     NiPointer<NiNode> m_spRoot;
     NiPointer<NiCamera> m_spCamera;
     bool m_bWorldRequested = false;
+    LoginAnswerWait m_kWait;
     NiPointer<NiNode> m_spPropertyNode;
     std::vector<NiPointer<Shadow>> m_kShadows;
     std::vector<NiAVObject*> m_kGroundNodes;

@@ -238,6 +238,7 @@ bool CharCreateFrameWork::TakeConnection() {
 }
 
 void CharCreateFrameWork::Stop() {
+    m_kWait.Clear();
     m_spNet = nullptr;
     CloseWindows();
     StopPreview();
@@ -451,6 +452,7 @@ void CharCreateFrameWork::SendCreateRequest() {
     const std::uint16_t usOpcode = CharCreate::kCharDepartment << 10 | CharCreate::kCreateCommand;
     m_spNet->Append(&usOpcode, sizeof(usOpcode));
     m_spNet->Send(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+    m_kWait.Begin(WAIT_CREATE);
 }
 
 void CharCreateFrameWork::BackToCharSelect() {
@@ -462,6 +464,7 @@ void CharCreateFrameWork::BackToCharSelect() {
 
 void CharCreateFrameWork::OnCharCreated(
     std::span<const std::uint8_t, CharCreate::kSlotRecordSize> kRecord) {
+    m_kWait.End(WAIT_CREATE);
     CharSlotInfo kSlot;
     std::memcpy(kSlot.Bytes(), kRecord.data(), kRecord.size());
     AccountCharData::Instance().AddCharSlot(kSlot);
@@ -469,6 +472,7 @@ void CharCreateFrameWork::OnCharCreated(
 }
 
 void CharCreateFrameWork::OnCreateFailed(std::uint16_t usCode) {
+    m_kWait.End(WAIT_CREATE);
     if (const std::uint32_t uiText = CharCreate::RefusalText(usCode); uiText != 0) {
         ShowBox(uiText, MSG_REFOCUS_NAME);
     }
@@ -561,6 +565,9 @@ void CharCreateFrameWork::Update(float fTime) {
         m_spRoot->Update(fTime, true);
     }
     CheckLostConnection();
+    if (m_kWait.Update(fTime) != 0) {
+        OnNoAnswer();
+    }
     CheckGreetingEnd();
     if (m_ucTurning) {
         NiApplication* pkApp = NiApplication::GetApplication();
@@ -582,6 +589,7 @@ void CharCreateFrameWork::CheckLostConnection() {
     }
     NetMgr::Instance().DisconnectAll();
     m_spNet->Disconnect(); // the closed flag is taken: one box per loss
+    m_kWait.Clear();
     LoginInfo& kInfo = LoginInfo::Instance();
     std::uint32_t uiText = kLostConnectionText;
     if (kInfo.m_bSessionResult) {
@@ -589,6 +597,15 @@ void CharCreateFrameWork::CheckLostConnection() {
         kInfo.m_bSessionResult = false;
     }
     ShowBox(uiText, MSG_QUIT);
+}
+
+// The world manager left the creation unanswered: the session is taken as lost. The
+// connections are closed at once, and the box leads back to the login screen, where the
+// next log-in connects anew.
+void CharCreateFrameWork::OnNoAnswer() {
+    platform::Log(platform::LogLevel::Error, "the world manager did not answer in time");
+    NetMgr::Instance().CloseConnections();
+    ShowBox(kLostConnectionText, MSG_TO_ACCOUNT);
 }
 
 void CharCreateFrameWork::CheckGreetingEnd() {

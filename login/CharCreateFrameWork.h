@@ -11,6 +11,7 @@
 #include "data/CharName.h"
 #include "engine/core/NiPointer.h"
 #include "login/CharCreateMessages.h"
+#include "login/LoginAnswerWait.h"
 #include "login/LoginToonHandOver.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     static constexpr std::uint32_t kLostConnectionText = 0xCF16104B;
     static constexpr std::uint32_t kSessionResultText = 0x16526A50;
     static constexpr const char* kSentinelLevelName = "ChrLevel_CanCreateSen";
+    // The wait from the creation request (5/1) to its answer (5/6 or 5/4); a world
+    // manager that leaves it unanswered is taken as lost.
+    static constexpr std::int32_t WAIT_CREATE = 1;
 
     CharCreateFrameWork();
     ~CharCreateFrameWork() override;
@@ -104,6 +108,7 @@ public:
     CharCreateOkCancelWin* GetOkCancelWin() const { return m_pkOkCancelWin; }
     // The text id of the last box the screen showed (0 before the first).
     std::uint32_t GetLastBoxText() const { return m_uiLastBoxText; }
+    const LoginAnswerWait& GetWait() const { return m_kWait; }
     // The name the request takes when the screen has no class window (runs without the
     // window framework).
     void SetNameText(std::string_view name) { m_kNameText.assign(name); }
@@ -137,6 +142,7 @@ private:
     void OnCreateFailed(std::uint16_t usCode);
     void ShowBox(std::uint32_t uiText, std::int32_t iButtonMessage);
     void CheckLostConnection();
+    void OnNoAnswer();
     void CheckGreetingEnd();
     void Rotate(float fAngle);
     void PlayMusic();
@@ -166,4 +172,5 @@ private:
     std::uint8_t m_ucCurrentClass = 1;
     std::uint32_t m_uiLastBoxText = 0;
     std::string m_kNameText;
+    LoginAnswerWait m_kWait;
 };

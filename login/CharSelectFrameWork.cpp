@@ -81,6 +81,18 @@ MsgBox* CharSelectFrameWork::ShowBox(const char* pcText) {
     return ShowMsgBoxModal(1, "%s", {FormatArg(pcText ? pcText : "")});
 }
 
+void CharSelectFrameWork::ShowBoxThen(const char* pcText, std::int32_t iButtonMessage) {
+    MsgBox* pkBox = ShowBox(pcText);
+    if (!pkBox) {
+        // Without a box (no window framework) the answer follows at once.
+        QueueMessage(iButtonMessage, 0, 0);
+        return;
+    }
+    MsgBoxMessage kButton;
+    kButton.m_iKind = iButtonMessage;
+    pkBox->SetTargets(this, &kButton, nullptr);
+}
+
 const std::string& CharSelectFrameWork::GetLastBoxText() {
     return g_kCharSelectLastBoxText;
 }
@@ -262,6 +274,7 @@ void CharSelectFrameWork::CreateAvatars() {
 }
 
 void CharSelectFrameWork::Stop() {
+    m_kWait.Clear();
     m_spWorldNet = nullptr;
     ReleaseAvatars();
     ReleaseScene();
@@ -330,6 +343,9 @@ void CharSelectFrameWork::Update(float fTime) {
         m_spRoot->Update(fTime);
     }
     CheckLostConnection();
+    if (m_kWait.Update(fTime) != 0) {
+        OnNoAnswer();
+    }
     if (ms_bPosePending) {
         const std::uint8_t ucSlot = AccountCharData::Instance().GetSelectedSlot();
         Avatar* pkAvatar = ucSlot < kSlots ? m_apkAvatars[ucSlot] : nullptr;
@@ -354,6 +370,7 @@ void CharSelectFrameWork::CheckLostConnection() {
         return;
     }
     DestroyWaitBox();
+    m_kWait.Clear();
     NetMgr::Instance().DisconnectAll();
     m_spWorldNet->Disconnect(); // the closed flag is taken: one box per loss
     LoginInfo& kInfo = LoginInfo::Instance();
@@ -368,6 +385,18 @@ void CharSelectFrameWork::CheckLostConnection() {
     if (pkBox) {
         pkBox->SetTargets(this, &kQuit, nullptr);
     }
+}
+
+// The world manager left a request unanswered: the session is taken as lost. Its
+// connection is closed at once (no late answer is read), and the box leads back to the
+// login screen, where the next log-in connects anew.
+void CharSelectFrameWork::OnNoAnswer() {
+    platform::Log(platform::LogLevel::Error, "the world manager did not answer in time");
+    DestroyWaitBox();
+    if (m_spWorldNet) {
+        m_spWorldNet->Disconnect();
+    }
+    ShowBoxThen(CharSelectText(kLostText), MSG_CLOSED);
 }
 
 void CharSelectFrameWork::Render() {
@@ -555,6 +584,7 @@ void CharSelectFrameWork::BackToWorldSelect() {
         pkAccount->DisarmRelogin();
     }
     NetMgr::Instance().SendToWorld(CharSelectMsg::kUser, CharSelectMsg::kBackCommand, nullptr, 0);
+    m_kWait.Begin(WAIT_BACK);
 }
 
 void CharSelectFrameWork::ReturnToLogin() {
@@ -629,12 +659,7 @@ void CharSelectFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std
     case MSG_ZONE_CONNECT_FAILED:
     case MSG_ZONE_REFUSED: {
         DestroyWaitBox();
-        MsgBox* pkBox = ShowBox(CharSelectText(kZoneFailedText));
-        MsgBoxMessage kEnded;
-        kEnded.m_iKind = MSG_START_ENDED;
-        if (pkBox) {
-            pkBox->SetTargets(this, &kEnded, nullptr);
-        }
+        ShowBoxThen(CharSelectText(kZoneFailedText), MSG_START_ENDED);
         break;
     }
     case MSG_START_ENDED:

@@ -12,7 +12,9 @@
 
 #include "app/RkFrameWork.h"
 #include "data/CharName.h"
+#include "data/ErrorCodeText.h"
 #include "engine/core/NiPointer.h"
+#include "login/LoginAnswerWait.h"
 #include "login/LoginToonHandOver.h"
 
 #include <cstdint>
@@ -65,7 +67,24 @@ public:
     static constexpr std::uint32_t kMustRenameText2 = 0x796E65B8; // second table
     static constexpr std::uint32_t kNoFreeSlotText = 0x8190D6C7;
     static constexpr std::uint32_t kNoSelectionText = 0x6D768ADF;
+    static constexpr std::uint32_t kStartRefusedText2 = 0x719584DD; // second table, code 328
+    static constexpr std::uint32_t kDeleteGuildText = 0x867B86D0;   // code 199
+    static constexpr std::uint32_t kDeleteRefusedText = 0x402F9560;
+    static constexpr std::uint32_t kNameTakenText = 0x3095528A;
+    static constexpr std::uint32_t kForcedDoneText2 = 0xD6E60B0F;  // second table
+    static constexpr std::uint32_t kForcedTakenText2 = 0x0A25201D; // second table
+    static constexpr std::uint32_t kForcedBadText = 0xA9BFDEC5;
+    static constexpr std::uint32_t kForcedOtherText2 = 0xA7D8C2F0; // second table, one number
+    static constexpr std::uint32_t kQuestionText3 = 0x1E498394;    // third table
     static constexpr std::uint32_t kCreateSound = 17;
+    // The requests whose answers the screen waits for (LoginAnswerWait); a world manager
+    // that leaves one unanswered is taken as lost.
+    enum Wait : std::int32_t {
+        WAIT_START = 1, // 4/1 until the zone address (4/3) or a refusal (4/2)
+        WAIT_DELETE,    // 5/7 until 5/12 or 5/10
+        WAIT_RENAME,    // 5/15 or 45/9 until 5/16 or 45/12
+        WAIT_BACK,      // 3/51 until 3/52
+    };
 
     CharSelectFrameWork();
     ~CharSelectFrameWork() override;
@@ -112,6 +131,8 @@ public:
     void OnSessionResult(std::span<const std::uint8_t> kPayload);
     void OnWorldSelectAnswer(std::span<const std::uint8_t> kPayload);
     void OnStartRefused(std::span<const std::uint8_t> kPayload);
+    // The text a start refusal (4/2) code shows: its table (1 or 2) and id.
+    static ErrorCodeTextRef StartRefusalText(std::uint16_t usCode);
     void OnZoneAddress(std::span<const std::uint8_t> kPayload);
     void OnQuestion();
     void OnNewCharGuide();
@@ -136,6 +157,8 @@ public:
     static const std::string& GetLastBoxText();
     static void ClearLastBoxText();
     static void SetLastBoxText(const char* pcText);
+    // ShowBox, whose button queues the framework message (at once without a box).
+    void ShowBoxThen(const char* pcText, std::int32_t iButtonMessage);
 
     // --- state --------------------------------------------------------------------------------
     CharSelectMenuWin* GetMenuWin() const { return m_pkMenuWin; }
@@ -150,6 +173,7 @@ public:
     NiNode* GetLitNode() const { return m_spLitNode; }
     NiCamera* GetCamera() const { return m_spCamera; }
     Net* GetWorldNet() const { return m_spWorldNet; }
+    const LoginAnswerWait& GetWait() const { return m_kWait; }
     // The camera file chosen for an aspect kind of the resolution table (1, 3, 4: 16:9).
     static const char* CameraFileFor(std::int32_t iAspectKind);
 
@@ -171,6 +195,7 @@ private:
     // that must take a new name; true when the name is fine.
     bool CheckSelectedName(std::uint8_t ucSlot);
     void CheckLostConnection();
+    void OnNoAnswer();
     void UpdatePoseChain();
     void EnableMenu(bool bEnable);
     // Sends the opcode then the payload on the world-manager connection.
@@ -191,4 +216,5 @@ private:
     NiPointer<Net> m_spWorldNet;
     bool m_bStartRequested = false;
     ChangeNameWin* m_pkChangeNameWin = nullptr;
+    LoginAnswerWait m_kWait;
 };

@@ -49,15 +49,6 @@ constexpr CharSelectRefusal kCharSelectRefusals[] = {
     {1426, 0x7EE9AEA6}, {1427, 0x37957853}, {1428, 0x398A715B}, {1429, 0xB24FEB22},
 };
 constexpr std::uint16_t kCharSelectRefusalTable2 = 328;
-constexpr std::uint32_t kCharSelectRefusalText2 = 0x719584DD;
-constexpr std::uint32_t kCharSelectDeleteGuildText = 0x867B86D0;
-constexpr std::uint32_t kCharSelectDeleteRefusedText = 0x402F9560;
-constexpr std::uint32_t kCharSelectNameTakenText = 0x3095528A;
-constexpr std::uint32_t kCharSelectForcedDoneText2 = 0xD6E60B0F;
-constexpr std::uint32_t kCharSelectForcedTakenText2 = 0x0A25201D;
-constexpr std::uint32_t kCharSelectForcedBadText = 0xA9BFDEC5;
-constexpr std::uint32_t kCharSelectForcedOtherText2 = 0xA7D8C2F0;
-constexpr std::uint32_t kCharSelectQuestionText3 = 0x1E498394;
 constexpr std::uint16_t kCharSelectSessionOtherText = 1667;
 
 const char* CharSelectPacketText(const char* pcText) {
@@ -81,6 +72,7 @@ void CharSelectFrameWork::SendToWorld(std::uint32_t uiDepartment, std::uint32_t 
 void CharSelectFrameWork::SendStartRequest() {
     const std::uint8_t ucSlot = AccountCharData::Instance().GetSelectedSlot();
     SendToWorld(CharSelectMsg::kChar, CharSelectMsg::kStartCommand, {&ucSlot, 1});
+    m_kWait.Begin(WAIT_START);
 }
 
 void CharSelectFrameWork::SendDeleteRequest() {
@@ -89,16 +81,19 @@ void CharSelectFrameWork::SendDeleteRequest() {
     }
     const auto ucSlot = static_cast<std::uint8_t>(m_iDeleteSlot & 0xFF);
     SendToWorld(CharSelectMsg::kAvatar, CharSelectMsg::kDeleteCommand, {&ucSlot, 1});
+    m_kWait.Begin(WAIT_DELETE);
 }
 
 void CharSelectFrameWork::SendRenameRequest(const CharName& kName) {
     const auto kBody = CharSelectMsg::MakeRename(AccountCharData::Instance().GetSelectedSlot(), kName);
     SendToWorld(CharSelectMsg::kAvatar, CharSelectMsg::kRenameCommand, kBody);
+    m_kWait.Begin(WAIT_RENAME);
 }
 
 void CharSelectFrameWork::SendForcedRenameRequest(const CharName& kName) {
     const auto kBody = CharSelectMsg::MakeRename(AccountCharData::Instance().GetSelectedSlot(), kName);
     SendToWorld(CharSelectMsg::kCharName, CharSelectMsg::kForcedRenameCommand, kBody);
+    m_kWait.Begin(WAIT_RENAME);
 }
 
 void CharSelectFrameWork::SendQuestionAnswer(std::uint8_t ucAnswer) {
@@ -157,6 +152,7 @@ void CharSelectFrameWork::OnWorldSelectAnswer(std::span<const std::uint8_t> kPay
     if (!kAnswer) {
         return;
     }
+    m_kWait.End(WAIT_BACK);
     if (kAnswer->m_usResult == CharSelectMsg::kBackWithRelogin) {
         auto* pkAccount = static_cast<AccountFrameWork*>(
             RkFrameMgr::Instance().GetFrameWork(&AccountFrameWork::ms_RTTI));
@@ -171,35 +167,29 @@ void CharSelectFrameWork::OnWorldSelectAnswer(std::span<const std::uint8_t> kPay
     ReturnToLogin();
 }
 
-void CharSelectFrameWork::OnStartRefused(std::span<const std::uint8_t> kPayload) {
-    const auto kCode = CharSelectMsg::ReadCode(kPayload);
-    if (!kCode) {
-        return;
+ErrorCodeTextRef CharSelectFrameWork::StartRefusalText(std::uint16_t usCode) {
+    if (usCode == kCharSelectRefusalTable2) {
+        return {2, kStartRefusedText2};
     }
-    const char* pcText = nullptr;
-    if (*kCode == kCharSelectRefusalTable2) {
-        pcText = TextData2::GetText(kCharSelectRefusalText2);
-    } else {
-        std::uint32_t uiText = kZoneFailedText;
-        for (const CharSelectRefusal& kRefusal : kCharSelectRefusals) {
-            if (kRefusal.m_usCode == *kCode) {
-                uiText = kRefusal.m_uiText;
-            }
+    for (const CharSelectRefusal& kRefusal : kCharSelectRefusals) {
+        if (kRefusal.m_usCode == usCode) {
+            return {1, kRefusal.m_uiText};
         }
-        pcText = TextData::GetText(uiText);
     }
+    return {1, kZoneFailedText};
+}
+
+void CharSelectFrameWork::OnStartRefused(std::span<const std::uint8_t> kPayload) {
+    // A refusal without its code is a refusal all the same (the text of any other code).
+    const ErrorCodeTextRef kText = StartRefusalText(CharSelectMsg::ReadCode(kPayload).value_or(0));
+    const char* pcText = kText.m_ucTable == 2 ? TextData2::GetText(kText.m_uiTextId)
+                                              : TextData::GetText(kText.m_uiTextId);
     if (!pcText || !*pcText) {
-        return; // no text for the id: the wait goes on
+        return; // no text for the id: the wait goes on (until its limit)
     }
+    m_kWait.End(WAIT_START);
     DestroyWaitBox();
-    MsgBox* pkBox = ShowBox(pcText);
-    MsgBoxMessage kEnded;
-    kEnded.m_iKind = MSG_START_ENDED;
-    if (pkBox) {
-        pkBox->SetTargets(this, &kEnded, nullptr);
-    } else {
-        QueueMessage(MSG_START_ENDED, 0, 0);
-    }
+    ShowBoxThen(pcText, MSG_START_ENDED);
 }
 
 void CharSelectFrameWork::OnZoneAddress(std::span<const std::uint8_t> kPayload) {
@@ -207,6 +197,7 @@ void CharSelectFrameWork::OnZoneAddress(std::span<const std::uint8_t> kPayload) 
     if (!kAddress) {
         return;
     }
+    m_kWait.End(WAIT_START); // the zone login waits for its own answers
     LoginInfo& kInfo = LoginInfo::Instance();
     std::memcpy(kInfo.m_acZoneAddress, kAddress->m_acAddress, LoginInfo::kAddressSize);
     kInfo.m_uiZonePort = kAddress->m_usPort;
@@ -217,7 +208,7 @@ void CharSelectFrameWork::OnZoneAddress(std::span<const std::uint8_t> kPayload) 
 }
 
 void CharSelectFrameWork::OnQuestion() {
-    const char* pcText = CharSelectPacketText(TextData3::GetText(kCharSelectQuestionText3));
+    const char* pcText = CharSelectPacketText(TextData3::GetText(kQuestionText3));
     MsgBox* pkBox = ShowMsgBoxModal(2, "%s", {FormatArg(pcText)});
     if (pkBox) {
         MsgBoxMessage kNo;
@@ -234,13 +225,11 @@ void CharSelectFrameWork::OnNewCharGuide() {
 }
 
 void CharSelectFrameWork::OnDeleteRefused(std::span<const std::uint8_t> kPayload) {
-    const auto kCode = CharSelectMsg::ReadCode(kPayload);
-    if (!kCode) {
-        return;
-    }
-    ShowBox(CharSelectPacketText(TextData::GetText(*kCode == CharSelectMsg::kDeleteRefusedGuild
-                                                      ? kCharSelectDeleteGuildText
-                                                      : kCharSelectDeleteRefusedText)));
+    // A refusal without its code is a refusal all the same (the text of any other code).
+    const std::uint16_t usCode = CharSelectMsg::ReadCode(kPayload).value_or(0);
+    m_kWait.End(WAIT_DELETE);
+    ShowBox(CharSelectPacketText(TextData::GetText(
+        usCode == CharSelectMsg::kDeleteRefusedGuild ? kDeleteGuildText : kDeleteRefusedText)));
     m_iDeleteSlot = -1;
     EnableMenu(true);
 }
@@ -250,6 +239,7 @@ void CharSelectFrameWork::OnCharDeleted(std::span<const std::uint8_t> kPayload) 
     if (!kSlot) {
         return;
     }
+    m_kWait.End(WAIT_DELETE);
     AccountCharData& kAccount = AccountCharData::Instance();
     if (!kAccount.FindCharSlot(*kSlot)) {
         return; // a slot the account does not hold changes nothing
@@ -290,6 +280,7 @@ void CharSelectFrameWork::OnRenamed(std::span<const std::uint8_t> kPayload) {
     if (!kAnswer) {
         return;
     }
+    m_kWait.End(WAIT_RENAME);
     if (kAnswer->m_usResult == CharSelectMsg::kRenameDone) {
         CharSlotInfo* pkRecord = AccountCharData::Instance().FindCharSlot(kAnswer->m_ucSlot);
         if (!pkRecord) {
@@ -305,7 +296,7 @@ void CharSelectFrameWork::OnRenamed(std::span<const std::uint8_t> kPayload) {
             pkMgr->Close(m_pkChangeNameWin);
         }
     } else if (kAnswer->m_usResult == CharSelectMsg::kRenameTaken) {
-        const char* pcText = CharSelectPacketText(TextData::GetText(kCharSelectNameTakenText));
+        const char* pcText = CharSelectPacketText(TextData::GetText(kNameTakenText));
         SetLastBoxText(pcText);
         ShowMsgBox(1, "%s", {FormatArg(pcText)});
     }
@@ -316,6 +307,7 @@ void CharSelectFrameWork::OnForcedRenamed(std::span<const std::uint8_t> kPayload
     if (!kAnswer) {
         return;
     }
+    m_kWait.End(WAIT_RENAME);
     CharSlotInfo* pkRecord = AccountCharData::Instance().FindCharSlot(kAnswer->m_ucSlot);
     if (!pkRecord) {
         return;
@@ -328,17 +320,17 @@ void CharSelectFrameWork::OnForcedRenamed(std::span<const std::uint8_t> kPayload
             m_pkMenuWin->ShowCharInfo(pkRecord);
             m_pkMenuWin->SetStartDeleteEnabled(true);
         }
-        ShowBox(CharSelectPacketText(TextData2::GetText(kCharSelectForcedDoneText2)));
+        ShowBox(CharSelectPacketText(TextData2::GetText(kForcedDoneText2)));
         break;
     case CharSelectMsg::kForcedRenameTaken:
-        ShowBox(CharSelectPacketText(TextData2::GetText(kCharSelectForcedTakenText2)));
+        ShowBox(CharSelectPacketText(TextData2::GetText(kForcedTakenText2)));
         break;
     case CharSelectMsg::kForcedRenameBadName:
-        ShowBox(CharSelectPacketText(TextData::GetText(kCharSelectForcedBadText)));
+        ShowBox(CharSelectPacketText(TextData::GetText(kForcedBadText)));
         break;
     default: {
         const std::string kText =
-            FormatChecked(CharSelectPacketText(TextData2::GetText(kCharSelectForcedOtherText2)),
+            FormatChecked(CharSelectPacketText(TextData2::GetText(kForcedOtherText2)),
                           {static_cast<int>(kAnswer->m_usResult)});
         ShowBox(kText.c_str());
         break;

@@ -20,6 +20,7 @@ LoginWorldNetFrameWork::~LoginWorldNetFrameWork() = default;
 bool LoginWorldNetFrameWork::Start(const RkFrameRecord* pkRecord) {
     RkFrameWork::Start(pkRecord);
     m_spWorldNet = NetMgr::Instance().GetWorld();
+    m_kWait.Clear();
     RkFrameRecord kConnect;
     kConnect.iKind = MSG_CONNECT;
     PostToSelf(&kConnect);
@@ -27,7 +28,7 @@ bool LoginWorldNetFrameWork::Start(const RkFrameRecord* pkRecord) {
     return true;
 }
 
-void LoginWorldNetFrameWork::Update(float) {
+void LoginWorldNetFrameWork::Update(float fTime) {
     if (!m_spWorldNet) {
         DispatchQueuedMessages();
         return;
@@ -36,11 +37,22 @@ void LoginWorldNetFrameWork::Update(float) {
     DispatchQueuedMessages();
     m_spWorldNet->Flush();
     if (m_spWorldNet->IsClosed()) {
+        m_kWait.Clear();
+        StopSelf();
+        return;
+    }
+    if (m_kWait.Update(fTime) != 0) {
+        // The world manager stayed silent: its connection is closed and the account
+        // screen tells the player as for a connection that failed to open.
+        platform::Log(platform::LogLevel::Error, "the world manager did not answer in time");
+        m_spWorldNet->Disconnect();
+        PostToAccount(MSG_CONNECT, 0);
         StopSelf();
     }
 }
 
 void LoginWorldNetFrameWork::Stop() {
+    m_kWait.Clear();
     m_bRunning = false;
     m_pkParentId = nullptr;
 }
@@ -56,11 +68,17 @@ void LoginWorldNetFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t, st
     if (iKind != MSG_CONNECT || !m_spWorldNet) {
         return;
     }
+    // A world-manager login begins on a new connection: its seed starts the login.
+    if (m_spWorldNet->IsConnected()) {
+        m_spWorldNet->Disconnect();
+    }
     if (!m_spWorldNet->ConnectStored()) {
         platform::Log(platform::LogLevel::Error, "the world manager cannot be reached");
         PostToAccount(MSG_CONNECT, 0);
         StopSelf();
+        return;
     }
+    m_kWait.Begin(WAIT_LOGIN);
 }
 
 void LoginWorldNetFrameWork::SendLogin() {
@@ -109,6 +127,7 @@ std::int32_t LoginWorldNetFrameWork::OnPacket(std::uint32_t uiDepartment,
         LoginInfo::Instance().m_usWorldSession = kList->m_usSession;
         AccountCharData::Instance().SetCharSlots(kList->m_kRecords.data(),
                                                  kList->m_kRecords.size(), kList->m_ucCount);
+        m_kWait.Clear();
         PostToAccount(MSG_ACCEPTED, 0);
         StopSelf();
         if (m_spWorldNet) {
@@ -117,11 +136,13 @@ std::int32_t LoginWorldNetFrameWork::OnPacket(std::uint32_t uiDepartment,
         return iLength;
     }
     if (uiCommand == WorldLogin::kRefusedCommand) {
+        // A refusal without its code is a refusal all the same (shown with code 0).
         const std::optional<std::uint16_t> kCode = AccountLogin::ReadCode(kPayload);
-        if (!kCode) {
-            return 0;
+        m_kWait.Clear();
+        if (m_spWorldNet) {
+            m_spWorldNet->Disconnect(); // the next world choice logs in anew
         }
-        PostToAccount(MSG_REFUSED, *kCode);
+        PostToAccount(MSG_REFUSED, kCode.value_or(0));
         StopSelf();
         return iLength;
     }

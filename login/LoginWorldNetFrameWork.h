@@ -9,6 +9,7 @@
 
 #include "app/RkFrameWork.h"
 #include "engine/core/NiPointer.h"
+#include "login/LoginAnswerWait.h"
 
 #include <cstdint>
 
@@ -25,6 +26,8 @@ public:
         MSG_REFUSED = 11,       // a = the world manager's result code
     };
     static constexpr std::int32_t kMaxPacketsPerFrame = 100;
+    // The wait from the connect to the character list (3/20) or the refusal (3/21).
+    static constexpr std::int32_t WAIT_LOGIN = 1;
 
     LoginWorldNetFrameWork();
     ~LoginWorldNetFrameWork() override;
@@ -34,7 +37,8 @@ public:
     bool Start(const RkFrameRecord* pkRecord) override;
     // Reads and answers the connection's messages, then flushes it; a closed connection
     // stops the framework (the account screen, which watches the same connection, tells
-    // the player).
+    // the player). A world manager that leaves the login unanswered for the wait's limit
+    // has its connection closed, and the account screen hears "connect failed".
     void Update(float fTime) override;
     void Render() override {}
     // The connection reference stays until the framework is destroyed.
@@ -52,4 +56,5 @@ private:
     void PostToAccount(std::int32_t iKind, std::intptr_t a);
 
     NiPointer<Net> m_spWorldNet;
+    LoginAnswerWait m_kWait;
 };

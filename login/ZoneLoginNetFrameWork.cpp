@@ -56,6 +56,9 @@ ZoneLoginNetFrameWork::~ZoneLoginNetFrameWork() = default;
 bool ZoneLoginNetFrameWork::Start(const RkFrameRecord* pkRecord) {
     RkFrameWork::Start(pkRecord);
     m_kResult = RkFrameRecord{};
+    m_kWait.Clear();
+    // Marks left by a login that ended early must not complete this one.
+    ClearMarks();
     m_spZoneNet = NetMgr::Instance().GetZone();
     if (m_spZoneNet) {
         const LoginInfo& kInfo = LoginInfo::Instance();
@@ -75,8 +78,9 @@ bool ZoneLoginNetFrameWork::Start(const RkFrameRecord* pkRecord) {
     return true;
 }
 
-void ZoneLoginNetFrameWork::Update(float) {
+void ZoneLoginNetFrameWork::Update(float fTime) {
     if (AllMarksSet()) {
+        m_kWait.Clear();
         ClearMarks();
         PostToOther(&CharSelectFrameWork::ms_RTTI, &m_kResult);
         StopSelf();
@@ -93,9 +97,29 @@ void ZoneLoginNetFrameWork::Update(float) {
     if (m_spZoneNet) {
         m_spZoneNet->Flush();
     }
+    if (!m_bRunning || !m_kWait.IsWaiting()) {
+        return; // ended in this frame, or nothing is awaited
+    }
+    if (m_spZoneNet && m_spZoneNet->IsClosed()) {
+        platform::Log(platform::LogLevel::Error, "the zone server closed the connection");
+        Fail();
+    } else if (m_kWait.Update(fTime) != 0) {
+        platform::Log(platform::LogLevel::Error, "the zone login did not complete in time");
+        Fail();
+    }
+}
+
+void ZoneLoginNetFrameWork::Fail() {
+    m_kWait.Clear();
+    if (m_spZoneNet) {
+        m_spZoneNet->Disconnect();
+    }
+    PostToSelect(MSG_CONNECT_FAILED, 0);
+    StopSelf();
 }
 
 void ZoneLoginNetFrameWork::Stop() {
+    m_kWait.Clear();
     m_spZoneNet = nullptr;
     RkFrameWork::Stop();
 }
@@ -111,11 +135,17 @@ void ZoneLoginNetFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t, std
     if (iKind != MSG_CONNECT) {
         return;
     }
+    // A zone login begins on a new connection: its seed starts the login.
+    if (m_spZoneNet && m_spZoneNet->IsConnected()) {
+        m_spZoneNet->Disconnect();
+    }
     if (!m_spZoneNet || !m_spZoneNet->ConnectStored()) {
         platform::Log(platform::LogLevel::Error, "the zone server cannot be reached");
         PostToSelect(MSG_CONNECT_FAILED, 0);
         StopSelf();
+        return;
     }
+    m_kWait.Begin(WAIT_LOGIN);
 }
 
 void ZoneLoginNetFrameWork::SendLogin() {
@@ -138,6 +168,11 @@ void ZoneLoginNetFrameWork::WriteUserInfoLog() {
 
 void ZoneLoginNetFrameWork::OnRefused(std::span<const std::uint8_t> payload) {
     const std::uint16_t usCode = ZoneCharMessages::ShowRefusal(payload, kDataFileRefusedText);
+    // The refused connection is closed, so the next game start logs in on a new one.
+    m_kWait.Clear();
+    if (m_spZoneNet) {
+        m_spZoneNet->Disconnect();
+    }
     if (usCode == ZoneLogin::kDataFileRefused) {
         PostToSelect(MSG_DATA_FILE_REFUSED, 0);
     } else {

@@ -10,6 +10,7 @@
 
 #include "app/RkFrameWork.h"
 #include "engine/core/NiPointer.h"
+#include "login/LoginAnswerWait.h"
 
 #include <cstdint>
 #include <span>
@@ -43,6 +44,8 @@ public:
         MARK_COUNT
     };
     static constexpr std::int32_t kMaxPacketsPerFrame = 100;
+    // The wait from the connect until every answer of the login has come.
+    static constexpr std::int32_t WAIT_LOGIN = 1;
     // Text of the box for a data table the zone server does not accept.
     static constexpr std::uint32_t kDataFileRefusedText = 0x8899DAD5;
 
@@ -59,7 +62,9 @@ public:
     bool Start(const RkFrameRecord* pkRecord) override;
     // With every mark set: clears them, reports completion, stops and holds the zone
     // connection's sending until the game takes it. Otherwise reads and answers the zone
-    // connection's messages and flushes it.
+    // connection's messages and flushes it. A zone connection that closes, or a login
+    // that does not complete within the wait's limit, ends the login: the connection is
+    // closed and the select screen hears "connect failed".
     void Update(float fTime) override;
     void Render() override {}
     void Stop() override;
@@ -78,9 +83,11 @@ public:
 
 private:
     void PostToSelect(std::int32_t iKind, std::intptr_t a);
+    void Fail();
     void OnRefused(std::span<const std::uint8_t> payload);
     void OnAccepted(std::span<const std::uint8_t> payload);
 
     NiPointer<Net> m_spZoneNet;
     RkFrameRecord m_kResult;
+    LoginAnswerWait m_kWait;
 };

@@ -53,8 +53,8 @@ const ClassLoader kClassLoaders[] = {
 
 // Skins only borrow their root and bones. After a load, a scene object lives when one
 // of its ancestors (or itself) is a top object of the file or the mesh node of living
-// mesh particles; a skin whose skeleton would not live drops it instead of keeping
-// pointers into freed objects.
+// particles that draw meshes (of either kind); a skin whose skeleton would not live drops
+// it instead of keeping pointers into freed objects.
 class SkeletonCheck {
 public:
     explicit SkeletonCheck(const NiStream& stream) {
@@ -64,8 +64,8 @@ public:
                 AddAnchor(scene);
             } else if (auto* skin = NiDynamicCast<NiSkinInstance>(top)) {
                 m_kSkins.push_back(skin);
-            } else if (auto* data = NiDynamicCast<NiParticleMeshesData>(top)) {
-                AddAnchor(data->GetContainerNode());
+            } else if (auto* data = NiDynamicCast<NiParticlesData>(top)) {
+                AddAnchor(data->GetParticleMeshNode());
             }
         }
         for (std::size_t i = 0; i < m_kAnchors.size(); ++i) {
@@ -96,8 +96,8 @@ private:
             if (auto* skin = NiDynamicCast<NiSkinInstance>(geometry->GetSkinInstance())) {
                 m_kSkins.push_back(skin);
             }
-            if (auto* data = NiDynamicCast<NiParticleMeshesData>(geometry->GetModelData())) {
-                AddAnchor(data->GetContainerNode());
+            if (auto* data = NiDynamicCast<NiParticlesData>(geometry->GetModelData())) {
+                AddAnchor(data->GetParticleMeshNode());
             }
         }
         if (auto* node = NiDynamicCast<NiNode>(object)) {

@@ -16,6 +16,7 @@ public:
     static NiObject* CreateObject();
 
     NiNode* GetContainerNode() const { return m_spParticleMeshes; }
+    NiNode* GetParticleMeshNode() const override { return m_spParticleMeshes; }
     // The particle code attaches meshes and sets the flag; the next world-transform pass
     // rebuilds the render states below the node and clears it.
     bool GetMeshesChanged() const { return m_bMeshesChanged; }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class NiNode;
+
 class NiParticlesData : public NiGeometryData {
     NiDeclareRTTI;
 
@@ -23,6 +25,9 @@ public:
     void SetActiveVertexCount(std::uint16_t count) override;
     // Swap-removes particle i: the last active particle moves into its slot.
     virtual void RemoveParticle(std::uint16_t particle);
+    // The node holding the particles' meshes, for data whose particles draw meshes; null
+    // for point particles.
+    virtual NiNode* GetParticleMeshNode() const { return nullptr; }
 
     // Missing arrays mean radius 1, size 1 and no rotation for every particle.
     float* GetRadii() const { return m_pfRadii; }

@@ -38,16 +38,37 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
         m_kError = "the development server " + kPath + " does not start";
         return false;
     }
-    const std::string kLine = WaitFor("listening ");
-    if (kLine.empty()) {
-        m_kError = "the development server " + kPath + " named no port";
-        return false;
-    }
-    m_usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
+    m_kRolePorts.clear();
+    m_usPort = ReadListening(kTestEventWaitMs);
     if (m_usPort == 0) {
-        m_kError = "the development server's port line is wrong: " + kLine;
+        m_kError = "the development server " + kPath + " named no port";
     }
     return m_usPort != 0;
+}
+
+unsigned short DevServerProcess::ReadListening(int timeoutMs) {
+    const std::string kLine = WaitFor("listening ", timeoutMs);
+    if (kLine.empty()) {
+        return 0;
+    }
+    const unsigned short usPort = static_cast<unsigned short>(std::atoi(kLine.c_str() + 10));
+    const std::size_t uiRole = kLine.find(' ', 10);
+    if (uiRole != std::string::npos) {
+        m_kRolePorts[kLine.substr(uiRole + 1)] = usPort;
+    }
+    return usPort;
+}
+
+unsigned short DevServerProcess::RolePort(const std::string& role) {
+    for (;;) {
+        const auto it = m_kRolePorts.find(role);
+        if (it != m_kRolePorts.end()) {
+            return it->second;
+        }
+        if (ReadListening(kTestEventWaitMs) == 0) {
+            return 0;
+        }
+    }
 }
 
 bool DevServerProcess::ReadLines(int timeoutMs) {

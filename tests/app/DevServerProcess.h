@@ -7,6 +7,7 @@
 #include "tests/support/TestWait.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ public:
     // with the reason in GetError().
     bool Start(const std::vector<std::string>& arguments);
     const std::string& GetError() const { return m_kError; }
+    // The port of the first role it listens for (the login role's with "--role all").
     unsigned short Port() const { return m_usPort; }
+    // The port of one role ("login", "world", "zone"); 0 when it does not listen for it.
+    unsigned short RolePort(const std::string& role);
 
     // Sends one command line and waits for its "ok" (false on "error" or time-out).
     bool Command(const std::string& line);
@@ -51,8 +55,12 @@ public:
 private:
     bool ReadLines(int timeoutMs);
 
+    // The next "listening <port> <role>" line: its port (0 when none came), kept by role.
+    unsigned short ReadListening(int timeoutMs);
+
     platform::ChildProcess m_kServer;
     unsigned short m_usPort = 0;
+    std::map<std::string, unsigned short> m_kRolePorts;
     std::string m_kPartial;
     std::vector<std::string> m_kLines;
     std::string m_kError;

@@ -229,7 +229,7 @@ TEST_F(NetLoopbackTest, HeldBytesSurviveAServerThatStopsReading) {
     ASSERT_TRUE(m_kServer.Command("resume last"));
     ASSERT_TRUE(Pump([&] { return m_spNet->GetSocket().GetHeldLength() == 0; }, 10000));
     for (int i = 0; i < iSent; ++i) {
-        const std::vector<std::string> kWords = Words(m_kServer.WaitFor("recv 1 ", 10000));
+        const std::vector<std::string> kWords = Words(m_kServer.WaitFor("recv 1 "));
         ASSERT_EQ(kWords.size(), 6u) << "message " << i;
         EXPECT_EQ(kWords[3], std::to_string(i));
         EXPECT_EQ(kWords[5], Hex(NetLoopbackBytes(1000, static_cast<std::uint8_t>(i))));

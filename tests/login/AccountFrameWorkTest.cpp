@@ -8,6 +8,7 @@
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
+#include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "data/ErrorCodeText.h"
@@ -52,6 +53,31 @@ template <std::size_t N> std::string AccountFrameHex(const std::array<std::uint8
     return AccountFrameHex(AccountFrameBytes(a.begin(), a.end()));
 }
 
+// The demo text tables of the data root, loaded while the object lives.
+class AccountFrameTexts {
+public:
+    AccountFrameTexts() {
+        m_bLoaded = TextData::Load("ResSystem\\TextData.zrn") &&
+                    TextData2::Load("ResSystem\\TextData2.zrn") &&
+                    TextData3::Load("ResSystem\\TextData3.zrn");
+    }
+    ~AccountFrameTexts() {
+        TextData::ReleaseInstance();
+        TextData2::ReleaseInstance();
+        TextData3::ReleaseInstance();
+    }
+    AccountFrameTexts(const AccountFrameTexts&) = delete;
+    AccountFrameTexts& operator=(const AccountFrameTexts&) = delete;
+    bool Loaded() const { return m_bLoaded; }
+    static std::string Text(std::uint32_t uiId) {
+        const char* pcText = TextData::GetText(uiId);
+        return pcText ? pcText : "";
+    }
+
+private:
+    bool m_bLoaded = false;
+};
+
 // The demo data (for the background scene), the network manager's connections and the
 // login server with one account and two worlds.
 class AccountFrameWorkTest : public ::testing::Test {
@@ -81,13 +107,16 @@ protected:
     }
     void TearDown() override {
         m_kFrame.Stop();
+        // The hand-overs the screen posted (the world-manager login it starts) are not
+        // left for the next test's frameworks.
+        RkFrameMgr::Instance().Shutdown();
         m_kServer.Stop();
         NetMgr::Instance().Release();
         LoginInfo::Instance() = LoginInfo();
         std::remove(AccountFrameWork::GetConnectWorldInfoPath().c_str());
     }
 
-    // Runs frames until the condition holds (at most five seconds).
+    // Runs frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
         const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
@@ -171,17 +200,92 @@ TEST_F(AccountFrameWorkTest, LoginRoadFromSeedToTheWorldAddress) {
 }
 
 TEST_F(AccountFrameWorkTest, WrongPasswordIsRefusedAndTheNextLoginConnectsAgain) {
+    const AccountFrameTexts kTexts;
+    ASSERT_TRUE(kTexts.Loaded());
     ASSERT_TRUE(m_kFrame.Login("tester", "wrong"));
     ASSERT_TRUE(Pump([&] { return !NetMgr::Instance().GetLogin()->IsConnected(); }));
     EXPECT_FALSE(m_kServer.WaitFor("login 1 account tester Original refused").empty());
     EXPECT_FALSE(m_kFrame.IsWorldListShown());
-    // The server's refusal code (the development server's 69) chooses the text.
-    const char* pcText = GetErrorCodeText(69);
-    EXPECT_EQ(m_kFrame.GetLastBoxText(), pcText ? pcText : "");
+    EXPECT_FALSE(m_kFrame.GetWait().IsWaiting());
+    // The server refuses a wrong password with its code, whose text says so (not the
+    // generic text with a number).
+    const char* pcText = GetErrorCodeText(kLoginWrongPasswordCode);
+    ASSERT_TRUE(pcText && *pcText);
+    EXPECT_EQ(m_kFrame.GetLastBoxText(), pcText);
+    EXPECT_EQ(std::string(pcText).find("69"), std::string::npos) << pcText;
 
     ASSERT_TRUE(m_kFrame.Login("tester", kPassword));
     ASSERT_FALSE(m_kServer.WaitFor("accept 2").empty());
     ASSERT_TRUE(Pump([&] { return m_kFrame.IsWorldListShown(); }));
+}
+
+// Every wait for the login server ends in a box and the login form: a refusal without
+// its code, a server that stays silent on the login or on the world choice, and one that
+// drops the connection. The connection is closed; the next log-in connects anew and gets
+// through (the fault is spent).
+TEST_F(AccountFrameWorkTest, EveryWaitForTheLoginServerEndsInABoxAndTheNextLoginWorks) {
+    const AccountFrameTexts kTexts;
+    ASSERT_TRUE(kTexts.Loaded());
+    struct Case {
+        const char* m_pcFault;
+        bool m_bWorldChoice;
+        bool m_bSilent;
+        std::string m_kBox;
+    };
+    const Case kCases[] = {
+        {"login:empty", false, false, AccountFrameTexts::Text(kGenericErrorTextId)},
+        {"login:silent", false, true,
+         AccountFrameTexts::Text(AccountFrameWork::kConnectFailedText)},
+        {"login:drop", false, false, AccountFrameTexts::Text(AccountFrameWork::kLostLoginText)},
+        {"world:silent", true, true, AccountFrameTexts::Text(AccountFrameWork::kLostLoginText)},
+        {"world:drop", true, false, AccountFrameTexts::Text(AccountFrameWork::kLostLoginText)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.m_pcFault);
+        ASSERT_FALSE(c.m_kBox.empty());
+        ASSERT_TRUE(m_kServer.Command(std::string("fault ") + c.m_pcFault));
+        ASSERT_TRUE(m_kFrame.Login("tester", kPassword));
+        if (c.m_bWorldChoice) {
+            ASSERT_TRUE(Pump([&] { return m_kFrame.IsWorldListShown(); }));
+            m_kFrame.SelectWorld(3);
+            m_kFrame.RequestWorld();
+        }
+        ASSERT_TRUE(Pump([&] { return !m_kServer.Take("fault ").empty(); }));
+        if (c.m_bSilent) {
+            // Nothing comes: a frame past the limit ends the wait.
+            m_kFrame.Update(m_fTime += 1.0f);
+            EXPECT_TRUE(m_kFrame.GetWait().IsWaiting());
+            m_kFrame.Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+        }
+        ASSERT_TRUE(Pump([&] { return m_kFrame.GetLastBoxText() == c.m_kBox; }));
+        ASSERT_TRUE(Pump([&] { return !m_kFrame.IsWorldListShown(); }));
+        EXPECT_FALSE(NetMgr::Instance().GetLogin()->IsConnected());
+        EXPECT_FALSE(m_kFrame.GetWait().IsWaiting());
+        EXPECT_FALSE(m_kFrame.IsWorldRequested());
+
+        // Again: the log-in opens a new connection, and the world's address comes.
+        LogInAsTester();
+        m_kFrame.SelectWorld(3);
+        m_kFrame.RequestWorld();
+        ASSERT_TRUE(Pump([&] { return !m_kFrame.IsWorldRequested(); }));
+        EXPECT_EQ(AccountCharData::Instance().GetLoginBlock()[1], 3 * 31 + 1);
+        EXPECT_FALSE(m_kFrame.GetWait().IsWaiting());
+        m_kFrame.HandleMessage(AccountFrameWork::MSG_BACK_TO_LOGIN_FORM, 0, 0);
+    }
+}
+
+// The world manager's failure after the world's address (its connection failed, or it
+// refused the login) leads back to the login form: the login connection closed when the
+// address came, so only a new log-in can choose a world again.
+TEST_F(AccountFrameWorkTest, WorldManagerFailuresLeadBackToTheLoginForm) {
+    for (const std::int32_t iKind :
+         {AccountFrameWork::MSG_WORLD_CONNECT_FAILED, AccountFrameWork::MSG_WORLD_LOGIN_REFUSED}) {
+        SCOPED_TRACE(iKind);
+        LogInAsTester();
+        m_kFrame.HandleMessage(iKind, 69, 0);
+        ASSERT_TRUE(Pump([&] { return !m_kFrame.IsWorldListShown(); }));
+        m_kFrame.HandleMessage(AccountFrameWork::MSG_BACK_TO_LOGIN_FORM, 0, 0);
+    }
 }
 
 TEST_F(AccountFrameWorkTest, ReloginKeyReplacesNameAndPasswordOnce) {
@@ -219,7 +323,7 @@ TEST_F(AccountFrameWorkTest, WorldListIsRefreshedEveryTenSeconds) {
     m_kServer.Drain(100);
     EXPECT_TRUE(m_kServer.Take("recv 1 3 27").empty());
     m_kFrame.Update(fStart + 10.0f);
-    EXPECT_FALSE(m_kServer.WaitFor("recv 1 3 27 2", 2000).empty());
+    EXPECT_FALSE(m_kServer.WaitFor("recv 1 3 27 2").empty());
     m_kFrame.Update(fStart + 15.0f);
     m_kServer.Drain(100);
     EXPECT_TRUE(m_kServer.Take("recv 1 3 27").empty());
@@ -286,7 +390,7 @@ TEST_F(AccountFrameWorkTest, ServerMessagesAreCheckedBeforeTheyAreTaken) {
         {"3/5 consumed", 3, 5, {}, 0},
         {"8/17 consumed", 8, 17, {1, 2}, 2},
         {"short seed", 2, 7, {1}, 0},
-        {"short refusal", 3, 9, {}, 0},
+        {"refusal without its code (taken, generic text)", 3, 9, {}, 0},
         {"short world address", 3, 12, AccountFrameBytes(82, 6), 0},
         {"world refusal 3", 3, 12, kRefusal, 83},
         {"world refusal above 10", 3, 12, kAbove, 83},

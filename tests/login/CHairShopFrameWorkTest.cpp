@@ -324,7 +324,7 @@ protected:
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     // Runs frames (the manager's, and the shop's once it runs) until the condition holds
-    // (at most five seconds).
+    // (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone, bool bShop = true) {
         const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {

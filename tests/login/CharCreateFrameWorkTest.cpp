@@ -1,8 +1,10 @@
 // The character creation screen on the demo data with the window framework, logged in to
-// the development server's world role: the room, the preview and the six windows after
-// the start; the greeting that turns into the idle once; the class buttons, the
-// description, the looks arrows, the stat chart, the turn buttons; the name checks and the
-// creation request the server reads, its answer and refusals; the lost connection.
+// the development server (every role in one process, as `make run` starts it): the room,
+// the preview and the six windows after the start; the greeting that turns into the idle
+// once; the class buttons, the description, the looks arrows, the stat chart, the turn
+// buttons; the name checks and the creation request the server reads, its answer and
+// refusals, and the new character entering the game through the zone server; a creation
+// left unanswered; the lost connection.
 
 #include "login/CharCreateFrameWork.h"
 #include "actors/ActorModelCache.h"
@@ -30,8 +32,10 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
@@ -53,15 +57,6 @@
 #include <string>
 
 namespace {
-
-// The session key the login role hands out for a world (the world role checks it).
-std::array<std::uint8_t, 64> CharCreateTestKey(std::uint8_t ucWorld) {
-    std::array<std::uint8_t, 64> key{};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        key[i] = static_cast<std::uint8_t>(ucWorld * 31 + i);
-    }
-    return key;
-}
 
 // A window's text, "" for none.
 std::string CharCreateTestLabel(const RkWinText* pkText) {
@@ -88,7 +83,7 @@ protected:
         NiCollisionShutdown();
         NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        DemoDataRoot::Use();
+        const std::string kDemoRoot = DemoDataRoot::Use().Root().string();
         ReleaseDataTables();
         ASSERT_TRUE(LoadDataTables([](int) {}));
         ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
@@ -101,23 +96,26 @@ protected:
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetAccountName("tester");
-        const auto key = CharCreateTestKey(3);
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou\n"
                                               "char other 0 Taken_Name 5 Rou\n");
-        ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts", m_kData.Real("accounts.txt"),
-                                     "--keepalive-ms", "0", "--max-seconds", "120"}))
+        ASSERT_TRUE(
+            m_kServer.Start({"--role", "all", "--accounts", m_kData.Real("accounts.txt"), "--data",
+                             kDemoRoot, "--keepalive-ms", "0", "--max-seconds", "120"}))
             << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
-        pkWorld->SetPort(m_kServer.Port());
+        pkWorld->SetPort(m_kServer.RolePort("world"));
         m_pkFrame = new CharCreateFrameWork;
         Mgr().Register(new LoginWorldNetFrameWork);
         Mgr().Register(m_pkFrame);
         Mgr().Register(new CharSelectFrameWork);
+        Mgr().Register(new ZoneLoginNetFrameWork);
+        ZoneLoginNetFrameWork::ClearMarks();
         Mgr().Init();
         ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
         ASSERT_TRUE(Pump([] { return AccountCharData::Instance().GetCharSlotCount() == 1; }));
@@ -127,6 +125,7 @@ protected:
     }
     void TearDown() override {
         Mgr().Shutdown();
+        ZoneLoginNetFrameWork::ClearMarks();
         m_kServer.Stop();
         NetMgr::Instance().Release();
         m_kWinMgr.Shutdown();
@@ -145,7 +144,7 @@ protected:
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
 
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
         const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
@@ -406,7 +405,7 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
     // button empties the name box for another try.
     pkName->SetText("Taken_Name");
     EXPECT_TRUE(m_pkFrame->SubmitCreate());
-    EXPECT_EQ(m_kServer.WaitFor("recv 1 5 1 ", 5000), "recv 1 5 1 27 0154616b656e5f4e616d65"
+    EXPECT_EQ(m_kServer.WaitFor("recv 1 5 1 "), "recv 1 5 1 27 0154616b656e5f4e616d65"
                                                       "00000000000000000000"
                                                       "85000000");
     ASSERT_TRUE(Pump([this] { return m_pkFrame->GetLastBoxText() == 0xCEFE072F; }));
@@ -434,6 +433,39 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
     EXPECT_EQ(pkNew->GetShape()[0], 0x99);
     ASSERT_TRUE(Pump([] { return Mgr().IsRunning(&CharSelectFrameWork::ms_RTTI); }));
     EXPECT_FALSE(m_pkFrame->IsRunning());
+
+    // The new character starts the game: the zone server knows it from the same store and
+    // logs it in with the looks it was made with.
+    auto* pkSelect =
+        static_cast<CharSelectFrameWork*>(Mgr().GetFrameWork(&CharSelectFrameWork::ms_RTTI));
+    pkSelect->SelectSlot(1);
+    pkSelect->StartGame();
+    ASSERT_TRUE(pkSelect->IsStartRequested());
+    ASSERT_TRUE(Pump([] { return !Mgr().IsRunning(&CharSelectFrameWork::ms_RTTI); }))
+        << "box '" << CharSelectFrameWork::GetLastBoxText() << "'";
+    EXPECT_NE(m_kServer.WaitFor("zone ").find(" login Abcdefghijklmnop session "),
+              std::string::npos);
+    EXPECT_EQ(AccountCharData::Instance().GetCharName(), "Abcdefghijklmnop");
+    EXPECT_EQ(AccountCharData::Instance().GetClass(), 6);
+    EXPECT_FALSE(Mgr().IsRunning(&ZoneLoginNetFrameWork::ms_RTTI));
+}
+
+// A creation the world manager leaves unanswered ends in the lost-connection box; its
+// button leads to the login screen.
+TEST_F(CharCreateFrameWorkTest, ACreationLeftUnansweredEndsInABox) {
+    ASSERT_TRUE(m_kServer.Command("fault create:silent"));
+    m_pkFrame->GetClassWin()->GetNameBox()->SetText("Newcomer");
+    ASSERT_TRUE(m_pkFrame->SubmitCreate());
+    ASSERT_TRUE(Pump([this] { return !m_kServer.Take("fault 1 create silent").empty(); }));
+    EXPECT_TRUE(m_pkFrame->GetWait().IsWaiting());
+    Mgr().Update(m_fTime += 1.0f);
+    EXPECT_EQ(m_pkFrame->GetLastBoxText(), 0u);
+    Mgr().Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+    EXPECT_EQ(m_pkFrame->GetLastBoxText(), CharCreateFrameWork::kLostConnectionText);
+    EXPECT_FALSE(m_pkFrame->GetWait().IsWaiting());
+    EXPECT_FALSE(NetMgr::Instance().GetWorld()->IsConnected());
+    m_pkFrame->HandleMessage(CharCreateFrameWork::MSG_TO_ACCOUNT, 0, 0);
+    ASSERT_TRUE(Pump([this] { return !m_pkFrame->IsRunning(); }));
 }
 
 TEST_F(CharCreateFrameWorkTest, AnswersWithoutTheServer) {

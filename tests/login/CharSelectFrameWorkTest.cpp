@@ -241,7 +241,8 @@ TEST_F(CharSelectFrameWorkTest, StartRefusalsShowTheirTextsAndEndTheRequest) {
         {322, TextData::GetText(0x325B828F)},
         {325, TextData::GetText(0x807B787E)},
         {328, TextData2::GetText(0x719584DD)},
-        {1410, nullptr},
+        {1410, TextData::GetText(0xE08E774B)},
+        {1429, TextData::GetText(0xB24FEB22)},
     };
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.m_usCode);
@@ -265,7 +266,25 @@ TEST_F(CharSelectFrameWorkTest, StartRefusalsShowTheirTextsAndEndTheRequest) {
             m_kFrame.HandleMessage(CharSelectFrameWork::MSG_START_ENDED, 0, 0);
         }
     }
-    EXPECT_EQ(Packet(4, 2, {1}), 2 - 1) << "a short refusal is consumed and ignored";
+    // A refusal too short for its code is a refusal all the same: any other code's text.
+    CharSelectFrameWork::ClearLastBoxText();
+    EXPECT_EQ(Packet(4, 2, {1}), 1);
+    m_kFrame.DispatchQueuedMessages();
+    EXPECT_EQ(CharSelectFrameWork::GetLastBoxText(),
+              TextData::GetText(CharSelectFrameWork::kZoneFailedText));
+
+    // Without a text for the code's id nothing is shown, and the wait goes on.
+    TextData::ReleaseInstance();
+    m_kFrame.SelectSlot(0);
+    m_kFrame.StartGame();
+    ASSERT_TRUE(m_kFrame.IsStartRequested());
+    CharSelectFrameWork::ClearLastBoxText();
+    EXPECT_EQ(Packet(4, 2, {0x41, 0x01}), 2);
+    m_kFrame.DispatchQueuedMessages();
+    EXPECT_EQ(CharSelectFrameWork::GetLastBoxText(), "");
+    EXPECT_TRUE(m_kFrame.IsStartRequested()) << "the wait goes on";
+    EXPECT_TRUE(m_kFrame.GetWait().IsWaitingFor(CharSelectFrameWork::WAIT_START));
+    ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
 }
 
 TEST_F(CharSelectFrameWorkTest, TheZoneAddressGoesToTheLoginInformation) {

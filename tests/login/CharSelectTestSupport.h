@@ -33,6 +33,8 @@ public:
         // collision data).
         NiCollisionShutdown();
         NiCollisionInit();
+        // The tables register their digests afresh (a test before may have left its own).
+        DataFileCheckList::Instance().Reset();
         std::string kError;
         m_bReady = WriteDemoDataCopy(kData.Root().string(), kError) &&
                    LoadDataTables([](int) {}) && TextData::Load("ResSystem\\TextData.zrn") &&

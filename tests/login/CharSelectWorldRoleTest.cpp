@@ -3,6 +3,12 @@
 // server's address, a deletion, a rename, the stored options the zone login waits for,
 // and the way back to the world list with the re-login key; the shortcuts the game saves
 // come back with the character's next start.
+//
+// Then with the zone login, against the server playing every role in one process as
+// `make run` starts it: one character store for all roles, so a rename or a deletion on
+// the select screen is what the zone server finds; and every wait of a game start,
+// deletion, rename or the way back ends, whether the server refuses, drops the
+// connection or stays silent, with the next start entering the game.
 
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
@@ -11,9 +17,11 @@
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/CQuest.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
+#include "data/TextData.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
@@ -23,52 +31,37 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
-#include "login/ZoneLoginNetFrameWork.h"
 #include "login/LoginWorldNetFrameWork.h"
+#include "login/ZoneCharMessages.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/login/CharSelectTestSupport.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "windows/character/ShortCutMgr.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The account screen as the other frameworks see it: it hears their messages, and a
-// switch to it starts nothing.
-class CharSelectRoleAccount : public AccountFrameWork {
-public:
-    bool Start(const RkFrameRecord*) override {
-        m_bRunning = true;
-        ++m_iStarts;
-        return true;
-    }
-    void Stop() override { m_bRunning = false; }
-    void Update(float) override { DispatchQueuedMessages(); }
-    void Render() override {}
-    void HandleMessage(std::int32_t iKind, std::intptr_t, std::intptr_t) override {
-        m_kHeard.push_back(iKind);
-    }
-    std::vector<std::int32_t> m_kHeard;
-    int m_iStarts = 0;
-};
-
-std::array<std::uint8_t, 64> CharSelectRoleKey(std::uint8_t ucWorld) {
-    std::array<std::uint8_t, 64> key{};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        key[i] = static_cast<std::uint8_t>(ucWorld * 31 + i);
-    }
-    return key;
+std::string CharSelectRoleText(std::uint32_t uiId) {
+    const char* pcText = TextData::GetText(uiId);
+    return pcText ? pcText : "";
 }
 
 class CharSelectWorldRoleTest : public ::testing::Test {
 protected:
+    // Every role in one process, with the zone login beside the screen; otherwise the
+    // world-manager role alone, which names a zone server at port 9555.
+    virtual bool AllRoles() const { return false; }
+
     void SetUp() override {
         m_pkWorld = std::make_unique<CharSelectTestWorld>(m_kData);
         ASSERT_TRUE(m_pkWorld->Ready());
@@ -76,38 +69,50 @@ protected:
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_pkWorldLogin = new LoginWorldNetFrameWork;
-        m_pkAccount = new CharSelectRoleAccount;
+        m_pkAccount = new LoginTestAccount;
         m_pkScreen = new CharSelectFrameWork;
         Mgr().Register(m_pkWorldLogin);
         Mgr().Register(m_pkAccount);
         Mgr().Register(m_pkScreen);
+        if (AllRoles()) {
+            m_pkZoneLogin = new ZoneLoginNetFrameWork;
+            Mgr().Register(m_pkZoneLogin);
+            ZoneCharMessages::SetQuestManager(&m_kQuest);
+        }
         Mgr().Init();
         ZoneLoginNetFrameWork::ClearMarks();
+        CharSelectFrameWork::ClearLastBoxText();
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou 1 1\n"
                                               "char tester 2 Beta 40 Eld 6 0\n"
                                               "char tester 3 Gamma 7 Rou 11 1\n");
         AccountCharData::Instance().SetAccountName("tester");
-        const auto key = CharSelectRoleKey(3);
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
-        ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts", m_kData.Real("accounts.txt"),
-                                     "--zone-port", "9555", "--keepalive-ms", "0",
-                                     "--max-seconds", "120"}))
-            << m_kServer.GetError();
+        std::vector<std::string> kArguments = {"--accounts", m_kData.Real("accounts.txt")};
+        for (const char* pcArgument : {"--keepalive-ms", "0", "--max-seconds", "300"}) {
+            kArguments.emplace_back(pcArgument);
+        }
+        if (AllRoles()) {
+            kArguments.insert(kArguments.end(), {"--role", "all", "--data"});
+            kArguments.push_back(m_kData.Root().string());
+        } else {
+            kArguments.insert(kArguments.end(), {"--role", "world", "--zone-port", "9555"});
+        }
+        ASSERT_TRUE(m_kServer.Start(kArguments)) << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
-        pkWorld->SetPort(m_kServer.Port());
-        // The world-manager login first, then the screen.
-        ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
-        ASSERT_TRUE(Pump([&] { return !m_pkAccount->m_kHeard.empty(); }));
-        ASSERT_EQ(m_pkAccount->m_kHeard.front(), LoginWorldNetFrameWork::MSG_ACCEPTED);
-        ASSERT_TRUE(Mgr().Start(&CharSelectFrameWork::ms_RTTI, nullptr));
+        pkWorld->SetPort(m_kServer.RolePort("world"));
+        ASSERT_NE(pkWorld->GetPort(), 0u);
+        EnterSelect();
     }
     void TearDown() override {
         Mgr().Shutdown();
         m_kServer.Stop();
         NetMgr::Instance().Release();
+        ZoneCharMessages::SetQuestManager(nullptr);
+        ZoneLoginNetFrameWork::ClearMarks();
         m_pkWorld.reset();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
@@ -115,24 +120,27 @@ protected:
         CharSelectFrameWork::ms_bPosePending = false;
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
-        while (std::chrono::steady_clock::now() < kEnd) {
-            Mgr().Update(m_fTime += 0.02f);
-            m_pkAccount->DispatchQueuedMessages();
-            if (kDone()) {
-                return true;
-            }
-            m_kServer.Drain(5);
-        }
-        return false;
+        return PumpLoginFrames(
+            m_kServer, m_fTime, kDone, [this] { m_pkAccount->DispatchQueuedMessages(); });
+    }
+    // The world-manager login with the account's character list, then the screen.
+    void EnterSelect() {
+        const std::size_t uiHeard = m_pkAccount->m_kHeard.size();
+        ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
+        ASSERT_TRUE(Pump([&] { return m_pkAccount->m_kHeard.size() > uiHeard; }));
+        ASSERT_EQ(m_pkAccount->m_kHeard.back(), LoginWorldNetFrameWork::MSG_ACCEPTED);
+        ASSERT_TRUE(Mgr().Start(&CharSelectFrameWork::ms_RTTI, nullptr));
     }
 
     TestDataRoot m_kData{"char_select_role"};
     DevServerProcess m_kServer;
     std::unique_ptr<CharSelectTestWorld> m_pkWorld;
     LoginWorldNetFrameWork* m_pkWorldLogin = nullptr;
-    CharSelectRoleAccount* m_pkAccount = nullptr;
+    LoginTestAccount* m_pkAccount = nullptr;
+    ZoneLoginNetFrameWork* m_pkZoneLogin = nullptr;
+    CQuest m_kQuest{nullptr};
     CharSelectFrameWork* m_pkScreen = nullptr;
     float m_fTime = 1.0f;
 };
@@ -237,6 +245,156 @@ TEST_F(CharSelectWorldRoleTest, SavedShortcutsComeBackOnTheNextStart) {
     EXPECT_EQ(pkBackSkill->GetSkillId(), 0x0457);
     EXPECT_EQ(pkBackItem->GetItemId(), 0x1234);
     EXPECT_TRUE(kShortCuts.GetChangedSlots().empty());
+}
+
+// Every role in one process, the zone login beside the screen.
+class LoginRoadServerTest : public CharSelectWorldRoleTest {
+protected:
+    bool AllRoles() const override { return true; }
+
+    // Two frames a second and the wait's limit apart: an unanswered request ends.
+    void LetTheWaitRunOut() {
+        Mgr().Update(m_fTime += 1.0f);
+        Mgr().Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+    }
+    // The game start of the character in the slot through the zone login, until the
+    // select screen leaves for the loading screen; the zone server's log line of the login.
+    void StartAndEnterTheGame(std::uint8_t ucSlot, const std::string& kName) {
+        m_pkScreen->SelectSlot(ucSlot);
+        m_pkScreen->StartGame();
+        ASSERT_TRUE(m_pkScreen->IsStartRequested());
+        ASSERT_TRUE(Pump([&] { return !m_pkScreen->IsRunning(); }))
+            << "box '" << CharSelectFrameWork::GetLastBoxText() << "'";
+        EXPECT_FALSE(m_pkZoneLogin->IsRunning());
+        EXPECT_NE(m_kServer.WaitFor("zone ").find(" login " + kName + " session "),
+                  std::string::npos);
+        EXPECT_EQ(AccountCharData::Instance().GetCharName(), kName);
+        // The game would take the zone connection and switch its sending on again.
+        NetMgr::Instance().GetZone()->SetSendEnabled(true);
+    }
+};
+
+// A rename and a deletion on the select screen change the one store: the zone server
+// logs the renamed character in by its new name and no longer knows the deleted one.
+TEST_F(LoginRoadServerTest, RenamesAndDeletionsAreWhatTheZoneServerFinds) {
+    AccountCharData& kAccount = AccountCharData::Instance();
+    m_pkScreen->SelectSlot(0);
+    m_pkScreen->SendRenameRequest(MakeCharName("Alphonse"));
+    ASSERT_TRUE(Pump([&] { return kAccount.FindCharSlot(0)->GetName() == "Alphonse"; }));
+    EXPECT_FALSE(m_pkScreen->GetWait().IsWaiting());
+    StartAndEnterTheGame(0, "Alphonse");
+    // The looks the store keeps reach the game: a male of class 1.
+    EXPECT_EQ(kAccount.GetClass(), 1);
+
+    // Back on the select screen (as after the game), Beta is deleted.
+    ASSERT_TRUE(Mgr().Start(&CharSelectFrameWork::ms_RTTI, nullptr));
+    std::vector<std::uint8_t> kBeta(kAccount.FindCharSlot(2)->Bytes(),
+                                    kAccount.FindCharSlot(2)->Bytes() + 130);
+    m_pkScreen->SelectSlot(2);
+    m_pkScreen->SetDeleteSlot(2);
+    m_pkScreen->SendDeleteRequest();
+    ASSERT_TRUE(Pump([&] { return kAccount.FindCharSlot(2) == nullptr; }));
+    EXPECT_FALSE(m_pkScreen->GetWait().IsWaiting());
+
+    // A zone login in Beta's name: the zone server refuses it.
+    CharSlotInfo kOld;
+    std::memcpy(kOld.Bytes(), kBeta.data(), kBeta.size());
+    kAccount.AddCharSlot(kOld);
+    kAccount.SetSelectedSlot(2);
+    ASSERT_TRUE(Mgr().Start(&ZoneLoginNetFrameWork::ms_RTTI, nullptr));
+    ASSERT_TRUE(Pump([&] { return !m_pkZoneLogin->IsRunning(); }));
+    EXPECT_NE(m_kServer.WaitFor("zone ").find(" login Beta unknown"), std::string::npos);
+}
+
+// A game start the world manager refuses, or a zone login the zone server refuses, drops
+// or leaves unanswered: each ends in a box (the wait box goes), the zone connection is
+// closed, and the next start logs in on a new connection and enters the game.
+TEST_F(LoginRoadServerTest, AFailedGameStartEndsInABoxAndTheNextStartEntersTheGame) {
+    struct Case {
+        const char* m_pcFault;
+        bool m_bSilent;
+        std::uint32_t m_uiBox;
+    };
+    const Case kCases[] = {
+        {"start:refuse:324", false, 0x2B4E8FA1},
+        {"start:empty", false, CharSelectFrameWork::kZoneFailedText},
+        {"zone:refuse:323", false, CharSelectFrameWork::kZoneFailedText},
+        {"zone:drop", false, CharSelectFrameWork::kZoneFailedText},
+        {"zone:silent", true, CharSelectFrameWork::kZoneFailedText},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.m_pcFault);
+        ASSERT_FALSE(CharSelectRoleText(c.m_uiBox).empty());
+        ASSERT_TRUE(m_kServer.Command(std::string("fault ") + c.m_pcFault));
+        CharSelectFrameWork::ClearLastBoxText();
+        m_pkScreen->SelectSlot(0);
+        m_pkScreen->StartGame();
+        ASSERT_TRUE(Pump([&] { return !m_kServer.Take("fault ").empty(); }));
+        if (c.m_bSilent) {
+            LetTheWaitRunOut();
+        }
+        ASSERT_TRUE(Pump([&] { return !CharSelectFrameWork::GetLastBoxText().empty(); }));
+        EXPECT_EQ(CharSelectFrameWork::GetLastBoxText(), CharSelectRoleText(c.m_uiBox));
+        EXPECT_EQ(m_pkScreen->GetWaitBox(), nullptr);
+        ASSERT_TRUE(Pump([&] { return !m_pkZoneLogin->IsRunning(); }));
+        if (std::string(c.m_pcFault).rfind("zone", 0) == 0) {
+            EXPECT_FALSE(NetMgr::Instance().GetZone()->IsConnected());
+        }
+        EXPECT_TRUE(NetMgr::Instance().GetWorld()->IsConnected());
+        // The box's button ends the start; the next one enters the game.
+        m_pkScreen->HandleMessage(CharSelectFrameWork::MSG_START_ENDED, 0, 0);
+        EXPECT_FALSE(m_pkScreen->IsStartRequested());
+        StartAndEnterTheGame(0, "Alpha");
+        ASSERT_TRUE(Mgr().Start(&CharSelectFrameWork::ms_RTTI, nullptr));
+    }
+}
+
+// A world manager that leaves a game start, a deletion, a rename or the way back
+// unanswered: the wait ends in the lost-connection box, the world connection is closed
+// and the box leads to the login screen; logging in again brings the screen back.
+TEST_F(LoginRoadServerTest, AWorldManagerThatStaysSilentEndsInABoxAndTheLoginScreen) {
+    AccountCharData& kAccount = AccountCharData::Instance();
+    const std::function<void()> kRequests[] = {
+        [&] {
+            m_pkScreen->SelectSlot(0);
+            m_pkScreen->StartGame();
+        },
+        [&] {
+            m_pkScreen->SelectSlot(2);
+            m_pkScreen->SetDeleteSlot(2);
+            m_pkScreen->SendDeleteRequest();
+        },
+        [&] {
+            m_pkScreen->SelectSlot(2);
+            m_pkScreen->SendRenameRequest(MakeCharName("Bettina"));
+        },
+        [&] {
+            m_pkScreen->SelectSlot(2);
+            m_pkScreen->SendForcedRenameRequest(MakeCharName("Bettina"));
+        },
+        [&] { m_pkScreen->BackToWorldSelect(); },
+    };
+    const char* kFaults[] = {"start:silent", "delete:silent", "rename:silent", "rename:silent",
+                             "back:silent"};
+    for (std::size_t i = 0; i < std::size(kRequests); ++i) {
+        SCOPED_TRACE(kFaults[i]);
+        ASSERT_TRUE(m_kServer.Command(std::string("fault ") + kFaults[i]));
+        CharSelectFrameWork::ClearLastBoxText();
+        const int iStarts = m_pkAccount->m_iStarts;
+        kRequests[i]();
+        ASSERT_TRUE(Pump([&] { return !m_kServer.Take("fault ").empty(); }));
+        EXPECT_TRUE(m_pkScreen->GetWait().IsWaiting());
+        LetTheWaitRunOut();
+        EXPECT_EQ(CharSelectFrameWork::GetLastBoxText(),
+                  CharSelectRoleText(CharSelectFrameWork::kLostText));
+        EXPECT_EQ(m_pkScreen->GetWaitBox(), nullptr);
+        EXPECT_FALSE(NetMgr::Instance().GetWorld()->IsConnected());
+        ASSERT_TRUE(Pump([&] { return m_pkAccount->m_iStarts == iStarts + 1; }));
+        EXPECT_FALSE(m_pkScreen->IsRunning());
+        EnterSelect();
+        ASSERT_NE(kAccount.FindCharSlot(2), nullptr) << "nothing was deleted";
+        EXPECT_EQ(kAccount.FindCharSlot(2)->GetName(), "Beta");
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/WorldLoginMessages.h"
 #include "tests/app/DevServerProcess.h"
+#include "tests/login/LoginServerTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,6 @@ public:
     }
     std::vector<std::string> m_kHeard;
 };
-
-// The session key the login role's world choice hands out for world 3.
-std::array<std::uint8_t, WorldLogin::kKeySize> WorldNetTestKey(std::uint8_t ucWorld) {
-    std::array<std::uint8_t, WorldLogin::kKeySize> key{};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        key[i] = static_cast<std::uint8_t>(ucWorld * 31 + i);
-    }
-    return key;
-}
 
 // One 130-byte slot record with the name and slot number.
 std::vector<std::uint8_t> WorldNetTestRecord(const char* pcName, std::uint8_t ucSlot) {
@@ -69,7 +61,7 @@ protected:
                               "char other 0 Gamma 5 Rou\n"
                               "char tester 0 Alpha 12 Rou\n");
         AccountCharData::Instance().SetAccountName("tester");
-        const auto key = WorldNetTestKey(3);
+        const auto key = DevServerWorldKey(3);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
     }
     void TearDown() override {
@@ -94,7 +86,7 @@ protected:
     void StartFrame() {
         ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
     }
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
         const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
@@ -124,7 +116,7 @@ TEST_F(LoginWorldNetFrameWorkTest, LoginStoresTheCharacterListAndStartsTheSessio
     EXPECT_EQ(m_pkAccount->m_kHeard, std::vector<std::string>{"10/0"});
 
     // 3/15: the name zero-padded to 256 bytes, then the key of world 3.
-    const auto key = WorldNetTestKey(3);
+    const auto key = DevServerWorldKey(3);
     const auto kBody = WorldLogin::MakeLogin("tester", key);
     const std::string kRecv = m_kServer.WaitFor("recv 1 3 15 ");
     EXPECT_EQ(kRecv, "recv 1 3 15 322 " +
@@ -168,7 +160,7 @@ TEST_F(LoginWorldNetFrameWorkTest, RefusalAndFailedConnectReachTheAccountScreen)
             m_kServer.Kill();
         }
         AccountCharData::Instance().SetAccountName(c.m_pcAccount);
-        const auto key = WorldNetTestKey(c.ucKeyWorld);
+        const auto key = DevServerWorldKey(c.ucKeyWorld);
         AccountCharData::Instance().SetLoginBlock(key.data(), key.size());
         StartFrame();
         ASSERT_TRUE(Pump([&] { return Heard(); }));
@@ -179,6 +171,34 @@ TEST_F(LoginWorldNetFrameWorkTest, RefusalAndFailedConnectReachTheAccountScreen)
         m_kServer.Stop();
         NetMgr::Instance().GetWorld()->Disconnect();
     }
+}
+
+// A world manager that stays silent on the login, or refuses it without a code: the
+// connection is closed and the account screen hears of it (as a failed connect, or a
+// refusal with code 0); the next start logs in on a new connection.
+TEST_F(LoginWorldNetFrameWorkTest, SilenceAndARefusalWithoutItsCodeEndTheLogin) {
+    StartServer({"--fault", "worldlogin:silent", "--fault", "worldlogin:empty"});
+    const std::string kHeard[] = {"9/0", "11/0", "10/0"};
+    for (const std::string& kExpected : kHeard) {
+        SCOPED_TRACE(kExpected);
+        m_pkAccount->m_kHeard.clear();
+        StartFrame();
+        if (kExpected == "9/0") {
+            ASSERT_TRUE(Pump([&] { return !m_kServer.Take("fault 1 worldlogin silent").empty(); }));
+            Mgr().Update(m_fTime += 1.0f);
+            EXPECT_FALSE(Heard());
+            Mgr().Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+        }
+        ASSERT_TRUE(Pump([&] { return Heard(); }));
+        EXPECT_EQ(m_pkAccount->m_kHeard, std::vector<std::string>{kExpected});
+        Pump([&] { return !m_pkFrame->IsRunning(); });
+        EXPECT_FALSE(m_pkFrame->IsRunning());
+        if (kExpected != "10/0") {
+            EXPECT_FALSE(NetMgr::Instance().GetWorld()->IsConnected());
+        }
+    }
+    EXPECT_EQ(AccountCharData::Instance().GetCharSlotCount(), 2);
+    EXPECT_FALSE(m_kServer.WaitFor("accept 3").empty());
 }
 
 TEST_F(LoginWorldNetFrameWorkTest, SeedTwiceSendsTheLoginTwiceAndAClosedConnectionStops) {
@@ -248,9 +268,10 @@ TEST_F(LoginWorldNetFrameWorkTest, CharacterListsAreCheckedBeforeTheyAreStored) 
         }
         LoginInfo::Instance().m_usWorldSession = 0xFFFF;
     }
-    // Other messages: a short refusal and an unknown command are not taken; 8/17 is.
+    // Other messages: an unknown command is not taken; 8/17 is, and so is a refusal too
+    // short for its code (a refusal all the same).
     const std::uint8_t kOne[1] = {7};
-    EXPECT_EQ(m_pkFrame->OnPacket(3, 21, 1, kOne), 0);
+    EXPECT_EQ(m_pkFrame->OnPacket(3, 21, 1, kOne), 1);
     EXPECT_EQ(m_pkFrame->OnPacket(3, 99, 1, kOne), 0);
     EXPECT_EQ(m_pkFrame->OnPacket(8, 17, 1, kOne), 1);
     EXPECT_EQ(m_pkFrame->OnPacket(2, 7, 1, kOne), 0);

@@ -101,7 +101,7 @@ protected:
         kInfo.m_uiZonePort = m_kServer.Port();
     }
     void StartFrame() { ASSERT_TRUE(Mgr().Start(&ZoneLoginNetFrameWork::ms_RTTI, nullptr)); }
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
         const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
@@ -260,6 +260,60 @@ TEST_F(ZoneLoginNetFrameWorkTest, RefusalsAndAFailedConnectReachTheSelectScreen)
         EXPECT_FALSE(m_pkFrame->IsRunning());
         m_kServer.Stop();
         NetMgr::Instance().GetZone()->Disconnect();
+    }
+}
+
+// A refused, lost or silent zone login ends with a message to the select screen and the
+// zone connection closed; the next zone login connects anew (a new seed) and logs in.
+TEST_F(ZoneLoginNetFrameWorkTest, ARefusedLostOrSilentLoginEndsAndTheNextOneLogsIn) {
+    struct Case {
+        const char* m_pcFault;
+        bool m_bSilent;
+        std::string m_kHeard;
+    };
+    const Case kCases[] = {
+        {"zone:refuse:323", false, "13/323"},
+        {"zone:refuse:327", false, "12/0"},
+        {"zone:empty", false, "13/0"},
+        {"zone:drop", false, "11/0"},
+        {"zone:silent", true, "11/0"},
+    };
+    StartServer(m_kData.Root().string());
+    Net* pkZone = NetMgr::Instance().GetZone();
+    int iConnection = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.m_pcFault);
+        ASSERT_TRUE(m_kServer.Command(std::string("fault ") + c.m_pcFault));
+        m_pkSelect->m_kHeard.clear();
+        StartFrame();
+        ++iConnection;
+        ASSERT_TRUE(Pump([&] { return !m_kServer.Take("fault ").empty(); }));
+        if (c.m_bSilent) {
+            Mgr().Update(m_fTime += 1.0f);
+            m_pkSelect->DispatchQueuedMessages();
+            EXPECT_FALSE(Heard());
+            Mgr().Update(m_fTime += LoginAnswerWait::kLimitSeconds);
+        }
+        ASSERT_TRUE(Pump([&] { return Heard(); }));
+        EXPECT_EQ(m_pkSelect->m_kHeard, std::vector<std::string>{c.m_kHeard});
+        Pump([&] { return !m_pkFrame->IsRunning(); });
+        EXPECT_FALSE(m_pkFrame->IsRunning());
+        EXPECT_FALSE(pkZone->IsConnected());
+
+        // The next game start: a new connection, its seed, the login and the character.
+        m_pkSelect->m_kHeard.clear();
+        StartFrame();
+        ++iConnection;
+        ASSERT_TRUE(Pump([&] { return m_pkFrame->GetResult().iKind == 15; }));
+        EXPECT_FALSE(m_kServer.WaitFor("zone " + std::to_string(iConnection) +
+                                       " login Alpha session 7")
+                         .empty());
+        for (std::int32_t i = 0; i < ZoneLoginNetFrameWork::MARK_COUNT; ++i) {
+            ZoneLoginNetFrameWork::SetMark(static_cast<ZoneLoginNetFrameWork::Mark>(i));
+        }
+        ASSERT_TRUE(Pump([&] { return Heard() && !m_pkFrame->IsRunning(); }));
+        EXPECT_EQ(m_pkSelect->m_kHeard, std::vector<std::string>{"15/0"});
+        pkZone->SetSendEnabled(true);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,6 +174,17 @@ const CharSelectDemoText kCharSelectTexts[] = {
     {"TextData2.zrn", 0x0A25201D, "이미 사용 중인 이름입니다."},
     {"TextData2.zrn", 0xA7D8C2F0, "이름을 바꿀 수 없습니다. (%d)"},
     {"TextData3.zrn", 0x1E498394, "계속하시겠습니까?"},
+    // The zone server refuses the client's data tables (6/4 with code 327).
+    {"TextData.zrn", 0x8899DAD5, "게임 데이터가 서버와 다릅니다. 게임을 다시 설치해 주세요."},
+};
+
+// The texts of the start refusals 1410 to 1429 (4/2), each with its code.
+const std::pair<std::uint16_t, std::uint32_t> kCharSelectStartRefusalTexts[] = {
+    {1410, 0xE08E774B}, {1411, 0x36996552}, {1412, 0x3C92CBA8}, {1413, 0x209DBCA0},
+    {1414, 0x3D956D55}, {1415, 0x439C695F}, {1416, 0x2B9C7959}, {1417, 0x328E6DA0},
+    {1418, 0x4099779B}, {1419, 0x29956D5F}, {1420, 0x289566A4}, {1421, 0xEE49784F},
+    {1422, 0x2097695C}, {1423, 0x32A069A1}, {1424, 0x05706D45}, {1425, 0xE796695E},
+    {1426, 0x7EE9AEA6}, {1427, 0x37957853}, {1428, 0x398A715B}, {1429, 0xB24FEB22},
 };
 
 } // namespace
@@ -200,5 +212,10 @@ void BuildDemoCharSelect(DemoTables& tables) {
     }
     for (const CharSelectDemoText& text : kCharSelectTexts) {
         AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
+    }
+    for (const auto& [code, id] : kCharSelectStartRefusalTexts) {
+        AddDemoText(tables, "TextData.zrn", id,
+                    DemoText("이 캐릭터로 게임을 시작할 수 없습니다. (") + std::to_string(code) +
+                        ")");
     }
 }

@@ -55,6 +55,9 @@ void BuildResultCodeTexts(DemoTables& tables) {
         case kAddMixItemCode:
             text = DemoText("조합에는 %s이(가) 필요합니다.");
             break;
+        case kLoginWrongPasswordCode:
+            text = DemoText("계정 이름 또는 비밀번호가 맞지 않습니다.");
+            break;
         default:
             text = DemoText("처리할 수 없습니다. (") +
                    std::to_string(key.second - kErrorCodeTextIdBase) + ")";
@@ -104,6 +107,8 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x16526A50, "다른 곳에서 접속하여 연결이 끊어졌습니다."},
         {"TextData.zrn", 0x3E413758, "서버가 접속을 종료합니다."},
         {"TextData.zrn", 0x40526158, "월드 서버에 연결할 수 없습니다."},
+        {"TextData.zrn", 0x414F1857, "로그인할 수 없습니다."},
+        {"TextData.zrn", 0xD11E2748, "잠시 후에 다시 로그인해 주세요."},
         {"TextData.zrn", 0x9FF9F4E6, "적용"},
         // The option panel's check box, ticked while the screen is not a window.
         {"TextData.zrn", 0x3354398D, "전체 화면"},

@@ -10,8 +10,10 @@
 //        [<job class 1-27> [<gender 0 female, 1 male> [rename]]]
 //   (job class 1 and male without them; "rename" marks a character that must take a new name)
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
-// lines are the world-manager role's character store (DevWorldMgr.h).
+// lines begin the character store that the world-manager role changes (DevWorldMgr.h)
+// and the zone role reads; with every role in one process ("--role all") they share it.
 
+#include "data/ErrorCodeText.h"
 #include "windows/character/ShortCutRecord.h"
 
 #include <array>
@@ -66,7 +68,7 @@ public:
     void AddAccount(const std::string& name, const std::string& digest);
     // The world manager's address and port that the world choice hands out.
     void SetWorldServer(const std::string& address, std::uint16_t port);
-    // The refusal code of a wrong name or password.
+    // The refusal code of a wrong name or password (the world manager's refusal too).
     void SetRefusalCode(std::uint16_t code) { m_refusalCode = code; }
 
     // The answers to one client message, and a line for the log (empty: none).
@@ -93,7 +95,7 @@ private:
     bool m_worldsFromFile = false;
     std::string m_worldAddress = "127.0.0.1";
     std::uint16_t m_worldPort = 9011;
-    std::uint16_t m_refusalCode = 69;
+    std::uint16_t m_refusalCode = kLoginWrongPasswordCode;
 };
 
 } // namespace devserver

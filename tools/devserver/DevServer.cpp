@@ -7,15 +7,17 @@
 //   index <id> <n>               unscramble the next body from table index n
 //   pause <id> / resume <id>     stop / restart reading from the connection
 //   close <id>                   close the connection
+//   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
 //   quit                         stop the server
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
-// Output lines: "listening <port> <role>", "accept <id>", "sent <id> <dept> <cmd> <len>",
+// Output lines: "listening <port> <role>" (one a role, the login role first),
+// "accept <id>", "sent <id> <dept> <cmd> <len>",
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
-// "world <id> <what the world-manager role did>",
-// "zone <id> <what the zone role did>", "short <id> <len>" (a body shorter than
-// its opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a
-// body may be; the connection is closed), "closed <id>".
+// "world <id> <what the world-manager role did>", "zone <id> <what the zone role did>",
+// "fault <id> <request> <what was played>", "short <id> <len>" (a body shorter than its
+// opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a body
+// may be; the connection is closed), "closed <id>".
 
 #include "tools/devserver/DevServer.h"
 
@@ -43,7 +45,7 @@ DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options
     m_random ^= static_cast<std::uint32_t>(NowMs());
     m_login.SetWorldServer("127.0.0.1", options.worldPort);
     m_world.SetZoneServer("127.0.0.1", options.zonePort);
-    if (options.role == "zone" && !options.dataPath.empty()) {
+    if ((options.role == "zone" || options.role == "all") && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
     }
 }
@@ -94,10 +96,11 @@ void DevServer::SendTime(Connection& connection) {
               static_cast<std::uint8_t>(local.tm_sec)});
 }
 
-void DevServer::Accept() {
-    while (std::unique_ptr<platform::TcpSocket> socket = m_listener.Accept()) {
+void DevServer::Accept(Listener& listener) {
+    while (std::unique_ptr<platform::TcpSocket> socket = listener.socket.Accept()) {
         Connection& connection = m_connections[m_nextId];
         connection.id = m_nextId++;
+        connection.role = listener.role;
         connection.socket = std::move(socket);
         m_lastId = connection.id;
         Print("accept %d", connection.id);
@@ -107,7 +110,7 @@ void DevServer::Accept() {
             const std::uint16_t seed =
                 m_options.fixedSeed ? m_options.seed : static_cast<std::uint16_t>(m_random >> 16);
             SendSeed(connection, seed);
-            if (m_options.role != "login") {
+            if (connection.role != "login") {
                 SendTime(connection);
             }
             connection.nextKeepAliveMs = now + m_options.keepAliveMs;
@@ -135,8 +138,11 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         return;
     }
     const std::vector<std::uint8_t> payload(body.begin() + 2, body.end());
+    if (PlayFault(connection, department, command, payload)) {
+        return;
+    }
     std::string note;
-    if (m_options.role == "zone") {
+    if (connection.role == "zone") {
         for (const DevReply& reply : m_zone.Handle(connection.id, department, command, payload, note)) {
             SendBody(connection, reply.department, reply.command, reply.payload);
         }
@@ -145,10 +151,10 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         }
         return;
     }
-    if (m_options.role != "login" && m_options.role != "world") {
+    if (connection.role != "login" && connection.role != "world") {
         return;
     }
-    const bool login = m_options.role == "login";
+    const bool login = connection.role == "login";
     const std::vector<DevReply> replies =
         login ? m_login.Handle(department, command, payload, note)
               : m_world.Handle(department, command, payload, note);
@@ -158,6 +164,30 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
     for (const DevReply& reply : replies) {
         SendBody(connection, reply.department, reply.command, reply.payload);
     }
+}
+
+bool DevServer::PlayFault(Connection& connection, unsigned department, unsigned command,
+                          const std::vector<std::uint8_t>& payload) {
+    const std::string request = DevFaults::RequestOf(connection.role, department, command);
+    const std::optional<DevFault> fault = m_faults.Take(request);
+    if (!fault) {
+        return false;
+    }
+    Print("fault %d %s %s", connection.id, request.c_str(), DevFaults::Describe(*fault).c_str());
+    switch (fault->action) {
+    case DevFaultAction::Refuse:
+    case DevFaultAction::Empty: {
+        const DevReply reply = DevFaults::Refusal(*fault, department, command, payload);
+        SendBody(connection, reply.department, reply.command, reply.payload);
+        break;
+    }
+    case DevFaultAction::Drop:
+        connection.dropped = true; // closed once what it read has been handled
+        break;
+    case DevFaultAction::Silent:
+        break;
+    }
+    return true;
 }
 
 void DevServer::ReadFrom(Connection& connection) {
@@ -190,6 +220,10 @@ void DevServer::ReadFrom(Connection& connection) {
                 continue;
             }
             HandleBody(connection, body);
+            if (connection.dropped) {
+                CloseConnection(connection.id);
+                return;
+            }
         }
     }
     WriteTo(connection);
@@ -258,6 +292,16 @@ bool DevServer::HandleCommandLine(const std::string& line) {
     if (command == "quit") {
         Print("ok quit");
         m_quit = true;
+        return true;
+    }
+    if (command == "fault") {
+        std::string fault, error;
+        in >> fault;
+        if (!m_faults.Arm(fault, error)) {
+            Print("error %s", error.c_str());
+            return false;
+        }
+        Print("ok fault");
         return true;
     }
     in >> id;
@@ -343,12 +387,35 @@ bool DevServer::HandleCommandLine(const std::string& line) {
     return true;
 }
 
+bool DevServer::Listen() {
+    const bool all = m_options.role == "all";
+    const std::vector<std::string> roles = all ? std::vector<std::string>{"login", "world", "zone"}
+                                               : std::vector<std::string>{m_options.role};
+    for (const std::string& role : roles) {
+        auto listener = std::make_unique<Listener>();
+        listener->role = role;
+        const std::uint16_t port = !all || role == "login" ? m_options.port : 0;
+        if (!listener->socket.Listen(port)) {
+            Print("error cannot listen on port %u", port);
+            return false;
+        }
+        m_listeners.push_back(std::move(listener));
+    }
+    if (all) {
+        // The roles hand out each other's ports.
+        m_login.SetWorldServer("127.0.0.1", m_listeners[1]->socket.GetPort());
+        m_world.SetZoneServer("127.0.0.1", m_listeners[2]->socket.GetPort());
+    }
+    for (const auto& listener : m_listeners) {
+        Print("listening %u %s", listener->socket.GetPort(), listener->role.c_str());
+    }
+    return true;
+}
+
 int DevServer::Run() {
-    if (!m_listener.Listen(m_options.port)) {
-        Print("error cannot listen on port %u", m_options.port);
+    if (!Listen()) {
         return 1;
     }
-    Print("listening %u %s", m_listener.GetPort(), m_options.role.c_str());
     const long long endMs = NowMs() + static_cast<long long>(m_options.maxSeconds) * 1000;
     while (!m_quit) {
         const long long now = NowMs();
@@ -359,10 +426,12 @@ int DevServer::Run() {
         RunTimers(now);
         std::vector<platform::PollEntry> entries;
         std::vector<int> ids;
-        platform::PollEntry listen;
-        listen.handle = m_listener.GetHandle();
-        listen.wantRead = true;
-        entries.push_back(listen);
+        for (const auto& listener : m_listeners) {
+            platform::PollEntry listen;
+            listen.handle = listener->socket.GetHandle();
+            listen.wantRead = true;
+            entries.push_back(listen);
+        }
         if (m_options.readStdin) {
             platform::PollEntry input;
             input.handle = platform::kStandardInput;
@@ -382,8 +451,10 @@ int DevServer::Run() {
             return 1;
         }
         std::size_t next = 0;
-        if (entries[next++].readable) {
-            Accept();
+        for (const auto& listener : m_listeners) {
+            if (entries[next++].readable) {
+                Accept(*listener);
+            }
         }
         if (m_options.readStdin) {
             const platform::PollEntry& input = entries[next++];

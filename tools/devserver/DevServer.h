@@ -3,8 +3,13 @@
 // send, sends the scramble seed, keep-alives and the server time, and reports every event
 // as one line on standard output for tests to read. Tests steer it through commands on
 // standard input (see DevServer.cpp).
+//
+// It plays one role (login, world manager or zone), or all three at once ("all"): then it
+// listens on a port for each, and the roles share one account and character store, so a
+// character the world-manager role creates, renames or deletes is what the zone role finds.
 
 #include "platform/Socket.h"
+#include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevWorldMgr.h"
@@ -20,8 +25,8 @@
 namespace devserver {
 
 struct Options {
-    std::uint16_t port = 0;
-    std::string role = "zone";
+    std::uint16_t port = 0;    // with role "all", the login role's port (the others: any)
+    std::string role = "zone"; // "login", "world", "zone" or "all"
     bool fixedSeed = false;
     std::uint16_t seed = 0;
     bool manual = false;    // no seed or time at accept, no periodic messages
@@ -33,6 +38,7 @@ struct Options {
     std::uint16_t worldPort = 9011; // login role: the world manager the world choice names
     std::string dataPath;           // zone role: the data folder whose tables it checks
     std::uint16_t zonePort = 9013;  // world role: the zone server a game start names
+    std::vector<std::string> faults; // armed at start (DevFaults.h)
 };
 
 class DevServer {
@@ -40,23 +46,38 @@ public:
     explicit DevServer(const Options& options, std::FILE* log);
     // The login role's accounts and worlds (the world-manager role's characters too).
     DevLogin& GetLogin() { return m_login; }
+    // Arms a fault (DevFaults.h); false and the reason for a malformed one.
+    bool ArmFault(const std::string& fault, std::string& error) {
+        return m_faults.Arm(fault, error);
+    }
     // Runs until "quit", the end of standard input, or the time limit. Returns the exit
     // code.
     int Run();
 
 private:
+    struct Listener {
+        std::string role;
+        platform::TcpListener socket;
+    };
     struct Connection {
         int id = 0;
+        std::string role; // of the listener that accepted it
         std::unique_ptr<platform::TcpSocket> socket;
         FrameReader reader;
         Unscrambler unscrambler;
         std::vector<std::uint8_t> out;
         bool paused = false;
+        bool dropped = false; // a fault closes it after the message being handled
         long long nextKeepAliveMs = 0;
         long long nextTimeMs = 0;
     };
 
-    void Accept();
+    // Listens for each role played; false when a port cannot be had.
+    bool Listen();
+    void Accept(Listener& listener);
+    // Plays an armed fault on a request; true when it took the place of the answer.
+    bool PlayFault(Connection& connection, unsigned department, unsigned command,
+                   const std::vector<std::uint8_t>& payload);
     void ReadFrom(Connection& connection);
     void WriteTo(Connection& connection);
     void CloseConnection(int id);
@@ -72,7 +93,7 @@ private:
 
     Options m_options;
     std::FILE* m_log;
-    platform::TcpListener m_listener;
+    std::vector<std::unique_ptr<Listener>> m_listeners;
     std::map<int, Connection> m_connections;
     int m_nextId = 1;
     int m_lastId = 0;
@@ -82,6 +103,7 @@ private:
     DevLogin m_login;
     DevWorldMgr m_world{m_login};
     DevZone m_zone{m_login};
+    DevFaults m_faults;
 };
 
 } // namespace devserver

@@ -69,8 +69,8 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     base[25] = static_cast<std::uint8_t>(std::min<std::uint16_t>(character.level, 255));
     ZonePutText(base, 66, character.map, 12);
     replies.push_back({4, 56, base});
-    // Job class 1, male, first hair, colour and face.
-    replies.push_back({4, 57, {1 << 2, 0, 0, 0}});
+    // The looks the store keeps (class, gender, hair, colour, face).
+    replies.push_back({4, 57, {character.shape.begin(), character.shape.end()}});
     replies.push_back({4, 58, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 59, std::vector<std::uint8_t>(12, 0)});
     replies.push_back({4, 60, std::vector<std::uint8_t>(6, 0)});
@@ -78,7 +78,8 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     replies.push_back({4, 62, {0, 0}});
     replies.push_back({4, 71, {0, 8, 1}});
     replies.push_back({4, 72, {}});
-    replies.push_back({4, 73, {0, 0}});
+    // No titles: the worn title and its level, two bytes, then a title count of 0.
+    replies.push_back({4, 73, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 74, {0, 0}});
     replies.push_back({4, 206, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 215, std::vector<std::uint8_t>(6, 0)});

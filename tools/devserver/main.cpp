@@ -1,14 +1,18 @@
 // Development server for the client's connections, on 127.0.0.1 only.
 //
-//   devserver [--port N] [--role login|world|zone] [--seed N] [--manual]
+//   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
-//             [--zone-port N]
+//             [--zone-port N] [--fault REQUEST:ACTION]...
 //
-// The login and world roles read the accounts file (DevLogin.h): accounts and worlds for
-// the login role, accounts, worlds and characters for the world-manager role.
+// The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
+// accounts, worlds and characters for the world-manager and zone roles. "all" plays the
+// three roles in one process with one store; each role listens on a port of its own (the
+// login role on --port), and the roles name each other's ports. --fault arms a fault for
+// the next request of a kind (DevFaults.h); it may be given more than once.
 //
-// Port 0 (the default) lets the system choose; the first output line names the port.
+// Port 0 (the default) lets the system choose; the first output line names the port (the
+// login role's with "all", then one line for each other role).
 
 #include "platform/Settings.h"
 #include "tools/devserver/DevServer.h"
@@ -27,10 +31,11 @@ bool ParseNumber(const char* text, long low, long high, long& value) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: devserver [--port N] [--role login|world|zone] [--seed N] "
-                         "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
-                         "[--max-seconds N] [--settings FILE] [--accounts FILE] "
-                         "[--world-port N] [--data DIR] [--zone-port N]\n");
+    std::fprintf(stderr,
+                 "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
+                 "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
+                 "[--max-seconds N] [--settings FILE] [--accounts FILE] "
+                 "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]...\n");
     return 2;
 }
 
@@ -46,7 +51,8 @@ int main(int argc, char** argv) {
             options.port = static_cast<std::uint16_t>(value);
         } else if (arg == "--role" && hasValue) {
             options.role = argv[++i];
-            if (options.role != "login" && options.role != "world" && options.role != "zone") {
+            if (options.role != "login" && options.role != "world" && options.role != "zone" &&
+                options.role != "all") {
                 return Usage();
             }
         } else if (arg == "--seed" && hasValue && ParseNumber(argv[++i], 0, 65535, value)) {
@@ -76,11 +82,20 @@ int main(int argc, char** argv) {
             options.dataPath = argv[++i];
         } else if (arg == "--zone-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
             options.zonePort = static_cast<std::uint16_t>(value);
+        } else if (arg == "--fault" && hasValue) {
+            options.faults.push_back(argv[++i]);
         } else {
             return Usage();
         }
     }
     devserver::DevServer server(options, stdout);
+    for (const std::string& fault : options.faults) {
+        std::string error;
+        if (!server.ArmFault(fault, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!options.accountsPath.empty()) {
         std::string error;
         if (!server.GetLogin().LoadAccounts(options.accountsPath, error)) {

@@ -1,12 +1,15 @@
 // The road of the whole program on the demo data, end to end against the development
-// server's login, world-manager and zone roles on loopback: start, the loading screen,
-// the login screen, the account name and password typed as SDL events, the world list, a
-// world chosen with the keys, the world-manager login that hands over to character
-// select; a character selected and the start button clicked (4/1, 4/3), the zone login
-// (6/1 ... 6/2), the loading screen that hands over to the game, the game with the player
+// server playing its login, world-manager and zone roles in one process with one
+// character store, on loopback: start, the loading screen, the login screen, the account
+// name and password typed as SDL events, the world list, a world chosen with the keys,
+// the world-manager login that hands over to character select; the create button
+// clicked, the creation screen with a name typed and the character made (5/1, 5/6), back
+// on character select with the new character; the new character selected and the start
+// button clicked (4/1, 4/3), the zone login (6/1 ... 6/2) that finds the new character
+// in the store, the loading screen that hands over to the game, the game with the player
 // standing in the empty scene, the game's own screenshot without the interface, and the
 // window closed, which in the game asks to quit: the logout request (4/113), then the
-// servers see the connections close. At each step the window is read back and compared
+// server sees the connections close. At each step the window is read back and compared
 // with its reference picture (reference/LoginRoad<step>.png, beside this file) with a
 // per-channel tolerance; a few pixels may differ more (the edit box's blinking caret).
 // The game's screenshot file is read back too and compared with the reference of the
@@ -20,21 +23,27 @@
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
+#include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "engine/devices/InputKeyCode.h"
 #include "game/GameFrameWork.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountWin.h"
+#include "login/CharCreateClassWin.h"
+#include "login/CharCreateFrameWork.h"
+#include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMenuWin.h"
 #include "login/WorldSelectFiles.h"
 #include "platform/KeyCodes.h"
+#include "platform/Log.h"
 #include "platform/SdlInputInjection.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowMessages.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "ui/EditWin.h"
+#include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "world/FieldScene.h"
 
@@ -46,15 +55,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int kRoadTolerance = 24;
 constexpr double kRoadOutlierShare = 0.005;
+// The screens whose characters play their animations on the real clock (character select
+// and creation) differ a little more from run to run on a loaded machine.
+constexpr double kRoadActorsOutlierShare = 0.01;
 // Frames a step may wait for the program (the servers answer within a few frames).
 constexpr unsigned kRoadStepFrames = 40;
-constexpr unsigned kRoadSteps = 12;
+constexpr unsigned kRoadSteps = 16;
+// The name the road gives the character it makes.
+constexpr const char* kRoadNewName = "Newcomer";
 
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
@@ -66,6 +81,7 @@ struct RoadRun {
     bool m_bLoadingPending = false;
     bool m_bPlayerInScene = false;
     bool m_bGameQuit = false;
+    int m_iNewSlot = -1; // the slot of the character the road made
 };
 
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
@@ -77,12 +93,43 @@ int RoadScancode(std::uint8_t ucEngineKey) {
     return pkEntry ? pkEntry->sdlScancode : 0;
 }
 
-template <class Screen>
-Screen* RoadScreen() {
+template <class Screen> Screen* RoadScreen() {
     RkFrameMgr& kMgr = RkFrameMgr::Instance();
     return kMgr.IsRunning(&Screen::ms_RTTI)
                ? static_cast<Screen*>(kMgr.GetFrameWork(&Screen::ms_RTTI))
                : nullptr;
+}
+
+// A click on the button over the step's frames 4 to 7 (the pointer moves there first);
+// true on the frame the button is let go.
+bool RoadClick(RoadRun& run, RkWinBut& kButton) {
+    RECT kRect{};
+    kButton.GetScreenRect(kRect);
+    const int x = (kRect.left + kRect.right) / 2;
+    const int y = (kRect.top + kRect.bottom) / 2;
+    platform::SdlInputSession& kInput = *run.m_spInput;
+    if (run.m_uiStepFrames == 4) {
+        kInput.MovePointer(x, y);
+    } else if (run.m_uiStepFrames == 6) {
+        kInput.PushMouseButton(platform::kSdlMouseLeft, true, x, y);
+    } else if (run.m_uiStepFrames == 7) {
+        kInput.PushMouseButton(platform::kSdlMouseLeft, false, x, y);
+        return true;
+    }
+    return false;
+}
+
+// A button of the character select menu; null off that screen.
+RkWinBut* RoadMenuButton(RkWinBut* (CharSelectMenuWin::*pfnButton)() const) {
+    CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
+    CharSelectMenuWin* pkMenu = pkSelect ? pkSelect->GetMenuWin() : nullptr;
+    return pkMenu ? (pkMenu->*pfnButton)() : nullptr;
+}
+
+// The slot of the account's character of that name, -1 when it has none.
+int RoadSlotOf(const char* pcName) {
+    const CharSlotInfo* pkSlot = AccountCharData::Instance().FindCharSlotByName(pcName);
+    return pkSlot ? pkSlot->GetSlotNumber() : -1;
 }
 
 // Where the road stopped: what the account window holds and whom it calls.
@@ -95,8 +142,8 @@ std::string RoadStopReport(const RoadRun& run) {
                 std::to_string(std::strlen(pkWin->GetPasswordBox()->GetText())) + " focus " +
                 std::to_string(pkWin->GetFocus()) + " box '" + pkAccount->GetLastBoxText() + "'";
         if (Net* pkNet = NetMgr::Instance().GetLogin()) {
-            kWhy += std::string(" net ") + pkNet->GetAddress() + ":" +
-                    std::to_string(pkNet->GetPort());
+            kWhy +=
+                std::string(" net ") + pkNet->GetAddress() + ":" + std::to_string(pkNet->GetPort());
         }
     }
     if (RoadScreen<CharSelectFrameWork>()) {
@@ -195,34 +242,75 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             next();
         }
         break;
-    case 6: { // the first character selected, then a click on the start button
-        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-        RkWinBut* pkStart =
-            pkSelect && pkSelect->GetMenuWin() ? pkSelect->GetMenuWin()->GetStartBut() : nullptr;
-        if (!pkStart) {
-            fail("no start button");
+    case 6: { // a click on the create button opens the creation screen
+        RkWinBut* pkCreate = RoadMenuButton(&CharSelectMenuWin::GetCreateBut);
+        if (!pkCreate) {
+            fail("no create button");
             return;
         }
-        RECT kRect{};
-        pkStart->GetScreenRect(kRect);
-        const int x = (kRect.left + kRect.right) / 2;
-        const int y = (kRect.top + kRect.bottom) / 2;
-        if (run.m_uiStepFrames == 1) {
-            pkSelect->SelectSlot(0);
-        } else if (run.m_uiStepFrames == 3 && pkSelect->IsStartRequested()) {
-            fail("the selection alone asked to start");
-            return;
-        } else if (run.m_uiStepFrames == 4) {
-            pkInput->MovePointer(x, y);
-        } else if (run.m_uiStepFrames == 6) {
-            pkInput->PushMouseButton(platform::kSdlMouseLeft, true, x, y);
-        } else if (run.m_uiStepFrames == 7) {
-            pkInput->PushMouseButton(platform::kSdlMouseLeft, false, x, y);
+        if (RoadClick(run, *pkCreate)) {
             next();
         }
         break;
     }
-    case 7: // the start request, the zone login, the loading screen, then the game
+    case 7:
+        if (RoadScreen<CharCreateFrameWork>()) {
+            next();
+        }
+        break;
+    case 8: { // the creation screen; the name typed into its name box, then made
+        CharCreateFrameWork* pkCreate = RoadScreen<CharCreateFrameWork>();
+        ImeEditWin* pkName =
+            pkCreate && pkCreate->GetClassWin() ? pkCreate->GetClassWin()->GetNameBox() : nullptr;
+        if (!pkName || !pkCreate->GetOkCancelWin()) {
+            fail("no name box or create button on the creation screen");
+            return;
+        }
+        if (run.m_uiStepFrames == 6) {
+            RoadShoot(run, app, "Create");
+            pkInput->PushText(kRoadNewName);
+        } else if (run.m_uiStepFrames == 9) {
+            if (std::string(pkName->GetText()) != kRoadNewName) {
+                fail(std::string("the name box holds '") + pkName->GetText() + "'");
+                return;
+            }
+            pkCreate->GetOkCancelWin()->OnCommand(0, 0);
+            next();
+        }
+        break;
+    }
+    case 9: // the world manager made it: back on character select with the new character
+        if (RoadScreen<CharSelectFrameWork>() && RoadSlotOf(kRoadNewName) >= 0) {
+            run.m_iNewSlot = RoadSlotOf(kRoadNewName);
+            next();
+        } else if (RoadScreen<CharCreateFrameWork>() &&
+                   RoadScreen<CharCreateFrameWork>()->GetLastBoxText() != 0) {
+            fail("the creation was refused");
+            return;
+        }
+        break;
+    case 10: { // the new character selected, shown, then a click on the start button
+        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
+        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
+        if (!pkStart) {
+            fail("no start button");
+            return;
+        }
+        if (run.m_uiStepFrames == 1) {
+            pkSelect->SelectSlot(static_cast<std::uint8_t>(run.m_iNewSlot));
+        } else if (run.m_uiStepFrames == 3) {
+            if (pkSelect->IsStartRequested()) {
+                fail("the selection alone asked to start");
+                return;
+            }
+            RoadShoot(run, app, "Created");
+        }
+        if (RoadClick(run, *pkStart)) {
+            next();
+        }
+        break;
+    }
+    case 11: // the start request, the zone login, the loading screen, then the game
         if (run.m_uiStepFrames == 10 && RoadScreen<CharSelectFrameWork>() &&
             !RoadScreen<CharSelectFrameWork>()->IsStartRequested()) {
             fail("the start button did not ask to start: box '" +
@@ -233,7 +321,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             next();
         }
         break;
-    case 8: { // the player in the scene; the screenshot without the interface
+    case 12: { // the player in the scene; the screenshot without the interface
         GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
         if (!pkGame) {
             fail("the game screen stopped");
@@ -247,7 +335,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 9: { // the frame the game captures has no interface: read it back then
+    case 13: { // the frame the game captures has no interface: read it back then
         GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
         if (pkGame && pkGame->GetShotCount() == 1) {
             RoadShoot(run, app, "Game");
@@ -255,7 +343,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 10: // the player closes the window: in the game that asks to quit
+    case 14: // the player closes the window: in the game that asks to quit
         if (RoadScreen<GameFrameWork>()) {
             platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
@@ -275,40 +363,38 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     const TestDataRoot& data = capture.Data();
     std::remove(WorldSelectFiles::LastChoicePath().c_str());
 
-    // The zone server first, then the world manager that names it, then the login server
-    // whose world choice names the world manager's port.
+    // Five characters: the sixth slot is free for the one the road makes.
     data.WriteText("accounts.txt", "account demo " + ComputeMD5Hex("demo", 4) +
                                        "\nworld 1 Lodestar 6\nworld 2 Harbor 9\n"
                                        "char demo 0 Demo 1 Rou 1 1\n"
                                        "char demo 1 Mira 12 Eld 6 0\n"
                                        "char demo 2 Tarn 20 RouN 11 1\n"
                                        "char demo 3 Sela 33 Rou 16 0\n"
-                                       "char demo 4 Vok 41 EldPri 21 1\n"
-                                       "char demo 5 Nia 57 Rou 26 0\n");
-    const std::vector<std::string> kCommon = {"--accounts", data.Real("accounts.txt"),
-                                              "--keepalive-ms", "0", "--max-seconds", "300"};
-    auto arguments = [&kCommon](std::vector<std::string> kOwn) {
-        kOwn.insert(kOwn.end(), kCommon.begin(), kCommon.end());
-        return kOwn;
-    };
-    DevServerProcess zone;
-    ASSERT_TRUE(zone.Start(arguments({"--role", "zone", "--data", data.Root().string()})))
-        << zone.GetError();
-    DevServerProcess world;
-    ASSERT_TRUE(world.Start(
-        arguments({"--role", "world", "--zone-port", std::to_string(zone.Port())})));
-    DevServerProcess login;
-    ASSERT_TRUE(login.Start(
-        arguments({"--role", "login", "--world-port", std::to_string(world.Port())})));
+                                       "char demo 4 Vok 41 EldPri 21 1\n");
+    DevServerProcess server;
+    ASSERT_TRUE(
+        server.Start({"--role", "all", "--data", data.Root().string(), "--accounts",
+                      data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds", "300"}))
+        << server.GetError();
 
     const std::filesystem::path documents = platform::DocumentsFolder();
     const std::vector<std::filesystem::path> kShotsBefore = ScreenshotFiles(documents);
     RoadRun run;
+    // The road's log, passed on to standard error; its error lines are kept (the log
+    // calls its sink one line at a time).
+    std::vector<std::string> kErrors;
+    const platform::LogSink kPreviousSink =
+        platform::SetLogSink([&kErrors](platform::LogLevel level, std::string_view text) {
+            std::fprintf(stderr, "[%s] %.*s\n", platform::LogLevelName(level),
+                         static_cast<int>(text.size()), text.data());
+            if (level == platform::LogLevel::Error) {
+                kErrors.emplace_back(text);
+            }
+        });
     AccountFrameWork::ResetShownBefore();
     const ProcessEntryResult result = capture.Run(
-        {"client", "-i", "127.0.0.1", "-p", std::to_string(login.Port())},
-        kRoadSteps * kRoadStepFrames,
-        [&run](MainApp& app, unsigned) { RoadFrame(run, app); },
+        {"client", "-i", "127.0.0.1", "-p", std::to_string(server.Port())},
+        kRoadSteps * kRoadStepFrames, [&run](MainApp& app, unsigned) { RoadFrame(run, app); },
         [&run](MainApp& app, const char* phase, int step) {
             // A loading frame is complete when the next step begins: read it back then.
             if (run.m_bLoadingPending) {
@@ -325,23 +411,32 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     std::remove(WorldSelectFiles::LastChoicePath().c_str());
     std::remove(AccountFrameWork::GetConnectWorldInfoPath().c_str());
     std::remove(GetUserOptionFilePath(kFriendPartyListFile).c_str()); // saved by the quit
+    platform::SetLogSink(kPreviousSink);
     ASSERT_TRUE(result.m_bInitialized);
+    // Nothing on the road is a fault: not a message of the servers, not a file.
+    EXPECT_EQ(kErrors, std::vector<std::string>{});
     EXPECT_EQ(run.m_kFailure, "");
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadSteps * kRoadStepFrames) << "the game quit by itself";
 
-    // The servers saw the road: the account, the world choice, the world-manager login,
-    // the start, the zone login, and the connections closing when the game quit.
-    EXPECT_FALSE(login.WaitFor("login 1 account demo Original accepted").empty());
-    EXPECT_FALSE(login.WaitFor("login 1 world 1 granted").empty());
-    EXPECT_FALSE(world.WaitFor("world 1 login demo world 1 session 1 chars 6").empty());
-    EXPECT_FALSE(world.WaitFor("world 1 session start").empty());
-    EXPECT_FALSE(world.WaitFor("world 1 start Demo zone " + std::to_string(zone.Port())).empty());
-    EXPECT_FALSE(zone.WaitFor("zone 1 login Demo session 1").empty());
-    EXPECT_FALSE(zone.WaitFor("zone 1 back to select session 1").empty()) << "the logout";
-    EXPECT_FALSE(zone.WaitFor("closed 1").empty());
-    EXPECT_FALSE(world.WaitFor("closed 1").empty());
+    // The server saw the road: the account, the world choice, the world-manager login,
+    // the new character made, its start, the zone login that found it, and the
+    // connections closing when the game quit.
+    EXPECT_FALSE(server.WaitFor("login 1 account demo Original accepted").empty());
+    EXPECT_FALSE(server.WaitFor("login 1 world 1 granted").empty());
+    EXPECT_FALSE(server.WaitFor("world 2 login demo world 1 session 1 chars 5").empty());
+    EXPECT_FALSE(server.WaitFor("world 2 session start").empty());
+    EXPECT_FALSE(server.WaitFor(std::string("world 2 create ") + kRoadNewName + " slot 5").empty());
+    EXPECT_FALSE(server
+                     .WaitFor(std::string("world 2 start ") + kRoadNewName + " zone " +
+                              std::to_string(server.RolePort("zone")))
+                     .empty());
+    EXPECT_FALSE(
+        server.WaitFor(std::string("zone 3 login ") + kRoadNewName + " session 1").empty());
+    EXPECT_FALSE(server.WaitFor("zone 3 back to select session 1").empty()) << "the logout";
+    EXPECT_FALSE(server.WaitFor("closed 3").empty());
+    EXPECT_FALSE(server.WaitFor("closed 2").empty());
 
     // The game's own screenshot file: the frame without the interface, as the window
     // showed it (compared with the same reference, the file's colour planes being halved).
@@ -355,8 +450,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         std::filesystem::remove(kFile, kError);
     }
 
-    const std::vector<std::string> kSteps = {"Loading", "Login", "Typed", "WorldList",
-                                             "WorldManagerLogin", "Game"};
+    const std::vector<std::string> kSteps = {"Loading",           "Login",  "Typed",   "WorldList",
+                                             "WorldManagerLogin", "Create", "Created", "Game"};
     const bool bWrite = CaptureWriteAsked("LOGIN_ROAD_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -370,7 +465,10 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         if (bWrite) {
             WriteCaptureReference(kPath, kShot);
         } else {
-            ExpectNearReference(kPath, kShot, kRoadTolerance, kRoadOutlierShare);
+            const bool bActors =
+                kName == "WorldManagerLogin" || kName == "Create" || kName == "Created";
+            ExpectNearReference(kPath, kShot, kRoadTolerance,
+                                bActors ? kRoadActorsOutlierShare : kRoadOutlierShare);
         }
     }
     if (bWrite) {
@@ -378,8 +476,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     }
     SCOPED_TRACE("the game's screenshot file");
     ASSERT_FALSE(kGameFile.m_kRgb.empty());
-    ExpectNearReference(std::string(pcReferences) + "/LoginRoadGame.png", kGameFile,
-                        kRoadTolerance, kRoadOutlierShare);
+    ExpectNearReference(std::string(pcReferences) + "/LoginRoadGame.png", kGameFile, kRoadTolerance,
+                        kRoadOutlierShare);
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+// One update of a particle system holding about 10,000 live particles: a steady emitter
+// (10,000 particles a second, each living one second) and a modifier that ages, kills and
+// moves particles, at 60 updates a second. The goal is under 0.25 ms an update, with no
+// allocation once the population is steady (counted, and reported as "allocations").
+
+#include "engine/particles/NiPSysEmitter.h"
+#include "engine/particles/NiParticleLibrary.h"
+#include "engine/particles/NiParticleSystem.h"
+#include "tools/particlescene/ParticleSceneWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> g_bCounting{false};
+std::atomic<std::size_t> g_uiAllocations{0};
+
+void* CountedAllocate(std::size_t size) {
+    if (g_bCounting.load(std::memory_order_relaxed)) {
+        g_uiAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    void* block = std::malloc(size ? size : 1);
+    if (!block) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAllocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAllocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+// Ages every live particle to the update time, removes those past their life span and
+// moves the rest by their velocity.
+class AgeAndMove : public NiPSysModifier {
+public:
+    AgeAndMove() { SetName("AgeAndMove"); }
+    void Update(float time, NiPSysData* data) override {
+        ParticleRecord* records = data->GetParticleInfo();
+        NiPoint3* positions = data->GetVertices();
+        for (std::uint16_t i = 0; i < data->GetActiveVertexCount();) {
+            ParticleRecord& record = records[i];
+            const float step = time - record.m_fLastUpdate;
+            record.m_fAge += step;
+            if (record.m_fAge > record.m_fLifeSpan) {
+                data->RemoveParticle(i);
+                continue;
+            }
+            positions[i] += record.m_kVelocity * step;
+            record.m_fLastUpdate = time;
+            ++i;
+        }
+    }
+    NiObject* MakeClone(NiCloneContext& context) override {
+        auto* clone = new AgeAndMove;
+        CopyFieldsInto(clone, context);
+        return clone;
+    }
+};
+
+void BM_UpdateSystem10k(benchmark::State& state) {
+    NiParticleInit();
+    ParticleSceneDesc desc;
+    desc.m_usMaxParticles = 12000;
+    desc.m_fBirthRate = 10000.0f;
+    desc.m_fLifeSpan = 1.0f;
+    desc.m_fSpeed = 1.0f;
+    desc.m_fEndKeyTime = 1.0e7f;
+    NiNodePtr root = BuildParticleScene(desc);
+    NiParticleSystem* system = FindParticleSystem(root);
+    system->AddModifier(new AgeAndMove);
+    constexpr float kStep = 1.0f / 60.0f;
+    float time = 0.0f;
+    // Two seconds bring the population to its steady size.
+    for (int i = 0; i < 120; ++i) {
+        time += kStep;
+        root->Update(time);
+    }
+    g_uiAllocations = 0;
+    g_bCounting = true;
+    for (auto _ : state) {
+        time += kStep;
+        system->Update(time);
+        benchmark::ClobberMemory();
+    }
+    g_bCounting = false;
+    state.counters["live"] = system->GetPSysData()->GetActiveVertexCount();
+    state.counters["allocations"] = static_cast<double>(g_uiAllocations.load());
+    root = nullptr;
+    NiParticleShutdown();
+}
+BENCHMARK(BM_UpdateSystem10k)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "tests/engine/particles/ParticleTestSupport.h"
+
+NiImplementRTTI(TestModifier, NiPSysModifier);
