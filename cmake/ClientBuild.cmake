@@ -113,6 +113,8 @@ function(client_test_run_library kind)
         add_library(client_test_run STATIC ${support}/TestRun.cpp)
         target_include_directories(client_test_run PUBLIC ${PROJECT_SOURCE_DIR})
         target_compile_options(client_test_run PRIVATE ${CLIENT_WARNINGS})
+        # Process ids come through the platform layer, as everywhere above it.
+        target_link_libraries(client_test_run PUBLIC platform)
     endif()
     if(kind STREQUAL "test" AND NOT TARGET client_test_main)
         add_library(client_test_main STATIC ${support}/TestMain.cpp)

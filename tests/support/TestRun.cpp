@@ -1,16 +1,15 @@
 #include "tests/support/TestRun.h"
 
+#include "platform/Process.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <signal.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace client_test {
@@ -29,7 +28,7 @@ void RemoveEndedRuns(const std::filesystem::path& root) {
             continue;
         }
         const long pid = std::strtol(name.c_str() + kRunPrefix.size(), nullptr, 10);
-        if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+        if (!platform::ProcessExists(static_cast<pid_t>(pid))) {
             std::filesystem::remove_all(entry.path(), error);
         }
     }
@@ -56,7 +55,7 @@ void EndPrivateRun() {
                      name.c_str());
     }
     std::fflush(stderr);
-    ::_exit(1);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -76,7 +75,7 @@ bool BeginPrivateRun(const char* program) {
     RemoveEndedRuns(root);
     // The process number leads the name, so a later run can tell a crashed run's folder.
     std::string pattern = (std::filesystem::path(root) /
-                           (std::string(kRunPrefix) + std::to_string(::getpid()) + "-XXXXXX"))
+                           (std::string(kRunPrefix) + std::to_string(platform::CurrentProcessId()) + "-XXXXXX"))
                               .string();
     if (!::mkdtemp(pattern.data())) {
         std::fprintf(stderr, "%s: cannot make a run folder below CLIENT_TEST_ROOT (%s)\n", program,
