@@ -7,6 +7,9 @@
 #include "engine/devices/NiAudioSource.h"
 #include "tests/engine/core/NodeBodies.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -210,6 +213,76 @@ TEST_F(AudioStreamTest, RoomTypesAreNeverTaken) {
     EXPECT_FALSE(m_pkSystem->SetRoomType(2));
     EXPECT_EQ(m_pkSystem->GetRoomType(), 0xFFFFFFFFu) << "the provider answers none";
     EXPECT_FALSE(m_pkSystem->ProbeRoomTypeSupport(m_pkSystem->GetCurrentProvider()));
+}
+
+// The audio seeds of the NIF-stream fuzz target: a whole file of the engine's own saver
+// (a leading byte past the target's version table) and an old body made by hand (byte 6:
+// 10.0.1.1). Each loads as the target loads it; with AUDIO_FUZZ_SEED_DIR set they are
+// written there (fuzz/corpus/nif_stream).
+TEST_F(AudioStreamTest, FuzzSeedsLoadAsTheFuzzTargetReadsThem) {
+    StartWithProvider();
+    struct Seed {
+        std::string m_kName;
+        std::vector<std::uint8_t> m_kBytes;
+    };
+    std::vector<Seed> seeds;
+    {
+        NiAudioSourcePtr positional = m_pkSystem->CreateSource(NiAudioSystem::TYPE_3D);
+        positional->SetFilename("ResSound\\wind.wav");
+        positional->SetConeData(30.0f, 90.0f, 0.5f);
+        NiAudioSourcePtr plain = m_pkSystem->CreateSource(NiAudioSystem::TYPE_2D);
+        plain->SetFilename("ResSound\\music.mp3");
+        plain->SetStreamed(true);
+        NiStream stream;
+        stream.InsertObject(m_pkSystem);
+        stream.InsertObject(m_pkSystem->GetListener());
+        stream.InsertObject(positional);
+        stream.InsertObject(plain);
+        std::unique_ptr<unsigned char[]> block;
+        unsigned int size = 0;
+        ASSERT_TRUE(stream.SaveToMemory(block, size));
+        Seed seed{"audio_blocks", {0xFF}};
+        seed.m_kBytes.insert(seed.m_kBytes.end(), block.get(), block.get() + size);
+        seeds.push_back(seed);
+    }
+    {
+        const std::uint32_t version = NiStream::GetVersion(10, 0, 1, 1);
+        NifBytes body;
+        AVObjectBody(body, version, "Old", 0x0047);
+        body.U32(NiAudioSystem::TYPE_3D).Str("old.wav").U8(0).U8(1);
+        for (int i = 0; i < 12; ++i) {
+            body.F32(1.0f);
+        }
+        body.U32(0).I32(0);
+        for (int i = 0; i < 12; ++i) {
+            body.F32(0.0f);
+        }
+        body.Str("Fake");
+        const std::vector<std::uint8_t> file =
+            BuildFileBody(version, {{"NiMilesSource", body.Bytes()}}, {0});
+        Seed seed{"audio_old_source", {6}};
+        seed.m_kBytes.insert(seed.m_kBytes.end(), file.begin(), file.end());
+        seeds.push_back(seed);
+    }
+    const char* dir = std::getenv("AUDIO_FUZZ_SEED_DIR");
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.m_kName);
+        const auto* body = seed.m_kBytes.data() + 1;
+        const auto size = static_cast<unsigned int>(seed.m_kBytes.size() - 1);
+        if (seed.m_kBytes[0] == 0xFF) {
+            NiStream stream;
+            EXPECT_TRUE(stream.LoadFromMemory(body, size)) << stream.GetLastErrorMessage();
+            EXPECT_EQ(stream.GetObjectCount(), 4u);
+        } else {
+            VersionedStream stream(NiStream::GetVersion(10, 0, 1, 1));
+            EXPECT_TRUE(stream.LoadFromMemory(body, size)) << stream.GetLastErrorMessage();
+        }
+        if (dir) {
+            std::ofstream out(std::string(dir) + "/" + seed.m_kName, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(seed.m_kBytes.data()),
+                      static_cast<std::streamsize>(seed.m_kBytes.size()));
+        }
+    }
 }
 
 } // namespace
