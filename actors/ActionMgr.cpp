@@ -18,8 +18,6 @@
 namespace {
 
 // Row offsets of an ActionEffectInfo row.
-constexpr std::size_t kActionEffectSound = 56;
-constexpr std::size_t kActionEffectSoundSize = 32;
 
 } // namespace
 
@@ -158,17 +156,13 @@ void ActionMgr::PlayEffectSound(const DataRow& row, bool atListener) const {
     if (!row || !sound || !m_pkOwner) {
         return;
     }
-    const std::string name(row.Text(kActionEffectSound, kActionEffectSoundSize));
-    if (name.empty() || name[0] == '-' || name[0] == '0' || name[0] == ' ') {
-        return;
-    }
     NiPoint3 position;
     if (atListener && sound->GetListener()) {
         position = sound->GetListener()->GetPosition();
     } else if (const NiNode* node = m_pkOwner->GetNodeA()) {
         position = node->GetWorldTranslate();
     }
-    sound->PlaySoundAt(name.c_str(), position);
+    sound->PlayTextKeySound(row, position);
 }
 
 void ActionMgr::OnTextKey(NiActorManager* manager, NiActorManager::SequenceID id,

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kLoadingMapNameOffset = 2;
-constexpr std::size_t kLoadingMapNameSize = 12;
 // Where the bars lie in the picture texture, and where they are shown.
 constexpr std::int32_t kLoadingBarX = 63;
 constexpr std::int32_t kLoadingBarY = 487;
@@ -51,18 +49,7 @@ LoadingScreen::~LoadingScreen() {
 }
 
 DataRow LoadingScreen::FindMapViewRow(std::string_view mapName) {
-    const MapViewInfoTab* pkTab = MapViewInfoTab::GetInstance();
-    if (!pkTab || mapName.empty()) {
-        return DataRow();
-    }
-    for (std::uint32_t i = 0; i < pkTab->GetRowCount(); ++i) {
-        const DataRow kRow = pkTab->GetRow(i);
-        if (kRow.Has(kLoadingMapNameOffset, kLoadingMapNameSize) &&
-            kRow.Text(kLoadingMapNameOffset, kLoadingMapNameSize) == mapName) {
-            return kRow;
-        }
-    }
-    return DataRow();
+    return FindMapViewInfoRow(mapName);
 }
 
 DataRow LoadingScreen::GetMapViewRowById(std::uint16_t usMap) {
