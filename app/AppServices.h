@@ -1,8 +1,9 @@
 #pragma once
 // What the application shell asks of the layers above it (the renderer, the world and
-// character managers, the sound groups). The client's start-up installs every service
-// whose answering class exists (client/ServiceHooks.cpp); an empty one does nothing and
-// answers "not done", which is also what the tests of this layer rely on.
+// character managers, the sound groups, the login information's game clock). The client's
+// start-up installs every service whose answering class exists (client/ServiceHooks.cpp);
+// an empty one does nothing and answers "not done", which is also what the tests of this
+// layer rely on.
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,10 @@ struct AppServices {
     // while no game framework is registered.
     std::function<void()> m_kReportKeyMap;
     std::function<void()> m_kReportGameOptions;
+    // Sets the game clock from the server's time of day (hour, minute, second) at the
+    // application time `now` (LoginInfo::SetGameClock).
+    std::function<void(std::uint8_t hour, std::uint8_t minute, std::uint8_t second, float now)>
+        m_kSetGameClock;
 };
 
 // The installed services (a process-wide object).

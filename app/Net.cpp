@@ -1,7 +1,7 @@
 #include "app/Net.h"
 
+#include "app/AppServices.h"
 #include "app/GameFrameClock.h"
-#include "login/LoginInfo.h"
 
 #include <cstring>
 
@@ -42,8 +42,9 @@ bool Net::OnPacket(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::int
     case kNetServerTime:
         // Hour, minute, second; a shorter payload is taken but not read.
         if (iLength >= 3 && pucPayload) {
-            LoginInfo::Instance().SetGameClock(pucPayload[0], pucPayload[1], pucPayload[2],
-                                               g_fAppTime);
+            if (const auto& setClock = GetAppServices().m_kSetGameClock) {
+                setClock(pucPayload[0], pucPayload[1], pucPayload[2], g_fAppTime);
+            }
         }
         return true;
     case kNetIgnored:

@@ -164,6 +164,7 @@ bool NiApplication::ProcessMessages() {
         return true;
     }
     OnIdle();
+    platform::EndKeyboardFrame();
     // Sleep until the next frame is due or a message arrives, instead of spinning.
     platform::WaitForWindowMessage(GetTimeUntilNextFrame());
     return true;

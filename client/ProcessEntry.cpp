@@ -2,14 +2,14 @@
 
 #include "client/ProcessEntry.h"
 
-#include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
-#include "app/StartupWork.h"
 #include "client/ServiceHooks.h"
 #include "client/StaticObjects.h"
 #include "engine/core/NiInit.h"
 #include "engine/core/NiRefObject.h"
 #include "engine/core/NiSystem.h"
+#include "gameapp/MainApp.h"
+#include "gameapp/StartupWork.h"
 #include "platform/Log.h"
 #include "platform/WindowMessages.h"
 

@@ -1,10 +1,12 @@
 #include "client/ServiceHooks.h"
 
+#include "actors/ActionInfoSet.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "app/KeyBinding.h"
+#include "app/LittleEndian.h"
 #include "app/NetMgr.h"
 #include "data/ActorTables.h"
 #include "data/CharName.h"
@@ -14,17 +16,29 @@
 #include "data/ItemInfoTab.h"
 #include "data/SkillCooldown.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
+#include "effects/SpriteEffect.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
+#include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
+#include "gameapp/MainApp.h"
+#include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
 #include "ui/IconWin.h"
 #include "ui/SkillIcon.h"
+#include "ui/UiServices.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ToolTipWin.h"
+#include "world/CBaseObject.h"
+#include "world/FieldScene.h"
+#include "world/WdEffect.h"
+#include "world/WorldConfigList.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,13 +61,8 @@ bool HookSetGammaRamp(const GammaRamp& ramp) {
 }
 
 bool HookSetWorldConfigBool(std::string_view object, std::string_view property, bool value) {
-    CWorldConfig* config = GetWorldConfigList()->Find(object);
-    bool current = false;
-    if (!config || !config->GetBool(property, current)) {
-        return false;
-    }
-    config->SetValue(property, value ? "TRUE" : "FALSE");
-    return true;
+    CBaseObject* config = GetWorldConfigList()->Find(object);
+    return config && SetPropertyByName(*config, property, value);
 }
 
 void HookSetToonOutline(bool enabled) {
@@ -85,6 +94,10 @@ void HookReportGameOptions() {
     }
 }
 
+void HookSetGameClock(std::uint8_t hour, std::uint8_t minute, std::uint8_t second, float now) {
+    LoginInfo::Instance().SetGameClock(hour, minute, second, now);
+}
+
 void InstallAppServices() {
     AppServices& app = GetAppServices();
     app.m_kSetGammaRamp = &HookSetGammaRamp;
@@ -93,6 +106,7 @@ void InstallAppServices() {
     app.m_kPlayStaticSound = &HookPlayStaticSound;
     app.m_kReportKeyMap = &HookReportKeyMap;
     app.m_kReportGameOptions = &HookReportGameOptions;
+    app.m_kSetGameClock = &HookSetGameClock;
 }
 
 // ---- DataServices ------------------------------------------------------------------------
@@ -151,6 +165,25 @@ void HookRefreshSkillIcons() {
     SkillIcon::RefreshAll();
 }
 
+void HookSetMainCharacterMaxHP(std::uint32_t maxHp) {
+    if (g_pkMainChar) {
+        g_pkMainChar->SetMaxHP(maxHp);
+    }
+}
+
+std::optional<bool> HookIsMainCharacterInArea(std::string_view area) {
+    const Char* mainChar = g_pkMainChar;
+    if (!mainChar) {
+        return std::nullopt;
+    }
+    const NiPoint3* position = mainChar->GetNodePosition();
+    return FieldScene::Instance().IsInArea(area, position->x, position->y);
+}
+
+bool HookLoadClassActionSets() {
+    return ActionInfoSets::LoadClassSets();
+}
+
 void InstallDataServices() {
     DataServices& data = GetDataServices();
     data.m_kPlayGenderVoice = &HookPlayGenderVoice;
@@ -164,6 +197,9 @@ void InstallDataServices() {
     data.m_kSetIconCoolTimeByKey = &HookSetIconCoolTimeByKey;
     data.m_kSetIconCoolTimeByGroup = &HookSetIconCoolTimeByGroup;
     data.m_kRefreshSkillIcons = &HookRefreshSkillIcons;
+    data.m_kSetMainCharacterMaxHP = &HookSetMainCharacterMaxHP;
+    data.m_kIsMainCharacterInArea = &HookIsMainCharacterInArea;
+    data.m_kLoadClassActionSets = &HookLoadClassActionSets;
 }
 
 // ---- Char::Services ----------------------------------------------------------------------
@@ -268,6 +304,103 @@ void InstallMainCharHooks() {
     hooks.m_kMobTitleText = &HookMobTitleText;
 }
 
+// ---- UiServices --------------------------------------------------------------------------
+
+bool HookIsMarketSearchRecent(float now) {
+    const GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame && pkGame->IsMarketSearchRecent(now);
+}
+
+void HookSetEscapeToGame(bool escape) {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->SetEscapeToGame(escape);
+    }
+}
+
+void HookSendAbStateRequest(std::uint16_t key) {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->SendAbStateRequest(key);
+    }
+}
+
+void HookShowSystemMessage(const char* text) {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->ShowSystemMessage(text);
+    }
+}
+
+float HookStartControllers(NiNode* node, float time) {
+    WdEffect controllers;
+    controllers.Attach(node);
+    controllers.UpdateAll(time);
+    return controllers.GetEndTime();
+}
+
+std::unique_ptr<WindowEffect> HookMakeWindowEffect(std::string_view name) {
+    return SpriteEffect::FromEffectScene(name);
+}
+
+// ---- LoginServices -----------------------------------------------------------------------
+
+std::string HookAppModeName() {
+    const MainApp* app = GetMainApp();
+    return app ? app->GetAppModeName() : std::string();
+}
+
+void HookClearShortCuts() {
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->ClearAll();
+    }
+}
+
+void HookLoadShortCuts(std::span<const std::uint8_t> block) {
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        LittleEndian::Reader reader(block.data(), block.size());
+        if (shortcuts->Load(reader)) {
+            shortcuts->RemoveInvalidSkills();
+        }
+    }
+}
+
+void HookLoadShortCutList(std::span<const std::uint8_t> body) {
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        // A count past the entries leaves the stored slots as they were.
+        (void)shortcuts->LoadList(body);
+    }
+}
+
+void HookResolveItemShortCuts() {
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->ResolveItemShortcuts();
+    }
+}
+
+// ---- GameServices ------------------------------------------------------------------------
+
+// Without the game application the window counts as active.
+bool HookIsApplicationActive() {
+    const auto* app = dynamic_cast<const MainApp*>(NiApplication::GetApplication());
+    return !app || app->IsActive();
+}
+
+void HookTakeScreenshotOfWindow() {
+    if (auto* app = dynamic_cast<MainApp*>(NiApplication::GetApplication())) {
+        app->TakeScreenshotOfWindow();
+    }
+}
+
+void HookSendShortCutChanges(float now) {
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->SendChanges(now);
+    }
+}
+
+void HookRemoveInvalidSkillShortCuts() {
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->RemoveInvalidSkills();
+    }
+}
+
 // ---- ScreenAspect ------------------------------------------------------------------------
 
 // The login screens' cameras follow the game framework's resolution table.
@@ -278,9 +411,41 @@ std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight)
 
 } // namespace
 
+void InstallUiServiceHooks() {
+    UiServices& ui = GetUiServices();
+    ui.m_kIsMarketSearchRecent = &HookIsMarketSearchRecent;
+    ui.m_kSetEscapeToGame = &HookSetEscapeToGame;
+    ui.m_kSendAbStateRequest = &HookSendAbStateRequest;
+    ui.m_kShowSystemMessage = &HookShowSystemMessage;
+    ui.m_kStartControllers = &HookStartControllers;
+    ui.m_kMakeWindowEffect = &HookMakeWindowEffect;
+}
+
+void InstallLoginServiceHooks() {
+    LoginServices& login = GetLoginServices();
+    login.m_kAppModeName = &HookAppModeName;
+    login.m_kMakeSharedToolTip = &ToolTipWin::MakeShared;
+    login.m_kDestroySharedToolTip = &ToolTipWin::DestroyShared;
+    login.m_kClearShortCuts = &HookClearShortCuts;
+    login.m_kLoadShortCuts = &HookLoadShortCuts;
+    login.m_kLoadShortCutList = &HookLoadShortCutList;
+    login.m_kResolveItemShortCuts = &HookResolveItemShortCuts;
+}
+
+void InstallGameServiceHooks() {
+    GameServices& game = GetGameServices();
+    game.m_kIsApplicationActive = &HookIsApplicationActive;
+    game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
+    game.m_kSendShortCutChanges = &HookSendShortCutChanges;
+    game.m_kRemoveInvalidSkillShortCuts = &HookRemoveInvalidSkillShortCuts;
+}
+
 void InstallServiceHooks() {
     InstallAppServices();
     InstallDataServices();
+    InstallUiServiceHooks();
+    InstallLoginServiceHooks();
+    InstallGameServiceHooks();
     InstallCharServices();
     InstallMainCharHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
@@ -289,6 +454,9 @@ void InstallServiceHooks() {
 void RemoveServiceHooks() {
     GetAppServices() = AppServices();
     GetDataServices() = DataServices();
+    GetUiServices() = UiServices();
+    GetLoginServices() = LoginServices();
+    GetGameServices() = GameServices();
     RemoveCharServices();
     MainChar::GetHooks() = MainChar::Hooks();
     ScreenAspect::SetSource(nullptr);

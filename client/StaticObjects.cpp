@@ -6,7 +6,6 @@
 #include "actors/ActionMgr.h"
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
-#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
@@ -35,10 +34,12 @@
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "login/LoginInfo.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/social/RaidInfo.h"
 #include "windows/social/ScreenBoardManager.h"
+#include "world/CWorldConfig.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
 
@@ -99,6 +100,14 @@ Undo EngineSphere() {
     return {};
 }
 
+// The class descriptors of the reflected configuration objects, base before derived;
+// they live until the program ends.
+Undo ReflectedClassDescs() {
+    CBaseObject::RegisterClassDesc();
+    CWorldConfig::RegisterClassDesc();
+    return {};
+}
+
 // The order in which the game's process-wide objects come to life.
 constexpr StaticObjects::Entry kEntries[] = {
     {"font slot records", Kind::Module, &FontSlots},
@@ -107,7 +116,7 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"guild emblem icon caches", Kind::Pending, nullptr, "GuildEmblemIcon"},
     {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
     {"Lua script references", Kind::Pending, nullptr, "LuaScript"},
-    {"reflected-class descriptors", Kind::Pending, nullptr, "CBaseObject"},
+    {"reflected-class descriptors", Kind::Module, &ReflectedClassDescs},
     {"ItemStorage", Kind::Module, &Touching<ItemStorage>},
     {"character death-event references", Kind::Pending, nullptr, "ICharDeadEvent"},
     {"ShortCutMgr", Kind::Owned, &Owning<ShortCutMgr>},

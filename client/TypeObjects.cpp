@@ -5,8 +5,6 @@
 
 #include "client/TypeObjects.h"
 
-#include "app/LinkFrameWork.h"
-#include "app/LoadingFrameWork.h"
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
 #include "effects/Effect.h"
@@ -177,6 +175,8 @@
 #include "engine/shaders/NiSCMExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/LinkFrameWork.h"
+#include "gameapp/LoadingFrameWork.h"
 #include "login/AccountFrameWork.h"
 #include "login/CHairShopFrameWork.h"
 #include "login/CharCreateFrameWork.h"
@@ -188,6 +188,7 @@
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
+#include "world/NiTextureAccumulator.h"
 #include "world/WdFadeNode.h"
 
 #include <array>
@@ -196,7 +197,6 @@ namespace type_objects {
 
 extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kDynaminUV;
-extern const NiRTTI kNiTextureAccumulator;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
@@ -237,7 +237,6 @@ extern const NiRTTI kInvWin;
 
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
-constinit const NiRTTI kNiTextureAccumulator("NiTextureAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
@@ -504,7 +503,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 11
     {"DynaminUV", "NiD3DDefaultShader", 11, &kDynaminUV},
     {"NiAlphaRefController", "NiFloatInterpController", 11, &NiAlphaRefController::ms_RTTI},
-    {"NiTextureAccumulator", "NiAccumulator", 11, &kNiTextureAccumulator},
+    {"NiTextureAccumulator", "NiAccumulator", 11, &NiTextureAccumulator::ms_RTTI},
     {"WdFadeNode", "NiNode", 11, &WdFadeNode::ms_RTTI},
     // subsystem 12
     {"NiD3DController", "NiTimeController", 12, &NiD3DController::ms_RTTI},

@@ -3,14 +3,14 @@
 //   client [--start-marks] [--data <folder>] [--window] [--frames <n>] [game options...]
 //   client --help | --version
 
-#include "app/MainApp.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
-#include "app/StartupWork.h"
 #include "client/ProcessEntry.h"
-#include "platform/MemoryPolicy.h"
+#include "gameapp/MainApp.h"
+#include "gameapp/StartupWork.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/PathResolver.h"
 
 #include <chrono>

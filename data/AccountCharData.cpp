@@ -1,6 +1,5 @@
 #include "data/AccountCharData.h"
 
-#include "actors/MainChar.h"
 #include "data/DataServices.h"
 
 #include <algorithm>

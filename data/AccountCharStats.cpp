@@ -1,7 +1,6 @@
 // The stat block of the account store: stats by index, the level-up block, the maximum
 // HP and the spent stat points.
 
-#include "actors/MainChar.h"
 #include "data/AccountCharData.h"
 #include "data/DataServices.h"
 
@@ -59,8 +58,8 @@ void AccountCharData::SetStatValue(int i, std::uint32_t value) {
 
 void AccountCharData::SetMaxHP(std::uint32_t value) {
     m_kStats.SetU32(146, value);
-    if (g_pkMainChar) {
-        g_pkMainChar->SetMaxHP(value);
+    if (const auto& setMaxHp = GetDataServices().m_kSetMainCharacterMaxHP) {
+        setMaxHp(value);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,16 @@ struct DataServices {
     // Lowers the free-point counter of the stat-point request by the points spent.
     // Waits for StatPointReqTask to answer it.
     std::function<void(int points)> m_kSpendFreeStatPoints;
+
+    // Hands the main character its maximum HP (MainChar::SetMaxHP); nothing while there
+    // is no main character.
+    std::function<void(std::uint32_t maxHp)> m_kSetMainCharacterMaxHP;
+    // Whether the main character stands inside the named area of the map
+    // (FieldScene::IsInArea at its position); none while there is no main character.
+    std::function<std::optional<bool>(std::string_view area)> m_kIsMainCharacterInArea;
+    // Loads the class action sets of the actors (ActionInfoSets::LoadClassSets), the
+    // table loading's step after the action views; false when one cannot be loaded.
+    std::function<bool()> m_kLoadClassActionSets;
 };
 
 // The application clock through the installed service.

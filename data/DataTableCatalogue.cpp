@@ -1,10 +1,10 @@
 #include "data/DataTableCatalogue.h"
 
-#include "actors/ActionInfoSet.h"
 #include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
 #include "data/CharacterTitleTable.h"
 #include "data/ChargedEffectTable.h"
+#include "data/DataServices.h"
 #include "data/FaceCutMsgTab.h"
 #include "data/GameInfoTables.h"
 #include "data/ItemAuthority.h"
@@ -39,7 +39,8 @@ bool LoadSkillTablesStep(std::string_view) {
 }
 
 bool LoadActionInfoSetsStep(std::string_view) {
-    return ActionInfoSets::LoadClassSets();
+    const auto& load = GetDataServices().m_kLoadClassActionSets;
+    return !load || load();
 }
 
 bool BuildProduceNameIndexStep(std::string_view) {

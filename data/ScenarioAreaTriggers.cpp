@@ -1,11 +1,10 @@
 #include "data/ScenarioAreaTriggers.h"
 
-#include "actors/Char.h"
-#include "actors/CharacterManager.h"
-#include "game/GameFrameWork.h"
-#include "world/FieldScene.h"
+#include "data/DataServices.h"
+#include "data/ScenarioAreaOwner.h"
 
 #include <cstring>
+#include <optional>
 
 bool ScenarioAreaTriggers::AddFromMessage(const std::uint8_t* body, std::size_t size,
                                           std::int32_t kind) {
@@ -34,13 +33,13 @@ void ScenarioAreaTriggers::Update() {
         // The name as a text of at most 32 characters.
         char name[AreaTrigger::kNameSize + 1] = {};
         std::memcpy(name, it->m_acName, AreaTrigger::kNameSize);
-        const Char* mainChar = g_pkMainChar;
-        if (!mainChar) {
+        const auto& isInArea = GetDataServices().m_kIsMainCharacterInArea;
+        const std::optional<bool> inArea = isInArea ? isInArea(name) : std::nullopt;
+        if (!inArea) {
             ++it;
             continue;
         }
-        const NiPoint3* position = mainChar->GetNodePosition();
-        const bool inside = FieldScene::Instance().IsInArea(name, position->x, position->y);
+        const bool inside = *inArea;
         if (it->m_iState == kPending && inside && it->m_iKind == kOnEnter) {
             m_pkOwner->SendScenarioReply6(name);
             it = m_kTriggers.erase(it);

@@ -2,13 +2,14 @@
 // The area triggers of server scenarios: the server names an area of the current map and
 // wants to know when the main character walks into it (kind 1, message 27/5) or out of it
 // (kind 2, 27/7). The game framework owns the list and tests it every frame; a trigger
-// reports its event once (27/6 or 27/8) and is forgotten.
+// reports its event once (27/6 or 27/8) to the owner and is forgotten. Where the main
+// character stands comes through the data layer's services (data/DataServices.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 
-class GameFrameWork;
+class ScenarioAreaOwner;
 
 struct AreaTrigger {
     static constexpr std::size_t kNameSize = 32;
@@ -27,8 +28,8 @@ public:
     ScenarioAreaTriggers(const ScenarioAreaTriggers&) = delete;
     ScenarioAreaTriggers& operator=(const ScenarioAreaTriggers&) = delete;
 
-    void SetOwner(GameFrameWork* owner) { m_pkOwner = owner; }
-    GameFrameWork* GetOwner() const { return m_pkOwner; }
+    void SetOwner(ScenarioAreaOwner* owner) { m_pkOwner = owner; }
+    ScenarioAreaOwner* GetOwner() const { return m_pkOwner; }
 
     // The body of 27/5 (kind 1) or 27/7 (kind 2): the 32-byte area name. Appends a pending
     // trigger; false (nothing added) for a shorter body.
@@ -48,7 +49,7 @@ public:
     const std::list<AreaTrigger>& GetTriggers() const { return m_kTriggers; }
 
 private:
-    GameFrameWork* m_pkOwner = nullptr;
+    ScenarioAreaOwner* m_pkOwner = nullptr;
     std::list<AreaTrigger> m_kTriggers;
 };
 

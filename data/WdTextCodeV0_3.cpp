@@ -1,11 +1,6 @@
 #include "data/WdTextCodeV0_3.h"
 
-#include "platform/MessageBox.h"
-#include "platform/PathResolver.h"
-
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include <cstdint>
 
 namespace {
 
@@ -14,43 +9,6 @@ std::uint8_t TextCodeByte(char c) {
 }
 
 } // namespace
-
-bool WdTextCodeV0_3::LoadFile(std::string_view path) {
-    const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(path);
-    std::FILE* file = resolved ? std::fopen(resolved.path.c_str(), "r") : nullptr;
-    if (!file) {
-        platform::ShowMessageBox(path, "FileOpenError");
-        return false;
-    }
-    std::string text;
-    int c;
-    while ((c = std::fgetc(file)) != EOF) {
-        text.push_back(static_cast<char>(c));
-    }
-    std::fclose(file);
-    // Text reading turns "\r\n" into "\n".
-    std::string lines;
-    lines.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        }
-        lines.push_back(text[i]);
-    }
-    SetText(lines);
-    return true;
-}
-
-void WdTextCodeV0_3::SetText(std::string_view text) {
-    const std::size_t end = text.find('\xFF');
-    if (end != std::string_view::npos) {
-        text = text.substr(0, end);
-    }
-    m_pcText = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(m_pcText.get(), text.data(), text.size());
-    m_pcText[text.size()] = '\0';
-    m_uiLength = text.size();
-}
 
 void WdTextCodeV0_3::SetSeparators(std::string_view characters) {
     m_abSeparators.fill(false);
@@ -79,35 +37,23 @@ int WdTextCodeV0_3::SkipSeparator(const char* text, std::size_t position, char c
         newPosition = position;
         return 1;
     }
-    const std::size_t length = std::strlen(text);
-    std::size_t pos = position + 1;
-    if (c == '/' && pos < length && text[pos] == '/') {
-        while (pos < length && text[pos] != '\n') {
-            ++pos;
-        }
-        newPosition = pos < length ? pos + 1 : length;
-        return 0;
-    }
-    if (c == '/' && pos < length && text[pos] == '*') {
-        const char* end = std::strstr(text + pos + 1, "*/");
-        newPosition = end ? static_cast<std::size_t>(end - text) + 2 : length;
-        return 0;
-    }
-    newPosition = pos;
+    newPosition = c == '/' ? SkipSlash(text, position) : position + 1;
     return 0;
 }
 
 bool WdTextCodeV0_3::NextToken(std::size_t& position, std::string& token) const {
     token.clear();
     const char* text = GetText();
-    while (position < m_uiLength && text[position] != '\0') {
+    bool word = false;
+    while (At(position) != '\0') {
         const char c = text[position];
         if (IsWordChar(c)) {
-            token.push_back(c);
+            AppendTokenChar(token, c);
+            word = true;
             ++position;
             continue;
         }
-        if (!token.empty()) {
+        if (word) {
             return true;
         }
         std::size_t next = position;
@@ -120,4 +66,11 @@ bool WdTextCodeV0_3::NextToken(std::size_t& position, std::string& token) const 
         return true;
     }
     return !token.empty();
+}
+
+bool WdTextCodeV0_3::NextToken(std::string& token) {
+    std::size_t position = GetPosition();
+    const bool found = NextToken(position, token);
+    SetPosition(position);
+    return found;
 }

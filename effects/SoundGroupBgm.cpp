@@ -60,7 +60,10 @@ void SoundGroupBgm::Play(const char* name, bool loop, float trackFactor) {
     }
     m_fTrackFactor = trackFactor;
     m_kTrackName = name;
-    platform::Log(platform::LogLevel::Debug, "music: %s", name);
+    if (strcasecmp(name, m_kLoggedName.c_str()) != 0) {
+        m_kLoggedName = name;
+        platform::Log(platform::LogLevel::Debug, "music: %s", name);
+    }
     if (!m_bEnabled) {
         return;
     }

@@ -40,6 +40,9 @@ public:
 
 private:
     std::string m_kTrackName;
+    // The track last written to the log: screens that stop and start their music every
+    // frame while it is silent (no sound device) log it once, not every frame.
+    std::string m_kLoggedName;
     State m_eState = IDLE;
     float m_fEndTime = -1.0f;
     bool m_bWaiting = false;

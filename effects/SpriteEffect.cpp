@@ -1,11 +1,23 @@
 #include "effects/SpriteEffect.h"
 
 #include "data/DataServices.h"
+#include "effects/EffectMgr.h"
+
+#include <string>
 
 SpriteEffect::SpriteEffect(NiNode* pkScene) : m_spRoot(pkScene) {}
 
 SpriteEffect::~SpriteEffect() {
     m_spRoot = nullptr;
+}
+
+std::unique_ptr<SpriteEffect> SpriteEffect::FromEffectScene(std::string_view name) {
+    EffectMgr* pkEffects = EffectMgr::GetInstance();
+    NiNode* pkScene = pkEffects ? pkEffects->GetEffectNif(std::string(name).c_str()) : nullptr;
+    if (!pkScene) {
+        return nullptr;
+    }
+    return std::make_unique<SpriteEffect>(NiDynamicCast<NiNode>(pkScene->Clone()));
 }
 
 void SpriteEffect::Play(NiNode* pkWindow) {

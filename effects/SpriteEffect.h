@@ -1,27 +1,35 @@
 #pragma once
 // A NIF animation played once on a window (the success and finish flashes of the
 // interface). The window that plays it owns it; the scene it is given is a clone made by
-// the caller, held for the effect's life.
+// the caller, held for the effect's life. The windows make theirs through the window
+// framework's services (ui/UiServices.h), which FromEffectScene answers.
 
 #include "app/IntervalTimer.h"
 #include "engine/core/NiNode.h"
+#include "ui/WindowEffect.h"
 #include "world/WdEffect.h"
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
-class SpriteEffect {
+class SpriteEffect : public WindowEffect {
 public:
     explicit SpriteEffect(NiNode* pkScene);
-    ~SpriteEffect();
+    ~SpriteEffect() override;
     SpriteEffect(const SpriteEffect&) = delete;
     SpriteEffect& operator=(const SpriteEffect&) = delete;
 
+    // An effect playing a clone of the effect manager's scene of that name; null without
+    // the manager or such a scene.
+    static std::unique_ptr<SpriteEffect> FromEffectScene(std::string_view name);
+
     // Attaches the scene under the window and starts its controllers at the application
     // time; the countdown runs for the controllers' length.
-    void Play(NiNode* pkWindow);
+    void Play(NiNode* pkWindow) override;
     // Advances the countdown; on expiry the scene is detached (unless kept) and playing
     // ends. Answers the countdown state (0 idle, -1 running, 1 expired).
-    std::int32_t Update(float fTime);
+    std::int32_t Update(float fTime) override;
     void Detach(NiNode* pkWindow);
 
     bool IsPlaying() const { return m_bPlaying; }

@@ -12,13 +12,14 @@
 #include "data/AccountCharData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "login/ZoneCharMessages.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
+#include "login/LoginServices.h"
+#include "login/ZoneCharMessages.h"
 #include "windows/character/ShortCutMgr.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <span>
 
 namespace {
@@ -75,6 +76,17 @@ void CharSelectFuzzShortCutBodies(std::span<const std::uint8_t> payload) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static ShortCutMgr s_kShortCuts;
     static CharSelectFrameWork s_kScreen;
+    // The screen reaches the shortcut model through the login services, as the client
+    // installs them.
+    static const bool s_bServices = [] {
+        LoginServices& services = GetLoginServices();
+        services.m_kClearShortCuts = [] { s_kShortCuts.ClearAll(); };
+        services.m_kLoadShortCutList = [](std::span<const std::uint8_t> body) {
+            (void)s_kShortCuts.LoadList(body);
+        };
+        return true;
+    }();
+    (void)s_bServices;
     if (size == 0) {
         return 0;
     }

@@ -2,9 +2,9 @@
 // "cmdline.txt" image for the engine's option holder. Odd: the rest is the process's
 // arguments (separated by NUL bytes) for both passes of the game application.
 
-#include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
 #include "fuzz/FuzzTarget.h"
+#include "gameapp/MainApp.h"
 #include "login/LoginInfo.h"
 #include "platform/CrashHandler.h"
 

@@ -3,12 +3,12 @@
 // by the font layer (and then measured and drawn) or refused.
 
 #include "app/Encrypt.h"
-#include "app/FontFiles.h"
-#include "app/FontSlots.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/FontDC.h"
 #include "platform/FontRegistry.h"
 #include "platform/PlatformFont.h"
+#include "ui/FontFiles.h"
+#include "ui/FontSlots.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,13 +7,12 @@
 // are scenes of the NIF-stream and sprite-layout corpora and layouts written by
 // layouttool (tools/layout) that hold those names.
 
-#include "app/FontSlots.h"
-#include "effects/SoundMgr.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 #include "ui/ColumnBut.h"
+#include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinFrame.h"
 #include "ui/SlideBar.h"
@@ -121,7 +120,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static SoundMgr* pkSound = new SoundMgr;
     static RkWinMgr* pkMgr = [] {
         // Files the scenes name (textures) are looked for in an empty folder, not among the
         // programs beside this one.
@@ -137,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         }
         return pkNew;
     }();
-    (void)pkSound;
 
     NiNodePtr spScene;
     if (!RkWinFrame::LoadLayoutFromMemory(data, static_cast<std::uint32_t>(size), spScene)) {

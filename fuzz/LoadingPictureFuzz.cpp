@@ -7,7 +7,7 @@
 // The map view table names the input as one map's picture and a good TGA picture as its
 // first row's.
 
-#include "app/LoadingScreen.h"
+#include "app/MapLoadingPicture.h"
 #include "app/ResourcePaths.h"
 #include "data/CDataReader.h"
 #include "data/DataFileCheckList.h"
@@ -15,6 +15,7 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "gameapp/LoadingScreen.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/RkWin.h"
@@ -35,7 +36,7 @@ constexpr std::uint16_t kTgaMap = 7;
 // A map view row: the map's number, name and picture name.
 ZrnRowBuilder LoadingRow(std::uint16_t map, const char* name, const char* picture) {
     ZrnRowBuilder row(220);
-    row.U16(0, map).Text(2, 12, name).Text(LoadingScreen::kPictureNameOffset, 32, picture);
+    row.U16(0, map).Text(2, 12, name).Text(MapLoadingPicture::kPictureNameOffset, 32, picture);
     return row;
 }
 
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::WriteFile(fuzzing::PrivateDataRoot() /
                            (png ? "ResMenu/Loading/FuzzPng.png" : "ResMenu/Loading/FuzzTga.tga"),
                        data + 1, size - 1);
-    const DataRow row = LoadingScreen::GetMapViewRowById(png ? kPngMap : kTgaMap);
+    const DataRow row = MapLoadingPicture::GetMapViewRowById(png ? kPngMap : kTgaMap);
     Check(static_cast<bool>(row));
     // Either the input's picture or the first map's: both can be read.
     Check(LoadingScreen::LoadPicture(row) != nullptr);

@@ -17,7 +17,6 @@
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
-#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
@@ -37,6 +36,7 @@
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinMgr.h"
 
 #include <cstdint>

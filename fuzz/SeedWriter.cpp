@@ -1,8 +1,9 @@
 // Writes the seeds of the fuzz targets whose inputs this system's own writers can make:
 // table files, action sets, animation files, sounds, shaders and effects from the demo
-// data, block lists from their saver, compressed blocks from the deflater, enciphered
-// files from the cipher, NIF files from the engine's saver, frames from the development
-// server's framing, and messages laid out field by field as the readers describe them.
+// data, block lists from their saver, a map's block, door and area files from the map
+// file writers, compressed blocks from the deflater, enciphered files from the cipher,
+// NIF files from the engine's saver, frames from the development server's framing, and
+// messages laid out field by field as the readers describe them.
 //
 //   fuzz_seed_writer <corpus folder>      e.g. build-ci/fuzz/fuzz_seed_writer fuzz/corpus
 //
@@ -31,6 +32,9 @@
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
+#include "tools/mapfiles/AreaFileWriter.h"
+#include "tools/mapfiles/BlockMapWriter.h"
+#include "tools/mapfiles/DoorBlockWriter.h"
 #include "tools/wav/WavWriter.h"
 #include "tools/zrn/AmbienceTableWriter.h"
 
@@ -355,6 +359,44 @@ void WriteHlslCacheSeeds(SeedFolder& seeds) {
     seeds.Write("hlsl_program_cache", "other_profile.bin",
                 platform::HlslProgramCache::WriteRecord(kHlslCacheSeedBuild, kHlslCacheSeedSource,
                                                         kHlslCacheSeedEntry, "vs_2_0", tokens));
+}
+
+void WriteMapFileSeeds(SeedFolder& seeds) {
+    BlockMapWriter map(2);
+    map.SetRect(0, 0, 15, 0);
+    map.SetBlocked(3, 5);
+    map.SetBlocked(15, 15);
+    const Bytes blocks = map.Build();
+    seeds.Write("block_map", "small.zrbd", blocks);
+    seeds.Write("block_map", "rows_not_eight_times.zrbd", map.BuildWithHeader(2, 15));
+    seeds.Write("block_map", "short.zrbd", Bytes(blocks.begin(), blocks.end() - 1));
+    BlockMapWriter open(1);
+    seeds.Write("block_map", "open.zrbd", open.Build());
+
+    DoorBlockWriter doors;
+    DoorBlockWriter::Door gate = DoorBlockWriter::SolidDoor("Gate", 8, 8, 15, 23);
+    gate.m_kOpenMask.assign(gate.m_kClosedMask.size(), 0x81);
+    doors.Add(gate);
+    doors.Add(DoorBlockWriter::SolidDoor("Wide", 16, 0, 31, 7));
+    doors.Add(DoorBlockWriter::SolidDoor("Twelve", 0, 40, 7, 51));
+    seeds.Write("door_blocks", "doors.sbi", doors.Build());
+    DoorBlockWriter refused;
+    refused.Add(DoorBlockWriter::SolidDoor("Columns", 0, 0, 11, 7));
+    refused.Add(DoorBlockWriter::SolidDoor("Outside", 56, 0, 71, 7));
+    const Bytes refusedBytes = refused.Build();
+    seeds.Write("door_blocks", "refused.sbi", refusedBytes);
+    seeds.Write("door_blocks", "short_blob.sbi",
+                Bytes(refusedBytes.begin(), refusedBytes.end() - 1));
+
+    AreaFileWriter areas;
+    areas.AddCircle("Gate", 100.0f, 100.0f, 10.0f);
+    areas.AddRectangle("Hall", 0.0f, 0.0f, 10.0f, 5.0f, 90.0f);
+    areas.AddOtherKind("Odd", 2);
+    areas.AddCircle("After", 0.0f, 0.0f, 1.0f);
+    const Bytes areaBytes = areas.Build();
+    seeds.Write("area_info", "areas.aid", areaBytes);
+    seeds.Write("area_info", "cut.aid", Bytes(areaBytes.begin(), areaBytes.begin() + 50));
+    seeds.Write("area_info", "count_past_records.aid", areas.BuildWithCount(300));
 }
 
 // A file's bytes with a first byte choosing how the target reads them.
@@ -734,6 +776,7 @@ int main(int argc, char** argv) {
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);
+    WriteMapFileSeeds(seeds);
     WriteDevServerSeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);

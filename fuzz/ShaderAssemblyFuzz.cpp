@@ -1,6 +1,7 @@
 // Shader assembly comes from program files (".vsh", ".psh"): whatever the text says, the
 // assembler answers with byte code or messages, and byte code it makes translates or is
-// refused with a reason.
+// refused with a reason. The library runs in the shader translator's process: a text it
+// crashes on is refused, and this process goes on.
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
@@ -12,6 +13,8 @@
 
 // Longest input: the assembly text of large shader programs.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Every input is new: nothing is kept in a cache.
+    platform::SetShaderTranslationCacheFolder("");
     return fuzzing::Initialize(argc, argv, 16384);
 }
 

@@ -14,6 +14,8 @@
 
 // Longest input: the byte code of large shader programs.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Every input is new: nothing is kept in a cache.
+    platform::SetShaderTranslationCacheFolder("");
     return fuzzing::Initialize(argc, argv, 65536);
 }
 

@@ -5,7 +5,6 @@
 // Input: a NIF file. The window takes its background from "Frame" (or "Panel01"), child
 // sprites from "Icon" and "Bar", and extra frames from "Btn", "BtnClick" and "BtnOver".
 
-#include "effects/SoundMgr.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
@@ -69,7 +68,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static SoundMgr* pkSound = new SoundMgr;
     static RkWinMgr* pkMgr = [] {
         // Files the objects name (textures, palettes) are looked for in an empty folder.
         fuzzing::PrivateDataRoot();
@@ -80,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         pkNew->Init();
         return pkNew;
     }();
-    (void)pkSound;
 
     NiNodePtr spRoot;
     if (!RkWinFrame::LoadLayoutFromMemory(data, static_cast<std::uint32_t>(size), spRoot)) {

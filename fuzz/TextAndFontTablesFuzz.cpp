@@ -7,13 +7,13 @@
 // Input: one byte choosing the file (0-2 the text tables, 3 the font set), then the
 // file's bytes, handed to the client's own loader through the table reader's file source.
 
-#include "app/FontSlots.h"
 #include "app/ResourcePaths.h"
 #include "data/CDataReader.h"
 #include "data/DataFileCheckList.h"
 #include "data/TextData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "ui/FontSlots.h"
 
 #include <cstdint>
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "app/RkTList.h"
 #include "data/CharName.h"
 #include "data/DataRow.h"
+#include "data/ScenarioAreaOwner.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
 #include "game/RequestFrame.h"
@@ -34,7 +35,7 @@ class NiNode;
 class RkWin;
 class ScenarioAreaTriggers;
 
-class GameFrameWork : public RkFrameWork {
+class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner {
     RkDeclareFrameWork;
 
 public:
@@ -201,9 +202,9 @@ public:
 
     // 27/6 on the zone connection: the main character entered the area. The body is the
     // name in 32 bytes (at most 32 characters, zero-padded).
-    void SendScenarioReply6(const char* areaName);
+    void SendScenarioReply6(const char* areaName) override;
     // 27/8: the main character left the area.
-    void SendScenarioReply8(const char* areaName);
+    void SendScenarioReply8(const char* areaName) override;
     // The abnormal-state request (9/84) on the zone connection: the message is the opcode
     // 9300 then the state's 16-bit key, little-endian.
     static std::array<std::uint8_t, 4> BuildAbStateRequest(std::uint16_t usKey);

@@ -6,7 +6,6 @@
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
-#include "app/MainApp.h"
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
@@ -14,17 +13,19 @@
 #include "effects/SoundMgr.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiRenderer.h"
+#include "engine/core/NiVisibleArray.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameLookups.h"
+#include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/ShortCutMgr.h"
 #include "world/FadeObjectMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -133,8 +134,8 @@ void GameFrameWork::ShowHud(bool bShow) {
 
 void GameFrameWork::CloseFocusLossWins() {
     RkWinMgr* windows = RkWinMgr::GetInstance();
-    MainApp* app = dynamic_cast<MainApp*>(NiApplication::GetApplication());
-    if (!windows || !app || app->IsActive()) {
+    const auto& isActive = GetGameServices().m_kIsApplicationActive;
+    if (!windows || !isActive || isActive()) {
         return;
     }
     for (RkWin* window : m_kFocusLossWins) {
@@ -209,8 +210,8 @@ void GameFrameWork::Update(float fTime) {
     }
     QuestUiTriggerMgr::GetInstance()->Update(fTime);
     // The player's shortcut changes go to the world manager at most once a second.
-    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
-        shortcuts->SendChanges(fTime);
+    if (const auto& sendShortCuts = GetGameServices().m_kSendShortCutChanges) {
+        sendShortCuts(fTime);
     }
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
         // The ambience areas are entered and left by where the player's model stands.
@@ -264,8 +265,8 @@ void GameFrameWork::Render() {
         }
     } else if (m_bShotPending) {
         // The frame without the interface is on screen: capture it, then bring it back.
-        if (MainApp* app = dynamic_cast<MainApp*>(NiApplication::GetApplication())) {
-            app->TakeScreenshotOfWindow();
+        if (const auto& takeShot = GetGameServices().m_kTakeScreenshotOfWindow) {
+            takeShot();
         }
         ++m_uiShotCount;
         m_bShotPending = false;

@@ -8,8 +8,8 @@
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
 #include "app/ITimer.h"
-#include "app/LoadingScreen.h"
 #include "app/LoadingScreenElement.h"
+#include "app/MapLoadingPicture.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
@@ -30,6 +30,7 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/geometry/NiScreenElements.h"
+#include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
@@ -38,7 +39,6 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/ShortCutMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 #include "world/WdSceneSearch.h"
@@ -112,24 +112,24 @@ NiPointer<NiTexture> LoadGameTexture(const std::string& path) {
 } // namespace
 
 DataRow GameFrameWork::FindMapViewInfo(std::string_view mapName) {
-    return LoadingScreen::FindMapViewRow(mapName);
+    return MapLoadingPicture::FindMapViewRow(mapName);
 }
 
 std::string GameFrameWork::FindLoadingPicture(std::string_view mapName) {
     auto pictureOf = [](const DataRow& row) -> std::string {
-        if (!row || row.Size() <= LoadingScreen::kPictureNameOffset) {
+        if (!row || row.Size() <= MapLoadingPicture::kPictureNameOffset) {
             return {};
         }
         const std::size_t room = std::min(kGameMapViewPictureSize,
-                                          row.Size() - LoadingScreen::kPictureNameOffset);
-        const std::string path =
-            LoadingScreen::FindPicturePath(row.Text(LoadingScreen::kPictureNameOffset, room));
+                                          row.Size() - MapLoadingPicture::kPictureNameOffset);
+        const std::string path = MapLoadingPicture::FindPicturePath(
+            row.Text(MapLoadingPicture::kPictureNameOffset, room));
         return !path.empty() && NiFile::CanOpen(path.c_str(), NiFile::READ_ONLY) ? path
                                                                                 : std::string();
     };
     std::string path = pictureOf(FindMapViewInfo(mapName));
     if (path.empty()) {
-        path = pictureOf(LoadingScreen::GetMapViewRowById(0));
+        path = pictureOf(MapLoadingPicture::GetMapViewRowById(0));
     }
     return path;
 }
@@ -337,8 +337,8 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     }
     ShowLoadingProgress(100);
     // Skills lost since the shortcuts were stored leave their slots.
-    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
-        shortcuts->RemoveInvalidSkills();
+    if (const auto& removeSkills = GetGameServices().m_kRemoveInvalidSkillShortCuts) {
+        removeSkills();
     }
     std::uint8_t options[SystemOptionRecord::kSize];
     GetSystemOptions().ToBytes(options);

@@ -2,8 +2,9 @@
 
 #include "actors/CarToonShader.h"
 #include "app/AppSettings.h"
-#include "app/FontSlots.h"
-#include "app/MainApp.h"
+#include "app/DisplayModeQuery.h"
+#include "app/DisplayState.h"
+#include "app/FrameWorkIds.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
@@ -15,7 +16,6 @@
 #include "data/TextData.h"
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFogProperty.h"
@@ -30,16 +30,17 @@
 #include "login/LoginFrameStep.h"
 #include "login/LoginInfo.h"
 #include "login/LoginRoomRender.h"
+#include "login/LoginServices.h"
 #include "login/LoginShadows.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/WorldSelectWin.h"
 #include "login/ZoneLoginNetFrameWork.h"
-#include "app/LoadingFrameWork.h"
 #include "platform/AtomicFile.h"
 #include "platform/CrashHandler.h"
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/KeyMap.h"
 #include "ui/MsgBox.h"
@@ -49,6 +50,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "world/Shadow.h"
+#include "world/WorldConfigList.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,9 +111,10 @@ AccountFrameWork::AccountFrameWork() = default;
 AccountFrameWork::~AccountFrameWork() = default;
 
 std::string AccountFrameWork::GetChannelName() {
-    if (MainApp* pkApp = GetMainApp()) {
-        if (pkApp->GetAppModeName() != "Original" && !pkApp->GetAppModeName().empty()) {
-            return pkApp->GetAppModeName();
+    if (const auto& kAppModeName = GetLoginServices().m_kAppModeName) {
+        const std::string kMode = kAppModeName();
+        if (kMode != "Original" && !kMode.empty()) {
+            return kMode;
         }
     }
     return AppSettings::ClientChannel();
@@ -549,7 +552,7 @@ void AccountFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::i
         ReenableAccountWin();
         break;
     case MSG_TO_LOADING:
-        SwitchTo(&LoadingFrameWork::ms_RTTI);
+        SwitchTo(GetFrameWorkIds().pkLoading);
         break;
     case MSG_BOX_17:
         ShowBox(kBox17Text, 0, false);

@@ -1,8 +1,7 @@
 #include "login/AccountWin.h"
 
-#include "app/FontSlots.h"
-#include "app/RkFrameMgr.h"
 #include "app/ResourcePaths.h"
+#include "app/RkFrameMgr.h"
 #include "app/ScrambledListFile.h"
 #include "data/TextData.h"
 #include "login/AccountFrameWork.h"
@@ -10,6 +9,7 @@
 #include "platform/Process.h"
 #include "ui/DialogLayout.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/MsgBox.h"
 #include "ui/RkLayoutGeometry.h"

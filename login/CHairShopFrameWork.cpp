@@ -2,9 +2,9 @@
 
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/MainApp.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "app/NiApplication.h"
 #include "app/ResourcePaths.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
@@ -12,7 +12,6 @@
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiSceneHelpers.h"
@@ -25,14 +24,15 @@
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
 #include "login/LoginRoomRender.h"
+#include "login/LoginServices.h"
 #include "login/LoginShadows.h"
 #include "login/WorldLoginMessages.h"
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/ToolTipWin.h"
 #include "world/Shadow.h"
 #include "world/WdFadeNode.h"
+#include "world/WorldConfigList.h"
 
 #include <algorithm>
 
@@ -202,7 +202,9 @@ bool CHairShopFrameWork::CreateWindows() {
         return true; // no window framework: the protocol still works
     }
     // The swatches' tooltips use the shared tooltip window.
-    ToolTipWin::MakeShared();
+    if (const auto& kMake = GetLoginServices().m_kMakeSharedToolTip) {
+        kMake();
+    }
     m_pkOkCancelWin = CHairShopOkCancelWin::New(this);
     if (m_pkOkCancelWin) {
         pkMgr->OpenBehind(m_pkOkCancelWin);
@@ -248,7 +250,9 @@ void CHairShopFrameWork::CloseWindows() {
     m_pkShopWin = nullptr;
     m_pkViewCtrlWin = nullptr;
     m_pkOkCancelWin = nullptr;
-    ToolTipWin::DestroyShared();
+    if (const auto& kDestroy = GetLoginServices().m_kDestroySharedToolTip) {
+        kDestroy();
+    }
     if (pkMgr) {
         RkWinRequestQueue& kRequests = pkMgr->GetRequests();
         while (kRequests.Count() > 0) {
@@ -345,12 +349,12 @@ void CHairShopFrameWork::Rotate(float fAngle) {
 }
 
 void CHairShopFrameWork::RotateRight() {
-    MainApp* pkApp = GetMainApp();
+    const NiApplication* pkApp = NiApplication::GetApplication();
     Rotate((pkApp ? pkApp->GetFrameTime() : 0.0f) * kTurnSpeed);
 }
 
 void CHairShopFrameWork::RotateLeft() {
-    MainApp* pkApp = GetMainApp();
+    const NiApplication* pkApp = NiApplication::GetApplication();
     Rotate((pkApp ? pkApp->GetFrameTime() : 0.0f) * -kTurnSpeed);
 }
 

@@ -1,6 +1,5 @@
 #include "login/ChangeNameWin.h"
 
-#include "app/FontSlots.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CharName.h"
@@ -10,6 +9,7 @@
 #include "login/CharSelectMenuWin.h"
 #include "login/NameRules.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"

@@ -1,11 +1,11 @@
 #include "login/CharCreateClassWin.h"
 
-#include "app/FontSlots.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
 #include "engine/core/NiSystem.h"
 #include "login/CharCreateFrameWork.h"
 #include "ui/ColumnBut.h"
+#include "ui/FontSlots.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkFont.h"
 #include "ui/RkLayoutGeometry.h"

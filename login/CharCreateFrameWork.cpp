@@ -29,6 +29,7 @@
 #include "login/LoginInfo.h"
 #include "login/LoginRoomLights.h"
 #include "login/LoginRoomRender.h"
+#include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
 #include "platform/Log.h"
 #include "ui/ImeEditWin.h"
@@ -37,7 +38,6 @@
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
-#include "windows/character/ToolTipWin.h"
 #include "world/WdFadeNode.h"
 
 #include <cstring>
@@ -197,7 +197,9 @@ bool CharCreateFrameWork::CreateWindows() {
         return true; // no window framework (a protocol-only run): the screen still works
     }
     // The creation windows' tooltips use the shared tooltip window.
-    m_pkTooltipWin = ToolTipWin::MakeShared();
+    if (const auto& kMake = GetLoginServices().m_kMakeSharedToolTip) {
+        m_pkTooltipWin = kMake();
+    }
     m_pkInfoWin = CharCreateInfoWin::New(m_kShape.data(), this);
     m_pkViewCtrlWin = CharCreateViewCtrlWin::New(this);
     m_pkDescritWin = CharCreateDescritWin::New(this);
@@ -253,7 +255,9 @@ void CharCreateFrameWork::CloseWindows() {
                          static_cast<RkWin*>(m_pkOkCancelWin), static_cast<RkWin*>(m_pkClassWin)}) {
         CharCreateDestroy(pkMgr, pkWin);
     }
-    ToolTipWin::DestroyShared();
+    if (const auto& kDestroy = GetLoginServices().m_kDestroySharedToolTip) {
+        kDestroy();
+    }
     m_pkInfoWin = nullptr;
     m_pkViewCtrlWin = nullptr;
     m_pkDescritWin = nullptr;

@@ -1,6 +1,5 @@
 #include "login/CharCreateInfoWin.h"
 
-#include "app/FontSlots.h"
 #include "app/ResourcePaths.h"
 #include "data/ActorTables.h"
 #include "data/TextData.h"
@@ -8,6 +7,7 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSystem.h"
 #include "login/CharCreateFrameWork.h"
+#include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinBut.h"

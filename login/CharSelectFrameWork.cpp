@@ -3,7 +3,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/LoadingFrameWork.h"
+#include "app/FrameWorkIds.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/ResourcePaths.h"
@@ -14,7 +14,6 @@
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundGroupDynamic.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiLight.h"
@@ -35,6 +34,7 @@
 #include "ui/RkWinMgr.h"
 #include "world/WdABVPicking.h"
 #include "world/WdFadeNode.h"
+#include "world/WorldConfigList.h"
 
 #include <cstdio>
 #include <cstring>
@@ -672,7 +672,7 @@ void CharSelectFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std
             pkCache->ReleasePlayerActors();
             pkCache->PreloadClassModels();
         }
-        SwitchTo(&LoadingFrameWork::ms_RTTI);
+        SwitchTo(GetFrameWorkIds().pkLoading);
         break;
     case MSG_DELETE_CONFIRMED:
         EnableMenu(false);

@@ -1,6 +1,5 @@
 #include "login/CharSelectMenuWin.h"
 
-#include "app/FontSlots.h"
 #include "data/AccountCharData.h"
 #include "data/CheckedFormat.h"
 #include "data/RowScanTables.h"
@@ -9,6 +8,7 @@
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "login/CharSelectFrameWork.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkTextGeometry.h"

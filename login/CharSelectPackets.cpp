@@ -1,11 +1,10 @@
 // The character select screen's conversation with the world manager: the requests it
 // sends and the answers OnPacket dispatches (see CharSelectMessages.h for the bodies).
 
-#include "actors/CharacterManager.h"
 #include "actors/Avatar.h"
+#include "actors/CharacterManager.h"
 #include "app/AppServices.h"
 #include "app/KeyBinding.h"
-#include "app/LittleEndian.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
@@ -21,11 +20,11 @@
 #include "login/CharSelectMenuWin.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/ShortCutMgr.h"
 #include "world/WdFadeNode.h"
 
 #include <algorithm>
@@ -351,17 +350,16 @@ void CharSelectFrameWork::OnShortCuts(std::span<const std::uint8_t> kPayload) {
     if (!kBody) {
         return;
     }
-    ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance();
-    if (pkShortCuts) {
-        pkShortCuts->ClearAll();
+    const LoginServices& kServices = GetLoginServices();
+    if (kServices.m_kClearShortCuts) {
+        kServices.m_kClearShortCuts();
     }
     if (!kBody->m_bPresent) {
         g_bWantDefaultShortCuts = AccountCharData::Instance().GetLevel() <= 5;
         return;
     }
-    LittleEndian::Reader kReader(kBody->m_kBlock.data(), kBody->m_kBlock.size());
-    if (pkShortCuts && pkShortCuts->Load(kReader)) {
-        pkShortCuts->RemoveInvalidSkills();
+    if (kServices.m_kLoadShortCuts) {
+        kServices.m_kLoadShortCuts(kBody->m_kBlock);
     }
 }
 
@@ -369,8 +367,8 @@ void CharSelectFrameWork::OnShortCutList(std::span<const std::uint8_t> kPayload)
     ZoneLoginNetFrameWork::SetMark(ZoneLoginNetFrameWork::MARK_SHORTCUTS);
     g_bWantDefaultShortCuts = false;
     // A count past the entries leaves the stored slots as they were.
-    if (ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance()) {
-        (void)pkShortCuts->LoadList(kPayload);
+    if (const auto& kLoad = GetLoginServices().m_kLoadShortCutList) {
+        kLoad(kPayload);
     }
 }
 

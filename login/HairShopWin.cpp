@@ -1,21 +1,21 @@
 #include "login/HairShopWin.h"
 
-#include "app/FontSlots.h"
 #include "data/ActorTables.h"
 #include "data/TextData.h"
 #include "login/AppearanceOptions.h"
 #include "login/CHairShopFrameWork.h"
 #include "platform/Clock.h"
 #include "ui/ColumnBut.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"
+#include "ui/RkTextGeometry.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/SlideListWin.h"
 #include "ui/SpScreenText.h"
-#include "ui/RkTextGeometry.h"
 #include "ui/UIUtil.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "login/WorldSelectWin.h"
 
-#include "app/MainApp.h"
+#include "app/DisplayState.h"
 #include "app/OptionFiles.h"
 #include "data/TextData.h"
 #include "engine/devices/NiInputKeyboard.h"

@@ -10,11 +10,11 @@
 #include "data/LearnedSkills.h"
 #include "data/SkillEmpower.h"
 #include "data/TextData.h"
+#include "login/LoginServices.h"
 #include "login/ZoneLoginMessages.h"
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/ShortCutMgr.h"
 
 namespace ZoneCharMessages {
 
@@ -97,8 +97,8 @@ bool Apply(std::uint32_t uiDepartment, std::uint32_t uiCommand,
         return true;
     case ZoneLogin::kItemListCommand:
         ItemContainer::Instance().ApplyItemList(p, n);
-        if (ShortCutMgr* pkShortCuts = ShortCutMgr::GetInstance()) {
-            pkShortCuts->ResolveItemShortcuts();
+        if (const auto& kResolve = GetLoginServices().m_kResolveItemShortCuts) {
+            kResolve();
         }
         return true;
     case ZoneLogin::kIgnoredCharCommand:

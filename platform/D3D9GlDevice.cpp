@@ -70,6 +70,7 @@ GlDevice::GlDevice(GlContextPtr context, const D3DCAPS9& caps,
 
 GlDevice::~GlDevice() {
     m_spContext->MakeCurrent();
+    DropHeld();
     ReleaseBindings();
     ReleaseBackBuffers();
     ReleaseAutoDepth();
@@ -302,6 +303,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (!parameters) {
         return D3DERR_INVALIDCALL;
     }
+    NoteOutsideChange();
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
     int height = 0;
@@ -353,6 +355,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     if (m_kBackBuffers.empty()) {
         return D3DERR_INVALIDCALL;
     }
+    EndFrame();
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     GlSurface* back = m_kBackBuffers.front();
@@ -443,6 +446,10 @@ HRESULT GlDevice::CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3DFO
 HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                 std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                 IDirect3DTexture9** texture) {
+    // A new texture, buffer or program may take the address of one gone, which the frames'
+    // fingerprints name it by. (Targets and plain surfaces show nothing before they are
+    // cleared, drawn into or copied.)
+    NoteOutsideChange();
     std::uint32_t made = levels;
     if (!texture) {
         return D3DERR_INVALIDCALL;
@@ -466,6 +473,7 @@ HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::
 HRESULT GlDevice::CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
                                     D3DFORMAT format, D3DPOOL pool,
                                     IDirect3DCubeTexture9** texture) {
+    NoteOutsideChange();
     std::uint32_t made = levels;
     if (!texture) {
         return D3DERR_INVALIDCALL;
@@ -490,6 +498,7 @@ HRESULT GlDevice::CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
                                       std::uint32_t depth, std::uint32_t levels,
                                       std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DVolumeTexture9** texture) {
+    NoteOutsideChange();
     if (!texture) {
         return D3DERR_INVALIDCALL;
     }
@@ -515,6 +524,7 @@ HRESULT GlDevice::CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
 
 HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                      D3DPOOL pool, IDirect3DVertexBuffer9** buffer) {
+    NoteOutsideChange();
     if (!buffer || length == 0) {
         return D3DERR_INVALIDCALL;
     }
@@ -526,6 +536,7 @@ HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, 
 
 HRESULT GlDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format,
                                     D3DPOOL pool, IDirect3DIndexBuffer9** buffer) {
+    NoteOutsideChange();
     if (!buffer || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
         return D3DERR_INVALIDCALL;
     }
@@ -600,6 +611,7 @@ HRESULT GlDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t
 }
 
 HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination) {
+    NoteOutsideChange();
     if (!source || !destination || source->GetType() != destination->GetType() ||
         (source->GetType() != D3DRTYPE_TEXTURE && source->GetType() != D3DRTYPE_CUBETEXTURE)) {
         return D3DERR_INVALIDCALL;
@@ -637,6 +649,7 @@ HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseText
 
 HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
                                       IDirect3DSurface9* destination) {
+    CatchUp();
     GlSurface* source = AsSurface(renderTarget);
     GlSurface* target = AsSurface(destination);
     if (!source || !target || source == target || source->Desc().Width != target->Desc().Width ||
@@ -649,6 +662,7 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
 }
 
 HRESULT GlDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9* destination) {
+    CatchUp();
     GlSurface* target = AsSurface(destination);
     if (swapChain != 0 || !target || m_kBackBuffers.empty()) {
         return D3DERR_INVALIDCALL;
@@ -671,6 +685,7 @@ HRESULT GlDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9*
 HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
                               IDirect3DSurface9* destination, const RECT* destRect,
                               D3DTEXTUREFILTERTYPE filter) {
+    NoteOutsideChange();
     GlSurface* from = AsSurface(source);
     GlSurface* to = AsSurface(destination);
     if (!from || !to || from == to || from->GetStorage() != GlSurface::TEXTURE ||
@@ -714,6 +729,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
 }
 
 HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {
+    NoteOutsideChange();
     GlSurface* target = AsSurface(surface);
     if (!target || target->GetStorage() != GlSurface::TEXTURE ||
         !(target->Desc().Usage & D3DUSAGE_RENDERTARGET)) {
@@ -817,6 +833,12 @@ HRESULT GlDevice::SetRenderTarget(std::uint32_t index, IDirect3DSurface9* surfac
         (target && !(target->Desc().Usage & D3DUSAGE_RENDERTARGET))) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_RENDER_TARGET, index, surface);
+        Keep([this, index, kept = Kept<IDirect3DSurface9>(surface)] {
+            SetRenderTarget(index, kept.Get());
+        });
+    }
     Hold(m_apkRenderTargets[index], surface);
     if (index == 0) {
         // Direct3D sets the viewport to the whole of a new first target.
@@ -843,6 +865,12 @@ HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
     if (depth && !(depth->Desc().Usage & D3DUSAGE_DEPTHSTENCIL)) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_DEPTH_STENCIL, surface);
+        Keep([this, kept = Kept<IDirect3DSurface9>(surface)] {
+            SetDepthStencilSurface(kept.Get());
+        });
+    }
     Hold(m_pkDepthStencil, surface);
     m_bTargetsDirty = true;
     return D3D_OK;
@@ -864,6 +892,10 @@ HRESULT GlDevice::BeginScene() {
     if (m_bInScene) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_BEGIN_SCENE);
+        Keep([this] { BeginScene(); });
+    }
     m_bInScene = true;
     m_spContext->MakeCurrent();
     return D3D_OK;
@@ -872,6 +904,10 @@ HRESULT GlDevice::BeginScene() {
 HRESULT GlDevice::EndScene() {
     if (!m_bInScene) {
         return D3DERR_INVALIDCALL;
+    }
+    if (Noting()) {
+        FoldCommand(CMD_END_SCENE);
+        Keep([this] { EndScene(); });
     }
     m_bInScene = false;
     return D3D_OK;
@@ -893,6 +929,17 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
     mask |= (flags & D3DCLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0;
     if (mask == 0) {
         return D3D_OK;
+    }
+    if (Noting()) {
+        FoldCommand(CMD_CLEAR, rectCount, flags, color, z, stencil);
+        Fold(rects, static_cast<std::size_t>(rectCount) * sizeof(D3DRECT));
+        NoteClearedTargets(rectCount, rects, flags);
+        if (m_bHolding) {
+            Keep([=, this, kept = std::vector<D3DRECT>(rects, rects + rectCount)] {
+                Clear(rectCount, kept.data(), flags, color, z, stencil);
+            });
+            return D3D_OK;
+        }
     }
     BindTargets();
     const gl::GlApi& gl = Api();

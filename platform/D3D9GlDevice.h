@@ -60,4 +60,9 @@ void DestroyRenderWindow(HWND window);
 // GL objects alive in the process (factories, devices, resources), for leak checks.
 std::uint32_t GetGlD3D9ObjectCount();
 
+// Frames of a device of this back end shown again without drawing because they repeated
+// the frame before, and whether its current frame's draws are held back (for tests).
+std::uint64_t GetGlRepeatedFrameCount(IDirect3DDevice9* device);
+bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device);
+
 } // namespace platform

@@ -5,8 +5,10 @@
 #include "platform/D3D9GlImpl.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace platform::gl_d3d9 {
 
@@ -33,6 +35,25 @@ public:
     void ForgetProgramShader(std::uint64_t serial);
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
+
+    // --- repeated frames (D3D9GlRepeat.cpp)
+    // A frame whose commands repeat those of the frame before, with nothing else changed in
+    // between, would draw the very same picture: once two frames in a row were alike, the
+    // next one's draws and clears are held back and only noted. When its present finds it
+    // alike too, the picture already drawn is shown again and the held draws are dropped;
+    // anything else (a difference, a resource changing, a read of a target) has the held
+    // commands carried out first, so every picture and every read stays as if all were drawn.
+    //
+    // Something besides the frame's own commands is about to change what frames draw with
+    // (a resource's bytes, a new resource) or to read what they drew: held commands are
+    // carried out now, and this frame no longer counts as a repeat.
+    void NoteOutsideChange();
+    // Held commands are carried out now (a read of what was drawn follows).
+    void CatchUp();
+    // Whether this frame's draws are held back.
+    bool IsHoldingDraws() const { return m_bHolding; }
+    // Frames whose drawing was left out because they repeated the one before (for tests).
+    std::uint64_t GetRepeatedFrameCount() const { return m_uiRepeatedFrames; }
 
 private:
     // One vertex array the fixed-function pipeline reads.
@@ -220,6 +241,111 @@ private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_kFailedPrograms;
     std::uint32_t m_uiProgramAttributes = 0; // generic attribute arrays enabled
     std::vector<std::uint8_t> m_kBlockBytes;
+
+    // --- repeated frames (D3D9GlRepeat.cpp)
+    // One reference kept on an object a held command names.
+    template <class T> class Kept {
+    public:
+        Kept() = default;
+        explicit Kept(T* object) : m_pkObject(AddRefd(object)) {}
+        Kept(const Kept& other) : m_pkObject(AddRefd(other.m_pkObject)) {}
+        Kept& operator=(const Kept& other) {
+            T* old = m_pkObject;
+            m_pkObject = AddRefd(other.m_pkObject);
+            if (old) {
+                old->Release();
+            }
+            return *this;
+        }
+        ~Kept() {
+            if (m_pkObject) {
+                m_pkObject->Release();
+            }
+        }
+        T* Get() const { return m_pkObject; }
+
+    private:
+        T* m_pkObject = nullptr;
+    };
+    // What the commands set, as the frame found it: a catch-up starts from here.
+    struct FrameStart {
+        std::array<Kept<IDirect3DSurface9>, kMaxTargets> m_akRenderTargets;
+        Kept<IDirect3DSurface9> m_kDepthStencil;
+        std::array<Kept<IDirect3DBaseTexture9>, kMaxSamplers> m_akTextures;
+        std::array<Kept<IDirect3DVertexBuffer9>, kMaxStreams> m_akStreams;
+        std::array<std::uint32_t, kMaxStreams> m_auiStreamOffsets{};
+        std::array<std::uint32_t, kMaxStreams> m_auiStreamStrides{};
+        Kept<IDirect3DIndexBuffer9> m_kIndices;
+        Kept<IDirect3DVertexDeclaration9> m_kDeclaration;
+        Kept<IDirect3DVertexShader9> m_kVertexShader;
+        Kept<IDirect3DPixelShader9> m_kPixelShader;
+        std::uint32_t m_uiFVF = 0;
+        std::map<std::uint32_t, D3DMATRIX> m_kTransforms;
+        std::array<std::uint32_t, 256> m_auiRenderStates{};
+        std::array<std::array<std::uint32_t, 33>, kMaxStages> m_aauiStageStates{};
+        std::array<std::array<std::uint32_t, 14>, kMaxSamplers> m_aauiSamplerStates{};
+        D3DVIEWPORT9 m_kViewport{};
+        std::vector<float> m_kVertexConstants;
+        std::vector<float> m_kPixelConstants;
+        std::vector<std::int32_t> m_kVertexIntConstants;
+        std::vector<std::int32_t> m_kPixelIntConstants;
+        std::vector<std::int32_t> m_kVertexBoolConstants;
+        std::vector<std::int32_t> m_kPixelBoolConstants;
+        bool m_bInScene = false;
+        D3DMATERIAL9 m_kMaterial{};
+        std::map<std::uint32_t, D3DLIGHT9> m_kLights;
+        std::set<std::uint32_t> m_kEnabledLights;
+    };
+    // The kinds of command a frame's fingerprint tells apart.
+    enum CommandKind : std::uint32_t {
+        CMD_RENDER_TARGET = 1, CMD_DEPTH_STENCIL, CMD_BEGIN_SCENE, CMD_END_SCENE, CMD_CLEAR,
+        CMD_TRANSFORM, CMD_VIEWPORT, CMD_MATERIAL, CMD_LIGHT, CMD_LIGHT_ENABLE,
+        CMD_RENDER_STATE, CMD_TEXTURE, CMD_STAGE_STATE, CMD_SAMPLER_STATE, CMD_DRAW,
+        CMD_DRAW_INDEXED, CMD_DRAW_UP, CMD_DRAW_INDEXED_UP, CMD_DECLARATION, CMD_FVF,
+        CMD_STREAM, CMD_INDICES, CMD_VERTEX_SHADER, CMD_PIXEL_SHADER, CMD_VERTEX_FLOATS,
+        CMD_VERTEX_INTS, CMD_VERTEX_BOOLS, CMD_PIXEL_FLOATS, CMD_PIXEL_INTS, CMD_PIXEL_BOOLS,
+    };
+    // False while held commands are carried out (they were noted when first given).
+    bool Noting() const { return !m_bCatchingUp; }
+    // Folds bytes into the frame's fingerprint.
+    void Fold(const void* bytes, std::size_t size);
+    template <class... Values> void FoldCommand(CommandKind kind, const Values&... values) {
+        Fold(&kind, sizeof(kind));
+        (Fold(&values, sizeof(values)), ...);
+    }
+    // A draw from buffers that are written anew each frame (dynamic ones, often filled
+    // round a ring) is told by the bytes it reads, not by where they lie: folds the vertices
+    // [first, first + count) of every bound stream and the indices [firstIndex, firstIndex +
+    // indexCount) when every stream is dynamic and all lie in range; false (nothing folded)
+    // otherwise.
+    bool FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uint64_t firstIndex,
+                        std::uint64_t indexCount);
+    // Keeps a command to carry out at a catch-up, while draws are held.
+    void Keep(std::function<void()> command);
+    // A draw into the bound targets: the frame repeats only when each was cleared whole in
+    // it before (what it draws then does not depend on what an earlier frame left there).
+    void NoteDrawTargets();
+    // A clear of the bound targets (rects: the rectangles, none for the viewport).
+    void NoteClearedTargets(std::uint32_t rectCount, const D3DRECT* rects, std::uint32_t flags);
+    // At a present: whether the frame repeated the one before, and what the next one does.
+    bool EndFrame();
+    void SaveFrameStart();
+    void RestoreFrameStart();
+    // Held commands are dropped; the state they set stays.
+    void DropHeld();
+
+    bool m_bHolding = false;
+    bool m_bCatchingUp = false;
+    std::vector<std::function<void()>> m_kHeld;
+    FrameStart m_kFrameStart;
+    std::uint64_t m_uiFrameFingerprint = 0;
+    std::uint64_t m_uiLastFingerprint = 0;
+    // Whether nothing but the frame's commands decides its picture (no resource changed, no
+    // target drawn before it was cleared whole).
+    bool m_bFrameSelfMade = true;
+    bool m_bLastFrameSelfMade = false;
+    std::vector<IDirect3DSurface9*> m_kClearedTargets; // this frame (compared, not used)
+    std::uint64_t m_uiRepeatedFrames = 0;
 };
 
 } // namespace platform::gl_d3d9

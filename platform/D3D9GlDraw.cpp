@@ -97,6 +97,11 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
     if (!matrix) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        const D3DMATRIX m = *matrix;
+        FoldCommand(CMD_TRANSFORM, state, m);
+        Keep([this, state, m] { SetTransform(state, &m); });
+    }
     m_kTransforms[state] = *matrix;
     return D3D_OK;
 }
@@ -114,6 +119,11 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
     if (!viewport || viewport->Width == 0 || viewport->Height == 0) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        const D3DVIEWPORT9 v = *viewport;
+        FoldCommand(CMD_VIEWPORT, v);
+        Keep([this, v] { SetViewport(&v); });
+    }
     m_kViewport = *viewport;
     return D3D_OK;
 }
@@ -130,6 +140,11 @@ HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
     if (!material) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        const D3DMATERIAL9 m = *material;
+        FoldCommand(CMD_MATERIAL, m);
+        Keep([this, m] { SetMaterial(&m); });
+    }
     m_kMaterial = *material;
     return D3D_OK;
 }
@@ -138,11 +153,20 @@ HRESULT GlDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
     if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        const D3DLIGHT9 l = *light;
+        FoldCommand(CMD_LIGHT, index, l);
+        Keep([this, index, l] { SetLight(index, &l); });
+    }
     m_kLights[index] = *light;
     return D3D_OK;
 }
 
 HRESULT GlDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
+    if (Noting()) {
+        FoldCommand(CMD_LIGHT_ENABLE, index, enable);
+        Keep([this, index, enable] { LightEnable(index, enable); });
+    }
     if (!enable) {
         m_kEnabledLights.erase(index);
         return D3D_OK;
@@ -167,6 +191,10 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) 
     if (state >= m_auiRenderStates.size()) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_RENDER_STATE, state, value);
+        Keep([this, state, value] { SetRenderState(state, value); });
+    }
     m_auiRenderStates[state] = value;
     return D3D_OK;
 }
@@ -183,6 +211,12 @@ HRESULT GlDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture
     if (stage >= kMaxSamplers) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_TEXTURE, stage, texture);
+        Keep([this, stage, kept = Kept<IDirect3DBaseTexture9>(texture)] {
+            SetTexture(stage, kept.Get());
+        });
+    }
     Hold(m_apkTextures[stage], texture);
     return D3D_OK;
 }
@@ -192,6 +226,10 @@ HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATE
     if (stage >= kMaxStages || type >= m_aauiStageStates[stage].size()) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_STAGE_STATE, stage, type, value);
+        Keep([this, stage, type, value] { SetTextureStageState(stage, type, value); });
+    }
     m_aauiStageStates[stage][type] = value;
     return D3D_OK;
 }
@@ -200,6 +238,10 @@ HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
                                   std::uint32_t value) {
     if (sampler >= kMaxSamplers || type >= m_aauiSamplerStates[sampler].size()) {
         return D3DERR_INVALIDCALL;
+    }
+    if (Noting()) {
+        FoldCommand(CMD_SAMPLER_STATE, sampler, type, value);
+        Keep([this, sampler, type, value] { SetSamplerState(sampler, type, value); });
     }
     m_aauiSamplerStates[sampler][type] = value;
     return D3D_OK;
@@ -649,6 +691,21 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
     if (count == 0) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        // Where the vertices lie counts only when their bytes are not folded.
+        if (FoldDrawnBytes(startVertex, count, 0, 0)) {
+            FoldCommand(CMD_DRAW, type, primitiveCount);
+        } else {
+            FoldCommand(CMD_DRAW, type, startVertex, primitiveCount);
+        }
+        NoteDrawTargets();
+        if (m_bHolding) {
+            Keep([this, type, startVertex, primitiveCount] {
+                DrawPrimitive(type, startVertex, primitiveCount);
+            });
+            return D3D_OK;
+        }
+    }
     if (VertexBlendActive()) {
         if (!PrepareBlendedDraw(arrays, startVertex, count)) {
             return D3DERR_INVALIDCALL;
@@ -684,6 +741,24 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
     if ((static_cast<std::uint64_t>(startIndex) + count) * indexSize > desc.Size || first < 0) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        // The indices name vertices from the base on: with the bytes of the vertices from
+        // base + min and of the indices folded, their place no longer counts.
+        if (FoldDrawnBytes(static_cast<std::uint64_t>(first), numVertices, startIndex, count)) {
+            FoldCommand(CMD_DRAW_INDEXED, type, minVertexIndex, numVertices, primitiveCount);
+        } else {
+            FoldCommand(CMD_DRAW_INDEXED, type, baseVertexIndex, minVertexIndex, numVertices,
+                        startIndex, primitiveCount);
+        }
+        NoteDrawTargets();
+        if (m_bHolding) {
+            Keep([=, this] {
+                DrawIndexedPrimitive(type, baseVertexIndex, minVertexIndex, numVertices,
+                                     startIndex, primitiveCount);
+            });
+            return D3D_OK;
+        }
+    }
     std::vector<VertexArray> arrays;
     if (VertexBlendActive()) {
         if (!PrepareBlendedDraw(arrays, static_cast<std::uint64_t>(first), numVertices)) {
@@ -715,6 +790,22 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
     if (count == 0 || !vertices || stride == 0) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        const auto* first = static_cast<const std::uint8_t*>(vertices);
+        FoldCommand(CMD_DRAW_UP, type, primitiveCount, stride);
+        Fold(first, count * stride);
+        NoteDrawTargets();
+        if (m_bHolding) {
+            Keep([this, type, primitiveCount, stride,
+                  bytes = std::vector<std::uint8_t>(first, first + count * stride)] {
+                DrawPrimitiveUP(type, primitiveCount, bytes.data(), stride);
+            });
+            // What the draw does to the state, done now as the draw would.
+            Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
+            m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+            return D3D_OK;
+        }
+    }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
@@ -741,6 +832,29 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
         return D3DERR_INVALIDCALL;
     }
     const std::uint32_t indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+    if (Noting()) {
+        const auto* firstIndex = static_cast<const std::uint8_t*>(indexData);
+        const auto* firstVertex = static_cast<const std::uint8_t*>(vertices);
+        const std::uint64_t vertexBytes =
+            (static_cast<std::uint64_t>(minVertexIndex) + numVertices) * stride;
+        FoldCommand(CMD_DRAW_INDEXED_UP, type, minVertexIndex, numVertices, primitiveCount,
+                    indexFormat, stride);
+        Fold(firstIndex, count * indexSize);
+        Fold(firstVertex, vertexBytes);
+        NoteDrawTargets();
+        if (m_bHolding) {
+            Keep([=, this, indexBytes = std::vector<std::uint8_t>(firstIndex,
+                                                                  firstIndex + count * indexSize),
+                  bytes = std::vector<std::uint8_t>(firstVertex, firstVertex + vertexBytes)] {
+                DrawIndexedPrimitiveUP(type, minVertexIndex, numVertices, primitiveCount,
+                                       indexBytes.data(), indexFormat, bytes.data(), stride);
+            });
+            Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
+            m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+            Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
+            return D3D_OK;
+        }
+    }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
@@ -767,6 +881,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
 
 HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                           IDirect3DVertexDeclaration9** declaration) {
+    NoteOutsideChange();
     if (!elements || !declaration) {
         return D3DERR_INVALIDCALL;
     }
@@ -782,6 +897,12 @@ HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
 }
 
 HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
+    if (Noting()) {
+        FoldCommand(CMD_DECLARATION, declaration);
+        Keep([this, kept = Kept<IDirect3DVertexDeclaration9>(declaration)] {
+            SetVertexDeclaration(kept.Get());
+        });
+    }
     Hold(m_pkDeclaration, declaration);
     if (declaration) {
         m_uiFVF = 0;
@@ -790,6 +911,10 @@ HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
 }
 
 HRESULT GlDevice::SetFVF(std::uint32_t fvf) {
+    if (Noting()) {
+        FoldCommand(CMD_FVF, fvf);
+        Keep([this, fvf] { SetFVF(fvf); });
+    }
     m_uiFVF = fvf;
     Hold<IDirect3DVertexDeclaration9>(m_pkDeclaration, nullptr);
     return D3D_OK;
@@ -800,6 +925,12 @@ HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* 
     if (stream >= kMaxStreams || stride > m_kCaps.MaxStreamStride) {
         return D3DERR_INVALIDCALL;
     }
+    if (Noting()) {
+        FoldCommand(CMD_STREAM, stream, buffer, offset, stride);
+        Keep([this, stream, kept = Kept<IDirect3DVertexBuffer9>(buffer), offset, stride] {
+            SetStreamSource(stream, kept.Get(), offset, stride);
+        });
+    }
     Hold(m_apkStreams[stream], buffer);
     m_auiStreamOffsets[stream] = offset;
     m_auiStreamStrides[stream] = stride;
@@ -807,6 +938,10 @@ HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* 
 }
 
 HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
+    if (Noting()) {
+        FoldCommand(CMD_INDICES, buffer);
+        Keep([this, kept = Kept<IDirect3DIndexBuffer9>(buffer)] { SetIndices(kept.Get()); });
+    }
     Hold(m_pkIndices, buffer);
     return D3D_OK;
 }

@@ -440,4 +440,12 @@ std::uint32_t GetGlD3D9ObjectCount() {
     return gl_d3d9::LiveObjects().load();
 }
 
+std::uint64_t GetGlRepeatedFrameCount(IDirect3DDevice9* device) {
+    return static_cast<gl_d3d9::GlDevice*>(device)->GetRepeatedFrameCount();
+}
+
+bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device) {
+    return static_cast<gl_d3d9::GlDevice*>(device)->IsHoldingDraws();
+}
+
 } // namespace platform

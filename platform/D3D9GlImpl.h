@@ -302,6 +302,7 @@ private:
     std::uint32_t m_uiLockSize = 0;
     std::uint32_t m_uiLockFlags = 0;
     std::uint32_t m_uiOrphans = 0;
+    std::vector<std::uint8_t> m_kBeforeLock; // the locked bytes as they were
 };
 using GlVertexBuffer = GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 using GlIndexBuffer = GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;

@@ -219,6 +219,7 @@ HRESULT GlProgramShaderBase::CopyFunction(void* data, std::uint32_t* size) const
 
 HRESULT GlDevice::CreateVertexShader(const std::uint32_t* function, std::uint32_t tokenCount,
                                      IDirect3DVertexShader9** shader) {
+    NoteOutsideChange();
     TranslatedShader translated;
     std::string error;
     if (!shader || !TranslateShader(function, tokenCount, translated, error) ||
@@ -235,6 +236,7 @@ HRESULT GlDevice::CreateVertexShader(const std::uint32_t* function, std::uint32_
 
 HRESULT GlDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t tokenCount,
                                     IDirect3DPixelShader9** shader) {
+    NoteOutsideChange();
     TranslatedShader translated;
     std::string error;
     if (!shader || !TranslateShader(function, tokenCount, translated, error) ||
@@ -250,11 +252,19 @@ HRESULT GlDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t
 }
 
 HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
+    if (Noting()) {
+        FoldCommand(CMD_VERTEX_SHADER, shader);
+        Keep([this, kept = Kept<IDirect3DVertexShader9>(shader)] { SetVertexShader(kept.Get()); });
+    }
     Hold(m_pkVertexShader, shader);
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
+    if (Noting()) {
+        FoldCommand(CMD_PIXEL_SHADER, shader);
+        Keep([this, kept = Kept<IDirect3DPixelShader9>(shader)] { SetPixelShader(kept.Get()); });
+    }
     Hold(m_pkPixelShader, shader);
     return D3D_OK;
 }
@@ -269,12 +279,26 @@ HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
 
 HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                            std::uint32_t count) {
+    if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
+        FoldCommand(CMD_VERTEX_FLOATS, start, count);
+        Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(float));
+        Keep([this, start, count, values = std::vector<float>(data, data + static_cast<std::size_t>(count) * 4)] {
+            SetVertexShaderConstantF(start, values.data(), count);
+        });
+    }
     return StoreProgramRegisters(m_kVertexConstants, start, data, count, 4) ? D3D_OK
                                                                             : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t start, const std::int32_t* data,
                                            std::uint32_t count) {
+    if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
+        FoldCommand(CMD_VERTEX_INTS, start, count);
+        Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(std::int32_t));
+        Keep([this, start, count, values = std::vector<std::int32_t>(data, data + static_cast<std::size_t>(count) * 4)] {
+            SetVertexShaderConstantI(start, values.data(), count);
+        });
+    }
     return StoreProgramRegisters(m_kVertexIntConstants, start, data, count, 4)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -282,6 +306,13 @@ HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t start, const std::int32
 
 HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t start, const std::int32_t* data,
                                            std::uint32_t count) {
+    if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
+        FoldCommand(CMD_VERTEX_BOOLS, start, count);
+        Fold(data, static_cast<std::size_t>(count) * 1 * sizeof(std::int32_t));
+        Keep([this, start, count, values = std::vector<std::int32_t>(data, data + static_cast<std::size_t>(count) * 1)] {
+            SetVertexShaderConstantB(start, values.data(), count);
+        });
+    }
     return StoreProgramRegisters(m_kVertexBoolConstants, start, data, count, 1)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -289,12 +320,26 @@ HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t start, const std::int32
 
 HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                           std::uint32_t count) {
+    if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
+        FoldCommand(CMD_PIXEL_FLOATS, start, count);
+        Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(float));
+        Keep([this, start, count, values = std::vector<float>(data, data + static_cast<std::size_t>(count) * 4)] {
+            SetPixelShaderConstantF(start, values.data(), count);
+        });
+    }
     return StoreProgramRegisters(m_kPixelConstants, start, data, count, 4) ? D3D_OK
                                                                            : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t start, const std::int32_t* data,
                                           std::uint32_t count) {
+    if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
+        FoldCommand(CMD_PIXEL_INTS, start, count);
+        Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(std::int32_t));
+        Keep([this, start, count, values = std::vector<std::int32_t>(data, data + static_cast<std::size_t>(count) * 4)] {
+            SetPixelShaderConstantI(start, values.data(), count);
+        });
+    }
     return StoreProgramRegisters(m_kPixelIntConstants, start, data, count, 4)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -302,6 +347,13 @@ HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t start, const std::int32_
 
 HRESULT GlDevice::SetPixelShaderConstantB(std::uint32_t start, const std::int32_t* data,
                                           std::uint32_t count) {
+    if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
+        FoldCommand(CMD_PIXEL_BOOLS, start, count);
+        Fold(data, static_cast<std::size_t>(count) * 1 * sizeof(std::int32_t));
+        Keep([this, start, count, values = std::vector<std::int32_t>(data, data + static_cast<std::size_t>(count) * 1)] {
+            SetPixelShaderConstantB(start, values.data(), count);
+        });
+    }
     return StoreProgramRegisters(m_kPixelBoolConstants, start, data, count, 1)
                ? D3D_OK
                : D3DERR_INVALIDCALL;

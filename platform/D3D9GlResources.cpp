@@ -1,5 +1,7 @@
 #include "platform/D3D9GlImpl.h"
 
+#include "platform/D3D9GlDeviceImpl.h"
+
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -51,6 +53,18 @@ GlContext::~GlContext() {
 void GlContext::MakeCurrent() const {
     if (SDL_GL_GetCurrentContext() != m_pkContext) {
         SDL_GL_MakeCurrent(m_pkWindow, m_pkContext);
+    }
+}
+
+// A lock of a resource's bytes: what the device drew with them, or into them, is carried
+// out first, and a frame that changes them does not repeat the one before.
+void NoteLock(const GlContextPtr& context, std::uint32_t flags) {
+    if (GlDevice* device = context->m_pkDevice) {
+        if (flags & D3DLOCK_READONLY) {
+            device->CatchUp();
+        } else {
+            device->NoteOutsideChange();
+        }
     }
 }
 
@@ -230,6 +244,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint3
                      static_cast<std::size_t>(rect->left) * m_pkFormat->m_uiBytes;
         }
     }
+    NoteLock(m_spContext, flags);
     // What was drawn into a render target is read back first.
     if ((m_kDesc.Usage & D3DUSAGE_RENDERTARGET) && !(flags & D3DLOCK_DISCARD)) {
         Download();
@@ -417,6 +432,7 @@ HRESULT GlVolumeTexture::GetLevelDesc(std::uint32_t level, D3DVOLUME_DESC* desc)
 
 HRESULT GlVolumeTexture::LockBox(std::uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box,
                                  std::uint32_t flags) {
+    NoteLock(m_spContext, flags);
     return m_kLevels.Lock(level, locked, box, flags);
 }
 
@@ -486,14 +502,9 @@ HRESULT GlBuffer<Interface, Desc>::Lock(std::uint32_t offset, std::uint32_t size
     if (!data || m_bLocked || size == 0 || end > m_kBytes.size()) {
         return D3DERR_INVALIDCALL;
     }
-    if (flags & D3DLOCK_DISCARD) {
-        // New storage for the whole buffer; draws already made keep reading the old one.
-        const gl::GlApi& gl = this->Api();
-        this->m_spContext->MakeCurrent();
-        gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
-        gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_kDesc.Size), nullptr,
-                      GL_DYNAMIC_DRAW);
-        ++m_uiOrphans;
+    // Buffers are often written again with the bytes they hold: the unlock compares.
+    if (!(flags & D3DLOCK_READONLY)) {
+        m_kBeforeLock.assign(m_kBytes.begin() + offset, m_kBytes.begin() + end);
     }
     m_bLocked = true;
     m_uiLockOffset = offset;
@@ -511,13 +522,32 @@ template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock
     if (m_uiLockFlags & D3DLOCK_READONLY) {
         return D3D_OK;
     }
+    std::uint8_t* locked = m_kBytes.data() + m_uiLockOffset;
+    if (std::memcmp(locked, m_kBeforeLock.data(), m_uiLockSize) == 0) {
+        // GL holds these very bytes already, and what was drawn with them stays right.
+        m_kBeforeLock.clear();
+        return D3D_OK;
+    }
+    if (GlDevice* device = this->m_spContext->m_pkDevice) {
+        // Held draws carried out now read the bytes as they were.
+        if (device->IsHoldingDraws()) {
+            std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
+            device->NoteOutsideChange();
+            std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
+        } else {
+            device->NoteOutsideChange();
+        }
+    }
+    m_kBeforeLock.clear();
     const gl::GlApi& gl = this->Api();
     this->m_spContext->MakeCurrent();
     gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
     if (m_uiLockFlags & D3DLOCK_DISCARD) {
-        // The renewed storage holds nothing yet: send every byte the copy has.
-        gl.BufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(m_kBytes.size()),
-                         m_kBytes.data());
+        // New storage for the whole buffer (draws already made keep reading the old one),
+        // filled with every byte the copy has.
+        gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_kBytes.size()),
+                      m_kBytes.data(), GL_DYNAMIC_DRAW);
+        ++m_uiOrphans;
     } else {
         gl.BufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_uiLockOffset),
                          static_cast<GLsizeiptr>(m_uiLockSize), m_kBytes.data() + m_uiLockOffset);

@@ -902,7 +902,12 @@ bool Parser::BindArguments(const std::string& entry, const std::string& wrapper,
     auto text = [&](std::size_t first, std::size_t last) {
         std::string out;
         for (std::size_t t = first; t < last; ++t) {
-            out += (out.empty() ? "" : " ") + std::string(Text(t));
+            // Appended word by word: g++ 12 takes `"" + std::string(...)` for an
+            // overlapping copy when this is inlined (-Wrestrict).
+            if (!out.empty()) {
+                out += ' ';
+            }
+            out += Text(t);
         }
         return out;
     };

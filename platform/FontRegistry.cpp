@@ -1,5 +1,6 @@
 #include "platform/FontRegistry.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 
@@ -10,22 +11,6 @@
 
 namespace platform {
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Face names arrive in code page 949; FreeType and fontconfig speak UTF-8. A name that is
 // not valid code page 949 is passed on as it is.

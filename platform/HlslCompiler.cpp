@@ -2,26 +2,16 @@
 
 #include "platform/HlslProgramCache.h"
 #include "platform/ShaderConstantTable.h"
+#include "platform/ShaderTranslationWire.h"
 #include "platform/ShaderTranslator.h"
+#include "platform/ShaderTranslatorProcess.h"
 #include "platform/SharedLibrary.h"
 
-#include <glslang/Public/ResourceLimits.h>
-#include <glslang/Public/ShaderLang.h>
-#include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross_c.h>
 
 #include <cctype>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -31,14 +21,6 @@ constexpr unsigned kHlslGlslVersion = 330;
 // Uniform block bindings of the two program kinds, so that both can be linked together.
 constexpr unsigned kHlslVertexBlockBinding = 0;
 constexpr unsigned kHlslPixelBlockBinding = 1;
-// Where glslang numbers the constant block while it gives samplers their units.
-constexpr unsigned kHlslBlockBindingShift = 64;
-
-void StartGlslang() {
-    static std::once_flag started;
-    std::call_once(started, [] { glslang::InitializeProcess(); });
-}
-
 // SPIRV-Cross's functions, bound when the first HLSL program is translated.
 #define CLIENT_SPIRV_CROSS_FUNCTIONS(X)                                                            \
     X(spvc_compiler_compile)                                                                       \
@@ -350,204 +332,11 @@ bool ParseShaderProfile(const char* profile, bool& vertex, std::uint32_t& versio
     return true;
 }
 
-namespace {
-
-// The parse and SPIR-V generation of CompileHlslToSpirv, in this process.
-bool CompileHlslToSpirvHere(const char* source, std::size_t size, const char* entryPoint,
-                            bool vertex, std::vector<std::uint32_t>& spirv, std::string& errors) {
-    StartGlslang();
-    const EShLanguage stage = vertex ? EShLangVertex : EShLangFragment;
-    glslang::TShader shader(stage);
-    const char* strings[] = {source};
-    const int lengths[] = {static_cast<int>(size)};
-    shader.setStringsWithLengths(strings, lengths, 1);
-    shader.setEntryPoint(entryPoint ? entryPoint : "main");
-    shader.setSourceEntryPoint(entryPoint ? entryPoint : "main");
-    shader.setEnvInput(glslang::EShSourceHlsl, stage, glslang::EShClientVulkan, 100);
-    shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
-    shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-    shader.setEnvTargetHlslFunctionality1();
-    // Samplers without a register() get the lowest units the others leave free (as
-    // Direct3D's compiler gives them), instead of all sharing the first; the constant
-    // block is kept out of the samplers' numbering.
-    shader.setAutoMapBindings(true);
-    shader.setShiftUboBinding(kHlslBlockBindingShift);
-    if (vertex) {
-        // Direct3D 9's vertex position output is the clip-space position.
-        shader.setPreamble("#define POSITION SV_Position\n");
-    }
-    const auto messages = static_cast<EShMessages>(EShMsgSpvRules | EShMsgVulkanRules |
-                                                   EShMsgReadHlsl | EShMsgHlslDX9Compatible);
-    if (!shader.parse(GetDefaultResources(), 100, false, messages)) {
-        errors = shader.getInfoLog();
-        return false;
-    }
-    glslang::TProgram program;
-    program.addShader(&shader);
-    // glslang only warns about a missing entry point; the program would be empty.
-    if (!program.link(messages) || !program.getIntermediate(stage) ||
-        std::strstr(program.getInfoLog(), "Entry point not found") || !program.mapIO()) {
-        errors = program.getInfoLog();
-        return false;
-    }
-    glslang::SpvOptions options;
-    options.disableOptimizer = false;
-    spv::SpvBuildLogger logger;
-    glslang::GlslangToSpv(*program.getIntermediate(stage), spirv, &logger, &options);
-    if (spirv.empty()) {
-        errors = logger.getAllMessages();
-        return false;
-    }
-    return true;
-}
-
-// How long a compiler child may take before it is given up.
-constexpr int kHlslChildLimitMs = 20000;
-// The most bytes a compiler child may answer.
-constexpr std::size_t kHlslChildMaxAnswer = 64u << 20;
-
-void HlslPut32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
-bool HlslGet32(const std::vector<std::uint8_t>& in, std::size_t& at, std::uint32_t& value) {
-    if (in.size() - at < 4) {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(in[at]) | static_cast<std::uint32_t>(in[at + 1]) << 8 |
-            static_cast<std::uint32_t>(in[at + 2]) << 16 |
-            static_cast<std::uint32_t>(in[at + 3]) << 24;
-    at += 4;
-    return true;
-}
-
-// Ends the child at once, through the system call itself: whatever hooks the exit
-// functions carry (a leak check of the heap copied from the parent, in instrumented builds)
-// have nothing to do here.
-[[noreturn]] void HlslEndChild(int code) {
-    ::syscall(SYS_exit_group, code);
-    std::abort(); // not reached
-}
-
-// The child's side: compiles, writes its answer (the result byte, the word count and the
-// words, the length and bytes of the messages) and ends without running anything of the
-// parent's at exit. A fault kills it by its signal: the handlers it inherited (the crash
-// log's) are put back to the defaults first.
-[[noreturn]] void HlslCompileInChild(int out, const char* source, std::size_t size,
-                                     const char* entryPoint, bool vertex) {
-    for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        std::signal(signalNumber, SIG_DFL);
-    }
-    std::vector<std::uint32_t> words;
-    std::string messages;
-    const bool compiled = CompileHlslToSpirvHere(source, size, entryPoint, vertex, words, messages);
-    std::vector<std::uint8_t> answer{static_cast<std::uint8_t>(compiled ? 1 : 0)};
-    HlslPut32(answer, static_cast<std::uint32_t>(words.size()));
-    for (const std::uint32_t word : words) {
-        HlslPut32(answer, word);
-    }
-    HlslPut32(answer, static_cast<std::uint32_t>(messages.size()));
-    answer.insert(answer.end(), messages.begin(), messages.end());
-    std::size_t written = 0;
-    while (written < answer.size()) {
-        const ssize_t moved = ::write(out, answer.data() + written, answer.size() - written);
-        if (moved < 0 && errno == EINTR) {
-            continue;
-        }
-        if (moved <= 0) {
-            HlslEndChild(2);
-        }
-        written += static_cast<std::size_t>(moved);
-    }
-    HlslEndChild(0);
-}
-
-// Everything the child wrote until it closed its end; false past the time or size limit.
-bool HlslReadChildAnswer(int in, std::vector<std::uint8_t>& answer) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHlslChildLimitMs);
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd wait{in, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            return false;
-        }
-        const ssize_t moved = ::read(in, buffer, sizeof(buffer));
-        if (moved < 0 && errno == EINTR) {
-            continue;
-        }
-        if (moved < 0) {
-            return false;
-        }
-        if (moved == 0) {
-            return true;
-        }
-        if (answer.size() + static_cast<std::size_t>(moved) > kHlslChildMaxAnswer) {
-            return false;
-        }
-        answer.insert(answer.end(), buffer, buffer + moved);
-    }
-}
-
-bool HlslReadAnswer(const std::vector<std::uint8_t>& answer, std::vector<std::uint32_t>& spirv,
-                    std::string& errors, bool& compiled) {
-    std::size_t at = 1;
-    std::uint32_t count = 0;
-    if (answer.empty() || !HlslGet32(answer, at, count) || count > (answer.size() - at) / 4) {
-        return false;
-    }
-    spirv.resize(count);
-    for (std::uint32_t& word : spirv) {
-        HlslGet32(answer, at, word);
-    }
-    std::uint32_t length = 0;
-    if (!HlslGet32(answer, at, length) || length != answer.size() - at) {
-        spirv.clear();
-        return false;
-    }
-    errors.assign(answer.begin() + static_cast<std::ptrdiff_t>(at), answer.end());
-    compiled = answer[0] == 1;
-    if (!compiled) {
-        spirv.clear();
-    }
-    return true;
-}
-
-// Starts glslang and compiles a fixed program of each kind here once: glslang builds its
-// tables of built-in names on the first compile of a process, and every child would build
-// them again (a few hundred milliseconds each) if the parent had not.
-void StartGlslangWarm() {
-    static std::once_flag warmed;
-    std::call_once(warmed, [] {
-        StartGlslang();
-        static constexpr const char* kWarmVertex =
-            "float4 main(float4 p : POSITION) : POSITION { return p; }";
-        static constexpr const char* kWarmPixel = "float4 main() : COLOR { return 1; }";
-        std::vector<std::uint32_t> spirv;
-        std::string errors;
-        CompileHlslToSpirvHere(kWarmVertex, std::strlen(kWarmVertex), "main", true, spirv, errors);
-        CompileHlslToSpirvHere(kWarmPixel, std::strlen(kWarmPixel), "main", false, spirv, errors);
-    });
-}
-
-} // namespace
-
 // glslang's HLSL front end reads through a null pointer on some malformed programs (a
 // name it does not know in a ?: of a return statement is one): a shader file with a typo
-// must fail to compile, not end the game. The compile therefore runs in a child process of
-// this one, which hands the words or the messages back through a pipe; a child that dies,
-// hangs past the limit or answers nonsense fails the compile.
+// must fail to compile, not end the game. The front end therefore runs in the shader
+// translator's process, as MojoShader does; a translator that dies or does not answer in
+// time fails the compile.
 bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryPoint, bool vertex,
                         std::vector<std::uint32_t>& spirv, std::string& errors) {
     spirv.clear();
@@ -555,43 +344,24 @@ bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryP
         errors = "no shader source";
         return false;
     }
-    StartGlslangWarm();
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        errors = "the HLSL compiler cannot be started";
+    ShaderTranslationMessage request;
+    request.m_eKind = vertex ? ShaderTranslationMessage::COMPILE_VERTEX_HLSL
+                             : ShaderTranslationMessage::COMPILE_PIXEL_HLSL;
+    request.m_kFirst.assign(source, size);
+    request.m_kSecond = entryPoint ? entryPoint : "main";
+    ShaderTranslationMessage answer;
+    if (!ShaderTranslatorProcess::Instance().Ask(request, answer, errors)) {
         return false;
     }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        errors = "the HLSL compiler cannot be started";
-        return false;
-    }
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        HlslCompileInChild(pipeEnds[1], source, size, entryPoint, vertex);
-    }
-    ::close(pipeEnds[1]);
-    std::vector<std::uint8_t> answer;
-    const bool answered = HlslReadChildAnswer(pipeEnds[0], answer);
-    ::close(pipeEnds[0]);
-    if (!answered) {
-        ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    bool compiled = false;
-    if (!answered || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        !HlslReadAnswer(answer, spirv, errors, compiled)) {
+    if (answer.m_eKind != ShaderTranslationMessage::MADE || !answer.TakeTokens(spirv) ||
+        spirv.empty()) {
+        errors = answer.m_eKind == ShaderTranslationMessage::REFUSED
+                     ? answer.m_kFirst
+                     : std::string("the HLSL compiler made nothing");
         spirv.clear();
-        errors = WIFSIGNALED(status) ? "the HLSL compiler failed on this program (signal " +
-                                           std::to_string(WTERMSIG(status)) + ")"
-                                     : std::string("the HLSL compiler gave no answer");
         return false;
     }
-    return compiled;
+    return true;
 }
 
 bool CrossCompileToGlsl(const std::vector<std::uint32_t>& spirv, std::string& glsl,

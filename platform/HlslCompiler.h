@@ -26,9 +26,9 @@ bool ParseShaderProfile(const char* profile, bool& vertex, std::uint32_t& versio
 bool CompileHlsl(const char* source, std::size_t size, const char* entryPoint,
                  const char* profile, std::vector<std::uint32_t>& tokens, std::string& errors);
 
-// The SPIR-V glslang makes for the source (the first half of CompileHlsl), and the GLSL
-// SPIRV-Cross makes of it with no renaming; for checking the in-process libraries
-// against the command-line tools.
+// The SPIR-V glslang makes for the source (the first half of CompileHlsl, run in the
+// shader translator's process: platform/ShaderTranslator.h), and the GLSL SPIRV-Cross
+// makes of it with no renaming; for checking the libraries against the command-line tools.
 bool CompileHlslToSpirv(const char* source, std::size_t size, const char* entryPoint, bool vertex,
                         std::vector<std::uint32_t>& spirv, std::string& errors);
 bool CrossCompileToGlsl(const std::vector<std::uint32_t>& spirv, std::string& glsl,

@@ -4,7 +4,9 @@
 // same at every start. An entry holds the program's whole source, entry point and profile
 // and the build of the compiler that made it, and is used only when all of them match
 // byte for byte, so a changed source or a rebuilt program compiles afresh. Failed compiles
-// are never kept; an entry that cannot be read is ignored (and written again).
+// are never kept; an entry that cannot be read is ignored (and written again). The shader
+// translator's assembled and translated programs are kept the same way, in a folder of
+// their own (platform/ShaderTranslator.h).
 
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -25,7 +26,13 @@ struct KeyboardFocusState {
     ImeComposition m_kComposition;
     MainWindowProcedure m_kMainWindow;
     TextInputRect m_kInputRect;
+    // The hand-over: frames left (0: none pending) and the messages kept meanwhile.
+    int m_iHandOverFrames = 0;
+    std::vector<WindowMessage> m_kHeld;
 };
+
+// More kept messages than this end the hand-over at once.
+constexpr std::size_t kHandOverHeldLimit = 256;
 
 KeyboardFocusState& FocusState() {
     static KeyboardFocusState state;
@@ -57,6 +64,18 @@ void ApplyTextInput() {
     }
 }
 
+// Ends a pending hand-over: the kept messages go back in front of the queue.
+void EndHandOver() {
+    KeyboardFocusState& state = FocusState();
+    if (state.m_iHandOverFrames == 0) {
+        return;
+    }
+    state.m_iHandOverFrames = 0;
+    std::vector<WindowMessage> held = std::move(state.m_kHeld);
+    state.m_kHeld.clear();
+    ReturnWindowMessages(held);
+}
+
 // Moves the focus; the old target hears of it first, then the new one.
 void MoveFocus(FocusHolder holder, KeyboardTarget* target) {
     KeyboardFocusState& state = FocusState();
@@ -76,6 +95,10 @@ void MoveFocus(FocusHolder holder, KeyboardTarget* target) {
     ApplyTextInput();
     if (target) {
         target->OnKeyboardMessage(WM_SETFOCUS, 0, 0);
+        // The box the keyboard was passed to takes what was typed meanwhile.
+        if (state.m_pkTarget == target) {
+            EndHandOver();
+        }
     }
 }
 
@@ -148,6 +171,7 @@ bool DispatchToKeyboardFocus(const WindowMessage& message) {
                 state.m_bActive = true;
                 MoveFocus(FocusHolder::MainWindow, nullptr);
             } else {
+                EndHandOver();
                 MoveFocus(FocusHolder::None, nullptr);
                 state.m_bActive = false;
             }
@@ -160,6 +184,13 @@ bool DispatchToKeyboardFocus(const WindowMessage& message) {
     }
     if (id == WM_KEYDOWN || id == WM_SYSKEYDOWN || id == WM_KEYUP || id == WM_SYSKEYUP) {
         state.m_abKeys[message.m_uiWParam & 0xFFu] = id == WM_KEYDOWN || id == WM_SYSKEYDOWN;
+    }
+    if (state.m_iHandOverFrames > 0) {
+        state.m_kHeld.push_back(message);
+        if (state.m_kHeld.size() >= kHandOverHeldLimit) {
+            EndHandOver();
+        }
+        return true;
     }
     KeyboardTarget* target = GetKeyboardFocus();
     if (!target) {
@@ -178,6 +209,26 @@ bool DispatchToKeyboardFocus(const WindowMessage& message) {
     }
     target->OnKeyboardMessage(id, message.m_uiWParam, message.m_iLParam);
     return true;
+}
+
+void BeginKeyboardHandOver() {
+    KeyboardFocusState& state = FocusState();
+    if (state.m_bActive) {
+        state.m_iHandOverFrames = kHandOverFrames;
+    }
+}
+
+bool IsKeyboardHandOverPending() {
+    return FocusState().m_iHandOverFrames > 0;
+}
+
+void EndKeyboardFrame() {
+    KeyboardFocusState& state = FocusState();
+    if (state.m_iHandOverFrames > 0 && --state.m_iHandOverFrames == 0) {
+        // Nobody took the keyboard: what was kept goes where it would have gone.
+        state.m_iHandOverFrames = 1;
+        EndHandOver();
+    }
 }
 
 bool IsKeyDownAtMessage(std::uint8_t virtualKey) {

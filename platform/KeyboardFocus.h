@@ -78,6 +78,21 @@ bool IsApplicationActive();
 // A keyboard or IME message goes to the focused target, if any, and is then consumed
 // (true); otherwise false and the main window handles it.
 bool DispatchToKeyboardFocus(const WindowMessage& message);
+
+// --- hand-over -----------------------------------------------------------------------------
+// A control that a submit key (Enter, Tab) makes give up the focus passes the keyboard to
+// the box its owner focuses next, and that takes a few frames of window events. Keyboard
+// messages that arrive meanwhile are kept (DispatchToKeyboardFocus consumes them) instead of
+// reaching the old box or the main window: the next target that takes the focus gets them,
+// in order, through the message queue. When no target takes it within kHandOverFrames
+// frames, or the program is deactivated, they go back into the queue for whoever holds the
+// focus then. A player typing on right after Tab loses no character.
+inline constexpr int kHandOverFrames = 4;
+void BeginKeyboardHandOver();
+bool IsKeyboardHandOverPending();
+// The message pump's call after each frame: counts the hand-over's frames down.
+void EndKeyboardFrame();
+
 // Whether the virtual key was held as of the last key message dispatched (GetKeyState's
 // view, which moves with the messages, not with the hardware).
 bool IsKeyDownAtMessage(std::uint8_t virtualKey);

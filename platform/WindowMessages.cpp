@@ -299,6 +299,10 @@ void PostWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam
     Queue().push_back({window, message, wparam, lparam});
 }
 
+void ReturnWindowMessages(std::span<const WindowMessage> messages) {
+    Queue().insert(Queue().begin(), messages.begin(), messages.end());
+}
+
 void PostQuitMessage(std::int32_t exitCode) {
     PostWindowMessage(nullptr, WM_QUIT, static_cast<std::uintptr_t>(exitCode), 0);
 }

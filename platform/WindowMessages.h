@@ -111,6 +111,9 @@ inline constexpr std::size_t kMaxMessagesPerEvent = 34;
 // Appends a message to the queue (it is read after the messages already waiting).
 void PostWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam,
                        std::intptr_t lparam);
+// Puts messages back in front of the queue, in their order: they are read before every
+// message already waiting.
+void ReturnWindowMessages(std::span<const WindowMessage> messages);
 // Posts WM_QUIT with the exit code as wparam.
 void PostQuitMessage(std::int32_t exitCode);
 // Takes the oldest waiting message; when none waits, first moves every pending SDL event

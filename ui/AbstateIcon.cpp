@@ -1,17 +1,14 @@
 #include "ui/AbstateIcon.h"
 
-#include "app/FontSlots.h"
 #include "data/ItemTables.h"
 #include "data/TextData.h"
-#include "game/GameFrameWork.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/ItemIcon.h"
 #include "ui/PopupMenu.h"
 #include "ui/RkTextGeometry.h"
 #include "ui/RkWinFactory.h"
-
-std::function<bool(std::uint16_t)> AbstateIcon::ms_kSendAbStateRequest;
-std::function<bool(const char*)> AbstateIcon::ms_kShowSystemMessage;
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -155,14 +152,10 @@ void AbstateIcon::OnMenuCommand() {
     const std::uint32_t uiKind = kView.U32(522);
     if (uiKind != 0 && uiKind != 4) {
         const std::uint16_t usKey = kState.U16(34);
-        if (ms_kSendAbStateRequest) {
-            ms_kSendAbStateRequest(usKey);
-        } else if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-            pkGame->SendAbStateRequest(usKey);
+        if (const auto& kSend = GetUiServices().m_kSendAbStateRequest) {
+            kSend(usKey);
         }
-    } else if (ms_kShowSystemMessage) {
-        ms_kShowSystemMessage(TextData2::GetText(kAbstateRefusedText));
-    } else if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-        pkGame->ShowSystemMessage(TextData2::GetText(kAbstateRefusedText));
+    } else if (const auto& kShow = GetUiServices().m_kShowSystemMessage) {
+        kShow(TextData2::GetText(kAbstateRefusedText));
     }
 }

@@ -8,7 +8,6 @@
 #include "ui/RkWinText.h"
 
 #include <cstdint>
-#include <functional>
 
 class AbstateIcon : public IconWin {
 public:
@@ -48,13 +47,6 @@ public:
     bool m_bMenuEnabled = false;
     bool m_bForwardMenuCommand = false;
     std::int32_t m_iForwardValue = 0;
-
-    // Takes the abnormal-state request in place of the registered game framework's
-    // GameFrameWork::SendAbStateRequest when set (the tests listen here).
-    static std::function<bool(std::uint16_t)> ms_kSendAbStateRequest;
-    // Takes the refusal text in place of the registered game framework's
-    // GameFrameWork::ShowSystemMessage when set (the tests listen here).
-    static std::function<bool(const char*)> ms_kShowSystemMessage;
 
 protected:
     std::uint16_t m_sAbstateId = 0;

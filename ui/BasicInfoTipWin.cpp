@@ -1,7 +1,6 @@
 #include "ui/BasicInfoTipWin.h"
 
 #include "app/AppSettings.h"
-#include "app/FontSlots.h"
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
 #include "data/GameInfoTables.h"
@@ -9,6 +8,7 @@
 #include "data/TextData.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "platform/PathResolver.h"
+#include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinText.h"

@@ -1,9 +1,9 @@
 #include "ui/CalculatorWin.h"
 
-#include "app/FontSlots.h"
 #include "data/TextData.h"
 #include "ui/DialogLayout.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkEditWin.h"
 #include "ui/RkLayoutGeometry.h"

@@ -1,6 +1,6 @@
 #include "ui/ColumnBut.h"
 
-#include "app/FontSlots.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinFactory.h"
 

@@ -1,15 +1,15 @@
 #include "ui/DialogLayout.h"
 
-#include "app/FontSlots.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
-#include "game/GameFrameWork.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinBut.h"
-#include "ui/RkWinSpr.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "ui/UiServices.h"
 
 #include <algorithm>
 
@@ -89,8 +89,24 @@ bool TakeEscapePress() {
     if (!pkKeys || !pkKeys->KeyWentDown(KEY_ESCAPE)) {
         return false;
     }
-    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-        pkGame->SetEscapeToGame(false);
+    if (const auto& kSetEscape = GetUiServices().m_kSetEscapeToGame) {
+        kSetEscape(false);
     }
+    return true;
+}
+
+bool TakeReturnPress(bool& bDown) {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    NiInputKeyboard* pkKeys = pkMgr ? pkMgr->GetKeyboard() : nullptr;
+    if (!pkKeys) {
+        return false;
+    }
+    if (pkKeys->KeyWentDown(KEY_RETURN) || pkKeys->KeyWentDown(KEY_NUMPADENTER)) {
+        bDown = true;
+    }
+    if (!bDown || pkKeys->KeyIsDown(KEY_RETURN) || pkKeys->KeyIsDown(KEY_NUMPADENTER)) {
+        return false;
+    }
+    bDown = false;
     return true;
 }

@@ -46,3 +46,8 @@ void CenterOnScreen(RkWin* pkWin);
 // True when Escape went down in this frame (the window manager's keyboard); the game's
 // Escape flag is then cleared, so that this press does nothing else.
 bool TakeEscapePress();
+
+// A press of Return (or the keypad's Enter) that ends in this frame: true when the key was
+// released now and `bDown` says it went down earlier while the caller watched; `bDown`
+// keeps that between frames.
+bool TakeReturnPress(bool& bDown);

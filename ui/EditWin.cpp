@@ -1,6 +1,5 @@
 #include "ui/EditWin.h"
 
-#include "app/FontSlots.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/geometry/NiScreenElements.h"
@@ -9,6 +8,7 @@
 #include "platform/TextEditModel.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
+#include "ui/FontSlots.h"
 #include "ui/RkEditWin.h"
 #include "ui/RkFont.h"
 #include "ui/RkWinBut.h"

@@ -1,8 +1,8 @@
 #include "ui/FlexMsgBox.h"
 
-#include "app/FontSlots.h"
 #include "data/TextData.h"
 #include "ui/DialogLayout.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkTextGeometry.h"
 #include "ui/RkWinBut.h"

@@ -1,8 +1,6 @@
 #include "ui/IconWin.h"
 
 #include "data/SkillTables.h"
-#include "effects/EffectMgr.h"
-#include "effects/SpriteEffect.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiVertexColorProperty.h"
@@ -10,6 +8,8 @@
 #include "ui/RkSprData.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinFrame.h"
+#include "ui/UiServices.h"
+#include "ui/WindowEffect.h"
 
 #include <algorithm>
 #include <string>
@@ -347,11 +347,8 @@ void IconWin::Update(float fTime) {
     const bool bRunning = m_spCoolTimeShadow && m_spCoolTimeShadow->IsRunning();
     if (m_spCoolTimeShadow && m_bWasRunning && !bRunning) {
         if (!m_pkFinishEffect) {
-            EffectMgr* pkEffects = EffectMgr::GetInstance();
-            NiNode* pkScene = pkEffects ? pkEffects->GetEffectNif("WeaponTitle") : nullptr;
-            if (pkScene) {
-                m_pkFinishEffect =
-                    std::make_unique<SpriteEffect>(NiDynamicCast<NiNode>(pkScene->Clone()));
+            if (const auto& kMake = GetUiServices().m_kMakeWindowEffect) {
+                m_pkFinishEffect = kMake("WeaponTitle");
             }
         }
         if (m_pkFinishEffect) {

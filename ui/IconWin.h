@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-class SpriteEffect;
+class WindowEffect;
 
 class IconWin : public RkWinLRBut {
 public:
@@ -71,7 +71,7 @@ public:
     // Makes the shadow on first use, then starts it.
     void SetCoolTime(float fNow, float fTotal, float fElapsed);
     ClockShadowWin* GetCoolTimeShadow() const { return m_spCoolTimeShadow; }
-    SpriteEffect* GetFinishEffect() const { return m_pkFinishEffect.get(); }
+    WindowEffect* GetFinishEffect() const { return m_pkFinishEffect.get(); }
 
     // The icons that take part in cool-time display (not counted).
     static std::vector<IconWin*>& GetCoolTimeIcons() { return ms_kCoolTimeIcons; }
@@ -114,7 +114,7 @@ protected:
     std::int16_t m_sCoolTimeKey = -1;
     std::int16_t m_sCoolTimeGroup = -1;
     ClockShadowWinPtr m_spCoolTimeShadow;
-    std::unique_ptr<SpriteEffect> m_pkFinishEffect;
+    std::unique_ptr<WindowEffect> m_pkFinishEffect;
     bool m_bWasRunning = false;
 
     static NiAVObjectPtr ms_spItemClick;

@@ -1,6 +1,6 @@
 #include "ui/ImeCandListWin.h"
 
-#include "app/FontSlots.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkImeCtrl.h"
 #include "ui/RkWinText.h"

@@ -108,6 +108,13 @@ template <class Base> void ImeEditBox<Base>::Update(float fTime) {
     const bool bComposing = pkControl->GetImeCtrl().IsComposing();
     RkWinText* pkText = this->GetTextWin();
     const char* pcShown = pkText ? pkText->GetText() : nullptr;
+    RkTextGeometry* pkShownGeometry = pkText ? pkText->GetTextGeometry() : nullptr;
+    if (!bCentred && pkShownGeometry && !pkShownGeometry->GetWrap() &&
+        (pkShownGeometry->GetAlignFlags() & CSpFont::kAlignAcrossMask) == CSpFont::kAlignCentre) {
+        // An empty centred box waits for the text in its middle.
+        const RECT& kClip = pkShownGeometry->GetClipRect();
+        x = std::max((kClip.right - kClip.left) / 2, 0);
+    }
     if (pcShown && *pcShown) {
         RkTextGeometry* pkGeometry = pkText->GetTextGeometry();
         if (!pkGeometry || !this->m_spFont) {
@@ -120,6 +127,17 @@ template <class Base> void ImeEditBox<Base>::Update(float fTime) {
                                     pkGeometry->GetWrap(), pkGeometry->GetMarkup(),
                                     &pkGeometry->GetClipRect(), pkGeometry->GetAlignFlags());
         x = bCentred ? iBaseX + kPoint.x / 2 : kPoint.x;
+        // A one-line text drawn centred (its end kept in view only when it overflows)
+        // starts half its free room in: the caret stands where the character is drawn.
+        const RECT& kClip = pkGeometry->GetClipRect();
+        if (!bCentred && !pkGeometry->GetWrap() &&
+            (pkGeometry->GetAlignFlags() & CSpFont::kAlignAcrossMask) == CSpFont::kAlignCentre) {
+            SpSize kLine;
+            if (this->m_spFont->GetTextExtent(pcShown, static_cast<int>(std::strlen(pcShown)),
+                                              kLine)) {
+                x += std::max((kClip.right - kClip.left - kLine.cx) / 2, 0);
+            }
+        }
         y = kPoint.y;
         if (x >= this->GetWidth()) {
             x = this->GetWidth() - 1;

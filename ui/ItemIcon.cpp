@@ -1,9 +1,9 @@
 #include "ui/ItemIcon.h"
 
-#include "app/FontSlots.h"
 #include "data/ItemClasses.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemTables.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"

@@ -1,13 +1,12 @@
 #include "ui/MsgBox.h"
 
-#include "app/FontSlots.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameWork.h"
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
-#include "game/GameFrameWork.h"
 #include "platform/Cp949.h"
 #include "ui/DialogLayout.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/ItemIcon.h"
 #include "ui/RkLayoutGeometry.h"
@@ -15,6 +14,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "ui/UiServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -295,8 +295,8 @@ void MsgBox::OnButton2() {
 
 void MsgBox::OnButton3() {
     if (m_iStyle == 4) {
-        const GameFrameWork* pkGame = GameFrameWork::Find();
-        if (pkGame && pkGame->IsMarketSearchRecent(g_fAppTime)) {
+        const auto& kIsRecent = GetUiServices().m_kIsMarketSearchRecent;
+        if (kIsRecent && kIsRecent(g_fAppTime)) {
             // Too soon after the last search: the box stays open and says so.
             Send(MSG_SHOW_TEXT, const_cast<char*>(TextData3::GetText(kMsgBoxSearchWaitTextId)),
                  ROUTE_UP);
@@ -311,6 +311,10 @@ void MsgBox::OnButton4() {
 }
 
 void MsgBox::ProcessInput(bool&) {
+    if (m_iStyle == 1 && TakeReturnPress(m_bReturnDown)) {
+        OnButton1();
+        return;
+    }
     if (!TakeEscapePress()) {
         return;
     }

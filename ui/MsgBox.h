@@ -13,7 +13,9 @@
 //   5  1, 2                  6  1, 2
 //   7  1 (third text table)  8  1: OK, 2: Cancel, with an item
 // Escape answers style 1 as button 1 and styles 2 to 6 as button 4; styles 7 and 8 do
-// not answer it. Both only clear the game's Escape switch.
+// not answer it. Both only clear the game's Escape switch. Return, pressed and released
+// while the box is up, answers style 1 (one OK button) as button 1; it answers on the
+// release so that the key's release does not reach an edit box the answer focuses.
 
 #include "data/CheckedFormat.h"
 #include "ui/RkWinFrame.h"
@@ -65,7 +67,7 @@ public:
     // texture 4, the layout file or its node "Panel01".
     static MsgBox* New(std::int32_t iStyle);
 
-    // Escape (see above); the box takes no mouse step of its own.
+    // Escape and Return (see above); the box takes no mouse step of its own.
     void ProcessInput(bool& bTook) override;
     // Commands 1 to 4 are the four buttons.
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
@@ -120,6 +122,8 @@ protected:
     NiPointer<RkWin> m_spTarget;
     MsgBoxEvent m_kButton1Event;
     MsgBoxEvent m_kButtons2And3Event;
+    // Return went down while the box was up (its release answers).
+    bool m_bReturnDown = false;
 };
 
 NiSmartPointer(MsgBox);

@@ -1,8 +1,8 @@
 #include "ui/PopupMenu.h"
 
-#include "app/FontSlots.h"
 #include "ui/CSpFont.h"
 #include "ui/ColumnBut.h"
+#include "ui/FontSlots.h"
 #include "ui/PopupMenuWin.h"
 #include "ui/RkFont.h"
 #include "ui/RkSprData.h"

@@ -156,6 +156,9 @@ bool RkEditWin::SubmitByKey(bool bHandles, int iKey, bool bMayClear) {
     if (bMayClear && m_bClearOnSubmit) {
         ClearText();
     }
+    // The box gives up the focus when its owner hears of the submit, and the owner may
+    // focus another box: what is typed meanwhile waits for that box.
+    platform::BeginKeyboardHandOver();
     PostToOwner(RkWin::EVENT_EDIT_NOTIFY, iKey);
     return true;
 }

@@ -77,7 +77,9 @@ void RkTextGeometry::SetFormat(int iFormat) {
 
 void RkTextGeometry::KeepEndVisible(int iTextWidth, const RECT& kRect) {
     const bool wider = Width(kRect) < iTextWidth;
-    const int across = wider ? CSpFont::kAlignRight : CSpFont::kAlignLeft;
+    // A text that fits keeps the box's own alignment (a centred name box stays centred).
+    const int across =
+        wider ? CSpFont::kAlignRight : FormatToAlign(m_iFormat) & CSpFont::kAlignAcrossMask;
     SetAlignFlags((m_iAlign & ~CSpFont::kAlignAcrossMask) | across);
     SetClipEnabled(wider);
 }

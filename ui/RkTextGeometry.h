@@ -1,7 +1,8 @@
 #pragma once
 // The text of text windows and edit boxes: a screen text that also measures itself, and
 // its edit variants. An edit geometry keeps the end of a long text in view (right
-// aligned and clipped when the text is wider than its box); a password geometry shows
+// aligned and clipped when the text is wider than its box, else aligned as its format
+// says); a password geometry shows
 // "*" for every byte; an IME geometry draws the text with the composition string
 // inserted at the caret in two colours and finds where the converted clause is drawn,
 // for the candidate list.
@@ -49,8 +50,8 @@ public:
     int GetFormat() const { return m_iFormat; }
 
 protected:
-    // Right aligned and clipped when `iTextWidth` is wider than the rectangle, else left
-    // aligned without clipping; the vertical part stays.
+    // Right aligned and clipped when `iTextWidth` is wider than the rectangle, else aligned
+    // as the format says (left by default) without clipping; the vertical part stays.
     void KeepEndVisible(int iTextWidth, const RECT& kRect);
 
     int m_iFormat = FORMAT_DEFAULT;

@@ -1,6 +1,6 @@
 #include "ui/RkWin.h"
 
-#include "effects/SoundMgr.h"
+#include "app/AppServices.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
@@ -66,8 +66,8 @@ std::int32_t CenterOnAxis(std::uint32_t uiArea, std::uint32_t uiSize, float fRat
 }
 
 void PlayOpenCloseSound() {
-    if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
-        pkSound->PlayInterfaceSound(RkWin::kOpenCloseSound);
+    if (const auto& kPlay = GetAppServices().m_kPlayStaticSound) {
+        kPlay(static_cast<int>(RkWin::kOpenCloseSound), 0);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "ui/RkWinBut.h"
 
-#include "effects/SoundMgr.h"
+#include "app/AppServices.h"
 #include "ui/RkWinFactory.h"
 
 NiImplementRTTI(RkWinBut, RkWin);
@@ -116,8 +116,8 @@ void RkWinCloseBut::FireCommand() {
 }
 
 void RkWinBut::PlayClickSound() {
-    if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
-        pkSound->PlayInterfaceSound(kClickSound);
+    if (const auto& kPlay = GetAppServices().m_kPlayStaticSound) {
+        kPlay(static_cast<int>(kClickSound), 0);
     }
 }
 

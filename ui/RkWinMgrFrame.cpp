@@ -8,7 +8,7 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiVisibleArray.h"
 #include "ui/RkWinMgr.h"
-#include "world/WdEffect.h"
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -278,10 +278,8 @@ void RkWinMgr::ShowOverlay(float fTime, NiNode* pkNode) {
     m_spOverlayRoot->UpdateProperties();
     m_spOverlayRoot->UpdateEffects();
     m_spOverlayRoot->SetTranslate(NiPoint3(0.0f, 0.0f, 100.0f));
-    WdEffect kElements;
-    kElements.Attach(pkNode);
-    kElements.UpdateAll(fTime);
-    m_kOverlayTimer.m_fDuration = kElements.GetEndTime();
+    const auto& kStart = GetUiServices().m_kStartControllers;
+    m_kOverlayTimer.m_fDuration = kStart ? kStart(pkNode, fTime) : 0.0f;
     m_kOverlayTimer.Start(fTime, CountdownTimer::EXPIRED);
 }
 

@@ -1,8 +1,8 @@
 #include "ui/SlideListWin.h"
 
-#include "app/FontSlots.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "ui/ColumnBut.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinText.h"

@@ -1,10 +1,10 @@
 #include "ui/TextScreenEffect.h"
 
-#include "app/FontSlots.h"
 #include "app/GameFrameClock.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiVertexColorProperty.h"
+#include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinFactory.h"

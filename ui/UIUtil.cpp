@@ -1,8 +1,8 @@
 #include "ui/UIUtil.h"
 
-#include "app/FontSlots.h"
 #include "ui/ColumnBut.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkEditWin.h"
 #include "ui/RkLayoutGeometry.h"

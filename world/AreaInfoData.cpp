@@ -1,53 +1,12 @@
 #include "world/AreaInfoData.h"
 
+#include "app/LittleEndian.h"
 #include "platform/PathResolver.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-// Reads the file's fields in order; every read fails once the bytes run out.
-class FieldCursor {
-public:
-    FieldCursor(const std::uint8_t* data, std::size_t size) : m_pucData(data), m_uiSize(size) {}
-    bool Bytes(void* out, std::size_t length) {
-        if (length > m_uiSize - m_uiOffset) {
-            return false;
-        }
-        std::memcpy(out, m_pucData + m_uiOffset, length);
-        m_uiOffset += length;
-        return true;
-    }
-    bool I32(std::int32_t& value) {
-        std::uint8_t bytes[4];
-        if (!Bytes(bytes, 4)) {
-            return false;
-        }
-        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                          static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                          static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                          static_cast<std::uint32_t>(bytes[3]) << 24);
-        return true;
-    }
-    bool F32(float& value) {
-        std::int32_t bits;
-        if (!I32(bits)) {
-            return false;
-        }
-        std::memcpy(&value, &bits, sizeof(value));
-        return true;
-    }
-
-private:
-    const std::uint8_t* m_pucData;
-    std::size_t m_uiSize;
-    std::size_t m_uiOffset = 0;
-};
-
-} // namespace
 
 bool AreaInfoData::AE_Circle::Contains(float x, float y) const {
     const float dx = x - m_fX;
@@ -74,12 +33,9 @@ bool AreaInfoData::Load(std::string_view path) {
     if (!file) {
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
+    // Only the first 256 records are read: a longer file is not read past them.
+    std::vector<std::uint8_t> bytes(4 + kSlotCount * (kNameSize + 4 + 5 * 4));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
     LoadFromMemory(bytes.data(), bytes.size());
     return true;
@@ -87,25 +43,28 @@ bool AreaInfoData::Load(std::string_view path) {
 
 void AreaInfoData::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     Clear();
-    FieldCursor cursor(data, data ? size : 0);
-    std::int32_t count = 0;
-    if (!cursor.I32(count)) {
+    LittleEndian::Reader cursor(data, data ? size : 0);
+    std::uint32_t count = 0;
+    if (!cursor.U32(count)) {
         return;
     }
     const float degrees = 4.0f * std::atan(1.0f) / 180.0f;
-    for (std::int32_t i = 0; i < count && i < static_cast<std::int32_t>(kSlotCount); ++i) {
+    const auto records = static_cast<std::int32_t>(count);
+    for (std::int32_t i = 0; i < records && i < static_cast<std::int32_t>(kSlotCount); ++i) {
         std::array<char, kNameSize> name;
-        std::int32_t kind;
-        if (!cursor.Bytes(name.data(), kNameSize) || !cursor.I32(kind)) {
+        const std::uint8_t* nameBytes = cursor.Bytes(kNameSize);
+        std::uint32_t kind = 0;
+        if (!nameBytes || !cursor.U32(kind)) {
             return;
         }
+        std::memcpy(name.data(), nameBytes, kNameSize);
         float values[5];
-        if (kind == kCircle) {
+        if (static_cast<std::int32_t>(kind) == kCircle) {
             if (!cursor.F32(values[0]) || !cursor.F32(values[1]) || !cursor.F32(values[2])) {
                 return;
             }
             m_akShapes[i] = std::make_unique<AE_Circle>(name, values[0], values[1], values[2]);
-        } else if (kind == kSquare) {
+        } else if (static_cast<std::int32_t>(kind) == kSquare) {
             for (float& value : values) {
                 if (!cursor.F32(value)) {
                     return;

@@ -3,11 +3,21 @@
 #include "data/DataServices.h"
 #include "data/WorldTables.h"
 #include "world/CRkTerrain.h"
+#include "world/CWorldConfig.h"
+#include "world/WdMakeBlockInfo_Byte.h"
+#include "world/WorldConfigList.h"
+
+#include <string>
 
 FieldScene& FieldScene::Instance() {
     static FieldScene scene;
     return scene;
 }
+
+FieldScene::FieldScene() = default;
+
+// At exit the world configuration list may be gone already: Shutdown unregisters.
+FieldScene::~FieldScene() = default;
 
 bool FieldScene::IsInArea(std::string_view name, float x, float y) const {
     const AreaInfoData::AE_Shape* shape = m_kAreaInfo.Find(name);
@@ -24,13 +34,50 @@ bool FieldScene::Initialize(float width, float height) {
     }
     m_fWidth = width;
     m_fHeight = height;
+    CreateBlockMaker();
+    if (!m_pkWorldConfig) {
+        m_pkWorldConfig = std::make_unique<CWorldConfig>();
+        m_pkWorldConfig->SetName("WorldSetting");
+        GetWorldConfigList()->Add(m_pkWorldConfig.get());
+    }
     m_bInitialized = true;
     return true;
 }
 
 void FieldScene::Shutdown() {
     ClearCharNodes();
+    if (m_pkWorldConfig) {
+        GetWorldConfigList()->Remove(m_pkWorldConfig.get());
+        m_pkWorldConfig.reset();
+    }
+    DeleteBlockMaker();
     m_bInitialized = false;
+}
+
+void FieldScene::CreateBlockMaker() {
+    m_pkBlockMaker = std::make_unique<WdMakeBlockInfo_Byte>();
+}
+
+void FieldScene::DeleteBlockMaker() {
+    m_pkBlockMaker.reset();
+}
+
+bool FieldScene::LoadBlockMaps(std::string_view basePath) {
+    const std::string base(basePath);
+    if (!m_pkBlockMaker) {
+        CreateBlockMaker();
+    }
+    if (!m_pkBlockMaker->Load(base + ".zrbd")) {
+        return false;
+    }
+    m_kPathFinder.LoadBlockFile(base + ".zrbd");
+    m_kDoorBlocks.Clear();
+    m_kDoorBlocks.SetTarget(&m_kPathFinder);
+    m_kDoorBlocks.Load(base + ".sbi");
+    if (!m_kAreaInfo.Load(base + ".aid")) {
+        m_kAreaInfo.Clear();
+    }
+    return true;
 }
 
 void FieldScene::Resize(float width, float height) {

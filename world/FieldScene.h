@@ -8,8 +8,11 @@
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiPoint3.h"
 #include "world/AreaInfoData.h"
+#include "world/BlockPathFinder.h"
+#include "world/InstantBlock.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,13 +20,16 @@
 namespace RkWdTerrain {
 class CRkTerrain;
 }
+class CWorldConfig;
+class WdMakeBlockInfo_Byte;
 
 class FieldScene {
 public:
     // The process-wide field scene.
     static FieldScene& Instance();
 
-    FieldScene() = default;
+    FieldScene();
+    ~FieldScene();
     FieldScene(const FieldScene&) = delete;
     FieldScene& operator=(const FieldScene&) = delete;
 
@@ -44,9 +50,30 @@ public:
     bool HasChar(const NiAVObject* pkCharNode) const { return m_kCharNodes.count(pkCharNode) != 0; }
     NiNode* GetCharRoot() const { return m_spCharRoot; }
 
-    // Start-up with the window's size; false for a size that is not positive.
+    // Start-up with the window's size; false for a size that is not positive. Makes the
+    // block maker and the world settings object, named "WorldSetting" and registered with
+    // the world configuration list (its ground light comes with the scene's lights; until
+    // then its property changes nothing).
     bool Initialize(float width, float height);
+    // Unregisters and deletes the world settings, deletes the block maker.
     void Shutdown();
+    CWorldConfig* GetWorldConfig() const { return m_pkWorldConfig.get(); }
+
+    // ---- block map, doors and areas of the map -----------------------------------------
+    // The block part of a map load, for the map file `basePath` without its extension:
+    // the maker reads "<basePath>.zrbd" (false ends the load), the path finder reads the
+    // same file, the door table is emptied and reads "<basePath>.sbi" into the path
+    // finder's bitmap, and the areas are read from "<basePath>.aid" (emptied when that
+    // file is missing).
+    bool LoadBlockMaps(std::string_view basePath);
+    void CreateBlockMaker();
+    void DeleteBlockMaker();
+    WdMakeBlockInfo_Byte* GetBlockMaker() const { return m_pkBlockMaker.get(); }
+    BlockPathFinder& GetPathFinder() { return m_kPathFinder; }
+    const BlockPathFinder& GetPathFinder() const { return m_kPathFinder; }
+    InstantBlock& GetDoorBlocks() { return m_kDoorBlocks; }
+    // A door character's state reached the scene: its cells close (state 0) or open.
+    void SetDoorBlock(const char* name, bool closed) { m_kDoorBlocks.SetDoorBlock(name, closed); }
     // The new window size after a display change (ignored before Initialize).
     void Resize(float width, float height);
     bool IsInitialized() const { return m_bInitialized; }
@@ -71,11 +98,12 @@ public:
     // The terrain the ground heights come from (not owned; null: flat ground).
     void SetTerrain(const RkWdTerrain::CRkTerrain* terrain) { m_pkTerrain = terrain; }
     const RkWdTerrain::CRkTerrain* GetTerrain() const { return m_pkTerrain; }
-    // A walk-blocked cell at (x, y); nothing is blocked until the block map (CBlockMap)
-    // is loaded with the map.
+    // A walk-blocked cell at (x, y); nothing is blocked until the map load answers from
+    // the path finder's block map.
     bool IsBlocked(float x, float y) const;
     // The cell of (x, y) and its eight neighbours are all blocked (a walkable one among
-    // them is enough to stand there); nothing is blocked until the block map is loaded.
+    // them is enough to stand there); nothing is blocked until the map load answers from
+    // the path finder's block map.
     bool IsAreaBlocked(float x, float y) const;
     // A walkable path from (fromX, fromY) to (toX, toY): at most `capacity` waypoints of
     // (x, y) pairs into `points`; the count, 0 when the goal lies in the start's cell.
@@ -108,6 +136,10 @@ public:
 private:
     const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;
     AreaInfoData m_kAreaInfo;
+    std::unique_ptr<WdMakeBlockInfo_Byte> m_pkBlockMaker;
+    BlockPathFinder m_kPathFinder;
+    InstantBlock m_kDoorBlocks;
+    std::unique_ptr<CWorldConfig> m_pkWorldConfig;
     NiNodePtr m_spCharRoot;
     std::set<const NiAVObject*> m_kCharNodes;
     bool m_bInitialized = false;

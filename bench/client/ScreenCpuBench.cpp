@@ -9,13 +9,13 @@
 // connection until it ends). Without Xvfb the benchmark says so and measures nothing.
 
 #include "actors/ActionInfoSet.h"
-#include "app/MainApp.h"
 #include "app/RkFrameMgr.h"
 #include "client/ProcessEntry.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/MainApp.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountWin.h"
 #include "login/CharCreateFrameWork.h"

@@ -3,10 +3,10 @@
 // and to the loading screen at 100 %. Goal for later: the login screen in under 1 s.
 
 #include "actors/ActionInfoSet.h"
-#include "app/MainApp.h"
 #include "client/ProcessEntry.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
+#include "gameapp/MainApp.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/Log.h"

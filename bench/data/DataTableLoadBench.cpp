@@ -11,6 +11,7 @@
 #include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/PreparedTableFiles.h"
@@ -88,6 +89,8 @@ DataSet& Scaled() {
 // each measured on its own; the counters are ratios of the medians. A first round of
 // each warms the page cache and the buffers, so that no ratio carries a first read.
 void LoadTables(benchmark::State& state, const DataSet& set) {
+    // The class action sets load at their step, as the client installs it.
+    GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
     platform::PathResolver::Instance().SetDataRoot(set.m_kRoot.string());
     platform::PathResolver::Instance().ForgetListings();
     DataFileCheckList::Instance().Reset();
@@ -141,6 +144,7 @@ BENCHMARK(BM_LoadDataTablesScaled)->Unit(benchmark::kMillisecond)->UseRealTime()
 // loads' own work is timed (the layout checks, rows, indexes); reading, unscrambling and
 // digesting the files ("prepare_ms") happens beside the window on the worker.
 void LoadPreparedTables(benchmark::State& state, const DataSet& set) {
+    GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
     platform::PathResolver::Instance().SetDataRoot(set.m_kRoot.string());
     platform::PathResolver::Instance().ForgetListings();
     const std::vector<std::string> paths = GetDataTableFilePaths();

@@ -9,6 +9,7 @@
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
@@ -27,11 +28,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <cstdint>
 
 namespace {
 
@@ -73,6 +74,8 @@ public:
         }
         std::string kError;
         platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         if (!WriteDemoData(m_kRoot.string(), {}, kError) || !LoadDataTables([](int) {}) ||
             !TextData::Load("ResSystem\\TextData.zrn")) {
             return;

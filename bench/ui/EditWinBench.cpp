@@ -3,11 +3,11 @@
 // window on the frame's request pass, and the frame's update lays the text out again and
 // places the caret. 1,000 characters (letters, spaces, Hangul, line breaks) per round.
 
-#include "app/FontSlots.h"
 #include "effects/SoundMgr.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/WindowMessages.h"
 #include "ui/EditWin.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinMgr.h"
 
 #include <benchmark/benchmark.h>

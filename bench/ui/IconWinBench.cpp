@@ -7,7 +7,6 @@
 // and taking it down again when the drag ends, once the first drag has loaded what it
 // needs (goal: under 5 ms).
 
-#include "app/FontSlots.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "data/DataTableRegistry.h"
 #include "data/ItemInfoTab.h"
@@ -19,6 +18,7 @@
 #include "tools/demodata/DemoData.h"
 #include "ui/CursorMgr.h"
 #include "ui/DropContents.h"
+#include "ui/FontSlots.h"
 #include "ui/IconWin.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"

@@ -4,7 +4,6 @@
 // the answer destroys the box again. The layout file's bytes are kept after the first
 // box (argument 1), or dropped every frame so that each box reads the file (argument 0).
 
-#include "app/FontSlots.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/devices/NiDevImageConverter.h"
@@ -13,6 +12,7 @@
 #include "tests/support/TestTempFolder.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinFrame.h"

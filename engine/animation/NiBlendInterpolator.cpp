@@ -463,6 +463,12 @@ void NiBlendInterpolator::FinishClone(NiCloneContext& context) {
     }
 }
 
+void NiBlendInterpolator::AppendHeldInterpolators(std::vector<NiInterpolator*>& held) const {
+    for (unsigned char i = 0; m_pkInterpArray && i < m_ucArraySize; ++i) {
+        held.push_back(m_pkInterpArray[i].m_spInterpolator);
+    }
+}
+
 bool NiBlendInterpolator::LoadBinary(NiStream& stream) {
     if (!NiInterpolator::LoadBinary(stream)) {
         return false;
@@ -497,12 +503,13 @@ bool NiBlendInterpolator::LoadBinary(NiStream& stream) {
         ok = ok && in.ReadUInt32(word);
         value = BlendPriorityOf(word);
     };
-    // An item's interpolator: any interpolator but another blend, which could close a
-    // cycle of blends feeding each other.
+    // An item's interpolator: any interpolator but another blend or one that holds this
+    // blend, either of which could close a cycle of interpolators feeding each other.
     const auto readInterpolator = [&](NiInterpolatorPtr& target) {
         NiObject* linked = stream.ReadLinkAndResolve();
         auto* interp = NiDynamicCast<NiInterpolator>(linked);
-        if ((linked && !interp) || NiDynamicCast<NiBlendInterpolator>(linked)) {
+        if ((linked && !interp) || NiDynamicCast<NiBlendInterpolator>(linked) ||
+            (interp && interp->Reaches(this))) {
             stream.MarkDamaged("blend item is not an interpolator a blend can hold");
             ok = false;
             return;

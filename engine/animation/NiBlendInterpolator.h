@@ -101,6 +101,7 @@ public:
     void GuaranteeTimeRange(float start, float end) override;
 
     NiObject* MakeClone(NiCloneContext& context) override = 0;
+    void AppendHeldInterpolators(std::vector<NiInterpolator*>& held) const override;
     bool LoadBinary(NiStream& stream) override;
     bool RegisterForSaving(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;

@@ -82,7 +82,9 @@ NiControllerSequencePtr NiControllerSequence::CreateFromLegacy(NiSequence* legac
         return nullptr;
     }
     const unsigned int count = legacy->GetPairCount();
-    NiControllerSequencePtr sequence = new NiControllerSequence(legacy->GetName(), count, count);
+    // The palette is made even for no pairs, as every file layout makes it.
+    NiControllerSequencePtr sequence = new NiControllerSequence(
+        legacy->GetName(), count, count, SequenceStreamNewPalette(count));
     sequence->m_spTextKeys = legacy->GetTextKeys();
     bool first = true;
     for (unsigned int i = 0; i < count; ++i) {

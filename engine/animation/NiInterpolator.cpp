@@ -3,9 +3,30 @@
 #include "engine/core/NiStream.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 NiImplementRTTI(NiInterpolator, NiObject);
 NiImplementRTTI(NiKeyBasedInterpolator, NiInterpolator);
+
+bool NiInterpolator::Reaches(const NiInterpolator* other) const {
+    // Held interpolators may be shared: each is visited once.
+    std::vector<NiInterpolator*> pending;
+    std::unordered_set<const NiInterpolator*> seen{this};
+    const NiInterpolator* walk = this;
+    for (;;) {
+        if (walk == other) {
+            return true;
+        }
+        walk->AppendHeldInterpolators(pending);
+        do {
+            if (pending.empty()) {
+                return false;
+            }
+            walk = pending.back();
+            pending.pop_back();
+        } while (!walk || !seen.insert(walk).second);
+    }
+}
 
 bool NiInterpolator::UpdateTransform(float, NiObjectNET*, NiQuatTransform&) {
     return false;

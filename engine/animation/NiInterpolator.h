@@ -13,6 +13,8 @@
 #include "engine/core/NiColor.h"
 #include "engine/core/NiObject.h"
 
+#include <vector>
+
 class NiAVObjectPalette;
 class NiObjectNET;
 
@@ -54,6 +56,14 @@ public:
     virtual bool NeedsConstantUpdate() const { return false; }
 
     float GetLastTime() const { return m_fLastTime; }
+
+    // The interpolators this one holds and asks for values (a blend's items, a look-at's
+    // parts), appended to `held`; the base holds none.
+    virtual void AppendHeldInterpolators(std::vector<NiInterpolator*>&) const {}
+    // Whether `other` is this interpolator or one it holds, however deep: a link from
+    // `other` to this one would close a loop of interpolators that hold each other (which
+    // would never be freed, and whose updates would never end).
+    bool Reaches(const NiInterpolator* other) const;
 
     bool LoadBinary(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;

@@ -269,6 +269,12 @@ void NiLookAtInterpolator::FinishClone(NiCloneContext& context) {
     }
 }
 
+void NiLookAtInterpolator::AppendHeldInterpolators(std::vector<NiInterpolator*>& held) const {
+    for (const NiInterpolatorPtr& interp : m_aspInterps) {
+        held.push_back(interp);
+    }
+}
+
 bool NiLookAtInterpolator::LoadBinary(NiStream& stream) {
     if (!NiInterpolator::LoadBinary(stream) || !stream.GetInputStream()->ReadUInt16(m_usFlags)) {
         return false;
@@ -288,6 +294,11 @@ bool NiLookAtInterpolator::LoadBinary(NiStream& stream) {
         interp = NiDynamicCast<NiInterpolator>(linked);
         if (linked && !interp) {
             stream.MarkDamaged("look-at sub-interpolator link names another kind of object");
+            linksFit = false;
+        } else if (interp && interp->Reaches(this)) {
+            // Itself, or an interpolator that holds it: the two would hold each other.
+            stream.MarkDamaged("look-at sub-interpolator link leads back to the look-at");
+            interp = nullptr;
             linksFit = false;
         }
     }

@@ -87,6 +87,7 @@ public:
     NiObject* MakeClone(NiCloneContext& context) override;
     // Flags, the looked-at object's link, its name, the transform value and the links of
     // the translation, roll and scale interpolators (all resolved as they are read).
+    void AppendHeldInterpolators(std::vector<NiInterpolator*>& held) const override;
     bool LoadBinary(NiStream& stream) override;
     // A looked-at object the load does not hold is named instead of pointed at.
     void AfterResolveLinks(NiStream& stream) override;

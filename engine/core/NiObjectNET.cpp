@@ -318,8 +318,15 @@ void NiObjectNET::CopyFieldsInto(NiObjectNET* clone, NiCloneContext& context) co
         break;
     }
     for (const NiExtraDataPtr& extraData : m_kExtra) {
-        if (extraData->IsCloneable()) {
-            clone->InsertExtraData(static_cast<NiExtraData*>(extraData->MakeClone(context)));
+        if (!extraData->IsCloneable()) {
+            continue;
+        }
+        const NiExtraDataPtr copy = static_cast<NiExtraData*>(extraData->MakeClone(context));
+        NiObject* mapped = nullptr;
+        if (!clone->InsertExtraData(copy) && copy != extraData &&
+            context.m_kCloneMap.Lookup(extraData, mapped) && mapped == copy) {
+            // The refused copy dies here: nothing may find it through the clone map.
+            context.m_kCloneMap.RemoveAt(extraData);
         }
     }
     if (m_spControllers) {

@@ -380,6 +380,11 @@ void NiStream::MarkDamaged(const char* why) {
     }
 }
 
+void NiStream::Warn(const char* what) const {
+    platform::Log(platform::LogLevel::Warning, "NIF %s: %s",
+                  m_kFileName.empty() ? "(memory)" : m_kFileName.c_str(), what);
+}
+
 bool NiStream::FailDamaged() {
     m_bDamaged = true;
     SetError(DAMAGED_FILE, "Damaged NIF file.");

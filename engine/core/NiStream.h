@@ -193,6 +193,8 @@ public:
     // A class found data it cannot use: the load fails once the current pass ends.
     void MarkDamaged(const char* why);
     bool IsDamaged() const { return m_bDamaged; }
+    // A class dropped a part it cannot keep; the load goes on (logged as a warning).
+    void Warn(const char* what) const;
 
     // --- for the classes' save steps ----------------------------------------------
     // Appends an object to the save order (its index becomes its link id); false when

@@ -5,6 +5,7 @@
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiObjectNET.h"
 #include "engine/core/NiProperty.h"
 #include "engine/core/NiStream.h"
 
@@ -266,6 +267,20 @@ void NiTimeController::ResolveLinks(NiStream& stream) {
     if (stream.GetFileVersion() < NiStream::GetVersion(10, 0, 1, 16) && IsVertexController()) {
         MarkTargetDataVolatile();
     }
+}
+
+void NiTimeController::AfterResolveLinks(NiStream& stream) {
+    NiObject::AfterResolveLinks(stream);
+    if (!m_pkTarget) {
+        return;
+    }
+    for (const NiTimeController* walk = m_pkTarget->GetControllers(); walk; walk = walk->m_spNext) {
+        if (walk == this) {
+            return;
+        }
+    }
+    stream.Warn("controller's target does not hold it: the target is dropped");
+    OnTargetDestroyed();
 }
 
 bool NiTimeController::RegisterForSaving(NiStream& stream) {

@@ -88,6 +88,9 @@ public:
 
     bool LoadBinary(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
+    // A target whose chain does not hold the controller never tells it when it goes (and
+    // may go with the load itself): the controller forgets such a target.
+    void AfterResolveLinks(NiStream& stream) override;
     bool RegisterForSaving(NiStream& stream) override;
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;

@@ -15,7 +15,7 @@ void NiD3DShaderConstantMapEntry::SetData(std::uint32_t size, std::uint32_t stri
     m_pkOwnedData.reset();
     m_bOwnsData = false;
     m_uiDataSize = data ? size : 0;
-    m_uiDataStride = data ? stride : 0;
+    m_uiDataStride = stride;
     m_pvData = nullptr;
     if (!data) {
         return;

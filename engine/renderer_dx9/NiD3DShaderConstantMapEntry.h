@@ -80,7 +80,8 @@ public:
 
     // The entry's own value: `size` bytes of elements of `stride` bytes. With `copy` the
     // entry keeps a private copy; otherwise it refers to the caller's block, which must
-    // outlive it. A null block leaves no value.
+    // outlive it. A null block leaves no value (the stride is kept either way: it
+    // describes the entry's elements, given or not).
     void SetData(std::uint32_t size, std::uint32_t stride, const void* data, bool copy);
     std::uint32_t GetDataSize() const { return m_uiDataSize; }
     std::uint32_t GetDataStride() const { return m_uiDataStride; }

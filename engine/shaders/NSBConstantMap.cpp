@@ -202,9 +202,7 @@ bool NSBConstantMap::Append(EntryList& list, const char* key, std::uint32_t flag
                             bool copy) {
     NiPointer<NSBCM_Entry> entry =
         new NSBCM_Entry(key, flags, extra, shaderRegister, registerCount, variableName);
-    if (data) {
-        entry->SetData(dataSize, dataStride, data, copy);
-    }
+    entry->SetData(dataSize, dataStride, data, copy);
     list.push_back(entry);
     return true;
 }

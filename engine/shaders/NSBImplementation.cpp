@@ -70,6 +70,14 @@ NSBHardwareRequirements* NSBImplementation::GetRequirements() {
     return m_pkRequirements.get();
 }
 
+NSBHardwareRequirements NSBImplementation::GetEffectiveRequirements() const {
+    NSBHardwareRequirements requirements =
+        m_pkRequirements ? *m_pkRequirements : NSBHardwareRequirements{};
+    requirements.m_bSoftwareVPRequired =
+        requirements.m_bSoftwareVPRequired || m_bPassesNeedSoftwareVP;
+    return requirements;
+}
+
 NSBStateGroup* NSBImplementation::GetRenderStateGroup() {
     if (!m_pkRenderStates) {
         m_pkRenderStates = std::make_unique<NSBStateGroup>();
@@ -165,6 +173,7 @@ bool NSBImplementation::LoadBinary(NiBinaryStream& stream) {
         return false;
     }
     DeletePasses();
+    m_bPassesNeedSoftwareVP = false;
     for (std::uint32_t i = 0; i < count; ++i) {
         auto* pass = new NSBPass;
         // The array grows with the passes read, not with the count announced.
@@ -175,17 +184,14 @@ bool NSBImplementation::LoadBinary(NiBinaryStream& stream) {
         if (!pass->LoadBinary(stream)) {
             return false;
         }
-        if (pass->GetSoftwareVertexProcessing()) {
-            GetRequirements()->m_bSoftwareVPRequired = true;
-        }
+        m_bPassesNeedSoftwareVP = m_bPassesNeedSoftwareVP || pass->GetSoftwareVertexProcessing();
     }
     m_bSoftwareVP = false;
     return version < NSBVersion::kSoftwareVP || NSBReadBool(stream, m_bSoftwareVP);
 }
 
 bool NSBImplementation::SetupNiBinaryShader(NiBinaryShader& shader, NiShaderDesc* description) {
-    const NSBHardwareRequirements requirements =
-        m_pkRequirements ? *m_pkRequirements : NSBHardwareRequirements{};
+    const NSBHardwareRequirements requirements = GetEffectiveRequirements();
     shader.SetUpdateRenderStates(requirements.m_bUsesNiRenderState);
     shader.SetUpdateLights(requirements.m_bUsesNiLightState);
     shader.SetBonesPerPartition(requirements.m_uiBonesPerPartition);

@@ -70,6 +70,11 @@ public:
     NSBConstantMap* GetPixelConstantMap();
     NSBConstantMap* GetVertexConstantMap();
     NSBHardwareRequirements* FindRequirements() const { return m_pkRequirements.get(); }
+    // What the implementation requires, made nowhere: its requirements (none given: all
+    // zero), software vertex processing required too when a pass read from a file runs
+    // its vertex programs in software. Reading a file keeps the requirements it gives as
+    // they are, so that the file saves back unchanged.
+    NSBHardwareRequirements GetEffectiveRequirements() const;
     NSBStateGroup* FindRenderStateGroup() const { return m_pkRenderStates.get(); }
     NSBConstantMap* FindPixelConstantMap() const { return m_spPixelMap; }
     NSBConstantMap* FindVertexConstantMap() const { return m_spVertexMap; }
@@ -104,4 +109,5 @@ private:
     NSBConstantMapPtr m_spVertexMap;
     NiTArray<NSBPass*> m_kPasses{4, 1};
     bool m_bSoftwareVP = false;
+    bool m_bPassesNeedSoftwareVP = false;
 };

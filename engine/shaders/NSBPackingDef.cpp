@@ -116,7 +116,8 @@ bool NSBPackingDef::LoadBinary(NiBinaryStream& stream) {
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t words[7] = {};
-        if (!stream.ReadValues(words, 7)) {
+        if (!stream.ReadValues(words, 7) || words[0] >= kMaxStreams ||
+            words[1] >= kMaxRegisters || words[6] > kMaxUsageIndex) {
             return false;
         }
         m_kEntries.push_back(

@@ -25,6 +25,12 @@ public:
         std::uint32_t m_uiUsageIndex = 0;
     };
 
+    // What a Direct3D 9 device offers a vertex layout: 16 streams, 16 program input
+    // registers, and indexes 0 to 15 of a usage.
+    static constexpr std::uint32_t kMaxStreams = 16;
+    static constexpr std::uint32_t kMaxRegisters = 16;
+    static constexpr std::uint32_t kMaxUsageIndex = 15;
+
     explicit NSBPackingDef(const char* name = nullptr) { SetName(name); }
 
     const char* GetName() const { return m_kName.Get(); }
@@ -47,6 +53,8 @@ public:
     NiD3DShaderDeclaration* GetShaderDeclaration(NiDX9Renderer* renderer) const;
 
     bool SaveBinary(NiBinaryStream& stream) const;
+    // False also for an entry whose stream, register or usage index the device does not
+    // offer.
     bool LoadBinary(NiBinaryStream& stream);
 
 private:

@@ -87,6 +87,9 @@ void NSBPass::SetVertexShaderTarget(const char* target) {
 }
 
 NSBTextureStage* NSBPass::GetStage(std::uint32_t index, bool create) {
+    if (index >= kMaxStages) {
+        return nullptr;
+    }
     if (NSBTextureStage* stage = m_kStages.GetAt(index)) {
         return stage;
     }
@@ -180,15 +183,17 @@ bool NSBPass::LoadBinary(NiBinaryStream& stream) {
         return false;
     }
     DeleteStages();
-    // Stages are stored at their file positions as they are read; the array grows with
-    // them, so a count the data cannot back costs nothing.
+    if (count > kMaxStages) {
+        return false;
+    }
+    // Stages are stored at their file positions as they are read.
     for (std::uint32_t i = 0; i < count; ++i) {
         auto* stage = new NSBTextureStage;
         if (i >= m_kStages.GetAllocatedSize()) {
-            m_kStages.SetAllocatedSize(i < 8 ? 8 : i * 2);
+            m_kStages.SetAllocatedSize(i < 8 ? 8 : kMaxStages);
         }
         m_kStages.SetAt(i, stage);
-        if (!stage->LoadBinary(stream)) {
+        if (!stage->LoadBinary(stream) || stage->GetStage() >= kMaxStages) {
             return false;
         }
     }

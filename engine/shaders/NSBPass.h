@@ -57,8 +57,13 @@ public:
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     void SetSoftwareVertexProcessing(bool software) { m_bSoftwareVP = software; }
 
+    // A Direct3D 9 device samples at most 16 textures in a pass (and blends in at most 8
+    // texture stages): no pass has more stages, and no stage a higher number.
+    static constexpr std::uint32_t kMaxStages = 16;
+
     // The stage at the index; with `create` every missing stage up to the index is made
-    // (numbered by its index), so the stages below the count have no gap.
+    // (numbered by its index), so the stages below the count have no gap. Null for an
+    // index of kMaxStages or more.
     NSBTextureStage* GetStage(std::uint32_t index, bool create);
     std::uint32_t GetStageCount() const { return m_kStages.GetSize(); }
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -128,7 +131,7 @@ NiShaderDesc* NSBShader::GetShaderDesc() {
         if (!implementation) {
             continue;
         }
-        const NSBHardwareRequirements& requirements = *implementation->GetRequirements();
+        const NSBHardwareRequirements requirements = implementation->GetEffectiveRequirements();
         if (i == 0) {
             description.SetBonesPerPartition(requirements.m_uiBonesPerPartition);
             description.SetBinormalTangentMethod(requirements.m_uiBinormalTangentMethod);
@@ -251,20 +254,32 @@ bool NSBShader::LoadPackingDefs(NiBinaryStream& stream) {
     if (!stream.ReadUInt32(count)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
+    // Read whole first, then put in the map from the last to the first: the map puts a
+    // new name at the head of its bucket, so the names of one bucket come out in file
+    // order, and the file saves back as it was read.
+    std::vector<std::unique_ptr<NSBPackingDef>> read;
+    bool ok = true;
+    for (std::uint32_t i = 0; ok && i < count; ++i) {
         auto definition = std::make_unique<NSBPackingDef>();
-        if (!definition->LoadBinary(stream)) {
-            return false;
+        ok = definition->LoadBinary(stream);
+        if (ok) {
+            read.push_back(std::move(definition));
         }
-        // A second definition of a name replaces the first.
-        const char* name = definition->GetName() ? definition->GetName() : "";
+    }
+    std::set<std::string> placed;
+    for (auto walk = read.rbegin(); walk != read.rend(); ++walk) {
+        const char* name = (*walk)->GetName() ? (*walk)->GetName() : "";
+        // A later definition of a name replaces an earlier one.
+        if (!placed.insert(name).second) {
+            continue;
+        }
         NSBPackingDef* previous = nullptr;
         if (m_kPackingDefs.Lookup(name, previous)) {
             delete previous;
         }
-        m_kPackingDefs.SetAt(name, definition.release());
+        m_kPackingDefs.SetAt(name, walk->release());
     }
-    return true;
+    return ok;
 }
 
 bool NSBShader::SaveImplementations(NiBinaryStream& stream) {
@@ -301,7 +316,7 @@ bool NSBShader::LoadImplementations(NiBinaryStream& stream) {
         if (!implementation->LoadBinary(stream)) {
             return false;
         }
-        AddRequirements(*implementation->GetRequirements());
+        AddRequirements(implementation->GetEffectiveRequirements());
     }
     return true;
 }

@@ -58,7 +58,7 @@ std::uint32_t NSBShader::CheckImplementation(NSBImplementation* implementation,
     if (!implementation) {
         return 0;
     }
-    const NSBHardwareRequirements& requirements = *implementation->GetRequirements();
+    const NSBHardwareRequirements requirements = implementation->GetEffectiveRequirements();
     const NSBRequiredVersions required = GetNSBRequiredVersions(requirements);
     if (requirements.m_uiPlatformFlags != 0 &&
         (requirements.m_uiPlatformFlags & caps.m_uiPlatform) == 0) {
@@ -105,7 +105,7 @@ NSBImplementation* NSBShader::GetBestImplementation(const NSBShaderCaps& caps) {
     }
     for (NSBImplementation* implementation : usable) {
         const NSBRequiredVersions required =
-            GetNSBRequiredVersions(*implementation->GetRequirements());
+            GetNSBRequiredVersions(implementation->GetEffectiveRequirements());
         const bool pixel =
             required.m_uiPS >= caps.m_uiMinPSVersion && required.m_uiPS <= caps.m_uiPSVersion;
         const bool user = required.m_uiUser >= caps.m_uiMinUserVersion &&

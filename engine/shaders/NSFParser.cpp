@@ -234,6 +234,17 @@ void NSFParser::Push(int entries) {
     }
 }
 
+std::uint32_t NSFParser::ExpectIndex(const char* what, std::uint32_t limit) {
+    const std::int32_t value = Expect(NSF_N_INT).m_iInt;
+    if (value < 0 || static_cast<std::uint32_t>(value) >= limit) {
+        char message[128];
+        std::snprintf(message, sizeof(message), "%s %d is past the %u a device offers", what,
+                      static_cast<int>(value), limit);
+        Error(message);
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 void NSFParser::Error(const char* message) {
     ++m_iErrors;
     const char* text = m_kLexer.GetTokenText().c_str();
@@ -604,7 +615,7 @@ void NSFParser::ParsePackingEntry() {
     const int token = Peek().m_iToken;
     if (token == NSF_PD_STREAM) {
         Take();
-        m_uiStream = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt);
+        m_uiStream = ExpectIndex("stream", NSBPackingDef::kMaxStreams);
         return;
     }
     if (token == NSF_PD_FIXEDFUNCTION) {
@@ -628,7 +639,7 @@ void NSFParser::ParsePackingEntry() {
         SyntaxError({NSF_PD_STREAM, NSF_PD_FIXEDFUNCTION, NSF_PDP_POSITION, NSF_PDP_EXTRADATA,
                      NSF_R_ACCOLADE, NSF_PDP_NORMAL});
     }
-    const std::uint32_t shaderRegister = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt);
+    const std::uint32_t shaderRegister = ExpectIndex("register", NSBPackingDef::kMaxRegisters);
     std::uint32_t type = 0x7FFFFFFF;
     if (AtRange(NSF_PDT_FLOAT1, NSF_PDT_FLOAT16_4)) {
         // Token order differs from the engine's numbering for the short and byte types.
@@ -644,7 +655,7 @@ void NSFParser::ParsePackingEntry() {
         tesselator = static_cast<std::uint32_t>(Take().m_iToken - NSF_PDTESS_DEFAULT);
         usage = static_cast<std::uint32_t>(ExpectRange(NSF_PDU_POSITION, NSF_PDU_SAMPLE).m_iToken -
                                            NSF_PDU_POSITION);
-        usageIndex = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt);
+        usageIndex = ExpectIndex("usage index", NSBPackingDef::kMaxUsageIndex + 1);
     }
     if (m_pkPackingDef && !m_pkPackingDef->AddPackingEntry(m_uiStream, shaderRegister, input, type,
                                                            tesselator, usage, usageIndex)) {

@@ -69,6 +69,9 @@ private:
     NSFTokenValue ExpectOneOf(TokenSet tokens);
     NSFTokenValue ExpectRange(int first, int last);
     std::string ExpectStringOrQuote();
+    // An N_INT that indexes what a device has `limit` of (stages, streams, registers);
+    // a larger one (or a negative one) is an error naming the line. The value as read.
+    std::uint32_t ExpectIndex(const char* what, std::uint32_t limit);
     [[noreturn]] void SyntaxError(TokenSet expected);
     [[noreturn]] void SyntaxErrorRange(int first, int last);
     void SyntaxErrorMessage(const std::vector<int>& expected);

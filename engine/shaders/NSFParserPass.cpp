@@ -257,7 +257,8 @@ void NSFParser::ParseProgram(bool vertex) {
 
 void NSFParser::ParseStage(bool sampler) {
     Take();
-    const std::uint32_t index = static_cast<std::uint32_t>(Expect(NSF_N_INT).m_iInt);
+    // A stage the device does not have is an error; its block is read and dropped.
+    const std::uint32_t index = ExpectIndex(sampler ? "sampler" : "stage", NSBPass::kMaxStages);
     if (At(NSF_N_STRING)) {
         Take(); // the stage name is not kept
     }

@@ -6,6 +6,7 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "data/ActorTables.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/ItemInfoTab.h"
 #include "engine/animation/NiActorManager.h"
@@ -34,6 +35,8 @@ protected:
         DemoDataRoot::Use();
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkManager = std::make_unique<CharacterManager>();
@@ -44,6 +47,7 @@ protected:
         FieldScene::Instance().ClearCharNodes();
         m_pkCache.reset();
         ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         ReleaseDataTables();
         NiAnimationShutdown();
         NiGeometryShutdown();
@@ -113,6 +117,7 @@ TEST_F(NpcViewDemoTest, EachViewKindDrawsItsPerson) {
         EXPECT_EQ(probe.GetShape().GetClassId(), c.m_ucClass);
         EXPECT_EQ(probe.GetShape().GetGender(), c.m_ucGender);
         EXPECT_EQ(probe.GetShape().GetHairColor(), c.m_ucHairColor);
+        ASSERT_NE(ActionInfoSets::GetClassSet(c.m_ucClass, c.m_ucGender), nullptr);
         EXPECT_EQ(probe.GetActionSet(), ActionInfoSets::GetClassSet(c.m_ucClass, c.m_ucGender));
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(probe.GetShape().GetItemId(kPositions[i]), NpcViewItemId(c.m_apcItems[i]))

@@ -2,9 +2,9 @@
 // the wire is read back by the server's own framing and unscrambling, and what the server
 // sends is read by the client.
 
+#include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
-#include "login/LoginInfo.h"
 #include "platform/Socket.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/app/NetTestSupport.h"
@@ -240,9 +240,18 @@ TEST_F(NetLoopbackTest, HeldBytesSurviveAServerThatStopsReading) {
 TEST_F(NetLoopbackTest, ServerTimeReachesTheGameClock) {
     Seed(0);
     g_fAppTime = 42.0f;
+    struct {
+        int m_iHour = -1, m_iMinute = -1, m_iSecond = -1;
+        float m_fNow = 0.0f;
+    } kClock;
+    GetAppServices().m_kSetGameClock = [&](std::uint8_t h, std::uint8_t m, std::uint8_t s,
+                                          float fNow) { kClock = {h, m, s, fNow}; };
     ASSERT_TRUE(m_kServer.Command("time last 2 3 4"));
-    ASSERT_TRUE(Pump([&] { return LoginInfo::Instance().m_fBaseRealTime == 42.0f; }));
-    EXPECT_EQ(LoginInfo::Instance().m_fBaseGameSeconds, 2 * 3600.0f + 3 * 60.0f + 4.0f);
+    ASSERT_TRUE(Pump([&] { return kClock.m_fNow == 42.0f; }));
+    EXPECT_EQ(kClock.m_iHour, 2);
+    EXPECT_EQ(kClock.m_iMinute, 3);
+    EXPECT_EQ(kClock.m_iSecond, 4);
+    GetAppServices() = AppServices();
     g_fAppTime = 0.0f;
 }
 

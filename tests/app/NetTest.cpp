@@ -1,14 +1,16 @@
 // The game connection and the network manager against scripted sockets.
 
+#include "app/AppServices.h"
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
-#include "login/LoginInfo.h"
 #include "tests/app/FakeSocket.h"
 #include "tests/app/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,20 +76,21 @@ TEST_F(NetTest, DepartmentTwoMessagesTakenOrPassedOn) {
 }
 
 TEST_F(NetTest, ServerTimeSetsTheGameClockAndShortPayloadsAreIgnored) {
-    LoginInfo& kInfo = LoginInfo::Instance();
-    kInfo.SetGameClock(0, 0, 0, 0.0f);
+    std::vector<std::string> kClockCalls;
+    GetAppServices().m_kSetGameClock = [&](std::uint8_t h, std::uint8_t m, std::uint8_t s,
+                                          float fNow) {
+        kClockCalls.push_back(std::to_string(h) + ":" + std::to_string(m) + ":" +
+                              std::to_string(s) + "@" + std::to_string(static_cast<int>(fNow)));
+    };
     g_fAppTime = 100.0f;
     Script().Queue({0x03, 0x0E, 0x08, 0x01}); // 2/14 with one byte only
     m_spNet->ProcessPackets(&m_kHandler, 100);
-    EXPECT_EQ(kInfo.m_fBaseGameSeconds, 0.0f);
+    EXPECT_TRUE(kClockCalls.empty());
     Script().Queue({0x05, 0x0E, 0x08, 1, 30, 15});
     m_spNet->ProcessPackets(&m_kHandler, 100);
-    EXPECT_EQ(kInfo.m_ucHour, 1);
-    EXPECT_EQ(kInfo.m_ucMinute, 30);
-    EXPECT_EQ(kInfo.m_ucSecond, 15);
-    EXPECT_EQ(kInfo.m_fBaseGameSeconds, 5415.0f);
-    EXPECT_EQ(kInfo.m_fBaseRealTime, 100.0f);
+    EXPECT_EQ(kClockCalls, std::vector<std::string>{"1:30:15@100"});
     EXPECT_TRUE(m_kHandler.kPackets.empty());
+    GetAppServices() = AppServices();
 }
 
 TEST_F(NetTest, IdleTenSecondsAfterTheLastKeepAlive) {

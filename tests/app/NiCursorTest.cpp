@@ -3,7 +3,6 @@
 
 #include "app/NiCursor.h"
 #include "OptionTestSupport.h"
-#include "app/MainApp.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/devices/NiDevImageConverter.h"
@@ -171,34 +170,6 @@ TEST_F(NiCursorRendererTest, DrawsOnlyWhileShownInsideAFrame) {
         GTEST_SKIP() << "this renderer does not draw screen elements yet";
     }
     EXPECT_GT(shown, before) << "shown";
-}
-
-} // namespace
-
-namespace {
-
-// The display questions of the game's set-up, answered from the renderer's adapter list.
-class RendererModesTest : public NullRendererTest {};
-
-TEST_F(RendererModesTest, AdapterModesAnswerTheDisplaySetup) {
-    std::unique_ptr<DisplayModeQuery> modes = MakeRendererDisplayModeQuery();
-    EXPECT_TRUE(modes->HasHardwareDevice());
-    EXPECT_TRUE(modes->CanRenderWindowed());
-    EXPECT_TRUE(modes->HasMode(1024, 768));
-    EXPECT_TRUE(modes->HasMode(800, 600));
-    EXPECT_FALSE(modes->HasMode(1280, 1024));
-    const std::uint32_t count = modes->FirstMultisampleCount(1024, 768);
-    EXPECT_TRUE(count == 0 || (count >= 2 && count <= 16)) << count;
-}
-
-TEST_F(RendererModesTest, NoBackEndMeansNoDevice) {
-    NiDX9Renderer::ShutdownLibrary();
-    platform::SetDirect3DBackEnd({});
-    NiDX9Renderer::StartupLibrary();
-    std::unique_ptr<DisplayModeQuery> modes = MakeRendererDisplayModeQuery();
-    EXPECT_FALSE(modes->HasHardwareDevice());
-    EXPECT_FALSE(modes->HasMode(1024, 768));
-    EXPECT_EQ(modes->FirstMultisampleCount(1024, 768), 0u);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The engine options of "./cmdline.txt" (or the command line) applied by the entry.
 
-#include "app/MainApp.h"
 #include "app/NiAppCommandLine.h"
 #include "client/ProcessEntry.h"
 #include "engine/core/NiSystem.h"
+#include "gameapp/MainApp.h"
 
 #include <gtest/gtest.h>
 

@@ -18,19 +18,32 @@
 #include "data/DataServices.h"
 #include "effects/DirectionControllers.h"
 #include "effects/SoundMgr.h"
-#include "effects/WorldConfigList.h"
+#include "engine/core/NiLight.h"
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "game/RequestFrame.h"
+#include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
 #include "login/ZoneCharMessages.h"
-#include "ui/AbstateIcon.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
+#include "ui/UIUtil.h"
+#include "ui/UiServices.h"
+#include "ui/WindowEffect.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutRecord.h"
+#include "windows/character/ToolTipWin.h"
+#include "world/CWorldConfig.h"
+#include "world/FieldScene.h"
+#include "world/WorldConfigList.h"
 
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -49,6 +62,24 @@ struct HookSlot {
     const char* m_pcWaitsFor = nullptr;
 };
 
+// A configuration class whose "Enable" is a float.
+class HookTestTuning : public CRTTIClass<HookTestTuning, CBaseObject> {
+public:
+    static const CRTTIClassDesc* ms_pkClassDesc;
+    HookTestTuning() {
+        if (!ms_pkClassDesc) {
+            ms_pkClassDesc = CRTTIClassDesc::Make(
+                "class HookTestTuning", CBaseObject::ms_pkClassDesc, [](CRTTIClassDesc& desc) {
+                    desc.AddProperty("Enable", &HookTestTuning::Get, &HookTestTuning::Set);
+                });
+        }
+    }
+    float Get() const { return m_fEnable; }
+    void Set(float value) { m_fEnable = value; }
+    float m_fEnable = 0.5f;
+};
+const CRTTIClassDesc* HookTestTuning::ms_pkClassDesc = nullptr;
+
 // The number of slots of a table made only of function slots.
 template <class Table> constexpr std::size_t HookSlotCount() {
     static_assert(sizeof(Table) % sizeof(std::function<void()>) == 0,
@@ -61,6 +92,9 @@ std::vector<HookSlot> HookSlots() {
     using enum HookState;
     const AppServices& app = GetAppServices();
     const DataServices& data = GetDataServices();
+    const UiServices& ui = GetUiServices();
+    const LoginServices& login = GetLoginServices();
+    const GameServices& game = GetGameServices();
     const Char::Services& character = Char::GetServices();
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
@@ -72,6 +106,7 @@ std::vector<HookSlot> HookSlots() {
         {"AppServices", "PlayStaticSound", Installed, bool(app.m_kPlayStaticSound)},
         {"AppServices", "ReportKeyMap", Installed, bool(app.m_kReportKeyMap)},
         {"AppServices", "ReportGameOptions", Installed, bool(app.m_kReportGameOptions)},
+        {"AppServices", "SetGameClock", Installed, bool(app.m_kSetGameClock)},
 
         {"DataServices", "PlayGenderVoice", Installed, bool(data.m_kPlayGenderVoice)},
         {"DataServices", "PlayInterfaceSound", Installed, bool(data.m_kPlayInterfaceSound)},
@@ -90,6 +125,31 @@ std::vector<HookSlot> HookSlots() {
          "GameFrameWork::ShowPlayGuideStep"},
         {"DataServices", "SpendFreeStatPoints", Waiting, bool(data.m_kSpendFreeStatPoints),
          "StatPointReqTask"},
+        {"DataServices", "SetMainCharacterMaxHP", Installed, bool(data.m_kSetMainCharacterMaxHP)},
+        {"DataServices", "IsMainCharacterInArea", Installed, bool(data.m_kIsMainCharacterInArea)},
+        {"DataServices", "LoadClassActionSets", Installed, bool(data.m_kLoadClassActionSets)},
+
+        {"UiServices", "IsMarketSearchRecent", Installed, bool(ui.m_kIsMarketSearchRecent)},
+        {"UiServices", "SetEscapeToGame", Installed, bool(ui.m_kSetEscapeToGame)},
+        {"UiServices", "SendAbStateRequest", Installed, bool(ui.m_kSendAbStateRequest)},
+        {"UiServices", "ShowSystemMessage", Installed, bool(ui.m_kShowSystemMessage)},
+        {"UiServices", "StartControllers", Installed, bool(ui.m_kStartControllers)},
+        {"UiServices", "MakeWindowEffect", Installed, bool(ui.m_kMakeWindowEffect)},
+
+        {"LoginServices", "AppModeName", Installed, bool(login.m_kAppModeName)},
+        {"LoginServices", "MakeSharedToolTip", Installed, bool(login.m_kMakeSharedToolTip)},
+        {"LoginServices", "DestroySharedToolTip", Installed, bool(login.m_kDestroySharedToolTip)},
+        {"LoginServices", "ClearShortCuts", Installed, bool(login.m_kClearShortCuts)},
+        {"LoginServices", "LoadShortCuts", Installed, bool(login.m_kLoadShortCuts)},
+        {"LoginServices", "LoadShortCutList", Installed, bool(login.m_kLoadShortCutList)},
+        {"LoginServices", "ResolveItemShortCuts", Installed, bool(login.m_kResolveItemShortCuts)},
+
+        {"GameServices", "IsApplicationActive", Installed, bool(game.m_kIsApplicationActive)},
+        {"GameServices", "TakeScreenshotOfWindow", Installed,
+         bool(game.m_kTakeScreenshotOfWindow)},
+        {"GameServices", "SendShortCutChanges", Installed, bool(game.m_kSendShortCutChanges)},
+        {"GameServices", "RemoveInvalidSkillShortCuts", Installed,
+         bool(game.m_kRemoveInvalidSkillShortCuts)},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
@@ -131,9 +191,6 @@ std::vector<HookSlot> HookSlots() {
         {"ItemIcon", "SetTooltipItem", Waiting, bool(ItemIcon::ms_kSetTooltipItem), "ItemInfoWin"},
         {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
          "GameFrameWork's show-basic-information flag"},
-        // Unset, the registered game framework takes the request and the refusal text.
-        {"AbstateIcon", "SendAbStateRequest", Default, bool(AbstateIcon::ms_kSendAbStateRequest)},
-        {"AbstateIcon", "ShowSystemMessage", Default, bool(AbstateIcon::ms_kShowSystemMessage)},
         {"ScreenAspect", "Source", Installed, ScreenAspect::HasSource()},
         {"RequestFrame", "MiniHouseQuery", Waiting, RequestFrame::HasMiniHouseQuery(),
          "FieldScene's mini-house room"},
@@ -151,6 +208,9 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     }
     EXPECT_EQ(listed["AppServices"], HookSlotCount<AppServices>());
     EXPECT_EQ(listed["DataServices"], HookSlotCount<DataServices>());
+    EXPECT_EQ(listed["UiServices"], HookSlotCount<UiServices>());
+    EXPECT_EQ(listed["LoginServices"], HookSlotCount<LoginServices>());
+    EXPECT_EQ(listed["GameServices"], HookSlotCount<GameServices>());
     EXPECT_EQ(listed["Char::Services"], HookSlotCount<Char::Services>());
     EXPECT_EQ(listed["MainChar::Hooks"], HookSlotCount<MainChar::Hooks>());
     EXPECT_EQ(listed["AttackSequenceManager::Hooks"],
@@ -189,13 +249,34 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_TRUE(app.m_kSetGammaRamp(ramp));
         EXPECT_EQ(m_spDeviceLog->Matching("SetGammaRamp(0, 0x0)").size(), gammaCalls + 1);
 
-        CWorldConfig* world = GetWorldConfigList()->Find("WorldSetting");
+        // The field scene's world settings, bound to a node and a light: the hook switches
+        // the light through the reflected property, by exact names and boolean type only.
+        CWorldConfig* world = FieldScene::Instance().GetWorldConfig();
         ASSERT_NE(world, nullptr);
-        bool value = false;
+        EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), world);
         EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", true));
-        EXPECT_TRUE(world->GetBool("Ground_DL_Enable", value) && value);
-        EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "NoSuchProperty", true));
-        EXPECT_FALSE(app.m_kSetWorldConfigBool("NoSuchObject", "Enable", true));
+        EXPECT_FALSE(world->GetGroundLightEnabled()) << "no light bound yet";
+        NiNodePtr node = new NiNode;
+        NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
+        world->SetNodeAndLight(node, light);
+        EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", true));
+        EXPECT_TRUE(world->GetGroundLightEnabled());
+        EXPECT_TRUE(light->GetSwitchState());
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "NoSuchProperty", false));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("WorldSetting", "ground_dl_enable", false));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("worldsetting", "Ground_DL_Enable", false));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("NoSuchObject", "Enable", false));
+        EXPECT_TRUE(light->GetSwitchState());
+        HookTestTuning tuning;
+        tuning.SetName("HookTestTuning");
+        ASSERT_TRUE(GetWorldConfigList()->Add(&tuning));
+        EXPECT_FALSE(app.m_kSetWorldConfigBool("HookTestTuning", "Enable", true))
+            << "a float property is not set as a boolean";
+        EXPECT_FLOAT_EQ(tuning.m_fEnable, 0.5f);
+        GetWorldConfigList()->Remove(&tuning);
+        world->SetNodeAndLight(nullptr, nullptr);
+        node->DetachChild(light);
+        light->RemoveAffectedNode(node);
 
         // The outline switch reaches the actors' shading (off is always granted).
         app.m_kSetToonOutline(false);
@@ -278,6 +359,50 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         // The login screens' cameras follow the game framework's resolution table.
         EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
         EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
+
+        // The server's time of day sets the login information's game clock.
+        app.m_kSetGameClock(1, 30, 15, 100.0f);
+        EXPECT_EQ(LoginInfo::Instance().m_fBaseGameSeconds, 5415.0f);
+        EXPECT_EQ(LoginInfo::Instance().m_fBaseRealTime, 100.0f);
+
+        // The account store reaches the main character; the area test stands on it.
+        data.m_kSetMainCharacterMaxHP(1234);
+        EXPECT_EQ(g_pkMainChar->GetMaxHP(), 1234u);
+        EXPECT_EQ(data.m_kIsMainCharacterInArea("NoSuchArea"), std::optional<bool>(false));
+        EXPECT_TRUE(data.m_kLoadClassActionSets());
+
+        // The windows reach the registered game framework, the world and the effects.
+        const UiServices& ui = GetUiServices();
+        GameFrameWork* game = GameFrameWork::Find();
+        ASSERT_NE(game, nullptr);
+        ui.m_kSetEscapeToGame(true);
+        EXPECT_TRUE(game->IsEscapeToGame());
+        ui.m_kSetEscapeToGame(false);
+        EXPECT_FALSE(game->IsEscapeToGame());
+        EXPECT_EQ(ui.m_kIsMarketSearchRecent(g_fAppTime), game->IsMarketSearchRecent(g_fAppTime));
+        NiNodePtr controlled = new NiNode;
+        EXPECT_EQ(ui.m_kStartControllers(controlled, 5.0f), 0.0f) << "nothing to run";
+        EXPECT_EQ(ui.m_kMakeWindowEffect("NoSuchEffect"), nullptr);
+
+        // The login screens reach the game application, the shared tooltip window and the
+        // shortcut model.
+        const LoginServices& login = GetLoginServices();
+        EXPECT_EQ(login.m_kAppModeName(), GetMainApp()->GetAppModeName());
+        RkWin* tooltip = login.m_kMakeSharedToolTip();
+        EXPECT_NE(NiDynamicCast<ToolTipWin>(tooltip), nullptr);
+        EXPECT_EQ(GetSharedTooltipWin(), tooltip);
+        login.m_kDestroySharedToolTip();
+        EXPECT_EQ(GetSharedTooltipWin(), nullptr);
+        ShortCutMgr* shortcuts = ShortCutMgr::GetInstance();
+        ASSERT_NE(shortcuts, nullptr);
+        const std::vector<ShortCutRecord> records = {{40, ShortCutRecord::kCodeInvPos, 7}};
+        login.m_kLoadShortCutList(ShortCutWire::WriteListBody(records));
+        EXPECT_NE(shortcuts->GetShortCut(40), nullptr);
+        login.m_kClearShortCuts();
+        EXPECT_EQ(shortcuts->GetShortCut(40), nullptr);
+
+        // The game framework reaches the game application.
+        EXPECT_EQ(GetGameServices().m_kIsApplicationActive(), GetMainApp()->IsActive());
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

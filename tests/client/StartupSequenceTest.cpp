@@ -7,16 +7,18 @@
 #include "StartupTestSupport.h"
 
 #include "actors/Char.h"
-#include "app/CreateFrameWorks.h"
+#include "app/DisplayState.h"
 #include "app/RkFrameMgr.h"
 #include "app/ShaderFolder.h"
 #include "data/CDataReader.h"
-#include "effects/WorldConfigList.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+#include "gameapp/CreateFrameWorks.h"
 #include "login/AccountFrameWork.h"
 #include "platform/SingleInstance.h"
 #include "script/LuaScriptMgr.h"
+#include "world/CWorldConfig.h"
 #include "world/FieldScene.h"
+#include "world/WorldConfigList.h"
 
 #include <numeric>
 
@@ -95,11 +97,12 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
         EXPECT_FLOAT_EQ(GetToonData()->m_kLineColor.a, 0.8f);
         EXPECT_TRUE(GetToonData()->m_bLineSizeRevision);
         EXPECT_EQ(GetToonData()->m_pCamera, m_kRecord.m_pkApp->GetCamera());
-        CWorldConfig* world = GetWorldConfigList()->Find("WorldSetting");
+        // The world settings are registered by the field scene and "Default.conf" was
+        // read into them (its ground light stays off).
+        CWorldConfig* world = field.GetWorldConfig();
         ASSERT_NE(world, nullptr);
-        bool detail = true;
-        EXPECT_TRUE(world->GetBool("Ground_DL_Enable", detail));
-        EXPECT_FALSE(detail);
+        EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), world);
+        EXPECT_FALSE(world->GetGroundLightEnabled());
         EXPECT_EQ(GetLuaScriptMgr()->GetSearchPaths().size(), 5u);
         EXPECT_EQ(m_kRecord.m_pkApp->GetLoadingPicturePath(), "ResMenu\\loading\\NowLoading.TGA");
         EXPECT_EQ(m_kRecord.m_pkApp->GetLoadingBarPath(), "ResMenu\\loading\\ProgressBar.tga");
@@ -114,6 +117,7 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
     // Shut down: the toon objects are released.
     EXPECT_EQ(GetToonRegister(), nullptr);
     EXPECT_FALSE(FieldScene::Instance().IsInitialized());
+    EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), nullptr) << "unregistered";
 }
 
 struct BrokenInput {

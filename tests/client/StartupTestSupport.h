@@ -4,11 +4,11 @@
 // application reports and of the log, and the process entry run with a frame limit.
 
 #include "actors/ActionInfoSet.h"
-#include "app/MainApp.h"
-#include "app/StartupWork.h"
 #include "client/ProcessEntry.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
+#include "gameapp/MainApp.h"
+#include "gameapp/StartupWork.h"
 #include "platform/D3D9Module.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/DisplayModeSource.h"

@@ -17,6 +17,7 @@
 #include "windows/character/ShortCutMgr.h"
 #include "windows/social/RaidInfo.h"
 #include "windows/social/ScreenBoardManager.h"
+#include "world/CWorldConfig.h"
 #include "world/DropItemManager.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,6 @@ TEST(StaticObjectsTest, PendingEntriesNameTheClassTheyWaitFor) {
     const std::map<std::string, std::string> expected = {
         {"guild emblem icon caches", "GuildEmblemIcon"},
         {"Lua script references", "LuaScript"},
-        {"reflected-class descriptors", "CBaseObject"},
         {"character death-event references", "ICharDeadEvent"},
         {"shortcut icon arrays", "ShortCutWin"},
         {"scene node cache", "the field scene's NIF node cache"},
@@ -105,6 +105,11 @@ TEST(StaticObjectsTest, ConstructsInOrderAndDestroysInReverse) {
     EXPECT_NE(SoundMgr::GetInstance(), nullptr);
     EXPECT_NE(RaidInfo::GetInstance(), nullptr);
     EXPECT_NE(RkWinMgr::GetInstance(), nullptr);
+    // The reflected classes' descriptors, base first: the world settings inherit from it.
+    ASSERT_NE(CBaseObject::ms_pkClassDesc, nullptr);
+    ASSERT_NE(CWorldConfig::ms_pkClassDesc, nullptr);
+    EXPECT_EQ(CWorldConfig::ms_pkClassDesc->GetBaseDesc(), CBaseObject::ms_pkClassDesc);
+    EXPECT_NE(CWorldConfig::ms_pkClassDesc->FindProperty("Ground_DL_Enable"), nullptr);
     ASSERT_NE(ITask::GetRootTask(), nullptr);
     EXPECT_EQ(ITask::GetRootTask()->GetParent(), nullptr);
     EXPECT_EQ(ITask::GetRootTask()->GetChildCount(), 0u);

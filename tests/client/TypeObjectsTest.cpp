@@ -27,7 +27,6 @@ const std::set<std::string> kWaitingClasses = {
     "RkWinScaleCtrl",
     // World and renderer classes.
     "DynaminUV",
-    "NiTextureAccumulator",
     "NiDX9Direct3DTexture",
     "NiDX9SwapChainBufferData",
     "NiDX9SwapChainDepthStencilBufferData",

@@ -1,6 +1,5 @@
 #include "data/AccountCharData.h"
 
-#include "actors/MainChar.h"
 #include "data/DataServices.h"
 #include "data/Money.h"
 
@@ -22,7 +21,6 @@ class AccountCharDataTest : public ::testing::Test {
 protected:
     void TearDown() override {
         GetDataServices() = DataServices();
-        g_pkMainChar = nullptr;
     }
     AccountCharData m_kData;
 };
@@ -140,8 +138,10 @@ TEST_F(AccountCharDataTest, LowHpShowsThePlayGuideBelowHalf) {
 }
 
 TEST_F(AccountCharDataTest, StatUpdatesByIndex) {
-    MainChar main;
-    g_pkMainChar = &main;
+    std::uint32_t mainCharMaxHp = 0;
+    GetDataServices().m_kSetMainCharacterMaxHP = [&](std::uint32_t value) {
+        mainCharMaxHp = value;
+    };
     // {index, value} lists: base values, then current values; index 30 changes nothing.
     const std::uint8_t first[] = {5, 0, 10, 0, 0, 0, 15, 20, 0, 0, 0, 16, 0xE8, 0x03, 0, 0,
                                   36, 7, 0, 0, 0, 30, 1, 0, 0, 0};
@@ -149,7 +149,7 @@ TEST_F(AccountCharDataTest, StatUpdatesByIndex) {
     EXPECT_EQ(m_kData.GetStatBase(0), 10u);
     EXPECT_EQ(m_kData.GetStatBase(15), 20u);
     EXPECT_EQ(m_kData.GetMaxHP(), 1000u);
-    EXPECT_EQ(main.GetMaxHP(), 1000u);
+    EXPECT_EQ(mainCharMaxHp, 1000u) << "the main character hears of it";
     EXPECT_EQ(m_kData.GetMaxLP(), 7u);
     const CharStatBlock before = m_kData.GetStatBlock();
     m_kData.SetStatFirstByIndex(30, 5);

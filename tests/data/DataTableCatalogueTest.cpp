@@ -3,6 +3,7 @@
 #include "actors/ActionInfoSet.h"
 #include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
+#include "data/DataServices.h"
 #include "data/DataTableRegistry.h"
 #include "data/FaceCutMsgTab.h"
 #include "data/ItemInfoTab.h"
@@ -29,6 +30,8 @@ protected:
     void SetUp() override {
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         m_pkRoot = &DemoDataRoot::Use();
         m_kPreviousSink =
             platform::SetLogSink([this](platform::LogLevel level, std::string_view line) {
@@ -41,6 +44,7 @@ protected:
         platform::SetLogSink(m_kPreviousSink);
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
     }
 
     bool Load() {

@@ -4,6 +4,7 @@
 #include "actors/CharacterManager.h"
 #include "app/AppSettings.h"
 #include "app/NetMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/ByteFields.h"
 #include "game/GameFrameWork.h"
 #include "platform/Socket.h"
@@ -109,6 +110,8 @@ protected:
         const std::vector<std::uint8_t> areas = AreaFile();
         FieldScene::Instance().GetAreaInfo().LoadFromMemory(areas.data(), areas.size());
         g_pkMainChar = &m_kPlayer;
+        // Where the main character stands comes through the client's services.
+        InstallServiceHooks();
         m_pkTriggers = m_kFramework.GetAreaTriggers();
         m_pkTriggers->Clear();
         m_pkTriggers->SetOwner(&m_kFramework);
@@ -117,6 +120,7 @@ protected:
         m_pkTriggers->Clear();
         m_pkTriggers->SetOwner(nullptr);
         g_pkMainChar = nullptr;
+        RemoveServiceHooks();
         FieldScene::Instance().GetAreaInfo().Clear();
         NetMgr::Instance().Release();
         platform::SetTcpSocketFactory(nullptr);

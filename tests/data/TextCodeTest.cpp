@@ -1,4 +1,5 @@
 #include "data/ScriptDocument.h"
+#include "data/WdTextCodeV0_2.h"
 #include "data/WdTextCodeV0_3.h"
 
 #include "platform/MessageBox.h"
@@ -48,15 +49,21 @@ TEST(WdTextCodeV0_3, WithoutClassesEverythingIsAWordCharacter) {
     EXPECT_EQ(next, 0u);
 }
 
-TEST(WdTextCodeV0_3, LoadingStopsAtByteFFAndReportsMissingFiles) {
+TEST(WdTextCodeV0_3, LoadingKeepsByteFFAndReportsMissingFiles) {
     DataTestRoot root;
     const std::string bytes = "ab\r\ncd\xFF"
-                              "ef";
+                              "ef\r";
     root.WriteBytes("ResMap/Objects.txt", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     WdTextCodeV0_3 code;
     ASSERT_TRUE(code.LoadFile("ResMap\\objects.txt"));
-    EXPECT_STREQ(code.GetText(), "ab\ncd");
-    EXPECT_EQ(code.GetLength(), 5u);
+    EXPECT_STREQ(code.GetText(), "ab\ncd\xFF"
+                                 "ef\r")
+        << "a byte 0xFF is text like any other (a lone carriage return too)";
+    EXPECT_EQ(code.GetLength(), 9u);
+    code.SetClassesEnabled(true);
+    code.SetSeparators("\n\r");
+    EXPECT_EQ(Tokens(code), (std::vector<std::string>{"ab", "cd\xFF"
+                                                            "ef"}));
 
     std::vector<std::string> boxes;
     platform::MessageBoxPresenter previous =
@@ -66,7 +73,90 @@ TEST(WdTextCodeV0_3, LoadingStopsAtByteFFAndReportsMissingFiles) {
     EXPECT_FALSE(code.LoadFile("ResMap\\Missing.txt"));
     platform::SetMessageBoxPresenter(previous);
     EXPECT_EQ(boxes, (std::vector<std::string>{"FileOpenError|ResMap\\Missing.txt"}));
-    EXPECT_STREQ(code.GetText(), "ab\ncd") << "the previous text stays";
+    EXPECT_STREQ(code.GetText(), "ab\ncd\xFF"
+                                 "ef\r")
+        << "the previous text stays";
+}
+
+TEST(WdTextCodeV0_3, MapObjectClassesAndTheReadPosition) {
+    // The map-object reader's classes: "#" and the zero character are symbols, blanks and
+    // line ends separate; a slash is then an ordinary word character.
+    WdTextCodeV0_3 code;
+    code.SetClassesEnabled(true);
+    code.SetSymbols(std::string("#\0", 2));
+    code.SetSeparators(std::string(" \n\t\r\0", 5));
+    code.SetText("a#b c//d\nlast");
+    std::vector<std::string> tokens;
+    std::string token;
+    while (code.NextToken(token)) {
+        tokens.push_back(token);
+    }
+    EXPECT_EQ(tokens, (std::vector<std::string>{"a", "#", "b", "c//d", "last"}))
+        << "the word that ends the text is kept";
+    EXPECT_EQ(code.GetPosition(), code.GetLength());
+    EXPECT_TRUE(token.empty());
+}
+
+std::vector<std::string> Tokens(WdTextCodeV0_2& code) {
+    std::vector<std::string> tokens;
+    std::string token;
+    while (code.NextToken(token)) {
+        tokens.push_back(token);
+    }
+    EXPECT_TRUE(token.empty());
+    return tokens;
+}
+
+TEST(WdTextCodeV0_2, WordsDelimitersAndComments) {
+    WdTextCodeV0_2 code;
+    code.SetDelimiters("#{}:\"");
+    struct Case {
+        const char* text;
+        std::vector<std::string> tokens;
+    };
+    const Case cases[] = {
+        {"#OneBlockWidth:4.0", {"#", "OneBlockWidth", ":", "4.0"}},
+        {"# OneBlockWidth : 4.0\n", {"#", "OneBlockWidth", ":", "4.0"}},
+        {"C:\\x_y-z.q", {"C", ":", "\\x_y-z.q"}},
+        {"a // line comment\nb /* block\n comment */ c / d", {"a", "b", "c", "d"}},
+        {"a/*/b*/c", {"a", "c"}},
+        {"open /* never closed", {"open"}},
+        {"x // to the end", {"x"}},
+        {"a+b=c", {"a", "b", "c"}},
+        {"{}\"", {"{", "}", "\""}},
+        {"", {}},
+        {"tail", {"tail"}},
+    };
+    for (const Case& c : cases) {
+        code.SetText(c.text);
+        EXPECT_EQ(Tokens(code), c.tokens) << c.text;
+    }
+    code.SetText(std::string("a\0b", 3));
+    EXPECT_EQ(Tokens(code), std::vector<std::string>{"a"}) << "the zero character ends the text";
+}
+
+TEST(WdTextCodeV0_2, PeekingDoesNotMoveAndLongWordsAreCut) {
+    WdTextCodeV0_2 code;
+    code.SetDelimiters("{:");
+    code.SetText("  { key");
+    EXPECT_EQ(code.PeekIs("{"), 0);
+    EXPECT_EQ(code.PeekIs("{"), 0) << "two peeks see the same token";
+    EXPECT_EQ(code.GetPosition(), 0u);
+    std::string token;
+    ASSERT_TRUE(code.NextToken(token));
+    EXPECT_EQ(token, "{");
+    EXPECT_EQ(code.PeekIs("KEY"), 0) << "without regard to case";
+    EXPECT_LT(code.PeekIs("a"), 0);
+    EXPECT_GT(code.PeekIs("z"), 0);
+    ASSERT_TRUE(code.NextToken(token));
+    EXPECT_NE(code.PeekIs("key"), 0) << "nothing left";
+
+    const std::string longWord(300, 'w');
+    code.SetText(longWord + " next");
+    ASSERT_TRUE(code.NextToken(token));
+    EXPECT_EQ(token, std::string(WdTextCode::kTokenCapacity, 'w'));
+    ASSERT_TRUE(code.NextToken(token));
+    EXPECT_EQ(token, "next") << "the rest of the long word is passed over";
 }
 
 TEST(ScriptDocument, QuotedValues) {

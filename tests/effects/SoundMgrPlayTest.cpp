@@ -7,6 +7,7 @@
 #include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
 #include "engine/core/NiSystem.h"
+#include "platform/Log.h"
 #include "tests/engine/devices/AudioTestSupport.h"
 
 #include <cstdlib>
@@ -127,6 +128,30 @@ TEST_F(SoundMgrPlayTest, AMissingTrackLeavesTheMusicIdle) {
     m_kSound.Update(NiGetElapsedSeconds());
     EXPECT_EQ(m_kSound.GetBgmGroup()->GetState(), SoundGroupBgm::IDLE);
     EXPECT_FALSE(m_kSound.GetBgmGroup()->IsPlaying());
+}
+
+// Screens stop and start their music every frame while it does not play (no sound
+// device): the log names a track once per change, not once per frame.
+TEST_F(SoundMgrPlayTest, TheLogNamesEachTrackOncePerChange) {
+    std::vector<std::string> kLogged;
+    platform::LogSink kOld = platform::SetLogSink([&](platform::LogLevel, std::string_view text) {
+        if (text.starts_with("music: ")) {
+            kLogged.emplace_back(text);
+        }
+    });
+    ASSERT_TRUE(m_kSound.Init());
+    m_kSound.SetEnabled(false);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_kSound.StopBgm();
+        m_kSound.PlayBgm("X_Rou.mp3");
+    }
+    m_kSound.PlayBgm("Other.mp3");
+    m_kSound.StopBgm();
+    m_kSound.PlayBgm("X_Rou.mp3");
+    platform::SetLogSink(std::move(kOld));
+    const std::vector<std::string> kExpected = {"music: X_Rou.mp3", "music: Other.mp3",
+                                                "music: X_Rou.mp3"};
+    EXPECT_EQ(kLogged, kExpected);
 }
 
 TEST_F(SoundMgrPlayTest, DisabledMusicKeepsTheNameAndIgnoresItLater) {

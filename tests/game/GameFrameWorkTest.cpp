@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -465,6 +466,12 @@ TEST_F(GameFrameWorkTest, FrameTicksTheTimersAndStopDropsThem) {
     frame.Stop();
     EXPECT_FALSE(later.IsArmed()) << "leaving the game drops the timers";
     EXPECT_EQ(later.m_iFired, 0);
+}
+
+// The abnormal-state request of the state icons' menu.
+TEST(GameFrameWorkAbStateRequest, TheRequestIsOpcode9300AndTheKey) {
+    EXPECT_EQ(GameFrameWork::BuildAbStateRequest(0x1234),
+              (std::array<std::uint8_t, 4>{0x54, 0x24, 0x34, 0x12}));
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // session-result flag and lost connections; and the answers of the screen to server
 // messages it gets without a server behind them.
 
-#include "app/MainApp.h"
+#include "login/AccountFrameWork.h"
+#include "app/DisplayState.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
@@ -15,14 +16,13 @@
 #include "data/TextData.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiNode.h"
-#include "engine/geometry/NiTriBasedGeom.h"
-#include "engine/geometry/NiTriShapeData.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
-#include "login/AccountFrameWork.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriShapeData.h"
 #include "login/LoginInfo.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
@@ -33,8 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>

@@ -5,6 +5,8 @@
 #include "login/AccountFrameWork.h"
 #include "login/AccountWin.h"
 #include "login/LoginInfo.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/VirtualKeys.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "app/ScrambledListFile.h"
 #include "ui/EditWin.h"
@@ -101,6 +103,46 @@ TEST_F(AccountWinTest, EnterAndTabMoveTheFocusAndEnterLogsInWhenBothAreFilled) {
         EXPECT_EQ(m_kScreen.m_kLogins, c.m_kLogins);
         EXPECT_EQ(m_kMgr.GetModal(), nullptr); // Enter never shows the error box
     }
+}
+
+// Typed as a player does: Tab moves the focus to the password box a few request passes
+// after its release, and the characters typed on at once, between those passes, all land
+// in the password box; none stays in the name box or is lost.
+TEST_F(AccountWinTest, CharactersTypedRightAfterTabReachThePasswordBox) {
+    using namespace platform;
+    const auto pump = [] {
+        WindowMessage message;
+        while (PeekWindowMessage(message)) {
+            DispatchToKeyboardFocus(message);
+        }
+    };
+    const auto post = [](std::uint32_t uiMessage, std::uintptr_t key) {
+        PostWindowMessage(nullptr, uiMessage, key, 0);
+    };
+    ClearWindowMessages();
+    m_pkWin->OnOpen();
+    for (char c : std::string("user")) {
+        post(WM_CHAR, static_cast<std::uint8_t>(c));
+    }
+    post(WM_KEYDOWN, VK_TAB);
+    post(WM_CHAR, '\t');
+    post(WM_KEYUP, VK_TAB);
+    post(WM_CHAR, 'p');
+    pump();
+    for (char c : std::string("w!x")) {
+        m_kMgr.ProcessRequests();
+        post(WM_CHAR, static_cast<std::uint8_t>(c));
+        pump();
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        m_kMgr.ProcessRequests();
+        EndKeyboardFrame();
+        pump();
+    }
+    EXPECT_EQ(m_pkWin->GetFocus(), 2);
+    EXPECT_STREQ(m_pkWin->GetNameBox()->GetText(), "user");
+    EXPECT_STREQ(m_pkWin->GetPasswordBox()->GetText(), "pw!x");
+    ClearWindowMessages();
 }
 
 TEST_F(AccountWinTest, LoginButtonChecksTheInputAndTheBoxFocusesTheFieldInError) {

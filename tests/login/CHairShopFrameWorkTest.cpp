@@ -4,6 +4,7 @@
 // the coupon list and to the looks change, reset, leaving, and the character list that
 // ends the visit.
 
+#include "login/CHairShopFrameWork.h"
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
@@ -12,6 +13,7 @@
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -20,14 +22,14 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/geometry/NiGeometryLibrary.h"
-#include "login/CHairShopFrameWork.h"
 #include "login/HairShopMessages.h"
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
-#include "tests/login/LoginToonTestSupport.h"
-#include "tests/support/TestDataRoot.h"
 #include "tests/data/DemoDataRoot.h"
+#include "tests/login/LoginToonTestSupport.h"
+#include "tests/login/PreviewFacingTestSupport.h"
+#include "tests/support/TestDataRoot.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,8 @@ protected:
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
         DemoDataRoot::Use();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
@@ -84,6 +88,7 @@ protected:
         m_pkCache.reset();
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         NiGeometryShutdown();
         NiAnimationShutdown();
         NiMainShutdown();
@@ -117,6 +122,8 @@ TEST_F(CHairShopFrameWorkTest, StartingShowsTheOwnedLooksOnAPreviewInTheRoom) {
     ASSERT_NE(m_kFrame.GetPreviewActor(), nullptr);
     EXPECT_EQ(m_kFrame.GetPreviewActor()->GetRootNode()->GetParent(), m_kFrame.GetAnchor());
     EXPECT_FLOAT_EQ(m_kFrame.GetAnchor()->GetScale(), 1.5f);
+    ExpectPreviewFacesTheCamera(m_kFrame.GetPreviewActor()->GetRootNode(), m_kFrame.GetAnchor(),
+                                m_kFrame.GetCamera());
     EXPECT_TRUE(m_kFrame.IsRunning());
     const std::array<std::uint8_t, 4> kOwned = {1 << 2 | 0x80, 0, 0, 0};
     EXPECT_EQ(m_kFrame.GetPreviewLooks(), kOwned);
@@ -374,3 +381,4 @@ TEST_F(CHairShopServerTest, CouponsPurchaseAndLeavingGoThroughTheWorldManager) {
 }
 
 } // namespace
+

@@ -7,14 +7,16 @@
 // left unanswered; the lost connection.
 
 #include "login/CharCreateFrameWork.h"
+#include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
 #include "actors/CharacterManager.h"
-#include "app/FontSlots.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
@@ -31,14 +33,17 @@
 #include "login/CharCreateInfoWin.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/login/LoginServerTestSupport.h"
 #include "tests/login/LoginToonTestSupport.h"
+#include "tests/login/PreviewFacingTestSupport.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/FontSlots.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFrame.h"
@@ -85,12 +90,16 @@ protected:
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         const std::string kDemoRoot = DemoDataRoot::Use().Root().string();
         ReleaseDataTables();
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         ASSERT_TRUE(LoadDataTables([](int) {}));
         ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
         SetGameFace("verdana");
         ASSERT_TRUE(m_kWinMgr.Init());
+        // The shared tooltip window comes through the client's services.
+        InstallLoginServiceHooks();
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
         LoginInfo::Instance() = LoginInfo();
@@ -129,9 +138,12 @@ protected:
         m_kServer.Stop();
         NetMgr::Instance().Release();
         m_kWinMgr.Shutdown();
+        GetLoginServices() = LoginServices();
         m_pkChars.reset();
         m_pkCache.reset();
         ReleaseDataTables();
+        ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         ResetFontSlots();
         LoginInfo::Instance() = LoginInfo();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
@@ -183,6 +195,8 @@ TEST_F(CharCreateFrameWorkTest, StartShowsTheRoomThePreviewAndTheWindows) {
     EXPECT_STREQ(pkAnchor->GetName(), "Avatar01");
     EXPECT_FLOAT_EQ(pkAnchor->GetScale(), 1.5f);
     EXPECT_EQ(m_pkFrame->GetAvatar()->GetRootNode()->GetParent(), pkAnchor);
+    ExpectPreviewFacesTheCamera(m_pkFrame->GetAvatar()->GetRootNode(), pkAnchor,
+                                m_pkFrame->GetCamera());
     // Class 1, gender bit set, the first hair style, colour and face 0.
     EXPECT_EQ(m_pkFrame->GetShape(), (CharCreate::ShapeBytes{0x85, 0, 0, 0}));
     EXPECT_EQ(m_pkFrame->GetSlot(), -1);

@@ -4,6 +4,7 @@
 // screen handles them (refusals, deletions, renames, the way back, the option blocks and
 // the zone login's marks).
 
+#include "login/CharSelectFrameWork.h"
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/Avatar.h"
@@ -14,6 +15,7 @@
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
@@ -29,9 +31,9 @@
 #include "login/AccountFrameWork.h"
 #include "login/ChangeNameWin.h"
 #include "login/CharOptionStore.h"
-#include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "tests/login/CharSelectTestSupport.h"
@@ -82,11 +84,14 @@ protected:
             ASSERT_TRUE(kAccount.AddCharSlot(kRecord));
         }
         ZoneLoginNetFrameWork::ClearMarks();
+        // The shortcut model is reached through the client's services.
+        InstallLoginServiceHooks();
     }
     void TearDown() override {
         if (m_kFrame.IsRunning()) {
             m_kFrame.Stop();
         }
+        GetLoginServices() = LoginServices();
         NetMgr::Instance().Release();
         m_pkWorld.reset();
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);

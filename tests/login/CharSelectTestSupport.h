@@ -8,6 +8,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "data/DataFileCheckList.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
@@ -35,6 +36,8 @@ public:
         // The tables register their digests afresh (a test before may have left its own).
         DataFileCheckList::Instance().Reset();
         std::string kError;
+        // The class action sets load at their step, as the client installs it.
+        GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         m_bReady = WriteDemoData(kData.Root().string(), {}, kError) &&
                    LoadDataTables([](int) {}) && TextData::Load("ResSystem\\TextData.zrn") &&
                    TextData2::Load("ResSystem\\TextData2.zrn") &&
@@ -50,6 +53,7 @@ public:
         TextData2::ReleaseInstance();
         TextData3::ReleaseInstance();
         ActionInfoSets::ReleaseAll();
+        GetDataServices().m_kLoadClassActionSets = nullptr;
         DataFileCheckList::Instance().Reset();
         NiCollisionShutdown();
         NiAnimationShutdown();

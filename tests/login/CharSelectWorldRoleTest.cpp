@@ -15,6 +15,7 @@
 #include "actors/CharacterManager.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "data/CQuest.h"
@@ -31,6 +32,7 @@
 #include "login/CharSelectFrameWork.h"
 #include "login/CharSelectMessages.h"
 #include "login/LoginInfo.h"
+#include "login/LoginServices.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
@@ -82,6 +84,8 @@ protected:
         Mgr().Init();
         ZoneLoginNetFrameWork::ClearMarks();
         CharSelectFrameWork::ClearLastBoxText();
+        // The shortcut model is reached through the client's services.
+        InstallLoginServiceHooks();
         m_kData.WriteText("accounts.txt", "account tester " + ComputeMD5Hex("pw", 2) +
                                               "\nworld 3 Lodestar 6\n"
                                               "char tester 0 Alpha 12 Rou 1 1\n"
@@ -118,6 +122,7 @@ protected:
         AccountCharData::Instance().SetCharSlots(nullptr, 0, 0);
         AccountCharData::Instance().SetSelectedSlot(AccountCharData::kNoSlot);
         CharSelectFrameWork::ms_bPosePending = false;
+        GetLoginServices() = LoginServices();
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     // Runs the manager's frames until the condition holds (at most ten seconds).

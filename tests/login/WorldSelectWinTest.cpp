@@ -4,13 +4,13 @@
 // resolution label, window mode, apply and revert. The account screen behind them records
 // what the windows ask of it instead of talking to a server.
 
-#include "app/MainApp.h"
+#include "login/WorldSelectWin.h"
+#include "app/DisplayState.h"
 #include "app/OptionFiles.h"
 #include "engine/geometry/NiScreenElementsData.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/WorldSelectFiles.h"
-#include "login/WorldSelectWin.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/demodata/DemoTables.h"
 #include "ui/ColumnBut.h"

@@ -1,6 +1,6 @@
 // HLSL programs through glslang and SPIRV-Cross: our own vs/ps 2.0 fixtures, the
 // registers their constants get, the renaming and rewrites of the translation, the D3DX
-// shapes on top, and the in-process libraries checked against the command-line tools.
+// shapes on top, and the libraries checked against the command-line tools.
 
 #include "platform/D3D9NullDevice.h"
 #include "platform/D3DXShader.h"
@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "platform/ShaderConstantTable.h"
 #include "platform/ShaderTranslator.h"
+#include "platform/ShaderTranslatorProcess.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,23 @@ TEST(HlslCompilerTest, AProgramThatCrashesTheFrontEndFailsToCompile) {
     EXPECT_TRUE(tokens.empty());
     EXPECT_FALSE(errors.empty());
     EXPECT_FALSE(Compiled(kHlslPixelFixture, "ps_2_0").empty());
+}
+
+// The front end runs only in the shader translator: with none to start, a compile fails
+// with the reason; with it back, the same program compiles.
+TEST(HlslCompilerTest, WithoutTheShaderTranslatorACompileFailsWithTheReason) {
+    platform::ShaderTranslatorProcess& translator = platform::ShaderTranslatorProcess::Instance();
+    const std::size_t size = std::strlen(kHlslPixelFixture);
+    std::vector<std::uint32_t> spirv;
+    std::string errors;
+    translator.SetProgramPath("/nonexistent/shader_translator");
+    EXPECT_FALSE(platform::CompileHlslToSpirv(kHlslPixelFixture, size, "main", false, spirv, errors));
+    EXPECT_NE(errors.find("cannot be started"), std::string::npos) << errors;
+    EXPECT_TRUE(spirv.empty());
+    translator.SetProgramPath({});
+    EXPECT_TRUE(platform::CompileHlslToSpirv(kHlslPixelFixture, size, "main", false, spirv, errors))
+        << errors;
+    EXPECT_FALSE(spirv.empty());
 }
 
 // glslangValidator and spirv-cross, run on the fixture with the settings the library

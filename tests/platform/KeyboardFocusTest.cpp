@@ -215,3 +215,53 @@ TEST_F(KeyboardFocusTest, SdlTextInputAndClipboardFollowUnderTheVideoPart) {
 }
 
 } // namespace
+
+// After a submit key the keyboard is being handed to another box: what is typed
+// meanwhile is kept and reaches the box that takes the focus, in order, through the
+// message queue; without a taker it goes back to the queue after a few frames, for the
+// main window.
+TEST_F(KeyboardFocusTest, KeysTypedDuringAHandOverReachTheNextFocusedWindow) {
+    const auto pump = [] {
+        std::vector<std::uint32_t> mainWindow;
+        WindowMessage message;
+        while (PeekWindowMessage(message)) {
+            if (!DispatchToKeyboardFocus(message)) {
+                mainWindow.push_back(static_cast<std::uint32_t>(message.m_uiWParam));
+            }
+        }
+        return mainWindow;
+    };
+    ClearWindowMessages();
+    SetKeyboardFocus(&m_kFirst);
+    BeginKeyboardHandOver();
+    EXPECT_TRUE(DispatchToKeyboardFocus(FocusMessage(WM_CHAR, 'a')));
+    SetKeyboardFocus(nullptr); // the old box lets go
+    EXPECT_TRUE(DispatchToKeyboardFocus(FocusMessage(WM_CHAR, 'b')));
+    EndKeyboardFrame();
+    m_kLog.clear();
+    SetKeyboardFocus(&m_kSecond);
+    EXPECT_FALSE(IsKeyboardHandOverPending());
+    EXPECT_TRUE(pump().empty());
+    const std::vector<std::string> expected = {FocusEntry("second", WM_SETFOCUS),
+                                               FocusEntry("second", WM_CHAR) + "/97",
+                                               FocusEntry("second", WM_CHAR) + "/98"};
+    EXPECT_EQ(m_kLog, expected);
+
+    // Nobody takes the keyboard: the kept keys go to the main window after the frames.
+    SetKeyboardFocus(nullptr);
+    BeginKeyboardHandOver();
+    EXPECT_TRUE(DispatchToKeyboardFocus(FocusMessage(WM_CHAR, 'c')));
+    for (int frame = 1; frame < kHandOverFrames; ++frame) {
+        EndKeyboardFrame();
+        EXPECT_TRUE(pump().empty()) << "frame " << frame;
+    }
+    EndKeyboardFrame();
+    EXPECT_EQ(pump(), std::vector<std::uint32_t>{'c'});
+
+    // Deactivation ends it at once.
+    BeginKeyboardHandOver();
+    EXPECT_TRUE(DispatchToKeyboardFocus(FocusMessage(WM_CHAR, 'd')));
+    DispatchToKeyboardFocus(FocusMessage(WM_ACTIVATE, WA_INACTIVE));
+    EXPECT_FALSE(IsKeyboardHandOverPending());
+    EXPECT_EQ(pump(), std::vector<std::uint32_t>{'d'});
+}

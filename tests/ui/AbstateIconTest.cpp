@@ -3,10 +3,10 @@
 
 #include "ui/AbstateIcon.h"
 
-#include "game/GameFrameWork.h"
 #include "tests/ui/IconTestSupport.h"
 #include "ui/ActionIcon.h"
 #include "ui/PopupMenu.h"
+#include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,13 @@ class AbstateIconTest : public IconTest {
 protected:
     void SetUp() override {
         IconTest::SetUp();
-        AbstateIcon::ms_kSendAbStateRequest = [this](std::uint16_t usKey) {
+        GetUiServices().m_kSendAbStateRequest = [this](std::uint16_t usKey) {
             m_kSent.push_back(usKey);
-            return true;
         };
-        AbstateIcon::ms_kShowSystemMessage = [this](const char*) {
-            ++m_iSystemMessages;
-            return true;
-        };
+        GetUiServices().m_kShowSystemMessage = [this](const char*) { ++m_iSystemMessages; };
     }
     void TearDown() override {
-        AbstateIcon::ms_kSendAbStateRequest = nullptr;
-        AbstateIcon::ms_kShowSystemMessage = nullptr;
+        GetUiServices() = UiServices();
         IconTest::TearDown();
     }
     AbstateIcon* MakeIcon(bool bMenu) {
@@ -125,11 +120,6 @@ TEST_F(AbstateIconTest, AForwardedCommandGoesUpAsMessage82) {
     ChooseEntry(pkIcon);
     EXPECT_EQ(m_kLog, std::vector<std::string>{"buffs:msg82"});
     EXPECT_TRUE(m_kSent.empty());
-}
-
-TEST(AbstateIconRequest, TheRequestIsOpcode9300AndTheKey) {
-    EXPECT_EQ(GameFrameWork::BuildAbStateRequest(0x1234),
-              (std::array<std::uint8_t, 4>{0x54, 0x24, 0x34, 0x12}));
 }
 
 using ActionIconTest = IconTest;

@@ -4,7 +4,6 @@
 // the game face in the font slots, a keyboard whose keys a test presses frame by frame,
 // and a framework that records the messages it hears and queues.
 
-#include "app/FontSlots.h"
 #include "app/RkFrameWork.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/devices/NiInputKeyboard.h"
@@ -12,6 +11,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/LayoutTestSupport.h"
 #include "tools/demodata/TgaWriter.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // focus rules.
 
 #include "ui/EditWin.h"
-#include "app/FontSlots.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardFocus.h"
@@ -13,6 +12,7 @@
 #include "tests/ui/EditTestSupport.h"
 #include "tests/ui/FontTestSupport.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/FontSlots.h"
 #include "ui/RkEditWin.h"
 #include "ui/RkWinText.h"
 

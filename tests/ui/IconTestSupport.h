@@ -4,7 +4,6 @@
 // item, skill, abnormal-state, action and item-action tables), the image reader, and the
 // game face in the font slots so count texts have a font.
 
-#include "app/FontSlots.h"
 #include "data/ActionViewTable.h"
 #include "data/DataServices.h"
 #include "data/DataTableRegistry.h"
@@ -16,6 +15,7 @@
 #include "tests/data/DemoDataRoot.h"
 #include "tests/ui/SpriteTestSupport.h"
 #include "ui/ActionIcon.h"
+#include "ui/FontSlots.h"
 #include "ui/IconWin.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"

@@ -3,6 +3,7 @@
 
 #include "ui/IconWin.h"
 
+#include "client/ServiceHooks.h"
 #include "effects/EffectMgr.h"
 #include "effects/SpriteEffect.h"
 #include "engine/core/NiMaterialProperty.h"
@@ -192,6 +193,8 @@ TEST_F(IconWinTest, TheFinishFlashPlaysWhenACoolTimeEnds) {
     // The flash runs on the application clock, as the frames' times do.
     float fNow = 0.0f;
     GetDataServices().m_kApplicationTime = [&] { return fNow; };
+    // The icons' effects come from the effect manager through the client's services.
+    InstallUiServiceHooks();
     IconWin* pkIcon = MakeIcon();
     pkIcon->SetCoolTime(0.0f, 2.0f, 0.0f);
     pkIcon->GetCoolTimeShadow()->Update(1.0f);
@@ -200,7 +203,7 @@ TEST_F(IconWinTest, TheFinishFlashPlaysWhenACoolTimeEnds) {
     fNow = 2.5f;
     pkIcon->GetCoolTimeShadow()->Update(2.5f);
     pkIcon->Update(2.5f);
-    SpriteEffect* pkFlash = pkIcon->GetFinishEffect();
+    auto* pkFlash = dynamic_cast<SpriteEffect*>(pkIcon->GetFinishEffect());
     ASSERT_NE(pkFlash, nullptr);
     ASSERT_NE(pkFlash->GetRoot(), nullptr);
     EXPECT_NE(pkFlash->GetRoot(), kEffects.GetEffectNif("WeaponTitle")) << "a clone plays";

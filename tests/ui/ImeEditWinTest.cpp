@@ -263,10 +263,35 @@ TEST_F(ImeEditWinTest, TheCaretStandsAfterTheTextOrInTheMiddleOfACentredExBox) {
     pkEx->Update(1.0f);
     EXPECT_FLOAT_EQ(pkEx->GetCaret()->GetTranslate().x, 101.0f);
     EXPECT_FLOAT_EQ(pkEx->GetCaret()->GetTranslate().y, 0.0f);
-    // Keeping the end in view, the text is not centred: the caret starts at the left.
+    // Keeping the end in view, a centred text that fits is still drawn centred (in the
+    // text's clip rectangle): the caret still starts in the middle.
     pkEx->SetScrollToEnd(true);
     pkEx->Update(1.0f);
-    EXPECT_FLOAT_EQ(pkEx->GetCaret()->GetTranslate().x, 1.0f);
+    const RECT& kExClip = pkEx->GetTextWin()->GetTextGeometry()->GetClipRect();
+    EXPECT_FLOAT_EQ(pkEx->GetCaret()->GetTranslate().x,
+                    static_cast<float>((kExClip.right - kExClip.left) / 2 + 1));
+}
+
+// A centred plain box (the creation screen's name box) keeps its caret where the centred
+// text is drawn: in the middle while empty, after the last character as it grows.
+TEST_F(ImeEditWinTest, TheCaretOfACentredBoxFollowsTheCentredText) {
+    ImeEditWin* pkBox =
+        ImeEditWin::New(10, 10, 200, 24, m_pkParent, EditWin::STYLE_PLAIN, 32, 1, true, 0, true);
+    ASSERT_NE(pkBox, nullptr);
+    pkBox->SetTextAlign(5); // centred both ways
+    pkBox->TakeFocus();
+    pkBox->Update(1.0f);
+    // The text is centred in its clip rectangle.
+    const RECT& kClip = pkBox->GetTextWin()->GetTextGeometry()->GetClipRect();
+    const int iWidth = kClip.right - kClip.left;
+    EXPECT_FLOAT_EQ(pkBox->GetCaret()->GetTranslate().x, static_cast<float>(iWidth / 2 + 1));
+    pkBox->SetTextAtEnd("ab");
+    m_kMgr.ProcessRequests();
+    pkBox->Update(1.0f);
+    SpSize kAb;
+    pkBox->GetFont()->GetTextExtent("ab", 2, kAb);
+    EXPECT_FLOAT_EQ(pkBox->GetCaret()->GetTranslate().x,
+                    static_cast<float>((iWidth - kAb.cx) / 2 + kAb.cx + 1));
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // Message boxes: their button sets, the three roads of an answer (the owner framework's
-// queue or the target window, and message 27 up or down the messenger trees), Escape,
+// queue or the target window, and message 27 up or down the messenger trees), Escape and Return,
 // the line layout of their text and the show routines' formatting.
 
+#include "ui/MsgBox.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
+#include "client/ServiceHooks.h"
 #include "game/GameFrameWork.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "ui/ItemIcon.h"
-#include "ui/MsgBox.h"
 #include "ui/RkWinText.h"
 
 #include <filesystem>
@@ -24,6 +25,14 @@ protected:
     void TearDown() override {
         RkFrameMgr::Instance().Shutdown();
         DialogTest::TearDown();
+    }
+    // A registered game framework answers the boxes' questions through the client's
+    // services.
+    static GameFrameWork* RegisterGame() {
+        auto* pkGame = new GameFrameWork;
+        RkFrameMgr::Instance().Register(pkGame);
+        InstallUiServiceHooks();
+        return pkGame;
     }
 
     MsgBox* OpenBox(std::int32_t iStyle) {
@@ -161,8 +170,7 @@ TEST_F(MsgBoxTest, EscapeAnswersStyleOneAsOkStylesTwoToSixAsButtonFourAndNotSeve
         {7, {}, {}, false},
         {8, {}, {}, false},
     };
-    auto* pkGame = new GameFrameWork;
-    RkFrameMgr::Instance().Register(pkGame);
+    GameFrameWork* pkGame = RegisterGame();
     const MsgBoxMessage kOk{11, 1, 2};
     for (const Case& c : kCases) {
         SCOPED_TRACE("style " + std::to_string(c.m_iStyle));
@@ -190,9 +198,49 @@ TEST_F(MsgBoxTest, EscapeAnswersStyleOneAsOkStylesTwoToSixAsButtonFourAndNotSeve
     }
 }
 
+// Return answers the one-button box as its OK button, on the key's release (so that the
+// release does not reach an edit box the answer focuses), and only for a press made while
+// the box was up; boxes with a choice leave Return alone.
+TEST_F(MsgBoxTest, ReturnReleasedAnswersTheOkBoxAndLeavesBoxesWithAChoiceAlone) {
+    struct Case {
+        const char* m_pcWhat;
+        std::int32_t m_iStyle;
+        std::uint32_t m_uiKey;
+        bool m_bHeldAtOpening;
+        bool m_bAnswered;
+    };
+    const Case kCases[] = {
+        {"Return on the OK box", 1, KEY_RETURN, false, true},
+        {"keypad Enter on the OK box", 1, KEY_NUMPADENTER, false, true},
+        {"a Return held before the box opened", 1, KEY_RETURN, true, false},
+        {"Return on the OK and Cancel box", 2, KEY_RETURN, false, false},
+        {"Return on the yes and no box", 6, KEY_RETURN, false, false},
+    };
+    const MsgBoxMessage kOk{11, 1, 2};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        if (c.m_bHeldAtOpening) {
+            KeyFrame({c.m_uiKey});
+        }
+        MsgBox* pkBox = OpenBox(c.m_iStyle);
+        ASSERT_NE(pkBox, nullptr);
+        pkBox->SetTargets(&m_kOwner, &kOk, nullptr);
+        KeyFrame({c.m_uiKey});
+        EXPECT_TRUE(m_kMgr.IsRegistered(pkBox)) << "the press alone does not answer";
+        EXPECT_TRUE(m_kOwner.TakeQueued().empty());
+        KeyFrame({});
+        EXPECT_EQ(m_kMgr.IsRegistered(pkBox), !c.m_bAnswered);
+        EXPECT_EQ(m_kOwner.TakeQueued(),
+                  c.m_bAnswered ? std::vector<std::string>{"11/1/2"} : std::vector<std::string>{});
+        m_kOwner.TakeHeard();
+        if (m_kMgr.IsRegistered(pkBox)) {
+            m_kMgr.Destroy(pkBox);
+        }
+    }
+}
+
 TEST_F(MsgBoxTest, TheMarketSearchButtonWaitsThreeSecondsAfterTheLastSearch) {
-    auto* pkGame = new GameFrameWork;
-    RkFrameMgr::Instance().Register(pkGame);
+    GameFrameWork* pkGame = RegisterGame();
     RkWinPtr spSearchWin = new RkWin;
     pkGame->SetMarketSearchWin(spSearchWin);
     pkGame->SetLastMarketSearchTime(10.0f);

@@ -77,6 +77,25 @@ TEST_F(TextGeometryTest, AnEditTextKeepsTheEndOfALongTextInView) {
     EXPECT_TRUE(text->IsDirty());
 }
 
+// A centred edit text (the creation screen's name box) stays centred while its text fits
+// and keeps its end in view once it does not.
+TEST_F(TextGeometryTest, ACentredEditTextStaysCentredWhileItFits) {
+    NiPointer<RkEditTextGeometry> text = new RkEditTextGeometry(m_spFont);
+    text->SetFormat(5); // centred both ways
+    text->SetClipRectLTRB(0, 0, Width("abcd"), 20);
+    text->SetText("ab");
+    EXPECT_EQ(text->GetAlignFlags(), 0x22);
+    text->SetText("abcdefgh");
+    EXPECT_EQ(text->GetAlignFlags(), 0x23);
+    text->SetText("a");
+    EXPECT_EQ(text->GetAlignFlags(), 0x22);
+    NiPointer<RkImeEditTextGeometry> ime = new RkImeEditTextGeometry(m_spFont);
+    ime->SetFormat(5);
+    ime->SetClipRectLTRB(0, 0, Width("abcd"), 20);
+    ime->SetComposition("ab", "", 2, nullptr);
+    EXPECT_EQ(ime->GetAlignFlags(), 0x22);
+}
+
 TEST_F(TextGeometryTest, APasswordShowsOneStarPerByte) {
     NiPointer<RkPasswdTextGeometry> text = new RkPasswdTextGeometry(m_spFont);
     const std::string secret = std::string("a") + fonttest::kHan;

@@ -1,6 +1,7 @@
 // The window manager: registration, stacking by level, modal windows, pop-ups, the
 // per-frame input step, updates, the overlay banner and shut-down.
 
+#include "client/ServiceHooks.h"
 #include "engine/core/NiTimeController.h"
 #include "tests/ui/WinTestSupport.h"
 
@@ -358,6 +359,8 @@ TEST_F(WinMgrTest, AnOverlayLeavesOnTheFirstUpdateAfterItsControllersEnd) {
     NiPointer<KeyedController> spLong = new KeyedController(2.5f);
     spShort->SetTarget(spBanner);
     spLong->SetTarget(spPart);
+    // The world's controller set starts the banner through the client's services.
+    InstallUiServiceHooks();
 
     m_kMgr.ShowOverlay(10.0f, spBanner);
     EXPECT_EQ(spBanner->GetParent(), m_kMgr.GetOverlay());

@@ -1,10 +1,10 @@
-#include "app/FontSlots.h"
+#include "ui/UIUtil.h"
 #include "tests/ui/LayoutTestSupport.h"
 #include "ui/ColumnBut.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinBar.h"
 #include "ui/RkWinText.h"
-#include "ui/UIUtil.h"
 
 #include <functional>
 

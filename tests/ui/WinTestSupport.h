@@ -3,9 +3,10 @@
 // screen is 1024 x 768), the process-wide mouse state reset around each test, and a
 // window that records what reaches it.
 
-#include "effects/SoundMgr.h"
+#include "tests/ui/InterfaceSoundRecorder.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ protected:
     void TearDown() override {
         m_kMgr.Shutdown();
         ResetWinInput();
+        GetUiServices() = UiServices();
     }
 
     // A registered, created window; with a parent it is attached as its child window.
@@ -126,7 +128,7 @@ protected:
         return kNames;
     }
 
-    SoundMgr m_kSound;
+    InterfaceSoundRecorder m_kSound;
     RkWinMgr m_kMgr;
     std::vector<std::string> m_kLog;
 };

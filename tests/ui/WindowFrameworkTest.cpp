@@ -54,7 +54,6 @@ protected:
     }
 
     WindowFrameworkSockets m_kPrevious{};
-    SoundMgr m_kSound;
     RkWinMgr m_kMgr;
 };
 

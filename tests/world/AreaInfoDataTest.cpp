@@ -3,6 +3,7 @@
 
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
+#include "tools/mapfiles/AreaFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,55 +13,23 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
-// An area file written record by record.
-class AreaFile {
-public:
-    AreaFile& Count(std::int32_t count) {
-        m_iCount = count;
-        m_bCountSet = true;
-        return *this;
-    }
-    AreaFile& Area(const std::string& name, std::int32_t kind, std::vector<float> values) {
-        ++m_iRecords;
-        std::uint8_t fixed[36] = {};
-        std::memcpy(fixed, name.data(), std::min<std::size_t>(name.size(), 32));
-        std::memcpy(fixed + 32, &kind, 4);
-        m_kBody.insert(m_kBody.end(), fixed, fixed + 36);
-        for (float value : values) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-            m_kBody.insert(m_kBody.end(), bytes, bytes + 4);
-        }
-        return *this;
-    }
-    std::vector<std::uint8_t> Bytes() const {
-        const std::int32_t count = m_bCountSet ? m_iCount : m_iRecords;
-        std::vector<std::uint8_t> bytes(4);
-        std::memcpy(bytes.data(), &count, 4);
-        bytes.insert(bytes.end(), m_kBody.begin(), m_kBody.end());
-        return bytes;
-    }
-
-private:
-    std::int32_t m_iCount = 0;
-    std::int32_t m_iRecords = 0;
-    bool m_bCountSet = false;
-    std::vector<std::uint8_t> m_kBody;
-};
-
-void Load(AreaInfoData& areas, const AreaFile& file) {
-    const std::vector<std::uint8_t> bytes = file.Bytes();
+void Load(AreaInfoData& areas, const std::vector<std::uint8_t>& bytes) {
     areas.LoadFromMemory(bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> ThreeShapes() {
+    AreaFileWriter file;
+    file.AddCircle("Circle", 100.0f, 100.0f, 10.0f);
+    file.AddRectangle("Turned", 0.0f, 0.0f, 10.0f, 5.0f, 90.0f);
+    file.AddRectangle("Flat", 0.0f, 0.0f, 10.0f, 5.0f, 0.0f);
+    return file.Build();
 }
 
 TEST(AreaInfoData, CircleBorderIsOutsideRectangleBorderInside) {
     AreaInfoData areas;
-    Load(areas, AreaFile()
-                    .Area("Circle", 0, {100.0f, 100.0f, 10.0f})
-                    .Area("Turned", 1, {0.0f, 0.0f, 10.0f, 5.0f, 90.0f})
-                    .Area("Flat", 1, {0.0f, 0.0f, 10.0f, 5.0f, 0.0f}));
+    Load(areas, ThreeShapes());
     ASSERT_EQ(areas.GetCount(), 3);
     const AreaInfoData::AE_Shape* circle = areas.Find("Circle");
     ASSERT_NE(circle, nullptr);
@@ -77,8 +46,11 @@ TEST(AreaInfoData, CircleBorderIsOutsideRectangleBorderInside) {
 
 TEST(AreaInfoData, NamesMatchExactlyAndTheSearchStopsAtAGap) {
     AreaInfoData areas;
-    Load(areas,
-         AreaFile().Area("Area1", 0, {0, 0, 1}).Area("Odd", 2, {}).Area("After", 0, {0, 0, 1}));
+    AreaFileWriter file;
+    file.AddCircle("Area1", 0, 0, 1);
+    file.AddOtherKind("Odd", 2);
+    file.AddCircle("After", 0, 0, 1);
+    Load(areas, file.Build());
     EXPECT_EQ(areas.GetCount(), 3);
     EXPECT_NE(areas.Find("Area1"), nullptr);
     EXPECT_EQ(areas.Find("area1"), nullptr) << "case counts";
@@ -90,23 +62,29 @@ TEST(AreaInfoData, NamesMatchExactlyAndTheSearchStopsAtAGap) {
 
 TEST(AreaInfoData, ShortAndOversizedFiles) {
     AreaInfoData areas;
-    AreaFile cut = AreaFile().Area("One", 0, {1, 2, 3}).Area("Two", 1, {1, 2});
+    AreaFileWriter two;
+    two.AddCircle("One", 1, 2, 3);
+    two.AddRectangle("Two", 1, 2, 3, 4, 5);
+    std::vector<std::uint8_t> cut = two.Build();
+    cut.resize(cut.size() - 12); // the rectangle's last three values
     Load(areas, cut);
     EXPECT_EQ(areas.GetCount(), 1) << "a record cut short ends the reading";
     EXPECT_NE(areas.Find("One"), nullptr);
     EXPECT_EQ(areas.Find("Two"), nullptr);
 
-    Load(areas, AreaFile().Count(1000).Area("Only", 0, {0, 0, 1}));
+    AreaFileWriter one;
+    one.AddCircle("Only", 0, 0, 1);
+    Load(areas, one.BuildWithCount(1000));
     EXPECT_EQ(areas.GetCount(), 1);
-    Load(areas, AreaFile().Count(-5).Area("Never", 0, {0, 0, 1}));
+    Load(areas, one.BuildWithCount(-5));
     EXPECT_EQ(areas.GetCount(), 0);
-    EXPECT_EQ(areas.Find("Never"), nullptr);
+    EXPECT_EQ(areas.Find("Only"), nullptr);
 
-    AreaFile many;
+    AreaFileWriter many;
     for (int i = 0; i < 300; ++i) {
-        many.Area("A" + std::to_string(i), 0, {0, 0, 1});
+        many.AddCircle("A" + std::to_string(i), 0, 0, 1);
     }
-    Load(areas, many);
+    Load(areas, many.Build());
     EXPECT_EQ(areas.GetCount(), 256);
     EXPECT_NE(areas.Find("A255"), nullptr);
     EXPECT_EQ(areas.Find("A256"), nullptr);
@@ -118,7 +96,9 @@ TEST(FieldScene, NamedAreasFromTheMapsAreaFile) {
     const TestTempFolder folder("world_test");
     const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "ResMap");
-    const std::vector<std::uint8_t> bytes = AreaFile().Area("Gate", 0, {5, 5, 2}).Bytes();
+    AreaFileWriter gate;
+    gate.AddCircle("Gate", 5, 5, 2);
+    const std::vector<std::uint8_t> bytes = gate.Build();
     std::ofstream(root / "ResMap" / "town.aid", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     platform::PathResolver::Instance().SetDataRoot(root.string());

@@ -22,7 +22,7 @@ paint floor 0 0 4 4 110 94 84 255
 paint floor 4 4 4 4 110 94 84 255
 camera HairShopCamera at 0 -260 90 look 0 1 -0.12 up 0 0 1 frustum -0.5 0.5 0.375 -0.375 1 3000
 quad Object33 -300 -300 600 600 texture floor
-node Avatar01 turn 180
+node Avatar01
 end
 node Avatar_Face
 end

@@ -1,10 +1,10 @@
 #include "tools/demodata/DemoData.h"
 
-#include "app/FontSlots.h"
 #include "data/DataTableCatalogue.h"
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "ui/FontSlots.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
-#include "app/FontSlots.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/shaders/NSBShader.h"
 #include "platform/FontRegistry.h"
@@ -15,6 +14,7 @@
 #include "tools/demodata/DemoSkinningEffects.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
+#include "ui/FontSlots.h"
 
 #include <algorithm>
 #include <cmath>

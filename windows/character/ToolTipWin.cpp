@@ -1,6 +1,6 @@
 #include "windows/character/ToolTipWin.h"
 
-#include "app/FontSlots.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkFont.h"
 #include "ui/RkWinFactory.h"

@@ -1,12 +1,12 @@
 #include "tests/client/gl/CaptureRun.h"
 
 #include "actors/ActionInfoSet.h"
-#include "app/MainApp.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/NiPNGWriter.h"
+#include "gameapp/MainApp.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/JpegWriter.h"

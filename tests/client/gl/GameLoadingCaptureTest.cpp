@@ -7,10 +7,10 @@
 // GAME_LOADING_WRITE_REFERENCE=1 the test writes the reference instead (a changed
 // reference is a reviewed change).
 
-#include "app/LoadingFrameWork.h"
-#include "app/LoadingScreen.h"
 #include "app/RkFrameMgr.h"
 #include "engine/core/NiMaterialProperty.h"
+#include "gameapp/LoadingFrameWork.h"
+#include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "ui/RkWin.h"

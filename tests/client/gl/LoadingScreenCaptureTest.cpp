@@ -6,10 +6,10 @@
 // The renderer does not draw screen elements on this device yet. Until it does, the test
 // is skipped; set kScreenElementsDrawn to true once screen elements reach the device.
 
-#include "app/MainApp.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/NiDevImageConverter.h"
+#include "gameapp/MainApp.h"
 #include "tests/client/gl/CaptureRun.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "client/ProcessEntry.h"
 #include "actors/ActionInfoSet.h"
-#include "app/MainApp.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
+#include "gameapp/MainApp.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/SingleInstance.h"

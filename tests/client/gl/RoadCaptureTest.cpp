@@ -18,7 +18,6 @@
 
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
-#include "app/MainApp.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -27,6 +26,7 @@
 #include "data/CMD5Checksum.h"
 #include "engine/devices/InputKeyCode.h"
 #include "game/GameFrameWork.h"
+#include "gameapp/MainApp.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountWin.h"
 #include "login/CharCreateClassWin.h"

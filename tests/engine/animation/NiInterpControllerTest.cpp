@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -262,6 +263,38 @@ TEST_F(InterpControllerTest, ExtraDataControllersFindTheirDataAfterLoadingAndClo
     ASSERT_NE(cloneController->GetExtraData(), nullptr);
     EXPECT_EQ(cloneController->GetExtraData(), cloneNode->GetExtraData("Glow"));
     EXPECT_NE(cloneController->GetExtraData(), controller->GetExtraData());
+}
+
+// A file names the extra data and the controller's data "\0low": both read as the empty
+// name, which a clone cannot carry, so the object refuses the clone of the extra data.
+// The refused copy is gone; the clone's controller must not be handed it.
+TEST_F(InterpControllerTest, ARefusedExtraDataCloneIsNotHandedToTheClonesController) {
+    NiNodePtr target = new NiNode;
+    target->AddExtraData("Glow", new NiFloatExtraData(1.0f));
+    NiPointer<TestExtraDataController> controller = new TestExtraDataController("Glow");
+    controller->SetTarget(target);
+    std::vector<std::uint8_t> bytes = Save({target});
+    int renamed = 0;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i) {
+        if (std::memcmp(&bytes[i], "Glow", 4) == 0) {
+            bytes[i] = 0;
+            ++renamed;
+        }
+    }
+    ASSERT_EQ(renamed, 2);
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    auto* loaded = static_cast<NiNode*>(stream.GetObjectAt(0));
+    auto* loadedController = NiDynamicCast<TestExtraDataController>(loaded->GetControllers());
+    ASSERT_NE(loadedController, nullptr);
+    ASSERT_NE(loadedController->GetExtraData(), nullptr);
+
+    const NiObjectPtr clone = loaded->Clone();
+    auto* cloneNode = static_cast<NiNode*>(clone.Get());
+    EXPECT_EQ(cloneNode->GetExtraDataCount(), 0u);
+    auto* cloneController = NiDynamicCast<TestExtraDataController>(cloneNode->GetControllers());
+    ASSERT_NE(cloneController, nullptr);
+    EXPECT_EQ(cloneController->GetExtraData(), nullptr);
 }
 
 TEST_F(InterpControllerTest, FloatKeyControllersHandOutTheirKeys) {

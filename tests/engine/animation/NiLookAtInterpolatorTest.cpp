@@ -9,6 +9,7 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiRollController.h"
 #include "engine/core/NiAVObjectPalette.h"
+#include "tests/engine/animation/BlendTestSupport.h"
 #include "tests/engine/animation/ControllerTestSupport.h"
 #include "tests/engine/animation/KeyMakers.h"
 #include "tests/engine/animation/LegacySceneBodies.h"
@@ -326,6 +327,46 @@ TEST_F(LookAtTest, OldFilesKeepLookAtFlagsInTheControllerFlags) {
     NifBytes wrong = LegacyControllerPart(version, NiStream::NULL_LINKID, NiStream::NULL_LINKID);
     wrong.Link(0);
     EXPECT_EQ(LoadObjects(version, {{"NiLookAtController", wrong.Bytes()}}), nullptr);
+}
+
+// A look-at's parts must not lead back to it: a link to itself, or to a blend that holds
+// it (whichever of the two the file gives first), would have the objects hold each other
+// and never be freed. Such files are damaged; a part that leads elsewhere loads.
+TEST_F(LookAtTest, PartsThatLeadBackToTheLookAtDamageTheFile) {
+    const std::uint32_t version = NiStream::GetCurrentVersion();
+    const auto lookAt = [version](std::uint32_t translate, std::uint32_t roll) {
+        NifBytes body = ObjectBody(version);
+        body.U16(0).Link(NiStream::NULL_LINKID).U32(0);
+        body.F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1);
+        return body.Link(translate).Link(roll).Link(NiStream::NULL_LINKID).Bytes();
+    };
+    const auto blend = [version](std::uint32_t item) {
+        return BlendBody(version, item, 1, 0, item).F32(0).Bytes();
+    };
+    const struct {
+        const char* m_pcWhat;
+        std::vector<HandObject> m_kObjects;
+        bool m_bLoads;
+    } cases[] = {
+        {"itself", {{"NiLookAtInterpolator", lookAt(0, NiStream::NULL_LINKID)}}, false},
+        {"a blend that holds it, read after it",
+         {{"NiLookAtInterpolator", lookAt(NiStream::NULL_LINKID, 1)},
+          {"NiBlendFloatInterpolator", blend(0)}},
+         false},
+        {"a blend that holds it, read before it",
+         {{"NiBlendFloatInterpolator", blend(1)},
+          {"NiLookAtInterpolator", lookAt(NiStream::NULL_LINKID, 0)}},
+         false},
+        {"a blend of something else",
+         {{"NiLookAtInterpolator", lookAt(NiStream::NULL_LINKID, 1)},
+          {"NiBlendFloatInterpolator", blend(2)},
+          {"NiFloatInterpolator", BlendFloatBody(version, 1.0f).Bytes()}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        EXPECT_EQ(LoadObjects(version, c.m_kObjects) != nullptr, c.m_bLoads);
+    }
 }
 
 TEST_F(LookAtTest, RollControllersTurnOnTopOfTheCurrentRotation) {

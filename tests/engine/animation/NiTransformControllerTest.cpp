@@ -8,6 +8,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/core/NiStringExtraData.h"
 #include "tests/engine/animation/ControllerTestSupport.h"
+#include "tests/engine/core/NodeBodies.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,38 @@ TEST_F(TransformControllerTest, MultiTargetTargetsMustBeSceneObjects) {
     EXPECT_EQ(LoadBody(version, "NiMultiTargetTransformController", truncated.Bytes()), nullptr);
 }
 
+// A scene node runs a transform controller whose target link names another node, which
+// nothing holds once the load ends and whose own chain does not hold the controller. The
+// controller forgets that target, so the scene's updates and clones touch nothing freed;
+// a controller in its own target's chain keeps its target.
+TEST_F(TransformControllerTest, TargetsThatDoNotHoldTheirControllerAreDropped) {
+    const std::uint32_t version = NiStream::GetCurrentVersion();
+    for (const std::uint32_t target : {0u, 2u}) {
+        SCOPED_TRACE(target);
+        NifBytes scene;
+        NodeBody(scene, version, "Scene", 0, {}, {}, 1);
+        NifBytes orphan;
+        NodeBody(orphan, version, "Orphan", 0);
+        NifBytes interp = ObjectBody(version);
+        interp.F32(1).F32(2).F32(3).F32(1).F32(0).F32(0).F32(0).F32(1).Link(NiStream::NULL_LINKID);
+        const NiObjectPtr loaded = LoadObjects(
+            version, {{"NiNode", scene.Bytes()},
+                      {"NiTransformController",
+                       SingleInterpControllerBody(version, 8, 0, 3, target).Bytes()},
+                      {"NiNode", orphan.Bytes()},
+                      {"NiTransformInterpolator", interp.Bytes()}});
+        ASSERT_TRUE(loaded);
+        auto* node = static_cast<NiNode*>(loaded.Get());
+        NiTimeController* controller = node->GetControllers();
+        ASSERT_TRUE(controller);
+        EXPECT_EQ(controller->GetTarget(), target == 0 ? node : nullptr);
+        node->Update(0.5f);
+        EXPECT_EQ(node->GetTranslate(), target == 0 ? NiPoint3(1, 2, 3) : NiPoint3(0, 0, 0));
+        const NiObjectPtr copy = CloneKeepingNames(node);
+        EXPECT_TRUE(copy->EqualsObject(node));
+    }
+}
+
 // --- keyframe managers and legacy sequences ----------------------------------------------
 
 // The body of a streamed legacy sequence: name, value, text-key link, pairs.
@@ -417,6 +450,14 @@ TEST_F(TransformControllerTest, TheOldestRootsBecomeSequencesInChainOrder) {
     EXPECT_STREQ(empty->GetName(), "renamed");
     EXPECT_EQ(empty->GetPairCount(), 0u);
     EXPECT_EQ(NiSequence::CreateFromOldRoot(other, 0, nullptr), nullptr);
+    // Converted, it has its (empty) string palette, as a sequence of every file layout
+    // has, and saves and loads back as itself.
+    NiControllerSequencePtr none = NiControllerSequence::CreateFromLegacy(empty);
+    ASSERT_NE(none->GetStringPalette(), nullptr);
+    const NiObjectPtr back = RoundTrip(none);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(static_cast<NiControllerSequence*>(back.Get())->GetStringPalette(), nullptr);
+    EXPECT_EQ(Save({none}), Save({back}));
 }
 
 } // namespace

@@ -20,7 +20,8 @@ struct BodyTransform {
 // files convert it while loading). From 5.0.0.19 the collision object is a link.
 inline void AVObjectBody(NifBytes& bytes, std::uint32_t version, const std::string& name,
                          std::uint16_t flags, const BodyTransform& transform = {},
-                         std::uint32_t collisionLink = NiStream::NULL_LINKID) {
+                         std::uint32_t collisionLink = NiStream::NULL_LINKID,
+                         std::uint32_t controllerLink = NiStream::NULL_LINKID) {
     if (version >= NiStream::GetVersion(5, 0, 0, 6) &&
         version <= NiStream::GetVersion(10, 1, 0, 113)) {
         bytes.U32(0); // object group
@@ -31,7 +32,7 @@ inline void AVObjectBody(NifBytes& bytes, std::uint32_t version, const std::stri
     } else {
         bytes.Link(NiStream::NULL_LINKID);
     }
-    bytes.Link(NiStream::NULL_LINKID); // controller
+    bytes.Link(controllerLink);
     bytes.U16(flags);
     bytes.F32(transform.m_kTranslate.x).F32(transform.m_kTranslate.y).F32(transform.m_kTranslate.z);
     for (float v : transform.m_afRotate) {
@@ -53,8 +54,9 @@ inline void AVObjectBody(NifBytes& bytes, std::uint32_t version, const std::stri
 // AVObjectBody, then the node's child links and an empty effect list.
 inline void NodeBody(NifBytes& bytes, std::uint32_t version, const std::string& name,
                      std::uint16_t flags, const std::vector<std::uint32_t>& children = {},
-                     const BodyTransform& transform = {}) {
-    AVObjectBody(bytes, version, name, flags, transform);
+                     const BodyTransform& transform = {},
+                     std::uint32_t controllerLink = NiStream::NULL_LINKID) {
+    AVObjectBody(bytes, version, name, flags, transform, NiStream::NULL_LINKID, controllerLink);
     bytes.U32(static_cast<std::uint32_t>(children.size()));
     for (std::uint32_t child : children) {
         bytes.Link(child);

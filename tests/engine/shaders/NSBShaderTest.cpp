@@ -163,6 +163,74 @@ TEST(NSBShaderTest, AByteSwappedFileSwapsTheBodyAndReadsBackTheSame) {
     EXPECT_EQ(SaveNSBShader(*loaded), plain);
 }
 
+// Files that once changed on their way back: an implementation without requirements
+// whose pass runs its vertex programs in software (a load made requirements for it), a
+// constant without data that gives its stride (a load lost it), packing definitions whose
+// names share a bucket of the map ("A" and "f": 65 and 102; a load swapped them), and the
+// rich shader. Each file reads back to objects that save the same bytes, and again.
+TEST(NSBShaderTest, SavedFilesReadBackToObjectsThatSaveTheSameBytes) {
+    NSBShaderPtr software = new NSBShader;
+    software->GetImplementation("I", true, 0)->GetPass(0, true)->SetSoftwareVertexProcessing(true);
+    NSBShaderPtr stride = new NSBShader;
+    stride->GetImplementation("I", true, 0)->GetVertexConstantMap()->AddEntry(
+        "Empty", 0x10000000, 0, 5, 1, nullptr, 0, 16, nullptr);
+    NSBShaderPtr bucket = new NSBShader;
+    bucket->GetPackingDef("A", true)->AddPackingEntry(0, 0, 0, 2, 0, 0, 0);
+    bucket->GetPackingDef("f", true)->AddPackingEntry(0, 1, 3, 2, 0, 0, 0);
+    bucket->GetPackingDef("Pack", true)->AddPackingEntry(1, 2, 5, 1, 0, 0, 0);
+    const struct {
+        const char* m_pcWhat;
+        NSBShaderPtr m_spShader;
+    } cases[] = {
+        {"software vertex processing", software},
+        {"a stride without data", stride},
+        {"names in one bucket", bucket},
+        {"every part", MakeRichNSBShader()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        const std::vector<unsigned char> first = SaveNSBShader(*c.m_spShader);
+        NSBShaderPtr loaded = new NSBShader;
+        ASSERT_TRUE(LoadNSBShader(*loaded, first));
+        const std::vector<unsigned char> second = SaveNSBShader(*loaded);
+        EXPECT_EQ(second, first);
+        NSBShaderPtr again = new NSBShader;
+        ASSERT_TRUE(LoadNSBShader(*again, second));
+        EXPECT_EQ(SaveNSBShader(*again), second);
+    }
+
+    // What the objects read back hold: no requirements made, yet software vertex
+    // processing is required; the stride of 16.
+    NSBShaderPtr loaded = new NSBShader;
+    ASSERT_TRUE(LoadNSBShader(*loaded, SaveNSBShader(*software)));
+    NSBImplementation* implementation = loaded->GetImplementationAt(0);
+    ASSERT_NE(implementation, nullptr);
+    EXPECT_EQ(implementation->FindRequirements(), nullptr);
+    EXPECT_TRUE(implementation->GetEffectiveRequirements().m_bSoftwareVPRequired);
+    ASSERT_TRUE(LoadNSBShader(*(loaded = new NSBShader), SaveNSBShader(*stride)));
+    const NSBConstantMap* map = loaded->GetImplementationAt(0)->FindVertexConstantMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetEntries().size(), 1u);
+    EXPECT_EQ(map->GetEntries()[0]->GetDataStride(), 16u);
+    EXPECT_EQ(map->GetEntries()[0]->GetData(), nullptr);
+}
+
+// A stage numbered past what a device samples is a load error; the last one loads.
+TEST(NSBShaderTest, StagesPastWhatADeviceOffersFailTheLoad) {
+    for (const std::uint32_t number : {NSBPass::kMaxStages - 1, NSBPass::kMaxStages}) {
+        NSBShaderPtr shader = new NSBShader;
+        shader->GetImplementation("I", true, 0)->GetPass(0, true)->GetStage(0, true)->SetStage(
+            number);
+        NSBShaderPtr loaded = new NSBShader;
+        EXPECT_EQ(LoadNSBShader(*loaded, SaveNSBShader(*shader)), number < NSBPass::kMaxStages)
+            << number;
+    }
+    NSBPass pass;
+    EXPECT_EQ(pass.GetStage(NSBPass::kMaxStages, true), nullptr);
+    EXPECT_EQ(pass.GetStage(2000000000, true), nullptr);
+    EXPECT_EQ(pass.GetStageCount(), 0u);
+}
+
 TEST(NSBShaderTest, DamagedFilesAreRefusedWithoutLargeAllocations) {
     const std::vector<unsigned char> bytes = SaveNSBShader(*MakeRichNSBShader());
     // Every cut of the file fails cleanly.

@@ -1,6 +1,7 @@
 // What the text-shader parser builds: shaders, attributes, objects, packing, requirements,
 // user data, render states, programs, stages, samplers and constant maps.
 
+#include "engine/core/NiMemStream.h"
 #include "engine/renderer_dx9/NiD3DShaderConstantMappings.h"
 #include "tests/engine/shaders/NSFParserTestSupport.h"
 
@@ -128,6 +129,79 @@ TEST_F(NSFSemanticsTest, PackingDefinitionsTakeStreamsTypesAndOptionalUsages) {
     }
     EXPECT_STREQ(Shader()->GetImplementationAt(0)->GetPackingDef(), "P");
     EXPECT_EQ(CountReports("PackingDefinition Missing\n    at line 7\n    NOT FOUND!"), 1u);
+}
+
+// Stages, samplers, streams, registers and usage indexes name what a device has: the
+// largest it offers is accepted, one past it (or a negative one) is an error naming its
+// line (5 in each case here), and a huge stage makes nothing.
+TEST_F(NSFSemanticsTest, IndexesPastWhatADeviceOffersAreErrorsNamingTheLine) {
+    const struct {
+        const char* m_pcWhat;
+        std::string m_kText;
+        int m_iErrors;
+    } cases[] = {
+        {"last stage", InPass("STAGE 15 { }\nSAMPLER 15 { }"), 0},
+        {"stage past the last", InPass("STAGE 16 { }"), 1},
+        {"huge stage", InPass("STAGE 2000000000 { TSS_COLOROP = TOP_ADD }"), 1},
+        {"negative sampler", InPass("SAMPLER -1 { TSAMP_MAXMIPLEVEL = 2 }"), 1},
+        {"last stream, register and usage index",
+         "NSFSHADER S { PACKINGDEF P { PD_STREAM 15 PDP_POSITION 15 PDT_FLOAT3 PDTESS_DEFAULT "
+         "PDU_TEXCOORD 15 } }",
+         0},
+        {"stream past the last", "NSFSHADER S {\n\n\n\nPACKINGDEF P { PD_STREAM 16 PDP_NORMAL 0 } }",
+         1},
+        {"register past the last",
+         "NSFSHADER S {\n\n\n\nPACKINGDEF P { PDP_EXTRADATA 3 16 PDT_FLOAT1 } }", 1},
+        {"usage index past the last",
+         "NSFSHADER S {\n\n\n\nPACKINGDEF P { PDP_NORMAL 0 PDT_FLOAT3 PDTESS_DEFAULT PDU_NORMAL 16 } }",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        EXPECT_EQ(Parse(c.m_kText), c.m_iErrors);
+        if (c.m_iErrors != 0) {
+            EXPECT_NE(Output().find("at line 5 ("), std::string::npos) << Output();
+            EXPECT_NE(Output().find("a device offers"), std::string::npos) << Output();
+        }
+    }
+    ASSERT_EQ(Parse(InPass("STAGE 15 { }")), 0);
+    EXPECT_EQ(Shader()->GetImplementationAt(0)->GetPass(0, false)->GetStageCount(), 16u);
+}
+
+// A parsed shader saves, reads back and saves again to the same bytes: a pass that runs
+// its vertex program in software in an implementation without requirements, packing
+// definitions whose names share a bucket of the map ("A" and "f"), stages and constants.
+TEST_F(NSFSemanticsTest, AParsedShaderSavesAndReadsBackUnchanged) {
+    ASSERT_EQ(Parse("NSFSHADER S {\n"
+                    "PACKINGDEF A { PDP_POSITION 0 PDT_FLOAT3 }\n"
+                    "PACKINGDEF f { PDP_NORMAL 1 PDT_FLOAT3 }\n"
+                    "IMPLEMENTATION I { PACKINGDEF A\n"
+                    "  VS_CONSTANTMAP { CM_Constant k 5 1 1.0, 2.0, 3.0, 4.0 }\n"
+                    "  PASS { VSPROGRAM { PLATFORM = DX9 PROGRAM = a.vsh SOFTWAREVP = TRUE }\n"
+                    "    STAGE 1 { TSS_COLOROP = TOP_MODULATE } SAMPLER 3 { TSAMP_MAXMIPLEVEL = 2 } }\n"
+                    "} }"),
+              0);
+    NSBShader* parsed = Shader();
+    ASSERT_NE(parsed, nullptr);
+    const auto save = [](NSBShader& shader) {
+        NiMemStream stream;
+        EXPECT_TRUE(shader.SaveBinary(stream, false));
+        return std::string(reinterpret_cast<const char*>(stream.GetBuffer()),
+                           stream.GetDataSize());
+    };
+    const auto load = [](const std::string& bytes) {
+        NSBShaderPtr shader = new NSBShader;
+        NiMemStream stream(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        EXPECT_TRUE(shader->LoadBinary(stream));
+        return shader;
+    };
+    const std::string first = save(*parsed);
+    NSBShaderPtr loaded = load(first);
+    const std::string second = save(*loaded);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(save(*load(second)), second);
+    EXPECT_EQ(loaded->GetImplementationAt(0)->FindRequirements(), nullptr);
+    EXPECT_TRUE(loaded->GetImplementationAt(0)->GetEffectiveRequirements().m_bSoftwareVPRequired);
 }
 
 TEST_F(NSFSemanticsTest, RequirementsSetTheImplementationAndWidenTheShader) {

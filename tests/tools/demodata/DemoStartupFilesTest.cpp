@@ -1,7 +1,5 @@
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
-#include "app/FontFiles.h"
-#include "app/FontSlots.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/devices/NiTGAReader.h"
@@ -9,6 +7,8 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/TgaWriter.h"
+#include "ui/FontFiles.h"
+#include "ui/FontSlots.h"
 
 #include <gtest/gtest.h>
 

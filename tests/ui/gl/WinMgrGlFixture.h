@@ -2,7 +2,6 @@
 // A window manager on the OpenGL device: the orthographic fixture's frame is ended at
 // once, so a test draws its own frames (a render-to-texture pass is a frame of its own).
 
-#include "effects/SoundMgr.h"
 #include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/RkWinMgr.h"
@@ -48,6 +47,5 @@ protected:
         return pixels;
     }
 
-    SoundMgr m_kSound;
     RkWinMgr* m_pkMgr = nullptr;
 };

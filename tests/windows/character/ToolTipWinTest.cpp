@@ -3,8 +3,8 @@
 // and the shared instance the login road's screens make and destroy.
 
 #include "windows/character/ToolTipWin.h"
-#include "app/FontSlots.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkFont.h"
 #include "ui/RkWinText.h"

@@ -1,0 +1,6 @@
+#include "app/DisplayState.h"
+
+DisplayState& GetDisplayState() {
+    static DisplayState state;
+    return state;
+}

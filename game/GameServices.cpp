@@ -1,0 +1,6 @@
+#include "game/GameServices.h"
+
+GameServices& GetGameServices() {
+    static GameServices services;
+    return services;
+}

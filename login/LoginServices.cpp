@@ -1,0 +1,6 @@
+#include "login/LoginServices.h"
+
+LoginServices& GetLoginServices() {
+    static LoginServices services;
+    return services;
+}

@@ -1,0 +1,277 @@
+// Frames that repeat the one before: their commands are noted, and their drawing is left
+// out when the picture it would make is the one already drawn.
+
+#include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9States.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace platform::gl_d3d9 {
+namespace {
+
+constexpr std::uint64_t kFingerprintStart = 0x9E3779B97F4A7C15ull;
+
+// Whether a clear of `rects` (none: the viewport) within `viewport` reaches every pixel of
+// a surface of `width` x `height`.
+bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3DRECT* rects,
+                 std::uint32_t width, std::uint32_t height) {
+    if (viewport.X != 0 || viewport.Y != 0 || viewport.Width < width || viewport.Height < height) {
+        return false;
+    }
+    if (rectCount == 0) {
+        return true;
+    }
+    for (std::uint32_t i = 0; i < rectCount; ++i) {
+        const D3DRECT& r = rects[i];
+        if (r.x1 <= 0 && r.y1 <= 0 && r.x2 >= static_cast<std::int32_t>(width) &&
+            r.y2 >= static_cast<std::int32_t>(height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void GlDevice::Fold(const void* bytes, std::size_t size) {
+    // Eight bytes at a time: a fingerprint, not a defence against chosen collisions (the
+    // commands are the program's own).
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    std::uint64_t h = m_uiFrameFingerprint;
+    while (size >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 29;
+        p += 8;
+        size -= 8;
+    }
+    std::uint64_t tail = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        tail = (tail << 8) | p[i];
+    }
+    h = (h ^ tail) * 0x100000001B3ull;
+    h ^= h >> 29;
+    m_uiFrameFingerprint = h;
+}
+
+bool GlDevice::FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uint64_t firstIndex,
+                              std::uint64_t indexCount) {
+    struct Range {
+        const std::uint8_t* m_pucFirst;
+        std::uint64_t m_uiSize;
+    };
+    std::array<Range, kMaxStreams + 1> ranges{};
+    std::uint32_t used = 0;
+    for (std::uint32_t i = 0; i < kMaxStreams; ++i) {
+        const auto* buffer = static_cast<const GlVertexBuffer*>(m_apkStreams[i]);
+        if (!buffer) {
+            continue;
+        }
+        D3DVERTEXBUFFER_DESC desc{};
+        const_cast<GlVertexBuffer*>(buffer)->GetDesc(&desc);
+        const std::uint64_t stride = m_auiStreamStrides[i];
+        const std::uint64_t begin = m_auiStreamOffsets[i] + first * stride;
+        const std::uint64_t size = count * stride;
+        if (!(desc.Usage & D3DUSAGE_DYNAMIC) || stride == 0 || begin + size > buffer->Size()) {
+            return false;
+        }
+        ranges[used++] = {buffer->Bytes().data() + begin, size};
+    }
+    if (indexCount != 0) {
+        auto* indices = static_cast<GlIndexBuffer*>(m_pkIndices);
+        if (!indices) {
+            return false;
+        }
+        D3DINDEXBUFFER_DESC desc{};
+        indices->GetDesc(&desc);
+        const std::uint64_t width = desc.Format == D3DFMT_INDEX32 ? 4 : 2;
+        if ((firstIndex + indexCount) * width > indices->Size()) {
+            return false;
+        }
+        ranges[used++] = {indices->Bytes().data() + firstIndex * width, indexCount * width};
+    }
+    if (used == 0) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < used; ++i) {
+        Fold(ranges[i].m_pucFirst, ranges[i].m_uiSize);
+    }
+    return true;
+}
+
+void GlDevice::Keep(std::function<void()> command) {
+    if (m_bHolding) {
+        m_kHeld.push_back(std::move(command));
+    }
+}
+
+void GlDevice::NoteDrawTargets() {
+    const auto cleared = [this](IDirect3DSurface9* surface) {
+        return std::find(m_kClearedTargets.begin(), m_kClearedTargets.end(), surface) !=
+               m_kClearedTargets.end();
+    };
+    for (IDirect3DSurface9* target : m_apkRenderTargets) {
+        if (target && !cleared(target)) {
+            m_bFrameSelfMade = false;
+        }
+    }
+    // The depth buffer counts among the cleared targets only with every part of it cleared.
+    if (m_pkDepthStencil &&
+        (m_auiRenderStates[D3DRS_ZENABLE] || m_auiRenderStates[D3DRS_STENCILENABLE]) &&
+        !cleared(m_pkDepthStencil)) {
+        m_bFrameSelfMade = false;
+    }
+}
+
+void GlDevice::NoteClearedTargets(std::uint32_t rectCount, const D3DRECT* rects,
+                                  std::uint32_t flags) {
+    const auto note = [&](IDirect3DSurface9* surface) {
+        const auto* s = static_cast<const GlSurface*>(surface);
+        if (s && ClearsWhole(m_kViewport, rectCount, rects, s->Desc().Width, s->Desc().Height) &&
+            std::find(m_kClearedTargets.begin(), m_kClearedTargets.end(), surface) ==
+                m_kClearedTargets.end()) {
+            m_kClearedTargets.push_back(surface);
+        }
+    };
+    if (flags & D3DCLEAR_TARGET) {
+        for (IDirect3DSurface9* target : m_apkRenderTargets) {
+            note(target);
+        }
+    }
+    const auto* depth = static_cast<const GlSurface*>(m_pkDepthStencil);
+    if (depth && (flags & D3DCLEAR_ZBUFFER) &&
+        (!depth->Format()->m_bStencil || (flags & D3DCLEAR_STENCIL))) {
+        note(m_pkDepthStencil);
+    }
+}
+
+void GlDevice::SaveFrameStart() {
+    FrameStart& s = m_kFrameStart;
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        s.m_akRenderTargets[i] = Kept<IDirect3DSurface9>(m_apkRenderTargets[i]);
+    }
+    s.m_kDepthStencil = Kept<IDirect3DSurface9>(m_pkDepthStencil);
+    for (std::uint32_t i = 0; i < kMaxSamplers; ++i) {
+        s.m_akTextures[i] = Kept<IDirect3DBaseTexture9>(m_apkTextures[i]);
+    }
+    for (std::uint32_t i = 0; i < kMaxStreams; ++i) {
+        s.m_akStreams[i] = Kept<IDirect3DVertexBuffer9>(m_apkStreams[i]);
+    }
+    s.m_auiStreamOffsets = m_auiStreamOffsets;
+    s.m_auiStreamStrides = m_auiStreamStrides;
+    s.m_kIndices = Kept<IDirect3DIndexBuffer9>(m_pkIndices);
+    s.m_kDeclaration = Kept<IDirect3DVertexDeclaration9>(m_pkDeclaration);
+    s.m_kVertexShader = Kept<IDirect3DVertexShader9>(m_pkVertexShader);
+    s.m_kPixelShader = Kept<IDirect3DPixelShader9>(m_pkPixelShader);
+    s.m_uiFVF = m_uiFVF;
+    s.m_kTransforms = m_kTransforms;
+    s.m_auiRenderStates = m_auiRenderStates;
+    s.m_aauiStageStates = m_aauiStageStates;
+    s.m_aauiSamplerStates = m_aauiSamplerStates;
+    s.m_kViewport = m_kViewport;
+    s.m_kVertexConstants = m_kVertexConstants;
+    s.m_kPixelConstants = m_kPixelConstants;
+    s.m_kVertexIntConstants = m_kVertexIntConstants;
+    s.m_kPixelIntConstants = m_kPixelIntConstants;
+    s.m_kVertexBoolConstants = m_kVertexBoolConstants;
+    s.m_kPixelBoolConstants = m_kPixelBoolConstants;
+    s.m_bInScene = m_bInScene;
+    s.m_kMaterial = m_kMaterial;
+    s.m_kLights = m_kLights;
+    s.m_kEnabledLights = m_kEnabledLights;
+}
+
+void GlDevice::RestoreFrameStart() {
+    const FrameStart& s = m_kFrameStart;
+    for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
+        Hold(m_apkRenderTargets[i], s.m_akRenderTargets[i].Get());
+    }
+    Hold(m_pkDepthStencil, s.m_kDepthStencil.Get());
+    for (std::uint32_t i = 0; i < kMaxSamplers; ++i) {
+        Hold(m_apkTextures[i], s.m_akTextures[i].Get());
+    }
+    for (std::uint32_t i = 0; i < kMaxStreams; ++i) {
+        Hold(m_apkStreams[i], s.m_akStreams[i].Get());
+    }
+    m_auiStreamOffsets = s.m_auiStreamOffsets;
+    m_auiStreamStrides = s.m_auiStreamStrides;
+    Hold(m_pkIndices, s.m_kIndices.Get());
+    Hold(m_pkDeclaration, s.m_kDeclaration.Get());
+    Hold(m_pkVertexShader, s.m_kVertexShader.Get());
+    Hold(m_pkPixelShader, s.m_kPixelShader.Get());
+    m_uiFVF = s.m_uiFVF;
+    m_kTransforms = s.m_kTransforms;
+    m_auiRenderStates = s.m_auiRenderStates;
+    m_aauiStageStates = s.m_aauiStageStates;
+    m_aauiSamplerStates = s.m_aauiSamplerStates;
+    m_kViewport = s.m_kViewport;
+    m_kVertexConstants = s.m_kVertexConstants;
+    m_kPixelConstants = s.m_kPixelConstants;
+    m_kVertexIntConstants = s.m_kVertexIntConstants;
+    m_kPixelIntConstants = s.m_kPixelIntConstants;
+    m_kVertexBoolConstants = s.m_kVertexBoolConstants;
+    m_kPixelBoolConstants = s.m_kPixelBoolConstants;
+    m_bInScene = s.m_bInScene;
+    m_kMaterial = s.m_kMaterial;
+    m_kLights = s.m_kLights;
+    m_kEnabledLights = s.m_kEnabledLights;
+    m_bTargetsDirty = true;
+}
+
+void GlDevice::DropHeld() {
+    m_kHeld.clear();
+    m_kFrameStart = FrameStart{};
+    m_bHolding = false;
+}
+
+void GlDevice::CatchUp() {
+    // With nothing held yet the targets and the state are what the frame would find.
+    if (!m_bHolding || m_kHeld.empty()) {
+        return;
+    }
+    std::vector<std::function<void()>> held;
+    held.swap(m_kHeld);
+    RestoreFrameStart();
+    m_kFrameStart = FrameStart{};
+    m_bHolding = false;
+    m_bCatchingUp = true;
+    for (const std::function<void()>& command : held) {
+        command();
+    }
+    m_bCatchingUp = false;
+}
+
+void GlDevice::NoteOutsideChange() {
+    m_bFrameSelfMade = false;
+    CatchUp();
+}
+
+bool GlDevice::EndFrame() {
+    const bool repeated =
+        m_bFrameSelfMade && m_bLastFrameSelfMade && m_uiFrameFingerprint == m_uiLastFingerprint;
+    if (m_bHolding) {
+        if (repeated) {
+            // The live state is already where the held commands leave it.
+            DropHeld();
+            ++m_uiRepeatedFrames;
+        } else {
+            CatchUp();
+        }
+    }
+    m_bLastFrameSelfMade = m_bFrameSelfMade;
+    m_uiLastFingerprint = m_uiFrameFingerprint;
+    m_uiFrameFingerprint = kFingerprintStart;
+    m_bFrameSelfMade = true;
+    m_kClearedTargets.clear();
+    // Two frames alike in a row: the next one is likely alike as well.
+    if (repeated) {
+        m_bHolding = true;
+        SaveFrameStart();
+    }
+    return repeated;
+}
+
+} // namespace platform::gl_d3d9

@@ -1,0 +1,207 @@
+// Frames that repeat the one before: their drawing is left out, yet every picture, every
+// read-back and every draw after a change are as if each frame had been drawn.
+
+#include "tests/platform/gl/GlDeviceFixture.h"
+
+namespace {
+
+struct RepeatVertex {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+};
+constexpr std::uint32_t kRepeatFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+
+constexpr std::uint32_t kBackground = 0xFF102030;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+} // namespace
+
+class GlRepeatTest : public GlDeviceTest {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        m_pkDevice->SetFVF(kRepeatFVF);
+        // Frames clear only the colour: a depth test would read what earlier frames left.
+        m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+    }
+
+    std::uint64_t Repeated() const { return platform::GetGlRepeatedFrameCount(m_pkDevice); }
+
+    // A dynamic buffer of `quads` quads, each of its colour, pixels [8 i, 8 i + 8) x [0, 64).
+    IDirect3DVertexBuffer9* MakeQuads(const std::vector<std::uint32_t>& colours) {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        const auto size = static_cast<std::uint32_t>(colours.size() * 4 * sizeof(RepeatVertex));
+        EXPECT_EQ(m_pkDevice->CreateVertexBuffer(size, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                                 kRepeatFVF, D3DPOOL_DEFAULT, &buffer),
+                  D3D_OK);
+        if (buffer) {
+            Fill(buffer, colours, D3DLOCK_DISCARD);
+        }
+        return buffer;
+    }
+
+    static void Fill(IDirect3DVertexBuffer9* buffer, const std::vector<std::uint32_t>& colours,
+                     std::uint32_t flags) {
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, &data, flags), D3D_OK);
+        auto* vertices = static_cast<RepeatVertex*>(data);
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const auto x = static_cast<float>(8 * i);
+            const std::uint32_t c = colours[i];
+            const float x2 = x + 8.0f;
+            const float y2 = kSize;
+            vertices[4 * i + 0] = {x - 0.5f, -0.5f, 0, 1, c};
+            vertices[4 * i + 1] = {x2 - 0.5f, -0.5f, 0, 1, c};
+            vertices[4 * i + 2] = {x - 0.5f, y2 - 0.5f, 0, 1, c};
+            vertices[4 * i + 3] = {x2 - 0.5f, y2 - 0.5f, 0, 1, c};
+        }
+        ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    }
+
+    void DrawQuad(IDirect3DVertexBuffer9* buffer, std::uint32_t index) {
+        m_pkDevice->SetStreamSource(0, buffer, 0, sizeof(RepeatVertex));
+        EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * index, 2), D3D_OK);
+    }
+
+    void Present() { ASSERT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr), D3D_OK); }
+
+    // Pixel (x, 32) of the back buffer.
+    std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::uint32_t x) const {
+        return pixels[32 * kSize + x];
+    }
+};
+
+// Alike frames are drawn once or twice, then shown again without drawing; a frame that
+// differs is drawn, and so is the next alike one after it.
+TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
+    IDirect3DVertexBuffer9* quads = MakeQuads({kRed, kBlue});
+    ASSERT_NE(quads, nullptr);
+    const auto frame = [&](std::uint32_t index) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, index);
+    };
+    for (int i = 0; i < 5; ++i) {
+        frame(0);
+        Present();
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_TRUE(Near(At(pixels, 4), kRed)) << i;
+        EXPECT_TRUE(Near(At(pixels, 12), kBackground)) << i;
+    }
+    // The buffer was written before the first frame: the second is drawn for comparing.
+    EXPECT_EQ(Repeated(), 2u);
+    frame(1);
+    Present();
+    std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_TRUE(Near(At(pixels, 4), kBackground));
+    EXPECT_TRUE(Near(At(pixels, 12), kBlue));
+    EXPECT_EQ(Repeated(), 2u);
+    frame(0);
+    Present();
+    pixels = ReadBackBuffer();
+    EXPECT_TRUE(Near(At(pixels, 4), kRed));
+    EXPECT_TRUE(Near(At(pixels, 12), kBackground));
+    quads->Release();
+}
+
+// A read of the target in the middle of a held frame sees that frame's work so far, not
+// the picture of the frame before.
+TEST_F(GlRepeatTest, AReadInTheMiddleOfAHeldFrameSeesItsWorkSoFar) {
+    IDirect3DVertexBuffer9* quads = MakeQuads({kRed});
+    ASSERT_NE(quads, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+    }
+    ASSERT_TRUE(platform::IsGlDeviceHoldingDraws(m_pkDevice));
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_TRUE(Near(At(pixels, 4), kBackground));
+    DrawQuad(quads, 0);
+    Present();
+    pixels = ReadBackBuffer();
+    EXPECT_TRUE(Near(At(pixels, 4), kRed));
+    quads->Release();
+}
+
+// A buffer written again in a held frame: the draws before the write read the old bytes,
+// those after it the new ones; writing the same bytes again changes nothing.
+TEST_F(GlRepeatTest, ABufferWrittenInAHeldFrameKeepsItsOldBytesForEarlierDraws) {
+    IDirect3DVertexBuffer9* quads = MakeQuads({kRed, kRed});
+    ASSERT_NE(quads, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Fill(quads, {kRed, kRed}, D3DLOCK_DISCARD); // the same bytes, as a ring refill does
+        DrawQuad(quads, 1);
+        Present();
+    }
+    EXPECT_EQ(Repeated(), 1u);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    DrawQuad(quads, 0);
+    Fill(quads, {kBlue, kBlue}, D3DLOCK_DISCARD);
+    DrawQuad(quads, 1);
+    Present();
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_TRUE(Near(At(pixels, 4), kRed));
+    EXPECT_TRUE(Near(At(pixels, 12), kBlue));
+    EXPECT_EQ(Repeated(), 1u);
+    quads->Release();
+}
+
+// Frames that draw onto what earlier frames left (no whole clear) build on it: each one is
+// drawn. A texture written between alike frames is drawn with its new texels.
+TEST_F(GlRepeatTest, FramesBuildingOnEarlierOnesOrOnNewTexelsAreDrawn) {
+    IDirect3DVertexBuffer9* quads = MakeQuads({0x80FFFFFF});
+    ASSERT_NE(quads, nullptr);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    m_pkDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_pkDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    std::uint32_t last = 0;
+    for (int i = 0; i < 4; ++i) {
+        DrawQuad(quads, 0);
+        Present();
+        const std::uint32_t now = At(ReadBackBuffer(), 4) & 0xFF;
+        EXPECT_GT(now, last) << i;
+        last = now;
+    }
+    EXPECT_EQ(Repeated(), 0u);
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
+    const auto paint = [&](std::uint32_t colour) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        std::memcpy(locked.pBits, &colour, 4);
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    };
+    paint(kRed);
+    m_pkDevice->SetTexture(0, texture);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    for (int i = 0; i < 4; ++i) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+    }
+    EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), kRed));
+    EXPECT_EQ(Repeated(), 1u);
+    paint(kBlue);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    DrawQuad(quads, 0);
+    Present();
+    EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), kBlue));
+    m_pkDevice->SetTexture(0, nullptr);
+    texture->Release();
+    quads->Release();
+}

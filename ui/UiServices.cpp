@@ -1,0 +1,6 @@
+#include "ui/UiServices.h"
+
+UiServices& GetUiServices() {
+    static UiServices services;
+    return services;
+}
