@@ -17,8 +17,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,7 +28,7 @@ constexpr int kAreas = 50;
 
 void BM_SoundMgrUpdate(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("sound-bench-" + std::to_string(::getpid()));
+                                         ("sound-bench-" + std::to_string(reinterpret_cast<std::uintptr_t>(&state)));
     std::filesystem::create_directories(folder / "ResSound");
     const std::vector<std::uint8_t> tone = wav::WritePcmWav(1, 11025, wav::MakeTone(11025, 1000, 220.0f));
     std::ofstream(folder / "ResSound" / "tone.wav", std::ios::binary)
