@@ -11,6 +11,7 @@
 #include "engine/devices/NiAudioListener.h"
 #include "engine/core/NiNode.h"
 #include "platform/Log.h"
+#include "world/WdFadeNode.h"
 
 #include <cstring>
 #include <string>
@@ -204,4 +205,17 @@ void ActionMgr::PlayActionSound(int index, const std::uint8_t* record) {
         return;
     }
     m_aucFired[index] = 1;
+    SoundMgr* sound = SoundMgr::GetInstance();
+    if (!sound || !m_pkOwner || index > 1) {
+        return;
+    }
+    // The characters' attachment nodes are not kept yet: every kind falls back to the
+    // character's own node.
+    SoundActorNodes actor;
+    actor.m_pkSceneNode = m_pkOwner->GetRootNode();
+    SoundActorNodes target;
+    const Char* other = m_pkOwner->GetTarget();
+    target.m_pkSceneNode = other ? other->GetRootNode() : nullptr;
+    sound->PlayActionSound(ActionSoundEntry::FromRecord(record, ActionInfoRecord::kSize),
+                           static_cast<std::uint32_t>(index), actor, other ? &target : nullptr);
 }
