@@ -76,7 +76,7 @@ TEST_F(SoundMgrPlayTest, StartsWithThePreferredProviderElseTheFirst) {
             ASSERT_NE(m_pkSystem->GetCurrentProvider(), nullptr);
             EXPECT_EQ(m_pkSystem->GetCurrentProvider()->GetName(), c.m_pcChosen);
             EXPECT_TRUE(m_pkFake->listenerOpen);
-            EXPECT_EQ(m_kSound.GetVoiceBudget(), SoundMgr::kVoiceBudget - 2 - 6 - 5 - 6 - 1 - 1);
+            EXPECT_EQ(m_kSound.GetVoiceBudget(), SoundMgr::kVoiceBudget - 32) << "2 + 6 + 5 + 6 + 3 + 5 + 3 + 1 + 1";
         }
         m_kSound.Shutdown();
     }
