@@ -53,9 +53,17 @@ bool ActorTextKeyMatch::IsKeyMatch(const char* text) {
     return true;
 }
 
+namespace {
+
+// Made with the program, not on first use: the engine's object count taken when a run of
+// the game begins already holds it, so the first actor registered during the run leaves
+// no object behind it at the end.
+const NiPointer<ActorTextKeyMatch> g_spActorTextKeyMatch = new ActorTextKeyMatch;
+
+} // namespace
+
 ActorTextKeyMatch* ActorTextKeyMatch::GetInstance() {
-    static const NiPointer<ActorTextKeyMatch> instance = new ActorTextKeyMatch;
-    return instance;
+    return g_spActorTextKeyMatch;
 }
 
 // ---- ActionMgr -----------------------------------------------------------------------------

@@ -10,11 +10,6 @@
 
 SoundMgr* SoundMgr::ms_pkInstance = nullptr;
 
-namespace {
-// The provider asked for first; any other is the fallback.
-constexpr const char* kSoundMgrPreferredProvider = "Miles Fast 2D Positional Audio";
-} // namespace
-
 SoundMgr::SoundMgr() {
     if (!ms_pkInstance) {
         ms_pkInstance = this;
@@ -94,7 +89,7 @@ bool SoundMgr::Init() {
     NiProviderInfo* chosen = nullptr;
     for (NiProviderInfo* provider = miles->GetFirstProvider(cursor); provider;
          provider = miles->GetNextProvider(cursor)) {
-        if (provider->GetName().find(kSoundMgrPreferredProvider) != std::string::npos) {
+        if (provider->GetName().find(kPreferredProvider) != std::string::npos) {
             chosen = provider;
             break;
         }

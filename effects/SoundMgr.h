@@ -25,6 +25,9 @@ class SoundGroupNPCVoice;
 class SoundMgr {
 public:
     static constexpr std::int32_t kVoiceBudget = 100;
+    // The audio provider asked for first (any provider whose name holds it); any other is
+    // the fallback.
+    static constexpr const char* kPreferredProvider = "Miles Fast 2D Positional Audio";
 
     SoundMgr();
     ~SoundMgr();

@@ -95,15 +95,15 @@ protected:
         ASSERT_TRUE(m_kServer.Start({"--role", "zone", "--accounts", m_kData.Real("accounts.txt"),
                                      "--data", kDataFolder, "--keepalive-ms", "0",
                                      "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         LoginInfo& kInfo = LoginInfo::Instance();
         std::memcpy(kInfo.m_acZoneAddress, "127.0.0.1", 9);
         kInfo.m_uiZonePort = m_kServer.Port();
     }
     void StartFrame() { ASSERT_TRUE(Mgr().Start(&ZoneLoginNetFrameWork::ms_RTTI, nullptr)); }
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             Mgr().Update(m_fTime += 0.02f);
             m_pkSelect->DispatchQueuedMessages();
