@@ -59,6 +59,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Classes keep the fields their records carry before any code reads them; g++ has no
     # such warning, so only the clang (fuzz) build would stop on them.
     list(APPEND CLIENT_WARNINGS -Wno-unused-private-field)
+    # The tests silence g++ 12's false bounds reports line by line with warning names only
+    # g++ knows; clang ignores those names.
+    list(APPEND CLIENT_WARNINGS -Wno-unknown-warning-option)
 endif()
 
 # Fuzz builds instrument every library for coverage, not only the fuzz entry points.
