@@ -39,6 +39,9 @@ bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
         return false;
     }
     m_kRolePorts.clear();
+    m_kPartial.clear();
+    m_kLines.clear();
+    m_kTranscript.clear();
     m_usPort = ReadListening(kTestEventWaitMs);
     if (m_usPort == 0) {
         m_kError = "the development server " + kPath + " named no port";
@@ -78,6 +81,7 @@ bool DevServerProcess::ReadLines(int timeoutMs) {
     std::size_t uiEnd = 0;
     while ((uiEnd = m_kPartial.find('\n')) != std::string::npos) {
         m_kLines.push_back(m_kPartial.substr(0, uiEnd));
+        m_kTranscript.append(m_kPartial, 0, uiEnd + 1);
         m_kPartial.erase(0, uiEnd + 1);
     }
     return true;
@@ -111,6 +115,10 @@ std::vector<std::string> DevServerProcess::Take(const std::string& prefix) {
         }
     }
     return kTaken;
+}
+
+std::string DevServerProcess::Transcript() const {
+    return m_kTranscript + m_kPartial;
 }
 
 void DevServerProcess::Drain(int timeoutMs) {

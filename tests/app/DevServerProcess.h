@@ -47,6 +47,9 @@ public:
     std::vector<std::string> Take(const std::string& prefix);
     // Reads whatever arrives within `timeoutMs`.
     void Drain(int timeoutMs);
+    // Every line read since the last start, taken or not, one per line: what a failing
+    // test prints to show what the server did.
+    std::string Transcript() const;
     // Stops the server (quit, then a kill when it does not leave).
     void Stop();
     // Kills the server at once, so the system closes its sockets.
@@ -63,5 +66,6 @@ private:
     std::map<std::string, unsigned short> m_kRolePorts;
     std::string m_kPartial;
     std::vector<std::string> m_kLines;
+    std::string m_kTranscript;
     std::string m_kError;
 };

@@ -116,9 +116,13 @@ TEST(OpenAlWaveMixTest, ATrackAndALoopMixAtTheirVolumes) {
     // The writer's header is the extensible WAV form: walk its chunks to the samples.
     std::vector<std::int16_t> samples;
     ASSERT_TRUE(WaveSamples(recorded, samples)) << recorded.size() << " bytes";
-    // Both sounds play from the start: a window in the middle of the recording holds the
-    // steady mix.
-    const std::size_t first = kWaveRate / 5;
+    // The writer records from the moment the device opens, and the sounds start only once
+    // the test has made them: on a busy machine that is a good part of a second later. The
+    // steady mix is a window a little after the first sound.
+    const auto onset = std::find_if(samples.begin(), samples.end(),
+                                    [](std::int16_t s) { return std::abs(static_cast<int>(s)) > 300; });
+    ASSERT_NE(onset, samples.end()) << "the recording is silent";
+    const std::size_t first = static_cast<std::size_t>(onset - samples.begin()) + kWaveRate / 10;
     const std::size_t count = kWaveRate * 3 / 10;
     ASSERT_GT(samples.size(), first + count);
     std::vector<float> window;
