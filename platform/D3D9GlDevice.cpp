@@ -307,7 +307,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
     int height = 0;
-    GetWindowDrawableSize(window, width, height);
+    GetWindowClientSize(window, width, height);
     D3D9NullProfile profile = m_kProfile;
     profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
     profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
@@ -366,14 +366,27 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     int width = 0;
     int height = 0;
     GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
+    // As Direct3D stretches the back buffer over the client area, and the client area is
+    // shown whole in the room the window really has (PictureFit.h).
+    const PictureRect shown = GetWindowPictureRect(m_spContext->m_pkWindow);
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     gl.Disable(GL_SCISSOR_TEST);
+    if (shown.m_iWidth != width || shown.m_iHeight != height) {
+        // The bars beside the picture are black (draws set their own colour mask again).
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
     // Our rows run top first, the window's bottom first. A driver that keeps the window's
     // rows top first in memory (software ones do) copies this blit row by row when the
     // back buffer has the window's format (see FindBackBufferGlFormat) and size.
-    gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                       (sourceWidth == width && sourceHeight == height) ? GL_NEAREST : GL_LINEAR);
+    const GLint top = height - shown.m_iY;
+    gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, shown.m_iX, top,
+                       shown.m_iX + shown.m_iWidth, top - shown.m_iHeight, GL_COLOR_BUFFER_BIT,
+                       (sourceWidth == shown.m_iWidth && sourceHeight == shown.m_iHeight)
+                           ? GL_NEAREST
+                           : GL_LINEAR);
     SDL_GL_SwapWindow(m_spContext->m_pkWindow);
     m_bTargetsDirty = true;
     return D3D_OK;
