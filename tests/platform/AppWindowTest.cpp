@@ -164,6 +164,17 @@ TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatI
             check(pixel == s.m_uiColour, s.m_pcWhat);
         }
 
+        // A new picture replaces the shown one; the same again (a repeated frame, whose
+        // drawing the device skips) still shows it.
+        for (int frame = 0; frame < 3; ++frame) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+            device->Present(nullptr, nullptr, nullptr);
+            check(ShownWindowPixel(window, 128, 2) == 0xFFFF0000u &&
+                      ShownWindowPixel(window, 128, kRoomHeight - 3) == 0xFFFF0000u,
+                  "a new picture is shown, and shown again when it repeats");
+            check(ShownWindowPixel(window, 5, 80) == 0xFF000000u, "the bars stay black");
+        }
+
         // The pointer at the picture's bottom-right pixel (x 13 + 228) is the client
         // area's last pixel, for the cursor position and for mouse messages.
         SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window), 13 + 228, kRoomHeight - 1);
