@@ -50,6 +50,8 @@ void CRkTerrain::Clear() {
     m_fCellWidth = 0.0f;
     m_fCellHeight = 0.0f;
     m_kHeights.clear();
+    m_kBaseHeights.clear();
+    m_kExtraHeights.clear();
 }
 
 bool CRkTerrain::IsLoaded() const {
