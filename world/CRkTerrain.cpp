@@ -8,21 +8,13 @@
 #include "engine/core/NiPoint3.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "world/DecalMeshData.h"
+#include "world/TerrainQuadSplit.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 namespace RkWdTerrain {
-
-namespace {
-
-// The six corner numbers of a quad's two triangles (corners c0 = (x, y), c1 = (x + 1, y),
-// c2 = (x, y + 1), c3 = (x + 1, y + 1)): even x + y split along c1-c2, odd along c0-c3.
-constexpr int kTerrainSplitEven[6] = {0, 1, 2, 2, 1, 3};
-constexpr int kTerrainSplitOdd[6] = {0, 1, 3, 0, 3, 2};
-
-} // namespace
 
 CRkTerrain::CRkTerrain() = default;
 CRkTerrain::~CRkTerrain() = default;
@@ -52,6 +44,7 @@ void CRkTerrain::Clear() {
     m_kHeights.clear();
     m_kBaseHeights.clear();
     m_kExtraHeights.clear();
+    m_kBlocks.clear();
 }
 
 bool CRkTerrain::IsLoaded() const {
@@ -177,7 +170,7 @@ bool CRkTerrain::BuildDecalMesh(float cx, float cy, float width, float depth,
             if (c <= c1 && r <= r1) {
                 const std::int32_t i0 = perRow * ri + (c - c0);
                 const std::int32_t corners[4] = {i0, i0 + 1, i0 + perRow, i0 + perRow + 1};
-                const int* split = (c + r) % 2 == 0 ? kTerrainSplitEven : kTerrainSplitOdd;
+                const int* split = TerrainQuadSplit(c, r);
                 for (int k = 0; k < 6; ++k) {
                     indices[i++] = static_cast<std::uint16_t>(corners[split[k]]);
                 }

@@ -12,6 +12,9 @@
 #include "engine/core/NiSourceTexture.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,7 @@ class IWdFile;
 class NiGeometry;
 class NiNode;
 class NiPoint3;
+class NiTriShape;
 
 namespace RkWdTerrain {
 
@@ -41,6 +45,34 @@ struct LayerInfo {
     std::vector<float> m_kBlendValues;
     std::uint32_t m_uiBlendWidth = 0;
     std::uint32_t m_uiBlendHeight = 0;
+
+    // Blend values above the threshold in the blend coordinate rectangle [uA, uB) x
+    // [vA, vB) (pixel = coordinate x blend size, wrapping around the image); a range wider
+    // than the image counts each pixel once.
+    std::uint32_t CountCoveredPixels(float uA, float vA, float uB, float vB, float threshold) const;
+};
+
+// The part of one layer in one block: the grid vertices x0..x1, y0..y1 and the mesh of
+// the quads there that the layer shows (none when it shows none).
+struct CRkBlockObject {
+    const LayerInfo* m_pkLayer = nullptr;
+    NiPointer<NiTriShape> m_spMesh;
+    std::uint32_t m_uiX0 = 0;
+    std::uint32_t m_uiY0 = 0;
+    std::uint32_t m_uiX1 = 0;
+    std::uint32_t m_uiY1 = 0;
+};
+
+// One square block of the grid: its first vertex, its size and the layers reaching it.
+struct BlockInfo {
+    std::uint32_t m_uiX0 = 0;
+    std::uint32_t m_uiY0 = 0;
+    std::uint32_t m_uiVerticesAcross = 0;
+    std::uint32_t m_uiVerticesDown = 0;
+    std::uint32_t m_uiQuadsAcross = 0;
+    std::uint32_t m_uiQuadsDown = 0;
+    std::set<std::uint32_t> m_kLayers;
+    std::map<std::uint32_t, std::shared_ptr<CRkBlockObject>> m_kObjects;
 };
 
 class CRkTerrain {
@@ -50,8 +82,9 @@ public:
     CRkTerrain(const CRkTerrain&) = delete;
     CRkTerrain& operator=(const CRkTerrain&) = delete;
 
-    // Largest height grid side a description may ask for.
+    // Largest height grid side and block count a description may ask for.
     static constexpr std::int32_t kMaxGridSide = 8193;
+    static constexpr std::uint32_t kMaxBlocks = 65536;
 
     // Folder prefixed to the relative names of the description ("" is the data root).
     void SetBasePath(std::string_view basePath) { m_kBasePath = basePath; }
@@ -66,6 +99,12 @@ public:
     // unreadable description, another file kind or version, sizes that cannot make a
     // grid, or height data that cannot be read.
     bool LoadDescription(std::string_view path);
+
+    // Loads the description and builds the block meshes under a new root (whose alpha
+    // property blends the layers): one mesh per layer and block where the layer shows.
+    // False, with nothing built, when the description cannot be loaded.
+    bool Load(std::string_view path);
+    const std::vector<BlockInfo>& GetBlocks() const { return m_kBlocks; }
 
     // The loaded grid: W x H heights in row-major order (row 0 first). False, and the
     // terrain unloaded, for fewer than 2 x 2 vertices, a cell size that is not positive
@@ -123,6 +162,9 @@ public:
     bool BuildDecalMesh(float cx, float cy, float width, float depth, NiGeometry* geometry) const;
 
 private:
+    void BuildBlocks();
+    void BuildBlockMeshes();
+    void BuildBlockMesh(CRkBlockObject& object);
     static bool ReadKey(IWdFile& node, void* context);
     void ReadKey(IWdFile& node);
     bool ReadHtd(const std::string& path);
@@ -142,6 +184,7 @@ private:
     std::vector<float> m_kBaseHeights;
     std::vector<float> m_kExtraHeights;
     std::vector<LayerInfo> m_kLayers;
+    std::vector<BlockInfo> m_kBlocks;
     std::uint32_t m_uiLayerCount = 0;
     std::uint32_t m_uiQuadsWide = 0;
     std::uint32_t m_uiQuadsHigh = 0;

@@ -283,6 +283,10 @@ bool CRkTerrain::LoadDescription(std::string_view path) {
         m_uiQuadsHigh > static_cast<std::uint32_t>(kMaxGridSide)) {
         return refuse("quads per block out of bounds");
     }
+    if (static_cast<std::uint64_t>((m_iDescWidth - 1) / m_uiQuadsWide) *
+            ((m_iDescHeight - 1) / m_uiQuadsHigh) > kMaxBlocks) {
+        return refuse("too many blocks");
+    }
     const std::size_t extStart = m_kHeightFileName.rfind('.');
     const std::string_view ext = extStart == std::string::npos
                                      ? std::string_view()

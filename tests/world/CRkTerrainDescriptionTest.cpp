@@ -1,10 +1,15 @@
 // Reading the terrain description, its height files and layer images, from files made by
 // the map generator.
 
+#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/devices/NiDevImageConverter.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriShapeData.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestDataRoot.h"
@@ -424,6 +429,199 @@ TEST(WdAseHeightGridTest, VerticesLandInTheNearestCell) {
     // A count the text cannot hold is refused before it sizes anything.
     EXPECT_FALSE(grid.ReadText("*MESH_NUMVERTEX 2000000000 *MESH_VERTEX 0 0 0 1"));
     EXPECT_FALSE(grid.ReadText("*MESH_VERTEX 0 0 0 1"));
+}
+
+// Terrains built from the map generator's files, loaded whole.
+class TerrainLoadTest : public TerrainDescriptionTest {
+protected:
+    // One layer over a flat grid, opaque: one blend pixel a quad (a quad inside one
+    // pixel of a coarser image would count no pixel).
+    bool LoadFlat(CRkTerrain& terrain, std::int32_t w, std::int32_t h, std::int32_t quads) {
+        const auto side = static_cast<std::uint16_t>(std::max(w, h) - 1);
+        std::vector<std::uint8_t> values;
+        m_kSpec.m_iWidth = w;
+        m_kSpec.m_iHeight = h;
+        m_kSpec.m_iQuadsWide = quads;
+        m_kSpec.m_iQuadsHigh = quads;
+        m_kSpec.m_kHeightFile = "Map\\Flat.HTD";
+        m_kSpec.m_kLayers.resize(1);
+        m_kSpec.m_kLayers[0].m_kBlend = "Map\\Flat.tga";
+        if (values.empty()) {
+            values.assign(static_cast<std::size_t>(side) * side, 255);
+        }
+        Write("Map\\Flat.tga", mapgen::WriteBlendImage(side, side, values));
+        Write("Map\\Flat.HTD", mapgen::WriteHeightFile(std::vector<float>(
+                                   static_cast<std::size_t>(w) * h, 5.0f)));
+        WriteText("Map\\Test.ini", mapgen::WriteTerrainDescription(m_kSpec));
+        return terrain.Load("Map\\Test.ini");
+    }
+    static std::vector<NiTriShape*> Meshes(const CRkTerrain& terrain) {
+        std::vector<NiTriShape*> meshes;
+        for (unsigned int i = 0; i < terrain.GetRoot()->GetArrayCount(); ++i) {
+            meshes.push_back(NiDynamicCast<NiTriShape>(terrain.GetRoot()->GetAt(i)));
+        }
+        return meshes;
+    }
+    static NiTriShapeData* DataOf(NiTriShape* mesh) {
+        return NiDynamicCast<NiTriShapeData>(mesh->GetModelData());
+    }
+};
+
+TEST_F(TerrainLoadTest, DemoTerrainHasOneMeshPerShownLayer) {
+    CRkTerrain terrain;
+    ASSERT_TRUE(terrain.Load("Map\\Demo\\Terrain.ini"));
+    ASSERT_TRUE(terrain.IsLoaded());
+    auto* alpha = NiDynamicCast<NiAlphaProperty>(terrain.GetRoot()->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->GetFlags(), 0x20ED);
+    ASSERT_EQ(terrain.GetBlocks().size(), 1u);
+    EXPECT_EQ(terrain.GetBlocks()[0].m_kLayers, (std::set<std::uint32_t>{0, 1}));
+    const std::vector<NiTriShape*> meshes = Meshes(terrain);
+    ASSERT_EQ(meshes.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        ASSERT_NE(meshes[k], nullptr);
+        EXPECT_EQ(terrain.GetBlocks()[0].m_kObjects.at(static_cast<std::uint32_t>(k))->m_spMesh, meshes[k]);
+        NiTriShapeData* data = DataOf(meshes[k]);
+        EXPECT_EQ(data->GetTextureSetCount(), 2u);
+        auto* texturing =
+            NiDynamicCast<NiTexturingProperty>(meshes[k]->GetProperty(NiProperty::TEXTURING));
+        ASSERT_NE(texturing, nullptr);
+        ASSERT_NE(texturing->GetBaseMap(), nullptr);
+        EXPECT_EQ(texturing->GetBaseMap()->GetTexture(), nullptr);
+        EXPECT_EQ(texturing->GetBaseMap()->GetFilterMode(), NiTexturingProperty::FILTER_BILERP_MIPNEAREST);
+        const RkWdTerrain::LayerInfo& layer = terrain.GetLayers()[k];
+        const NiTexture* expected[2] = {layer.m_spDiffuse, layer.m_spBlend};
+        for (unsigned int id = 0; id < 2; ++id) {
+            const NiTexturingProperty::ShaderMap* map = texturing->GetShaderMap(id);
+            ASSERT_NE(map, nullptr);
+            EXPECT_EQ(map->GetTexture(), expected[id]);
+            EXPECT_EQ(map->GetTextureIndex(), 1u);
+            EXPECT_EQ(map->GetID(), id);
+        }
+        // Normals point up over the hill.
+        EXPECT_GT(data->GetNormals()[0].z, 0.0f);
+    }
+    // The rock hides the grass in the centre: the grass has fewer than all 256 quads.
+    EXPECT_LT(DataOf(meshes[0])->GetTriListLength(), 256u * 6u);
+    // Every vertex a mesh uses holds base + extra heights.
+    NiTriShapeData* rock = DataOf(meshes[1]);
+    for (std::uint16_t i = 0; i < rock->GetVertexCount(); ++i) {
+        const NiPoint3& p = rock->GetVertices()[i];
+        const auto g = static_cast<std::size_t>(std::lround(p.y / 100.0f) * 17 + std::lround(p.x / 100.0f));
+        EXPECT_FLOAT_EQ(p.z, terrain.GetBaseHeights()[g] + terrain.GetExtraHeights()[g]);
+        EXPECT_FLOAT_EQ(terrain.GetHeights()[g], p.z);
+    }
+}
+
+TEST_F(TerrainLoadTest, BlocksCutTheGridInWholeSquares) {
+    {
+        CRkTerrain terrain;
+        ASSERT_TRUE(LoadFlat(terrain, 257, 17, 16));
+        EXPECT_EQ(terrain.GetBlocksAcross(), 16u);
+        EXPECT_EQ(terrain.GetBlocksDown(), 1u);
+        EXPECT_EQ(terrain.GetBlocks()[3].m_uiX0, 48u);
+        EXPECT_EQ(terrain.GetBlocks()[3].m_uiVerticesAcross, 17u);
+        EXPECT_EQ(Meshes(terrain).size(), 16u);
+    }
+    // 20 quads across in blocks of 8: the last 4 columns of quads are drawn by no block.
+    CRkTerrain terrain;
+    ASSERT_TRUE(LoadFlat(terrain, 21, 9, 8));
+    EXPECT_EQ(terrain.GetBlocksAcross(), 2u);
+    float maxX = 0.0f;
+    for (NiTriShape* mesh : Meshes(terrain)) {
+        NiTriShapeData* data = DataOf(mesh);
+        for (std::uint16_t i = 0; i < data->GetVertexCount(); ++i) {
+            maxX = std::max(maxX, data->GetVertices()[i].x);
+        }
+    }
+    EXPECT_FLOAT_EQ(maxX, 1600.0f);
+}
+
+TEST_F(TerrainLoadTest, MeshSharesVerticesAndSplitsByParity) {
+    // 3 x 3 vertices, one block of 2 x 2 quads.
+    CRkTerrain terrain;
+    ASSERT_TRUE(LoadFlat(terrain, 3, 3, 2));
+    const std::vector<NiTriShape*> meshes = Meshes(terrain);
+    ASSERT_EQ(meshes.size(), 1u);
+    NiTriShapeData* data = DataOf(meshes[0]);
+    EXPECT_EQ(data->GetVertexCount(), 9u);
+    ASSERT_EQ(data->GetTriListLength(), 24u);
+    // Quad (0, 0) is even: its first triangle is c0, c1, c2; quad (1, 0) is odd: c0, c1, c3.
+    auto corner = [&](std::uint32_t k) {
+        const NiPoint3& p = data->GetVertices()[data->GetTriList()[k]];
+        return std::make_pair(std::lround(p.x / 100.0f), std::lround(p.y / 100.0f));
+    };
+    EXPECT_EQ(corner(0), std::make_pair(0L, 0L));
+    EXPECT_EQ(corner(1), std::make_pair(1L, 0L));
+    EXPECT_EQ(corner(2), std::make_pair(0L, 1L));
+    EXPECT_EQ(corner(6), std::make_pair(1L, 0L));
+    EXPECT_EQ(corner(7), std::make_pair(2L, 0L));
+    EXPECT_EQ(corner(8), std::make_pair(2L, 1L));
+    // Set 0 tiles the diffuse texture (8 cells a repeat), set 1 spans the blend image.
+    const NiPoint2* uv = data->GetTextures();
+    const std::uint16_t last = data->GetTriList()[8];
+    EXPECT_FLOAT_EQ(uv[last].x, 2.0f / 8.0f);
+    EXPECT_FLOAT_EQ(uv[9 + last].x, 1.0f);
+    EXPECT_FLOAT_EQ(uv[9 + last].y, 0.5f);
+}
+
+TEST_F(TerrainLoadTest, LayerShowingNothingHasNoMesh) {
+    CRkTerrain terrain;
+    m_kSpec.m_kLayers.resize(1);
+    ASSERT_TRUE(LoadFlat(terrain, 9, 9, 8));
+    // A second layer whose blend is 0 everywhere.
+    m_kSpec.m_kLayers.push_back(m_kSpec.m_kLayers[0]);
+    m_kSpec.m_kLayers[1].m_kBlend = "Map\\Clear.tga";
+    Write("Map\\Clear.tga", mapgen::WriteBlendImage(8, 8, std::vector<std::uint8_t>(64, 0)));
+    WriteText("Map\\Test.ini", mapgen::WriteTerrainDescription(m_kSpec));
+    ASSERT_TRUE(terrain.Load("Map\\Test.ini"));
+    EXPECT_EQ(Meshes(terrain).size(), 1u);
+    ASSERT_EQ(terrain.GetBlocks()[0].m_kObjects.size(), 2u);
+    EXPECT_EQ(terrain.GetBlocks()[0].m_kObjects.at(1)->m_spMesh, nullptr);
+}
+
+TEST_F(TerrainLoadTest, VertexColoursComeFromTheImageRowsBottomFirst) {
+    std::vector<std::uint8_t> rgb;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(r * 20), static_cast<std::uint8_t>(c * 20), 7});
+        }
+    }
+    Write("Map\\Colours.tga", mapgen::WriteTga24(9, 9, rgb));
+    m_kSpec.m_kHeightFile = "Map\\Flat.HTD";
+    CRkTerrain terrain;
+    ASSERT_TRUE(LoadFlat(terrain, 9, 9, 8));
+    WriteText("Map\\Test.ini", "#VerTexColorTexture : \"Map\\Colours.tga\"\n" +
+                                   mapgen::WriteTerrainDescription(m_kSpec));
+    ASSERT_TRUE(terrain.Load("Map\\Test.ini"));
+    NiTriShapeData* data = DataOf(Meshes(terrain).at(0));
+    for (std::uint16_t i = 0; i < data->GetVertexCount(); ++i) {
+        const long c = std::lround(data->GetVertices()[i].x / 100.0f);
+        const long r = std::lround(data->GetVertices()[i].y / 100.0f);
+        EXPECT_FLOAT_EQ(data->GetColors()[i].r, static_cast<float>((8 - r) * 20) / 255.0f);
+        EXPECT_FLOAT_EQ(data->GetColors()[i].g, static_cast<float>(c * 20) / 255.0f);
+        EXPECT_FLOAT_EQ(data->GetColors()[i].a, 1.0f);
+    }
+}
+
+TEST_F(TerrainLoadTest, BlockPastSixteenBitIndicesIsNotDrawn) {
+    Messages messages;
+    CRkTerrain terrain;
+    ASSERT_TRUE(LoadFlat(terrain, 257, 257, 256));
+    EXPECT_EQ(Meshes(terrain).size(), 0u);
+    EXPECT_TRUE(messages.Logged("16-bit"));
+}
+
+TEST_F(TerrainLoadTest, FailedLoadBuildsNothing) {
+    CRkTerrain terrain;
+    ASSERT_TRUE(terrain.Load("Map\\Demo\\Terrain.ini"));
+    EXPECT_FALSE(terrain.Load("Map\\Missing.ini"));
+    WriteText("Map\\Test.ini", "#RKFILE : Other");
+    EXPECT_FALSE(terrain.Load("Map\\Test.ini"));
+    EXPECT_FALSE(terrain.IsLoaded());
+    EXPECT_TRUE(terrain.GetBlocks().empty());
+    float z = 0.0f;
+    EXPECT_FALSE(terrain.GetHeight(50.0f, 50.0f, z, nullptr));
 }
 
 } // namespace
