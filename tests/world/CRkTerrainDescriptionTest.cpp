@@ -15,6 +15,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
+#include "world/DecalMeshData.h"
 #include "world/WdAseHeightGrid.h"
 
 #include <gtest/gtest.h>
@@ -622,6 +623,43 @@ TEST_F(TerrainLoadTest, FailedLoadBuildsNothing) {
     EXPECT_TRUE(terrain.GetBlocks().empty());
     float z = 0.0f;
     EXPECT_FALSE(terrain.GetHeight(50.0f, 50.0f, z, nullptr));
+}
+
+TEST_F(TerrainLoadTest, HeightQueriesAndDecalsFollowTheLoadedGround) {
+    CRkTerrain terrain;
+    ASSERT_TRUE(terrain.Load("Map\\Demo\\Terrain.ini"));
+    const std::vector<float>& heights = terrain.GetHeights();
+    // At grid points the height is the final (base + extra) height.
+    for (int r : {0, 5, 8, 15}) {
+        for (int c : {0, 3, 8, 15}) {
+            float z = 0.0f;
+            NiPoint3 normal;
+            ASSERT_TRUE(terrain.GetHeight(c * 100.0f, r * 100.0f, z, &normal));
+            const float expected = terrain.GetBaseHeights()[r * 17 + c] + terrain.GetExtraHeights()[r * 17 + c];
+            EXPECT_NEAR(z, expected, 1e-3f) << c << "," << r;
+            EXPECT_NEAR(z, heights[r * 17 + c], 1e-3f);
+            EXPECT_GE(normal.z, 0.0f);
+            EXPECT_NEAR(normal.Length(), 1.0f, 5e-3f); // the engine's fast square root
+        }
+    }
+    NiPoint3 point;
+    ASSERT_TRUE(terrain.GetGroundPoint(812.5f, 790.0f, point, nullptr));
+    EXPECT_FLOAT_EQ(point.x, 812.5f);
+    EXPECT_GT(point.z, 150.0f); // near the hill's top
+    EXPECT_FALSE(terrain.GetGroundPoint(1600.0f, 10.0f, point, nullptr));
+
+    // A 50 x 50 shadow decal on the hill's side lies on the final heights.
+    NiPointer<NiTriShape> piece = new NiTriShape(CreateDecalMeshData(4, 2));
+    ASSERT_TRUE(terrain.BuildDecalMesh(430.0f, 610.0f, 50.0f, 50.0f, piece));
+    auto* data = NiDynamicCast<NiTriShapeDynamicData>(piece->GetModelData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetActiveVertexCount(), 6u); // one column, two rows of cells
+    for (std::uint16_t i = 0; i < data->GetActiveVertexCount(); ++i) {
+        const NiPoint3& p = data->GetVertices()[i];
+        float z = 0.0f;
+        ASSERT_TRUE(terrain.GetHeight(p.x, p.y, z, nullptr));
+        EXPECT_NEAR(p.z, z, 1e-3f);
+    }
 }
 
 } // namespace
