@@ -46,6 +46,23 @@ std::string Real(float v) {
 
 } // namespace
 
+std::string WriteAseHeightGrid(std::int32_t width, std::int32_t height, float spacing,
+                               const std::vector<float>& heights) {
+    std::string t = "*GEOMOBJECT {\n\t*MESH {\n\t\t*MESH_NUMVERTEX " +
+                    std::to_string(static_cast<long long>(width) * height) +
+                    "\n\t\t*MESH_VERTEX_LIST {\n";
+    std::size_t n = 0;
+    for (std::int32_t r = 0; r < height; ++r) {
+        for (std::int32_t c = 0; c < width; ++c, ++n) {
+            const float z = n < heights.size() ? heights[n] : 0.0f;
+            t += "\t\t\t*MESH_VERTEX " + std::to_string(n) + "\t" + Real(c * spacing) + "\t" +
+                 Real(r * spacing) + "\t" + Real(z) + "\n";
+        }
+    }
+    t += "\t\t}\n\t}\n}\n";
+    return t;
+}
+
 std::string WriteTerrainDescription(const TerrainSpec& spec) {
     std::string t;
     t += "#RKFILE : HeightMap\n";

@@ -36,6 +36,9 @@ struct TerrainSpec {
 std::vector<float> HillHeights(std::int32_t width, std::int32_t height, float peak);
 // An ".HTD" (or "G") file: int32 count, then the float32 heights.
 std::vector<std::uint8_t> WriteHeightFile(const std::vector<float>& heights);
+// An ".ASE" text of one mesh whose vertices lie `spacing` apart on a width x height grid.
+std::string WriteAseHeightGrid(std::int32_t width, std::int32_t height, float spacing,
+                               const std::vector<float>& heights);
 // The description text of the spec.
 std::string WriteTerrainDescription(const TerrainSpec& spec);
 // A 24-bit TGA (top row first, stored top-down) from RGB bytes; empty for a bad size.
