@@ -150,19 +150,38 @@
 #include "engine/geometry/NiTriStripsData.h"
 #include "engine/particles/NiMeshPSysData.h"
 #include "engine/particles/NiMeshParticleSystem.h"
+#include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysAirFieldModifier.h"
+#include "engine/particles/NiPSysBombModifier.h"
+#include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysCollider.h"
+#include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysColorModifier.h"
 #include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragFieldModifier.h"
+#include "engine/particles/NiPSysDragModifier.h"
 #include "engine/particles/NiPSysEmitter.h"
 #include "engine/particles/NiPSysEmitterCtlr.h"
 #include "engine/particles/NiPSysEmitterCtlrData.h"
 #include "engine/particles/NiPSysFieldModifier.h"
+#include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
+#include "engine/particles/NiPSysMeshUpdateModifier.h"
 #include "engine/particles/NiPSysModifier.h"
 #include "engine/particles/NiPSysModifierCtlr.h"
 #include "engine/particles/NiPSysModifierFloatCtlr.h"
+#include "engine/particles/NiPSysPlanarCollider.h"
+#include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysRadialFieldModifier.h"
 #include "engine/particles/NiPSysRotationModifier.h"
+#include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphericalCollider.h"
+#include "engine/particles/NiPSysTurbulenceFieldModifier.h"
 #include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/NiPSysVolumeEmitter.h"
+#include "engine/particles/NiPSysVortexFieldModifier.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "engine/renderer_dx9/NiD3DDefaultShader.h"
 #include "engine/renderer_dx9/NiD3DShader.h"
@@ -200,25 +219,6 @@ extern const NiRTTI kDynaminUV;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kNiPSysAgeDeathModifier;
-extern const NiRTTI kNiPSysBombModifier;
-extern const NiRTTI kNiPSysBoundUpdateModifier;
-extern const NiRTTI kNiPSysCollider;
-extern const NiRTTI kNiPSysColliderManager;
-extern const NiRTTI kNiPSysColorModifier;
-extern const NiRTTI kNiPSysDragFieldModifier;
-extern const NiRTTI kNiPSysDragModifier;
-extern const NiRTTI kNiPSysGravityFieldModifier;
-extern const NiRTTI kNiPSysGrowFadeModifier;
-extern const NiRTTI kNiPSysMeshEmitter;
-extern const NiRTTI kNiPSysMeshUpdateModifier;
-extern const NiRTTI kNiPSysPlanarCollider;
-extern const NiRTTI kNiPSysPositionModifier;
-extern const NiRTTI kNiPSysRadialFieldModifier;
-extern const NiRTTI kNiPSysSpawnModifier;
-extern const NiRTTI kNiPSysSphericalCollider;
-extern const NiRTTI kNiPSysTurbulenceFieldModifier;
-extern const NiRTTI kNiPSysVortexFieldModifier;
 extern const NiRTTI kAfterImgEff;
 extern const NiRTTI kArrowEff;
 extern const NiRTTI kAttachEff;
@@ -242,32 +242,6 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kNiPSysAgeDeathModifier("NiPSysAgeDeathModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysBombModifier("NiPSysBombModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysBoundUpdateModifier("NiPSysBoundUpdateModifier",
-                                                  &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysCollider("NiPSysCollider", &NiObject::ms_RTTI);
-constinit const NiRTTI kNiPSysColliderManager("NiPSysColliderManager", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysColorModifier("NiPSysColorModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysDragFieldModifier("NiPSysDragFieldModifier",
-                                                &NiPSysFieldModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysDragModifier("NiPSysDragModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysGravityFieldModifier("NiPSysGravityFieldModifier",
-                                                   &NiPSysFieldModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysGrowFadeModifier("NiPSysGrowFadeModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysMeshEmitter("NiPSysMeshEmitter", &NiPSysEmitter::ms_RTTI);
-constinit const NiRTTI kNiPSysMeshUpdateModifier("NiPSysMeshUpdateModifier",
-                                                 &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysPlanarCollider("NiPSysPlanarCollider", &kNiPSysCollider);
-constinit const NiRTTI kNiPSysPositionModifier("NiPSysPositionModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysRadialFieldModifier("NiPSysRadialFieldModifier",
-                                                  &NiPSysFieldModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysSpawnModifier("NiPSysSpawnModifier", &NiPSysModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysSphericalCollider("NiPSysSphericalCollider", &kNiPSysCollider);
-constinit const NiRTTI kNiPSysTurbulenceFieldModifier("NiPSysTurbulenceFieldModifier",
-                                                      &NiPSysFieldModifier::ms_RTTI);
-constinit const NiRTTI kNiPSysVortexFieldModifier("NiPSysVortexFieldModifier",
-                                                  &NiPSysFieldModifier::ms_RTTI);
 constinit const NiRTTI kAfterImgEff("AfterImgEff", &Effect::ms_RTTI);
 constinit const NiRTTI kArrowEff("ArrowEff", &Effect::ms_RTTI);
 constinit const NiRTTI kAttachEff("AttachEff", &Effect::ms_RTTI);
@@ -558,23 +532,23 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiMeshParticleSystem", "NiParticleSystem", 15, &NiMeshParticleSystem::ms_RTTI},
     {"NiMeshPSysData", "NiPSysData", 15, &NiMeshPSysData::ms_RTTI},
     {"NiParticleSystem", "NiParticles", 15, &NiParticleSystem::ms_RTTI},
-    {"NiPSysAgeDeathModifier", "NiPSysModifier", 15, &kNiPSysAgeDeathModifier},
+    {"NiPSysAgeDeathModifier", "NiPSysModifier", 15, &NiPSysAgeDeathModifier::ms_RTTI},
     {"NiPSysAirFieldAirFrictionCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysAirFieldAirFrictionCtlr::ms_RTTI},
     {"NiPSysAirFieldInheritVelocityCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysAirFieldInheritVelocityCtlr::ms_RTTI},
     {"NiPSysAirFieldModifier", "NiPSysFieldModifier", 15, &NiPSysAirFieldModifier::ms_RTTI},
     {"NiPSysAirFieldSpreadCtlr", "NiPSysModifierFloatCtlr", 15, &NiPSysAirFieldSpreadCtlr::ms_RTTI},
-    {"NiPSysBombModifier", "NiPSysModifier", 15, &kNiPSysBombModifier},
-    {"NiPSysBoundUpdateModifier", "NiPSysModifier", 15, &kNiPSysBoundUpdateModifier},
+    {"NiPSysBombModifier", "NiPSysModifier", 15, &NiPSysBombModifier::ms_RTTI},
+    {"NiPSysBoundUpdateModifier", "NiPSysModifier", 15, &NiPSysBoundUpdateModifier::ms_RTTI},
     {"NiPSysBoxEmitter", "NiPSysVolumeEmitter", 15, &NiPSysBoxEmitter::ms_RTTI},
-    {"NiPSysCollider", "NiObject", 15, &kNiPSysCollider},
-    {"NiPSysColliderManager", "NiPSysModifier", 15, &kNiPSysColliderManager},
-    {"NiPSysColorModifier", "NiPSysModifier", 15, &kNiPSysColorModifier},
+    {"NiPSysCollider", "NiObject", 15, &NiPSysCollider::ms_RTTI},
+    {"NiPSysColliderManager", "NiPSysModifier", 15, &NiPSysColliderManager::ms_RTTI},
+    {"NiPSysColorModifier", "NiPSysModifier", 15, &NiPSysColorModifier::ms_RTTI},
     {"NiPSysCylinderEmitter", "NiPSysVolumeEmitter", 15, &NiPSysCylinderEmitter::ms_RTTI},
     {"NiPSysData", "NiParticlesData", 15, &NiPSysData::ms_RTTI},
-    {"NiPSysDragFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysDragFieldModifier},
-    {"NiPSysDragModifier", "NiPSysModifier", 15, &kNiPSysDragModifier},
+    {"NiPSysDragFieldModifier", "NiPSysFieldModifier", 15, &NiPSysDragFieldModifier::ms_RTTI},
+    {"NiPSysDragModifier", "NiPSysModifier", 15, &NiPSysDragModifier::ms_RTTI},
     {"NiPSysEmitter", "NiPSysModifier", 15, &NiPSysEmitter::ms_RTTI},
     {"NiPSysEmitterCtlr", "NiPSysModifierCtlr", 15, &NiPSysEmitterCtlr::ms_RTTI},
     {"NiPSysEmitterCtlrData", "NiObject", 15, &NiPSysEmitterCtlrData::ms_RTTI},
@@ -597,11 +571,11 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiPSysFieldMaxDistanceCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysFieldMaxDistanceCtlr::ms_RTTI},
     {"NiPSysFieldModifier", "NiPSysModifier", 15, &NiPSysFieldModifier::ms_RTTI},
-    {"NiPSysGravityFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysGravityFieldModifier},
+    {"NiPSysGravityFieldModifier", "NiPSysFieldModifier", 15, &NiPSysGravityFieldModifier::ms_RTTI},
     {"NiPSysGravityModifier", "NiPSysModifier", 15, &NiPSysGravityModifier::ms_RTTI},
     {"NiPSysGravityStrengthCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysGravityStrengthCtlr::ms_RTTI},
-    {"NiPSysGrowFadeModifier", "NiPSysModifier", 15, &kNiPSysGrowFadeModifier},
+    {"NiPSysGrowFadeModifier", "NiPSysModifier", 15, &NiPSysGrowFadeModifier::ms_RTTI},
     {"NiPSysInitialRotAngleCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysInitialRotAngleCtlr::ms_RTTI},
     {"NiPSysInitialRotAngleVarCtlr", "NiPSysModifierFloatCtlr", 15,
@@ -610,25 +584,26 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
      &NiPSysInitialRotSpeedCtlr::ms_RTTI},
     {"NiPSysInitialRotSpeedVarCtlr", "NiPSysModifierFloatCtlr", 15,
      &NiPSysInitialRotSpeedVarCtlr::ms_RTTI},
-    {"NiPSysMeshEmitter", "NiPSysEmitter", 15, &kNiPSysMeshEmitter},
-    {"NiPSysMeshUpdateModifier", "NiPSysModifier", 15, &kNiPSysMeshUpdateModifier},
+    {"NiPSysMeshEmitter", "NiPSysEmitter", 15, &NiPSysMeshEmitter::ms_RTTI},
+    {"NiPSysMeshUpdateModifier", "NiPSysModifier", 15, &NiPSysMeshUpdateModifier::ms_RTTI},
     {"NiPSysModifier", "NiObject", 15, &NiPSysModifier::ms_RTTI},
     {"NiPSysModifierActiveCtlr", "NiPSysModifierBoolCtlr", 15, &NiPSysModifierActiveCtlr::ms_RTTI},
     {"NiPSysModifierBoolCtlr", "NiPSysModifierCtlr", 15, &NiPSysModifierBoolCtlr::ms_RTTI},
     {"NiPSysModifierCtlr", "NiSingleInterpController", 15, &NiPSysModifierCtlr::ms_RTTI},
     {"NiPSysModifierFloatCtlr", "NiPSysModifierCtlr", 15, &NiPSysModifierFloatCtlr::ms_RTTI},
-    {"NiPSysPlanarCollider", "NiPSysCollider", 15, &kNiPSysPlanarCollider},
-    {"NiPSysPositionModifier", "NiPSysModifier", 15, &kNiPSysPositionModifier},
-    {"NiPSysRadialFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysRadialFieldModifier},
+    {"NiPSysPlanarCollider", "NiPSysCollider", 15, &NiPSysPlanarCollider::ms_RTTI},
+    {"NiPSysPositionModifier", "NiPSysModifier", 15, &NiPSysPositionModifier::ms_RTTI},
+    {"NiPSysRadialFieldModifier", "NiPSysFieldModifier", 15, &NiPSysRadialFieldModifier::ms_RTTI},
     {"NiPSysResetOnLoopCtlr", "NiTimeController", 15, &NiPSysResetOnLoopCtlr::ms_RTTI},
     {"NiPSysRotationModifier", "NiPSysModifier", 15, &NiPSysRotationModifier::ms_RTTI},
-    {"NiPSysSpawnModifier", "NiPSysModifier", 15, &kNiPSysSpawnModifier},
+    {"NiPSysSpawnModifier", "NiPSysModifier", 15, &NiPSysSpawnModifier::ms_RTTI},
     {"NiPSysSphereEmitter", "NiPSysVolumeEmitter", 15, &NiPSysSphereEmitter::ms_RTTI},
-    {"NiPSysSphericalCollider", "NiPSysCollider", 15, &kNiPSysSphericalCollider},
-    {"NiPSysTurbulenceFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysTurbulenceFieldModifier},
+    {"NiPSysSphericalCollider", "NiPSysCollider", 15, &NiPSysSphericalCollider::ms_RTTI},
+    {"NiPSysTurbulenceFieldModifier", "NiPSysFieldModifier", 15,
+     &NiPSysTurbulenceFieldModifier::ms_RTTI},
     {"NiPSysUpdateCtlr", "NiTimeController", 15, &NiPSysUpdateCtlr::ms_RTTI},
     {"NiPSysVolumeEmitter", "NiPSysEmitter", 15, &NiPSysVolumeEmitter::ms_RTTI},
-    {"NiPSysVortexFieldModifier", "NiPSysFieldModifier", 15, &kNiPSysVortexFieldModifier},
+    {"NiPSysVortexFieldModifier", "NiPSysFieldModifier", 15, &NiPSysVortexFieldModifier::ms_RTTI},
     // subsystem 16
     {"AfterImgEff", "Effect", 16, &kAfterImgEff},
     {"ArrowEff", "Effect", 16, &kArrowEff},

@@ -11,6 +11,7 @@
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "fuzz/FuzzTarget.h"
 #include "tests/engine/core/VersionedStream.h"
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         NiRegisterMainLibrary();
         NiMainInit();
         NiAnimationInit();
+        // Particle files name meshes to emit from.
+        NiGeometryInit();
         NiParticleInit();
         return true;
     }();

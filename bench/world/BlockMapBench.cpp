@@ -6,16 +6,15 @@
 #include "world/BlockPathFinder.h"
 #include "world/WdMakeBlockInfo_Byte.h"
 
+#include "tests/support/TestTempFolder.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,22 +38,15 @@ std::vector<std::uint8_t> LargeBlockMap() {
 class BenchBlockFile {
 public:
     BenchBlockFile() {
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("lodestar_block_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_kFolder);
         const std::vector<std::uint8_t> bytes = LargeBlockMap();
-        std::ofstream(m_kFolder / "Large.zrbd", std::ios::binary)
+        std::ofstream(Path(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    ~BenchBlockFile() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kFolder, error);
-    }
-    std::string Path() const { return (m_kFolder / "Large.zrbd").string(); }
+    std::string Path() const { return m_kFolder / "Large.zrbd"; }
 
 private:
-    std::filesystem::path m_kFolder;
+    TestTempFolder m_kFolder{"block_bench"};
 };
 
 const BenchBlockFile& BlockFile() {

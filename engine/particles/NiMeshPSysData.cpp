@@ -12,11 +12,7 @@
 
 NiImplementRTTI(NiMeshPSysData, NiPSysData);
 
-namespace {
-
-// Whether a geometry below the object draws particle data that holds a mesh node of its
-// own: the node would then (through that geometry) hold the data that holds it.
-bool HoldsMeshParticleData(NiAVObject* top) {
+bool NiMeshPSysData::HoldsMeshParticleData(NiAVObject* top) {
     std::vector<NiAVObject*> pending{top};
     while (!pending.empty()) {
         NiAVObject* object = pending.back();
@@ -37,8 +33,6 @@ bool HoldsMeshParticleData(NiAVObject* top) {
     }
     return false;
 }
-
-} // namespace
 
 NiMeshPSysData::NiMeshPSysData() = default;
 

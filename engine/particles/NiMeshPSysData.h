@@ -27,6 +27,9 @@ public:
     ~NiMeshPSysData() override;
 
     static NiObject* CreateObject();
+    // Whether a geometry below the object draws particle data that holds a mesh node of
+    // its own: a node or a mesh that held it could end up holding the data that holds it.
+    static bool HoldsMeshParticleData(NiAVObject* top);
 
     NiNode* GetParticleMeshes() const { return m_spParticleMeshes; }
     NiNode* GetParticleMeshNode() const override { return m_spParticleMeshes; }

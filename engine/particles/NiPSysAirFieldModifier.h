@@ -1,10 +1,10 @@
 #pragma once
 // A wind: particles slower than the wind along its direction are carried towards its
 // velocity. The friction, the inherited share of the field object's motion and the
-// spread are what the air-field controllers animate (each held to 0..1).
-//
-// Only the parameters exist so far: the wind itself (the update and the NIF layout) is
-// not built yet, and until it is, Update leaves particles alone.
+// spread are what the air-field controllers animate (each held to 0..1). The wind can
+// turn with the field object, add a share of the object's own motion, and spread into a
+// cone blowing out from the object. The friction may carry a particle past the wind's
+// speed in one long step: nothing clamps it.
 
 #include "engine/core/NiPoint3.h"
 #include "engine/particles/NiPSysFieldModifier.h"
@@ -16,6 +16,7 @@ class NiPSysAirFieldModifier : public NiPSysFieldModifier {
 
 public:
     NiPSysAirFieldModifier() = default;
+    static NiObject* CreateObject();
 
     const NiPoint3& GetDirection() const { return m_kDirection; }
     const NiPoint3& GetUnitDirection() const { return m_kUnitDirection; }
@@ -36,6 +37,10 @@ public:
 
     void Update(float time, NiPSysData* data) override;
     NiObject* MakeClone(NiCloneContext& context) override;
+    bool LoadBinary(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    bool EqualsObject(const NiObject* other) const override;
+    void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:
     NiPoint3 m_kLastFieldPosition{FLT_MAX, FLT_MAX, FLT_MAX};

@@ -1,9 +1,7 @@
 #pragma once
 // Gravity towards a scene object (spherical) or along an axis of it (planar), with decay
-// over distance and turbulence. The strength is what NiPSysGravityStrengthCtlr animates.
-//
-// Only the parameters exist so far: the pull itself (the update, the NIF layout and the
-// object link) is not built yet, and until it is, Update leaves particles alone.
+// over distance and random turbulence. The strength is what NiPSysGravityStrengthCtlr
+// animates. Without a gravity object the modifier does nothing.
 
 #include "engine/core/NiPoint3.h"
 #include "engine/particles/NiPSysModifier.h"
@@ -17,6 +15,7 @@ public:
     enum ForceType : std::uint32_t { FORCE_PLANAR = 0, FORCE_SPHERICAL = 1 };
 
     NiPSysGravityModifier() = default;
+    static NiObject* CreateObject();
 
     NiAVObject* GetGravityObject() const { return m_pkGravityObject; }
     void SetGravityObject(NiAVObject* object) { m_pkGravityObject = object; }
@@ -35,6 +34,13 @@ public:
 
     void Update(float time, NiPSysData* data) override;
     NiObject* MakeClone(NiCloneContext& context) override;
+    bool LoadBinary(NiStream& stream) override;
+    void ResolveLinks(NiStream& stream) override;
+    void AfterResolveLinks(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    bool EqualsObject(const NiObject* other) const override;
+    void GetDebugStrings(NiDebugStringArray& strings) const override;
+    void FinishClone(NiCloneContext& context) override;
 
 private:
     NiAVObject* m_pkGravityObject = nullptr;

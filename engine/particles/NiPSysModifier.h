@@ -12,7 +12,9 @@
 #include "engine/core/NiHeapString.h"
 #include "engine/core/NiObject.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class NiAVObject;
 class NiParticleSystem;
@@ -47,6 +49,19 @@ public:
     // Set by the system that takes the modifier into its list (and cleared when it goes).
     void SetSystem(NiParticleSystem* system) { m_pkSystem = system; }
 
+    // The object a linked scene object should stay after the load: itself when the loaded
+    // scene keeps it alive, else none (the pointer is not counted, so an object only this
+    // link names would be freed with the stream). A link of another kind marks the file
+    // damaged.
+    static NiAVObject* TakeLinkedSceneObject(NiStream& stream, const char* what);
+    static NiAVObject* KeepHeldSceneObject(NiStream& stream, NiAVObject* object);
+    // The clone of `object` when the cloning made one, else the object itself.
+    static NiAVObject* ClonedSceneObject(NiCloneContext& context, NiAVObject* object);
+    // Both none, or both of one class with one name. The objects are not compared whole:
+    // a field object is often an ancestor of the system, whose comparison would come back
+    // to this modifier without end.
+    static bool SameSceneObject(const NiAVObject* a, const NiAVObject* b);
+
     // r / 32767 of the generator's next value, in [0, 1], rounded to float32.
     static float UnitRandom();
     // r x 2 / 32767 - 1 of the generator's next value, in [-1, 1].
@@ -69,18 +84,12 @@ protected:
     // a system; false (frame untouched) without an object.
     bool ComputeFieldFrame(const NiAVObject* object, NiTransform& frame) const;
 
-    // The object a linked scene object should stay after the load: itself when the loaded
-    // scene keeps it alive, else none (the pointer is not counted, so an object only this
-    // link names would be freed with the stream). A link of another kind marks the file
-    // damaged.
-    static NiAVObject* TakeLinkedSceneObject(NiStream& stream, const char* what);
-    static NiAVObject* KeepHeldSceneObject(NiStream& stream, NiAVObject* object);
-    // The clone of `object` when the cloning made one, else the object itself.
-    static NiAVObject* ClonedSceneObject(NiCloneContext& context, NiAVObject* object);
-    // Both none, or both of one class with one name. The objects are not compared whole:
-    // a field object is often an ancestor of the system, whose comparison would come back
-    // to this modifier without end.
-    static bool SameSceneObject(const NiAVObject* a, const NiAVObject* b);
+    // "label = NAME" for a value of an enumeration listed in order, "Unknown" past it.
+    template <std::size_t N>
+    static std::string DebugEnum(const char* label, std::uint32_t value,
+                                 const char* const (&names)[N]) {
+        return NiMakeDebugString(label, value < N ? names[value] : "Unknown");
+    }
     // The clone this cloning made of the modifier, or null.
     NiPSysModifier* FindClone(NiCloneContext& context) const;
 

@@ -1,11 +1,7 @@
 #pragma once
 // Gives new particles their spin (speed, angle and axis, each with a variation) and turns
 // them every update. The four start values are what the initial-rotation controllers
-// animate.
-//
-// Only the parameters exist so far: the spin itself (the update, the new particle's
-// values and the NIF layout) is not built yet, and until it is, the modifier leaves
-// particles alone.
+// animate. Data without rotation angles (or axes) skips the matching step.
 
 #include "engine/core/NiPoint3.h"
 #include "engine/particles/NiPSysModifier.h"
@@ -15,6 +11,7 @@ class NiPSysRotationModifier : public NiPSysModifier {
 
 public:
     NiPSysRotationModifier() = default;
+    static NiObject* CreateObject();
 
     float GetInitialRotSpeed() const { return m_fInitialRotSpeed; }
     void SetInitialRotSpeed(float speed) { m_fInitialRotSpeed = speed; }
@@ -32,7 +29,14 @@ public:
     void SetRandomRotSpeedSign(bool random) { m_bRandomRotSpeedSign = random; }
 
     void Update(float time, NiPSysData* data) override;
+    void PrepareNewParticle(NiPSysData* data, std::uint16_t slot) override;
+
     NiObject* MakeClone(NiCloneContext& context) override;
+    bool LoadBinary(NiStream& stream) override;
+    void AfterResolveLinks(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    bool EqualsObject(const NiObject* other) const override;
+    void GetDebugStrings(NiDebugStringArray& strings) const override;
 
 private:
     float m_fInitialRotSpeed = 0.0f;

@@ -4,11 +4,32 @@
 #include "engine/core/NiStream.h"
 #include "engine/particles/NiMeshPSysData.h"
 #include "engine/particles/NiMeshParticleSystem.h"
+#include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysAirFieldModifier.h"
+#include "engine/particles/NiPSysBombModifier.h"
+#include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysColliderManager.h"
+#include "engine/particles/NiPSysColorModifier.h"
+#include "engine/particles/NiPSysDragFieldModifier.h"
+#include "engine/particles/NiPSysDragModifier.h"
 #include "engine/particles/NiPSysEmitterCtlr.h"
 #include "engine/particles/NiPSysEmitterCtlrData.h"
+#include "engine/particles/NiPSysGravityFieldModifier.h"
+#include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
+#include "engine/particles/NiPSysMeshUpdateModifier.h"
 #include "engine/particles/NiPSysModifierFloatCtlr.h"
+#include "engine/particles/NiPSysPlanarCollider.h"
+#include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysRadialFieldModifier.h"
+#include "engine/particles/NiPSysRotationModifier.h"
+#include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphericalCollider.h"
+#include "engine/particles/NiPSysTurbulenceFieldModifier.h"
 #include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/NiPSysVolumeEmitter.h"
+#include "engine/particles/NiPSysVortexFieldModifier.h"
 
 #include <array>
 
@@ -27,10 +48,18 @@ constexpr ParticleClassLoader kParticleClassLoaders[] = {
     {"NiParticleSystem", &NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", &NiPSysAirFieldAirFrictionCtlr::CreateObject},
     {"NiPSysAirFieldInheritVelocityCtlr", &NiPSysAirFieldInheritVelocityCtlr::CreateObject},
+    {"NiPSysAirFieldModifier", &NiPSysAirFieldModifier::CreateObject},
     {"NiPSysAirFieldSpreadCtlr", &NiPSysAirFieldSpreadCtlr::CreateObject},
+    {"NiPSysAgeDeathModifier", &NiPSysAgeDeathModifier::CreateObject},
+    {"NiPSysBombModifier", &NiPSysBombModifier::CreateObject},
+    {"NiPSysBoundUpdateModifier", &NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", &NiPSysBoxEmitter::CreateObject},
+    {"NiPSysColliderManager", &NiPSysColliderManager::CreateObject},
+    {"NiPSysColorModifier", &NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", &NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", &NiPSysData::CreateObject},
+    {"NiPSysDragFieldModifier", &NiPSysDragFieldModifier::CreateObject},
+    {"NiPSysDragModifier", &NiPSysDragModifier::CreateObject},
     {"NiPSysEmitterCtlr", &NiPSysEmitterCtlr::CreateObject},
     {"NiPSysEmitterCtlrData", &NiPSysEmitterCtlrData::CreateObject},
     {"NiPSysEmitterDeclinationCtlr", &NiPSysEmitterDeclinationCtlr::CreateObject},
@@ -43,15 +72,28 @@ constexpr ParticleClassLoader kParticleClassLoaders[] = {
     {"NiPSysFieldAttenuationCtlr", &NiPSysFieldAttenuationCtlr::CreateObject},
     {"NiPSysFieldMagnitudeCtlr", &NiPSysFieldMagnitudeCtlr::CreateObject},
     {"NiPSysFieldMaxDistanceCtlr", &NiPSysFieldMaxDistanceCtlr::CreateObject},
+    {"NiPSysGravityModifier", &NiPSysGravityModifier::CreateObject},
+    {"NiPSysGravityFieldModifier", &NiPSysGravityFieldModifier::CreateObject},
     {"NiPSysGravityStrengthCtlr", &NiPSysGravityStrengthCtlr::CreateObject},
+    {"NiPSysGrowFadeModifier", &NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysInitialRotAngleCtlr", &NiPSysInitialRotAngleCtlr::CreateObject},
     {"NiPSysInitialRotAngleVarCtlr", &NiPSysInitialRotAngleVarCtlr::CreateObject},
     {"NiPSysInitialRotSpeedCtlr", &NiPSysInitialRotSpeedCtlr::CreateObject},
     {"NiPSysInitialRotSpeedVarCtlr", &NiPSysInitialRotSpeedVarCtlr::CreateObject},
+    {"NiPSysMeshEmitter", &NiPSysMeshEmitter::CreateObject},
+    {"NiPSysMeshUpdateModifier", &NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysModifierActiveCtlr", &NiPSysModifierActiveCtlr::CreateObject},
+    {"NiPSysPlanarCollider", &NiPSysPlanarCollider::CreateObject},
+    {"NiPSysPositionModifier", &NiPSysPositionModifier::CreateObject},
+    {"NiPSysRadialFieldModifier", &NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", &NiPSysResetOnLoopCtlr::CreateObject},
+    {"NiPSysRotationModifier", &NiPSysRotationModifier::CreateObject},
+    {"NiPSysSpawnModifier", &NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", &NiPSysSphereEmitter::CreateObject},
+    {"NiPSysSphericalCollider", &NiPSysSphericalCollider::CreateObject},
+    {"NiPSysTurbulenceFieldModifier", &NiPSysTurbulenceFieldModifier::CreateObject},
     {"NiPSysUpdateCtlr", &NiPSysUpdateCtlr::CreateObject},
+    {"NiPSysVortexFieldModifier", &NiPSysVortexFieldModifier::CreateObject},
 };
 
 constexpr auto kParticleClassNames = [] {

@@ -78,6 +78,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCharCreate(tables);
     BuildDemoHairShop(tables);
     BuildDemoNpcViews(tables);
+    BuildDemoFountain(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -9,6 +9,7 @@
 //   ResChar\<class>-m\, -f\  the class models: body, KF sequences, animation set, faces,
 //                             eyes, hair and body sets (the character model generator)
 //   ResCtrl\CharDamageShake.nif  the damage-shake controller
+//   ResEffect\DemoFountain.nif  a particle fountain (the particle-scene writer)
 //   ResMenu\loading\*.tga     the loading picture and its progress bar
 //   ResMenu\Game\*.nif        window layout scenes (written by the layout writer)
 //   ResMenu\cursor\*.cur      the mouse cursors (written by the cursor writer)

@@ -85,3 +85,5 @@ void BuildDemoHairShop(DemoTables& tables);
 // The NPCs with NPC views (person NPCs of every view kind) and the mob titles
 // (DemoNpcViews.cpp).
 void BuildDemoNpcViews(DemoTables& tables);
+// ResEffect\DemoFountain.nif: the particle fountain by the demo map's spawn.
+void BuildDemoFountain(DemoTables& tables);

@@ -3,8 +3,10 @@
 // demo data: a top node holding one particle system (point or mesh particles) with a
 // volume emitter, an emitter controller (a constant or keyed birth rate, an always-on or
 // keyed active state) and the update controller, drawn in its vertex colours. On request
-// it also carries one controller of every modifier-controller kind and a reset-on-loop
-// controller, so a file holds every class of the particle library that streams.
+// it carries the modifiers that make a fountain (ageing with spawning on death, gravity,
+// colour keys, grow and fade, a floor collider, motion and a bound update), one controller
+// of every modifier-controller kind with a reset-on-loop controller, and one modifier of
+// every other kind, so a file holds every class of the particle library that streams.
 
 #include "engine/core/NiColor.h"
 #include "engine/core/NiNode.h"
@@ -60,7 +62,40 @@ struct ParticleSceneDesc {
     // One controller of every modifier-controller kind (they name modifiers the system
     // may not have) and a reset-on-loop controller.
     bool m_bEveryController = false;
+
+    // Ageing: particles die past their life span, and with spawning on death each makes
+    // children (one generation) of this life span.
+    bool m_bAgeDeath = false;
+    bool m_bSpawnOnDeath = false;
+    float m_fChildLifeSpan = 0.5f;
+    // Gravity along -z of this strength (0: none), from a "GravityObject" node.
+    float m_fGravity = 0.0f;
+    // Colour keys over a particle's life (0 birth, 1 end); none: colours stay.
+    std::vector<std::pair<float, NiColorA>> m_kColorKeys;
+    // Grow and fade times in seconds (both 0: no grow-fade modifier).
+    float m_fGrowTime = 0.0f;
+    float m_fFadeTime = 0.0f;
+    // A square floor particles bounce off, at this height (placed by a "FloorObject"
+    // node), this wide, with this bounce.
+    bool m_bFloor = false;
+    float m_fFloorZ = 0.0f;
+    float m_fFloorSize = 4.0f;
+    float m_fFloorBounce = 0.5f;
+    // The position modifier moves particles by their velocities.
+    bool m_bMove = false;
+    // A bound update modifier with this update skip.
+    bool m_bBoundUpdate = false;
+    std::int16_t m_sUpdateSkip = 0;
+    // One modifier of every other kind: drag, bomb and rotation, the six force fields, a
+    // spherical collider after the floor, a mesh emitter over a small triangle and, for
+    // mesh particles, a mesh update modifier.
+    bool m_bEveryModifier = false;
 };
+
+// The demo fountain (z up): a jet from a small box, pulled down by gravity, white turning
+// to blue as it ages, growing in and fading out, bouncing off a floor just below the
+// nozzle; ageing, motion and a bound update keep it going.
+ParticleSceneDesc DemoFountainDesc();
 
 // The scene: the root node holding the emitter object (when asked) and the system.
 NiNodePtr BuildParticleScene(const ParticleSceneDesc& desc);

@@ -2,6 +2,10 @@
 // (10,000 particles a second, each living one second) and a modifier that ages, kills and
 // moves particles, at 60 updates a second. The goal is under 0.25 ms an update, with no
 // allocation once the population is steady (counted, and reported as "allocations").
+//
+// One frame of 100 fountains of about 200 live particles each, with the modifiers of the
+// library: ageing, gravity, colour keys, grow-and-fade, motion and a bound update. The
+// goal is under 3 ms a frame, again without allocation once the fountains are full.
 
 #include "engine/particles/NiPSysEmitter.h"
 #include "engine/particles/NiParticleLibrary.h"
@@ -13,6 +17,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -133,5 +138,59 @@ void BM_UpdateSystem10k(benchmark::State& state) {
     NiParticleShutdown();
 }
 BENCHMARK(BM_UpdateSystem10k)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateHundredFountains(benchmark::State& state) {
+    NiParticleInit();
+    ParticleSceneDesc desc;
+    desc.m_usMaxParticles = 240;
+    desc.m_fBirthRate = 200.0f;
+    desc.m_fLifeSpan = 1.0f;
+    desc.m_fSpeed = 2.0f;
+    desc.m_fDeclinationVar = 0.4f;
+    desc.m_fEndKeyTime = 1.0e7f;
+    desc.m_bAgeDeath = true;
+    desc.m_fGravity = 3.0f;
+    desc.m_kColorKeys = {{0.0f, NiColorA(1, 1, 1, 1)},
+                         {0.5f, NiColorA(1, 0.5f, 0, 1)},
+                         {1.0f, NiColorA(1, 0, 0, 0)}};
+    desc.m_fGrowTime = 0.2f;
+    desc.m_fFadeTime = 0.3f;
+    desc.m_bMove = true;
+    desc.m_bBoundUpdate = true;
+    desc.m_sUpdateSkip = -1;
+    NiNodePtr world = new NiNode;
+    std::vector<NiParticleSystem*> systems;
+    for (int i = 0; i < 100; ++i) {
+        NiNodePtr fountain = BuildParticleScene(desc);
+        fountain->SetTranslate(
+            NiPoint3(static_cast<float>(i % 10) * 5.0f, static_cast<float>(i / 10) * 5.0f, 0.0f));
+        systems.push_back(FindParticleSystem(fountain));
+        world->AttachChild(fountain);
+    }
+    constexpr float kStep = 1.0f / 60.0f;
+    float time = 0.0f;
+    // Two seconds fill every fountain.
+    for (int i = 0; i < 120; ++i) {
+        time += kStep;
+        world->Update(time);
+    }
+    g_uiAllocations = 0;
+    g_bCounting = true;
+    for (auto _ : state) {
+        time += kStep;
+        world->Update(time);
+        benchmark::ClobberMemory();
+    }
+    g_bCounting = false;
+    double live = 0.0;
+    for (NiParticleSystem* system : systems) {
+        live += system->GetPSysData()->GetActiveVertexCount();
+    }
+    state.counters["live"] = live;
+    state.counters["allocations"] = static_cast<double>(g_uiAllocations.load());
+    world = nullptr;
+    NiParticleShutdown();
+}
+BENCHMARK(BM_UpdateHundredFountains)->Unit(benchmark::kMicrosecond);
 
 } // namespace

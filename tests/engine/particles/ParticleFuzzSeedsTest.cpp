@@ -60,6 +60,63 @@ protected:
             seeds.push_back(FromDesc("particles_every_controller", desc));
         }
         {
+            // A fountain: ageing with spawning, gravity, colours, grow-fade, a floor,
+            // motion and a bound update.
+            ParticleSceneDesc desc;
+            desc.m_usMaxParticles = 16;
+            desc.m_fSpeed = 3.0f;
+            desc.m_fDeclinationVar = 0.3f;
+            desc.m_fLifeSpan = 1.0f;
+            desc.m_bAgeDeath = true;
+            desc.m_bSpawnOnDeath = true;
+            desc.m_fGravity = 2.0f;
+            desc.m_kColorKeys = {{0.0f, NiColorA(1, 1, 1, 1)}, {1.0f, NiColorA(0, 0, 1, 0)}};
+            desc.m_fGrowTime = 0.25f;
+            desc.m_fFadeTime = 0.25f;
+            desc.m_bFloor = true;
+            desc.m_fFloorZ = -0.5f;
+            desc.m_bMove = true;
+            desc.m_bBoundUpdate = true;
+            desc.m_sUpdateSkip = -1;
+            seeds.push_back(FromDesc("particles_fountain", desc));
+        }
+        {
+            // One modifier of every kind, mesh particles, a reset-on-loop controller.
+            ParticleSceneDesc desc;
+            desc.m_usMaxParticles = 8;
+            desc.m_bMeshParticles = true;
+            desc.m_bAgeDeath = true;
+            desc.m_bEveryModifier = true;
+            desc.m_bEveryController = true;
+            desc.m_fSpeed = 1.0f;
+            desc.m_fLifeSpan = 0.75f;
+            seeds.push_back(FromDesc("particles_every_modifier", desc));
+        }
+        {
+            // The older gravity (no turbulence), rotation (one speed) and sphere (no
+            // radius) layouts.
+            const std::uint32_t version = NiStream::GetVersion(10, 0, 1, 1);
+            NifBytes gravity;
+            gravity.U32(0).Str("G").U32(2).Link(NiStream::NULL_LINKID).U8(1);
+            gravity.Link(NiStream::NULL_LINKID).F32(0).F32(0).F32(-1).F32(0).F32(1).U32(0);
+            NifBytes rotation;
+            rotation.U32(0).Str("R").U32(3).Link(NiStream::NULL_LINKID).U8(1);
+            rotation.F32(1.5f).U8(1).F32(1).F32(0).F32(0);
+            NifBytes sphere;
+            sphere.U32(0).F32(0.5f).U8(0).U8(1).Link(NiStream::NULL_LINKID);
+            sphere.Link(NiStream::NULL_LINKID).Link(NiStream::NULL_LINKID);
+            sphere.Link(NiStream::NULL_LINKID);
+            const std::vector<std::uint8_t> body =
+                BuildFileBody(version,
+                              {{"NiPSysGravityModifier", gravity.Bytes()},
+                               {"NiPSysRotationModifier", rotation.Bytes()},
+                               {"NiPSysSphericalCollider", sphere.Bytes()}},
+                              {0, 1, 2});
+            Seed seed{"particles_old_modifiers", {kVersion10_0_1_1}};
+            seed.m_kBytes.insert(seed.m_kBytes.end(), body.begin(), body.end());
+            seeds.push_back(seed);
+        }
+        {
             // An old emitter controller with its key data, and an old box emitter.
             const std::uint32_t version = NiStream::GetVersion(10, 0, 1, 1);
             NifBytes controller;

@@ -3,6 +3,7 @@
 
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiPSysColliderManager.h"
 #include "engine/particles/NiPSysEmitterCtlr.h"
 #include "engine/particles/NiPSysModifierFloatCtlr.h"
 #include "engine/particles/NiPSysVolumeEmitter.h"
@@ -37,6 +38,11 @@ std::set<std::string> ClassesOf(NiNode* root) {
     names.insert(system->GetPSysData()->GetTypeObject()->GetName());
     for (const NiPSysModifierPtr& modifier : system->GetModifiers()) {
         names.insert(modifier->GetTypeObject()->GetName());
+        if (auto* manager = NiDynamicCast<NiPSysColliderManager>(modifier.Get())) {
+            for (NiPSysCollider* c = manager->GetColliders(); c; c = c->GetNext()) {
+                names.insert(c->GetTypeObject()->GetName());
+            }
+        }
     }
     for (NiTimeController* c = system->GetControllers(); c; c = c->GetNext()) {
         names.insert(c->GetTypeObject()->GetName());
@@ -53,6 +59,13 @@ TEST_F(ParticleStreamTest, EveryStreamedClassSurvivesARoundTrip) {
         desc.m_bMeshParticles = variant == 1;
         desc.m_bWorldSpace = variant != 2;
         desc.m_bEveryController = true;
+        desc.m_bEveryModifier = true;
+        desc.m_bAgeDeath = true;
+        desc.m_bSpawnOnDeath = variant != 1;
+        desc.m_fGravity = 2.0f;
+        desc.m_kColorKeys = {{0.0f, NiColorA(1, 1, 1, 1)}, {1.0f, NiColorA(1, 0, 0, 0)}};
+        desc.m_fGrowTime = 0.25f;
+        desc.m_fFadeTime = 0.5f;
         desc.m_fRadiusVar = 0.125f;
         if (variant == 2) {
             desc.m_kBirthRateKeys = {{0.0f, 1.0f}, {2.0f, 8.0f}};
@@ -211,36 +224,61 @@ TEST_F(ParticleStreamTest, TheAbstractEmitterDoesNotLoad) {
 }
 
 TEST_F(ParticleStreamTest, TheLibraryRegistersItsClassesOnceInItsOrder) {
-    const std::vector<std::string> expected = {"NiMeshParticleSystem",
-                                               "NiMeshPSysData",
-                                               "NiParticleSystem",
-                                               "NiPSysAirFieldAirFrictionCtlr",
-                                               "NiPSysAirFieldInheritVelocityCtlr",
-                                               "NiPSysAirFieldSpreadCtlr",
-                                               "NiPSysBoxEmitter",
-                                               "NiPSysCylinderEmitter",
-                                               "NiPSysData",
-                                               "NiPSysEmitterCtlr",
-                                               "NiPSysEmitterCtlrData",
-                                               "NiPSysEmitterDeclinationCtlr",
-                                               "NiPSysEmitterDeclinationVarCtlr",
-                                               "NiPSysEmitterInitialRadiusCtlr",
-                                               "NiPSysEmitterLifeSpanCtlr",
-                                               "NiPSysEmitterPlanarAngleCtlr",
-                                               "NiPSysEmitterPlanarAngleVarCtlr",
-                                               "NiPSysEmitterSpeedCtlr",
-                                               "NiPSysFieldAttenuationCtlr",
-                                               "NiPSysFieldMagnitudeCtlr",
-                                               "NiPSysFieldMaxDistanceCtlr",
-                                               "NiPSysGravityStrengthCtlr",
-                                               "NiPSysInitialRotAngleCtlr",
-                                               "NiPSysInitialRotAngleVarCtlr",
-                                               "NiPSysInitialRotSpeedCtlr",
-                                               "NiPSysInitialRotSpeedVarCtlr",
-                                               "NiPSysModifierActiveCtlr",
-                                               "NiPSysResetOnLoopCtlr",
-                                               "NiPSysSphereEmitter",
-                                               "NiPSysUpdateCtlr"};
+    // The 51 loader names, in the order the library registers them.
+    const std::vector<std::string> expected = {
+        "NiMeshParticleSystem",
+        "NiMeshPSysData",
+        "NiParticleSystem",
+        "NiPSysAirFieldAirFrictionCtlr",
+        "NiPSysAirFieldInheritVelocityCtlr",
+        "NiPSysAirFieldModifier",
+        "NiPSysAirFieldSpreadCtlr",
+        "NiPSysAgeDeathModifier",
+        "NiPSysBombModifier",
+        "NiPSysBoundUpdateModifier",
+        "NiPSysBoxEmitter",
+        "NiPSysColliderManager",
+        "NiPSysColorModifier",
+        "NiPSysCylinderEmitter",
+        "NiPSysData",
+        "NiPSysDragFieldModifier",
+        "NiPSysDragModifier",
+        "NiPSysEmitterCtlr",
+        "NiPSysEmitterCtlrData",
+        "NiPSysEmitterDeclinationCtlr",
+        "NiPSysEmitterDeclinationVarCtlr",
+        "NiPSysEmitterInitialRadiusCtlr",
+        "NiPSysEmitterLifeSpanCtlr",
+        "NiPSysEmitterPlanarAngleCtlr",
+        "NiPSysEmitterPlanarAngleVarCtlr",
+        "NiPSysEmitterSpeedCtlr",
+        "NiPSysFieldAttenuationCtlr",
+        "NiPSysFieldMagnitudeCtlr",
+        "NiPSysFieldMaxDistanceCtlr",
+        "NiPSysGravityModifier",
+        "NiPSysGravityFieldModifier",
+        "NiPSysGravityStrengthCtlr",
+        "NiPSysGrowFadeModifier",
+        "NiPSysInitialRotAngleCtlr",
+        "NiPSysInitialRotAngleVarCtlr",
+        "NiPSysInitialRotSpeedCtlr",
+        "NiPSysInitialRotSpeedVarCtlr",
+        "NiPSysMeshEmitter",
+        "NiPSysMeshUpdateModifier",
+        "NiPSysModifierActiveCtlr",
+        "NiPSysPlanarCollider",
+        "NiPSysPositionModifier",
+        "NiPSysRadialFieldModifier",
+        "NiPSysResetOnLoopCtlr",
+        "NiPSysRotationModifier",
+        "NiPSysSpawnModifier",
+        "NiPSysSphereEmitter",
+        "NiPSysSphericalCollider",
+        "NiPSysTurbulenceFieldModifier",
+        "NiPSysUpdateCtlr",
+        "NiPSysVortexFieldModifier",
+    };
+    ASSERT_EQ(expected.size(), 51u);
     std::vector<std::string> names(NiParticleClassNames().begin(), NiParticleClassNames().end());
     EXPECT_EQ(names, expected);
 

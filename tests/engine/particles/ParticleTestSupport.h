@@ -2,12 +2,20 @@
 // A fixture that starts the main, animation and particle libraries, a modifier that
 // records what the system asks of it, and small systems made in code.
 
+#include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 #include <string>
 #include <vector>
+
+// Each component within the tolerance.
+inline void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 // Records its calls into a log shared by the modifiers of one test.
 class TestModifier : public NiPSysModifier {
@@ -61,12 +69,14 @@ class ParticleTest : public AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
+        NiGeometryInit();
         NiParticleInit();
         NiStream::RegisterLoader("TestModifier", &TestModifier::CreateObject);
     }
     void TearDown() override {
         NiStream::UnregisterLoader("TestModifier");
         NiParticleShutdown();
+        NiGeometryShutdown();
         AnimationTest::TearDown();
     }
 
@@ -84,6 +94,31 @@ protected:
                                           bool worldSpace = true) {
         return new NiParticleSystem(MakeData(maximum, live), worldSpace);
     }
+    // Puts a particle into `slot`: place, velocity, the time it was advanced to, its age
+    // and life span.
+    static void SetParticle(NiPSysData& data, std::uint16_t slot, const NiPoint3& position,
+                            const NiPoint3& velocity, float lastUpdate = 0.0f, float age = 0.0f,
+                            float lifeSpan = 10.0f) {
+        data.GetVertices()[slot] = position;
+        ParticleRecord& record = data.GetParticleInfo()[slot];
+        record.m_kVelocity = velocity;
+        record.m_fLastUpdate = lastUpdate;
+        record.m_fAge = age;
+        record.m_fLifeSpan = lifeSpan;
+    }
+    static NiTransform Placed(const NiPoint3& place) {
+        NiTransform transform;
+        transform.m_kTranslate = place;
+        return transform;
+    }
+    // A node in the world at `place` (world transform set directly).
+    static NiNodePtr NodeAt(const NiPoint3& place) {
+        NiNodePtr node = new NiNode;
+        node->SetName("Place");
+        node->SetWorldTransform(Placed(place));
+        return node;
+    }
+
     // The x of each live slot's position (the slot the particle started in).
     static std::vector<int> LiveMarks(const NiPSysData& data) {
         std::vector<int> marks;
@@ -92,4 +127,25 @@ protected:
         }
         return marks;
     }
+};
+
+// A world-space system of eight slots (none alive) and a node at the origin to anchor
+// forces at.
+class ParticleForceTest : public ParticleTest {
+protected:
+    void SetUp() override {
+        ParticleTest::SetUp();
+        m_spSystem = MakeSystem(8, 0);
+        m_spPlace = NodeAt(NiPoint3::ZERO);
+    }
+    void TearDown() override {
+        m_spSystem = nullptr;
+        m_spPlace = nullptr;
+        ParticleTest::TearDown();
+    }
+    NiPSysData& Data() { return *m_spSystem->GetPSysData(); }
+    NiPoint3 Velocity(std::uint16_t slot) { return Data().GetParticleInfo()[slot].m_kVelocity; }
+
+    NiParticleSystemPtr m_spSystem;
+    NiNodePtr m_spPlace;
 };
