@@ -10,6 +10,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
 #include "world/DecalMeshData.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,8 +33,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("lodestar_terrain_bench_" + std::to_string(::getpid()));
+        m_kFolder = m_kTemp.Path();
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.string());
         mapgen::TerrainSpec spec;
         spec.m_iWidth = kSide;
@@ -60,10 +59,6 @@ public:
         Write(spec.m_kHeightFile, mapgen::WriteHeightFile(hill));
         Write(spec.m_kHeightFile + "G", mapgen::WriteHeightFile(std::vector<float>(hill.size(), 1.0f)));
     }
-    ~BenchTerrainFiles() {
-        std::error_code error;
-        std::filesystem::remove_all(m_kFolder, error);
-    }
 
 private:
     void Write(std::string path, const std::vector<std::uint8_t>& bytes) {
@@ -76,6 +71,7 @@ private:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    TestTempFolder m_kTemp{"terrain_bench"};
     std::filesystem::path m_kFolder;
 };
 
