@@ -77,10 +77,7 @@ std::string MapFolder(const MapSpec& map) {
 void BuildMapTerrain(DemoTables& tables, const MapSpec& map) {
     for (mapgen::MapFile& file : mapgen::MapTerrainFiles(MapFolder(map), map.m_pcName,
                                                          map.m_iTerrainSide, map.m_fTerrainCell)) {
-        for (char& c : file.m_kPath) {
-            c = c == '\\' ? '/' : c;
-        }
-        tables.AddFile(std::move(file.m_kPath), std::move(file.m_kBytes));
+        tables.AddFile(mapgen::ToFolderPath(file.m_kPath), std::move(file.m_kBytes));
     }
 }
 

@@ -144,6 +144,13 @@ std::vector<std::uint8_t> WriteDiffuseTexture(std::uint32_t side, std::uint32_t 
     return WriteDds32(side, side, rgba);
 }
 
+std::string ToFolderPath(std::string dataPath) {
+    for (char& c : dataPath) {
+        c = c == '\\' ? '/' : c;
+    }
+    return dataPath;
+}
+
 namespace {
 
 // A grass layer and a rock layer over the whole grid, their textures and blend images in

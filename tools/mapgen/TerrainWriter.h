@@ -58,6 +58,10 @@ struct MapFile {
     std::vector<std::uint8_t> m_kBytes;
 };
 
+// A data path ("Map\Demo\Terrain.ini") as a relative path with '/' separators, the
+// file's place below a folder on this system.
+std::string ToFolderPath(std::string dataPath);
+
 // The demo terrain: a 17 x 17 hill with a grass layer and a rock layer blended over its
 // centre. `description` names the description file.
 std::vector<MapFile> DemoTerrainFiles(const std::string& description);

@@ -54,11 +54,7 @@ protected:
     }
 
     void WriteData(const std::string& dataPath, const std::vector<std::uint8_t>& bytes) {
-        std::string relative = dataPath;
-        for (char& c : relative) {
-            c = c == '\\' ? '/' : c;
-        }
-        m_kRoot.WriteBytes(relative, bytes);
+        m_kRoot.WriteBytes(mapgen::ToFolderPath(dataPath), bytes);
     }
 
     CaptureShot Shot() {

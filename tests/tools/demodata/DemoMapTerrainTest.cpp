@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,6 @@ const DemoMapCase kDemoMaps[] = {
     {"ResMap\\field\\RouN\\RouN.ini", 4200.0f, 5100.0f, 2},
     {"ResMap\\MHfield\\EldPri\\EldPri.ini", 500.0f, 500.0f, 1},
 };
-
-std::string ToFolderPath(std::string dataPath) {
-    for (char& c : dataPath) {
-        c = c == '\\' ? '/' : c;
-    }
-    return dataPath;
-}
 
 class DemoMapTerrainTest : public ::testing::TestWithParam<DemoMapCase> {
 protected:
@@ -75,8 +69,8 @@ TEST_P(DemoMapTerrainTest, TheMapsTerrainLoadsAndCarriesItsStartPoint) {
         ASSERT_EQ(terrain.GetLayers().size(), 2u);
         for (const RkWdTerrain::LayerInfo& layer : terrain.GetLayers()) {
             ASSERT_NE(layer.m_spDiffuse, nullptr);
-            EXPECT_TRUE(
-                std::filesystem::exists(m_kRoot.Root() / ToFolderPath(layer.m_kDiffuseFileName)))
+            EXPECT_TRUE(std::filesystem::exists(m_kRoot.Root() /
+                                                mapgen::ToFolderPath(layer.m_kDiffuseFileName)))
                 << layer.m_kDiffuseFileName;
             EXPECT_EQ(layer.m_uiBlendWidth, 16u) << layer.m_kBlendFileName;
         }
