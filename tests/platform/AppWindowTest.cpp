@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <sys/wait.h>
@@ -48,37 +49,55 @@ TEST(AppWindowTest, WithoutADisplayNoWindowIsMadeAndTheReasonSaysWhatToDo) {
     EXPECT_EQ(platform::MissingDisplayReason(), "");
 }
 
-// Full screen asked for on an X server without a window manager is not carried out, while
-// SDL takes the window for desktop-sized: the size the program draws at is the one the
-// window really has. The window is made in a child process: the X11 OpenGL driver keeps
-// allocations of a library it unloads again, which the leak check would report.
-TEST(AppWindowTest, ARefusedFullScreenLeavesTheWindowItsRealSize) {
-    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
-    PrivateXServer server(1280, 1024);
+// Makes a window of the given client size on a private X server without a window manager,
+// of the given screen size, in a child process, and runs `body` on it there: the X11 OpenGL
+// driver keeps allocations of a library it unloads again, which the leak check would
+// report. The child's exit status: the body's result, kNoWindow when no window was made,
+// or kNoXServer when no X server could be started.
+constexpr int kNoWindow = 2;
+constexpr int kNoXServer = -1;
+
+int RunOnPrivateXServer(int screenWidth, int screenHeight, std::uint32_t width,
+                        std::uint32_t height, const std::function<int(HWND)>& body) {
+    PrivateXServer server(screenWidth, screenHeight);
     if (server.Display().empty()) {
-        GTEST_SKIP() << "no X server (Xvfb) could be started";
+        return kNoXServer;
     }
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        return kNoXServer;
+    }
     if (child == 0) {
         ::setenv("DISPLAY", server.Display().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         std::string error;
-        const HWND window = platform::CreateMainWindow("fits", 800, 600, &error);
-        if (!window) {
-            ::_exit(2);
-        }
+        const HWND window = platform::CreateMainWindow("fits", width, height, &error);
+        ::_exit(window ? body(window) : kNoWindow);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return 255;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Full screen asked for on an X server without a window manager is not carried out, while
+// SDL takes the window for desktop-sized: the size the program draws at is the one the
+// window really has.
+TEST(AppWindowTest, ARefusedFullScreenLeavesTheWindowItsRealSize) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    const int status = RunOnPrivateXServer(1280, 1024, 800, 600, [](HWND window) {
         platform::SetWindowFullScreen(window, true);
         std::int32_t width = 0;
         std::int32_t height = 0;
         const bool sized = platform::GetClientSize(window, width, height);
-        ::_exit(sized && width == 800 && height == 600 ? 0 : 1);
+        return sized && width == 800 && height == 600 ? 0 : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "no window on the X server";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window's size is not the one it really got";
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_EQ(status, 0) << "the window's size is not the one it really got";
 }
 
 // A window manager gave the window fewer rows than asked (a title bar on a screen no higher
@@ -88,25 +107,13 @@ TEST(AppWindowTest, ARefusedFullScreenLeavesTheWindowItsRealSize) {
 // resize SDL carries out behind the program's back. In a child process, as above.
 TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatIsShown) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
-    PrivateXServer server(1024, 768);
-    if (server.Display().empty()) {
-        GTEST_SKIP() << "no X server (Xvfb) could be started";
-    }
     // The asked client area, and the room the window gets: the picture is 229 x 172
     // at x 13 (256 * 172 / 192 = 229.3).
     constexpr int kWidth = 256;
     constexpr int kHeight = 192;
     constexpr int kRoomHeight = 172;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("DISPLAY", server.Display().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::string error;
-        const HWND window = platform::CreateMainWindow("fits", kWidth, kHeight, &error);
-        if (!window) {
-            ::_exit(2);
-        }
+    constexpr int kNoDevice = 3;
+    const int status = RunOnPrivateXServer(1024, 768, kWidth, kHeight, [](HWND window) {
         int failures = 0;
         auto check = [&failures](bool holds, const char* what) {
             if (!holds) {
@@ -132,7 +139,7 @@ TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatI
         if (!d3d ||
             d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                               &parameters, &device) != D3D_OK) {
-            ::_exit(3);
+            return kNoDevice;
         }
         check(parameters.BackBufferWidth == kWidth && parameters.BackBufferHeight == kHeight,
               "the back buffer has the asked size");
@@ -213,14 +220,14 @@ TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatI
               "the size message carries the client size");
         device->Release();
         d3d->Release();
-        ::_exit(failures == 0 ? 0 : 1);
+        return failures == 0 ? 0 : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "no window on the X server";
-    EXPECT_NE(WEXITSTATUS(status), 3) << "no drawing device for the window";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the picture or the pointer does not fit the room";
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoDevice) << "no drawing device for the window";
+    EXPECT_EQ(status, 0) << "the picture or the pointer does not fit the room";
 }
 
 // A window that does not fit on its screen (here larger than the screen, as a window below
@@ -229,20 +236,7 @@ TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatI
 // child process, as above.
 TEST(AppWindowTest, AWindowLargerThanItsScreenIsMadeSmallerInItsProportions) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
-    PrivateXServer server(640, 400);
-    if (server.Display().empty()) {
-        GTEST_SKIP() << "no X server (Xvfb) could be started";
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("DISPLAY", server.Display().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::string error;
-        const HWND window = platform::CreateMainWindow("fits", 800, 600, &error);
-        if (!window) {
-            ::_exit(2);
-        }
+    const int status = RunOnPrivateXServer(640, 400, 800, 600, [](HWND window) {
         // 800 x 600 in 640 x 400: 533 x 400.
         int width = 0;
         int height = 0;
@@ -262,16 +256,16 @@ TEST(AppWindowTest, AWindowLargerThanItsScreenIsMadeSmallerInItsProportions) {
         std::fprintf(stderr, "window %d x %d at (%d, %d), client %d x %d\n", width, height, x, y,
                      clientWidth, clientHeight);
         const bool onScreen = x >= 0 && y >= 0 && x + width <= 640 && y + height <= 400;
-        ::_exit(width == 533 && height == 400 && onScreen && clientWidth == 800 &&
-                        clientHeight == 600
-                    ? 0
-                    : 1);
+        return width == 533 && height == 400 && onScreen && clientWidth == 800 &&
+                       clientHeight == 600
+                   ? 0
+                   : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "no window on the X server";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window does not fit its screen";
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_EQ(status, 0) << "the window does not fit its screen";
 }
 
 } // namespace
