@@ -1,12 +1,14 @@
 // mapgen <folder>: writes the demo terrain (description, heights, textures, blend images)
-// below the folder, data paths turned into folders.
+// and the dropped-item models below the folder, data paths turned into folders.
 
+#include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -14,7 +16,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini")) {
+    std::vector<mapgen::MapFile> files = mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini");
+    std::vector<mapgen::MapFile> items = mapgen::GroundItemFiles();
+    if (items.empty()) {
+        std::fprintf(stderr, "mapgen: the dropped-item models cannot be written\n");
+        return 1;
+    }
+    files.insert(files.end(), items.begin(), items.end());
+    for (const mapgen::MapFile& file : files) {
         std::string relative = file.m_kPath;
         for (char& c : relative) {
             c = c == '\\' ? '/' : c;
