@@ -1,6 +1,8 @@
-// mapgen <folder>: writes the demo terrain (description, heights, textures, blend images)
-// and the dropped-item models below the folder, data paths turned into folders.
+// mapgen <folder>: writes the demo terrain (description, heights, textures, blend images),
+// the files of the demo maps Rou, RouN and Eld with their shared models, and the
+// dropped-item models below the folder, data paths turned into folders.
 
+#include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 
@@ -17,11 +19,20 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     std::vector<mapgen::MapFile> files = mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini");
+    for (const mapgen::DemoMapSpec& map : mapgen::DemoMaps()) {
+        const std::string base = mapgen::MapFolder(map.m_kName) + map.m_kName;
+        for (std::vector<mapgen::MapFile> part :
+             {mapgen::DemoTerrainFiles(base + ".ini"), mapgen::DemoMapFiles(map)}) {
+            files.insert(files.end(), part.begin(), part.end());
+        }
+    }
+    std::vector<mapgen::MapFile> models = mapgen::DemoMapModelFiles();
     std::vector<mapgen::MapFile> items = mapgen::GroundItemFiles();
-    if (items.empty()) {
-        std::fprintf(stderr, "mapgen: the dropped-item models cannot be written\n");
+    if (models.empty() || items.empty()) {
+        std::fprintf(stderr, "mapgen: the models cannot be written\n");
         return 1;
     }
+    files.insert(files.end(), models.begin(), models.end());
     files.insert(files.end(), items.begin(), items.end());
     for (const mapgen::MapFile& file : files) {
         std::string relative = file.m_kPath;
