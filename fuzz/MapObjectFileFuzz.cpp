@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(result.Ok() == (result.m_uiLine == 0));
     for (const MapObjectFile::DataObject& block : file.m_kDataObjects) {
         Check(block.m_iCount >= 0 || block.m_kInstances.empty());
-        Check(block.m_kInstances.size() <= static_cast<std::size_t>(block.m_iCount < 0 ? 0 : block.m_iCount));
+        Check(block.m_kInstances.size() <=
+              static_cast<std::size_t>(block.m_iCount < 0 ? 0 : block.m_iCount));
     }
     Check(file.GetViewDistance() <= MapObjectFile::kMaxViewDistance);
     if (result.Ok() && (file.m_bHasAmbient || !file.m_bHasDiffuse)) {
@@ -122,8 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Check(again.Read(written).Ok());
         CheckSame(file, again);
     }
-    for (float depth : MapObjectFile::ScanFogDepths(text)) {
-        (void)depth;
-    }
+    // Every depth follows a "Fog" token of three bytes and a separator.
+    Check(MapObjectFile::ScanFogDepths(text).size() <= size / 4);
     return 0;
 }

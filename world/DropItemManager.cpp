@@ -227,7 +227,8 @@ NiSourceTexture* DropItemManager::GetIcon(std::string_view name) {
     NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
     const std::string path =
         std::string(GetResourcePath(ResourceFolder::Menu)) + "Icon\\" + std::string(name) + ".dds";
-    NiPixelDataPtr spPixels = pkConverter ? pkConverter->ReadImageFile(path.c_str(), nullptr) : nullptr;
+    NiPixelDataPtr spPixels =
+        pkConverter ? pkConverter->ReadImageFile(path.c_str(), nullptr) : nullptr;
     if (!spPixels) {
         platform::Log(platform::LogLevel::Warning, "dropped items: %s cannot be read",
                       path.c_str());
@@ -254,8 +255,8 @@ NiNodePtr DropItemManager::BuildModel(std::string_view model, std::string_view i
     }
     NiAVObject* pkGeometry = nullptr;
     if (FindFirstGeometry(spClone, pkGeometry)) {
-        auto* pkTexturing = NiDynamicCast<NiTexturingProperty>(
-            pkGeometry->GetProperty(NiProperty::TEXTURING));
+        auto* pkTexturing =
+            NiDynamicCast<NiTexturingProperty>(pkGeometry->GetProperty(NiProperty::TEXTURING));
         if (!pkTexturing) {
             pkTexturing = new NiTexturingProperty;
             pkGeometry->AddProperty(pkTexturing);

@@ -111,8 +111,7 @@ public:
     // menu folder's "Icon"), with a clone of the looping glow when `loop` is set and of
     // the one-shot glow too when `oneShot` is also set; null when the model or the icon
     // cannot be read.
-    NiNodePtr BuildModel(std::string_view model, std::string_view icon, bool oneShot,
-                         bool loop);
+    NiNodePtr BuildModel(std::string_view model, std::string_view icon, bool oneShot, bool loop);
 
     std::size_t GetCount() const { return m_kItems.size(); }
     const std::vector<std::unique_ptr<DropItem>>& GetItems() const { return m_kItems; }

@@ -76,9 +76,9 @@ D3DMATRIX DynaminUV::IconMatrix(std::uint32_t icon) {
 }
 
 bool DynaminUV::ReadIcon(const NiGeometry* geometry, std::uint32_t& icon) {
-    auto* pkExtra =
-        geometry ? NiDynamicCast<NiIntegerExtraData>(geometry->GetExtraData(kIconExtraData))
-                 : nullptr;
+    auto* pkExtra = geometry
+                        ? NiDynamicCast<NiIntegerExtraData>(geometry->GetExtraData(kIconExtraData))
+                        : nullptr;
     if (!pkExtra) {
         return false;
     }

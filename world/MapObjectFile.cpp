@@ -104,9 +104,8 @@ bool ParseInt(std::string_view token, std::int32_t& value) {
 // The token's leading number as strtof reads it; false when it starts with none.
 bool ParseFloat(std::string_view token, float& value) {
     std::array<char, MapObjectFile::kMaxLineLength + 1> buffer{};
-    const std::size_t size = token.size() < MapObjectFile::kMaxLineLength
-                                 ? token.size()
-                                 : MapObjectFile::kMaxLineLength;
+    const std::size_t size =
+        token.size() < MapObjectFile::kMaxLineLength ? token.size() : MapObjectFile::kMaxLineLength;
     token.copy(buffer.data(), size);
     char* end = nullptr;
     const float parsed = std::strtof(buffer.data(), &end);
@@ -168,7 +167,8 @@ private:
         if (m_kLines.Next(tooLong)) {
             return true;
         }
-        return tooLong ? Fail("longer than 255 characters") : Fail("missing", m_kLines.GetNextLine());
+        return tooLong ? Fail("longer than 255 characters")
+                       : Fail("missing", m_kLines.GetNextLine());
     }
 
     // The next line, which must start with the keyword.

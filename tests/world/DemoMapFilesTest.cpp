@@ -115,8 +115,8 @@ TEST_F(DemoMapFilesTest, EveryMapLoadsItsObjectsBlocksDoorsAreasAndSettings) {
             EXPECT_NE(geometry->GetProperty(NiProperty::MATERIAL), nullptr) << part;
         }
         NiNodePtr zones;
-        ASSERT_TRUE(LoadNifNode((mapgen::MapFolder(map.m_kName) + "GlobalLight.nif").c_str(),
-                                zones));
+        ASSERT_TRUE(
+            LoadNifNode((mapgen::MapFolder(map.m_kName) + "GlobalLight.nif").c_str(), zones));
         NiAVObject* zone = zones->GetObjectByName("GlobalLight01");
         ASSERT_NE(zone, nullptr);
         auto* text = NiDynamicCast<NiStringExtraData>(zone->GetExtraDataAt(0));

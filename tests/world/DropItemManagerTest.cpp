@@ -29,9 +29,9 @@
 namespace {
 
 constexpr std::uint16_t kSword = 700;
-constexpr std::uint16_t kShield = 701;   // negative ground scale
-constexpr std::uint16_t kNoIcon = 702;   // its icon file is missing
-constexpr std::uint16_t kNoView = 703;   // an item row without a view row
+constexpr std::uint16_t kShield = 701; // negative ground scale
+constexpr std::uint16_t kNoIcon = 702; // its icon file is missing
+constexpr std::uint16_t kNoView = 703; // an item row without a view row
 
 class DropItemManagerTest : public testing::Test {
 protected:
@@ -235,8 +235,11 @@ TEST(DynaminUVTest, TheIconCellFillsTheTextureCoordinates) {
         std::uint32_t icon;
         float u, v;
     };
-    const CellCase cases[] = {{0, 0.0f, 0.0f}, {9, 0.125f, 0.125f}, {63, 0.875f, 0.875f},
-                              {7, 0.875f, 0.0f}, {8, 0.0f, 0.125f}};
+    const CellCase cases[] = {{0, 0.0f, 0.0f},
+                              {9, 0.125f, 0.125f},
+                              {63, 0.875f, 0.875f},
+                              {7, 0.875f, 0.0f},
+                              {8, 0.0f, 0.125f}};
     for (const CellCase& c : cases) {
         const D3DMATRIX m = DynaminUV::IconMatrix(c.icon);
         EXPECT_FLOAT_EQ(m._11, 0.125f);
@@ -249,9 +252,10 @@ TEST(DynaminUVTest, TheIconCellFillsTheTextureCoordinates) {
     DynaminUVPtr shader = new DynaminUV;
     EXPECT_STREQ(shader->GetName(), "ZRDynamicUV");
     const std::pair<std::uint32_t, std::uint32_t> states[] = {
-        {D3DRS_ZWRITEENABLE, 1},  {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_FOGENABLE, 1},
-        {D3DRS_LIGHTING, 1},      {D3DRS_ALPHATESTENABLE, 1},  {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
-        {D3DRS_ALPHAREF, 16},     {D3DRS_CULLMODE, D3DCULL_CW}};
+        {D3DRS_ZWRITEENABLE, 1},    {D3DRS_ALPHABLENDENABLE, 1},
+        {D3DRS_FOGENABLE, 1},       {D3DRS_LIGHTING, 1},
+        {D3DRS_ALPHATESTENABLE, 1}, {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
+        {D3DRS_ALPHAREF, 16},       {D3DRS_CULLMODE, D3DCULL_CW}};
     for (const auto& [state, expected] : states) {
         std::uint32_t value = 0;
         bool save = true;

@@ -264,10 +264,8 @@ TEST(FieldSceneBlockMapsTest, TheMapLoadReadsBlocksDoorsAndAreas) {
         areas.AddCircle(map, 0.0f, 0.0f, 5.0f);
         root.WriteBytes(std::string("ResMap/") + map + ".aid", areas.Build());
         std::vector<std::string> lines;
-        const platform::LogSink previous =
-            platform::SetLogSink([&lines](platform::LogLevel, std::string_view line) {
-                lines.emplace_back(line);
-            });
+        const platform::LogSink previous = platform::SetLogSink(
+            [&lines](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
         EXPECT_FALSE(scene.LoadBlockMaps(std::string("ResMap\\") + map));
         platform::SetLogSink(previous);
         EXPECT_TRUE(scene.HasArea(map)) << map;

@@ -75,9 +75,9 @@ TEST(MapObjectFileTest, TheWrittenFileReadsBackWhole) {
         for (std::size_t i = 0; i < 2; ++i) {
             const mapgen::MapObjectPlacement& written = spec.m_kDataObjects[0].m_kPlacements[i];
             const MapObjectFile::Instance& read = trees.m_kInstances[i];
-            EXPECT_EQ(read.m_kTranslation, NiPoint3(written.m_afTranslation[0],
-                                                    written.m_afTranslation[1],
-                                                    written.m_afTranslation[2]));
+            EXPECT_EQ(read.m_kTranslation,
+                      NiPoint3(written.m_afTranslation[0], written.m_afTranslation[1],
+                               written.m_afTranslation[2]));
             EXPECT_EQ(read.m_kRotation.m_fX, written.m_afRotation[0]);
             EXPECT_EQ(read.m_kRotation.m_fY, written.m_afRotation[1]);
             EXPECT_EQ(read.m_kRotation.m_fZ, written.m_afRotation[2]);
@@ -165,15 +165,13 @@ TEST(MapObjectFileTest, AFaultStopsTheReadInItsSectionKeepingWhatCameBefore) {
         {"no water line", cut(3), Section::Water, 4},
         {"misplaced keyword", edited(7, "GlobalLight 1 1 1"), Section::GroundObject, 7},
         {"count without a number", edited(4, "Water many"), Section::Water, 4},
-        {"count past the file", edited(7, "GroundObject 2000000000"), Section::GroundObject,
-         21},
+        {"count past the file", edited(7, "GroundObject 2000000000"), Section::GroundObject, 21},
         {"count beyond 32 bits", edited(4, "Water 4294967296"), Section::Water, 4},
         {"line too long", edited(8, std::string(255, 'a')), Section::GroundObject, 8},
         {"three fog numbers", edited(11, "Fog 1 2 3"), Section::Fog, 11},
         {"light without colour", edited(10, "GlobalLight"), Section::GlobalLight, 10},
         {"frustum without number", edited(13, "Frustum far"), Section::Frustum, 13},
-        {"block head without count", edited(17, "Map\\Rou\\Lamp.nif"), Section::DataObjects,
-         17},
+        {"block head without count", edited(17, "Map\\Rou\\Lamp.nif"), Section::DataObjects, 17},
         {"instance of seven numbers", edited(16, "1 2 3 0 0 0 1"), Section::DataObjects, 16},
         {"missing instance line", cut(15), Section::DataObjects, 16},
     };

@@ -51,9 +51,8 @@ protected:
     void SetUp() override {
         m_spGround = new NiNode;
         ASSERT_TRUE(m_kBuilder.Reset());
-        m_kOldSink = platform::SetLogSink([this](platform::LogLevel, std::string_view line) {
-            m_kLog.emplace_back(line);
-        });
+        m_kOldSink = platform::SetLogSink(
+            [this](platform::LogLevel, std::string_view line) { m_kLog.emplace_back(line); });
     }
     void TearDown() override { platform::SetLogSink(m_kOldSink); }
 

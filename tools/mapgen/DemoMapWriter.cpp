@@ -57,8 +57,8 @@ NiPointer<NiTriShape> Square(float side, float z, const char* name) {
     const float h = side * 0.5f;
     auto* positions = new NiPoint3[4]{NiPoint3(-h, -h, z), NiPoint3(h, -h, z), NiPoint3(-h, h, z),
                                       NiPoint3(h, h, z)};
-    auto* normals = new NiPoint3[4]{NiPoint3(0, 0, 1), NiPoint3(0, 0, 1), NiPoint3(0, 0, 1),
-                                    NiPoint3(0, 0, 1)};
+    auto* normals =
+        new NiPoint3[4]{NiPoint3(0, 0, 1), NiPoint3(0, 0, 1), NiPoint3(0, 0, 1), NiPoint3(0, 0, 1)};
     auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
     NiPointer<NiTriShape> square =
         new NiTriShape(4, positions, normals, nullptr, nullptr, 0, 0, 2, triangles);
@@ -226,7 +226,8 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
         {kObjectFolder + "Tree.nif",
          {Place(x + 300, y, 0.0f, 1.0f), Place(x - 250, y + 200, 1.0f, 1.2f),
           Place(x + 150, y - 320, 2.0f, 0.9f), Place(x - 400, y - 150, 0.5f, -1.1f)}},
-        {kObjectFolder + "Rock.nif", {Place(x, y + 350, 0.3f, 1.0f), Place(x + 350, y + 300, 1.2f, 1.5f)}},
+        {kObjectFolder + "Rock.nif",
+         {Place(x, y + 350, 0.3f, 1.0f), Place(x + 350, y + 300, 1.2f, 1.5f)}},
     };
     objects.m_kAmbient = Rgb{0.35f, 0.35f, 0.4f};
     objects.m_kDiffuse = Rgb{0.9f, 0.88f, 0.8f};

@@ -17,7 +17,7 @@
 namespace mapgen {
 
 struct DemoMapSpec {
-    std::string m_kName; // the map table's file name ("Rou")
+    std::string m_kName;    // the map table's file name ("Rou")
     float m_fSpawnX = 0.0f; // where the player enters; the objects stand around it
     float m_fSpawnY = 0.0f;
 };
