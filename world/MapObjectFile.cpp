@@ -103,10 +103,12 @@ bool ParseInt(std::string_view token, std::int32_t& value) {
 
 // The token's leading number as strtof reads it; false when it starts with none.
 bool ParseFloat(std::string_view token, float& value) {
-    std::array<char, MapObjectFile::kMaxLineLength + 1> buffer{};
+    // strtof needs a terminated copy; tokens are never longer than a line.
+    std::array<char, MapObjectFile::kMaxLineLength + 1> buffer;
     const std::size_t size =
         token.size() < MapObjectFile::kMaxLineLength ? token.size() : MapObjectFile::kMaxLineLength;
     token.copy(buffer.data(), size);
+    buffer[size] = '\0';
     char* end = nullptr;
     const float parsed = std::strtof(buffer.data(), &end);
     if (end == buffer.data()) {
