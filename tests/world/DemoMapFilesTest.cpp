@@ -31,14 +31,14 @@ protected:
     }
     void SetUp() override {
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        for (const mapgen::MapFile& file : mapgen::DemoMapModelFiles()) {
+        const std::vector<mapgen::MapFile> files = mapgen::AllDemoMapFiles();
+        ASSERT_FALSE(files.empty());
+        for (const mapgen::MapFile& file : files) {
             Write(file);
         }
-        for (const mapgen::DemoMapSpec& map : mapgen::DemoMaps()) {
-            for (const mapgen::MapFile& file : mapgen::DemoMapFiles(map)) {
-                Write(file);
-            }
-        }
+        EXPECT_EQ(m_kWritten.size(), files.size()) << "each path once";
+        EXPECT_TRUE(m_kWritten.count("ResItem\\GroundItem\\GrdNIFLargeEffect_Noloop.nif"));
+        EXPECT_TRUE(m_kWritten.count("ResMap\\field\\Eld\\Eld.ini"));
     }
     void TearDown() override { NiImageConverter::SetImageConverter(new NiImageConverter); }
 

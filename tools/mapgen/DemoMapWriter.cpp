@@ -9,10 +9,12 @@
 #include "tools/mapfiles/AreaFileWriter.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "tools/mapfiles/DoorBlockWriter.h"
+#include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/MapObjectWriter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace mapgen {
 
@@ -297,6 +299,33 @@ std::vector<MapFile> DemoMapModelFiles() {
             return {};
         }
         files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::vector<MapFile> AllDemoMapFiles() {
+    std::vector<std::vector<MapFile>> parts = {DemoTerrainFiles("Map\\Demo\\Terrain.ini")};
+    for (const DemoMapSpec& map : DemoMaps()) {
+        const std::string base = MapFolder(map.m_kName) + map.m_kName;
+        parts.push_back(DemoTerrainFiles(base + ".ini"));
+        parts.push_back(DemoMapFiles(map));
+    }
+    std::vector<MapFile> models = DemoMapModelFiles();
+    std::vector<MapFile> items = GroundItemFiles();
+    if (models.empty() || items.empty()) {
+        return {};
+    }
+    parts.push_back(std::move(models));
+    parts.push_back(std::move(items));
+    // The maps share the terrain's heights and textures: each path is written once.
+    std::set<std::string> paths;
+    std::vector<MapFile> files;
+    for (std::vector<MapFile>& part : parts) {
+        for (MapFile& file : part) {
+            if (paths.insert(file.m_kPath).second) {
+                files.push_back(std::move(file));
+            }
+        }
     }
     return files;
 }

@@ -3,8 +3,6 @@
 // dropped-item models below the folder, data paths turned into folders.
 
 #include "tools/mapgen/DemoMapWriter.h"
-#include "tools/mapgen/GroundItemWriter.h"
-#include "tools/mapgen/TerrainWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,22 +16,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    std::vector<mapgen::MapFile> files = mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini");
-    for (const mapgen::DemoMapSpec& map : mapgen::DemoMaps()) {
-        const std::string base = mapgen::MapFolder(map.m_kName) + map.m_kName;
-        for (std::vector<mapgen::MapFile> part :
-             {mapgen::DemoTerrainFiles(base + ".ini"), mapgen::DemoMapFiles(map)}) {
-            files.insert(files.end(), part.begin(), part.end());
-        }
-    }
-    std::vector<mapgen::MapFile> models = mapgen::DemoMapModelFiles();
-    std::vector<mapgen::MapFile> items = mapgen::GroundItemFiles();
-    if (models.empty() || items.empty()) {
+    const std::vector<mapgen::MapFile> files = mapgen::AllDemoMapFiles();
+    if (files.empty()) {
         std::fprintf(stderr, "mapgen: the models cannot be written\n");
         return 1;
     }
-    files.insert(files.end(), models.begin(), models.end());
-    files.insert(files.end(), items.begin(), items.end());
     for (const mapgen::MapFile& file : files) {
         std::string relative = file.m_kPath;
         for (char& c : relative) {
