@@ -194,6 +194,14 @@ private:
         return true;
     }
 
+    // The keyword and a colour of three numbers.
+    bool ColorLine(const char* keyword, NiColor& color) {
+        if (!KeywordLine(keyword)) {
+            return false;
+        }
+        return ParseColor(m_kLines, 1, color) || Fail("the colour is not three numbers");
+    }
+
     // A model line: its first token is the model's name.
     bool ModelLine(std::string& name) {
         if (!NextLine()) {
@@ -244,11 +252,8 @@ private:
             return false;
         }
         Enter(Section::GlobalLight);
-        if (!KeywordLine("GlobalLight")) {
+        if (!ColorLine("GlobalLight", m_kFile.m_kGlobalLight)) {
             return false;
-        }
-        if (!ParseColor(m_kLines, 1, m_kFile.m_kGlobalLight)) {
-            return Fail("the colour is not three numbers");
         }
         Enter(Section::Fog);
         if (!KeywordLine("Fog")) {
@@ -259,11 +264,8 @@ private:
             return Fail("the depth and colour are not four numbers");
         }
         Enter(Section::BackGroundColor);
-        if (!KeywordLine("BackGroundColor")) {
+        if (!ColorLine("BackGroundColor", m_kFile.m_kBackgroundColor)) {
             return false;
-        }
-        if (!ParseColor(m_kLines, 1, m_kFile.m_kBackgroundColor)) {
-            return Fail("the colour is not three numbers");
         }
         Enter(Section::Frustum);
         if (!KeywordLine("Frustum")) {

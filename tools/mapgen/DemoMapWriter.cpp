@@ -89,6 +89,18 @@ NiNodePtr Finish(NiNode* root) {
     return root;
 }
 
+// A model of one coloured box with its collision copy.
+NiNodePtr BlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
+                     const NiColor& colour) {
+    NiNodePtr root = new NiNode;
+    root->SetName(name);
+    NiPointer<NiTriShape> box = Box(lo, hi, part);
+    box->AddProperty(Material(colour));
+    root->AttachChild(box);
+    AddCollision(root, lo, hi);
+    return Finish(root);
+}
+
 std::vector<std::uint8_t> Text(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -140,15 +152,8 @@ NiNodePtr BuildWaterModel(float side) {
 }
 
 NiNodePtr BuildPlatformModel() {
-    NiNodePtr root = new NiNode;
-    root->SetName("Platform");
-    const NiPoint3 lo(-120, -120, -10);
-    const NiPoint3 hi(120, 120, 20);
-    NiPointer<NiTriShape> slab = Box(lo, hi, "Slab");
-    slab->AddProperty(Material(NiColor(0.6f, 0.58f, 0.55f)));
-    root->AttachChild(slab);
-    AddCollision(root, lo, hi);
-    return Finish(root);
+    return BlockModel("Platform", "Slab", NiPoint3(-120, -120, -10), NiPoint3(120, 120, 20),
+                      NiColor(0.6f, 0.58f, 0.55f));
 }
 
 NiNodePtr BuildTreeModel() {
@@ -165,15 +170,8 @@ NiNodePtr BuildTreeModel() {
 }
 
 NiNodePtr BuildRockModel() {
-    NiNodePtr root = new NiNode;
-    root->SetName("Rock");
-    const NiPoint3 lo(-30, -25, 0);
-    const NiPoint3 hi(30, 25, 40);
-    NiPointer<NiTriShape> stone = Box(lo, hi, "Stone");
-    stone->AddProperty(Material(NiColor(0.5f, 0.5f, 0.52f)));
-    root->AttachChild(stone);
-    AddCollision(root, lo, hi);
-    return Finish(root);
+    return BlockModel("Rock", "Stone", NiPoint3(-30, -25, 0), NiPoint3(30, 25, 40),
+                      NiColor(0.5f, 0.5f, 0.52f));
 }
 
 NiNodePtr BuildLightFogModel() {
@@ -286,21 +284,11 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
 }
 
 std::vector<MapFile> DemoMapModelFiles() {
-    const std::pair<const char*, NiNodePtr> models[] = {
-        {"Sky", BuildSkyModel()},           {"Water", BuildWaterModel(30000.0f)},
-        {"Platform", BuildPlatformModel()}, {"Tree", BuildTreeModel()},
-        {"Rock", BuildRockModel()},
-    };
-    std::vector<MapFile> files;
-    for (const auto& [name, model] : models) {
-        MapFile file{kObjectFolder + name + ".nif", {}};
-        std::string error;
-        if (!SaveLayoutScene(model, file.m_kBytes, error)) {
-            return {};
-        }
-        files.push_back(std::move(file));
-    }
-    return files;
+    return WriteModelFiles(kObjectFolder, {{"Sky", BuildSkyModel()},
+                                           {"Water", BuildWaterModel(30000.0f)},
+                                           {"Platform", BuildPlatformModel()},
+                                           {"Tree", BuildTreeModel()},
+                                           {"Rock", BuildRockModel()}});
 }
 
 std::vector<MapFile> AllDemoMapFiles() {

@@ -51,12 +51,14 @@ NiNodePtr BuildGroundItemGlow(float side) {
 }
 
 std::vector<MapFile> GroundItemFiles() {
-    const std::string folder = "ResItem\\GroundItem\\";
-    const std::pair<const char*, NiNodePtr> models[] = {
-        {"GrdNIFLarge", BuildGroundItemModel(24.0f)},
-        {"GrdNIFLargeEffect_Loop", BuildGroundItemGlow(40.0f)},
-        {"GrdNIFLargeEffect_Noloop", BuildGroundItemGlow(56.0f)},
-    };
+    return WriteModelFiles("ResItem\\GroundItem\\",
+                           {{"GrdNIFLarge", BuildGroundItemModel(24.0f)},
+                            {"GrdNIFLargeEffect_Loop", BuildGroundItemGlow(40.0f)},
+                            {"GrdNIFLargeEffect_Noloop", BuildGroundItemGlow(56.0f)}});
+}
+
+std::vector<MapFile> WriteModelFiles(const std::string& folder,
+                                     const std::vector<std::pair<std::string, NiNodePtr>>& models) {
     std::vector<MapFile> files;
     for (const auto& [name, model] : models) {
         MapFile file{folder + name + ".nif", {}};

@@ -7,6 +7,8 @@
 
 #include "engine/core/NiNode.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace mapgen {
@@ -19,5 +21,9 @@ NiNodePtr BuildGroundItemGlow(float side);
 // "ResItem\GroundItem\GrdNIFLarge.nif", "...\GrdNIFLargeEffect_Loop.nif" and
 // "...\GrdNIFLargeEffect_Noloop.nif"; empty when a model cannot be written.
 std::vector<MapFile> GroundItemFiles();
+
+// The models as NIF files "<folder><name>.nif"; empty when one cannot be written.
+std::vector<MapFile> WriteModelFiles(const std::string& folder,
+                                     const std::vector<std::pair<std::string, NiNodePtr>>& models);
 
 } // namespace mapgen
