@@ -109,6 +109,7 @@ TEST_F(RoomGroupBuilderTest, RoomsMoveToTheGroupKeepingTheirPlace) {
     Add(deep);
     EXPECT_TRUE(GroundHolds(deep)) << "its rooms hung one level deeper";
     EXPECT_TRUE(InGroup(*m_kBuilder.GetRoomGroup(), cellar));
+    EXPECT_EQ(inner->GetChildCount(), 0u) << "the room left its former parent";
 
     // A model without rooms changes nothing.
     NiNodePtr plain = new NiNode;
@@ -198,6 +199,12 @@ TEST_F(RoomGroupBuilderTest, NamesakesAreFoundBySubstringAndOnlyRoomsAreJoined) 
     Add(shed);
     EXPECT_EQ(m_kBuilder.GetLinkList().size(), 1u);
     EXPECT_EQ(LogCount("GateLamp is not a room"), 1);
+
+    // A link room without a name would stand for any room: it finds none.
+    NiNodePtr hut = new NiNode;
+    hut->AttachChild(MakeLinkRoom(""));
+    Add(hut);
+    EXPECT_EQ(m_kBuilder.GetLinkList().size(), 2u);
 }
 
 TEST_F(RoomGroupBuilderTest, ClearAndResetDropWaitingLinks) {
