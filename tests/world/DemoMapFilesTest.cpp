@@ -4,6 +4,8 @@
 
 #include "tools/mapgen/DemoMapWriter.h"
 
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiMaterialColorController.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiSceneHelpers.h"
@@ -28,6 +30,7 @@ protected:
     static void SetUpTestSuite() {
         NiMainInit();
         NiGeometryInit();
+        NiAnimationInit();
     }
     void SetUp() override {
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
@@ -112,7 +115,14 @@ TEST_F(DemoMapFilesTest, EveryMapLoadsItsObjectsBlocksDoorsAreasAndSettings) {
             ASSERT_NE(holder, nullptr) << part;
             NiAVObject* geometry = nullptr;
             ASSERT_TRUE(FindFirstGeometry(holder, geometry)) << part;
-            EXPECT_NE(geometry->GetProperty(NiProperty::MATERIAL), nullptr) << part;
+            auto* material =
+                NiDynamicCast<NiMaterialProperty>(geometry->GetProperty(NiProperty::MATERIAL));
+            ASSERT_NE(material, nullptr) << part;
+            // The diffuse colour follows the day: ten key seconds, looping.
+            auto* day = NiDynamicCast<NiMaterialColorController>(material->GetControllers());
+            ASSERT_NE(day, nullptr) << part;
+            EXPECT_EQ(day->GetSelector(), NiMaterialColorController::DIFF) << part;
+            EXPECT_EQ(day->GetEndKeyTime(), 10.0f) << part;
         }
         NiNodePtr zones;
         ASSERT_TRUE(

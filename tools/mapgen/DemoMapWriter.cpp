@@ -1,5 +1,9 @@
 #include "tools/mapgen/DemoMapWriter.h"
 
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiPosKey.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStringExtraData.h"
@@ -177,18 +181,43 @@ NiNodePtr BuildRockModel() {
 NiNodePtr BuildLightFogModel() {
     NiNodePtr root = new NiNode;
     root->SetName("LightFog");
+    // Colours at midnight, morning, noon, evening and midnight again: ten key seconds
+    // make one game day.
     const struct {
         const char* name;
-        NiColor colour;
-    } parts[] = {{"Fog", NiColor(0.7f, 0.78f, 0.85f)},
-                 {"Light", NiColor(0.55f, 0.55f, 0.6f)},
-                 {"BackGround", NiColor(0.6f, 0.72f, 0.88f)}};
+        NiColor night;
+        NiColor day;
+        NiColor dusk;
+    } parts[] = {
+        {"Fog", NiColor(0.15f, 0.17f, 0.25f), NiColor(0.7f, 0.78f, 0.85f),
+         NiColor(0.75f, 0.55f, 0.45f)},
+        {"Light", NiColor(0.2f, 0.2f, 0.3f), NiColor(0.55f, 0.55f, 0.6f),
+         NiColor(0.5f, 0.4f, 0.35f)},
+        {"BackGround", NiColor(0.05f, 0.06f, 0.12f), NiColor(0.6f, 0.72f, 0.88f),
+         NiColor(0.7f, 0.5f, 0.4f)},
+    };
     for (const auto& part : parts) {
         NiNodePtr holder = new NiNode;
         holder->SetName(part.name);
         NiPointer<NiTriShape> swatch = Square(1.0f, 0.0f, "Swatch");
-        swatch->AddProperty(Material(part.colour));
+        NiMaterialProperty* material = Material(part.day);
+        swatch->AddProperty(material);
         swatch->SetAppCulled(true);
+        const NiColor colours[5] = {part.night, part.dusk, part.day, part.dusk, part.night};
+        auto* keys = new NiPosKeyLin[5];
+        for (int i = 0; i < 5; ++i) {
+            keys[i].SetTime(2.5f * static_cast<float>(i));
+            keys[i].SetValue(NiPoint3(colours[i].r, colours[i].g, colours[i].b));
+        }
+        NiPosDataPtr data = new NiPosData;
+        data->ReplaceKeys(keys, 5, LINKEY);
+        NiMaterialColorControllerPtr controller = new NiMaterialColorController;
+        controller->SetSelector(NiMaterialColorController::DIFF);
+        controller->SetInterpolator(new NiPoint3Interpolator(data));
+        controller->SetCycleType(NiTimeController::LOOP);
+        controller->SetBeginKeyTime(0.0f);
+        controller->SetEndKeyTime(10.0f);
+        controller->SetTarget(material);
         holder->AttachChild(swatch);
         root->AttachChild(holder);
     }

@@ -35,7 +35,7 @@ NiNodePtr BuildPlatformModel();
 NiNodePtr BuildTreeModel();
 NiNodePtr BuildRockModel();
 // The light-and-fog colours: objects "Fog", "Light" and "BackGround", each holding a
-// square whose material's diffuse colour is the colour.
+// square whose material's diffuse colour follows the day (keys 0 to 10, looping).
 NiNodePtr BuildLightFogModel();
 // One global-light zone "GlobalLight01" around the point, its ambient colour in the
 // "AmbLight r g b" text.
