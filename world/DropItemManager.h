@@ -44,7 +44,6 @@ private:
     std::uint16_t m_usHandle = 0xFFFF;
     std::int32_t m_iLarge = 0;
     NiNodePtr m_spNode;
-    std::int32_t m_iReserved = 0;
 };
 
 class DropItemManager {
