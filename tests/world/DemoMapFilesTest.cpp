@@ -41,16 +41,12 @@ protected:
         }
         EXPECT_EQ(m_kWritten.size(), files.size()) << "each path once";
         EXPECT_TRUE(m_kWritten.count("ResItem\\GroundItem\\GrdNIFLargeEffect_Noloop.nif"));
-        EXPECT_TRUE(m_kWritten.count("ResMap\\field\\Eld\\Eld.ini"));
+        EXPECT_TRUE(m_kWritten.count("ResMap\\field\\Eld\\Eld.zrmd"));
     }
     void TearDown() override { NiImageConverter::SetImageConverter(new NiImageConverter); }
 
     void Write(const mapgen::MapFile& file) {
-        std::string path = file.m_kPath;
-        for (char& c : path) {
-            c = c == '\\' ? '/' : c;
-        }
-        m_kRoot.WriteBytes(path, file.m_kBytes);
+        m_kRoot.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
         m_kWritten.insert(file.m_kPath);
     }
 

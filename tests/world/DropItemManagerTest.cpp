@@ -44,7 +44,7 @@ protected:
         InitResourcePaths();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         for (const mapgen::MapFile& file : mapgen::GroundItemFiles()) {
-            m_kRoot.WriteBytes(Slashed(file.m_kPath), file.m_kBytes);
+            m_kRoot.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
         }
         m_kRoot.WriteBytes("ResMenu/Icon/Atlas.dds",
                            WriteDds32(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)));
@@ -84,13 +84,6 @@ protected:
         ItemInfoTab::ReleaseInstance();
         ItemViewInfoTab::ReleaseInstance();
         NiImageConverter::SetImageConverter(new NiImageConverter);
-    }
-
-    static std::string Slashed(std::string path) {
-        for (char& c : path) {
-            c = c == '\\' ? '/' : c;
-        }
-        return path;
     }
 
     // The first geometry below the item's node (its ground model's square).

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace mapgen {
 
@@ -321,29 +320,18 @@ std::vector<MapFile> DemoMapModelFiles() {
 }
 
 std::vector<MapFile> AllDemoMapFiles() {
-    std::vector<std::vector<MapFile>> parts = {DemoTerrainFiles("Map\\Demo\\Terrain.ini")};
+    std::vector<MapFile> files;
     for (const DemoMapSpec& map : DemoMaps()) {
-        const std::string base = MapFolder(map.m_kName) + map.m_kName;
-        parts.push_back(DemoTerrainFiles(base + ".ini"));
-        parts.push_back(DemoMapFiles(map));
+        std::vector<MapFile> own = DemoMapFiles(map);
+        files.insert(files.end(), own.begin(), own.end());
     }
     std::vector<MapFile> models = DemoMapModelFiles();
     std::vector<MapFile> items = GroundItemFiles();
     if (models.empty() || items.empty()) {
         return {};
     }
-    parts.push_back(std::move(models));
-    parts.push_back(std::move(items));
-    // The maps share the terrain's heights and textures: each path is written once.
-    std::set<std::string> paths;
-    std::vector<MapFile> files;
-    for (std::vector<MapFile>& part : parts) {
-        for (MapFile& file : part) {
-            if (paths.insert(file.m_kPath).second) {
-                files.push_back(std::move(file));
-            }
-        }
-    }
+    files.insert(files.end(), models.begin(), models.end());
+    files.insert(files.end(), items.begin(), items.end());
     return files;
 }
 

@@ -46,9 +46,9 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec);
 // The shared models; empty when one cannot be written.
 std::vector<MapFile> DemoMapModelFiles();
 
-// Every file of the demo tree's maps, each path once: the terrain of "Map\Demo" and of each
-// demo map, the maps' own files, the shared models and the dropped-item models; empty
-// when a model cannot be written.
+// Every file of the demo maps beyond their terrain (which the demo data writes with each
+// map's own size): the maps' own files, the shared models and the dropped-item models;
+// empty when a model cannot be written.
 std::vector<MapFile> AllDemoMapFiles();
 
 } // namespace mapgen

@@ -16,17 +16,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    const std::vector<mapgen::MapFile> files = mapgen::AllDemoMapFiles();
-    if (files.empty()) {
+    std::vector<mapgen::MapFile> files = mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini");
+    std::vector<mapgen::MapFile> maps = mapgen::AllDemoMapFiles();
+    if (maps.empty()) {
         std::fprintf(stderr, "mapgen: the models cannot be written\n");
         return 1;
     }
+    files.insert(files.end(), maps.begin(), maps.end());
     for (const mapgen::MapFile& file : files) {
-        std::string relative = file.m_kPath;
-        for (char& c : relative) {
-            c = c == '\\' ? '/' : c;
-        }
-        const std::filesystem::path path = root / relative;
+        const std::filesystem::path path = root / mapgen::ToFolderPath(file.m_kPath);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.m_kBytes.data()),
