@@ -13,14 +13,23 @@ void LogChat(const char* pcOperation, std::string_view kDetail) {
                   static_cast<int>(kDetail.size()), kDetail.data());
 }
 
+// Appended piece by piece: g++ 12 at -O3 reports a false overlap in chains of string
+// temporaries.
 std::string Quoted(const char* pcText) {
-    return pcText ? "\"" + std::string(pcText) + "\"" : std::string("-");
+    if (!pcText) {
+        return "-";
+    }
+    std::string kQuoted(1, '"');
+    kQuoted.append(pcText).append(1, '"');
+    return kQuoted;
 }
 
 } // namespace
 
 void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName) {
-    LogChat("SubmitChatInput", Quoted(pcText) + " " + Quoted(pcPrefix) + " " + Quoted(pcName));
+    std::string kDetail = Quoted(pcText);
+    kDetail.append(1, ' ').append(Quoted(pcPrefix)).append(1, ' ').append(Quoted(pcName));
+    LogChat("SubmitChatInput", kDetail);
 }
 
 void GameFrameWork::OpenChatInputWith(const char* pcText) {
@@ -70,8 +79,10 @@ void GameFrameWork::SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_
     const std::uint8_t aucBody[3] = {static_cast<std::uint8_t>(bShowSpam ? 1 : 0),
                                      static_cast<std::uint8_t>(bFilterOn ? 1 : 0), ucThreshold};
     SendZoneMessage(2, 70, aucBody, sizeof(aucBody));
-    LogChat("SendSpamSettings", std::to_string(aucBody[0]) + " " + std::to_string(aucBody[1]) +
-                                    " " + std::to_string(aucBody[2]));
+    std::string kDetail = std::to_string(aucBody[0]);
+    kDetail.append(1, ' ').append(std::to_string(aucBody[1])).append(1, ' ');
+    kDetail.append(std::to_string(aucBody[2]));
+    LogChat("SendSpamSettings", kDetail);
 }
 
 void GameFrameWork::AddWhisperTarget(const CharName& kName) {

@@ -109,7 +109,16 @@ bool TagValue(std::string_view kText, std::size_t uiStart, char (&acValue)[kTagV
     if (uiComma == std::string_view::npos) {
         return false;
     }
-    const std::size_t uiLength = std::min<std::size_t>(uiComma - uiStart, kTagValueSize - 1);
+    // At most 63 bytes, ending on a whole character.
+    std::size_t uiLength = 0;
+    while (uiStart + uiLength < uiComma) {
+        const std::size_t uiChar =
+            platform::IsCp949Lead(kText[uiStart + uiLength]) && uiStart + uiLength + 1 < uiComma ? 2 : 1;
+        if (uiLength + uiChar > kTagValueSize - 1) {
+            break;
+        }
+        uiLength += uiChar;
+    }
     std::memcpy(acValue, kText.data() + uiStart, uiLength);
     acValue[uiLength] = '\0';
     return true;

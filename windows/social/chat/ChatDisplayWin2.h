@@ -167,7 +167,7 @@ public:
     FrameBoxWin* GetPanel() const { return m_pPanel; }
     EditWin* GetInput() const { return m_pInput; }
     EditWin* GetWhisperNameEdit() const { return m_pWhisperNameEdit; }
-    RkWin* GetInputBox() const { return m_pInputBox; }
+    FrameBoxWin* GetInputBox() const { return m_pInputBox; }
     RkWinSpr* GetCommandPanel() const { return m_spCommandPanel; }
     RkWin* GetCommandButton(int i) const { return m_apCommandBut[static_cast<std::size_t>(i)]; }
     RkWin* GetTabButton(int i) const { return m_apTabBut[static_cast<std::size_t>(i)]; }
