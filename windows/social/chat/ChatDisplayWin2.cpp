@@ -437,7 +437,20 @@ void ChatDisplayWin2::Resize(std::int32_t iWidth, std::int32_t iHeight) {
 }
 
 void ChatDisplayWin2::OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY,
-                                     std::int32_t iGrowWidth) {
+                                     std::int32_t iGrowWidth, std::int32_t iGrowHeight) {
+    // The controls in the lower half (the input line, the scroll-to-bottom button) keep
+    // to the panel's bottom edge; those in the upper half (the tabs, the buttons beside
+    // them) to its top, which the window's own move keeps.
+    const std::int32_t iOldMiddle = m_pPanel->GetY() + (m_pPanel->GetBoxHeight() - iGrowHeight) / 2;
+    if (iGrowHeight != 0) {
+        std::int32_t iIndex = 0;
+        while (RkWin* pkChild = GetNextChildWin(iIndex)) {
+            const bool bBoard = std::find(m_aspBoard.begin(), m_aspBoard.end(), pkChild) != m_aspBoard.end();
+            if (pkChild != m_pPanel && !bBoard && pkChild->GetY() + pkChild->GetHeight() / 2 > iOldMiddle) {
+                pkChild->SetY(pkChild->GetY() + iGrowHeight);
+            }
+        }
+    }
     SetY(GetY() + iMoveY);
     m_pPanel->SetX(m_pPanel->GetX() + iMoveX);
     if (iGrowWidth != 0 && iMoveX == 0) {
@@ -729,7 +742,8 @@ void ChatDisplayWin2::OnMessage(std::uint32_t uiId, void* pvData, IDirectMesseng
     case FrameBoxWin::MSG_BOX_RESIZED:
         if (pvData && m_pPanel && pkFrom == static_cast<IDirectMessenger*>(m_pPanel)) {
             const auto* pkResize = static_cast<const FrameBoxResize*>(pvData);
-            OnPanelResized(pkResize->m_iMoveX, pkResize->m_iMoveY, pkResize->m_iGrowWidth);
+            OnPanelResized(pkResize->m_iMoveX, pkResize->m_iMoveY, pkResize->m_iGrowWidth,
+                           pkResize->m_iGrowHeight);
         }
         return;
     case PopupMenu::MSG_CHOSEN:

@@ -192,7 +192,8 @@ private:
     void CreateEmoteMenu();
     void CreateInput(NiNode* pkLayout, std::int32_t iFrameX, std::int32_t iFrameY);
     void AddToAll(std::uint32_t uiKind, const char* pcText);
-    void OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY, std::int32_t iGrowWidth);
+    void OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY, std::int32_t iGrowWidth,
+                        std::int32_t iGrowHeight);
     void OnFilterEntry(std::int32_t iEntry, bool bChecked);
     void OnMenuEntry(std::int32_t iEntry, std::int32_t iState);
     void OnCommandPanelButton(std::int32_t iCommand);

@@ -433,6 +433,26 @@ TEST_F(ChatDisplayWin2Test, TheRecentWhisperMenuOpensOnlyWithPartners) {
     EXPECT_TRUE(m_pkWin->IsInputShown());
 }
 
+TEST_F(ChatDisplayWin2Test, ResizingKeepsTheInputLineUnderThePanel) {
+    std::int32_t w = 0, h = 0;
+    m_pkWin->GetPanelSize(w, h);
+    const std::int32_t iInputY = m_pkWin->GetInputBox()->GetY();
+    const std::int32_t iTabY = m_pkWin->GetTabButton(0)->GetY();
+    m_pkWin->Resize(w + 60, h + 40);
+    std::int32_t w2 = 0, h2 = 0;
+    m_pkWin->GetPanelSize(w2, h2);
+    EXPECT_EQ(w2, w + 60);
+    EXPECT_EQ(h2, h + 40);
+    EXPECT_EQ(m_pkWin->GetInputBox()->GetY(), iInputY + 40);
+    EXPECT_EQ(m_pkWin->GetTabButton(0)->GetY(), iTabY);
+    for (int i = 0; i < ChatDisplayWin2::kTabCount; ++i) {
+        EXPECT_EQ(m_pkWin->GetBoard(i)->GetWidth(), w2 - 14);
+        EXPECT_EQ(m_pkWin->GetBoard(i)->GetHeight(), h2 - 14);
+    }
+    m_pkWin->RestoreSize();
+    EXPECT_EQ(m_pkWin->GetInputBox()->GetY(), iInputY);
+}
+
 TEST_F(ChatDisplayWin2Test, WhisperToAndTheExpandedState) {
     m_pkWin->WhisperTo("Zed");
     EXPECT_EQ(CharNameText(g_kWhisperTarget), "Zed");
