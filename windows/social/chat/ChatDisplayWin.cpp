@@ -202,22 +202,21 @@ void ChatDisplayWin::SetFrameMaterialAlpha(float fAlpha) {
     }
 }
 
-void ChatDisplayWin::Update(float fTime) {
-    if (m_pCurrentBoard) {
-        for (int i = m_kPreUp.TakeSteps(fTime); i > 0; --i) {
-            m_pCurrentBoard->ScrollUp();
-        }
-        for (int i = m_kNextDown.TakeSteps(fTime); i > 0; --i) {
-            m_pCurrentBoard->ScrollDown();
-        }
+void ChatDisplayWin::RepeatScroll(float fTime) {
+    if (!m_pCurrentBoard) {
+        return;
     }
-    PopupMenuWin* pkMenu = m_spFilterMenu;
-    const bool bMenuShown = pkMenu && pkMenu->IsShown() && RkWinMgr::GetInstance() &&
-                            RkWinMgr::GetInstance()->IsOpen(pkMenu);
-    const bool bHovered = IsChatMouseOver(m_pPanel) || IsChatMouseOver(this) ||
-                          IsChatMouseOver(m_pFilterBut) || bMenuShown || IsAlwaysShown();
+    for (int i = m_kPreUp.TakeSteps(fTime); i > 0; --i) {
+        m_pCurrentBoard->ScrollUp();
+    }
+    for (int i = m_kNextDown.TakeSteps(fTime); i > 0; --i) {
+        m_pCurrentBoard->ScrollDown();
+    }
+}
+
+void ChatDisplayWin::StepFade(bool bHovered, float fDelayRate) {
     const bool bResizing = m_pPanel && m_pPanel->IsResizing();
-    switch (m_kFade.Step(bHovered, bResizing, 1.0f, g_fFrameTime)) {
+    switch (m_kFade.Step(bHovered, bResizing, fDelayRate, g_fFrameTime)) {
     case ChatFade::PANEL_SHOW:
         if (m_pPanel) {
             m_pPanel->Show(true);
@@ -234,28 +233,55 @@ void ChatDisplayWin::Update(float fTime) {
         break;
     }
     SetFrameMaterialAlpha(m_kFade.FrameAlpha());
+}
+
+void ChatDisplayWin::Update(float fTime) {
+    RepeatScroll(fTime);
+    PopupMenuWin* pkMenu = m_spFilterMenu;
+    const bool bMenuShown = pkMenu && pkMenu->IsShown() && RkWinMgr::GetInstance() &&
+                            RkWinMgr::GetInstance()->IsOpen(pkMenu);
+    const bool bHovered = IsChatMouseOver(m_pPanel) || IsChatMouseOver(this) ||
+                          IsChatMouseOver(m_pFilterBut) || bMenuShown || IsAlwaysShown();
+    StepFade(bHovered, 1.0f);
     if (auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork)) {
         pkGame->ScrollChatByWheel(m_pPanel, m_pCurrentBoard);
     }
 }
 
+bool ChatDisplayWin::ScrollCommand(std::int32_t iId) {
+    if (iId != CMD_SCROLL_UP && iId != CMD_SCROLL_DOWN && iId != CMD_SCROLL_BOTTOM) {
+        return false;
+    }
+    if (!m_pCurrentBoard) {
+        return true;
+    }
+    if (iId == CMD_SCROLL_UP) {
+        m_pCurrentBoard->ScrollUp();
+    } else if (iId == CMD_SCROLL_DOWN) {
+        m_pCurrentBoard->ScrollDown();
+    } else {
+        m_pCurrentBoard->ScrollToBottom();
+    }
+    return true;
+}
+
+void ChatDisplayWin::ToggleLock() {
+    if (!m_pLockBut) {
+        return;
+    }
+    const bool bLocked = !m_pLockBut->IsSelected();
+    m_pLockBut->SetSelected(bLocked);
+    SetMovable(!bLocked);
+    if (m_pPanel) {
+        m_pPanel->SetResizable(!bLocked);
+    }
+}
+
 void ChatDisplayWin::OnCommand(std::int32_t iId, std::intptr_t data) {
+    if (ScrollCommand(iId)) {
+        return;
+    }
     switch (iId) {
-    case CMD_SCROLL_UP:
-        if (m_pCurrentBoard) {
-            m_pCurrentBoard->ScrollUp();
-        }
-        return;
-    case CMD_SCROLL_DOWN:
-        if (m_pCurrentBoard) {
-            m_pCurrentBoard->ScrollDown();
-        }
-        return;
-    case CMD_SCROLL_BOTTOM:
-        if (m_pCurrentBoard) {
-            m_pCurrentBoard->ScrollToBottom();
-        }
-        return;
     case CMD_FILTER_MENU:
         if (m_spFilterMenu && RkWinMgr::GetInstance()) {
             m_spFilterMenu->SetPos(ms_iMouseX, ms_iMouseY);
@@ -263,14 +289,7 @@ void ChatDisplayWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         }
         return;
     case CMD_LOCK:
-        if (m_pLockBut) {
-            const bool bLocked = !m_pLockBut->IsSelected();
-            m_pLockBut->SetSelected(bLocked);
-            SetMovable(!bLocked);
-            if (m_pPanel) {
-                m_pPanel->SetResizable(!bLocked);
-            }
-        }
+        ToggleLock();
         return;
     default:
         RkWinFrame::OnCommand(iId, data);
@@ -279,9 +298,25 @@ void ChatDisplayWin::OnCommand(std::int32_t iId, std::intptr_t data) {
 }
 
 void ChatDisplayWin::OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY,
-                                    std::int32_t iGrowWidth) {
+                                    std::int32_t iGrowWidth, std::int32_t iGrowHeight) {
     if (!m_pPanel) {
         return;
+    }
+    // The controls in the lower half (an input line, the scroll-to-bottom button) keep to
+    // the panel's bottom edge; those in the upper half to its top, which the window's own
+    // move keeps.
+    const std::int32_t iOldMiddle = m_pPanel->GetY() + (m_pPanel->GetBoxHeight() - iGrowHeight) / 2;
+    const auto IsBoard = [this](const RkWin* pkWin) {
+        return std::find(m_aspBoard.begin(), m_aspBoard.end(), pkWin) != m_aspBoard.end();
+    };
+    if (iGrowHeight != 0) {
+        std::int32_t iIndex = 0;
+        while (RkWin* pkChild = GetNextChildWin(iIndex)) {
+            if (pkChild != m_pPanel && !IsBoard(pkChild) &&
+                pkChild->GetY() + pkChild->GetHeight() / 2 > iOldMiddle) {
+                pkChild->SetY(pkChild->GetY() + iGrowHeight);
+            }
+        }
     }
     SetY(GetY() + iMoveY);
     m_pPanel->SetX(m_pPanel->GetX() + iMoveX);
@@ -297,8 +332,8 @@ void ChatDisplayWin::OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY,
         }
         spBoard->SetPos(m_pPanel->GetX() + m_pPanel->GetBorderWidth(),
                         m_pPanel->GetY() + m_pPanel->GetBorderHeight());
-        spBoard->SetWidth(static_cast<std::uint32_t>(std::max(iInnerW, 0)));
-        spBoard->SetHeight(static_cast<std::uint32_t>(std::max(iInnerH, 0)));
+        spBoard->SetWidth(static_cast<std::uint32_t>(std::max(iInnerW, 1)));
+        spBoard->SetHeight(static_cast<std::uint32_t>(std::max(iInnerH, 1)));
         spBoard->Update(g_fAppTime);
     }
     if (m_spLockNode) {
@@ -308,9 +343,6 @@ void ChatDisplayWin::OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY,
     if (m_spScrollNode) {
         m_spScrollNode->SetTranslate(NiPoint3(static_cast<float>(GetWidth()),
                                               static_cast<float>(m_pPanel->GetBoxHeight()), 0.0f));
-    }
-    if (m_pLockBut) {
-        m_pLockBut->SetX(m_pPanel->GetBoxWidth());
     }
     NiNode::Update(0.0f, false);
 }
@@ -358,7 +390,8 @@ void ChatDisplayWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenge
     case FrameBoxWin::MSG_BOX_RESIZED:
         if (pvData && pkFrom == static_cast<IDirectMessenger*>(m_pPanel)) {
             const auto* pkResize = static_cast<const FrameBoxResize*>(pvData);
-            OnPanelResized(pkResize->m_iMoveX, pkResize->m_iMoveY, pkResize->m_iGrowWidth);
+            OnPanelResized(pkResize->m_iMoveX, pkResize->m_iMoveY, pkResize->m_iGrowWidth,
+                           pkResize->m_iGrowHeight);
         }
         return;
     default:

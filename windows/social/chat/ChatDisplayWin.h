@@ -53,6 +53,8 @@ struct ChatFade {
 class ChatDisplayWin : public RkWinFrame {
 public:
     static constexpr int kBoardCount = 4;
+    // The most boards a chat window holds (the tabbed window's five).
+    static constexpr int kMaxBoards = 5;
     static constexpr float kRepeatSeconds = 0.1f;
     static constexpr float kFadeDelaySeconds = 1.0f;
 
@@ -94,7 +96,9 @@ public:
 
     void Update(float fTime) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
+    // Presses on the panel, the board and the scroll buttons, and the panel's resizing.
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    // The panel to the size, as if dragged there (message 14 to the window).
     virtual void Resize(std::int32_t iWidth, std::int32_t iHeight);
     virtual bool IsAlwaysShown() const { return false; }
     void OnDestroy() override;
@@ -106,22 +110,34 @@ public:
     float GetFadeDelay() const { return m_kFade.m_fDelay; }
     float GetFrameAlpha() const;
     bool IsLocked() const;
+    void SetFadeAlpha(float fAlpha) { m_kFade.m_fAlpha = fAlpha; }
     FrameBoxWin* GetPanel() const { return m_pPanel; }
     PopupMenuWin* GetFilterMenu() const { return m_spFilterMenu; }
 
 protected:
-    // Board placement after the panel changed size (message 14).
-    void OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY, std::int32_t iGrowWidth);
-    void SetFrameMaterialAlpha(float fAlpha);
+    // After the panel changed size (message 14): the window and panel moves, the boards
+    // fill the panel again, and the controls in the panel's lower half follow its bottom.
+    void OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY, std::int32_t iGrowWidth,
+                        std::int32_t iGrowHeight);
+    // The frame's material alpha (and the board label's).
+    virtual void SetFrameMaterialAlpha(float fAlpha);
+    // Held scroll buttons repeat on the current board.
+    void RepeatScroll(float fTime);
+    // One frame of the fade: the panel shown or hidden, the window enabled or not.
+    void StepFade(bool bHovered, float fDelayRate);
+    // Scroll commands 0, 1 and 2 on the current board; false for another command.
+    bool ScrollCommand(std::int32_t iId);
+    // The lock's checked state inverted: not movable and not resizable while checked.
+    void ToggleLock();
     void AddFormatted(std::uint32_t uiKind, const char* pcText);
 
     int m_iBoardIndex = 0;
-    std::array<NiPointer<ChatBoardFlex>, kBoardCount> m_aspBoard;
+    int m_iBoardCount = kBoardCount;
+    std::array<NiPointer<ChatBoardFlex>, kMaxBoards> m_aspBoard;
     ChatBoardFlex* m_pCurrentBoard = nullptr;
     FrameBoxWin* m_pPanel = nullptr;
     ChatRepeatButton m_kNextDown;
     ChatRepeatButton m_kPreUp;
-    RkWin* m_pDownBut = nullptr;
     RkWin* m_pFilterBut = nullptr;
     NiPointer<NiMaterialProperty> m_spFrameMaterial;
     NiPointer<NiMaterialProperty> m_spChildMaterial;
@@ -133,6 +149,7 @@ protected:
     std::int32_t m_iDefaultHeight = 0;
     ChatFade m_kFade;
     ColumnBut* m_pLockBut = nullptr;
+    RkWin* m_pDownBut = nullptr;
     char m_acLine[ChatBoardFlex::kLineSize] = {};
 };
 

@@ -88,6 +88,7 @@ std::uint32_t FilterBit(std::int32_t iEntry) {
 } // namespace
 
 ChatDisplayWin2::ChatDisplayWin2() {
+    m_iBoardCount = kTabCount;
     m_kSpamMatcher.Init(128);
 }
 
@@ -141,7 +142,7 @@ bool ChatDisplayWin2::Create(IDirectMessenger* pkOwner) {
     CreateInput(spLayout, fx, fy);
     SelectTab(CMD_FIRST_TAB + 4, true);
     m_kFade = ChatFade{};
-    SetFrameAlpha(0.0f);
+    SetFrameMaterialAlpha(0.0f);
     m_pPanel->Show(false);
     NiNode::Update(0.0f, false);
     return true;
@@ -261,7 +262,7 @@ void ChatDisplayWin2::OnDestroy() {
     m_aspFilterMenu = {};
     m_spRecentWhisperMenu = nullptr;
     m_spEmoteMenu = nullptr;
-    RkWinFrame::OnDestroy();
+    ChatDisplayWin::OnDestroy();
 }
 
 // --- lines -------------------------------------------------------------------------------
@@ -398,78 +399,8 @@ void ChatDisplayWin2::SetExpanded(bool bExpanded) {
     }
 }
 
-bool ChatDisplayWin2::IsLocked() const {
-    return m_pLockBut && m_pLockBut->IsSelected();
-}
-
 bool ChatDisplayWin2::IsAlwaysShown() const {
     return ms_kSystemOption && ms_kSystemOption(kFadeOption) == 0;
-}
-
-void ChatDisplayWin2::GetPanelSize(std::int32_t& iWidth, std::int32_t& iHeight) const {
-    iWidth = m_pPanel ? m_pPanel->GetBoxWidth() : 0;
-    iHeight = m_pPanel ? m_pPanel->GetBoxHeight() : 0;
-}
-
-std::int32_t ChatDisplayWin2::GetPanelEdgeState() const {
-    if (m_kFade.m_fAlpha < 1.0f || !m_pPanel) {
-        return 0;
-    }
-    if (m_pPanel->IsResizing()) {
-        return 2;
-    }
-    return m_pPanel->HitTestEdges() ? 1 : 0;
-}
-
-void ChatDisplayWin2::RestoreSize() {
-    Resize(m_iDefaultWidth, m_iDefaultHeight);
-}
-
-void ChatDisplayWin2::Resize(std::int32_t iWidth, std::int32_t iHeight) {
-    if (!m_pPanel) {
-        return;
-    }
-    const std::int32_t iOldW = m_pPanel->GetBoxWidth();
-    const std::int32_t iOldH = m_pPanel->GetBoxHeight();
-    m_pPanel->SetBoxSize(iWidth, iHeight);
-    FrameBoxResize kResize{iOldW - iWidth, 0, iWidth - iOldW, iHeight - iOldH};
-    OnMessage(FrameBoxWin::MSG_BOX_RESIZED, &kResize, m_pPanel);
-}
-
-void ChatDisplayWin2::OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY,
-                                     std::int32_t iGrowWidth, std::int32_t iGrowHeight) {
-    // The controls in the lower half (the input line, the scroll-to-bottom button) keep
-    // to the panel's bottom edge; those in the upper half (the tabs, the buttons beside
-    // them) to its top, which the window's own move keeps.
-    const std::int32_t iOldMiddle = m_pPanel->GetY() + (m_pPanel->GetBoxHeight() - iGrowHeight) / 2;
-    if (iGrowHeight != 0) {
-        std::int32_t iIndex = 0;
-        while (RkWin* pkChild = GetNextChildWin(iIndex)) {
-            const bool bBoard = std::find(m_aspBoard.begin(), m_aspBoard.end(), pkChild) != m_aspBoard.end();
-            if (pkChild != m_pPanel && !bBoard && pkChild->GetY() + pkChild->GetHeight() / 2 > iOldMiddle) {
-                pkChild->SetY(pkChild->GetY() + iGrowHeight);
-            }
-        }
-    }
-    SetY(GetY() + iMoveY);
-    m_pPanel->SetX(m_pPanel->GetX() + iMoveX);
-    if (iGrowWidth != 0 && iMoveX == 0) {
-        SetX(GetX() + iGrowWidth);
-        m_pPanel->SetX(m_pPanel->GetX() - iGrowWidth);
-    }
-    const std::int32_t iInnerW = m_pPanel->GetBoxWidth() - 2 * m_pPanel->GetBorderWidth();
-    const std::int32_t iInnerH = m_pPanel->GetBoxHeight() - 2 * m_pPanel->GetBorderHeight();
-    for (NiPointer<ChatBoardFlex>& spBoard : m_aspBoard) {
-        if (!spBoard) {
-            continue;
-        }
-        spBoard->SetPos(m_pPanel->GetX() + m_pPanel->GetBorderWidth(),
-                        m_pPanel->GetY() + m_pPanel->GetBorderHeight());
-        spBoard->SetWidth(static_cast<std::uint32_t>(std::max(iInnerW, 1)));
-        spBoard->SetHeight(static_cast<std::uint32_t>(std::max(iInnerH, 1)));
-        spBoard->Update(g_fAppTime);
-    }
-    NiNode::Update(0.0f, false);
 }
 
 // --- per frame ---------------------------------------------------------------------------
@@ -498,10 +429,8 @@ bool ChatDisplayWin2::IsHovered() const {
            (m_pSpamPanel && m_pSpamPanel->IsShown()) || g_bChatDragging || IsAlwaysShown();
 }
 
-void ChatDisplayWin2::SetFrameAlpha(float fAlpha) {
-    if (m_spFrameMaterial) {
-        m_spFrameMaterial->SetAlpha(fAlpha);
-    }
+void ChatDisplayWin2::SetFrameMaterialAlpha(float fAlpha) {
+    ChatDisplayWin::SetFrameMaterialAlpha(fAlpha);
     for (RkWinText* pkLabel : m_apTabLabel) {
         if (pkLabel) {
             pkLabel->SetAlpha(fAlpha);
@@ -557,33 +486,10 @@ void ChatDisplayWin2::UpdateDrag() {
 }
 
 void ChatDisplayWin2::Update(float fTime) {
-    if (m_pCurrentBoard) {
-        for (int i = m_kPreUp.TakeSteps(fTime); i > 0; --i) {
-            m_pCurrentBoard->ScrollUp();
-        }
-        for (int i = m_kNextDown.TakeSteps(fTime); i > 0; --i) {
-            m_pCurrentBoard->ScrollDown();
-        }
-    }
+    RepeatScroll(fTime);
     UpdateImeMarks();
-    const bool bResizing = m_pPanel && m_pPanel->IsResizing();
-    switch (m_kFade.Step(IsHovered(), bResizing, 10.0f, g_fFrameTime)) {
-    case ChatFade::PANEL_SHOW:
-        if (m_pPanel) {
-            m_pPanel->Show(true);
-        }
-        Enable(true);
-        break;
-    case ChatFade::PANEL_HIDE:
-        if (m_pPanel) {
-            m_pPanel->Show(false);
-        }
-        Enable(false);
-        break;
-    case ChatFade::PANEL_KEEP:
-        break;
-    }
-    SetFrameAlpha(m_kFade.FrameAlpha());
+    // The wait before fading in lasts a tenth of the system window's.
+    StepFade(IsHovered(), 10.0f);
     UpdateDrag();
     if (m_pInputBox && !m_pInputBox->IsShown() && m_pInput && m_pInput->HasFocus()) {
         m_pInput->DropFocus(false);
@@ -621,22 +527,10 @@ void ChatDisplayWin2::OnCommandForced(std::int32_t iId, bool bForce) {
         SelectTab(iId, bForce);
         return;
     }
+    if (ScrollCommand(iId)) {
+        return;
+    }
     switch (iId) {
-    case CMD_SCROLL_UP:
-        if (m_pCurrentBoard) {
-            m_pCurrentBoard->ScrollUp();
-        }
-        return;
-    case CMD_SCROLL_DOWN:
-        if (m_pCurrentBoard) {
-            m_pCurrentBoard->ScrollDown();
-        }
-        return;
-    case CMD_SCROLL_BOTTOM:
-        if (m_pCurrentBoard) {
-            m_pCurrentBoard->ScrollToBottom();
-        }
-        return;
     case CMD_RECENT_WHISPER:
         OpenRecentWhisperMenu();
         return;
@@ -651,14 +545,7 @@ void ChatDisplayWin2::OnCommandForced(std::int32_t iId, bool bForce) {
         ToggleCommandPanel();
         return;
     case CMD_LOCK:
-        if (m_pLockBut) {
-            const bool bLocked = !m_pLockBut->IsSelected();
-            m_pLockBut->SetSelected(bLocked);
-            if (m_pPanel) {
-                m_pPanel->SetResizable(!bLocked);
-            }
-            SetMovable(!bLocked);
-        }
+        ToggleLock();
         return;
     case CMD_CHAT_BLOCK:
         if (GameFrameWork* pkGame = GetGame()) {
@@ -712,49 +599,14 @@ void ChatDisplayWin2::OnFilterEntry(std::int32_t iEntry, bool bChecked) {
 }
 
 void ChatDisplayWin2::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
-    const bool bOnPanel = pkFrom && (pkFrom == static_cast<IDirectMessenger*>(m_pPanel) ||
-                                     pkFrom == static_cast<IDirectMessenger*>(m_pCurrentBoard));
-    switch (uiId) {
-    case MSG_LBUTTON_PRESSED:
-        if (bOnPanel) {
-            m_kFade.m_fDelay = 0.0f;
-        }
-        if (pkFrom && pkFrom == static_cast<IDirectMessenger*>(m_kNextDown.m_pBut)) {
-            m_kNextDown.Press(g_fAppTime);
-        }
-        if (pkFrom && pkFrom == static_cast<IDirectMessenger*>(m_kPreUp.m_pBut)) {
-            m_kPreUp.Press(g_fAppTime);
-        }
-        return;
-    case MSG_LBUTTON_RELEASED:
-        if (pkFrom && pkFrom == static_cast<IDirectMessenger*>(m_kNextDown.m_pBut)) {
-            m_kNextDown.m_bHeld = false;
-        }
-        if (pkFrom && pkFrom == static_cast<IDirectMessenger*>(m_kPreUp.m_pBut)) {
-            m_kPreUp.m_bHeld = false;
-        }
-        return;
-    case MSG_RBUTTON_PRESSED:
-        if (bOnPanel) {
-            m_kFade.m_fDelay = 0.0f;
-        }
-        return;
-    case FrameBoxWin::MSG_BOX_RESIZED:
-        if (pvData && m_pPanel && pkFrom == static_cast<IDirectMessenger*>(m_pPanel)) {
-            const auto* pkResize = static_cast<const FrameBoxResize*>(pvData);
-            OnPanelResized(pkResize->m_iMoveX, pkResize->m_iMoveY, pkResize->m_iGrowWidth,
-                           pkResize->m_iGrowHeight);
-        }
-        return;
-    case PopupMenu::MSG_CHOSEN:
+    if (uiId == PopupMenu::MSG_CHOSEN) {
         if (pvData) {
             const auto* pkChoice = static_cast<const PopupMenuChoice*>(pvData);
             OnMenuEntry(pkChoice->m_iTag, pkChoice->m_iState);
         }
         return;
-    default:
-        return;
     }
+    ChatDisplayWin::OnMessage(uiId, pvData, pkFrom);
 }
 
 void ChatDisplayWin2::OnMenuEntry(std::int32_t iEntry, std::int32_t iState) {

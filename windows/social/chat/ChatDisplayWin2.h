@@ -30,11 +30,14 @@ class RkWinSpr;
 class RkWinText;
 class SlideBar;
 
+// Built on the chat display window (its panel, boards, held scrolling, fade, lock and
+// resizing), with five boards.
+//
 // The chat window's drag by its tabs is under way (the game framework ignores the mouse
 // meanwhile).
 extern std::uint8_t g_bChatDragging;
 
-class ChatDisplayWin2 : public RkWinFrame, public ChatWhisperAddressee {
+class ChatDisplayWin2 : public ChatDisplayWin, public ChatWhisperAddressee {
 public:
     static constexpr int kTabCount = 5;
     static constexpr std::int32_t kSlotsPerBoard = 1500;
@@ -109,10 +112,6 @@ public:
     // The three windows of the expanded state (the input frame, the command panel and the
     // spam panel) are shown or hidden; leaving it also gives up the input's focus.
     void SetExpanded(bool bExpanded);
-    void GetPanelSize(std::int32_t& iWidth, std::int32_t& iHeight) const;
-    std::int32_t GetPanelEdgeState() const;
-    void Resize(std::int32_t iWidth, std::int32_t iHeight);
-    void RestoreSize();
 
     // --- input --------------------------------------------------------------------------
     void OpenInput(const char* pcText);
@@ -149,7 +148,7 @@ public:
     void OnEditNotify(std::int32_t a, std::intptr_t b) override;
     void OnDestroy() override;
     // True while the system option that lets the chat windows fade is off.
-    virtual bool IsAlwaysShown() const;
+    bool IsAlwaysShown() const override;
 
     // What the window asks of the game (empty: no restriction, option off).
     // The local player's chat-restriction count (MainChar will answer it).
@@ -159,12 +158,6 @@ public:
 
     // --- state for the game and the tests ------------------------------------------------
     int GetTab() const { return m_iTab; }
-    ChatBoardFlex* GetBoard(int i) const { return m_aspBoard[static_cast<std::size_t>(i)]; }
-    ChatBoardFlex* GetCurrentBoard() const { return m_pCurrentBoard; }
-    float GetFadeAlpha() const { return m_kFade.m_fAlpha; }
-    float GetFadeDelay() const { return m_kFade.m_fDelay; }
-    void SetFadeAlpha(float fAlpha) { m_kFade.m_fAlpha = fAlpha; }
-    FrameBoxWin* GetPanel() const { return m_pPanel; }
     EditWin* GetInput() const { return m_pInput; }
     EditWin* GetWhisperNameEdit() const { return m_pWhisperNameEdit; }
     FrameBoxWin* GetInputBox() const { return m_pInputBox; }
@@ -177,7 +170,6 @@ public:
     }
     PopupMenuWin* GetEmoteMenu() const { return m_spEmoteMenu; }
     PopupMenuWin* GetRecentWhisperMenu() const { return m_spRecentWhisperMenu; }
-    bool IsLocked() const;
     ChatSpamMatcher& GetSpamMatcher() { return m_kSpamMatcher; }
     RkWin* GetSpamPanel() const { return m_pSpamPanel; }
     // The spam verdict for a text on a board at the application time `fNow`.
@@ -192,8 +184,6 @@ private:
     void CreateEmoteMenu();
     void CreateInput(NiNode* pkLayout, std::int32_t iFrameX, std::int32_t iFrameY);
     void AddToAll(std::uint32_t uiKind, const char* pcText);
-    void OnPanelResized(std::int32_t iMoveX, std::int32_t iMoveY, std::int32_t iGrowWidth,
-                        std::int32_t iGrowHeight);
     void OnFilterEntry(std::int32_t iEntry, bool bChecked);
     void OnMenuEntry(std::int32_t iEntry, std::int32_t iState);
     void OnCommandPanelButton(std::int32_t iCommand);
@@ -203,29 +193,21 @@ private:
     void UpdateImeMarks();
     void UpdateDrag();
     bool IsHovered() const;
-    void SetFrameAlpha(float fAlpha);
+    // The frame's alpha and the tab labels'.
+    void SetFrameMaterialAlpha(float fAlpha) override;
     void SendSpamSettings();
     GameFrameWork* GetGame() const;
 
     NiPointer<RkWinSpr> m_spCommandPanel;
     int m_iTab = TAB_GENERAL;
-    std::array<NiPointer<ChatBoardFlex>, kTabCount> m_aspBoard;
-    ChatBoardFlex* m_pCurrentBoard = nullptr;
-    FrameBoxWin* m_pPanel = nullptr;
     FrameBoxWin* m_pInputBox = nullptr;
     FrameBoxWin* m_pNameBox = nullptr;
     EditWin* m_pWhisperNameEdit = nullptr;
     RkWin* m_pChatBlockBut = nullptr;
-    ChatRepeatButton m_kNextDown;
-    ChatRepeatButton m_kPreUp;
-    RkWin* m_pDownBut = nullptr;
     RkWin* m_pCommandBut = nullptr;
     RkWin* m_pRecentWhisperBut = nullptr;
-    RkWin* m_pFilterBut = nullptr;
     RkWin* m_pImeNativeMark = nullptr;
     RkWin* m_pImeAlphaMark = nullptr;
-    NiPointer<NiMaterialProperty> m_spFrameMaterial;
-    NiPointer<NiMaterialProperty> m_spChildMaterial;
     EditWin* m_pInput = nullptr;
     std::array<NiPointer<PopupMenuWin>, kTabCount> m_aspFilterMenu;
     NiPointer<PopupMenuWin> m_spRecentWhisperMenu;
@@ -234,13 +216,9 @@ private:
     std::array<RkWinText*, kTabCount> m_apTabLabel{};
     std::array<RkWin*, kTabCount> m_apTabBut{};
     std::int32_t m_iInputRightGap = 0;
-    std::int32_t m_iDefaultWidth = 0;
-    std::int32_t m_iDefaultHeight = 0;
-    ChatFade m_kFade;
     std::array<RkWin*, kCommandButtonCount> m_apCommandBut{};
     std::array<RkWinText*, kCommandButtonCount> m_apCommandName{};
     std::array<RkWinText*, kCommandButtonCount> m_apCommandKey{};
-    ColumnBut* m_pLockBut = nullptr;
     std::int32_t m_iLastMouseX = 0;
     std::int32_t m_iLastMouseY = 0;
     std::int32_t m_iNameBoxX = 0;
@@ -258,7 +236,6 @@ private:
     // The slide bar's position while it is missing from the layout.
     std::int32_t m_iSpamPos = kSpamStartPos;
     std::int32_t m_iEmoteCount = 0;
-    char m_acLine[ChatBoardFlex::kLineSize] = {};
 };
 
 NiSmartPointer(ChatDisplayWin2);
