@@ -184,6 +184,9 @@ private:
     void CreateEmoteMenu();
     void CreateInput(NiNode* pkLayout, std::int32_t iFrameX, std::int32_t iFrameY);
     void AddToAll(std::uint32_t uiKind, const char* pcText);
+    // Each board stores the text with `normal`, or with `spam` when it judges it spam.
+    template <class Normal, class Spam>
+    void AddThroughSpamTest(const char* pcText, Normal&& normal, Spam&& spam);
     void OnFilterEntry(std::int32_t iEntry, bool bChecked);
     void OnMenuEntry(std::int32_t iEntry, std::int32_t iState);
     void OnCommandPanelButton(std::int32_t iCommand);

@@ -634,43 +634,36 @@ bool ChatDisplayWin2::IsSpam(const ChatBoardFlex& kBoard, const char* pcText, fl
     return false;
 }
 
-void ChatDisplayWin2::AddOwnAreaLine(const char* pcText, std::uint8_t ucCode) {
+template <class Normal, class Spam>
+void ChatDisplayWin2::AddThroughSpamTest(const char* pcText, Normal&& normal, Spam&& spam) {
     for (NiPointer<ChatBoardFlex>& spBoard : m_aspBoard) {
         if (!spBoard) {
             continue;
         }
         if (IsSpam(*spBoard, pcText, g_fAppTime)) {
-            spBoard->AddTextWithColorCopy(CHAT_SPAM, pcText, ucCode);
+            spam(*spBoard);
         } else {
-            spBoard->AddOwnAreaTextWithColor(pcText, ucCode);
+            normal(*spBoard);
         }
     }
+}
+
+void ChatDisplayWin2::AddOwnAreaLine(const char* pcText, std::uint8_t ucCode) {
+    AddThroughSpamTest(
+        pcText, [&](ChatBoardFlex& kBoard) { kBoard.AddOwnAreaTextWithColor(pcText, ucCode); },
+        [&](ChatBoardFlex& kBoard) { kBoard.AddTextWithColorCopy(CHAT_SPAM, pcText, ucCode); });
 }
 
 void ChatDisplayWin2::AddAreaLine(const char* pcText, std::uint8_t ucCode) {
-    for (NiPointer<ChatBoardFlex>& spBoard : m_aspBoard) {
-        if (!spBoard) {
-            continue;
-        }
-        if (IsSpam(*spBoard, pcText, g_fAppTime)) {
-            spBoard->AddTextWithColorCopy(CHAT_SPAM, pcText, ucCode);
-        } else {
-            spBoard->AddTextWithColor(CHAT_AREA, pcText, ucCode);
-        }
-    }
+    AddThroughSpamTest(
+        pcText, [&](ChatBoardFlex& kBoard) { kBoard.AddTextWithColor(CHAT_AREA, pcText, ucCode); },
+        [&](ChatBoardFlex& kBoard) { kBoard.AddTextWithColorCopy(CHAT_SPAM, pcText, ucCode); });
 }
 
 void ChatDisplayWin2::AddNpcLine(const char* pcText) {
-    for (NiPointer<ChatBoardFlex>& spBoard : m_aspBoard) {
-        if (!spBoard) {
-            continue;
-        }
-        if (IsSpam(*spBoard, pcText, g_fAppTime)) {
-            spBoard->AddTextCopy(CHAT_SPAM, pcText);
-        } else {
-            spBoard->AddText(CHAT_AREA, pcText);
-        }
-    }
+    AddThroughSpamTest(
+        pcText, [&](ChatBoardFlex& kBoard) { kBoard.AddText(CHAT_AREA, pcText); },
+        [&](ChatBoardFlex& kBoard) { kBoard.AddTextCopy(CHAT_SPAM, pcText); });
 }
 
 bool ChatDisplayWin2::IsSpamPanelShown() const {
