@@ -87,6 +87,24 @@ std::uintptr_t ButtonBits(std::uint32_t state) {
     return bits;
 }
 
+// The window the last focus event gave the keyboard to (SDL's window id; 0 for none).
+std::uint32_t& FocusEventWindow() {
+    static std::uint32_t window = 0;
+    return window;
+}
+
+void NoteFocusEvent(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) {
+        return;
+    }
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        FocusEventWindow() = event.window.windowID;
+    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+               FocusEventWindow() == event.window.windowID) {
+        FocusEventWindow() = 0;
+    }
+}
+
 // Whether the input method's composition is in progress (between an editing event with
 // text and the one that empties it or the text event that commits it).
 bool& Composing() {
@@ -307,6 +325,11 @@ void PostQuitMessage(std::int32_t exitCode) {
     PostWindowMessage(nullptr, WM_QUIT, static_cast<std::uintptr_t>(exitCode), 0);
 }
 
+bool LastFocusEventGained(HWND window) {
+    return window && FocusEventWindow() != 0 &&
+           FocusEventWindow() == SDL_GetWindowID(static_cast<SDL_Window*>(window));
+}
+
 std::size_t GetQueuedMessageCount() {
     return Queue().size();
 }
@@ -319,6 +342,7 @@ bool PeekWindowMessage(WindowMessage& message) {
     if (Queue().empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            NoteFocusEvent(event);
             WindowMessage translated[kMaxMessagesPerEvent];
             const std::size_t count = TranslateSdlEvent(&event, translated, std::size(translated));
             for (std::size_t i = 0; i < count; ++i) {

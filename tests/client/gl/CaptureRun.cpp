@@ -10,6 +10,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/JpegWriter.h"
+#include "platform/SdlInputInjection.h"
 #include "tests/support/ReferencePicture.h"
 #include "tools/demodata/DemoData.h"
 #include "tests/support/DemoDataCopy.h"
@@ -29,6 +30,7 @@ struct CaptureRunObservers {
     CaptureRun::FrameStep m_kOnFrame;
     CaptureRun::LifeStep m_kOnLife;
     unsigned m_uiFrames = 0;
+    bool m_bFocusGiven = false;
 };
 CaptureRunObservers* g_pkCaptureRunObservers = nullptr;
 
@@ -37,6 +39,12 @@ void CaptureRunObserve(MainApp& app) {
         CaptureRunObservers* observers = g_pkCaptureRunObservers;
         if (!observers) {
             return;
+        }
+        // A desktop gives a new window the keyboard; the headless driver does not, and a
+        // window without it draws a frame only every few seconds (the background rate).
+        if (!observers->m_bFocusGiven && app.GetWindowReference()) {
+            const auto input = platform::SdlInputSession::ForWindow(app.GetWindowReference());
+            observers->m_bFocusGiven = input && input->PushFocus(true);
         }
         if (observers->m_kOnLife) {
             observers->m_kOnLife(app, phase, step);
