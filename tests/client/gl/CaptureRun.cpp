@@ -10,8 +10,8 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/JpegWriter.h"
-#include "platform/SdlInputInjection.h"
 #include "tests/support/ReferencePicture.h"
+#include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
 #include "tests/support/DemoDataCopy.h"
 
@@ -40,12 +40,7 @@ void CaptureRunObserve(MainApp& app) {
         if (!observers) {
             return;
         }
-        // A desktop gives a new window the keyboard; the headless driver does not, and a
-        // window without it draws a frame only every few seconds (the background rate).
-        if (!observers->m_bFocusGiven && app.GetWindowReference()) {
-            const auto input = platform::SdlInputSession::ForWindow(app.GetWindowReference());
-            observers->m_bFocusGiven = input && input->PushFocus(true);
-        }
+        GiveWindowFocusOnce(app.GetWindowReference(), observers->m_bFocusGiven);
         if (observers->m_kOnLife) {
             observers->m_kOnLife(app, phase, step);
         }
