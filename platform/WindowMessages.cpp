@@ -87,21 +87,19 @@ std::uintptr_t ButtonBits(std::uint32_t state) {
     return bits;
 }
 
-// The window the last focus event gave the keyboard to (SDL's window id; 0 for none).
-std::uint32_t& FocusEventWindow() {
-    static std::uint32_t window = 0;
-    return window;
-}
+// The focus the last focus event of a window gave it, kept with the window itself (so a
+// later window, which may get the same id, starts without it).
+constexpr const char* kFocusEventKey = "platform.focus-event";
 
 void NoteFocusEvent(const SDL_Event& event) {
-    if (event.type != SDL_WINDOWEVENT) {
+    if (event.type != SDL_WINDOWEVENT || (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                                          event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)) {
         return;
     }
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        FocusEventWindow() = event.window.windowID;
-    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-               FocusEventWindow() == event.window.windowID) {
-        FocusEventWindow() = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
+        static char gained = 1;
+        SDL_SetWindowData(window, kFocusEventKey,
+                          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? &gained : nullptr);
     }
 }
 
@@ -326,8 +324,7 @@ void PostQuitMessage(std::int32_t exitCode) {
 }
 
 bool LastFocusEventGained(HWND window) {
-    return window && FocusEventWindow() != 0 &&
-           FocusEventWindow() == SDL_GetWindowID(static_cast<SDL_Window*>(window));
+    return window && SDL_GetWindowData(static_cast<SDL_Window*>(window), kFocusEventKey) != nullptr;
 }
 
 std::size_t GetQueuedMessageCount() {
