@@ -295,7 +295,8 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             return;
         }
         break;
-    case 10: { // the new character selected; its selection pose plays to its end
+    case 10: { // the new character selected; shown in the frame its selection pose ended
+        // (a fixed stance, where a later frame would catch its idle on the real clock)
         CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
         if (!pkSelect) {
             fail("character select stopped");
@@ -304,23 +305,20 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         if (run.m_uiStepFrames == 1) {
             pkSelect->SelectSlot(static_cast<std::uint8_t>(run.m_iNewSlot));
         } else if (!CharSelectFrameWork::ms_bPosePending) {
-            next();
-        }
-        break;
-    }
-    case 11: { // the character in its selected stance is shown, then a click on start
-        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
-        if (!pkStart) {
-            fail("no start button");
-            return;
-        }
-        if (run.m_uiStepFrames == 2) {
             if (pkSelect->IsStartRequested()) {
                 fail("the selection alone asked to start");
                 return;
             }
             RoadShoot(run, app, "Created");
+            next();
+        }
+        break;
+    }
+    case 11: { // a click on the start button
+        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
+        if (!pkStart) {
+            fail("no start button");
+            return;
         }
         if (RoadClick(run, *pkStart)) {
             next();
