@@ -291,10 +291,14 @@ function(client_fuzz name)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# client_bench(<name> DEPS <targets...> [ENV <VAR=value...>])
-# One Google Benchmark executable per folder of bench/ (every .cpp file in it).
+# client_bench(<name> DEPS <targets...> [ENV <VAR=value...>] [ENTRIES <regex...>])
+# One Google Benchmark executable per folder of bench/ (every .cpp file in it). A program
+# whose brief run takes long is run as several CTest entries: <name>/1 ... runs the
+# benchmarks each ENTRIES regular expression selects, the last entry every other one (so
+# a benchmark added later runs without being named here). An entry that selects no
+# benchmark fails.
 function(client_bench name)
-    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;ENV;ENTRIES" ${ARGN})
     client_folder_sources(sources)
     add_executable(bench_${name} ${sources})
     target_compile_options(bench_${name} PRIVATE ${CLIENT_WARNINGS})
@@ -307,9 +311,28 @@ function(client_bench name)
     # measures is not judged there (the instrumented build is slow), but it must run clean
     # under the sanitizers. CLIENT_BENCH_BRIEF shortens the few fixed-length measurements
     # (only there: a benchmark started by hand measures in full).
-    if(CLIENT_TESTS)
-        add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=0.01)
-        list(APPEND env CLIENT_BENCH_BRIEF=1)
-        set_tests_properties(bench_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS bench)
+    if(NOT CLIENT_TESTS)
+        return()
     endif()
+    list(APPEND env CLIENT_BENCH_BRIEF=1)
+    if(NOT ARG_ENTRIES)
+        add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=0.01)
+        set_tests_properties(bench_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS bench)
+        return()
+    endif()
+    set(index 0)
+    foreach(filter IN LISTS ARG_ENTRIES)
+        math(EXPR index "${index} + 1")
+        add_test(NAME bench_${name}/${index} COMMAND bench_${name} --benchmark_min_time=0.01
+                 --benchmark_filter=${filter})
+        set_tests_properties(bench_${name}/${index} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
+                             LABELS bench)
+    endforeach()
+    # The rest: a leading "-" makes the filter select what the expression does not match.
+    math(EXPR index "${index} + 1")
+    list(JOIN ARG_ENTRIES "|" named)
+    add_test(NAME bench_${name}/${index} COMMAND bench_${name} --benchmark_min_time=0.01
+             "--benchmark_filter=-(${named})")
+    set_tests_properties(bench_${name}/${index} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
+                         LABELS bench)
 endfunction()

@@ -6,6 +6,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "platform/WindowDrawableSize.h"
+#include "platform/WindowMessages.h"
 
 #include <SDL.h>
 
@@ -174,7 +175,8 @@ void RaiseWindow(HWND window) {
 }
 
 bool HasInputFocus(HWND window) {
-    return window && (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return window && ((SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_INPUT_FOCUS) != 0 ||
+                      LastFocusEventGained(window));
 }
 
 bool GetDesktopSize(std::int32_t& width, std::int32_t& height) {

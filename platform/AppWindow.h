@@ -44,6 +44,7 @@ void RestoreWindow(HWND window);
 void MaximizeWindow(HWND window);
 // Raises the window and asks for the input focus.
 void RaiseWindow(HWND window);
+// The window system's focus, or, where the driver keeps none, the last focus event's.
 bool HasInputFocus(HWND window);
 // The size of the desktop of display 0; false when the video part cannot tell.
 bool GetDesktopSize(std::int32_t& width, std::int32_t& height);

@@ -87,6 +87,22 @@ std::uintptr_t ButtonBits(std::uint32_t state) {
     return bits;
 }
 
+// The focus the last focus event of a window gave it, kept with the window itself (so a
+// later window, which may get the same id, starts without it).
+constexpr const char* kFocusEventKey = "platform.focus-event";
+
+void NoteFocusEvent(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT || (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                                          event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)) {
+        return;
+    }
+    if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
+        static char gained = 1;
+        SDL_SetWindowData(window, kFocusEventKey,
+                          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? &gained : nullptr);
+    }
+}
+
 // Whether the input method's composition is in progress (between an editing event with
 // text and the one that empties it or the text event that commits it).
 bool& Composing() {
@@ -307,6 +323,10 @@ void PostQuitMessage(std::int32_t exitCode) {
     PostWindowMessage(nullptr, WM_QUIT, static_cast<std::uintptr_t>(exitCode), 0);
 }
 
+bool LastFocusEventGained(HWND window) {
+    return window && SDL_GetWindowData(static_cast<SDL_Window*>(window), kFocusEventKey) != nullptr;
+}
+
 std::size_t GetQueuedMessageCount() {
     return Queue().size();
 }
@@ -325,6 +345,7 @@ bool PeekWindowMessage(WindowMessage& message) {
                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
                 KeepWindowOnScreen(WindowOf(event.window.windowID));
             }
+            NoteFocusEvent(event);
             WindowMessage translated[kMaxMessagesPerEvent];
             const std::size_t count = TranslateSdlEvent(&event, translated, std::size(translated));
             for (std::size_t i = 0; i < count; ++i) {

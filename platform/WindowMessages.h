@@ -119,6 +119,10 @@ void PostQuitMessage(std::int32_t exitCode);
 // Takes the oldest waiting message; when none waits, first moves every pending SDL event
 // through the translation table into the queue. False when still nothing waits.
 bool PeekWindowMessage(WindowMessage& message);
+// Whether the last focus event the queue took for the window (through PeekWindowMessage)
+// said it gained the keyboard focus. Video drivers without a window system (the headless
+// one of the tests) keep no focus of their own: for them the events are all there is.
+bool LastFocusEventGained(HWND window);
 // Messages waiting in the queue (SDL's own queue not counted).
 std::size_t GetQueuedMessageCount();
 // Drops every waiting message (SDL's own queue untouched).

@@ -270,13 +270,15 @@ void BM_LoopbackAgainstPlainEcho(benchmark::State& state) {
     const std::size_t uiBody = static_cast<std::size_t>(state.range(0));
     const std::vector<std::uint8_t> kPayload(uiBody - 2, 0x42);
     const std::uint8_t aucOpcode[2] = {0x01, 0x1C};
+    // The connection is made before the echoing ends so that they close first: its own
+    // close waits for the peer's close (up to its linger time) before it lets go.
+    NiPointer<RkNet> spNet = new RkNet;
     LoopbackEchoPair kFramed;
     LoopbackEchoPair kPlain;
     if (!kFramed.m_kListener.Listen(0) || !kPlain.m_kListener.Listen(0)) {
         state.SkipWithError("no loopback listener");
         return;
     }
-    NiPointer<RkNet> spNet = new RkNet;
     std::unique_ptr<platform::TcpSocket> pkPlainSocket = platform::MakeTcpSocket();
     const std::uint8_t aucLoopback[4] = {127, 0, 0, 1};
     if (!spNet->Connect(127, 0, 0, 1, kFramed.m_kListener.GetPort()) || !kFramed.Accept() ||

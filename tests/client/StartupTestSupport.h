@@ -14,6 +14,7 @@
 #include "platform/DisplayModeSource.h"
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
+#include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
 #include "tests/support/DemoDataCopy.h"
 
@@ -31,6 +32,7 @@ struct LifeRecord {
     // The lines logged as errors.
     std::vector<std::string> m_kErrors;
     MainApp* m_pkApp = nullptr;
+    bool m_bFocusGiven = false;
     // Called after each step is recorded (a test reads the state there).
     std::function<void(const std::string& phase, int step)> m_kOnStep;
 
@@ -105,7 +107,8 @@ protected:
         options.m_pfnBeforeInitialize = [](MainApp& app) {
             LifeRecord* record = CurrentLifeRecord();
             record->m_pkApp = &app;
-            app.SetLifeObserver([record](const char* phase, int step) {
+            app.SetLifeObserver([record, &app](const char* phase, int step) {
+                GiveWindowFocusOnce(app.GetWindowReference(), record->m_bFocusGiven);
                 record->m_kSteps.emplace_back(phase, step);
                 if (record->m_kOnStep) {
                     record->m_kOnStep(phase, step);

@@ -2,6 +2,7 @@
 
 #include "platform/AppWindow.h"
 #include "platform/D3D9GlDevice.h"
+#include "platform/SdlInputInjection.h"
 #include "platform/WindowMessages.h"
 #include "tests/platform/WindowPixel.h"
 #include "tests/support/EnvironmentPatch.h"
@@ -266,6 +267,59 @@ TEST(AppWindowTest, AWindowLargerThanItsScreenIsMadeSmallerInItsProportions) {
     }
     EXPECT_NE(status, kNoWindow) << "no window on the X server";
     EXPECT_EQ(status, 0) << "the window does not fit its screen";
+}
+
+// The headless driver keeps no focus of its own: there a window has the focus its last
+// focus event (taken through the message queue) gave it, as the frame rate sees it.
+TEST(AppWindowTest, WithoutAWindowSystemTheFocusEventsGiveTheFocus) {
+    EnvironmentPatch environment;
+    environment.Set("SDL_VIDEODRIVER", "offscreen");
+    platform::SdlInputSession first(false);
+    ASSERT_TRUE(first.IsReady()) << first.GetError();
+    const HWND window = static_cast<HWND>(first.GetWindow());
+    platform::WindowMessage message;
+    auto pump = [&message] {
+        while (platform::PeekWindowMessage(message)) {
+        }
+    };
+    pump();
+    EXPECT_FALSE(platform::HasInputFocus(window)) << "no focus before any event";
+
+    // Another window's focus events leave this one's as it is.
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    const std::uint32_t otherId = SDL_GetWindowID(other);
+    auto pushOther = [otherId](bool gained) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = otherId;
+        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        return SDL_PushEvent(&event) == 1;
+    };
+    struct Step {
+        const char* name;
+        bool ownEvent;
+        bool gained;
+        bool focused;
+    };
+    const Step steps[] = {
+        {"gained", true, true, true},
+        {"the other window's loss", false, false, true},
+        {"lost", true, false, false},
+        {"the other window's gain", false, true, false},
+        {"gained again", true, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.ownEvent ? first.PushFocus(step.gained) : pushOther(step.gained));
+        if (step.ownEvent) {
+            EXPECT_EQ(platform::HasInputFocus(window), !step.focused) << "before the queue took it";
+        }
+        pump();
+        EXPECT_EQ(platform::HasInputFocus(window), step.focused);
+    }
+    EXPECT_TRUE(platform::HasInputFocus(static_cast<HWND>(other))) << "its own last event";
+    SDL_DestroyWindow(other);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+
 int main(int argc, char** argv) {
     if (!client_test::BeginPrivateRun(argv[0])) {
         return 1;
@@ -13,7 +15,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    // A filter that selects nothing (a renamed benchmark, a CTest entry left empty) would
+    // pass without measuring anything.
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return ran > 0 ? 0 : 1;
 }

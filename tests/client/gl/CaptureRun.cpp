@@ -11,6 +11,7 @@
 #include "platform/D3D9Module.h"
 #include "platform/JpegWriter.h"
 #include "tests/support/ReferencePicture.h"
+#include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
 #include "tests/support/DemoDataCopy.h"
 
@@ -29,6 +30,7 @@ struct CaptureRunObservers {
     CaptureRun::FrameStep m_kOnFrame;
     CaptureRun::LifeStep m_kOnLife;
     unsigned m_uiFrames = 0;
+    bool m_bFocusGiven = false;
 };
 CaptureRunObservers* g_pkCaptureRunObservers = nullptr;
 
@@ -38,6 +40,7 @@ void CaptureRunObserve(MainApp& app) {
         if (!observers) {
             return;
         }
+        GiveWindowFocusOnce(app.GetWindowReference(), observers->m_bFocusGiven);
         if (observers->m_kOnLife) {
             observers->m_kOnLife(app, phase, step);
         }

@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,9 +66,11 @@ constexpr double kRoadOutlierShare = 0.005;
 // The screens whose characters play their animations on the real clock (character select
 // and creation) differ a little more from run to run on a loaded machine.
 constexpr double kRoadActorsOutlierShare = 0.01;
-// Frames a step may wait for the program (the servers answer within a few frames).
-constexpr unsigned kRoadStepFrames = 40;
-constexpr unsigned kRoadSteps = 16;
+// How long a step may wait for the program and the servers: generous, for a loaded
+// machine (an unloaded one takes well under a second a step). The run's frame limit is
+// only a backstop behind it.
+constexpr double kRoadStepSeconds = 60.0;
+constexpr unsigned kRoadFrameLimit = 100000;
 // The name the road gives the character it makes.
 constexpr const char* kRoadNewName = "Newcomer";
 
@@ -78,6 +81,7 @@ struct RoadRun {
     std::unique_ptr<platform::SdlInputSession> m_spInput;
     int m_iStep = 0;
     unsigned m_uiStepFrames = 0;
+    std::chrono::steady_clock::time_point m_kStepStart = std::chrono::steady_clock::now();
     bool m_bLoadingPending = false;
     bool m_bPlayerInScene = false;
     bool m_bGameQuit = false;
@@ -163,6 +167,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
     auto next = [&run] {
         ++run.m_iStep;
         run.m_uiStepFrames = 0;
+        run.m_kStepStart = std::chrono::steady_clock::now();
     };
     auto fail = [&run](const std::string& kWhy) {
         run.m_kFailure = kWhy;
@@ -171,7 +176,8 @@ void RoadFrame(RoadRun& run, MainApp& app) {
     if (!run.m_kFailure.empty()) {
         return;
     }
-    if (run.m_uiStepFrames > kRoadStepFrames) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - run.m_kStepStart).count() >
+        kRoadStepSeconds) {
         fail(RoadStopReport(run));
         return;
     }
@@ -289,28 +295,37 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             return;
         }
         break;
-    case 10: { // the new character selected, shown, then a click on the start button
+    case 10: { // the new character selected; shown in the frame its selection pose ended
+        // (a fixed stance, where a later frame would catch its idle on the real clock)
         CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
-        if (!pkStart) {
-            fail("no start button");
+        if (!pkSelect) {
+            fail("character select stopped");
             return;
         }
         if (run.m_uiStepFrames == 1) {
             pkSelect->SelectSlot(static_cast<std::uint8_t>(run.m_iNewSlot));
-        } else if (run.m_uiStepFrames == 3) {
+        } else if (!CharSelectFrameWork::ms_bPosePending) {
             if (pkSelect->IsStartRequested()) {
                 fail("the selection alone asked to start");
                 return;
             }
             RoadShoot(run, app, "Created");
+            next();
+        }
+        break;
+    }
+    case 11: { // a click on the start button
+        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
+        if (!pkStart) {
+            fail("no start button");
+            return;
         }
         if (RoadClick(run, *pkStart)) {
             next();
         }
         break;
     }
-    case 11: // the start request, the zone login, the loading screen, then the game
+    case 12: // the start request, the zone login, the loading screen, then the game
         if (run.m_uiStepFrames == 10 && RoadScreen<CharSelectFrameWork>() &&
             !RoadScreen<CharSelectFrameWork>()->IsStartRequested()) {
             fail("the start button did not ask to start: box '" +
@@ -321,7 +336,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             next();
         }
         break;
-    case 12: { // the player in the scene; the screenshot without the interface
+    case 13: { // the player in the scene; the screenshot without the interface
         GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
         if (!pkGame) {
             fail("the game screen stopped");
@@ -335,7 +350,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 13: { // the frame the game captures has no interface: read it back then
+    case 14: { // the frame the game captures has no interface: read it back then
         GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
         if (pkGame && pkGame->GetShotCount() == 1) {
             RoadShoot(run, app, "Game");
@@ -343,7 +358,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 14: // the player closes the window: in the game that asks to quit
+    case 15: // the player closes the window: in the game that asks to quit
         if (RoadScreen<GameFrameWork>()) {
             platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
@@ -394,7 +409,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     AccountFrameWork::ResetShownBefore();
     const ProcessEntryResult result = capture.Run(
         {"client", "-i", "127.0.0.1", "-p", std::to_string(server.Port())},
-        kRoadSteps * kRoadStepFrames, [&run](MainApp& app, unsigned) { RoadFrame(run, app); },
+        kRoadFrameLimit, [&run](MainApp& app, unsigned) { RoadFrame(run, app); },
         [&run](MainApp& app, const char* phase, int step) {
             // A loading frame is complete when the next step begins: read it back then.
             if (run.m_bLoadingPending) {
@@ -418,7 +433,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_EQ(run.m_kFailure, "");
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
-    EXPECT_LT(result.m_uiFrames, kRoadSteps * kRoadStepFrames) << "the game quit by itself";
+    EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 
     // The server saw the road: the account, the world choice, the world-manager login,
     // the new character made, its start, the zone login that found it, and the
