@@ -27,6 +27,7 @@
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
+#include "ui/InterfaceTexture.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
@@ -138,6 +139,7 @@ void MainApp::Terminate() {
     ReleaseToonShading();
     Report("terminate", 6);
     FieldScene::Instance().Shutdown();
+    ReleaseAllInterfaceTextures();
     Report("terminate", 7);
     if (DropItemManager* drops = DropItemManager::GetInstance()) {
         drops->Shutdown();
