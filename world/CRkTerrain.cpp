@@ -8,6 +8,7 @@
 #include "engine/core/NiPoint3.h"
 #include "engine/geometry/NiTriShapeData.h"
 #include "world/DecalMeshData.h"
+#include "world/TerrainQuadSplit.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,33 +16,8 @@
 
 namespace RkWdTerrain {
 
-namespace {
-
-// The six corner numbers of a quad's two triangles (corners c0 = (x, y), c1 = (x + 1, y),
-// c2 = (x, y + 1), c3 = (x + 1, y + 1)): even x + y split along c1-c2, odd along c0-c3.
-constexpr int kTerrainSplitEven[6] = {0, 1, 2, 2, 1, 3};
-constexpr int kTerrainSplitOdd[6] = {0, 1, 3, 0, 3, 2};
-
-} // namespace
-
 CRkTerrain::CRkTerrain() = default;
 CRkTerrain::~CRkTerrain() = default;
-
-bool CRkTerrain::SetHeightGrid(std::int32_t width, std::int32_t height, float cellWidth,
-                               float cellHeight, std::vector<float> heights) {
-    Clear();
-    if (width < 2 || height < 2 || !(cellWidth > 0.0f) || !(cellHeight > 0.0f) ||
-        heights.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return false;
-    }
-    m_iWidth = width;
-    m_iHeight = height;
-    m_fCellWidth = cellWidth;
-    m_fCellHeight = cellHeight;
-    m_kHeights = std::move(heights);
-    m_spRoot = new NiNode;
-    return true;
-}
 
 void CRkTerrain::Clear() {
     m_spRoot = nullptr;
@@ -50,6 +26,9 @@ void CRkTerrain::Clear() {
     m_fCellWidth = 0.0f;
     m_fCellHeight = 0.0f;
     m_kHeights.clear();
+    m_kBaseHeights.clear();
+    m_kExtraHeights.clear();
+    m_kBlocks.clear();
 }
 
 bool CRkTerrain::IsLoaded() const {
@@ -175,7 +154,7 @@ bool CRkTerrain::BuildDecalMesh(float cx, float cy, float width, float depth,
             if (c <= c1 && r <= r1) {
                 const std::int32_t i0 = perRow * ri + (c - c0);
                 const std::int32_t corners[4] = {i0, i0 + 1, i0 + perRow, i0 + perRow + 1};
-                const int* split = (c + r) % 2 == 0 ? kTerrainSplitEven : kTerrainSplitOdd;
+                const int* split = TerrainQuadSplit(c, r);
                 for (int k = 0; k < 6; ++k) {
                     indices[i++] = static_cast<std::uint16_t>(corners[split[k]]);
                 }
