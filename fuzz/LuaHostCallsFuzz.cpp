@@ -41,7 +41,10 @@ public:
     int PushArgs(lua_State* state) override {
         for (const Value& value : m_kValues) {
             std::int64_t number = 0;
-            std::memcpy(&number, value.m_kBytes.data(), std::min<std::size_t>(8, value.m_kBytes.size()));
+            if (!value.m_kBytes.empty()) {
+                std::memcpy(&number, value.m_kBytes.data(),
+                            std::min<std::size_t>(8, value.m_kBytes.size()));
+            }
             switch (value.m_ucKind) {
             case 0: lua_pushnil(state); break;
             case 1: lua_pushboolean(state, number & 1); break;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t kFuzzMemoryCap = 4u << 20;
+constexpr std::size_t kFuzzMemoryCap = 2u << 20;
 
 } // namespace
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     {
         LuaScriptTutorial script;
-        script.SetInstructionBudget(200'000);
+        script.SetInstructionBudget(50'000);
         script.SetMemoryCap(kFuzzMemoryCap);
         script.LoadText(reinterpret_cast<const char*>(data), size, "fuzz");
         lua_State* state = script.GetState();

@@ -35,6 +35,11 @@ struct LuaScript::StateData {
     std::int64_t m_iBudget = 0;
     std::int64_t m_iLeft = 0;
     std::vector<RkWinPtr> m_kWindows;
+    // The last module search of `require`.
+    std::vector<std::uint8_t> m_kModuleBytes;
+    std::string m_kModulePath;
+    std::string m_kModuleChunkName;
+    std::string m_kTried;
 };
 
 namespace {
@@ -108,17 +113,16 @@ bool ReadScriptFile(const std::string& kPath, std::vector<std::uint8_t>& kBytes)
            platform::FileReadResult::Read;
 }
 
-// The one searcher of `require`: the templates of `package.path`, each a data path below
-// the data folder, with the module name's dots as folder steps; text chunks only.
-int DataFolderSearcher(lua_State* pkState) {
-    std::string kName = luaL_checkstring(pkState, 1);
+// Finds a module for `require`: the templates of `package.path`, each a data path below
+// the data folder, with the module name's dots as folder steps. The file's bytes, its
+// path and chunk name (or the paths tried) go into the state's search record. It makes no
+// Lua call: a Lua error jumps over the frames it passes, so the C++ objects of a search
+// must be gone before the searcher calls into Lua.
+bool FindModule(LuaScript::StateData& kData, const char* pcName, const char* pcTemplates) {
+    std::string kName = pcName;
     std::replace(kName.begin(), kName.end(), '.', '/');
-    lua_getglobal(pkState, "package");
-    lua_getfield(pkState, -1, "path");
-    const char* pcPath = lua_tostring(pkState, -1);
-    std::string kTemplates = pcPath ? pcPath : "";
-    lua_settop(pkState, 1);
-    std::string kTried;
+    const std::string kTemplates = pcTemplates;
+    kData.m_kTried.clear();
     std::size_t uiStart = 0;
     while (uiStart <= kTemplates.size()) {
         std::size_t uiEnd = kTemplates.find(';', uiStart);
@@ -134,26 +138,40 @@ int DataFolderSearcher(lua_State* pkState) {
              uiAt = kFile.find('?', uiAt + kName.size())) {
             kFile.replace(uiAt, 1, kName);
         }
-        std::vector<std::uint8_t> kBytes;
-        if (!ReadScriptFile(kFile, kBytes)) {
-            kTried += "\n\tno file '" + kFile + "'";
-            continue;
+        if (ReadScriptFile(kFile, kData.m_kModuleBytes)) {
+            kData.m_kModulePath = kFile;
+            kData.m_kModuleChunkName = "@" + kFile;
+            return true;
         }
-        const std::string kChunkName = "@" + kFile;
-        if (luaL_loadbufferx(pkState, reinterpret_cast<const char*>(kBytes.data()), kBytes.size(),
-                             kChunkName.c_str(), "t") != LUA_OK) {
-            return luaL_error(pkState, "error loading module '%s' from file '%s':\n\t%s",
-                              lua_tostring(pkState, 1), kFile.c_str(), lua_tostring(pkState, -1));
-        }
-        lua_pushstring(pkState, kFile.c_str());
-        return 2;
+        kData.m_kTried += "\n\tno file '" + kFile + "'";
     }
-    lua_pushstring(pkState, kTried.c_str());
-    return 1;
+    return false;
+}
+
+// The one searcher of `require`, after the preloaded modules: text chunks only.
+int DataFolderSearcher(lua_State* pkState) {
+    const char* pcName = luaL_checkstring(pkState, 1);
+    lua_getglobal(pkState, "package");
+    lua_getfield(pkState, -1, "path");
+    const char* pcTemplates = lua_tostring(pkState, -1);
+    LuaScript::StateData& kData = *DataOf(pkState);
+    if (!FindModule(kData, pcName, pcTemplates ? pcTemplates : "")) {
+        lua_pushstring(pkState, kData.m_kTried.c_str());
+        return 1;
+    }
+    if (luaL_loadbufferx(pkState, reinterpret_cast<const char*>(kData.m_kModuleBytes.data()),
+                         kData.m_kModuleBytes.size(), kData.m_kModuleChunkName.c_str(),
+                         "t") != LUA_OK) {
+        return luaL_error(pkState, "error loading module '%s' from file '%s':\n\t%s",
+                          lua_tostring(pkState, 1), kData.m_kModulePath.c_str(),
+                          lua_tostring(pkState, -1));
+    }
+    lua_pushstring(pkState, kData.m_kModulePath.c_str());
+    return 2;
 }
 
 // Opens the standard libraries and takes out what reaches past the script's own state.
-int SetUpSandbox(lua_State* pkState) {
+int SetUpSandbox(lua_State* pkState, const char* pcPackagePath) {
     luaL_openlibs(pkState);
     for (const char* pcName : {"os", "io", "debug", "dofile", "loadfile"}) {
         lua_pushnil(pkState);
@@ -168,7 +186,7 @@ int SetUpSandbox(lua_State* pkState) {
     lua_setfield(pkState, -2, "loadlib");
     lua_pushstring(pkState, "");
     lua_setfield(pkState, -2, "cpath");
-    lua_pushstring(pkState, LuaScript::BuildPackagePath().c_str());
+    lua_pushstring(pkState, pcPackagePath);
     lua_setfield(pkState, -2, "path");
     // The searchers: the preloaded modules, then the data folder's text files.
     lua_createtable(pkState, 2, 0);
@@ -189,14 +207,17 @@ int SetUpSandbox(lua_State* pkState) {
     return 0;
 }
 
+// What the protected steps need, made before them: no C++ object may live in a frame
+// that a Lua error can jump over.
 struct RegisterData {
     LuaScript* m_pkScript;
+    const char* m_pcPackagePath;
 };
 
 int RegisterBody(lua_State* pkState) {
     auto* pkData = static_cast<RegisterData*>(lua_touserdata(pkState, 1));
     lua_settop(pkState, 0);
-    SetUpSandbox(pkState);
+    SetUpSandbox(pkState, pkData->m_pcPackagePath);
     pkData->m_pkScript->RegisterFunctions();
     return 0;
 }
@@ -204,15 +225,14 @@ int RegisterBody(lua_State* pkState) {
 struct ChunkData {
     const char* m_pcText;
     std::size_t m_uiSize;
-    const char* m_pcName;
+    const char* m_pcChunkName;
 };
 
 int ChunkBody(lua_State* pkState) {
     auto* pkData = static_cast<ChunkData*>(lua_touserdata(pkState, 1));
     lua_settop(pkState, 0);
-    const std::string kName = std::string("@") + pkData->m_pcName;
-    if (luaL_loadbufferx(pkState, pkData->m_pcText, pkData->m_uiSize, kName.c_str(), "t") !=
-        LUA_OK) {
+    if (luaL_loadbufferx(pkState, pkData->m_pcText, pkData->m_uiSize, pkData->m_pcChunkName,
+                         "t") != LUA_OK) {
         return lua_error(pkState);
     }
     lua_call(pkState, 0, 0);
@@ -294,14 +314,16 @@ bool LuaScript::LoadText(const char* pcText, std::size_t uiSize, const char* pcN
         m_kLastError = "no state";
         return false;
     }
-    RegisterData kRegister{this};
+    const std::string kPackagePath = BuildPackagePath();
+    RegisterData kRegister{this, kPackagePath.c_str()};
     if (!RunProtected(&RegisterBody, &kRegister)) {
         return false;
     }
     if (!pcText) {
         return false;
     }
-    ChunkData kChunk{pcText, uiSize, pcName ? pcName : "?"};
+    const std::string kChunkName = std::string("@") + (pcName ? pcName : "?");
+    ChunkData kChunk{pcText, uiSize, kChunkName.c_str()};
     return RunProtected(&ChunkBody, &kChunk);
 }
 

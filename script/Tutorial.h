@@ -21,7 +21,8 @@ class GameFrameWork;
 
 class Tutorial {
 public:
-    enum eBlinkEffectType { BLINK_MINIHOUSE_REST = 0 };
+    // Any number a script passes is a type (one with no target adds nothing).
+    enum eBlinkEffectType : int { BLINK_MINIHOUSE_REST = 0 };
     // The blink colour (RGBA, 0-255).
     static constexpr float kBlinkColor[4] = {255.0f, 250.0f, 205.0f, 255.0f};
     static constexpr int kItemShopPageSize = 42;

@@ -172,9 +172,11 @@ TEST_F(LuaHostFunctionsTest, MainMenuBlinksTheButtonOfEachKind) {
 TEST_F(LuaHostFunctionsTest, ProgressFlagsStayUntilTheScriptClearsThem) {
     Run("function Poll() open = cIsOpenCharWin() end\n"
         "first, count = cBlinkEffect(0)\n"
+        "other, none = cBlinkEffect(5)\n"
         "cShowTutorialMark(false, 1, 2, 3)\n");
     EXPECT_EQ(Global("first"), "0");
     EXPECT_EQ(Global("count"), "0");
+    EXPECT_EQ(Global("none"), "0") << "a type without a target adds nothing";
     Tutorial::GetInstance()->m_bCharWinOpened = true;
     LuaArgument kArgument;
     ASSERT_TRUE(m_kScript.CallFunction("Poll", kArgument));

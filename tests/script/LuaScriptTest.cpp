@@ -195,12 +195,15 @@ TEST(LuaScriptTest, ModulesComeOnlyFromTheScriptFolderTemplates) {
     kRoot.WriteText("LuaScript/NewbieImprove/guide.script", "return { value = 33 }");
     kRoot.WriteText("LuaScript/sub/deep.lua", "return { value = 44 }");
     kRoot.WriteText("outside.lua", "return { value = 55 }");
+    // A module that does not compile fails its require (and leaves nothing behind).
+    kRoot.WriteText("LuaScript/broken.lua", "this is not a chunk");
     LuaScript kScript;
     ASSERT_TRUE(LoadText(kScript, "a = require('helper').value\n"
                                   "b = require('steps').value\n"
                                   "c = require('guide').value\n"
                                   "d = require('sub.deep').value\n"
                                   "e = pcall(require, 'outside')\n"
+                                  "h, why = pcall(require, 'broken')\n"
                                   "package.path = '/etc/?;../?.lua;?.lua'\n"
                                   "f = pcall(require, 'passwd')\n"
                                   "g = pcall(require, 'outside')\n"))
@@ -210,6 +213,8 @@ TEST(LuaScriptTest, ModulesComeOnlyFromTheScriptFolderTemplates) {
     EXPECT_EQ(Global(kScript, "c"), "33");
     EXPECT_EQ(Global(kScript, "d"), "44");
     EXPECT_EQ(Global(kScript, "e"), "false");
+    EXPECT_EQ(Global(kScript, "h"), "false");
+    EXPECT_NE(Global(kScript, "why").find("error loading module 'broken'"), std::string::npos);
     // Absolute paths and paths above the data folder are refused; a template of the data
     // folder itself still works.
     EXPECT_EQ(Global(kScript, "f"), "false");
