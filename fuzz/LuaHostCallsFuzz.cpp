@@ -12,8 +12,8 @@
 
 #include <lua5.2/lua.hpp>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,17 +46,26 @@ public:
                             std::min<std::size_t>(8, value.m_kBytes.size()));
             }
             switch (value.m_ucKind) {
-            case 0: lua_pushnil(state); break;
-            case 1: lua_pushboolean(state, number & 1); break;
-            case 2: lua_pushinteger(state, static_cast<lua_Integer>(number)); break;
-            case 3: lua_pushnumber(state, static_cast<double>(number) / 7.0); break;
+            case 0:
+                lua_pushnil(state);
+                break;
+            case 1:
+                lua_pushboolean(state, number & 1);
+                break;
+            case 2:
+                lua_pushinteger(state, static_cast<lua_Integer>(number));
+                break;
+            case 3:
+                lua_pushnumber(state, static_cast<double>(number) / 7.0);
+                break;
             case 4:
                 lua_pushlstring(state, reinterpret_cast<const char*>(value.m_kBytes.data()),
                                 value.m_kBytes.size());
                 break;
             default:
                 // A handle that is no window.
-                lua_pushlightuserdata(state, reinterpret_cast<void*>(static_cast<std::uintptr_t>(number)));
+                lua_pushlightuserdata(state,
+                                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(number)));
                 break;
             }
         }
@@ -73,7 +82,8 @@ private:
 
 std::vector<LuaHostFunction> AllFunctions() {
     std::vector<LuaHostFunction> all;
-    for (auto table : {&GetCommonHostFunctions, &GetNewBieHostFunctions, &GetTutorialHostFunctions}) {
+    for (auto table :
+         {&GetCommonHostFunctions, &GetNewBieHostFunctions, &GetTutorialHostFunctions}) {
         for (const LuaHostFunction& function : table()) {
             all.push_back(function);
         }

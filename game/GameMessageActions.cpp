@@ -103,7 +103,7 @@ std::int32_t GameFrameWork::On_NC_USER_LEAVE_REFUSED_CMD(std::int32_t iLength,
 // The tutorial's step: the script is loaded (and the tutorial enabled) when it is not yet,
 // then its "UpdateStep" runs with the step.
 std::int32_t GameFrameWork::On_NC_CHAR_TUTORIAL_STEP_CMD(std::int32_t iLength,
-                                                        const std::uint8_t* pucPayload) {
+                                                         const std::uint8_t* pucPayload) {
     if (iLength < 1) {
         LogDroppedMessage(__func__, iLength);
         return iLength;

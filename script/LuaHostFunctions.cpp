@@ -107,46 +107,30 @@ namespace {
 
 using namespace LuaHost;
 
-const ScriptServices& Services() {
-    return GetScriptServices();
-}
-
-std::int64_t Int(lua_State* L, int i) {
-    return IntArg(L, i);
-}
-
-float Num(lua_State* L, int i) {
-    return NumArg(L, i);
-}
-
-bool Flag(lua_State* L, int i) {
-    return FlagArg(L, i);
-}
-
 Char* CharAt(lua_State* L, int i) {
     CharacterManager* pkManager = CharacterManager::GetInstance();
-    return pkManager ? pkManager->FindByHandle(static_cast<std::uint16_t>(Int(L, i))) : nullptr;
+    return pkManager ? pkManager->FindByHandle(static_cast<std::uint16_t>(IntArg(L, i))) : nullptr;
 }
 
 void ShowWindow(ScriptWindow eWindow, bool bOpen) {
-    if (Services().m_kShowWindow) {
-        Services().m_kShowWindow(eWindow, bOpen);
+    if (GetScriptServices().m_kShowWindow) {
+        GetScriptServices().m_kShowWindow(eWindow, bOpen);
     }
 }
 
 bool HasWindow(ScriptWindow eWindow) {
-    return Services().m_kFindWindow && Services().m_kFindWindow(eWindow);
+    return GetScriptServices().m_kFindWindow && GetScriptServices().m_kFindWindow(eWindow);
 }
 
 void SetOption(ScriptOption eOption, bool bOn) {
-    if (Services().m_kSetOption) {
-        Services().m_kSetOption(eOption, bOn);
+    if (GetScriptServices().m_kSetOption) {
+        GetScriptServices().m_kSetOption(eOption, bOn);
     }
 }
 
 void StartCameraEffect(int iKind) {
-    if (GameFrameWork::Find() && Services().m_kStartCameraEffect) {
-        Services().m_kStartCameraEffect(iKind);
+    if (GameFrameWork::Find() && GetScriptServices().m_kStartCameraEffect) {
+        GetScriptServices().m_kStartCameraEffect(iKind);
     }
 }
 
@@ -158,7 +142,8 @@ int cGetCurTime(lua_State* L) {
 }
 
 int cGetRemainStatPoint(lua_State* L) {
-    lua_pushinteger(L, Services().m_kRemainStatPoints ? Services().m_kRemainStatPoints() : 0);
+    lua_pushinteger(
+        L, GetScriptServices().m_kRemainStatPoints ? GetScriptServices().m_kRemainStatPoints() : 0);
     return 1;
 }
 
@@ -182,9 +167,9 @@ int cGetMainCharHandle(lua_State* L) {
 int cLoadChar(lua_State* L) {
     CharacterManager* pkManager = CharacterManager::GetInstance();
     if (pkManager) {
-        pkManager->CreateMob(static_cast<std::uint32_t>(Int(L, 1)),
-                             static_cast<std::uint16_t>(Int(L, 2)), GroundPoint(Int(L, 3), Int(L, 4)),
-                             DirectionOfByte(Int(L, 5)), false, false);
+        pkManager->CreateMob(
+            static_cast<std::uint32_t>(IntArg(L, 1)), static_cast<std::uint16_t>(IntArg(L, 2)),
+            GroundPoint(IntArg(L, 3), IntArg(L, 4)), DirectionOfByte(IntArg(L, 5)), false, false);
     }
     return 0;
 }
@@ -201,11 +186,11 @@ int cMoveChar(lua_State* L) {
     if (!pkChar) {
         return 0;
     }
-    const std::uint32_t uiMode = static_cast<std::uint32_t>(Int(L, 4));
+    const std::uint32_t uiMode = static_cast<std::uint32_t>(IntArg(L, 4));
     const bool bChanged = pkChar->GetMoveMode() != uiMode;
     pkChar->SetMoveMode(uiMode);
-    pkChar->MoveTo(GroundPoint(Int(L, 2), Int(L, 3)), bChanged, NiPoint3(9999.9f, 9999.9f, 9999.9f),
-                   true);
+    pkChar->MoveTo(GroundPoint(IntArg(L, 2), IntArg(L, 3)), bChanged,
+                   NiPoint3(9999.9f, 9999.9f, 9999.9f), true);
     return 0;
 }
 
@@ -225,7 +210,7 @@ int cGetCharPos(lua_State* L) {
 
 int cActChar(lua_State* L) {
     if (Char* pkChar = CharAt(L, 1)) {
-        pkChar->PlayAction(static_cast<std::int32_t>(Int(L, 2)), false, false);
+        pkChar->PlayAction(static_cast<std::int32_t>(IntArg(L, 2)), false, false);
     }
     return 0;
 }
@@ -238,8 +223,7 @@ int cActSkill(lua_State* L) {
     }
     // Starting a skill on a target and queueing its sequence wait for the skill start of
     // the actors.
-    platform::Log(platform::LogLevel::Debug, "cActSkill %s: skill start not built",
-                  ToText(L, 3));
+    platform::Log(platform::LogLevel::Debug, "cActSkill %s: skill start not built", ToText(L, 3));
     return 0;
 }
 
@@ -261,7 +245,8 @@ int cIsDuringMove(lua_State* L) {
 
 int cIsAttack(lua_State* L) {
     Char* pkChar = CharAt(L, 1);
-    lua_pushboolean(L, pkChar && IsAttackActionCode(pkChar->GetActionCode(false, nullptr, nullptr)));
+    lua_pushboolean(L,
+                    pkChar && IsAttackActionCode(pkChar->GetActionCode(false, nullptr, nullptr)));
     return 1;
 }
 
@@ -281,45 +266,46 @@ int cMoveMainChar(lua_State* L) {
         return 1;
     }
     if (MainChar* pkMain = g_pkMainChar) {
-        pkMain->SetMoveMode(static_cast<std::uint32_t>(Int(L, 3)));
+        pkMain->SetMoveMode(static_cast<std::uint32_t>(IntArg(L, 3)));
         pkMain->SetChaseTarget(false);
         pkMain->SetAutoMoveKind(1);
-        pkMain->SetMoveDestination(GroundPoint(Int(L, 1), Int(L, 2)));
+        pkMain->SetMoveDestination(GroundPoint(IntArg(L, 1), IntArg(L, 2)));
         pkMain->StartPendingMove();
     }
     return 0;
 }
 
 int cGetQuestStatus(lua_State* L) {
-    const int iQuest = static_cast<int>(Int(L, 1));
-    lua_pushinteger(L, Services().m_kQuestStatus ? Services().m_kQuestStatus(iQuest) : 0);
+    const int iQuest = static_cast<int>(IntArg(L, 1));
+    lua_pushinteger(
+        L, GetScriptServices().m_kQuestStatus ? GetScriptServices().m_kQuestStatus(iQuest) : 0);
     return 1;
 }
 
 // ---- effects, models, scene objects ----
 
 int cLoadEffect(lua_State* L) {
-    if (Services().m_kPlayEffect) {
-        Services().m_kPlayEffect(ToText(L, 1), GroundPoint(Int(L, 2), Int(L, 3)),
-                                 DirectionOfByte(Int(L, 4)), std::fabs(Num(L, 5)));
+    if (GetScriptServices().m_kPlayEffect) {
+        GetScriptServices().m_kPlayEffect(ToText(L, 1), GroundPoint(IntArg(L, 2), IntArg(L, 3)),
+                                          DirectionOfByte(IntArg(L, 4)), std::fabs(NumArg(L, 5)));
     }
     return 0;
 }
 
 int cLoadKFM(lua_State* L) {
     const char* pcName = ToText(L, 1);
-    const std::string kPath = std::string(GetResourcePath(ResourceFolder::Char)) + pcName + "\\" +
-                              pcName + ".kfm";
-    if (Services().m_kPlaceModel) {
-        Services().m_kPlaceModel(kPath.c_str(), GroundPoint(Int(L, 2), Int(L, 3)),
-                                 DirectionOfByte(Int(L, 4)));
+    const std::string kPath =
+        std::string(GetResourcePath(ResourceFolder::Char)) + pcName + "\\" + pcName + ".kfm";
+    if (GetScriptServices().m_kPlaceModel) {
+        GetScriptServices().m_kPlaceModel(kPath.c_str(), GroundPoint(IntArg(L, 2), IntArg(L, 3)),
+                                          DirectionOfByte(IntArg(L, 4)));
     }
     return 0;
 }
 
 int cShowGroundObject(lua_State* L) {
-    if (Services().m_kShowGroundObject) {
-        Services().m_kShowGroundObject(ToText(L, 1), Flag(L, 2));
+    if (GetScriptServices().m_kShowGroundObject) {
+        GetScriptServices().m_kShowGroundObject(ToText(L, 1), FlagArg(L, 2));
     }
     return 0;
 }
@@ -328,8 +314,8 @@ int cShowGroundObject(lua_State* L) {
 
 int cGetCameraCtrl(lua_State* L) {
     float fDistance = 0.0f, fPitch = 0.0f, fHeading = 0.0f;
-    if (Services().m_kGetCamera) {
-        Services().m_kGetCamera(fDistance, fPitch, fHeading);
+    if (GetScriptServices().m_kGetCamera) {
+        GetScriptServices().m_kGetCamera(fDistance, fPitch, fHeading);
     }
     lua_pushnumber(L, fDistance);
     lua_pushnumber(L, fPitch);
@@ -338,8 +324,8 @@ int cGetCameraCtrl(lua_State* L) {
 }
 
 int cSetCameraCtrl(lua_State* L) {
-    if (Services().m_kSetCamera) {
-        Services().m_kSetCamera(Num(L, 1), Num(L, 2), Num(L, 3));
+    if (GetScriptServices().m_kSetCamera) {
+        GetScriptServices().m_kSetCamera(NumArg(L, 1), NumArg(L, 2), NumArg(L, 3));
     }
     return 0;
 }
@@ -350,22 +336,22 @@ int cResetCamera(lua_State*) {
 }
 
 int cCameraEffect(lua_State* L) {
-    StartCameraEffect(static_cast<int>(Int(L, 1)));
+    StartCameraEffect(static_cast<int>(IntArg(L, 1)));
     return 0;
 }
 
 int cMoveCamera(lua_State* L) {
-    if (!GameFrameWork::Find() || !Services().m_kMoveCamera) {
+    if (!GameFrameWork::Find() || !GetScriptServices().m_kMoveCamera) {
         return 0;
     }
     NiPoint3 kLookAt(0.0f, 0.0f, 0.0f);
     if (g_pkMainChar) {
         g_pkMainChar->GetLookAtPoint(kLookAt);
     }
-    const NiPoint3 kGround = GroundPoint(Int(L, 1), Int(L, 2));
-    Services().m_kMoveCamera(NiPoint3(kGround.x - kLookAt.x, kGround.y - kLookAt.y,
-                                      kGround.z - kLookAt.z),
-                             Num(L, 3), Num(L, 4), static_cast<float>(Int(L, 5)));
+    const NiPoint3 kGround = GroundPoint(IntArg(L, 1), IntArg(L, 2));
+    GetScriptServices().m_kMoveCamera(
+        NiPoint3(kGround.x - kLookAt.x, kGround.y - kLookAt.y, kGround.z - kLookAt.z), NumArg(L, 3),
+        NumArg(L, 4), static_cast<float>(IntArg(L, 5)));
     return 0;
 }
 
@@ -375,7 +361,7 @@ int cShowInterface(lua_State* L) {
     if (!GameFrameWork::Find()) {
         return 0;
     }
-    const bool bShow = Flag(L, 1);
+    const bool bShow = FlagArg(L, 1);
     if (!bShow) {
         if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
             pkManager->CloseAll();
@@ -386,12 +372,12 @@ int cShowInterface(lua_State* L) {
 }
 
 template <ScriptOption eOption> int ShowOption(lua_State* L) {
-    SetOption(eOption, Flag(L, 1));
+    SetOption(eOption, FlagArg(L, 1));
     return 0;
 }
 
 template <ScriptWindow eWindow> int ShowGameWindow(lua_State* L) {
-    ShowWindow(eWindow, Flag(L, 1));
+    ShowWindow(eWindow, FlagArg(L, 1));
     return 0;
 }
 
@@ -399,7 +385,7 @@ int cShowCharWin(lua_State* L) {
     if (!HasWindow(ScriptWindow::CharInfo)) {
         return 0;
     }
-    const bool bOpen = Flag(L, 1);
+    const bool bOpen = FlagArg(L, 1);
     ShowWindow(ScriptWindow::CharInfo, bOpen);
     if (bOpen) {
         Tutorial::GetInstance()->m_bCharWinOpened = true;
@@ -408,7 +394,7 @@ int cShowCharWin(lua_State* L) {
 }
 
 int cShowInvenWin(lua_State* L) {
-    const bool bOpen = Flag(L, 1);
+    const bool bOpen = FlagArg(L, 1);
     ShowWindow(ScriptWindow::Inventory, bOpen);
     if (bOpen && GameFrameWork::Find()) {
         Tutorial::GetInstance()->m_bInvenWinOpened = true;
@@ -419,43 +405,44 @@ int cShowInvenWin(lua_State* L) {
 int cOpenNPCDialog(lua_State* L) {
     const ScriptMsg kRow = FindScriptMsgByName(ToText(L, 2));
     if (!GameFrameWork::Find() || !kRow || !HasWindow(ScriptWindow::NpcDialog) ||
-        !Services().m_kOpenNpcDialog) {
+        !GetScriptServices().m_kOpenNpcDialog) {
         return 0;
     }
     const std::string kText(kRow.GetText());
-    Services().m_kOpenNpcDialog(static_cast<int>(Int(L, 1)), kText.c_str(), Flag(L, 3));
+    GetScriptServices().m_kOpenNpcDialog(static_cast<int>(IntArg(L, 1)), kText.c_str(),
+                                         FlagArg(L, 3));
     return 0;
 }
 
 int cCloseNPCDialog(lua_State*) {
-    if (Services().m_kCloseNpcDialog) {
-        Services().m_kCloseNpcDialog();
+    if (GetScriptServices().m_kCloseNpcDialog) {
+        GetScriptServices().m_kCloseNpcDialog();
     }
     return 0;
 }
 
 int cOpenFreeStat(lua_State*) {
-    if (Services().m_kSendCommand) {
-        Services().m_kSendCommand(ScriptWindow::FreeStat, 21, 0);
+    if (GetScriptServices().m_kSendCommand) {
+        GetScriptServices().m_kSendCommand(ScriptWindow::FreeStat, 21, 0);
     }
     return 0;
 }
 
 int cCloseShopWin(lua_State*) {
-    if (GameFrameWork::Find() && Services().m_kCloseShops) {
-        Services().m_kCloseShops();
+    if (GameFrameWork::Find() && GetScriptServices().m_kCloseShops) {
+        GetScriptServices().m_kCloseShops();
     }
     return 0;
 }
 
 int cEnablePlayGuide(lua_State* L) {
-    const bool bOn = Flag(L, 1);
+    const bool bOn = FlagArg(L, 1);
     SetOption(ScriptOption::PlayGuide, bOn);
     if (!GameFrameWork::Find()) {
         return 0;
     }
-    if (Services().m_kEnablePlayGuide) {
-        Services().m_kEnablePlayGuide(bOn);
+    if (GetScriptServices().m_kEnablePlayGuide) {
+        GetScriptServices().m_kEnablePlayGuide(bOn);
     }
     if (bOn) {
         Tutorial::GetInstance()->m_bFirstPlayGuidePending = true;
@@ -502,11 +489,11 @@ int PushMadeWindow(lua_State* L, RkWin* pkWin) {
 }
 
 std::int32_t Coord(lua_State* L, int i) {
-    return static_cast<std::int32_t>(Int(L, i));
+    return static_cast<std::int32_t>(IntArg(L, i));
 }
 
 std::uint32_t Size(lua_State* L, int i) {
-    const std::int64_t iSize = Int(L, i);
+    const std::int64_t iSize = IntArg(L, i);
     return iSize < 0 ? 0u : static_cast<std::uint32_t>(std::min<std::int64_t>(iSize, 4096));
 }
 
@@ -519,8 +506,8 @@ int cCreateSprite(lua_State* L) {
                                                            pkParent, nullptr, 0)
                                 : nullptr;
     if (pkWin) {
-        pkWin->Enable(Flag(L, 6));
-        pkWin->SetAlpha(Num(L, 7));
+        pkWin->Enable(FlagArg(L, 6));
+        pkWin->SetAlpha(NumArg(L, 7));
         if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
             pkManager->Open(pkWin);
         }
@@ -542,21 +529,22 @@ RkWinText* MakeText(RkWin* pkParent, std::int32_t x, std::int32_t y, std::uint32
 
 int cCreateText(lua_State* L) {
     return PushMadeWindow(L, MakeText(LuaScript::ToWindow(L, 1), Coord(L, 2), Coord(L, 3),
-                                      Size(L, 4), Size(L, 5), Flag(L, 6), ToText(L, 7)));
+                                      Size(L, 4), Size(L, 5), FlagArg(L, 6), ToText(L, 7)));
 }
 
 int cCreateButton(lua_State* L) {
     RkWin* pkParent = LuaScript::ToWindow(L, 1);
     const std::uint32_t w = Size(L, 4), h = Size(L, 5);
     NiSourceTexturePtr spTexture = CreateSolidColorTexture(0, 0, 0, 255);
-    RkSprDataPtr spData = spTexture ? CreateSprDataFromTexture(spTexture, false, Coord(L, 2),
-                                                               Coord(L, 3), static_cast<std::int32_t>(w),
-                                                               static_cast<std::int32_t>(h))
-                                    : nullptr;
+    RkSprDataPtr spData =
+        spTexture
+            ? CreateSprDataFromTexture(spTexture, false, Coord(L, 2), Coord(L, 3),
+                                       static_cast<std::int32_t>(w), static_cast<std::int32_t>(h))
+            : nullptr;
     RkWinBut* pkButton =
         spData ? RkWinBut::New(Coord(L, 2), Coord(L, 3), spData, pkParent, 1, nullptr, 0) : nullptr;
     if (pkButton) {
-        pkButton->Enable(Flag(L, 6));
+        pkButton->Enable(FlagArg(L, 6));
         pkButton->Show(true);
         MakeText(pkButton, 0, 0, w, h, false, ToText(L, 7));
     }
@@ -574,15 +562,16 @@ int cAddSysMsg(lua_State* L) {
 
 int cScriptMsg(lua_State* L) {
     const ScriptMsg kRow = FindScriptMsgByName(ToText(L, 1));
-    if (kRow && Services().m_kShowScriptMsg) {
-        Services().m_kShowScriptMsg(kRow.GetId(), static_cast<std::uint16_t>(Int(L, 2)));
+    if (kRow && GetScriptServices().m_kShowScriptMsg) {
+        GetScriptServices().m_kShowScriptMsg(kRow.GetId(),
+                                             static_cast<std::uint16_t>(IntArg(L, 2)));
     }
     return 0;
 }
 
 int cSetEnableInput(lua_State* L) {
-    if (Services().m_kSetInputEnabled) {
-        Services().m_kSetInputEnabled(Flag(L, 1));
+    if (GetScriptServices().m_kSetInputEnabled) {
+        GetScriptServices().m_kSetInputEnabled(FlagArg(L, 1));
     }
     return 0;
 }
@@ -590,8 +579,8 @@ int cSetEnableInput(lua_State* L) {
 // ---- newbie guide ----
 
 void ShowPlayGuideEntry(int iEntry) {
-    if (GameFrameWork::Find() && Services().m_kShowPlayGuideEntry) {
-        Services().m_kShowPlayGuideEntry(iEntry);
+    if (GameFrameWork::Find() && GetScriptServices().m_kShowPlayGuideEntry) {
+        GetScriptServices().m_kShowPlayGuideEntry(iEntry);
     }
 }
 

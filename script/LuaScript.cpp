@@ -1,15 +1,15 @@
 #include "script/LuaScript.h"
 
 #include "app/ResourcePaths.h"
+#include "game/GameFrameWork.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathResolver.h"
 #include "script/LuaArgument.h"
-#include "game/GameFrameWork.h"
 #include "script/LuaHostFunctions.h"
 #include "script/ScriptServices.h"
-#include "world/FieldScene.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
 
 #include <lua5.2/lua.hpp>
 
@@ -231,8 +231,8 @@ struct ChunkData {
 int ChunkBody(lua_State* pkState) {
     auto* pkData = static_cast<ChunkData*>(lua_touserdata(pkState, 1));
     lua_settop(pkState, 0);
-    if (luaL_loadbufferx(pkState, pkData->m_pcText, pkData->m_uiSize, pkData->m_pcChunkName,
-                         "t") != LUA_OK) {
+    if (luaL_loadbufferx(pkState, pkData->m_pcText, pkData->m_uiSize, pkData->m_pcChunkName, "t") !=
+        LUA_OK) {
         return lua_error(pkState);
     }
     lua_call(pkState, 0, 0);

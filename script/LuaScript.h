@@ -12,8 +12,8 @@
 // runaway script fails its call instead of stalling or exhausting the game. Windows a
 // script gets as handles are checked against the live windows before each use.
 
-#include "engine/core/NiRefObject.h"
 #include "engine/core/NiPointer.h"
+#include "engine/core/NiRefObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +38,12 @@ public:
     static constexpr std::int64_t kDefaultInstructionBudget = 20'000'000;
     static constexpr std::size_t kDefaultMemoryCap = 32u << 20;
     // The templates `require` searches, below the script folder, in this order.
-    static constexpr const char* kPathTemplates[] = {
-        "?.lua",           "?.script",           "Tutorial/?.lua",
-        "Tutorial/?.script", "NewbieImprove/?.lua", "NewbieImprove/?.script"};
+    static constexpr const char* kPathTemplates[] = {"?.lua",
+                                                     "?.script",
+                                                     "Tutorial/?.lua",
+                                                     "Tutorial/?.script",
+                                                     "NewbieImprove/?.lua",
+                                                     "NewbieImprove/?.script"};
 
     LuaScript();
     ~LuaScript() override;

@@ -20,9 +20,12 @@ bool LuaScriptMgr::SetupLuaPath() {
 std::string LuaScriptMgr::GetScriptPath(int iType) {
     const std::string kFolder(GetResourcePath(ResourceFolder::LuaScript));
     switch (iType) {
-    case TUTORIAL: return kFolder + "Tutorial/Tutorial.script";
-    case NEWBIE: return kFolder + "NewbieImprove/NewbieImprove.script";
-    default: return {};
+    case TUTORIAL:
+        return kFolder + "Tutorial/Tutorial.script";
+    case NEWBIE:
+        return kFolder + "NewbieImprove/NewbieImprove.script";
+    default:
+        return {};
     }
 }
 

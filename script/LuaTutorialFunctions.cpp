@@ -24,18 +24,6 @@ Tutorial& State() {
     return *Tutorial::GetInstance();
 }
 
-const ScriptServices& TutorialServices() {
-    return GetScriptServices();
-}
-
-std::int64_t TutorialInt(lua_State* L, int i) {
-    return IntArg(L, i);
-}
-
-bool TutorialFlag(lua_State* L, int i) {
-    return FlagArg(L, i);
-}
-
 int PushBool(lua_State* L, bool b) {
     lua_pushboolean(L, b);
     return 1;
@@ -57,14 +45,14 @@ int PushRange(lua_State* L, bool bMade, int iFirst, int iCount) {
 
 int cAckMainStep(lua_State* L) {
     if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-        const std::uint8_t ucStep = static_cast<std::uint8_t>(TutorialInt(L, 1) & 0xFF);
+        const std::uint8_t ucStep = static_cast<std::uint8_t>(IntArg(L, 1) & 0xFF);
         pkGame->SendZoneMessage(kTutorialDepartment, kAckStepCommand, &ucStep, 1);
     }
     return 0;
 }
 
 int cTutorialEnable(lua_State* L) {
-    State().m_bEnabled = TutorialFlag(L, 1);
+    State().m_bEnabled = FlagArg(L, 1);
     return 0;
 }
 
@@ -75,7 +63,7 @@ int cHideNewbieToolTip(lua_State*) {
 // ---- blinks ----
 
 int cBlinkMainMenu(lua_State* L) {
-    const std::int64_t iKind = TutorialInt(L, 1);
+    const std::int64_t iKind = IntArg(L, 1);
     const int iButton = iKind == 1 ? 6 : iKind == 2 ? 5 : iKind == 3 ? 1 : 9;
     Tutorial::BlinkMainMenu(true, iButton);
     return 0;
@@ -94,21 +82,21 @@ int cBlinkFreeStat(lua_State* L) {
 
 int cBlinkItemShop(lua_State* L) {
     int iId = 0;
-    const bool bMade = State().BlinkItemShopEntry(ToText(L, 1), static_cast<int>(TutorialInt(L, 2)),
-                                                  static_cast<int>(TutorialInt(L, 3)), iId);
+    const bool bMade = State().BlinkItemShopEntry(ToText(L, 1), static_cast<int>(IntArg(L, 2)),
+                                                  static_cast<int>(IntArg(L, 3)), iId);
     return PushId(L, bMade, iId);
 }
 
 int cBlinkSkillShop(lua_State* L) {
     int iId = 0;
-    const bool bMade = State().BlinkSkillShopEntry(ToText(L, 1), static_cast<int>(TutorialInt(L, 2)),
-                                                   static_cast<int>(TutorialInt(L, 3)), iId);
+    const bool bMade = State().BlinkSkillShopEntry(ToText(L, 1), static_cast<int>(IntArg(L, 2)),
+                                                   static_cast<int>(IntArg(L, 3)), iId);
     return PushId(L, bMade, iId);
 }
 
 int cBlinkStoneShop(lua_State* L) {
     int iId = 0;
-    const bool bMade = State().BlinkStoneShopSlot(static_cast<int>(TutorialInt(L, 1)), iId);
+    const bool bMade = State().BlinkStoneShopSlot(static_cast<int>(IntArg(L, 1)), iId);
     return PushId(L, bMade, iId);
 }
 
@@ -132,14 +120,14 @@ int cBlinkShortCut(lua_State* L) {
 
 int cBlinkEffect(lua_State* L) {
     const Tutorial::eBlinkEffectType aeTypes[] = {
-        static_cast<Tutorial::eBlinkEffectType>(static_cast<int>(TutorialInt(L, 1)))};
+        static_cast<Tutorial::eBlinkEffectType>(static_cast<int>(IntArg(L, 1)))};
     int iFirst = 0, iCount = 0;
     const bool bMade = State().BlinkTargets(aeTypes, iFirst, iCount);
     return PushRange(L, bMade, iFirst, iCount);
 }
 
 int cRemoveBlinkEffect(lua_State* L) {
-    State().RemoveBlink(static_cast<int>(TutorialInt(L, 1)));
+    State().RemoveBlink(static_cast<int>(IntArg(L, 1)));
     return 0;
 }
 
@@ -150,7 +138,7 @@ int cBlinkQuestAccept(lua_State* L) {
 }
 
 int cRemoveQuestBlinkEffect(lua_State* L) {
-    State().RemoveQuestBlink(static_cast<int>(TutorialInt(L, 1)));
+    State().RemoveQuestBlink(static_cast<int>(IntArg(L, 1)));
     return 0;
 }
 
@@ -181,24 +169,25 @@ int cIsEndTextScreenEffect(lua_State* L) {
 }
 
 int cShowTutorialMark(lua_State* L) {
-    const bool bShow = TutorialFlag(L, 1);
+    const bool bShow = FlagArg(L, 1);
     // A hidden mark keeps its last position: no ground point is looked up.
     NiPoint3 kPoint = State().GetMarkPosition();
     if (bShow) {
-        kPoint = GroundPoint(TutorialInt(L, 2), TutorialInt(L, 3));
+        kPoint = GroundPoint(IntArg(L, 2), IntArg(L, 3));
     }
-    State().ShowMark(bShow, kPoint.x, kPoint.y, kPoint.z, static_cast<float>(TutorialInt(L, 4)));
+    State().ShowMark(bShow, kPoint.x, kPoint.y, kPoint.z, static_cast<float>(IntArg(L, 4)));
     return 0;
 }
 
 void ShowTutorialWindow(ScriptWindow eWindow, bool bOpen) {
-    if (TutorialServices().m_kShowWindow) {
-        TutorialServices().m_kShowWindow(eWindow, bOpen);
+    if (GetScriptServices().m_kShowWindow) {
+        GetScriptServices().m_kShowWindow(eWindow, bOpen);
     }
 }
 
 int cOpenQuestConditionWin(lua_State* L) {
-    State().OpenQuestCondition(static_cast<std::uint32_t>(TutorialInt(L, 1)), static_cast<int>(TutorialInt(L, 2)));
+    State().OpenQuestCondition(static_cast<std::uint32_t>(IntArg(L, 1)),
+                               static_cast<int>(IntArg(L, 2)));
     if (State().GetQuestConditionWin()) {
         ShowTutorialWindow(ScriptWindow::QuestCondition, true);
     }
@@ -238,17 +227,17 @@ int cCloseBoxAnnounceWin(lua_State*) {
 
 int cOpenTextBoxMsgWin(lua_State* L) {
     const ScriptMsg kRow = FindScriptMsgByName(ToText(L, 2));
-    if (kRow && TutorialServices().m_kShowSpeech) {
+    if (kRow && GetScriptServices().m_kShowSpeech) {
         const std::string kText(kRow.GetText());
-        TutorialServices().m_kShowSpeech(static_cast<std::uint16_t>(TutorialInt(L, 1)), kText.c_str(),
-                                 kLastingSpeechSeconds);
+        GetScriptServices().m_kShowSpeech(static_cast<std::uint16_t>(IntArg(L, 1)), kText.c_str(),
+                                          kLastingSpeechSeconds);
     }
     return 0;
 }
 
 int cCloseTextBoxMsgWin(lua_State* L) {
-    if (TutorialServices().m_kSetSpeechDuration) {
-        TutorialServices().m_kSetSpeechDuration(static_cast<std::uint16_t>(TutorialInt(L, 1)), 0.0f);
+    if (GetScriptServices().m_kSetSpeechDuration) {
+        GetScriptServices().m_kSetSpeechDuration(static_cast<std::uint16_t>(IntArg(L, 1)), 0.0f);
     }
     return 0;
 }
@@ -260,7 +249,7 @@ template <bool Tutorial::*pFlag> int IsFlag(lua_State* L) {
 }
 
 template <bool Tutorial::*pFlag> int SetFlag(lua_State* L) {
-    State().*pFlag = TutorialFlag(L, 1);
+    State().*pFlag = FlagArg(L, 1);
     return 0;
 }
 
@@ -277,34 +266,34 @@ template <bool (*pfnQuery)(const char*)> int AskGameByName(lua_State* L) {
 // ---- locks ----
 
 template <bool (Tutorial::*pfnSet)(bool)> int SetLock(lua_State* L) {
-    (State().*pfnSet)(TutorialFlag(L, 1));
+    (State().*pfnSet)(FlagArg(L, 1));
     return 0;
 }
 
 int cSetLockStoneShop(lua_State* L) {
-    Tutorial::SetStoneShopLocked(TutorialFlag(L, 1));
+    Tutorial::SetStoneShopLocked(FlagArg(L, 1));
     return 0;
 }
 
 int cLockStoneShopInv(lua_State* L) {
-    Tutorial::LockStoneShopSlots(static_cast<int>(TutorialInt(L, 1)));
+    Tutorial::LockStoneShopSlots(static_cast<int>(IntArg(L, 1)));
     return 0;
 }
 
 int cLockItemShopInv(lua_State* L) {
-    Tutorial::LockItemShopEntries(ToText(L, 1), static_cast<int>(TutorialInt(L, 2)),
-                                  static_cast<int>(TutorialInt(L, 3)));
+    Tutorial::LockItemShopEntries(ToText(L, 1), static_cast<int>(IntArg(L, 2)),
+                                  static_cast<int>(IntArg(L, 3)));
     return 0;
 }
 
 int cLockSkillShopInv(lua_State* L) {
-    Tutorial::LockSkillShopEntries(ToText(L, 1), static_cast<int>(TutorialInt(L, 2)),
-                                   static_cast<int>(TutorialInt(L, 3)));
+    Tutorial::LockSkillShopEntries(ToText(L, 1), static_cast<int>(IntArg(L, 2)),
+                                   static_cast<int>(IntArg(L, 3)));
     return 0;
 }
 
 int cSetItemShopTab(lua_State* L) {
-    Tutorial::SetItemShopTab(static_cast<int>(TutorialInt(L, 1)));
+    Tutorial::SetItemShopTab(static_cast<int>(IntArg(L, 1)));
     return 0;
 }
 

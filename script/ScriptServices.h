@@ -35,7 +35,14 @@ enum class ScriptWindow {
 };
 
 // The option bytes the scripts set as the option window would (not sent).
-enum class ScriptOption { ShowInterface, ShowBasicInfo, ShowHPBar, ShowSPBar, ShowNPCName, PlayGuide };
+enum class ScriptOption {
+    ShowInterface,
+    ShowBasicInfo,
+    ShowHPBar,
+    ShowSPBar,
+    ShowNPCName,
+    PlayGuide
+};
 
 // The elements of the game's windows the tutorial makes blink or asks about.
 enum class TutorialElement {

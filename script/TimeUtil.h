@@ -13,15 +13,15 @@ std::int32_t SecondsToDays(double dSeconds);
 
 // The runtime's broken-down calendar time: nine signed 32-bit fields in this order.
 struct CalendarTime {
-    std::int32_t m_iSecond;     // 0-59
-    std::int32_t m_iMinute;     // 0-59
-    std::int32_t m_iHour;       // 0-23
-    std::int32_t m_iDay;        // day of the month, 1-31
-    std::int32_t m_iMonth;      // months since January, 0-11
-    std::int32_t m_iYear;       // years since 1900, not tested
-    std::int32_t m_iWeekDay;    // 0-6
-    std::int32_t m_iYearDay;    // 0-365
-    std::int32_t m_iDaylight;   // not tested
+    std::int32_t m_iSecond;   // 0-59
+    std::int32_t m_iMinute;   // 0-59
+    std::int32_t m_iHour;     // 0-23
+    std::int32_t m_iDay;      // day of the month, 1-31
+    std::int32_t m_iMonth;    // months since January, 0-11
+    std::int32_t m_iYear;     // years since 1900, not tested
+    std::int32_t m_iWeekDay;  // 0-6
+    std::int32_t m_iYearDay;  // 0-365
+    std::int32_t m_iDaylight; // not tested
 };
 
 // True when the record is present and every tested field lies in its range (bounds

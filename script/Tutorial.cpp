@@ -191,8 +191,7 @@ bool Tutorial::BlinkShortCut(int& iId) {
     return BlinkOver(FindElement(TutorialElement::ShortCutSlot, -1, nullptr), iId);
 }
 
-bool Tutorial::BlinkTargets(std::span<const eBlinkEffectType> kTypes, int& iFirstId,
-                            int& iCount) {
+bool Tutorial::BlinkTargets(std::span<const eBlinkEffectType> kTypes, int& iFirstId, int& iCount) {
     if (kTypes.empty()) {
         return false;
     }
@@ -240,9 +239,10 @@ int Tutorial::FindPagePosition(std::span<const std::uint16_t> kList, std::uint16
     if (iPage < 0 || iPageSize <= 0) {
         return -1;
     }
-    const std::size_t uiFirst = static_cast<std::size_t>(iPage) * static_cast<std::size_t>(iPageSize);
-    for (std::size_t i = uiFirst; i < kList.size() && i < uiFirst + static_cast<std::size_t>(iPageSize);
-         ++i) {
+    const std::size_t uiFirst =
+        static_cast<std::size_t>(iPage) * static_cast<std::size_t>(iPageSize);
+    for (std::size_t i = uiFirst;
+         i < kList.size() && i < uiFirst + static_cast<std::size_t>(iPageSize); ++i) {
         if (kList[i] == usItemId) {
             return static_cast<int>(i - uiFirst);
         }
@@ -250,8 +250,7 @@ int Tutorial::FindPagePosition(std::span<const std::uint16_t> kList, std::uint16
     return -1;
 }
 
-bool Tutorial::BlinkShopEntry(bool bSkillShop, const char* pcItem, int iKind, int iPage,
-                              int& iId) {
+bool Tutorial::BlinkShopEntry(bool bSkillShop, const char* pcItem, int iKind, int iPage, int& iId) {
     const ItemInfo kRow = GetItemInfoByName(pcItem ? pcItem : "");
     if (!kRow || iKind < 0 || iKind > (bSkillShop ? 4 : 2)) {
         return false;
@@ -262,9 +261,9 @@ bool Tutorial::BlinkShopEntry(bool bSkillShop, const char* pcItem, int iKind, in
         kServices.m_kShopList ? kServices.m_kShopList(eShop, iKind) : std::vector<std::uint16_t>{};
     const int iPageSize = bSkillShop ? kSkillShopPageSize : kItemShopPageSize;
     const int iPosition = std::max(0, FindPagePosition(kList, kRow.GetId(), iPage, iPageSize));
-    RkWin* pkButton = FindElement(
-        bSkillShop ? TutorialElement::SkillShopEntry : TutorialElement::ItemShopEntry, iPosition,
-        nullptr);
+    RkWin* pkButton =
+        FindElement(bSkillShop ? TutorialElement::SkillShopEntry : TutorialElement::ItemShopEntry,
+                    iPosition, nullptr);
     if (!pkButton) {
         return false;
     }
@@ -316,8 +315,8 @@ void Tutorial::RemoveBlink(int iId) {
     if (!m_kBlinks.Lookup(iId, spWin)) {
         return;
     }
-    const bool bQuestWin = std::find(m_kQuestBlinkIds.begin(), m_kQuestBlinkIds.end(), iId) !=
-                           m_kQuestBlinkIds.end();
+    const bool bQuestWin =
+        std::find(m_kQuestBlinkIds.begin(), m_kQuestBlinkIds.end(), iId) != m_kQuestBlinkIds.end();
     // The quest window of a quest-accept entry stays where it is: only the entry goes.
     if (!bQuestWin) {
         if (RkWin* pkParent = spWin->GetParentWin()) {
@@ -333,12 +332,14 @@ void Tutorial::RemoveBlink(int iId) {
 }
 
 bool Tutorial::RemoveQuestBlink(int iId) {
-    if (std::find(m_kQuestBlinkIds.begin(), m_kQuestBlinkIds.end(), iId) == m_kQuestBlinkIds.end()) {
+    if (std::find(m_kQuestBlinkIds.begin(), m_kQuestBlinkIds.end(), iId) ==
+        m_kQuestBlinkIds.end()) {
         return false;
     }
     RkWin* pkQuestWin = GetBlink(iId);
     const ScriptServices& kServices = GetScriptServices();
-    if (!pkQuestWin || !kServices.m_kRemoveQuestBlink || !kServices.m_kRemoveQuestBlink(pkQuestWin)) {
+    if (!pkQuestWin || !kServices.m_kRemoveQuestBlink ||
+        !kServices.m_kRemoveQuestBlink(pkQuestWin)) {
         return false;
     }
     RemoveBlink(iId);
@@ -374,7 +375,8 @@ bool Tutorial::LockShopEntries(bool bSkillShop, const char* pcItem, int iKind, i
     const ItemInfo kRow = GetItemInfoByName(pcItem ? pcItem : "");
     const ScriptServices& kServices = GetScriptServices();
     if (kRow && kServices.m_kShopList) {
-        iKeep = FindPagePosition(kServices.m_kShopList(eShop, iKind), kRow.GetId(), iPage, iPageSize);
+        iKeep =
+            FindPagePosition(kServices.m_kShopList(eShop, iKind), kRow.GetId(), iPage, iPageSize);
     }
     const TutorialElement eElement =
         bSkillShop ? TutorialElement::SkillShopEntry : TutorialElement::ItemShopEntry;

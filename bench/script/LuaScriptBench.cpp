@@ -13,8 +13,9 @@
 
 namespace {
 
-const std::string kScript = "frames = 0\n"
-                            "function Main(kind) if kind == 'Tutorial' then frames = frames + 1 end end\n";
+const std::string kScript =
+    "frames = 0\n"
+    "function Main(kind) if kind == 'Tutorial' then frames = frames + 1 end end\n";
 
 void BM_TutorialMainCall(benchmark::State& state) {
     LuaScriptTutorial script;

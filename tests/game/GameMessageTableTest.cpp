@@ -168,8 +168,8 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
 
 // The operations that do their work already (tested below); every other one only logs.
 const std::set<std::string> kDispatchBuiltOperations = {
-    "On_NC_CHAR_CHARINFO54_CMD", "On_NC_BRIEFINFO_MOVER_CMD", "On_NC_BRIEFINFO_MOVER_LIST_CMD",
-    "On_NC_BRIEFINFO_PET_CMD", "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD",
+    "On_NC_CHAR_CHARINFO54_CMD",   "On_NC_BRIEFINFO_MOVER_CMD",    "On_NC_BRIEFINFO_MOVER_LIST_CMD",
+    "On_NC_BRIEFINFO_PET_CMD",     "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD",
     "On_NC_CHAR_TUTORIAL_STEP_CMD"};
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
@@ -240,8 +240,9 @@ TEST_F(GameMessageTableTest, BuiltActionsTakeWholeBodiesAndDropShortOnes) {
 }
 
 TEST_F(GameMessageTableTest, TheTutorialStepLoadsTheScriptFirstAndCallsUpdateStep) {
-    m_kRoot.WriteText("LuaScript/Tutorial/Tutorial.script",
-                      "steps = '' function UpdateStep(kind, step) steps = steps .. kind .. step .. ';' end");
+    m_kRoot.WriteText(
+        "LuaScript/Tutorial/Tutorial.script",
+        "steps = '' function UpdateStep(kind, step) steps = steps .. kind .. step .. ';' end");
     LuaScriptMgr* pkManager = GetLuaScriptMgr();
     pkManager->RemoveAll();
     Tutorial::GetInstance()->Reset();

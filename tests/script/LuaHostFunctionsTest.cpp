@@ -1,8 +1,8 @@
 // The host functions as scripts see them: values, the calls they make into the game's
 // services, and what they do without the game screen.
 
-#include "script/LuaArgument.h"
 #include "script/LuaHostFunctions.h"
+#include "script/LuaArgument.h"
 #include "script/LuaScript.h"
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
@@ -21,16 +21,15 @@ namespace {
 using namespace LuaHost;
 
 TEST(LuaHostValuesTest, ClassLinesAttackGroupsAndDirections) {
-    const std::pair<int, int> akClasses[] = {{1, 1},   {5, 1},   {6, 6},   {10, 6}, {11, 11},
+    const std::pair<int, int> akClasses[] = {{1, 1},   {5, 1},   {6, 6},   {10, 6},  {11, 11},
                                              {16, 16}, {20, 16}, {21, 21}, {25, 21}, {26, 26},
                                              {27, 26}, {28, 0},  {0, 0},   {-3, 0}};
     for (const auto& [iClass, iFirst] : akClasses) {
         EXPECT_EQ(FirstClassOfLine(iClass), iFirst) << iClass;
     }
-    const std::pair<std::int32_t, bool> akCodes[] = {{300001, true},  {309999, true},
-                                                     {600000, true},  {700123, true},
-                                                     {100000, false}, {310000, false},
-                                                     {0, false},      {800000, false}};
+    const std::pair<std::int32_t, bool> akCodes[] = {
+        {300001, true},  {309999, true},  {600000, true}, {700123, true},
+        {100000, false}, {310000, false}, {0, false},     {800000, false}};
     for (const auto& [iCode, bAttack] : akCodes) {
         EXPECT_EQ(IsAttackActionCode(iCode), bAttack) << iCode;
     }
@@ -93,7 +92,8 @@ TEST_F(LuaHostFunctionsTest, GetWinGivesOneOrTwoValuesAndStaleHandlesReadAsNoWin
         "known = select('#', cGetWin('Known'))\n"
         "_, handle = cGetWin('Known')\n"
         "shownCount = select('#', cGetShowWin(handle))\n"
-        "function Later() staleCount = select('#', cGetShowWin(handle)); stale = cGetShowWin(handle) end\n");
+        "function Later() staleCount = select('#', cGetShowWin(handle)); stale = "
+        "cGetShowWin(handle) end\n");
     EXPECT_EQ(Global("unknown"), "1");
     EXPECT_EQ(Global("known"), "2");
     EXPECT_EQ(Global("shownCount"), "2");
@@ -164,8 +164,8 @@ TEST_F(LuaHostFunctionsTest, MainMenuBlinksTheButtonOfEachKind) {
     };
     Run("for _, kind in ipairs({1, 2, 3, 0, 7}) do cBlinkMainMenu(kind) end\n"
         "cRemoveBlinkMainMenu(true)\n");
-    const std::vector<std::pair<bool, int>> kExpected = {
-        {true, 6}, {true, 5}, {true, 1}, {true, 9}, {true, 9}, {false, 0}};
+    const std::vector<std::pair<bool, int>> kExpected = {{true, 6}, {true, 5}, {true, 1},
+                                                         {true, 9}, {true, 9}, {false, 0}};
     EXPECT_EQ(kBlinks, kExpected);
 }
 

@@ -28,10 +28,12 @@ constexpr const char* kGuideFile = "LuaScript/NewbieImprove/NewbieImprove.script
 TEST(LuaScriptMgrTest, SetupLuaPathListsTheSixTemplatesInOrder) {
     LuaScriptMgr kManager;
     ASSERT_TRUE(kManager.SetupLuaPath());
-    const std::vector<std::string> kExpected = {
-        "LuaScript\\?.lua",           "LuaScript\\?.script",
-        "LuaScript\\Tutorial/?.lua",  "LuaScript\\Tutorial/?.script",
-        "LuaScript\\NewbieImprove/?.lua", "LuaScript\\NewbieImprove/?.script"};
+    const std::vector<std::string> kExpected = {"LuaScript\\?.lua",
+                                                "LuaScript\\?.script",
+                                                "LuaScript\\Tutorial/?.lua",
+                                                "LuaScript\\Tutorial/?.script",
+                                                "LuaScript\\NewbieImprove/?.lua",
+                                                "LuaScript\\NewbieImprove/?.script"};
     EXPECT_EQ(kManager.GetSearchPaths(), kExpected);
     ASSERT_TRUE(kManager.SetupLuaPath()); // a second call does not add them twice
     EXPECT_EQ(kManager.GetSearchPaths(), kExpected);

@@ -1,9 +1,9 @@
 // One script with its sandboxed state: loading, calls into it, failures that keep the
 // stack, and what the sandbox takes away or bounds.
 
+#include "script/LuaScript.h"
 #include "script/LuaArgument.h"
 #include "script/LuaHostFunctions.h"
-#include "script/LuaScript.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +41,10 @@ public:
 
 TEST(LuaScriptTest, TheMainChunkDefinesGlobalsThatLastAcrossCalls) {
     LuaScriptTutorial kScript;
-    ASSERT_TRUE(LoadText(kScript, "calls = 0\n"
-                                  "function Main(kind) calls = calls + 1; last = kind end\n"
-                                  "function UpdateStep(kind, step) stepKind = kind; step_ = step end\n"));
+    ASSERT_TRUE(LoadText(kScript,
+                         "calls = 0\n"
+                         "function Main(kind) calls = calls + 1; last = kind end\n"
+                         "function UpdateStep(kind, step) stepKind = kind; step_ = step end\n"));
     kScript.Update(0.0f);
     kScript.Update(0.0f);
     EXPECT_EQ(Global(kScript, "calls"), "2");
@@ -122,14 +123,17 @@ TEST(LuaScriptTest, TheSandboxTakesAwayWhatReachesOutside) {
         {"string.format('%d', 3)", "3"},
         {"math.floor(2.5)", "2"},
         // A precompiled chunk does not load; text does.
-        {"select(2, load(string.dump(function() return 1 end)))", "attempt to load a binary chunk (mode is 't')"},
+        {"select(2, load(string.dump(function() return 1 end)))",
+         "attempt to load a binary chunk (mode is 't')"},
         {"load('return 5')()", "5"},
         {"load('return _ENV ~= nil')()", "true"},
     };
     for (const Case& kCase : akCases) {
         const std::string kCode = std::string("local ok, v = pcall(function() return ") +
-                                  kCase.m_pcExpression + " end)\n result = ok and tostring(v) or 'error'";
-        ASSERT_TRUE(LoadText(kScript, kCode)) << kCase.m_pcExpression << ": " << kScript.GetLastError();
+                                  kCase.m_pcExpression +
+                                  " end)\n result = ok and tostring(v) or 'error'";
+        ASSERT_TRUE(LoadText(kScript, kCode))
+            << kCase.m_pcExpression << ": " << kScript.GetLastError();
         EXPECT_EQ(Global(kScript, "result"), kCase.m_pcValue) << kCase.m_pcExpression;
     }
 }
@@ -176,7 +180,8 @@ TEST(LuaScriptTest, RunawayScriptsStopAtTheBudgetOrTheCap) {
         EXPECT_EQ(lua_gettop(L), iTop);
         EXPECT_LE(kScript.GetMemoryInUse(), 2u << 20);
         // The next call gets a whole budget again.
-        ASSERT_TRUE(LoadText(kScript, "function Small() local n = 0 for i = 1, 1000 do n = n + i end end"));
+        ASSERT_TRUE(
+            LoadText(kScript, "function Small() local n = 0 for i = 1, 1000 do n = n + i end end"));
         EXPECT_TRUE(kScript.CallFunction("Small", kArgument)) << kScript.GetLastError();
     }
 }
@@ -225,9 +230,10 @@ TEST(LuaScriptTest, ThePackagePathHoldsTheSixTemplatesAndTheEnvironmentStaysUnto
     ::setenv("LUA_PATH", "/somewhere/?.lua", 1);
     LuaScript kScript;
     ASSERT_TRUE(LoadText(kScript, "p = package.path"));
-    EXPECT_EQ(Global(kScript, "p"), "LuaScript\\?.lua;LuaScript\\?.script;LuaScript\\Tutorial/?.lua;"
-                                    "LuaScript\\Tutorial/?.script;LuaScript\\NewbieImprove/?.lua;"
-                                    "LuaScript\\NewbieImprove/?.script");
+    EXPECT_EQ(Global(kScript, "p"),
+              "LuaScript\\?.lua;LuaScript\\?.script;LuaScript\\Tutorial/?.lua;"
+              "LuaScript\\Tutorial/?.script;LuaScript\\NewbieImprove/?.lua;"
+              "LuaScript\\NewbieImprove/?.script");
     EXPECT_STREQ(::getenv("LUA_PATH"), "/somewhere/?.lua");
     ::unsetenv("LUA_PATH");
 }

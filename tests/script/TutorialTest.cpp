@@ -1,11 +1,11 @@
 // The tutorial state: blink entries by id over the game's window elements, the shop page
 // positions, locks, the quest condition counter, and what Reset keeps.
 
-#include "script/ScriptServices.h"
 #include "script/Tutorial.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "script/ScriptServices.h"
 #include "tests/support/TestDataRoot.h"
 #include "ui/RkWinMgr.h"
 
@@ -215,11 +215,11 @@ TEST_F(TutorialTest, QuestConditionCountsUpToItsTarget) {
 TEST_F(TutorialTest, ResetClearsTheFlagsButKeepsTheFirstPlayGuideFlag) {
     Tutorial& kTutorial = *Tutorial::GetInstance();
     bool Tutorial::*apFlags[] = {
-        &Tutorial::m_bEnabled,          &Tutorial::m_bCharWinOpened,
-        &Tutorial::m_bInvenWinOpened,   &Tutorial::m_bSkillWinOpened,
-        &Tutorial::m_bStoneBought,      &Tutorial::m_bStoneUsed,
-        &Tutorial::m_bSkillRegistered,  &Tutorial::m_bItemSellLocked,
-        &Tutorial::m_bItemShopLocked,   &Tutorial::m_bSkillShopLocked,
+        &Tutorial::m_bEnabled,           &Tutorial::m_bCharWinOpened,
+        &Tutorial::m_bInvenWinOpened,    &Tutorial::m_bSkillWinOpened,
+        &Tutorial::m_bStoneBought,       &Tutorial::m_bStoneUsed,
+        &Tutorial::m_bSkillRegistered,   &Tutorial::m_bItemSellLocked,
+        &Tutorial::m_bItemShopLocked,    &Tutorial::m_bSkillShopLocked,
         &Tutorial::m_bItemShopTabLocked, &Tutorial::m_bSkillShopTabLocked,
         &Tutorial::m_bQuestGiveUpHidden, &Tutorial::m_bQuestWinOpened,
     };
