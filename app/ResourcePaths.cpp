@@ -65,3 +65,7 @@ std::string_view GetSystemResourcePath() {
 std::string_view GetSkinResourcePath() {
     return GetResourcePath(ResourceFolder::Skin);
 }
+
+std::string_view GetCharResourcePath() {
+    return GetResourcePath(ResourceFolder::Char);
+}

@@ -30,3 +30,5 @@ std::string_view GetMenuResourcePath();
 std::string_view GetEffectResourcePath();
 std::string_view GetSystemResourcePath();
 std::string_view GetSkinResourcePath();
+// The character folder ("ResChar\\"); the folder table is built first when it is not yet.
+std::string_view GetCharResourcePath();

@@ -27,6 +27,7 @@
 #include "login/LoginInfo.h"
 #include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
+#include "script/ScriptServices.h"
 #include "ui/IconWin.h"
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
@@ -409,6 +410,14 @@ std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight)
     return pkGame ? static_cast<std::int32_t>(pkGame->GetAspectClass(uiWidth, uiHeight)) : 0;
 }
 
+// ---- ScriptServices ----------------------------------------------------------------------
+
+void HookSetInputEnabled(bool enabled) {
+    if (MainApp* app = GetMainApp()) {
+        app->SetInputEnabled(enabled);
+    }
+}
+
 } // namespace
 
 void InstallUiServiceHooks() {
@@ -440,6 +449,11 @@ void InstallGameServiceHooks() {
     game.m_kRemoveInvalidSkillShortCuts = &HookRemoveInvalidSkillShortCuts;
 }
 
+void InstallScriptServiceHooks() {
+    ScriptServices& script = GetScriptServices();
+    script.m_kSetInputEnabled = &HookSetInputEnabled;
+}
+
 void InstallServiceHooks() {
     InstallAppServices();
     InstallDataServices();
@@ -448,6 +462,7 @@ void InstallServiceHooks() {
     InstallGameServiceHooks();
     InstallCharServices();
     InstallMainCharHooks();
+    InstallScriptServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -459,5 +474,6 @@ void RemoveServiceHooks() {
     GetGameServices() = GameServices();
     RemoveCharServices();
     MainChar::GetHooks() = MainChar::Hooks();
+    GetScriptServices() = ScriptServices();
     ScreenAspect::SetSource(nullptr);
 }

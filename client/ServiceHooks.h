@@ -1,8 +1,8 @@
 #pragma once
 // The service hooks of the lower layers (app/AppServices.h, data/DataServices.h,
-// ui/UiServices.h, login/LoginServices.h, game/GameServices.h) are answered by classes of
-// higher layers; the start-up installs every hook whose answering class exists and removes
-// them all again at shut-down.
+// ui/UiServices.h, login/LoginServices.h, game/GameServices.h, script/ScriptServices.h)
+// are answered by classes of higher layers; the start-up installs every hook whose
+// answering class exists and removes them all again at shut-down.
 
 // Installs the hooks (the managers they reach are looked up at each call, so the order
 // against the start-up list does not matter).
@@ -12,5 +12,6 @@ void InstallServiceHooks();
 void InstallUiServiceHooks();
 void InstallLoginServiceHooks();
 void InstallGameServiceHooks();
+void InstallScriptServiceHooks();
 // Empties every hook, installed or not.
 void RemoveServiceHooks();

@@ -35,6 +35,7 @@
 #include "game/Party.h"
 #include "login/LoginInfo.h"
 #include "ui/FontSlots.h"
+#include "ui/InterfaceTexture.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/social/RaidInfo.h"
@@ -94,6 +95,12 @@ Undo TextKeyMatcher() {
     return {};
 }
 
+// The interface texture table's slots, empty until a texture is first asked for.
+Undo InterfaceTextureSlots() {
+    TouchInterfaceTextureTables();
+    return {};
+}
+
 // The collision library's shared sphere, around the zero point until first used.
 Undo EngineSphere() {
     static_cast<void>(MakeStaticSphereFromBound(NiBound()));
@@ -115,7 +122,8 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"font references", Kind::Module, &FontSlots},
     {"guild emblem icon caches", Kind::Pending, nullptr, "GuildEmblemIcon"},
     {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
-    {"Lua script references", Kind::Pending, nullptr, "LuaScript"},
+    // The 31 slots of the interface texture table.
+    {"Lua script references", Kind::Module, &InterfaceTextureSlots},
     {"reflected-class descriptors", Kind::Module, &ReflectedClassDescs},
     {"ItemStorage", Kind::Module, &Touching<ItemStorage>},
     {"character death-event references", Kind::Pending, nullptr, "ICharDeadEvent"},

@@ -50,6 +50,8 @@ public:
     // Framework messages: the game-screen entry step, the return to character select,
     // the connection-lost box's answer (quit).
     static constexpr std::int32_t kEnterGameMessage = 9;
+    // The set-up of a map entered by a map change.
+    static constexpr std::int32_t kMapSetUpMessage = 10;
     static constexpr std::int32_t kLeaveZoneMessage = 245;
     static constexpr std::int32_t kConnectionLostMessage = 27;
     // The player asks to quit (the window's close comes as this message), and the quit

@@ -23,6 +23,8 @@
 #include "game/ITask.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
+#include "script/LuaScriptMgr.h"
+#include "script/Tutorial.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -209,6 +211,8 @@ void GameFrameWork::Update(float fTime) {
         FieldScene::Instance().GetCharRoot()->Update(fTime);
     }
     QuestUiTriggerMgr::GetInstance()->Update(fTime);
+    GetLuaScriptMgr()->Update(fTime);
+    Tutorial::GetInstance()->Update(fTime);
     // The player's shortcut changes go to the world manager at most once a second.
     if (const auto& sendShortCuts = GetGameServices().m_kSendShortCutChanges) {
         sendShortCuts(fTime);

@@ -35,6 +35,8 @@
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
 #include "platform/Log.h"
+#include "script/LuaScriptMgr.h"
+#include "script/Tutorial.h"
 #include "ui/KeyMap.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -362,6 +364,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_kEscCloseWins.clear();
     TickTasks(0.0f);
     PlaceCamera();
+    Tutorial::GetInstance()->Setup(this);
     return true;
 }
 
@@ -371,6 +374,9 @@ void GameFrameWork::Stop() {
     SaveOptions();
     ClearTimers();
     FinishAllTasks();
+    // Both scripts go with the game screen; the next trigger loads them with fresh state.
+    GetLuaScriptMgr()->RemoveAll();
+    Tutorial::GetInstance()->Reset();
     DestroyWindows();
     if (m_pkCollisionGroup) {
         delete m_pkCollisionGroup;
@@ -436,6 +442,14 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case kConnectionLostMessage:
         QuitGameNow();
+        return;
+    case kEnterGameMessage:
+    case kMapSetUpMessage:
+        // The map's set-up: the newbie guide runs on every map from now on.
+        if (!GetLuaScriptMgr()->GetScript(LuaScriptMgr::NEWBIE)) {
+            GetLuaScriptMgr()->LoadScript(LuaScriptMgr::NEWBIE);
+        }
+        RkFrameWork::HandleMessage(iKind, a, b);
         return;
     default:
         RkFrameWork::HandleMessage(iKind, a, b);

@@ -1,6 +1,6 @@
 // The inline cases of the message table whose work is one call into a model that exists:
-// the leave refusal, the own character's base record and the character manager's mover
-// and pet records. A
+// the leave refusal, the own character's base record, the character manager's mover
+// and pet records and the tutorial's step. A
 // body too short for its layout is logged and dropped; nothing changes then.
 
 #include "actors/ActorRecords.h"
@@ -8,6 +8,8 @@
 #include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
 #include "platform/Log.h"
+#include "script/LuaScriptMgr.h"
+#include "script/Tutorial.h"
 
 namespace {
 
@@ -95,5 +97,25 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_PET_LIST_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_USER_LEAVE_REFUSED_CMD(std::int32_t iLength,
                                                          const std::uint8_t*) {
     SetLeaving(false);
+    return iLength;
+}
+
+// The tutorial's step: the script is loaded (and the tutorial enabled) when it is not yet,
+// then its "UpdateStep" runs with the step.
+std::int32_t GameFrameWork::On_NC_CHAR_TUTORIAL_STEP_CMD(std::int32_t iLength,
+                                                         const std::uint8_t* pucPayload) {
+    if (iLength < 1) {
+        LogDroppedMessage(__func__, iLength);
+        return iLength;
+    }
+    LuaScriptMgr* pkManager = GetLuaScriptMgr();
+    if (!pkManager->GetScript(LuaScriptMgr::TUTORIAL)) {
+        pkManager->LoadScript(LuaScriptMgr::TUTORIAL);
+        Tutorial::GetInstance()->m_bEnabled = true;
+    }
+    if (auto* pkScript =
+            dynamic_cast<LuaScriptTutorial*>(pkManager->GetScript(LuaScriptMgr::TUTORIAL))) {
+        pkScript->CallUpdateStep(pucPayload[0]);
+    }
     return iLength;
 }

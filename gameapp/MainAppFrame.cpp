@@ -22,6 +22,7 @@
 #include "platform/WindowMessages.h"
 #include "ui/CursorMgr.h"
 #include "ui/FontFiles.h"
+#include "ui/InterfaceTexture.h"
 #include "ui/MaskShader.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SpScreenGeometryClip.h"
@@ -138,6 +139,7 @@ void MainApp::Terminate() {
     ReleaseToonShading();
     Report("terminate", 6);
     FieldScene::Instance().Shutdown();
+    ReleaseAllInterfaceTextures();
     Report("terminate", 7);
     if (DropItemManager* drops = DropItemManager::GetInstance()) {
         drops->Shutdown();

@@ -38,6 +38,7 @@
 #include "script/LuaScriptMgr.h"
 #include "ui/CursorMgr.h"
 #include "ui/FontFiles.h"
+#include "ui/InterfaceTexture.h"
 #include "ui/MaskShader.h"
 #include "ui/RkCursor.h"
 #include "ui/RkWinMgr.h"
@@ -240,6 +241,9 @@ bool MainApp::Initialize() {
     if (!drops || !drops->Initialize()) {
         return fail("DropItem Manager Initialize Fail!");
     }
+    if (!InitInterfaceTextures()) {
+        return fail("Menu Texture Manager Initialize Fail!");
+    }
 
     Report("init", 18);
     std::int32_t width = 0;
@@ -342,7 +346,7 @@ bool MainApp::Initialize() {
     Report("init", 35);
     MaskShader::GetInstance();
     MaskShader_NoAlphaBlend::GetInstance();
-    GetLuaScriptMgr()->Initialize();
+    GetLuaScriptMgr()->SetupLuaPath();
 
     Report("init", 36);
     return true;

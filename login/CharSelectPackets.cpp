@@ -23,6 +23,8 @@
 #include "login/LoginServices.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
+#include "script/LuaScriptMgr.h"
+#include "script/Tutorial.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 #include "world/WdFadeNode.h"
@@ -219,8 +221,11 @@ void CharSelectFrameWork::OnQuestion() {
     }
 }
 
+// A new character's first entry: the tutorial script is loaded and the tutorial enabled,
+// so that it runs from the first frame of the game screen.
 void CharSelectFrameWork::OnNewCharGuide() {
-    // The newbie guide waits for the Lua script manager's tutorial (LuaScriptMgr).
+    GetLuaScriptMgr()->LoadScript(LuaScriptMgr::TUTORIAL);
+    Tutorial::GetInstance()->m_bEnabled = true;
 }
 
 void CharSelectFrameWork::OnDeleteRefused(std::span<const std::uint8_t> kPayload) {

@@ -147,10 +147,27 @@ NiSourceTexture* GetMenuIconTexture(const char* pcName) {
     return spTexture;
 }
 
-void ReleaseInterfaceTextures() {
-    Caches& kCaches = GetCaches();
-    for (NiSourceTexturePtr& spSlot : kCaches.m_aspInterface) {
-        spSlot = nullptr;
+bool InitInterfaceTextures() {
+    return true;
+}
+
+void ReleaseInterfaceTexture(std::uint32_t uiIndex) {
+    if (uiIndex < kInterfaceTextureCount) {
+        GetCaches().m_aspInterface[uiIndex] = nullptr;
     }
-    kCaches.m_kIcons.RemoveAll();
+}
+
+void ReleaseAllInterfaceTextures() {
+    for (std::uint32_t i = 0; i < kInterfaceTextureCount; ++i) {
+        ReleaseInterfaceTexture(i);
+    }
+}
+
+void ReleaseInterfaceTextures() {
+    ReleaseAllInterfaceTextures();
+    GetCaches().m_kIcons.RemoveAll();
+}
+
+void TouchInterfaceTextureTables() {
+    static_cast<void>(GetCaches());
 }

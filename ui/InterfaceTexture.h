@@ -30,5 +30,14 @@ std::string GetInterfaceTexturePath(std::uint32_t uiIndex);
 NiSourceTexture* GetMenuIconTexture(const char* pcName);
 std::string GetMenuIconPath(const char* pcName);
 
+// The table needs no preparation (its slots fill on demand): true.
+bool InitInterfaceTextures();
+// Gives up the slot's reference (the texture lives on while another holder keeps it) and
+// empties the slot; an index past the table or an empty slot is left alone.
+void ReleaseInterfaceTexture(std::uint32_t uiIndex);
+// Every slot, in ascending order.
+void ReleaseAllInterfaceTextures();
 // Drops both caches (at the window framework's shut-down, before the renderer goes).
 void ReleaseInterfaceTextures();
+// Brings the (empty) tables to life.
+void TouchInterfaceTextureTables();

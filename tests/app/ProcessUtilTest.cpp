@@ -70,6 +70,7 @@ TEST(ProcessUtil, ResourceFolders) {
     EXPECT_EQ(GetResourcePath(ResourceFolder::MHItem), "ResItem\\MHItem\\");
     EXPECT_EQ(GetResourcePath(ResourceFolder::MHField), "ResMap\\MHField\\");
     EXPECT_EQ(GetResourcePath(ResourceFolder::LuaScript), "LuaScript\\");
+    EXPECT_EQ(GetCharResourcePath(), "ResChar\\");
     EXPECT_EQ(GetResourcePath(ResourceFolder::Count), "");
 }
 

@@ -28,6 +28,7 @@
 #include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
 #include "login/ZoneCharMessages.h"
+#include "script/ScriptServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
 #include "ui/UIUtil.h"
@@ -95,6 +96,7 @@ std::vector<HookSlot> HookSlots() {
     const UiServices& ui = GetUiServices();
     const LoginServices& login = GetLoginServices();
     const GameServices& game = GetGameServices();
+    const ScriptServices& script = GetScriptServices();
     const Char::Services& character = Char::GetServices();
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
@@ -145,8 +147,7 @@ std::vector<HookSlot> HookSlots() {
         {"LoginServices", "ResolveItemShortCuts", Installed, bool(login.m_kResolveItemShortCuts)},
 
         {"GameServices", "IsApplicationActive", Installed, bool(game.m_kIsApplicationActive)},
-        {"GameServices", "TakeScreenshotOfWindow", Installed,
-         bool(game.m_kTakeScreenshotOfWindow)},
+        {"GameServices", "TakeScreenshotOfWindow", Installed, bool(game.m_kTakeScreenshotOfWindow)},
         {"GameServices", "SendShortCutChanges", Installed, bool(game.m_kSendShortCutChanges)},
         {"GameServices", "RemoveInvalidSkillShortCuts", Installed,
          bool(game.m_kRemoveInvalidSkillShortCuts)},
@@ -192,6 +193,63 @@ std::vector<HookSlot> HookSlots() {
         {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
          "GameFrameWork's show-basic-information flag"},
         {"ScreenAspect", "Source", Installed, ScreenAspect::HasSource()},
+        {"ScriptServices", "FindWindow", Waiting, bool(script.m_kFindWindow),
+         "the game's windows (windows/)"},
+        {"ScriptServices", "ShowWindow", Waiting, bool(script.m_kShowWindow),
+         "the game's windows (windows/)"},
+        {"ScriptServices", "FindElement", Waiting, bool(script.m_kFindElement),
+         "ItemShopWin, NPCSkillWin, NPCSoulWin, InventoryWin, SkillWin, ShortCutWin"},
+        {"ScriptServices", "SendCommand", Waiting, bool(script.m_kSendCommand),
+         "ItemShopWin, NPCSkillWin, FreeStatWin"},
+        {"ScriptServices", "ShopList", Waiting, bool(script.m_kShopList),
+         "ItemShopWin, NPCSkillWin"},
+        {"ScriptServices", "Query", Waiting, bool(script.m_kQuery),
+         "InventoryWin, the equipment and the drag state"},
+        {"ScriptServices", "BlinkMainMenu", Waiting, bool(script.m_kBlinkMainMenu), "MainMenuWin"},
+        {"ScriptServices", "BlinkQuestAccept", Waiting, bool(script.m_kBlinkQuestAccept),
+         "CQuestWin2"},
+        {"ScriptServices", "RemoveQuestBlink", Waiting, bool(script.m_kRemoveQuestBlink),
+         "CQuestWin2"},
+        {"ScriptServices", "CreateTutorialWindows", Waiting, bool(script.m_kCreateTutorialWindows),
+         "BoxAnnounceWin, MobKillCountWin"},
+        {"ScriptServices", "DestroyWindow", Waiting, bool(script.m_kDestroyWindow),
+         "BoxAnnounceWin, MobKillCountWin"},
+        {"ScriptServices", "SetBoxAnnounceText", Waiting, bool(script.m_kSetBoxAnnounceText),
+         "BoxAnnounceWin"},
+        {"ScriptServices", "ShowKillCount", Waiting, bool(script.m_kShowKillCount),
+         "MobKillCountWin"},
+        {"ScriptServices", "IsPlayGuideEntryPending", Waiting,
+         bool(script.m_kIsPlayGuideEntryPending), "PlayGuideWin"},
+        {"ScriptServices", "ShowPlayGuideEntry", Waiting, bool(script.m_kShowPlayGuideEntry),
+         "PlayGuideWin"},
+        {"ScriptServices", "EnablePlayGuide", Waiting, bool(script.m_kEnablePlayGuide),
+         "PlayGuideWin"},
+        {"ScriptServices", "SetOption", Waiting, bool(script.m_kSetOption), "OptionWin"},
+        {"ScriptServices", "OpenNpcDialog", Waiting, bool(script.m_kOpenNpcDialog), "NpcDialogWin"},
+        {"ScriptServices", "CloseNpcDialog", Waiting, bool(script.m_kCloseNpcDialog),
+         "NpcDialogWin"},
+        {"ScriptServices", "CloseShops", Waiting, bool(script.m_kCloseShops),
+         "ItemShopWin, NPCSkillWin, NPCSoulWin"},
+        {"ScriptServices", "ShowScriptMsg", Waiting, bool(script.m_kShowScriptMsg),
+         "the script-message display"},
+        {"ScriptServices", "ShowSpeech", Waiting, bool(script.m_kShowSpeech), "SpeechBD"},
+        {"ScriptServices", "SetSpeechDuration", Waiting, bool(script.m_kSetSpeechDuration),
+         "SpeechBD"},
+        {"ScriptServices", "RemainStatPoints", Waiting, bool(script.m_kRemainStatPoints),
+         "FreeStatWin"},
+        {"ScriptServices", "QuestStatus", Waiting, bool(script.m_kQuestStatus), "CClientQuest"},
+        {"ScriptServices", "SetInputEnabled", Installed, bool(script.m_kSetInputEnabled)},
+        {"ScriptServices", "PlayEffect", Waiting, bool(script.m_kPlayEffect),
+         "EffectMgr::AttachToScene"},
+        {"ScriptServices", "PlaceModel", Waiting, bool(script.m_kPlaceModel),
+         "the field scene's root node"},
+        {"ScriptServices", "ShowGroundObject", Waiting, bool(script.m_kShowGroundObject),
+         "the field scene's map-object node"},
+        {"ScriptServices", "GetCamera", Waiting, bool(script.m_kGetCamera), "the field camera"},
+        {"ScriptServices", "SetCamera", Waiting, bool(script.m_kSetCamera), "the field camera"},
+        {"ScriptServices", "StartCameraEffect", Waiting, bool(script.m_kStartCameraEffect),
+         "CameraEffect"},
+        {"ScriptServices", "MoveCamera", Waiting, bool(script.m_kMoveCamera), "CameraEffect"},
         {"RequestFrame", "MiniHouseQuery", Waiting, RequestFrame::HasMiniHouseQuery(),
          "FieldScene's mini-house room"},
         {"ZoneCharMessages", "QuestManager", Waiting,
@@ -211,6 +269,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["UiServices"], HookSlotCount<UiServices>());
     EXPECT_EQ(listed["LoginServices"], HookSlotCount<LoginServices>());
     EXPECT_EQ(listed["GameServices"], HookSlotCount<GameServices>());
+    EXPECT_EQ(listed["ScriptServices"], HookSlotCount<ScriptServices>());
     EXPECT_EQ(listed["Char::Services"], HookSlotCount<Char::Services>());
     EXPECT_EQ(listed["MainChar::Hooks"], HookSlotCount<MainChar::Hooks>());
     EXPECT_EQ(listed["AttackSequenceManager::Hooks"],

@@ -103,7 +103,7 @@ TEST_F(StartupTest, LeavesTheManagersSetUp) {
         ASSERT_NE(world, nullptr);
         EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), world);
         EXPECT_FALSE(world->GetGroundLightEnabled());
-        EXPECT_EQ(GetLuaScriptMgr()->GetSearchPaths().size(), 5u);
+        EXPECT_EQ(GetLuaScriptMgr()->GetSearchPaths().size(), 6u);
         EXPECT_EQ(m_kRecord.m_pkApp->GetLoadingPicturePath(), "ResMenu\\loading\\NowLoading.TGA");
         EXPECT_EQ(m_kRecord.m_pkApp->GetLoadingBarPath(), "ResMenu\\loading\\ProgressBar.tga");
     };

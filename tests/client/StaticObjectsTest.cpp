@@ -43,7 +43,6 @@ TEST(StaticObjectsTest, PendingEntriesNameTheClassTheyWaitFor) {
     }
     const std::map<std::string, std::string> expected = {
         {"guild emblem icon caches", "GuildEmblemIcon"},
-        {"Lua script references", "LuaScript"},
         {"character death-event references", "ICharDeadEvent"},
         {"shortcut icon arrays", "ShortCutWin"},
         {"scene node cache", "the field scene's NIF node cache"},

@@ -5,10 +5,14 @@
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "platform/Log.h"
+#include "script/LuaScriptMgr.h"
+#include "script/Tutorial.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/support/TestVariable.h"
 
 #include <gtest/gtest.h>
+
+#include <lua5.2/lua.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -164,8 +168,9 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
 
 // The operations that do their work already (tested below); every other one only logs.
 const std::set<std::string> kDispatchBuiltOperations = {
-    "On_NC_CHAR_CHARINFO54_CMD", "On_NC_BRIEFINFO_MOVER_CMD", "On_NC_BRIEFINFO_MOVER_LIST_CMD",
-    "On_NC_BRIEFINFO_PET_CMD", "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD"};
+    "On_NC_CHAR_CHARINFO54_CMD",   "On_NC_BRIEFINFO_MOVER_CMD",    "On_NC_BRIEFINFO_MOVER_LIST_CMD",
+    "On_NC_BRIEFINFO_PET_CMD",     "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD",
+    "On_NC_CHAR_TUTORIAL_STEP_CMD"};
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const std::uint8_t aucPayload[4] = {1, 2, 3, 4};
@@ -174,6 +179,8 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
         SCOPED_TRACE(std::to_string(kRow.uiDepartment) + "/" + std::to_string(kRow.uiCommand));
         EXPECT_EQ(m_kGame.OnPacket(kRow.uiDepartment, kRow.uiCommand, 4, aucPayload), 4);
         const std::vector<std::string> kLog = TakeLog();
+        GetLuaScriptMgr()->RemoveAll();
+        Tutorial::GetInstance()->Reset();
         if (kDispatchBuiltOperations.count(kRow.kOperation)) {
             for (const std::string& kLine : kLog) {
                 EXPECT_EQ(kLine.rfind(kRow.kOperation + ":", 0), 0u) << kLine;
@@ -230,6 +237,30 @@ TEST_F(GameMessageTableTest, BuiltActionsTakeWholeBodiesAndDropShortOnes) {
                                  std::to_string(kCase.iLength) +
                                  " bytes do not hold its layout, dropped"}));
     }
+}
+
+TEST_F(GameMessageTableTest, TheTutorialStepLoadsTheScriptFirstAndCallsUpdateStep) {
+    m_kRoot.WriteText(
+        "LuaScript/Tutorial/Tutorial.script",
+        "steps = '' function UpdateStep(kind, step) steps = steps .. kind .. step .. ';' end");
+    LuaScriptMgr* pkManager = GetLuaScriptMgr();
+    pkManager->RemoveAll();
+    Tutorial::GetInstance()->Reset();
+    EXPECT_EQ(m_kGame.OnPacket(4, 278, 0, nullptr), 0);
+    EXPECT_EQ(pkManager->GetScript(LuaScriptMgr::TUTORIAL), nullptr) << "an empty body is dropped";
+    TakeLog();
+    const std::uint8_t aucSeven[1] = {7};
+    const std::uint8_t aucNine[1] = {9};
+    EXPECT_EQ(m_kGame.OnPacket(4, 278, 1, aucSeven), 1);
+    EXPECT_TRUE(Tutorial::GetInstance()->m_bEnabled);
+    EXPECT_EQ(m_kGame.OnPacket(4, 278, 1, aucNine), 1);
+    LuaScript* pkScript = pkManager->GetScript(LuaScriptMgr::TUTORIAL);
+    ASSERT_NE(pkScript, nullptr);
+    lua_getglobal(pkScript->GetState(), "steps");
+    EXPECT_STREQ(lua_tostring(pkScript->GetState(), -1), "Tutorial7;Tutorial9;");
+    lua_settop(pkScript->GetState(), -2);
+    pkManager->RemoveAll();
+    Tutorial::GetInstance()->Reset();
 }
 
 TEST_F(GameMessageTableTest, TradeTextRowShowsItsTextWithoutReadingThePayload) {

@@ -104,3 +104,37 @@ TEST_F(InterfaceTextureTest, IconsAreKeyedByTheNamesAddress) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InterfaceTextureTest, ReleasingSlotsEmptiesOnlyThoseThatHoldATexture) {
+    EXPECT_TRUE(InitInterfaceTextures());
+    m_kRoot.WriteBytes("ResMenu/Common/Common.tga", Tga32(2, 2));
+    m_kRoot.WriteBytes("ResMenu/Game/MainInterface.tga", Tga32(4, 2));
+    m_kRoot.WriteBytes("ResMenu/Game/MainInterface_E01.tga", Tga32(2, 4));
+    NiSourceTexturePtr spSlot0 = GetInterfaceTexture(0);
+    NiSourceTexturePtr spSlot4 = GetInterfaceTexture(4);
+    NiSourceTexturePtr spSlot30 = GetInterfaceTexture(30);
+    ASSERT_NE(spSlot0, nullptr);
+    ASSERT_NE(spSlot4, nullptr);
+    ASSERT_NE(spSlot30, nullptr);
+    // Indexes past the table change nothing.
+    ReleaseInterfaceTexture(kInterfaceTextureCount);
+    ReleaseInterfaceTexture(0xFFFFFFFFu);
+    EXPECT_EQ(spSlot0->GetRefCount(), 2u);
+    EXPECT_EQ(spSlot30->GetRefCount(), 2u);
+    ReleaseInterfaceTexture(30);
+    EXPECT_EQ(spSlot30->GetRefCount(), 1u) << "the holder outside the table keeps it";
+    ReleaseInterfaceTexture(30); // an empty slot: nothing
+    // The slot reads a new texture on the next request, not the released one.
+    NiSourceTexturePtr spAgain = GetInterfaceTexture(30);
+    EXPECT_NE(spAgain, spSlot30);
+    spAgain = nullptr;
+    ReleaseAllInterfaceTextures();
+    EXPECT_EQ(spSlot0->GetRefCount(), 1u);
+    EXPECT_EQ(spSlot4->GetRefCount(), 1u);
+    ReleaseAllInterfaceTextures(); // a second time does nothing
+    EXPECT_EQ(spSlot4->GetRefCount(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+#include "script/ScriptServices.h"
+
+ScriptServices& GetScriptServices() {
+    static ScriptServices services;
+    return services;
+}
