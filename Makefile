@@ -26,8 +26,9 @@ BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF
 
 .PHONY: test build-test run build-run deps bench fuzz clean
 
+# Every test, then the ten slowest (tools/run-tests).
 test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	tools/run-tests $(TEST_DIR) $(JOBS)
 
 build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja $(TEST_FLAGS)

@@ -11,6 +11,7 @@
 #include "engine/devices/NiAudioListener.h"
 #include "engine/core/NiNode.h"
 #include "platform/Log.h"
+#include "world/WdFadeNode.h"
 
 #include <cstring>
 #include <string>
@@ -18,8 +19,6 @@
 namespace {
 
 // Row offsets of an ActionEffectInfo row.
-constexpr std::size_t kActionEffectSound = 56;
-constexpr std::size_t kActionEffectSoundSize = 32;
 
 } // namespace
 
@@ -53,9 +52,17 @@ bool ActorTextKeyMatch::IsKeyMatch(const char* text) {
     return true;
 }
 
+namespace {
+
+// Made with the program, not on first use: the engine's object count taken when a run of
+// the game begins already holds it, so the first actor registered during the run leaves
+// no object behind it at the end.
+const NiPointer<ActorTextKeyMatch> g_spActorTextKeyMatch = new ActorTextKeyMatch;
+
+} // namespace
+
 ActorTextKeyMatch* ActorTextKeyMatch::GetInstance() {
-    static const NiPointer<ActorTextKeyMatch> instance = new ActorTextKeyMatch;
-    return instance;
+    return g_spActorTextKeyMatch;
 }
 
 // ---- ActionMgr -----------------------------------------------------------------------------
@@ -158,17 +165,13 @@ void ActionMgr::PlayEffectSound(const DataRow& row, bool atListener) const {
     if (!row || !sound || !m_pkOwner) {
         return;
     }
-    const std::string name(row.Text(kActionEffectSound, kActionEffectSoundSize));
-    if (name.empty() || name[0] == '-' || name[0] == '0' || name[0] == ' ') {
-        return;
-    }
     NiPoint3 position;
     if (atListener && sound->GetListener()) {
         position = sound->GetListener()->GetPosition();
     } else if (const NiNode* node = m_pkOwner->GetNodeA()) {
         position = node->GetWorldTranslate();
     }
-    sound->PlaySoundAt(name.c_str(), position);
+    sound->PlayTextKeySound(row, position);
 }
 
 void ActionMgr::OnTextKey(NiActorManager* manager, NiActorManager::SequenceID id,
@@ -210,4 +213,17 @@ void ActionMgr::PlayActionSound(int index, const std::uint8_t* record) {
         return;
     }
     m_aucFired[index] = 1;
+    SoundMgr* sound = SoundMgr::GetInstance();
+    if (!sound || !m_pkOwner || index > 1) {
+        return;
+    }
+    // The characters' attachment nodes are not kept yet: every kind falls back to the
+    // character's own node.
+    SoundActorNodes actor;
+    actor.m_pkSceneNode = m_pkOwner->GetRootNode();
+    SoundActorNodes target;
+    const Char* other = m_pkOwner->GetTarget();
+    target.m_pkSceneNode = other ? other->GetRootNode() : nullptr;
+    sound->PlayActionSound(ActionSoundEntry::FromRecord(record, ActionInfoRecord::kSize),
+                           static_cast<std::uint32_t>(index), actor, other ? &target : nullptr);
 }

@@ -27,7 +27,7 @@ public:
     ActorTextKeyMatch() : NiTextKeyMatch("AE") {}
     // True (and remembered) for a text holding "AE", "DE" or "SS".
     bool IsKeyMatch(const char* text) override;
-    // The process-wide matcher, made on first use.
+    // The process-wide matcher, made when the program starts.
     static ActorTextKeyMatch* GetInstance();
     // Whether a key text is one of the effect keys.
     static bool IsEffectKey(std::string_view text);

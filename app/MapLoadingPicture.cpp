@@ -5,26 +5,8 @@
 #include "data/WorldTables.h"
 #include "engine/core/NiFile.h"
 
-namespace {
-
-constexpr std::size_t kLoadingMapNameOffset = 2;
-constexpr std::size_t kLoadingMapNameSize = 12;
-
-} // namespace
-
 DataRow MapLoadingPicture::FindMapViewRow(std::string_view mapName) {
-    const MapViewInfoTab* pkTab = MapViewInfoTab::GetInstance();
-    if (!pkTab || mapName.empty()) {
-        return DataRow();
-    }
-    for (std::uint32_t i = 0; i < pkTab->GetRowCount(); ++i) {
-        const DataRow kRow = pkTab->GetRow(i);
-        if (kRow.Has(kLoadingMapNameOffset, kLoadingMapNameSize) &&
-            kRow.Text(kLoadingMapNameOffset, kLoadingMapNameSize) == mapName) {
-            return kRow;
-        }
-    }
-    return DataRow();
+    return FindMapViewInfoRow(mapName);
 }
 
 DataRow MapLoadingPicture::GetMapViewRowById(std::uint16_t usMap) {

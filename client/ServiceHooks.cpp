@@ -123,6 +123,18 @@ void HookPlayInterfaceSound(std::string_view name) {
     }
 }
 
+void HookPlayMapMusic(std::uint16_t mapId) {
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->PlayMapBgm(mapId);
+    }
+}
+
+void HookStopMusic() {
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->StopBgm();
+    }
+}
+
 int HookMainCharacterState() {
     return g_pkMainChar ? g_pkMainChar->GetState() : -1;
 }
@@ -176,6 +188,8 @@ void InstallDataServices() {
     DataServices& data = GetDataServices();
     data.m_kPlayGenderVoice = &HookPlayGenderVoice;
     data.m_kPlayInterfaceSound = &HookPlayInterfaceSound;
+    data.m_kPlayMapMusic = &HookPlayMapMusic;
+    data.m_kStopMusic = &HookStopMusic;
     data.m_kMainCharacterState = &HookMainCharacterState;
     data.m_kSendToZone = &HookSendToZone;
     data.m_kItemNameById = &HookItemNameById;

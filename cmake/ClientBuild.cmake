@@ -59,6 +59,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Classes keep the fields their records carry before any code reads them; g++ has no
     # such warning, so only the clang (fuzz) build would stop on them.
     list(APPEND CLIENT_WARNINGS -Wno-unused-private-field)
+    # The tests silence g++ 12's false bounds reports line by line with warning names only
+    # g++ knows; clang ignores those names.
+    list(APPEND CLIENT_WARNINGS -Wno-unknown-warning-option)
 endif()
 
 # Fuzz builds instrument every library for coverage, not only the fuzz entry points.
@@ -67,28 +70,8 @@ if(CLIENT_FUZZ)
 endif()
 
 if(CLIENT_SANITIZE)
-    # g++ 12 reports false bounds in instrumented code (vector growth after a size
-    # computed from data); the uninstrumented builds keep these warnings.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        list(APPEND CLIENT_WARNINGS -Wno-stringop-overflow -Wno-array-bounds)
-    endif()
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
-endif()
-
-# g++ 12's optimiser reports out-of-bounds, overlapping and null copies inside inlined
-# standard-library code that cannot happen (vector and string growth from the small
-# constant-size byte fixtures the tests build; copies guarded by their size). Which test
-# file a report lands in follows the inliner, not the code: it moves with unity batches
-# and with every shared fixture helper, so per-file switches do not hold. The libraries
-# and the program build clean with these warnings on; only the test programs of an
-# optimised, uninstrumented g++ 12 build drop them (the instrumented build already drops
-# the two bounds warnings everywhere, above).
-set(CLIENT_TEST_FALSE_POSITIVES)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
-   AND NOT CLIENT_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set(CLIENT_TEST_FALSE_POSITIVES -Wno-array-bounds -Wno-stringop-overflow
-        -Wno-stringop-overread -Wno-restrict -Wno-nonnull)
 endif()
 
 # Extra compiler flags for the test programs' own code (not the libraries they test).
@@ -98,40 +81,22 @@ endif()
 set(CLIENT_TEST_CODE_FLAGS "" CACHE STRING "Extra compiler flags for test programs' own code")
 separate_arguments(CLIENT_TEST_CODE_OPTIONS UNIX_COMMAND "${CLIENT_TEST_CODE_FLAGS}")
 
-# The environment every test runs in: headless drivers, sanitizer options and private
-# folders for everything the program may write (nothing lands in the real home), with a
-# temporary folder of its own (TMPDIR). Called after add_test(${name}): the test joins
-# the fixture that empties every test's temporary folder before the tests and fails when
-# a test left anything in it after them (cmake/TestTempFolders.cmake).
+# The environment every test, benchmark and corpus replay runs in: headless drivers, the
+# sanitizers' options, the checkout's folders the tests read, and the folder below which
+# each run of the program makes its own (tests/support/TestRun.h: HOME, the XDG user
+# folders and TMPDIR point into it, and its temporary folder must be empty again at the
+# end). CTest gives these to the program, and the program has them built in
+# (client_test_builtin_env), so it runs the same when started by hand.
 function(client_test_env out name)
-    set(root ${PROJECT_BINARY_DIR}/testenv/${name})
-    foreach(dir home data cache docs runtime tmp)
-        file(MAKE_DIRECTORY ${root}/${dir})
-    endforeach()
-    file(CHMOD ${root}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    get_property(tmp_checks GLOBAL PROPERTY CLIENT_TEST_TMP_CHECKS)
-    if(NOT tmp_checks)
-        set_property(GLOBAL PROPERTY CLIENT_TEST_TMP_CHECKS ON)
-        foreach(step empty check)
-            add_test(NAME test_tmp_${step} COMMAND ${CMAKE_COMMAND} -DSTEP=${step}
-                     -DROOT=${PROJECT_BINARY_DIR}/testenv
-                     -P ${PROJECT_SOURCE_DIR}/cmake/TestTempFolders.cmake)
-        endforeach()
-        set_tests_properties(test_tmp_empty PROPERTIES FIXTURES_SETUP client_test_tmp)
-        set_tests_properties(test_tmp_check PROPERTIES FIXTURES_CLEANUP client_test_tmp)
-    endif()
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED client_test_tmp)
     set(${out}
         SDL_VIDEODRIVER=offscreen
         SDL_AUDIODRIVER=dummy
         ALSOFT_DRIVERS=null
-        TMPDIR=${root}/tmp
-        HOME=${root}/home
-        XDG_DATA_HOME=${root}/data
-        XDG_CACHE_HOME=${root}/cache
-        XDG_DOCUMENTS_DIR=${root}/docs
-        XDG_RUNTIME_DIR=${root}/runtime
-        CLIENT_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
+        CLIENT_TEST_ROOT=${PROJECT_BINARY_DIR}/testenv/${name}
+        # The OpenGL driver's compiled programs are kept across runs and programs (the
+        # driver's cache is made for processes side by side), not in each run's own
+        # cache folder: every CTest entry would compile them again.
+        MESA_SHADER_CACHE_DIR=${PROJECT_BINARY_DIR}/testenv/mesa-shader-cache
         CLIENT_FUZZ_CORPUS=${PROJECT_SOURCE_DIR}/fuzz/corpus
         # Allocation stacks are taken with the frame-pointer unwinder (our code keeps frame
         # pointers): the full unwinder made the tests several times slower. A program whose
@@ -140,6 +105,78 @@ function(client_test_env out name)
         LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         PARENT_SCOPE)
+endfunction()
+
+# The private run (tests/support/TestRun.cpp) and the mains of the test and benchmark
+# programs, each compiled once, where first needed (GoogleTest and Google Benchmark are
+# found in the folders of their programs).
+function(client_test_run_library kind)
+    set(support ${PROJECT_SOURCE_DIR}/tests/support)
+    if(NOT TARGET client_test_run)
+        add_library(client_test_run STATIC ${support}/TestRun.cpp)
+        target_include_directories(client_test_run PUBLIC ${PROJECT_SOURCE_DIR})
+        target_compile_options(client_test_run PRIVATE ${CLIENT_WARNINGS})
+        # Process ids come through the platform layer, as everywhere above it.
+        target_link_libraries(client_test_run PUBLIC platform)
+    endif()
+    if(kind STREQUAL "test" AND NOT TARGET client_test_main)
+        add_library(client_test_main STATIC ${support}/TestMain.cpp)
+        target_compile_options(client_test_main PRIVATE ${CLIENT_WARNINGS})
+        target_link_libraries(client_test_main PUBLIC client_test_run GTest::gtest)
+    elseif(kind STREQUAL "bench" AND NOT TARGET client_bench_main)
+        add_library(client_bench_main STATIC ${support}/BenchMain.cpp)
+        target_compile_options(client_bench_main PRIVATE ${CLIENT_WARNINGS})
+        target_link_libraries(client_bench_main PUBLIC client_test_run benchmark::benchmark)
+    endif()
+endfunction()
+
+# client_test_builtin_env(<target> <VAR=value...>)
+# Builds the variables into the program: tests/support/TestRun.cpp gives each its value
+# where the caller has not set it (the programs it starts inherit them), and the
+# sanitizers take their options' values (the environment's still win), so a program
+# started by hand, from any folder, runs as CTest runs it. Of a variable given twice the
+# last value holds, as in CTest. Values may use generator expressions ($<TARGET_FILE:...>).
+function(client_test_builtin_env target)
+    set(names)
+    foreach(entry IN LISTS ARGN)
+        string(FIND "${entry}" "=" equals)
+        if(equals LESS 1)
+            message(FATAL_ERROR "${target}: \"${entry}\" is not VAR=value")
+        endif()
+        string(SUBSTRING "${entry}" 0 ${equals} name)
+        math(EXPR start "${equals} + 1")
+        string(SUBSTRING "${entry}" ${start} -1 value)
+        string(REPLACE "\\" "\\\\" value "${value}")
+        string(REPLACE "\"" "\\\"" value "${value}")
+        list(REMOVE_ITEM names ${name})
+        list(APPEND names ${name})
+        set(value_${name} "${value}")
+    endforeach()
+    set(table "")
+    set(hooks "")
+    foreach(name IN LISTS names)
+        # The sanitizers read their options before the program runs: the program names
+        # them in their hooks, and also in the environment, for the programs it starts.
+        if(name MATCHES "^(ASAN|LSAN|UBSAN)_OPTIONS$")
+            string(TOLOWER ${CMAKE_MATCH_1} sanitizer)
+            string(APPEND hooks "extern \"C\" __attribute__((visibility(\"default\"), used)) const char* "
+                "__${sanitizer}_default_options() {\n    return \"${value_${name}}\";\n}\n")
+        endif()
+        string(APPEND table "    {\"${name}\", \"${value_${name}}\"},\n")
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT
+"// The test environment of ${target}, written by the build (client_test_builtin_env).
+#include \"tests/support/TestRun.h\"
+
+namespace client_test {
+const EnvironmentDefault kEnvironmentDefaults[] = {
+${table}    {nullptr, nullptr},
+};
+} // namespace client_test
+
+${hooks}")
+    target_sources(${target} PRIVATE ${file})
 endfunction()
 
 # Every .cpp file of the calling folder (not of its sub-folders), so that adding a class
@@ -172,28 +209,60 @@ function(client_test_support name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES}
-        ${CLIENT_TEST_CODE_OPTIONS})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
 endfunction()
 
-# client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>])
+# client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>]
+#             [TESTS_PER_ENTRY <count>])
 # One GoogleTest executable per tested folder (every .cpp file in it but those excluded,
-# which a support library holds), run by CTest.
+# which a support library holds), run by CTest. Its own variables go in ENV (they are
+# built into the program too, see client_test_builtin_env), not in a later
+# set_property(TEST ...): a program may be run as several CTest entries.
+#
+# So that no CTest entry runs long, a program is split into entries by GoogleTest's
+# sharding: entry i of n (named <name>/<i>) runs every n-th test. n follows the number of
+# test cases in its sources, one entry for every TESTS_PER_ENTRY of them (default 200;
+# programs whose cases each start a device, a server or the whole client take fewer), so
+# a program that grows gains entries by itself. A program of one entry keeps its name.
+set(CLIENT_TESTS_PER_ENTRY 200)
 function(client_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;ENV;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
     client_folder_sources(sources)
     foreach(file ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     endforeach()
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_FALSE_POSITIVES}
-        ${CLIENT_TEST_CODE_OPTIONS})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name})
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     client_test_env(env ${name})
     list(APPEND env ${ARG_ENV})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    client_test_builtin_env(${name} ${env})
+    client_test_run_library(test)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} client_test_main GTest::gtest GTest::gmock)
+
+    # The test cases written in the program's sources (parameterised ones count once).
+    set(cases 0)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} found REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+        list(LENGTH found count)
+        math(EXPR cases "${cases} + ${count}")
+    endforeach()
+    set(perEntry ${CLIENT_TESTS_PER_ENTRY})
+    if(ARG_TESTS_PER_ENTRY)
+        set(perEntry ${ARG_TESTS_PER_ENTRY})
+    endif()
+    math(EXPR entries "(${cases} + ${perEntry} - 1) / ${perEntry}")
+    if(entries LESS 2)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+        return()
+    endif()
+    foreach(index RANGE 1 ${entries})
+        math(EXPR shard "${index} - 1")
+        add_test(NAME ${name}/${index} COMMAND ${name})
+        set_tests_properties(${name}/${index} PROPERTIES TIMEOUT 600 ENVIRONMENT
+            "${env};GTEST_TOTAL_SHARDS=${entries};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
 
 # client_fuzz(<name> SOURCES <files...> DEPS <targets...>)
@@ -207,11 +276,15 @@ function(client_fuzz name)
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
-        # The replay driver is compiled once, in fuzz/CMakeLists.txt.
+        # The replay driver is compiled once, in fuzz/CMakeLists.txt; without arguments it
+        # replays the target's corpus (CLIENT_FUZZ_REPLAY).
         add_executable(${target} ${ARG_SOURCES})
-        target_link_libraries(${target} PRIVATE fuzz_replay)
-        add_test(NAME ${target} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
         client_test_env(env ${target})
+        list(APPEND env CLIENT_FUZZ_REPLAY=${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+        client_test_builtin_env(${target} ${env})
+        client_test_run_library(replay)
+        target_link_libraries(${target} PRIVATE fuzz_replay client_test_run)
+        add_test(NAME ${target} COMMAND ${target})
         set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     endif()
     target_compile_options(${target} PRIVATE ${CLIENT_WARNINGS})
@@ -225,14 +298,18 @@ function(client_bench name)
     client_folder_sources(sources)
     add_executable(bench_${name} ${sources})
     target_compile_options(bench_${name} PRIVATE ${CLIENT_WARNINGS})
-    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    client_test_env(env bench_${name})
+    list(APPEND env ${ARG_ENV})
+    client_test_builtin_env(bench_${name} ${env})
+    client_test_run_library(bench)
+    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} client_bench_main benchmark::benchmark)
     # In the test configuration every benchmark also runs once, briefly, as a test: what it
     # measures is not judged there (the instrumented build is slow), but it must run clean
-    # under the sanitizers. CLIENT_BENCH_BRIEF shortens the few fixed-length measurements.
+    # under the sanitizers. CLIENT_BENCH_BRIEF shortens the few fixed-length measurements
+    # (only there: a benchmark started by hand measures in full).
     if(CLIENT_TESTS)
         add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=0.01)
-        client_test_env(env bench_${name})
-        list(APPEND env CLIENT_BENCH_BRIEF=1 ${ARG_ENV})
+        list(APPEND env CLIENT_BENCH_BRIEF=1)
         set_tests_properties(bench_${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS bench)
     endif()
 endfunction()

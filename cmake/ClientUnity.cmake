@@ -40,7 +40,10 @@ function(client_unity_target target)
         get_source_file_property(options ${path} DIRECTORY ${folder} COMPILE_OPTIONS)
         get_source_file_property(definitions ${path} DIRECTORY ${folder} COMPILE_DEFINITIONS)
         file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
-        if(options OR definitions OR relative MATCHES "^\\.\\./")
+        # Files the build writes keep their own unit: they hold the build folder's paths,
+        # which would make a batch differ between clones.
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${path} NORMALIZE generated)
+        if(options OR definitions OR generated OR relative MATCHES "^\\.\\./")
             list(APPEND kept ${path})
         else()
             list(APPEND batched ${relative})

@@ -17,6 +17,11 @@ struct DataServices {
     std::function<void(std::string_view name)> m_kPlayGenderVoice;
     // Plays an interface sound ("interface\%s.wav").
     std::function<void(std::string_view name)> m_kPlayInterfaceSound;
+    // Plays the background music of the map with this id (the tracks of its MapViewInfo
+    // row); SoundMgr::PlayMapBgm answers it.
+    std::function<void(std::uint16_t mapId)> m_kPlayMapMusic;
+    // Stops the background music (SoundMgr::StopBgm).
+    std::function<void()> m_kStopMusic;
     // The main character's state byte (MainChar answers it); -1 when there is no main
     // character.
     std::function<int()> m_kMainCharacterState;

@@ -4,6 +4,8 @@
 
 #include "data/CatalogueTable.h"
 
+#include <string_view>
+
 class MapViewInfoTab : public CatalogueIdTable<MapViewInfoTab, 3107> {};
 class MobCoordinateTab : public CatalogueIdTable<MobCoordinateTab, 257> {};
 class WorldMapAvatarInfoTab : public CatalogueTable<WorldMapAvatarInfoTab, 37> {};
@@ -18,3 +20,6 @@ class DmgSndTab : public CatalogueTable<DmgSndTab, 3829> {};
 // The ActionEffectInfo row whose first 16-bit field is the id (rows in table order);
 // empty when none or before the table is loaded.
 DataRow FindActionEffectInfo(std::uint16_t id);
+// The MapViewInfo row of the 12-character map name (row offset 2); empty when none, for
+// an empty name or before the table is loaded.
+DataRow FindMapViewInfoRow(std::string_view mapName);

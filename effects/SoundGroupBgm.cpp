@@ -1,5 +1,6 @@
 #include "effects/SoundGroupBgm.h"
 
+#include "data/WorldTables.h"
 #include "engine/core/NiSystem.h"
 #include "platform/Log.h"
 
@@ -9,6 +10,31 @@
 namespace {
 constexpr float kBgmSilentGain = 0.00001f;
 constexpr float kBgmStartGain = 0.0001f;
+
+// The MapViewInfo row's music fields.
+constexpr std::size_t kBgmTrackOffsets[] = {14, 46, 78};
+constexpr std::size_t kBgmTrackSize = 32;
+constexpr std::size_t kBgmPauseOffset = 110;
+constexpr std::size_t kBgmVolumeOffset = 164;
+constexpr std::uint16_t kBgmNoMap = 0xFFFF;
+
+DataRow BgmMapRow(std::uint16_t mapId) {
+    const MapViewInfoTab* table = MapViewInfoTab::GetInstance();
+    return table ? table->GetRowById(mapId) : DataRow();
+}
+
+std::string BgmTrackName(const DataRow& row, std::uint32_t index) {
+    return std::string(row.Text(kBgmTrackOffsets[index], kBgmTrackSize));
+}
+
+// Tracks are named in order; the first name beginning with "-" ends the list.
+std::uint32_t BgmTrackCount(const DataRow& row) {
+    std::uint32_t count = 0;
+    while (count < 3 && row.U8(kBgmTrackOffsets[count]) != '-') {
+        ++count;
+    }
+    return count;
+}
 } // namespace
 
 bool SoundGroupBgm::Init(SoundMgr* manager, std::int32_t voices) {
@@ -141,13 +167,58 @@ void SoundGroupBgm::Update(float time) {
             m_eState = IDLE;
         }
     }
-    if (m_bWaiting && m_usMapId == 0xFFFF && time - m_fEndTime > kReplayWait) {
+    if (m_bWaiting && m_usMapId == kBgmNoMap && time - m_fEndTime > kReplayWait) {
         if (std::rand() % 3 == 1) {
             PlayCurrent(false);
             m_bWaiting = false;
         } else {
             m_fEndTime = time;
         }
+    } else if (m_bWaiting && m_usMapId != kBgmNoMap) {
+        PlayNextMapTrack(time);
     }
     SoundGroup::Update(time);
+}
+
+void SoundGroupBgm::PlayMapTracks(std::uint16_t mapId, bool loop) {
+    if (!m_bEnabled) {
+        return;
+    }
+    m_fTrackFactor = 1.0f;
+    const DataRow row = BgmMapRow(mapId);
+    if (!row) {
+        return;
+    }
+    m_usMapId = mapId;
+    m_uiMapTrackCount = BgmTrackCount(row);
+    if (m_uiMapTrackCount == 0) {
+        return;
+    }
+    m_fTrackFactor = static_cast<float>(row.U32(kBgmVolumeOffset)) / 100.0f;
+    m_uiLastPick = static_cast<std::uint32_t>(std::rand()) % m_uiMapTrackCount;
+    Play(BgmTrackName(row, m_uiLastPick).c_str(), loop, m_fTrackFactor);
+}
+
+void SoundGroupBgm::PlayNextMapTrack(float time) {
+    const DataRow row = BgmMapRow(m_usMapId);
+    if (!row) {
+        return;
+    }
+    // A map without tracks draws nothing: the music stays silent, as when it was entered.
+    if (m_uiMapTrackCount == 0) {
+        m_bWaiting = false;
+        return;
+    }
+    const float pause = static_cast<float>(row.U16(kBgmPauseOffset) / 1000);
+    if (time - m_fEndTime <= pause) {
+        return;
+    }
+    const std::uint32_t pick = static_cast<std::uint32_t>(std::rand()) % m_uiMapTrackCount;
+    if (pick == m_uiLastPick) {
+        PlayCurrent(false);
+    } else {
+        m_uiLastPick = pick;
+        Play(BgmTrackName(row, pick).c_str(), false, 1.0f);
+    }
+    m_bWaiting = false;
 }

@@ -24,11 +24,19 @@ public:
     void Play(const char* name, bool loop, float trackFactor);
     void PlayCurrent(bool loop);
     void Stop();
+    // Plays one of the up to three tracks of the map's MapViewInfo row, at the row's
+    // volume percent; after a single-pass track ends the next is drawn among them, after
+    // the row's pause.
+    void PlayMapTracks(std::uint16_t mapId, bool loop);
 
     State GetState() const { return m_eState; }
     const std::string& GetTrackName() const { return m_kTrackName; }
     std::uint32_t GetCurrentChannel() const { return m_uiCurrent; }
     bool IsWaiting() const { return m_bWaiting; }
+    std::uint16_t GetMapId() const { return m_usMapId; }
+    std::uint32_t GetMapTrackCount() const { return m_uiMapTrackCount; }
+    std::uint32_t GetLastPick() const { return m_uiLastPick; }
+    float GetTrackFactor() const { return m_fTrackFactor; }
 
 private:
     std::string m_kTrackName;
@@ -41,10 +49,14 @@ private:
     bool m_bPlaying = false;
     std::uint32_t m_uiCurrent = 0;
     std::uint32_t m_uiOther = 1;
+    std::uint32_t m_uiMapTrackCount = 0;
+    std::uint32_t m_uiLastPick = 0;
     std::uint16_t m_usMapId = 0xFFFF;
     float m_fFadeTime = 6.0f;
     float m_fTrackFactor = 0.0f;
     bool m_bCrossFade = true;
 
     bool ChannelPlaying(std::uint32_t channel) const;
+    // After a single-pass track of a map ended: the next pick once the pause is over.
+    void PlayNextMapTrack(float time);
 };

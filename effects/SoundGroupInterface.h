@@ -26,3 +26,6 @@ class SoundGroupFieldEffect : public SoundGroupDynamic {
 public:
     bool CanPlayAt(const NiPoint3& position) override;
 };
+
+// Positional ambience loops: field-effect voice stealing, so the nearest areas are heard.
+class SoundGroup3DAmbient : public SoundGroupFieldEffect {};

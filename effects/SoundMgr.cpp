@@ -1,21 +1,100 @@
 #include "effects/SoundMgr.h"
 
+#include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
+#include "data/DataRow.h"
+#include "data/ItemInfoTab.h"
+#include "effects/SoundGroupAmbient.h"
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundGroupInterface.h"
 #include "engine/core/NiCamera.h"
 #include "engine/devices/NiAudioListener.h"
 #include "engine/devices/NiAudioSystem.h"
 #include "platform/AudioBackend.h"
+#include "platform/PathResolver.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 SoundMgr* SoundMgr::ms_pkInstance = nullptr;
 
 namespace {
-// The provider asked for first; any other is the fallback.
-constexpr const char* kSoundMgrPreferredProvider = "Miles Fast 2D Positional Audio";
+// The sound-name field of an ActionEffectInfo row.
+constexpr std::size_t kTextKeySoundOffset = 56;
+constexpr std::size_t kTextKeySoundSize = 32;
+// The sound names of an ItemViewInfo row.
+constexpr std::size_t kItemDropSoundOffset = 280;
+constexpr std::size_t kItemEquipSoundOffset = 312;
+constexpr std::size_t kItemMoveSoundOffset = 344;
+constexpr std::size_t kItemSoundSize = 32;
+// The mob's name in its MobInfo row: its voice folder and file stem.
+constexpr std::size_t kMobNameOffset = 2;
+constexpr std::size_t kMobNameSize = 32;
+// Voice files are numbered with two digits.
+constexpr std::uint32_t kMaxNumberedFiles = 99;
+
+// The sound part of an action record.
+constexpr std::size_t kActionRecordSize = 352;
+constexpr std::size_t kActionSoundNameOffsets[2] = {264, 297};
+constexpr std::size_t kActionSoundNameSize = 33;
+constexpr std::size_t kActionSoundKindOffsets[2] = {332, 336};
+constexpr std::size_t kActionSoundRandomOffset = 348;
+
+bool SoundMgrHasVoiceFolder() {
+    const std::string folder = std::string(GetResourcePath(ResourceFolder::Sound)) + "resvoice";
+    const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(folder);
+    std::error_code error;
+    return resolved && std::filesystem::is_directory(resolved.path, error);
+}
+
+// The node whose world position an action sound plays at.
+const NiAVObject* SoundMgrActionNode(std::int32_t kind, const SoundActorNodes& actor,
+                                     const SoundActorNodes& target) {
+    const auto attachment = [](const SoundActorNodes& who, int index) {
+        return who.m_apkAttach[index] ? who.m_apkAttach[index] : who.m_pkSceneNode;
+    };
+    switch (kind) {
+    case 0:
+    case 3:
+        return attachment(actor, 0);
+    case 1:
+        return attachment(actor, 1);
+    case 2:
+        return attachment(actor, 2);
+    case 4:
+        return attachment(actor, 3);
+    case 5:
+        return attachment(actor, 4);
+    case 6:
+    case 7:
+    case 10:
+        return attachment(target, 1);
+    case 9:
+        return target.m_pkSceneNode;
+    default: // 8, and kinds no record should carry: the actor itself
+        return actor.m_pkSceneNode;
+    }
+}
 } // namespace
 
-SoundMgr::SoundMgr() {
+ActionSoundEntry ActionSoundEntry::FromRecord(const std::uint8_t* record, std::size_t size) {
+    ActionSoundEntry entry;
+    if (!record || size < kActionRecordSize) {
+        return entry;
+    }
+    const DataRow row(record, static_cast<std::uint32_t>(size));
+    for (int i = 0; i < 2; ++i) {
+        entry.m_akNames[i] = std::string(row.Text(kActionSoundNameOffsets[i], kActionSoundNameSize));
+        entry.m_aiPositionKinds[i] = row.I32(kActionSoundKindOffsets[i]);
+    }
+    entry.m_bRandom = row.I32(kActionSoundRandomOffset) != 0;
+    return entry;
+}
+
+SoundMgr::SoundMgr() : m_bVoiceFolder(SoundMgrHasVoiceFolder()) {
     if (!ms_pkInstance) {
         ms_pkInstance = this;
     }
@@ -47,6 +126,12 @@ bool SoundMgr::CreateGroups() {
     m_pkFieldEffect = new SoundGroupFieldEffect;
     ok = m_pkFieldEffect->Init(this, 6) && ok;
     m_pkFieldEffect->SetMinDistance(100.0f);
+    m_pkFieldEffect->SetCacheLimit(kFieldEffectCacheLimit);
+    m_pkAmbient = new SoundGroupAmbient;
+    ok = m_pkAmbient->Init(this, 8) && ok;
+    m_pkAmbient3D = new SoundGroup3DAmbient;
+    ok = m_pkAmbient3D->Init(this, 3) && ok;
+    m_pkAmbient3D->SetCacheLimit(10);
     m_pkMainChar = new SoundGroupMainChar;
     ok = m_pkMainChar->Init(this, 1) && ok;
     m_pkNpcVoice = new SoundGroupNPCVoice;
@@ -59,9 +144,13 @@ void SoundMgr::DeleteGroups() {
     delete m_pkBgm;
     delete m_pkFieldEffect;
     delete m_pkInterface;
+    delete m_pkAmbient;
+    delete m_pkAmbient3D;
     delete m_pkMainChar;
     delete m_pkNpcVoice;
     m_pkBgm = nullptr;
+    m_pkAmbient = nullptr;
+    m_pkAmbient3D = nullptr;
     m_pkFieldEffect = nullptr;
     m_pkInterface = nullptr;
     m_pkMainChar = nullptr;
@@ -94,7 +183,7 @@ bool SoundMgr::Init() {
     NiProviderInfo* chosen = nullptr;
     for (NiProviderInfo* provider = miles->GetFirstProvider(cursor); provider;
          provider = miles->GetNextProvider(cursor)) {
-        if (provider->GetName().find(kSoundMgrPreferredProvider) != std::string::npos) {
+        if (provider->GetName().find(kPreferredProvider) != std::string::npos) {
             chosen = provider;
             break;
         }
@@ -122,6 +211,7 @@ bool SoundMgr::Init() {
     SoundGroup::SetMasterVolumeAll(m_bMute ? 0.0f : m_fMasterVolume);
     SetBgmVolume(m_fBgmVolume);
     SetEffectVolume(m_fEffectVolume);
+    SetAmbientVolume(m_fAmbientVolume);
     return true;
 }
 
@@ -172,6 +262,23 @@ bool SoundMgr::PlayBgmEx(const char* name, bool loop) {
     return true;
 }
 
+void SoundMgr::PlayMapBgm(std::uint16_t mapId) {
+    if (m_pkBgm) {
+        m_pkBgm->PlayMapTracks(mapId, false);
+    }
+}
+
+bool SoundMgr::LoadMapAmbience(std::string_view mapName) {
+    StopAll();
+    return m_pkAmbient && m_pkAmbient->LoadMapAmbience(mapName);
+}
+
+void SoundMgr::SetPlayerPosition(const NiPoint3& position) {
+    if (m_pkAmbient) {
+        m_pkAmbient->SetPlayerPosition(position);
+    }
+}
+
 void SoundMgr::StopBgm() {
     if (m_pkBgm) {
         m_pkBgm->Stop();
@@ -217,9 +324,20 @@ void SoundMgr::SetEffectVolume(float volume) {
     }
 }
 
-// The ambience groups are not made yet; the volume is kept for them.
 void SoundMgr::SetAmbientVolume(float volume) {
     m_fAmbientVolume = volume;
+    SoundGroup* groups[] = {m_pkAmbient, m_pkAmbient3D};
+    for (SoundGroup* group : groups) {
+        if (group) {
+            group->SetVolume(volume);
+        }
+    }
+}
+
+void SoundMgr::RefreshAmbientVolumes() {
+    if (m_pkAmbient) {
+        m_pkAmbient->RefreshVolumes();
+    }
 }
 
 void SoundMgr::ReapplyFirstGroupVolume() {
@@ -268,4 +386,118 @@ void SoundMgr::PlaySoundAt(const char* name, const NiPoint3& position) {
     }
     const std::string key = std::string(name) + ".wav";
     m_pkFieldEffect->PlayAtPosition(SoundKey::Name(key.c_str()), position, false);
+}
+
+bool SoundMgr::IsPlayableSoundName(const std::string& name) {
+    return !name.empty() && name[0] != ' ' && name[0] != '-' && name[0] != '0';
+}
+
+void SoundMgr::PlayTextKeySound(const DataRow& actionEffectInfo, const NiPoint3& position) {
+    if (!actionEffectInfo) {
+        return;
+    }
+    const std::string name(actionEffectInfo.Text(kTextKeySoundOffset, kTextKeySoundSize));
+    if (IsPlayableSoundName(name)) {
+        PlaySoundAt(name.c_str(), position);
+    }
+}
+
+void SoundMgr::PlayActorSound(const char* name, const NiAVObject* actorNode) {
+    if (!name || !IsPlayableSoundName(name) || !actorNode) {
+        return;
+    }
+    PlaySoundAt(name, actorNode->GetWorldTranslate());
+}
+
+void SoundMgr::PlayActionSound(const ActionSoundEntry& entry, std::uint32_t index,
+                               const SoundActorNodes& actor, const SoundActorNodes* target) {
+    if (!m_pkFieldEffect) {
+        return;
+    }
+    const std::uint32_t pick = entry.m_bRandom ? (std::rand() % 2 == 1 ? 0u : 1u) : index;
+    if (pick > 1 || entry.m_akNames[pick].empty()) {
+        return;
+    }
+    const NiAVObject* node =
+        SoundMgrActionNode(entry.m_aiPositionKinds[pick], actor, target ? *target : actor);
+    if (!node) {
+        return;
+    }
+    const std::string key = entry.m_akNames[pick] + ".wav";
+    m_kLastNamedSound = key;
+    ++m_uiNamedSoundCount;
+    m_pkFieldEffect->PlayAtPosition(SoundKey::Name(key.c_str()), node->GetWorldTranslate(), false);
+}
+
+void SoundMgr::PlayItemMoveSound(std::uint16_t itemId) {
+    if (const ItemViewInfo row = GetItemViewInfo(itemId)) {
+        const std::string_view name = row.Text(kItemMoveSoundOffset, kItemSoundSize);
+        if (!name.empty()) {
+            PlayInterfaceSoundByName(name);
+        }
+    }
+}
+
+void SoundMgr::PlayItemEquipSound(std::uint16_t itemId) {
+    if (const ItemViewInfo row = GetItemViewInfo(itemId)) {
+        const std::string_view name = row.Text(kItemEquipSoundOffset, kItemSoundSize);
+        if (!name.empty()) {
+            PlayInterfaceSoundByName(name);
+        }
+    }
+}
+
+void SoundMgr::PlayItemDropSound(std::uint16_t itemId, const NiPoint3& position) {
+    const ItemViewInfo row = GetItemViewInfo(itemId);
+    if (!row || !m_pkFieldEffect) {
+        return;
+    }
+    const std::string name(row.Text(kItemDropSoundOffset, kItemSoundSize));
+    if (name.empty()) {
+        return;
+    }
+    m_kLastNamedSound = name + ".wav";
+    ++m_uiNamedSoundCount;
+    m_pkFieldEffect->PlayAtPosition(SoundKey::Name(m_kLastNamedSound.c_str()), position, false);
+}
+
+std::uint32_t SoundMgr::CountNumberedFiles(const std::string& stem) {
+    const std::string folder(GetResourcePath(ResourceFolder::Sound));
+    std::uint32_t count = 0;
+    while (count < kMaxNumberedFiles) {
+        char number[16];
+        std::snprintf(number, sizeof(number), "%02u.wav", count + 1);
+        const platform::ResolvedPath resolved =
+            platform::PathResolver::Instance().Resolve(folder + stem + number);
+        if (!resolved || !std::ifstream(resolved.path, std::ios::binary)) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+void SoundMgr::PlayNpcVoice(std::uint16_t mobId) {
+    const MobInfoTab* table = MobInfoTab::GetInstance();
+    if (!m_bVoiceFolder || !table) {
+        return;
+    }
+    const DataRow row = table->GetRowById(mobId);
+    const std::string name(row.Text(kMobNameOffset, kMobNameSize));
+    if (name.empty()) {
+        return;
+    }
+    const std::string stem = "resvoice\\" + name + "\\" + name;
+    const std::uint32_t count = CountNumberedFiles(stem);
+    if (count == 0) {
+        return;
+    }
+    const std::uint32_t pick = static_cast<std::uint32_t>(std::rand()) % count + 1;
+    char number[16];
+    std::snprintf(number, sizeof(number), "%02u.wav", pick);
+    m_kLastNamedSound = stem + number;
+    ++m_uiNamedSoundCount;
+    if (m_pkNpcVoice) {
+        m_pkNpcVoice->PlayByKey(SoundKey::Name(m_kLastNamedSound.c_str()), false, false);
+    }
 }

@@ -3,14 +3,15 @@
 //
 // The first input byte picks how the rest is read: as a whole file, or as the body of
 // a file of one of the older versions (its header skipped), so the old-file branches of
-// every class are reached too. The animation and particle libraries are registered as the
-// client has them, so scene files' controllers and particle systems load, and older
-// files' legacy controllers are converted.
+// every class are reached too. The animation, particle and audio libraries are registered
+// as the client has them, so scene files' controllers, particle systems and sound blocks
+// load, and older files' legacy controllers are converted.
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "engine/devices/NiAudioLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "fuzz/FuzzTarget.h"
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         // Particle files name meshes to emit from.
         NiGeometryInit();
         NiParticleInit();
+        NiAudioInit();
         return true;
     }();
     (void)started;

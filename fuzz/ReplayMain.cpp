@@ -1,15 +1,20 @@
 // Runs a fuzz target over saved inputs, so the corpus is replayed as a plain test when
 // the target is not linked with libFuzzer. Arguments: files or folders of inputs, and
-// flags ("-name=value") that are handed to the target's start as libFuzzer would.
+// flags ("-name=value") that are handed to the target's start as libFuzzer would. Without
+// inputs it replays the target's own corpus (CLIENT_FUZZ_REPLAY, which the build gives
+// each target), in the private surroundings of a test run (tests/support/TestRun.h).
 //
 // The target's start (LLVMFuzzerInitialize, which every target defines) names its
 // longest input as "-max_len=N". libFuzzer cuts longer corpus inputs to that length, so a
 // longer seed would be fuzzed as bytes other than its file: the replay refuses it, and
 // the test fails until the seed is made to fit.
 
+#include "tests/support/TestRun.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,15 +56,29 @@ bool RunFile(const std::filesystem::path& path, std::size_t longest, int& count)
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!client_test::BeginPrivateRun(argv[0])) {
+        return 1;
+    }
     LLVMFuzzerInitialize(&argc, &argv);
     const std::size_t longest = LongestInput(argc, argv);
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            inputs.push_back(argv[i]);
+        }
+    }
+    if (inputs.empty()) {
+        const char* corpus = std::getenv("CLIENT_FUZZ_REPLAY");
+        if (!corpus || !*corpus) {
+            std::fprintf(stderr, "%s: no inputs, and CLIENT_FUZZ_REPLAY is not set\n", argv[0]);
+            return 1;
+        }
+        inputs.push_back(corpus);
+    }
     int count = 0;
     bool fits = true;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') {
-            continue;
-        }
-        const std::filesystem::path path(argv[i]);
+    for (const std::string& input : inputs) {
+        const std::filesystem::path path(input);
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
             std::vector<std::filesystem::path> files;

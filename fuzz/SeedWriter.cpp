@@ -36,6 +36,7 @@
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "tools/mapfiles/DoorBlockWriter.h"
 #include "tools/wav/WavWriter.h"
+#include "tools/zrn/AmbienceTableWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -567,6 +568,18 @@ void WriteAudioSourceSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>
     seeds.Write("audio_sources", "silent_3d.mp3", Prefixed(1, mp3));
 }
 
+// The demo map's ambience table, and one of every row kind the reader meets.
+void WriteAmbienceSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    seeds.Write("ambience_table", "demo_rou.zrn", demo.at("ResSystem/AmbienceSound/Rou.zrn"));
+    const std::vector<AmbienceAreaSpec> areas = {
+        {"amb.wav", 0, 0, 100, 0, 50, 0},     {"amb.wav", 0, 0, 200, 0, 100, 0},
+        {"amb.wav", 0, 0, 300, 0, 100, 0},    {"amb.wav", 0, 0, 400, 0, 100, 0},
+        {"amb.wav", 0, 0, 500, 0.5f, 100, 0}, {"amb.wav", 0, 900, 256, 0, 100, 1},
+        {"amb.wav", 0, 910, 256, 0, 100, 1},  {"missing.wav", 50, 50, 60, 0, 100, 7},
+    };
+    seeds.Write("ambience_table", "every_kind.zrn", WriteAmbienceTable(areas));
+}
+
 // The demo's assembly programs, as text and assembled.
 void WriteShaderProgramSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
     for (const char* name : {"RkLine", "RkAniLine"}) {
@@ -770,6 +783,7 @@ int main(int argc, char** argv) {
     WriteKfSeeds(seeds, demo);
     WriteToonAndImageSeeds(seeds);
     WriteAudioSourceSeeds(seeds, demo);
+    WriteAmbienceSeeds(seeds, demo);
     WriteShaderProgramSeeds(seeds, demo);
     WriteEffectSeeds(seeds, demo);
     WriteCursorSeeds(seeds, demo);

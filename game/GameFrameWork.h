@@ -114,6 +114,7 @@ public:
     // looking at its rows; another one becomes the current map with its rows' values.
     // False when the map has no MapViewInfo row.
     bool LoadMap();
+    void EnterMapSounds(std::string_view map);
     bool CreateCollisionGroup();
     // The main character in the scene in its idle pose; false without it.
     bool PlaceMainChar();

@@ -214,6 +214,10 @@ void GameFrameWork::Update(float fTime) {
         sendShortCuts(fTime);
     }
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        // The ambience areas are entered and left by where the player's model stands.
+        if (g_pkMainChar && g_pkMainChar->GetRootNode()) {
+            sound->SetPlayerPosition(g_pkMainChar->GetRootNode()->GetWorldTranslate());
+        }
         sound->Update(fTime, m_spCamera);
     }
 

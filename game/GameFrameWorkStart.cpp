@@ -225,6 +225,7 @@ bool GameFrameWork::LoadMap() {
     FieldScene& scene = FieldScene::Instance();
     if (map == scene.GetMapName()) {
         scene.ClearCharNodes();
+        EnterMapSounds(map);
         return true;
     }
     scene.SetMapName(map);
@@ -246,7 +247,16 @@ bool GameFrameWork::LoadMap() {
         scene.SetCameraMaxDistance(static_cast<float>(view.U16(kGameMapViewCameraDistance)));
     }
     // The minimap texture (row byte 130) comes with the minimap window.
+    EnterMapSounds(map);
     return true;
+}
+
+void GameFrameWork::EnterMapSounds(std::string_view map) {
+    // Every sound stops, the map's ambience areas are built, then its music starts.
+    if (SoundMgr* sound = SoundMgr::GetInstance()) {
+        sound->LoadMapAmbience(map);
+    }
+    FieldScene::Instance().PlayMapMusic();
 }
 
 bool GameFrameWork::CreateCollisionGroup() {

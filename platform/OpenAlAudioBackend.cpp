@@ -563,12 +563,13 @@ private:
         }
     }
 
+    // A stream is finished once its data ended and Update took back every buffer it played:
+    // only then does its position count them all. (The device's mixer may finish the last
+    // buffer any time between two updates.)
     bool StreamFinished(const OpenAlVoice& voice) const {
         ALint queued = 0;
         alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
-        ALint processed = 0;
-        alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
-        return voice.stream->ended && queued == processed;
+        return voice.stream->ended && queued == 0;
     }
 
     static void FillStream(OpenAlVoice& voice) {

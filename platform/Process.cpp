@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -42,6 +44,14 @@ pid_t SpawnProcess(const SpawnRequest& request) {
         return 0;
     }
     return pid;
+}
+
+pid_t CurrentProcessId() {
+    return ::getpid();
+}
+
+bool ProcessExists(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
 }
 
 int WaitForProcess(pid_t pid) {

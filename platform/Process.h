@@ -28,6 +28,13 @@ pid_t SpawnProcess(const SpawnRequest& request);
 // not exit normally or is not our child.
 int WaitForProcess(pid_t pid);
 
+// This process's id.
+pid_t CurrentProcessId();
+
+// True while a process of this id exists (ours or another user's); false once it has
+// ended.
+bool ProcessExists(pid_t pid);
+
 // True for an "http://" or "https://" address (scheme in any case) with something after
 // the scheme and no control characters.
 bool IsWebAddress(std::string_view url);

@@ -1,5 +1,7 @@
 #include "world/FieldScene.h"
 
+#include "data/DataServices.h"
+#include "data/WorldTables.h"
 #include "world/CRkTerrain.h"
 #include "world/CWorldConfig.h"
 #include "world/WdMakeBlockInfo_Byte.h"
@@ -142,4 +144,17 @@ int FieldScene::FindPath(float fromX, float fromY, float toX, float toY, float (
     points[0][1] = toY;
     reachesGoal = true;
     return 1;
+}
+
+void FieldScene::PlayMapMusic() const {
+    const DataServices& services = GetDataServices();
+    const DataRow view = FindMapViewInfoRow(m_kMapName);
+    constexpr std::size_t kFirstTrackOffset = 14;
+    if (view && view.U8(kFirstTrackOffset) != '-') {
+        if (services.m_kPlayMapMusic) {
+            services.m_kPlayMapMusic(view.U16(0));
+        }
+    } else if (services.m_kStopMusic) {
+        services.m_kStopMusic();
+    }
 }

@@ -129,6 +129,9 @@ public:
     std::string_view GetMapName() const { return m_kMapName; }
     void SetMapKind(std::uint8_t kind) { m_ucMapKind = kind; }
     std::uint8_t GetMapKind() const { return m_ucMapKind; }
+    // Plays the current map's music (its MapViewInfo row); a map without a row, or whose
+    // first track is "-", stops the music instead.
+    void PlayMapMusic() const;
 
 private:
     const RkWdTerrain::CRkTerrain* m_pkTerrain = nullptr;

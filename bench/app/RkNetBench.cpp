@@ -5,6 +5,7 @@
 
 #include "app/RkFrameWork.h"
 #include "app/RkNet.h"
+#include "bench/BenchBrief.h"
 #include "bench/BenchMedian.h"
 #include "engine/core/NiPointer.h"
 #include "platform/Socket.h"
@@ -291,7 +292,8 @@ void BM_LoopbackAgainstPlainEcho(benchmark::State& state) {
     if (uiBody < 256) {
         kFrame.push_back(static_cast<std::uint8_t>(uiBody));
     } else {
-        kFrame = {0, static_cast<std::uint8_t>(uiBody & 0xFF), static_cast<std::uint8_t>(uiBody >> 8)};
+        kFrame = {0, static_cast<std::uint8_t>(uiBody & 0xFF),
+                  static_cast<std::uint8_t>(uiBody >> 8)};
     }
     kFrame.resize(kFrame.size() + uiBody, 0x42);
 
@@ -337,8 +339,8 @@ void BM_LoopbackAgainstPlainEcho(benchmark::State& state) {
     auto timed = [](auto& batch, std::vector<double>& times) {
         const auto kStart = std::chrono::steady_clock::now();
         const bool done = batch(kStart + std::chrono::seconds(5));
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart)
-                            .count());
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count());
         return done;
     };
     std::vector<double> kFramedTimes;
@@ -375,7 +377,7 @@ BENCHMARK(BM_LoopbackAgainstPlainEcho)
     ->Arg(256)
     ->Arg(4096)
     ->UseManualTime()
-    ->Iterations(200);
+    ->Iterations(BenchAmount(200, 2));
 
 void BM_Memcpy(benchmark::State& state) {
     const std::size_t uiBody = static_cast<std::size_t>(state.range(0));

@@ -6,6 +6,7 @@
 // turn with the client), how often the OpenGL driver is loaded, and the processor share
 // of the client idling in the background for 20 s.
 
+#include "bench/BenchBrief.h"
 #include "bench/BenchMedian.h"
 #include "platform/ChildProcess.h"
 #include "tools/demodata/DemoData.h"
@@ -37,15 +38,10 @@ constexpr double kIdleLimitShare = 0.03;
 
 using ClientStartEnvironment = std::vector<std::pair<std::string, std::string>>;
 
-// A brief run (CLIENT_BENCH_BRIEF, as the test suite runs every benchmark once) only shows
-// the measurements work: one start instead of nine, one idle second instead of twenty.
-bool ClientStartBrief() {
-    const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
-    return brief && *brief && std::string(brief) != "0";
-}
-
+// A brief run shows the measurements work: one start instead of nine, one idle second
+// instead of twenty.
 double IdleSeconds() {
-    return ClientStartBrief() ? 1.0 : kIdleSeconds;
+    return BenchAmount(kIdleSeconds, 1.0);
 }
 
 // A private folder with the demo data and the user folders; removed with the object.
@@ -246,7 +242,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_ProcessStartToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(ClientStartBrief() ? 1 : 9);
+    ->Iterations(BenchAmount(9, 1));
 
 // Where the start-up's time goes: the client started as above with --start-marks, each
 // step's mark read against the moment the process was started (both on the monotonic
@@ -311,7 +307,7 @@ void BM_StartUpSteps(benchmark::State& state) {
     const ClientStartEnvironment environment = world.Environment();
     // A first start fills the driver's shader cache, as on a player's machine (a brief run
     // only shows that the marks come).
-    if (!ClientStartBrief() &&
+    if (!BenchBrief() &&
         SecondsToFirstFrame(CLIENT_PATH, ClientArgs(world, "1"), environment) < 0.0) {
         state.SkipWithError("the client presented no frame");
         return;
@@ -359,7 +355,7 @@ void BM_StartUpSteps(benchmark::State& state) {
 BENCHMARK(BM_StartUpSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(ClientStartBrief() ? 1 : 7);
+    ->Iterations(BenchAmount(7, 1));
 
 // The client in the background (the offscreen window never has the input focus): its
 // processor time over 20 s after the first frame and a second to settle, as a share of

@@ -3,6 +3,7 @@
 // and to the loading screen at 100 %. Goal for later: the login screen in under 1 s.
 
 #include "actors/ActionInfoSet.h"
+#include "bench/BenchBrief.h"
 #include "client/ProcessEntry.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
@@ -101,6 +102,6 @@ void BM_StartupOnDemoData(benchmark::State& state) {
         state.counters["loading_100_ms"] = full / runs * 1000.0;
     }
 }
-BENCHMARK(BM_StartupOnDemoData)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupOnDemoData)->Unit(benchmark::kMillisecond)->Iterations(BenchAmount(5, 1));
 
 } // namespace

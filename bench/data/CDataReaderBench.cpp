@@ -3,6 +3,7 @@
 // path lookup, the unscramble, the row walk and the check-list registration; the target
 // is to stay within 1.3 times the floor.
 
+#include "bench/BenchBrief.h"
 #include "bench/BenchMedian.h"
 #include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
@@ -173,6 +174,6 @@ void BM_LoadAgainstReadAndMd5(benchmark::State& state) {
 BENCHMARK(BM_LoadAgainstReadAndMd5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(BenchAmount(15, 1));
 
 } // namespace

@@ -3,6 +3,7 @@
 // over every routed row and a share of unrouted pairs, in a shuffled order. The handlers
 // that are not built yet only log, so the log goes to a silent sink here.
 
+#include "bench/BenchBrief.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
 #include "game/ITask.h"
@@ -64,21 +65,21 @@ void BM_GameDispatchTwentyTasks(benchmark::State& kState) {
         new GameDispatchBenchTask(new GameDispatchBenchTask(nullptr));
     }
     GameFrameWork kGame;
-    const std::size_t uiCount = std::getenv("CLIENT_BENCH_BRIEF") ? 10000 : 1000000;
+    const std::size_t uiCount = BenchAmount<std::size_t>(1000000, 10000);
     const std::vector<GameDispatchBenchMessage> kMessages = MakeGameDispatchMessages(uiCount);
     const std::uint8_t aucPayload[64] = {};
     for (auto _ : kState) {
         std::int64_t iTotal = 0;
         for (const GameDispatchBenchMessage& kMessage : kMessages) {
-            iTotal += kGame.OnPacket(kMessage.usDepartment, kMessage.usCommand,
-                                     sizeof(aucPayload), aucPayload);
+            iTotal += kGame.OnPacket(kMessage.usDepartment, kMessage.usCommand, sizeof(aucPayload),
+                                     aucPayload);
         }
         benchmark::DoNotOptimize(iTotal);
     }
     const double dMessages = static_cast<double>(kState.iterations()) * uiCount;
     kState.SetItemsProcessed(static_cast<std::int64_t>(dMessages));
-    kState.counters["ns_per_message"] =
-        benchmark::Counter(dMessages * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    kState.counters["ns_per_message"] = benchmark::Counter(
+        dMessages * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     FinishAllTasks();
     ITask::SetRootTask(nullptr);
     platform::SetLogSink(kPrevious);

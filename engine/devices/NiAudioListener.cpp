@@ -1,5 +1,6 @@
 #include "engine/devices/NiAudioListener.h"
 
+#include "engine/core/NiStream.h"
 #include "engine/devices/NiAudioSystem.h"
 #include "platform/AudioBackend.h"
 
@@ -21,6 +22,30 @@ float ListenerVelocityScale() {
 NiAudioListener::NiAudioListener() {
     SetTranslate(NiPoint3(0.0f, 0.0f, 0.0f));
     SetRotate(NiMatrix3::IDENTITY);
+}
+
+NiObject* NiAudioListener::CreateObject() {
+    NiAudioSystem* system = NiAudioSystem::GetAudioSystem();
+    return system ? system->GetListener() : nullptr;
+}
+
+bool NiAudioListener::LoadBinary(NiStream& stream) {
+    NiBinaryStream& in = *stream.GetInputStream();
+    return NiAVObject::LoadBinary(stream) && m_kDirection.LoadBinary(in) && m_kUp.LoadBinary(in);
+}
+
+bool NiAudioListener::SaveBinary(NiStream& stream) {
+    NiBinaryStream& out = *stream.GetOutputStream();
+    return NiAVObject::SaveBinary(stream) && m_kDirection.SaveBinary(out) &&
+           m_kUp.SaveBinary(out);
+}
+
+bool NiAudioListener::EqualsObject(const NiObject* other) const {
+    if (!NiAVObject::EqualsObject(other)) {
+        return false;
+    }
+    const auto* listener = static_cast<const NiAudioListener*>(other);
+    return m_kDirection == listener->m_kDirection && m_kUp == listener->m_kUp;
 }
 
 NiMilesListener::~NiMilesListener() {

@@ -26,6 +26,13 @@ public:
     const NiPoint3& GetStoredVelocity() const { return m_kVelocity; }
     void SetStoredVelocity(const NiPoint3& velocity) { m_kVelocity = velocity; }
 
+    // The class loaders answer the audio system's one listener, so a loaded block
+    // overwrites its transform, direction and up.
+    static NiObject* CreateObject();
+    bool LoadBinary(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    bool EqualsObject(const NiObject* other) const override;
+
 protected:
     NiAudioListener();
 

@@ -88,10 +88,19 @@ public:
     std::uint16_t GetSourceFlags() const { return m_usFlags; }
     float GetFadeStartTime() const { return m_fFadeStartTime; }
 
+    // --- stream (the block layout is shared by every kind of source) ------------------
+    bool LoadBinary(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    // Floats are equal within 0.1 % of this source's value.
+    bool EqualsObject(const NiObject* other) const override;
+
 protected:
     explicit NiAudioSource(std::uint32_t type);
     void SetSourceFlag(std::uint16_t bit, bool on);
     virtual bool HasVoice() const = 0;
+    // The fields a clone takes, after the scene-object part; the file name goes through
+    // the clone's SetFilename.
+    void CopySourceFieldsInto(NiAudioSource* clone, NiCloneContext& context) const;
 
     std::uint16_t m_usFlags = 0;
     std::string m_kFilename;
@@ -125,6 +134,16 @@ class NiMilesSource : public NiAudioSource {
 public:
     explicit NiMilesSource(std::uint32_t type);
     ~NiMilesSource() override;
+
+    // The class loader: a new 3D source.
+    static NiObject* CreateObject();
+    NiObject* MakeClone(NiCloneContext& context) override;
+    // A 3D source's block ends with its provider's name, which picks the first provider
+    // whose name contains it.
+    bool LoadBinary(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    // Also the same provider and the same loaded sound.
+    bool EqualsObject(const NiObject* other) const override;
 
     void SetFilename(const char* name) override;
     void SetFilename(const char* name, NiProviderInfo* provider);

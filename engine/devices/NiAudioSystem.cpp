@@ -2,6 +2,7 @@
 
 #include "engine/devices/NiAudioListener.h"
 #include "engine/devices/NiAudioSource.h"
+#include "engine/core/NiStream.h"
 #include "platform/AudioBackend.h"
 
 #include <algorithm>
@@ -131,6 +132,34 @@ NiAudioSource* NiAudioSystem::FindSourceByLocalName(const NiAudioSource* source)
     return nullptr;
 }
 
+NiObject* NiAudioSystem::CreateObject() {
+    return GetAudioSystem();
+}
+
+bool NiAudioSystem::LoadBinary(NiStream& stream) {
+    if (!NiObject::LoadBinary(stream)) {
+        return false;
+    }
+    NiBinaryStream& in = *stream.GetInputStream();
+    float units = 0.0f;
+    if (!in.ReadFloat(units) || !in.ReadUInt8(ReservedByte())) {
+        return false;
+    }
+    SetUnitsPerMeter(units);
+    return true;
+}
+
+bool NiAudioSystem::SaveBinary(NiStream& stream) {
+    NiBinaryStream& out = *stream.GetOutputStream();
+    return NiObject::SaveBinary(stream) && out.WriteFloat(GetUnitsPerMeter()) &&
+           out.WriteUInt8(ReservedByte());
+}
+
+bool NiAudioSystem::EqualsObject(const NiObject* other) const {
+    return NiObject::EqualsObject(other) &&
+           static_cast<const NiAudioSystem*>(other)->GetUnitsPerMeter() == GetUnitsPerMeter();
+}
+
 NiMilesAudioSystem::NiMilesAudioSystem() {
     m_spListener = new NiMilesListener;
 }
@@ -206,13 +235,14 @@ bool NiMilesAudioSystem::SetUnitsPerMeter(float units) {
     return true;
 }
 
-// The sound device has no room effects: a room type is never taken.
+// The sound device has no room effects: a room type is never taken, and a provider
+// answers "none" (-1) when asked for its room type.
 bool NiMilesAudioSystem::SetRoomType(std::uint32_t /*type*/) {
     return false;
 }
 
 std::uint32_t NiMilesAudioSystem::GetRoomType() {
-    return 0;
+    return m_pkCurrentProvider ? 0xFFFFFFFFu : 0u;
 }
 
 bool NiMilesAudioSystem::ProbeRoomTypeSupport(NiProviderInfo* /*provider*/) {
@@ -229,4 +259,16 @@ NiProviderInfo* NiMilesAudioSystem::GetNextProvider(std::size_t& cursor) const {
         return nullptr;
     }
     return m_kProviders[cursor++].get();
+}
+
+NiProviderInfo* NiMilesAudioSystem::FindProviderContaining(const std::string& text) const {
+    if (text.empty()) {
+        return nullptr;
+    }
+    for (const auto& provider : m_kProviders) {
+        if (provider->GetName().find(text) != std::string::npos) {
+            return provider.get();
+        }
+    }
+    return nullptr;
 }

@@ -75,9 +75,19 @@ public:
     NiAudioSource* FindSourceByLocalName(const NiAudioSource* source) const;
     const std::vector<NiAudioSource*>& GetSources() const { return m_kSources; }
 
+    // The class loaders answer the existing system: a block loads into it, never a
+    // second one.
+    static NiObject* CreateObject();
+    // Units per meter (a value <= 0 keeps the current one) and the reserved byte.
+    bool LoadBinary(NiStream& stream) override;
+    bool SaveBinary(NiStream& stream) override;
+    bool EqualsObject(const NiObject* other) const override;
+
 protected:
     NiAudioSystem();
     void UnloadAllSources();
+    // The byte the block carries: each class streams its own.
+    virtual std::uint8_t& ReservedByte() { return m_ucReserved; }
 
     std::uint8_t m_ucReserved = 0;
     float m_fUnitsPerMeter = 1.0f;
@@ -116,6 +126,11 @@ public:
     NiProviderInfo* GetCurrentProvider() const { return m_pkCurrentProvider; }
     void SetCurrentProvider(NiProviderInfo* provider) { m_pkCurrentProvider = provider; }
     bool IsStarted() const { return m_bStarted; }
+    // The first provider whose name contains the text; null for an empty text or none.
+    NiProviderInfo* FindProviderContaining(const std::string& text) const;
+
+protected:
+    std::uint8_t& ReservedByte() override { return m_ucMilesReserved; }
 
 private:
     std::uint8_t m_ucMilesReserved = 0;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ TEST(ActorTextKeyMatch, EffectKeysAndTheirIds) {
     EXPECT_FALSE(match.IsKeyMatch(nullptr));
     EXPECT_STREQ(match.GetLastMatchedText(), "AE99999") << "the last match is remembered";
     EXPECT_EQ(ActorTextKeyMatch::GetInstance(), ActorTextKeyMatch::GetInstance());
+}
+
+// A run of the game counts the engine's objects as it begins and ends: the shared matcher
+// exists before either count, so registering the first actor adds no object. The first
+// use in a fresh process shows it.
+TEST(ActorTextKeyMatchDeathTest, ExistsBeforeItsFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::uint32_t before = NiRefObject::GetLiveObjectCount();
+            const bool made = ActorTextKeyMatch::GetInstance() != nullptr;
+            std::exit(made && NiRefObject::GetLiveObjectCount() == before ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ActionMgr, KeyedEffectsAreTakenInOrderAndCleared) {

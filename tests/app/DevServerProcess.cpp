@@ -1,5 +1,7 @@
 #include "tests/app/DevServerProcess.h"
 
+#include "tests/support/TestVariable.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -22,20 +24,28 @@ DevServerProcess::~DevServerProcess() {
 }
 
 bool DevServerProcess::Start(const std::vector<std::string>& arguments) {
-    const char* pcPath = std::getenv("DEVSERVER_PATH");
-    if (!pcPath || !*pcPath) {
+    m_kError.clear();
+    const std::string kPath = TestVariable("DEVSERVER_PATH");
+    if (kPath.empty()) {
+        m_kError = "DEVSERVER_PATH is not set";
         return false;
     }
     platform::SpawnRequest kRequest;
-    kRequest.m_kProgram = pcPath;
+    kRequest.m_kProgram = kPath;
     kRequest.m_kArguments = {"--port", "0"};
     kRequest.m_kArguments.insert(kRequest.m_kArguments.end(), arguments.begin(), arguments.end());
     if (!m_kServer.Start(kRequest)) {
+        m_kError = "the development server " + kPath + " does not start";
         return false;
     }
     m_kRolePorts.clear();
-    // A loaded machine may take its time to start a program under the sanitizers.
-    m_usPort = ReadListening(kStartTimeoutMs);
+    m_kPartial.clear();
+    m_kLines.clear();
+    m_kTranscript.clear();
+    m_usPort = ReadListening(kTestEventWaitMs);
+    if (m_usPort == 0) {
+        m_kError = "the development server " + kPath + " named no port";
+    }
     return m_usPort != 0;
 }
 
@@ -58,7 +68,7 @@ unsigned short DevServerProcess::RolePort(const std::string& role) {
         if (it != m_kRolePorts.end()) {
             return it->second;
         }
-        if (ReadListening(kStartTimeoutMs) == 0) {
+        if (ReadListening(kTestEventWaitMs) == 0) {
             return 0;
         }
     }
@@ -71,6 +81,7 @@ bool DevServerProcess::ReadLines(int timeoutMs) {
     std::size_t uiEnd = 0;
     while ((uiEnd = m_kPartial.find('\n')) != std::string::npos) {
         m_kLines.push_back(m_kPartial.substr(0, uiEnd));
+        m_kTranscript.append(m_kPartial, 0, uiEnd + 1);
         m_kPartial.erase(0, uiEnd + 1);
     }
     return true;
@@ -106,6 +117,10 @@ std::vector<std::string> DevServerProcess::Take(const std::string& prefix) {
     return kTaken;
 }
 
+std::string DevServerProcess::Transcript() const {
+    return m_kTranscript + m_kPartial;
+}
+
 void DevServerProcess::Drain(int timeoutMs) {
     const long long llEnd = NowMs() + timeoutMs;
     while (NowMs() < llEnd) {
@@ -118,7 +133,7 @@ bool DevServerProcess::Command(const std::string& line) {
         return false;
     }
     const std::string kWord = line.substr(0, line.find(' '));
-    const long long llEnd = NowMs() + 5000;
+    const long long llEnd = NowMs() + kTestEventWaitMs;
     while (NowMs() < llEnd) {
         if (!WaitFor("error", 0).empty()) {
             return false;

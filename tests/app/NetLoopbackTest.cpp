@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         g_fAppTime = 0.0f;
         ASSERT_TRUE(m_kServer.Start({"--manual", "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         m_spNet = new LoopbackCountingNet;
         m_kHandler = std::make_unique<RecordingFrameWork>(m_spNet);
         ConnectClient();
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return m_kHandler->kPackets.size() > uiBefore; }));
         ASSERT_EQ(m_spNet->GetSocket().GetScrambleIndex(), uiSeed % 499);
     }
-    bool Pump(const std::function<bool()>& done, int iTimeoutMs = 5000) {
+    bool Pump(const std::function<bool()>& done, int iTimeoutMs = kTestEventWaitMs) {
         return PumpUntil(*m_spNet, m_kHandler.get(), done, iTimeoutMs);
     }
     // Pumps for a while and returns what arrived.
@@ -229,7 +229,7 @@ TEST_F(NetLoopbackTest, HeldBytesSurviveAServerThatStopsReading) {
     ASSERT_TRUE(m_kServer.Command("resume last"));
     ASSERT_TRUE(Pump([&] { return m_spNet->GetSocket().GetHeldLength() == 0; }, 10000));
     for (int i = 0; i < iSent; ++i) {
-        const std::vector<std::string> kWords = Words(m_kServer.WaitFor("recv 1 ", 10000));
+        const std::vector<std::string> kWords = Words(m_kServer.WaitFor("recv 1 "));
         ASSERT_EQ(kWords.size(), 6u) << "message " << i;
         EXPECT_EQ(kWords[3], std::to_string(i));
         EXPECT_EQ(kWords[5], Hex(NetLoopbackBytes(1000, static_cast<std::uint8_t>(i))));

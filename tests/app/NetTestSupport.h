@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/RkFrameWork.h"
 #include "app/RkNet.h"
+#include "tests/support/TestWait.h"
 
 #include <chrono>
 #include <cstdint>
@@ -49,6 +50,12 @@ inline std::vector<std::uint8_t> ScrambledAt(std::uint32_t uiIndex,
     return kOut;
 }
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 inline std::vector<std::uint8_t> Body(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                                       std::vector<std::uint8_t> kPayload = {}) {
     const std::uint16_t usOpcode = static_cast<std::uint16_t>(uiDepartment << 10 | uiCommand);
@@ -57,6 +64,7 @@ inline std::vector<std::uint8_t> Body(std::uint32_t uiDepartment, std::uint32_t 
     kBody.insert(kBody.end(), kPayload.begin(), kPayload.end());
     return kBody;
 }
+#pragma GCC diagnostic pop
 
 // Sends one message the way callers build it: the opcode, then the payload.
 inline bool SendMessage(RkNet& kNet, std::uint32_t uiDepartment, std::uint32_t uiCommand,
@@ -68,7 +76,7 @@ inline bool SendMessage(RkNet& kNet, std::uint32_t uiDepartment, std::uint32_t u
 
 // Polls the connection (ProcessPackets, then Flush) until `done` or the time limit.
 inline bool PumpUntil(RkNet& kNet, RkFrameWork* pkHandler, const std::function<bool()>& done,
-                      int iTimeoutMs = 5000) {
+                      int iTimeoutMs = kTestEventWaitMs) {
     const auto kEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > kEnd) {

@@ -12,6 +12,12 @@
 
 namespace {
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 std::vector<std::uint8_t> Tga32(std::uint16_t size) {
     std::vector<std::uint8_t> bytes(18, 0);
     bytes[2] = 2;
@@ -24,6 +30,7 @@ std::vector<std::uint8_t> Tga32(std::uint16_t size) {
     bytes.resize(18 + static_cast<std::size_t>(size) * size * 4, 0xFF);
     return bytes;
 }
+#pragma GCC diagnostic pop
 
 TEST(NiCursorTest, ShowCallsNest) {
     NiCursorPtr cursor = new NiCursor(nullptr);
@@ -134,9 +141,7 @@ TEST(NiCursorImageTest, HotSpotLandsOnThePosition) {
 TEST_F(NiCursorRendererTest, QuadIsInUnitsOfTheRenderTarget) {
     NiCursorPtr cursor = new NiCursor(m_spRenderer);
     cursor->SetHotSpot(8, 4);
-    if (!cursor->SetImage("cursor.tga")) {
-        GTEST_SKIP() << "this renderer does not make textures from files yet";
-    }
+    ASSERT_TRUE(cursor->SetImage("cursor.tga"));
     float left = 0, top = 0, width = 0, height = 0;
     ASSERT_TRUE(cursor->GetQuad()->GetScreenData()->GetRectangle(0, left, top, width, height));
     EXPECT_FLOAT_EQ(left, -8.0f / m_fWidth);
@@ -145,15 +150,9 @@ TEST_F(NiCursorRendererTest, QuadIsInUnitsOfTheRenderTarget) {
     EXPECT_EQ(cursor->GetImageWidth(), 32u);
 }
 
-// Geometry reaches the device once the renderer's draw path exists; until then only the
-// hidden case can be checked.
-constexpr bool kRendererDrawsGeometry = true;
-
 TEST_F(NiCursorRendererTest, DrawsOnlyWhileShownInsideAFrame) {
     NiCursorPtr cursor = new NiCursor(m_spRenderer);
-    if (!cursor->SetImage("cursor.tga")) {
-        GTEST_SKIP() << "this renderer does not make textures from files yet";
-    }
+    ASSERT_TRUE(cursor->SetImage("cursor.tga"));
     ASSERT_TRUE(m_spRenderer->BeginFrame());
     ASSERT_TRUE(
         m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 7));
@@ -166,9 +165,6 @@ TEST_F(NiCursorRendererTest, DrawsOnlyWhileShownInsideAFrame) {
     m_spRenderer->EndUsingRenderTargetGroup();
     m_spRenderer->EndFrame();
     m_spRenderer->DisplayFrame();
-    if (!kRendererDrawsGeometry) {
-        GTEST_SKIP() << "this renderer does not draw screen elements yet";
-    }
     EXPECT_GT(shown, before) << "shown";
 }
 

@@ -11,6 +11,12 @@ namespace {
 
 using namespace platform;
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 // A server list: u16 count, then the records' bytes as given.
 std::vector<std::uint8_t> List(std::uint16_t count, std::vector<std::uint8_t> records) {
     std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(count),
@@ -18,6 +24,7 @@ std::vector<std::uint8_t> List(std::uint16_t count, std::vector<std::uint8_t> re
     bytes.insert(bytes.end(), records.begin(), records.end());
     return bytes;
 }
+#pragma GCC diagnostic pop
 
 std::vector<std::uint8_t> Option(std::uint16_t key, std::uint8_t value) {
     return {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8), value};

@@ -110,6 +110,8 @@ std::vector<HookSlot> HookSlots() {
 
         {"DataServices", "PlayGenderVoice", Installed, bool(data.m_kPlayGenderVoice)},
         {"DataServices", "PlayInterfaceSound", Installed, bool(data.m_kPlayInterfaceSound)},
+        {"DataServices", "PlayMapMusic", Installed, bool(data.m_kPlayMapMusic)},
+        {"DataServices", "StopMusic", Installed, bool(data.m_kStopMusic)},
         {"DataServices", "MainCharacterState", Installed, bool(data.m_kMainCharacterState)},
         {"DataServices", "SendToZone", Installed, bool(data.m_kSendToZone)},
         {"DataServices", "ItemNameById", Installed, bool(data.m_kItemNameById)},

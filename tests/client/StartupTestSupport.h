@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ protected:
         ActionInfoSets::ReleaseAll();
         DataFileCheckList::Instance().Reset();
         std::string error;
-        ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, error)) << error;
+        ASSERT_TRUE(WriteDemoDataCopy(m_kData.Root().string(), error)) << error;
         platform::PathResolver::Instance().ForgetListings();
         auto modes = std::make_shared<platform::FakeDisplayModeSource>();
         auto mode = [](std::uint32_t width, std::uint32_t height) {

@@ -153,8 +153,16 @@ TEST(TypeObjectsTest, EveryBuiltClassHasItsOwnTypeObjectInTheTable) {
     int made = 0;
     for (const TypeObjectRow& row : GetTypeObjectTable()) {
         NiObjectPtr object = NiStream::CreateObjectByName(row.m_pcName);
-        if (object) {
-            ++made;
+        if (!object) {
+            continue;
+        }
+        ++made;
+        // The abstract audio names answer the audio system's existing objects, which are
+        // of the derived classes.
+        const std::string name = row.m_pcName;
+        if (name == "NiAudioListener" || name == "NiAudioSystem") {
+            EXPECT_TRUE(IsKindOf(row.m_pkType, object.Get())) << row.m_pcName;
+        } else {
             EXPECT_EQ(object->GetTypeObject(), row.m_pkType) << row.m_pcName;
         }
     }

@@ -53,6 +53,10 @@ TEST(ChatBlockList, NamesCompareAllTwentyBytes) {
     EXPECT_NE(list.Find(Name("Alpha")), nullptr);
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(ChatBlockList, TheHundredAndFirstNameIsRefused) {
     ChatBlockList list;
     for (int i = 0; i < 100; ++i) {
@@ -65,6 +69,7 @@ TEST(ChatBlockList, TheHundredAndFirstNameIsRefused) {
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
 }
+#pragma GCC diagnostic pop
 
 class LocalBlockListTest : public ::testing::Test {
 protected:

@@ -37,11 +37,19 @@ struct Body {
         PutU32(Grow(at + 4).bytes.data() + at, v);
         return *this;
     }
+    // g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+    // reports a write past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wrestrict"
     Body& Text(std::size_t at, const std::string& text) {
         Grow(at + text.size());
         std::memcpy(bytes.data() + at, text.data(), text.size());
         return *this;
     }
+#pragma GCC diagnostic pop
     Body& Raw(std::size_t at, const std::vector<std::uint8_t>& raw) {
         Grow(at + raw.size());
         std::memcpy(bytes.data() + at, raw.data(), raw.size());
@@ -66,6 +74,10 @@ std::vector<std::string> Names(const CGuildMember& table) {
     return names;
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(CGuildMember, TableRangesAndCapacity) {
     auto table = std::make_unique<CGuildMember>();
     Body range;
@@ -96,6 +108,7 @@ TEST(CGuildMember, TableRangesAndCapacity) {
     EXPECT_EQ(table->GetCount(), 400);
     EXPECT_EQ(table->Add(extra.data(), extra.size() - 1), 0);
 }
+#pragma GCC diagnostic pop
 
 TEST(CGuildMember, RemovalKeepsOrder) {
     CGuildMember table;

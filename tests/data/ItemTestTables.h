@@ -120,6 +120,12 @@ inline ItemRecord MakeRecord(std::uint16_t id, const std::vector<std::uint8_t>& 
     return record;
 }
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 // A slot record: attribute length, location, item id, attribute block.
 inline std::vector<std::uint8_t> SlotRecord(std::uint16_t location, std::uint16_t id,
                                             const std::vector<std::uint8_t>& block) {
@@ -131,7 +137,15 @@ inline std::vector<std::uint8_t> SlotRecord(std::uint16_t location, std::uint16_
     bytes.insert(bytes.end(), block.begin(), block.end());
     return bytes;
 }
+#pragma GCC diagnostic pop
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 inline void Append(std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
 }
+#pragma GCC diagnostic pop

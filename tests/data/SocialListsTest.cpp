@@ -37,6 +37,10 @@ std::vector<std::string> MemberNames(const HolyPromiseList& list) {
     return names;
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(FriendList, HoldsAHundredAndUpdatesByName) {
     FriendList list;
     for (int i = 0; i < 100; ++i) {
@@ -51,6 +55,7 @@ TEST(FriendList, HoldsAHundredAndUpdatesByName) {
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_EQ(list.Find(MakeCharName("f0")), nullptr);
 }
+#pragma GCC diagnostic pop
 
 TEST(FriendList, RemoveAndTheSetters) {
     FriendList list;
@@ -135,6 +140,10 @@ TEST(HolyPromiseList, MembersAndThePartner) {
     EXPECT_EQ(list.Remove(MakeCharName("nobody")), 0);
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(HolyPromiseList, TwentyMembersAtMost) {
     HolyPromiseList list;
     for (int i = 0; i < 20; ++i) {
@@ -145,7 +154,12 @@ TEST(HolyPromiseList, TwentyMembersAtMost) {
     EXPECT_EQ(list.AddOrUpdateMember(Member("m19", 5)), 2);
     EXPECT_EQ(list.GetMemberCount(), 20u);
 }
+#pragma GCC diagnostic pop
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(HolyPromiseList, LoadReadsTheListMessage) {
     HolyPromiseList list;
     list.AddOrUpdateMember(Member("old"));
@@ -185,6 +199,7 @@ TEST(HolyPromiseList, LoadReadsTheListMessage) {
     ASSERT_TRUE(list.Load(tooMany.data(), tooMany.size()));
     EXPECT_EQ(list.GetMemberCount(), 20u) << "added until one was refused";
 }
+#pragma GCC diagnostic pop
 
 TEST(HolyPromiseList, WithinFiveDaysOfTheLastLogout) {
     FakeWallClock clock(FakeWallClock::At(2026, 3, 6, 9, 59));

@@ -7,6 +7,7 @@
 #include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
 #include "engine/core/NiSystem.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "tests/engine/devices/AudioTestSupport.h"
 
@@ -14,9 +15,19 @@
 
 namespace {
 
+// The engine clock stands still while a test runs: the fades are read at set times after
+// the moment the music started, however slowly the machine runs the test.
+double g_dSoundClock = 0.0;
+double SoundClock() {
+    return g_dSoundClock;
+}
+
 class SoundMgrPlayFixture : public AudioFakeFixture {
 protected:
     void SetUp() override {
+        NiGetElapsedSeconds(); // the engine clock's origin is taken before the still clock
+        g_dSoundClock = platform::MonotonicSeconds();
+        platform::SetSecondsSource(&SoundClock);
         AudioFakeFixture::SetUp();
         InitResourcePaths();
         m_pkFake->streamFiles["ResSound\\X_Rou.mp3"] = 90000;
@@ -29,6 +40,7 @@ protected:
         m_kSound.Shutdown();
         SoundGroup::SetMasterVolumeAll(1.0f);
         AudioFakeFixture::TearDown();
+        platform::SetSecondsSource(nullptr);
     }
     NiMilesSource* Channel(std::uint32_t channel) {
         return NiDynamicCast<NiMilesSource>(m_kSound.GetBgmGroup()->GetCachedSource(channel));
@@ -47,8 +59,10 @@ TEST_F(SoundMgrPlayTest, StartsWithThePreferredProviderElseTheFirst) {
         std::vector<std::string> m_kProviders;
         const char* m_pcChosen; // null: no sound
     };
+    // A later version of the preferred provider still holds its name.
+    const std::string preferred = std::string(SoundMgr::kPreferredProvider) + " v2";
     const Case cases[] = {
-        {{"Other", "Miles Fast 2D Positional Audio v2"}, "Miles Fast 2D Positional Audio v2"},
+        {{"Other", preferred}, preferred.c_str()},
         {{"OpenAL Soft", "Other"}, "OpenAL Soft"},
         {{}, nullptr},
     };
@@ -62,7 +76,7 @@ TEST_F(SoundMgrPlayTest, StartsWithThePreferredProviderElseTheFirst) {
             ASSERT_NE(m_pkSystem->GetCurrentProvider(), nullptr);
             EXPECT_EQ(m_pkSystem->GetCurrentProvider()->GetName(), c.m_pcChosen);
             EXPECT_TRUE(m_pkFake->listenerOpen);
-            EXPECT_EQ(m_kSound.GetVoiceBudget(), SoundMgr::kVoiceBudget - 2 - 6 - 5 - 6 - 1 - 1);
+            EXPECT_EQ(m_kSound.GetVoiceBudget(), SoundMgr::kVoiceBudget - 32) << "2 + 6 + 5 + 6 + 3 + 5 + 3 + 1 + 1";
         }
         m_kSound.Shutdown();
     }

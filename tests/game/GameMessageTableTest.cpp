@@ -6,6 +6,7 @@
 #include "game/ITask.h"
 #include "platform/Log.h"
 #include "tests/data/TextTableFiles.h"
+#include "tests/support/TestVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ struct DispatchFileRow {
 };
 
 std::vector<DispatchFileRow> ReadDispatchFile() {
-    const char* pcPath = std::getenv("GAME_DISPATCH_TABLE");
-    std::ifstream kIn(pcPath ? pcPath : "");
+    std::ifstream kIn(TestVariable("GAME_DISPATCH_TABLE"));
     std::vector<DispatchFileRow> kRows;
     std::string kLine;
     while (std::getline(kIn, kLine)) {

@@ -281,7 +281,7 @@ TEST_F(LinkFrameWorkTest, ZoneChangeLogsInWithTheZoneKeyAndReturnsToTheGame) {
     kRecord.b = reinterpret_cast<std::intptr_t>(kBytes.data());
     ASSERT_TRUE(Mgr().Start(&LinkFrameWork::ms_RTTI, &kRecord));
     Mgr().Update(m_fTime += 0.02f); // makes it run
-    const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
     while (m_pkGame->m_kHeard.empty() && std::chrono::steady_clock::now() < kEnd) {
         Mgr().Update(m_fTime += 0.02f);
         m_pkGame->DispatchQueuedMessages();

@@ -29,6 +29,7 @@
 #include "tools/demodata/DemoData.h"
 #include "ui/KeyMap.h"
 #include "world/Shadow.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
         NiGeometryInit();
         NiCollisionInit(); // the background's ground pieces carry collision data
         std::string kError;
-        ASSERT_TRUE(WriteDemoData(m_kData.Root().string(), {}, kError)) << kError;
+        ASSERT_TRUE(WriteDemoDataCopy(m_kData.Root().string(), kError)) << kError;
         AccountFrameWork::ResetShownBefore();
         LoginInfo::Instance() = LoginInfo();
         ASSERT_TRUE(NetMgr::Instance().Initialize());
@@ -98,7 +99,7 @@ protected:
         ASSERT_TRUE(m_kServer.Start({"--role", "login", "--accounts",
                                      m_kData.Real("accounts.txt"), "--world-port", "9123",
                                      "--keepalive-ms", "0", "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         Net* pkLogin = NetMgr::Instance().GetLogin();
         pkLogin->SetAddress("127.0.0.1");
         pkLogin->SetPort(m_kServer.Port());
@@ -115,9 +116,9 @@ protected:
         std::remove(AccountFrameWork::GetConnectWorldInfoPath().c_str());
     }
 
-    // Runs frames until the condition holds (at most five seconds).
+    // Runs frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             m_fTime += 0.02f;
             m_kFrame.Update(m_fTime);
@@ -322,7 +323,7 @@ TEST_F(AccountFrameWorkTest, WorldListIsRefreshedEveryTenSeconds) {
     m_kServer.Drain(100);
     EXPECT_TRUE(m_kServer.Take("recv 1 3 27").empty());
     m_kFrame.Update(fStart + 10.0f);
-    EXPECT_FALSE(m_kServer.WaitFor("recv 1 3 27 2", 2000).empty());
+    EXPECT_FALSE(m_kServer.WaitFor("recv 1 3 27 2").empty());
     m_kFrame.Update(fStart + 15.0f);
     m_kServer.Drain(100);
     EXPECT_TRUE(m_kServer.Take("recv 1 3 27").empty());

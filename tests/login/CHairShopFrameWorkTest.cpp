@@ -313,7 +313,7 @@ protected:
         ASSERT_TRUE(m_kServer.Start({"--role", "world", "--accounts",
                                      m_kAccounts.Real("accounts.txt"), "--keepalive-ms", "0",
                                      "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
         pkWorld->SetPort(m_kServer.Port());
@@ -331,9 +331,9 @@ protected:
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
     // Runs frames (the manager's, and the shop's once it runs) until the condition holds
-    // (at most five seconds).
+    // (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone, bool bShop = true) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             m_fTime += 0.02f;
             if (bShop) {

@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(
             m_kServer.Start({"--role", "all", "--accounts", m_kData.Real("accounts.txt"), "--data",
                              kDemoRoot, "--keepalive-ms", "0", "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
         pkWorld->SetPort(m_kServer.RolePort("world"));
@@ -156,9 +156,9 @@ protected:
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
 
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             Mgr().Update(m_fTime += 0.02f);
             if (kDone()) {
@@ -419,7 +419,7 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
     // button empties the name box for another try.
     pkName->SetText("Taken_Name");
     EXPECT_TRUE(m_pkFrame->SubmitCreate());
-    EXPECT_EQ(m_kServer.WaitFor("recv 1 5 1 ", 5000), "recv 1 5 1 27 0154616b656e5f4e616d65"
+    EXPECT_EQ(m_kServer.WaitFor("recv 1 5 1 "), "recv 1 5 1 27 0154616b656e5f4e616d65"
                                                       "00000000000000000000"
                                                       "85000000");
     ASSERT_TRUE(Pump([this] { return m_pkFrame->GetLastBoxText() == 0xCEFE072F; }));
@@ -457,7 +457,7 @@ TEST_F(CharCreateFrameWorkTest, RefusedNamesSendNothingAndAGoodNameCreatesTheCha
     ASSERT_TRUE(pkSelect->IsStartRequested());
     ASSERT_TRUE(Pump([] { return !Mgr().IsRunning(&CharSelectFrameWork::ms_RTTI); }))
         << "box '" << CharSelectFrameWork::GetLastBoxText() << "'";
-    EXPECT_NE(m_kServer.WaitFor("zone ", 5000).find(" login Abcdefghijklmnop session "),
+    EXPECT_NE(m_kServer.WaitFor("zone ").find(" login Abcdefghijklmnop session "),
               std::string::npos);
     EXPECT_EQ(AccountCharData::Instance().GetCharName(), "Abcdefghijklmnop");
     EXPECT_EQ(AccountCharData::Instance().GetClass(), 6);

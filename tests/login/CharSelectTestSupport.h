@@ -18,6 +18,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ public:
         std::string kError;
         // The class action sets load at their step, as the client installs it.
         GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
-        m_bReady = WriteDemoData(kData.Root().string(), {}, kError) &&
+        m_bReady = WriteDemoDataCopy(kData.Root().string(), kError) &&
                    LoadDataTables([](int) {}) && TextData::Load("ResSystem\\TextData.zrn") &&
                    TextData2::Load("ResSystem\\TextData2.zrn") &&
                    TextData3::Load("ResSystem\\TextData3.zrn");

@@ -104,7 +104,7 @@ protected:
         } else {
             kArguments.insert(kArguments.end(), {"--role", "world", "--zone-port", "9555"});
         }
-        ASSERT_TRUE(m_kServer.Start(kArguments)) << "set DEVSERVER_PATH to the built devserver";
+        ASSERT_TRUE(m_kServer.Start(kArguments)) << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
         pkWorld->SetPort(m_kServer.RolePort("world"));
@@ -125,10 +125,10 @@ protected:
         GetLoginServices() = LoginServices();
     }
     static RkFrameMgr& Mgr() { return RkFrameMgr::Instance(); }
-    // Runs the manager's frames until the condition holds (at most ten seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
         return PumpLoginFrames(
-            m_kServer, m_fTime, kDone, [this] { m_pkAccount->DispatchQueuedMessages(); }, 10);
+            m_kServer, m_fTime, kDone, [this] { m_pkAccount->DispatchQueuedMessages(); });
     }
     // The world-manager login with the account's character list, then the screen.
     void EnterSelect() {

@@ -6,6 +6,7 @@
 #include "app/RkFrameMgr.h"
 #include "login/AccountFrameWork.h"
 #include "tests/app/DevServerProcess.h"
+#include "tests/support/TestWait.h"
 
 #include <array>
 #include <chrono>
@@ -43,12 +44,12 @@ public:
 };
 
 // Runs the framework manager's frames, 0.02 s of frame time each, until kDone holds (at
-// most `iSeconds` of real time), reading the server's lines between frames; kEachFrame
-// runs after every frame's update.
+// most kTestEventWait of real time), reading the server's lines between frames;
+// kEachFrame runs after every frame's update.
 inline bool PumpLoginFrames(DevServerProcess& kServer, float& fTime,
                             const std::function<bool()>& kDone,
-                            const std::function<void()>& kEachFrame = {}, int iSeconds = 5) {
-    const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
+                            const std::function<void()>& kEachFrame = {}) {
+    const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
     while (std::chrono::steady_clock::now() < kEnd) {
         RkFrameMgr::Instance().Update(fTime += 0.02f);
         if (kEachFrame) {

@@ -78,7 +78,7 @@ protected:
                                           m_kData.Real("accounts.txt"), "--keepalive-ms", "0",
                                           "--max-seconds", "120"};
         kArgs.insert(kArgs.end(), kExtra.begin(), kExtra.end());
-        ASSERT_TRUE(m_kServer.Start(kArgs)) << "set DEVSERVER_PATH to the built devserver";
+        ASSERT_TRUE(m_kServer.Start(kArgs)) << m_kServer.GetError();
         Net* pkWorld = NetMgr::Instance().GetWorld();
         pkWorld->SetAddress("127.0.0.1");
         pkWorld->SetPort(m_kServer.Port());
@@ -86,9 +86,9 @@ protected:
     void StartFrame() {
         ASSERT_TRUE(Mgr().Start(&LoginWorldNetFrameWork::ms_RTTI, nullptr));
     }
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             Mgr().Update(m_fTime += 0.02f);
             m_pkAccount->DispatchQueuedMessages();

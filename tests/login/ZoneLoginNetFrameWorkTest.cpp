@@ -95,15 +95,15 @@ protected:
         ASSERT_TRUE(m_kServer.Start({"--role", "zone", "--accounts", m_kData.Real("accounts.txt"),
                                      "--data", kDataFolder, "--keepalive-ms", "0",
                                      "--max-seconds", "120"}))
-            << "set DEVSERVER_PATH to the built devserver";
+            << m_kServer.GetError();
         LoginInfo& kInfo = LoginInfo::Instance();
         std::memcpy(kInfo.m_acZoneAddress, "127.0.0.1", 9);
         kInfo.m_uiZonePort = m_kServer.Port();
     }
     void StartFrame() { ASSERT_TRUE(Mgr().Start(&ZoneLoginNetFrameWork::ms_RTTI, nullptr)); }
-    // Runs the manager's frames until the condition holds (at most five seconds).
+    // Runs the manager's frames until the condition holds (bounded by kTestEventWait).
     bool Pump(const std::function<bool()>& kDone) {
-        const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto kEnd = std::chrono::steady_clock::now() + kTestEventWait;
         while (std::chrono::steady_clock::now() < kEnd) {
             Mgr().Update(m_fTime += 0.02f);
             m_pkSelect->DispatchQueuedMessages();
@@ -235,9 +235,9 @@ TEST_F(ZoneLoginNetFrameWorkTest, RefusalsAndAFailedConnectReachTheSelectScreen)
     };
     const Case kCases[] = {
         {"a table that differs", kTables.Root().string(), "Alpha", true, "12/0",
-         "zone 1 login digest " + std::to_string(uiClassName) + " differs"},
+         "login digest " + std::to_string(uiClassName) + " differs"},
         {"a character the zone does not know", m_kData.Root().string(), "Gamma", true, "13/323",
-         "zone 1 login Gamma unknown"},
+         "login Gamma unknown"},
         {"nobody listening", m_kData.Root().string(), "Alpha", false, "11/0", ""},
     };
     for (const Case& c : kCases) {
@@ -254,7 +254,12 @@ TEST_F(ZoneLoginNetFrameWorkTest, RefusalsAndAFailedConnectReachTheSelectScreen)
         ASSERT_TRUE(Pump([&] { return Heard(); }));
         EXPECT_EQ(m_pkSelect->m_kHeard, std::vector<std::string>{c.m_kHeard});
         if (!c.m_kServerNote.empty()) {
-            EXPECT_FALSE(m_kServer.WaitFor(c.m_kServerNote).empty());
+            // "zone <connection> <note>": the note is what matters, not which connection.
+            const std::string kLine = m_kServer.WaitFor("zone ");
+            EXPECT_TRUE(kLine.size() > c.m_kServerNote.size() &&
+                        kLine.compare(kLine.size() - c.m_kServerNote.size(), std::string::npos,
+                                      c.m_kServerNote) == 0)
+                << "line: " << kLine << "\nthe server said:\n" << m_kServer.Transcript();
         }
         Pump([&] { return !m_pkFrame->IsRunning(); });
         EXPECT_FALSE(m_pkFrame->IsRunning());

@@ -36,6 +36,10 @@ std::vector<std::uint8_t> CursorMgrTestFile(std::int32_t i) {
 
 class CursorMgrTest : public WinRendererTest {
 protected:
+    // g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+    // strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     void SetUp() override {
         WinRendererTest::SetUp();
         // The program's converter, so the atlas reaches the device as it is.
@@ -47,6 +51,7 @@ protected:
             m_kData.WriteBytes("ResMenu/" + kName, CursorMgrTestFile(i));
         }
     }
+#pragma GCC diagnostic pop
     void TearDown() override {
         ShutdownCursor();
         RkWinMgr::ms_pkDrag = nullptr;

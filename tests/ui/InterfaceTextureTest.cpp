@@ -18,6 +18,12 @@ std::vector<std::uint8_t> Tga32(std::uint16_t w, std::uint16_t h) {
     return WriteTga32(w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 0xFF));
 }
 
+// g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+// reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 std::vector<std::uint8_t> Dds32(std::uint32_t size) {
     imagetest::DdsLayout kLayout;
     kLayout.m_uiWidth = kLayout.m_uiHeight = size;
@@ -25,6 +31,7 @@ std::vector<std::uint8_t> Dds32(std::uint32_t size) {
     bytes.resize(bytes.size() + std::size_t{size} * size * 4, 0x80);
     return bytes;
 }
+#pragma GCC diagnostic pop
 
 class InterfaceTextureTest : public ::testing::Test {
 protected:

@@ -421,6 +421,10 @@ TEST_F(WinMgrTest, TheUICameraFitsTheDefaultScreen) {
     EXPECT_EQ(m_kMgr.GetTexturePalette() != nullptr, true);
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(WinMgrTest, RenderHidesTheTooltipAndCompactsTheRoot) {
     LogWin* pkTip = Make("tip", 0, 0, 10, 10);
     LogWin* pkOwner = Make("owner", 0, 0, 100, 100);
@@ -446,5 +450,6 @@ TEST_F(WinMgrTest, RenderHidesTheTooltipAndCompactsTheRoot) {
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"owner", "tip"})) << "tip brought up";
     EXPECT_EQ(m_kMgr.GetRoot()->GetArrayCount(), 2u);
 }
+#pragma GCC diagnostic pop
 
 } // namespace

@@ -60,6 +60,10 @@ TEST(AreaInfoData, NamesMatchExactlyAndTheSearchStopsAtAGap) {
     EXPECT_EQ(areas.Find(std::string(40, 'x')), nullptr);
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(AreaInfoData, ShortAndOversizedFiles) {
     AreaInfoData areas;
     AreaFileWriter two;
@@ -91,6 +95,7 @@ TEST(AreaInfoData, ShortAndOversizedFiles) {
     areas.LoadFromMemory(nullptr, 0);
     EXPECT_EQ(areas.GetCount(), 0);
 }
+#pragma GCC diagnostic pop
 
 TEST(FieldScene, NamedAreasFromTheMapsAreaFile) {
     const TestTempFolder folder("world_test");

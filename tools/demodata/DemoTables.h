@@ -64,6 +64,8 @@ void BuildDemoWindowLayouts(DemoTables& tables);
 void BuildDemoCursors(DemoTables& tables);
 // ResSound: the account screen music and the click sound.
 void BuildDemoSounds(DemoTables& tables);
+// Every map's music: this track, once, then again after the row's pause.
+inline constexpr const char* kDemoMapTrack = "RouTheme.wav";
 // The account screen: its background, windows, pictures and sign-up targets.
 void BuildDemoAccountScreen(DemoTables& tables);
 // The class models (body, animation set, faces, sets of every class line and gender), the

@@ -123,6 +123,9 @@ void BuildMaps(DemoTables& tables) {
         view.U16(0, map.m_usId).Text(2, 12, map.m_pcName).Text(118, 12, map.m_pcName);
         // Every map shows the same loading picture while it is entered.
         view.Text(132, 32, "MapLoading");
+        // One music track (the second name "-" ends the list), a 3 s pause, 80 % volume.
+        view.Text(14, 32, kDemoMapTrack).Text(46, 32, "-").Text(78, 32, "-");
+        view.U16(110, 3000).U32(164, 80);
         tables.Add("MapViewInfo.zrn", view);
     }
 }

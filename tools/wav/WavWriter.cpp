@@ -144,6 +144,23 @@ std::vector<std::int16_t> MakeTone(std::uint32_t rate, std::uint32_t frames, flo
     return out;
 }
 
+std::vector<std::int16_t> MakeMelody(std::uint32_t rate, const std::vector<float>& hertz,
+                                     std::uint32_t framesPerNote, float level) {
+    std::vector<std::int16_t> out;
+    out.reserve(hertz.size() * framesPerNote);
+    const double rise = rate * 0.01;
+    for (float note : hertz) {
+        for (std::uint32_t i = 0; i < framesPerNote; ++i) {
+            const double shape = std::min(1.0, i / rise) *
+                                 (1.0 - static_cast<double>(i) / framesPerNote);
+            const double phase = 2.0 * 3.14159265358979 * note * i / rate;
+            out.push_back(static_cast<std::int16_t>(
+                std::lround(32767.0 * level * shape * std::sin(phase))));
+        }
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> WriteSilentMp3(std::uint32_t frames) {
     // Header: sync, MPEG-1, layer III, no CRC; 128 kbit/s, 44100 Hz, no padding; mono.
     // A zero side information block and zero main data decode to silence.

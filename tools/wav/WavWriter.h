@@ -17,6 +17,10 @@ std::vector<std::uint8_t> WriteImaAdpcmWav(std::uint32_t channels, std::uint32_t
 // A sine tone, mono.
 std::vector<std::int16_t> MakeTone(std::uint32_t rate, std::uint32_t frames, float hertz,
                                    float level = 0.5f);
+// A tune, mono: one note per frequency (0 rests), each `framesPerNote` long and shaped
+// by a short rise and a decay so that notes do not click.
+std::vector<std::int16_t> MakeMelody(std::uint32_t rate, const std::vector<float>& hertz,
+                                     std::uint32_t framesPerNote, float level = 0.4f);
 // `frames` silent mono frames at 44100 Hz, 128 kbit/s (1152 samples each).
 std::vector<std::uint8_t> WriteSilentMp3(std::uint32_t frames);
 

@@ -3,6 +3,7 @@
 // of read(); for 4-byte requests the fair baseline is read() into a 32 KB buffer of the
 // caller's, from which the values are then copied (plain read() per value is shown too).
 
+#include "bench/BenchBrief.h"
 #include "engine/core/NiFile.h"
 #include "platform/SystemFile.h"
 #include "tests/support/TestTempFolder.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr unsigned int kFileSize = 8 * 1024 * 1024;
+// Read four bytes at a time, the whole file takes two million calls: a brief run reads less.
+const unsigned int kFileSize = BenchAmount(8u * 1024 * 1024, 256u * 1024);
 constexpr unsigned int kBufferSize = 32 * 1024;
 
 // The file read by every benchmark, written once and removed at exit.
@@ -72,7 +74,8 @@ void BM_PosixRead(benchmark::State& state) {
     const auto request = static_cast<unsigned int>(state.range(0));
     std::vector<unsigned char> chunk(request);
     for (auto _ : state) {
-        const int descriptor = platform::OpenSystemFile(BenchFile(), platform::SystemFileMode::Read);
+        const int descriptor =
+            platform::OpenSystemFile(BenchFile(), platform::SystemFileMode::Read);
         std::uint32_t sum = 0;
         std::ptrdiff_t got = 0;
         while ((got = platform::ReadSomeSystemFile(descriptor, chunk.data(), request)) > 0) {
@@ -92,10 +95,12 @@ void BM_PosixReadUserBuffer(benchmark::State& state) {
     std::vector<unsigned char> buffer(kBufferSize);
     std::vector<unsigned char> chunk(request);
     for (auto _ : state) {
-        const int descriptor = platform::OpenSystemFile(BenchFile(), platform::SystemFileMode::Read);
+        const int descriptor =
+            platform::OpenSystemFile(BenchFile(), platform::SystemFileMode::Read);
         std::uint32_t sum = 0;
         std::ptrdiff_t filled = 0;
-        while ((filled = platform::ReadSomeSystemFile(descriptor, buffer.data(), kBufferSize)) > 0) {
+        while ((filled = platform::ReadSomeSystemFile(descriptor, buffer.data(), kBufferSize)) >
+               0) {
             for (std::ptrdiff_t offset = 0; offset < filled; offset += request) {
                 const auto n =
                     static_cast<unsigned int>(std::min<std::ptrdiff_t>(request, filled - offset));

@@ -3,6 +3,7 @@
 // which must be at least as fast as loading it; and the load rate such a file must reach
 // (5 million objects a second). The mesh-heavy file is measured beside the geometry.
 
+#include "bench/BenchBrief.h"
 #include "bench/engine/core/NiStreamBenchSupport.h"
 #include "engine/core/NiExtraDataKinds.h"
 #include "engine/core/NiMainLibrary.h"
@@ -64,7 +65,8 @@ void BM_LoadSceneFile(benchmark::State& state) {
     const std::vector<unsigned char>& file = File();
     for (auto _ : state) {
         NiStream stream;
-        const bool loaded = stream.LoadFromMemory(file.data(), static_cast<unsigned int>(file.size()));
+        const bool loaded =
+            stream.LoadFromMemory(file.data(), static_cast<unsigned int>(file.size()));
         benchmark::DoNotOptimize(loaded);
     }
     state.SetItemsProcessed(state.iterations() * kStreamObjects);
@@ -155,14 +157,17 @@ void BM_SaveAgainstLoad(benchmark::State& state) {
     state.counters["made_tree_x_load"] = madeSave / load;
     std::printf("%u objects: load %.2f ms (%.2f M objects/s), save %.2f ms (%.2f M objects/s), "
                 "save x%.2f of load; the hand-made tree saves in %.2f ms (x%.2f of load)\n",
-                kStreamObjects, load * 1000.0, loadRate, save * 1000.0,
-                kStreamObjects / save / 1e6, save / load, madeSave * 1000.0, madeSave / load);
+                kStreamObjects, load * 1000.0, loadRate, save * 1000.0, kStreamObjects / save / 1e6,
+                save / load, madeSave * 1000.0, madeSave / load);
     if (save > load) {
         state.SkipWithError("saving is slower than loading");
     } else if (loadRate < 5.0) {
         state.SkipWithError("loading makes less than 5 million objects a second");
     }
 }
-BENCHMARK(BM_SaveAgainstLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveAgainstLoad)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchAmount(30, 1));
 
 } // namespace

@@ -3,6 +3,7 @@
 // as much), and DXT1/DXT5 decompression of a 1024 x 1024 texture in megapixels per
 // second.
 
+#include "bench/BenchBrief.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/devices/NiDXTDecoder.h"
 #include "engine/devices/NiPNGReader.h"
@@ -153,7 +154,7 @@ void BM_PngReaderOverLibpng(benchmark::State& state) {
     }
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK(BM_PngReaderOverLibpng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PngReaderOverLibpng)->Unit(benchmark::kMillisecond)->MinTime(BenchAmount(2.0, 0.01));
 
 // A texture of random blocks: every colour and alpha mode appears.
 NiPixelDataPtr RandomBlocks(const NiPixelFormat& format) {

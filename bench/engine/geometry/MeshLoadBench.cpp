@@ -3,6 +3,7 @@
 // second beside a plain copy of the same bytes into fresh memory measured in the same run
 // (what any loader that keeps its own arrays pays at least); the goal is 1 GB a second.
 
+#include "bench/BenchBrief.h"
 #include "bench/engine/core/NiStreamBenchSupport.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
@@ -16,8 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -39,8 +40,8 @@ NiTriShape* MakeGridShape(unsigned int index) {
     for (std::uint16_t y = 0; y < n; ++y) {
         for (std::uint16_t x = 0; x < n; ++x) {
             const std::uint16_t v = static_cast<std::uint16_t>(y * n + x);
-            vertices[v] = NiPoint3(static_cast<float>(x), static_cast<float>(y),
-                                   static_cast<float>(index));
+            vertices[v] =
+                NiPoint3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(index));
             normals[v] = NiPoint3(0.0f, 0.0f, 1.0f);
             colors[v] = NiColorA(x / 128.0f, y / 128.0f, 0.5f, 1.0f);
             textures[v] = NiPoint2(x / 127.0f, y / 127.0f);
@@ -51,7 +52,8 @@ NiTriShape* MakeGridShape(unsigned int index) {
     for (std::uint16_t y = 0; y + 1 < n; ++y) {
         for (std::uint16_t x = 0; x + 1 < n; ++x) {
             const auto v = static_cast<std::uint16_t>(y * n + x);
-            const std::uint16_t quad[6] = {v, static_cast<std::uint16_t>(v + 1),
+            const std::uint16_t quad[6] = {v,
+                                           static_cast<std::uint16_t>(v + 1),
                                            static_cast<std::uint16_t>(v + n),
                                            static_cast<std::uint16_t>(v + 1),
                                            static_cast<std::uint16_t>(v + n + 1),
@@ -117,16 +119,9 @@ void BM_LoadMeshFile(benchmark::State& state) {
         state.SkipWithError("loading meshes makes less than 1 GB a second");
     }
 }
-// A brief run (CLIENT_BENCH_BRIEF, as the test suite runs every benchmark once) only shows
-// the measurement works.
-bool MeshLoadBrief() {
-    const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
-    return brief && *brief && std::strcmp(brief, "0") != 0;
-}
-
 BENCHMARK(BM_LoadMeshFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(MeshLoadBrief() ? 2 : 20);
+    ->Iterations(BenchAmount(20, 2));
 
 } // namespace

@@ -4,6 +4,7 @@
 // picture (a 1024 x 768 32-bit TGA) loaded from its file through the image converter and
 // read straight into a device texture.
 
+#include "bench/BenchBrief.h"
 #include "bench/BenchMedian.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiSourceTexture.h"
@@ -162,7 +163,7 @@ void BM_BuiltChainAgainstPlainLoop(benchmark::State& state) {
 BENCHMARK(BM_BuiltChainAgainstPlainLoop)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(BenchAmount(40, 1));
 
 // "loading\NowLoading.TGA": 1024 x 768, 32 bits, bottom-up, in a folder of its own that
 // goes at exit (after the path naming the file).
@@ -228,8 +229,8 @@ void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
         const bool directFirst = times.m_kPath.size() % 2 == 0;
         for (const bool directly : {directFirst, !directFirst}) {
             const auto start = TextureUploadClock::now();
-            NiSourceTexturePtr texture = NiSourceTexture::CreateFromFile(
-                file.c_str(), Prefs(NiTexture::MIP_NO), directly);
+            NiSourceTexturePtr texture =
+                NiSourceTexture::CreateFromFile(file.c_str(), Prefs(NiTexture::MIP_NO), directly);
             benchmark::DoNotOptimize(texture->GetRendererData());
             texture = nullptr;
             (directly ? times.m_kPath : times.m_kPeer).push_back(TextureUploadSecondsSince(start));
@@ -248,6 +249,6 @@ void BM_LoadDirectlyAgainstConverter(benchmark::State& state) {
 BENCHMARK(BM_LoadDirectlyAgainstConverter)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(BenchAmount(40, 1));
 
 } // namespace

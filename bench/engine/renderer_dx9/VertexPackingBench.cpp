@@ -3,6 +3,7 @@
 // into a locked range and through the shadow lock of a chip; and the fixed-function
 // packer), and dynamic-ring appends per frame.
 
+#include "bench/BenchBrief.h"
 #include "bench/BenchMedian.h"
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 #include "engine/core/NiGeometryData.h"
@@ -137,7 +138,7 @@ void BM_DeclarationPackAgainstPlainPacker(benchmark::State& state) {
         state.SkipWithError("packing takes more than 1.5 times the plain packer");
     }
 }
-BENCHMARK(BM_DeclarationPackAgainstPlainPacker)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_DeclarationPackAgainstPlainPacker)->UseManualTime()->Iterations(BenchAmount(2000, 20));
 
 // Through the declaration into the geometry's own buffer: lock, shadow copy, unlock.
 void BM_DeclarationPackThroughChip(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "platform/JpegWriter.h"
 #include "tests/support/ReferencePicture.h"
 #include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ CaptureShot ReadBackWindow(MainApp& app) {
 CaptureRun::CaptureRun(const std::string& name) : m_kData(name) {
     CaptureRunReleaseTables();
     DataFileCheckList::Instance().Reset();
-    if (!WriteDemoData(m_kData.Root().string(), {}, m_kError) && m_kError.empty()) {
+    if (!WriteDemoDataCopy(m_kData.Root().string(), m_kError) && m_kError.empty()) {
         m_kError = "the demo data was not written";
     }
     platform::PathResolver::Instance().ForgetListings();
@@ -99,6 +100,9 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
         RunProcessEntry(static_cast<int>(argv.size()), argv.data(), options);
     g_pkCaptureRunObservers = nullptr;
     CaptureRunReleaseTables();
+    // Every run ends with the engine's objects it made gone (the tests keep only bytes).
+    EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
+        << result.m_kReport;
     return result;
 }
 

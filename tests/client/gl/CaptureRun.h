@@ -45,7 +45,8 @@ public:
     const TestDataRoot& Data() const { return m_kData; }
 
     // Runs the program with the arguments (its name first) for at most `frameLimit`
-    // frames; the tables the run loaded are released afterwards.
+    // frames; the tables the run loaded are released afterwards. A run that leaves engine
+    // objects behind is a test failure.
     ProcessEntryResult Run(const std::vector<std::string>& arguments, unsigned frameLimit,
                            FrameStep onFrame, LifeStep onLife = {});
 

@@ -2,9 +2,6 @@
 // window is read back and compared with the reference computed from the demo pictures:
 // the picture fills the window, and the bar shows the left part of its picture (not a
 // squeezed whole) from its left edge to percent / 100 of its full width.
-//
-// The renderer does not draw screen elements on this device yet. Until it does, the test
-// is skipped; set kScreenElementsDrawn to true once screen elements reach the device.
 
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiRenderer.h"
@@ -20,8 +17,6 @@
 
 namespace {
 
-constexpr bool kScreenElementsDrawn = true;
-
 constexpr float kBarLeft = 0.2773475f;
 constexpr float kBarTop = 0.7552f;
 constexpr float kBarFullWidth = 0.5f;
@@ -30,7 +25,7 @@ constexpr int kTolerance = 24; // filtering at the texel edges
 
 struct Capture {
     int m_iPercent = 0;
-    NiPixelDataPtr m_spShot;
+    CaptureShot m_kShot;
 };
 
 // RGB of a texel of an image read by the engine (nearest texel of u, v in 0..1).
@@ -46,13 +41,12 @@ void Texel(const NiPixelData& image, float u, float v, int rgb[3]) {
     rgb[2] = p[2];
 }
 
-// RGB of a window pixel of a capture (memory order blue, green, red).
-void Pixel(const NiPixelData& shot, std::uint32_t x, std::uint32_t y, int rgb[3]) {
-    const std::uint8_t* p = shot.GetPixels() + (static_cast<std::size_t>(y) * shot.GetWidth() + x) *
-                                                   shot.GetPixelStride();
-    rgb[0] = p[2];
+// RGB of a window pixel of a capture.
+void Pixel(const CaptureShot& shot, std::uint32_t x, std::uint32_t y, int rgb[3]) {
+    const std::uint8_t* p = shot.m_kRgb.data() + (static_cast<std::size_t>(y) * shot.m_uiWidth + x) * 3;
+    rgb[0] = p[0];
     rgb[1] = p[1];
-    rgb[2] = p[0];
+    rgb[2] = p[2];
 }
 
 bool Near(const int a[3], const int b[3]) {
@@ -65,10 +59,6 @@ bool Near(const int a[3], const int b[3]) {
 }
 
 TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
-    if (!kScreenElementsDrawn) {
-        GTEST_SKIP() << "screen elements are not drawn by the renderer yet; set "
-                        "kScreenElementsDrawn once the draw path reaches the device";
-    }
     CaptureRun run("loading_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
     std::vector<Capture> captures;
@@ -77,7 +67,7 @@ TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
     const ProcessEntryResult result =
         run.Run({"client"}, 1, {}, [&](MainApp& app, const char* phase, int step) {
             if (pending && app.GetRenderer()) {
-                captures.push_back({pending, app.GetRenderer()->TakeScreenShot(nullptr)});
+                captures.push_back({pending, ReadBackWindow(app)});
                 pending = 0;
             }
             if (std::string(phase) == "loading") {
@@ -95,10 +85,10 @@ TEST(LoadingScreenCaptureTest, EachProgressPointMatchesTheReference) {
     ASSERT_TRUE(picture && bar);
     ASSERT_EQ(captures.size(), 8u);
     for (const Capture& capture : captures) {
-        ASSERT_NE(capture.m_spShot, nullptr) << capture.m_iPercent;
-        const NiPixelData& shot = *capture.m_spShot;
-        const float w = static_cast<float>(shot.GetWidth());
-        const float h = static_cast<float>(shot.GetHeight());
+        const CaptureShot& shot = capture.m_kShot;
+        ASSERT_FALSE(shot.m_kRgb.empty()) << capture.m_iPercent;
+        const float w = static_cast<float>(shot.m_uiWidth);
+        const float h = static_cast<float>(shot.m_uiHeight);
         const float fraction = static_cast<float>(capture.m_iPercent) / 100.0f;
         const std::uint32_t y = static_cast<std::uint32_t>((kBarTop + kBarHeight * 0.5f) * h);
         int seen[3];

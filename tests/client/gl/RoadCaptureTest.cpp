@@ -375,7 +375,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     ASSERT_TRUE(
         server.Start({"--role", "all", "--data", data.Root().string(), "--accounts",
                       data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds", "300"}))
-        << "set DEVSERVER_PATH to the built devserver";
+        << server.GetError();
 
     const std::filesystem::path documents = platform::DocumentsFolder();
     const std::vector<std::filesystem::path> kShotsBefore = ScreenshotFiles(documents);

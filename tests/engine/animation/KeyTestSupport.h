@@ -83,9 +83,15 @@ public:
     KeyBytes& F(float v) { return Raw(&v, 4); }
     KeyBytes& U32(std::uint32_t v) { return Raw(&v, 4); }
     KeyBytes& U8(std::uint8_t v) { return Raw(&v, 1); }
+    // Grown, then copied into: g++ 12 reports a null source in the range insert it makes
+    // of an empty range.
     KeyBytes& Raw(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        m_kBytes.insert(m_kBytes.end(), bytes, bytes + size);
+        if (size == 0) {
+            return *this;
+        }
+        const std::size_t at = m_kBytes.size();
+        m_kBytes.resize(at + size);
+        std::memcpy(m_kBytes.data() + at, data, size);
         return *this;
     }
     std::vector<unsigned char> m_kBytes;

@@ -275,7 +275,7 @@ TEST(NiKFMToolTest, TheHeaderPicksFormAndVersion) {
         {"AnImmerse 5.0 is accepted", ";AnImmerse Version 5.0\n" + body, Tool::RESULT_OK},
         {"AnImmerse 5.1 is too new", ";AnImmerse Version 5.1\n" + body, Tool::RESULT_BAD_VERSION},
         {"no header", "MODEL#m.nif#Bip01\n", Tool::RESULT_BAD_VERSION},
-        {"a NIF header", ";Gamebryo File Format, Version 20.0.0.4\n", Tool::RESULT_BAD_VERSION},
+        {"a NIF header", ";Lodestar File Format, Version 20.0.0.4\n", Tool::RESULT_BAD_VERSION},
         {"empty file", "", Tool::RESULT_BAD_VERSION},
     };
     for (const Case& c : cases) {

@@ -334,13 +334,13 @@ TEST_F(LookAtTest, OldFilesKeepLookAtFlagsInTheControllerFlags) {
 // and never be freed. Such files are damaged; a part that leads elsewhere loads.
 TEST_F(LookAtTest, PartsThatLeadBackToTheLookAtDamageTheFile) {
     const std::uint32_t version = NiStream::GetCurrentVersion();
-    const auto lookAt = [version](std::uint32_t translate, std::uint32_t roll) {
+    const auto lookAt = [&](std::uint32_t translate, std::uint32_t roll) {
         NifBytes body = ObjectBody(version);
         body.U16(0).Link(NiStream::NULL_LINKID).U32(0);
         body.F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1);
         return body.Link(translate).Link(roll).Link(NiStream::NULL_LINKID).Bytes();
     };
-    const auto blend = [version](std::uint32_t item) {
+    const auto blend = [&](std::uint32_t item) {
         return BlendBody(version, item, 1, 0, item).F32(0).Bytes();
     };
     const struct {

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "tests/engine/collision/CollisionTestSupport.h"
 #include "tests/engine/collision/VolumeStream.h"
+#include "tests/support/TestVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(BoundingVolumeFuzzSeeds, SeedsReadAsTheFuzzTargetReadsThemAndMatchTheCorpus
     const platform::LogSink previous =
         platform::SetLogSink([](platform::LogLevel, std::string_view) {});
     const char* writeTo = std::getenv("BOUNDS_FUZZ_SEED_DIR");
-    const char* corpus = std::getenv("CLIENT_FUZZ_CORPUS");
+    const std::string corpus = writeTo ? std::string() : TestVariable("CLIENT_FUZZ_CORPUS");
     for (const VolumeSeed& seed : MakeVolumeSeeds()) {
         SCOPED_TRACE(seed.m_kName);
         VolumeStream in(seed.m_kBytes);
@@ -79,7 +80,7 @@ TEST(BoundingVolumeFuzzSeeds, SeedsReadAsTheFuzzTargetReadsThemAndMatchTheCorpus
             std::ofstream out(std::string(writeTo) + "/" + seed.m_kName, std::ios::binary);
             out.write(reinterpret_cast<const char*>(seed.m_kBytes.data()),
                       static_cast<std::streamsize>(seed.m_kBytes.size()));
-        } else if (corpus) {
+        } else if (!corpus.empty()) {
             std::ifstream file(std::filesystem::path(corpus) / "bounding_volumes" / seed.m_kName,
                                std::ios::binary);
             ASSERT_TRUE(file.good());

@@ -38,6 +38,12 @@ struct CollisionSeed {
 
 class CollisionFuzzSeedsTest : public CollisionSceneTest {
 protected:
+    // g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+    // reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     // The saved file without its header line, version, byte order and user version.
     static CollisionSeed FromScene(const std::string& name, NiObject* top) {
         const std::vector<std::uint8_t> file = Save({top});
@@ -46,6 +52,7 @@ protected:
         seed.m_kBytes.insert(seed.m_kBytes.end(), newline + 1 + 9, file.end());
         return seed;
     }
+#pragma GCC diagnostic pop
 
     static CollisionSeed FromBody(const std::string& name, std::uint8_t version,
                                   const std::vector<HandObject>& objects, bool loads) {

@@ -79,6 +79,12 @@ std::vector<VolumeCase> VolumeCases() {
     };
 }
 
+// g++ 12's optimiser reports the values copied past the end of the vector, which is made
+// large enough for them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 std::vector<std::uint8_t> VolumeBytes(std::int32_t kind, const std::vector<float>& values) {
     std::vector<std::uint8_t> bytes(4 + 4 * values.size());
     std::memcpy(bytes.data(), &kind, 4);
@@ -87,6 +93,7 @@ std::vector<std::uint8_t> VolumeBytes(std::int32_t kind, const std::vector<float
     }
     return bytes;
 }
+#pragma GCC diagnostic pop
 
 TEST(NiBoundingVolume, EveryKindStreamsAndReadsBackEqual) {
     for (const VolumeCase& c : VolumeCases()) {

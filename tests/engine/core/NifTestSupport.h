@@ -36,11 +36,18 @@ public:
         U32(static_cast<std::uint32_t>(text.size()));
         return Raw(text.data(), text.size());
     }
+    // g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+    // reports a write past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     NifBytes& Raw(const void* data, size_t size) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         m_kBytes.insert(m_kBytes.end(), bytes, bytes + size);
         return *this;
     }
+#pragma GCC diagnostic pop
     NifBytes& Text(const std::string& text) { return Raw(text.data(), text.size()); }
     NifBytes& Append(const std::vector<std::uint8_t>& bytes) { return Raw(bytes.data(), bytes.size()); }
 

@@ -102,6 +102,10 @@ inline bool HeaderWith(NiImageReader& reader, const Bytes& bytes, NiImageInfo& i
     return reader.ReadHeader(stream, info);
 }
 
+// g++ 12's optimiser reports overlapping copies inside the string concatenation; the
+// strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 // Where two RGBA buffers first differ, for failure messages.
 inline std::string FirstDifference(const Bytes& ours, const Bytes& theirs) {
     if (ours.size() != theirs.size()) {
@@ -123,6 +127,7 @@ inline std::string FirstDifference(const Bytes& ours, const Bytes& theirs) {
     }
     return "none";
 }
+#pragma GCC diagnostic pop
 
 // The largest difference of any byte; SIZE_MAX when the sizes differ.
 inline unsigned int MaxDifference(const Bytes& a, const Bytes& b, bool skipTransparentColor) {

@@ -27,6 +27,12 @@ struct Seed {
 
 class GeometryFuzzSeedsTest : public GeometryTest {
 protected:
+    // g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+    // reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     // The saved file without its header line, version, byte order and user version.
     static Seed FromScene(const std::string& name, const std::vector<NiObject*>& top) {
         const std::vector<std::uint8_t> file = Save(top);
@@ -35,7 +41,14 @@ protected:
         seed.m_kBytes.insert(seed.m_kBytes.end(), newline + 1 + 9, file.end());
         return seed;
     }
+#pragma GCC diagnostic pop
 
+    // g++ 12's optimiser takes the vector for the size it had before the bytes were added and
+    // reports a copy past its end; adding them grows it first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     static std::vector<Seed> MakeSeeds() {
         std::vector<Seed> seeds;
         {
@@ -104,6 +117,7 @@ protected:
         }
         return seeds;
     }
+#pragma GCC diagnostic pop
 };
 
 TEST_F(GeometryFuzzSeedsTest, SeedsLoadAsTheFuzzTargetReadsThem) {

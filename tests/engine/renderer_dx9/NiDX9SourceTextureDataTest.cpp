@@ -6,6 +6,7 @@
 #include "engine/renderer_dx9/NiDX9RenderState.h"
 #include "tests/engine/devices/ImageBytes.h"
 #include "tests/engine/renderer_dx9/TextureFixture.h"
+#include "tests/support/TestVariable.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,7 @@ private:
 };
 
 std::filesystem::path Corpus(const char* name) {
-    return std::filesystem::path(std::getenv("CLIENT_FUZZ_CORPUS")) / name;
+    return std::filesystem::path(TestVariable("CLIENT_FUZZ_CORPUS")) / name;
 }
 
 } // namespace

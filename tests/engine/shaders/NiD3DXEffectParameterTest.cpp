@@ -16,6 +16,7 @@
 #include "tests/engine/renderer_dx9/NullRendererFixture.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/dds/DdsWriter.h"
+#include "tests/support/TestVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -451,7 +452,7 @@ TEST_F(NiD3DXEffectFileTextureTest, FileTexturesAreMadeOfTheirOwnKind) {
     ASSERT_NE(CreateWindowed(), nullptr);
     TestDataRoot root("fx_file_textures");
     for (const char* name : {"dxt3_cube.dds", "dxt1_chain.dds"}) {
-        std::ifstream in(std::filesystem::path(std::getenv("CLIENT_FUZZ_CORPUS")) / "dds_reader" /
+        std::ifstream in(std::filesystem::path(TestVariable("CLIENT_FUZZ_CORPUS")) / "dds_reader" /
                              name,
                          std::ios::binary);
         root.WriteBytes(std::string("tex/") + name,

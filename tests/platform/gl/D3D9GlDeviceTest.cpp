@@ -12,7 +12,7 @@ TEST(GlVersionTest, ReadsTheLeadingVersion) {
     };
     const Case cases[] = {
         {"4.5 (Compatibility Profile) Mesa 22.3.6", 4, 5, true},
-        {"4.6.0 NVIDIA 535.1", 4, 5, true},
+        {"4.6.0 Vendor 535.1", 4, 5, true},
         {"3.3 (Core Profile) Mesa 20.0", 4, 5, false},
         {"4.1 Metal", 4, 5, false},
         {"10.0", 4, 5, true},

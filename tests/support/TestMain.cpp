@@ -1,0 +1,15 @@
+// The main of every test program: GoogleTest in the run's private surroundings
+// (tests/support/TestRun.h), so a program started by hand from any folder, with any
+// --gtest_filter, runs as CTest runs it.
+
+#include "tests/support/TestRun.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (!client_test::BeginPrivateRun(argv[0])) {
+        return 1;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,116 @@
+#include "tests/support/TestRun.h"
+
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+#include <vector>
+
+namespace client_test {
+
+namespace {
+
+constexpr std::string_view kRunPrefix = "run-";
+
+// Removes the folders of earlier runs below the root whose process has ended (a run that
+// crashed leaves its folder for a look until then). Running ones are left alone.
+void RemoveEndedRuns(const std::filesystem::path& root) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, kRunPrefix.size(), kRunPrefix) != 0) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + kRunPrefix.size(), nullptr, 10);
+        if (!platform::ProcessExists(static_cast<pid_t>(pid))) {
+            std::filesystem::remove_all(entry.path(), error);
+        }
+    }
+}
+
+// The run's folder, for the end of the run.
+std::filesystem::path g_kRunFolder;
+std::string g_kProgram;
+
+void EndPrivateRun() {
+    std::error_code error;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(g_kRunFolder / "tmp", error)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::filesystem::remove_all(g_kRunFolder, error);
+    if (left.empty()) {
+        return;
+    }
+    std::fflush(stdout);
+    for (const std::string& name : left) {
+        std::fprintf(stderr, "%s left this in its temporary folder: %s\n", g_kProgram.c_str(),
+                     name.c_str());
+    }
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+bool BeginPrivateRun(const char* program) {
+    for (const EnvironmentDefault* entry = kEnvironmentDefaults; entry->m_pcName; ++entry) {
+        ::setenv(entry->m_pcName, entry->m_pcValue, 0);
+    }
+    const char* root = std::getenv("CLIENT_TEST_ROOT");
+    if (!root || !*root) {
+        std::fprintf(stderr, "%s: the test environment's variable CLIENT_TEST_ROOT is not set\n",
+                     program);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    RemoveEndedRuns(root);
+    // The process number leads the name, so a later run can tell a crashed run's folder.
+    std::string pattern = (std::filesystem::path(root) /
+                           (std::string(kRunPrefix) + std::to_string(platform::CurrentProcessId()) + "-XXXXXX"))
+                              .string();
+    if (!::mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "%s: cannot make a run folder below CLIENT_TEST_ROOT (%s)\n", program,
+                     root);
+        return false;
+    }
+    const std::filesystem::path folder(pattern);
+    struct Place {
+        const char* m_pcVariable;
+        const char* m_pcFolder;
+    };
+    static constexpr Place kPlaces[] = {
+        {"HOME", "home"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_DOCUMENTS_DIR", "docs"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+        {"TMPDIR", "tmp"},
+    };
+    for (const Place& place : kPlaces) {
+        const std::filesystem::path path = folder / place.m_pcFolder;
+        if (!std::filesystem::create_directory(path, error) ||
+            ::setenv(place.m_pcVariable, path.c_str(), 1) != 0) {
+            std::fprintf(stderr, "%s: cannot make %s\n", program, path.c_str());
+            std::filesystem::remove_all(folder, error);
+            return false;
+        }
+    }
+    // The runtime folder is the user's alone, as the system makes it.
+    ::chmod((folder / "runtime").c_str(), 0700);
+    g_kRunFolder = folder;
+    g_kProgram = program;
+    // Registered before the tests run: it runs after the objects they leave to the exit.
+    std::atexit(EndPrivateRun);
+    return true;
+}
+
+} // namespace client_test

@@ -1,0 +1,30 @@
+#pragma once
+// The surroundings of one run of a test, benchmark or corpus-replay program, the same
+// whether CTest starts it or a developer starts it by hand from any folder:
+// - every variable of the program's test environment gets its built-in value where the
+//   caller has not set it (the build writes the list into each program: see
+//   client_test_env in cmake/ClientBuild.cmake);
+// - the run gets a fresh folder of its own below CLIENT_TEST_ROOT, and HOME, the XDG user
+//   folders and TMPDIR point into it, so runs side by side (two CTest runs in one build
+//   folder, the CTest entries of one program) never share a file;
+// - at its end the run's temporary folder must be empty again: what the tests left there
+//   is listed and the run fails. The run's folder is removed.
+// A run that crashed leaves its folder for a look; the next run of the program removes it.
+
+namespace client_test {
+
+struct EnvironmentDefault {
+    const char* m_pcName;
+    const char* m_pcValue;
+};
+
+// The program's test environment, ended by a null name; written by the build.
+extern const EnvironmentDefault kEnvironmentDefaults[];
+
+// Sets the run up and arranges its end when the program exits, after the objects the
+// tests kept until then are gone (a process-wide demo tree, say): what is left in the
+// temporary folder is listed and the program ends with status 1; the run's folder is
+// removed. False, with the reason on the error stream, when the run cannot be set up.
+bool BeginPrivateRun(const char* program);
+
+} // namespace client_test
