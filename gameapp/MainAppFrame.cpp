@@ -137,7 +137,7 @@ void MainApp::Terminate() {
     Report("terminate", 5);
     ReleaseToonShading();
     Report("terminate", 6);
-    FieldScene::Instance().Shutdown();
+    FieldScene::Instance().Release();
     Report("terminate", 7);
     if (DropItemManager* drops = DropItemManager::GetInstance()) {
         drops->Shutdown();

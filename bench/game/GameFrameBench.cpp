@@ -9,6 +9,7 @@
 #include "app/NetMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
+#include "tests/world/FieldMarkerFiles.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -28,13 +29,14 @@ public:
         g_pkMainChar = &m_kMain;
         m_kMain.GetRootNode()->AttachChild(bench_renderer::MakeQuad(0.0f));
         m_kMain.GetRootNode()->UpdateProperties();
-        FieldScene::Instance().Initialize(1024.0f, 768.0f);
+        WriteFieldMarkers(m_kData);
+        FieldScene::Instance().Init(1024.0f, 768.0f);
     }
     ~GameFrameBenchWorld() {
         if (m_kFrame.IsRunning()) {
             m_kFrame.Stop();
         }
-        FieldScene::Instance().Shutdown();
+        FieldScene::Instance().Release();
         g_pkMainChar = nullptr;
         NetMgr::Instance().Release();
     }
@@ -45,9 +47,9 @@ public:
             return false;
         }
         m_kFrame.RkFrameWork::Start(nullptr);
-        m_kFrame.PlaceCamera();
         return m_kFrame.GetCamera() != nullptr;
     }
+    TestDataRoot m_kData{"game_frame_bench"};
     GameFrameWork m_kFrame;
     MainChar m_kMain;
 };

@@ -39,6 +39,7 @@
 #include "world/CWorldConfig.h"
 #include "world/FieldScene.h"
 #include "world/WorldConfigList.h"
+#include "world/WorldServices.h"
 
 #include <cstring>
 #include <functional>
@@ -99,6 +100,7 @@ std::vector<HookSlot> HookSlots() {
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
     const DirectionCharHooks& direction = GetDirectionCharHooks();
+    const WorldServices& world = GetWorldServices();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -177,10 +179,23 @@ std::vector<HookSlot> HookSlots() {
          "TextEffMgr::ShowCombatText"},
         {"AttackSequenceManager::Hooks", "HitSound", Waiting, bool(attack.m_kHitSound),
          "Char::GetWeaponItemClass with the damage sound table"},
-        {"AttackSequenceManager::Hooks", "CameraShake", Waiting, bool(attack.m_kCameraShake),
-         "FieldScene::StartCameraShake"},
+        {"AttackSequenceManager::Hooks", "CameraShake", Installed, bool(attack.m_kCameraShake)},
         // Unset, the character manager finds the actor.
         {"AttackSequenceManager::Hooks", "FindChar", Default, bool(attack.m_kFindChar)},
+
+        {"WorldServices", "UpdateGameClock", Installed, bool(world.m_kUpdateGameClock)},
+        {"WorldServices", "GameDayLength", Installed, bool(world.m_kGameDayLength)},
+        {"WorldServices", "MainCharLookAt", Installed, bool(world.m_kMainCharLookAt)},
+        {"WorldServices", "MainCharNode", Installed, bool(world.m_kMainCharNode)},
+        {"WorldServices", "MainCharHasMovePath", Installed, bool(world.m_kMainCharHasMovePath)},
+        {"WorldServices", "TargetInfo", Installed, bool(world.m_kTargetInfo)},
+        {"WorldServices", "CharOfNode", Installed, bool(world.m_kCharOfNode)},
+        {"WorldServices", "CameraBlockNodes", Waiting, bool(world.m_kCameraBlockNodes),
+         "the camera-block word of MobViewInfo"},
+        {"WorldServices", "DropItemOfNode", Waiting, bool(world.m_kDropItemOfNode), "DropItem"},
+        {"WorldServices", "UpdateDecals", Waiting, bool(world.m_kUpdateDecals), "DecalMgr"},
+        {"WorldServices", "ClearMapObjects", Waiting, bool(world.m_kClearMapObjects),
+         "DropItemManager's item list and the scripted-scenario object table"},
 
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
         {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
@@ -216,6 +231,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["AttackSequenceManager::Hooks"],
               HookSlotCount<AttackSequenceManager::Hooks>());
     EXPECT_EQ(listed["DirectionCharHooks"], HookSlotCount<DirectionCharHooks>());
+    EXPECT_EQ(listed["WorldServices"], HookSlotCount<WorldServices>());
 }
 
 // Records the game-wide messages that reach the task tree.
