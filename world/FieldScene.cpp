@@ -120,6 +120,11 @@ void FieldScene::Release() {
     m_spActorRoot = nullptr;
     m_spWorldRoot = nullptr;
     m_spSceneRoot = nullptr;
+    // At shut-down nothing of the engine may stay behind: the global-light root and the
+    // second top-level node go too.
+    m_spGlobalLightRoot = nullptr;
+    m_spSecondTopNode = nullptr;
+    m_spMainLight = nullptr;
     m_pkTerrain = std::make_unique<RkWdTerrain::CRkTerrain>();
     if (m_pkWorldConfig) {
         if (WorldConfigList* list = GetWorldConfigList()) {

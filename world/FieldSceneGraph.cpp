@@ -41,6 +41,8 @@ constexpr std::size_t kFieldNameSize = 12;
 constexpr float kFieldStripTop = 0.879f;
 constexpr float kFieldStripHeight = 0.121f;
 constexpr float kFieldDefaultMarkSize = 50.0f;
+constexpr std::uint32_t kFieldLayoutWidth = 1024;
+constexpr std::uint32_t kFieldLayoutHeight = 768;
 
 NiNode* FieldNewNode(NiNodePtr& spNode) {
     spNode = new NiNode;
@@ -514,8 +516,18 @@ void FieldScene::DrawLoadingProgress(int iPercent, std::string_view mapName) {
     NiPointer<NiTexture> strip =
         NiSourceTexture::CreateFromFile(stripPath.c_str(), NiTexture::GetDefaultFormatPrefs(), false);
     const float width = LoadingStripWidth(iPercent);
+    // A loading picture is a 1024 x 768 screen layout; a picture kept in a larger texture
+    // (the bars of the loading screen below it) shows that part only.
+    float pictureRight = 1.0f;
+    float pictureBottom = 1.0f;
+    if (picture && picture->GetWidth() > kFieldLayoutWidth && picture->GetHeight() > 0) {
+        pictureRight = static_cast<float>(kFieldLayoutWidth) / static_cast<float>(picture->GetWidth());
+    }
+    if (picture && picture->GetHeight() > kFieldLayoutHeight) {
+        pictureBottom = static_cast<float>(kFieldLayoutHeight) / static_cast<float>(picture->GetHeight());
+    }
     NiPointer<NiScreenElements> background =
-        MakeLoadingScreenElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, picture);
+        MakeLoadingScreenElement(0.0f, 0.0f, 1.0f, 1.0f, pictureRight, picture, pictureBottom);
     NiPointer<NiScreenElements> progress =
         MakeLoadingScreenElement(0.0f, kFieldStripTop, width, kFieldStripHeight, width, strip);
     PresentLoadingScreen(renderer, background, progress);

@@ -9,6 +9,7 @@ int MiniHouseRoom::Init(NiNode* pkSceneRoot) {
 }
 
 void MiniHouseRoom::Release() {
+    m_spSceneRoot = nullptr;
     m_spPlacing = nullptr;
     m_spRoomNode = nullptr;
     m_kObjects.clear();

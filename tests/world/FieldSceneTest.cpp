@@ -27,6 +27,7 @@ template <class T> T* FieldProperty(NiAVObject* object, int type) {
 TEST(FieldSceneInit, BuildsTheTreeWithItsPropertiesAndMarkers) {
     FieldSceneData data("field_init");
     TestFieldScene scene;
+    const std::uint32_t before = NiRefObject::GetLiveObjectCount();
     ASSERT_TRUE(scene.Init(1024.0f, 768.0f));
 
     // Where each node hangs.
@@ -107,6 +108,7 @@ TEST(FieldSceneInit, BuildsTheTreeWithItsPropertiesAndMarkers) {
     EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), scene.GetWorldConfig());
 
     scene.Release();
+    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before) << "the release leaves no engine object";
     EXPECT_FALSE(scene.IsInitialized());
     EXPECT_EQ(scene.GetSceneRoot(), nullptr);
     EXPECT_EQ(scene.GetMoveTargetMark(), nullptr);
