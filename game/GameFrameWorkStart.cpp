@@ -172,8 +172,9 @@ void GameFrameWork::ApplySystemOptions(const std::uint8_t* pucBlock) {
     options.FromBytes(bytes);
     SetScreenGamma(options.m_fGamma);
     SetToonOutlineEnabled(options.m_ucToonOutline != 0);
-    // The view distances, the camera factor and the shadow mode are read from the live
-    // record by the field scene and the actors.
+    FieldScene::Instance().SetViewDistanceScale(options.m_fGroundViewFactor);
+    // The other view distances, the camera factor and the shadow mode are read from the
+    // live record by the actors.
 }
 
 bool GameFrameWork::LoadMap() {

@@ -273,6 +273,8 @@ public:
     void SetBaseViewDistance(float fDistance);
     // The graphics option's level 0-4: scale 0.6 to 1.0.
     void SetViewDistanceLevel(int iLevel);
+    // The option's scale itself, held within 0.6 to 1.0.
+    void SetViewDistanceScale(float fScale);
     // The server's view distance: the far plane at once, locked until the next map load.
     void SetLockedViewDistance(float fDistance);
     void ClearViewDistanceLock() { m_bViewDistanceLocked = false; }

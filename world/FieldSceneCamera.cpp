@@ -128,7 +128,12 @@ void FieldScene::SetBaseViewDistance(float fDistance) {
 
 void FieldScene::SetViewDistanceLevel(int iLevel) {
     static constexpr float kScales[] = {0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
-    m_fViewDistanceScale = kScales[std::clamp(iLevel, 0, 4)];
+    SetViewDistanceScale(kScales[std::clamp(iLevel, 0, 4)]);
+}
+
+void FieldScene::SetViewDistanceScale(float fScale) {
+    // An option file's stray value must not leave the world without a far plane.
+    m_fViewDistanceScale = std::isfinite(fScale) ? std::clamp(fScale, 0.6f, 1.0f) : 1.0f;
     if (!m_bViewDistanceLocked) {
         ApplyViewDistance();
     }

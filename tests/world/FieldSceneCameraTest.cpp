@@ -44,6 +44,16 @@ TEST(FieldSceneCamera, TheViewDistanceScalesAndStaysWhileLocked) {
         scene.SetViewDistanceLevel(level);
         EXPECT_FLOAT_EQ(scene.GetMainFrustum().m_fFar, 5000.0f * scales[level]);
     }
+    // The option's scale as stored, held within its range.
+    struct Scale {
+        float m_fIn;
+        float m_fUsed;
+    };
+    for (const Scale& c : {Scale{0.8f, 0.8f}, Scale{0.0f, 0.6f}, Scale{7.0f, 1.0f},
+                           Scale{std::nanf(""), 1.0f}}) {
+        scene.SetViewDistanceScale(c.m_fIn);
+        EXPECT_FLOAT_EQ(scene.GetMainFrustum().m_fFar, 5000.0f * c.m_fUsed) << c.m_fIn;
+    }
     scene.SetBaseViewDistance(90000.0f);
     EXPECT_FLOAT_EQ(scene.GetMainFrustum().m_fFar, 20000.0f) << "at most 20000";
     scene.SetLockedViewDistance(1234.0f);

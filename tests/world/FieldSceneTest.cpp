@@ -5,12 +5,17 @@
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiMaterialProperty.h"
+#include "data/DataServices.h"
+#include "data/RowScanTables.h"
+#include "data/WorldTables.h"
 #include "engine/core/NiSortAdjustNode.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiZBufferProperty.h"
 #include "tests/world/FieldSceneTestSupport.h"
 #include "world/CMagicCircleController.h"
+#include "tools/zrn/ZrnWriter.h"
 #include "world/WorldConfigList.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +349,69 @@ TEST(FieldSceneGraph, TheMoveMarkShowsOnlyWhileAPathIsWalked) {
     scene.UpdateMoveTargetMark(0.1f);
     EXPECT_FALSE(scene.GetMoveTargetMark()->GetAppCulled());
     scene.Release();
+}
+
+} // namespace
+
+namespace {
+
+// The map's rows: "Rou" with a minimap and music, "Eld" without music ("-").
+class FieldSceneMapRows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZrnWriter views(MapViewInfoTab::kTableId);
+        views.AddRow(ZrnRowBuilder(216).U16(0, 4).Text(2, 12, "Rou").Text(14, 32, "Town").Text(118, 12, "RouMini"));
+        views.AddRow(ZrnRowBuilder(216).U16(0, 5).Text(2, 12, "Eld").Text(14, 32, "-").Text(118, 12, "EldMini"));
+        m_kData.WriteBytes("ResSystem/MapViewInfo.zrn", views.Build());
+        MapViewInfoTab::ReleaseInstance();
+        ASSERT_TRUE(MapViewInfoTab::Load("ResSystem/MapViewInfo.zrn"));
+        ZrnWriter maps(MapInfoTab::kTableId);
+        maps.AddRow(ZrnRowBuilder(80).U16(0, 4).Text(2, 12, "Rou").Text(59, 12, "RouMini"));
+        m_kData.WriteBytes("ResSystem/MapInfo.zrn", maps.Build());
+        MapInfoTab::ReleaseInstance();
+        ASSERT_TRUE(MapInfoTab::Load("ResSystem/MapInfo.zrn"));
+        GetDataServices().m_kPlayMapMusic = [this](std::uint16_t map) { m_kMusic.push_back(map); };
+        GetDataServices().m_kStopMusic = [this] { m_kMusic.push_back(-1); };
+    }
+    void TearDown() override {
+        GetDataServices() = DataServices();
+        MapViewInfoTab::ReleaseInstance();
+        MapInfoTab::ReleaseInstance();
+    }
+
+    FieldSceneData m_kData{"field_rows"};
+    std::vector<int> m_kMusic;
+};
+
+TEST_F(FieldSceneMapRows, MusicPlaysUnlessTheRowSaysNone) {
+    TestFieldScene scene;
+    struct Case {
+        const char* m_pcMap;
+        int m_iHeard; // the map id played, -1 stopped
+    };
+    for (const Case& c : {Case{"Rou", 4}, Case{"Eld", -1}, Case{"Nowhere", -1}}) {
+        m_kMusic.clear();
+        scene.SetMapName(c.m_pcMap);
+        scene.PlayMapMusic();
+        EXPECT_EQ(m_kMusic, std::vector<int>{c.m_iHeard}) << c.m_pcMap;
+    }
+}
+
+// A map without its minimap file shows a black one.
+TEST_F(FieldSceneMapRows, AMissingMinimapIsBlack) {
+    TestFieldScene scene;
+    scene.SetMapName("Rou");
+    EXPECT_FALSE(scene.LoadMinimapTexture());
+    NiSourceTexture* black = scene.GetMinimapTexture();
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->GetWidth(), 1u);
+    // The current map's name is refused and keeps the texture.
+    EXPECT_FALSE(scene.LoadMinimapTextureOf("Rou"));
+    EXPECT_EQ(scene.GetMinimapTexture(), black);
+    EXPECT_FALSE(scene.LoadMinimapTextureOf("Eld"));
+    EXPECT_NE(scene.GetMinimapTexture(), nullptr);
+    scene.ReleaseMinimapTexture();
+    EXPECT_EQ(scene.GetMinimapTexture(), nullptr);
 }
 
 } // namespace
