@@ -3,14 +3,11 @@
 // whose grid, layers and meshes stay inside their arrays. The files it names are the
 // map generator's demo terrain.
 
-#include "engine/core/NiImageConverter.h"
-#include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPoint3.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/TerrainFuzzSupport.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
 
@@ -26,16 +23,10 @@ namespace {
 
 void Prepare() {
     static const bool prepared = [] {
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        fuzzing::InitTerrainEngine();
         for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini")) {
-            std::string path = file.m_kPath;
-            for (char& c : path) {
-                c = c == '\\' ? '/' : c;
-            }
-            fuzzing::WriteFile(fuzzing::PrivateDataRoot() / path, file.m_kBytes.data(),
-                               file.m_kBytes.size());
+            fuzzing::WriteFile(fuzzing::PrivateDataRoot() / mapgen::ToFolderPath(file.m_kPath),
+                               file.m_kBytes.data(), file.m_kBytes.size());
         }
         return true;
     }();

@@ -4,14 +4,11 @@
 // Input: grid width byte, grid height byte, kind byte (even: ".HTD", odd: ".ASE"), then
 // the height file.
 
-#include "engine/core/NiImageConverter.h"
-#include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiPoint3.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/TerrainFuzzSupport.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
 #include "world/DecalMeshData.h"
@@ -28,9 +25,7 @@ namespace {
 
 void Prepare() {
     static const bool prepared = [] {
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        fuzzing::InitTerrainEngine();
         const std::vector<std::uint8_t> blend = mapgen::WriteBlendImage(4, 4, std::vector<std::uint8_t>(16, 255));
         fuzzing::WriteFile(fuzzing::PrivateDataRoot() / "Map/Blend.tga", blend.data(), blend.size());
         return true;

@@ -19,22 +19,6 @@ namespace RkWdTerrain {
 CRkTerrain::CRkTerrain() = default;
 CRkTerrain::~CRkTerrain() = default;
 
-bool CRkTerrain::SetHeightGrid(std::int32_t width, std::int32_t height, float cellWidth,
-                               float cellHeight, std::vector<float> heights) {
-    Clear();
-    if (width < 2 || height < 2 || !(cellWidth > 0.0f) || !(cellHeight > 0.0f) ||
-        heights.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return false;
-    }
-    m_iWidth = width;
-    m_iHeight = height;
-    m_fCellWidth = cellWidth;
-    m_fCellHeight = cellHeight;
-    m_kHeights = std::move(heights);
-    m_spRoot = new NiNode;
-    return true;
-}
-
 void CRkTerrain::Clear() {
     m_spRoot = nullptr;
     m_iWidth = 0;

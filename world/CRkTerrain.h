@@ -106,12 +106,6 @@ public:
     bool Load(std::string_view path);
     const std::vector<BlockInfo>& GetBlocks() const { return m_kBlocks; }
 
-    // A grid given whole instead of read from files (no layers, no meshes): W x H
-    // heights in row-major order (row 0 first). False, and the terrain unloaded, for
-    // fewer than 2 x 2 vertices, a cell size that is not positive or a height count
-    // other than W x H.
-    bool SetHeightGrid(std::int32_t width, std::int32_t height, float cellWidth, float cellHeight,
-                       std::vector<float> heights);
     // Unloaded: no root, no heights.
     void Clear();
     bool IsLoaded() const;

@@ -61,11 +61,8 @@ public:
     }
 
 private:
-    void Write(std::string path, const std::vector<std::uint8_t>& bytes) {
-        for (char& c : path) {
-            c = c == '\\' ? '/' : c;
-        }
-        const std::filesystem::path full = m_kFolder / path;
+    void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        const std::filesystem::path full = m_kFolder / mapgen::ToFolderPath(path);
         std::filesystem::create_directories(full.parent_path());
         std::ofstream(full, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "tests/support/GridTerrain.h"
 #include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
 
@@ -187,7 +188,8 @@ TEST_F(CharJumpModelTest, StandingJumpRisesOnTheCurveFallsAndLands) {
     // The ground lies 30 below the start: the char comes down past its base height. The
     // char's frame hands the jump its place on the ground.
     RkWdTerrain::CRkTerrain ground;
-    ASSERT_TRUE(ground.SetHeightGrid(2, 2, 1000.0f, 1000.0f, {-30.0f, -30.0f, -30.0f, -30.0f}));
+    ASSERT_TRUE(LoadGridTerrain(ground, m_pkTables->Root(), 2, 2, 1000.0f, 1000.0f,
+                                {-30.0f, -30.0f, -30.0f, -30.0f}));
     FieldScene::Instance().SetTerrain(&ground);
     struct GroundReset {
         ~GroundReset() { FieldScene::Instance().SetTerrain(nullptr); }
@@ -295,7 +297,8 @@ TEST_F(CharJumpModelTest, TheCharsFrameCarriesItThroughTheJumpAndBackOntoTheGrou
     // Ground 20 above the origin: the jump starts from the ground under the char, the
     // char stands at the jump's height in the air and on the ground again after landing.
     RkWdTerrain::CRkTerrain ground;
-    ASSERT_TRUE(ground.SetHeightGrid(2, 2, 1000.0f, 1000.0f, {20.0f, 20.0f, 20.0f, 20.0f}));
+    ASSERT_TRUE(LoadGridTerrain(ground, m_pkTables->Root(), 2, 2, 1000.0f, 1000.0f,
+                                {20.0f, 20.0f, 20.0f, 20.0f}));
     FieldScene::Instance().SetTerrain(&ground);
     struct GroundReset {
         ~GroundReset() { FieldScene::Instance().SetTerrain(nullptr); }

@@ -4,6 +4,7 @@
 
 #include "actors/Char.h"
 #include "engine/core/NiMatrix3.h"
+#include "tests/support/GridTerrain.h"
 #include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -37,7 +38,7 @@ protected:
                 heights.push_back(10.0f * static_cast<float>(column));
             }
         }
-        ASSERT_TRUE(m_kTerrain.SetHeightGrid(3, 3, 100.0f, 100.0f, heights));
+        ASSERT_TRUE(LoadGridTerrain(m_kTerrain, m_kRoot, 3, 3, 100.0f, 100.0f, heights));
         FieldScene::Instance().SetTerrain(&m_kTerrain);
     }
     // Frames of 0.1 s up to `until`.
@@ -49,6 +50,7 @@ protected:
     }
 
     float m_fNow = 0.0f;
+    TestDataRoot m_kRoot{"char_position"};
     RkWdTerrain::CRkTerrain m_kTerrain;
 };
 

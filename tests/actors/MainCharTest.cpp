@@ -4,6 +4,7 @@
 
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
+#include "tests/support/GridTerrain.h"
 #include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
 
@@ -188,8 +189,9 @@ TEST_F(MainCharStateTest, GameEntryPlacesTheCharOnTheGroundFacingSouth) {
     EXPECT_FALSE(m_kMain.InitFromCharData(block.data(), block.size() - 1));
     EXPECT_FALSE(m_kMain.InitFromCharData(nullptr, block.size()));
 
+    TestDataRoot root("main_char_ground");
     RkWdTerrain::CRkTerrain terrain;
-    ASSERT_TRUE(terrain.SetHeightGrid(2, 2, 200.0f, 200.0f, {7.0f, 7.0f, 7.0f, 7.0f}));
+    ASSERT_TRUE(LoadGridTerrain(terrain, root, 2, 2, 200.0f, 200.0f, {7.0f, 7.0f, 7.0f, 7.0f}));
     FieldScene::Instance().SetTerrain(&terrain);
     ASSERT_TRUE(m_kMain.InitFromCharData(block.data(), block.size()));
     EXPECT_EQ(m_kMain.GetHandle(), 0x1234);

@@ -79,11 +79,7 @@ protected:
     void TearDown() override { NiImageConverter::SetImageConverter(new NiImageConverter); }
 
     void Write(const std::string& dataPath, const std::vector<std::uint8_t>& bytes) {
-        std::string relative = dataPath;
-        for (char& c : relative) {
-            c = c == '\\' ? '/' : c;
-        }
-        m_kRoot.WriteBytes(relative, bytes);
+        m_kRoot.WriteBytes(mapgen::ToFolderPath(dataPath), bytes);
     }
     void WriteText(const std::string& dataPath, const std::string& text) {
         Write(dataPath, std::vector<std::uint8_t>(text.begin(), text.end()));

@@ -1,9 +1,11 @@
-// The terrain's height query and its ground-decal mesh over small grids of our own.
+// The terrain's height query and its ground-decal mesh over small grids of our own,
+// loaded from the map generator's files.
 
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
+#include "tests/support/GridTerrain.h"
 #include "world/CRkTerrain.h"
 #include "world/DecalMeshData.h"
 
@@ -26,6 +28,7 @@ std::vector<float> TerrainPlaneHeights(int w, int h) {
 }
 
 TEST(CRkTerrainTest, GridsThatCannotStandAreRefused) {
+    TestDataRoot root("terrain_grid");
     struct GridCase {
         int w, h;
         float cw, ch;
@@ -36,7 +39,8 @@ TEST(CRkTerrainTest, GridsThatCannotStandAreRefused) {
                               {2, 2, NAN, 1.0f, 4},   {3, 3, 1.0f, 1.0f, 8}};
     for (const GridCase& c : cases) {
         RkWdTerrain::CRkTerrain terrain;
-        EXPECT_FALSE(terrain.SetHeightGrid(c.w, c.h, c.cw, c.ch, std::vector<float>(c.count)));
+        EXPECT_FALSE(
+            LoadGridTerrain(terrain, root, c.w, c.h, c.cw, c.ch, std::vector<float>(c.count)));
         EXPECT_FALSE(terrain.IsLoaded());
         float z = 0.0f;
         EXPECT_FALSE(terrain.GetHeight(0.5f, 0.5f, z, nullptr));
@@ -44,8 +48,9 @@ TEST(CRkTerrainTest, GridsThatCannotStandAreRefused) {
 }
 
 TEST(CRkTerrainTest, HeightsOnAPlaneAndAtTheGridEdges) {
+    TestDataRoot root("terrain_grid");
     RkWdTerrain::CRkTerrain terrain;
-    ASSERT_TRUE(terrain.SetHeightGrid(5, 4, 10.0f, 5.0f, TerrainPlaneHeights(5, 4)));
+    ASSERT_TRUE(LoadGridTerrain(terrain, root, 5, 4, 10.0f, 5.0f, TerrainPlaneHeights(5, 4)));
     struct HeightCase {
         float x, y;
         bool answered;
@@ -74,11 +79,12 @@ TEST(CRkTerrainTest, HeightsOnAPlaneAndAtTheGridEdges) {
 // One raised corner shows which diagonal splits each quad: even cells along c1-c2, odd
 // cells along c0-c3.
 TEST(CRkTerrainTest, QuadsSplitAlongTheDiagonalOfTheirParity) {
+    TestDataRoot root("terrain_grid");
     RkWdTerrain::CRkTerrain terrain;
     // 3 x 2 vertices, cells of 1: cell (0, 0) even, cell (1, 0) odd; vertex (1, 1) raised
     // (c3 of the even cell, c2 of the odd one) and vertex (2, 0) raised (c1 of the odd).
     std::vector<float> heights = {0.0f, 0.0f, 4.0f, 0.0f, 8.0f, 0.0f};
-    ASSERT_TRUE(terrain.SetHeightGrid(3, 2, 1.0f, 1.0f, heights));
+    ASSERT_TRUE(LoadGridTerrain(terrain, root, 3, 2, 1.0f, 1.0f, heights));
     struct SplitCase {
         float x, y, z;
     };
@@ -103,13 +109,15 @@ protected:
     }
     void SetUp() override {
         // 6 x 5 vertices, cells 10 x 5: extent 50 x 20.
-        ASSERT_TRUE(m_kTerrain.SetHeightGrid(6, 5, 10.0f, 5.0f, TerrainPlaneHeights(6, 5)));
+        ASSERT_TRUE(
+            LoadGridTerrain(m_kTerrain, m_kRoot, 6, 5, 10.0f, 5.0f, TerrainPlaneHeights(6, 5)));
         m_spPiece = new NiTriShape(CreateDecalMeshData(4, 2));
     }
     NiTriShapeDynamicData* Data() const {
         return NiDynamicCast<NiTriShapeDynamicData>(m_spPiece->GetModelData());
     }
 
+    TestDataRoot m_kRoot{"terrain_decal"};
     RkWdTerrain::CRkTerrain m_kTerrain;
     NiPointer<NiTriShape> m_spPiece;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
+#include "tests/support/GridTerrain.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/world/DecalGround.h"
 #include "tools/decalmodel/DecalModelWriter.h"
@@ -144,7 +145,8 @@ TEST_F(DecalOwnersTest, TheCircleFollowsItsPositionWhileActive) {
     circle.m_kObjectName = "Plane01";
     WriteModel("Misc/SkillAreaMark.nif", circle);
     RkWdTerrain::CRkTerrain terrain;
-    ASSERT_TRUE(terrain.SetHeightGrid(11, 11, 20.0f, 20.0f, std::vector<float>(121, 0.0f)));
+    ASSERT_TRUE(
+        LoadGridTerrain(terrain, m_kData, 11, 11, 20.0f, 20.0f, std::vector<float>(121, 0.0f)));
     NiPointer<CMagicCircleController> controller = new CMagicCircleController;
     ASSERT_TRUE(controller->Load(CMagicCircleController::kSkillAreaModelPath, nullptr, m_spScene));
     controller->SetTerrain(&terrain);

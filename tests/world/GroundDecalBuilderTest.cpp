@@ -8,6 +8,7 @@
 #include "engine/core/NiNode.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
+#include "tests/support/GridTerrain.h"
 #include "tests/world/DecalGround.h"
 #include "world/CRkTerrain.h"
 #include "world/GroundDecalBuilder.h"
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-// A flat terrain of 21 x 21 vertices, 10 units apart, at height 0.
-void MakeDecalFlatTerrain(RkWdTerrain::CRkTerrain& terrain) {
-    ASSERT_TRUE(terrain.SetHeightGrid(21, 21, 10.0f, 10.0f, std::vector<float>(21 * 21, 0.0f)));
-}
 
 NiTriShape* DecalPieceAt(NiNode* decal, unsigned int i) {
     return i < decal->GetArrayCount() ? NiDynamicCast<NiTriShape>(decal->GetAt(i)) : nullptr;
@@ -82,9 +78,16 @@ protected:
         }
     }
 
+    // A flat terrain of 21 x 21 vertices, 10 units apart, at height 0.
+    void MakeDecalFlatTerrain() {
+        ASSERT_TRUE(LoadGridTerrain(m_kTerrain, m_kRoot, 21, 21, 10.0f, 10.0f,
+                                    std::vector<float>(21 * 21, 0.0f)));
+    }
+
     NiNodePtr m_spScene;
     NiNodePtr m_spDecal;
     GroundDecalBuilder m_kBuilder;
+    TestDataRoot m_kRoot{"decal_terrain"};
     RkWdTerrain::CRkTerrain m_kTerrain;
 };
 
@@ -127,7 +130,7 @@ TEST_F(GroundDecalBuilderTest, ConstructionInitAndRelease) {
 // Two houses under the rectangle: one piece per house with its transform and model-space
 // corners, then the terrain's piece.
 TEST_F(GroundDecalBuilderTest, TwoHousesGiveAPieceEachThenTheTerrainPiece) {
-    MakeDecalFlatTerrain(m_kTerrain);
+    MakeDecalFlatTerrain();
     m_kBuilder.SetTerrain(&m_kTerrain);
     NiTriShape* first = AddHouse(MakeDecalHouse(4, 4, 5.0f, NiPoint3(100.0f, 100.0f, 0.0f)));
     NiTriShape* second = AddHouse(MakeDecalHouse(4, 4, 5.0f, NiPoint3(70.0f, 100.0f, 0.0f), 2.0f));
@@ -209,7 +212,7 @@ TEST_F(GroundDecalBuilderTest, OnlyTrianglesTouchingTheBoxAreCopied) {
 // to (1, 1) on scene geometry and to (0, 0) on the terrain, whose decal lies turned by
 // half a turn.
 TEST_F(GroundDecalBuilderTest, TextureCoordinatesOfCentreAndCorner) {
-    MakeDecalFlatTerrain(m_kTerrain);
+    MakeDecalFlatTerrain();
     m_kBuilder.SetTerrain(&m_kTerrain);
     NiTriShape* triangle = MakeCollisionTriangle(NiPoint3(50.0f, 50.0f, 0.0f),
                                                  NiPoint3(60.0f, 60.0f, 0.0f),
@@ -279,7 +282,7 @@ TEST_F(GroundDecalBuilderTest, GeometryOfAnotherCollisionModeContributesNothing)
 // Pieces are reused in child order; a smaller build hides what it does not use, a larger
 // one attaches new pieces behind the existing ones and shows every piece it uses.
 TEST_F(GroundDecalBuilderTest, PiecesAreReusedAndSurplusOnesHidden) {
-    MakeDecalFlatTerrain(m_kTerrain);
+    MakeDecalFlatTerrain();
     m_kBuilder.SetTerrain(&m_kTerrain);
     AddHouse(MakeDecalHouse(4, 4, 5.0f, NiPoint3(100.0f, 100.0f, 0.0f)));
     AddHouse(MakeDecalHouse(4, 4, 5.0f, NiPoint3(80.0f, 100.0f, 0.0f)));
@@ -314,7 +317,7 @@ TEST_F(GroundDecalBuilderTest, PiecesAreReusedAndSurplusOnesHidden) {
 // unfilled (no terrain, or none under the rectangle) it must not keep that build's
 // triangles.
 TEST_F(GroundDecalBuilderTest, AnUnfilledTerrainPieceIsEmptied) {
-    MakeDecalFlatTerrain(m_kTerrain);
+    MakeDecalFlatTerrain();
     AddHouse(MakeDecalHouse(4, 4, 5.0f, NiPoint3(100.0f, 100.0f, 0.0f)));
     struct UnfilledCase {
         bool terrain;

@@ -10,6 +10,9 @@
 //                             eyes, hair and body sets (the character model generator)
 //   ResCtrl\CharDamageShake.nif  the damage-shake controller
 //   ResEffect\DemoFountain.nif  a particle fountain (the particle-scene writer)
+//   ResMap\field\<map>\, ResMap\MHfield\<map>\   each map's terrain: description
+//                             <map>.ini, heights, layer textures and blend images (the
+//                             map generator)
 //   ResMenu\loading\*.tga     the loading picture and its progress bar
 //   ResMenu\Game\*.nif        window layout scenes (written by the layout writer)
 //   ResMenu\cursor\*.cur      the mouse cursors (written by the cursor writer)

@@ -1,7 +1,9 @@
 // The demo tables of the classes, the world and the looks: job classes, races, mobs,
-// maps, emotes, attendance rewards, colours, titles, pets, rides, hair and faces.
+// maps (with each map's terrain), emotes, attendance rewards, colours, titles, pets,
+// rides, hair and faces.
 
 #include "tools/demodata/DemoTables.h"
+#include "tools/mapgen/TerrainWriter.h"
 
 #include "tools/decalmodel/DecalModelWriter.h"
 
@@ -58,14 +60,33 @@ struct MapSpec {
     std::int32_t m_iX;
     std::int32_t m_iY;
     std::uint8_t m_ucKind;
+    // The terrain: vertices along each side and the cell size, wide enough for the start
+    // point to stand on it.
+    std::int32_t m_iTerrainSide;
+    float m_fTerrainCell;
 };
 
 const MapSpec kMaps[] = {
-    {1, "Rou", "로우", 3550, 3634, 0},
-    {2, "Eld", "엘드", 8000, 8000, 0},
-    {3, "RouN", "로우 북쪽", 4200, 5100, 0},
-    {4, "EldPri", "엘드 감옥", 500, 500, 2},
+    {1, "Rou", "로우", 3550, 3634, 0, 33, 250.0f},
+    {2, "Eld", "엘드", 8000, 8000, 0, 65, 250.0f},
+    {3, "RouN", "로우 북쪽", 4200, 5100, 0, 33, 250.0f},
+    {4, "EldPri", "엘드 감옥", 500, 500, 2, 17, 100.0f},
 };
+
+// The folder of a map's files below the data root by the map's kind (kind 0 is a
+// field, kind 2 a mini house).
+std::string MapFolder(const MapSpec& map) {
+    const char* kind = map.m_ucKind == 2 ? "MHfield" : "field";
+    return std::string("ResMap\\") + kind + "\\" + map.m_pcName + "\\";
+}
+
+// The map's terrain description, heights and layer images.
+void BuildMapTerrain(DemoTables& tables, const MapSpec& map) {
+    for (mapgen::MapFile& file : mapgen::MapTerrainFiles(MapFolder(map), map.m_pcName,
+                                                         map.m_iTerrainSide, map.m_fTerrainCell)) {
+        tables.AddFile(mapgen::ToFolderPath(file.m_kPath), std::move(file.m_kBytes));
+    }
+}
 
 struct MobSpec {
     std::uint16_t m_usId;
@@ -101,9 +122,8 @@ void BuildClasses(DemoTables& tables) {
 
 void BuildMobs(DemoTables& tables) {
     for (const MobSpec& mob : kMobs) {
-        tables.Add("MobViewInfo.zrn", AddDemoMob(tables, mob.m_usId, mob.m_pcName,
-                                                 mob.m_pcDisplay, mob.m_iLevel,
-                                                 mob.m_uiMaxHP, mob.m_ucNpc));
+        tables.Add("MobViewInfo.zrn", AddDemoMob(tables, mob.m_usId, mob.m_pcName, mob.m_pcDisplay,
+                                                 mob.m_iLevel, mob.m_uiMaxHP, mob.m_ucNpc));
         ZrnRowBuilder coordinate = tables.NewRow("MobCoordinate.zrn");
         coordinate.U16(0, mob.m_usId)
             .U16(2, mob.m_usId)
@@ -134,6 +154,7 @@ void BuildMaps(DemoTables& tables) {
         view.Text(14, 32, kDemoMapTrack).Text(46, 32, "-").Text(78, 32, "-");
         view.U16(110, 3000).U32(164, 80);
         tables.Add("MapViewInfo.zrn", view);
+        BuildMapTerrain(tables, map);
     }
 }
 

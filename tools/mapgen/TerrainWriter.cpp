@@ -76,7 +76,8 @@ std::string WriteTerrainDescription(const TerrainSpec& spec) {
     t += "#QuadsHigh : " + std::to_string(spec.m_iQuadsHigh) + "\n";
     for (const TerrainLayer& layer : spec.m_kLayers) {
         const float w = layer.m_fWidth > 0.0f ? layer.m_fWidth : static_cast<float>(spec.m_iWidth);
-        const float h = layer.m_fHeight > 0.0f ? layer.m_fHeight : static_cast<float>(spec.m_iHeight);
+        const float h =
+            layer.m_fHeight > 0.0f ? layer.m_fHeight : static_cast<float>(spec.m_iHeight);
         t += "#Layer\n{\n";
         t += "\t#DiffuseFileName : \"" + layer.m_kDiffuse + "\"\n";
         t += "\t#BlendFileName : \"" + layer.m_kBlend + "\"\n";
@@ -143,14 +144,26 @@ std::vector<std::uint8_t> WriteDiffuseTexture(std::uint32_t side, std::uint32_t 
     return WriteDds32(side, side, rgba);
 }
 
-std::vector<MapFile> DemoTerrainFiles(const std::string& description) {
-    TerrainSpec spec;
+std::string ToFolderPath(std::string dataPath) {
+    for (char& c : dataPath) {
+        c = c == '\\' ? '/' : c;
+    }
+    return dataPath;
+}
+
+namespace {
+
+// A grass layer and a rock layer over the whole grid, their textures and blend images in
+// `textures` (a data path ending in a backslash); the heights a hill with a gentle slope
+// along x as the extra heights.
+std::vector<MapFile> HillTerrainFiles(const std::string& description, TerrainSpec spec,
+                                      const std::string& textures) {
     TerrainLayer grass;
-    grass.m_kDiffuse = "Map\\Demo\\Tex\\Grass.dds";
-    grass.m_kBlend = "Map\\Demo\\Tex\\Grass.tga";
+    grass.m_kDiffuse = textures + "Grass.dds";
+    grass.m_kBlend = textures + "Grass.tga";
     TerrainLayer rock = grass;
-    rock.m_kDiffuse = "Map\\Demo\\Tex\\Rock.dds";
-    rock.m_kBlend = "Map\\Demo\\Tex\\Rock.tga";
+    rock.m_kDiffuse = textures + "Rock.dds";
+    rock.m_kBlend = textures + "Rock.tga";
     spec.m_kLayers = {grass, rock};
 
     std::vector<MapFile> files;
@@ -159,7 +172,6 @@ std::vector<MapFile> DemoTerrainFiles(const std::string& description) {
     files.back().m_kBytes.assign(text.begin(), text.end());
     const std::vector<float> hill = HillHeights(spec.m_iWidth, spec.m_iHeight, spec.m_fHillHeight);
     files.push_back({spec.m_kHeightFile, WriteHeightFile(hill)});
-    // The extra heights: a gentle slope along x.
     std::vector<float> slope(hill.size());
     for (std::size_t i = 0; i < slope.size(); ++i) {
         slope[i] = 2.0f * static_cast<float>(i % static_cast<std::size_t>(spec.m_iWidth));
@@ -170,9 +182,9 @@ std::vector<MapFile> DemoTerrainFiles(const std::string& description) {
     // Grass blend: only its size counts. Rock: opaque in a disc around the centre, fading
     // out towards a ring.
     constexpr std::uint16_t kBlendSide = 16;
-    files.push_back({grass.m_kBlend,
-                     WriteBlendImage(kBlendSide, kBlendSide,
-                                     std::vector<std::uint8_t>(kBlendSide * kBlendSide, 255))});
+    files.push_back(
+        {grass.m_kBlend, WriteBlendImage(kBlendSide, kBlendSide,
+                                         std::vector<std::uint8_t>(kBlendSide * kBlendSide, 255))});
     std::vector<std::uint8_t> disc;
     for (int y = 0; y < kBlendSide; ++y) {
         for (int x = 0; x < kBlendSide; ++x) {
@@ -185,6 +197,23 @@ std::vector<MapFile> DemoTerrainFiles(const std::string& description) {
     }
     files.push_back({rock.m_kBlend, WriteBlendImage(kBlendSide, kBlendSide, disc)});
     return files;
+}
+
+} // namespace
+
+std::vector<MapFile> DemoTerrainFiles(const std::string& description) {
+    return HillTerrainFiles(description, TerrainSpec{}, "Map\\Demo\\Tex\\");
+}
+
+std::vector<MapFile> MapTerrainFiles(const std::string& folder, const std::string& name,
+                                     std::int32_t side, float cell) {
+    TerrainSpec spec;
+    spec.m_kHeightFile = folder + name + ".HTD";
+    spec.m_iWidth = side;
+    spec.m_iHeight = side;
+    spec.m_fCellWidth = cell;
+    spec.m_fCellHeight = cell;
+    return HillTerrainFiles(folder + name + ".ini", spec, folder + "Tex\\");
 }
 
 } // namespace mapgen

@@ -14,7 +14,7 @@ struct TerrainLayer {
     std::string m_kBlend;   // data path of the blend image
     float m_fStartX = 0.0f;
     float m_fStartY = 0.0f;
-    float m_fWidth = 0.0f;  // grid vertices spanned; 0 = the whole grid
+    float m_fWidth = 0.0f; // grid vertices spanned; 0 = the whole grid
     float m_fHeight = 0.0f;
     float m_fUVScaleDiffuse = 8.0f;
     float m_fUVScaleBlend = 1.0f;
@@ -58,8 +58,17 @@ struct MapFile {
     std::vector<std::uint8_t> m_kBytes;
 };
 
+// A data path ("Map\Demo\Terrain.ini") as a relative path with '/' separators, the
+// file's place below a folder on this system.
+std::string ToFolderPath(std::string dataPath);
+
 // The demo terrain: a 17 x 17 hill with a grass layer and a rock layer blended over its
 // centre. `description` names the description file.
 std::vector<MapFile> DemoTerrainFiles(const std::string& description);
+// A map's terrain of the same kind: a side x side grid of `cell` units, every file in
+// `folder` (a data path ending in a backslash): name.ini (the description), name.HTD,
+// name.HTDG, and the layers' images below Tex\.
+std::vector<MapFile> MapTerrainFiles(const std::string& folder, const std::string& name,
+                                     std::int32_t side, float cell);
 
 } // namespace mapgen

@@ -1,18 +1,20 @@
 // The map generator's two-layer terrain drawn from above by the renderer on the OpenGL
 // device (llvmpipe) through the terrain shader, with a blob shadow laid on the hill's
-// side, compared with the reference picture (written instead when
-// TERRAIN_WRITE_REFERENCE is "1").
-//
-// Not finished: the shader loads and the meshes take it, but the picture stays the bare
-// background (camera or render path still wrong) and three device objects outlive the
-// test; disabled until it draws and its reference picture is made and looked at.
+// side: a camera culls and draws the scene as the application's frame does, and the
+// picture is compared with the reference (written instead when TERRAIN_WRITE_REFERENCE
+// is "1").
 
 #include "app/ShaderFolder.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiVertexColorProperty.h"
+#include "engine/core/NiVisibleArray.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
+#include "platform/Log.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
 #include "tests/support/TestDataRoot.h"
@@ -28,36 +30,31 @@ namespace {
 
 constexpr int kTerrainShotTolerance = 8;
 constexpr double kTerrainShotOutlierShare = 0.002;
+// The view: a square of 2 x kViewHalf world units around (kViewX, kViewY).
+constexpr float kViewX = 560.0f;
+constexpr float kViewY = 560.0f;
+constexpr float kViewHalf = 400.0f;
+constexpr float kShadowX = 420.0f;
+constexpr float kShadowY = 460.0f;
 
 class TerrainCaptureTest : public OrthoRendererGlTest {
 protected:
     void ReleaseScene() override {
+        m_spScene = nullptr;
+        m_spCamera = nullptr;
         m_spShadow = nullptr;
         m_pkTerrain.reset();
         NiShaderFactory::ReleaseAllShaders();
+        // The shader folder's toon register holds device objects of its own.
+        ReleaseToonShading();
+        NiD3DShaderProgramFactory::ClearProgramDirectory();
+        NiD3DShaderProgramFactory::DestroyInstance();
+        NiCollisionShutdown();
+        NiGeometryShutdown();
     }
 
     void WriteData(const std::string& dataPath, const std::vector<std::uint8_t>& bytes) {
-        std::string relative = dataPath;
-        for (char& c : relative) {
-            c = c == '\\' ? '/' : c;
-        }
-        m_kRoot.WriteBytes(relative, bytes);
-    }
-
-    void RenderBelow(NiAVObject* object) {
-        if (!object || object->GetAppCulled()) {
-            return;
-        }
-        if (auto* shape = NiDynamicCast<NiTriShape>(object)) {
-            ASSERT_TRUE(m_spRenderer->RenderShape(shape));
-            return;
-        }
-        if (auto* node = NiDynamicCast<NiNode>(object)) {
-            for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
-                RenderBelow(node->GetAt(i));
-            }
-        }
+        m_kRoot.WriteBytes(mapgen::ToFolderPath(dataPath), bytes);
     }
 
     CaptureShot Shot() {
@@ -75,16 +72,23 @@ protected:
     TestDataRoot m_kRoot{"terrain_capture"};
     std::unique_ptr<RkWdTerrain::CRkTerrain> m_pkTerrain;
     NiPointer<Shadow> m_spShadow;
+    NiNodePtr m_spScene;
+    NiPointer<NiCamera> m_spCamera;
 };
 
-TEST_F(TerrainCaptureTest, DISABLED_TheTwoLayerTerrainWithAShadowMatchesTheReference) {
+TEST_F(TerrainCaptureTest, TheTwoLayerTerrainWithAShadowMatchesTheReference) {
     const char* pcReference = std::getenv("TERRAIN_REFERENCE");
     ASSERT_NE(pcReference, nullptr) << "set TERRAIN_REFERENCE to the reference picture";
     NiGeometryInit();
     NiCollisionInit();
     m_kRoot.WriteText("shader/RkTerrain.nsf", kDemoTerrainShaderSource);
     NiD3DShaderProgramFactory::CreateInstance();
-    ASSERT_TRUE(LoadShaderFolder(nullptr));
+    // The folder has no effect file: the effect library's loading message is expected.
+    const platform::LogSink previous =
+        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
+    const bool loaded = LoadShaderFolder(nullptr);
+    platform::SetLogSink(previous);
+    ASSERT_TRUE(loaded);
     for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini")) {
         WriteData(file.m_kPath, file.m_kBytes);
     }
@@ -98,14 +102,7 @@ TEST_F(TerrainCaptureTest, DISABLED_TheTwoLayerTerrainWithAShadowMatchesTheRefer
     m_pkTerrain = std::make_unique<RkWdTerrain::CRkTerrain>();
     ASSERT_TRUE(m_pkTerrain->Load("Map\\Demo\\Terrain.ini"));
     NiNode* root = m_pkTerrain->GetRoot();
-    ASSERT_EQ(root->GetArrayCount(), 2u);
-    // The vertex colour lights the layers.
-    NiPointer<NiVertexColorProperty> colours = new NiVertexColorProperty;
-    colours->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    colours->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    root->AddProperty(colours);
-    root->UpdateProperties();
-    root->Update(0.0f);
+    ASSERT_EQ(root->GetArrayCount(), 2u) << "one block, a mesh for each layer";
     for (unsigned int i = 0; i < root->GetArrayCount(); ++i) {
         auto* mesh = NiDynamicCast<NiGeometry>(root->GetAt(i));
         ASSERT_NE(mesh, nullptr);
@@ -115,19 +112,36 @@ TEST_F(TerrainCaptureTest, DISABLED_TheTwoLayerTerrainWithAShadowMatchesTheRefer
     m_spShadow = new Shadow(m_pkTerrain.get(), nullptr);
     ASSERT_NE(m_spShadow->GetModel(), nullptr);
     NiNodePtr owner = new NiNode;
-    ASSERT_TRUE(m_spShadow->Place(owner, NiPoint3(560.0f, 620.0f, 0.0f)));
-    m_spShadow->GetModel()->AddProperty(colours);
-    m_spShadow->GetModel()->UpdateProperties();
-    m_spShadow->GetModel()->Update(0.0f);
+    ASSERT_TRUE(m_spShadow->Place(owner, NiPoint3(kShadowX, kShadowY, 0.0f)));
 
-    // From above the hill's top, the whole 1,600 x 1,600 grid in view.
-    NiFrustum frustum(-850.0f, 850.0f, 850.0f, -850.0f, 1.0f, 10000.0f);
+    // The scene has no lights: the vertex colour lights the layers and the shadow.
+    m_spScene = new NiNode;
+    NiPointer<NiVertexColorProperty> colours = new NiVertexColorProperty;
+    colours->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    colours->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    m_spScene->AddProperty(colours);
+    m_spScene->AttachChild(root);
+    m_spScene->AttachChild(m_spShadow->GetModel());
+    m_spScene->UpdateProperties();
+    m_spScene->Update(0.0f);
+
+    // Straight down on the hill's south-west side (x to the right, y up), the grass
+    // corner, the rock disc's rim and the shadow in view.
+    m_spCamera = new NiCamera;
+    NiFrustum frustum(-kViewHalf, kViewHalf, kViewHalf, -kViewHalf, 1.0f, 10000.0f);
     frustum.m_bOrtho = true;
-    ASSERT_TRUE(m_spRenderer->SetCameraData(NiPoint3(800.0f, 800.0f, 3000.0f), NiPoint3(0.0f, 0.0f, -1.0f),
-                                            NiPoint3(0.0f, -1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                                            frustum, NiViewport{}));
-    RenderBelow(root);
-    RenderBelow(m_spShadow->GetModel());
+    m_spCamera->SetViewFrustum(frustum);
+    NiMatrix3 look;
+    look.SetCol(0, NiPoint3(0.0f, 0.0f, -1.0f));
+    look.SetCol(1, NiPoint3(0.0f, 1.0f, 0.0f));
+    look.SetCol(2, NiPoint3(1.0f, 0.0f, 0.0f));
+    m_spCamera->SetRotate(look);
+    m_spCamera->SetTranslate(NiPoint3(kViewX, kViewY, 3000.0f));
+    m_spCamera->Update(0.0f);
+    NiVisibleArray visible;
+    NiCullingProcess culler(&visible);
+    NiCullAndRenderScene(m_spCamera, m_spScene, culler, &visible);
+    EXPECT_EQ(visible.GetCount(), 3u) << "the two layer meshes and the shadow's piece";
 
     const CaptureShot shot = Shot();
     if (CaptureWriteAsked("TERRAIN_WRITE_REFERENCE")) {

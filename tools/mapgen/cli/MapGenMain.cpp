@@ -15,11 +15,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("Map\\Demo\\Terrain.ini")) {
-        std::string relative = file.m_kPath;
-        for (char& c : relative) {
-            c = c == '\\' ? '/' : c;
-        }
-        const std::filesystem::path path = root / relative;
+        const std::filesystem::path path = root / mapgen::ToFolderPath(file.m_kPath);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.m_kBytes.data()),
