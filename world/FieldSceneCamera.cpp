@@ -277,7 +277,9 @@ void FieldScene::UpdateCamera(float fTime) {
     for (auto it = m_kFading.begin(); it != m_kFading.end();) {
         auto* fade = NiDynamicCast<WdFadeNode>(*it);
         if (fade && fade->GetFadeState() != WdFadeNode::FADE_NONE) {
-            fade->Update(g_fAppTime, true);
+            // A fade changes colours, not bounds: the parents' bounds are left alone,
+            // which a map of thousands of objects would otherwise pay for every frame.
+            fade->UpdateDownPass(g_fAppTime, true);
             ++it;
         } else {
             it = m_kFading.erase(it);

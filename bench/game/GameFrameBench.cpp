@@ -10,6 +10,7 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
 #include "tests/world/FieldMarkerFiles.h"
+#include "tools/mapgen/TerrainWriter.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -30,12 +31,19 @@ public:
         m_kMain.GetRootNode()->AttachChild(bench_renderer::MakeQuad(0.0f));
         m_kMain.GetRootNode()->UpdateProperties();
         WriteFieldMarkers(m_kData);
+        // The player stands on the generator's hill.
+        for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("ResMap/field/Bench/Bench.ini")) {
+            m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
+        }
         FieldScene::Instance().Init(1024.0f, 768.0f);
+        FieldScene::Instance().SetMapName("Bench");
+        FieldScene::Instance().LoadTerrain();
     }
     ~GameFrameBenchWorld() {
         if (m_kFrame.IsRunning()) {
             m_kFrame.Stop();
         }
+        FieldScene::Instance().ClearMap();
         FieldScene::Instance().Release();
         g_pkMainChar = nullptr;
         NetMgr::Instance().Release();

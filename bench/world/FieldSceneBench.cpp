@@ -49,9 +49,7 @@ public:
         NiCollisionInit();
         WriteFieldMarkers(m_kData);
         for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("ResMap/field/Rou/Rou.ini")) {
-            std::string path = file.m_kPath;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            m_kData.WriteBytes(path, file.m_kBytes);
+            m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
         }
         m_bReady = m_kScene.Init(1024.0f, 768.0f);
         m_kScene.SetMapName("Rou");

@@ -372,8 +372,9 @@ TEST_F(MainCharPathTest, StopsAndPlacementsEndFollowingAndCarryTheVehicle) {
     EXPECT_FALSE(vehicle.IsMoving()) << "the driver stops the vehicle";
 
     // A placement needs ground under it: a flat terrain.
+    TestDataRoot root("main_char_placement");
     RkWdTerrain::CRkTerrain ground;
-    ASSERT_TRUE(ground.SetHeightGrid(2, 2, 1000.0f, 1000.0f, {0.0f, 0.0f, 0.0f, 0.0f}));
+    ASSERT_TRUE(LoadGridTerrain(ground, root, 2, 2, 1000.0f, 1000.0f, {0.0f, 0.0f, 0.0f, 0.0f}));
     FieldScene::Instance().SetTerrain(&ground);
     m_kMain.SetMoveDestination(NiPoint3(600.0f, 0.0f, 0.0f));
     m_kMain.StartPendingMove();

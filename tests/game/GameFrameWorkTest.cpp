@@ -87,9 +87,7 @@ protected:
         ASSERT_TRUE(MapInfoTab::Load("ResSystem/MapInfo.zrn"));
         // The ground of "Rou" (a kind-3 map): the generator's hill.
         for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("ResMap/IDfield/Rou/Rou.ini")) {
-            std::string path = file.m_kPath;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            m_kData.WriteBytes(path, file.m_kBytes);
+            m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
         }
     }
     void TearDown() override {

@@ -46,9 +46,7 @@ public:
     void WriteHillTerrain(const std::string& map) {
         const std::string description = "ResMap/field/" + map + "/" + map + ".ini";
         for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles(description)) {
-            std::string path = file.m_kPath;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            WriteBytes(path, file.m_kBytes);
+            WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
         }
     }
 };
