@@ -270,8 +270,16 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         CWorldConfig* world = FieldScene::Instance().GetWorldConfig();
         ASSERT_NE(world, nullptr);
         EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), world);
+        // The scene's own main light is bound from the scene's set-up on.
+        NiDirectionalLight* mainLight = FieldScene::Instance().GetMainLight();
+        ASSERT_NE(mainLight, nullptr);
+        EXPECT_EQ(world->GetLight(), mainLight);
+        EXPECT_FALSE(mainLight->GetSwitchState());
         EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", true));
-        EXPECT_FALSE(world->GetGroundLightEnabled()) << "no light bound yet";
+        EXPECT_TRUE(world->GetGroundLightEnabled());
+        EXPECT_TRUE(mainLight->GetSwitchState());
+        EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", false));
+        EXPECT_FALSE(mainLight->GetSwitchState());
         NiNodePtr node = new NiNode;
         NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
         world->SetNodeAndLight(node, light);
@@ -290,9 +298,9 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
             << "a float property is not set as a boolean";
         EXPECT_FLOAT_EQ(tuning.m_fEnable, 0.5f);
         GetWorldConfigList()->Remove(&tuning);
-        world->SetNodeAndLight(nullptr, nullptr);
         node->DetachChild(light);
         light->RemoveAffectedNode(node);
+        world->SetNodeAndLight(FieldScene::Instance().GetMapRoot(), mainLight);
 
         // The outline switch reaches the actors' shading (off is always granted).
         app.m_kSetToonOutline(false);
