@@ -392,9 +392,20 @@ private:
     static NiAVObject* FindPlacedObject(NiAVObject* pkHit);
     bool PickCharCandidate(NiNode* pkRoot, const NiPoint3& kOrigin, const NiPoint3& kDirection,
                            bool bLivingOnly, FieldPickedChar& kChar, float& fDistance) const;
-    void PickTargets(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& pkChar,
-                     float& fChar, DropItem*& pkItem, float& fItem, std::uint16_t& usHouse,
-                     float& fHouse) const;
+    // The character, dropped item and house object a click meets, with their distances.
+    struct PickedTargets {
+        Char* m_pkChar = nullptr;
+        float m_fChar = kMissDistance;
+        DropItem* m_pkItem = nullptr;
+        float m_fItem = kMissDistance;
+        std::uint16_t m_usHouse = 0xFFFF;
+        float m_fHouse = kMissDistance;
+    };
+    PickedTargets PickTargets(const NiPoint3& kOrigin, const NiPoint3& kDirection) const;
+    // A dropped item, else a house object, within 40 of the nearest distance `m`; else the
+    // character at `m` (or within 40 of it with `bCharSlack`).
+    static int ChooseTarget(const PickedTargets& kTargets, float m, bool bCharSlack,
+                            Char*& pkChar, DropItem*& pkItem, std::uint16_t& usHouseObject);
     void ApplyViewDistance();
 
     MiniHouseRoom m_kMiniHouse;

@@ -348,27 +348,23 @@ bool FieldScene::PickChar(const NiPoint3& kOrigin, const NiPoint3& kDirection, C
     return false;
 }
 
-void FieldScene::PickTargets(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& pkChar,
-                             float& fChar, DropItem*& pkItem, float& fItem,
-                             std::uint16_t& usHouse, float& fHouse) const {
-    pkChar = nullptr;
-    pkItem = nullptr;
-    usHouse = 0xFFFF;
-    fChar = fItem = fHouse = kMissDistance;
-    if (!PickChar(kOrigin, kDirection, pkChar, fChar)) {
-        pkChar = nullptr;
-        fChar = kMissDistance;
+FieldScene::PickedTargets FieldScene::PickTargets(const NiPoint3& kOrigin,
+                                                  const NiPoint3& kDirection) const {
+    PickedTargets targets;
+    if (!PickChar(kOrigin, kDirection, targets.m_pkChar, targets.m_fChar)) {
+        targets.m_pkChar = nullptr;
+        targets.m_fChar = kMissDistance;
     }
     if (!m_pkPicker) {
-        return;
+        return targets;
     }
     const FieldHit item = FieldPick(*m_pkPicker, m_spDropItemRoot, kOrigin, kDirection, true);
     if (item.m_bHit) {
         const auto& itemOf = GetWorldServices().m_kDropItemOfNode;
         NiAVObject* anchor = FieldAnchor(m_pkPicker->GetResultObject(0), "_DropItem_");
-        pkItem = anchor && itemOf ? itemOf(anchor) : nullptr;
-        if (pkItem) {
-            fItem = item.m_fDistance;
+        targets.m_pkItem = anchor && itemOf ? itemOf(anchor) : nullptr;
+        if (targets.m_pkItem) {
+            targets.m_fItem = item.m_fDistance;
         }
     }
     const FieldHit house = FieldPick(*m_pkPicker, m_spHouseObjectRoot, kOrigin, kDirection, true);
@@ -376,35 +372,36 @@ void FieldScene::PickTargets(const NiPoint3& kOrigin, const NiPoint3& kDirection
         NiAVObject* anchor = FieldAnchor(m_pkPicker->GetResultObject(0), "_MiniHouse_Node_");
         const std::uint16_t id = anchor ? m_kMiniHouse.FindObjectByNode(anchor) : 0xFFFF;
         if (id != 0xFFFF) {
-            usHouse = id;
-            fHouse = house.m_fDistance;
+            targets.m_usHouse = id;
+            targets.m_fHouse = house.m_fDistance;
         }
     }
+    return targets;
+}
+
+int FieldScene::ChooseTarget(const PickedTargets& kTargets, float m, bool bCharSlack,
+                             Char*& pkChar, DropItem*& pkItem, std::uint16_t& usHouseObject) {
+    if (kTargets.m_pkItem && kTargets.m_fItem - m < kFieldPickSlack) {
+        pkItem = kTargets.m_pkItem;
+        return PICK_DROP_ITEM;
+    }
+    if (kTargets.m_usHouse != 0xFFFF && kTargets.m_fHouse - m < kFieldPickSlack) {
+        usHouseObject = kTargets.m_usHouse;
+        return PICK_HOUSE_OBJECT;
+    }
+    if (kTargets.m_pkChar &&
+        (bCharSlack ? kTargets.m_fChar - m < kFieldPickSlack : kTargets.m_fChar == m)) {
+        pkChar = kTargets.m_pkChar;
+        return PICK_CHAR;
+    }
+    return PICK_NOTHING;
 }
 
 int FieldScene::PickObjectTarget(const NiPoint3& kOrigin, const NiPoint3& kDirection, Char*& pkChar,
                                  DropItem*& pkItem, std::uint16_t& usHouseObject) const {
-    float fChar = kMissDistance;
-    float fItem = kMissDistance;
-    float fHouse = kMissDistance;
-    Char* character = nullptr;
-    DropItem* item = nullptr;
-    std::uint16_t house = 0xFFFF;
-    PickTargets(kOrigin, kDirection, character, fChar, item, fItem, house, fHouse);
-    const float m = std::min({fChar, fItem, fHouse});
-    if (item && fItem - m < kFieldPickSlack) {
-        pkItem = item;
-        return PICK_DROP_ITEM;
-    }
-    if (house != 0xFFFF && fHouse - m < kFieldPickSlack) {
-        usHouseObject = house;
-        return PICK_HOUSE_OBJECT;
-    }
-    if (character && fChar == m) {
-        pkChar = character;
-        return PICK_CHAR;
-    }
-    return PICK_NOTHING;
+    const PickedTargets targets = PickTargets(kOrigin, kDirection);
+    const float m = std::min({targets.m_fChar, targets.m_fItem, targets.m_fHouse});
+    return ChooseTarget(targets, m, false, pkChar, pkItem, usHouseObject);
 }
 
 int FieldScene::PickMouseTarget(const NiPoint3& kOrigin, const NiPoint3& kDirection,
@@ -418,30 +415,16 @@ int FieldScene::PickMouseTarget(const NiPoint3& kOrigin, const NiPoint3& kDirect
     if (m_kMiniHouse.GetPlacing() || m_kMiniHouse.GetMode() == 3) {
         return PICK_NOTHING;
     }
-    float fChar = kMissDistance;
-    float fItem = kMissDistance;
-    float fHouse = kMissDistance;
-    Char* character = nullptr;
-    DropItem* item = nullptr;
-    std::uint16_t house = 0xFFFF;
-    PickTargets(kOrigin, kDirection, character, fChar, item, fItem, house, fHouse);
-    const float m = std::min({fChar, fItem, fHouse, fGround});
-    if (item && fItem - m < kFieldPickSlack) {
-        pkItem = item;
-        return PICK_DROP_ITEM;
-    }
-    if (house != 0xFFFF && fHouse - m < kFieldPickSlack) {
-        usHouseObject = house;
-        return PICK_HOUSE_OBJECT;
-    }
-    if (character && fChar - m < kFieldPickSlack) {
-        pkChar = character;
-        return PICK_CHAR;
+    const PickedTargets targets = PickTargets(kOrigin, kDirection);
+    const float m = std::min({targets.m_fChar, targets.m_fItem, targets.m_fHouse, fGround});
+    const int code = ChooseTarget(targets, m, true, pkChar, pkItem, usHouseObject);
+    if (code != PICK_NOTHING) {
+        return code;
     }
     if (ground && fGround == m) {
         NiPoint3 point;
-        const int code = PickMiniHouse(m_kMiniHouse.GetMouseMode(), kOrigin, kDirection, point, true);
-        return code != PICK_NOTHING ? code : PICK_GROUND;
+        const int house = PickMiniHouse(m_kMiniHouse.GetMouseMode(), kOrigin, kDirection, point, true);
+        return house != PICK_NOTHING ? house : PICK_GROUND;
     }
     return PICK_NOTHING;
 }
