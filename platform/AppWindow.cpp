@@ -19,6 +19,9 @@ SDL_Window* Sdl(HWND window) {
     return static_cast<SDL_Window*>(window);
 }
 
+// The window CreateMainWindow made (the pointer's window while the pointer is outside).
+HWND g_hMainWindow = nullptr;
+
 bool EnvironmentNames(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -70,6 +73,7 @@ HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t heig
         }
         return nullptr;
     }
+    g_hMainWindow = window;
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     // SDL starts text input with its video part; it runs only for a focused edit control.
     SyncTextInput();
@@ -77,6 +81,9 @@ HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t heig
 }
 
 void DestroyMainWindow(HWND window) {
+    if (window == g_hMainWindow) {
+        g_hMainWindow = nullptr;
+    }
     DestroyRenderWindow(window);
 }
 
@@ -94,10 +101,11 @@ bool GetClientSize(HWND window, std::int32_t& width, std::int32_t& height) {
     if (!window) {
         return false;
     }
-    // What the window really got, which is what is drawn into.
+    // The size the program works at: the one it asked for, whatever room the window
+    // manager gave (the picture is fitted into that room), or full screen the screen's.
     int w = 0;
     int h = 0;
-    GetWindowDrawableSize(window, w, h);
+    GetWindowClientSize(window, w, h);
     width = w;
     height = h;
     return true;
@@ -105,7 +113,9 @@ bool GetClientSize(HWND window, std::int32_t& width, std::int32_t& height) {
 
 void SetClientSize(HWND window, std::int32_t width, std::int32_t height) {
     if (window && width > 0 && height > 0) {
+        RememberAskedClientSize(window, width, height);
         SDL_SetWindowSize(Sdl(window), width, height);
+        KeepWindowOnScreen(window);
     }
 }
 
@@ -197,6 +207,9 @@ bool GetCursorClientPosition(std::int32_t& x, std::int32_t& y) {
     int px = 0;
     int py = 0;
     SDL_GetMouseState(&px, &py);
+    // SDL's position is in the window's real room; the program's is in its client area.
+    SDL_Window* window = SDL_GetMouseFocus();
+    WindowPointToClient(window ? window : Sdl(g_hMainWindow), px, py);
     x = px;
     y = py;
     return true;

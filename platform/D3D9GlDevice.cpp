@@ -78,6 +78,8 @@ GlDevice::~GlDevice() {
     const gl::GlApi& gl = Api();
     gl.DeleteFramebuffers(1, &m_uiFramebuffer);
     gl.DeleteFramebuffers(1, &m_uiReadFramebuffer);
+    gl.DeleteFramebuffers(1, &m_uiFittedFramebuffer);
+    gl.DeleteTextures(1, &m_uiFittedTexture);
     gl.DeleteBuffers(1, &m_uiScratchVertices);
     gl.DeleteBuffers(1, &m_uiScratchIndices);
     gl.DeleteTextures(1, &m_uiWhiteTexture);
@@ -185,6 +187,7 @@ bool GlDevice::KeepsAutoDepth(const D3DPRESENT_PARAMETERS& parameters) const {
 }
 
 void GlDevice::ReleaseBackBuffers() {
+    m_bFittedCurrent = false;
     for (GlSurface* surface : m_kBackBuffers) {
         surface->Release();
     }
@@ -307,7 +310,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
     int height = 0;
-    GetWindowDrawableSize(window, width, height);
+    GetWindowClientSize(window, width, height);
     D3D9NullProfile profile = m_kProfile;
     profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
     profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
@@ -355,7 +358,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     if (m_kBackBuffers.empty()) {
         return D3DERR_INVALIDCALL;
     }
-    EndFrame();
+    const bool repeated = EndFrame();
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     GlSurface* back = m_kBackBuffers.front();
@@ -366,17 +369,70 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     int width = 0;
     int height = 0;
     GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
+    // As Direct3D stretches the back buffer over the client area, and the client area is
+    // shown whole in the room the window really has (PictureFit.h).
+    const PictureRect shown = GetWindowPictureRect(m_spContext->m_pkWindow);
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     gl.Disable(GL_SCISSOR_TEST);
-    // Our rows run top first, the window's bottom first. A driver that keeps the window's
-    // rows top first in memory (software ones do) copies this blit row by row when the
-    // back buffer has the window's format (see FindBackBufferGlFormat) and size.
-    gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                       (sourceWidth == width && sourceHeight == height) ? GL_NEAREST : GL_LINEAR);
+    if (sourceWidth == shown.m_iWidth && sourceHeight == shown.m_iHeight &&
+        shown.m_iWidth == width && shown.m_iHeight == height) {
+        // Our rows run top first, the window's bottom first. A driver that keeps the
+        // window's rows top first in memory (software ones do) copies this blit row by row
+        // when the back buffer has the window's format (see FindBackBufferGlFormat) and
+        // size.
+        gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        PresentFitted(shown, height, repeated);
+    }
     SDL_GL_SwapWindow(m_spContext->m_pkWindow);
     m_bTargetsDirty = true;
     return D3D_OK;
+}
+
+void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated) {
+    const gl::GlApi& gl = Api();
+    if (shown.m_iWidth <= 0 || shown.m_iHeight <= 0) {
+        return;
+    }
+    if (!m_uiFittedFramebuffer) {
+        gl.GenFramebuffers(1, &m_uiFittedFramebuffer);
+        gl.GenTextures(1, &m_uiFittedTexture);
+    }
+    if (shown.m_iWidth != m_iFittedWidth || shown.m_iHeight != m_iFittedHeight) {
+        const GlFormat* format = FindBackBufferGlFormat(D3DFMT_A8R8G8B8);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, m_uiFittedTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format->m_eInternal), shown.m_iWidth,
+                      shown.m_iHeight, 0, format->m_eFormat, format->m_eType, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
+        gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                m_uiFittedTexture, 0);
+        m_iFittedWidth = shown.m_iWidth;
+        m_iFittedHeight = shown.m_iHeight;
+        m_bFittedCurrent = false;
+    }
+    const GlSurface* back = m_kBackBuffers.front();
+    if (!repeated || !m_bFittedCurrent) {
+        // Rows stay top first in the copy.
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
+        gl.BlitFramebuffer(0, 0, static_cast<GLint>(back->Desc().Width),
+                           static_cast<GLint>(back->Desc().Height), 0, 0, shown.m_iWidth,
+                           shown.m_iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        m_bFittedCurrent = true;
+    }
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The bars beside the picture are black (draws set their own colour mask again).
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    const GLint top = drawableHeight - shown.m_iY;
+    gl.BlitFramebuffer(0, 0, shown.m_iWidth, shown.m_iHeight, shown.m_iX, top,
+                       shown.m_iX + shown.m_iWidth, top - shown.m_iHeight, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
 }
 
 HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index,

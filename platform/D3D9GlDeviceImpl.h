@@ -3,6 +3,7 @@
 // carried out in GL when it clears or draws.
 
 #include "platform/D3D9GlImpl.h"
+#include "platform/PictureFit.h"
 
 #include <array>
 #include <functional>
@@ -81,6 +82,9 @@ private:
     bool KeepsBackBuffers(const D3DPRESENT_PARAMETERS& parameters) const;
     bool KeepsAutoDepth(const D3DPRESENT_PARAMETERS& parameters) const;
     void ReleaseBackBuffers();
+    // Presents through the scaled copy of the back buffer (made again unless the frame
+    // repeated the last one) into `shown` of the window's drawable.
+    void PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated);
     void ReleaseAutoDepth();
     void ReleaseBindings();
     void ResetStates();
@@ -148,6 +152,13 @@ private:
     GlSurface* m_pkAutoDepth = nullptr;
     GLuint m_uiFramebuffer = 0;
     GLuint m_uiReadFramebuffer = 0;
+    // The back buffer scaled to the room the window really has, kept while frames repeat
+    // (a scaled copy costs a software driver as much as a textured full-screen layer).
+    GLuint m_uiFittedTexture = 0;
+    GLuint m_uiFittedFramebuffer = 0;
+    int m_iFittedWidth = 0;
+    int m_iFittedHeight = 0;
+    bool m_bFittedCurrent = false;
     GLuint m_uiScratchVertices = 0;
     GLuint m_uiScratchIndices = 0;
     GLuint m_uiWhiteTexture = 0;

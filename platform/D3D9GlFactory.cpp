@@ -1,6 +1,7 @@
 #include "platform/D3D9GlDeviceImpl.h"
 
 #include "platform/D3D9NullObjects.h"
+#include "platform/WindowDrawableSize.h"
 
 #include <algorithm>
 
@@ -286,7 +287,7 @@ public:
         Modes()->GetDesktopMode(adapter, desktop);
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(window, &width, &height);
+        GetWindowClientSize(window, width, height);
         D3D9NullProfile profile = m_kProfile;
         profile.m_uiWindowWidth = static_cast<std::uint32_t>(std::max(width, 1));
         profile.m_uiWindowHeight = static_cast<std::uint32_t>(std::max(height, 1));
@@ -426,6 +427,7 @@ HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t he
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    RememberAskedClientSize(window, static_cast<int>(width), static_cast<int>(height));
     return window;
 }
 

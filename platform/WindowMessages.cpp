@@ -319,6 +319,12 @@ bool PeekWindowMessage(WindowMessage& message) {
     if (Queue().empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event.window.event == SDL_WINDOWEVENT_MOVED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                KeepWindowOnScreen(WindowOf(event.window.windowID));
+            }
             WindowMessage translated[kMaxMessagesPerEvent];
             const std::size_t count = TranslateSdlEvent(&event, translated, std::size(translated));
             for (std::size_t i = 0; i < count; ++i) {
@@ -403,10 +409,11 @@ std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::siz
         case SDL_WINDOWEVENT_MINIMIZED: {
             int w = event.window.data1;
             int h = event.window.data2;
-            // The size the window really has (SDL's may be one the window system did not
-            // give it, as a full-screen request without a window manager).
+            // The size the program works at in the window (SDL's may be one the window
+            // system did not give it, as a full-screen request without a window manager;
+            // a window given less room than asked shows the asked size fitted into it).
             if (window) {
-                GetWindowDrawableSize(window, w, h);
+                GetWindowClientSize(window, w, h);
             }
             const std::uintptr_t kind =
                 event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED
@@ -430,16 +437,24 @@ std::size_t TranslateSdlEvent(const void* sdlEvent, WindowMessage* out, std::siz
         return TranslateText(event.text, out, capacity);
     case SDL_TEXTEDITING:
         return TranslateEditing(event.edit, out, capacity);
-    case SDL_MOUSEMOTION:
-        out[0] = {WindowOf(event.motion.windowID), message, ButtonBits(event.motion.state),
-                  MakeLParam(event.motion.x, event.motion.y)};
+    case SDL_MOUSEMOTION: {
+        const HWND window = WindowOf(event.motion.windowID);
+        int x = event.motion.x;
+        int y = event.motion.y;
+        WindowPointToClient(window, x, y);
+        out[0] = {window, message, ButtonBits(event.motion.state), MakeLParam(x, y)};
         return 1;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        out[0] = {WindowOf(event.button.windowID), message,
-                  ButtonBits(SDL_GetMouseState(nullptr, nullptr)),
-                  MakeLParam(event.button.x, event.button.y)};
+    case SDL_MOUSEBUTTONUP: {
+        const HWND window = WindowOf(event.button.windowID);
+        int x = event.button.x;
+        int y = event.button.y;
+        WindowPointToClient(window, x, y);
+        out[0] = {window, message, ButtonBits(SDL_GetMouseState(nullptr, nullptr)),
+                  MakeLParam(x, y)};
         return 1;
+    }
     case SDL_MOUSEWHEEL: {
         const std::int32_t delta = event.wheel.y * 120;
         out[0] = {WindowOf(event.wheel.windowID), message,

@@ -1,6 +1,9 @@
 // The main window: made only where a player can see it.
 
 #include "platform/AppWindow.h"
+#include "platform/D3D9GlDevice.h"
+#include "platform/WindowMessages.h"
+#include "tests/platform/WindowPixel.h"
 #include "tests/support/EnvironmentPatch.h"
 #include "tests/support/PrivateXServer.h"
 
@@ -8,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <sys/wait.h>
@@ -44,37 +49,223 @@ TEST(AppWindowTest, WithoutADisplayNoWindowIsMadeAndTheReasonSaysWhatToDo) {
     EXPECT_EQ(platform::MissingDisplayReason(), "");
 }
 
-// Full screen asked for on an X server without a window manager is not carried out, while
-// SDL takes the window for desktop-sized: the size the program draws at is the one the
-// window really has. The window is made in a child process: the X11 OpenGL driver keeps
-// allocations of a library it unloads again, which the leak check would report.
-TEST(AppWindowTest, ARefusedFullScreenLeavesTheWindowItsRealSize) {
-    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
-    PrivateXServer server(1280, 1024);
+// Makes a window of the given client size on a private X server without a window manager,
+// of the given screen size, in a child process, and runs `body` on it there: the X11 OpenGL
+// driver keeps allocations of a library it unloads again, which the leak check would
+// report. The child's exit status: the body's result, kNoWindow when no window was made,
+// or kNoXServer when no X server could be started.
+constexpr int kNoWindow = 2;
+constexpr int kNoXServer = -1;
+
+int RunOnPrivateXServer(int screenWidth, int screenHeight, std::uint32_t width,
+                        std::uint32_t height, const std::function<int(HWND)>& body) {
+    PrivateXServer server(screenWidth, screenHeight);
     if (server.Display().empty()) {
-        GTEST_SKIP() << "no X server (Xvfb) could be started";
+        return kNoXServer;
     }
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        return kNoXServer;
+    }
     if (child == 0) {
         ::setenv("DISPLAY", server.Display().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         std::string error;
-        const HWND window = platform::CreateMainWindow("fits", 800, 600, &error);
-        if (!window) {
-            ::_exit(2);
-        }
+        const HWND window = platform::CreateMainWindow("fits", width, height, &error);
+        ::_exit(window ? body(window) : kNoWindow);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return 255;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Full screen asked for on an X server without a window manager is not carried out, while
+// SDL takes the window for desktop-sized: the size the program draws at is the one the
+// window really has.
+TEST(AppWindowTest, ARefusedFullScreenLeavesTheWindowItsRealSize) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    const int status = RunOnPrivateXServer(1280, 1024, 800, 600, [](HWND window) {
         platform::SetWindowFullScreen(window, true);
         std::int32_t width = 0;
         std::int32_t height = 0;
         const bool sized = platform::GetClientSize(window, width, height);
-        ::_exit(sized && width == 800 && height == 600 ? 0 : 1);
+        return sized && width == 800 && height == 600 ? 0 : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "no window on the X server";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window's size is not the one it really got";
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_EQ(status, 0) << "the window's size is not the one it really got";
+}
+
+// A window manager gave the window fewer rows than asked (a title bar on a screen no higher
+// than the window): the program still works at the asked size, its picture is shown whole
+// in the room the window has (scaled, centred, black bars beside it), and the pointer's
+// positions there come back as the picture's. The window manager's part is played by a
+// resize SDL carries out behind the program's back. In a child process, as above.
+TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatIsShown) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    // The asked client area, and the room the window gets: the picture is 229 x 172
+    // at x 13 (256 * 172 / 192 = 229.3).
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 192;
+    constexpr int kRoomHeight = 172;
+    constexpr int kNoDevice = 3;
+    const int status = RunOnPrivateXServer(1024, 768, kWidth, kHeight, [](HWND window) {
+        int failures = 0;
+        auto check = [&failures](bool holds, const char* what) {
+            if (!holds) {
+                std::fprintf(stderr, "does not hold: %s\n", what);
+                ++failures;
+            }
+        };
+        SDL_SetWindowSize(static_cast<SDL_Window*>(window), kWidth, kRoomHeight);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        check(platform::GetClientSize(window, width, height) && width == kWidth &&
+                  height == kHeight,
+              "the client size is the asked one");
+
+        // A device made at the window's size has the asked size's back buffer.
+        IDirect3D9* d3d = platform::CreateGlDirect3D9();
+        IDirect3DDevice9* device = nullptr;
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = window;
+        parameters.Windowed = 1;
+        if (!d3d ||
+            d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                              &parameters, &device) != D3D_OK) {
+            return kNoDevice;
+        }
+        check(parameters.BackBufferWidth == kWidth && parameters.BackBufferHeight == kHeight,
+              "the back buffer has the asked size");
+        // The picture's top half green, its bottom half blue.
+        const D3DRECT top{0, 0, kWidth, kHeight / 2};
+        const D3DRECT bottom{0, kHeight / 2, kWidth, kHeight};
+        device->Clear(1, &top, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+        device->Clear(1, &bottom, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+        check(device->Present(nullptr, nullptr, nullptr) == D3D_OK, "presented");
+        struct Shown {
+            int m_iX;
+            int m_iY;
+            std::uint32_t m_uiColour;
+            const char* m_pcWhat;
+        };
+        const Shown shown[] = {
+            {128, 2, 0xFF00FF00u, "the picture's top row is at the room's top"},
+            {128, kRoomHeight - 3, 0xFF0000FFu, "its bottom row at the room's bottom"},
+            {15, 40, 0xFF00FF00u, "its left column right of the left bar"},
+            {240, 150, 0xFF0000FFu, "its right column left of the right bar"},
+            {5, 80, 0xFF000000u, "the left bar is black"},
+            {kWidth - 5, 80, 0xFF000000u, "the right bar is black"},
+        };
+        for (const Shown& s : shown) {
+            const std::uint32_t pixel = ShownWindowPixel(window, s.m_iX, s.m_iY);
+            if (pixel != s.m_uiColour) {
+                std::fprintf(stderr, "shown at (%d, %d): %08X\n", s.m_iX, s.m_iY, pixel);
+            }
+            check(pixel == s.m_uiColour, s.m_pcWhat);
+        }
+
+        // A new picture replaces the shown one; the same again (a repeated frame, whose
+        // drawing the device skips) still shows it.
+        for (int frame = 0; frame < 3; ++frame) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+            device->Present(nullptr, nullptr, nullptr);
+            check(ShownWindowPixel(window, 128, 2) == 0xFFFF0000u &&
+                      ShownWindowPixel(window, 128, kRoomHeight - 3) == 0xFFFF0000u,
+                  "a new picture is shown, and shown again when it repeats");
+            check(ShownWindowPixel(window, 5, 80) == 0xFF000000u, "the bars stay black");
+        }
+
+        // The pointer at the picture's bottom-right pixel (x 13 + 228) is the client
+        // area's last pixel, for the cursor position and for mouse messages.
+        SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window), 13 + 228, kRoomHeight - 1);
+        std::int32_t x = -1;
+        std::int32_t y = -1;
+        // The X server's motion event may come a moment after the warp.
+        for (int tries = 0; tries < 500; ++tries) {
+            SDL_PumpEvents();
+            if (platform::GetCursorClientPosition(x, y) && x == kWidth - 1 && y == kHeight - 1) {
+                break;
+            }
+            SDL_Delay(10);
+        }
+        check(x == kWidth - 1 && y == kHeight - 1, "the cursor position is the client area's");
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = SDL_PRESSED;
+        click.button.x = 13 + 114;
+        click.button.y = 86;
+        platform::WindowMessage message{};
+        check(platform::TranslateSdlEvent(&click, &message, 1) == 1 &&
+                  platform::LParamX(message.m_iLParam) == 128 &&
+                  platform::LParamY(message.m_iLParam) == 96,
+              "a click in the middle of the room is one in the middle of the client area");
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.windowID = click.button.windowID;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.data1 = kWidth;
+        resized.window.data2 = kRoomHeight;
+        check(platform::TranslateSdlEvent(&resized, &message, 1) == 1 &&
+                  platform::LParamX(message.m_iLParam) == kWidth &&
+                  platform::LParamY(message.m_iLParam) == kHeight,
+              "the size message carries the client size");
+        device->Release();
+        d3d->Release();
+        return failures == 0 ? 0 : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoDevice) << "no drawing device for the window";
+    EXPECT_EQ(status, 0) << "the picture or the pointer does not fit the room";
+}
+
+// A window that does not fit on its screen (here larger than the screen, as a window below
+// a title bar is on a screen just as high) is made smaller in the asked proportions as
+// soon as the message pump sees it shown; the program keeps its asked client size. In a
+// child process, as above.
+TEST(AppWindowTest, AWindowLargerThanItsScreenIsMadeSmallerInItsProportions) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    const int status = RunOnPrivateXServer(640, 400, 800, 600, [](HWND window) {
+        // 800 x 600 in 640 x 400: 533 x 400.
+        int width = 0;
+        int height = 0;
+        platform::WindowMessage message{};
+        for (int tries = 0; tries < 500 && (width != 533 || height != 400); ++tries) {
+            while (platform::PeekWindowMessage(message)) {
+            }
+            SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
+            SDL_Delay(10);
+        }
+        std::int32_t clientWidth = 0;
+        std::int32_t clientHeight = 0;
+        platform::GetClientSize(window, clientWidth, clientHeight);
+        int x = -1;
+        int y = -1;
+        SDL_GetWindowPosition(static_cast<SDL_Window*>(window), &x, &y);
+        std::fprintf(stderr, "window %d x %d at (%d, %d), client %d x %d\n", width, height, x, y,
+                     clientWidth, clientHeight);
+        const bool onScreen = x >= 0 && y >= 0 && x + width <= 640 && y + height <= 400;
+        return width == 533 && height == 400 && onScreen && clientWidth == 800 &&
+                       clientHeight == 600
+                   ? 0
+                   : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_EQ(status, 0) << "the window does not fit its screen";
 }
 
 } // namespace

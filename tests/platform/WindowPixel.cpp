@@ -1,0 +1,32 @@
+// Compiled on its own (not in a unity batch): the window-system header brings X11's
+// macros along.
+
+#include "tests/platform/WindowPixel.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <dlfcn.h>
+
+std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y) {
+    constexpr std::uint32_t kUnreadable = 0x12345678u;
+    // The X library is the one SDL's X11 driver loaded.
+    using GetImage =
+        XImage* (*)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
+    auto getImage = reinterpret_cast<GetImage>(::dlsym(RTLD_DEFAULT, "XGetImage"));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!getImage || !sdlWindow ||
+        !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return kUnreadable;
+    }
+    XImage* image =
+        getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, ~0ul, ZPixmap);
+    if (!image) {
+        return kUnreadable;
+    }
+    const unsigned long pixel = image->f.get_pixel(image, 0, 0);
+    image->f.destroy_image(image);
+    return static_cast<std::uint32_t>(pixel & 0xFFFFFFu) | 0xFF000000u;
+}

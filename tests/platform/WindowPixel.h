@@ -1,0 +1,9 @@
+#pragma once
+// What an X11 window shows, read from the X server (what a player sees, past every buffer
+// of the drawing library).
+
+#include <cstdint>
+
+// The pixel at (x, y) of the window's real room, top row first, as 0xFFRRGGBB; 0x12345678
+// when it cannot be read (not an X11 window).
+std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y);
