@@ -207,6 +207,7 @@
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
+#include "world/DynaminUV.h"
 #include "world/NiTextureAccumulator.h"
 #include "world/WdFadeNode.h"
 
@@ -215,7 +216,6 @@
 namespace type_objects {
 
 extern const NiRTTI kRkWinScaleCtrl;
-extern const NiRTTI kDynaminUV;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
@@ -236,7 +236,6 @@ extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
 
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
-constinit const NiRTTI kDynaminUV("DynaminUV", &NiD3DDefaultShader::ms_RTTI);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
@@ -475,7 +474,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiUVData", "NiObject", 9, &NiUVData::ms_RTTI},
     {"NiVisController", "NiBoolInterpController", 9, &NiVisController::ms_RTTI},
     // subsystem 11
-    {"DynaminUV", "NiD3DDefaultShader", 11, &kDynaminUV},
+    {"DynaminUV", "NiD3DDefaultShader", 11, &DynaminUV::ms_RTTI},
     {"NiAlphaRefController", "NiFloatInterpController", 11, &NiAlphaRefController::ms_RTTI},
     {"NiTextureAccumulator", "NiAccumulator", 11, &NiTextureAccumulator::ms_RTTI},
     {"WdFadeNode", "NiNode", 11, &WdFadeNode::ms_RTTI},

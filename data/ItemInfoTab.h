@@ -50,6 +50,11 @@ public:
     using DataRow::DataRow;
     std::uint16_t GetId() const { return U16(0); }
     std::string_view GetIndexName() const { return Text(2, 32); }
+    // The icon's cell in its atlas and the atlas file ("Icon\<name>.dds" of the menu folder).
+    std::uint32_t GetIconIndex() const { return U32(34); }
+    std::string_view GetIconName() const { return Text(38, 32); }
+    // The scale of the item's model lying on the ground.
+    float GetGroundScale() const { return F32(242); }
 };
 
 class ItemViewInfoTab : public IIDTableBase<ItemViewInfo, ItemViewInfoTab> {

@@ -35,6 +35,7 @@
 #include "tools/mapfiles/AreaFileWriter.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "tools/mapfiles/DoorBlockWriter.h"
+#include "tools/mapgen/MapObjectWriter.h"
 #include "tools/wav/WavWriter.h"
 #include "tools/zrn/AmbienceTableWriter.h"
 
@@ -397,6 +398,29 @@ void WriteMapFileSeeds(SeedFolder& seeds) {
     seeds.Write("area_info", "areas.aid", areaBytes);
     seeds.Write("area_info", "cut.aid", Bytes(areaBytes.begin(), areaBytes.begin() + 50));
     seeds.Write("area_info", "count_past_records.aid", areas.BuildWithCount(300));
+
+    mapgen::MapObjectSpec objects;
+    objects.m_kSky = "Map\\Rou\\Sky.nif";
+    objects.m_kWater = {"Map\\Rou\\Water.nif"};
+    objects.m_kGroundObjects = {"Map\\Rou\\Hall.nif", "Map\\Rou\\Gate.nif"};
+    objects.m_fFrustum = 50000.0f;
+    mapgen::MapObjectPlacement tree;
+    tree.m_afTranslation = {120.0f, -40.5f, 8.0f};
+    tree.m_afRotation = {0.0f, 0.0f, 0.70710677f, 0.70710677f};
+    tree.m_fScale = -2.0f;
+    objects.m_kDataObjects = {{"Map\\Rou\\Tree.nif", {tree, {}}}, {"Map\\Rou\\Lamp.nif", {}}};
+    objects.m_kAmbient = mapgen::Rgb{0.2f, 0.2f, 0.25f};
+    objects.m_kDiffuse = mapgen::Rgb{0.9f, 0.85f, 0.8f};
+    const std::string full = mapgen::WriteMapObjectFile(objects);
+    seeds.Write("map_objects", "full.zrmd", Bytes(full.begin(), full.end()));
+    // Cut inside the last instance line: seven numbers.
+    const std::string cut = full.substr(0, full.find("Map\\Rou\\Lamp.nif") - 2);
+    seeds.Write("map_objects", "cut_instance.zrmd", Bytes(cut.begin(), cut.end()));
+    // The file ends after the view distance.
+    mapgen::MapObjectSpec plain;
+    plain.m_bEndLine = false;
+    const std::string bare = mapgen::WriteMapObjectFile(plain);
+    seeds.Write("map_objects", "no_objects.zrmd", Bytes(bare.begin(), bare.end()));
 }
 
 // A file's bytes with a first byte choosing how the target reads them.

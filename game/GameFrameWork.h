@@ -282,6 +282,38 @@ public:
     // 28/59 to the world manager: the 28 game option values (86 bytes).
     void SendOptionsReq();
 
+    // ---- Chat (game/GameFrameWorkChat.cpp) ----
+    // The operations the chat windows call that wait for the game screen's window set and
+    // command parser: each logs its call ("chat: <operation> ...") and does nothing else.
+    // A typed line with the prefix of its chat mode and the addressee, either may be null.
+    void SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName);
+    void OpenChatInputWith(const char* pcText);
+    // The mouse wheel over the chat panel scrolls the board.
+    void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
+    void ToggleChatBlockListWin();
+    void ShowPlayGuideStep(std::int32_t iStep);
+    // The name menu's requests: 21/1, 14/2, 44/12, 42/3, 8/1 and 2/95.
+    void SendFriendAddReq(const CharName& kName);
+    void SendPartyInviteReq(const CharName& kName);
+    void SendRaidInviteReq(const CharName& kName);
+    void SendChatBlock3(const CharName& kName);
+    void SendChatReq(const char* pcText);
+    void SendNameAction95(const CharName& kName);
+    // 2/70: the chat spam settings {show spam, filter on, threshold}.
+    void SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold);
+    // The six recent whisper partners: a name already listed, or the own name, is not
+    // added; else it takes the first empty place, or the oldest leaves and it goes last.
+    void AddWhisperTarget(const CharName& kName);
+    const CharName& GetWhisperTarget(std::size_t uiIndex) const {
+        return m_akWhisperTargets[uiIndex % kWhisperTargetCount];
+    }
+    // The player is a game operator (the operator entries of the chat name menu).
+    bool IsOperator() const { return m_bOperator; }
+    void SetOperator(bool bOperator) { m_bOperator = bOperator; }
+    // Broadcast lines (44/68) are shown only while this is set.
+    bool IsBroadcastShown() const { return m_bBroadcastShown; }
+    void SetBroadcastShown(bool bShown) { m_bBroadcastShown = bShown; }
+
     // The handler operations of the message table (game/GameMessageRows.inc).
 #define GAME_HANDLER(department, command, operation)                                           \
     std::int32_t operation(std::int32_t iLength, const std::uint8_t* pucPayload);
@@ -350,4 +382,6 @@ private:
     std::string m_kLastSystemMessage;
     bool m_bMoveReport = false;
     std::array<char, kReportTextSize> m_acReportText{};
+    bool m_bOperator = false;
+    bool m_bBroadcastShown = true;
 };

@@ -1,19 +1,56 @@
 #include "ui/RkFadeTextGeometry.h"
 
+#include "app/GameFrameClock.h"
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+void RkFadeTextGeometry::SetLifeTime(float fSeconds) {
+    m_fLifeTime = fSeconds;
+    m_fFade = 1.0f;
+    SetAlpha(1.0f);
+}
+
+float RkFadeTextGeometry::GetFadeAlpha() const {
+    return m_fFade <= 0.0f ? 0.0f : std::sin(m_fFade * std::numbers::pi_v<float> / 2.0f);
+}
+
+float RkFadeTextGeometry::Advance(float fFrameTime) {
+    if (m_fLifeTime < kForever) {
+        if (m_fLifeTime > 0.0f) {
+            m_fLifeTime -= fFrameTime;
+        } else {
+            m_fFade -= 2.0f * fFrameTime;
+            // Steps of the frame time rarely sum to exactly 1: the rest of a rounding
+            // error counts as faded, so the text reaches alpha 0.
+            if (m_fFade < kFadeEpsilon) {
+                m_fFade = 0.0f;
+            }
+            SetAlpha(GetFadeAlpha());
+        }
+    }
+    return GetAlpha();
+}
 
 float RkFadeTextGeometry::UpdateFade(float fTime) {
-    if (m_fLifeTime < 0.0f) {
-        m_fFadeAlpha = 1.0f;
-    } else {
-        if (m_fStart < 0.0f) {
-            m_fStart = fTime;
-        }
-        const float fAge = fTime - m_fStart;
-        m_fFadeAlpha = fAge <= m_fLifeTime
-                           ? 1.0f
-                           : std::max(0.0f, 1.0f - (fAge - m_fLifeTime) / kFadeSeconds);
+    if (fTime == m_fLastTime) {
+        return GetAlpha();
     }
-    SetAlpha(m_fFadeAlpha);
-    return m_fFadeAlpha;
+    m_fLastTime = fTime;
+    return Advance(g_fFrameTime);
+}
+
+void RkFadeTextGeometry::CopyFrom(const RkFadeTextGeometry& kOther) {
+    m_fLifeTime = kOther.m_fLifeTime;
+    m_fFade = kOther.m_fFade;
+    SetText(kOther.GetText());
+    const NiColor kRGB = kOther.GetColorRGB();
+    SetColorRGB(kRGB.r, kRGB.g, kRGB.b);
+    SetAlpha(GetFadeAlpha());
+}
+
+void RkFadeTextGeometry::UpdateDownPass(float fTime, bool bRunControllers) {
+    UpdateFade(fTime);
+    RkTextGeometry::UpdateDownPass(fTime, bRunControllers);
 }

@@ -1,31 +1,39 @@
 #pragma once
-// A screen text that stays for its life time and then fades out: its alpha is 1 while it
-// lives and falls to 0 over the fade time afterwards. A life time of -1 keeps it forever.
-// The owner advances it with its own clock (UpdateFade); a new life time starts counting
-// at the next advance.
+// A screen text that stays for its life time and then fades out. While the life is
+// below 1,000,000 seconds it counts down by the frame time; once it is 0 or less the
+// fade falls by twice the frame time (half a second from full) and the text's alpha is
+// sin(fade x pi / 2). A life of 1,000,000 or more never runs out (the value a new text
+// has). The text advances once per frame in its update pass, with the frame clock.
 
 #include "ui/RkTextGeometry.h"
 
 class RkFadeTextGeometry : public RkTextGeometry {
 public:
-    static constexpr float kFadeSeconds = 1.0f;
+    static constexpr float kForever = 1000000.0f;
+    static constexpr float kFadeEpsilon = 1e-5f;
 
     explicit RkFadeTextGeometry(RkFont* pkFont) : RkTextGeometry(pkFont) {}
 
-    // Restarts the text's life.
-    void SetLifeTime(float fSeconds) {
-        m_fLifeTime = fSeconds;
-        m_fStart = -1.0f;
-    }
+    // A new life: the fade back at 1 and the text fully opaque.
+    void SetLifeTime(float fSeconds);
     float GetLifeTime() const { return m_fLifeTime; }
-    // Sets the alpha for the time; returns it.
+    float GetFade() const { return m_fFade; }
+    // The alpha the fade gives: sin(fade x pi / 2), 0 at 0.
+    float GetFadeAlpha() const;
+    // One frame of `fFrameTime` seconds; returns the alpha.
+    float Advance(float fFrameTime);
+    // Advance by the frame clock, once per distinct application time (a second call with
+    // the same time only answers the alpha).
     float UpdateFade(float fTime);
-    float GetFadeAlpha() const { return m_fFadeAlpha; }
+    // Life, fade, text and colour of the other text; its fade then becomes the alpha.
+    void CopyFrom(const RkFadeTextGeometry& kOther);
+
+    void UpdateDownPass(float fTime, bool bRunControllers) override;
 
 private:
-    float m_fLifeTime = -1.0f;
-    float m_fStart = -1.0f;
-    float m_fFadeAlpha = 1.0f;
+    float m_fLifeTime = kForever;
+    float m_fFade = 1.0f;
+    float m_fLastTime = -1.0f;
 };
 
 NiSmartPointer(RkFadeTextGeometry);

@@ -346,25 +346,29 @@ bool FieldScene::LoadBlockMaps(std::string_view basePath) {
     if (!m_pkBlockMaker) {
         CreateBlockMaker();
     }
-    if (!m_pkBlockMaker->Load(base + ".zrbd")) {
-        return false;
-    }
+    // A map without a usable block map still gets its doors and areas; the path finder
+    // reads the file too, so a refused one leaves no block map of the previous map behind.
+    const bool blocks = m_pkBlockMaker->Load(base + ".zrbd");
     m_kPathFinder.LoadBlockFile(base + ".zrbd");
+    if (!blocks) {
+        platform::Log(platform::LogLevel::Error, "map %s: no block map; nothing is blocked",
+                      base.c_str());
+    }
     m_kDoorBlocks.Clear();
     m_kDoorBlocks.SetTarget(&m_kPathFinder);
     m_kDoorBlocks.Load(base + ".sbi");
     if (!m_kAreaInfo.Load(base + ".aid")) {
         m_kAreaInfo.Clear();
     }
-    return true;
+    return blocks;
 }
 
-bool FieldScene::IsBlocked(float, float) const {
-    return false;
+bool FieldScene::IsBlocked(float x, float y) const {
+    return m_kPathFinder.GetRows() != 0 && m_kPathFinder.IsPointBlocked(x, y);
 }
 
-bool FieldScene::IsAreaBlocked(float, float) const {
-    return false;
+bool FieldScene::IsAreaBlocked(float x, float y) const {
+    return m_kPathFinder.GetRows() != 0 && m_kPathFinder.IsAreaBlocked(x, y);
 }
 
 int FieldScene::FindPath(float fromX, float fromY, float toX, float toY, float (*points)[2],

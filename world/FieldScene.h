@@ -345,10 +345,11 @@ public:
 
     // ---- block map, doors and areas of the map ----------------------------------------
     // The block part of a map load, for the map file `basePath` without its extension:
-    // the maker reads "<basePath>.zrbd" (false ends the load), the path finder reads the
-    // same file, the door table is emptied and reads "<basePath>.sbi" into the path
-    // finder's bitmap, and the areas are read from "<basePath>.aid" (emptied when that
-    // file is missing).
+    // the maker and the path finder read "<basePath>.zrbd", the door table is emptied and
+    // reads "<basePath>.sbi" into the path finder's bitmap, and the areas are read from
+    // "<basePath>.aid" (emptied when that file is missing). False (logged) when the block
+    // map is missing or refused; the doors and areas are read all the same, and nothing
+    // is blocked until a block map loads.
     bool LoadBlockMaps(std::string_view basePath);
     void CreateBlockMaker();
     void DeleteBlockMaker();
@@ -358,11 +359,11 @@ public:
     InstantBlock& GetDoorBlocks() { return m_kDoorBlocks; }
     // A door character's state reached the scene: its cells close (state 0) or open.
     void SetDoorBlock(const char* name, bool closed) { m_kDoorBlocks.SetDoorBlock(name, closed); }
-    // A walk-blocked cell at (x, y); nothing is blocked until the map load answers from
-    // the path finder's block map.
+    // A walk-blocked cell at (x, y) of the path finder's block map (outside the map is
+    // blocked); without a loaded block map nothing is.
     bool IsBlocked(float x, float y) const;
-    // The cell of (x, y) and its eight neighbours are all blocked; nothing is blocked
-    // until the map load answers from the path finder's block map.
+    // The cell of (x, y) and its eight neighbours are all blocked (a walkable one among
+    // them is enough to stand there); without a loaded block map nothing is.
     bool IsAreaBlocked(float x, float y) const;
     // A walkable path from (fromX, fromY) to (toX, toY): at most `capacity` waypoints of
     // (x, y) pairs into `points`; the count, 0 when the goal lies in the start's cell.

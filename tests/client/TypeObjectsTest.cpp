@@ -25,8 +25,7 @@ namespace {
 const std::set<std::string> kWaitingClasses = {
     // No part of the program describes it beyond its name.
     "RkWinScaleCtrl",
-    // World and renderer classes.
-    "DynaminUV",
+    // Renderer classes.
     "NiDX9Direct3DTexture",
     "NiDX9SwapChainBufferData",
     "NiDX9SwapChainDepthStencilBufferData",

@@ -79,7 +79,9 @@ TEST_F(BasicInfoTipWinTest, OnlyFittingRowsShowOnePerInterval) {
     const std::vector<std::string> kShown = Run(pkTips, 0.0f, 16.0f);
     EXPECT_EQ(kShown, (std::vector<std::string>{"tip 3", "tip 12", "tip 3", "tip 12", "tip 3"}));
     EXPECT_TRUE(pkTips->GetBand()->IsShown());
-    EXPECT_EQ(pkTips->GetText()->GetLifeTime(), BasicInfoTipWin::kLifeTime);
+    // The last tip's life counts down from 10 seconds.
+    EXPECT_GT(pkTips->GetText()->GetLifeTime(), 0.0f);
+    EXPECT_LE(pkTips->GetText()->GetLifeTime(), BasicInfoTipWin::kLifeTime);
 }
 
 TEST_F(BasicInfoTipWinTest, AnEmptyTableNeverShowsATip) {

@@ -3,6 +3,7 @@
 #include "world/FieldScene.h"
 #include "world/WdMakeBlockInfo_Byte.h"
 
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/mapfiles/AreaFileWriter.h"
@@ -250,8 +251,32 @@ TEST(FieldSceneBlockMapsTest, TheMapLoadReadsBlocksDoorsAndAreas) {
     scene.SetDoorBlock("Door", true);
     EXPECT_FALSE(scene.GetPathFinder().IsPointBlocked(60.0f, 1.0f));
 
-    EXPECT_FALSE(scene.LoadBlockMaps("ResMap\\Broken"));
-    EXPECT_FALSE(scene.LoadBlockMaps("ResMap\\Missing"));
+    // The scene's own walk queries read the loaded block map.
+    ASSERT_TRUE(scene.LoadBlockMaps("ResMap\\town"));
+    EXPECT_TRUE(scene.IsBlocked(7.0f, 7.0f));
+    EXPECT_FALSE(scene.IsBlocked(60.0f, 1.0f));
+    EXPECT_TRUE(scene.IsBlocked(-7.0f, 1.0f)) << "off the map";
+    EXPECT_FALSE(scene.IsAreaBlocked(7.0f, 7.0f)) << "walkable neighbours";
+
+    // A refused or missing block map: false, logged, but the areas still load and nothing
+    // of the previous map stays blocked.
+    for (const char* map : {"Broken", "Missing"}) {
+        areas.AddCircle(map, 0.0f, 0.0f, 5.0f);
+        root.WriteBytes(std::string("ResMap/") + map + ".aid", areas.Build());
+        std::vector<std::string> lines;
+        const platform::LogSink previous = platform::SetLogSink(
+            [&lines](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        EXPECT_FALSE(scene.LoadBlockMaps(std::string("ResMap\\") + map));
+        platform::SetLogSink(previous);
+        EXPECT_TRUE(scene.HasArea(map)) << map;
+        EXPECT_FALSE(scene.IsBlocked(7.0f, 7.0f)) << map;
+        EXPECT_FALSE(scene.IsAreaBlocked(-7.0f, -7.0f)) << map;
+        bool logged = false;
+        for (const std::string& line : lines) {
+            logged = logged || line.find("no block map") != std::string::npos;
+        }
+        EXPECT_TRUE(logged) << map;
+    }
     scene.DeleteBlockMaker();
     EXPECT_EQ(scene.GetBlockMaker(), nullptr);
 }

@@ -89,3 +89,5 @@ void BuildDemoHairShop(DemoTables& tables);
 void BuildDemoNpcViews(DemoTables& tables);
 // ResEffect\DemoFountain.nif: the particle fountain by the demo map's spawn.
 void BuildDemoFountain(DemoTables& tables);
+// The chat window's layout, panel picture, labels, chat colours and emotes.
+void BuildDemoChat(DemoTables& tables);

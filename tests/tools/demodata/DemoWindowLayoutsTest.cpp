@@ -69,6 +69,36 @@ std::vector<std::string> DemoCreateNames(const std::string& file) {
     return names;
 }
 
+// The chat window's layout: the places, the tabs, then the buttons of three looks.
+std::vector<std::string> DemoChattingNames() {
+    std::vector<std::string> names = {"Chatting",        "Panel",          "ChaBox",
+                                      "CharNameEdit",    "ChaMsgView",     "ChaK",
+                                      "ChaE",            "ChatCommandPanel", "SpamBlockPanel",
+                                      "SpamOnOff",       "SpamView",       "SpamFiltering",
+                                      "SpamBlockSlideBar", "SpamMovingPoint"};
+    for (const char* tab : {"Tab05", "Tab01", "Tab02", "Tab03", "Tab04"}) {
+        names.push_back(std::string(tab) + "_Off");
+        names.push_back(std::string(tab) + "_On");
+    }
+    auto button = [&](const std::string& prefix) {
+        for (const char* state : {"Nor", "Click", "Over"}) {
+            names.push_back(prefix + state);
+        }
+    };
+    for (const char* prefix : {"Unlock", "Fillter", "ChatBlock", "SpamBlock", "ChatCommand", "PreUp",
+                               "NextDown", "Down"}) {
+        button(prefix);
+    }
+    names.insert(names.end(), {"DownNor01", "DownClick01", "DownOver01"});
+    for (const char* prefix : {"SpamOnOff", "SpamView", "SpamBlockLow", "SpamBlockHigh"}) {
+        button(prefix);
+    }
+    for (int i = 1; i <= 11; ++i) {
+        button("Chat_Cmd_Name" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "_");
+    }
+    return names;
+}
+
 // The layout files of the demo data (not the class models) and the names each holds,
 // read back through the engine's stream as the client reads them.
 DemoLayoutNames ReadDemoLayoutNames() {
@@ -225,6 +255,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/CharSelect/SelectCam_4_3.nif", {"SelectCam", "SelectCamera"}},
         {"ResMenu/CharSelect/SelectPanel.nif", panel},
         {"ResMenu/CharSelect/selectBack.nif", room},
+        {"ResMenu/Game/Chatting.nif", DemoChattingNames()},
         {"ResMenu/Game/HelpWin.nif",
          {"HelpWin", "Frame", "WinTitle", "Panel01", "ClsNor", "ClsClick", "ClsOver"}},
         {"ResMenu/Game/IconMaterial.nif", {"IconMaterial", "Plane01"}},

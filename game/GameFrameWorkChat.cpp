@@ -1,0 +1,105 @@
+#include "data/AccountCharData.h"
+#include "game/GameFrameWork.h"
+#include "platform/Log.h"
+#include "ui/RkWin.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void LogChat(const char* pcOperation, std::string_view kDetail) {
+    platform::Log(platform::LogLevel::Info, "chat: %s %.*s", pcOperation,
+                  static_cast<int>(kDetail.size()), kDetail.data());
+}
+
+// Appended piece by piece: g++ 12 at -O3 reports a false overlap in chains of string
+// temporaries.
+std::string Quoted(const char* pcText) {
+    if (!pcText) {
+        return "-";
+    }
+    std::string kQuoted(1, '"');
+    kQuoted.append(pcText).append(1, '"');
+    return kQuoted;
+}
+
+} // namespace
+
+void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName) {
+    std::string kDetail = Quoted(pcText);
+    kDetail.append(1, ' ').append(Quoted(pcPrefix)).append(1, ' ').append(Quoted(pcName));
+    LogChat("SubmitChatInput", kDetail);
+}
+
+void GameFrameWork::OpenChatInputWith(const char* pcText) {
+    LogChat("OpenChatInputWith", Quoted(pcText));
+}
+
+void GameFrameWork::ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard) {
+    // Called every frame: only a wheel step is worth a line.
+    if (pkPanel && pkBoard && RkWin::ms_iWheel != 0) {
+        LogChat("ScrollChatByWheel", std::to_string(RkWin::ms_iWheel));
+    }
+}
+
+void GameFrameWork::ToggleChatBlockListWin() {
+    LogChat("ToggleChatBlockListWin", "");
+}
+
+void GameFrameWork::ShowPlayGuideStep(std::int32_t iStep) {
+    LogChat("ShowPlayGuideStep", std::to_string(iStep));
+}
+
+void GameFrameWork::SendFriendAddReq(const CharName& kName) {
+    LogChat("SendFriendAddReq", CharNameText(kName));
+}
+
+void GameFrameWork::SendPartyInviteReq(const CharName& kName) {
+    LogChat("SendPartyInviteReq", CharNameText(kName));
+}
+
+void GameFrameWork::SendRaidInviteReq(const CharName& kName) {
+    LogChat("SendRaidInviteReq", CharNameText(kName));
+}
+
+void GameFrameWork::SendChatBlock3(const CharName& kName) {
+    LogChat("SendChatBlock3", CharNameText(kName));
+}
+
+void GameFrameWork::SendChatReq(const char* pcText) {
+    LogChat("SendChatReq", Quoted(pcText));
+}
+
+void GameFrameWork::SendNameAction95(const CharName& kName) {
+    LogChat("SendNameAction95", CharNameText(kName));
+}
+
+void GameFrameWork::SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold) {
+    const std::uint8_t aucBody[3] = {static_cast<std::uint8_t>(bShowSpam ? 1 : 0),
+                                     static_cast<std::uint8_t>(bFilterOn ? 1 : 0), ucThreshold};
+    SendZoneMessage(2, 70, aucBody, sizeof(aucBody));
+    std::string kDetail = std::to_string(aucBody[0]);
+    kDetail.append(1, ' ').append(std::to_string(aucBody[1])).append(1, ' ');
+    kDetail.append(std::to_string(aucBody[2]));
+    LogChat("SendSpamSettings", kDetail);
+}
+
+void GameFrameWork::AddWhisperTarget(const CharName& kName) {
+    if (kName == CharName{} || CharNameText(kName) == AccountCharData::Instance().GetCharName()) {
+        return;
+    }
+    if (std::find(m_akWhisperTargets.begin(), m_akWhisperTargets.end(), kName) !=
+        m_akWhisperTargets.end()) {
+        return;
+    }
+    for (CharName& kEntry : m_akWhisperTargets) {
+        if (kEntry == CharName{}) {
+            kEntry = kName;
+            return;
+        }
+    }
+    std::rotate(m_akWhisperTargets.begin(), m_akWhisperTargets.begin() + 1,
+                m_akWhisperTargets.end());
+    m_akWhisperTargets.back() = kName;
+}

@@ -1,0 +1,150 @@
+// The demo maps' files as the map load reads them: the map-object file whole, the block,
+// door and area files through the field scene, the configuration through the world
+// configuration list, and the models with their collision copies.
+
+#include "tools/mapgen/DemoMapWriter.h"
+
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiStringExtraData.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/TestDataRoot.h"
+#include "world/FieldScene.h"
+#include "world/MapObjectFile.h"
+#include "world/WdSceneSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class DemoMapFilesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        NiMainInit();
+        NiGeometryInit();
+        NiAnimationInit();
+    }
+    void SetUp() override {
+        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        const std::vector<mapgen::MapFile> files = mapgen::AllDemoMapFiles();
+        ASSERT_FALSE(files.empty());
+        for (const mapgen::MapFile& file : files) {
+            Write(file);
+        }
+        EXPECT_EQ(m_kWritten.size(), files.size()) << "each path once";
+        EXPECT_TRUE(m_kWritten.count("ResItem\\GroundItem\\GrdNIFLargeEffect_Noloop.nif"));
+        EXPECT_TRUE(m_kWritten.count("ResMap\\field\\Eld\\Eld.zrmd"));
+    }
+    void TearDown() override { NiImageConverter::SetImageConverter(new NiImageConverter); }
+
+    void Write(const mapgen::MapFile& file) {
+        m_kRoot.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
+        m_kWritten.insert(file.m_kPath);
+    }
+
+    static int CountNamed(NiNode* root, const char* text) {
+        WdFindObjectByName find;
+        find.Find(root, text);
+        return static_cast<int>(find.GetCount());
+    }
+
+    TestDataRoot m_kRoot{"demo_maps"};
+    std::set<std::string> m_kWritten;
+};
+
+TEST_F(DemoMapFilesTest, EveryMapLoadsItsObjectsBlocksDoorsAreasAndSettings) {
+    ASSERT_EQ(mapgen::DemoMaps().size(), 3u);
+    for (const mapgen::DemoMapSpec& map : mapgen::DemoMaps()) {
+        SCOPED_TRACE(map.m_kName);
+        const std::string base = mapgen::MapFolder(map.m_kName) + map.m_kName;
+        MapObjectFile objects;
+        const MapObjectFile::Result read = objects.Load(base + ".zrmd");
+        ASSERT_TRUE(read.Ok()) << read.m_kError;
+        EXPECT_EQ(objects.GetViewDistance(), 20000.0f);
+        // Every model the file names is one of ours and loads as a node.
+        std::vector<std::string> models = {objects.m_kSky};
+        models.insert(models.end(), objects.m_kWater.begin(), objects.m_kWater.end());
+        models.insert(models.end(), objects.m_kGroundObjects.begin(),
+                      objects.m_kGroundObjects.end());
+        for (const MapObjectFile::DataObject& block : objects.m_kDataObjects) {
+            models.push_back(block.m_kModel);
+            EXPECT_FALSE(block.m_kInstances.empty()) << block.m_kModel;
+        }
+        for (const std::string& model : models) {
+            EXPECT_TRUE(m_kWritten.count(model)) << model;
+            NiNodePtr node;
+            EXPECT_TRUE(LoadNifNode(model.c_str(), node)) << model;
+        }
+
+        FieldScene scene;
+        scene.CreateBlockMaker();
+        ASSERT_TRUE(scene.LoadBlockMaps(base));
+        EXPECT_FALSE(scene.IsBlocked(map.m_fSpawnX, map.m_fSpawnY)) << "the entry point";
+        const auto& rock = objects.m_kDataObjects[1].m_kInstances[0].m_kTranslation;
+        EXPECT_TRUE(scene.IsBlocked(rock.x, rock.y)) << "under a rock";
+        EXPECT_EQ(scene.GetDoorBlocks().GetCount(), 1u);
+        EXPECT_FALSE(scene.IsBlocked(map.m_fSpawnX - 190.0f, map.m_fSpawnY));
+        scene.SetDoorBlock("Gate", true);
+        EXPECT_TRUE(scene.IsBlocked(map.m_fSpawnX - 190.0f, map.m_fSpawnY)) << "the closed gate";
+        EXPECT_TRUE(scene.IsInArea("Square", map.m_fSpawnX, map.m_fSpawnY));
+        EXPECT_TRUE(scene.HasArea("Grove"));
+        scene.DeleteBlockMaker();
+
+        // The world settings switch the ground light on.
+        EXPECT_EQ(platform::GetPrivateProfileString("WorldSetting", "Ground_DL_Enable",
+                                                    "STRING_DEFAULT", base + ".conf", 255),
+                  "TRUE");
+
+        // The light-and-fog colours and the global-light zone.
+        NiNodePtr lightFog;
+        ASSERT_TRUE(LoadNifNode((base + ".nif").c_str(), lightFog));
+        for (const char* part : {"Fog", "Light", "BackGround"}) {
+            NiAVObject* holder = lightFog->GetObjectByName(part);
+            ASSERT_NE(holder, nullptr) << part;
+            NiAVObject* geometry = nullptr;
+            ASSERT_TRUE(FindFirstGeometry(holder, geometry)) << part;
+            auto* material =
+                NiDynamicCast<NiMaterialProperty>(geometry->GetProperty(NiProperty::MATERIAL));
+            ASSERT_NE(material, nullptr) << part;
+            // The diffuse colour follows the day: ten key seconds, looping.
+            auto* day = NiDynamicCast<NiMaterialColorController>(material->GetControllers());
+            ASSERT_NE(day, nullptr) << part;
+            EXPECT_EQ(day->GetSelector(), NiMaterialColorController::DIFF) << part;
+            EXPECT_EQ(day->GetEndKeyTime(), 10.0f) << part;
+        }
+        NiNodePtr zones;
+        ASSERT_TRUE(
+            LoadNifNode((mapgen::MapFolder(map.m_kName) + "GlobalLight.nif").c_str(), zones));
+        NiAVObject* zone = zones->GetObjectByName("GlobalLight01");
+        ASSERT_NE(zone, nullptr);
+        auto* text = NiDynamicCast<NiStringExtraData>(zone->GetExtraDataAt(0));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->GetValue()).substr(0, 8), "AmbLight");
+
+        NiPixelDataPtr minimap = NiImageConverter::GetImageConverter()->ReadImageFile(
+            ("ResMenu\\minimap\\" + map.m_kName + ".dds").c_str(), nullptr);
+        EXPECT_NE(minimap, nullptr);
+    }
+}
+
+TEST_F(DemoMapFilesTest, PlacedModelsCarryACollisionCopy) {
+    for (const char* model : {"Platform", "Tree", "Rock"}) {
+        NiNodePtr node;
+        ASSERT_TRUE(LoadNifNode((std::string("ResMap\\Object\\") + model + ".nif").c_str(), node))
+            << model;
+        EXPECT_EQ(CountNamed(node, "#CD"), 1) << model;
+    }
+    NiNodePtr sky;
+    ASSERT_TRUE(LoadNifNode("ResMap\\Object\\Sky.nif", sky));
+    EXPECT_EQ(CountNamed(sky, "#CD"), 0);
+}
+
+} // namespace

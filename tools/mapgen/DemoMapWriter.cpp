@@ -1,0 +1,338 @@
+#include "tools/mapgen/DemoMapWriter.h"
+
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiPosKey.h"
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiStringExtraData.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "tools/dds/DdsWriter.h"
+#include "tools/layout/LayoutWriter.h"
+#include "tools/mapfiles/AreaFileWriter.h"
+#include "tools/mapfiles/BlockMapWriter.h"
+#include "tools/mapfiles/DoorBlockWriter.h"
+#include "tools/mapgen/GroundItemWriter.h"
+#include "tools/mapgen/MapObjectWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mapgen {
+
+namespace {
+
+constexpr float kCellSize = 6.25f; // of the block map
+const std::string kObjectFolder = "ResMap\\Object\\";
+
+// An axis-aligned box from `lo` to `hi`, four vertices a face so each face has its normal.
+NiPointer<NiTriShape> Box(const NiPoint3& lo, const NiPoint3& hi, const char* name) {
+    const NiPoint3 corner[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z},
+                                {hi.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
+                                {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+    // Each face: four corners counter-clockwise seen from outside, and its normal.
+    const struct {
+        int c[4];
+        NiPoint3 normal;
+    } faces[6] = {{{0, 2, 3, 1}, {0, 0, -1}}, {{4, 5, 7, 6}, {0, 0, 1}},
+                  {{0, 1, 5, 4}, {0, -1, 0}}, {{2, 6, 7, 3}, {0, 1, 0}},
+                  {{0, 4, 6, 2}, {-1, 0, 0}}, {{1, 3, 7, 5}, {1, 0, 0}}};
+    auto* positions = new NiPoint3[24];
+    auto* normals = new NiPoint3[24];
+    auto* triangles = new std::uint16_t[36];
+    for (int f = 0; f < 6; ++f) {
+        for (int k = 0; k < 4; ++k) {
+            positions[f * 4 + k] = corner[faces[f].c[k]];
+            normals[f * 4 + k] = faces[f].normal;
+        }
+        const std::uint16_t base = static_cast<std::uint16_t>(f * 4);
+        const std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k = 0; k < 6; ++k) {
+            triangles[f * 6 + k] = static_cast<std::uint16_t>(base + order[k]);
+        }
+    }
+    NiPointer<NiTriShape> box =
+        new NiTriShape(24, positions, normals, nullptr, nullptr, 0, 0, 12, triangles);
+    box->SetName(name);
+    return box;
+}
+
+NiPointer<NiTriShape> Square(float side, float z, const char* name) {
+    const float h = side * 0.5f;
+    auto* positions = new NiPoint3[4]{NiPoint3(-h, -h, z), NiPoint3(h, -h, z), NiPoint3(-h, h, z),
+                                      NiPoint3(h, h, z)};
+    auto* normals =
+        new NiPoint3[4]{NiPoint3(0, 0, 1), NiPoint3(0, 0, 1), NiPoint3(0, 0, 1), NiPoint3(0, 0, 1)};
+    auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
+    NiPointer<NiTriShape> square =
+        new NiTriShape(4, positions, normals, nullptr, nullptr, 0, 0, 2, triangles);
+    square->SetName(name);
+    return square;
+}
+
+NiMaterialProperty* Material(const NiColor& diffuse, const NiColor& emittance = NiColor()) {
+    auto* material = new NiMaterialProperty;
+    material->SetAmbientColor(diffuse);
+    material->SetDiffuseColor(diffuse);
+    material->SetEmittance(emittance);
+    return material;
+}
+
+// A model's collision copy: the same box, hidden, named so the map load moves it to
+// the collision root.
+void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi) {
+    NiPointer<NiTriShape> box = Box(lo, hi, "Collision#CD");
+    box->SetAppCulled(true);
+    model->AttachChild(box);
+}
+
+NiNodePtr Finish(NiNode* root) {
+    root->Update(0.0f);
+    return root;
+}
+
+// A model of one coloured box with its collision copy.
+NiNodePtr BlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
+                     const NiColor& colour) {
+    NiNodePtr root = new NiNode;
+    root->SetName(name);
+    NiPointer<NiTriShape> box = Box(lo, hi, part);
+    box->AddProperty(Material(colour));
+    root->AttachChild(box);
+    AddCollision(root, lo, hi);
+    return Finish(root);
+}
+
+std::vector<std::uint8_t> Text(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+mapgen::MapObjectPlacement Place(float x, float y, float turn, float scale) {
+    MapObjectPlacement placement;
+    placement.m_afTranslation = {x, y, 0.0f};
+    placement.m_afRotation = {0.0f, 0.0f, std::sin(turn * 0.5f), std::cos(turn * 0.5f)};
+    placement.m_fScale = scale;
+    return placement;
+}
+
+} // namespace
+
+std::vector<DemoMapSpec> DemoMaps() {
+    return {{"Rou", 3550.0f, 3634.0f}, {"RouN", 4200.0f, 5100.0f}, {"Eld", 8000.0f, 8000.0f}};
+}
+
+std::string MapFolder(const std::string& name) {
+    return "ResMap\\field\\" + name + "\\";
+}
+
+NiNodePtr BuildSkyModel() {
+    NiNodePtr root = new NiNode;
+    root->SetName("Sky");
+    // Seen from inside: the box's faces point outwards, so both faces are drawn by the
+    // sky's own state; the colour glows whatever the lights.
+    NiPointer<NiTriShape> dome =
+        Box(NiPoint3(-15000, -15000, -2000), NiPoint3(15000, 15000, 12000), "SkyDome");
+    dome->AddProperty(Material(NiColor(0.35f, 0.55f, 0.85f), NiColor(0.35f, 0.55f, 0.85f)));
+    root->AttachChild(dome);
+    return Finish(root);
+}
+
+NiNodePtr BuildWaterModel(float side) {
+    NiNodePtr root = new NiNode;
+    root->SetName("Water");
+    NiPointer<NiTriShape> surface = Square(side, -30.0f, "WaterSurface");
+    NiMaterialProperty* material = Material(NiColor(0.1f, 0.3f, 0.5f));
+    material->SetAlpha(0.6f);
+    surface->AddProperty(material);
+    NiAlphaPropertyPtr alpha = new NiAlphaProperty;
+    alpha->SetAlphaBlending(true);
+    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    surface->AddProperty(alpha);
+    root->AttachChild(surface);
+    return Finish(root);
+}
+
+NiNodePtr BuildPlatformModel() {
+    return BlockModel("Platform", "Slab", NiPoint3(-120, -120, -10), NiPoint3(120, 120, 20),
+                      NiColor(0.6f, 0.58f, 0.55f));
+}
+
+NiNodePtr BuildTreeModel() {
+    NiNodePtr root = new NiNode;
+    root->SetName("Tree");
+    NiPointer<NiTriShape> trunk = Box(NiPoint3(-8, -8, 0), NiPoint3(8, 8, 90), "Trunk");
+    trunk->AddProperty(Material(NiColor(0.4f, 0.27f, 0.15f)));
+    NiPointer<NiTriShape> crown = Box(NiPoint3(-45, -45, 80), NiPoint3(45, 45, 170), "Crown");
+    crown->AddProperty(Material(NiColor(0.2f, 0.5f, 0.2f)));
+    root->AttachChild(trunk);
+    root->AttachChild(crown);
+    AddCollision(root, NiPoint3(-8, -8, 0), NiPoint3(8, 8, 170));
+    return Finish(root);
+}
+
+NiNodePtr BuildRockModel() {
+    return BlockModel("Rock", "Stone", NiPoint3(-30, -25, 0), NiPoint3(30, 25, 40),
+                      NiColor(0.5f, 0.5f, 0.52f));
+}
+
+NiNodePtr BuildLightFogModel() {
+    NiNodePtr root = new NiNode;
+    root->SetName("LightFog");
+    // Colours at midnight, morning, noon, evening and midnight again: ten key seconds
+    // make one game day.
+    const struct {
+        const char* name;
+        NiColor night;
+        NiColor day;
+        NiColor dusk;
+    } parts[] = {
+        {"Fog", NiColor(0.15f, 0.17f, 0.25f), NiColor(0.7f, 0.78f, 0.85f),
+         NiColor(0.75f, 0.55f, 0.45f)},
+        {"Light", NiColor(0.2f, 0.2f, 0.3f), NiColor(0.55f, 0.55f, 0.6f),
+         NiColor(0.5f, 0.4f, 0.35f)},
+        {"BackGround", NiColor(0.05f, 0.06f, 0.12f), NiColor(0.6f, 0.72f, 0.88f),
+         NiColor(0.7f, 0.5f, 0.4f)},
+    };
+    for (const auto& part : parts) {
+        NiNodePtr holder = new NiNode;
+        holder->SetName(part.name);
+        NiPointer<NiTriShape> swatch = Square(1.0f, 0.0f, "Swatch");
+        NiMaterialProperty* material = Material(part.day);
+        swatch->AddProperty(material);
+        swatch->SetAppCulled(true);
+        const NiColor colours[5] = {part.night, part.dusk, part.day, part.dusk, part.night};
+        auto* keys = new NiPosKeyLin[5];
+        for (int i = 0; i < 5; ++i) {
+            keys[i].SetTime(2.5f * static_cast<float>(i));
+            keys[i].SetValue(NiPoint3(colours[i].r, colours[i].g, colours[i].b));
+        }
+        NiPosDataPtr data = new NiPosData;
+        data->ReplaceKeys(keys, 5, LINKEY);
+        NiMaterialColorControllerPtr controller = new NiMaterialColorController;
+        controller->SetSelector(NiMaterialColorController::DIFF);
+        controller->SetInterpolator(new NiPoint3Interpolator(data));
+        controller->SetCycleType(NiTimeController::LOOP);
+        controller->SetBeginKeyTime(0.0f);
+        controller->SetEndKeyTime(10.0f);
+        controller->SetTarget(material);
+        holder->AttachChild(swatch);
+        root->AttachChild(holder);
+    }
+    return Finish(root);
+}
+
+NiNodePtr BuildGlobalLightModel(float x, float y) {
+    NiNodePtr root = new NiNode;
+    root->SetName("GlobalLights");
+    NiPointer<NiTriShape> zone =
+        Box(NiPoint3(x - 200, y - 200, -100), NiPoint3(x + 200, y + 200, 400), "GlobalLight01");
+    zone->AddExtraData("AmbLight", new NiStringExtraData("AmbLight 0.75 0.7 0.6"));
+    zone->SetAppCulled(true);
+    root->AttachChild(zone);
+    return Finish(root);
+}
+
+std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
+    const std::string folder = MapFolder(spec.m_kName);
+    const std::string base = folder + spec.m_kName;
+    const float x = spec.m_fSpawnX;
+    const float y = spec.m_fSpawnY;
+    std::vector<MapFile> files;
+
+    MapObjectSpec objects;
+    objects.m_kSky = kObjectFolder + "Sky.nif";
+    objects.m_kWater = {kObjectFolder + "Water.nif"};
+    objects.m_kGroundObjects = {kObjectFolder + "Platform.nif"};
+    objects.m_kGlobalLight = {0.6f, 0.6f, 0.62f};
+    objects.m_fFogDepth = 6000.0f;
+    objects.m_kFogColor = {0.7f, 0.78f, 0.85f};
+    objects.m_kBackgroundColor = {0.6f, 0.72f, 0.88f};
+    objects.m_fFrustum = 50000.0f; // taken as 20000
+    objects.m_kDataObjects = {
+        {kObjectFolder + "Tree.nif",
+         {Place(x + 300, y, 0.0f, 1.0f), Place(x - 250, y + 200, 1.0f, 1.2f),
+          Place(x + 150, y - 320, 2.0f, 0.9f), Place(x - 400, y - 150, 0.5f, -1.1f)}},
+        {kObjectFolder + "Rock.nif",
+         {Place(x, y + 350, 0.3f, 1.0f), Place(x + 350, y + 300, 1.2f, 1.5f)}},
+    };
+    objects.m_kAmbient = Rgb{0.35f, 0.35f, 0.4f};
+    objects.m_kDiffuse = Rgb{0.9f, 0.88f, 0.8f};
+    files.push_back({base + ".zrmd", Text(WriteMapObjectFile(objects))});
+
+    // The block map covers the entry point with room to walk: the rocks block their
+    // cells, a door closes a passage beside the entry.
+    const float extent = std::max(x, y) + 1000.0f;
+    const auto cells = static_cast<std::int32_t>(std::ceil(extent / kCellSize));
+    BlockMapWriter blocks((cells + 7) / 8);
+    const auto cell = [](float v) { return static_cast<std::int32_t>(v / kCellSize); };
+    for (const MapObjectPlacement& rock : objects.m_kDataObjects[1].m_kPlacements) {
+        const float rx = rock.m_afTranslation[0];
+        const float ry = rock.m_afTranslation[1];
+        blocks.SetRect(cell(rx - 30), cell(ry - 30), cell(rx + 30), cell(ry + 30));
+    }
+    files.push_back({base + ".zrbd", blocks.Build()});
+    DoorBlockWriter doors;
+    // Doors cover whole bytes of the bitmap and whole groups of eight rows: 16 columns
+    // from the multiple of 8 at 200 units west of the entry, 24 rows around its row.
+    const std::int32_t doorX = (cell(x - 200) / 8) * 8;
+    const std::int32_t doorY = (cell(y) / 8) * 8 - 8;
+    doors.Add(DoorBlockWriter::SolidDoor("Gate", doorX, doorY, doorX + 15, doorY + 23));
+    files.push_back({base + ".sbi", doors.Build()});
+    AreaFileWriter areas;
+    areas.AddCircle("Square", x, y, 250.0f);
+    areas.AddRectangle("Grove", x - 300, y, 200.0f, 150.0f, 30.0f);
+    files.push_back({base + ".aid", areas.Build()});
+    files.push_back({base + ".conf", Text("[WorldSetting]\r\nGround_DL_Enable=TRUE\r\n")});
+
+    std::string error;
+    MapFile light{base + ".nif", {}};
+    MapFile zones{folder + "GlobalLight.nif", {}};
+    if (SaveLayoutScene(BuildLightFogModel(), light.m_kBytes, error) &&
+        SaveLayoutScene(BuildGlobalLightModel(x, y), zones.m_kBytes, error)) {
+        files.push_back(std::move(light));
+        files.push_back(std::move(zones));
+    }
+
+    // The minimap: grass with a lighter square where the entry point lies.
+    constexpr std::uint32_t kSide = 64;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kSide * kSide * 4);
+    for (std::uint32_t row = 0; row < kSide; ++row) {
+        for (std::uint32_t column = 0; column < kSide; ++column) {
+            const bool centre = row >= 24 && row < 40 && column >= 24 && column < 40;
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(centre ? 180 : 70),
+                                     static_cast<std::uint8_t>(centre ? 170 : 130),
+                                     static_cast<std::uint8_t>(centre ? 120 : 60), 255});
+        }
+    }
+    files.push_back({"ResMenu\\minimap\\" + spec.m_kName + ".dds", WriteDds32(kSide, kSide, rgba)});
+    return files;
+}
+
+std::vector<MapFile> DemoMapModelFiles() {
+    return WriteModelFiles(kObjectFolder, {{"Sky", BuildSkyModel()},
+                                           {"Water", BuildWaterModel(30000.0f)},
+                                           {"Platform", BuildPlatformModel()},
+                                           {"Tree", BuildTreeModel()},
+                                           {"Rock", BuildRockModel()}});
+}
+
+std::vector<MapFile> AllDemoMapFiles() {
+    std::vector<MapFile> files;
+    for (const DemoMapSpec& map : DemoMaps()) {
+        std::vector<MapFile> own = DemoMapFiles(map);
+        files.insert(files.end(), own.begin(), own.end());
+    }
+    std::vector<MapFile> models = DemoMapModelFiles();
+    std::vector<MapFile> items = GroundItemFiles();
+    if (models.empty() || items.empty()) {
+        return {};
+    }
+    files.insert(files.end(), models.begin(), models.end());
+    files.insert(files.end(), items.begin(), items.end());
+    return files;
+}
+
+} // namespace mapgen

@@ -1,0 +1,54 @@
+#pragma once
+// Writes the files a map load reads beside the terrain, for the demo maps: the map-object
+// file ("zrmd") with a sky, water, a ground platform and placed trees and rocks (each
+// model with a "#CD" collision copy), the block map ("zrbd"), the door blocks ("sbi"),
+// the area shapes ("aid"), the world configuration ("conf"), the global-light zones
+// ("GlobalLight.nif"), the light-and-fog colours ("nif") and the minimap picture. Every
+// run writes the same bytes.
+
+#include "tools/mapgen/TerrainWriter.h"
+
+#include "engine/core/NiNode.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mapgen {
+
+struct DemoMapSpec {
+    std::string m_kName;    // the map table's file name ("Rou")
+    float m_fSpawnX = 0.0f; // where the player enters; the objects stand around it
+    float m_fSpawnY = 0.0f;
+};
+
+// The demo maps Rou, RouN and Eld with the entry points of the demo's map table.
+std::vector<DemoMapSpec> DemoMaps();
+
+// The folder of a field map's files: "ResMap\field\<name>\".
+std::string MapFolder(const std::string& name);
+
+// The shared models the map-object files name ("ResMap\Object\...").
+NiNodePtr BuildSkyModel();
+NiNodePtr BuildWaterModel(float side);
+NiNodePtr BuildPlatformModel();
+NiNodePtr BuildTreeModel();
+NiNodePtr BuildRockModel();
+// The light-and-fog colours: objects "Fog", "Light" and "BackGround", each holding a
+// square whose material's diffuse colour follows the day (keys 0 to 10, looping).
+NiNodePtr BuildLightFogModel();
+// One global-light zone "GlobalLight01" around the point, its ambient colour in the
+// "AmbLight r g b" text.
+NiNodePtr BuildGlobalLightModel(float x, float y);
+
+// The map's own files (not the terrain's, not the shared models).
+std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec);
+// The shared models; empty when one cannot be written.
+std::vector<MapFile> DemoMapModelFiles();
+
+// Every file of the demo maps beyond their terrain (which the demo data writes with each
+// map's own size): the maps' own files, the shared models and the dropped-item models;
+// empty when a model cannot be written.
+std::vector<MapFile> AllDemoMapFiles();
+
+} // namespace mapgen
