@@ -207,7 +207,9 @@ bool GameFrameWork::LoadMap() {
                       static_cast<int>(map.size()), map.data());
         return false;
     }
-    if (view.Size() >= kGameMapViewCameraDistance + 2) {
+    // A map without its own camera distance (0) keeps the start-up's maximum: a maximum of
+    // 0 would pull the camera into the player's body.
+    if (view.Size() >= kGameMapViewCameraDistance + 2 && view.U16(kGameMapViewCameraDistance) != 0) {
         scene.SetCameraMaxDistance(static_cast<float>(view.U16(kGameMapViewCameraDistance)));
     }
     // The minimap texture (row byte 130) comes with the minimap window.

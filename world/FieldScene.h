@@ -477,7 +477,8 @@ private:
     NiPointer<NiAmbientLight> m_spAmbientLight;
     NiPointer<NiDirectionalLight> m_spCharLight;
     NiPointer<NiDirectionalLight> m_spMainLight;
-    NiColor m_kBackgroundColor{1.0f, 1.0f, 1.0f};
+    // Until a map's light and fog set it, the frame clears to black.
+    NiColor m_kBackgroundColor{0.0f, 0.0f, 0.0f};
     std::unique_ptr<WdABVPicking> m_pkPicker;
 
     std::string m_kMapName = "nonMap";
