@@ -638,13 +638,6 @@ void CharacterManager::Update(float time) {
             m_kPendingLoads.pop_front();
         }
     }
-    if (g_pkMainChar) {
-        // The view centre and the camera's place follow the local player until the field
-        // camera (FieldScene's camera pass) sets them itself.
-        FieldScene& scene = FieldScene::Instance();
-        scene.SetViewCenter(*g_pkMainChar->GetNodePosition());
-        scene.SetCameraPose(*g_pkMainChar->GetNodePosition(), scene.GetCameraRotation());
-    }
     for (auto it = m_kCharList.begin(); it != m_kCharList.end();) {
         Char* actor = *it++;
         actor->Update(time);

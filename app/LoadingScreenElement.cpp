@@ -9,12 +9,12 @@
 
 NiPointer<NiScreenElements> MakeLoadingScreenElement(float left, float top, float width,
                                                      float height, float textureRight,
-                                                     NiTexture* texture) {
+                                                     NiTexture* texture, float textureBottom) {
     auto* data = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
     NiPointer<NiScreenElements> element = new NiScreenElements(data);
     const int handle = data->InsertPolygon(4);
     data->SetRectangle(handle, left, top, width, height);
-    data->SetTextureRectangle(handle, 0, 0.0f, 0.0f, textureRight, 1.0f);
+    data->SetTextureRectangle(handle, 0, 0.0f, 0.0f, textureRight, textureBottom);
     data->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
     data->UpdateBound();
     data->SetColors(handle, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));

@@ -1,6 +1,7 @@
 #include "client/ServiceHooks.h"
 
 #include "actors/ActionInfoSet.h"
+#include "actors/AttackSequenceManager.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/AppServices.h"
@@ -8,6 +9,9 @@
 #include "app/KeyBinding.h"
 #include "app/LittleEndian.h"
 #include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
+#include "data/AccountCharData.h"
 #include "data/ActorTables.h"
 #include "data/CharName.h"
 #include "data/DataServices.h"
@@ -36,7 +40,10 @@
 #include "world/CBaseObject.h"
 #include "world/FieldScene.h"
 #include "world/WdEffect.h"
+#include "world/Oscillation.h"
+#include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
+#include "world/WorldServices.h"
 
 #include <cstring>
 #include <optional>
@@ -418,6 +425,80 @@ void HookSetInputEnabled(bool enabled) {
     }
 }
 
+// ---- WorldServices -----------------------------------------------------------------------
+
+bool HookMainCharLookAt(NiPoint3& point) {
+    if (!g_pkMainChar) {
+        return false;
+    }
+    g_pkMainChar->GetLookAtPoint(point);
+    return true;
+}
+
+NiAVObject* HookMainCharNode() {
+    return g_pkMainChar ? g_pkMainChar->GetRootNode() : nullptr;
+}
+
+bool HookMainCharHasMovePath() {
+    return g_pkMainChar && g_pkMainChar->GetPathCount() > 0;
+}
+
+bool HookTargetInfo(FieldTargetInfo& info) {
+    const Char* target = g_pkMainChar ? g_pkMainChar->GetTarget() : nullptr;
+    if (!target || !target->GetRootNode()) {
+        return false;
+    }
+    info = FieldTargetInfo();
+    info.m_kPosition = target->GetRootNode()->GetTranslate();
+    if (target == g_pkMainChar) {
+        info.m_iKind = FieldTargetInfo::TARGET_SELF;
+    } else if (target->IsNpc()) {
+        info.m_iKind = FieldTargetInfo::TARGET_NPC;
+    } else if (target->IsMob()) {
+        info.m_iKind = FieldTargetInfo::TARGET_MONSTER;
+        info.m_iLevelDifference =
+            target->GetMobLevel() - static_cast<int>(AccountCharData::Instance().GetLevel());
+    }
+    info.m_bPartyMember = target != g_pkMainChar && HookIsPartyMember(target->GetHandle());
+    return true;
+}
+
+// The char whose root ("_CharZarun_") node this is.
+bool HookCharOfNode(NiAVObject* node, FieldPickedChar& picked) {
+    const CharacterManager* characters = CharacterManager::GetInstance();
+    if (!node || !characters) {
+        return false;
+    }
+    for (Char* actor : characters->GetCharList()) {
+        if (actor && actor->GetRootNode() == node) {
+            picked.m_pkChar = actor;
+            picked.m_bMainChar = actor == g_pkMainChar;
+            picked.m_bMonster = actor->IsMob();
+            picked.m_bAlive = actor->IsAlive();
+            return true;
+        }
+    }
+    return false;
+}
+
+void InstallWorldServices() {
+    WorldServices& world = GetWorldServices();
+    world.m_kUpdateGameClock = [](float now) { return LoginInfo::Instance().UpdateGameClock(now); };
+    world.m_kGameDayLength = [] { return LoginInfo::Instance().m_fGameDayLength; };
+    world.m_kMainCharLookAt = &HookMainCharLookAt;
+    world.m_kMainCharNode = &HookMainCharNode;
+    world.m_kMainCharHasMovePath = &HookMainCharHasMovePath;
+    world.m_kTargetInfo = &HookTargetInfo;
+    world.m_kCharOfNode = &HookCharOfNode;
+    // The local player's hard hits shake the camera with shake record 1 when the option
+    // allows it.
+    AttackSequenceManager::GetHooks().m_kCameraShake = [] {
+        if (GetSystemOptions().m_ucCameraShake != 0) {
+            FieldScene::Instance().StartCameraShake(FindShakeInfo(1));
+        }
+    };
+}
+
 } // namespace
 
 void InstallUiServiceHooks() {
@@ -463,6 +544,7 @@ void InstallServiceHooks() {
     InstallCharServices();
     InstallMainCharHooks();
     InstallScriptServiceHooks();
+    InstallWorldServices();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -475,5 +557,7 @@ void RemoveServiceHooks() {
     RemoveCharServices();
     MainChar::GetHooks() = MainChar::Hooks();
     GetScriptServices() = ScriptServices();
+    GetWorldServices() = WorldServices();
+    AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     ScreenAspect::SetSource(nullptr);
 }

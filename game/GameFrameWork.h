@@ -192,7 +192,6 @@ public:
     NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The camera the scene is drawn with, and its place behind the main character.
     NiCamera* GetCamera() const;
-    void PlaceCamera();
 
     // --- resolutions --------------------------------------------------------------------------
     void InitResolutionTable();
@@ -379,7 +378,6 @@ private:
     bool m_bUiShown = true;
     IntervalTimer m_kPartyRefreshTimer;
 
-    NiPointer<NiCamera> m_spCamera;
     float m_fLastUpdateTime = 0.0f;
     std::uint32_t m_uiShotCount = 0;
     bool m_bConnectionLostShown = false;

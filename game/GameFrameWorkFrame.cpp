@@ -11,11 +11,7 @@
 #include "app/NetMgr.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
-#include "engine/core/NiCamera.h"
-#include "engine/core/NiCullAndRender.h"
-#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiRenderer.h"
-#include "engine/core/NiVisibleArray.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameLookups.h"
@@ -36,11 +32,7 @@
 
 namespace {
 
-constexpr std::uint32_t kGameVisibleArraySize = 1024;
 constexpr float kGameOXMarkSeconds = 4.0f;
-// Where the camera stands behind and above the main character.
-constexpr float kGameCameraBack = 400.0f;
-constexpr float kGameCameraUp = 180.0f;
 
 // Where the main character stands (its placed position).
 NiPoint3 GameMainCharPosition() {
@@ -55,27 +47,7 @@ NiPoint3 GameMainCharPosition() {
 } // namespace
 
 NiCamera* GameFrameWork::GetCamera() const {
-    return m_spCamera;
-}
-
-void GameFrameWork::PlaceCamera() {
-    if (!m_spCamera) {
-        m_spCamera = new NiCamera;
-    }
-    const FieldScene& scene = FieldScene::Instance();
-    const float width = scene.GetWidth() > 0.0f ? scene.GetWidth() : 4.0f;
-    const float height = scene.GetHeight() > 0.0f ? scene.GetHeight() : 3.0f;
-    const float halfHeight = 0.4f;
-    const float halfWidth = halfHeight * width / height;
-    m_spCamera->SetViewFrustum(NiFrustum(-halfWidth, halfWidth, halfHeight, -halfHeight, 1.0f,
-                                         20000.0f));
-    // Looking along +X at the main character, up being +Z.
-    const NiPoint3 target = GameMainCharPosition();
-    m_spCamera->SetRotate(NiMatrix3(NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
-                                    NiPoint3(0.0f, -1.0f, 0.0f)));
-    m_spCamera->SetTranslate(
-        NiPoint3(target.x - kGameCameraBack, target.y, target.z + kGameCameraUp));
-    m_spCamera->Update(0.0f);
+    return FieldScene::Instance().GetCamera();
 }
 
 void GameFrameWork::ArmOXMark(float fNow, bool bRight) {
@@ -207,9 +179,7 @@ void GameFrameWork::Update(float fTime) {
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }
-    if (FieldScene::Instance().GetCharRoot()) {
-        FieldScene::Instance().GetCharRoot()->Update(fTime);
-    }
+    FieldScene::Instance().Update(fTime);
     QuestUiTriggerMgr::GetInstance()->Update(fTime);
     GetLuaScriptMgr()->Update(fTime);
     Tutorial::GetInstance()->Update(fTime);
@@ -222,7 +192,7 @@ void GameFrameWork::Update(float fTime) {
         if (g_pkMainChar && g_pkMainChar->GetRootNode()) {
             sound->SetPlayerPosition(g_pkMainChar->GetRootNode()->GetWorldTranslate());
         }
-        sound->Update(fTime, m_spCamera);
+        sound->Update(fTime, GetCamera());
     }
 
     if (m_spZoneNet) {
@@ -254,12 +224,8 @@ void GameFrameWork::Update(float fTime) {
 
 void GameFrameWork::Render() {
     NiRenderer* renderer = NiRenderer::GetRenderer();
-    if (m_bRenderScene && renderer && m_spCamera) {
-        if (NiNode* root = FieldScene::Instance().GetCharRoot()) {
-            NiVisibleArray visible(kGameVisibleArraySize, kGameVisibleArraySize);
-            NiCullingProcess culler(&visible);
-            NiCullAndRenderScene(m_spCamera, root, culler, &visible);
-        }
+    if (m_bRenderScene && renderer) {
+        FieldScene::Instance().Render();
     }
     if (m_bUiShown) {
         if (m_bRenderUi) {

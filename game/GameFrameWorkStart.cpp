@@ -8,7 +8,6 @@
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
 #include "app/ITimer.h"
-#include "app/LoadingScreenElement.h"
 #include "app/MapLoadingPicture.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -28,8 +27,6 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFile.h"
 #include "engine/core/NiRenderer.h"
-#include "engine/core/NiSourceTexture.h"
-#include "engine/geometry/NiScreenElements.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
@@ -49,13 +46,10 @@
 
 namespace {
 
-constexpr std::size_t kGameMapViewPictureSize = 32;
 constexpr std::size_t kGameMapViewCameraDistance = 209;
 constexpr std::size_t kGameMapInfoViewDistance = 72;
 constexpr std::size_t kGameMapInfoFlag = 58;
 constexpr std::size_t kGameMapNameSize = 12;
-constexpr float kGameBarTop = 0.879f;
-constexpr float kGameBarHeight = 0.121f;
 
 // The process-wide map flag (the MapInfo row's byte 58) of the map entered last.
 std::uint8_t g_ucGameMapFlag = 0;
@@ -103,14 +97,6 @@ std::string_view GameLoginMapName() {
     return name.substr(0, std::min(name.size(), kGameMapNameSize));
 }
 
-NiPointer<NiTexture> LoadGameTexture(const std::string& path) {
-    if (path.empty()) {
-        return nullptr;
-    }
-    return NiSourceTexture::CreateFromFile(path.c_str(), NiTexture::GetDefaultFormatPrefs(),
-                                           false);
-}
-
 } // namespace
 
 DataRow GameFrameWork::FindMapViewInfo(std::string_view mapName) {
@@ -118,46 +104,16 @@ DataRow GameFrameWork::FindMapViewInfo(std::string_view mapName) {
 }
 
 std::string GameFrameWork::FindLoadingPicture(std::string_view mapName) {
-    auto pictureOf = [](const DataRow& row) -> std::string {
-        if (!row || row.Size() <= MapLoadingPicture::kPictureNameOffset) {
-            return {};
-        }
-        const std::size_t room = std::min(kGameMapViewPictureSize,
-                                          row.Size() - MapLoadingPicture::kPictureNameOffset);
-        const std::string path = MapLoadingPicture::FindPicturePath(
-            row.Text(MapLoadingPicture::kPictureNameOffset, room));
-        return !path.empty() && NiFile::CanOpen(path.c_str(), NiFile::READ_ONLY) ? path
-                                                                                : std::string();
-    };
-    std::string path = pictureOf(FindMapViewInfo(mapName));
-    if (path.empty()) {
-        path = pictureOf(MapLoadingPicture::GetMapViewRowById(0));
-    }
-    return path;
+    return FieldScene::FindLoadingPicturePath(mapName);
 }
 
 float GameFrameWork::LoadingBarWidth(int iPercent) {
-    return 0.5f + 0.5f * static_cast<float>(iPercent) / 100.0f;
+    return FieldScene::LoadingStripWidth(iPercent);
 }
 
 void GameFrameWork::ShowLoadingProgress(int iPercent) {
-    const std::string_view map = GameLoginMapName();
-    if (!FindMapViewInfo(map)) {
-        return;
-    }
-    NiRenderer* renderer = NiRenderer::GetRenderer();
-    if (!renderer) {
-        return;
-    }
-    const float width = LoadingBarWidth(iPercent);
-    NiPointer<NiTexture> picture = LoadGameTexture(FindLoadingPicture(map));
-    NiPointer<NiTexture> bar =
-        LoadGameTexture(std::string(GetMenuResourcePath()) + "loading\\NowLoadingTextColor.tga");
-    NiPointer<NiScreenElements> background =
-        MakeLoadingScreenElement(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, picture);
-    NiPointer<NiScreenElements> progress =
-        MakeLoadingScreenElement(0.0f, kGameBarTop, width, kGameBarHeight, width, bar);
-    PresentLoadingScreen(renderer, background, progress);
+    // The map being entered: the scene takes its name when the map loads.
+    FieldScene::Instance().DrawLoadingProgress(iPercent, GameLoginMapName());
 }
 
 bool GameFrameWork::AttachConnections() {
@@ -218,8 +174,9 @@ void GameFrameWork::ApplySystemOptions(const std::uint8_t* pucBlock) {
     options.FromBytes(bytes);
     SetScreenGamma(options.m_fGamma);
     SetToonOutlineEnabled(options.m_ucToonOutline != 0);
-    // The view distances, the camera factor and the shadow mode are read from the live
-    // record by the field scene and the actors.
+    FieldScene::Instance().SetViewDistanceScale(options.m_fGroundViewFactor);
+    // The other view distances, the camera factor and the shadow mode are read from the
+    // live record by the actors.
 }
 
 bool GameFrameWork::LoadMap() {
@@ -230,22 +187,31 @@ bool GameFrameWork::LoadMap() {
         EnterMapSounds(map);
         return true;
     }
+    scene.ClearMap();
     scene.SetMapName(map);
+    scene.ClearViewDistanceLock();
     if (const DataRow info = FindMapInfoRow(map)) {
         if (g_pkMainChar && info.Size() >= kGameMapInfoViewDistance + 4) {
             g_pkMainChar->SetViewDistance(info.U32(kGameMapInfoViewDistance));
         }
         if (info.Size() > kGameMapInfoFlag) {
             g_ucGameMapFlag = info.U8(kGameMapInfoFlag);
+            scene.SetMapKind(info.U8(kGameMapInfoFlag));
         }
     }
+    // Until the whole map load (FieldScene::LoadMapObjects) runs here, the terrain is the
+    // map's ground: the player is placed on it.
+    scene.LoadTerrain();
+    scene.LoadMinimapTexture();
     const DataRow view = FindMapViewInfo(map);
     if (!view) {
         platform::Log(platform::LogLevel::Error, "game: the map %.*s has no MapViewInfo row",
                       static_cast<int>(map.size()), map.data());
         return false;
     }
-    if (view.Size() >= kGameMapViewCameraDistance + 2) {
+    // A map without its own camera distance (0) keeps the start-up's maximum: a maximum of
+    // 0 would pull the camera into the player's body.
+    if (view.Size() >= kGameMapViewCameraDistance + 2 && view.U16(kGameMapViewCameraDistance) != 0) {
         scene.SetCameraMaxDistance(static_cast<float>(view.U16(kGameMapViewCameraDistance)));
     }
     // The minimap texture (row byte 130) comes with the minimap window.
@@ -363,7 +329,6 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
     TickTasks(0.0f);
-    PlaceCamera();
     Tutorial::GetInstance()->Setup(this);
     return true;
 }
@@ -394,7 +359,6 @@ void GameFrameWork::Stop() {
     m_spOXONode = nullptr;
     m_spOXXNode = nullptr;
     m_bWelcomePending = true;
-    m_spCamera = nullptr;
     RkFrameWork::Stop();
 }
 

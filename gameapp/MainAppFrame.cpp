@@ -138,7 +138,7 @@ void MainApp::Terminate() {
     Report("terminate", 5);
     ReleaseToonShading();
     Report("terminate", 6);
-    FieldScene::Instance().Shutdown();
+    FieldScene::Instance().Release();
     ReleaseAllInterfaceTextures();
     Report("terminate", 7);
     if (DropItemManager* drops = DropItemManager::GetInstance()) {

@@ -249,7 +249,7 @@ bool MainApp::Initialize() {
     std::int32_t width = 0;
     std::int32_t height = 0;
     platform::GetClientSize(GetRenderWindowReference(), width, height);
-    if (!FieldScene::Instance().Initialize(static_cast<float>(width), static_cast<float>(height))) {
+    if (!FieldScene::Instance().Init(static_cast<float>(width), static_cast<float>(height))) {
         return fail("World Initialize Fail!");
     }
 
@@ -324,7 +324,7 @@ bool MainApp::Initialize() {
     field.SetCameraZoomStep(0.001f);
     field.SetCameraMinDistance(40.0f);
     field.SetCameraMaxDistance(360.0f);
-    field.SetCameraDistance(280.0f);
+    field.SetCameraDistanceNow(280.0f);
 
     Report("init", 32);
     ScreenEffectMgr::GetInstance();

@@ -149,5 +149,8 @@ std::uint32_t MaskShader::UpdatePipeline(NiGeometry* geometry, NiSkinInstance*,
         kMatrix._32 = kTexMat[1];
     }
     pkPicture->SetTextureTransformation(kMatrix);
+    // The references GetStage handed out.
+    pkPicture->DecRefCount();
+    pkMask->DecRefCount();
     return 0;
 }

@@ -25,6 +25,9 @@ public:
     void SetMinDistance(float fMin) { m_fMinDistance = fMin; }
     void SetMaxDistance(float fMax) { m_fMaxDistance = fMax; }
     void SetZoomFactor(float fFactor) { m_fZoomFactor = fFactor; }
+    float GetZoomFactor() const { return m_fZoomFactor; }
+    float GetMinDistance() const { return m_fMinDistance; }
+    float GetMaxDistance() const { return m_fMaxDistance; }
     // Held within the range (the minimum first); both distances; the zoom level.
     void SetDistance(float fDistance);
     // Both distances as given, nothing else.

@@ -103,5 +103,6 @@ std::uint32_t DynaminUV::UpdatePipeline(NiGeometry* geometry, NiSkinInstance*,
     std::uint32_t uiIcon = 0;
     const bool bIcon = ReadIcon(geometry, uiIcon);
     pkStage->SetTextureTransformation(bIcon ? IconMatrix(uiIcon) : kMatrix);
+    pkStage->DecRefCount(); // the reference GetStage handed out
     return bIcon ? 1u : 0u;
 }

@@ -1,25 +1,328 @@
+// The field scene's life cycle: set-up, the frame's update and render, clearing a map,
+// release, the map file paths and the block maps of a map.
+
 #include "world/FieldScene.h"
 
-#include "data/DataServices.h"
-#include "data/WorldTables.h"
+#include "app/ResourcePaths.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiRenderer.h"
+#include "engine/core/NiVisibleArray.h"
+#include "platform/Log.h"
+#include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
 #include "world/CWorldConfig.h"
+#include "world/GroundDecalBuilder.h"
+#include "world/WdABVPicking.h"
 #include "world/WdMakeBlockInfo_Byte.h"
 #include "world/WorldConfigList.h"
+#include "world/WorldServices.h"
 
-#include "platform/Log.h"
-
+#include <cstdio>
 #include <string>
+
+namespace {
+
+constexpr unsigned int kFieldVisibleArraySize = 1024;
+
+// Detaches every child of the node.
+void FieldSceneEmpty(NiNode* pkNode) {
+    while (pkNode && pkNode->GetArrayCount() > 0) {
+        pkNode->DetachChildAt(pkNode->GetArrayCount() - 1);
+    }
+}
+
+} // namespace
 
 FieldScene& FieldScene::Instance() {
     static FieldScene scene;
     return scene;
 }
 
-FieldScene::FieldScene() = default;
+FieldScene::FieldScene()
+    : m_pkTerrain(std::make_unique<RkWdTerrain::CRkTerrain>()),
+      m_pkDecalBuilder(std::make_unique<GroundDecalBuilder>()) {
+    m_kCameraShake.Reset();
+}
 
-// At exit the world configuration list may be gone already: Shutdown unregisters.
+// At exit the world configuration list may be gone already: Release unregisters.
 FieldScene::~FieldScene() = default;
+
+bool FieldScene::Init(float width, float height) {
+    if (!(width > 0.0f) || !(height > 0.0f)) {
+        return false;
+    }
+    m_fWidth = width;
+    m_fHeight = height;
+    if (!BuildSceneGraph() || !InitCamera(width, height)) {
+        return false;
+    }
+    m_kSkyCtrl.Clear();
+    if (!InitLights()) {
+        return false;
+    }
+    m_pkPicker = std::make_unique<WdABVPicking>();
+    if (!CreateMarkers()) {
+        return false;
+    }
+    CreateBlockMaker();
+    const int house = InitMiniHouse(m_spSceneRoot);
+    m_bHouseOwner = false;
+    if (house != 1) {
+        return false;
+    }
+    m_spSceneRoot->UpdateEffects();
+    m_spSceneRoot->UpdateProperties();
+    m_spSceneRoot->Update(0.0f);
+    if (m_spCameraParent) {
+        m_spCameraParent->Update(0.0f);
+    }
+    m_bInitialized = true;
+    return true;
+}
+
+void FieldScene::Release() {
+    m_kMiniHouse.Release();
+    m_bHouseOwner = false;
+    DeleteBlockMaker();
+    ReleaseMinimapTexture();
+    ReleaseMarkers();
+    m_pkPicker.reset();
+    ReleaseLights();
+    ReleaseSky();
+    m_spCamera = nullptr;
+    m_spCameraParent = nullptr;
+    m_kOccluders.clear();
+    m_kOccludersNow.clear();
+    m_kFading.clear();
+    ClearCharNodes();
+    ClearGlobalLights();
+    m_spCollisionRoot = nullptr;
+    m_spPickMeshRoot = nullptr;
+    m_aspSpareNodes = {};
+    m_spMapEffect = nullptr;
+    m_spCharRoot = nullptr;
+    m_spGroundObjectRoot = nullptr;
+    m_spTerrainRoot = nullptr;
+    m_spTerrainHolder = nullptr;
+    m_spMapRoot = nullptr;
+    m_spObjectRoot = nullptr;
+    m_spAnimatedObjectRoot = nullptr;
+    m_spStaticObjectRoot = nullptr;
+    m_spSkyRoot = nullptr;
+    m_spWaterRoot = nullptr;
+    m_spEffectRoot = nullptr;
+    m_spShadowRoot = nullptr;
+    m_spDropItemRoot = nullptr;
+    m_spHouseObjectRoot = nullptr;
+    m_spCharLightRoot = nullptr;
+    m_spActorRoot = nullptr;
+    m_spWorldRoot = nullptr;
+    m_spSceneRoot = nullptr;
+    // At shut-down nothing of the engine may stay behind: the global-light root and the
+    // second top-level node go too.
+    m_spGlobalLightRoot = nullptr;
+    m_spSecondTopNode = nullptr;
+    m_spMainLight = nullptr;
+    m_pkTerrain = std::make_unique<RkWdTerrain::CRkTerrain>();
+    if (m_pkWorldConfig) {
+        if (WorldConfigList* list = GetWorldConfigList()) {
+            list->Remove(m_pkWorldConfig.get());
+        }
+        m_pkWorldConfig.reset();
+    }
+    m_bInitialized = false;
+}
+
+void FieldScene::ClearMap() {
+    ReleaseMinimapTexture();
+    m_kOccluders.clear();
+    m_kOccludersNow.clear();
+    m_kFading.clear();
+    ResetTexturePalette();
+    if (m_pkPicker) {
+        m_pkPicker = std::make_unique<WdABVPicking>();
+    }
+    ClearLightFogAnimation();
+    ReleaseSky();
+    for (NiNode* root : {m_spCharRoot.Get(), m_spEffectRoot.Get(), m_spShadowRoot.Get(),
+                         m_spGroundObjectRoot.Get(), m_spTerrainHolder.Get(),
+                         m_spAnimatedObjectRoot.Get(), m_spStaticObjectRoot.Get(),
+                         m_spSkyRoot.Get(), m_spWaterRoot.Get(), m_spCollisionRoot.Get(),
+                         m_spPickMeshRoot.Get(), m_aspSpareNodes[0].Get(),
+                         m_aspSpareNodes[1].Get()}) {
+        FieldSceneEmpty(root);
+    }
+    m_kCharNodes.clear();
+    if (const auto& clear = GetWorldServices().m_kClearMapObjects) {
+        clear();
+    }
+    if (m_spMapEffect && m_spEffectRoot) {
+        m_spEffectRoot->DetachChild(m_spMapEffect);
+    }
+    m_spMapEffect = nullptr;
+    m_pkTerrain = std::make_unique<RkWdTerrain::CRkTerrain>();
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->SetTerrain(m_pkTerrain.get());
+    }
+    m_pkDecalBuilder->SetTerrain(m_pkTerrain.get());
+}
+
+void FieldScene::Resize(float width, float height) {
+    if (m_bInitialized && width > 0.0f && height > 0.0f) {
+        m_fWidth = width;
+        m_fHeight = height;
+        SetViewportSize(width, height);
+    }
+}
+
+void FieldScene::Update(float fTime) {
+    UpdateSky(fTime);
+    UpdateEnvironment(fTime);
+    UpdateCamera(fTime);
+    UpdateMoveTargetMark(fTime);
+    UpdateTargetMark(fTime);
+    FollowPlayer();
+    UpdateShadows(fTime);
+    if (m_kMiniHouse.IsInMiniHouse()) {
+        UpdateMiniHouse(fTime);
+    }
+    UpdateSkillArea(fTime);
+    UpdateDecals(fTime);
+    UpdateCharacters(fTime);
+}
+
+void FieldScene::FollowPlayer() {
+    const auto& nodeOf = GetWorldServices().m_kMainCharNode;
+    NiAVObject* node = nodeOf ? nodeOf() : nullptr;
+    if (!node) {
+        return;
+    }
+    if (m_spSkyRoot) {
+        m_spSkyRoot->SetTranslate(node->GetTranslate());
+    }
+    if (m_spMapEffect) {
+        NiPoint3 below = node->GetTranslate();
+        below.z -= 100.0f;
+        m_spMapEffect->SetTranslate(below);
+    }
+}
+
+void FieldScene::UpdateShadows(float fTime) {
+    // The blob-shadow pool comes with the characters' shadow pass; the root carries the
+    // ground decals meanwhile.
+    if (m_spShadowRoot) {
+        m_spShadowRoot->Update(fTime);
+    }
+}
+
+void FieldScene::UpdateMiniHouse(float fTime) {
+    m_kMiniHouse.Update(fTime);
+}
+
+void FieldScene::UpdateSkillArea(float fTime) {
+    if (m_spSkillAreaMark) {
+        m_spSkillAreaMark->Update(fTime);
+    }
+}
+
+void FieldScene::UpdateDecals(float fTime) {
+    if (const auto& decals = GetWorldServices().m_kUpdateDecals) {
+        decals(fTime);
+    }
+}
+
+void FieldScene::UpdateCharacters(float fTime) {
+    // Every registered character hangs below the character root; the light groups and
+    // the cull walk come with the characters' per-frame pass.
+    if (m_spCharRoot) {
+        m_spCharRoot->Update(fTime);
+    }
+    for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(),
+                           m_spEffectRoot.Get(), m_spCharLightRoot.Get()}) {
+        if (branch) {
+            branch->Update(fTime);
+        }
+    }
+}
+
+void FieldScene::RenderPass(NiNode* pkRoot, const NiFrustum& kFrustum, NiVisibleArray& kArray) {
+    if (!m_spCamera || !pkRoot) {
+        return;
+    }
+    m_spCamera->SetViewFrustum(kFrustum);
+    NiCullingProcess culler(&kArray);
+    NiCullAndRenderScene(m_spCamera, pkRoot, culler, &kArray);
+}
+
+void FieldScene::Render() {
+    // The next frame is cleared with the map's background colour.
+    if (NiRenderer* renderer = NiRenderer::GetRenderer()) {
+        renderer->SetBackgroundColor(m_kBackgroundColor);
+    }
+    NiVisibleArray visible(kFieldVisibleArraySize, kFieldVisibleArraySize);
+    RenderPass(m_spSkyRoot, m_kSkyFrustum, visible);
+    RenderPass(m_spSceneRoot, m_kMainFrustum, visible);
+}
+
+void FieldScene::BuildMapFilePath(std::string& out, const char* pcExtension) const {
+    const char* folder = nullptr;
+    switch (m_ucMapKind) {
+    case 0:
+    case 4:
+    case 6:
+    case 7:
+        folder = "field";
+        break;
+    case 1:
+        folder = "KDfield";
+        break;
+    case 2:
+        folder = "MHfield";
+        break;
+    case 3:
+        folder = "IDfield";
+        break;
+    default:
+        return; // kinds 5 and above 7 have no map folder
+    }
+    // The map's file name: the map table's 12-character name.
+    const std::string name = m_kMapName;
+    out = std::string(GetResourcePath(ResourceFolder::Map)) + folder + "\\" + name + "\\" + name +
+          "." + (pcExtension ? pcExtension : "");
+}
+
+NiAVObject* FieldScene::FindGroundObject(const char* pcName) const {
+    if (!m_spGroundObjectRoot || !pcName) {
+        return nullptr;
+    }
+    return m_spGroundObjectRoot->GetObjectByName(pcName);
+}
+
+const RkWdTerrain::CRkTerrain* FieldScene::GetTerrain() const {
+    return m_pkForeignTerrain ? m_pkForeignTerrain : m_pkTerrain.get();
+}
+
+bool FieldScene::LoadTerrain() {
+    std::string path;
+    BuildMapFilePath(path, "ini");
+    if (path.empty()) {
+        return false;
+    }
+    FieldSceneEmpty(m_spTerrainHolder);
+    const bool loaded = m_pkTerrain->Load(path);
+    if (loaded && m_pkTerrain->GetRoot() && m_spTerrainHolder) {
+        m_spTerrainHolder->AttachChild(m_pkTerrain->GetRoot());
+        m_spTerrainHolder->UpdateProperties();
+        m_spTerrainHolder->UpdateEffects();
+        m_spTerrainHolder->Update(0.0f);
+    }
+    if (!loaded) {
+        platform::Log(platform::LogLevel::Error, "world: the terrain %s did not load", path.c_str());
+    }
+    return loaded;
+}
 
 bool FieldScene::IsInArea(std::string_view name, float x, float y) const {
     const AreaInfoData::AE_Shape* shape = m_kAreaInfo.Find(name);
@@ -28,32 +331,6 @@ bool FieldScene::IsInArea(std::string_view name, float x, float y) const {
 
 bool FieldScene::HasArea(std::string_view name) const {
     return m_kAreaInfo.Find(name) != nullptr;
-}
-
-bool FieldScene::Initialize(float width, float height) {
-    if (!(width > 0.0f) || !(height > 0.0f)) {
-        return false;
-    }
-    m_fWidth = width;
-    m_fHeight = height;
-    CreateBlockMaker();
-    if (!m_pkWorldConfig) {
-        m_pkWorldConfig = std::make_unique<CWorldConfig>();
-        m_pkWorldConfig->SetName("WorldSetting");
-        GetWorldConfigList()->Add(m_pkWorldConfig.get());
-    }
-    m_bInitialized = true;
-    return true;
-}
-
-void FieldScene::Shutdown() {
-    ClearCharNodes();
-    if (m_pkWorldConfig) {
-        GetWorldConfigList()->Remove(m_pkWorldConfig.get());
-        m_pkWorldConfig.reset();
-    }
-    DeleteBlockMaker();
-    m_bInitialized = false;
 }
 
 void FieldScene::CreateBlockMaker() {
@@ -86,48 +363,6 @@ bool FieldScene::LoadBlockMaps(std::string_view basePath) {
     return blocks;
 }
 
-void FieldScene::Resize(float width, float height) {
-    if (m_bInitialized && width > 0.0f && height > 0.0f) {
-        m_fWidth = width;
-        m_fHeight = height;
-    }
-}
-
-bool FieldScene::AddChar(NiAVObject* pkCharNode) {
-    if (!pkCharNode) {
-        return false;
-    }
-    if (!m_spCharRoot) {
-        m_spCharRoot = new NiNode;
-    }
-    if (m_kCharNodes.insert(pkCharNode).second) {
-        m_spCharRoot->AttachChild(pkCharNode);
-    }
-    return true;
-}
-
-void FieldScene::RemoveChar(NiAVObject* pkCharNode) {
-    if (pkCharNode && m_spCharRoot && m_kCharNodes.erase(pkCharNode) != 0) {
-        m_spCharRoot->DetachChild(pkCharNode);
-    }
-}
-
-void FieldScene::ClearCharNodes() {
-    while (m_spCharRoot && m_spCharRoot->GetArrayCount() > 0) {
-        m_spCharRoot->DetachChildAt(m_spCharRoot->GetArrayCount() - 1);
-    }
-    m_spCharRoot = nullptr;
-    m_kCharNodes.clear();
-}
-
-bool FieldScene::GetGroundHeight(float x, float y, float& z) const {
-    if (m_pkTerrain && m_pkTerrain->IsLoaded()) {
-        return m_pkTerrain->GetHeight(x, y, z, nullptr);
-    }
-    z = 0.0f;
-    return true;
-}
-
 bool FieldScene::IsBlocked(float x, float y) const {
     return m_kPathFinder.GetRows() != 0 && m_kPathFinder.IsPointBlocked(x, y);
 }
@@ -150,17 +385,4 @@ int FieldScene::FindPath(float fromX, float fromY, float toX, float toY, float (
     points[0][1] = toY;
     reachesGoal = true;
     return 1;
-}
-
-void FieldScene::PlayMapMusic() const {
-    const DataServices& services = GetDataServices();
-    const DataRow view = FindMapViewInfoRow(m_kMapName);
-    constexpr std::size_t kFirstTrackOffset = 14;
-    if (view && view.U8(kFirstTrackOffset) != '-') {
-        if (services.m_kPlayMapMusic) {
-            services.m_kPlayMapMusic(view.U16(0));
-        }
-    } else if (services.m_kStopMusic) {
-        services.m_kStopMusic();
-    }
 }

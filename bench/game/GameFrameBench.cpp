@@ -9,6 +9,8 @@
 #include "app/NetMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
+#include "tests/world/FieldMarkerFiles.h"
+#include "tools/mapgen/TerrainWriter.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -28,13 +30,21 @@ public:
         g_pkMainChar = &m_kMain;
         m_kMain.GetRootNode()->AttachChild(bench_renderer::MakeQuad(0.0f));
         m_kMain.GetRootNode()->UpdateProperties();
-        FieldScene::Instance().Initialize(1024.0f, 768.0f);
+        WriteFieldMarkers(m_kData);
+        // The player stands on the generator's hill.
+        for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("ResMap/field/Bench/Bench.ini")) {
+            m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
+        }
+        FieldScene::Instance().Init(1024.0f, 768.0f);
+        FieldScene::Instance().SetMapName("Bench");
+        FieldScene::Instance().LoadTerrain();
     }
     ~GameFrameBenchWorld() {
         if (m_kFrame.IsRunning()) {
             m_kFrame.Stop();
         }
-        FieldScene::Instance().Shutdown();
+        FieldScene::Instance().ClearMap();
+        FieldScene::Instance().Release();
         g_pkMainChar = nullptr;
         NetMgr::Instance().Release();
     }
@@ -45,9 +55,9 @@ public:
             return false;
         }
         m_kFrame.RkFrameWork::Start(nullptr);
-        m_kFrame.PlaceCamera();
         return m_kFrame.GetCamera() != nullptr;
     }
+    TestDataRoot m_kData{"game_frame_bench"};
     GameFrameWork m_kFrame;
     MainChar m_kMain;
 };

@@ -285,8 +285,11 @@ std::uint32_t NiBinaryShader::UpdatePipeline(NiGeometry*, NiSkinInstance*, NiDX9
     for (std::uint32_t p = 0; p < m_kPasses.GetSize(); ++p) {
         NiD3DPass* pass = m_kPasses.GetAt(p);
         for (std::uint32_t s = 0; pass && s < pass->GetStagesSet(); ++s) {
+            // GetStage hands out a reference: a stage kept past the pass would keep the
+            // last drawn texture alive after every owner let it go.
             if (NiD3DTextureStage* stage = pass->GetStage(s)) {
                 SetupObjectTexture(*stage, texturing, effects);
+                stage->DecRefCount();
             }
         }
     }

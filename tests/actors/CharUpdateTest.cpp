@@ -137,16 +137,18 @@ TEST_F(CharUpdateTest, ToonShadingHidesOnlyTheNamedGates) {
     }
 }
 
-TEST_F(CharUpdateTest, ManagerCentresTheViewOnTheLocalPlayer) {
+// The field camera centres the view on the local player; the manager shows the chars near
+// that centre.
+TEST_F(CharUpdateTest, ManagerShowsTheCharsNearTheViewCentre) {
     CharacterManager manager;
     manager.CreateMainChar();
     g_pkMainChar->SetViewDistance(300);
     g_pkMainChar->SetPositionAndHeading(NiPoint3(5000, 0, 0), NiPoint3(0, 1, 0));
+    FieldScene::Instance().SetViewCenter(NiPoint3(5000, 0, 0));
     Char* near = manager.CreatePlayerChar(CharTestPlayerRecord(5, "Ann", 1, 5100, 0));
     Char* far = manager.CreatePlayerChar(CharTestPlayerRecord(6, "Bob", 1, 100, 0));
     ASSERT_TRUE(near && far);
     manager.Update(1.0f);
-    EXPECT_EQ(FieldScene::Instance().GetViewCenter(), NiPoint3(5000, 0, 0));
     EXPECT_TRUE(near->IsVisibleNow());
     EXPECT_FALSE(near->IsHidden());
     EXPECT_TRUE(far->IsHidden()) << "near the world origin but far from the player";

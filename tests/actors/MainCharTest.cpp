@@ -371,9 +371,15 @@ TEST_F(MainCharPathTest, StopsAndPlacementsEndFollowingAndCarryTheVehicle) {
     EXPECT_EQ(m_kMain.GetInteraction(), 0);
     EXPECT_FALSE(vehicle.IsMoving()) << "the driver stops the vehicle";
 
+    // A placement needs ground under it: a flat terrain.
+    TestDataRoot root("main_char_placement");
+    RkWdTerrain::CRkTerrain ground;
+    ASSERT_TRUE(LoadGridTerrain(ground, root, 2, 2, 1000.0f, 1000.0f, {0.0f, 0.0f, 0.0f, 0.0f}));
+    FieldScene::Instance().SetTerrain(&ground);
     m_kMain.SetMoveDestination(NiPoint3(600.0f, 0.0f, 0.0f));
     m_kMain.StartPendingMove();
     m_kMain.SetGroundPosition(40.0f, 50.0f, 0);
+    FieldScene::Instance().SetTerrain(nullptr);
     EXPECT_FALSE(m_kMain.IsPathActive());
     EXPECT_EQ(*vehicle.GetStoredPosition(), NiPoint3(40.0f, 50.0f, 0.0f)) << "the vehicle goes along";
     EXPECT_EQ(*m_kMain.GetNodePosition(), NiPoint3(40.0f, 50.0f, 0.0f));

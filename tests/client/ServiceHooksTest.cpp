@@ -40,6 +40,7 @@
 #include "world/CWorldConfig.h"
 #include "world/FieldScene.h"
 #include "world/WorldConfigList.h"
+#include "world/WorldServices.h"
 
 #include <cstring>
 #include <functional>
@@ -101,6 +102,7 @@ std::vector<HookSlot> HookSlots() {
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
     const DirectionCharHooks& direction = GetDirectionCharHooks();
+    const WorldServices& world = GetWorldServices();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -178,10 +180,23 @@ std::vector<HookSlot> HookSlots() {
          "TextEffMgr::ShowCombatText"},
         {"AttackSequenceManager::Hooks", "HitSound", Waiting, bool(attack.m_kHitSound),
          "Char::GetWeaponItemClass with the damage sound table"},
-        {"AttackSequenceManager::Hooks", "CameraShake", Waiting, bool(attack.m_kCameraShake),
-         "FieldScene::StartCameraShake"},
+        {"AttackSequenceManager::Hooks", "CameraShake", Installed, bool(attack.m_kCameraShake)},
         // Unset, the character manager finds the actor.
         {"AttackSequenceManager::Hooks", "FindChar", Default, bool(attack.m_kFindChar)},
+
+        {"WorldServices", "UpdateGameClock", Installed, bool(world.m_kUpdateGameClock)},
+        {"WorldServices", "GameDayLength", Installed, bool(world.m_kGameDayLength)},
+        {"WorldServices", "MainCharLookAt", Installed, bool(world.m_kMainCharLookAt)},
+        {"WorldServices", "MainCharNode", Installed, bool(world.m_kMainCharNode)},
+        {"WorldServices", "MainCharHasMovePath", Installed, bool(world.m_kMainCharHasMovePath)},
+        {"WorldServices", "TargetInfo", Installed, bool(world.m_kTargetInfo)},
+        {"WorldServices", "CharOfNode", Installed, bool(world.m_kCharOfNode)},
+        {"WorldServices", "CameraBlockNodes", Waiting, bool(world.m_kCameraBlockNodes),
+         "the camera-block word of MobViewInfo"},
+        {"WorldServices", "DropItemOfNode", Waiting, bool(world.m_kDropItemOfNode), "DropItem"},
+        {"WorldServices", "UpdateDecals", Waiting, bool(world.m_kUpdateDecals), "DecalMgr"},
+        {"WorldServices", "ClearMapObjects", Waiting, bool(world.m_kClearMapObjects),
+         "DropItemManager's item list and the scripted-scenario object table"},
 
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
         {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
@@ -275,6 +290,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["AttackSequenceManager::Hooks"],
               HookSlotCount<AttackSequenceManager::Hooks>());
     EXPECT_EQ(listed["DirectionCharHooks"], HookSlotCount<DirectionCharHooks>());
+    EXPECT_EQ(listed["WorldServices"], HookSlotCount<WorldServices>());
 }
 
 // Records the game-wide messages that reach the task tree.
@@ -313,8 +329,16 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         CWorldConfig* world = FieldScene::Instance().GetWorldConfig();
         ASSERT_NE(world, nullptr);
         EXPECT_EQ(GetWorldConfigList()->Find("WorldSetting"), world);
+        // The scene's own main light is bound from the scene's set-up on.
+        NiDirectionalLight* mainLight = FieldScene::Instance().GetMainLight();
+        ASSERT_NE(mainLight, nullptr);
+        EXPECT_EQ(world->GetLight(), mainLight);
+        EXPECT_FALSE(mainLight->GetSwitchState());
         EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", true));
-        EXPECT_FALSE(world->GetGroundLightEnabled()) << "no light bound yet";
+        EXPECT_TRUE(world->GetGroundLightEnabled());
+        EXPECT_TRUE(mainLight->GetSwitchState());
+        EXPECT_TRUE(app.m_kSetWorldConfigBool("WorldSetting", "Ground_DL_Enable", false));
+        EXPECT_FALSE(mainLight->GetSwitchState());
         NiNodePtr node = new NiNode;
         NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
         world->SetNodeAndLight(node, light);
@@ -333,9 +357,9 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
             << "a float property is not set as a boolean";
         EXPECT_FLOAT_EQ(tuning.m_fEnable, 0.5f);
         GetWorldConfigList()->Remove(&tuning);
-        world->SetNodeAndLight(nullptr, nullptr);
         node->DetachChild(light);
         light->RemoveAffectedNode(node);
+        world->SetNodeAndLight(FieldScene::Instance().GetMapRoot(), mainLight);
 
         // The outline switch reaches the actors' shading (off is always granted).
         app.m_kSetToonOutline(false);

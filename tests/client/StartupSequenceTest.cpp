@@ -166,7 +166,9 @@ const BrokenInput kBrokenInputs[] = {
     BrokenInput{"FontIniMissing", "ResSystem/font.ini", false, "Font Initialize Fail!", 10},
     BrokenInput{"ItemInfoMissing", "ResSystem/ItemInfo.zrn", false, "Game Data Initialize Fail!",
                 13},
-    BrokenInput{"ItemInfoDamaged", "ResSystem/ItemInfo.zrn", true, "ItemInfo.zrn InitError!!", 13}};
+    BrokenInput{"ItemInfoDamaged", "ResSystem/ItemInfo.zrn", true, "ItemInfo.zrn InitError!!", 13},
+    BrokenInput{"MarkerMissing", "ResSystem/Misc/CharSelectMark.nif", false, "World Initialize Fail!",
+                18}};
 
 INSTANTIATE_TEST_SUITE_P(EachInput, StartupFailureTest, ::testing::ValuesIn(kBrokenInputs),
                          [](const ::testing::TestParamInfo<BrokenInput>& info) {

@@ -19,6 +19,7 @@
 #include "data/WorldTables.h"
 #include "login/AccountFrameWork.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWin.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -83,10 +85,16 @@ protected:
         maps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").U8(58, 3).U32(72, 4321));
         m_kData.WriteBytes("ResSystem/MapInfo.zrn", maps.Build());
         ASSERT_TRUE(MapInfoTab::Load("ResSystem/MapInfo.zrn"));
+        // The ground of "Rou" (a kind-3 map): the generator's hill.
+        for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("ResMap/IDfield/Rou/Rou.ini")) {
+            m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
+        }
     }
     void TearDown() override {
         g_pkMainChar = nullptr;
         FieldScene::Instance().ClearCharNodes();
+        FieldScene::Instance().ClearMap();
+        FieldScene::Instance().SetMapKind(0);
         FieldScene::Instance().SetMapName("");
         MapViewInfoTab::ReleaseInstance();
         MapInfoTab::ReleaseInstance();
@@ -411,6 +419,9 @@ TEST_F(GameFrameWorkTest, WalkAwayWindowClosesBeyondHundredSeventyUnits) {
     GameFrameTestFrame frame;
     MainChar main;
     g_pkMainChar = &main;
+    FieldScene::Instance().SetMapName("Rou");
+    FieldScene::Instance().SetMapKind(3);
+    ASSERT_TRUE(FieldScene::Instance().LoadTerrain());
     ASSERT_TRUE(frame.PlaceMainChar());
     WdFadeNode* root = main.GetRootNode();
     root->SetTranslate(NiPoint3(1000.0f, 1000.0f, 0.0f));

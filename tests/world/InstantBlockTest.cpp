@@ -233,7 +233,7 @@ TEST(FieldSceneBlockMapsTest, TheMapLoadReadsBlocksDoorsAndAreas) {
     root.WriteBytes("ResMap/Broken.zrbd", map.BuildWithHeader(2, 15));
 
     FieldScene scene;
-    ASSERT_TRUE(scene.Initialize(800.0f, 600.0f));
+    scene.CreateBlockMaker();
     ASSERT_NE(scene.GetBlockMaker(), nullptr);
     ASSERT_TRUE(scene.LoadBlockMaps("ResMap\\town"));
     EXPECT_TRUE(scene.GetBlockMaker()->IsCellSet(1, 1));
@@ -277,7 +277,7 @@ TEST(FieldSceneBlockMapsTest, TheMapLoadReadsBlocksDoorsAndAreas) {
         }
         EXPECT_TRUE(logged) << map;
     }
-    scene.Shutdown();
+    scene.DeleteBlockMaker();
     EXPECT_EQ(scene.GetBlockMaker(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiGeometry.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiVisibleArray.h"

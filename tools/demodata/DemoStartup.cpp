@@ -143,6 +143,24 @@ std::vector<std::uint8_t> ProgressBar() {
     return rgba;
 }
 
+// The strip along the foot of the game's loading frames: blue to white, darker at its top
+// and bottom edges; the frames show its left part as the load goes on.
+std::vector<std::uint8_t> LoadingStrip() {
+    constexpr std::uint16_t kWidth = 512;
+    constexpr std::uint16_t kHeight = 32;
+    std::vector<std::uint8_t> rgba(std::size_t{kWidth} * kHeight * 4);
+    for (std::uint16_t y = 0; y < kHeight; ++y) {
+        const double shade = 1.0 - 0.5 * std::abs(y - kHeight / 2.0) / kHeight;
+        for (std::uint16_t x = 0; x < kWidth; ++x) {
+            const double t = x / static_cast<double>(kWidth - 1);
+            std::uint8_t* p = &rgba[(std::size_t{y} * kWidth + x) * 4];
+            p[0] = Channel((40 + 200 * t) * shade), p[1] = Channel((90 + 150 * t) * shade);
+            p[2] = Channel(230 * shade), p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
 std::vector<std::uint8_t> Text(std::string_view text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
@@ -184,6 +202,7 @@ void BuildDemoStartupFiles(DemoTables& tables) {
                    WriteTga32(kBarWidth, kBarHeight, ProgressBar()));
     tables.AddFile("ResMenu/loading/MapLoading.tga",
                    WriteTga32Rle(kMapPictureSide, kMapPictureSide, MapLoadingPicture()));
+    tables.AddFile("ResMenu/loading/NowLoadingTextColor.tga", WriteTga32(512, 32, LoadingStrip()));
     // The map light stays off unless a map's own configuration turns it on.
     tables.AddFile("Default.conf", Text("[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"));
     // The shader folder the start-up loads: one binary shader and the toon outline's two

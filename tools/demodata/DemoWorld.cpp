@@ -5,7 +5,14 @@
 #include "tools/demodata/DemoTables.h"
 #include "tools/mapgen/TerrainWriter.h"
 
+#include "tools/decalmodel/DecalModelWriter.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -251,12 +258,48 @@ void BuildLooks(DemoTables& tables) {
     }
 }
 
+// The field scene's three ground markers: flat rings and a disc whose "Plane01" carries
+// the look the markers take.
+void BuildFieldMarkers(DemoTables& tables) {
+    struct Marker {
+        const char* m_pcPath;
+        const char* m_pcRoot;
+        std::uint8_t m_aucInner[4];
+        std::uint8_t m_aucOuter[4];
+        bool m_bRing;
+    };
+    static const Marker kMarkers[] = {
+        {"ResSystem/Misc/MoveTargetPoint.nif", "MoveTargetPoint", {90, 230, 90, 0}, {90, 230, 90, 255}, true},
+        {"ResSystem/Misc/CharSelectMark.nif", "CharSelectMark", {255, 255, 255, 0}, {255, 255, 255, 255}, true},
+        {"ResSystem/Misc/SkillAreaMark.nif", "SkillAreaMark", {240, 120, 40, 96}, {240, 120, 40, 200}, false},
+    };
+    for (const Marker& marker : kMarkers) {
+        DecalModelSpec spec;
+        spec.m_kRootName = marker.m_pcRoot;
+        spec.m_kObjectName = "Plane01";
+        std::copy(std::begin(marker.m_aucInner), std::end(marker.m_aucInner), spec.m_aucInner);
+        std::copy(std::begin(marker.m_aucOuter), std::end(marker.m_aucOuter), spec.m_aucOuter);
+        spec.m_bRing = marker.m_bRing;
+        spec.m_bAlphaBlend = true;
+        spec.m_bTwoSided = true;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!WriteDecalModelNif(spec, bytes, error)) {
+            // The specs are part of the program: a bad one is a bug to fix at once.
+            std::fprintf(stderr, "demodata: %s: %s\n", marker.m_pcPath, error.c_str());
+            std::abort();
+        }
+        tables.AddFile(marker.m_pcPath, std::move(bytes));
+    }
+}
+
 } // namespace
 
 void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions&) {
     BuildClasses(tables);
     BuildMobs(tables);
     BuildMaps(tables);
+    BuildFieldMarkers(tables);
     BuildEmotesAndRewards(tables);
     BuildColors(tables);
     BuildTitles(tables);

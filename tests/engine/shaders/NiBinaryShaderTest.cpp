@@ -4,6 +4,7 @@
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiPixelData.h"
+#include "engine/core/NiPropertyState.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTextureEffect.h"
 #include "engine/core/NiTexturingProperty.h"
@@ -158,6 +159,39 @@ TEST_F(NiBinaryShaderTest, StagesTakeTheirTexturesFromTheObjectOnEveryDraw) {
     NiTextureEffect* expected = effects.GetNextProjLight(position);
     shader->SetupObjectTexture(stage, texturing, &effects);
     EXPECT_EQ(stage.GetTexture(), expected->GetEffectTexture());
+}
+
+// A draw hands the pass's stages their textures and keeps no reference of its own: once
+// the shader goes, its stages go and with them the last drawn texture.
+TEST_F(NiBinaryShaderTest, ADrawKeepsNoStageAndSoNoTextureAlive) {
+    NiSourceTexturePtr base = MakeBinaryShaderTexture();
+    NiTexturingPropertyPtr texturing = new NiTexturingProperty;
+    texturing->SetBaseMap(new NiTexturingProperty::Map(base, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                       NiTexturingProperty::FILTER_BILERP));
+    NiPropertyStatePtr properties = new NiPropertyState;
+    properties->SetProperty(texturing);
+
+    NiBinaryShaderPtr shader = new NiBinaryShader;
+    NiD3DPassPtr pass = new NiD3DPass;
+    NiD3DTextureStagePtr stage = new NiD3DTextureStage;
+    stage->SetObjTextureFlags(0x00200000);
+    pass->SetStage(0, stage);
+    shader->SetPassCount(1);
+    shader->SetPass(0, pass);
+    const std::int32_t held = stage->GetRefCount();
+    const std::uint32_t before = base->GetRefCount();
+    for (int draw = 0; draw < 3; ++draw) {
+        shader->UpdatePipeline(nullptr, nullptr, nullptr, properties, nullptr, NiTransform(),
+                               NiBound());
+    }
+    EXPECT_EQ(stage->GetTexture(), base);
+    EXPECT_EQ(stage->GetRefCount(), held);
+    EXPECT_EQ(base->GetRefCount(), before + 1) << "the stage's one reference";
+
+    shader = nullptr;
+    pass = nullptr;
+    stage = nullptr;
+    EXPECT_EQ(base->GetRefCount(), before);
 }
 
 TEST_F(NiBinaryShaderTest, UseMapValueSamplersAreResolvedAgainForEveryGeometry) {

@@ -279,6 +279,10 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/shop/HairShopBack.nif", hairShopRoom},
         {"ResMenu/shop/HairShopWin.nif", hairShop},
         {"ResMenu/shop/ShopPanel.nif", shopPanel},
+        // The field scene's ground markers: each look comes from its "Plane01".
+        {"ResSystem/Misc/CharSelectMark.nif", {"CharSelectMark", "Plane01"}},
+        {"ResSystem/Misc/MoveTargetPoint.nif", {"MoveTargetPoint", "Plane01"}},
+        {"ResSystem/Misc/SkillAreaMark.nif", {"SkillAreaMark", "Plane01"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

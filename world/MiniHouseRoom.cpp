@@ -1,0 +1,43 @@
+#include "world/MiniHouseRoom.h"
+
+int MiniHouseRoom::Init(NiNode* pkSceneRoot) {
+    if (!pkSceneRoot) {
+        return 2;
+    }
+    m_spSceneRoot = pkSceneRoot;
+    return 1;
+}
+
+void MiniHouseRoom::Release() {
+    m_spSceneRoot = nullptr;
+    m_spPlacing = nullptr;
+    m_spRoomNode = nullptr;
+    m_kObjects.clear();
+    m_bInMiniHouse = false;
+    m_iMode = 0;
+    m_iMouseMode = 0;
+    m_iEditState = 0;
+    m_usSelected = m_usHighlighted = m_usPicked = 0xFFFF;
+}
+
+void MiniHouseRoom::Update(float fTime) {
+    if (m_spRoomNode) {
+        m_spRoomNode->Update(fTime);
+    }
+}
+
+void MiniHouseRoom::RegisterObject(NiAVObject* pkNode, std::uint16_t usId) {
+    if (pkNode) {
+        m_kObjects[pkNode] = usId;
+    }
+}
+
+std::uint16_t MiniHouseRoom::FindObjectByNode(NiAVObject* pkNode) const {
+    for (const NiAVObject* object = pkNode; object; object = object->GetParent()) {
+        const auto it = m_kObjects.find(object);
+        if (it != m_kObjects.end()) {
+            return it->second;
+        }
+    }
+    return 0xFFFF;
+}

@@ -1,0 +1,6 @@
+#include "world/WorldServices.h"
+
+WorldServices& GetWorldServices() {
+    static WorldServices services;
+    return services;
+}
