@@ -98,6 +98,11 @@ void FieldScene::Release() {
     m_kFading.clear();
     ClearCharNodes();
     ClearGlobalLights();
+    m_kRoomGroupBuilder.Clear();
+    m_kAnimatedObjects.clear();
+    m_kAnimatedTimings.clear();
+    m_kStaticQuads = WdMakeQuadScene();
+    m_kAnimatedQuads = WdMakeQuadScene();
     m_spCollisionRoot = nullptr;
     m_spPickMeshRoot = nullptr;
     m_aspSpareNodes = {};
@@ -155,6 +160,9 @@ void FieldScene::ClearMap() {
         FieldSceneEmpty(root);
     }
     m_kCharNodes.clear();
+    m_kRoomGroupBuilder.Clear();
+    m_kAnimatedObjects.clear();
+    m_kAnimatedTimings.clear();
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {
         clear();
     }

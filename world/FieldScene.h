@@ -20,7 +20,9 @@
 #include "world/LightFogCtrl.h"
 #include "world/MiniHouseRoom.h"
 #include "world/Oscillation.h"
+#include "world/RoomGroupBuilder.h"
 #include "world/SkyCtrl.h"
+#include "world/WdMakeQuadScene.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace RkWdTerrain {
 class CRkTerrain;
@@ -123,7 +126,7 @@ public:
     // all of it at 100 %), drawn and presented; nothing without a map view row. The
     // second form shows the map about to be entered.
     void DrawLoadingProgress(int iPercent) { DrawLoadingProgress(iPercent, m_kMapName); }
-    void DrawLoadingProgress(int iPercent, std::string_view mapName);
+    virtual void DrawLoadingProgress(int iPercent, std::string_view mapName);
     // The strip's width at the percentage: 0.5 + percent / 200.
     static float LoadingStripWidth(int iPercent);
     // The loading picture's path for the map ("Loading\<name>.png", else ".tga"; else
@@ -131,6 +134,33 @@ public:
     static std::string FindLoadingPicturePath(std::string_view mapName);
     // The ground object of that name, or null.
     NiAVObject* FindGroundObject(const char* pcName) const;
+
+    // ---- map load ---------------------------------------------------------------------------
+    // Fills the scene with the current map (name and kind set before): the old map is
+    // cleared, the terrain loaded, then the map-object file builds the sky, map effect,
+    // water, ground objects, light, fog, background, view distance and placed objects, and
+    // the block map, doors, areas, light-and-fog animation and world configuration follow;
+    // the loading picture goes from 40 to 95 %. False at a step that fails (what came
+    // before stays); a missing block map still lets the later steps run. With `bReload`
+    // only the light-and-fog animation, the fog depth and the far plane are read again.
+    bool LoadMapObjects(bool bReload);
+    // The keep-alive answer on the zone connection, sent between the steps of a long load
+    // so that the server does not drop the connection.
+    virtual void KeepZoneAlive();
+    // The map's room and portal graph of its ground objects.
+    RoomGroupBuilder& GetRoomGroupBuilder() { return m_kRoomGroupBuilder; }
+    WdMakeQuadScene& GetStaticQuadScene() { return m_kStaticQuads; }
+    WdMakeQuadScene& GetAnimatedQuadScene() { return m_kAnimatedQuads; }
+    // A placed object that animates itself: how long its effect runs and when it began.
+    struct AnimatedObjectTiming {
+        float m_fDuration = 0.0f;
+        float m_fStart = 0.0f;
+    };
+    std::vector<NiAVObjectPtr>& GetAnimatedObjects() { return m_kAnimatedObjects; }
+    std::map<NiAVObject*, AnimatedObjectTiming>& GetAnimatedTimings() { return m_kAnimatedTimings; }
+    // The map's file name is "Rou" or "Eld" (the in-game framework's scenario maps).
+    bool IsScenarioMap() const { return m_bScenarioMap; }
+    NiAVObject* GetMapEffect() const { return m_spMapEffect; }
 
     // ---- the current map ------------------------------------------------------------------
     void SetMapName(std::string_view name) { m_kMapName = name.substr(0, 12); }
@@ -389,6 +419,8 @@ public:
     virtual void RenderPass(NiNode* pkRoot, const NiFrustum& kFrustum, NiVisibleArray& kArray);
 
 private:
+    friend class FieldSceneMapLoad;
+
     // The placed object (below "[PN]") that a picked object belongs to.
     static NiAVObject* FindPlacedObject(NiAVObject* pkHit);
     bool PickCharCandidate(NiNode* pkRoot, const NiPoint3& kOrigin, const NiPoint3& kDirection,
@@ -493,4 +525,12 @@ private:
     std::unique_ptr<CWorldConfig> m_pkWorldConfig;
     std::map<int, stGlobalLightInfoPtr> m_kGlobalLights;
     int m_iGlobalLightId = 0;
+
+    // Map load.
+    RoomGroupBuilder m_kRoomGroupBuilder;
+    WdMakeQuadScene m_kStaticQuads;
+    WdMakeQuadScene m_kAnimatedQuads;
+    std::vector<NiAVObjectPtr> m_kAnimatedObjects;
+    std::map<NiAVObject*, AnimatedObjectTiming> m_kAnimatedTimings;
+    bool m_bScenarioMap = false;
 };
