@@ -80,9 +80,9 @@ NiMaterialProperty* Material(const NiColor& diffuse, const NiColor& emittance = 
 }
 
 // A model's collision copy: the same box, hidden, named so the map load moves it to
-// the collision root.
+// the collision root (a placed object's copy must be named exactly "#CD").
 void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi) {
-    NiPointer<NiTriShape> box = Box(lo, hi, "Collision#CD");
+    NiPointer<NiTriShape> box = Box(lo, hi, "#CD");
     box->SetAppCulled(true);
     model->AttachChild(box);
 }
