@@ -2,13 +2,14 @@
 // The development server's zone role: the zone login (6/1) checked against digests the
 // server computes over the same data folder as the client's, answered with the
 // character's data (from the store of the accounts file, DevLogin.h) and the stat block
-// 6/2, or refused with 6/4. It keeps each connection's session number, so that the
+// 6/2 (which places the character at its map's entry point), or refused with 6/4. It keeps each connection's session number, so that the
 // game's "back to character select" (4/113) is answered with the character list 3/20.
 
 #include "tools/devserver/DevLogin.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,10 +42,23 @@ public:
                                  const std::vector<std::uint8_t>& payload, std::string& note);
     void Forget(int connection) { m_sessions.erase(connection); }
 
-    // The character's messages of a zone login, the stat block 6/2 last.
-    static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number);
+    // A map's entry point (the map table's x and y).
+    struct MapPoint {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+    // The entry points of the maps of the folder's map table ("MapInfo.zrn", found as the
+    // digests find their files), by map name; read by ComputeDigests.
+    const std::map<std::string, MapPoint>& MapEntries() const { return m_mapEntries; }
+
+    // The character's messages of a zone login, the stat block 6/2 last: the character
+    // stands on its map at `entry`.
+    static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number,
+                                               MapPoint entry);
 
 private:
+    void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);
+
     struct Session {
         std::uint16_t session = 0;
         std::string account;
@@ -53,6 +67,7 @@ private:
     const DevLogin& m_login;
     std::array<std::array<char, kDigestSize>, kDigestCount> m_digests{};
     std::map<int, Session> m_sessions;
+    std::map<std::string, MapPoint> m_mapEntries;
 };
 
 } // namespace devserver
