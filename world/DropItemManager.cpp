@@ -64,18 +64,6 @@ void DropItemManager::Clear() {
     }
 }
 
-bool DropItemManager::Initialize() {
-    if (!m_spShader) {
-        m_spShader = new DynaminUV;
-    }
-    m_bInitialized = true;
-    return true;
-}
-
-void DropItemManager::Shutdown() {
-    Release();
-}
-
 bool DropItemManager::AddFromPacket(const std::uint8_t* record, std::size_t size) {
     if (!record || size < kRecordSize) {
         return false;

@@ -76,11 +76,6 @@ public:
     // Deletes every item (the map is released).
     void Clear();
 
-    // The start-up's step while the demo data carries no glow models: ready with the icon
-    // shader but without glows (large drops then show none). Init is the full form the
-    // start-up takes once the data has them. Shutdown releases everything, as Release.
-    bool Initialize();
-    void Shutdown();
     bool IsInitialized() const { return m_bInitialized; }
 
     // An item from the server's drop record (kRecordSize bytes or more), set on the ground
