@@ -21,6 +21,8 @@
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/TgaWriter.h"
+#include "tools/mapfiles/BlockMapWriter.h"
+#include "tools/mapgen/MapObjectWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/RkWin.h"
@@ -89,10 +91,15 @@ protected:
         m_kRoot.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
         ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
         ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
-        // Rou's ground is the demo hill; EldPri has none.
+        // Rou's ground is the demo hill, blocked at (100, 100); EldPri has none.
         for (const mapgen::MapFile& kFile : mapgen::DemoTerrainFiles("ResMap/field/Rou/Rou.ini")) {
             m_kRoot.WriteBytes(mapgen::ToFolderPath(kFile.m_kPath), kFile.m_kBytes);
         }
+        const std::string kObjects = mapgen::WriteMapObjectFile(mapgen::MapObjectSpec());
+        m_kRoot.WriteBytes("ResMap/field/Rou/Rou.zrmd", {kObjects.begin(), kObjects.end()});
+        BlockMapWriter kBlocks(8);
+        kBlocks.SetBlocked(16, 16);
+        m_kRoot.WriteBytes("ResMap/field/Rou/Rou.zrbd", kBlocks.Build());
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_pkLink = new LinkFrameWork;
         m_pkLoading = new LoadingFrameWork;
@@ -234,7 +241,8 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     EXPECT_EQ(FieldScene::Instance().GetMapName(), "Rou");
     EXPECT_EQ(FieldScene::Instance().GetTerrainHolder()->GetChildCount(), 1u);
 
-    // The same map again: reloaded, the characters' nodes gone, the terrain kept.
+    // The same map again, at a blocked point: reloaded, the characters' nodes gone, the
+    // terrain kept; the game is told to leave.
     NiNodePtr spStranger = new NiNode;
     ASSERT_TRUE(FieldScene::Instance().AddChar(spStranger));
     const RkWdTerrain::CRkTerrain* pkTerrain = FieldScene::Instance().GetTerrain();
@@ -247,8 +255,9 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
         EXPECT_FALSE(m_pkLink->IsRunning());
         m_pkGame->DispatchQueuedMessages();
     };
-    kArrive(aucRecord);
-    EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameMapChanged});
+    const std::uint8_t aucBlocked[10] = {5, 0, 100, 0, 0, 0, 100, 0, 0, 0};
+    kArrive(aucBlocked);
+    EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameNoGround});
     EXPECT_FALSE(FieldScene::Instance().HasChar(spStranger));
     EXPECT_EQ(FieldScene::Instance().GetTerrain(), pkTerrain);
 
