@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::size_t kMapEntryViewDistance = 72; // MapInfo: u32
-constexpr std::size_t kMapEntryKind = 58;         // MapInfo: u8
-constexpr std::size_t kMapEntryMinimapFlag = 130; // MapViewInfo: u8
+constexpr std::size_t kMapEntryViewDistance = 72;    // MapInfo: u32
+constexpr std::size_t kMapEntryKind = 58;            // MapInfo: u8
+constexpr std::size_t kMapEntryMinimapFlag = 130;    // MapViewInfo: u8
 constexpr std::size_t kMapEntryCameraDistance = 209; // MapViewInfo: u16
 constexpr std::size_t kMapEntryNameSize = 12;
 

@@ -71,7 +71,8 @@ bool MapLoadFailed(const std::string& path, const MapObjectFile::Result& result)
 // The steps of a full load that build from the map-object file.
 class FieldSceneMapLoad {
 public:
-    FieldSceneMapLoad(FieldScene& scene, const MapObjectFile& file) : m_kScene(scene), m_kFile(file) {}
+    FieldSceneMapLoad(FieldScene& scene, const MapObjectFile& file)
+        : m_kScene(scene), m_kFile(file) {}
 
     bool Sky() {
         if (m_kFile.m_iSkyCount != 0) {
@@ -94,8 +95,7 @@ public:
         if (name.empty() || name == "-") {
             return;
         }
-        const std::string path =
-            std::string(GetEffectResourcePath()) + std::string(name) + ".nif";
+        const std::string path = std::string(GetEffectResourcePath()) + std::string(name) + ".nif";
         NiNodePtr effect;
         if (LoadNifNode(path.c_str(), effect)) {
             m_kScene.m_spMapEffect = effect.Get();
@@ -355,7 +355,8 @@ bool FieldScene::LoadMapObjects(bool bReload) {
     DrawLoadingProgress(95);
 
     // A map without a usable block map still gets its doors, areas, light and settings.
-    const bool blocks = LoadBlockMaps(path.substr(0, path.size() - std::string_view(".zrmd").size()));
+    const bool blocks =
+        LoadBlockMaps(path.substr(0, path.size() - std::string_view(".zrmd").size()));
     KeepZoneAlive();
     LoadLightFogAnimation();
     std::string conf;

@@ -17,10 +17,10 @@
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
-#include "login/AccountFrameWork.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/devices/NiDevImageConverter.h"
+#include "login/AccountFrameWork.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/dds/DdsWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
@@ -83,16 +83,24 @@ protected:
         FieldScene::Instance().SetMapName("");
         ZrnWriter views(MapViewInfoTab::kTableId);
         // Rou shows its own minimap, Eld the plain one.
-        views.AddRow(
-            ZrnRowBuilder(216).U16(0, 0).Text(2, 12, "Rou").Text(118, 12, "Rou").U8(130, 1).U16(209, 900));
+        views.AddRow(ZrnRowBuilder(216)
+                         .U16(0, 0)
+                         .Text(2, 12, "Rou")
+                         .Text(118, 12, "Rou")
+                         .U8(130, 1)
+                         .U16(209, 900));
         m_kData.WriteBytes("ResMenu/minimap/Rou.dds",
                            WriteDds32(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0x80)));
         views.AddRow(ZrnRowBuilder(216).U16(0, 1).Text(2, 12, "Eld"));
         m_kData.WriteBytes("ResSystem/MapViewInfo.zrn", views.Build());
         ASSERT_TRUE(MapViewInfoTab::Load("ResSystem/MapViewInfo.zrn"));
         ZrnWriter maps(MapInfoTab::kTableId);
-        maps.AddRow(
-            ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").U8(58, 3).Text(59, 12, "Rou").U32(72, 4321));
+        maps.AddRow(ZrnRowBuilder(80)
+                        .U16(0, 1)
+                        .Text(2, 12, "Rou")
+                        .U8(58, 3)
+                        .Text(59, 12, "Rou")
+                        .U32(72, 4321));
         m_kData.WriteBytes("ResSystem/MapInfo.zrn", maps.Build());
         ASSERT_TRUE(MapInfoTab::Load("ResSystem/MapInfo.zrn"));
         // The ground of "Rou" (a kind-3 map): the generator's hill.

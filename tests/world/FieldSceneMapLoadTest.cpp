@@ -128,7 +128,7 @@ TEST_F(FieldSceneMapLoadTest, AGeneratedMapLoadsWhole) {
     m_kScene.SetLockedViewDistance(100.0f);
     ASSERT_TRUE(m_kScene.LoadMapObjects(false));
     // Progress 40 to 95 %, a keep-alive at the start and after each long step.
-    const std::vector<std::string> steps = {"P40", "K", "P60", "P70", "K", "K", "P85",
+    const std::vector<std::string> steps = {"P40", "K", "P60", "P70", "K", "K",   "P85",
                                             "K",   "K", "K",   "P90", "K", "P95", "K"};
     EXPECT_EQ(m_kScene.m_kSteps, steps);
     EXPECT_TRUE(m_kScene.IsScenarioMap() == false);
@@ -203,20 +203,19 @@ TEST_F(FieldSceneMapLoadTest, AFaultStopsTheLoadWithWhatCameBeforeBuilt) {
     };
     struct Case {
         const char* name;
-        std::string text;   // empty: no map-object file
+        std::string text; // empty: no map-object file
         bool sky, water, ground, fog, objects;
     };
     const Case cases[] = {
         {"no file", "", false, false, false, false, false},
         {"older tag", replace("zrmd0_5", "zrmd0_4"), false, false, false, false, false},
-        {"sky model missing", replace("Object\\Sky.nif", "Object\\None.nif"), false, false,
-         false, false, false},
-        {"ground model missing", replace("Object\\Store.nif", "Object\\None.nif"), true, true,
-         true, false, false},
+        {"sky model missing", replace("Object\\Sky.nif", "Object\\None.nif"), false, false, false,
+         false, false},
+        {"ground model missing", replace("Object\\Store.nif", "Object\\None.nif"), true, true, true,
+         false, false},
         {"keyword misplaced", replace("BackGroundColor", "Background"), true, true, true, true,
          false},
-        {"bad block head", replace("Tree.nif 1", "Tree.nif one"), true, true, true, true,
-         false},
+        {"bad block head", replace("Tree.nif 1", "Tree.nif one"), true, true, true, true, false},
         // The one instance line there is placed.
         {"missing instance", replace("Tree.nif 1", "Tree.nif 2"), true, true, true, true, true},
     };
@@ -327,8 +326,7 @@ TEST(MapObjectExtract, AnimatedModelsAskForSelectiveUpdateWithoutRigid) {
         bool animated;
     } cases[] = {
         {"Scene Root", NiAVObject::SELECTIVE_UPDATE_MASK, true},
-        {"Scene Root", NiAVObject::SELECTIVE_UPDATE_MASK | NiAVObject::SELECTIVE_RIGID_MASK,
-         false},
+        {"Scene Root", NiAVObject::SELECTIVE_UPDATE_MASK | NiAVObject::SELECTIVE_RIGID_MASK, false},
         {"Scene Root", 0, false},
         {"Scene Root2", NiAVObject::SELECTIVE_UPDATE_MASK, false},
     };

@@ -2,8 +2,8 @@
 
 #include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
-#include "data/DataRow.h"
 #include "data/DataFileCheckList.h"
+#include "data/DataRow.h"
 #include "tools/devserver/DevWorldMgr.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>&
         const DataRow row = table.GetRow(i);
         if (row.Has(kMapEntryName, 12) && row.Has(kMapEntryY, 4)) {
             m_mapEntries[std::string(row.Text(kMapEntryName, 12))] = {row.I32(kMapEntryX),
-                                                                     row.I32(kMapEntryY)};
+                                                                      row.I32(kMapEntryY)};
         }
     }
 }

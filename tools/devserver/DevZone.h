@@ -2,8 +2,9 @@
 // The development server's zone role: the zone login (6/1) checked against digests the
 // server computes over the same data folder as the client's, answered with the
 // character's data (from the store of the accounts file, DevLogin.h) and the stat block
-// 6/2 (which places the character at its map's entry point), or refused with 6/4. It keeps each connection's session number, so that the
-// game's "back to character select" (4/113) is answered with the character list 3/20.
+// 6/2 (which places the character at its map's entry point), or refused with 6/4. It keeps each
+// connection's session number, so that the game's "back to character select" (4/113) is answered
+// with the character list 3/20.
 
 #include "tools/devserver/DevLogin.h"
 

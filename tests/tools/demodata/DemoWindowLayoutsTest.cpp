@@ -109,7 +109,8 @@ DemoLayoutNames ReadDemoLayoutNames() {
     for (const DemoFile& file : BuildDemoData()) {
         // The class models (also the select screen's copies), the damage shake, the
         // effects, the maps' models and the dropped items' models have their own tests.
-        if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
+        if (file.m_kPath.size() < 4 ||
+            file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
             file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0 ||
             file.m_kPath.rfind("ResEffect/", 0) == 0 || file.m_kPath.rfind("ResMap/", 0) == 0 ||
             file.m_kPath.rfind("ResItem/GroundItem/", 0) == 0 ||
