@@ -21,6 +21,12 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's count of the bytes it has handed out (its runtime has it; this
+// compiler's headers do not declare it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 // A field scene over the demo maps' files (their terrains, objects and models).
@@ -62,10 +68,15 @@ public:
     bool m_bReady = false;
 };
 
-// The heap in use (allocated blocks and mapped chunks).
+// The heap in use (allocated blocks and mapped chunks); under the address sanitizer, which
+// keeps its own heap, the bytes it has handed out.
 double MapLoadHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
+#endif
 }
 
 void BM_MapLoadDemoMap(benchmark::State& state) {
@@ -100,6 +111,7 @@ void BM_MapChangeHeapGrowth(benchmark::State& state) {
         growth = (MapLoadHeapBytes() - before) / changes;
     }
     state.counters["growth_per_change_bytes"] = growth;
+    state.counters["heap_bytes"] = MapLoadHeapBytes();
     state.counters["goal_bytes"] = 1024.0 * 1024.0;
 }
 BENCHMARK(BM_MapChangeHeapGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
