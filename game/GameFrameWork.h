@@ -460,6 +460,8 @@ private:
     std::uint32_t m_uiPrisonMinutes = 0;
     std::int32_t m_iLoadingPercent = 0;
     std::int32_t m_iShortCutSubShown = 0;
+    // The process-wide step of CycleShortCutSubWins (0..4); a new window set starts it again.
+    static std::int32_t ms_iShortCutSubCycle;
 
     float m_fLastUpdateTime = 0.0f;
     std::uint32_t m_uiShotCount = 0;

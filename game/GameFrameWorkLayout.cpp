@@ -121,10 +121,9 @@ bool IsOpen(const RkWin* pkWin) {
     return pkWin && manager && manager->IsOpen(pkWin);
 }
 
-// The process-wide step of CycleShortCutSubWins (0..4).
-std::int32_t g_iShortCutSubCycle = 0;
-
 } // namespace
+
+std::int32_t GameFrameWork::ms_iShortCutSubCycle = 0;
 
 RkWin* GameFrameWork::GetLayoutWin(std::size_t uiIndex) const {
     using enum GameWinSlot;
@@ -442,19 +441,19 @@ void GameFrameWork::SendGameOptions() {
 
 void GameFrameWork::CycleShortCutSubWins() {
     using enum GameWinSlot;
-    if (g_iShortCutSubCycle >= static_cast<std::int32_t>(kExtraBarCount)) {
+    if (ms_iShortCutSubCycle >= static_cast<std::int32_t>(kExtraBarCount)) {
         for (std::size_t i = 0; i < kExtraBarCount; ++i) {
             OpenOrClose(GetWin(ShortCutSubWin, i), false);
             OpenOrClose(GetWin(ShortCutSubWinV, i), false);
         }
-        g_iShortCutSubCycle = 0;
+        ms_iShortCutSubCycle = 0;
         m_iShortCutSubShown = 0;
         return;
     }
-    const auto i = static_cast<std::size_t>(g_iShortCutSubCycle);
+    const auto i = static_cast<std::size_t>(ms_iShortCutSubCycle);
     RkWin* bar =
         m_abShortCutSubVertical[i] ? GetWin(ShortCutSubWinV, i) : GetWin(ShortCutSubWin, i);
     OpenOrClose(bar, !IsOpen(bar));
-    ++g_iShortCutSubCycle;
-    m_iShortCutSubShown = g_iShortCutSubCycle;
+    ++ms_iShortCutSubCycle;
+    m_iShortCutSubShown = ms_iShortCutSubCycle;
 }

@@ -181,6 +181,9 @@ RkWin* GameFrameWork::MakeWin(GameWinSlot eSlot, std::size_t uiIndex,
 
 bool GameFrameWork::CreateWindows() {
     m_acRecentChat.fill(0);
+    // Every extra bar of the new set is closed: the cycle starts at the first.
+    ms_iShortCutSubCycle = 0;
+    m_iShortCutSubShown = 0;
     // Without window classes (the framework alone) the screen runs without windows.
     if (!GetGameServices().m_kMakeWindow) {
         return true;

@@ -9,11 +9,15 @@
 #include "app/OptionRecords.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameServices.h"
+#include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -65,7 +69,7 @@ protected:
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         services.m_kWindowStep = [this](GameWinStep step, RkWin*, RkWin*, std::int64_t value) {
             m_kSteps.push_back({step, value});
-            return std::int64_t{0};
+            return step == GameWinStep::GetBoardSize ? m_iBoardSize : std::int64_t{0};
         };
         m_pOldBox = NiMessageBoxHook;
         NiMessageBoxHook = &RecordBox;
@@ -124,6 +128,7 @@ protected:
     std::vector<StepCall> m_kSteps;
     std::set<GameWinClass> m_kFailing;
     NiMessageBoxFunction m_pOldBox = nullptr;
+    std::int64_t m_iBoardSize = 0;
 };
 
 std::vector<GameWinClass> Repeat(std::initializer_list<std::pair<GameWinClass, int>> runs) {
@@ -507,6 +512,205 @@ TEST_F(GameWindowSetTest, WithoutWindowClassesTheScreenRunsWithoutWindows) {
     EXPECT_TRUE(m_kGame.CreateWindows());
     EXPECT_EQ(m_kGame.GetWin(GameWinSlot::ChatDisplayWin2), nullptr);
     EXPECT_EQ(m_kMgr.GetRegisteredCount(), 0u);
+}
+
+// The window layout block as the server keeps it.
+struct StoredLayout {
+    std::uint32_t m_uiCount = 28;
+    std::vector<std::pair<std::size_t, std::pair<float, float>>> m_kEntries;
+    std::uint32_t m_uiChatWidth = 300, m_uiChatHeight = 120;
+    std::uint32_t m_uiSysWidth = 200, m_uiSysHeight = 100;
+    std::uint32_t m_uiScreenWidth = 1024, m_uiScreenHeight = 768;
+
+    void Store() const {
+        CharOptionStore& store = CharOptionStore::Instance();
+        store.Reset();
+        std::span<std::uint8_t> block = store.GetWindowLayout();
+        auto put = [&block](std::size_t offset, const void* value) {
+            std::memcpy(block.data() + offset, value, 4);
+        };
+        put(6, &m_uiCount);
+        for (const auto& [index, place] : m_kEntries) {
+            put(10 + index * 8, &place.first);
+            put(14 + index * 8, &place.second);
+        }
+        put(234, &m_uiChatWidth);
+        put(242, &m_uiChatHeight);
+        put(238, &m_uiSysWidth);
+        put(246, &m_uiSysHeight);
+        put(250, &m_uiScreenWidth);
+        put(254, &m_uiScreenHeight);
+    }
+};
+
+class GameLayoutTest : public GameWindowSetTest {
+protected:
+    void SetUp() override {
+        GameWindowSetTest::SetUp();
+        ASSERT_TRUE(m_kGame.CreateWindows());
+    }
+    void TearDown() override {
+        g_bWindowLayoutAccepted = false;
+        CharOptionStore::Instance().Reset();
+        GameWindowSetTest::TearDown();
+    }
+    std::pair<std::int32_t, std::int32_t> Pos(GameWinSlot slot, std::size_t index = 0) const {
+        RkWin* window = m_kGame.GetWin(slot, index);
+        return window ? std::pair{window->GetX(), window->GetY()} : std::pair{-1, -1};
+    }
+    bool IsOpen(GameWinSlot slot, std::size_t index = 0) const {
+        return m_kMgr.IsOpen(m_kGame.GetWin(slot, index));
+    }
+};
+
+TEST_F(GameLayoutTest, SavedLayoutAppliesWhenTheScreenKeepsItsWidthOrHeight) {
+    struct Case {
+        const char* m_pcName;
+        bool m_bAccepted;
+        std::uint32_t m_uiWidth, m_uiHeight;
+        bool m_bSaved;
+    };
+    const Case cases[] = {{"same width", true, 1024, 600, true},
+                          {"same height", true, 800, 768, true},
+                          {"another size", true, 1280, 1024, false},
+                          {"none from the server", false, 1024, 768, false}};
+    StoredLayout layout;
+    layout.m_kEntries = {{0, {0.25f, 0.5f}}, {22, {0.5f, 0.25f}}};
+    for (const Case& c : cases) {
+        layout.Store();
+        g_bWindowLayoutAccepted = c.m_bAccepted;
+        RkWin::ms_uiScreenWidth = c.m_uiWidth;
+        RkWin::ms_uiScreenHeight = c.m_uiHeight;
+        m_kGame.ApplyWindowLayout();
+        const auto w = static_cast<std::int32_t>(c.m_uiWidth);
+        const auto h = static_cast<std::int32_t>(c.m_uiHeight);
+        if (c.m_bSaved) {
+            EXPECT_EQ(Pos(GameWinSlot::StatusWin), std::pair(w / 4, h / 2)) << c.m_pcName;
+            EXPECT_EQ(Pos(GameWinSlot::MiniMapWin), std::pair(w / 2, h / 4)) << c.m_pcName;
+        } else {
+            EXPECT_EQ(Pos(GameWinSlot::StatusWin), std::pair(0, 0)) << c.m_pcName;
+            EXPECT_EQ(Pos(GameWinSlot::MiniMapWin), std::pair(w - 100, 0)) << c.m_pcName;
+            EXPECT_EQ(Pos(GameWinSlot::ShortCutWin, 0), std::pair(0, h - 40)) << c.m_pcName;
+            EXPECT_EQ(Pos(GameWinSlot::ChatDisplayWin2), std::pair(0, h - 40 - 100)) << c.m_pcName;
+        }
+    }
+}
+
+TEST_F(GameLayoutTest, StoredValuesTheWindowsCannotTakeEndOrSkipThePass) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* m_pcName;
+        std::uint32_t m_uiCount;
+        std::uint32_t m_uiChatWidth, m_uiChatHeight;
+        float m_fStatusX;
+        bool m_bStatusMoved, m_bServerTimeMoved;
+    };
+    const Case cases[] = {
+        {"zero chat boards stop at the chat window", 28, 0, 0, 0.25f, true, false},
+        {"a chat board of one side goes on", 28, 300, 0, 0.25f, true, true},
+        {"a count beyond the block reads the 28 entries", 0xFFFFFFFF, 300, 120, 0.25f, true, true},
+        {"a count of 2 places the first two", 2, 300, 120, 0.25f, true, false},
+        {"a fraction that is no number leaves its window", 28, 300, 120, nan, false, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_kGame.CreateWindows());
+        StoredLayout layout;
+        layout.m_uiCount = c.m_uiCount;
+        layout.m_uiChatWidth = c.m_uiChatWidth;
+        layout.m_uiChatHeight = c.m_uiChatHeight;
+        layout.m_kEntries = {{0, {c.m_fStatusX, 0.5f}}, {25, {0.5f, 0.5f}}};
+        layout.Store();
+        m_kGame.GetWin(GameWinSlot::StatusWin)->SetPos(7, 7);
+        m_kGame.GetWin(GameWinSlot::ServerTimeWin)->SetPos(7, 7);
+        m_kGame.ApplySavedLayout();
+        EXPECT_EQ(Pos(GameWinSlot::StatusWin) != std::pair(7, 7), c.m_bStatusMoved) << c.m_pcName;
+        EXPECT_EQ(Pos(GameWinSlot::ServerTimeWin) != std::pair(7, 7), c.m_bServerTimeMoved)
+            << c.m_pcName;
+        m_kGame.DestroyWindows();
+    }
+}
+
+TEST_F(GameLayoutTest, SentLayoutHoldsEachWindowsFractionsAndTheChatBoard) {
+    m_kGame.GetWin(GameWinSlot::StatusWin)->SetPos(256, 384);
+    m_kGame.GetWin(GameWinSlot::ItemMixWin)->SetPos(512, 192);
+    m_iBoardSize = std::int64_t{400} << 32 | 150;
+    m_kGame.SendWindowLayout();
+    const std::span<const std::uint8_t> block =
+        static_cast<const CharOptionStore&>(CharOptionStore::Instance()).GetWindowLayout();
+    auto f32 = [&block](std::size_t offset) {
+        float value = 0.0f;
+        std::memcpy(&value, block.data() + offset, 4);
+        return value;
+    };
+    auto u32 = [&block](std::size_t offset) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, block.data() + offset, 4);
+        return value;
+    };
+    EXPECT_EQ(u32(6), 28u);
+    EXPECT_FLOAT_EQ(f32(10), 0.25f);
+    EXPECT_FLOAT_EQ(f32(14), 0.5f);
+    EXPECT_FLOAT_EQ(f32(10 + 27 * 8), 0.5f);
+    EXPECT_FLOAT_EQ(f32(14 + 27 * 8), 0.25f);
+    EXPECT_EQ(u32(234), 400u);
+    EXPECT_EQ(u32(242), 150u);
+    EXPECT_EQ(u32(250), 1024u);
+    EXPECT_EQ(u32(254), 768u);
+}
+
+TEST_F(GameLayoutTest, BarLayoutOpensEachBarsVariantAndClosesTheExtraBarsNotShown) {
+    std::span<std::uint8_t> block = CharOptionStore::Instance().GetBarLayout();
+    const std::uint8_t bars[] = {5, 2, 12, 3, 1, 12, 4, 0, 12, 5, 1, 12, 6, 0, 12, 7, 1};
+    std::copy(std::begin(bars), std::end(bars), block.begin() + 6);
+    m_kSteps.clear();
+    m_kGame.ApplyShortcutBarLayout();
+    using enum GameWinSlot;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(IsOpen(ShortCutWin, i), i == 1);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(IsOpen(ShortCutSubWin, i), i == 0) << i;
+        EXPECT_EQ(IsOpen(ShortCutSubWinV, i), i == 1) << i;
+    }
+    std::vector<std::int64_t> pages;
+    for (const StepCall& call : m_kSteps) {
+        if (call.m_eStep == GameWinStep::SetShortCutPage) {
+            pages.push_back(call.m_iValue);
+        }
+    }
+    EXPECT_EQ(pages, (std::vector<std::int64_t>{3, 4, 5, 6, 7}));
+    EXPECT_FALSE(m_kGame.IsShortCutSubVertical(0));
+    EXPECT_TRUE(m_kGame.IsShortCutSubVertical(1));
+
+    // The cycle opens the extra bars one after the other in their variant, then closes all.
+    m_kGame.DestroyWindows();
+    ASSERT_TRUE(m_kGame.CreateWindows());
+    m_kGame.ApplyShortcutBarLayout();
+    m_kGame.CycleShortCutSubWins(); // bar 0 was open: closes
+    EXPECT_FALSE(IsOpen(ShortCutSubWin, 0));
+    m_kGame.CycleShortCutSubWins(); // bar 1, vertical, was open: closes
+    EXPECT_FALSE(IsOpen(ShortCutSubWinV, 1));
+    m_kGame.CycleShortCutSubWins();
+    m_kGame.CycleShortCutSubWins();
+    EXPECT_TRUE(IsOpen(ShortCutSubWin, 2));
+    EXPECT_TRUE(IsOpen(ShortCutSubWinV, 3));
+    m_kGame.CycleShortCutSubWins();
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(IsOpen(ShortCutSubWin, i) || IsOpen(ShortCutSubWinV, i)) << i;
+    }
+    EXPECT_EQ(m_kGame.GetShortCutSubShown(), 0);
+}
+
+TEST_F(GameLayoutTest, FivePressesOpenTheFourExtraBarsAndThenCloseThemAll) {
+    for (std::size_t press = 0; press < 4; ++press) {
+        m_kGame.CycleShortCutSubWins();
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(IsOpen(GameWinSlot::ShortCutSubWin, i), i <= press) << press;
+        }
+    }
+    m_kGame.CycleShortCutSubWins();
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(IsOpen(GameWinSlot::ShortCutSubWin, i));
+    }
 }
 
 } // namespace
