@@ -521,6 +521,26 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             chat->SetTabFilter(static_cast<std::uint32_t>(iValue), static_cast<int>(iValue >> 32));
         }
         return 0;
+    case GameWinStep::IsChatInputActive:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            return chat->IsInputShown() ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::OpenChatInput:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            chat->OpenInput(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::AddChatLine:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            chat->AddChatLine(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::AddSystemLine:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            chat->AddSystemText(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
     default:
         // The steps of the classes still to be built do nothing.
         return 0;

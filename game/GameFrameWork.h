@@ -59,6 +59,8 @@ public:
     // after the logout wait: the program ends from the game screen.
     static constexpr std::int32_t kRequestQuitMessage = 25;
     static constexpr std::int32_t kQuitGameMessage = 26;
+    // The Enter key's action: the chat input opens.
+    static constexpr std::int32_t kTypeIntoChatMessage = 11;
     // The placing failure's text (TextData2) and the connection-lost texts (TextData).
     static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
     static constexpr std::uint32_t kLauncherLostText = 0x16526A50;
@@ -351,6 +353,12 @@ public:
     // A typed line with the prefix of its chat mode and the addressee, either may be null.
     void SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName);
     void OpenChatInputWith(const char* pcText);
+    // Unless one of the amount windows is in front or the input is open already, the
+    // tabbed chat window's input opens with the text (none for null).
+    void TypeIntoChat(const char* pcText);
+    bool IsChatInputActive() const;
+    // "[name] : text" as a line of the tabbed chat window.
+    void AddBracketChatLine(const char* pcName, const char* pcText);
     // The mouse wheel over the chat panel scrolls the board.
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();

@@ -419,6 +419,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     case kConnectionLostMessage:
         QuitGameNow();
         return;
+    case kTypeIntoChatMessage:
+        TypeIntoChat(nullptr);
+        return;
     case kEnterGameMessage:
     case kMapSetUpMessage:
         // The map's set-up: the newbie guide runs on every map from now on.

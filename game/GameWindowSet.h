@@ -90,6 +90,12 @@ enum class GameWinStep : std::uint16_t {
     SetShortCutPage,
     RefreshShortCutSlots,
     RefreshShortCutKeys,
+    // The tabbed chat window: whether its input is open (1); opens it with the text
+    // `value` points at; adds the line `value` points at, as a chat line or a system line.
+    IsChatInputActive,
+    OpenChatInput,
+    AddChatLine,
+    AddSystemLine,
     Count
 };
 

@@ -69,6 +69,13 @@ protected:
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         services.m_kWindowStep = [this](GameWinStep step, RkWin*, RkWin*, std::int64_t value) {
             m_kSteps.push_back({step, value});
+            if (step == GameWinStep::OpenChatInput || step == GameWinStep::AddChatLine ||
+                step == GameWinStep::AddSystemLine) {
+                m_kTexts.emplace_back(reinterpret_cast<const char*>(value));
+            }
+            if (step == GameWinStep::IsChatInputActive) {
+                return std::int64_t{m_bInputActive};
+            }
             return step == GameWinStep::GetBoardSize ? m_iBoardSize : std::int64_t{0};
         };
         m_pOldBox = NiMessageBoxHook;
@@ -129,6 +136,8 @@ protected:
     std::set<GameWinClass> m_kFailing;
     NiMessageBoxFunction m_pOldBox = nullptr;
     std::int64_t m_iBoardSize = 0;
+    bool m_bInputActive = false;
+    std::vector<std::string> m_kTexts;
 };
 
 std::vector<GameWinClass> Repeat(std::initializer_list<std::pair<GameWinClass, int>> runs) {
@@ -512,6 +521,34 @@ TEST_F(GameWindowSetTest, WithoutWindowClassesTheScreenRunsWithoutWindows) {
     EXPECT_TRUE(m_kGame.CreateWindows());
     EXPECT_EQ(m_kGame.GetWin(GameWinSlot::ChatDisplayWin2), nullptr);
     EXPECT_EQ(m_kMgr.GetRegisteredCount(), 0u);
+}
+
+TEST_F(GameWindowSetTest, EnterOpensTheChatInputUnlessAnAmountWindowIsInFrontOrItIsOpen) {
+    ASSERT_TRUE(m_kGame.CreateWindows());
+    auto opened = [this] {
+        std::size_t count = 0;
+        for (const StepCall& call : m_kSteps) {
+            count += call.m_eStep == GameWinStep::OpenChatInput;
+        }
+        m_kSteps.clear();
+        return count;
+    };
+    m_kSteps.clear();
+    m_kGame.HandleMessage(GameFrameWork::kTypeIntoChatMessage, 0, 0);
+    EXPECT_EQ(opened(), 1u);
+    m_bInputActive = true;
+    m_kGame.HandleMessage(GameFrameWork::kTypeIntoChatMessage, 0, 0);
+    EXPECT_EQ(opened(), 0u) << "the input is open already";
+    m_bInputActive = false;
+    m_kMgr.Open(m_kGame.GetWin(GameWinSlot::MoneyWin));
+    m_kGame.HandleMessage(GameFrameWork::kTypeIntoChatMessage, 0, 0);
+    EXPECT_EQ(opened(), 0u) << "the money window keeps the keys";
+
+    // Lines of the framework reach the chat window.
+    m_kTexts.clear();
+    m_kGame.AddBracketChatLine("Ann", "hello");
+    m_kGame.ShowSystemMessage("saved");
+    EXPECT_EQ(m_kTexts, (std::vector<std::string>{"[Ann] : hello", "saved"}));
 }
 
 // The window layout block as the server keeps it.
