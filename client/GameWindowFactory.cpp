@@ -541,6 +541,7 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             chat->AddSystemText(reinterpret_cast<const char*>(iValue));
         }
         return 0;
+    case GameWinStep::IsFriend:
     default:
         // The steps of the classes still to be built do nothing.
         return 0;

@@ -170,7 +170,13 @@ public:
     void AddWalkAwayWin(RkWin* pkWin) { m_kWalkAwayWins.AddTail(pkWin); }
     RkWin* GetWalkAwayWin() const { return m_pkWalkAwayWin; }
     void AddHudWin(RkWin* pkWin) { m_kHudWins.AddTail(pkWin); }
-    void AddFocusLossWin(RkWin* pkWin) { m_kFocusLossWins.insert(pkWin); }
+    // Only in windowed mode: the window closes when the application loses the focus.
+    void AddFocusLossWin(RkWin* pkWin);
+    void RemoveFocusLossWin(RkWin* pkWin);
+    const std::set<RkWin*>& GetFocusLossWins() const { return m_kFocusLossWins; }
+    // The windows Escape closes: filled as the screen starts.
+    void FillEscCloseWins();
+    void CloseEscWins();
     const std::set<RkWin*>& GetEscCloseWins() const { return m_kEscCloseWins; }
     // Shows the O/X quiz mark (right or wrong) on the first Update 4 s from now.
     void ArmOXMark(float fNow, bool bRight);
@@ -260,6 +266,24 @@ public:
     void SetBasicInfoOption(bool bOn) { m_bBasicInfoOption = bOn; }
     // The character starts its stay in prison with these minutes left (0: not in prison).
     void SetPrisonMinutes(std::uint32_t uiMinutes) { m_uiPrisonMinutes = uiMinutes; }
+
+    // ---- Window shortcuts (game/GameFrameWorkShortcuts.cpp) ----
+    // The NPC-bound window closes; a window not bound to an NPC is left alone.
+    void CloseNpcWindow(RkWin* pkWin);
+    void SetShortCutMarks();
+    void ClearShortCutMarks();
+    void UpdateShortcutIcons(std::uint32_t uiId);
+    // true closes both gamble-house money windows; false swaps the large and the small.
+    void SwapGambleWin(bool bCloseBoth);
+    void OpenCoinExchangeWin();
+    void ToggleGambleHouseCardWin();
+    // The three gem removal windows (with an item) or the three gem windows to (x, y).
+    void MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem);
+    void MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue);
+    bool IsFriend(const char* pcName) const;
+    // The value held to the actor's maximum HP; false when the actor is unknown or its
+    // maximum is 0.
+    static bool ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue);
 
     // ---- Layouts and shortcut bars (game/GameFrameWorkLayout.cpp) ----
     static constexpr std::size_t kLayoutWinCount = 28;

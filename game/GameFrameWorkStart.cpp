@@ -341,6 +341,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
     TickTasks(0.0f);
+    FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
     return true;
 }

@@ -96,6 +96,14 @@ enum class GameWinStep : std::uint16_t {
     OpenChatInput,
     AddChatLine,
     AddSystemLine,
+    // The shortcut bars' slots of kind 5 get (1) or lose (0) their mark.
+    SetShortCutMarks,
+    // The shortcut bars' and the action window's icons of the id `value` redraw.
+    RefreshIcons,
+    // The inventory marks its quest items: (key << 32) | value.
+    MarkQuestItems,
+    // Whether the friend window lists the name `value` points at (1).
+    IsFriend,
     Count
 };
 

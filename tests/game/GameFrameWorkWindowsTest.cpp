@@ -551,6 +551,70 @@ TEST_F(GameWindowSetTest, EnterOpensTheChatInputUnlessAnAmountWindowIsInFrontOrI
     EXPECT_EQ(m_kTexts, (std::vector<std::string>{"[Ann] : hello", "saved"}));
 }
 
+TEST_F(GameWindowSetTest, EscapeAndFocusLossSetsAndTheWindowShortcuts) {
+    ASSERT_TRUE(m_kGame.CreateWindows());
+    using enum GameWinSlot;
+    m_kGame.FillEscCloseWins();
+    const std::set<RkWin*>& escape = m_kGame.GetEscCloseWins();
+    EXPECT_EQ(escape.size(), 64u);
+    for (GameWinSlot slot : {InventoryWin, NpcDialogWin, ClassChangeWin, MHJoinWin}) {
+        EXPECT_TRUE(escape.count(m_kGame.GetWin(slot))) << GameWinSlotName(slot);
+    }
+    EXPECT_TRUE(escape.count(m_kGame.GetWin(EnchantGemDeleteWin, 2)));
+    EXPECT_FALSE(escape.count(m_kGame.GetWin(StatusWin)));
+    m_kMgr.Open(m_kGame.GetWin(InventoryWin));
+    m_kMgr.Open(m_kGame.GetWin(StatusWin));
+    m_kGame.CloseEscWins();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(InventoryWin)));
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(StatusWin)));
+
+    // The focus-loss set takes windows only in windowed mode.
+    SystemOptionRecord& options = GetSystemOptions();
+    const std::uint8_t fullScreen = options.m_ucFullScreen;
+    RkWin* help = m_kGame.GetWin(HelpWin);
+    options.m_ucFullScreen = 1;
+    m_kGame.AddFocusLossWin(help);
+    EXPECT_TRUE(m_kGame.GetFocusLossWins().empty());
+    options.m_ucFullScreen = 0;
+    m_kGame.AddFocusLossWin(help);
+    EXPECT_EQ(m_kGame.GetFocusLossWins().size(), 1u);
+    m_kGame.RemoveFocusLossWin(help);
+    EXPECT_TRUE(m_kGame.GetFocusLossWins().empty());
+    options.m_ucFullScreen = fullScreen;
+
+    // The gamble-house windows: the swap shows one of the two, true closes both.
+    m_kMgr.Open(m_kGame.GetWin(GambleWin));
+    m_kGame.SwapGambleWin(false);
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GambleWin)));
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GambleMiniWin)));
+    m_kGame.SwapGambleWin(false);
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GambleWin)));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GambleMiniWin)));
+    m_kGame.SwapGambleWin(true);
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GambleWin)));
+    m_kGame.ToggleGambleHouseCardWin();
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GambleHouseCardWin)));
+    m_kGame.ToggleGambleHouseCardWin();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GambleHouseCardWin)));
+
+    // The gem windows move as three; with an item the removal windows do.
+    m_kGame.MoveGemWindows(30, 40, true);
+    EXPECT_EQ(m_kGame.GetWin(EnchantGemDeleteWin, 2)->GetX(), 30);
+    EXPECT_EQ(m_kGame.GetWin(EnchantGemWin, 0)->GetX(), 0);
+
+    // Only a window bound to an NPC is closed by the NPC close.
+    for (GameWinSlot slot : {StorageWin, StatusWin}) {
+        m_kMgr.Open(m_kGame.GetWin(slot));
+        m_kGame.CloseNpcWindow(m_kGame.GetWin(slot));
+    }
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(StorageWin)));
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(StatusWin)));
+
+    std::uint32_t hp = 500;
+    EXPECT_FALSE(GameFrameWork::ClampToMaxHp(77, hp)) << "an actor nobody knows";
+    EXPECT_EQ(hp, 500u);
+}
+
 // The window layout block as the server keeps it.
 struct StoredLayout {
     std::uint32_t m_uiCount = 28;
