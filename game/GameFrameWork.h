@@ -284,6 +284,14 @@ public:
     // The value held to the actor's maximum HP; false when the actor is unknown or its
     // maximum is 0.
     static bool ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue);
+    // Whether one of the four card windows is busy; says so as a system message.
+    bool AreCardWinsBusy();
+    // Whether an item upgrade may start: false (with the reason as a system message)
+    // while a card window is busy or an upgrade, option or mixing window is shown.
+    bool CanStartUpgrade();
+    static constexpr std::uint32_t kCardBusyText = 0xC2C6B60F;
+    static constexpr std::uint16_t kUpgradeBusyCode = 12460;
+    static constexpr std::uint16_t kRandomOptionBusyCode = 12458;
 
     // ---- Layouts and shortcut bars (game/GameFrameWorkLayout.cpp) ----
     static constexpr std::size_t kLayoutWinCount = 28;

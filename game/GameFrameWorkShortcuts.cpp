@@ -8,6 +8,8 @@
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
 #include "data/AccountCharData.h"
+#include "data/ErrorCodeText.h"
+#include "data/TextData.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
@@ -241,5 +243,36 @@ bool GameFrameWork::ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue)
         return false;
     }
     uiValue = std::min(uiValue, maxHp);
+    return true;
+}
+
+bool GameFrameWork::AreCardWinsBusy() {
+    for (std::size_t i = 0; i < GameWinSlotSize(GameWinSlot::CollectCardWin); ++i) {
+        if (RunGameWinStep(GameWinStep::IsCardBusy, GetWin(GameWinSlot::CollectCardWin, i)) != 0) {
+            ShowSystemMessage(TextData2::GetText(kCardBusyText));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameFrameWork::CanStartUpgrade() {
+    using enum GameWinSlot;
+    if (AreCardWinsBusy()) {
+        return false;
+    }
+    struct Busy {
+        GameWinSlot m_eSlot;
+        std::uint16_t m_usCode;
+    };
+    for (const Busy& busy :
+         {Busy{ItemUpgradeWin, kUpgradeBusyCode}, Busy{MoverUpgradeWin, kUpgradeBusyCode},
+          Busy{RandomOptionWin, kRandomOptionBusyCode}, Busy{TermExtendWin, kUpgradeBusyCode},
+          Busy{MinimonAutoItemUseWin, kUpgradeBusyCode}, Busy{ItemMixWin, kUpgradeBusyCode}}) {
+        if (IsShown(GetWin(busy.m_eSlot))) {
+            ShowSystemMessage(GetErrorCodeText(busy.m_usCode));
+            return false;
+        }
+    }
     return true;
 }

@@ -104,6 +104,8 @@ enum class GameWinStep : std::uint16_t {
     MarkQuestItems,
     // Whether the friend window lists the name `value` points at (1).
     IsFriend,
+    // Whether a card window is in the middle of its work (1).
+    IsCardBusy,
     Count
 };
 

@@ -73,6 +73,9 @@ protected:
                 step == GameWinStep::AddSystemLine) {
                 m_kTexts.emplace_back(reinterpret_cast<const char*>(value));
             }
+            if (step == GameWinStep::IsCardBusy) {
+                return std::int64_t{m_bCardBusy};
+            }
             if (step == GameWinStep::IsChatInputActive) {
                 return std::int64_t{m_bInputActive};
             }
@@ -137,6 +140,7 @@ protected:
     NiMessageBoxFunction m_pOldBox = nullptr;
     std::int64_t m_iBoardSize = 0;
     bool m_bInputActive = false;
+    bool m_bCardBusy = false;
     std::vector<std::string> m_kTexts;
 };
 
@@ -609,6 +613,18 @@ TEST_F(GameWindowSetTest, EscapeAndFocusLossSetsAndTheWindowShortcuts) {
     }
     EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(StorageWin)));
     EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(StatusWin)));
+
+    // An upgrade waits while another upgrade, option or mixing window is shown, or a card
+    // window is busy.
+    EXPECT_TRUE(m_kGame.CanStartUpgrade());
+    for (GameWinSlot slot : {ItemUpgradeWin, RandomOptionWin, ItemMixWin}) {
+        m_kMgr.Open(m_kGame.GetWin(slot));
+        EXPECT_FALSE(m_kGame.CanStartUpgrade()) << GameWinSlotName(slot);
+        m_kMgr.Close(m_kGame.GetWin(slot));
+    }
+    m_bCardBusy = true;
+    EXPECT_FALSE(m_kGame.CanStartUpgrade());
+    m_bCardBusy = false;
 
     std::uint32_t hp = 500;
     EXPECT_FALSE(GameFrameWork::ClampToMaxHp(77, hp)) << "an actor nobody knows";
