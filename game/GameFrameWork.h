@@ -318,6 +318,8 @@ public:
     // horizontal}.
     static void SetDefaultShortcutBarLayout();
     void RefreshShortcutBars();
+    // Both main bars, then each extra bar pair (horizontal, vertical); null where missing.
+    std::array<RkWin*, 10> GetShortCutBars() const;
     // 28/17 (24 bytes) and 28/22 (308 bytes) to the world manager.
     void SendShortcutBarLayout();
     void SendGameOptions();

@@ -9,6 +9,7 @@
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
 #include "app/WindowPositions.h"
+#include "data/DataRow.h"
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -53,15 +54,11 @@ constexpr std::size_t kExtraBarCount = 4;
 constexpr std::int32_t kChatBottomMargin = 100;
 
 std::uint32_t GetU32(std::span<const std::uint8_t> block, std::size_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, block.data() + offset, sizeof(value));
-    return value;
+    return DataRow(block.data(), static_cast<std::uint32_t>(block.size())).U32(offset);
 }
 
 float GetF32(std::span<const std::uint8_t> block, std::size_t offset) {
-    float value = 0.0f;
-    std::memcpy(&value, block.data() + offset, sizeof(value));
-    return value;
+    return DataRow(block.data(), static_cast<std::uint32_t>(block.size())).F32(offset);
 }
 
 void PutU32(std::span<std::uint8_t> block, std::size_t offset, std::uint32_t value) {
@@ -357,12 +354,8 @@ void GameFrameWork::SaveWindowPositions() {
     for (GameWinSlot slot : saved) {
         save(GetWin(slot));
     }
-    for (std::size_t i = 0; i < 2; ++i) {
-        save(GetWin(ShortCutWin, i));
-    }
-    for (std::size_t i = 0; i < kExtraBarCount; ++i) {
-        save(GetWin(ShortCutSubWin, i));
-        save(GetWin(ShortCutSubWinV, i));
+    for (RkWin* bar : GetShortCutBars()) {
+        save(bar);
     }
 }
 
@@ -402,24 +395,25 @@ void GameFrameWork::ApplyShortcutBarLayout() {
         OpenOrClose(GetWin(ShortCutSubWinV, i), false);
     }
     RefreshShortcutBars();
-    for (std::size_t i = 0; i < 2; ++i) {
-        RunGameWinStep(GameWinStep::RefreshShortCutSlots, GetWin(ShortCutWin, i));
-    }
-    for (std::size_t i = 0; i < kExtraBarCount; ++i) {
-        RunGameWinStep(GameWinStep::RefreshShortCutSlots, GetWin(ShortCutSubWin, i));
-        RunGameWinStep(GameWinStep::RefreshShortCutSlots, GetWin(ShortCutSubWinV, i));
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::RefreshShortCutSlots, bar);
     }
 }
 
 void GameFrameWork::RefreshShortcutBars() {
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::RefreshShortCutKeys, bar);
+    }
+}
+
+std::array<RkWin*, 10> GameFrameWork::GetShortCutBars() const {
     using enum GameWinSlot;
-    for (std::size_t i = 0; i < 2; ++i) {
-        RunGameWinStep(GameWinStep::RefreshShortCutKeys, GetWin(ShortCutWin, i));
-    }
+    std::array<RkWin*, 10> bars{GetWin(ShortCutWin, 0), GetWin(ShortCutWin, 1)};
     for (std::size_t i = 0; i < kExtraBarCount; ++i) {
-        RunGameWinStep(GameWinStep::RefreshShortCutKeys, GetWin(ShortCutSubWin, i));
-        RunGameWinStep(GameWinStep::RefreshShortCutKeys, GetWin(ShortCutSubWinV, i));
+        bars[2 + 2 * i] = GetWin(ShortCutSubWin, i);
+        bars[3 + 2 * i] = GetWin(ShortCutSubWinV, i);
     }
+    return bars;
 }
 
 void GameFrameWork::SendShortcutBarLayout() {

@@ -153,36 +153,21 @@ void GameFrameWork::CloseNpcWindow(RkWin* pkWin) {
 }
 
 void GameFrameWork::SetShortCutMarks() {
-    using enum GameWinSlot;
-    for (std::size_t i = 0; i < 2; ++i) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, GetWin(ShortCutWin, i), nullptr, 1);
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, GetWin(ShortCutSubWin, i), nullptr, 1);
-        RunGameWinStep(GameWinStep::SetShortCutMarks, GetWin(ShortCutSubWinV, i), nullptr, 1);
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 1);
     }
 }
 
 void GameFrameWork::ClearShortCutMarks() {
-    using enum GameWinSlot;
-    for (std::size_t i = 0; i < 2; ++i) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, GetWin(ShortCutWin, i), nullptr, 0);
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, GetWin(ShortCutSubWin, i), nullptr, 0);
-        RunGameWinStep(GameWinStep::SetShortCutMarks, GetWin(ShortCutSubWinV, i), nullptr, 0);
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 0);
     }
 }
 
 void GameFrameWork::UpdateShortcutIcons(std::uint32_t uiId) {
-    using enum GameWinSlot;
-    RunGameWinStep(GameWinStep::RefreshIcons, GetWin(ActionWin), nullptr, uiId);
-    for (std::size_t i = 0; i < 2; ++i) {
-        RunGameWinStep(GameWinStep::RefreshIcons, GetWin(ShortCutWin, i), nullptr, uiId);
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        RunGameWinStep(GameWinStep::RefreshIcons, GetWin(ShortCutSubWin, i), nullptr, uiId);
-        RunGameWinStep(GameWinStep::RefreshIcons, GetWin(ShortCutSubWinV, i), nullptr, uiId);
+    RunGameWinStep(GameWinStep::RefreshIcons, GetWin(GameWinSlot::ActionWin), nullptr, uiId);
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::RefreshIcons, bar, nullptr, uiId);
     }
 }
 
