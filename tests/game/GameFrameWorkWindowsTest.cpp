@@ -9,6 +9,7 @@
 #include "app/OptionRecords.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameServices.h"
+#include "game/ZarunLogDisplay.h"
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -548,11 +549,19 @@ TEST_F(GameWindowSetTest, EnterOpensTheChatInputUnlessAnAmountWindowIsInFrontOrI
     m_kGame.HandleMessage(GameFrameWork::kTypeIntoChatMessage, 0, 0);
     EXPECT_EQ(opened(), 0u) << "the money window keeps the keys";
 
-    // Lines of the framework reach the chat window.
+    // Lines of the framework and of its log display reach the chat window.
     m_kTexts.clear();
     m_kGame.AddBracketChatLine("Ann", "hello");
     m_kGame.ShowSystemMessage("saved");
-    EXPECT_EQ(m_kTexts, (std::vector<std::string>{"[Ann] : hello", "saved"}));
+    ZarunLogDisplay log;
+    log.Display("lost %d", 1);
+    log.SetTarget(&m_kGame);
+    log.Display("gold %d of %s", 40, "Ann");
+    log.Display("%s", std::string(2000, 'x').c_str());
+    ASSERT_EQ(m_kTexts.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(m_kTexts.begin(), m_kTexts.begin() + 3),
+              (std::vector<std::string>{"[Ann] : hello", "saved", "gold 40 of Ann"}));
+    EXPECT_EQ(m_kTexts[3].size(), ZarunLogDisplay::kBufferSize - 1) << "cut at the buffer";
 }
 
 TEST_F(GameWindowSetTest, EscapeAndFocusLossSetsAndTheWindowShortcuts) {
