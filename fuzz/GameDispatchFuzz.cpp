@@ -4,12 +4,14 @@
 //
 // Input: the 16-bit opcode (department << 10 | command, little-endian), then the body.
 
+#include "app/RkFrameMgr.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +34,8 @@ GameFrameWork& GameDispatchFuzzGame() {
         pkRoot->IncRefCount(); // lives for the process, as the start-up list's root does
         ITask::SetRootTask(pkRoot);
         new GameDispatchFuzzTask;
+        // The friend and party list that a return to select saves stays in the private folder.
+        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
         return new GameFrameWork;
     }();
     return *s_pkGame;
@@ -54,5 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t iResult = GameDispatchFuzzGame().OnPacket(
         usOpcode >> 10, usOpcode & 0x3FF, iLength, kBody.empty() ? nullptr : kBody.data());
     fuzzing::Check(iResult == 0 || iResult == iLength);
+    // A switch of screens a message asked for (back to select, to the login screen) goes
+    // with the input.
+    RkFrameMgr::Instance().Shutdown();
+    GameDispatchFuzzGame().SetLeaving(false);
     return 0;
 }
