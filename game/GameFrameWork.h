@@ -210,6 +210,9 @@ public:
     void ResetPlayGuide();
     void SetPlayGuideEnabled(bool bOn) { m_bPlayGuideEnabled = bOn; }
     bool IsPlayGuideListReceived() const { return m_bPlayGuideListReceived; }
+    // Every frame: an open window whose topic (its name less the last three characters)
+    // has a play-guide entry (BasicInfoFindUI.zrn) shows that entry.
+    void ShowOpenWindowPlayGuides();
     // The debug permission: cleared at every map entry, set by the server's notice.
     bool IsDebugPermitted() const { return m_bDebugPermission; }
     void SetDebugPermission(bool bOn) { m_bDebugPermission = bOn; }

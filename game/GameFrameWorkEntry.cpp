@@ -9,12 +9,15 @@
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
+#include "data/GameInfoTables.h"
 #include "data/TextData.h"
 #include "data/RowScanTables.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 
 #include <algorithm>
@@ -38,6 +41,10 @@ constexpr std::uint32_t kEntryMiscDepartment = 2;
 constexpr std::uint32_t kEntryHideOthersOnCommand = 23;
 constexpr std::uint32_t kEntryHideOthersOffCommand = 24;
 constexpr std::size_t kEntryMapKindOffset = 58;
+// BasicInfoFindUI rows: the window topic's text, and the play-guide entry it shows.
+constexpr std::size_t kEntryFindUINameSize = 64;
+constexpr std::size_t kEntryFindUIEntryOffset = 68;
+constexpr std::size_t kEntryWindowNameTail = 3;
 
 // The chat line that asks the server for the debug permission at every entry.
 constexpr const char* kEntryAdminLevelLine = "&adminlevel";
@@ -110,6 +117,32 @@ void GameFrameWork::RunPlayGuideStep(std::int32_t iStep) {
     m_aiPlayGuideSeen[ucEntry] = iStep;
     if (const auto& open = GetGameServices().m_kOpenPlayGuideEntry) {
         open(iStep);
+    }
+}
+
+void GameFrameWork::ShowOpenWindowPlayGuides() {
+    // Nothing can be due before the list of seen entries is there.
+    const BasicInfoFindUITab* pkTable = BasicInfoFindUITab::GetInstance();
+    RkWinMgr* pkWindows = RkWinMgr::GetInstance();
+    if (!pkTable || !pkWindows || !m_bPlayGuideListReceived || !m_bPlayGuideEnabled) {
+        return;
+    }
+    for (RkWin* pkWin : pkWindows->GetOpenWindows()) {
+        const char* pcName = pkWin ? pkWin->GetName() : nullptr;
+        const std::string_view kName = pcName ? pcName : "";
+        if (kName.size() <= kEntryWindowNameTail) {
+            continue;
+        }
+        // The window's name less its three-character tail names its topic.
+        const std::string_view kTopic = kName.substr(0, kName.size() - kEntryWindowNameTail);
+        for (std::uint32_t i = 0; i < pkTable->GetRowCount(); ++i) {
+            const DataRow kRow = pkTable->GetRow(i);
+            if (kRow.Size() >= kEntryFindUIEntryOffset + 4 &&
+                kRow.Text(0, kEntryFindUINameSize) == kTopic) {
+                ShowPlayGuideStep(kRow.I32(kEntryFindUIEntryOffset));
+                break;
+            }
+        }
     }
 }
 

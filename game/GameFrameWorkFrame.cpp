@@ -10,6 +10,7 @@
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "data/ScenarioAreaTriggers.h"
+#include "data/SkillCooldown.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiRenderer.h"
@@ -120,6 +121,12 @@ void GameFrameWork::CloseFocusLossWins() {
 
 void GameFrameWork::ShowConnectionLost(bool bZone) {
     NetMgr::Instance().DisconnectAll();
+    // The shop's embedded pages close (the mini house has none open).
+    if (!RequestFrame::IsInMiniHouse()) {
+        if (const auto& closeBrowser = GetGameServices().m_kCloseShopBrowser) {
+            closeBrowser();
+        }
+    }
     std::uint32_t text = bZone ? kZoneLostText : kWorldLostText;
     LoginInfo& login = LoginInfo::Instance();
     // The launcher's hand-over, or the server's session notice (3/23 code 1667), names the
@@ -171,6 +178,8 @@ void GameFrameWork::Update(float fTime) {
     }
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);
+    // The skill cooldowns that ran out leave their icons.
+    ExpireSkillCooldowns(fTime);
     DispatchQueuedMessages();
     // Escape works for the game again once it has been let go.
     if (!m_bEscapeArmed) {
@@ -230,6 +239,7 @@ void GameFrameWork::Update(float fTime) {
                               : 0.0f;
     FadeObjectMgr::GetInstance().Update(elapsed);
     m_fLastUpdateTime = fTime;
+    ShowOpenWindowPlayGuides();
 }
 
 void GameFrameWork::Render() {

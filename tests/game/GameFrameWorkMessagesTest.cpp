@@ -10,6 +10,7 @@
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/GameInfoTables.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
@@ -23,6 +24,9 @@
 #include "platform/Log.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
+#include "tools/zrn/ZrnWriter.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +337,32 @@ TEST_F(GameFrameWorkMessagesTest, PlayGuideEntriesAreReportedOnceAndOnlyAfterThe
     m_kGame.SetPlayGuideEnabled(false);
     m_kGame.ShowPlayGuideStep(5);
     EXPECT_TRUE(World().empty()) << "the play guide switched off";
+}
+
+TEST_F(GameFrameWorkMessagesTest, AnOpenWindowShowsThePlayGuideEntryOfItsTopic) {
+    ZrnWriter kRows(BasicInfoFindUITab::kTableId);
+    kRows.AddRow(ZrnRowBuilder(72).Text(0, 64, "Other").U32(68, 12));
+    kRows.AddRow(ZrnRowBuilder(72).Text(0, 64, "SkillWin").U32(68, 30));
+    m_kRoot.Write("ResSystem/BasicInfoFindUI.zrn", kRows);
+    ASSERT_TRUE(BasicInfoFindUITab::Load("ResSystem/BasicInfoFindUI.zrn"));
+    RkWinMgr kWindows;
+    ASSERT_TRUE(kWindows.Init());
+    RkWinPtr spSkill = new RkWin;
+    spSkill->SetName("SkillWin001");
+    RkWinPtr spShort = new RkWin;
+    spShort->SetName("Oth"); // no topic left once the tail is taken
+    kWindows.Open(spShort);
+    kWindows.Open(spSkill);
+    m_kGame.ShowOpenWindowPlayGuides();
+    EXPECT_TRUE(World().empty()) << "nothing before the seen list";
+    const std::uint8_t aucList[] = {0};
+    m_kGame.OnPacket(4, 217, 1, aucList);
+    m_kGame.Update(g_fAppTime);
+    EXPECT_EQ(World(), (Messages{GameTestMessage(4, 218, {30})}));
+    m_kGame.Update(g_fAppTime + 0.1f);
+    EXPECT_TRUE(World().empty()) << "an entry is shown once";
+    kWindows.Shutdown();
+    BasicInfoFindUITab::ReleaseInstance();
 }
 
 TEST_F(GameFrameWorkMessagesTest, ToggleSitActsOnceWithinTwoSeconds) {
