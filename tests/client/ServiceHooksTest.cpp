@@ -455,6 +455,15 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         main.m_kSendEmote(3);
         main.m_kSendMiniHouse101();
 
+        // The play guide is the game screen's: nothing is due before the server's list of
+        // seen entries, so a step shows nothing.
+        const ScriptServices& script = GetScriptServices();
+        script.m_kEnablePlayGuide(true);
+        EXPECT_FALSE(script.m_kIsPlayGuideEntryPending(14));
+        data.m_kShowPlayGuideStep(14);
+        script.m_kShowPlayGuideEntry(14);
+        EXPECT_FALSE(script.m_kIsPlayGuideEntryPending(14));
+
         // The login screens' cameras follow the game framework's resolution table.
         EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
         EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
