@@ -10,6 +10,8 @@
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/DataServices.h"
+#include "data/ScenarioAreaTriggers.h"
 #include "data/GameInfoTables.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
@@ -363,6 +365,27 @@ TEST_F(GameFrameWorkMessagesTest, AnOpenWindowShowsThePlayGuideEntryOfItsTopic) 
     EXPECT_TRUE(World().empty()) << "an entry is shown once";
     kWindows.Shutdown();
     BasicInfoFindUITab::ReleaseInstance();
+}
+
+TEST_F(GameFrameWorkMessagesTest, EachFrameReportsTheScenarioAreasWalkedInto) {
+    ScenarioAreaTriggers* pkTriggers = m_kGame.GetAreaTriggers();
+    pkTriggers->SetOwner(&m_kGame);
+    bool bInside = false;
+    GetDataServices().m_kIsMainCharacterInArea = [&](std::string_view) {
+        return std::optional<bool>(bInside);
+    };
+    const char acArea[AreaTrigger::kNameSize] = "Gate";
+    pkTriggers->Add(acArea, ScenarioAreaTriggers::kOnEnter);
+    m_kGame.Update(g_fAppTime);
+    EXPECT_TRUE(Zone().empty());
+    bInside = true;
+    m_kGame.Update(g_fAppTime + 0.1f);
+    GameTestBytes kName(32, 0);
+    std::copy_n("Gate", 4, kName.begin());
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(27, 6, kName)}));
+    EXPECT_EQ(pkTriggers->GetCount(), 0u);
+    GetDataServices() = DataServices();
+    pkTriggers->SetOwner(nullptr);
 }
 
 TEST_F(GameFrameWorkMessagesTest, ToggleSitActsOnceWithinTwoSeconds) {
