@@ -4,14 +4,11 @@
 //
 // Input: the 16-bit opcode (department << 10 | command, little-endian), then the body.
 
-#include "app/RkFrameMgr.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzTarget.h"
-#include "game/GameFrameWork.h"
+#include "fuzz/GameFuzzSupport.h"
 #include "game/ITask.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -34,9 +31,7 @@ GameFrameWork& GameDispatchFuzzGame() {
         pkRoot->IncRefCount(); // lives for the process, as the start-up list's root does
         ITask::SetRootTask(pkRoot);
         new GameDispatchFuzzTask;
-        // The friend and party list that a return to select saves stays in the private folder.
-        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
-        return new GameFrameWork;
+        return &fuzzing::MakeFuzzGame();
     }();
     return *s_pkGame;
 }
@@ -60,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Check(iResult == 0 || iResult == iLength);
     // A switch of screens a message asked for (back to select, to the login screen) goes
     // with the input.
-    RkFrameMgr::Instance().Shutdown();
-    GameDispatchFuzzGame().SetLeaving(false);
+    fuzzing::EndGameInput(GameDispatchFuzzGame());
     return 0;
 }

@@ -6,14 +6,11 @@
 // Input: byte 0 selects the department (even 2, odd 3), byte 1 is the command, then the
 // body.
 
-#include "app/RkFrameMgr.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzTarget.h"
-#include "game/GameFrameWork.h"
+#include "fuzz/GameFuzzSupport.h"
 #include "login/AccountFrameWork.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -21,12 +18,8 @@ namespace {
 constexpr std::size_t kGameSessionLongest = 2 + 1024;
 
 GameFrameWork& GameSessionGame() {
-    static GameFrameWork* s_pkGame = [] {
-        // The friend and party list that a return to select saves stays in the private folder.
-        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
-        return new GameFrameWork;
-    }();
-    return *s_pkGame;
+    static GameFrameWork& s_kGame = fuzzing::MakeFuzzGame();
+    return s_kGame;
 }
 
 } // namespace
@@ -41,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     GameFrameWork& kGame = GameSessionGame();
     // The login screen is there for half the inputs, so the back-to-login answer runs whole.
-    RkFrameMgr& kFrames = RkFrameMgr::Instance();
     if (data[0] & 2) {
-        kFrames.Register(new AccountFrameWork);
+        RkFrameMgr::Instance().Register(new AccountFrameWork);
     }
     const std::uint32_t uiDepartment = (data[0] & 1) ? 3 : 2;
     const std::vector<std::uint8_t> kBody(data + 2, data + size);
@@ -52,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kGame.OnPacket(uiDepartment, data[1], iLength, kBody.empty() ? nullptr : kBody.data());
     fuzzing::Check(iResult == 0 || iResult == iLength);
     // The switches the messages asked for, and the login screen, go with the input.
-    kFrames.Shutdown();
-    kGame.SetLeaving(false);
+    fuzzing::EndGameInput(kGame);
     return 0;
 }

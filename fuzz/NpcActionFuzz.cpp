@@ -6,13 +6,10 @@
 // Input: byte 0 the value, bytes 1-4 the quest word, bytes 5-8 the record (little-endian),
 // then the text (cut at its first zero byte, as the dialogue's texts are).
 
-#include "app/RkFrameMgr.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzTarget.h"
-#include "game/GameFrameWork.h"
+#include "fuzz/GameFuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -28,11 +25,8 @@ std::int32_t NpcActionWord(const std::uint8_t* pucBytes) {
 }
 
 GameFrameWork& NpcActionGame() {
-    static GameFrameWork* s_pkGame = [] {
-        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
-        return new GameFrameWork;
-    }();
-    return *s_pkGame;
+    static GameFrameWork& s_kGame = fuzzing::MakeFuzzGame();
+    return s_kGame;
 }
 
 } // namespace
@@ -58,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Check(kWords.m_kArgument.find_first_of(" \t") != 0);
     NpcActionGame().RunNpcAction(kAction);
     // A way out of the game (the hair shop) is asked of the frame manager: dropped here.
-    RkFrameMgr::Instance().Shutdown();
-    NpcActionGame().SetLeaving(false);
+    fuzzing::EndGameInput(NpcActionGame());
     return 0;
 }
