@@ -34,6 +34,7 @@ class NiCollisionGroup;
 class NiNode;
 class RkWin;
 class ScenarioAreaTriggers;
+struct GameColor;
 
 class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner {
     RkDeclareFrameWork;
@@ -402,6 +403,8 @@ public:
     void SendRaidInviteReq(const CharName& kName);
     void SendChatBlock3(const CharName& kName);
     void SendChatReq(const char* pcText);
+    // A line of the announcement window in a colour of ColorInfo.zrn.
+    void ShowAnnounce(const char* pcText, const GameColor& kColour);
     void SendNameAction95(const CharName& kName);
     // 2/70 to the world manager: the chat spam settings {show spam, filter on, threshold}.
     void SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold);

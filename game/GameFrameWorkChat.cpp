@@ -1,5 +1,6 @@
 #include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
+#include "game/GameLookups.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -89,6 +90,14 @@ void GameFrameWork::SendChatReq(const char* pcText) {
     std::string kBody(1, static_cast<char>(uiLength));
     kBody.append(kText.substr(0, uiLength));
     SendZoneMessage(8, 1, kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+}
+
+void GameFrameWork::ShowAnnounce(const char* pcText, const GameColor& kColour) {
+    std::string kDetail = Quoted(pcText);
+    for (std::uint8_t ucPart : {kColour.r, kColour.g, kColour.b, kColour.a}) {
+        kDetail.append(1, ' ').append(std::to_string(ucPart));
+    }
+    LogChat("ShowAnnounce", kDetail);
 }
 
 void GameFrameWork::SendNameAction95(const CharName& kName) {

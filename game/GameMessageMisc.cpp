@@ -9,9 +9,11 @@
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
 #include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ServerCalendar.h"
 #include "login/AccountFrameWork.h"
@@ -195,6 +197,48 @@ std::int32_t GameFrameWork::On_NC_MISC_RESULT_ACK(std::int32_t iLength,
         ShowResultText(*this, MiscU16(pucPayload), kMiscResultDone,
                        TextData2::GetText(kMiscResultText));
     }
+    return iLength;
+}
+
+namespace {
+
+constexpr std::uint32_t kMiscMobAnnounceText = 0x335F5E77;  // TextData2
+constexpr std::uint32_t kMiscMobAnnounce2Text = 0x335FA46F; // TextData2
+constexpr std::uint32_t kMiscMobAnnounceColour = 50;
+
+// The monster named by the body's 32-byte index name is announced in its colour; a name
+// that no MobInfo row holds shows nothing.
+void AnnounceMob(GameFrameWork& kGame, const char* pcOperation, std::int32_t iLength,
+                 const std::uint8_t* pucPayload, std::uint32_t uiText) {
+    if (!MiscBodyHolds(pcOperation, iLength, MobInfo::kIdNameSize)) {
+        return;
+    }
+    const std::string_view kName(reinterpret_cast<const char*>(pucPayload),
+                                 strnlen(reinterpret_cast<const char*>(pucPayload),
+                                         MobInfo::kIdNameSize));
+    const MobInfoTab* pkTable = MobInfoTab::GetInstance();
+    for (std::uint32_t i = 0; pkTable && i < pkTable->GetRowCount(); ++i) {
+        const MobInfo kRow(pkTable->GetRow(i).Data(), pkTable->GetRow(i).Size());
+        if (kRow.Size() >= 34 + MobInfo::kNameSize && kRow.GetIdName() == kName) {
+            const std::string kText =
+                FormatChecked(TextData2::GetText(uiText), {kRow.GetDisplayName()});
+            kGame.ShowAnnounce(kText.c_str(), GetColorInfo(kMiscMobAnnounceColour));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::int32_t GameFrameWork::On_NC_MISC_MOB_ANNOUNCE_CMD(std::int32_t iLength,
+                                                        const std::uint8_t* pucPayload) {
+    AnnounceMob(*this, __func__, iLength, pucPayload, kMiscMobAnnounceText);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MISC_MOB_ANNOUNCE2_CMD(std::int32_t iLength,
+                                                         const std::uint8_t* pucPayload) {
+    AnnounceMob(*this, __func__, iLength, pucPayload, kMiscMobAnnounce2Text);
     return iLength;
 }
 

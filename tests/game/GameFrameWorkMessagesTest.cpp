@@ -10,6 +10,7 @@
 #include "app/OptionFiles.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
 #include "data/DataServices.h"
 #include "data/ScenarioAreaTriggers.h"
 #include "data/GameInfoTables.h"
@@ -50,6 +51,8 @@ std::uint32_t GameMessagesTick() {
 constexpr std::uint32_t kShownTexts[] = {0x4241667A, 0x533C1A49, 0x304D8A79, 0xFFF32441,
                                          0xF54A3532, 0x24663F86};
 constexpr std::uint32_t kShownTexts2[] = {0x3AB2967C, 0x5A8C7393, 0x416E3648};
+constexpr std::uint32_t kMobAnnounceText = 0x335F5E77;
+constexpr std::uint32_t kMobAnnounce2Text = 0x335FA46F;
 
 std::string TextOf(std::uint32_t uiId) {
     return "text " + std::to_string(uiId);
@@ -66,6 +69,8 @@ protected:
         for (std::uint32_t uiId : kShownTexts2) {
             kTexts2.push_back({uiId, TextOf(uiId)});
         }
+        kTexts2.push_back({kMobAnnounceText, "%s is near"});
+        kTexts2.push_back({kMobAnnounce2Text, "%s has come"});
         m_kRoot.Write("ResSystem/TextData.zrn", MakeTextTable(kTexts));
         m_kRoot.Write("ResSystem/TextData2.zrn", MakeTextTable(kTexts2));
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
@@ -621,6 +626,45 @@ TEST_F(GameFrameWorkMessagesTest, ServerDateKeepsTheCalendarWithTheGmtByte) {
     ServerCalendar::Instance().Clear();
     m_kGame.OnPacket(2, 73, 36, kDate.data());
     EXPECT_FALSE(ServerCalendar::Instance().IsSet()) << "without its GMT byte it is dropped";
+}
+
+TEST_F(GameFrameWorkMessagesTest, MonsterAnnouncementsNameTheMonsterOfTheIndexName) {
+    ZrnWriter kMobs(MobInfoTab::kTableId);
+    kMobs.AddRow(ZrnRowBuilder(90).U16(0, 1).Text(2, 32, "Boar").Text(34, 32, "Wild Boar"));
+    kMobs.AddRow(ZrnRowBuilder(90).U16(0, 2).Text(2, 32, "BoarKing").Text(34, 32, "Boar King"));
+    m_kRoot.Write("ResSystem/MobInfo.zrn", kMobs);
+    ASSERT_TRUE(MobInfoTab::Load("ResSystem/MobInfo.zrn"));
+    std::vector<std::string> kShown;
+    const platform::LogSink kSaved = platform::SetLogSink(
+        [&](platform::LogLevel, std::string_view kLine) {
+            if (kLine.starts_with("chat: ShowAnnounce ")) {
+                kShown.emplace_back(kLine.substr(19));
+            }
+        });
+    struct Case {
+        std::uint32_t m_uiCommand;
+        std::string m_kName; // in the 32-byte field, zero-filled
+        const char* m_pcShown;
+    } const kCases[] = {
+        {108, "BoarKing", "\"Boar King is near\" 255 0 255 255"},
+        {109, "Boar", "\"Wild Boar has come\" 255 0 255 255"},
+        {108, "Boa", nullptr},
+        {108, std::string(32, 'B'), nullptr}, // a full field without its terminator
+    };
+    for (const Case& kCase : kCases) {
+        GameTestBytes kBody(32, 0);
+        std::copy_n(kCase.m_kName.begin(), std::min<std::size_t>(kCase.m_kName.size(), 32),
+                    kBody.begin());
+        EXPECT_EQ(m_kGame.OnPacket(2, kCase.m_uiCommand, 32, kBody.data()), 32);
+        EXPECT_EQ(kShown, kCase.m_pcShown ? std::vector<std::string>{kCase.m_pcShown}
+                                          : std::vector<std::string>{})
+            << kCase.m_kName;
+        kShown.clear();
+    }
+    m_kGame.OnPacket(2, 108, 31, GameTestBytes(31, 'B').data());
+    EXPECT_TRUE(kShown.empty()) << "a short body is dropped";
+    platform::SetLogSink(kSaved);
+    MobInfoTab::ReleaseInstance();
 }
 
 TEST_F(GameFrameWorkMessagesTest, SessionNoticeCode1667NamesTheNextConnectionLoss) {
