@@ -245,8 +245,31 @@ public:
     // Framework message 195: the mini-house creation or settings requests (35/3 and the
     // 35/43-35/72 settings).
     void SendMiniHouseSettings();
-    // Framework messages 141-155: the screen size of the resolution menu.
+    // The screen size of the resolution menu (framework messages 141-155 are presets 0-14):
+    // 0 800 x 600, 2 1280 x 768, 3 1280 x 960, 4 1280 x 1024, 5 1400 x 1050, 6 1600 x 1200,
+    // 7 and 12 1600 x 900, 8 1920 x 1440, 9 1920 x 1200, 10 1680 x 1050, 11 1280 x 800,
+    // 13 1440 x 900, 14 1920 x 1080, any other 1024 x 768.
     void SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight);
+    void SetResolutionPreset(std::int32_t iPreset);
+
+    // ---- Player commands (game/GameFrameWorkCommands.cpp) ----
+    // Run only from walking; walk always; the move-mode window's index (0 run, 1 walk).
+    void SetRunMode();
+    void SetWalkMode();
+    void SetMoveModeByIndex(std::int32_t iIndex);
+    // Peace and battle stance (8/8 with the new state).
+    void ToggleStance();
+    void SendAct8(std::uint8_t ucState);
+    // 9/8 and no target; false when there was none.
+    bool ClearTarget();
+    // Framework message 157 (the private store question), unless an edit box has the focus.
+    void PostMessage157();
+    static constexpr std::int32_t kPrivateStoreQuestionMessage = 157;
+    // 17/7 and 17/11 with the quest id.
+    void SendQuest7(std::uint16_t usQuest);
+    void SendQuest11(std::uint16_t usQuest);
+    // 2/23 (the hide-others mode on) or 2/24 (off).
+    void SendScenarioModeAck(bool bOn);
     std::uint32_t GetScreenWidthOption() const { return m_uiScreenWidth; }
     std::uint32_t GetScreenHeightOption() const { return m_uiScreenHeight; }
     // A mini-house creation request is on its way.

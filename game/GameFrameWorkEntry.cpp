@@ -37,9 +37,6 @@ constexpr std::uint32_t kEntryPartyInfoCommand = 72;
 constexpr std::uint32_t kEntryActDepartment = 8;
 constexpr std::uint32_t kEntrySitCommand = 39;
 constexpr std::uint32_t kEntryStandCommand = 42;
-constexpr std::uint32_t kEntryMiscDepartment = 2;
-constexpr std::uint32_t kEntryHideOthersOnCommand = 23;
-constexpr std::uint32_t kEntryHideOthersOffCommand = 24;
 constexpr std::size_t kEntryMapKindOffset = 58;
 // BasicInfoFindUI rows: the window topic's text, and the play-guide entry it shows.
 constexpr std::size_t kEntryFindUINameSize = 64;
@@ -260,7 +257,7 @@ void GameFrameWork::ToggleHideOthers() {
             m_kHideOthersTimer.Restart(fNow);
             m_bHideOthersActive = false;
             ShowSystemMessage(TextData::GetText(kHideOthersOffText));
-            SendZoneMessage(kEntryMiscDepartment, kEntryHideOthersOffCommand, nullptr, 0);
+            SendScenarioModeAck(false);
         } else {
             ShowSystemMessage(TextData::GetText(kHideOthersWaitText));
         }
@@ -284,5 +281,5 @@ void GameFrameWork::ToggleHideOthers() {
     }
     m_bHideOthersActive = true;
     ShowSystemMessage(TextData::GetText(kHideOthersOnText));
-    SendZoneMessage(kEntryMiscDepartment, kEntryHideOthersOnCommand, nullptr, 0);
+    SendScenarioModeAck(true);
 }

@@ -60,7 +60,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {42, 42, "AttackTarget", false},
     {43, 43, "CycleTarget", false},
     {44, 92, "UseShortcutSlot", false},
-    {96, 96, "ToggleStance", false},
     {97, 101, "PressForward, PressBackward, PressSideB, PressSideA, PressJump", false},
     {102, 102, "ToggleWalkRun", false},
     {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
@@ -82,7 +81,8 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {208, 236, "mini-house, dice game, inventory lock and wing windows", false},
     {238, 244, "chat and community tabs", false},
     {246, 246, "automatic mode", false},
-    {248, 263, "expedition, item, prison, quest and collection requests", false},
+    {248, 253, "expedition, item and prison requests", false},
+    {255, 263, "quest and collection requests", false},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -94,8 +94,8 @@ const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
     return nullptr;
 }
 
-// Framework messages 141-155: the resolution menu's sizes in its order (1600 x 900 is
-// listed twice, at 148 and 153).
+// The resolution menu's sizes in its order, framework messages 141-155 and presets 0-14
+// (1600 x 900 is listed twice, at 148 and 153).
 constexpr std::int32_t kFirstResolutionMessage = 141;
 constexpr std::array<std::array<std::uint32_t, 2>, 15> kResolutionMenu = {{{800, 600},
                                                                             {1024, 768},
@@ -114,6 +114,9 @@ constexpr std::array<std::array<std::uint32_t, 2>, 15> kResolutionMenu = {{{800,
                                                                             {1920, 1080}}};
 
 constexpr std::int32_t kToggleSitMessage = 167;
+constexpr std::int32_t kStanceMessage = 96;
+constexpr std::int32_t kStoreQuestionKeyMessage = 166;
+constexpr std::int32_t kQuest7Message = 254;
 constexpr std::int32_t kRenderUiMessage = 169;
 constexpr std::int32_t kHideOthersMessage = 177;
 constexpr std::int32_t kMiniHouseSettingsMessage = 195;
@@ -154,6 +157,15 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     case kToggleSitMessage:
         ToggleSit();
         return;
+    case kStanceMessage:
+        ToggleStance();
+        return;
+    case kStoreQuestionKeyMessage:
+        PostMessage157();
+        return;
+    case kQuest7Message:
+        SendQuest7(static_cast<std::uint16_t>(b));
+        return;
     case kRenderUiMessage:
         m_bRenderUi = !m_bRenderUi;
         return;
@@ -185,8 +197,7 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     }
     if (iKind >= kFirstResolutionMessage &&
         iKind < kFirstResolutionMessage + static_cast<std::int32_t>(kResolutionMenu.size())) {
-        const auto& kSize = kResolutionMenu[static_cast<std::size_t>(iKind - kFirstResolutionMessage)];
-        SetResolution(kSize[0], kSize[1]);
+        SetResolutionPreset(iKind - kFirstResolutionMessage);
         return;
     }
     if (const PendingFrameMessage* pkRow = FindPendingFrameMessage(iKind)) {
@@ -197,6 +208,15 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     }
     RkFrameWork::HandleMessage(iKind, a, b);
+}
+
+void GameFrameWork::SetResolutionPreset(std::int32_t iPreset) {
+    constexpr std::size_t kDefaultPreset = 1; // 1024 x 768
+    const std::size_t uiPreset =
+        iPreset >= 0 && static_cast<std::size_t>(iPreset) < kResolutionMenu.size()
+            ? static_cast<std::size_t>(iPreset)
+            : kDefaultPreset;
+    SetResolution(kResolutionMenu[uiPreset][0], kResolutionMenu[uiPreset][1]);
 }
 
 void GameFrameWork::SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight) {

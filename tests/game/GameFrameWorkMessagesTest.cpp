@@ -474,6 +474,52 @@ TEST_F(GameFrameWorkMessagesTest, ResolutionMenuSetsItsSizesWith1600x900Twice) {
         EXPECT_EQ(m_kGame.GetScreenWidthOption(), kCase.m_uiWidth) << kCase.m_iKind;
         EXPECT_EQ(m_kGame.GetScreenHeightOption(), kCase.m_uiHeight) << kCase.m_iKind;
     }
+    // A preset not listed, 1 included, is 1024 x 768.
+    for (std::int32_t iPreset : {-1, 1, 15}) {
+        m_kGame.SetResolutionPreset(0);
+        m_kGame.SetResolutionPreset(iPreset);
+        EXPECT_EQ(m_kGame.GetScreenWidthOption(), 1024u) << iPreset;
+        EXPECT_EQ(m_kGame.GetScreenHeightOption(), 768u) << iPreset;
+    }
+}
+
+TEST_F(GameFrameWorkMessagesTest, StanceMoveModeTargetAndQuestCommands) {
+    MainChar kMain;
+    g_pkMainChar = &kMain;
+    kMain.SetState(1);
+    m_kGame.HandleMessage(96, 0, 0);
+    EXPECT_EQ(kMain.GetState(), 2);
+    m_kGame.HandleMessage(96, 0, 0);
+    EXPECT_EQ(kMain.GetState(), 1);
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(8, 8, {2}), GameTestMessage(8, 8, {1})}));
+
+    kMain.SetMoveMode(1);
+    m_kGame.SetMoveModeByIndex(0);
+    EXPECT_EQ(kMain.GetMoveMode(), 1u);
+    m_kGame.SetMoveModeByIndex(1);
+    EXPECT_EQ(kMain.GetMoveMode(), 0u);
+    m_kGame.SetMoveModeByIndex(2);
+    EXPECT_EQ(kMain.GetMoveMode(), 0u) << "no third mode";
+    m_kGame.SetMoveModeByIndex(0);
+    EXPECT_EQ(kMain.GetMoveMode(), 1u) << "run from walking";
+
+    EXPECT_FALSE(m_kGame.ClearTarget()) << "no target";
+    MainChar kOther;
+    kMain.SetTarget(&kOther);
+    EXPECT_TRUE(m_kGame.ClearTarget());
+    EXPECT_EQ(kMain.GetTargetChar(), nullptr);
+    m_kGame.HandleMessage(254, 0, 0x1234);
+    m_kGame.SendQuest11(7);
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(9, 8), GameTestMessage(17, 7, {0x34, 0x12}),
+                                GameTestMessage(17, 11, {7, 0})}));
+
+    m_kGame.HandleMessage(166, 0, 0);
+    EXPECT_EQ(m_kGame.GetQueuedMessageCount(), 1u) << "the store question is queued";
+    GameMessagesEditBox kBox;
+    platform::SetKeyboardFocus(&kBox);
+    m_kGame.HandleMessage(166, 0, 0);
+    platform::RemoveKeyboardFocus();
+    EXPECT_EQ(m_kGame.GetQueuedMessageCount(), 1u) << "not while an edit box has the focus";
 }
 
 TEST_F(GameFrameWorkMessagesTest, NpcActionsSendWhatTheirWordAsks) {
