@@ -214,6 +214,8 @@ public:
     // Every frame: an open window whose topic (its name less the last three characters)
     // has a play-guide entry (BasicInfoFindUI.zrn) shows that entry.
     void ShowOpenWindowPlayGuides();
+    // Every flagged entry of the link table is reported seen (once the list is there).
+    void MarkAllPlayGuidesSeen();
     // The debug permission: cleared at every map entry, set by the server's notice.
     bool IsDebugPermitted() const { return m_bDebugPermission; }
     void SetDebugPermission(bool bOn) { m_bDebugPermission = bOn; }

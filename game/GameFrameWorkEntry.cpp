@@ -12,10 +12,12 @@
 #include "data/GameInfoTables.h"
 #include "data/TextData.h"
 #include "data/RowScanTables.h"
+#include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
+#include "script/Tutorial.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
@@ -42,6 +44,8 @@ constexpr std::size_t kEntryMapKindOffset = 58;
 constexpr std::size_t kEntryFindUINameSize = 64;
 constexpr std::size_t kEntryFindUIEntryOffset = 68;
 constexpr std::size_t kEntryWindowNameTail = 3;
+// The link kind of the guide pages keyed to a map name.
+constexpr std::uint32_t kEntryMapGuideKind = 3;
 
 // The chat line that asks the server for the debug permission at every entry.
 constexpr const char* kEntryAdminLevelLine = "&adminlevel";
@@ -105,6 +109,21 @@ bool GameFrameWork::IsPlayGuideStepDue(std::int32_t iStep) const {
            iStep < kPlayGuideEntryCount && m_aiPlayGuideSeen[static_cast<std::size_t>(iStep)] < 0;
 }
 
+void GameFrameWork::MarkAllPlayGuidesSeen() {
+    if (!m_bPlayGuideListReceived) {
+        return;
+    }
+    for (std::int32_t iEntry : CollectBasicInfoLinks()) {
+        if (iEntry < 0 || iEntry >= kPlayGuideEntryCount ||
+            m_aiPlayGuideSeen[static_cast<std::size_t>(iEntry)] >= 0) {
+            continue;
+        }
+        const std::uint8_t ucEntry = static_cast<std::uint8_t>(iEntry);
+        SendWorldMessage(kEntryCharDepartment, kEntryPlayGuideSeenCommand, &ucEntry, 1);
+        m_aiPlayGuideSeen[ucEntry] = iEntry;
+    }
+}
+
 void GameFrameWork::RunPlayGuideStep(std::int32_t iStep) {
     if (!IsPlayGuideStepDue(iStep)) {
         return;
@@ -149,6 +168,10 @@ std::int32_t GameFrameWork::On_NC_CHAR_PLAYGUIDE_LIST_CMD(std::int32_t iLength,
     const std::size_t uiCount =
         iLength < 1 ? 0 : std::min<std::size_t>(pucPayload[0], static_cast<std::size_t>(iLength) - 1);
     SetPlayGuideSeenList(iLength < 1 ? nullptr : pucPayload + 1, uiCount);
+    // A player in the tutorial has no use for the guide's pages.
+    if (Tutorial::GetInstance()->m_bEnabled) {
+        MarkAllPlayGuidesSeen();
+    }
     return iLength;
 }
 
@@ -169,6 +192,11 @@ void GameFrameWork::OnMapReady() {
         }
     }
     ShowPlayGuideStep(EntryMapPlayGuideStep(ucKind));
+    // A page of the guide that belongs to this map.
+    if (const std::int32_t iMapGuide =
+            FindPlayGuideByKey(kEntryMapGuideKind, FieldScene::Instance().GetMapName())) {
+        ShowPlayGuideStep(iMapGuide);
+    }
 }
 
 void GameFrameWork::OnMapEntered() {

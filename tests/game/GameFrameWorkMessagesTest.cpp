@@ -15,6 +15,7 @@
 #include "data/ScenarioAreaTriggers.h"
 #include "data/GameInfoTables.h"
 #include "data/TextData.h"
+#include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
@@ -25,11 +26,13 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
+#include "script/Tutorial.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,38 @@ TEST_F(GameFrameWorkMessagesTest, PlayGuideEntriesAreReportedOnceAndOnlyAfterThe
     m_kGame.SetPlayGuideEnabled(false);
     m_kGame.ShowPlayGuideStep(5);
     EXPECT_TRUE(World().empty()) << "the play guide switched off";
+}
+
+TEST_F(GameFrameWorkMessagesTest, LinkedGuidePagesOfTheMapAndTheTutorialsMarks) {
+    // Rows: id at 4, kind at 8, key at 12, flag at 76.
+    ZrnWriter kLinks(BasicInfoLinkTab::kTableId);
+    kLinks.AddRow(ZrnRowBuilder(80).U32(4, 40).U32(8, 3).Text(12, 64, "Eld").U8(76, 1));
+    kLinks.AddRow(ZrnRowBuilder(80).U32(4, 41).U32(8, 3).Text(12, 64, "Rou").U8(76, 0));
+    kLinks.AddRow(ZrnRowBuilder(80).U32(4, 42).U32(8, 2).Text(12, 64, "Rou").U8(76, 1));
+    m_kRoot.Write("ResSystem/BasicInfoLink.zrn", kLinks);
+    ASSERT_TRUE(BasicInfoLinkTab::Load("ResSystem/BasicInfoLink.zrn"));
+    EXPECT_EQ(FindPlayGuideByKey(3, "Rou"), 41);
+    EXPECT_EQ(FindPlayGuideByKey(2, "Rou"), 42);
+    EXPECT_EQ(FindPlayGuideByKey(3, "Nowhere"), 0);
+    EXPECT_EQ(CollectBasicInfoLinks(), (std::vector<std::int32_t>{42, 40}));
+
+    FieldScene::Instance().SetMapName("Rou");
+    const std::uint8_t aucNone[] = {0};
+    m_kGame.OnPacket(4, 217, 1, aucNone);
+    m_kGame.OnMapReady();
+    EXPECT_EQ(World(), (Messages{GameTestMessage(4, 218, {188}), GameTestMessage(4, 218, {41})}))
+        << "the map kind's page, then the map's own";
+
+    // In the tutorial the list marks every flagged page seen at once.
+    Tutorial::GetInstance()->m_bEnabled = true;
+    const std::uint8_t aucSeen40[] = {1, 40};
+    m_kGame.OnPacket(4, 217, 2, aucSeen40);
+    Tutorial::GetInstance()->m_bEnabled = false;
+    EXPECT_EQ(World(), (Messages{GameTestMessage(4, 218, {42})}));
+    m_kGame.ShowPlayGuideStep(42);
+    EXPECT_TRUE(World().empty());
+    FieldScene::Instance().SetMapName("");
+    BasicInfoLinkTab::ReleaseInstance();
 }
 
 TEST_F(GameFrameWorkMessagesTest, AnOpenWindowShowsThePlayGuideEntryOfItsTopic) {
