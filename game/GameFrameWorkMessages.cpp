@@ -32,8 +32,8 @@ void LogPendingOperation(std::int32_t iKind, const char* pcOperation) {
                   pcOperation);
 }
 
-// The operation of a framework message kind whose work belongs to a window or task of a
-// later piece: its name, and whether it waits while an edit box holds the keyboard focus.
+// The operation of a framework message kind whose work belongs to a window or task not
+// built yet: its name, and whether it waits while an edit box holds the keyboard focus.
 struct PendingFrameMessage {
     std::int32_t m_iFirst;
     std::int32_t m_iLast;

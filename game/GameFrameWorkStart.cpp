@@ -324,6 +324,11 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     RkWin::SetOpenSoundArmed(true);
     RkWin::SetCloseSoundArmed(true);
     m_bLeaving = false;
+    // A stay starts without a logout wait, without the hidden others and before the
+    // server's list of seen play-guide pages.
+    m_iLogoutKind = -1;
+    m_bHideOthersActive = false;
+    ResetPlayGuide();
     m_bEscapeArmed = true;
     m_bConnectionLostShown = false;
     m_fLastUpdateTime = 0.0f;
