@@ -46,7 +46,7 @@ TEST(GameFrameWorkWorldRoadTest, LeavingTheWorldComesBackWithTheCharacterListFor
     ASSERT_TRUE(PumpUntil(*pkWorld, &kGame, [&] {
         return RkFrameMgr::Instance().GetQueuedCommandCount() > uiQueued;
     })) << kServer.Transcript();
-    EXPECT_EQ(kLeft, "world 1 hair shop left session " +
+    EXPECT_EQ(kLeft, "world 1 world left session " +
                          std::to_string(LoginInfo::Instance().m_usWorldSession));
     EXPECT_FALSE(kServer.WaitFor("recv 1 2 13 ").empty()) << "the list is answered as ready";
     EXPECT_FALSE(kServer.WaitFor("recv 1 28 59 ").empty()) << "the option values are kept";
