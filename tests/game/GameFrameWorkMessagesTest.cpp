@@ -748,13 +748,4 @@ TEST_F(GameFrameWorkMessagesTest, MonsterAnnouncementsNameTheMonsterOfTheIndexNa
     MobInfoTab::ReleaseInstance();
 }
 
-TEST_F(GameFrameWorkMessagesTest, SessionNoticeCode1667NamesTheNextConnectionLoss) {
-    const std::uint8_t aucOther[] = {0x84, 0x06}; // 1668
-    m_kGame.OnPacket(3, 23, 2, aucOther);
-    EXPECT_FALSE(LoginInfo::Instance().m_bSessionResult);
-    const std::uint8_t aucNotice[] = {0x83, 0x06}; // 1667
-    m_kGame.OnPacket(3, 23, 2, aucNotice);
-    EXPECT_TRUE(LoginInfo::Instance().m_bSessionResult);
-}
-
 } // namespace

@@ -19,6 +19,7 @@
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
 #include "login/AccountFrameWork.h"
+#include "login/LoginInfo.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
@@ -333,6 +334,25 @@ TEST_F(GameFrameWorkTest, ClosedConnectionShowsTheBoxUnlessTheZoneIsLeftOnPurpos
         }
         frame.Update(1.0f);
         EXPECT_EQ(frame.IsConnectionLostShown(), c.m_bBox) << c.m_pcWhat;
+    }
+}
+
+TEST_F(GameFrameWorkTest, TheSessionNoticeNamesOnlyTheNextConnectionLoss) {
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    LoginInfo& login = LoginInfo::Instance();
+    for (bool notice : {false, true}) {
+        login.m_bSessionResult = false;
+        const std::uint8_t code[2] = {0x83, static_cast<std::uint8_t>(notice ? 0x06 : 0x07)};
+        NiPointer<GameFrameQueuedNet> zone = new GameFrameQueuedNet;
+        NiPointer<GameFrameQueuedNet> world = new GameFrameQueuedNet;
+        GameFrameTestFrame frame;
+        frame.UseConnections(zone, world);
+        frame.GameFrameWork::OnPacket(3, 23, 2, code); // 1667 or 1923
+        EXPECT_EQ(login.m_bSessionResult, notice);
+        zone->Close();
+        frame.Update(1.0f);
+        EXPECT_TRUE(frame.IsConnectionLostShown());
+        EXPECT_FALSE(login.m_bSessionResult) << "the box took the reason";
     }
 }
 
