@@ -6,6 +6,7 @@
 // Input: byte 0 the value, bytes 1-4 the quest word, bytes 5-8 the record (little-endian),
 // then the text (cut at its first zero byte, as the dialogue's texts are).
 
+#include "data/ByteFields.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/GameFuzzSupport.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 constexpr std::size_t kNpcActionHeader = 9;
 constexpr std::size_t kNpcActionLongest = kNpcActionHeader + 512;
-
-std::int32_t NpcActionWord(const std::uint8_t* pucBytes) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(pucBytes[0]) |
-                                     static_cast<std::uint32_t>(pucBytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(pucBytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(pucBytes[3]) << 24);
-}
 
 GameFrameWork& NpcActionGame() {
     static GameFrameWork& s_kGame = fuzzing::MakeFuzzGame();
@@ -45,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameFrameWork::NpcAction kAction;
     kAction.m_pcText = kText.c_str();
     kAction.m_ucValue = data[0];
-    kAction.m_iQuestWord = NpcActionWord(data + 1);
-    kAction.m_iRecord = NpcActionWord(data + 5);
+    kAction.m_iQuestWord = GetI32(data + 1);
+    kAction.m_iRecord = GetI32(data + 5);
     const GameFrameWork::NpcActionWords kWords = GameFrameWork::SplitNpcAction(kAction.m_pcText);
     fuzzing::Check(kWords.m_kWord.size() <= 31);
     fuzzing::Check(kWords.m_kArgument.find_first_of(" \t") != 0);

@@ -4,6 +4,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "data/ByteFields.h"
 #include "platform/KeyboardFocus.h"
 
 namespace {
@@ -84,14 +85,14 @@ void GameFrameWork::PostMessage157() {
 }
 
 void GameFrameWork::SendQuest7(std::uint16_t usQuest) {
-    const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(usQuest),
-                                     static_cast<std::uint8_t>(usQuest >> 8)};
+    std::uint8_t aucBody[2];
+    PutU16(aucBody, usQuest);
     SendZoneMessage(17, 7, aucBody, sizeof(aucBody));
 }
 
 void GameFrameWork::SendQuest11(std::uint16_t usQuest) {
-    const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(usQuest),
-                                     static_cast<std::uint8_t>(usQuest >> 8)};
+    std::uint8_t aucBody[2];
+    PutU16(aucBody, usQuest);
     SendZoneMessage(17, 11, aucBody, sizeof(aucBody));
 }
 

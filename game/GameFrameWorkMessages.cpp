@@ -7,6 +7,7 @@
 
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
+#include "data/ByteFields.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
 #include "game/GameServices.h"
@@ -184,11 +185,8 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     }
     case kAutoUseOffMessage: {
-        const auto uiValue = static_cast<std::uint32_t>(a);
-        const std::uint8_t aucBody[4] = {static_cast<std::uint8_t>(uiValue),
-                                         static_cast<std::uint8_t>(uiValue >> 8),
-                                         static_cast<std::uint8_t>(uiValue >> 16),
-                                         static_cast<std::uint8_t>(uiValue >> 24)};
+        std::uint8_t aucBody[4];
+        PutU32(aucBody, static_cast<std::uint32_t>(a));
         SendZoneMessage(4, 302, aucBody, sizeof(aucBody));
         return;
     }
@@ -321,13 +319,10 @@ void GameFrameWork::SendNpcMenuClose() {
 
 void GameFrameWork::SendQuestTriggerEvent(std::uint16_t usQuest, std::uint8_t ucValue,
                                           std::uint32_t uiNumber) {
-    const std::uint8_t aucBody[7] = {static_cast<std::uint8_t>(usQuest),
-                                     static_cast<std::uint8_t>(usQuest >> 8),
-                                     ucValue,
-                                     static_cast<std::uint8_t>(uiNumber),
-                                     static_cast<std::uint8_t>(uiNumber >> 8),
-                                     static_cast<std::uint8_t>(uiNumber >> 16),
-                                     static_cast<std::uint8_t>(uiNumber >> 24)};
+    std::uint8_t aucBody[7];
+    PutU16(aucBody, usQuest);
+    aucBody[2] = ucValue;
+    PutU32(aucBody + 3, uiNumber);
     SendZoneMessage(17, 2, aucBody, sizeof(aucBody));
 }
 
@@ -347,13 +342,9 @@ void GameFrameWork::RunNpcAction(const NpcAction& kAction) {
     if (kWord == "quest_ack") {
         const std::uint32_t uiNumber = NpcActionNumber(kArgument);
         if (kAction.m_iRecord != -1) {
-            const auto uiRecord = static_cast<std::uint32_t>(kAction.m_iRecord);
-            const std::uint8_t aucBody[6] = {static_cast<std::uint8_t>(usQuest),
-                                             static_cast<std::uint8_t>(usQuest >> 8),
-                                             static_cast<std::uint8_t>(uiRecord),
-                                             static_cast<std::uint8_t>(uiRecord >> 8),
-                                             static_cast<std::uint8_t>(uiRecord >> 16),
-                                             static_cast<std::uint8_t>(uiRecord >> 24)};
+            std::uint8_t aucBody[6];
+            PutU16(aucBody, usQuest);
+            PutI32(aucBody + 2, kAction.m_iRecord);
             SendZoneMessage(17, 17, aucBody, sizeof(aucBody));
         }
         SendQuestTriggerEvent(usQuest, kAction.m_ucValue, uiNumber);

@@ -9,6 +9,7 @@
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/ByteFields.h"
 #include "data/ActorTables.h"
 #include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
@@ -22,9 +23,12 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -61,22 +65,6 @@ bool MiscBodyHolds(const char* pcOperation, std::int32_t iLength, std::size_t ui
     return false;
 }
 
-std::uint16_t MiscU16(const std::uint8_t* pucBytes) {
-    return static_cast<std::uint16_t>(pucBytes[0] | pucBytes[1] << 8);
-}
-
-std::uint32_t MiscU32(const std::uint8_t* pucBytes) {
-    return static_cast<std::uint32_t>(pucBytes[0]) | static_cast<std::uint32_t>(pucBytes[1]) << 8 |
-           static_cast<std::uint32_t>(pucBytes[2]) << 16 |
-           static_cast<std::uint32_t>(pucBytes[3]) << 24;
-}
-
-void MiscPutU32(std::uint8_t* pucBytes, std::uint32_t uiValue) {
-    for (int i = 0; i < 4; ++i) {
-        pucBytes[i] = static_cast<std::uint8_t>(uiValue >> (8 * i));
-    }
-}
-
 // A result code's text, or the success text when the code is the success value.
 void ShowResultText(GameFrameWork& kGame, std::uint16_t usCode, std::uint16_t usSuccess,
                     const char* pcSuccessText) {
@@ -92,7 +80,7 @@ std::int32_t GameFrameWork::On_NC_MISC_KQ_TIMER_CMD(std::int32_t iLength,
     }
     if (pucPayload[0] == kMiscKingdomQuestTimerKind) {
         if (const auto& restart = GetGameServices().m_kRestartKingdomQuestTimer) {
-            restart(MiscU16(pucPayload + 1));
+            restart(GetU16(pucPayload + 1));
         }
     }
     return iLength;
@@ -112,11 +100,11 @@ std::int32_t GameFrameWork::On_NC_MISC_LATENCY_CMD(std::int32_t iLength,
     std::array<std::uint8_t, kLatencyRecordSize> aucRecord;
     std::memcpy(aucRecord.data(), pucPayload, aucRecord.size());
     const std::uint32_t uiNow = platform::TickMs();
-    if (MiscU32(aucRecord.data() + kLatencyZoneStamp) == 0) {
-        MiscPutU32(aucRecord.data() + kLatencyZoneStamp, uiNow);
+    if (GetU32(aucRecord.data() + kLatencyZoneStamp) == 0) {
+        PutU32(aucRecord.data() + kLatencyZoneStamp, uiNow);
         SendZoneMessage(kMiscDepartment, kMiscLatencyCommand, aucRecord.data(), kLatencyRecordSize);
     } else {
-        MiscPutU32(aucRecord.data() + kLatencyWorldStamp, uiNow);
+        PutU32(aucRecord.data() + kLatencyWorldStamp, uiNow);
         SendWorldMessage(kMiscDepartment, kMiscLatencyCommand, aucRecord.data(), kLatencyRecordSize);
     }
     return iLength;
@@ -124,7 +112,7 @@ std::int32_t GameFrameWork::On_NC_MISC_LATENCY_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_MISC_NOTICE_CMD(std::int32_t iLength,
                                                   const std::uint8_t* pucPayload) {
-    if (MiscBodyHolds(__func__, iLength, 2) && MiscU16(pucPayload) == kMiscNoticeCode) {
+    if (MiscBodyHolds(__func__, iLength, 2) && GetU16(pucPayload) == kMiscNoticeCode) {
         ShowSystemMessage(TextData2::GetText(kMiscNoticeText));
     }
     return iLength;
@@ -150,7 +138,7 @@ std::int32_t GameFrameWork::On_NC_MISC_COUNTDOWN_CMD(std::int32_t iLength,
     if (!MiscBodyHolds(__func__, iLength, 4)) {
         return iLength;
     }
-    const std::uint32_t uiSeconds = MiscU32(pucPayload);
+    const std::uint32_t uiSeconds = GetU32(pucPayload);
     const std::string kText =
         uiSeconds / 60 > 0
             ? FormatChecked(TextData2::GetText(kMiscMinutesText), {uiSeconds / 60, uiSeconds % 60})
@@ -171,7 +159,7 @@ std::int32_t GameFrameWork::On_NC_MISC_SERVERDATE_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_MISC_CHATMENU_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
     if (MiscBodyHolds(__func__, iLength, 2)) {
-        const std::uint16_t usCode = MiscU16(pucPayload);
+        const std::uint16_t usCode = GetU16(pucPayload);
         if (usCode != kMiscChatMenuDone) {
             ShowSystemMessage(GetErrorCodeText(usCode));
         }
@@ -187,14 +175,14 @@ std::int32_t GameFrameWork::On_NC_MISC_CONFIRM_ACK(std::int32_t iLength,
     const std::string kName(reinterpret_cast<const char*>(pucPayload),
                             strnlen(reinterpret_cast<const char*>(pucPayload), 20));
     const std::string kDone = FormatChecked(TextData2::GetText(kMiscConfirmText), {std::string_view(kName)});
-    ShowResultText(*this, MiscU16(pucPayload + 20), kMiscConfirmDone, kDone.c_str());
+    ShowResultText(*this, GetU16(pucPayload + 20), kMiscConfirmDone, kDone.c_str());
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_MISC_RESULT_ACK(std::int32_t iLength,
                                                   const std::uint8_t* pucPayload) {
     if (MiscBodyHolds(__func__, iLength, 2)) {
-        ShowResultText(*this, MiscU16(pucPayload), kMiscResultDone,
+        ShowResultText(*this, GetU16(pucPayload), kMiscResultDone,
                        TextData2::GetText(kMiscResultText));
     }
     return iLength;
@@ -247,11 +235,11 @@ std::int32_t GameFrameWork::On_NC_MISC_ITEMMALL_OPEN_ACK(std::int32_t iLength,
     if (!MiscBodyHolds(__func__, iLength, 4)) {
         return iLength;
     }
-    const std::uint16_t usCode = MiscU16(pucPayload);
+    const std::uint16_t usCode = GetU16(pucPayload);
     if (usCode == kMiscItemMallOpen) {
         // The page text is at most what the body holds.
         const std::size_t uiLength =
-            std::min<std::size_t>(MiscU16(pucPayload + 2), static_cast<std::size_t>(iLength) - 4);
+            std::min<std::size_t>(GetU16(pucPayload + 2), static_cast<std::size_t>(iLength) - 4);
         if (const auto& open = GetGameServices().m_kOpenItemMall) {
             open(reinterpret_cast<const char*>(pucPayload + 4), uiLength);
         }
@@ -284,7 +272,7 @@ std::int32_t GameFrameWork::On_NC_USER_SESSION_NOTICE_CMD(std::int32_t iLength,
     if (const auto& close = GetGameServices().m_kCloseShopBrowser) {
         close();
     }
-    if (MiscBodyHolds(__func__, iLength, 2) && MiscU16(pucPayload) == kUserSessionNoticeCode) {
+    if (MiscBodyHolds(__func__, iLength, 2) && GetU16(pucPayload) == kUserSessionNoticeCode) {
         // The next lost-connection box names this reason.
         LoginInfo::Instance().m_bSessionResult = true;
     }
@@ -298,7 +286,7 @@ std::int32_t GameFrameWork::On_NC_USER_BACKTOLOGIN_ACK(std::int32_t iLength,
     if (!pkAccount) {
         return iLength;
     }
-    const bool bDone = iLength >= 2 && MiscU16(pucPayload) == kUserBackToLoginDone;
+    const bool bDone = iLength >= 2 && GetU16(pucPayload) == kUserBackToLoginDone;
     if (bDone && MiscBodyHolds(__func__, iLength, 2 + AccountLogin::kReloginKeySize)) {
         ArmRelogin(pucPayload + 2, AccountLogin::kReloginKeySize);
     } else {

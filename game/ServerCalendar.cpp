@@ -1,5 +1,7 @@
 #include "game/ServerCalendar.h"
 
+#include "data/ByteFields.h"
+
 ServerCalendar& ServerCalendar::Instance() {
     static ServerCalendar s_kCalendar;
     return s_kCalendar;
@@ -7,11 +9,7 @@ ServerCalendar& ServerCalendar::Instance() {
 
 void ServerCalendar::Read(const std::uint8_t* pucBody, float fFrameTime, double dCounterSeconds) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const std::uint8_t* pucField = pucBody + i * 4;
-        m_aiFields[i] = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(pucField[0]) | static_cast<std::uint32_t>(pucField[1]) << 8 |
-            static_cast<std::uint32_t>(pucField[2]) << 16 |
-            static_cast<std::uint32_t>(pucField[3]) << 24);
+        m_aiFields[i] = GetI32(pucBody + i * 4);
     }
     m_cGmtOffset = static_cast<std::int8_t>(pucBody[kFieldCount * 4]);
     m_fArrivalFrameTime = fFrameTime;
