@@ -433,9 +433,6 @@ public:
     void SendNameAction95(const CharName& kName);
     // 2/70 to the world manager: the chat spam settings {show spam, filter on, threshold}.
     void SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold);
-    // The slider step of the chat settings' percentage (2/69): 100 is step 0, any other p
-    // is (100 - p) / 5.
-    static std::int32_t ChatSettingsStep(std::uint8_t ucPercent);
     // The six recent whisper partners: a name already listed, or the own name, is not
     // added; else it takes the first empty place, or the oldest leaves and it goes last.
     void AddWhisperTarget(const CharName& kName);

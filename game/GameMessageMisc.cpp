@@ -129,10 +129,6 @@ std::int32_t GameFrameWork::On_NC_MISC_CHATWIN_OPTION_CMD(std::int32_t iLength,
     return iLength;
 }
 
-std::int32_t GameFrameWork::ChatSettingsStep(std::uint8_t ucPercent) {
-    return ucPercent == 100 ? 0 : (100 - ucPercent) / 5;
-}
-
 std::int32_t GameFrameWork::On_NC_MISC_COUNTDOWN_CMD(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
     if (!MiscBodyHolds(__func__, iLength, 4)) {

@@ -681,9 +681,6 @@ TEST_F(GameFrameWorkMessagesTest, ChatSettingsGoToTheChatWindowAndBackToTheWorld
     const std::uint8_t aucSettings[] = {1, 0, 55};
     m_kGame.OnPacket(2, 69, 3, aucSettings);
     EXPECT_EQ(kApplied, (std::vector<std::uint8_t>{1, 0, 55}));
-    EXPECT_EQ(GameFrameWork::ChatSettingsStep(100), 0);
-    EXPECT_EQ(GameFrameWork::ChatSettingsStep(0), 20);
-    EXPECT_EQ(GameFrameWork::ChatSettingsStep(55), 9);
     m_kGame.SendSpamSettings(true, false, 55);
     EXPECT_EQ(World(), (Messages{GameTestMessage(2, 70, {1, 0, 55})}));
     EXPECT_TRUE(Zone().empty());
