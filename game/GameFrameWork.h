@@ -35,6 +35,7 @@ class NiCollisionGroup;
 class NiNode;
 class RkWin;
 class ScenarioAreaTriggers;
+struct GameColor;
 
 class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner {
     RkDeclareFrameWork;
@@ -137,20 +138,144 @@ public:
     static DataRow FindMapViewInfo(std::string_view mapName);
     // Copies the 61-byte system option block into the live options and applies it.
     static void ApplySystemOptions(const std::uint8_t* pucBlock);
-    // The client asks to leave the zone: 6/28, the quit notice, then 3/31 to the world
-    // manager; the world manager's connection is kept.
+    // ---- Leaving the game screen (game/GameFrameWorkLeave.cpp) ----
+    // The client asks to leave the zone: 6/28, the quit notice (3/24 with 1 to the world
+    // manager and the zone, then the zone and login connections dropped), then 3/31 to the
+    // world manager; the world manager's connection is kept.
     void RequestLeaveZone();
-    // Framework message 25: the main character stops and its position is sent (8/18),
-    // the logout request goes to the zone server (4/113, empty) and the friend/party
-    // list is saved; then the logout wait ends the program (QuitGame).
+    // Window message 54: the quit notice, then 3/31 to the world manager (which answers
+    // with the character list, 3/20).
+    void LeaveWorld();
+    // Framework messages 23, 24 and 25: the main character stops and its position is
+    // sent (8/18), the logout wait starts for its kind (0 login screen, 1 character select,
+    // 2 quit) and the zone server is told (4/113, empty); the login screen and the quit
+    // also send the layouts and options and save the friend/party list. Nothing during a
+    // mini-house dice game.
+    void RequestLogoutToLogin();
+    void RequestLogoutToCharSelect();
     void RequestQuitGame();
-    // Framework message 26: the program ends from the game screen, as QuitGameNow. (The
-    // layouts and options sent first, the skill lists and abnormal states cleared, wait
-    // for SendShortcutBarLayout, SendWindowLayout, SendGameOptions and SendOptionsReq.)
+    // The logout wait's cancel: 4/114 to the zone server; the wait ends.
+    void CancelLogoutWait();
+    // The seconds the running logout wait has left at the time (0 when none runs); the
+    // frame ends the wait when they reach 0.
+    float GetLogoutSecondsLeft(float fNow) const;
+    void UpdateLogoutWait(float fNow);
+    // The exit of a finished logout wait, by its kind.
+    void FinishLogoutWait(std::int32_t iKind);
+    bool IsLogoutWaitRunning() const { return m_iLogoutKind >= 0; }
+    std::int32_t GetLogoutKind() const { return m_iLogoutKind; }
+    // Seconds the logout wait counts down.
+    static constexpr float kLogoutWaitSeconds = 10.0f;
+    // The answer to 3/20: the layouts and options go to the world manager, the skill lists
+    // and abnormal states are cleared, the friend/party list is saved, and the game
+    // switches to character select.
+    void ReturnToCharSelect();
+    // The NPC's way to the hair shop: the main character stops, one zone message 3/50 that
+    // carries the quit notice's opcode and byte, the layouts and options, then the switch
+    // to the hair shop screen.
+    void GoToHairShop();
+    // Framework message 26: the layouts and options sent, the skill lists and abnormal
+    // states cleared, then as QuitGameNow.
     void QuitGame();
     // Framework message 27 (the connection-lost box's answer): every connection closes
     // and the framework manager is asked to quit.
     void QuitGameNow();
+    // The four blocks of the character kept by the world manager: the shortcut-bar layout
+    // (28/17), the window layout (28/21 and 28/22), the game options and the option values
+    // (28/59).
+    void SendLayoutsAndOptions();
+
+    // ---- Map entry, player commands, play guide (game/GameFrameWorkEntry.cpp) ----
+    // Framework messages 9 and 10: the steps of a map the main character stands in.
+    void OnMapEntered();
+    // 6/3 to the zone server (and 35/10 in a mini house), then the map's play-guide step.
+    void OnMapReady();
+    // Sit or stand (8/39 or 8/42); a second toggle within 2 s does nothing.
+    void ToggleSit();
+    static constexpr std::uint32_t kSitToggleMs = 2000;
+    // The hide-others mode: 2/23 on, 2/24 off, at most once per interval.
+    void ToggleHideOthers();
+    bool IsHideOthersActive() const { return m_bHideOthersActive; }
+    void SetHideOthersEnabled(bool bEnabled) { m_bHideOthersEnabled = bEnabled; }
+    static constexpr float kHideOthersSeconds = 5.0f;
+    // 8/39 (sit) after the position; 8/42 (stand).
+    void SendSitReq();
+    void SendStandReq();
+    // 14/72: the party members' information.
+    void SendPartyMemberInfoReq();
+    // Play-guide entries: shown and reported (4/218) once each, only once the server's list
+    // of seen entries has arrived and while the play guide is on.
+    static constexpr std::int32_t kPlayGuideEntryCount = 197;
+    bool IsPlayGuideStepDue(std::int32_t iStep) const;
+    void SetPlayGuideSeenList(const std::uint8_t* pucIds, std::size_t uiCount);
+    void ResetPlayGuide();
+    void SetPlayGuideEnabled(bool bOn) { m_bPlayGuideEnabled = bOn; }
+    bool IsPlayGuideListReceived() const { return m_bPlayGuideListReceived; }
+    // Every frame: an open window whose topic (its name less the last three characters)
+    // has a play-guide entry (BasicInfoFindUI.zrn) shows that entry.
+    void ShowOpenWindowPlayGuides();
+    // Every flagged entry of the link table is reported seen (once the list is there).
+    void MarkAllPlayGuidesSeen();
+    // The debug permission: cleared at every map entry, set by the server's notice.
+    bool IsDebugPermitted() const { return m_bDebugPermission; }
+    void SetDebugPermission(bool bOn) { m_bDebugPermission = bOn; }
+
+    // ---- Framework and window messages (game/GameFrameWorkMessages.cpp) ----
+    // Window messages of the game windows (id, data, sender); unknown ids do nothing.
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    // The NPC dialogue's action (window message 37): the command word, blanks or tabs,
+    // the argument.
+    struct NpcAction {
+        const char* m_pcText = nullptr;
+        std::int32_t m_iQuestWord = -1; // the low 16 bits are the quest id
+        std::uint8_t m_ucValue = 0;
+        std::int32_t m_iRecord = -1;
+    };
+    void RunNpcAction(const NpcAction& kAction);
+    // The action text's command word (at most 31 characters, up to the first blank or
+    // tab) and its argument (after the blanks and tabs that follow).
+    struct NpcActionWords {
+        std::string m_kWord;
+        std::string m_kArgument;
+    };
+    static NpcActionWords SplitNpcAction(const char* pcText);
+    // 8/29 with one byte; 8/115 with one byte; 8/11; 17/2 (u16 id, byte, u32 value).
+    void SendScriptAckReq(std::uint8_t ucValue);
+    void SendNpcActReq(std::uint8_t ucValue);
+    void SendNpcMenuClose();
+    void SendQuestTriggerEvent(std::uint16_t usQuest, std::uint8_t ucValue, std::uint32_t uiNumber);
+    // Framework message 195: the mini-house creation or settings requests (35/3 and the
+    // 35/43-35/72 settings).
+    void SendMiniHouseSettings();
+    // The screen size of the resolution menu (framework messages 141-155 are presets 0-14):
+    // 0 800 x 600, 2 1280 x 768, 3 1280 x 960, 4 1280 x 1024, 5 1400 x 1050, 6 1600 x 1200,
+    // 7 and 12 1600 x 900, 8 1920 x 1440, 9 1920 x 1200, 10 1680 x 1050, 11 1280 x 800,
+    // 13 1440 x 900, 14 1920 x 1080, any other 1024 x 768.
+    void SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight);
+    void SetResolutionPreset(std::int32_t iPreset);
+
+    // ---- Player commands (game/GameFrameWorkCommands.cpp) ----
+    // Run only from walking; walk always; the move-mode window's index (0 run, 1 walk).
+    void SetRunMode();
+    void SetWalkMode();
+    void SetMoveModeByIndex(std::int32_t iIndex);
+    // Peace and battle stance (8/8 with the new state).
+    void ToggleStance();
+    void SendAct8(std::uint8_t ucState);
+    // 9/8 and no target; false when there was none.
+    bool ClearTarget();
+    // Framework message 157 (the private store question), unless an edit box has the focus.
+    void PostMessage157();
+    static constexpr std::int32_t kPrivateStoreQuestionMessage = 157;
+    // 17/7 and 17/11 with the quest id.
+    void SendQuest7(std::uint16_t usQuest);
+    void SendQuest11(std::uint16_t usQuest);
+    // 2/23 (the hide-others mode on) or 2/24 (off).
+    void SendScenarioModeAck(bool bOn);
+    std::uint32_t GetScreenWidthOption() const { return m_uiScreenWidth; }
+    std::uint32_t GetScreenHeightOption() const { return m_uiScreenHeight; }
+    // A mini-house creation request is on its way.
+    bool IsMiniHouseCreationPending() const { return m_bMiniHouseCreationPending; }
 
     // Leaves the re-login key with the account screen (when it is registered), so that
     // its next login request logs in again without the form. False without it.
@@ -403,8 +528,10 @@ public:
     void SendRaidInviteReq(const CharName& kName);
     void SendChatBlock3(const CharName& kName);
     void SendChatReq(const char* pcText);
+    // A line of the announcement window in a colour of ColorInfo.zrn.
+    void ShowAnnounce(const char* pcText, const GameColor& kColour);
     void SendNameAction95(const CharName& kName);
-    // 2/70: the chat spam settings {show spam, filter on, threshold}.
+    // 2/70 to the world manager: the chat spam settings {show spam, filter on, threshold}.
     void SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold);
     // The six recent whisper partners: a name already listed, or the own name, is not
     // added; else it takes the first empty place, or the oldest leaves and it goes last.
@@ -439,6 +566,8 @@ protected:
 
 private:
     void ShowConnectionLost(bool bZone);
+    void StartLogoutWait(std::int32_t iKind);
+    void RunPlayGuideStep(std::int32_t iStep);
     void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
 
     bool m_bEscapeToGame = false;
@@ -513,4 +642,21 @@ private:
     std::array<char, kReportTextSize> m_acReportText{};
     bool m_bOperator = false;
     bool m_bBroadcastShown = true;
+
+    // Leaving, map entry and commands.
+    std::int32_t m_iLogoutKind = -1; // the running logout wait's kind, -1 when none
+    float m_fLogoutStart = 0.0f;
+    std::uint32_t m_uiLastSitToggleMs = 0;
+    bool m_bSitToggled = false;
+    bool m_bHideOthersEnabled = false;
+    bool m_bHideOthersActive = false;
+    IntervalTimer m_kHideOthersTimer;
+    bool m_bHideOthersTimerStarted = false;
+    std::array<std::int32_t, kPlayGuideEntryCount> m_aiPlayGuideSeen{};
+    bool m_bPlayGuideListReceived = false;
+    bool m_bPlayGuideEnabled = true;
+    bool m_bDebugPermission = false;
+    std::uint32_t m_uiScreenWidth = 0;
+    bool m_bMiniHouseCreationPending = false;
+    std::uint32_t m_uiScreenHeight = 0;
 };
