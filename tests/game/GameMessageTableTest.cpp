@@ -170,7 +170,13 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
 const std::set<std::string> kDispatchBuiltOperations = {
     "On_NC_CHAR_CHARINFO54_CMD",   "On_NC_BRIEFINFO_MOVER_CMD",    "On_NC_BRIEFINFO_MOVER_LIST_CMD",
     "On_NC_BRIEFINFO_PET_CMD",     "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD",
-    "On_NC_CHAR_TUTORIAL_STEP_CMD"};
+    "On_NC_CHAR_TUTORIAL_STEP_CMD",  "On_NC_CHAR_PLAYGUIDE_LIST_CMD",
+    "On_NC_MISC_KQ_TIMER_CMD",       "On_NC_MISC_PING_ACK",          "On_NC_MISC_LATENCY_CMD",
+    "On_NC_MISC_NOTICE_CMD",         "On_NC_MISC_CHATWIN_OPTION_CMD", "On_NC_MISC_COUNTDOWN_CMD",
+    "On_NC_MISC_SERVERDATE_CMD",     "On_NC_MISC_CHATMENU_ACK",      "On_NC_MISC_CONFIRM_ACK",
+    "On_NC_MISC_RESULT_ACK",         "On_NC_MISC_ITEMMALL_OPEN_ACK", "On_NC_USER_CHARLIST_CMD",
+    "On_NC_USER_SESSION_NOTICE_CMD", "On_NC_USER_BACKTOLOGIN_ACK",  "On_NC_MISC_MOB_ANNOUNCE_CMD",
+    "On_NC_MISC_MOB_ANNOUNCE2_CMD"};
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const std::uint8_t aucPayload[4] = {1, 2, 3, 4};
@@ -196,9 +202,9 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
         }
     }
     // An empty message still reaches its handler.
-    EXPECT_EQ(m_kGame.OnPacket(2, 16, 0, nullptr), 0);
+    EXPECT_EQ(m_kGame.OnPacket(19, 2, 0, nullptr), 0);
     EXPECT_EQ(TakeLog(),
-              (std::vector<std::string>{"On_NC_MISC_KQ_TIMER_CMD: 0 bytes, not handled yet"}));
+              (std::vector<std::string>{"On_NC_TRADE_PROPOSE_CMD: 0 bytes, not handled yet"}));
     AccountCharData::Instance().GetMyCharInfo() = kBaseBefore;
 }
 
@@ -295,11 +301,11 @@ TEST_F(GameMessageTableTest, UnroutedPairsGiveTheTaskTreesResult) {
 }
 
 TEST_F(GameMessageTableTest, MessageTakenByATaskStillReachesItsRow) {
-    new DispatchTakingTask(2);
+    new DispatchTakingTask(19);
     const std::uint8_t aucPayload[2] = {1, 0};
-    EXPECT_EQ(m_kGame.OnPacket(2, 16, 2, aucPayload), 2);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 2/16",
-                                                   "On_NC_MISC_KQ_TIMER_CMD: 2 bytes, "
+    EXPECT_EQ(m_kGame.OnPacket(19, 2, 2, aucPayload), 2);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 19/2",
+                                                   "On_NC_TRADE_PROPOSE_CMD: 2 bytes, "
                                                    "not handled yet"}));
     // A row of kind none takes it too.
     new DispatchTakingTask(27);

@@ -8,6 +8,8 @@
 //   pause <id> / resume <id>     stop / restart reading from the connection
 //   close <id>                   close the connection
 //   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
+//   scenario <file>              play the scenario script of the file on the zone role
+//                                (DevScenario.h); it replaces the one played before
 //   quit                         stop the server
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
@@ -15,7 +17,8 @@
 // "accept <id>", "sent <id> <dept> <cmd> <len>",
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
 // "world <id> <what the world-manager role did>", "zone <id> <what the zone role did>",
-// "fault <id> <request> <what was played>", "short <id> <len>" (a body shorter than its
+// "fault <id> <request> <what was played>", "scenario <id> <dept> <cmd>" (a message the
+// scenario sent), "short <id> <len>" (a body shorter than its
 // opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a body
 // may be; the connection is closed), "closed <id>".
 
@@ -48,6 +51,10 @@ DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options
     if ((options.role == "zone" || options.role == "all") && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
     }
+}
+
+bool DevServer::LoadScenario(const std::string& path, std::string& error) {
+    return m_scenario.LoadFile(path, error);
 }
 
 void DevServer::Print(const char* format, ...) {
@@ -155,6 +162,14 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         if (!note.empty()) {
             Print("zone %d %s", connection.id, note.c_str());
         }
+        // The map is ready: the scenario's timers run from now for this connection.
+        if (department == 6 && command == 3) {
+            m_scenario.Start(connection.id, NowMs());
+        }
+        for (const DevReply& reply : m_scenario.OnMessage(department, command)) {
+            Print("scenario %d %u %u", connection.id, reply.department, reply.command);
+            SendBody(connection, reply.department, reply.command, reply.payload);
+        }
         return;
     }
     if (connection.role != "login" && connection.role != "world") {
@@ -260,6 +275,7 @@ void DevServer::CloseConnection(int id) {
     it->second.socket->Close(0);
     m_connections.erase(it);
     m_zone.Forget(id);
+    m_scenario.Stop(id);
     Print("closed %d", id);
 }
 
@@ -275,6 +291,12 @@ void DevServer::RunTimers(long long nowMs) {
         if (m_options.timeMs > 0 && nowMs >= connection.nextTimeMs) {
             SendTime(connection);
             connection.nextTimeMs = nowMs + m_options.timeMs;
+        }
+    }
+    for (const auto& [id, reply] : m_scenario.Tick(nowMs)) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            Print("scenario %d %u %u", id, reply.department, reply.command);
+            SendBody(*connection, reply.department, reply.command, reply.payload);
         }
     }
     std::vector<int> ids;
@@ -298,6 +320,16 @@ bool DevServer::HandleCommandLine(const std::string& line) {
     if (command == "quit") {
         Print("ok quit");
         m_quit = true;
+        return true;
+    }
+    if (command == "scenario") {
+        std::string path, error;
+        in >> path;
+        if (!m_scenario.LoadFile(path, error)) {
+            Print("error %s", error.c_str());
+            return false;
+        }
+        Print("ok scenario");
         return true;
     }
     if (command == "fault") {

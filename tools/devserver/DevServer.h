@@ -12,6 +12,7 @@
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 
@@ -51,6 +52,11 @@ public:
     bool ArmFault(const std::string& fault, std::string& error) {
         return m_faults.Arm(fault, error);
     }
+    // The scenario script the zone role plays (DevScenario.h); false and the reason when
+    // the file cannot be read or holds a line that is no rule.
+    bool LoadScenario(const std::string& path, std::string& error);
+    // The zone role's sight updates for connections whose map is ready.
+    DevZone& GetZone() { return m_zone; }
     // Runs until "quit", the end of standard input, or the time limit. Returns the exit
     // code.
     int Run();
@@ -105,6 +111,7 @@ private:
     DevWorldMgr m_world{m_login};
     DevZone m_zone{m_login};
     DevFaults m_faults;
+    DevScenario m_scenario;
 };
 
 } // namespace devserver

@@ -3,13 +3,14 @@
 //   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
-//             [--zone-port N] [--fault REQUEST:ACTION]...
+//             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
 // three roles in one process with one store; each role listens on a port of its own (the
 // login role on --port), and the roles name each other's ports. --fault arms a fault for
-// the next request of a kind (DevFaults.h); it may be given more than once.
+// the next request of a kind (DevFaults.h); it may be given more than once. --scenario
+// plays a scenario script on the zone role (DevScenario.h).
 //
 // Port 0 (the default) lets the system choose; the first output line names the port (the
 // login role's with "all", then one line for each other role).
@@ -35,7 +36,8 @@ int Usage() {
                  "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE] "
-                 "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]...\n");
+                 "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
+                 "[--scenario FILE]\n");
     return 2;
 }
 
@@ -43,6 +45,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     devserver::Options options;
+    std::string scenarioPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
             options.zonePort = static_cast<std::uint16_t>(value);
         } else if (arg == "--fault" && hasValue) {
             options.faults.push_back(argv[++i]);
+        } else if (arg == "--scenario" && hasValue) {
+            scenarioPath = argv[++i];
         } else {
             return Usage();
         }
@@ -109,6 +114,13 @@ int main(int argc, char** argv) {
     if (!options.accountsPath.empty()) {
         std::string error;
         if (!server.GetLogin().LoadAccounts(options.accountsPath, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!scenarioPath.empty()) {
+        std::string error;
+        if (!server.LoadScenario(scenarioPath, error)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
         }
