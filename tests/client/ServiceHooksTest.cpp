@@ -439,7 +439,8 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_EQ(effects->GetTime(), g_fAppTime + 1.0f);
         NiNode* decalScene = effects->GetEffectNif("DemoEffectObject");
         ASSERT_NE(decalScene, nullptr);
-        ASSERT_NE(DecalMgr::Instance().AddDecal(static_cast<NiNode*>(decalScene->Clone())), nullptr);
+        const NiObjectPtr decalModel = decalScene->Clone();
+        ASSERT_NE(DecalMgr::Instance().AddDecal(static_cast<NiNode*>(decalModel.Get())), nullptr);
         worldHooks.m_kUpdateDecals(g_fAppTime);
         EXPECT_EQ(DecalMgr::Instance().GetCount(), 1u);
         worldHooks.m_kRemoveDecals();
