@@ -6,6 +6,7 @@
 #include "data/WorldTables.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/core/NiCloneContext.h"
 #include "engine/core/NiMatrix3.h"
 #include "platform/Log.h"
 #include "world/FieldScene.h"
@@ -187,6 +188,8 @@ NiPointer<Effect> Effect::Clone() const {
 
 void Effect::CopyTo(Effect& kOther) const {
     if (m_spRoot) {
+        // With the names: the copy finds its cue and trail nodes by them.
+        NiCloneContext::SetDefaultCopyType(COPY_EXACT);
         kOther.SetNode(NiDynamicCast<NiNode>(m_spRoot->Clone()));
     }
     kOther.m_fLifeTime = m_fLifeTime;

@@ -50,6 +50,13 @@ DataRow EffectMgrSubAbState(std::uint32_t uiStateId, std::uint32_t uiStrength) {
     return {};
 }
 
+// A clone of a cached scene with its names: the effect finds its cue nodes, trails,
+// decal and size marker by name.
+NiAVObjectPtr EffectMgrCloneScene(NiNode& kScene) {
+    NiCloneContext::SetDefaultCopyType(COPY_EXACT);
+    return static_cast<NiAVObject*>(kScene.Clone());
+}
+
 } // namespace
 
 EffectMgr::EffectMgr() {
@@ -250,7 +257,7 @@ Effect* EffectMgr::CreateEffectByName(const char* pcName, const NiPoint3& kPosit
     if (!pkScene) {
         return nullptr;
     }
-    NiAVObjectPtr spClone = static_cast<NiAVObject*>(pkScene->Clone());
+    const NiAVObjectPtr spClone = EffectMgrCloneScene(*pkScene);
     if (!spClone) {
         return nullptr;
     }
@@ -290,8 +297,7 @@ bool EffectMgr::AttachEffectToNode(Effect*& out, const char* pcName, NiNode* pkN
     if (!pkScene || !pkNode) {
         return false;
     }
-    NiCloneContext::SetDefaultCopyType(COPY_EXACT);
-    NiAVObjectPtr spClone = static_cast<NiAVObject*>(pkScene->Clone());
+    const NiAVObjectPtr spClone = EffectMgrCloneScene(*pkScene);
     return AttachNifToNode(out, spClone, pkNode, fStartTime, bKeepAlive, Effect::kNoHandle);
 }
 

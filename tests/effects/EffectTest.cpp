@@ -150,8 +150,7 @@ TEST_F(EffectTest, DueShakeCuesShakeTheCameraForTheOwner) {
     EXPECT_EQ(orphan->GetShakeKeys(7)->size(), 1u);
     EXPECT_FALSE(FieldScene::Instance().GetCameraShake().HasDuration());
 
-    EffectPtr owned = new Effect(static_cast<NiAVObject*>(m_pkManager->GetEffectNif("Shake")->Clone()),
-                                 false, g_pkMainChar);
+    EffectPtr owned = new Effect(BuildEffectScene(desc), false, g_pkMainChar);
     owned->Start(0.0f);
     owned->Update(0.4f);
     EXPECT_FALSE(FieldScene::Instance().GetCameraShake().HasDuration()) << "not due yet";
@@ -211,23 +210,35 @@ TEST_F(EffectTest, ARepeatingEffectRestartsEachLengthUntilItsTotalAndLivesOn) {
 }
 
 TEST_F(EffectTest, AfterImageNodesGetTrailChildrenStartedAndUpdatedWithTheEffect) {
-    NiNodePtr scene = new NiNode;
-    for (const char* name : {"AfterImg000", "AfterImg001", "AfterImg003"}) {
-        NiNodePtr node = new NiNode;
-        node->SetName(name);
-        scene->AttachChild(node);
-    }
+    auto makeScene = [] {
+        NiNodePtr scene = new NiNode;
+        for (const char* name : {"AfterImg000", "AfterImg001", "AfterImg003"}) {
+            NiNodePtr node = new NiNode;
+            node->SetName(name);
+            scene->AttachChild(node);
+        }
+        return scene;
+    };
     std::vector<std::string> made;
     Effect::SetTrailMaker([&made](Effect&, NiAVObject& node) {
         made.emplace_back(node.GetName());
         return EffectPtr(new Effect());
     });
-    EffectPtr plain = new Effect(scene, false);
+    EffectPtr plain = new Effect(makeScene(), false);
     EXPECT_TRUE(plain->GetChildren().empty()) << "without the after-image flag";
-    EffectPtr effect = new Effect(static_cast<NiAVObject*>(scene->Clone()), true);
+    EffectPtr effect = new Effect(makeScene(), true);
     Effect::SetTrailMaker(nullptr);
     EXPECT_EQ(made, (std::vector<std::string>{"AfterImg000", "AfterImg001"}))
         << "the numbering stops at the first gap";
+    // A copy of the effect makes its own trails from its own nodes.
+    made.clear();
+    Effect::SetTrailMaker([&made](Effect&, NiAVObject& node) {
+        made.emplace_back(node.GetName());
+        return EffectPtr(new Effect());
+    });
+    EXPECT_EQ(effect->Clone()->GetChildren().size(), 2u);
+    Effect::SetTrailMaker(nullptr);
+    EXPECT_EQ(made.size(), 2u);
     ASSERT_EQ(effect->GetChildren().size(), 2u);
     effect->Start(4.0f);
     effect->Update(4.5f);

@@ -8,6 +8,7 @@
 #include "data/WorldTables.h"
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/core/NiCloneContext.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
@@ -29,6 +30,8 @@ protected:
         NiAnimationInit();
         NiGeometryInit();
         NiParticleInit();
+        // As a fresh program: clones carry no names until something asks for them.
+        NiCloneContext::SetDefaultCopyType(COPY_NONE);
         GetDataServices().m_kApplicationTime = [this] { return m_fNow; };
         ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
         m_pkManager = std::make_unique<EffectMgr>();
