@@ -14,10 +14,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
-#include "engine/renderer_dx9/NiD3DRenderStateGroup.h"
-#include "engine/renderer_dx9/NiD3DShader.h"
-#include "tests/client/gl/CaptureRun.h"
-#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
+#include "tests/client/gl/VertexColourCapture.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/particlescene/ParticleSceneWriter.h"
@@ -31,7 +28,7 @@ namespace {
 constexpr int kEffectShotTolerance = 8;
 constexpr double kEffectShotOutlierShare = 0.002;
 
-class EffectCaptureTest : public OrthoRendererGlTest {
+class EffectCaptureTest : public VertexColourCaptureTest {
 protected:
     void SetUp() override {
         OrthoRendererGlTest::SetUp();
@@ -52,50 +49,14 @@ protected:
         m_pkEffects.reset();
         FieldScene::Instance().Release();
         GetDataServices().m_kApplicationTime = nullptr;
-        m_spShader = nullptr;
+        VertexColourCaptureTest::ReleaseScene();
         NiParticleShutdown();
         NiGeometryShutdown();
         NiAnimationShutdown();
     }
 
-    // One unlit pass showing the vertex colour.
-    void UseVertexColourShader() {
-        m_spShader = new NiD3DShader;
-        NiD3DPass* pass = NiD3DPass::CreateFromPool();
-        NiD3DTextureStage* stage = NiD3DTextureStage::CreateFromPool();
-        NiD3DTextureStageGroup* group = stage->GetTextureStageGroup();
-        group->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG2, false);
-        group->SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE, false);
-        group->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
-        group->SetStageState(D3DTSS_ALPHAARG2, D3DTA_DIFFUSE, false);
-        pass->SetStage(0, stage);
-        stage->DecRefCount();
-        NiD3DRenderStateGroup* states = NiD3DRenderStateGroup::CreateFromPool();
-        states->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, true);
-        states->SetRenderState(D3DRS_LIGHTING, 0, true);
-        pass->SetRenderStateGroup(states);
-        m_spShader->SetPass(0, pass);
-        pass->DecRefCount();
-        m_spShader->SetUpdateRenderStates(true);
-        ASSERT_TRUE(m_spShader->Initialize(m_spRenderer));
-        m_spRenderer->SetDefaultShader(m_spShader);
-    }
-
-    CaptureShot Shot() {
-        CaptureShot shot;
-        shot.m_uiWidth = kSize;
-        shot.m_uiHeight = kSize;
-        for (std::uint32_t pixel : ReadBackBuffer()) {
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel));
-        }
-        return shot;
-    }
-
     TestDataRoot m_kRoot{"effect_capture"};
     std::unique_ptr<EffectMgr> m_pkEffects;
-    NiD3DShaderPtr m_spShader;
 };
 
 TEST_F(EffectCaptureTest, TheDemoEffectObjectsMatchTheReference) {
