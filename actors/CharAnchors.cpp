@@ -46,7 +46,7 @@ NiPoint3 Char::GetNameBoardPosition() const {
         return out;
     }
     NiAVObject* model = AnchorModelRoot(GetActorManager());
-    char objectName[16] = "#Name";
+    char objectName[24] = "#Name";
     if (const Char* vehicle = GetVehicle()) {
         model = AnchorModelRoot(vehicle->GetActorManager());
         if (GetSeat() != 0) {
