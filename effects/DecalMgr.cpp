@@ -80,8 +80,9 @@ void DecalMgr::RemoveDecal(CharDecal* pkDecal) {
     if (!pkDecal) {
         return;
     }
-    const auto found = std::find_if(m_kDecals.begin(), m_kDecals.end(),
-                                    [pkDecal](const auto& spDecal) { return spDecal.get() == pkDecal; });
+    const auto found =
+        std::find_if(m_kDecals.begin(), m_kDecals.end(),
+                     [pkDecal](const auto& spDecal) { return spDecal.get() == pkDecal; });
     if (found == m_kDecals.end()) {
         return; // not ours to delete
     }
@@ -91,8 +92,9 @@ void DecalMgr::RemoveDecal(CharDecal* pkDecal) {
 
 void DecalMgr::RemoveDecalById(std::uint16_t usHandle) {
     const auto found =
-        std::find_if(m_kDecals.begin(), m_kDecals.end(),
-                     [usHandle](const auto& spDecal) { return spDecal->GetCharHandle() == usHandle; });
+        std::find_if(m_kDecals.begin(), m_kDecals.end(), [usHandle](const auto& spDecal) {
+            return spDecal->GetCharHandle() == usHandle;
+        });
     if (found != m_kDecals.end()) {
         Discard(*found);
         m_kDecals.erase(found);

@@ -314,11 +314,20 @@ void Effect::UpdateShakeKeys(float fElapsed) {
             const bool bFree = !scene.GetCameraShake().HasDuration();
             bool bStart = false;
             switch (kind) {
-            case 0: bStart = bMine; break;
-            case 4: bStart = bMine && bFree; break;
-            case 7: bStart = true; break;
-            case 3: bStart = bFree; break;
-            default: break;
+            case 0:
+                bStart = bMine;
+                break;
+            case 4:
+                bStart = bMine && bFree;
+                break;
+            case 7:
+                bStart = true;
+                break;
+            case 3:
+                bStart = bFree;
+                break;
+            default:
+                break;
             }
             if (bStart) {
                 scene.StartCameraShake(row);

@@ -132,7 +132,8 @@ NiNode* EffectMgr::GetEffectNif(const char* pcName) {
 }
 
 float EffectMgr::ComputeSizeBoundScale(NiAVObject* pkEffectScene, NiAVObject* pkModel) {
-    NiAVObject* pkEffectBound = pkEffectScene ? pkEffectScene->GetObjectByName(kSizeBoundName) : nullptr;
+    NiAVObject* pkEffectBound =
+        pkEffectScene ? pkEffectScene->GetObjectByName(kSizeBoundName) : nullptr;
     NiAVObject* pkModelBound = pkModel ? pkModel->GetObjectByName(kSizeBoundName) : nullptr;
     if (!pkEffectBound || !pkModelBound) {
         return 1.0f;
@@ -399,10 +400,11 @@ void EffectMgr::ApplyAbStateTiming(std::uint32_t uiStateId) {
             }
             const float fFrequency =
                 kAbStateSceneLength / (static_cast<float>(uiDuration) / 1000.0f);
-            const float fPhase = fFrequency *
-                                 static_cast<float>(static_cast<std::int64_t>(uiDuration) -
-                                                    static_cast<std::int64_t>(timing.m_uiRemainingMs)) /
-                                 1000.0f;
+            const float fPhase =
+                fFrequency *
+                static_cast<float>(static_cast<std::int64_t>(uiDuration) -
+                                   static_cast<std::int64_t>(timing.m_uiRemainingMs)) /
+                1000.0f;
             for (NiTimeController* pkController : kEffect.GetController()->GetControllers()) {
                 if (!pkController) {
                     continue;

@@ -84,7 +84,9 @@ public:
     void RemoveFromList(Effect* pkEffect);
     // DetachFromScene, then RemoveFromList.
     void RemoveEffect(Effect* pkEffect);
-    bool IsLive(const Effect* pkEffect) const { return m_kManagedSet.count(const_cast<Effect*>(pkEffect)) != 0; }
+    bool IsLive(const Effect* pkEffect) const {
+        return m_kManagedSet.count(const_cast<Effect*>(pkEffect)) != 0;
+    }
     std::size_t GetLiveCount() const { return m_kLive.size(); }
     const std::list<EffectPtr>& GetLiveEffects() const { return m_kLive; }
     // Shows or hides a live effect, and with `scene` also hangs it on or takes it off the
@@ -126,7 +128,9 @@ public:
     static void SetArrowType(const NiRTTI* pkType) { ms_pkArrowType = pkType; }
 
     // ---- keyed effects -------------------------------------------------------------------
-    void AddKeyedEffect(std::int32_t iKey, Effect* pkEffect) { m_kKeyedEffects.emplace(iKey, pkEffect); }
+    void AddKeyedEffect(std::int32_t iKey, Effect* pkEffect) {
+        m_kKeyedEffects.emplace(iKey, pkEffect);
+    }
     // Stops every effect under the key and drops the key's entries.
     void StopKeyedEffects(std::int32_t iKey);
     void ClearKeyedEffects();

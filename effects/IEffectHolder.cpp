@@ -43,9 +43,8 @@ void IEffectHolder::SetEffectsVisible(bool bVisible) {
     if (!pkManager) {
         return;
     }
-    const bool bMainCostume =
-        g_pkMainChar &&
-        g_pkMainChar->GetShape().GetItemId(CharShape::POS_WORLD_COS) != CharShape::kNoItem;
+    const bool bMainCostume = g_pkMainChar && g_pkMainChar->GetShape().GetItemId(
+                                                  CharShape::POS_WORLD_COS) != CharShape::kNoItem;
     // Copied: showing may change nothing here, but the list must not move under the walk.
     const std::list<AttachEff*> effects = m_kEffects;
     for (AttachEff* pkEffect : effects) {

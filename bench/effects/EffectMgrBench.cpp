@@ -36,10 +36,12 @@ public:
         std::vector<std::uint8_t> bytes;
         std::string error;
         WriteEffectSceneNif(desc, bytes, error);
-        const std::filesystem::path path = m_kFolder.Path() / "ResEffect" / (std::string(name) + ".nif");
+        const std::filesystem::path path =
+            m_kFolder.Path() / "ResEffect" / (std::string(name) + ".nif");
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         platform::PathResolver::Instance().ForgetListings();
         FieldScene::Instance().BuildSceneGraph();
         GetDataServices().m_kApplicationTime = [] { return 0.0f; };

@@ -2,10 +2,10 @@
 // falling back to the character when the node leaves, the two show modes, the life rule,
 // showing a holder's effects together and removing them with their holder.
 
+#include "effects/AttachEff.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/OptionFiles.h"
-#include "effects/AttachEff.h"
 #include "effects/IEffectHolder.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/effects/EffectTestSupport.h"

@@ -2,9 +2,9 @@
 // an NPC owner, staying put when the character leaves, leaving the keyed map when they
 // go, and turning towards a point.
 
+#include "effects/ClientEffect.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
-#include "effects/ClientEffect.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/effects/EffectTestSupport.h"
 #include "world/WdFadeNode.h"

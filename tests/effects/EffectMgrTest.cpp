@@ -2,10 +2,10 @@
 // follow-ups, the held slot, keyed stops, lookups by type, "SizeBound" scaling and the
 // abnormal-state timing of effect speeds.
 
+#include "effects/EffectMgr.h"
 #include "data/ItemTables.h"
 #include "effects/AttachEff.h"
 #include "effects/Effect.h"
-#include "effects/EffectMgr.h"
 #include "engine/core/NiTimeController.h"
 #include "tests/effects/EffectTestSupport.h"
 
@@ -236,8 +236,10 @@ TEST_F(EffectMgrTest, AbStateTimingStretchesTheSceneOverTheStatesDuration) {
     ASSERT_TRUE(AbnormalStateInfoTab::Load("ResSystem\\AbState.zrn"));
     ZrnWriter subStates(SubAbStateInfoTab::kTableId);
     subStates.SetRowSize(60);
-    subStates.AddRow(ZrnRowBuilder(60).U16(0, 1).Text(2, 32, "Burn").U32(34, 2).U32(43, 10000).U32(51, 1000));
-    subStates.AddRow(ZrnRowBuilder(60).U16(0, 2).Text(2, 32, "Burn").U32(34, 3).U32(43, 10000).U32(51, 500));
+    subStates.AddRow(
+        ZrnRowBuilder(60).U16(0, 1).Text(2, 32, "Burn").U32(34, 2).U32(43, 10000).U32(51, 1000));
+    subStates.AddRow(
+        ZrnRowBuilder(60).U16(0, 2).Text(2, 32, "Burn").U32(34, 3).U32(43, 10000).U32(51, 500));
     m_kRoot.WriteBytes("ResSystem/SubAbState.zrn", subStates.Build());
     ASSERT_TRUE(SubAbStateInfoTab::Load("ResSystem\\SubAbState.zrn"));
     WriteScene("Burn", Scene(6.667f));

@@ -2,11 +2,11 @@
 // plays its row's sound once at the effect, and a repeating effect plays its sound after
 // the first delay and at every restart until its total time is used up.
 
+#include "app/ResourcePaths.h"
 #include "data/WorldTables.h"
 #include "effects/Effect.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
-#include "app/ResourcePaths.h"
 #include "tests/engine/devices/AudioTestSupport.h"
 #include "tools/effectscene/EffectSceneWriter.h"
 #include "tools/zrn/ZrnWriter.h"

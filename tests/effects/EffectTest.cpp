@@ -3,9 +3,9 @@
 // action that must go on, the repeating sound's restarts, the trail children of its
 // after-image nodes and the destroy listeners.
 
+#include "effects/Effect.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
-#include "effects/Effect.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/effects/EffectTestSupport.h"
 

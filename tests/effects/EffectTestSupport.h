@@ -78,7 +78,8 @@ protected:
         ZrnWriter views(ShakeEffectViewInfoTab::kTableId);
         views.SetRowSize(18);
         for (const std::uint16_t id : shakes) {
-            views.AddRow(ZrnRowBuilder(18).U16(0, id).U32(2, 400).U32(6, 20).U32(10, 150).U32(14, 1));
+            views.AddRow(
+                ZrnRowBuilder(18).U16(0, id).U32(2, 400).U32(6, 20).U32(10, 150).U32(14, 1));
         }
         m_kRoot.WriteBytes("ResSystem/EffectViewInfo.zrn", views.Build());
         ASSERT_TRUE(ShakeEffectViewInfoTab::Load("ResSystem\\EffectViewInfo.zrn"));

@@ -19,13 +19,13 @@ constexpr int kDemoArmourTypes = 11;
 
 void BuildDemoEffectSounds(DemoTables& tables) {
     tables.AddFile("ResSound/DemoSpark.wav",
-                   wav::WritePcmWav(1, kDemoEffectToneRate,
-                                    wav::MakeTone(kDemoEffectToneRate, kDemoEffectToneRate / 4,
-                                                  880.0f, 0.2f)));
+                   wav::WritePcmWav(
+                       1, kDemoEffectToneRate,
+                       wav::MakeTone(kDemoEffectToneRate, kDemoEffectToneRate / 4, 880.0f, 0.2f)));
     tables.AddFile("ResSound/DemoHit.wav",
-                   wav::WritePcmWav(1, kDemoEffectToneRate,
-                                    wav::MakeTone(kDemoEffectToneRate, kDemoEffectToneRate / 8,
-                                                  220.0f, 0.3f)));
+                   wav::WritePcmWav(
+                       1, kDemoEffectToneRate,
+                       wav::MakeTone(kDemoEffectToneRate, kDemoEffectToneRate / 8, 220.0f, 0.3f)));
 }
 
 void BuildDemoEffectRows(DemoTables& tables) {
