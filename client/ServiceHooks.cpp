@@ -47,6 +47,7 @@
 #include "world/Oscillation.h"
 #include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
+#include "windows/social/chat/ChatDisplayWin2.h"
 #include "world/WorldServices.h"
 
 #include <cstring>
@@ -578,8 +579,20 @@ void InstallLoginServiceHooks() {
     login.m_kResolveItemShortCuts = &HookResolveItemShortCuts;
 }
 
+// 2/69: the chat settings the world manager keeps go to the game screen's tabbed chat window.
+static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLength) {
+    const GameFrameWork* pkGame = GameFrameWork::Find();
+    if (!pkGame) {
+        return;
+    }
+    if (auto* pkChat = dynamic_cast<ChatDisplayWin2*>(pkGame->GetWin(GameWinSlot::ChatDisplayWin2))) {
+        pkChat->ApplySpamSettings(pucBody, uiLength);
+    }
+}
+
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
+    game.m_kApplyChatSettings = &HookApplyChatSettings;
     game.m_kIsApplicationActive = &HookIsApplicationActive;
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;
