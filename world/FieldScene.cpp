@@ -14,6 +14,7 @@
 #include "world/CRkTerrain.h"
 #include "world/CWorldConfig.h"
 #include "world/GroundDecalBuilder.h"
+#include "world/Shadow.h"
 #include "world/WdABVPicking.h"
 #include "world/WdMakeBlockInfo_Byte.h"
 #include "world/WorldConfigList.h"
@@ -89,6 +90,7 @@ void FieldScene::Release() {
     ReleaseMinimapTexture();
     ReleaseMarkers();
     m_pkPicker.reset();
+    ClearShadowPool();
     ReleaseLights();
     ReleaseSky();
     m_spCamera = nullptr;
@@ -97,6 +99,10 @@ void FieldScene::Release() {
     m_kOccludersNow.clear();
     m_kFading.clear();
     ClearCharNodes();
+    ClearLightGroups();
+    ClearAnimatedObjects();
+    m_kStaticQuads.Init(0, 0, 0.0f, nullptr);
+    m_kAnimatedQuads.Init(0, 0, 0.0f, nullptr);
     ClearGlobalLights();
     m_spCollisionRoot = nullptr;
     m_spPickMeshRoot = nullptr;
@@ -154,7 +160,11 @@ void FieldScene::ClearMap() {
                          m_aspSpareNodes[1].Get()}) {
         FieldSceneEmpty(root);
     }
+    for (const LightGroup& group : m_akLightGroups) {
+        FieldSceneEmpty(group.m_spLightNode);
+    }
     m_kCharNodes.clear();
+    ClearAnimatedObjects();
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {
         clear();
     }
@@ -167,6 +177,8 @@ void FieldScene::ClearMap() {
         m_spSkillAreaMark->SetTerrain(m_pkTerrain.get());
     }
     m_pkDecalBuilder->SetTerrain(m_pkTerrain.get());
+    // The pooled shadows lay themselves on the new terrain, back under the emptied root.
+    RehangShadows();
 }
 
 void FieldScene::Resize(float width, float height) {
@@ -209,14 +221,6 @@ void FieldScene::FollowPlayer() {
     }
 }
 
-void FieldScene::UpdateShadows(float fTime) {
-    // The blob-shadow pool comes with the characters' shadow pass; the root carries the
-    // ground decals meanwhile.
-    if (m_spShadowRoot) {
-        m_spShadowRoot->Update(fTime);
-    }
-}
-
 void FieldScene::UpdateMiniHouse(float fTime) {
     m_kMiniHouse.Update(fTime);
 }
@@ -230,20 +234,6 @@ void FieldScene::UpdateSkillArea(float fTime) {
 void FieldScene::UpdateDecals(float fTime) {
     if (const auto& decals = GetWorldServices().m_kUpdateDecals) {
         decals(fTime);
-    }
-}
-
-void FieldScene::UpdateCharacters(float fTime) {
-    // Every registered character hangs below the character root; the light groups and
-    // the cull walk come with the characters' per-frame pass.
-    if (m_spCharRoot) {
-        m_spCharRoot->Update(fTime);
-    }
-    for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(),
-                           m_spEffectRoot.Get(), m_spCharLightRoot.Get()}) {
-        if (branch) {
-            branch->Update(fTime);
-        }
     }
 }
 
