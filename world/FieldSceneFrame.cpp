@@ -206,8 +206,10 @@ void FieldScene::UpdateCharacters(float fTime) {
     if (services.m_kUpdateEffects) {
         services.m_kUpdateEffects(fTime);
     }
-    for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(), m_spWaterRoot.Get(),
-                           m_spEffectRoot.Get()}) {
+    // The characters' trees run on the frame clock too: their fades must end even while
+    // a char's own clock stands (an idle return sets it back to 0).
+    for (NiNode* branch : {m_spCharRoot.Get(), m_spCharLightRoot.Get(), m_spDropItemRoot.Get(),
+                           m_spHouseObjectRoot.Get(), m_spWaterRoot.Get(), m_spEffectRoot.Get()}) {
         if (branch) {
             branch->Update(fTime);
         }
