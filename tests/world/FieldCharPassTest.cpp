@@ -5,6 +5,8 @@
 
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiLight.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriShapeData.h"
 #include "tests/world/FieldSceneTestSupport.h"
 #include "world/CRkTerrain.h"
 #include "world/Shadow.h"
@@ -496,6 +498,41 @@ TEST_F(FieldShadowPool, PlainCharsArePassedOverAndHiddenOnesKeepTheirShadowHidde
     m_spPlayer = nullptr;
     m_kScene.UpdateShadows(0.0f);
     EXPECT_EQ(Placed(), (std::vector<float>{-1.0f, -1.0f, -1.0f, -1.0f}));
+}
+
+TEST_F(FieldShadowPool, ThePlayersShadowLiesOnTheTerrainUnderHim) {
+    m_kData.WriteHillTerrain("Hill");
+    m_kScene.SetMapName("Hill");
+    ASSERT_TRUE(m_kScene.LoadTerrain());
+    const NiPoint3 at(800.0f, 800.0f, 200.0f);
+    m_spPlayer->SetTranslate(at);
+    FieldShadowCaster& player = AddCaster(m_kCasters, 0.0f);
+    player.m_pkOwner = m_spPlayer;
+    player.m_kPosition = at;
+    m_kScene.UpdateShadows(0.0f);
+
+    ASSERT_EQ(m_kScene.GetShadows().size(), 1u) << "one shadow unless the options ask more";
+    NiNode* model = m_kScene.GetShadows()[0]->GetModel();
+    EXPECT_FALSE(model->GetAppCulled());
+    // The terrain's piece of the decal: shown, filled, on the hill's cells (100 across)
+    // that the 50 x 50 square under the player touches.
+    constexpr float kReach = 100.0f + Shadow::kSize / 2.0f;
+    std::uint32_t filled = 0;
+    for (unsigned int i = 0; i < model->GetArrayCount(); ++i) {
+        auto* piece = NiDynamicCast<NiTriShape>(model->GetAt(i));
+        auto* data = piece ? NiDynamicCast<NiTriShapeDynamicData>(piece->GetModelData()) : nullptr;
+        if (!data || piece->GetAppCulled()) {
+            continue;
+        }
+        for (std::uint16_t v = 0; v < data->GetActiveVertexCount(); ++v) {
+            const NiPoint3& corner = data->GetVertices()[v];
+            EXPECT_LE(std::fabs(corner.x - at.x), kReach);
+            EXPECT_LE(std::fabs(corner.y - at.y), kReach);
+            EXPECT_GT(corner.z, 0.0f) << "on the hill, not the flat plane";
+            ++filled;
+        }
+    }
+    EXPECT_GT(filled, 0u);
 }
 
 TEST_F(FieldShadowPool, AClearedMapKeepsThePoolOnItsNewTerrain) {
