@@ -195,7 +195,7 @@ void FieldScene::Update(float fTime) {
     UpdateCamera(fTime);
     UpdateMoveTargetMark(fTime);
     UpdateTargetMark(fTime);
-    FollowPlayer();
+    FollowPlayer(fTime);
     UpdateShadows(fTime);
     if (m_kMiniHouse.IsInMiniHouse()) {
         UpdateMiniHouse(fTime);
@@ -205,14 +205,16 @@ void FieldScene::Update(float fTime) {
     UpdateCharacters(fTime);
 }
 
-void FieldScene::FollowPlayer() {
+void FieldScene::FollowPlayer(float fTime) {
     const auto& nodeOf = GetWorldServices().m_kMainCharNode;
     NiAVObject* node = nodeOf ? nodeOf() : nullptr;
     if (!node) {
         return;
     }
     if (m_spSkyRoot) {
+        // The sky is drawn in a pass of its own: nothing else updates it.
         m_spSkyRoot->SetTranslate(node->GetTranslate());
+        m_spSkyRoot->Update(fTime);
     }
     if (m_spMapEffect) {
         NiPoint3 below = node->GetTranslate();

@@ -434,7 +434,8 @@ public:
     virtual void UpdateCamera(float fTime);
     virtual void UpdateMoveTargetMark(float fTime);
     virtual void UpdateTargetMark(float fTime);
-    virtual void FollowPlayer();
+    // The sky moves to the player and updates; the map effect stands 100 below him.
+    virtual void FollowPlayer(float fTime);
     virtual void UpdateShadows(float fTime);
     virtual void UpdateMiniHouse(float fTime);
     virtual void UpdateSkillArea(float fTime);

@@ -352,6 +352,17 @@ TEST_F(FieldCharPass, TheNearestFiveFrontEnemiesComeFirstInOrder) {
     EXPECT_TRUE(m_kScene.GetFrontEnemies().empty());
 }
 
+TEST_F(FieldCharPass, TheSkyIsCarriedAlongWithThePlayer) {
+    m_spPlayer->SetTranslate(NiPoint3(300.0f, 400.0f, 50.0f));
+    m_kScene.FollowPlayer(1.0f);
+    // Drawn in a pass of its own, the sky must arrive in its world place as well.
+    EXPECT_EQ(m_kScene.GetSkyRoot()->GetWorldTranslate(), NiPoint3(300.0f, 400.0f, 50.0f));
+    m_spPlayer = nullptr;
+    m_kScene.FollowPlayer(2.0f);
+    EXPECT_EQ(m_kScene.GetSkyRoot()->GetWorldTranslate(), NiPoint3(300.0f, 400.0f, 50.0f))
+        << "without a player it stays";
+}
+
 // ---- animated objects and far quads -------------------------------------------------------
 
 TEST_F(FieldCharPass, AnAnimatedObjectJoinsItsQuadSceneWhenItsEffectEnds) {

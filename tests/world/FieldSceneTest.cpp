@@ -169,7 +169,7 @@ public:
     void UpdateCamera(float) override { m_kSteps.push_back("camera"); }
     void UpdateMoveTargetMark(float) override { m_kSteps.push_back("move mark"); }
     void UpdateTargetMark(float) override { m_kSteps.push_back("target mark"); }
-    void FollowPlayer() override { m_kSteps.push_back("follow"); }
+    void FollowPlayer(float) override { m_kSteps.push_back("follow"); }
     void UpdateShadows(float) override { m_kSteps.push_back("shadows"); }
     void UpdateMiniHouse(float) override { m_kSteps.push_back("mini house"); }
     void UpdateSkillArea(float) override { m_kSteps.push_back("skill area"); }
