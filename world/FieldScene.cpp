@@ -160,9 +160,8 @@ void FieldScene::ClearMap() {
                          m_aspSpareNodes[1].Get()}) {
         FieldSceneEmpty(root);
     }
-    for (const LightGroup& group : m_akLightGroups) {
-        FieldSceneEmpty(group.m_spLightNode);
-    }
+    // The colour groups go with the map, so a long session never runs out of slots.
+    ClearLightGroups();
     m_kCharNodes.clear();
     ClearAnimatedObjects();
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {

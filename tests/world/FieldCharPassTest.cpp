@@ -247,9 +247,12 @@ TEST_F(FieldCharPass, ThirtyColoursFillTheSlotsAndTheRestIsDrawnPlain) {
     for (const FieldPassChar* pass : chars) {
         EXPECT_EQ(NodeOf(*pass)->GetParent(), nullptr);
     }
-    m_kScene.ClearLightGroups();
+    // The next map starts with every slot free.
+    m_kScene.ClearMap();
     EXPECT_EQ(m_kScene.GetCharLightRoot()->GetChildCount(), 0u);
-    EXPECT_EQ(m_kScene.GetLightGroup(0).m_uiKey, 0u);
+    for (int i = 0; i < FieldScene::kLightGroupCount; ++i) {
+        EXPECT_EQ(m_kScene.GetLightGroup(i).m_uiKey, 0u);
+    }
 }
 
 TEST_F(FieldCharPass, TheAimedSkillsAreaGlowsOnItsTargetsOnlyWhileShown) {
