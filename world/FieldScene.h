@@ -181,7 +181,7 @@ public:
     std::map<NiAVObject*, AnimatedObjectTiming>& GetAnimatedTimings() { return m_kAnimatedTimings; }
     std::map<NiAVObject*, NiBound>& GetSavedBounds() { return m_kSavedBounds; }
     // Forgets the animated objects, their bounds and the culled quads (which update
-    // again); the quad scenes let go of their roots.
+    // again).
     void ClearAnimatedObjects();
     // The bound an animated object swept while it waited.
     const NiBound* FindInterimBound(NiAVObject* pkObject) const;
