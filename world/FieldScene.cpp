@@ -27,14 +27,13 @@ namespace {
 
 constexpr unsigned int kFieldVisibleArraySize = 1024;
 
-// Detaches every child of the node.
-void FieldSceneEmpty(NiNode* pkNode) {
+} // namespace
+
+void FieldScene::DetachAllChildren(NiNode* pkNode) {
     while (pkNode && pkNode->GetArrayCount() > 0) {
         pkNode->DetachChildAt(pkNode->GetArrayCount() - 1);
     }
 }
-
-} // namespace
 
 FieldScene& FieldScene::Instance() {
     static FieldScene scene;
@@ -158,7 +157,7 @@ void FieldScene::ClearMap() {
                          m_spSkyRoot.Get(), m_spWaterRoot.Get(), m_spCollisionRoot.Get(),
                          m_spPickMeshRoot.Get(), m_aspSpareNodes[0].Get(),
                          m_aspSpareNodes[1].Get()}) {
-        FieldSceneEmpty(root);
+        DetachAllChildren(root);
     }
     // The colour groups go with the map, so a long session never runs out of slots.
     ClearLightGroups();
@@ -301,7 +300,7 @@ bool FieldScene::LoadTerrain() {
     if (path.empty()) {
         return false;
     }
-    FieldSceneEmpty(m_spTerrainHolder);
+    DetachAllChildren(m_spTerrainHolder);
     const bool loaded = m_pkTerrain->Load(path);
     if (loaded && m_pkTerrain->GetRoot() && m_spTerrainHolder) {
         m_spTerrainHolder->AttachChild(m_pkTerrain->GetRoot());

@@ -468,6 +468,8 @@ private:
     static int ChooseTarget(const PickedTargets& kTargets, float m, bool bCharSlack,
                             Char*& pkChar, DropItem*& pkItem, std::uint16_t& usHouseObject);
     void ApplyViewDistance();
+    // Detaches every child of the node (null: nothing).
+    static void DetachAllChildren(NiNode* pkNode);
     // The character pass's steps (FieldSceneFrame.cpp).
     void HangCharInGroup(NiAVObject* pkNode, std::uint32_t uiKey);
     void SortFrontEnemies();

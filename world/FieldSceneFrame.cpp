@@ -23,13 +23,6 @@ namespace {
 constexpr float kFramePassMinLength = 0.000001f;
 constexpr float kFramePassHeadRaise = 10.0f;
 
-// Detaches every child of the node.
-void FramePassEmpty(NiNode* pkNode) {
-    while (pkNode && pkNode->GetArrayCount() > 0) {
-        pkNode->DetachChildAt(pkNode->GetArrayCount() - 1);
-    }
-}
-
 // The unit vector along v; a vector shorter than the minimum counts as zero.
 NiPoint3 FramePassUnit(const NiPoint3& v) {
     const float length = v.Length();
@@ -64,7 +57,7 @@ bool FramePassOutside(const NiFrustumPlanes& kPlanes, const NiPoint3& kCentre, f
 
 void FieldScene::ClearLightGroups() {
     for (LightGroup& group : m_akLightGroups) {
-        FramePassEmpty(group.m_spLightNode);
+        DetachAllChildren(group.m_spLightNode);
         if (group.m_spGroup && group.m_spGroup->GetParent()) {
             group.m_spGroup->GetParent()->DetachChild(group.m_spGroup);
         }
@@ -130,9 +123,9 @@ void FieldScene::UpdateCharacters(float fTime) {
     if (!m_spCharRoot) {
         return;
     }
-    FramePassEmpty(m_spCharRoot);
+    DetachAllChildren(m_spCharRoot);
     for (LightGroup& group : m_akLightGroups) {
-        FramePassEmpty(group.m_spLightNode);
+        DetachAllChildren(group.m_spLightNode);
     }
     m_kFrontEnemies.clear();
     m_kFrontEntries.clear();

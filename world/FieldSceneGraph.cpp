@@ -211,13 +211,9 @@ void FieldScene::RemoveChar(NiAVObject* pkCharNode) {
 }
 
 void FieldScene::ClearCharNodes() {
-    while (m_spCharRoot && m_spCharRoot->GetArrayCount() > 0) {
-        m_spCharRoot->DetachChildAt(m_spCharRoot->GetArrayCount() - 1);
-    }
+    DetachAllChildren(m_spCharRoot);
     for (const LightGroup& group : m_akLightGroups) {
-        while (group.m_spLightNode && group.m_spLightNode->GetArrayCount() > 0) {
-            group.m_spLightNode->DetachChildAt(group.m_spLightNode->GetArrayCount() - 1);
-        }
+        DetachAllChildren(group.m_spLightNode);
     }
     m_kCharNodes.clear();
 }
