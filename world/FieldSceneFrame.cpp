@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float kFramePassMinLength = 0.000001f;
-constexpr float kFramePassHeadRaise = 10.0f;
 
 // The unit vector along v; a vector shorter than the minimum counts as zero.
 NiPoint3 FramePassUnit(const NiPoint3& v) {
@@ -157,7 +156,7 @@ void FieldScene::UpdateCharacters(float fTime) {
             !pass.m_pkChar || !pass.m_bVisible) {
             continue;
         }
-        // One sphere per char against the frustum, at least 30 across the middle.
+        // One sphere per char against the frustum, of a radius of at least 30.
         const NiBound& bound = node->GetWorldBound();
         const float radius = std::max(kCharMinCullRadius, bound.GetRadius());
         NiPoint3 centre = pass.m_kPosition;
