@@ -11,6 +11,7 @@
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
+#include "client/GameWindowFactory.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
 #include "data/CharName.h"
@@ -585,6 +586,7 @@ void InstallGameServiceHooks() {
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;
     game.m_kRemoveInvalidSkillShortCuts = &HookRemoveInvalidSkillShortCuts;
+    InstallGameWindowFactory();
 }
 
 void InstallScriptServiceHooks() {

@@ -16,6 +16,7 @@
 #include "data/ScenarioAreaOwner.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
+#include "game/GameWindowSet.h"
 #include "game/RequestFrame.h"
 
 #include <array>
@@ -58,6 +59,8 @@ public:
     // after the logout wait: the program ends from the game screen.
     static constexpr std::int32_t kRequestQuitMessage = 25;
     static constexpr std::int32_t kQuitGameMessage = 26;
+    // The Enter key's action: the chat input opens.
+    static constexpr std::int32_t kTypeIntoChatMessage = 11;
     // The placing failure's text (TextData2) and the connection-lost texts (TextData).
     static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
     static constexpr std::uint32_t kLauncherLostText = 0x16526A50;
@@ -167,7 +170,13 @@ public:
     void AddWalkAwayWin(RkWin* pkWin) { m_kWalkAwayWins.AddTail(pkWin); }
     RkWin* GetWalkAwayWin() const { return m_pkWalkAwayWin; }
     void AddHudWin(RkWin* pkWin) { m_kHudWins.AddTail(pkWin); }
-    void AddFocusLossWin(RkWin* pkWin) { m_kFocusLossWins.insert(pkWin); }
+    // Only in windowed mode: the window closes when the application loses the focus.
+    void AddFocusLossWin(RkWin* pkWin);
+    void RemoveFocusLossWin(RkWin* pkWin);
+    const std::set<RkWin*>& GetFocusLossWins() const { return m_kFocusLossWins; }
+    // The windows Escape closes: filled as the screen starts.
+    void FillEscCloseWins();
+    void CloseEscWins();
     const std::set<RkWin*>& GetEscCloseWins() const { return m_kEscCloseWins; }
     // Shows the O/X quiz mark (right or wrong) on the first Update 4 s from now.
     void ArmOXMark(float fNow, bool bRight);
@@ -230,6 +239,94 @@ public:
     // A search request counts as recent for 3 seconds (3 included).
     bool IsMarketSearchRecent(float fNow) const;
 
+    // ---- The window set (game/GameFrameWorkWindows.cpp) ----
+    // Makes every window of the game screen in its order, opens, hides and places them as
+    // the screen starts, and fills the HUD and walk-away lists. False when the team score
+    // board cannot be made: the windows made so far are destroyed again.
+    bool CreateWindows();
+    // The window of a member (m_pk<member>), index i of a member of several; null when
+    // its factory made nothing or the set is not made.
+    RkWin* GetWin(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // The four tooltip windows the whole program shares (tooltip, item, skill and
+    // soul-stone information), made by the first game entry and kept after it.
+    static constexpr std::size_t kSharedTipCount = 4;
+    static RkWin* GetSharedTipWin(std::size_t uiIndex);
+    const RkTList<RkWin*>& GetHudWins() const { return m_kHudWins; }
+    const RkTList<RkWin*>& GetWalkAwayWins() const { return m_kWalkAwayWins; }
+    // The percentage the loading frame showed last.
+    std::int32_t GetLoadingPercent() const { return m_iLoadingPercent; }
+    // Whether each extra shortcut bar pair shows its vertical bar.
+    bool IsShortCutSubVertical(std::size_t i) const { return m_abShortCutSubVertical[i % 4]; }
+    // The play-guide entries seen (-1 not seen, else the entry's own index).
+    static constexpr std::size_t kPlayGuideEntryCount = 197;
+    const std::vector<std::int32_t>& GetPlayGuideSeen() const { return m_kPlayGuideSeen; }
+    // The character options that open the play-guide button and the basic-info tips.
+    void SetPlayGuideOption(bool bOn) { m_bPlayGuideOption = bOn; }
+    bool IsPlayGuideOption() const { return m_bPlayGuideOption; }
+    void SetBasicInfoOption(bool bOn) { m_bBasicInfoOption = bOn; }
+    // The character starts its stay in prison with these minutes left (0: not in prison).
+    void SetPrisonMinutes(std::uint32_t uiMinutes) { m_uiPrisonMinutes = uiMinutes; }
+
+    // ---- Window shortcuts (game/GameFrameWorkShortcuts.cpp) ----
+    // The NPC-bound window closes; a window not bound to an NPC is left alone.
+    void CloseNpcWindow(RkWin* pkWin);
+    void SetShortCutMarks();
+    void ClearShortCutMarks();
+    void UpdateShortcutIcons(std::uint32_t uiId);
+    // true closes both gamble-house money windows; false swaps the large and the small.
+    void SwapGambleWin(bool bCloseBoth);
+    void OpenCoinExchangeWin();
+    void ToggleGambleHouseCardWin();
+    // The three gem removal windows (with an item) or the three gem windows to (x, y).
+    void MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem);
+    void MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue);
+    bool IsFriend(const char* pcName) const;
+    // The value held to the actor's maximum HP; false when the actor is unknown or its
+    // maximum is 0.
+    static bool ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue);
+    // Whether one of the four card windows is busy; says so as a system message.
+    bool AreCardWinsBusy();
+    // Whether an item upgrade may start: false (with the reason as a system message)
+    // while a card window is busy or an upgrade, option or mixing window is shown.
+    bool CanStartUpgrade();
+    static constexpr std::uint32_t kCardBusyText = 0xC2C6B60F;
+    static constexpr std::uint16_t kUpgradeBusyCode = 12460;
+    static constexpr std::uint16_t kRandomOptionBusyCode = 12458;
+
+    // ---- Layouts and shortcut bars (game/GameFrameWorkLayout.cpp) ----
+    static constexpr std::size_t kLayoutWinCount = 28;
+    static constexpr std::size_t kChatLayoutIndex = 23;
+    static constexpr std::size_t kSysMsgLayoutIndex = 24;
+    // The window of layout index 0..27; null for any other index.
+    RkWin* GetLayoutWin(std::size_t uiIndex) const;
+    // 28/21: the window layout, refreshed from the windows first (392 bytes).
+    void SendWindowLayout();
+    // The stored layout: each existing window at its fractions of the screen; a chat
+    // window whose stored board is 0 x 0 ends the pass there.
+    void ApplySavedLayout();
+    void ResetWindowLayout();
+    // After a display-size change: remembered places back, the anchored windows again.
+    void RelayoutWindows();
+    void SaveWindowPositions();
+    // The saved layout when one came from the server and the screen keeps its width or
+    // height; the default one otherwise.
+    void ApplyWindowLayout();
+    // The shortcut bars as the bar layout says: each bar's variant and page, the extra
+    // bars beyond the number shown closed.
+    void ApplyShortcutBarLayout();
+    // The default layout when none came from the server: five bars {12 slots, page i,
+    // horizontal}.
+    static void SetDefaultShortcutBarLayout();
+    void RefreshShortcutBars();
+    // Both main bars, then each extra bar pair (horizontal, vertical); null where missing.
+    std::array<RkWin*, 10> GetShortCutBars() const;
+    // 28/17 (24 bytes) and 28/22 (308 bytes) to the world manager.
+    void SendShortcutBarLayout();
+    void SendGameOptions();
+    // Toggles the extra shortcut bars one after the other; the fifth press closes all.
+    void CycleShortCutSubWins();
+    std::int32_t GetShortCutSubShown() const { return m_iShortCutSubShown; }
+
     // ---- Server messages and requests (the message table and the request frame) ----
     // Every message of the two game connections: offered to the task tree, then routed by
     // department and command to one handler or inline case. Returns the length when a
@@ -290,6 +387,12 @@ public:
     // A typed line with the prefix of its chat mode and the addressee, either may be null.
     void SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName);
     void OpenChatInputWith(const char* pcText);
+    // Unless one of the amount windows is in front or the input is open already, the
+    // tabbed chat window's input opens with the text (none for null).
+    void TypeIntoChat(const char* pcText);
+    bool IsChatInputActive() const;
+    // "[name] : text" as a line of the tabbed chat window.
+    void AddBracketChatLine(const char* pcName, const char* pcText);
     // The mouse wheel over the chat panel scrolls the board.
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();
@@ -377,6 +480,30 @@ private:
     bool m_bShotPending = false;
     bool m_bUiShown = true;
     IntervalTimer m_kPartyRefreshTimer;
+
+    RkWin* MakeWin(GameWinSlot eSlot, std::size_t uiIndex, const GameWinRequest& kRequest);
+    void FillHudWins();
+    // Every window member destroyed and cleared (the expedition party windows stay).
+    void DestroyWindowSet();
+    void FillWalkAwayWins();
+    void CreateWindowsFirstPart();
+    void CreateWindowsSecondPart();
+    bool CreateWindowsLastPart();
+
+    std::array<RkWin*, kGameWinSlotCount> m_apWins{};
+    std::array<char, 2048> m_acRecentChat{};
+    std::array<bool, 4> m_abShortCutSubVertical{};
+    std::vector<std::int32_t> m_kPlayGuideSeen;
+    std::int32_t m_iGuideHitCount = 0;
+    bool m_bPlayGuideListReceived = false;
+    RkWin* m_pkCommunityTabWin = nullptr;
+    bool m_bPlayGuideOption = false;
+    bool m_bBasicInfoOption = false;
+    std::uint32_t m_uiPrisonMinutes = 0;
+    std::int32_t m_iLoadingPercent = 0;
+    std::int32_t m_iShortCutSubShown = 0;
+    // The process-wide step of CycleShortCutSubWins (0..4); a new window set starts it again.
+    static std::int32_t ms_iShortCutSubCycle;
 
     float m_fLastUpdateTime = 0.0f;
     std::uint32_t m_uiShotCount = 0;

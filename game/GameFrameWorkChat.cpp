@@ -2,6 +2,7 @@
 #include "game/GameFrameWork.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -25,6 +26,35 @@ std::string Quoted(const char* pcText) {
 }
 
 } // namespace
+
+void GameFrameWork::TypeIntoChat(const char* pcText) {
+    using enum GameWinSlot;
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    RkWin* top = manager ? manager->GetTopWindow() : nullptr;
+    // The amount windows keep the keys while they are in front.
+    for (GameWinSlot slot : {PrivateStoreWin, DivideWin, MoneyWin, HolyRewardMoneyWin}) {
+        if (top && top == GetWin(slot)) {
+            return;
+        }
+    }
+    if (IsChatInputActive()) {
+        return;
+    }
+    const char* text = pcText ? pcText : "";
+    RunGameWinStep(GameWinStep::OpenChatInput, GetWin(ChatDisplayWin2), nullptr,
+                   reinterpret_cast<std::intptr_t>(text));
+}
+
+bool GameFrameWork::IsChatInputActive() const {
+    return RunGameWinStep(GameWinStep::IsChatInputActive, GetWin(GameWinSlot::ChatDisplayWin2)) != 0;
+}
+
+void GameFrameWork::AddBracketChatLine(const char* pcName, const char* pcText) {
+    std::string line = "[";
+    line.append(pcName ? pcName : "").append("] : ").append(pcText ? pcText : "");
+    RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
+                   reinterpret_cast<std::intptr_t>(line.c_str()));
+}
 
 void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName) {
     std::string kDetail = Quoted(pcText);

@@ -23,6 +23,7 @@
 #include "script/Tutorial.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
+#include "ui/KeyMap.h"
 #include "ui/RkWinMgr.h"
 #include "world/FadeObjectMgr.h"
 #include "world/FieldScene.h"
@@ -167,6 +168,10 @@ void GameFrameWork::Update(float fTime) {
     }
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);
+    // The bound keys that fired queue their actions (Enter opens the chat input).
+    if (m_spKeyMap) {
+        m_spKeyMap->Update();
+    }
     DispatchQueuedMessages();
     // Escape works for the game again once it has been let go.
     if (!m_bEscapeArmed) {

@@ -31,6 +31,7 @@
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
+#include "login/CharOptionStore.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
 #include "script/Tutorial.h"
@@ -112,6 +113,7 @@ float GameFrameWork::LoadingBarWidth(int iPercent) {
 }
 
 void GameFrameWork::ShowLoadingProgress(int iPercent) {
+    m_iLoadingPercent = iPercent;
     // The map being entered: the scene takes its name when the map loads.
     FieldScene::Instance().DrawLoadingProgress(iPercent, GameLoginMapName());
 }
@@ -264,6 +266,8 @@ void GameFrameWork::DestroyWindows() {
     if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
         windows->CloseAll();
     }
+    SaveWindowPositions();
+    DestroyWindowSet();
     m_kWalkAwayWins.RemoveAll();
     m_pkWalkAwayWin = nullptr;
     m_kHudWins.RemoveAll();
@@ -279,8 +283,16 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (!AttachConnections() || !ApplyDefaultKeyMap()) {
         return false;
     }
-    // The in-game window set comes with the window classes (InventoryWin and the rest).
+    if (!CreateWindows()) {
+        return false;
+    }
+    if (!g_bBarLayoutAccepted) {
+        SetDefaultShortcutBarLayout();
+    }
+    ApplyShortcutBarLayout();
     ShowLoadingProgress(60);
+    ApplyWindowLayout();
+    RefreshShortcutBars();
     ShowLoadingProgress(70);
     if (!LoadMap()) {
         return false;
@@ -329,6 +341,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
     TickTasks(0.0f);
+    FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
     return true;
 }
@@ -406,6 +419,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case kConnectionLostMessage:
         QuitGameNow();
+        return;
+    case kTypeIntoChatMessage:
+        TypeIntoChat(nullptr);
         return;
     case kEnterGameMessage:
     case kMapSetUpMessage:

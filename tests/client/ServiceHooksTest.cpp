@@ -31,6 +31,7 @@
 #include "script/ScriptServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
+#include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
 #include "ui/UiServices.h"
 #include "ui/WindowEffect.h"
@@ -153,6 +154,10 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "SendShortCutChanges", Installed, bool(game.m_kSendShortCutChanges)},
         {"GameServices", "RemoveInvalidSkillShortCuts", Installed,
          bool(game.m_kRemoveInvalidSkillShortCuts)},
+        {"GameServices", "MakeWindow", Installed, bool(game.m_kMakeWindow)},
+        {"GameServices", "IsWindowClassBuilt", Installed, bool(game.m_kIsWindowClassBuilt)},
+        {"GameServices", "WindowChild", Installed, bool(game.m_kWindowChild)},
+        {"GameServices", "WindowStep", Installed, bool(game.m_kWindowStep)},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
@@ -495,6 +500,17 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
 
         // The game framework reaches the game application.
         EXPECT_EQ(GetGameServices().m_kIsApplicationActive(), GetMainApp()->IsActive());
+
+        // The window factory makes the classes that are built, nothing for the others.
+        GameWinRequest request;
+        request.m_eClass = GameWinClass::GTInformWin;
+        RkWin* inform = GetGameServices().m_kMakeWindow(request);
+        EXPECT_NE(inform, nullptr);
+        RkWinMgr::GetInstance()->Destroy(inform);
+        request.m_eClass = GameWinClass::InventoryWin;
+        EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
+        EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
+        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);
