@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -121,26 +120,14 @@ void BM_FieldFrame3000ObjectsAnd200Chars(benchmark::State& state) {
         };
 
         float time = 1.0f;
-        double seconds = 0.0;
         const int warmUp = BenchAmount(10, 1);
         for (int i = 0; i < warmUp; ++i) {
             scene.Update(time);
             time += 1.0f / 60.0f;
         }
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            scene.Update(time);
-            if (renderer.Begin()) {
-                scene.Render();
-                renderer.End();
-            }
-            seconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            time += 1.0f / 60.0f;
-        }
-        const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
-        state.counters["frame_ms"] = frameMs;
-        state.counters["goal_ratio"] = frameMs / kFieldFrameGoalMs;
+        bench_renderer::TimeFrames(
+            state, renderer, time, kFieldFrameGoalMs, [&scene](float now) { scene.Update(now); },
+            [&scene] { scene.Render(); });
         state.counters["front_enemies"] = static_cast<double>(scene.GetFrontEnemies().size());
         services = WorldServices();
         scene.Release();
