@@ -584,7 +584,6 @@ public:
         m_ucPreviousHidden = m_ucHidden;
         m_ucHidden = hidden ? 1 : 0;
     }
-    bool WasHidden() const { return m_ucPreviousHidden != 0; }
     bool IsVisibleNow() const { return m_ucVisibleNow != 0; }
     void ClearFadeFlag();
     // The NPC's quest marker sits above its head and is rebuilt while the quest marks are
