@@ -527,6 +527,9 @@ void HookHitSound(Char* attacker, Char& target) {
     const std::string name(row.Text(static_cast<std::size_t>(armour - 1) * kNameSize, kNameSize));
     if (!name.empty() && name[0] != '-') {
         sound->PlaySoundAt(name.c_str(), target.GetHitPoint());
+    }
+}
+
 // What the frame's character pass reads of the char behind a node of the character set.
 bool HookPassCharOfNode(NiAVObject* node, FieldPassChar& pass) {
     const CharacterManager* characters = CharacterManager::GetInstance();
