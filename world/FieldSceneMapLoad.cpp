@@ -175,14 +175,12 @@ public:
         s.m_spAnimatedObjectRoot = new NiNode;
         s.m_spObjectRoot->AttachChild(s.m_spAnimatedObjectRoot);
         s.m_spObjectRoot->AttachChild(s.m_spStaticObjectRoot);
-        // The pooled blob shadows are bound to the new terrain by the characters' shadow
-        // pass (its RehangShadows) once it holds a pool.
+        s.RehangShadows();
         s.m_kAnimatedQuads.Init(kMapLoadQuadLevels, kMapLoadQuadGrid, kMapLoadQuadCell,
                                 s.m_spAnimatedObjectRoot);
         s.m_kStaticQuads.Init(kMapLoadQuadLevels, kMapLoadQuadGrid, kMapLoadQuadCell,
                               s.m_spStaticObjectRoot);
-        s.m_kAnimatedObjects.clear();
-        s.m_kAnimatedTimings.clear();
+        s.ClearAnimatedObjects();
         for (const MapObjectFile::DataObject& block : m_kFile.m_kDataObjects) {
             // A model that does not load costs its instance lines only.
             NiNodePtr model = MapLoadModel(block.m_kModel, s.GetTexturePalette());
