@@ -116,9 +116,9 @@ public:
     bool ApplyDefaultKeyMap();
     void ReleaseKeyMap();
     KeyMap* GetKeyMap() const;
-    // The login map: the same map keeps the scene (its character nodes cleared) without
-    // looking at its rows; another one becomes the current map with its rows' values.
-    // False when the map has no MapViewInfo row.
+    // The login map (EnterGameMap): the same map is reloaded (its character nodes
+    // cleared) without looking at its rows; another one becomes the current map with its
+    // rows' values and is loaded whole. False when that map has no MapViewInfo row.
     bool LoadMap();
     void EnterMapSounds(std::string_view map);
     bool CreateCollisionGroup();

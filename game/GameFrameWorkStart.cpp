@@ -27,6 +27,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFile.h"
 #include "engine/core/NiRenderer.h"
+#include "game/GameMapEntry.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
@@ -47,13 +48,7 @@
 
 namespace {
 
-constexpr std::size_t kGameMapViewCameraDistance = 209;
-constexpr std::size_t kGameMapInfoViewDistance = 72;
-constexpr std::size_t kGameMapInfoFlag = 58;
 constexpr std::size_t kGameMapNameSize = 12;
-
-// The process-wide map flag (the MapInfo row's byte 58) of the map entered last.
-std::uint8_t g_ucGameMapFlag = 0;
 
 // {action, DirectInput key, flag, modifier} of the default key map, in the order set.
 struct GameKeyBinding {
@@ -183,42 +178,10 @@ void GameFrameWork::ApplySystemOptions(const std::uint8_t* pucBlock) {
 
 bool GameFrameWork::LoadMap() {
     const std::string_view map = GameLoginMapName();
-    FieldScene& scene = FieldScene::Instance();
-    if (map == scene.GetMapName()) {
-        scene.ClearCharNodes();
-        EnterMapSounds(map);
-        return true;
-    }
-    scene.ClearMap();
-    scene.SetMapName(map);
-    scene.ClearViewDistanceLock();
-    if (const DataRow info = FindMapInfoRow(map)) {
-        if (g_pkMainChar && info.Size() >= kGameMapInfoViewDistance + 4) {
-            g_pkMainChar->SetViewDistance(info.U32(kGameMapInfoViewDistance));
-        }
-        if (info.Size() > kGameMapInfoFlag) {
-            g_ucGameMapFlag = info.U8(kGameMapInfoFlag);
-            scene.SetMapKind(info.U8(kGameMapInfoFlag));
-        }
-    }
-    // Until the whole map load (FieldScene::LoadMapObjects) runs here, the terrain is the
-    // map's ground: the player is placed on it.
-    scene.LoadTerrain();
-    scene.LoadMinimapTexture();
-    const DataRow view = FindMapViewInfo(map);
-    if (!view) {
-        platform::Log(platform::LogLevel::Error, "game: the map %.*s has no MapViewInfo row",
-                      static_cast<int>(map.size()), map.data());
-        return false;
-    }
-    // A map without its own camera distance (0) keeps the start-up's maximum: a maximum of
-    // 0 would pull the camera into the player's body.
-    if (view.Size() >= kGameMapViewCameraDistance + 2 && view.U16(kGameMapViewCameraDistance) != 0) {
-        scene.SetCameraMaxDistance(static_cast<float>(view.U16(kGameMapViewCameraDistance)));
-    }
-    // The minimap texture (row byte 130) comes with the minimap window.
+    const GameMapEntry entry = EnterGameMap(map, false);
     EnterMapSounds(map);
-    return true;
+    // Another map needs its MapViewInfo row.
+    return entry.m_bSameMap || entry.m_bHasView;
 }
 
 void GameFrameWork::EnterMapSounds(std::string_view map) {

@@ -10,18 +10,22 @@
 #include "data/ItemContainer.h"
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
+#include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
+#include "game/GameMapEntry.h"
 #include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/ZoneCharMessages.h"
 #include "platform/Log.h"
 #include "ui/KeyMap.h"
+#include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -207,7 +211,7 @@ void LinkFrameWork::ChangeMapSameZone() {
     }
     ItemContainer::Instance().ClearItemUsePending();
     ArriveAt(LinkMapName(kMapRow), static_cast<float>(m_kSameZone.m_uiX),
-             static_cast<float>(m_kSameZone.m_uiY));
+             static_cast<float>(m_kSameZone.m_uiY), true);
 }
 
 void LinkFrameWork::ChangeMapOtherZone() {
@@ -221,28 +225,49 @@ void LinkFrameWork::ChangeMapOtherZone() {
     if (kViewRow) {
         FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
     }
-    ArriveAt(kMap, static_cast<float>(kAccount.GetMapX()), static_cast<float>(kAccount.GetMapY()));
+    ArriveAt(kMap, static_cast<float>(kAccount.GetMapX()), static_cast<float>(kAccount.GetMapY()),
+             false);
     // The game takes the new zone connection (and the world manager's) for its frames.
     if (GameFrameWork* pkGame = GameFrameWork::Find()) {
         pkGame->AttachConnections();
     }
 }
 
-void LinkFrameWork::ArriveAt(std::string_view mapName, float, float) {
-    // The field scene's map loading, its ground and block-map tests and the main
-    // character's placement (facing GetArrivalHeading) will run here with FieldScene's map
-    // work; the character list and the sounds of the old map go now.
-    (void)GetArrivalHeading(mapName);
+void LinkFrameWork::ArriveAt(std::string_view mapName, float fX, float fY, bool bSameZone) {
+    // The windows bound to the old map (the play guide, the score windows) close with a
+    // new map once the in-game window set has them.
+    EnterGameMap(mapName, bSameZone);
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->StopAll();
+        pkSound->LoadMapAmbience(mapName);
     }
     if (CharacterManager* pkChars = CharacterManager::GetInstance()) {
         pkChars->RemoveAll();
     }
-    FieldScene::Instance().ClearCharNodes();
-    RkFrameRecord kDone;
-    kDone.iKind = kGameMapChanged;
-    PostToOther(&GameFrameWork::ms_RTTI, &kDone);
+    if (g_pkMainChar) {
+        g_pkMainChar->ResetForMapChange();
+    }
+
+    FieldScene& kScene = FieldScene::Instance();
+    float fZ = 0.0f;
+    if (!kScene.GetGroundHeight(fX, fY, fZ) || kScene.IsBlocked(fX, fY)) {
+        // Nowhere to stand: the game takes the player back to character selection.
+        ShowMsgBoxModal(0, "%s", {FormatArg(TextData2::GetText(kNoGroundText))});
+        RkFrameRecord kNoGround;
+        kNoGround.iKind = kGameNoGround;
+        PostToOther(&GameFrameWork::ms_RTTI, &kNoGround);
+    } else {
+        if (g_pkMainChar) {
+            g_pkMainChar->SetPositionAndHeading(NiPoint3(fX, fY, fZ), GetArrivalHeading(mapName));
+            g_pkMainChar->RefreshShape();
+            if (NiNode* pkNode = g_pkMainChar->GetRootNode()) {
+                kScene.AddChar(pkNode);
+            }
+        }
+        RkFrameRecord kDone;
+        kDone.iKind = kGameMapChanged;
+        PostToOther(&GameFrameWork::ms_RTTI, &kDone);
+    }
     PopSelf();
 }
 

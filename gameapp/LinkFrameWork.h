@@ -39,6 +39,8 @@ public:
     // Messages to the game framework.
     static constexpr std::int32_t kGameMapChanged = 10;
     static constexpr std::int32_t kGameNoGround = 245;
+    // The text (TextData2) shown when the destination has no ground to stand on.
+    static constexpr std::uint32_t kNoGroundText = 2123137170;
     // The refusal text of a data table the zone server does not accept.
     static constexpr std::uint32_t kDataFileRefusedText = 456471347;
     // The map whose arrivals face the unrotated way, and the map that is not "in world".
@@ -84,8 +86,11 @@ public:
 private:
     void ChangeMapSameZone();
     void ChangeMapOtherZone();
-    // The steps both map changes share once the destination is known.
-    void ArriveAt(std::string_view mapName, float fX, float fY);
+    // The steps both map changes share once the destination is known: the map entered
+    // (reloaded when it is the one loaded), the old map's sounds and characters gone, and
+    // the player stood on the ground at (x, y) facing GetArrivalHeading; without ground
+    // there, or where it is blocked, text kNoGroundText and message 245 to the game.
+    void ArriveAt(std::string_view mapName, float fX, float fY, bool bSameZone);
     void GiveUp();
     void OnRefused(std::span<const std::uint8_t> payload);
 

@@ -142,7 +142,7 @@ void MainApp::Terminate() {
     ReleaseAllInterfaceTextures();
     Report("terminate", 7);
     if (DropItemManager* drops = DropItemManager::GetInstance()) {
-        drops->Shutdown();
+        drops->Release();
     }
     Report("terminate", 8);
     if (ActorModelCache* models = ActorModelCache::GetInstance()) {

@@ -238,7 +238,7 @@ bool MainApp::Initialize() {
 
     Report("init", 17);
     DropItemManager* drops = DropItemManager::GetInstance();
-    if (!drops || !drops->Initialize()) {
+    if (!drops || !drops->Init()) {
         return fail("DropItem Manager Initialize Fail!");
     }
     if (!InitInterfaceTextures()) {

@@ -64,22 +64,6 @@ void DropItemManager::Clear() {
     }
 }
 
-bool DropItemManager::Initialize() {
-    if (!m_spShader) {
-        m_spShader = new DynaminUV;
-    }
-    m_bInitialized = true;
-    return true;
-}
-
-void DropItemManager::Shutdown() {
-    Release();
-}
-
-void DropItemManager::SetDropItemRoot(NiNode* root) {
-    m_spRoot = root;
-}
-
 bool DropItemManager::AddFromPacket(const std::uint8_t* record, std::size_t size) {
     if (!record || size < kRecordSize) {
         return false;
@@ -138,20 +122,17 @@ bool DropItemManager::Add(std::uint16_t itemId, std::uint16_t handle, bool large
     auto item = std::make_unique<DropItem>(spNode, large);
     item->m_usItemId = itemId;
     item->m_usHandle = handle;
-    if (m_spRoot) {
-        m_spRoot->AttachChild(spNode);
-    }
-    spNode->SetTranslate(position);
     m_kItems.push_back(std::move(item));
+    // Placed first, so that the node's world data hold from the attach on.
+    spNode->SetTranslate(position);
+    FieldScene::Instance().AttachDropItemNode(spNode);
     return true;
 }
 
 bool DropItemManager::Remove(std::uint16_t handle) {
     for (auto it = m_kItems.begin(); it != m_kItems.end(); ++it) {
         if ((*it)->GetHandle() == handle) {
-            if (m_spRoot) {
-                m_spRoot->DetachChild((*it)->GetNode());
-            }
+            FieldScene::Instance().DetachDropItemNode((*it)->GetNode());
             m_kItems.erase(it);
             return true;
         }

@@ -76,23 +76,14 @@ public:
     // Deletes every item (the map is released).
     void Clear();
 
-    // The start-up's step while the demo data carries no glow models: ready with the icon
-    // shader but without glows (large drops then show none). Init is the full form the
-    // start-up takes once the data has them. Shutdown releases everything, as Release.
-    bool Initialize();
-    void Shutdown();
     bool IsInitialized() const { return m_bInitialized; }
-
-    // The node the item models hang under (the field scene's drop-item root; null: the
-    // items are kept but not shown).
-    void SetDropItemRoot(NiNode* root);
-    NiNode* GetDropItemRoot() const { return m_spRoot; }
 
     // An item from the server's drop record (kRecordSize bytes or more), set on the ground
     // under its point; false for a short record or when Add fails.
     bool AddFromPacket(const std::uint8_t* record, std::size_t size);
-    // Puts an item on the ground, replacing one with the same handle. False for handle
-    // 0xFFFF, an id without a view row, or a model or icon that cannot be read.
+    // Puts an item on the ground (below the field scene's drop-item root), replacing one
+    // with the same handle. False for handle 0xFFFF, an id without a view row, or a model
+    // or icon that cannot be read.
     bool Add(std::uint16_t itemId, std::uint16_t handle, bool large, const NiPoint3& position,
              bool oneShot);
     // False when no item has the handle.
@@ -130,6 +121,5 @@ private:
     NiNodePtr m_spLoopEffect;
     NiNodePtr m_spOneShotEffect;
     DynaminUVPtr m_spShader;
-    NiNodePtr m_spRoot;
     bool m_bInitialized = false;
 };

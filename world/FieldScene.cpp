@@ -103,6 +103,7 @@ void FieldScene::Release() {
     m_kStaticQuads.Init(0, 0, 0.0f, nullptr);
     m_kAnimatedQuads.Init(0, 0, 0.0f, nullptr);
     ClearGlobalLights();
+    m_kRoomGroupBuilder.Clear();
     m_spCollisionRoot = nullptr;
     m_spPickMeshRoot = nullptr;
     m_aspSpareNodes = {};
@@ -162,6 +163,7 @@ void FieldScene::ClearMap() {
     // The colour groups go with the map, so a long session never runs out of slots.
     ClearLightGroups();
     m_kCharNodes.clear();
+    m_kRoomGroupBuilder.Clear();
     ClearAnimatedObjects();
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {
         clear();

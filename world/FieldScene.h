@@ -20,6 +20,7 @@
 #include "world/LightFogCtrl.h"
 #include "world/MiniHouseRoom.h"
 #include "world/Oscillation.h"
+#include "world/RoomGroupBuilder.h"
 #include "world/SkyCtrl.h"
 #include "world/WdMakeQuadScene.h"
 #include "world/WorldServices.h"
@@ -127,7 +128,7 @@ public:
     // all of it at 100 %), drawn and presented; nothing without a map view row. The
     // second form shows the map about to be entered.
     void DrawLoadingProgress(int iPercent) { DrawLoadingProgress(iPercent, m_kMapName); }
-    void DrawLoadingProgress(int iPercent, std::string_view mapName);
+    virtual void DrawLoadingProgress(int iPercent, std::string_view mapName);
     // The strip's width at the percentage: 0.5 + percent / 200.
     static float LoadingStripWidth(int iPercent);
     // The loading picture's path for the map ("Loading\<name>.png", else ".tga"; else
@@ -136,6 +137,20 @@ public:
     // The ground object of that name, or null.
     NiAVObject* FindGroundObject(const char* pcName) const;
 
+    // ---- map load ---------------------------------------------------------------------------
+    // Fills the scene with the current map (name and kind set before): the old map is
+    // cleared, the terrain loaded, then the map-object file builds the sky, map effect,
+    // water, ground objects, light, fog, background, view distance and placed objects, and
+    // the block map, doors, areas, light-and-fog animation and world configuration follow;
+    // the loading picture goes from 40 to 95 %. False at a step that fails (what came
+    // before stays); a missing block map still lets the later steps run. With `bReload`
+    // only the light-and-fog animation, the fog depth and the far plane are read again.
+    bool LoadMapObjects(bool bReload);
+    // The keep-alive answer on the zone connection, sent between the steps of a long load
+    // so that the server does not drop the connection.
+    virtual void KeepZoneAlive();
+    // The map's room and portal graph of its ground objects.
+    RoomGroupBuilder& GetRoomGroupBuilder() { return m_kRoomGroupBuilder; }
     // ---- the frame's character pass, light groups, placed-object timing, shadows ----------
     static constexpr int kLightGroupCount = 30;
     // The colour key of the chars inside the aimed skill's area (blue).
@@ -187,6 +202,9 @@ public:
     const NiBound* FindInterimBound(NiAVObject* pkObject) const;
     // The quads whose update the last cull walk switched off (they are too far away).
     const std::vector<NiNodePtr>& GetCulledQuads() const { return m_kCulledQuads; }
+    // The map's file name is "Rou" or "Eld" (the in-game framework's scenario maps).
+    bool IsScenarioMap() const { return m_bScenarioMap; }
+    NiAVObject* GetMapEffect() const { return m_spMapEffect; }
 
     // ---- the current map ------------------------------------------------------------------
     void SetMapName(std::string_view name) { m_kMapName = name.substr(0, 12); }
@@ -449,6 +467,8 @@ public:
     virtual void RenderPass(NiNode* pkRoot, const NiFrustum& kFrustum, NiVisibleArray& kArray);
 
 private:
+    friend class FieldSceneMapLoad;
+
     // The placed object (below "[PN]") that a picked object belongs to.
     static NiAVObject* FindPlacedObject(NiAVObject* pkHit);
     bool PickCharCandidate(NiNode* pkRoot, const NiPoint3& kOrigin, const NiPoint3& kDirection,
@@ -561,6 +581,8 @@ private:
     std::map<int, stGlobalLightInfoPtr> m_kGlobalLights;
     int m_iGlobalLightId = 0;
 
+    // Map load.
+    RoomGroupBuilder m_kRoomGroupBuilder;
     // The frame's character pass.
     std::array<LightGroup, kLightGroupCount> m_akLightGroups;
     std::vector<Char*> m_kFrontEnemies;
@@ -572,6 +594,7 @@ private:
     WdMakeQuadScene m_kAnimatedQuads;
     std::vector<NiAVObjectPtr> m_kAnimatedObjects;
     std::map<NiAVObject*, AnimatedObjectTiming> m_kAnimatedTimings;
+    bool m_bScenarioMap = false;
     std::map<NiAVObject*, NiBound> m_kSavedBounds;
     std::map<NiAVObject*, NiBound> m_kInterimBounds;
     std::vector<NiNodePtr> m_kCulledQuads;

@@ -18,13 +18,18 @@
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
+#include "engine/core/NiImageConverter.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/devices/NiDevImageConverter.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "tests/support/TestDataRoot.h"
+#include "tools/dds/DdsWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWin.h"
+#include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -79,12 +84,25 @@ protected:
         AccountCharData::Instance().SetMapName("Rou");
         FieldScene::Instance().SetMapName("");
         ZrnWriter views(MapViewInfoTab::kTableId);
-        views.AddRow(ZrnRowBuilder(216).U16(0, 0).Text(2, 12, "Rou").U16(209, 900));
+        // Rou shows its own minimap, Eld the plain one.
+        views.AddRow(ZrnRowBuilder(216)
+                         .U16(0, 0)
+                         .Text(2, 12, "Rou")
+                         .Text(118, 12, "Rou")
+                         .U8(130, 1)
+                         .U16(209, 900));
+        m_kData.WriteBytes("ResMenu/minimap/Rou.dds",
+                           WriteDds32(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0x80)));
         views.AddRow(ZrnRowBuilder(216).U16(0, 1).Text(2, 12, "Eld"));
         m_kData.WriteBytes("ResSystem/MapViewInfo.zrn", views.Build());
         ASSERT_TRUE(MapViewInfoTab::Load("ResSystem/MapViewInfo.zrn"));
         ZrnWriter maps(MapInfoTab::kTableId);
-        maps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").U8(58, 3).U32(72, 4321));
+        maps.AddRow(ZrnRowBuilder(80)
+                        .U16(0, 1)
+                        .Text(2, 12, "Rou")
+                        .U8(58, 3)
+                        .Text(59, 12, "Rou")
+                        .U32(72, 4321));
         m_kData.WriteBytes("ResSystem/MapInfo.zrn", maps.Build());
         ASSERT_TRUE(MapInfoTab::Load("ResSystem/MapInfo.zrn"));
         // The ground of "Rou" (a kind-3 map): the generator's hill.
@@ -188,15 +206,26 @@ TEST_F(GameFrameWorkTest, LoadMapNeedsItsViewRowAndReentersTheSameMapWithoutRows
     g_pkMainChar = &main;
     FieldScene& scene = FieldScene::Instance();
 
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
     ASSERT_TRUE(frame.LoadMap());
     EXPECT_EQ(scene.GetMapName(), "Rou");
+    EXPECT_EQ(scene.GetMapKind(), 3);
     EXPECT_EQ(main.GetViewDistance(), 4321u);
     EXPECT_EQ(scene.GetCameraMaxDistance(), 900.0f);
+    ASSERT_NE(scene.GetMinimapTexture(), nullptr);
+    EXPECT_EQ(scene.GetMinimapTexture()->GetWidth(), 4u);
+    EXPECT_NE(scene.GetTerrain()->GetRoot(), nullptr) << "the map load ran";
 
-    // The same map again: its rows are not looked at.
+    // The same map again: reloaded (the terrain stays) and its characters' nodes emptied;
+    // its rows are not looked at.
+    const RkWdTerrain::CRkTerrain* terrain = scene.GetTerrain();
+    NiNodePtr stranger = new NiNode;
+    ASSERT_TRUE(scene.AddChar(stranger));
     scene.SetCameraMaxDistance(1.0f);
     main.SetViewDistance(0);
     ASSERT_TRUE(frame.LoadMap());
+    EXPECT_EQ(scene.GetTerrain(), terrain);
+    EXPECT_FALSE(scene.HasChar(stranger));
     EXPECT_EQ(scene.GetCameraMaxDistance(), 1.0f);
     EXPECT_EQ(main.GetViewDistance(), 0u);
 
@@ -205,6 +234,9 @@ TEST_F(GameFrameWorkTest, LoadMapNeedsItsViewRowAndReentersTheSameMapWithoutRows
     AccountCharData::Instance().SetMapName("Eld");
     EXPECT_TRUE(frame.LoadMap()) << "a map without MapInfo row loads without its values";
     EXPECT_EQ(scene.GetMapName(), "Eld");
+    ASSERT_NE(scene.GetMinimapTexture(), nullptr);
+    EXPECT_EQ(scene.GetMinimapTexture()->GetWidth(), 1u) << "the plain minimap";
+    NiImageConverter::SetImageConverter(new NiImageConverter);
 }
 
 TEST_F(GameFrameWorkTest, LoadingBarStartsHalfFilled) {

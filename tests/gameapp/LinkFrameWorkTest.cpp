@@ -21,10 +21,14 @@
 #include "tests/app/DevServerProcess.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/TgaWriter.h"
+#include "tools/mapfiles/BlockMapWriter.h"
+#include "tools/mapgen/MapObjectWriter.h"
+#include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
+#include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +90,16 @@ protected:
         kMaps.AddRow(kPrisonMap);
         m_kRoot.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
         ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
+        ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
+        // Rou's ground is the demo hill, blocked at (100, 100); EldPri has none.
+        for (const mapgen::MapFile& kFile : mapgen::DemoTerrainFiles("ResMap/field/Rou/Rou.ini")) {
+            m_kRoot.WriteBytes(mapgen::ToFolderPath(kFile.m_kPath), kFile.m_kBytes);
+        }
+        const std::string kObjects = mapgen::WriteMapObjectFile(mapgen::MapObjectSpec());
+        m_kRoot.WriteBytes("ResMap/field/Rou/Rou.zrmd", {kObjects.begin(), kObjects.end()});
+        BlockMapWriter kBlocks(8);
+        kBlocks.SetBlocked(16, 16);
+        m_kRoot.WriteBytes("ResMap/field/Rou/Rou.zrbd", kBlocks.Build());
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         m_pkLink = new LinkFrameWork;
         m_pkLoading = new LoadingFrameWork;
@@ -101,6 +115,8 @@ protected:
     }
     void TearDown() override {
         Mgr().Shutdown();
+        FieldScene::Instance().Release();
+        FieldScene::Instance().SetMapName("nonMap");
         m_kWinMgr.Shutdown();
         NetMgr::Instance().Release();
         MapViewInfoTab::ReleaseInstance();
@@ -222,6 +238,35 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     EXPECT_FALSE(m_pkLink->IsRunning());
     m_pkGame->DispatchQueuedMessages();
     EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameMapChanged});
+    EXPECT_EQ(FieldScene::Instance().GetMapName(), "Rou");
+    EXPECT_EQ(FieldScene::Instance().GetTerrainHolder()->GetChildCount(), 1u);
+
+    // The same map again, at a blocked point: reloaded, the characters' nodes gone, the
+    // terrain kept; the game is told to leave.
+    NiNodePtr spStranger = new NiNode;
+    ASSERT_TRUE(FieldScene::Instance().AddChar(spStranger));
+    const RkWdTerrain::CRkTerrain* pkTerrain = FieldScene::Instance().GetTerrain();
+    const auto kArrive = [&](const std::uint8_t* pucRecord) {
+        m_pkGame->m_kHeard.clear();
+        kRecord.b = reinterpret_cast<std::intptr_t>(pucRecord);
+        ASSERT_TRUE(Mgr().Start(&LinkFrameWork::ms_RTTI, &kRecord));
+        Mgr().Update(m_fTime += 0.02f);
+        Mgr().Update(m_fTime += 0.02f);
+        EXPECT_FALSE(m_pkLink->IsRunning());
+        m_pkGame->DispatchQueuedMessages();
+    };
+    const std::uint8_t aucBlocked[10] = {5, 0, 100, 0, 0, 0, 100, 0, 0, 0};
+    kArrive(aucBlocked);
+    EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameNoGround});
+    EXPECT_FALSE(FieldScene::Instance().HasChar(spStranger));
+    EXPECT_EQ(FieldScene::Instance().GetTerrain(), pkTerrain);
+
+    // A map without ground: the game is told to leave (and the link still pops).
+    const std::uint8_t aucPrison[10] = {6, 0, 0x10, 0, 0, 0, 0x20, 0, 0, 0};
+    kArrive(aucPrison);
+    EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameNoGround});
+    EXPECT_EQ(FieldScene::Instance().GetMapName(), "EldPri");
+    kRecord.b = reinterpret_cast<std::intptr_t>(aucRecord);
 
     // No record, or a destination without a view row: the screen does not start.
     EXPECT_FALSE(Mgr().Start(&LinkFrameWork::ms_RTTI, nullptr));

@@ -128,6 +128,13 @@ protected:
 };
 
 TEST_F(ZoneLoginNetFrameWorkTest, LoginAppliesTheCharacterAndCompletesOnTheMarks) {
+    // The map table both sides read: the server places the character at its map's entry.
+    ZrnWriter kMaps(MapInfoTab::kTableId);
+    ZrnRowBuilder kRou(80);
+    kRou.U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634);
+    kMaps.AddRow(kRou);
+    m_kData.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
+    ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
     StartServer(m_kData.Root().string());
     StartFrame();
     EXPECT_TRUE(m_pkFrame->IsRunning());
@@ -143,6 +150,12 @@ TEST_F(ZoneLoginNetFrameWorkTest, LoginAppliesTheCharacterAndCompletesOnTheMarks
     const AccountCharData& kAccount = AccountCharData::Instance();
     EXPECT_EQ(kAccount.GetCharName(), "Alpha");
     EXPECT_EQ(kAccount.GetMapName(), "Rou");
+    EXPECT_EQ(kAccount.GetMapX(), 3550);
+    EXPECT_EQ(kAccount.GetMapY(), 3634);
+    const std::uint8_t* pucStats = kAccount.GetStatBlock().Bytes();
+    EXPECT_EQ(pucStats[234] | pucStats[235] << 8, 3550) << "the stat block's position";
+    EXPECT_EQ(pucStats[238] | pucStats[239] << 8, 3634);
+    MapInfoTab::ReleaseInstance();
     EXPECT_EQ(kAccount.GetLevel(), 12);
     EXPECT_EQ(kAccount.GetCoin(), 1000u);
     EXPECT_EQ(kAccount.GetClass(), 1);

@@ -2,6 +2,7 @@
 // with their icon cell and ground scale, the distance pass, and the icon-atlas shader.
 
 #include "world/DropItemManager.h"
+#include "world/FieldScene.h"
 
 #include "app/ResourcePaths.h"
 #include "data/DataFileCheckList.h"
@@ -75,12 +76,15 @@ protected:
         DataFileCheckList::Instance().Reset();
         ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
         ASSERT_TRUE(ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn"));
-        m_spRoot = new NiNode;
-        m_kDrops.SetDropItemRoot(m_spRoot);
+        // The items hang below the field scene's drop-item root.
+        ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
+        m_spRoot = FieldScene::Instance().GetDropItemRoot();
     }
 
     void TearDown() override {
         m_kDrops.Release();
+        m_spRoot = nullptr;
+        FieldScene::Instance().Release();
         ItemInfoTab::ReleaseInstance();
         ItemViewInfoTab::ReleaseInstance();
         NiImageConverter::SetImageConverter(new NiImageConverter);

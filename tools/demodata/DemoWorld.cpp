@@ -3,6 +3,7 @@
 // rides, hair and faces.
 
 #include "tools/demodata/DemoTables.h"
+#include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 
 #include "tools/decalmodel/DecalModelWriter.h"
@@ -153,8 +154,15 @@ void BuildMaps(DemoTables& tables) {
         // One music track (the second name "-" ends the list), a 3 s pause, 80 % volume.
         view.Text(14, 32, kDemoMapTrack).Text(46, 32, "-").Text(78, 32, "-");
         view.U16(110, 3000).U32(164, 80);
+        // Each map shows its own minimap.
+        view.U8(130, 1);
         tables.Add("MapViewInfo.zrn", view);
         BuildMapTerrain(tables, map);
+    }
+    // The map-object files and what the map load reads beside them, the shared object
+    // models and the dropped items' models.
+    for (mapgen::MapFile& file : mapgen::AllDemoMapFiles()) {
+        tables.AddFile(mapgen::ToFolderPath(file.m_kPath), std::move(file.m_kBytes));
     }
 }
 

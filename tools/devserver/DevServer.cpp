@@ -98,6 +98,12 @@ void DevServer::SendTime(Connection& connection) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    if (m_options.clockSeconds >= 0) {
+        // A fixed time of day: the day's colours are the same on every run.
+        local.tm_hour = m_options.clockSeconds / 3600;
+        local.tm_min = m_options.clockSeconds / 60 % 60;
+        local.tm_sec = m_options.clockSeconds % 60;
+    }
     SendBody(connection, 2, 14,
              {static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
               static_cast<std::uint8_t>(local.tm_sec)});

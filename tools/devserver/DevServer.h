@@ -33,6 +33,7 @@ struct Options {
     bool manual = false;    // no seed or time at accept, no periodic messages
     int keepAliveMs = 5000; // periodic keep-alive (0 = none)
     int timeMs = 0;         // periodic server time (0 = at accept only)
+    int clockSeconds = -1;  // the server time sent, seconds into the day (-1: the local time)
     bool readStdin = true;  // commands on standard input; its end stops the server
     int maxSeconds = 600;   // the server stops by itself after this long
     std::string accountsPath; // login role: accounts and worlds (see DevLogin.h)

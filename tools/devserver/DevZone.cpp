@@ -1,7 +1,9 @@
 #include "tools/devserver/DevZone.h"
 
+#include "data/CDataReader.h"
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
+#include "data/DataRow.h"
 #include "tools/devserver/DevWorldMgr.h"
 
 #include <algorithm>
@@ -13,6 +15,14 @@
 namespace devserver {
 
 namespace {
+
+// The map table row: the map name and the entry point.
+constexpr std::size_t kMapEntryName = 2;
+constexpr std::size_t kMapEntryX = 50;
+constexpr std::size_t kMapEntryY = 54;
+// Where the stat block carries the character's position.
+constexpr std::size_t kStatEntryX = 234;
+constexpr std::size_t kStatEntryY = 238;
 
 void ZonePutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -56,6 +66,28 @@ DevReply ZoneEffectObjects() {
 
 } // namespace
 
+void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>& files) {
+    m_mapEntries.clear();
+    const auto found = files.find("mapinfo.zrn");
+    if (found == files.end()) {
+        return;
+    }
+    std::ifstream in(found->second, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    CDataReader table;
+    if (!table.LoadFromMemory(bytes.data(), bytes.size(), "")) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < table.GetRowCount(); ++i) {
+        const DataRow row = table.GetRow(i);
+        if (row.Has(kMapEntryName, 12) && row.Has(kMapEntryY, 4)) {
+            m_mapEntries[std::string(row.Text(kMapEntryName, 12))] = {row.I32(kMapEntryX),
+                                                                      row.I32(kMapEntryY)};
+        }
+    }
+}
+
 void DevZone::ComputeDigests(const std::string& dataFolder) {
     for (auto& digest : m_digests) {
         digest.fill('\0');
@@ -68,6 +100,7 @@ void DevZone::ComputeDigests(const std::string& dataFolder) {
             files.emplace(ZoneLowerName(it->path().filename().string()), it->path());
         }
     }
+    ReadMapEntries(files);
     const DataFileCheckList& list = DataFileCheckList::Instance();
     for (std::uint32_t i = 0; i < kDigestCount; ++i) {
         const char* name = list.GetName(i);
@@ -83,13 +116,16 @@ void DevZone::ComputeDigests(const std::string& dataFolder) {
     }
 }
 
-std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint32_t number) {
+std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint32_t number,
+                                             MapPoint entry) {
     std::vector<DevReply> replies;
     std::vector<std::uint8_t> base(105, 0);
     ZonePutU32(base, 0, number);
     ZonePutText(base, 4, character.name, 20);
     base[25] = static_cast<std::uint8_t>(std::min<std::uint16_t>(character.level, 255));
     ZonePutText(base, 66, character.map, 12);
+    ZonePutU32(base, 78, static_cast<std::uint32_t>(entry.x));
+    ZonePutU32(base, 82, static_cast<std::uint32_t>(entry.y));
     replies.push_back({4, 56, base});
     // The looks the store keeps (class, gender, hair, colour, face).
     replies.push_back({4, 57, {character.shape.begin(), character.shape.end()}});
@@ -110,7 +146,10 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     replies.push_back({4, 222, coins});
     replies.push_back({17, 30, std::vector<std::uint8_t>(16, 0)});
     replies.push_back({36, 16, {0}});
-    replies.push_back({6, 2, std::vector<std::uint8_t>(244, 0)});
+    std::vector<std::uint8_t> stats(244, 0);
+    ZonePutU32(stats, kStatEntryX, static_cast<std::uint32_t>(entry.x));
+    ZonePutU32(stats, kStatEntryY, static_cast<std::uint32_t>(entry.y));
+    replies.push_back({6, 2, stats});
     return replies;
 }
 
@@ -167,7 +206,9 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
     note = "login " + Printable(name) + " session " + std::to_string(session);
     const auto number = static_cast<std::uint32_t>(character - chars.begin()) + 1;
     replies.push_back({8, 17, {}});
-    const std::vector<DevReply> data = CharacterData(*character, number);
+    const auto point = m_mapEntries.find(character->map);
+    const std::vector<DevReply> data =
+        CharacterData(*character, number, point != m_mapEntries.end() ? point->second : MapPoint{});
     replies.insert(replies.end(), data.begin(), data.end());
     replies.push_back(ZoneEffectObjects());
     return replies;

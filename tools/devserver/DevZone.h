@@ -2,14 +2,16 @@
 // The development server's zone role: the zone login (6/1) checked against digests the
 // server computes over the same data folder as the client's, answered with the
 // character's data (from the store of the accounts file, DevLogin.h) and the stat block
-// 6/2, or refused with 6/4. It keeps each connection's session and account: the game's
-// logout start (4/113) is noted (the world manager answers the exit that follows), and a
-// map that is ready (6/3) starts the sight updates around the character.
+// 6/2 (which places the character at its map's entry point), or refused with 6/4. It
+// keeps each connection's session and account: the game's logout start (4/113) is noted
+// (the world manager answers the exit that follows), and a map that is ready (6/3) starts
+// the sight updates around the character.
 
 #include "tools/devserver/DevLogin.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,16 +45,29 @@ public:
                                  const std::vector<std::uint8_t>& payload, std::string& note);
     void Forget(int connection) { m_sessions.erase(connection); }
 
+    // A map's entry point (the map table's x and y).
+    struct MapPoint {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+    // The entry points of the maps of the folder's map table ("MapInfo.zrn", found as the
+    // digests find their files), by map name; read by ComputeDigests.
+    const std::map<std::string, MapPoint>& MapEntries() const { return m_mapEntries; }
+
     // The sight updates of a connection whose map is ready (6/3): the messages that bring
     // the players and monsters around the account's character. None are sent without one.
     using SightStarter =
         std::function<std::vector<DevReply>(int connection, const std::string& account)>;
     void SetSightStarter(SightStarter starter) { m_sightStarter = std::move(starter); }
 
-    // The character's messages of a zone login, the stat block 6/2 last.
-    static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number);
+    // The character's messages of a zone login, the stat block 6/2 last: the character
+    // stands on its map at `entry`.
+    static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number,
+                                               MapPoint entry);
 
 private:
+    void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);
+
     struct Session {
         std::uint16_t session = 0;
         std::string account;
@@ -61,6 +76,7 @@ private:
     const DevLogin& m_login;
     std::array<std::array<char, kDigestSize>, kDigestCount> m_digests{};
     std::map<int, Session> m_sessions;
+    std::map<std::string, MapPoint> m_mapEntries;
     SightStarter m_sightStarter;
 };
 

@@ -1,7 +1,7 @@
 // Development server for the client's connections, on 127.0.0.1 only.
 //
 //   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
-//             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
+//             [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
 //             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
 //
@@ -34,7 +34,7 @@ bool ParseNumber(const char* text, long low, long high, long& value) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
-                 "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
+                 "[--manual] [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE] "
                  "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
                  "[--scenario FILE]\n");
@@ -68,6 +68,16 @@ int main(int argc, char** argv) {
             options.keepAliveMs = static_cast<int>(value);
         } else if (arg == "--time-ms" && hasValue && ParseNumber(argv[++i], 0, 3600000, value)) {
             options.timeMs = static_cast<int>(value);
+        } else if (arg == "--clock" && hasValue) {
+            unsigned hour = 0;
+            unsigned minute = 0;
+            unsigned second = 0;
+            char end = 0;
+            if (std::sscanf(argv[++i], "%u:%u:%u%c", &hour, &minute, &second, &end) != 3 ||
+                hour > 23 || minute > 59 || second > 59) {
+                return Usage();
+            }
+            options.clockSeconds = static_cast<int>(hour * 3600 + minute * 60 + second);
         } else if (arg == "--no-stdin") {
             options.readStdin = false;
         } else if (arg == "--max-seconds" && hasValue && ParseNumber(argv[++i], 1, 86400, value)) {

@@ -80,9 +80,9 @@ NiMaterialProperty* Material(const NiColor& diffuse, const NiColor& emittance = 
 }
 
 // A model's collision copy: the same box, hidden, named so the map load moves it to
-// the collision root.
+// the collision root (a placed object's copy must be named exactly "#CD").
 void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi) {
-    NiPointer<NiTriShape> box = Box(lo, hi, "Collision#CD");
+    NiPointer<NiTriShape> box = Box(lo, hi, "#CD");
     box->SetAppCulled(true);
     model->AttachChild(box);
 }
@@ -108,9 +108,12 @@ std::vector<std::uint8_t> Text(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-mapgen::MapObjectPlacement Place(float x, float y, float turn, float scale) {
+// An object standing on the map's ground, its foot a little below it on a slope.
+mapgen::MapObjectPlacement Place(const DemoMapSpec& map, float x, float y, float turn,
+                                 float scale) {
     MapObjectPlacement placement;
-    placement.m_afTranslation = {x, y, 0.0f};
+    const float z = MapTerrainHeight(map.m_iTerrainSide, map.m_fTerrainCell, x, y) - 4.0f;
+    placement.m_afTranslation = {x, y, z};
     placement.m_afRotation = {0.0f, 0.0f, std::sin(turn * 0.5f), std::cos(turn * 0.5f)};
     placement.m_fScale = scale;
     return placement;
@@ -119,7 +122,9 @@ mapgen::MapObjectPlacement Place(float x, float y, float turn, float scale) {
 } // namespace
 
 std::vector<DemoMapSpec> DemoMaps() {
-    return {{"Rou", 3550.0f, 3634.0f}, {"RouN", 4200.0f, 5100.0f}, {"Eld", 8000.0f, 8000.0f}};
+    return {{"Rou", 3550.0f, 3634.0f, 33, 250.0f},
+            {"RouN", 4200.0f, 5100.0f, 33, 250.0f},
+            {"Eld", 8000.0f, 8000.0f, 65, 250.0f}};
 }
 
 std::string MapFolder(const std::string& name) {
@@ -246,16 +251,16 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
     objects.m_kWater = {kObjectFolder + "Water.nif"};
     objects.m_kGroundObjects = {kObjectFolder + "Platform.nif"};
     objects.m_kGlobalLight = {0.6f, 0.6f, 0.62f};
-    objects.m_fFogDepth = 6000.0f;
+    objects.m_fFogDepth = 0.6f; // of the view range: haze only far off
     objects.m_kFogColor = {0.7f, 0.78f, 0.85f};
     objects.m_kBackgroundColor = {0.6f, 0.72f, 0.88f};
     objects.m_fFrustum = 50000.0f; // taken as 20000
     objects.m_kDataObjects = {
         {kObjectFolder + "Tree.nif",
-         {Place(x + 300, y, 0.0f, 1.0f), Place(x - 250, y + 200, 1.0f, 1.2f),
-          Place(x + 150, y - 320, 2.0f, 0.9f), Place(x - 400, y - 150, 0.5f, -1.1f)}},
+         {Place(spec, x + 300, y, 0.0f, 1.0f), Place(spec, x - 250, y + 200, 1.0f, 1.2f),
+          Place(spec, x + 150, y - 320, 2.0f, 0.9f), Place(spec, x - 400, y - 150, 0.5f, -1.1f)}},
         {kObjectFolder + "Rock.nif",
-         {Place(x, y + 350, 0.3f, 1.0f), Place(x + 350, y + 300, 1.2f, 1.5f)}},
+         {Place(spec, x, y + 350, 0.3f, 1.0f), Place(spec, x + 350, y + 300, 1.2f, 1.5f)}},
     };
     objects.m_kAmbient = Rgb{0.35f, 0.35f, 0.4f};
     objects.m_kDiffuse = Rgb{0.9f, 0.88f, 0.8f};

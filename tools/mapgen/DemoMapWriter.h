@@ -20,6 +20,10 @@ struct DemoMapSpec {
     std::string m_kName;    // the map table's file name ("Rou")
     float m_fSpawnX = 0.0f; // where the player enters; the objects stand around it
     float m_fSpawnY = 0.0f;
+    // The map's terrain (MapTerrainFiles): vertices along a side and the cell size; the
+    // objects stand on it.
+    std::int32_t m_iTerrainSide = 33;
+    float m_fTerrainCell = 250.0f;
 };
 
 // The demo maps Rou, RouN and Eld with the entry points of the demo's map table.

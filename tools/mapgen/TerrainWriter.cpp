@@ -2,6 +2,7 @@
 
 #include "tools/dds/DdsWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -180,16 +181,19 @@ std::vector<MapFile> HillTerrainFiles(const std::string& description, TerrainSpe
     files.push_back({grass.m_kDiffuse, WriteDiffuseTexture(64, 0x3C8C32, 0x50A03C)});
     files.push_back({rock.m_kDiffuse, WriteDiffuseTexture(64, 0x8C8278, 0x6E6660)});
     // Grass blend: only its size counts. Rock: opaque in a disc around the centre, fading
-    // out towards a ring.
-    constexpr std::uint16_t kBlendSide = 16;
+    // out towards a ring. A blend image has at least a pixel per grid quad: a quad whose
+    // share of the image holds no covered pixel is not drawn.
+    const auto kBlendSide = static_cast<std::uint16_t>(
+        std::clamp<std::int32_t>(std::max(spec.m_iWidth, spec.m_iHeight) - 1, 16, 256));
     files.push_back(
         {grass.m_kBlend, WriteBlendImage(kBlendSide, kBlendSide,
                                          std::vector<std::uint8_t>(kBlendSide * kBlendSide, 255))});
     std::vector<std::uint8_t> disc;
+    const double unit = kBlendSide / 16.0; // the disc's radii are 3 and 6 sixteenths
     for (int y = 0; y < kBlendSide; ++y) {
         for (int x = 0; x < kBlendSide; ++x) {
-            const double dx = x + 0.5 - kBlendSide / 2.0;
-            const double dy = y + 0.5 - kBlendSide / 2.0;
+            const double dx = (x + 0.5 - kBlendSide / 2.0) / unit;
+            const double dy = (y + 0.5 - kBlendSide / 2.0) / unit;
             const double d = std::sqrt(dx * dx + dy * dy);
             const double a = d < 3.0 ? 1.0 : d > 6.0 ? 0.0 : (6.0 - d) / 3.0;
             disc.push_back(static_cast<std::uint8_t>(std::lround(255.0 * a)));
@@ -203,6 +207,27 @@ std::vector<MapFile> HillTerrainFiles(const std::string& description, TerrainSpe
 
 std::vector<MapFile> DemoTerrainFiles(const std::string& description) {
     return HillTerrainFiles(description, TerrainSpec{}, "Map\\Demo\\Tex\\");
+}
+
+float MapTerrainHeight(std::int32_t side, float cell, float x, float y) {
+    const std::vector<float> hill = HillHeights(side, side, TerrainSpec().m_fHillHeight);
+    if (hill.empty() || !(cell > 0.0f)) {
+        return 0.0f;
+    }
+    // The heights file plus the extra heights (two units a column).
+    const auto at = [&](std::int32_t c, std::int32_t r) {
+        return hill[static_cast<std::size_t>(r) * side + c] + 2.0f * static_cast<float>(c);
+    };
+    const float last = static_cast<float>(side - 1);
+    const float gx = std::clamp(x / cell, 0.0f, last);
+    const float gy = std::clamp(y / cell, 0.0f, last);
+    const auto c = std::min(static_cast<std::int32_t>(gx), side - 2);
+    const auto r = std::min(static_cast<std::int32_t>(gy), side - 2);
+    const float fx = gx - static_cast<float>(c);
+    const float fy = gy - static_cast<float>(r);
+    const float low = at(c, r) * (1.0f - fx) + at(c + 1, r) * fx;
+    const float high = at(c, r + 1) * (1.0f - fx) + at(c + 1, r + 1) * fx;
+    return low * (1.0f - fy) + high * fy;
 }
 
 std::vector<MapFile> MapTerrainFiles(const std::string& folder, const std::string& name,

@@ -65,6 +65,10 @@ std::string ToFolderPath(std::string dataPath);
 // The demo terrain: a 17 x 17 hill with a grass layer and a rock layer blended over its
 // centre. `description` names the description file.
 std::vector<MapFile> DemoTerrainFiles(const std::string& description);
+// The ground height at (x, y) of a map terrain of MapTerrainFiles (side x side grid of
+// `cell` units), interpolated within its grid quad; the grid's edge outside it.
+float MapTerrainHeight(std::int32_t side, float cell, float x, float y);
+
 // A map's terrain of the same kind: a side x side grid of `cell` units, every file in
 // `folder` (a data path ending in a backslash): name.ini (the description), name.HTD,
 // name.HTDG, and the layers' images below Tex\.

@@ -389,7 +389,9 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     DevServerProcess server;
     ASSERT_TRUE(
         server.Start({"--role", "all", "--data", data.Root().string(), "--accounts",
-                      data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds", "300"}))
+                      data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds", "300",
+                      // The map's light and fog follow the time of day: always noon here.
+                      "--clock", "12:00:00"}))
         << server.GetError();
 
     const std::filesystem::path documents = platform::DocumentsFolder();

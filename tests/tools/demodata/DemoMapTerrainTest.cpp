@@ -12,6 +12,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
+#include "world/MapObjectFile.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,14 @@ struct DemoMapCase {
     float m_fStartX;             // the map's start point (the map table's values)
     float m_fStartY;
     std::uint32_t m_uiBlocksAcross;
+    std::uint32_t m_uiBlendSide; // a blend pixel at least per grid quad
 };
 
 const DemoMapCase kDemoMaps[] = {
-    {"ResMap\\field\\Rou\\Rou.ini", 3550.0f, 3634.0f, 2},
-    {"ResMap\\field\\Eld\\Eld.ini", 8000.0f, 8000.0f, 4},
-    {"ResMap\\field\\RouN\\RouN.ini", 4200.0f, 5100.0f, 2},
-    {"ResMap\\MHfield\\EldPri\\EldPri.ini", 500.0f, 500.0f, 1},
+    {"ResMap\\field\\Rou\\Rou.ini", 3550.0f, 3634.0f, 2, 32},
+    {"ResMap\\field\\Eld\\Eld.ini", 8000.0f, 8000.0f, 4, 64},
+    {"ResMap\\field\\RouN\\RouN.ini", 4200.0f, 5100.0f, 2, 32},
+    {"ResMap\\MHfield\\EldPri\\EldPri.ini", 500.0f, 500.0f, 1, 16},
 };
 
 class DemoMapTerrainTest : public ::testing::TestWithParam<DemoMapCase> {
@@ -72,7 +74,7 @@ TEST_P(DemoMapTerrainTest, TheMapsTerrainLoadsAndCarriesItsStartPoint) {
             EXPECT_TRUE(std::filesystem::exists(m_kRoot.Root() /
                                                 mapgen::ToFolderPath(layer.m_kDiffuseFileName)))
                 << layer.m_kDiffuseFileName;
-            EXPECT_EQ(layer.m_uiBlendWidth, 16u) << layer.m_kBlendFileName;
+            EXPECT_EQ(layer.m_uiBlendWidth, c.m_uiBlendSide) << layer.m_kBlendFileName;
         }
         EXPECT_EQ(terrain.GetBlocksAcross(), c.m_uiBlocksAcross);
         EXPECT_EQ(terrain.GetBlocksDown(), c.m_uiBlocksAcross);
@@ -86,6 +88,25 @@ TEST_P(DemoMapTerrainTest, TheMapsTerrainLoadsAndCarriesItsStartPoint) {
         float z = -1.0f;
         EXPECT_TRUE(terrain.GetHeight(c.m_fStartX, c.m_fStartY, z, nullptr));
         EXPECT_GE(z, 0.0f);
+
+        // A map with placed objects: each stands on this terrain, its foot just below.
+        std::string objectsPath = c.m_pcDescription;
+        objectsPath.replace(objectsPath.size() - 3, 3, "zrmd");
+        MapObjectFile objects;
+        const bool hasObjects = objects.Load(objectsPath).Ok();
+        EXPECT_EQ(hasObjects, objectsPath.find("\\field\\") != std::string::npos);
+        if (hasObjects) {
+            ASSERT_FALSE(objects.m_kDataObjects.empty());
+            for (const MapObjectFile::DataObject& block : objects.m_kDataObjects) {
+                for (const MapObjectFile::Instance& instance : block.m_kInstances) {
+                    const NiPoint3& at = instance.m_kTranslation;
+                    float ground = 0.0f;
+                    ASSERT_TRUE(terrain.GetHeight(at.x, at.y, ground, nullptr));
+                    EXPECT_LT(at.z, ground) << block.m_kModel;
+                    EXPECT_GT(at.z, ground - 10.0f) << block.m_kModel;
+                }
+            }
+        }
     }
 }
 

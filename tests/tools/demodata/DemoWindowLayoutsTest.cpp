@@ -107,11 +107,13 @@ DemoLayoutNames ReadDemoLayoutNames() {
     NiCollisionInit();
     DemoLayoutNames names;
     for (const DemoFile& file : BuildDemoData()) {
-        // The class models (also the select screen's copies), the damage shake and the
-        // effects have their own tests.
-        if (file.m_kPath.size() < 4 || file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
+        // The class models (also the select screen's copies), the damage shake, the
+        // effects, the maps' models and the dropped items' models have their own tests.
+        if (file.m_kPath.size() < 4 ||
+            file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
             file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0 ||
-            file.m_kPath.rfind("ResEffect/", 0) == 0 ||
+            file.m_kPath.rfind("ResEffect/", 0) == 0 || file.m_kPath.rfind("ResMap/", 0) == 0 ||
+            file.m_kPath.rfind("ResItem/GroundItem/", 0) == 0 ||
             file.m_kPath.rfind("ResMenu/CharSelect/CharSelectAni/", 0) == 0 ||
             file.m_kPath.rfind("ResMenu/CharCreate/CharCreateAni/", 0) == 0) {
             continue;
