@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+class Char;
 class KeyMap;
 class Net;
 class NiCamera;
@@ -316,6 +317,27 @@ public:
     bool IsBroadcastShown() const { return m_bBroadcastShown; }
     void SetBroadcastShown(bool bShown) { m_bBroadcastShown = bShown; }
 
+    // ---- Actors in sight (game/GameMessageBrief.cpp) ----
+    // The actor of the handle, or null: always null while the hide-others (scenario) mode
+    // is on; for a handle the character manager does not know, the server is asked for the
+    // actor's brief information (RequestBriefInfo with the department and command of the
+    // message that met it) and null is returned.
+    Char* FindActorOrRequest(std::uint16_t usHandle, std::uint32_t uiDepartment,
+                             std::uint32_t uiCommand);
+    // 7/1 on the zone connection: {own handle, department << 10 | command, handle}; not
+    // sent when the same handle and tag were asked for less than a second ago.
+    void RequestBriefInfo(std::uint16_t usHandle, std::uint32_t uiDepartment,
+                          std::uint32_t uiCommand);
+    static std::array<std::uint8_t, 6> BuildBriefInfoRequest(std::uint16_t usOwnHandle,
+                                                             std::uint16_t usTagOpcode,
+                                                             std::uint16_t usHandle);
+    // False when a request with the same key and opcode was noted less than a second
+    // before `fTime`; otherwise the request is noted and true returned.
+    bool NoteRequest(float fTime, std::uint16_t usKey, std::uint16_t usOpcode);
+    // The hide-others (scenario) mode: other players are neither shown nor looked up.
+    static bool IsHideOthers() { return ms_bHideOthers; }
+    static void SetHideOthers(bool bOn) { ms_bHideOthers = bOn; }
+
     // The handler operations of the message table (game/GameMessageRows.inc).
 #define GAME_HANDLER(department, command, operation)                                           \
     std::int32_t operation(std::int32_t iLength, const std::uint8_t* pucPayload);
@@ -335,6 +357,8 @@ protected:
     NiPointer<Net> m_spWorldNet;
 
 private:
+    static inline bool ms_bHideOthers = false;
+
     void ShowConnectionLost(bool bZone);
     void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
 

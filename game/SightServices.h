@@ -1,0 +1,76 @@
+#pragma once
+// What the sight, map and character-data messages ask of the windows, the effect lists and
+// the world objects beside the game framework. The client's start-up installs every slot
+// whose answering class exists (client/ServiceHooks.cpp); an empty slot does nothing, so a
+// message still takes its own part (actors, flags, requests) without them. Each slot names
+// the class that answers it.
+
+#include "engine/core/NiPoint3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class Char;
+
+// The link block handed to the link framework by a map change: the same-server target
+// at 0, the other-server target at 10, the zone address text at 20, the port at 36 and
+// the session number at 38.
+struct MapLinkBlock {
+    static constexpr std::size_t kSize = 40;
+    std::uint8_t m_aucBytes[kSize] = {};
+    bool m_bSameServer = false;
+};
+
+struct SightServices {
+    // ---- the mini map (MiniMapWin) ----
+    std::function<void(std::uint16_t usHandle)> m_kAddCharMark;
+    // A 149-byte mob record; as an NPC mark on maps whose row byte 58 is 1.
+    std::function<void(const std::uint8_t* pucRecord)> m_kAddMobRecord;
+    std::function<void(const std::uint8_t* pucRecord)> m_kAddNpcRecord;
+    // A whole mob list message (count byte and records).
+    std::function<void(const std::uint8_t* pucBody, std::size_t size)> m_kAddMobList;
+    std::function<void(std::uint16_t usHandle)> m_kRemoveCharMark;
+    std::function<void(std::uint16_t usHandle)> m_kRemoveMobMark;
+    // The mini map drops its marks, lists and party marks (a map change).
+    std::function<void()> m_kClearMiniMap;
+
+    // ---- effects (EffectMgr and the effect objects) ----
+    // A one-shot effect at a point, rate 1.0, started at the frame clock.
+    std::function<void(const char* pcName, const NiPoint3& kPosition)> m_kEffectAt;
+    // The actor's aura: the previous aura effect (found by the handle) removed and the
+    // named one attached; a null name only removes it.
+    std::function<void(Char& kActor, const char* pcName)> m_kSetAura;
+    // PlayGuildAcademyBuffEffect when the guild academy (GuildAcademyTask) has the name
+    // as a member.
+    std::function<void(Char& kActor, std::string_view name)> m_kAcademyBuff;
+    // The effect of an abnormal state for the handle (EffectMgr), and the remaining value
+    // of the actor's held states of that kind (AbStateInfectee's held-state list).
+    std::function<void(std::uint16_t usHandle, std::uint32_t uiKind)> m_kShowAbState;
+    std::function<void(Char& kActor, std::uint32_t uiKind, std::uint32_t uiRemaining)>
+        m_kSetAbStateRemaining;
+
+    // ---- world objects ----
+    // DecalMgr::RemoveDecalById.
+    std::function<void(std::uint16_t usId)> m_kRemoveDecal;
+    // CreateMagicField with the 16-byte ground-skill record; the caster gives its heading
+    // when not null.
+    std::function<void(const std::uint8_t* pucRecord, const Char* pkCaster)> m_kCreateMagicField;
+    // The ground-skill field of the handle removed with its effects.
+    std::function<void(std::uint16_t usHandle)> m_kRemoveMagicField;
+    // The mini-house object manager: a 64-byte record added, an object removed.
+    std::function<void(const std::uint8_t* pucRecord)> m_kAddMiniHouseObject;
+    std::function<void(std::uint16_t usHandle)> m_kRemoveMiniHouseObject;
+    // Whether the player is in a mini house (the field scene's room), and what leaving its
+    // sight does there (the node out of the room's scene, the seat and visitor released).
+    std::function<bool()> m_kInMiniHouse;
+    std::function<void(Char& kActor)> m_kLeaveMiniHouse;
+
+    // ---- screens ----
+    // The link framework (LinkFrameWork) pushed over the game framework with the block.
+    std::function<void(const MapLinkBlock& kBlock)> m_kPushLinkFrameWork;
+};
+
+// The installed services (a process-wide object).
+SightServices& GetSightServices();
