@@ -8,6 +8,8 @@
 //   pause <id> / resume <id>     stop / restart reading from the connection
 //   close <id>                   close the connection
 //   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
+//   sight <id> <pace ms>         start the sight scenario on a zone connection as its 6/3
+//                                would, with that step (0: the actor lists only)
 //   quit                         stop the server
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
@@ -41,7 +43,8 @@ long long NowMs() {
 
 } // namespace
 
-DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
+DevServer::DevServer(const Options& options, std::FILE* log)
+    : m_options(options), m_log(log) {
     m_random ^= static_cast<std::uint32_t>(NowMs());
     m_login.SetWorldServer("127.0.0.1", options.worldPort);
     m_world.SetZoneServer("127.0.0.1", options.zonePort);
@@ -142,6 +145,12 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         return;
     }
     std::string note;
+    if (connection.role == "zone" && department == 6 && command == 3) {
+        if (m_options.sightPaceMs >= 0) {
+            StartSight(connection, NowMs(), m_options.sightPaceMs);
+        }
+        return;
+    }
     if (connection.role == "zone") {
         for (const DevReply& reply : m_zone.Handle(connection.id, department, command, payload, note)) {
             SendBody(connection, reply.department, reply.command, reply.payload);
@@ -254,12 +263,30 @@ void DevServer::CloseConnection(int id) {
     it->second.socket->Close(0);
     m_connections.erase(it);
     m_zone.Forget(id);
+    m_sight.Stop(id);
     Print("closed %d", id);
+}
+
+void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
+    if (m_sight.IsRunning(connection.id)) {
+        return;
+    }
+    // The character stands where the stat block of its zone login puts it: (0, 0).
+    for (const DevReply& reply : m_sight.Start(connection.id, 0, 0, nowMs, paceMs)) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
+    }
+    Print("zone %d sight %d players %d mobs", connection.id, DevSight::kPlayerCount,
+          DevSight::kMobCount);
 }
 
 void DevServer::RunTimers(long long nowMs) {
     if (m_options.manual) {
         return;
+    }
+    for (const auto& [id, reply] : m_sight.Tick(nowMs)) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            SendBody(*connection, reply.department, reply.command, reply.payload);
+        }
     }
     for (auto& [id, connection] : m_connections) {
         if (m_options.keepAliveMs > 0 && nowMs >= connection.nextKeepAliveMs) {
@@ -317,6 +344,13 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             return false;
         }
         SendSeed(*connection, static_cast<std::uint16_t>(value));
+    } else if (command == "sight") {
+        int pace = 0;
+        if (!(in >> pace) || pace < 0 || connection->role != "zone") {
+            Print("error bad sight");
+            return false;
+        }
+        StartSight(*connection, NowMs(), pace);
     } else if (command == "keepalive") {
         SendBody(*connection, 2, 4, {});
     } else if (command == "time") {

@@ -12,6 +12,7 @@
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 
@@ -39,6 +40,9 @@ struct Options {
     std::string dataPath;           // zone role: the data folder whose tables it checks
     std::uint16_t zonePort = 9013;  // world role: the zone server a game start names
     std::vector<std::string> faults; // armed at start (DevFaults.h)
+    // Zone role: the sight scenario (DevSight.h) that a client's map-ready report (6/3)
+    // starts, with its step; 0 sends the lists only; below 0 (the default) 6/3 starts none.
+    int sightPaceMs = -1;
 };
 
 class DevServer {
@@ -87,6 +91,9 @@ private:
     void SendSeed(Connection& connection, std::uint16_t seed);
     void SendTime(Connection& connection);
     void RunTimers(long long nowMs);
+    // The zone role's answer to a client's map-ready report (6/3): the sight scenario
+    // starts around the character.
+    void StartSight(Connection& connection, long long nowMs, int paceMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
     void Print(const char* format, ...);
@@ -104,6 +111,7 @@ private:
     DevWorldMgr m_world{m_login};
     DevZone m_zone{m_login};
     DevFaults m_faults;
+    DevSight m_sight;
 };
 
 } // namespace devserver

@@ -3,13 +3,15 @@
 //   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
-//             [--zone-port N] [--fault REQUEST:ACTION]...
+//             [--zone-port N] [--fault REQUEST:ACTION]... [--sight-pace-ms N]
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
 // three roles in one process with one store; each role listens on a port of its own (the
 // login role on --port), and the roles name each other's ports. --fault arms a fault for
 // the next request of a kind (DevFaults.h); it may be given more than once.
+// --sight-pace-ms lets a client's map-ready report (6/3) start the zone role's sight
+// scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
 //
 // Port 0 (the default) lets the system choose; the first output line names the port (the
 // login role's with "all", then one line for each other role).
@@ -35,7 +37,8 @@ int Usage() {
                  "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE] "
-                 "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]...\n");
+                 "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
+                 "[--sight-pace-ms N]\n");
     return 2;
 }
 
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
             options.dataPath = argv[++i];
         } else if (arg == "--zone-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
             options.zonePort = static_cast<std::uint16_t>(value);
+        } else if (arg == "--sight-pace-ms" && hasValue &&
+                   ParseNumber(argv[++i], 0, 3600000, value)) {
+            options.sightPaceMs = static_cast<int>(value);
         } else if (arg == "--fault" && hasValue) {
             options.faults.push_back(argv[++i]);
         } else {
