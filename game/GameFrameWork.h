@@ -17,6 +17,7 @@
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
 #include "game/RequestFrame.h"
+#include "game/SightServices.h"
 
 #include <array>
 #include <cstdint>
@@ -334,6 +335,20 @@ public:
     // False when a request with the same key and opcode was noted less than a second
     // before `fTime`; otherwise the request is noted and true returned.
     bool NoteRequest(float fTime, std::uint16_t usKey, std::uint16_t usOpcode);
+    // ---- The map (game/GameMessageMap.cpp) ----
+    // What leaves the map when 6/5 names a handle, by its range.
+    enum class MapObjectKind : std::uint8_t {
+        None, Actor, MiniHouse, DroppedItem, MagicField, EffectObject
+    };
+    static MapObjectKind ClassifyObjectHandle(std::uint16_t usHandle);
+    // An actor leaves the map: its marks and decal go; a fading mob or a pet fades out,
+    // every other actor is removed at once.
+    void RemoveActorFromMap(std::uint16_t usHandle);
+    // The block the last map change handed to the link framework.
+    const MapLinkBlock& GetLinkBlock() const { return m_kLinkBlock; }
+    // The field rule of 6/39, which the chat commands and the cursor compare with 1.
+    std::uint32_t GetFieldRule() const { return m_uiFieldRule; }
+
     // The hide-others (scenario) mode: other players are neither shown nor looked up.
     static bool IsHideOthers() { return ms_bHideOthers; }
     static void SetHideOthers(bool bOn) { ms_bHideOthers = bOn; }
@@ -360,6 +375,16 @@ private:
     static inline bool ms_bHideOthers = false;
 
     void ShowConnectionLost(bool bZone);
+    // The map changes of 6/9 (4/79) and 6/10 (4/80); a short body is logged under the
+    // operation's name.
+    std::int32_t ChangeMapSameServer(const char* pcOperation, std::int32_t iLength,
+                                     const std::uint8_t* pucPayload);
+    std::int32_t ChangeMapOtherServer(const char* pcOperation, std::int32_t iLength,
+                                      const std::uint8_t* pucPayload);
+    void PushLinkFrameWork();
+    // Everything of this map that a map change ends (the order the windows expect).
+    void CleanUpForMapChange(bool bOtherServer);
+    void AnnounceFieldState();
     void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
 
     bool m_bEscapeToGame = false;
@@ -410,4 +435,6 @@ private:
     std::array<char, kReportTextSize> m_acReportText{};
     bool m_bOperator = false;
     bool m_bBroadcastShown = true;
+    MapLinkBlock m_kLinkBlock;
+    std::uint32_t m_uiFieldRule = 0;
 };

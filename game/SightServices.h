@@ -35,6 +35,10 @@ struct SightServices {
     std::function<void(std::uint16_t usHandle)> m_kRemoveMobMark;
     // The mini map drops its marks, lists and party marks (a map change).
     std::function<void()> m_kClearMiniMap;
+    // The mini map's boss switch gets 1 (the boss "KQ_G_Boss" left the map).
+    std::function<void()> m_kMiniMapBossGone;
+    // The mini map takes the value of 6/44.
+    std::function<void(std::uint32_t uiValue)> m_kMiniMapValue;
 
     // ---- effects (EffectMgr and the effect objects) ----
     // A one-shot effect at a point, rate 1.0, started at the frame clock.
@@ -66,6 +70,24 @@ struct SightServices {
     // sight does there (the node out of the room's scene, the seat and visitor released).
     std::function<bool()> m_kInMiniHouse;
     std::function<void(Char& kActor)> m_kLeaveMiniHouse;
+
+    // ---- windows of the game window set ----
+    // The windows a map change closes or resets, in order: the private store, the casting
+    // bar, the PK rankings, the map link gate, the dice game and mini-house panels, the
+    // guild windows, the guild-quit panel, the second announcement, the dungeon time, the
+    // market search, the event windows and (another server) the vote window.
+    std::function<void(bool bOtherServer)> m_kCloseMapChangeWindows;
+    // The field announcement window: busy mark, the text in the colour, static sound 2.
+    std::function<void(const char* pcText, std::uint8_t r, std::uint8_t g, std::uint8_t b)>
+        m_kFieldAnnounce;
+    // The wing-stone window: its saved mark; its used mark with the slot copied.
+    std::function<void()> m_kWingStoneSaved;
+    std::function<void()> m_kWingStoneUsed;
+    // The gate channel window takes a channel list / closes.
+    std::function<void(const std::uint8_t* pucBody, std::size_t size)> m_kGateChannelList;
+    std::function<void()> m_kCloseGateChannel;
+    // The revive menu window takes the byte of 6/43.
+    std::function<void(std::uint8_t ucValue)> m_kReviveMenuByte;
 
     // ---- screens ----
     // The link framework (LinkFrameWork) pushed over the game framework with the block.

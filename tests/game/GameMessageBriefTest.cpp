@@ -1,133 +1,8 @@
-#include "actors/ActorModelCache.h"
-#include "actors/CharacterManager.h"
-#include "actors/MainChar.h"
-#include "app/GameFrameClock.h"
-#include "app/NetMgr.h"
-#include "game/GameFrameWork.h"
-#include "game/GameMessageTable.h"
-#include "game/SightServices.h"
-#include "tests/actors/CharTestSupport.h"
-#include "tests/game/RequestCapture.h"
-#include "world/FieldScene.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <map>
-#include <string>
-#include <vector>
+#include "tests/game/SightTestSupport.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::uint16_t kOwnHandle = 7;
-
-Bytes BriefList(const std::vector<Bytes>& records) {
-    Bytes body{static_cast<std::uint8_t>(records.size())};
-    for (const Bytes& record : records) {
-        body.insert(body.end(), record.begin(), record.end());
-    }
-    return body;
-}
-
-// A player record the sight messages show: shown byte 1, no map mark unless asked.
-Bytes BriefPlayer(std::uint16_t handle, const char* name, std::uint8_t classId = 1,
-                  std::uint8_t aura = 0, std::uint8_t mapMark = 2) {
-    const PlayerRecord record = CharTestPlayerRecord(handle, name, classId, 100, 100);
-    Bytes bytes(record.Bytes(), record.Bytes() + PlayerRecord::kSize);
-    bytes[197] = aura;
-    bytes[233] = mapMark;
-    return bytes;
-}
-
-Bytes BriefMob(std::uint16_t handle, std::uint16_t mobId, std::uint8_t mapMark = 2) {
-    Bytes bytes(MobRecord::kSize, 0);
-    bytes[0] = static_cast<std::uint8_t>(handle);
-    bytes[1] = static_cast<std::uint8_t>(handle >> 8);
-    bytes[3] = static_cast<std::uint8_t>(mobId);
-    bytes[4] = static_cast<std::uint8_t>(mobId >> 8);
-    bytes[14] = 2;
-    bytes[147] = mapMark;
-    return bytes;
-}
-
-Bytes BriefDoor(std::uint16_t handle, std::uint8_t state) {
-    Bytes bytes(ObjectMobRecord::kSize, 0);
-    bytes[0] = static_cast<std::uint8_t>(handle);
-    bytes[1] = static_cast<std::uint8_t>(handle >> 8);
-    bytes[2] = MOB_NPC;
-    bytes[13] = state;
-    std::memcpy(bytes.data() + 14, "Gate", 4);
-    bytes[46] = 0xE8; // scale 1000
-    bytes[47] = 0x03;
-    return bytes;
-}
-
-class GameMessageBriefTest : public CharEngineTest {
-protected:
-    void SetUp() override {
-        CharEngineTest::SetUp();
-        m_pkTables = std::make_unique<CharTestTables>();
-        for (const char* folder : {"Wolf", "Herb", "Keeper"}) {
-            WriteCharOneClipModel(m_pkTables->Root(), std::string("ResChar/") + folder,
-                                  std::string(folder) + ".kfm", false);
-        }
-        m_pkCache = std::make_unique<ActorModelCache>();
-        m_pkManager = std::make_unique<CharacterManager>();
-        ASSERT_TRUE(m_pkManager->CreateMainChar());
-        std::vector<std::uint8_t> block(MainChar::kCharDataSize, 0);
-        block[0] = kOwnHandle;
-        g_pkMainChar->InitFromCharData(block.data(), block.size()); // the handle is what counts
-        ASSERT_EQ(g_pkMainChar->GetHandle(), kOwnHandle);
-
-        g_pkRequestFrameSent = &m_kSent;
-        platform::SetTcpSocketFactory(&MakeRequestFrameSocket);
-        ASSERT_TRUE(NetMgr::Instance().Initialize());
-        ASSERT_TRUE(m_kGame.AttachConnections());
-        Net* zone = m_kGame.GetZoneNet();
-        zone->SetAddress("127.0.0.1");
-        zone->SetPort(9000);
-        ASSERT_TRUE(zone->ConnectStored());
-
-        SightServices& services = GetSightServices();
-        services.m_kAddCharMark = [this](std::uint16_t h) { m_kCalls.push_back("mark " + std::to_string(h)); };
-        services.m_kRemoveCharMark = [this](std::uint16_t h) { m_kCalls.push_back("unmark " + std::to_string(h)); };
-        services.m_kRemoveMobMark = [this](std::uint16_t h) { m_kCalls.push_back("unmob " + std::to_string(h)); };
-        services.m_kRemoveDecal = [this](std::uint16_t h) { m_kCalls.push_back("decal " + std::to_string(h)); };
-        services.m_kEffectAt = [this](const char* name, const NiPoint3&) { m_kCalls.push_back(std::string("effect ") + name); };
-        services.m_kSetAura = [this](Char& actor, const char* name) {
-            m_kCalls.push_back("aura " + std::to_string(actor.GetHandle()) + " " + (name ? name : "-"));
-        };
-        g_fAppTime = 10.0f;
-    }
-    void TearDown() override {
-        GetSightServices() = SightServices{};
-        GameFrameWork::SetHideOthers(false);
-        NetMgr::Instance().Release();
-        platform::SetTcpSocketFactory(nullptr);
-        g_pkRequestFrameSent = nullptr;
-        m_pkManager.reset();
-        FieldScene::Instance().ClearCharNodes();
-        m_pkCache.reset();
-        m_pkTables.reset();
-        CharEngineTest::TearDown();
-    }
-    std::int32_t Send(std::uint32_t command, const Bytes& body) {
-        return GameMessageTable::Route(m_kGame, 7, command, static_cast<std::int32_t>(body.size()),
-                                       body.data(), -1);
-    }
-    std::vector<RequestBytes> Sent() { return RequestMessages(m_kSent); }
-    CharacterManager& Manager() { return *m_pkManager; }
-    std::vector<std::string> TakeCalls() { return std::exchange(m_kCalls, {}); }
-
-    std::unique_ptr<CharTestTables> m_pkTables;
-    std::unique_ptr<ActorModelCache> m_pkCache;
-    std::unique_ptr<CharacterManager> m_pkManager;
-    RequestBytes m_kSent;
-    GameFrameWork m_kGame;
-    std::vector<std::string> m_kCalls;
-};
+using GameMessageBriefTest = GameSightTest;
 
 // 7/1 body: {own handle, tag opcode, handle}; opcode 7169.
 RequestBytes BriefRequest(std::uint16_t tag, std::uint16_t handle) {
@@ -168,7 +43,7 @@ TEST_F(GameMessageBriefTest, KnownActorsAreFoundAndHideOthersFindsNoneAndAsksNot
 
 TEST_F(GameMessageBriefTest, OnePlayerComesIntoSight) {
     // Shown byte 0, and anything during hide-others, make nothing.
-    Bytes hidden = BriefPlayer(40, "Ann");
+    SightBytes hidden = BriefPlayer(40, "Ann");
     hidden[32] = 0;
     EXPECT_EQ(Send(6, hidden), static_cast<std::int32_t>(hidden.size()));
     GameFrameWork::SetHideOthers(true);
@@ -192,7 +67,7 @@ TEST_F(GameMessageBriefTest, OnePlayerComesIntoSight) {
                                                      "aura 7 Aura120"}));
 
     // A record cut short is dropped whole.
-    Bytes cut = BriefPlayer(42, "Cut");
+    SightBytes cut = BriefPlayer(42, "Cut");
     cut.pop_back();
     Send(6, cut);
     EXPECT_EQ(Manager().FindByHandle(42), nullptr);
@@ -206,7 +81,7 @@ TEST_F(GameMessageBriefTest, AuraClassesWearTheAuraOfTheirLevel) {
     const Case cases[] = {{4, 119, "Aura100"}, {4, 120, "Aura120"}, {27, 0, "Aura100"},
                           {3, 200, nullptr}};
     std::uint16_t handle = 50;
-    std::vector<Bytes> records;
+    std::vector<SightBytes> records;
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         records.push_back(BriefPlayer(handle, ("P" + std::to_string(handle)).c_str(), c.classId, c.aura));
@@ -215,7 +90,7 @@ TEST_F(GameMessageBriefTest, AuraClassesWearTheAuraOfTheirLevel) {
         }
         ++handle;
     }
-    const Bytes list = BriefList(records);
+    const SightBytes list = BriefList(records);
     EXPECT_EQ(Send(7, list), static_cast<std::int32_t>(list.size()));
     EXPECT_EQ(Manager().GetCharCount(), 5u);
     EXPECT_EQ(TakeCalls(), expected);
@@ -225,13 +100,13 @@ TEST_F(GameMessageBriefTest, AuraClassesWearTheAuraOfTheirLevel) {
 TEST_F(GameMessageBriefTest, ListCountsAreCheckedAgainstTheBody) {
     struct Case {
         std::uint32_t command;
-        Bytes body;
+        SightBytes body;
     };
-    Bytes players = BriefList({BriefPlayer(60, "Ann"), BriefPlayer(61, "Bob")});
+    SightBytes players = BriefList({BriefPlayer(60, "Ann"), BriefPlayer(61, "Bob")});
     players.pop_back();
-    Bytes mobs = BriefList({BriefMob(62, MOB_WOLF), BriefMob(63, MOB_WOLF)});
+    SightBytes mobs = BriefList({BriefMob(62, MOB_WOLF), BriefMob(63, MOB_WOLF)});
     mobs.resize(mobs.size() - 149);
-    Bytes doors = BriefList({BriefDoor(64, 0)});
+    SightBytes doors = BriefList({BriefDoor(64, 0)});
     doors[0] = 2;
     const Case cases[] = {{7, players}, {9, mobs}, {16, doors}, {7, {}}, {9, {3}}};
     for (const Case& c : cases) {
@@ -247,7 +122,7 @@ TEST_F(GameMessageBriefTest, MobsComeIntoSightAndLeaveIt) {
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"effect Regen", "mark 70"}));
     Send(8, BriefMob(71, MOB_NPC)); // NPCs come without the regen effect
     EXPECT_TRUE(TakeCalls().empty());
-    const Bytes list = BriefList({BriefMob(72, MOB_WOLF), BriefMob(73, MOB_HERB)});
+    const SightBytes list = BriefList({BriefMob(72, MOB_WOLF), BriefMob(73, MOB_HERB)});
     Send(9, list);
     EXPECT_NE(Manager().FindByHandle(73), nullptr);
 
@@ -265,7 +140,7 @@ TEST_F(GameMessageBriefTest, MobsComeIntoSightAndLeaveIt) {
 }
 
 TEST_F(GameMessageBriefTest, DoorsOpenCloseOrAreSkippedByState) {
-    const Bytes list = BriefList({BriefDoor(80, 0), BriefDoor(81, 2), BriefDoor(82, 3),
+    const SightBytes list = BriefList({BriefDoor(80, 0), BriefDoor(81, 2), BriefDoor(82, 3),
                                   BriefDoor(kOwnHandle, 1)});
     EXPECT_EQ(Send(16, list), static_cast<std::int32_t>(list.size()));
     EXPECT_NE(Manager().FindByHandle(80), nullptr);
