@@ -658,9 +658,16 @@ public:
     static std::int32_t GetGatherCursorKind(const Char* actor);
     bool IsDashing() const { return m_fDashSavedRunSpeed != 0.0f; }
     void SetInCombat(bool on) { m_ucInCombat = on ? 1 : 0; }
-    // The aura level players of the aura classes show (below 120 the lower aura).
+    // The classes that wear an aura (4, 5, 9, 10, 14, 15, 19, 20, 24, 25, 27), and the aura
+    // effect of a level: "Aura100" below 120, "Aura120" from 120 up.
+    static bool IsAuraClass(std::uint8_t classId);
+    static const char* AuraEffectName(std::uint8_t level);
+    // The aura level players of the aura classes show.
     void SetAuraLevel(std::uint8_t level) { m_ucAuraLevel = level; }
     std::uint8_t GetAuraLevel() const { return m_ucAuraLevel; }
+    // Guild academy members carry the academy mark with their guild number.
+    void SetAcademyMember(bool on) { m_ucAcademyMember = on ? 1 : 0; }
+    bool IsAcademyMember() const { return m_ucAcademyMember != 0; }
     bool IsInCombat() const { return m_ucInCombat != 0; }
 
     // ---- services answered by later classes --------------------------------------------
@@ -831,6 +838,7 @@ protected:
     std::uint8_t m_ucTitleKind = 0;
     std::uint8_t m_ucInCombat = 0;
     std::uint8_t m_ucAuraLevel = 0;
+    std::uint8_t m_ucAcademyMember = 0;
     std::uint8_t m_ucIdleVariant = 0;
     char m_acObjectName[33] = {};
     // NPC idle actions: timer (seconds), scripted value, state (0 waiting, 1 idle action,

@@ -7,6 +7,9 @@
 #include "data/ActorTables.h"
 #include "world/FieldScene.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr std::int32_t kRelationNone = 0;
@@ -186,4 +189,14 @@ std::int32_t Char::GetGatherCursorKind(const Char* actor) {
     default:
         return 0;
     }
+}
+
+bool Char::IsAuraClass(std::uint8_t classId) {
+    static constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25, 27};
+    return std::find(std::begin(kAuraClasses), std::end(kAuraClasses), classId) !=
+           std::end(kAuraClasses);
+}
+
+const char* Char::AuraEffectName(std::uint8_t level) {
+    return level < 120 ? "Aura100" : "Aura120";
 }

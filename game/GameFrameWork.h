@@ -349,6 +349,19 @@ public:
     // The field rule of 6/39, which the chat commands and the cursor compare with 1.
     std::uint32_t GetFieldRule() const { return m_uiFieldRule; }
 
+    // ---- The character's data (game/GameMessageChar.cpp) ----
+    static constexpr std::size_t kPlayGuideCount = 197;
+    static DeathMenu MakeDeathMenu(std::uint32_t uiSeconds, std::uint8_t ucValue,
+                                   std::uint32_t uiKind, float fNow);
+    // Every play-guide entry not seen yet is marked and reported seen (4/218 each).
+    void MarkAllPlayGuidesSeen();
+    // A guide id's entry: the id once seen, -1 before.
+    std::int16_t GetPlayGuideSeen(std::size_t uiId) const {
+        return uiId < kPlayGuideCount ? m_aiPlayGuideSeen[uiId] : -1;
+    }
+    bool IsPlayGuideReceived() const { return m_bPlayGuideReceived; }
+    bool GetFlag198() const { return m_bFlag198; }
+
     // The hide-others (scenario) mode: other players are neither shown nor looked up.
     static bool IsHideOthers() { return ms_bHideOthers; }
     static void SetHideOthers(bool bOn) { ms_bHideOthers = bOn; }
@@ -436,5 +449,13 @@ private:
     bool m_bOperator = false;
     bool m_bBroadcastShown = true;
     MapLinkBlock m_kLinkBlock;
+    std::array<std::int16_t, kPlayGuideCount> m_aiPlayGuideSeen = [] {
+        std::array<std::int16_t, kPlayGuideCount> seen{};
+        seen.fill(-1);
+        return seen;
+    }();
+    bool m_bPlayGuideReceived = false;
+    bool m_bDeathGuideShown = false;
+    bool m_bFlag198 = false;
     std::uint32_t m_uiFieldRule = 0;
 };

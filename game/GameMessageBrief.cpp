@@ -43,7 +43,6 @@ constexpr std::size_t kPlayerAuraByte = 197;
 constexpr std::size_t kPlayerMapMarkByte = 233;
 constexpr std::size_t kMobMapMarkByte = 147;
 constexpr std::uint8_t kNoMapMark = 2;
-constexpr std::uint8_t kAuraHighLevel = 120;
 constexpr std::int32_t kPlayGuideDropItem = 129;
 constexpr std::uint16_t kNoHandle = 0xFFFF;
 constexpr const char* kRegenEffect = "Regen";
@@ -64,12 +63,6 @@ int BriefListCount(std::int32_t iLength, const std::uint8_t* pucPayload, std::si
     return static_cast<std::size_t>(iLength) >= 1 + count * record ? static_cast<int>(count) : -1;
 }
 
-bool IsAuraClass(std::uint8_t ucClass) {
-    static constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25, 27};
-    return std::find(std::begin(kAuraClasses), std::end(kAuraClasses), ucClass) !=
-           std::end(kAuraClasses);
-}
-
 NiPoint3 BriefActorPosition(const Char& kActor) {
     NiPoint3 kPosition;
     kActor.GetPosition(kPosition);
@@ -87,11 +80,11 @@ void BriefRegen(const Char& kActor) {
 // Steps shared by one player and a list: the aura and the academy buff.
 void BriefPlayerLooks(Char& kActor, const std::uint8_t* pucRecord) {
     const SightServices& kServices = GetSightServices();
-    if (IsAuraClass(kActor.GetClassId())) {
+    if (Char::IsAuraClass(kActor.GetClassId())) {
         const std::uint8_t ucAura = pucRecord[kPlayerAuraByte];
         kActor.SetAuraLevel(ucAura);
         if (kServices.m_kSetAura) {
-            kServices.m_kSetAura(kActor, ucAura < kAuraHighLevel ? "Aura100" : "Aura120");
+            kServices.m_kSetAura(kActor, Char::AuraEffectName(ucAura));
         }
     }
     if (kServices.m_kAcademyBuff && &kActor != g_pkMainChar) {
@@ -280,11 +273,10 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_UNEQUIP_CMD(std::int32_t iLength,
     }
     const std::uint16_t usSlot = ReadU16(pucPayload + 2);
     pkActor->Unequip(usSlot);
-    if (usSlot == 17 && pkActor->GetLevel() >= 100 && IsAuraClass(pkActor->GetClassId()) &&
+    if (usSlot == 17 && pkActor->GetLevel() >= 100 && Char::IsAuraClass(pkActor->GetClassId()) &&
         GetSightServices().m_kSetAura) {
         GetSightServices().m_kSetAura(*pkActor,
-                                      pkActor->GetAuraLevel() < kAuraHighLevel ? "Aura100"
-                                                                              : "Aura120");
+                                      Char::AuraEffectName(pkActor->GetAuraLevel()));
     }
     return iLength;
 }

@@ -23,6 +23,17 @@ struct MapLinkBlock {
     bool m_bSameServer = false;
 };
 
+// The death menu of 4/77: the revive window's count (the low byte of the seconds), the
+// rebirth window's time (whole minutes of the seconds, at most 255), the byte the revive
+// window takes, which window opens and the frame clock they start at.
+struct DeathMenu {
+    std::uint8_t m_ucReviveCount = 0;
+    std::uint32_t m_uiRebirthSeconds = 0;
+    std::uint8_t m_ucValue = 0;
+    bool m_bRebirth = false;
+    float m_fStart = 0.0f;
+};
+
 struct SightServices {
     // ---- the mini map (MiniMapWin) ----
     std::function<void(std::uint16_t usHandle)> m_kAddCharMark;
@@ -88,6 +99,25 @@ struct SightServices {
     std::function<void()> m_kCloseGateChannel;
     // The revive menu window takes the byte of 6/43.
     std::function<void(std::uint8_t ucValue)> m_kReviveMenuByte;
+
+    // ---- the character-data windows ----
+    // The status window refreshes its HP, SP and LP bars and numbers.
+    std::function<void()> m_kRefreshStatusBars;
+    // The charged-item list shows its page again and the buff window's timer restarts.
+    std::function<void()> m_kChargedEffectsChanged;
+    // The revive and rebirth windows, the revival item count, the dimmed inventory and
+    // the collection cards that close.
+    std::function<void(const DeathMenu& kMenu)> m_kDeathMenu;
+    // Whether the guild-academy selection window is shown.
+    std::function<bool()> m_kAcademySelectionShown;
+    // The inventory's mini-monster view after the own mini monster was switched.
+    std::function<void(bool bOn)> m_kOwnMiniMonster;
+    // The attendance check window: its data (record, byte, days, list), the day passed,
+    // a day marked, and a reset from the body.
+    std::function<void(const std::uint8_t* pucBody, std::size_t size)> m_kAttendData;
+    std::function<void()> m_kAttendDay;
+    std::function<void(std::uint8_t ucDay)> m_kAttendMark;
+    std::function<void(const std::uint8_t* pucBody, std::size_t size)> m_kAttendReset;
 
     // ---- screens ----
     // The link framework (LinkFrameWork) pushed over the game framework with the block.
