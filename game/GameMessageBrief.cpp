@@ -352,7 +352,7 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_REGENMOB_CMD(std::int32_t iLength,
     kRecord.Decode(pucPayload, kMobRecordSize);
     CharacterManager* pkManager = CharacterManager::GetInstance();
     if (pkManager) {
-        pkManager->CreateMobFromRecord(kRecord);
+        pkManager->CreateMobFromRecordPaced(kRecord);
     }
     const SightServices& kServices = GetSightServices();
     if (kServices.m_kAddMobRecord) {
@@ -381,7 +381,7 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_MOB_CMD(std::int32_t iLength,
     }
     CharacterManager* pkManager = CharacterManager::GetInstance();
     if (pkManager) {
-        pkManager->CreateMobs(pucPayload, static_cast<std::size_t>(iLength));
+        pkManager->CreateMobsPaced(pucPayload, static_cast<std::size_t>(iLength));
     }
     const SightServices& kServices = GetSightServices();
     if (kServices.m_kAddMobList) {
