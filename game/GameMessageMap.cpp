@@ -293,29 +293,51 @@ std::int32_t GameFrameWork::On_NC_MAP_FIELDRULE_CMD(std::int32_t iLength,
 
 // ---- wing stone, results and notices ------------------------------------------------------
 
+namespace {
+
+// A wing-stone answer: the result code's text (TextData) and what stands for it when the
+// table lacks it.
+struct WingStoneText {
+    std::uint16_t usCode;
+    std::uint32_t uiTextId;
+    const char* pcFallback;
+};
+
+constexpr WingStoneText kWingStoneSaveTexts[] = {{4417, 0x4C44427D, "Unknown text"},
+                                                 {4419, 0x68A78683, "Unknown Text"},
+                                                 {4420, 0x3E4F2E49, "Unknown Text"},
+                                                 {4422, 0x85BA8AED, "Unknown Text"}};
+constexpr WingStoneText kWingStoneUseTexts[] = {{4417, 0xA39E7DA5, "Unknown Text"},
+                                                {4419, 0x7AAFCF08, "Unknown Text"},
+                                                {4420, 0x3E4F2E49, "Unknown Text"},
+                                                {4421, 0x988C9578, "Unknown"},
+                                                {4422, 0x85BA8AED, "Unknown Text"}};
+constexpr std::uint16_t kWingStoneDone = 4417;
+
+// The text of the code, or null for a code the answer does not know (nothing is shown).
+template <std::size_t N>
+const char* WingStoneResultText(const WingStoneText (&texts)[N], std::uint16_t usCode) {
+    for (const WingStoneText& kText : texts) {
+        if (kText.usCode == usCode) {
+            return TextOr(TextData::GetText(kText.uiTextId), kText.pcFallback);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::int32_t GameFrameWork::On_NC_MAP_WINGSTONE_SAVE_ACK(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     if (iLength < 2) {
         return MapDropped(__func__, iLength);
     }
-    switch (ReadU16(pucPayload)) {
-    case 4417:
-        ShowSystemMessage(TextOr(TextData::GetText(0x4C44427D), "Unknown text"));
-        if (GetSightServices().m_kWingStoneSaved) {
-            GetSightServices().m_kWingStoneSaved();
-        }
-        break;
-    case 4419:
-        ShowSystemMessage(TextOr(TextData::GetText(0x68A78683), "Unknown Text"));
-        break;
-    case 4420:
-        ShowSystemMessage(TextOr(TextData::GetText(0x3E4F2E49), "Unknown Text"));
-        break;
-    case 4422:
-        ShowSystemMessage(TextOr(TextData::GetText(0x85BA8AED), "Unknown Text"));
-        break;
-    default:
-        break;
+    const std::uint16_t usCode = ReadU16(pucPayload);
+    if (const char* pcText = WingStoneResultText(kWingStoneSaveTexts, usCode)) {
+        ShowSystemMessage(pcText);
+    }
+    if (usCode == kWingStoneDone && GetSightServices().m_kWingStoneSaved) {
+        GetSightServices().m_kWingStoneSaved();
     }
     return iLength;
 }
@@ -325,27 +347,12 @@ std::int32_t GameFrameWork::On_NC_MAP_WINGSTONE_USE_ACK(std::int32_t iLength,
     if (iLength < 2) {
         return MapDropped(__func__, iLength);
     }
-    switch (ReadU16(pucPayload)) {
-    case 4417:
-        if (GetSightServices().m_kWingStoneUsed) {
-            GetSightServices().m_kWingStoneUsed();
-        }
-        ShowSystemMessage(TextOr(TextData::GetText(0xA39E7DA5), "Unknown Text"));
-        break;
-    case 4419:
-        ShowSystemMessage(TextOr(TextData::GetText(0x7AAFCF08), "Unknown Text"));
-        break;
-    case 4420:
-        ShowSystemMessage(TextOr(TextData::GetText(0x3E4F2E49), "Unknown Text"));
-        break;
-    case 4421:
-        ShowSystemMessage(TextOr(TextData::GetText(0x988C9578), "Unknown"));
-        break;
-    case 4422:
-        ShowSystemMessage(TextOr(TextData::GetText(0x85BA8AED), "Unknown Text"));
-        break;
-    default:
-        break;
+    const std::uint16_t usCode = ReadU16(pucPayload);
+    if (usCode == kWingStoneDone && GetSightServices().m_kWingStoneUsed) {
+        GetSightServices().m_kWingStoneUsed();
+    }
+    if (const char* pcText = WingStoneResultText(kWingStoneUseTexts, usCode)) {
+        ShowSystemMessage(pcText);
     }
     return iLength;
 }

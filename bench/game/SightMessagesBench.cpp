@@ -141,9 +141,9 @@ void ReportGoal(benchmark::State& state, double totalMs, double goalMs) {
     state.counters["goal_ratio"] = each / goalMs;
 }
 
-void BM_SightPlayerListFullFrame(benchmark::State& state) {
-    SightBenchWorld world;
-    const SightBenchBytes list = SightBenchList(kFramePlayers, true, 0, 0);
+// A list message handled over and over, its actors removed between the runs.
+void RunSightListBench(benchmark::State& state, SightBenchWorld& world, std::uint32_t command,
+                       const SightBenchBytes& list) {
     if (list.size() > 32765) {
         state.SkipWithError("the list outgrows a frame");
         return;
@@ -151,7 +151,7 @@ void BM_SightPlayerListFullFrame(benchmark::State& state) {
     double totalMs = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        world.Send(7, list);
+        world.Send(command, list);
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         state.counters["actors"] = static_cast<double>(world.m_pkManager->GetCharCount() - 1);
@@ -160,31 +160,23 @@ void BM_SightPlayerListFullFrame(benchmark::State& state) {
     }
     ReportGoal(state, totalMs, kSightListGoalMs);
 }
+
+void BM_SightPlayerListFullFrame(benchmark::State& state) {
+    SightBenchWorld world;
+    RunSightListBench(state, world, 7, SightBenchList(kFramePlayers, true, 0, 0));
+}
 BENCHMARK(BM_SightPlayerListFullFrame)->Unit(benchmark::kMillisecond)->Iterations(BenchAmount(50, 1));
 
 void BM_SightMobListFullFrame(benchmark::State& state) {
     SightBenchWorld world;
     const SightBenchBytes list = SightBenchList(kFrameMobs, false, 1, 3);
-    if (list.size() > 32765) {
-        state.SkipWithError("the list outgrows a frame");
-        return;
-    }
-    world.Send(9, list); // the three looks into the cache
+    // The three looks into the cache first.
+    world.Send(9, list);
     while (world.m_pkManager->GetPendingMobLoadCount() != 0) {
         world.m_pkManager->Update(1.0f);
     }
     world.m_pkManager->RemoveAll();
-    double totalMs = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        world.Send(9, list);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        state.counters["actors"] = static_cast<double>(world.m_pkManager->GetCharCount() - 1);
-        world.m_pkManager->RemoveAll();
-        state.ResumeTiming();
-    }
-    ReportGoal(state, totalMs, kSightListGoalMs);
+    RunSightListBench(state, world, 9, list);
 }
 BENCHMARK(BM_SightMobListFullFrame)->Unit(benchmark::kMillisecond)->Iterations(BenchAmount(50, 1));
 

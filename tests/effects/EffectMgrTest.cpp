@@ -2,6 +2,7 @@
 #include "effects/EffectMgr.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "tests/effects/EffectSceneFiles.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,7 @@ protected:
     void SetUp() override {
         NiMainInit();
         m_pkRoot = std::make_unique<TestDataRoot>("effect_mgr");
-        NiNodePtr scene = new NiNode;
-        scene->SetName("SparkMesh");
-        NiStream stream;
-        stream.InsertObject(scene);
-        std::unique_ptr<unsigned char[]> block;
-        unsigned int size = 0;
-        ASSERT_TRUE(stream.SaveToMemory(block, size));
-        m_pkRoot->WriteBytes("ResEffect/Spark.nif", std::vector<std::uint8_t>(block.get(), block.get() + size));
+        ASSERT_TRUE(WriteEffectScene(*m_pkRoot, "Spark", "SparkMesh"));
         m_pkManager = std::make_unique<EffectMgr>();
         m_pkManager->Initialize();
     }

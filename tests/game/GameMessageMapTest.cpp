@@ -1,7 +1,6 @@
 #include "effects/EffectMgr.h"
-#include "engine/core/NiNode.h"
-#include "engine/core/NiStream.h"
 #include "game/EffectObjectMgr.h"
+#include "tests/effects/EffectSceneFiles.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
 
@@ -83,15 +82,7 @@ TEST_F(GameMessageMapTest, ObjectRemovalByRange) {
 TEST_F(GameMessageMapTest, EffectObjectsComeByListAndAllGoForAnyHandleOfTheirRange) {
     EffectMgr effects;
     ASSERT_TRUE(effects.Initialize());
-    NiNodePtr scene = new NiNode;
-    scene->SetName("Spark");
-    NiStream saver;
-    saver.InsertObject(scene);
-    std::unique_ptr<unsigned char[]> block;
-    unsigned int size = 0;
-    ASSERT_TRUE(saver.SaveToMemory(block, size));
-    m_pkTables->Root().WriteBytes("ResEffect/Spark.nif",
-                                  std::vector<std::uint8_t>(block.get(), block.get() + size));
+    ASSERT_TRUE(WriteEffectScene(m_pkTables->Root(), "Spark", "Spark"));
     SightBytes list{2};
     for (std::uint16_t key : {1, 2}) {
         EffectObjectRecord record;
