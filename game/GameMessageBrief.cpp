@@ -10,6 +10,8 @@
 #include "app/GameFrameClock.h"
 #include "app/LittleEndian.h"
 #include "data/AccountCharData.h"
+#include "data/CharacterTitleTable.h"
+#include "data/ItemInfoTab.h"
 #include "data/ActorTables.h"
 #include "data/RowScanTables.h"
 #include "engine/core/NiAVObject.h"
@@ -46,6 +48,11 @@ constexpr std::uint8_t kNoMapMark = 2;
 constexpr std::int32_t kPlayGuideDropItem = 129;
 constexpr std::uint16_t kNoHandle = 0xFFFF;
 constexpr const char* kRegenEffect = "Regen";
+// The equipment slot of the title item, the title kind of weapon titles and the item class
+// of the weapons that carry them.
+constexpr std::uint16_t kTitleSlot = 12;
+constexpr std::uint8_t kWeaponTitleKind = 10;
+constexpr std::uint32_t kWeaponItemClass = 5;
 
 std::int32_t BriefDropped(const char* pcOperation, std::int32_t iLength) {
     platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its records, dropped",
@@ -273,6 +280,10 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_UNEQUIP_CMD(std::int32_t iLength,
     }
     const std::uint16_t usSlot = ReadU16(pucPayload + 2);
     pkActor->Unequip(usSlot);
+    if (usSlot == kTitleSlot && pkActor->GetTitleKind() == kWeaponTitleKind) {
+        pkActor->SetTitle(CharacterTitleTable::Instance().GetTitleName(0, 0));
+        pkActor->SetHasTitle(0);
+    }
     if (usSlot == 17 && pkActor->GetLevel() >= 100 && Char::IsAuraClass(pkActor->GetClassId()) &&
         GetSightServices().m_kSetAura) {
         GetSightServices().m_kSetAura(*pkActor,
@@ -287,8 +298,22 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_EQUIPTITLE_CMD(std::int32_t iLength,
         return BriefDropped(__func__, iLength);
     }
     Char* pkActor = FindActorOrRequest(ReadU16(pucPayload), kBriefDepartment, 5);
-    if (pkActor) {
-        pkActor->EquipById(ReadU16(pucPayload + 2));
+    if (!pkActor) {
+        return iLength;
+    }
+    const std::uint16_t usItem = ReadU16(pucPayload + 2);
+    pkActor->EquipById(usItem);
+    const ItemInfo kItem = GetItemInfo(usItem);
+    if (pkActor->GetTitleKind() != kWeaponTitleKind || !kItem ||
+        kItem.GetItemClass() != kWeaponItemClass) {
+        return iLength;
+    }
+    const std::uint16_t usTitle = ReadU16(pucPayload + 6);
+    if (usTitle == kNoHandle) {
+        pkActor->SetHasTitle(0);
+    } else {
+        pkActor->SetTitle(FormatMobDisplayName(usTitle, pucPayload[8]));
+        pkActor->SetHasTitle(1);
     }
     return iLength;
 }

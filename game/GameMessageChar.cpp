@@ -10,6 +10,8 @@
 #include "app/LittleEndian.h"
 #include "data/AccountCharData.h"
 #include "data/ChargedEffectTable.h"
+#include "data/ItemInfoTab.h"
+#include "data/SmallIdTables.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
 #include "game/GameFrameWork.h"
@@ -34,6 +36,12 @@ constexpr std::uint16_t kEndMetamorphosis = 0xFFFF;
 constexpr std::uint16_t kSecondFormKind = 792;
 constexpr std::uint8_t kTargetingState = 17;
 constexpr std::size_t kAttendRecordEnd = 66;
+constexpr std::size_t kAttendRewardFlag = 1;
+constexpr std::size_t kAttendRewardCount = 5;
+constexpr std::size_t kAttendRewardName = 6;
+constexpr std::size_t kAttendRewardNameSize = 32;
+constexpr std::uint32_t kAttendSpecialText = 0xB5C40D32;
+constexpr std::uint32_t kAttendPlainText = 0xB00C3516;
 
 std::int32_t CharDropped(const char* pcOperation, std::int32_t iLength) {
     platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its layout, dropped",
@@ -411,5 +419,35 @@ std::int32_t GameFrameWork::On_NC_CHAR_ATTEND_RESET_CMD(std::int32_t iLength,
     if (GetSightServices().m_kAttendReset) {
         GetSightServices().m_kAttendReset(pucPayload, static_cast<std::size_t>(std::max(iLength, 0)));
     }
+    return iLength;
+}
+
+// The reward of the day: the row of the reward table gives the item by its index name,
+// the count and whether it is the special one. A missing row, name or item changes nothing.
+std::int32_t GameFrameWork::On_NC_CHAR_ATTEND_REWARD_CMD(std::int32_t iLength,
+                                                         const std::uint8_t* pucPayload) {
+    if (iLength < 2) {
+        return CharDropped(__func__, iLength);
+    }
+    const std::uint8_t ucIndex = pucPayload[1];
+    const AttendRewardTab* pkTable = AttendRewardTab::GetInstance();
+    const DataRow kRow = pkTable ? pkTable->GetRowById(ucIndex) : DataRow();
+    if (!kRow) {
+        return iLength;
+    }
+    const std::string_view kName = kRow.Text(kAttendRewardName, kAttendRewardNameSize);
+    const ItemInfo kItem = kName.empty() ? ItemInfo() : GetItemInfoByName(kName);
+    if (!kItem) {
+        return iLength;
+    }
+    const std::uint8_t ucCount = kRow.U8(kAttendRewardCount);
+    const bool bSpecial = kRow.U32(kAttendRewardFlag) != 0;
+    if (GetSightServices().m_kAttendReward) {
+        GetSightServices().m_kAttendReward(ucIndex, kItem.GetId(), ucCount, bSpecial);
+    }
+    char acLine[512] = {};
+    std::snprintf(acLine, sizeof(acLine),
+                  TextData2::GetText(bSpecial ? kAttendSpecialText : kAttendPlainText), ucCount);
+    ShowSystemMessage(acLine);
     return iLength;
 }

@@ -118,6 +118,12 @@ struct SightServices {
     std::function<void()> m_kAttendDay;
     std::function<void(std::uint8_t ucDay)> m_kAttendMark;
     std::function<void(const std::uint8_t* pucBody, std::size_t size)> m_kAttendReset;
+    // The reward window shows the item of the index and the check window marks it taken;
+    // the special reward plays sound 45 and the check window's reward effect, the plain one
+    // opens the reward window (AttendRewardWin).
+    std::function<void(std::uint8_t ucIndex, std::uint16_t usItem, std::uint8_t ucCount,
+                       bool bSpecial)>
+        m_kAttendReward;
 
     // ---- screens ----
     // The link framework (LinkFrameWork) pushed over the game framework with the block.

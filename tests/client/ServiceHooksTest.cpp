@@ -270,6 +270,8 @@ std::vector<HookSlot> HookSlots() {
         {"SightServices", "AttendDay", Waiting, bool(sight.m_kAttendDay), "AttendCheckWin"},
         {"SightServices", "AttendMark", Waiting, bool(sight.m_kAttendMark), "AttendCheckWin"},
         {"SightServices", "AttendReset", Waiting, bool(sight.m_kAttendReset), "AttendCheckWin"},
+        {"SightServices", "AttendReward", Waiting, bool(sight.m_kAttendReward),
+         "AttendRewardWin and AttendCheckWin"},
         {"SightServices", "PushLinkFrameWork", Installed, bool(sight.m_kPushLinkFrameWork)},
 
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},

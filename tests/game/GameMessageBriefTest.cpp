@@ -149,4 +149,32 @@ TEST_F(GameMessageBriefTest, DoorsOpenCloseOrAreSkippedByState) {
     EXPECT_EQ(Manager().GetCharCount(), 3u); // the own handle makes no door
 }
 
+TEST_F(GameMessageBriefTest, WeaponTitlesComeWithTheirWeaponAndGoWithTheTitleSlot) {
+    constexpr std::uint16_t kTitleWeapon = 30; // an item of class 5
+    m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId,
+                      {CharTestItemRow(ITEM_SWORD, "Sword", 1, 0, 1),
+                       CharTestItemRow(kTitleWeapon, "Trophy", 5, 0, 1)});
+    ItemInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    Char* ann = Manager().CreatePlayer(CharTestPlayerRecord(40, "Ann"));
+    ASSERT_NE(ann, nullptr);
+    ann->SetTitleKind(10);
+    const auto equipTitle = [&](std::uint16_t item, std::uint16_t title) {
+        Send(5, {40, 0, static_cast<std::uint8_t>(item), static_cast<std::uint8_t>(item >> 8), 2, 0,
+                 static_cast<std::uint8_t>(title), static_cast<std::uint8_t>(title >> 8), 1});
+    };
+    equipTitle(ITEM_SWORD, 3); // not a title weapon
+    EXPECT_FALSE(ann->HasTitle());
+    equipTitle(kTitleWeapon, 3);
+    EXPECT_TRUE(ann->HasTitle());
+    equipTitle(kTitleWeapon, 0xFFFF);
+    EXPECT_FALSE(ann->HasTitle());
+    equipTitle(kTitleWeapon, 3);
+    Send(4, {40, 0, 12, 0}); // the title slot emptied
+    EXPECT_FALSE(ann->HasTitle());
+    ann->SetTitleKind(0);
+    equipTitle(kTitleWeapon, 3);
+    EXPECT_FALSE(ann->HasTitle()) << "only weapon-title wearers";
+}
+
 } // namespace

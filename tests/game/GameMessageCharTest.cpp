@@ -1,5 +1,7 @@
 #include "data/AccountCharData.h"
 #include "data/ChargedEffectTable.h"
+#include "data/ItemInfoTab.h"
+#include "data/SmallIdTables.h"
 #include "script/Tutorial.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
@@ -27,7 +29,10 @@ protected:
                            {0x78E7CEBF, "%s is now %s"}})
                 .Build());
         m_pkTables->Root().WriteBytes("ResSystem/TextData2.zrn",
-                                      MakeTextTable({{0xD5562A42, "low level"}}).Build());
+                                      MakeTextTable({{0xD5562A42, "low level"},
+                                                     {0xB5C40D32, "special %d"},
+                                                     {0xB00C3516, "plain %d"}})
+                                          .Build());
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         SightServices& services = GetSightServices();
@@ -185,6 +190,40 @@ TEST_F(GameMessageCharTest, PlayGuideListMarksKnownIdsAndTheTutorialMarksAll) {
     for (std::size_t id : {0u, 1u, 42u, 196u}) {
         EXPECT_EQ(m_kGame.GetPlayGuideSeen(id), static_cast<std::int16_t>(id));
     }
+}
+
+TEST_F(GameMessageCharTest, AttendanceRewardsNeedTheirRowAndItem) {
+    const auto rewardRow = [](std::uint8_t id, std::uint32_t special, std::uint8_t count,
+                              const char* item) {
+        ZrnRowBuilder row(40);
+        row.U8(0, id).U32(1, special).U8(5, count).Text(6, 32, item);
+        return row;
+    };
+    m_pkTables->Write("AttendReward", AttendRewardTab::kTableId,
+                      {rewardRow(1, 0, 3, "Sword"), rewardRow(2, 1, 7, "Sword"),
+                       rewardRow(3, 0, 1, "NoSuchItem")});
+    ASSERT_TRUE(AttendRewardTab::Load("ResSystem\\AttendReward.zrn"));
+    BuildItemNameIndex(); // as the game start does
+    std::vector<std::string> rewards;
+    GetSightServices().m_kAttendReward = [&](std::uint8_t index, std::uint16_t item,
+                                             std::uint8_t count, bool special) {
+        rewards.push_back(std::to_string(index) + " " + std::to_string(item) + " x" +
+                          std::to_string(count) + (special ? " special" : ""));
+    };
+    struct Case {
+        std::uint8_t index;
+        const char* shown; // null: nothing
+    };
+    for (const Case& c : {Case{1, "plain 3"}, Case{2, "special 7"}, Case{3, nullptr},
+                          Case{9, nullptr}}) {
+        SCOPED_TRACE(c.index);
+        m_kGame.ShowSystemMessage("-");
+        Send(4, 242, {0, c.index});
+        EXPECT_EQ(m_kGame.GetLastSystemMessage(), c.shown ? c.shown : "-");
+    }
+    EXPECT_EQ(rewards, (std::vector<std::string>{"1 10 x3", "2 10 x7 special"}));
+    AttendRewardTab::ReleaseInstance();
+    ClearItemNameIndex();
 }
 
 } // namespace
