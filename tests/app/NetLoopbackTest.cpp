@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -287,6 +288,42 @@ TEST(NetLoopback, AutomaticSeedKeepAliveAndTime) {
     EXPECT_EQ(spNet->GetSocket().GetScrambleIndex(), 777 % 499);
     EXPECT_TRUE(
         PumpUntil(*spNet, &kHandler, [&] { return !kServer.WaitFor("recv 1 2 5 2", 10).empty(); }));
+}
+
+// The zone role's sight scenario starts on a client's map-ready report (6/3) only when it
+// was asked for: its player and mob lists come at once, nothing after them at pace 0.
+TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
+    for (const bool bAsked : {true, false}) {
+        SCOPED_TRACE(bAsked);
+        DevServerProcess kServer;
+        std::vector<std::string> kArguments = {"--seed", "5", "--keepalive-ms", "0",
+                                               "--max-seconds", "60"};
+        if (bAsked) {
+            kArguments.insert(kArguments.end(), {"--sight-pace-ms", "0"});
+        }
+        ASSERT_TRUE(kServer.Start(kArguments));
+        NiPointer<Net> spNet = new Net;
+        RecordingFrameWork kHandler(spNet);
+        spNet->SetAddress("127.0.0.1");
+        spNet->SetPort(kServer.Port());
+        ASSERT_TRUE(spNet->ConnectStored());
+        ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+        const std::uint8_t aucOpcode[2] = {3, 6 << 2}; // 6 << 10 | 3, little-endian
+        spNet->Append(aucOpcode, 2);
+        spNet->Send(nullptr, 0);
+        spNet->Flush();
+        EXPECT_EQ(kServer.WaitFor("recv 1 6 3"), "recv 1 6 3 2 ");
+        if (bAsked) {
+            EXPECT_EQ(kServer.WaitFor("zone 1 sight"), "zone 1 sight 50 players 150 mobs");
+            EXPECT_TRUE(PumpUntil(*spNet, &kHandler, [&] {
+                return std::count_if(kHandler.kPackets.begin(), kHandler.kPackets.end(),
+                                     [](const auto& kPacket) { return kPacket.uiDepartment == 7; }) == 2;
+            }));
+        } else {
+            kServer.Drain(300);
+            EXPECT_TRUE(kServer.Take("zone 1 sight").empty());
+        }
+    }
 }
 
 // The network manager's sequences against three server roles at once.
