@@ -112,13 +112,14 @@ void NetMgr::CloseConnections() {
     }
 }
 
-void NetMgr::SendLeave(Net* pkNet, std::uint8_t ucByte) {
-    if (!pkNet) {
-        return;
+bool NetMgr::SendLeave(Net* pkNet, std::uint8_t ucByte) {
+    if (!pkNet || !pkNet->IsConnected()) {
+        return false;
     }
     AppendOpcode(pkNet, kLeaveDepartment, kLeaveCommand);
     pkNet->Send(&ucByte, 1);
     pkNet->Flush();
+    return true;
 }
 
 void NetMgr::LeaveWait() {
@@ -127,9 +128,11 @@ void NetMgr::LeaveWait() {
 
 void NetMgr::LeaveZone() {
     Net* pkZone = GetZone();
-    SendLeave(m_spWorld, 1);
-    SendLeave(pkZone, 1);
-    LeaveWait();
+    // The wait gives a server time to read the notice; with nothing sent, nobody waits for it.
+    const bool bSentWorld = SendLeave(m_spWorld, 1);
+    if (SendLeave(pkZone, 1) || bSentWorld) {
+        LeaveWait();
+    }
     if (m_spLogin) {
         m_spLogin->Disconnect();
     }
@@ -140,10 +143,11 @@ void NetMgr::LeaveZone() {
 
 void NetMgr::DisconnectAll() {
     Net* pkZone = GetZone();
-    SendLeave(m_spLogin, 0);
-    SendLeave(m_spWorld, 0);
-    SendLeave(pkZone, 0);
-    LeaveWait();
+    bool bSent = SendLeave(m_spLogin, 0);
+    bSent = SendLeave(m_spWorld, 0) || bSent;
+    if (SendLeave(pkZone, 0) || bSent) {
+        LeaveWait();
+    }
     if (m_spLogin) {
         m_spLogin->Disconnect();
     }

@@ -13,7 +13,7 @@ class NetMgr {
 public:
     static constexpr std::int32_t kZoneCount = 5;
     // The pause between the leave or quit message and the disconnect, so the server
-    // reads the message before the connection closes.
+    // reads the message before the connection closes (none when no message went out).
     static constexpr std::uint32_t kLeaveWaitMs = 1000;
 
     // The process-wide manager.
@@ -58,7 +58,8 @@ public:
     std::int32_t GetZoneIndex() const { return m_iZoneIndex; }
 
 private:
-    static void SendLeave(Net* pkNet, std::uint8_t ucByte);
+    // True when the connection was connected and took the message.
+    static bool SendLeave(Net* pkNet, std::uint8_t ucByte);
     static void LeaveWait();
 
     std::int32_t m_iZoneIndex = 0;

@@ -11,6 +11,7 @@
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
+#include "client/GameWindowFactory.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
 #include "data/CharName.h"
@@ -195,6 +196,24 @@ bool HookLoadClassActionSets() {
     return ActionInfoSets::LoadClassSets();
 }
 
+// The play guide of the game screen, while it runs.
+void HookShowPlayGuideStep(int entry) {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->ShowPlayGuideStep(entry);
+    }
+}
+
+bool HookIsPlayGuideEntryPending(int entry) {
+    const GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame && pkGame->IsPlayGuideStepDue(entry);
+}
+
+void HookEnablePlayGuide(bool on) {
+    if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+        pkGame->SetPlayGuideEnabled(on);
+    }
+}
+
 void InstallDataServices() {
     DataServices& data = GetDataServices();
     data.m_kPlayGenderVoice = &HookPlayGenderVoice;
@@ -211,6 +230,7 @@ void InstallDataServices() {
     data.m_kSetMainCharacterMaxHP = &HookSetMainCharacterMaxHP;
     data.m_kIsMainCharacterInArea = &HookIsMainCharacterInArea;
     data.m_kLoadClassActionSets = &HookLoadClassActionSets;
+    data.m_kShowPlayGuideStep = &HookShowPlayGuideStep;
 }
 
 // ---- Char::Services ----------------------------------------------------------------------
@@ -540,6 +560,7 @@ void InstallGameServiceHooks() {
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;
     game.m_kRemoveInvalidSkillShortCuts = &HookRemoveInvalidSkillShortCuts;
+    InstallGameWindowFactory();
 }
 
 // ---- SightServices ---------------------------------------------------------------------
@@ -576,6 +597,9 @@ void InstallSightServiceHooks() {
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
     script.m_kSetInputEnabled = &HookSetInputEnabled;
+    script.m_kIsPlayGuideEntryPending = &HookIsPlayGuideEntryPending;
+    script.m_kShowPlayGuideEntry = &HookShowPlayGuideStep;
+    script.m_kEnablePlayGuide = &HookEnablePlayGuide;
 }
 
 void InstallServiceHooks() {

@@ -5,8 +5,7 @@
 // Input: the 16-bit opcode (department << 10 | command, little-endian), then the body.
 
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzTarget.h"
-#include "game/GameFrameWork.h"
+#include "fuzz/GameFuzzSupport.h"
 #include "game/ITask.h"
 
 #include <cstdint>
@@ -32,7 +31,7 @@ GameFrameWork& GameDispatchFuzzGame() {
         pkRoot->IncRefCount(); // lives for the process, as the start-up list's root does
         ITask::SetRootTask(pkRoot);
         new GameDispatchFuzzTask;
-        return new GameFrameWork;
+        return &fuzzing::MakeFuzzGame();
     }();
     return *s_pkGame;
 }
@@ -54,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t iResult = GameDispatchFuzzGame().OnPacket(
         usOpcode >> 10, usOpcode & 0x3FF, iLength, kBody.empty() ? nullptr : kBody.data());
     fuzzing::Check(iResult == 0 || iResult == iLength);
+    // A switch of screens a message asked for (back to select, to the login screen) goes
+    // with the input.
+    fuzzing::EndGameInput(GameDispatchFuzzGame());
     return 0;
 }

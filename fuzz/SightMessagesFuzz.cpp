@@ -1,8 +1,8 @@
 // The game screen's character, map and sight messages (departments 4, 6 and 7) with a
 // character manager and its main character: whatever command and body arrive, no handler
 // reads outside the body, every message is taken whole (the result is its length), and
-// the main character stays the first actor. Each input's actors, effect objects and flags
-// are undone before the next.
+// the main character stays the first actor. Each input's actors and effect objects are
+// undone before the next.
 //
 // Input: byte 0 picks the department (mod 3: 4, 6, 7), bytes 1-2 the command
 // (little-endian, its low ten bits), the rest is the body.
@@ -11,12 +11,12 @@
 #include "actors/MainChar.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/GameFuzzSupport.h"
 #include "game/EffectObjectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -31,15 +31,14 @@ struct SightFuzzState {
 
 SightFuzzState& SightFuzz() {
     static SightFuzzState s_kState = [] {
-        // A map change saves the friend list: into the process's own folder.
-        setenv("XDG_DATA_HOME", (fuzzing::PrivateFolder() / "data").string().c_str(), 1);
         ITask* pkRoot = new ITask;
         pkRoot->IncRefCount(); // lives for the process
         ITask::SetRootTask(pkRoot);
         SightFuzzState kState;
         kState.m_pkManager = new CharacterManager;
         kState.m_pkManager->CreateMainChar();
-        kState.m_pkGame = new GameFrameWork;
+        // A map change saves the friend list: into the process's own folder.
+        kState.m_pkGame = &fuzzing::MakeFuzzGame();
         return kState;
     }();
     return s_kState;
@@ -74,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pkObjects->RemoveAll();
     }
     kState.m_pkGame->PruneRecentRequests(1.0e9f);
-    GameFrameWork::SetHideOthers(false);
+    fuzzing::EndGameInput(*kState.m_pkGame); // the link framework a map change pushed
     return 0;
 }

@@ -73,6 +73,7 @@ constexpr GameFrameWork::Resolution kGameResolutions[GameFrameWork::kResolutionC
 
 GameFrameWork::GameFrameWork() {
     InitResolutionTable();
+    ResetPlayGuide();
     m_kRecentRequests.reserve(100);
 }
 

@@ -16,6 +16,7 @@
 #include "data/ScenarioAreaOwner.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
+#include "game/GameWindowSet.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
 
@@ -36,6 +37,7 @@ class NiCollisionGroup;
 class NiNode;
 class RkWin;
 class ScenarioAreaTriggers;
+struct GameColor;
 
 class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner {
     RkDeclareFrameWork;
@@ -60,6 +62,8 @@ public:
     // after the logout wait: the program ends from the game screen.
     static constexpr std::int32_t kRequestQuitMessage = 25;
     static constexpr std::int32_t kQuitGameMessage = 26;
+    // The Enter key's action: the chat input opens.
+    static constexpr std::int32_t kTypeIntoChatMessage = 11;
     // The placing failure's text (TextData2) and the connection-lost texts (TextData).
     static constexpr std::uint32_t kPlaceFailedText = 0x7E8C8092;
     static constexpr std::uint32_t kLauncherLostText = 0x16526A50;
@@ -136,20 +140,144 @@ public:
     static DataRow FindMapViewInfo(std::string_view mapName);
     // Copies the 61-byte system option block into the live options and applies it.
     static void ApplySystemOptions(const std::uint8_t* pucBlock);
-    // The client asks to leave the zone: 6/28, the quit notice, then 3/31 to the world
-    // manager; the world manager's connection is kept.
+    // ---- Leaving the game screen (game/GameFrameWorkLeave.cpp) ----
+    // The client asks to leave the zone: 6/28, the quit notice (3/24 with 1 to the world
+    // manager and the zone, then the zone and login connections dropped), then 3/31 to the
+    // world manager; the world manager's connection is kept.
     void RequestLeaveZone();
-    // Framework message 25: the main character stops and its position is sent (8/18),
-    // the logout request goes to the zone server (4/113, empty) and the friend/party
-    // list is saved; then the logout wait ends the program (QuitGame).
+    // Window message 54: the quit notice, then 3/31 to the world manager (which answers
+    // with the character list, 3/20).
+    void LeaveWorld();
+    // Framework messages 23, 24 and 25: the main character stops and its position is
+    // sent (8/18), the logout wait starts for its kind (0 login screen, 1 character select,
+    // 2 quit) and the zone server is told (4/113, empty); the login screen and the quit
+    // also send the layouts and options and save the friend/party list. Nothing during a
+    // mini-house dice game.
+    void RequestLogoutToLogin();
+    void RequestLogoutToCharSelect();
     void RequestQuitGame();
-    // Framework message 26: the program ends from the game screen, as QuitGameNow. (The
-    // layouts and options sent first, the skill lists and abnormal states cleared, wait
-    // for SendShortcutBarLayout, SendWindowLayout, SendGameOptions and SendOptionsReq.)
+    // The logout wait's cancel: 4/114 to the zone server; the wait ends.
+    void CancelLogoutWait();
+    // The seconds the running logout wait has left at the time (0 when none runs); the
+    // frame ends the wait when they reach 0.
+    float GetLogoutSecondsLeft(float fNow) const;
+    void UpdateLogoutWait(float fNow);
+    // The exit of a finished logout wait, by its kind.
+    void FinishLogoutWait(std::int32_t iKind);
+    bool IsLogoutWaitRunning() const { return m_iLogoutKind >= 0; }
+    std::int32_t GetLogoutKind() const { return m_iLogoutKind; }
+    // Seconds the logout wait counts down.
+    static constexpr float kLogoutWaitSeconds = 10.0f;
+    // The answer to 3/20: the layouts and options go to the world manager, the skill lists
+    // and abnormal states are cleared, the friend/party list is saved, and the game
+    // switches to character select.
+    void ReturnToCharSelect();
+    // The NPC's way to the hair shop: the main character stops, one zone message 3/50 that
+    // carries the quit notice's opcode and byte, the layouts and options, then the switch
+    // to the hair shop screen.
+    void GoToHairShop();
+    // Framework message 26: the layouts and options sent, the skill lists and abnormal
+    // states cleared, then as QuitGameNow.
     void QuitGame();
     // Framework message 27 (the connection-lost box's answer): every connection closes
     // and the framework manager is asked to quit.
     void QuitGameNow();
+    // The four blocks of the character kept by the world manager: the shortcut-bar layout
+    // (28/17), the window layout (28/21 and 28/22), the game options and the option values
+    // (28/59).
+    void SendLayoutsAndOptions();
+
+    // ---- Map entry, player commands, play guide (game/GameFrameWorkEntry.cpp) ----
+    // Framework messages 9 and 10: the steps of a map the main character stands in.
+    void OnMapEntered();
+    // 6/3 to the zone server (and 35/10 in a mini house), then the map's play-guide step.
+    void OnMapReady();
+    // Sit or stand (8/39 or 8/42); a second toggle within 2 s does nothing.
+    void ToggleSit();
+    static constexpr std::uint32_t kSitToggleMs = 2000;
+    // The hide-others mode: 2/23 on, 2/24 off, at most once per interval.
+    void ToggleHideOthers();
+    bool IsHideOthersActive() const { return m_bHideOthersActive; }
+    void SetHideOthersEnabled(bool bEnabled) { m_bHideOthersEnabled = bEnabled; }
+    static constexpr float kHideOthersSeconds = 5.0f;
+    // 8/39 (sit) after the position; 8/42 (stand).
+    void SendSitReq();
+    void SendStandReq();
+    // 14/72: the party members' information.
+    void SendPartyMemberInfoReq();
+    // Play-guide entries: shown and reported (4/218) once each, only once the server's list
+    // of seen entries has arrived and while the play guide is on.
+    static constexpr std::int32_t kPlayGuideEntryCount = 197;
+    bool IsPlayGuideStepDue(std::int32_t iStep) const;
+    void SetPlayGuideSeenList(const std::uint8_t* pucIds, std::size_t uiCount);
+    void ResetPlayGuide();
+    void SetPlayGuideEnabled(bool bOn) { m_bPlayGuideEnabled = bOn; }
+    bool IsPlayGuideListReceived() const { return m_bPlayGuideListReceived; }
+    // Every frame: an open window whose topic (its name less the last three characters)
+    // has a play-guide entry (BasicInfoFindUI.zrn) shows that entry.
+    void ShowOpenWindowPlayGuides();
+    // Every flagged entry of the link table is reported seen (once the list is there).
+    void MarkAllPlayGuidesSeen();
+    // The debug permission: cleared at every map entry, set by the server's notice.
+    bool IsDebugPermitted() const { return m_bDebugPermission; }
+    void SetDebugPermission(bool bOn) { m_bDebugPermission = bOn; }
+
+    // ---- Framework and window messages (game/GameFrameWorkMessages.cpp) ----
+    // Window messages of the game windows (id, data, sender); unknown ids do nothing.
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    // The NPC dialogue's action (window message 37): the command word, blanks or tabs,
+    // the argument.
+    struct NpcAction {
+        const char* m_pcText = nullptr;
+        std::int32_t m_iQuestWord = -1; // the low 16 bits are the quest id
+        std::uint8_t m_ucValue = 0;
+        std::int32_t m_iRecord = -1;
+    };
+    void RunNpcAction(const NpcAction& kAction);
+    // The action text's command word (at most 31 characters, up to the first blank or
+    // tab) and its argument (after the blanks and tabs that follow).
+    struct NpcActionWords {
+        std::string m_kWord;
+        std::string m_kArgument;
+    };
+    static NpcActionWords SplitNpcAction(const char* pcText);
+    // 8/29 with one byte; 8/115 with one byte; 8/11; 17/2 (u16 id, byte, u32 value).
+    void SendScriptAckReq(std::uint8_t ucValue);
+    void SendNpcActReq(std::uint8_t ucValue);
+    void SendNpcMenuClose();
+    void SendQuestTriggerEvent(std::uint16_t usQuest, std::uint8_t ucValue, std::uint32_t uiNumber);
+    // Framework message 195: the mini-house creation or settings requests (35/3 and the
+    // 35/43-35/72 settings).
+    void SendMiniHouseSettings();
+    // The screen size of the resolution menu (framework messages 141-155 are presets 0-14):
+    // 0 800 x 600, 2 1280 x 768, 3 1280 x 960, 4 1280 x 1024, 5 1400 x 1050, 6 1600 x 1200,
+    // 7 and 12 1600 x 900, 8 1920 x 1440, 9 1920 x 1200, 10 1680 x 1050, 11 1280 x 800,
+    // 13 1440 x 900, 14 1920 x 1080, any other 1024 x 768.
+    void SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight);
+    void SetResolutionPreset(std::int32_t iPreset);
+
+    // ---- Player commands (game/GameFrameWorkCommands.cpp) ----
+    // Run only from walking; walk always; the move-mode window's index (0 run, 1 walk).
+    void SetRunMode();
+    void SetWalkMode();
+    void SetMoveModeByIndex(std::int32_t iIndex);
+    // Peace and battle stance (8/8 with the new state).
+    void ToggleStance();
+    void SendAct8(std::uint8_t ucState);
+    // 9/8 and no target; false when there was none.
+    bool ClearTarget();
+    // Framework message 157 (the private store question), unless an edit box has the focus.
+    void PostMessage157();
+    static constexpr std::int32_t kPrivateStoreQuestionMessage = 157;
+    // 17/7 and 17/11 with the quest id.
+    void SendQuest7(std::uint16_t usQuest);
+    void SendQuest11(std::uint16_t usQuest);
+    // 2/23 (the hide-others mode on) or 2/24 (off).
+    void SendScenarioModeAck(bool bOn);
+    std::uint32_t GetScreenWidthOption() const { return m_uiScreenWidth; }
+    std::uint32_t GetScreenHeightOption() const { return m_uiScreenHeight; }
+    // A mini-house creation request is on its way.
+    bool IsMiniHouseCreationPending() const { return m_bMiniHouseCreationPending; }
 
     // Leaves the re-login key with the account screen (when it is registered), so that
     // its next login request logs in again without the form. False without it.
@@ -169,7 +297,13 @@ public:
     void AddWalkAwayWin(RkWin* pkWin) { m_kWalkAwayWins.AddTail(pkWin); }
     RkWin* GetWalkAwayWin() const { return m_pkWalkAwayWin; }
     void AddHudWin(RkWin* pkWin) { m_kHudWins.AddTail(pkWin); }
-    void AddFocusLossWin(RkWin* pkWin) { m_kFocusLossWins.insert(pkWin); }
+    // Only in windowed mode: the window closes when the application loses the focus.
+    void AddFocusLossWin(RkWin* pkWin);
+    void RemoveFocusLossWin(RkWin* pkWin);
+    const std::set<RkWin*>& GetFocusLossWins() const { return m_kFocusLossWins; }
+    // The windows Escape closes: filled as the screen starts.
+    void FillEscCloseWins();
+    void CloseEscWins();
     const std::set<RkWin*>& GetEscCloseWins() const { return m_kEscCloseWins; }
     // Shows the O/X quiz mark (right or wrong) on the first Update 4 s from now.
     void ArmOXMark(float fNow, bool bRight);
@@ -232,6 +366,94 @@ public:
     // A search request counts as recent for 3 seconds (3 included).
     bool IsMarketSearchRecent(float fNow) const;
 
+    // ---- The window set (game/GameFrameWorkWindows.cpp) ----
+    // Makes every window of the game screen in its order, opens, hides and places them as
+    // the screen starts, and fills the HUD and walk-away lists. False when the team score
+    // board cannot be made: the windows made so far are destroyed again.
+    bool CreateWindows();
+    // The window of a member (m_pk<member>), index i of a member of several; null when
+    // its factory made nothing or the set is not made.
+    RkWin* GetWin(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // The four tooltip windows the whole program shares (tooltip, item, skill and
+    // soul-stone information), made by the first game entry and kept after it.
+    static constexpr std::size_t kSharedTipCount = 4;
+    static RkWin* GetSharedTipWin(std::size_t uiIndex);
+    const RkTList<RkWin*>& GetHudWins() const { return m_kHudWins; }
+    const RkTList<RkWin*>& GetWalkAwayWins() const { return m_kWalkAwayWins; }
+    // The percentage the loading frame showed last.
+    std::int32_t GetLoadingPercent() const { return m_iLoadingPercent; }
+    // Whether each extra shortcut bar pair shows its vertical bar.
+    bool IsShortCutSubVertical(std::size_t i) const { return m_abShortCutSubVertical[i % 4]; }
+    // The play-guide entries seen (-1 not seen, else the entry's own index).
+    static constexpr std::size_t kPlayGuideEntryCount = 197;
+    const std::vector<std::int32_t>& GetPlayGuideSeen() const { return m_kPlayGuideSeen; }
+    // The character options that open the play-guide button and the basic-info tips.
+    void SetPlayGuideOption(bool bOn) { m_bPlayGuideOption = bOn; }
+    bool IsPlayGuideOption() const { return m_bPlayGuideOption; }
+    void SetBasicInfoOption(bool bOn) { m_bBasicInfoOption = bOn; }
+    // The character starts its stay in prison with these minutes left (0: not in prison).
+    void SetPrisonMinutes(std::uint32_t uiMinutes) { m_uiPrisonMinutes = uiMinutes; }
+
+    // ---- Window shortcuts (game/GameFrameWorkShortcuts.cpp) ----
+    // The NPC-bound window closes; a window not bound to an NPC is left alone.
+    void CloseNpcWindow(RkWin* pkWin);
+    void SetShortCutMarks();
+    void ClearShortCutMarks();
+    void UpdateShortcutIcons(std::uint32_t uiId);
+    // true closes both gamble-house money windows; false swaps the large and the small.
+    void SwapGambleWin(bool bCloseBoth);
+    void OpenCoinExchangeWin();
+    void ToggleGambleHouseCardWin();
+    // The three gem removal windows (with an item) or the three gem windows to (x, y).
+    void MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem);
+    void MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue);
+    bool IsFriend(const char* pcName) const;
+    // The value held to the actor's maximum HP; false when the actor is unknown or its
+    // maximum is 0.
+    static bool ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue);
+    // Whether one of the four card windows is busy; says so as a system message.
+    bool AreCardWinsBusy();
+    // Whether an item upgrade may start: false (with the reason as a system message)
+    // while a card window is busy or an upgrade, option or mixing window is shown.
+    bool CanStartUpgrade();
+    static constexpr std::uint32_t kCardBusyText = 0xC2C6B60F;
+    static constexpr std::uint16_t kUpgradeBusyCode = 12460;
+    static constexpr std::uint16_t kRandomOptionBusyCode = 12458;
+
+    // ---- Layouts and shortcut bars (game/GameFrameWorkLayout.cpp) ----
+    static constexpr std::size_t kLayoutWinCount = 28;
+    static constexpr std::size_t kChatLayoutIndex = 23;
+    static constexpr std::size_t kSysMsgLayoutIndex = 24;
+    // The window of layout index 0..27; null for any other index.
+    RkWin* GetLayoutWin(std::size_t uiIndex) const;
+    // 28/21: the window layout, refreshed from the windows first (392 bytes).
+    void SendWindowLayout();
+    // The stored layout: each existing window at its fractions of the screen; a chat
+    // window whose stored board is 0 x 0 ends the pass there.
+    void ApplySavedLayout();
+    void ResetWindowLayout();
+    // After a display-size change: remembered places back, the anchored windows again.
+    void RelayoutWindows();
+    void SaveWindowPositions();
+    // The saved layout when one came from the server and the screen keeps its width or
+    // height; the default one otherwise.
+    void ApplyWindowLayout();
+    // The shortcut bars as the bar layout says: each bar's variant and page, the extra
+    // bars beyond the number shown closed.
+    void ApplyShortcutBarLayout();
+    // The default layout when none came from the server: five bars {12 slots, page i,
+    // horizontal}.
+    static void SetDefaultShortcutBarLayout();
+    void RefreshShortcutBars();
+    // Both main bars, then each extra bar pair (horizontal, vertical); null where missing.
+    std::array<RkWin*, 10> GetShortCutBars() const;
+    // 28/17 (24 bytes) and 28/22 (308 bytes) to the world manager.
+    void SendShortcutBarLayout();
+    void SendGameOptions();
+    // Toggles the extra shortcut bars one after the other; the fifth press closes all.
+    void CycleShortCutSubWins();
+    std::int32_t GetShortCutSubShown() const { return m_iShortCutSubShown; }
+
     // ---- Server messages and requests (the message table and the request frame) ----
     // Every message of the two game connections: offered to the task tree, then routed by
     // department and command to one handler or inline case. Returns the length when a
@@ -292,6 +514,12 @@ public:
     // A typed line with the prefix of its chat mode and the addressee, either may be null.
     void SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName);
     void OpenChatInputWith(const char* pcText);
+    // Unless one of the amount windows is in front or the input is open already, the
+    // tabbed chat window's input opens with the text (none for null).
+    void TypeIntoChat(const char* pcText);
+    bool IsChatInputActive() const;
+    // "[name] : text" as a line of the tabbed chat window.
+    void AddBracketChatLine(const char* pcName, const char* pcText);
     // The mouse wheel over the chat panel scrolls the board.
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();
@@ -302,8 +530,10 @@ public:
     void SendRaidInviteReq(const CharName& kName);
     void SendChatBlock3(const CharName& kName);
     void SendChatReq(const char* pcText);
+    // A line of the announcement window in a colour of ColorInfo.zrn.
+    void ShowAnnounce(const char* pcText, const GameColor& kColour);
     void SendNameAction95(const CharName& kName);
-    // 2/70: the chat spam settings {show spam, filter on, threshold}.
+    // 2/70 to the world manager: the chat spam settings {show spam, filter on, threshold}.
     void SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold);
     // The six recent whisper partners: a name already listed, or the own name, is not
     // added; else it takes the first empty place, or the oldest leaves and it goes last.
@@ -320,7 +550,7 @@ public:
 
     // ---- Actors in sight (game/GameMessageBrief.cpp) ----
     // The actor of the handle, or null: always null while the hide-others (scenario) mode
-    // is on; for a handle the character manager does not know, the server is asked for the
+    // is active; for a handle the character manager does not know, the server is asked for the
     // actor's brief information (RequestBriefInfo with the department and command of the
     // message that met it) and null is returned.
     Char* FindActorOrRequest(std::uint16_t usHandle, std::uint32_t uiDepartment,
@@ -350,21 +580,9 @@ public:
     std::uint32_t GetFieldRule() const { return m_uiFieldRule; }
 
     // ---- The character's data (game/GameMessageChar.cpp) ----
-    static constexpr std::size_t kPlayGuideCount = 197;
     static DeathMenu MakeDeathMenu(std::uint32_t uiSeconds, std::uint8_t ucValue,
                                    std::uint32_t uiKind, float fNow);
-    // Every play-guide entry not seen yet is marked and reported seen (4/218 each).
-    void MarkAllPlayGuidesSeen();
-    // A guide id's entry: the id once seen, -1 before.
-    std::int16_t GetPlayGuideSeen(std::size_t uiId) const {
-        return uiId < kPlayGuideCount ? m_aiPlayGuideSeen[uiId] : -1;
-    }
-    bool IsPlayGuideReceived() const { return m_bPlayGuideReceived; }
     bool GetFlag198() const { return m_bFlag198; }
-
-    // The hide-others (scenario) mode: other players are neither shown nor looked up.
-    static bool IsHideOthers() { return ms_bHideOthers; }
-    static void SetHideOthers(bool bOn) { ms_bHideOthers = bOn; }
 
     // The handler operations of the message table (game/GameMessageRows.inc).
 #define GAME_HANDLER(department, command, operation)                                           \
@@ -385,8 +603,6 @@ protected:
     NiPointer<Net> m_spWorldNet;
 
 private:
-    static inline bool ms_bHideOthers = false;
-
     void ShowConnectionLost(bool bZone);
     // The map changes of 6/9 (4/79) and 6/10 (4/80); a short body is logged under the
     // operation's name.
@@ -398,6 +614,8 @@ private:
     // Everything of this map that a map change ends (the order the windows expect).
     void CleanUpForMapChange(bool bOtherServer);
     void AnnounceFieldState();
+    void StartLogoutWait(std::int32_t iKind);
+    void RunPlayGuideStep(std::int32_t iStep);
     void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
 
     bool m_bEscapeToGame = false;
@@ -440,6 +658,30 @@ private:
     bool m_bUiShown = true;
     IntervalTimer m_kPartyRefreshTimer;
 
+    RkWin* MakeWin(GameWinSlot eSlot, std::size_t uiIndex, const GameWinRequest& kRequest);
+    void FillHudWins();
+    // Every window member destroyed and cleared (the expedition party windows stay).
+    void DestroyWindowSet();
+    void FillWalkAwayWins();
+    void CreateWindowsFirstPart();
+    void CreateWindowsSecondPart();
+    bool CreateWindowsLastPart();
+
+    std::array<RkWin*, kGameWinSlotCount> m_apWins{};
+    std::array<char, 2048> m_acRecentChat{};
+    std::array<bool, 4> m_abShortCutSubVertical{};
+    std::vector<std::int32_t> m_kPlayGuideSeen;
+    std::int32_t m_iGuideHitCount = 0;
+    bool m_bPlayGuideListReceived = false;
+    RkWin* m_pkCommunityTabWin = nullptr;
+    bool m_bPlayGuideOption = false;
+    bool m_bBasicInfoOption = false;
+    std::uint32_t m_uiPrisonMinutes = 0;
+    std::int32_t m_iLoadingPercent = 0;
+    std::int32_t m_iShortCutSubShown = 0;
+    // The process-wide step of CycleShortCutSubWins (0..4); a new window set starts it again.
+    static std::int32_t ms_iShortCutSubCycle;
+
     float m_fLastUpdateTime = 0.0f;
     std::uint32_t m_uiShotCount = 0;
     bool m_bConnectionLostShown = false;
@@ -449,13 +691,24 @@ private:
     bool m_bOperator = false;
     bool m_bBroadcastShown = true;
     MapLinkBlock m_kLinkBlock;
-    std::array<std::int16_t, kPlayGuideCount> m_aiPlayGuideSeen = [] {
-        std::array<std::int16_t, kPlayGuideCount> seen{};
-        seen.fill(-1);
-        return seen;
-    }();
-    bool m_bPlayGuideReceived = false;
     bool m_bDeathGuideShown = false;
     bool m_bFlag198 = false;
     std::uint32_t m_uiFieldRule = 0;
+
+    // Leaving, map entry and commands.
+    std::int32_t m_iLogoutKind = -1; // the running logout wait's kind, -1 when none
+    float m_fLogoutStart = 0.0f;
+    std::uint32_t m_uiLastSitToggleMs = 0;
+    bool m_bSitToggled = false;
+    bool m_bHideOthersEnabled = false;
+    bool m_bHideOthersActive = false;
+    IntervalTimer m_kHideOthersTimer;
+    bool m_bHideOthersTimerStarted = false;
+    std::array<std::int32_t, kPlayGuideEntryCount> m_aiPlayGuideSeen{};
+    bool m_bPlayGuideListReceived = false;
+    bool m_bPlayGuideEnabled = true;
+    bool m_bDebugPermission = false;
+    std::uint32_t m_uiScreenWidth = 0;
+    bool m_bMiniHouseCreationPending = false;
+    std::uint32_t m_uiScreenHeight = 0;
 };

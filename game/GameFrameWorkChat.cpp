@@ -1,7 +1,10 @@
 #include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
+#include "game/GameLookups.h"
+#include "platform/Cp949.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -26,6 +29,35 @@ std::string Quoted(const char* pcText) {
 
 } // namespace
 
+void GameFrameWork::TypeIntoChat(const char* pcText) {
+    using enum GameWinSlot;
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    RkWin* top = manager ? manager->GetTopWindow() : nullptr;
+    // The amount windows keep the keys while they are in front.
+    for (GameWinSlot slot : {PrivateStoreWin, DivideWin, MoneyWin, HolyRewardMoneyWin}) {
+        if (top && top == GetWin(slot)) {
+            return;
+        }
+    }
+    if (IsChatInputActive()) {
+        return;
+    }
+    const char* text = pcText ? pcText : "";
+    RunGameWinStep(GameWinStep::OpenChatInput, GetWin(ChatDisplayWin2), nullptr,
+                   reinterpret_cast<std::intptr_t>(text));
+}
+
+bool GameFrameWork::IsChatInputActive() const {
+    return RunGameWinStep(GameWinStep::IsChatInputActive, GetWin(GameWinSlot::ChatDisplayWin2)) != 0;
+}
+
+void GameFrameWork::AddBracketChatLine(const char* pcName, const char* pcText) {
+    std::string line = "[";
+    line.append(pcName ? pcName : "").append("] : ").append(pcText ? pcText : "");
+    RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
+                   reinterpret_cast<std::intptr_t>(line.c_str()));
+}
+
 void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName) {
     std::string kDetail = Quoted(pcText);
     kDetail.append(1, ' ').append(Quoted(pcPrefix)).append(1, ' ').append(Quoted(pcName));
@@ -49,6 +81,7 @@ void GameFrameWork::ToggleChatBlockListWin() {
 
 void GameFrameWork::ShowPlayGuideStep(std::int32_t iStep) {
     LogChat("ShowPlayGuideStep", std::to_string(iStep));
+    RunPlayGuideStep(iStep);
 }
 
 void GameFrameWork::SendFriendAddReq(const CharName& kName) {
@@ -69,6 +102,32 @@ void GameFrameWork::SendChatBlock3(const CharName& kName) {
 
 void GameFrameWork::SendChatReq(const char* pcText) {
     LogChat("SendChatReq", Quoted(pcText));
+    if (!pcText || !*pcText) {
+        return;
+    }
+    // 8/1: a length byte and at most 127 bytes of text, cut between characters (a lead
+    // byte that would end the text is dropped).
+    constexpr std::size_t kMaxChatBytes = 127;
+    const std::string_view kText(pcText);
+    std::size_t uiLength = 0;
+    while (uiLength < kText.size()) {
+        const std::size_t uiChar = platform::IsCp949Lead(kText[uiLength]) ? 2 : 1;
+        if (uiLength + uiChar > kMaxChatBytes || uiLength + uiChar > kText.size()) {
+            break;
+        }
+        uiLength += uiChar;
+    }
+    std::string kBody(1, static_cast<char>(uiLength));
+    kBody.append(kText.substr(0, uiLength));
+    SendZoneMessage(8, 1, kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+}
+
+void GameFrameWork::ShowAnnounce(const char* pcText, const GameColor& kColour) {
+    std::string kDetail = Quoted(pcText);
+    for (std::uint8_t ucPart : {kColour.r, kColour.g, kColour.b, kColour.a}) {
+        kDetail.append(1, ' ').append(std::to_string(ucPart));
+    }
+    LogChat("ShowAnnounce", kDetail);
 }
 
 void GameFrameWork::SendNameAction95(const CharName& kName) {
@@ -78,7 +137,7 @@ void GameFrameWork::SendNameAction95(const CharName& kName) {
 void GameFrameWork::SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold) {
     const std::uint8_t aucBody[3] = {static_cast<std::uint8_t>(bShowSpam ? 1 : 0),
                                      static_cast<std::uint8_t>(bFilterOn ? 1 : 0), ucThreshold};
-    SendZoneMessage(2, 70, aucBody, sizeof(aucBody));
+    SendWorldMessage(2, 70, aucBody, sizeof(aucBody));
     std::string kDetail = std::to_string(aucBody[0]);
     kDetail.append(1, ' ').append(std::to_string(aucBody[1])).append(1, ' ');
     kDetail.append(std::to_string(aucBody[2]));

@@ -9,6 +9,8 @@
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "data/ScenarioAreaTriggers.h"
+#include "data/SkillCooldown.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiRenderer.h"
@@ -23,6 +25,7 @@
 #include "script/Tutorial.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
+#include "ui/KeyMap.h"
 #include "ui/RkWinMgr.h"
 #include "world/FadeObjectMgr.h"
 #include "world/FieldScene.h"
@@ -119,11 +122,20 @@ void GameFrameWork::CloseFocusLossWins() {
 
 void GameFrameWork::ShowConnectionLost(bool bZone) {
     NetMgr::Instance().DisconnectAll();
+    // The shop's embedded pages close (the mini house has none open).
+    if (!RequestFrame::IsInMiniHouse()) {
+        if (const auto& closeBrowser = GetGameServices().m_kCloseShopBrowser) {
+            closeBrowser();
+        }
+    }
     std::uint32_t text = bZone ? kZoneLostText : kWorldLostText;
     LoginInfo& login = LoginInfo::Instance();
-    if (login.m_bLauncher) {
+    // The launcher's hand-over, or the server's session notice (3/23 code 1667), names the
+    // other reason once.
+    if (login.m_bLauncher || login.m_bSessionResult) {
         text = kLauncherLostText;
         login.m_bLauncher = false;
+        login.m_bSessionResult = false;
     }
     m_bConnectionLostShown = true;
     MsgBox* box = ShowMsgBoxModal(1, "%s", {FormatArg(TextData::GetText(text))});
@@ -167,6 +179,12 @@ void GameFrameWork::Update(float fTime) {
     }
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);
+    // The bound keys that fired queue their actions (Enter opens the chat input).
+    if (m_spKeyMap) {
+        m_spKeyMap->Update();
+    }
+    // The skill cooldowns that ran out leave their icons.
+    ExpireSkillCooldowns(fTime);
     DispatchQueuedMessages();
     // Escape works for the game again once it has been let go.
     if (!m_bEscapeArmed) {
@@ -178,6 +196,10 @@ void GameFrameWork::Update(float fTime) {
 
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
+    }
+    // The scenario areas the main character walks into or out of are reported.
+    if (ScenarioAreaTriggers* pkTriggers = GetAreaTriggers()) {
+        pkTriggers->Update();
     }
     FieldScene::Instance().Update(fTime);
     QuestUiTriggerMgr::GetInstance()->Update(fTime);
@@ -214,12 +236,15 @@ void GameFrameWork::Update(float fTime) {
     ShowHud(!m_bHudForcedHidden);
     TickTimers(fTime);
     PruneRecentRequests(fTime);
+    // The logout wait's count runs out here; its exit may end this screen.
+    UpdateLogoutWait(fTime);
     CloseFocusLossWins();
     const float elapsed = m_fLastUpdateTime > 0.0f && fTime > m_fLastUpdateTime
                               ? fTime - m_fLastUpdateTime
                               : 0.0f;
     FadeObjectMgr::GetInstance().Update(elapsed);
     m_fLastUpdateTime = fTime;
+    ShowOpenWindowPlayGuides();
 }
 
 void GameFrameWork::Render() {

@@ -31,6 +31,7 @@
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
+#include "login/CharOptionStore.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
 #include "script/Tutorial.h"
@@ -112,6 +113,7 @@ float GameFrameWork::LoadingBarWidth(int iPercent) {
 }
 
 void GameFrameWork::ShowLoadingProgress(int iPercent) {
+    m_iLoadingPercent = iPercent;
     // The map being entered: the scene takes its name when the map loads.
     FieldScene::Instance().DrawLoadingProgress(iPercent, GameLoginMapName());
 }
@@ -264,6 +266,8 @@ void GameFrameWork::DestroyWindows() {
     if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
         windows->CloseAll();
     }
+    SaveWindowPositions();
+    DestroyWindowSet();
     m_kWalkAwayWins.RemoveAll();
     m_pkWalkAwayWin = nullptr;
     m_kHudWins.RemoveAll();
@@ -279,8 +283,16 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (!AttachConnections() || !ApplyDefaultKeyMap()) {
         return false;
     }
-    // The in-game window set comes with the window classes (InventoryWin and the rest).
+    if (!CreateWindows()) {
+        return false;
+    }
+    if (!g_bBarLayoutAccepted) {
+        SetDefaultShortcutBarLayout();
+    }
+    ApplyShortcutBarLayout();
     ShowLoadingProgress(60);
+    ApplyWindowLayout();
+    RefreshShortcutBars();
     ShowLoadingProgress(70);
     if (!LoadMap()) {
         return false;
@@ -324,11 +336,17 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     RkWin::SetOpenSoundArmed(true);
     RkWin::SetCloseSoundArmed(true);
     m_bLeaving = false;
+    // A stay starts without a logout wait, without the hidden others and before the
+    // server's list of seen play-guide pages.
+    m_iLogoutKind = -1;
+    m_bHideOthersActive = false;
+    ResetPlayGuide();
     m_bEscapeArmed = true;
     m_bConnectionLostShown = false;
     m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
     TickTasks(0.0f);
+    FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
     return true;
 }
@@ -360,63 +378,4 @@ void GameFrameWork::Stop() {
     m_spOXXNode = nullptr;
     m_bWelcomePending = true;
     RkFrameWork::Stop();
-}
-
-void GameFrameWork::RequestLeaveZone() {
-    NetMgr& manager = NetMgr::Instance();
-    manager.SendToZone(6, 28, nullptr, 0);
-    manager.LeaveZone();
-    m_bLeaving = true;
-    const std::uint8_t body = 0;
-    manager.SendToWorld(3, 31, &body, 1);
-}
-
-void GameFrameWork::RequestQuitGame() {
-    if (g_pkMainChar) {
-        g_pkMainChar->StopMoving(0);
-        NiPoint3 position;
-        g_pkMainChar->GetPosition(position);
-        SendPositionReq(position.x, position.y);
-    }
-    SendZoneMessage(4, 113, nullptr, 0);
-    SaveFriendPartyList();
-    // Stand-in until WaitingForLogoutWin counts the logout delay down and then quits.
-    QuitGame();
-}
-
-void GameFrameWork::QuitGame() {
-    QuitGameNow();
-}
-
-void GameFrameWork::QuitGameNow() {
-    NetMgr::Instance().DisconnectAll();
-    RkFrameMgr::Instance().RequestQuit(0);
-}
-
-void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
-    switch (iKind) {
-    case kLeaveZoneMessage:
-        RequestLeaveZone();
-        return;
-    case kRequestQuitMessage:
-        RequestQuitGame();
-        return;
-    case kQuitGameMessage:
-        QuitGame();
-        return;
-    case kConnectionLostMessage:
-        QuitGameNow();
-        return;
-    case kEnterGameMessage:
-    case kMapSetUpMessage:
-        // The map's set-up: the newbie guide runs on every map from now on.
-        if (!GetLuaScriptMgr()->GetScript(LuaScriptMgr::NEWBIE)) {
-            GetLuaScriptMgr()->LoadScript(LuaScriptMgr::NEWBIE);
-        }
-        RkFrameWork::HandleMessage(iKind, a, b);
-        return;
-    default:
-        RkFrameWork::HandleMessage(iKind, a, b);
-        return;
-    }
 }

@@ -1,6 +1,7 @@
 #include "game/GameLookups.h"
 
 #include "data/ActorTables.h"
+#include "data/GameInfoTables.h"
 #include "data/ItemTables.h"
 #include "data/SmallIdTables.h"
 #include "data/WorldTables.h"
@@ -123,6 +124,40 @@ std::uint32_t GetAbStateCount() {
 
 std::uint32_t GetDamageEffectCount() {
     return LookupRowCount<DamageEffectTab>();
+}
+
+namespace {
+
+constexpr std::size_t kLinkIdOffset = 4;
+constexpr std::size_t kLinkKindOffset = 8;
+constexpr std::size_t kLinkKeyOffset = 12;
+constexpr std::size_t kLinkKeySize = 64;
+constexpr std::size_t kLinkFlagOffset = 76;
+
+} // namespace
+
+std::int32_t FindPlayGuideByKey(std::uint32_t kind, std::string_view text) {
+    const BasicInfoLinkTab* table = BasicInfoLinkTab::GetInstance();
+    for (std::uint32_t i = 0; table && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Size() >= kLinkKeyOffset + kLinkKeySize && row.U32(kLinkKindOffset) == kind &&
+            row.Text(kLinkKeyOffset, kLinkKeySize) == text) {
+            return row.I32(kLinkIdOffset);
+        }
+    }
+    return 0;
+}
+
+std::vector<std::int32_t> CollectBasicInfoLinks() {
+    std::vector<std::int32_t> entries;
+    const BasicInfoLinkTab* table = BasicInfoLinkTab::GetInstance();
+    for (std::uint32_t i = 0; table && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Size() > kLinkFlagOffset && row.U8(kLinkFlagOffset) != 0) {
+            entries.insert(entries.begin(), row.I32(kLinkIdOffset));
+        }
+    }
+    return entries;
 }
 
 GameColor GetColorInfo(std::uint32_t row) {

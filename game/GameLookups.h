@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class NiPoint3;
 
@@ -34,6 +35,11 @@ DataRow FindDamageEffect(std::string_view name, std::uint8_t variant);
 bool IsMobNoFadeIn(std::string_view name);
 // The first weapon attribute row whose first 32-bit field is the key.
 DataRow FindWeaponAttrib(std::uint32_t key);
+// The play-guide entry linked to a key (BasicInfoLink.zrn: id at 4, kind at 8, key text at
+// 12): the first row of that kind and text; 0 when none.
+std::int32_t FindPlayGuideByKey(std::uint32_t kind, std::string_view text);
+// The play-guide entries whose link row is flagged (byte 76), the last row's first.
+std::vector<std::int32_t> CollectBasicInfoLinks();
 // The active skill of the index name (the skill table's name index).
 ActiveSkillInfo FindActiveSkillInfoByName(std::string_view name);
 

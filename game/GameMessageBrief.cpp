@@ -223,7 +223,7 @@ void GameFrameWork::RequestBriefInfo(std::uint16_t usHandle, std::uint32_t uiDep
 
 Char* GameFrameWork::FindActorOrRequest(std::uint16_t usHandle, std::uint32_t uiDepartment,
                                         std::uint32_t uiCommand) {
-    if (IsHideOthers()) {
+    if (IsHideOthersActive()) {
         return nullptr;
     }
     CharacterManager* pkManager = CharacterManager::GetInstance();
@@ -325,7 +325,7 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_LOGINCHARACTER_CMD(std::int32_t iLen
     if (iLength < static_cast<std::int32_t>(kPlayerRecordSize)) {
         return BriefDropped(__func__, iLength);
     }
-    if (IsHideOthers() || pucPayload[kPlayerShownByte] == 0) {
+    if (IsHideOthersActive() || pucPayload[kPlayerShownByte] == 0) {
         return iLength;
     }
     PlayerRecord kRecord;
@@ -351,7 +351,7 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_CHARACTER_CMD(std::int32_t iLength,
         return BriefDropped(__func__, iLength);
     }
     CharacterManager* pkManager = CharacterManager::GetInstance();
-    if (IsHideOthers() || !pkManager) {
+    if (IsHideOthersActive() || !pkManager) {
         return iLength;
     }
     pkManager->CreatePlayers(pucPayload, static_cast<std::size_t>(iLength));

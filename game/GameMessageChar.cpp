@@ -17,7 +17,6 @@
 #include "game/GameFrameWork.h"
 #include "game/SightServices.h"
 #include "platform/Log.h"
-#include "script/Tutorial.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -347,37 +346,6 @@ std::int32_t GameFrameWork::On_NC_CHAR_FLAG198_CMD(std::int32_t iLength,
     }
     m_bFlag198 = pucPayload[0] != 0;
     return iLength;
-}
-
-// ---- play guide -------------------------------------------------------------------------------
-
-std::int32_t GameFrameWork::On_NC_CHAR_PLAYGUIDE_LIST_CMD(std::int32_t iLength,
-                                                          const std::uint8_t* pucPayload) {
-    if (iLength < 1 || iLength < 1 + pucPayload[0]) {
-        return CharDropped(__func__, iLength);
-    }
-    m_aiPlayGuideSeen.fill(-1);
-    for (std::size_t i = 0; i < pucPayload[0]; ++i) {
-        const std::uint8_t ucId = pucPayload[1 + i];
-        if (ucId < kPlayGuideCount) {
-            m_aiPlayGuideSeen[ucId] = ucId;
-        }
-    }
-    m_bPlayGuideReceived = true;
-    if (Tutorial::GetInstance()->m_bEnabled) {
-        MarkAllPlayGuidesSeen();
-    }
-    return iLength;
-}
-
-void GameFrameWork::MarkAllPlayGuidesSeen() {
-    for (std::size_t i = 0; i < kPlayGuideCount; ++i) {
-        if (m_aiPlayGuideSeen[i] < 0) {
-            m_aiPlayGuideSeen[i] = static_cast<std::int16_t>(i);
-            const std::uint8_t ucId = static_cast<std::uint8_t>(i);
-            SendWorldMessage(4, 218, &ucId, 1);
-        }
-    }
 }
 
 // ---- attendance -------------------------------------------------------------------------------

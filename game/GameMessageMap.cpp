@@ -5,8 +5,10 @@
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
 #include "app/LittleEndian.h"
 #include "app/Net.h"
+#include "data/ActorTables.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "app/FriendPartyList.h"
@@ -232,8 +234,9 @@ void GameFrameWork::CleanUpForMapChange(bool bOtherServer) {
         kServices.m_kCloseMapChangeWindows(bOtherServer);
     }
     SaveFriendPartyList();
-    // The hide-others (scenario) mode ends with the map.
-    SetHideOthers(false);
+    // The hide-others (scenario) mode ends with the map; its interval starts again now.
+    m_bHideOthersActive = false;
+    m_kHideOthersTimer.Restart(g_fAppTime);
     if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
         pkEffects->ClearLists();
     }

@@ -107,10 +107,12 @@ std::int32_t GameFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_t u
 }
 
 void GameFrameWork::ShowSystemMessage(const char* pcText) {
-    // Waits for the chat display window (ChatDisplayWin), which shows the line in the
-    // system channel; until then it is kept and logged.
+    // The chat window shows the line in the system channel; the last one is kept and
+    // logged as well.
     m_kLastSystemMessage = pcText ? pcText : "";
     platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
+    RunGameWinStep(GameWinStep::AddSystemLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
+                   reinterpret_cast<std::intptr_t>(m_kLastSystemMessage.c_str()));
 }
 
 // The operations not built yet: each logs the message and leaves everything as it was.

@@ -4,7 +4,29 @@
 // every service whose answering class exists (client/ServiceHooks.cpp); an empty one does
 // nothing, which is also what the game tests rely on unless they install their own.
 
+#include "game/GameWindowSet.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
+
+// The values of the mini-house creation or settings window that framework message 195
+// sends.
+struct MiniHouseSettings {
+    bool m_bInMiniHouse = false;   // the settings window of the own house, else creation
+    std::int32_t m_iVisitorLimit = 0;
+    std::string m_kPassword;       // at most 8 bytes
+    std::string m_kName;           // at most 20 bytes
+    std::uint8_t m_ucOption = 0;
+    std::string m_kIntroduction;   // at most 100 bytes
+    bool m_bPasswordChanged = false;
+    // The house's current values (settings window only).
+    std::string m_kCurrentName;
+    std::int32_t m_iCurrentLimit = 0;
+    std::string m_kCurrentIntroduction;
+    std::uint8_t m_ucCurrentOption = 0;
+};
 
 struct GameServices {
     // Whether the application's window is the active one (MainApp::IsActive); while this
@@ -19,7 +41,45 @@ struct GameServices {
     // seconds); empties the slots of skills the character cannot use.
     std::function<void(float fNow)> m_kSendShortCutChanges;
     std::function<void()> m_kRemoveInvalidSkillShortCuts;
+
+    // The window classes of the game screen: makes the asked window through its class's
+    // factory (registered with the window manager) or gives null; gives a window's child
+    // window (or null); runs one class-specific step on a window, giving its answer (0
+    // when it has none).
+    std::function<RkWin*(const GameWinRequest& kRequest)> m_kMakeWindow;
+    // Whether the class is built (its factory can make it); a class still to be built
+    // makes nothing without that being a failure to report.
+    std::function<bool(GameWinClass eClass)> m_kIsWindowClassBuilt;
+    std::function<RkWin*(GameWinChild eChild, RkWin* pkWin)> m_kWindowChild;
+    std::function<std::int64_t(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
+                               std::int64_t iValue)>
+        m_kWindowStep;
+    // The windows of the game screen that the framework's messages and handlers drive
+    // (each answered by its window once the game's window set makes it):
+    // WaitingForLogoutWin opens over the screen for a logout wait of a kind (0 login
+    // screen, 1 character select, 2 quit) and closes when the wait ends or is cancelled.
+    std::function<void(int iKind)> m_kOpenLogoutWait;
+    std::function<void()> m_kCloseLogoutWait;
+    // PlayGuideWin points at a play-guide entry and opens.
+    std::function<void(int iEntry)> m_kOpenPlayGuideEntry;
+    // ChatDisplayWin2 takes the chat settings the world manager keeps (2/69: show spam,
+    // filter on, threshold).
+    std::function<void(const std::uint8_t* pucBody, std::size_t uiLength)> m_kApplyChatSettings;
+    // ShopWin shows the item mall's page text and opens; its embedded browser windows close.
+    std::function<void(const char* pcText, std::size_t uiLength)> m_kOpenItemMall;
+    std::function<void()> m_kCloseShopBrowser;
+    // KQuestTimeWin counts from the given seconds.
+    std::function<void(std::uint16_t usSeconds)> m_kRestartKingdomQuestTimer;
+    // ServerTimeWin is shown (after a map is entered).
+    std::function<void()> m_kShowServerTime;
+    // The mini-house creation window (outside a house) or the own house's settings window:
+    // false when neither holds values to send; the creation window shows the visitor limit
+    // it was given (0 became 2, above 15 is 15) and closes after its request.
+    std::function<bool(MiniHouseSettings& kSettings)> m_kReadMiniHouseSettings;
+    std::function<void(std::int32_t iLimit)> m_kShowMiniHouseVisitorLimit;
+    std::function<void()> m_kCloseMiniHouseCreation;
 };
+
 
 // The installed services (a process-wide object).
 GameServices& GetGameServices();

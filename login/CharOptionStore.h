@@ -43,6 +43,9 @@ public:
     // The client's block as bytes.
     std::span<const std::uint8_t> GetBarLayout() const { return m_aucBarLayout; }
     std::span<const std::uint8_t> GetWindowLayout() const { return m_aucWindowLayout; }
+    // The same, for the game screen that keeps them current.
+    std::span<std::uint8_t> GetBarLayout() { return m_aucBarLayout; }
+    std::span<std::uint8_t> GetWindowLayout() { return m_aucWindowLayout; }
     std::uint8_t GetExtraBarCount() const { return m_aucBarLayout[kExtraBarsOffset]; }
 
 private:

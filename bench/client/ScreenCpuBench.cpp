@@ -4,7 +4,9 @@
 // login screen, the world list, character creation, character select with the demo
 // character and the game are shown in turn, each for a fixed number of seconds after a
 // second to settle; for each the share of one core taken by the whole process (every
-// thread, the driver's included) and by the main thread, and the frames per second. The
+// thread, the driver's included) and by the main thread, the frames per second, and how
+// many of them were drawn (a frame that repeats the one before is shown without drawing,
+// so a still screen costs little and a moving one pays for every pixel each frame). The
 // measured program runs in a copy of this benchmark program (its video part keeps the X
 // connection until it ends). Without Xvfb the benchmark says so and measures nothing.
 
@@ -14,6 +16,7 @@
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
+#include "engine/renderer_dx9/NiD3DShaderProgramCreator.h"
 #include "game/GameFrameWork.h"
 #include "gameapp/MainApp.h"
 #include "login/AccountFrameWork.h"
@@ -34,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +82,7 @@ struct ScreenCpuResult {
     double m_dShare = 0.0;
     double m_dMainShare = 0.0;
     double m_dFramesPerSecond = 0.0;
+    double m_dDrawnPerSecond = 0.0;
     bool m_bShown = false;
 };
 
@@ -107,6 +112,7 @@ public:
             m_dCpuStart = ProcessCpuSeconds();
             m_dMainStart = ThreadCpuSeconds();
             m_uiFramesStart = app.GetGameFrameCount();
+            m_uiRepeatedStart = RepeatedFrames();
             return;
         }
         if (!m_bMeasuring) {
@@ -119,8 +125,11 @@ public:
         ScreenCpuResult& result = m_kResults.back();
         result.m_dShare = (ProcessCpuSeconds() - m_dCpuStart) / wall;
         result.m_dMainShare = (ThreadCpuSeconds() - m_dMainStart) / wall;
-        result.m_dFramesPerSecond =
-            static_cast<double>(app.GetGameFrameCount() - m_uiFramesStart) / wall;
+        const std::uint32_t frames = app.GetGameFrameCount() - m_uiFramesStart;
+        const std::uint64_t repeated = RepeatedFrames() - m_uiRepeatedStart;
+        result.m_dFramesPerSecond = static_cast<double>(frames) / wall;
+        result.m_dDrawnPerSecond =
+            static_cast<double>(frames - std::min<std::uint64_t>(repeated, frames)) / wall;
         Show(app, m_iScreen + 1, now);
     }
 
@@ -131,6 +140,12 @@ private:
         kSwitch.kRecord.pkId = pkFrom;
         kSwitch.kRecord.pkSecondId = pkTo;
         RkFrameMgr::Instance().PostCommand(kSwitch);
+    }
+
+    // Frames the device showed again without drawing them.
+    static std::uint64_t RepeatedFrames() {
+        IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
+        return device ? platform::GetGlRepeatedFrameCount(device) : 0;
     }
 
     static bool IsRunning(RkFrameWorkId pkId) {
@@ -220,6 +235,7 @@ private:
     double m_dCpuStart = 0.0;
     double m_dMainStart = 0.0;
     std::uint32_t m_uiFramesStart = 0;
+    std::uint64_t m_uiRepeatedStart = 0;
 };
 
 ScreenCpuTour* g_pkScreenCpuTour = nullptr;
@@ -229,7 +245,7 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 
 // The measured side (a copy of this program started by the benchmark, on the private X
 // server): the program's whole life with the tour, each screen's figures printed as
-// "screen <name>|<shown>|<share>|<main share>|<frames per second>".
+// "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -272,9 +288,10 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
-                        screen.m_dMainShare, screen.m_dFramesPerSecond);
+                        screen.m_dMainShare, screen.m_dFramesPerSecond,
+                        screen.m_dDrawnPerSecond);
         }
         std::fflush(stdout);
     }
@@ -297,8 +314,9 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf", &shown, &result.m_dShare,
-                        &result.m_dMainShare, &result.m_dFramesPerSecond) != 4) {
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf", &shown, &result.m_dShare,
+                        &result.m_dMainShare, &result.m_dFramesPerSecond,
+                        &result.m_dDrawnPerSecond) != 5) {
             names.pop_back();
             continue;
         }
@@ -355,11 +373,13 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
             std::printf("  %-10s  not shown\n", names[i].c_str());
             continue;
         }
-        std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s\n",
+        std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
+                    "(%5.1f drawn)\n",
                     names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
-                    result.m_dFramesPerSecond);
+                    result.m_dFramesPerSecond, result.m_dDrawnPerSecond);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
+        state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
     }
     if (overGoal && !ScreenCpuBrief()) {

@@ -1,16 +1,21 @@
 // One frame of the game framework in an empty world: the main character (a single quad)
 // standing in the scene, both connections held but idle, the update and the render on
-// the recording null device. The goal is 0.5 ms a frame; the counter "goal_ratio" is the
-// measured frame over the goal (below 1 meets it).
+// the recording null device; and one frame with the whole window set made (every class
+// as a plain window, so the set is fuller than today's) and no map. The goal is 0.5 ms a
+// frame; the counter "goal_ratio" is the measured frame over the goal (below 1 meets it).
 
 #include "bench/engine/renderer_dx9/NullRendererBench.h"
 
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
+#include "app/WindowPositions.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
+#include "game/GameServices.h"
 #include "tests/world/FieldMarkerFiles.h"
 #include "tools/mapgen/TerrainWriter.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -32,7 +37,8 @@ public:
         m_kMain.GetRootNode()->UpdateProperties();
         WriteFieldMarkers(m_kData);
         // The player stands on the generator's hill.
-        for (const mapgen::MapFile& file : mapgen::DemoTerrainFiles("ResMap/field/Bench/Bench.ini")) {
+        for (const mapgen::MapFile& file :
+             mapgen::DemoTerrainFiles("ResMap/field/Bench/Bench.ini")) {
             m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
         }
         FieldScene::Instance().Init(1024.0f, 768.0f);
@@ -79,8 +85,8 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
                 world.m_kFrame.Render();
                 renderer.End();
             }
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                           .count();
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             time += 1.0f / 60.0f;
         }
         const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
@@ -89,5 +95,57 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EmptyWorldFrame)->Unit(benchmark::kMicrosecond);
+
+// The framework with its window set: every class made as a plain 100 x 40 window.
+void BM_WindowSetFrame(benchmark::State& state) {
+    bench_renderer::NullRenderer renderer(false);
+    {
+        RkWinMgr windows;
+        if (!windows.Init()) {
+            state.SkipWithError("the window manager did not start");
+            return;
+        }
+        RkWin::ms_uiScreenWidth = 1024;
+        RkWin::ms_uiScreenHeight = 768;
+        GetGameServices().m_kMakeWindow = [](const GameWinRequest& request) {
+            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        };
+        NetMgr::Instance().Initialize();
+        {
+            GameFrameWork frame;
+            if (!frame.AttachConnections() || !frame.ApplyDefaultKeyMap() ||
+                !frame.CreateWindows()) {
+                state.SkipWithError("the framework did not enter");
+            } else {
+                frame.RkFrameWork::Start(nullptr);
+                float time = 1.0f;
+                double seconds = 0.0;
+                for (auto _ : state) {
+                    const auto start = std::chrono::steady_clock::now();
+                    frame.Update(time);
+                    if (renderer.Begin()) {
+                        frame.Render();
+                        renderer.End();
+                    }
+                    seconds +=
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                            .count();
+                    time += 1.0f / 60.0f;
+                }
+                const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
+                state.counters["frame_ms"] = frameMs;
+                state.counters["goal_ratio"] = frameMs / kGameFrameGoalMs;
+                state.counters["windows"] = static_cast<double>(windows.GetRegisteredCount());
+                frame.Stop();
+            }
+        }
+        GetGameServices() = GameServices();
+        NetMgr::Instance().Release();
+        windows.Shutdown();
+        // The places the windows had when the set was destroyed are kept for the run.
+        ClearWindowPositions();
+    }
+}
+BENCHMARK(BM_WindowSetFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

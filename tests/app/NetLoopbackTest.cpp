@@ -8,12 +8,14 @@
 #include "platform/Socket.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/app/NetTestSupport.h"
+#include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -290,13 +292,19 @@ TEST(NetLoopback, AutomaticSeedKeepAliveAndTime) {
         PumpUntil(*spNet, &kHandler, [&] { return !kServer.WaitFor("recv 1 2 5 2", 10).empty(); }));
 }
 
-// The zone role's sight scenario starts on a client's map-ready report (6/3) only when it
-// was asked for: its player and mob lists come at once, nothing after them at pace 0.
+// The zone role's sight scenario starts on a logged-in client's map-ready report (6/3)
+// only when it was asked for: its player and mob lists come at once, nothing after them
+// at pace 0.
 TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
+    TestDataRoot kData("sight_loopback");
+    const std::string kAccounts = "account demo 00000000000000000000000000000000\n"
+                                  "world 1 Lodestar 6\nchar demo 0 Demo 1 Rou\n";
+    kData.WriteBytes("accounts.txt", std::vector<std::uint8_t>(kAccounts.begin(), kAccounts.end()));
     for (const bool bAsked : {true, false}) {
         SCOPED_TRACE(bAsked);
         DevServerProcess kServer;
-        std::vector<std::string> kArguments = {"--seed", "5", "--keepalive-ms", "0",
+        std::vector<std::string> kArguments = {"--seed", "5", "--keepalive-ms", "0", "--role",
+                                               "zone", "--accounts", kData.Real("accounts.txt"),
                                                "--max-seconds", "60"};
         if (bAsked) {
             kArguments.insert(kArguments.end(), {"--sight-pace-ms", "0"});
@@ -308,11 +316,19 @@ TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
         spNet->SetPort(kServer.Port());
         ASSERT_TRUE(spNet->ConnectStored());
         ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
-        const std::uint8_t aucOpcode[2] = {3, 6 << 2}; // 6 << 10 | 3, little-endian
-        spNet->Append(aucOpcode, 2);
-        spNet->Send(nullptr, 0);
-        spNet->Flush();
-        EXPECT_EQ(kServer.WaitFor("recv 1 6 3"), "recv 1 6 3 2 ");
+        const auto send = [&](std::uint32_t uiCommand, std::vector<std::uint8_t> kBody) {
+            const std::uint8_t aucOpcode[2] = {static_cast<std::uint8_t>(uiCommand), 6 << 2};
+            spNet->Append(aucOpcode, 2);
+            spNet->Send(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+            spNet->Flush();
+        };
+        // The zone login of "Demo" (no data folder: every table digest is empty).
+        std::vector<std::uint8_t> kLogin(22 + 49 * 32, 0);
+        std::memcpy(kLogin.data() + 2, "Demo", 4);
+        send(1, kLogin);
+        EXPECT_FALSE(kServer.WaitFor("zone 1 login Demo").empty());
+        send(3, {});
+        EXPECT_FALSE(kServer.WaitFor("zone 1 map ready").empty());
         if (bAsked) {
             EXPECT_EQ(kServer.WaitFor("zone 1 sight"), "zone 1 sight 50 players 150 mobs");
             EXPECT_TRUE(PumpUntil(*spNet, &kHandler, [&] {

@@ -32,6 +32,7 @@
 #include "script/ScriptServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
+#include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
 #include "ui/UiServices.h"
 #include "ui/WindowEffect.h"
@@ -127,8 +128,7 @@ std::vector<HookSlot> HookSlots() {
         {"DataServices", "ClearIconCoolingMarks", Waiting, bool(data.m_kClearIconCoolingMarks),
          "IconWin's cooling mark"},
         {"DataServices", "RefreshSkillIcons", Installed, bool(data.m_kRefreshSkillIcons)},
-        {"DataServices", "ShowPlayGuideStep", Waiting, bool(data.m_kShowPlayGuideStep),
-         "GameFrameWork::ShowPlayGuideStep"},
+        {"DataServices", "ShowPlayGuideStep", Installed, bool(data.m_kShowPlayGuideStep)},
         {"DataServices", "SpendFreeStatPoints", Waiting, bool(data.m_kSpendFreeStatPoints),
          "StatPointReqTask"},
         {"DataServices", "SetMainCharacterMaxHP", Installed, bool(data.m_kSetMainCharacterMaxHP)},
@@ -155,6 +155,29 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "SendShortCutChanges", Installed, bool(game.m_kSendShortCutChanges)},
         {"GameServices", "RemoveInvalidSkillShortCuts", Installed,
          bool(game.m_kRemoveInvalidSkillShortCuts)},
+        {"GameServices", "MakeWindow", Installed, bool(game.m_kMakeWindow)},
+        {"GameServices", "IsWindowClassBuilt", Installed, bool(game.m_kIsWindowClassBuilt)},
+        {"GameServices", "WindowChild", Installed, bool(game.m_kWindowChild)},
+        {"GameServices", "WindowStep", Installed, bool(game.m_kWindowStep)},
+        {"GameServices", "OpenLogoutWait", Waiting, bool(game.m_kOpenLogoutWait),
+         "WaitingForLogoutWin"},
+        {"GameServices", "CloseLogoutWait", Waiting, bool(game.m_kCloseLogoutWait),
+         "WaitingForLogoutWin"},
+        {"GameServices", "OpenPlayGuideEntry", Waiting, bool(game.m_kOpenPlayGuideEntry),
+         "PlayGuideWin"},
+        {"GameServices", "ApplyChatSettings", Waiting, bool(game.m_kApplyChatSettings),
+         "the game window set's ChatDisplayWin2"},
+        {"GameServices", "OpenItemMall", Waiting, bool(game.m_kOpenItemMall), "ShopWin"},
+        {"GameServices", "CloseShopBrowser", Waiting, bool(game.m_kCloseShopBrowser), "ShopWin"},
+        {"GameServices", "RestartKingdomQuestTimer", Waiting,
+         bool(game.m_kRestartKingdomQuestTimer), "KQuestTimeWin"},
+        {"GameServices", "ShowServerTime", Waiting, bool(game.m_kShowServerTime), "ServerTimeWin"},
+        {"GameServices", "ReadMiniHouseSettings", Waiting, bool(game.m_kReadMiniHouseSettings),
+         "MHCreateWin and the mini-house settings window"},
+        {"GameServices", "ShowMiniHouseVisitorLimit", Waiting,
+         bool(game.m_kShowMiniHouseVisitorLimit), "MHCreateWin"},
+        {"GameServices", "CloseMiniHouseCreation", Waiting, bool(game.m_kCloseMiniHouseCreation),
+         "MHCreateWin"},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
@@ -309,12 +332,10 @@ std::vector<HookSlot> HookSlots() {
          "BoxAnnounceWin"},
         {"ScriptServices", "ShowKillCount", Waiting, bool(script.m_kShowKillCount),
          "MobKillCountWin"},
-        {"ScriptServices", "IsPlayGuideEntryPending", Waiting,
-         bool(script.m_kIsPlayGuideEntryPending), "PlayGuideWin"},
-        {"ScriptServices", "ShowPlayGuideEntry", Waiting, bool(script.m_kShowPlayGuideEntry),
-         "PlayGuideWin"},
-        {"ScriptServices", "EnablePlayGuide", Waiting, bool(script.m_kEnablePlayGuide),
-         "PlayGuideWin"},
+        {"ScriptServices", "IsPlayGuideEntryPending", Installed,
+         bool(script.m_kIsPlayGuideEntryPending)},
+        {"ScriptServices", "ShowPlayGuideEntry", Installed, bool(script.m_kShowPlayGuideEntry)},
+        {"ScriptServices", "EnablePlayGuide", Installed, bool(script.m_kEnablePlayGuide)},
         {"ScriptServices", "SetOption", Waiting, bool(script.m_kSetOption), "OptionWin"},
         {"ScriptServices", "OpenNpcDialog", Waiting, bool(script.m_kOpenNpcDialog), "NpcDialogWin"},
         {"ScriptServices", "CloseNpcDialog", Waiting, bool(script.m_kCloseNpcDialog),
@@ -516,6 +537,15 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         main.m_kSendEmote(3);
         main.m_kSendMiniHouse101();
 
+        // The play guide is the game screen's: nothing is due before the server's list of
+        // seen entries, so a step shows nothing.
+        const ScriptServices& script = GetScriptServices();
+        script.m_kEnablePlayGuide(true);
+        EXPECT_FALSE(script.m_kIsPlayGuideEntryPending(14));
+        data.m_kShowPlayGuideStep(14);
+        script.m_kShowPlayGuideEntry(14);
+        EXPECT_FALSE(script.m_kIsPlayGuideEntryPending(14));
+
         // The login screens' cameras follow the game framework's resolution table.
         EXPECT_EQ(ScreenAspect::KindOf(1600, 900), 4);
         EXPECT_EQ(ScreenAspect::KindOf(1601, 900), 0);
@@ -563,6 +593,17 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
 
         // The game framework reaches the game application.
         EXPECT_EQ(GetGameServices().m_kIsApplicationActive(), GetMainApp()->IsActive());
+
+        // The window factory makes the classes that are built, nothing for the others.
+        GameWinRequest request;
+        request.m_eClass = GameWinClass::GTInformWin;
+        RkWin* inform = GetGameServices().m_kMakeWindow(request);
+        EXPECT_NE(inform, nullptr);
+        RkWinMgr::GetInstance()->Destroy(inform);
+        request.m_eClass = GameWinClass::InventoryWin;
+        EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
+        EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
+        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

@@ -6,6 +6,7 @@
 
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
+#include "app/GameFrameClock.h"
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
@@ -18,6 +19,7 @@
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
 #include "login/AccountFrameWork.h"
+#include "login/LoginInfo.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
@@ -335,25 +337,49 @@ TEST_F(GameFrameWorkTest, ClosedConnectionShowsTheBoxUnlessTheZoneIsLeftOnPurpos
     }
 }
 
+TEST_F(GameFrameWorkTest, TheSessionNoticeNamesOnlyTheNextConnectionLoss) {
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    LoginInfo& login = LoginInfo::Instance();
+    for (bool notice : {false, true}) {
+        login.m_bSessionResult = false;
+        const std::uint8_t code[2] = {0x83, static_cast<std::uint8_t>(notice ? 0x06 : 0x07)};
+        NiPointer<GameFrameQueuedNet> zone = new GameFrameQueuedNet;
+        NiPointer<GameFrameQueuedNet> world = new GameFrameQueuedNet;
+        GameFrameTestFrame frame;
+        frame.UseConnections(zone, world);
+        frame.GameFrameWork::OnPacket(3, 23, 2, code); // 1667 or 1923
+        EXPECT_EQ(login.m_bSessionResult, notice);
+        zone->Close();
+        frame.Update(1.0f);
+        EXPECT_TRUE(frame.IsConnectionLostShown());
+        EXPECT_FALSE(login.m_bSessionResult) << "the box took the reason";
+    }
+}
+
 TEST_F(GameFrameWorkTest, QuitMessagesEndTheProgramAndTheOtherLogoutsDoNot) {
+    // The player's quit (25) ends the program once its logout wait is over.
     struct Case {
         std::int32_t m_iKind;
-        bool m_bQuits;
+        bool m_bQuitsAtOnce;
+        bool m_bQuitsAfterWait;
     } const cases[] = {
-        {GameFrameWork::kRequestQuitMessage, true},
-        {GameFrameWork::kQuitGameMessage, true},
-        {GameFrameWork::kConnectionLostMessage, true},
-        {23, false}, // back to the login screen
-        {24, false}, // back to character select
+        {GameFrameWork::kRequestQuitMessage, false, true},
+        {GameFrameWork::kQuitGameMessage, true, true},
+        {GameFrameWork::kConnectionLostMessage, true, true},
+        {23, false, false}, // back to the login screen
+        {24, false, false}, // back to character select
     };
     ASSERT_TRUE(NetMgr::Instance().Initialize());
     for (const Case& c : cases) {
         RkFrameMgr::Instance().Init();
         GameFrameWork frame;
         frame.HandleMessage(c.m_iKind, 0, 0);
-        EXPECT_EQ(RkFrameMgr::Instance().IsQuitRequested(), c.m_bQuits) << c.m_iKind;
+        EXPECT_EQ(RkFrameMgr::Instance().IsQuitRequested(), c.m_bQuitsAtOnce) << c.m_iKind;
+        frame.UpdateLogoutWait(g_fAppTime + GameFrameWork::kLogoutWaitSeconds);
+        EXPECT_EQ(RkFrameMgr::Instance().IsQuitRequested(), c.m_bQuitsAfterWait) << c.m_iKind;
     }
     RkFrameMgr::Instance().Init();
+    RkFrameMgr::Instance().Shutdown(); // the switches the other logouts queued
     std::remove(GetUserOptionFilePath(kFriendPartyListFile).c_str()); // saved by the request
 }
 

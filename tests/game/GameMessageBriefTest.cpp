@@ -5,7 +5,7 @@ namespace {
 using GameMessageBriefTest = GameSightTest;
 
 // 7/1 body: {own handle, tag opcode, handle}; opcode 7169.
-RequestBytes BriefRequest(std::uint16_t tag, std::uint16_t handle) {
+GameTestBytes BriefRequest(std::uint16_t tag, std::uint16_t handle) {
     return {0x01, 0x1C, kOwnHandle, 0, static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(tag >> 8),
             static_cast<std::uint8_t>(handle), static_cast<std::uint8_t>(handle >> 8)};
 }
@@ -18,7 +18,7 @@ TEST_F(GameMessageBriefTest, AnUnknownActorIsAskedForOnceASecondPerHandleAndTag)
     EXPECT_EQ(m_kGame.FindActorOrRequest(301, 7, 2), nullptr);   // another handle
     g_fAppTime = 11.0f;
     EXPECT_EQ(m_kGame.FindActorOrRequest(300, 7, 2), nullptr); // a full second later
-    EXPECT_EQ(Sent(), (std::vector<RequestBytes>{BriefRequest(7 << 10 | 2, 300),
+    EXPECT_EQ(Sent(), (std::vector<GameTestBytes>{BriefRequest(7 << 10 | 2, 300),
                                                  BriefRequest(4 << 10 | 190, 300),
                                                  BriefRequest(7 << 10 | 2, 301),
                                                  BriefRequest(7 << 10 | 2, 300)}));
@@ -35,10 +35,12 @@ TEST_F(GameMessageBriefTest, KnownActorsAreFoundAndHideOthersFindsNoneAndAsksNot
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(m_kGame.FindActorOrRequest(40, 7, 2), ann);
     EXPECT_EQ(m_kGame.FindActorOrRequest(kOwnHandle, 7, 2), g_pkMainChar);
-    GameFrameWork::SetHideOthers(true);
-    EXPECT_EQ(m_kGame.FindActorOrRequest(40, 7, 2), nullptr);
+    SwitchHideOthers();
+    ASSERT_TRUE(m_kGame.IsHideOthersActive());
+    Manager().CreatePlayer(CharTestPlayerRecord(42, "Cyd")); // made while others are hidden
+    EXPECT_EQ(m_kGame.FindActorOrRequest(42, 7, 2), nullptr);
     EXPECT_EQ(m_kGame.FindActorOrRequest(41, 7, 2), nullptr);
-    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(BriefRequestsSent(), 0u);
 }
 
 TEST_F(GameMessageBriefTest, OnePlayerComesIntoSight) {
@@ -46,9 +48,12 @@ TEST_F(GameMessageBriefTest, OnePlayerComesIntoSight) {
     SightBytes hidden = BriefPlayer(40, "Ann");
     hidden[32] = 0;
     EXPECT_EQ(Send(6, hidden), static_cast<std::int32_t>(hidden.size()));
-    GameFrameWork::SetHideOthers(true);
+    SwitchHideOthers();
+    ASSERT_TRUE(m_kGame.IsHideOthersActive());
     EXPECT_EQ(Send(6, BriefPlayer(41, "Bob")), static_cast<std::int32_t>(PlayerRecord::kSize));
-    GameFrameWork::SetHideOthers(false);
+    EXPECT_EQ(Send(7, BriefList({BriefPlayer(43, "Dee")})), 1 + static_cast<std::int32_t>(PlayerRecord::kSize));
+    SwitchHideOthers();
+    ASSERT_FALSE(m_kGame.IsHideOthersActive());
     EXPECT_EQ(Manager().GetCharCount(), 1u);
     EXPECT_TRUE(TakeCalls().empty());
 

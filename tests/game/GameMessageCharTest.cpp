@@ -2,7 +2,6 @@
 #include "data/ChargedEffectTable.h"
 #include "data/ItemInfoTab.h"
 #include "data/SmallIdTables.h"
-#include "script/Tutorial.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
 
@@ -51,7 +50,6 @@ protected:
         ClearChargedEffects();
         TextData::ReleaseInstance();
         TextData2::ReleaseInstance();
-        Tutorial::GetInstance()->Reset();
         GameSightTest::TearDown();
     }
     std::vector<DeathMenu> m_kMenus;
@@ -156,7 +154,7 @@ TEST_F(GameMessageCharTest, ClassChangesOfTheMainCharacterAndOfOthers) {
     // An unknown actor is asked for under the tag 4/90 and nothing else happens.
     Send(4, 90, {41, 0, 2});
     ASSERT_FALSE(Sent().empty());
-    const RequestBytes last = Sent().back();
+    const GameTestBytes last = Sent().back();
     EXPECT_EQ(last[4] | last[5] << 8, 4 << 10 | 90);
     EXPECT_TRUE(TakeCalls().empty());
 }
@@ -174,22 +172,6 @@ TEST_F(GameMessageCharTest, MetamorphosisOfKnownActorsOnly) {
     Send(4, 175, {40, 0, 0xFF, 0xFF, 0, 0});
     EXPECT_FALSE(ann->IsMetamorphosed());
     EXPECT_EQ(Sent().size(), sent);
-}
-
-TEST_F(GameMessageCharTest, PlayGuideListMarksKnownIdsAndTheTutorialMarksAll) {
-    Send(4, 217, {3, 0, 42, 200});
-    EXPECT_TRUE(m_kGame.IsPlayGuideReceived());
-    EXPECT_EQ(m_kGame.GetPlayGuideSeen(0), 0);
-    EXPECT_EQ(m_kGame.GetPlayGuideSeen(42), 42);
-    EXPECT_EQ(m_kGame.GetPlayGuideSeen(1), -1);
-    EXPECT_EQ(m_kGame.GetPlayGuideSeen(196), -1);
-    Send(4, 217, {2, 5}); // a count beyond the body: the table stays
-    EXPECT_EQ(m_kGame.GetPlayGuideSeen(42), 42);
-    Tutorial::GetInstance()->m_bEnabled = true;
-    Send(4, 217, {0});
-    for (std::size_t id : {0u, 1u, 42u, 196u}) {
-        EXPECT_EQ(m_kGame.GetPlayGuideSeen(id), static_cast<std::int16_t>(id));
-    }
 }
 
 TEST_F(GameMessageCharTest, AttendanceRewardsNeedTheirRowAndItem) {

@@ -137,9 +137,10 @@ TEST_F(GameMessageMapTest, LinkBlockBytesAndTheOrderOfEachMapChange) {
     EXPECT_EQ(block[38] | block[39] << 8, 0x0107);
 
     // The hide-others mode ends with the map; a short body is dropped.
-    GameFrameWork::SetHideOthers(true);
+    SwitchHideOthers();
+    ASSERT_TRUE(m_kGame.IsHideOthersActive());
     Send(6, 9, same);
-    EXPECT_FALSE(GameFrameWork::IsHideOthers());
+    EXPECT_FALSE(m_kGame.IsHideOthersActive());
     TakeCalls();
     EXPECT_EQ(Send(6, 10, SightBytes(29, 0)), 29);
     EXPECT_TRUE(TakeCalls().empty());

@@ -166,7 +166,6 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
     EXPECT_EQ(kPerDepartment, kCounts);
 }
 
-// The operations that do their work already (tested below); every other one only logs.
 // The operations still waiting for their department's handlers; every other operation is
 // built and logs, if anything, under its own name.
 const std::set<std::string> kDispatchPendingOperations = {
@@ -199,9 +198,9 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
         }
     }
     // An empty message still reaches its handler.
-    EXPECT_EQ(m_kGame.OnPacket(2, 16, 0, nullptr), 0);
+    EXPECT_EQ(m_kGame.OnPacket(19, 2, 0, nullptr), 0);
     EXPECT_EQ(TakeLog(),
-              (std::vector<std::string>{"On_NC_MISC_KQ_TIMER_CMD: 0 bytes, not handled yet"}));
+              (std::vector<std::string>{"On_NC_TRADE_PROPOSE_CMD: 0 bytes, not handled yet"}));
     AccountCharData::Instance().GetMyCharInfo() = kBaseBefore;
 }
 
@@ -298,11 +297,11 @@ TEST_F(GameMessageTableTest, UnroutedPairsGiveTheTaskTreesResult) {
 }
 
 TEST_F(GameMessageTableTest, MessageTakenByATaskStillReachesItsRow) {
-    new DispatchTakingTask(2);
+    new DispatchTakingTask(19);
     const std::uint8_t aucPayload[2] = {1, 0};
-    EXPECT_EQ(m_kGame.OnPacket(2, 16, 2, aucPayload), 2);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 2/16",
-                                                   "On_NC_MISC_KQ_TIMER_CMD: 2 bytes, "
+    EXPECT_EQ(m_kGame.OnPacket(19, 2, 2, aucPayload), 2);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 19/2",
+                                                   "On_NC_TRADE_PROPOSE_CMD: 2 bytes, "
                                                    "not handled yet"}));
     // A row of kind none takes it too.
     new DispatchTakingTask(27);

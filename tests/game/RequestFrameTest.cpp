@@ -2,13 +2,19 @@
 
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
 #include "game/GameFrameWork.h"
+#include "login/CharOptionStore.h"
 #include "platform/Socket.h"
-#include "tests/game/RequestCapture.h"
+#include "tests/app/NetTestSupport.h"
 #include "tests/data/TextTableFiles.h"
+#include "ui/RkWin.h"
+#include "tests/game/GameTestSockets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,7 +22,20 @@
 
 namespace {
 
+using RequestBytes = std::vector<std::uint8_t>;
+
+std::vector<RequestBytes> RequestMessages(const RequestBytes& kSent) {
+    return GameTestMessages(kSent);
+}
+
 bool g_bRequestFrameInMiniHouse = false;
+
+// Every byte any connection of the test hands to its socket.
+RequestBytes* g_pkRequestFrameSent = nullptr;
+
+std::unique_ptr<platform::TcpSocket> MakeRequestFrameSocket() {
+    return std::make_unique<GameTestSocket>(g_pkRequestFrameSent);
+}
 
 class RequestFrameTest : public ::testing::Test {
 protected:
@@ -184,6 +203,49 @@ TEST_F(RequestFrameTest, ReportCarriesFixedFieldsAndTheReportTextWithItsLength) 
         EXPECT_EQ(kMessage[2 + 292] | kMessage[2 + 293] << 8, static_cast<int>(kCase.uiSent));
         EXPECT_EQ(kBody.substr(294), std::string(kCase.uiSent, 'r'));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The character option messages the game screen sends the world manager when the player
+// leaves or changes them: the shortcut-bar layout, the window layout and the key map.
+TEST_F(RequestFrameTest, LayoutMessagesCarryTheirBlocksAtTheirSizes) {
+    Connect(NetMgr::Instance().GetWorld());
+    CharOptionStore::Instance().Reset();
+    GameFrameWork::SetDefaultShortcutBarLayout();
+    ASSERT_TRUE(m_kGame.CreateWindows()); // no window classes: the bar cycle starts again
+    m_kGame.CycleShortCutSubWins();
+    m_kGame.CycleShortCutSubWins();
+    m_kGame.SendShortcutBarLayout();
+    m_kGame.SendWindowLayout();
+    m_kGame.SendGameOptions();
+    const std::vector<RequestBytes> kSent = Sent();
+    ASSERT_EQ(kSent.size(), 3u);
+
+    // 28/17: the 23-byte bar layout with five bars, two extra bars shown, and a spare byte.
+    EXPECT_EQ(kSent[0], (RequestBytes{0x11, 0x70, 0x05, 0x00, 0x03, 0x18, 0x00, 0x00, 5, 2,
+                                      12, 0, 0, 12, 1, 0, 12, 2, 0, 12, 3, 0, 12, 4, 0, 0}));
+    // 28/21: the 258-byte window layout (28 windows, the screen it was taken on), then
+    // 134 zero bytes.
+    ASSERT_EQ(kSent[1].size(), 2u + 392u);
+    EXPECT_EQ(kSent[1][0] | kSent[1][1] << 8, 28 << 10 | 21);
+    EXPECT_TRUE(std::equal(CharOptionStore::kWindowLayoutHeader.begin(),
+                           CharOptionStore::kWindowLayoutHeader.end(), kSent[1].begin() + 2));
+    EXPECT_EQ(kSent[1][2 + 6], 28);
+    const std::uint32_t uiWidth = RkWin::ms_uiScreenWidth;
+    EXPECT_EQ(kSent[1][2 + 250] | kSent[1][2 + 251] << 8, static_cast<int>(uiWidth & 0xFFFF));
+    EXPECT_TRUE(std::all_of(kSent[1].begin() + 2 + 258, kSent[1].end(),
+                            [](std::uint8_t b) { return b == 0; }));
+    // 28/22: the 244-byte key map block, then zero bytes up to 308.
+    ASSERT_EQ(kSent[2].size(), 2u + 308u);
+    EXPECT_EQ(kSent[2][0] | kSent[2][1] << 8, 28 << 10 | 22);
+    std::uint8_t aucKeys[KeyMappingRecord::kSize];
+    GetKeyMappingRecord().ToBytes(aucKeys);
+    EXPECT_TRUE(std::equal(std::begin(aucKeys), std::end(aucKeys), kSent[2].begin() + 2));
+    EXPECT_TRUE(std::all_of(kSent[2].begin() + 2 + 244, kSent[2].end(),
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "game/GameMessageTable.h"
 #include "game/SightServices.h"
 #include "tests/actors/CharTestSupport.h"
-#include "tests/game/RequestCapture.h"
+#include "tests/game/GameTestSockets.h"
 #include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,13 @@
 using SightBytes = std::vector<std::uint8_t>;
 
 inline constexpr std::uint16_t kOwnHandle = 7;
+
+// Every byte the test's connections hand to their sockets.
+inline GameTestBytes* g_pkSightTestSent = nullptr;
+
+inline std::unique_ptr<platform::TcpSocket> MakeSightTestSocket() {
+    return std::make_unique<GameTestSocket>(g_pkSightTestSent);
+}
 
 inline SightBytes BriefList(const std::vector<SightBytes>& records) {
     SightBytes body{static_cast<std::uint8_t>(records.size())};
@@ -87,8 +94,8 @@ protected:
         g_pkMainChar->InitFromCharData(block.data(), block.size()); // the handle is what counts
         ASSERT_EQ(g_pkMainChar->GetHandle(), kOwnHandle);
 
-        g_pkRequestFrameSent = &m_kSent;
-        platform::SetTcpSocketFactory(&MakeRequestFrameSocket);
+        g_pkSightTestSent = &m_kSent;
+        platform::SetTcpSocketFactory(&MakeSightTestSocket);
         ASSERT_TRUE(NetMgr::Instance().Initialize());
         ASSERT_TRUE(m_kGame.AttachConnections());
         Net* zone = m_kGame.GetZoneNet();
@@ -109,10 +116,9 @@ protected:
     }
     void TearDown() override {
         GetSightServices() = SightServices{};
-        GameFrameWork::SetHideOthers(false);
         NetMgr::Instance().Release();
         platform::SetTcpSocketFactory(nullptr);
-        g_pkRequestFrameSent = nullptr;
+        g_pkSightTestSent = nullptr;
         m_pkManager.reset();
         FieldScene::Instance().ClearCharNodes();
         m_pkCache.reset();
@@ -124,14 +130,29 @@ protected:
         return GameMessageTable::Route(m_kGame, department, command,
                                        static_cast<std::int32_t>(body.size()), body.data(), -1);
     }
-    std::vector<RequestBytes> Sent() { return RequestMessages(m_kSent); }
+    std::vector<GameTestBytes> Sent() { return GameTestMessages(m_kSent); }
+    // The hide-others mode switched on or off as the player switches it (the interval
+    // between two switches passed first).
+    void SwitchHideOthers() {
+        g_fAppTime += GameFrameWork::kHideOthersSeconds + 1.0f;
+        m_kGame.SetHideOthersEnabled(true);
+        m_kGame.ToggleHideOthers();
+    }
+    // The brief-information requests (7/1) among what was sent.
+    std::size_t BriefRequestsSent() {
+        std::size_t count = 0;
+        for (const GameTestBytes& message : Sent()) {
+            count += message.size() >= 2 && message[0] == 0x01 && message[1] == 0x1C ? 1 : 0;
+        }
+        return count;
+    }
     CharacterManager& Manager() { return *m_pkManager; }
     std::vector<std::string> TakeCalls() { return std::exchange(m_kCalls, {}); }
 
     std::unique_ptr<CharTestTables> m_pkTables;
     std::unique_ptr<ActorModelCache> m_pkCache;
     std::unique_ptr<CharacterManager> m_pkManager;
-    RequestBytes m_kSent;
+    GameTestBytes m_kSent;
     GameFrameWork m_kGame;
     std::vector<std::string> m_kCalls;
 };

@@ -374,7 +374,7 @@ TEST_F(CHairShopServerTest, CouponsPurchaseAndLeavingGoThroughTheWorldManager) {
     m_kFrame.Leave();
     m_kFrame.Leave();
     ASSERT_TRUE(Pump([&] { return Mgr().GetQueuedCommandCount() > uiQueued; }));
-    EXPECT_FALSE(m_kServer.WaitFor("world 1 hair shop left session 2").empty());
+    EXPECT_FALSE(m_kServer.WaitFor("world 1 world left session 2").empty());
     EXPECT_EQ(LoginInfo::Instance().m_usWorldSession, 2);
     EXPECT_EQ(AccountCharData::Instance().GetCharSlotByIndex(0)->GetName(), "Alpha");
     EXPECT_FALSE(m_kServer.WaitFor("world 1 session start").empty());

@@ -151,12 +151,11 @@ TEST_F(ZoneLoginNetFrameWorkTest, LoginAppliesTheCharacterAndCompletesOnTheMarks
     EXPECT_NE(kInfo.find("UserAccount [ tester ]"), std::string::npos) << kInfo;
     EXPECT_NE(kInfo.find("CharName [ Alpha ]"), std::string::npos) << kInfo;
 
-    // The session is kept: the game's way back to select is answered with the list.
+    // The session is kept: the game's logout start is known as this session's.
     const std::uint16_t usBack = ZoneLogin::Opcode(ZoneLogin::kChar, ZoneLogin::kBackToSelectCommand);
     m_pkFrame->GetZoneNet()->Append(&usBack, 2);
     m_pkFrame->GetZoneNet()->Send(nullptr, 0);
-    EXPECT_FALSE(m_kServer.WaitFor("zone 1 back to select session 7").empty());
-    EXPECT_FALSE(m_kServer.WaitFor("sent 1 3 20 ").empty());
+    EXPECT_FALSE(m_kServer.WaitFor("zone 1 logout started session 7").empty());
 
     // The marks, set in an order of their own; mark 4 by the key map alone. Nothing
     // completes while one is missing.

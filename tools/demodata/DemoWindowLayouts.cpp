@@ -201,6 +201,33 @@ quad CalNumInput 14 52 172 20
     return d;
 }
 
+// The kingdom quest team board: its frame, the round text's place, ten digit pictures for
+// the tens and the ones of each team and five round flags per team.
+std::string DemoKDTeamScoreLayout() {
+    std::string d = R"(root KDTeamScoreWin
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 240 72 texture iface uv 64 0 64 64
+quad Theme 4 4 232 16 texture iface uv 128 0 64 32
+quad Panel00 4 22 232 46 texture iface uv 128 32 64 32
+quad TextRound 70 4 100 16
+)";
+    const char* teams[2] = {"Red", "Blue"};
+    for (int team = 0; team < 2; ++team) {
+        const int left = team == 0 ? 12 : 176;
+        for (int n = 0; n < 10; ++n) {
+            d += "quad " + std::string(teams[team]) + "TenNum" + std::to_string(n) + " " +
+                 std::to_string(left) + " 26 24 24 texture iface uv 128 0 16 16\n";
+            d += "quad " + std::string(teams[team]) + "OneNum" + std::to_string(n) + " " +
+                 std::to_string(left + 26) + " 26 24 24 texture iface uv 128 0 16 16\n";
+        }
+        for (int n = 0; n < 5; ++n) {
+            d += "quad " + std::string(teams[team]) + "Flag0" + std::to_string(n) + " " +
+                 std::to_string(left + 10 * n) + " 54 8 12 texture iface uv 128 32 8 8\n";
+        }
+    }
+    return d;
+}
+
 std::vector<DemoWindowLayout> DemoWindowLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
@@ -223,6 +250,7 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/MessageWin.nif", DemoMessageWinLayout()},
         {"ResMenu/Game/AddFriendList.nif", DemoAddFriendListLayout()},
         {"ResMenu/Game/Calculator.nif", DemoCalculatorLayout()},
+        {"ResMenu/Game/KDTeamScoreWin.nif", DemoKDTeamScoreLayout()},
         // The graphic options' check box pictures, which the check entries of popup
         // menus take as well.
         {"ResMenu/Game/Option_Graphic.nif", R"(root Option_Graphic

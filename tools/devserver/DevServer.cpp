@@ -10,6 +10,8 @@
 //   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
 //   sight <id> <pace ms>         start the sight scenario on a zone connection as its 6/3
 //                                would, with that step (0: the actor lists only)
+//   scenario <file>              play the scenario script of the file on the zone role
+//                                (DevScenario.h); it replaces the one played before
 //   quit                         stop the server
 // Each command is answered "ok <command>" once its bytes are queued, or "error <text>".
 //
@@ -17,7 +19,8 @@
 // "accept <id>", "sent <id> <dept> <cmd> <len>",
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
 // "world <id> <what the world-manager role did>", "zone <id> <what the zone role did>",
-// "fault <id> <request> <what was played>", "short <id> <len>" (a body shorter than its
+// "fault <id> <request> <what was played>", "scenario <id> <dept> <cmd>" (a message the
+// scenario sent), "short <id> <len>" (a body shorter than its
 // opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a body
 // may be; the connection is closed), "closed <id>".
 
@@ -51,6 +54,15 @@ DevServer::DevServer(const Options& options, std::FILE* log)
     if ((options.role == "zone" || options.role == "all") && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
     }
+    if (options.sightPaceMs >= 0) {
+        m_zone.SetSightStarter([this](int connection, const std::string&) {
+            return SightLists(connection, NowMs(), m_options.sightPaceMs);
+        });
+    }
+}
+
+bool DevServer::LoadScenario(const std::string& path, std::string& error) {
+    return m_scenario.LoadFile(path, error);
 }
 
 void DevServer::Print(const char* format, ...) {
@@ -145,18 +157,20 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         return;
     }
     std::string note;
-    if (connection.role == "zone" && department == 6 && command == 3) {
-        if (m_options.sightPaceMs >= 0) {
-            StartSight(connection, NowMs(), m_options.sightPaceMs);
-        }
-        return;
-    }
     if (connection.role == "zone") {
         for (const DevReply& reply : m_zone.Handle(connection.id, department, command, payload, note)) {
             SendBody(connection, reply.department, reply.command, reply.payload);
         }
         if (!note.empty()) {
             Print("zone %d %s", connection.id, note.c_str());
+        }
+        // The map is ready: the scenario's timers run from now for this connection.
+        if (department == 6 && command == 3) {
+            m_scenario.Start(connection.id, NowMs());
+        }
+        for (const DevReply& reply : m_scenario.OnMessage(department, command)) {
+            Print("scenario %d %u %u", connection.id, reply.department, reply.command);
+            SendBody(connection, reply.department, reply.command, reply.payload);
         }
         return;
     }
@@ -264,19 +278,25 @@ void DevServer::CloseConnection(int id) {
     m_connections.erase(it);
     m_zone.Forget(id);
     m_sight.Stop(id);
+    m_scenario.Stop(id);
     Print("closed %d", id);
 }
 
-void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
-    if (m_sight.IsRunning(connection.id)) {
-        return;
+std::vector<DevReply> DevServer::SightLists(int connection, long long nowMs, int paceMs) {
+    if (m_sight.IsRunning(connection)) {
+        return {};
     }
     // The character stands where the stat block of its zone login puts it: (0, 0).
-    for (const DevReply& reply : m_sight.Start(connection.id, 0, 0, nowMs, paceMs)) {
+    std::vector<DevReply> lists = m_sight.Start(connection, 0, 0, nowMs, paceMs);
+    Print("zone %d sight %d players %d mobs", connection, DevSight::kPlayerCount,
+          DevSight::kMobCount);
+    return lists;
+}
+
+void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
+    for (const DevReply& reply : SightLists(connection.id, nowMs, paceMs)) {
         SendBody(connection, reply.department, reply.command, reply.payload);
     }
-    Print("zone %d sight %d players %d mobs", connection.id, DevSight::kPlayerCount,
-          DevSight::kMobCount);
 }
 
 void DevServer::RunTimers(long long nowMs) {
@@ -296,6 +316,12 @@ void DevServer::RunTimers(long long nowMs) {
         if (m_options.timeMs > 0 && nowMs >= connection.nextTimeMs) {
             SendTime(connection);
             connection.nextTimeMs = nowMs + m_options.timeMs;
+        }
+    }
+    for (const auto& [id, reply] : m_scenario.Tick(nowMs)) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            Print("scenario %d %u %u", id, reply.department, reply.command);
+            SendBody(*connection, reply.department, reply.command, reply.payload);
         }
     }
     std::vector<int> ids;
@@ -319,6 +345,16 @@ bool DevServer::HandleCommandLine(const std::string& line) {
     if (command == "quit") {
         Print("ok quit");
         m_quit = true;
+        return true;
+    }
+    if (command == "scenario") {
+        std::string path, error;
+        in >> path;
+        if (!m_scenario.LoadFile(path, error)) {
+            Print("error %s", error.c_str());
+            return false;
+        }
+        Print("ok scenario");
         return true;
     }
     if (command == "fault") {

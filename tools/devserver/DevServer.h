@@ -13,6 +13,7 @@
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevSight.h"
+#include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 
@@ -40,8 +41,9 @@ struct Options {
     std::string dataPath;           // zone role: the data folder whose tables it checks
     std::uint16_t zonePort = 9013;  // world role: the zone server a game start names
     std::vector<std::string> faults; // armed at start (DevFaults.h)
-    // Zone role: the sight scenario (DevSight.h) that a client's map-ready report (6/3)
-    // starts, with its step; 0 sends the lists only; below 0 (the default) 6/3 starts none.
+    // Zone role: the sight scenario (DevSight.h) that a logged-in client's map-ready report
+    // (6/3) starts, with its step; 0 sends the lists only; below 0 (the default) 6/3
+    // starts none.
     int sightPaceMs = -1;
 };
 
@@ -54,6 +56,11 @@ public:
     bool ArmFault(const std::string& fault, std::string& error) {
         return m_faults.Arm(fault, error);
     }
+    // The scenario script the zone role plays (DevScenario.h); false and the reason when
+    // the file cannot be read or holds a line that is no rule.
+    bool LoadScenario(const std::string& path, std::string& error);
+    // The zone role's sight updates for connections whose map is ready.
+    DevZone& GetZone() { return m_zone; }
     // Runs until "quit", the end of standard input, or the time limit. Returns the exit
     // code.
     int Run();
@@ -91,8 +98,10 @@ private:
     void SendSeed(Connection& connection, std::uint16_t seed);
     void SendTime(Connection& connection);
     void RunTimers(long long nowMs);
-    // The zone role's answer to a client's map-ready report (6/3): the sight scenario
-    // starts around the character.
+    // The sight scenario of a zone connection starts around the character (a client's
+    // map-ready report with --sight-pace-ms, or the "sight" command): the lists to send
+    // now, none when it runs already.
+    std::vector<DevReply> SightLists(int connection, long long nowMs, int paceMs);
     void StartSight(Connection& connection, long long nowMs, int paceMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
@@ -112,6 +121,7 @@ private:
     DevZone m_zone{m_login};
     DevFaults m_faults;
     DevSight m_sight;
+    DevScenario m_scenario;
 };
 
 } // namespace devserver

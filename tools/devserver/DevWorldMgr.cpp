@@ -131,7 +131,7 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
     }
     if (department == 3 && command == 31) {
         const std::uint16_t session = m_nextSession++;
-        note = "hair shop left session " + std::to_string(session);
+        note = "world left session " + std::to_string(session); // the game or the hair shop
         return {{3, 20, CharList(m_account, session)}};
     }
     if (department == 3 && command == 15) {

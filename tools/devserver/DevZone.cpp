@@ -97,15 +97,21 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
                                       std::string& note) {
     std::vector<DevReply> replies;
     note.clear();
-    if (department == 4 && command == 113) {
+    if ((department == 4 && command == 113) || (department == 6 && command == 3)) {
         const auto found = m_sessions.find(connection);
         if (found == m_sessions.end()) {
-            note = "select without login";
+            note = department == 4 ? "logout without login" : "map ready without login";
             return replies;
         }
-        DevWorldMgr world(m_login);
-        note = "back to select session " + std::to_string(found->second.session);
-        replies.push_back({3, 20, world.CharList(found->second.account, found->second.session)});
+        if (department == 4) {
+            // The logout wait runs on the client; the world manager answers its exit.
+            note = "logout started session " + std::to_string(found->second.session);
+            return replies;
+        }
+        note = "map ready session " + std::to_string(found->second.session);
+        if (m_sightStarter) {
+            replies = m_sightStarter(connection, found->second.account);
+        }
         return replies;
     }
     if (department != 6 || command != 1) {

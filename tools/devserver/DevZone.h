@@ -2,13 +2,15 @@
 // The development server's zone role: the zone login (6/1) checked against digests the
 // server computes over the same data folder as the client's, answered with the
 // character's data (from the store of the accounts file, DevLogin.h) and the stat block
-// 6/2, or refused with 6/4. It keeps each connection's session number, so that the
-// game's "back to character select" (4/113) is answered with the character list 3/20.
+// 6/2, or refused with 6/4. It keeps each connection's session and account: the game's
+// logout start (4/113) is noted (the world manager answers the exit that follows), and a
+// map that is ready (6/3) starts the sight updates around the character.
 
 #include "tools/devserver/DevLogin.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +43,12 @@ public:
                                  const std::vector<std::uint8_t>& payload, std::string& note);
     void Forget(int connection) { m_sessions.erase(connection); }
 
+    // The sight updates of a connection whose map is ready (6/3): the messages that bring
+    // the players and monsters around the account's character. None are sent without one.
+    using SightStarter =
+        std::function<std::vector<DevReply>(int connection, const std::string& account)>;
+    void SetSightStarter(SightStarter starter) { m_sightStarter = std::move(starter); }
+
     // The character's messages of a zone login, the stat block 6/2 last.
     static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number);
 
@@ -53,6 +61,7 @@ private:
     const DevLogin& m_login;
     std::array<std::array<char, kDigestSize>, kDigestCount> m_digests{};
     std::map<int, Session> m_sessions;
+    SightStarter m_sightStarter;
 };
 
 } // namespace devserver

@@ -3,13 +3,15 @@
 //   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
-//             [--zone-port N] [--fault REQUEST:ACTION]... [--sight-pace-ms N]
+//             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
+//             [--sight-pace-ms N]
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
 // three roles in one process with one store; each role listens on a port of its own (the
 // login role on --port), and the roles name each other's ports. --fault arms a fault for
-// the next request of a kind (DevFaults.h); it may be given more than once.
+// the next request of a kind (DevFaults.h); it may be given more than once. --scenario
+// plays a scenario script on the zone role (DevScenario.h).
 // --sight-pace-ms lets a client's map-ready report (6/3) start the zone role's sight
 // scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
 //
@@ -38,7 +40,7 @@ int Usage() {
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE] "
                  "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
-                 "[--sight-pace-ms N]\n");
+                 "[--scenario FILE] [--sight-pace-ms N]\n");
     return 2;
 }
 
@@ -46,6 +48,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     devserver::Options options;
+    std::string scenarioPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
             options.sightPaceMs = static_cast<int>(value);
         } else if (arg == "--fault" && hasValue) {
             options.faults.push_back(argv[++i]);
+        } else if (arg == "--scenario" && hasValue) {
+            scenarioPath = argv[++i];
         } else {
             return Usage();
         }
@@ -105,6 +110,13 @@ int main(int argc, char** argv) {
     if (!options.accountsPath.empty()) {
         std::string error;
         if (!server.GetLogin().LoadAccounts(options.accountsPath, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!scenarioPath.empty()) {
+        std::string error;
+        if (!server.LoadScenario(scenarioPath, error)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
         }

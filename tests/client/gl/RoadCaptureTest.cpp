@@ -487,7 +487,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
                      .empty());
     EXPECT_FALSE(
         server.WaitFor(std::string("zone 3 login ") + kRoadNewName + " session 1").empty());
-    EXPECT_FALSE(server.WaitFor("zone 3 back to select session 1").empty()) << "the logout";
+    EXPECT_FALSE(server.WaitFor("zone 3 logout started session 1").empty()) << "the logout";
     EXPECT_FALSE(server.WaitFor("closed 3").empty());
     EXPECT_FALSE(server.WaitFor("closed 2").empty());
 

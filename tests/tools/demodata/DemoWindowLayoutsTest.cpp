@@ -241,6 +241,18 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     }
     const std::vector<std::string> turnButtons = {"CreatCharTurnButton", "TurnL", "TurnLClick",
                                                   "TurnR", "TurnRClick"};
+    // The team score board: the round text's place, each team's digits and flags.
+    std::vector<std::string> teamBoard = {"KDTeamScoreWin", "Frame", "Theme", "Panel00",
+                                          "TextRound"};
+    for (const char* team : {"Red", "Blue"}) {
+        for (int n = 0; n < 10; ++n) {
+            teamBoard.push_back(team + std::string("TenNum") + std::to_string(n));
+            teamBoard.push_back(team + std::string("OneNum") + std::to_string(n));
+        }
+        for (int n = 0; n < 5; ++n) {
+            teamBoard.push_back(team + std::string("Flag0") + std::to_string(n));
+        }
+    }
     const DemoLayoutNames expected = {
         {"Misc/DecalPlane_Shadow.nif", {"DecalPlane_Shadow", "Editable Mesh"}},
         {"ResMenu/Account/Exit.nif", exit},
@@ -264,6 +276,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/Game/MessageWin.nif", message},
         {"ResMenu/Game/AddFriendList.nif", input},
         {"ResMenu/Game/Calculator.nif", pad},
+        {"ResMenu/Game/KDTeamScoreWin.nif", teamBoard},
         {"ResMenu/Game/Option_Graphic.nif", {"Option_Graphic", "ChrOlineChNor", "ChrOlineChClick"}},
         {"ResMenu/CharCreate/CreatBack.nif", {"CreatBack", "Floor", "Backdrop", "Wall", "Avatar01"}},
         {"ResMenu/CharCreate/CreatCam_4_3.nif", {"CreatCam", "CreatCamera"}},

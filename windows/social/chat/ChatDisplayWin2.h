@@ -172,6 +172,7 @@ public:
     PopupMenuWin* GetRecentWhisperMenu() const { return m_spRecentWhisperMenu; }
     ChatSpamMatcher& GetSpamMatcher() { return m_kSpamMatcher; }
     RkWin* GetSpamPanel() const { return m_pSpamPanel; }
+    RkWinText* GetSpamValueLabel() const { return m_pSpamValueLabel; }
     // The spam verdict for a text on a board at the application time `fNow`.
     bool IsSpam(const ChatBoardFlex& kBoard, const char* pcText, float fNow);
 

@@ -712,15 +712,17 @@ void ChatDisplayWin2::SetSpamFilter(bool bOn) {
 }
 
 void ChatDisplayWin2::SetSpamThreshold(std::int32_t iThreshold) {
-    std::int32_t iPos = iThreshold == 100 ? 0 : (100 - iThreshold) / 5;
-    iPos = std::clamp(iPos, 0, kSpamSteps - 1);
+    // The step the percentage names: 100 is step 0, 0 is step 20. The slider holds its
+    // eleven steps; the knob's label shows the step as named.
+    const std::int32_t iStep = iThreshold == 100 ? 0 : (100 - iThreshold) / 5;
+    const std::int32_t iPos = std::clamp(iStep, 0, kSpamSteps - 1);
     m_iSpamPos = iPos;
     if (m_pSpamSlideBar) {
         m_pSpamSlideBar->SetPos(iPos);
     }
     if (m_pSpamValueLabel) {
         char acValue[16];
-        std::snprintf(acValue, sizeof(acValue), "%d", iPos);
+        std::snprintf(acValue, sizeof(acValue), "%d", iStep);
         m_pSpamValueLabel->SetTooltipText(acValue);
     }
 }

@@ -239,6 +239,14 @@ TEST_F(ChatDisplayWin2Test, SpamSettingsComeIn69AndHidingThePanelSends70) {
         m_pkWin->SetSpamThreshold(iIn);
         EXPECT_EQ(m_pkWin->GetSpamThreshold(), iOut) << iIn;
     }
+    // The knob's label names the step of the percentage, beyond the slider's too.
+    ASSERT_NE(m_pkWin->GetSpamValueLabel(), nullptr);
+    for (auto [ucPercent, pcStep] : {std::pair{std::uint8_t{100}, "0"}, {std::uint8_t{0}, "20"},
+                                     {std::uint8_t{55}, "9"}}) {
+        const std::uint8_t aucSettings[3] = {1, 0, ucPercent};
+        ASSERT_TRUE(m_pkWin->ApplySpamSettings(aucSettings, sizeof(aucSettings)));
+        EXPECT_STREQ(m_pkWin->GetSpamValueLabel()->GetTooltipText(), pcStep) << int{ucPercent};
+    }
     m_pkWin->SetSpamThreshold(55);
     // Opening sends nothing; hiding sends, even unchanged.
     m_pkWin->OnCommand(ChatDisplayWin2::CMD_SPAM_PANEL, 0);

@@ -1,0 +1,511 @@
+// The framework's own messages: the framework messages queued by windows, tasks and the
+// framework itself (HandleMessage, at the next update), the window messages the windows
+// dispatch at once (OnMessage), the NPC dialogue's actions and the mini-house settings.
+// Kinds whose operation belongs to a window not built yet log their operation's name.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/MainChar.h"
+#include "app/NetMgr.h"
+#include "data/ByteFields.h"
+#include "data/TextData.h"
+#include "data/TextFilterTable.h"
+#include "game/GameServices.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/Log.h"
+#include "script/LuaScriptMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+bool MessageEditHasFocus() {
+    return platform::GetKeyboardFocus() != nullptr;
+}
+
+void LogPendingOperation(std::int32_t iKind, const char* pcOperation) {
+    platform::Log(platform::LogLevel::Debug, "game message %d: %s, not built yet", iKind,
+                  pcOperation);
+}
+
+// The operation of a framework message kind whose work belongs to a window or task not
+// built yet: its name, and whether it waits while an edit box holds the keyboard focus.
+struct PendingFrameMessage {
+    std::int32_t m_iFirst;
+    std::int32_t m_iLast;
+    const char* m_pcOperation;
+    bool m_bIdleUnderFocus;
+};
+
+constexpr PendingFrameMessage kPendingFrameMessages[] = {
+    {12, 12, "ToggleCharInfoWin", false},
+    {13, 13, "ToggleInventoryWin", false},
+    {14, 14, "ToggleSkillWin", false},
+    {15, 15, "ToggleActionWin", false},
+    {16, 16, "ToggleQuestWin", false},
+    {17, 17, "TogglePlayGuideWin", false},
+    {18, 18, "ToggleFriendTab", false},
+    {19, 19, "ToggleMiniHouseMenuWin", false},
+    {20, 20, "ToggleItemMallMenuWin", false},
+    {21, 21, "ToggleSystemWin", false},
+    {28, 28, "OnEscape", false},
+    {29, 34, "TargetSelf and TargetPartyMember", false},
+    {35, 37, "main character operation", false},
+    {41, 41, "close ChargedItemListWin", false},
+    {42, 42, "AttackTarget", false},
+    {43, 43, "CycleTarget", false},
+    {44, 92, "UseShortcutSlot", false},
+    {97, 101, "PressForward, PressBackward, PressSideB, PressSideA, PressJump", false},
+    {102, 102, "ToggleWalkRun", false},
+    {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
+    {105, 105, "ToggleCharInfoWinKey", false},
+    {106, 106, "ToggleInventoryWinKey", false},
+    {107, 107, "ToggleSkillWin", true},
+    {108, 108, "ToggleActionWin", true},
+    {109, 109, "ToggleFriendTab", true},
+    {110, 119, "party, trade and friend answers", false},
+    {127, 129, "name menus", false},
+    {131, 131, "CloseTradeProposal", false},
+    {133, 138, "shortcut bars", false},
+    {140, 140, "resolution menu", false},
+    {156, 156, "ToggleMiniHouseMenuWin", true},
+    {157, 161, "private store", false},
+    {175, 176, "mini map marks", false},
+    {178, 194, "mini-house and chat-tab windows", false},
+    {199, 200, "mini-house password and leave", false},
+    {208, 236, "mini-house, dice game, inventory lock and wing windows", false},
+    {238, 244, "chat and community tabs", false},
+    {246, 246, "automatic mode", false},
+    {248, 253, "expedition, item and prison requests", false},
+    {255, 263, "quest and collection requests", false},
+};
+
+const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
+    for (const PendingFrameMessage& kRow : kPendingFrameMessages) {
+        if (iKind >= kRow.m_iFirst && iKind <= kRow.m_iLast) {
+            return &kRow;
+        }
+    }
+    return nullptr;
+}
+
+// The resolution menu's sizes in its order, framework messages 141-155 and presets 0-14
+// (1600 x 900 is listed twice, at 148 and 153).
+constexpr std::int32_t kFirstResolutionMessage = 141;
+constexpr std::array<std::array<std::uint32_t, 2>, 15> kResolutionMenu = {{{800, 600},
+                                                                            {1024, 768},
+                                                                            {1280, 768},
+                                                                            {1280, 960},
+                                                                            {1280, 1024},
+                                                                            {1400, 1050},
+                                                                            {1600, 1200},
+                                                                            {1600, 900},
+                                                                            {1920, 1440},
+                                                                            {1920, 1200},
+                                                                            {1680, 1050},
+                                                                            {1280, 800},
+                                                                            {1600, 900},
+                                                                            {1440, 900},
+                                                                            {1920, 1080}}};
+
+constexpr std::int32_t kToggleSitMessage = 167;
+constexpr std::int32_t kStanceMessage = 96;
+constexpr std::int32_t kStoreQuestionKeyMessage = 166;
+constexpr std::int32_t kQuest7Message = 254;
+constexpr std::int32_t kRenderUiMessage = 169;
+constexpr std::int32_t kHideOthersMessage = 177;
+constexpr std::int32_t kMiniHouseSettingsMessage = 195;
+constexpr std::int32_t kMinimonMessage = 247;
+constexpr std::int32_t kAutoUseOffMessage = 264;
+constexpr std::int32_t kTradeCancelMessage = 116;
+
+} // namespace
+
+void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
+    switch (iKind) {
+    case kEnterGameMessage:
+    case kMapSetUpMessage:
+        // The newbie guide runs on every map from now on.
+        if (!GetLuaScriptMgr()->GetScript(LuaScriptMgr::NEWBIE)) {
+            GetLuaScriptMgr()->LoadScript(LuaScriptMgr::NEWBIE);
+        }
+        OnMapEntered();
+        return;
+    case 23:
+        RequestLogoutToLogin();
+        return;
+    case 24:
+        RequestLogoutToCharSelect();
+        return;
+    case kRequestQuitMessage:
+        RequestQuitGame();
+        return;
+    case kQuitGameMessage:
+        QuitGame();
+        return;
+    case kConnectionLostMessage:
+        QuitGameNow();
+        return;
+    case kTypeIntoChatMessage:
+        TypeIntoChat(nullptr);
+        return;
+    case kTradeCancelMessage:
+        SendZoneMessage(19, 7, nullptr, 0);
+        return;
+    case kToggleSitMessage:
+        ToggleSit();
+        return;
+    case kStanceMessage:
+        ToggleStance();
+        return;
+    case kStoreQuestionKeyMessage:
+        PostMessage157();
+        return;
+    case kQuest7Message:
+        SendQuest7(static_cast<std::uint16_t>(b));
+        return;
+    case kRenderUiMessage:
+        m_bRenderUi = !m_bRenderUi;
+        return;
+    case kHideOthersMessage:
+        ToggleHideOthers();
+        return;
+    case kMiniHouseSettingsMessage:
+        SendMiniHouseSettings();
+        return;
+    case kLeaveZoneMessage:
+        RequestLeaveZone();
+        return;
+    case kMinimonMessage: {
+        const std::uint8_t ucOn = a == 1 ? 1 : 0;
+        SendZoneMessage(4, 188, &ucOn, 1);
+        return;
+    }
+    case kAutoUseOffMessage: {
+        std::uint8_t aucBody[4];
+        PutU32(aucBody, static_cast<std::uint32_t>(a));
+        SendZoneMessage(4, 302, aucBody, sizeof(aucBody));
+        return;
+    }
+    default:
+        break;
+    }
+    if (iKind >= kFirstResolutionMessage &&
+        iKind < kFirstResolutionMessage + static_cast<std::int32_t>(kResolutionMenu.size())) {
+        SetResolutionPreset(iKind - kFirstResolutionMessage);
+        return;
+    }
+    if (const PendingFrameMessage* pkRow = FindPendingFrameMessage(iKind)) {
+        if (pkRow->m_bIdleUnderFocus && MessageEditHasFocus()) {
+            return;
+        }
+        LogPendingOperation(iKind, pkRow->m_pcOperation);
+        return;
+    }
+    RkFrameWork::HandleMessage(iKind, a, b);
+}
+
+void GameFrameWork::SetResolutionPreset(std::int32_t iPreset) {
+    constexpr std::size_t kDefaultPreset = 1; // 1024 x 768
+    const std::size_t uiPreset =
+        iPreset >= 0 && static_cast<std::size_t>(iPreset) < kResolutionMenu.size()
+            ? static_cast<std::size_t>(iPreset)
+            : kDefaultPreset;
+    SetResolution(kResolutionMenu[uiPreset][0], kResolutionMenu[uiPreset][1]);
+}
+
+void GameFrameWork::SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight) {
+    // The graphic option page applies the size and the window positions are saved with
+    // the layout; both come with the option windows.
+    m_uiScreenWidth = uiWidth;
+    m_uiScreenHeight = uiHeight;
+}
+
+// ---- window messages -----------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kZoneRecordMessage = 23;
+constexpr std::uint32_t kWorldRecordMessage = 24;
+constexpr std::uint32_t kSystemTextMessage = 25;
+constexpr std::uint32_t kNpcActionMessage = 37;
+constexpr std::uint32_t kLeaveWorldMessage = 54;
+
+} // namespace
+
+void GameFrameWork::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) {
+    switch (uiId) {
+    case kZoneRecordMessage:
+        if (pvData) {
+            SendZoneRecord(*static_cast<const SendRecord*>(pvData));
+        }
+        return;
+    case kWorldRecordMessage:
+        if (pvData) {
+            SendWorldRecord(*static_cast<const SendRecord*>(pvData));
+        }
+        return;
+    case kSystemTextMessage:
+        ShowSystemMessage(static_cast<const char*>(pvData));
+        return;
+    case kNpcActionMessage:
+        if (pvData) {
+            RunNpcAction(*static_cast<const NpcAction*>(pvData));
+        }
+        return;
+    case kLeaveWorldMessage:
+        LeaveWorld();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- NPC dialogue actions ------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kNpcActionWordLimit = 31;
+
+// The class words of the dialogue and the class each one reports.
+struct NpcClassWord {
+    const char* m_pcWord;
+    std::uint32_t m_uiClass;
+};
+constexpr NpcClassWord kNpcClassWords[] = {
+    {"Gladiator", 4}, {"Knight", 5},         {"HolyKnight", 9}, {"Guardian", 10},
+    {"SharpShooter", 14}, {"Ranger", 15}, {"Warrock", 19},   {"Wizard", 20}};
+
+// The number at the start of the argument, as the usual decimal conversion reads it: a
+// missing number is 0; values beyond 32 bits keep their low bits, as the senders cut them.
+std::uint32_t NpcActionNumber(const std::string& kArgument) {
+    return static_cast<std::uint32_t>(std::strtoll(kArgument.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+GameFrameWork::NpcActionWords GameFrameWork::SplitNpcAction(const char* pcText) {
+    NpcActionWords kWords;
+    if (!pcText) {
+        return kWords;
+    }
+    const std::string_view kText(pcText);
+    std::size_t uiEnd = kText.find_first_of(" \t");
+    if (uiEnd == std::string_view::npos) {
+        uiEnd = kText.size();
+    }
+    kWords.m_kWord.assign(kText.substr(0, std::min(uiEnd, kNpcActionWordLimit)));
+    const std::size_t uiArgument = kText.find_first_not_of(" \t", uiEnd);
+    if (uiArgument != std::string_view::npos) {
+        kWords.m_kArgument.assign(kText.substr(uiArgument));
+    }
+    return kWords;
+}
+
+void GameFrameWork::SendScriptAckReq(std::uint8_t ucValue) {
+    SendZoneMessage(8, 29, &ucValue, 1);
+}
+
+void GameFrameWork::SendNpcActReq(std::uint8_t ucValue) {
+    SendZoneMessage(8, 115, &ucValue, 1);
+}
+
+void GameFrameWork::SendNpcMenuClose() {
+    SendZoneMessage(8, 11, nullptr, 0);
+}
+
+void GameFrameWork::SendQuestTriggerEvent(std::uint16_t usQuest, std::uint8_t ucValue,
+                                          std::uint32_t uiNumber) {
+    std::uint8_t aucBody[7];
+    PutU16(aucBody, usQuest);
+    aucBody[2] = ucValue;
+    PutU32(aucBody + 3, uiNumber);
+    SendZoneMessage(17, 2, aucBody, sizeof(aucBody));
+}
+
+void GameFrameWork::RunNpcAction(const NpcAction& kAction) {
+    const NpcActionWords kWords = SplitNpcAction(kAction.m_pcText);
+    const std::string& kWord = kWords.m_kWord;
+    const std::string& kArgument = kWords.m_kArgument;
+    const auto usQuest = static_cast<std::uint16_t>(kAction.m_iQuestWord);
+    if (kWord == "server_ack") {
+        SendScriptAckReq(static_cast<std::uint8_t>(NpcActionNumber(kArgument)));
+        return;
+    }
+    if (kWord == "NpcAct") {
+        SendNpcActReq(static_cast<std::uint8_t>(NpcActionNumber(kArgument)));
+        return;
+    }
+    if (kWord == "quest_ack") {
+        const std::uint32_t uiNumber = NpcActionNumber(kArgument);
+        if (kAction.m_iRecord != -1) {
+            std::uint8_t aucBody[6];
+            PutU16(aucBody, usQuest);
+            PutI32(aucBody + 2, kAction.m_iRecord);
+            SendZoneMessage(17, 17, aucBody, sizeof(aucBody));
+        }
+        SendQuestTriggerEvent(usQuest, kAction.m_ucValue, uiNumber);
+        return;
+    }
+    if (kWord == "logout") {
+        if (kArgument == "beautyshop") {
+            GoToHairShop();
+        }
+        return;
+    }
+    if (kWord == "getin") {
+        if (kArgument == "weddinghall") {
+            NetMgr::Instance().SendToZone(8, 86, nullptr, 0);
+        }
+        return;
+    }
+    if (kWord == "HolyReward_Req") {
+        // One byte whose value nothing gives a meaning; zero. The dialogue closes with the
+        // dialogue window.
+        const std::uint8_t ucUnused = 0;
+        SendZoneMessage(37, 60, &ucUnused, 1);
+        return;
+    }
+    for (const NpcClassWord& kClass : kNpcClassWords) {
+        if (kWord == kClass.m_pcWord) {
+            if (kAction.m_iQuestWord != -1) {
+                SendQuestTriggerEvent(usQuest, kAction.m_ucValue, kClass.m_uiClass);
+            }
+            return;
+        }
+    }
+    if (kWord == "opendlg" || kWord == "linkto") {
+        // The dialogue's windows (item upgrade, title, gem, kingdom quest, mixing and the
+        // face cut) open with the window set.
+        platform::Log(platform::LogLevel::Debug, "game: NPC action %s %s, not built yet",
+                      kWord.c_str(), kArgument.c_str());
+    }
+}
+
+// ---- mini-house settings -------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kMiniHouseDepartment = 35;
+constexpr std::uint32_t kMiniHouseCreateCommand = 3;
+constexpr std::uint32_t kMiniHouseSetPasswordCommand = 43;
+constexpr std::uint32_t kMiniHouseSetNameCommand = 46;
+constexpr std::uint32_t kMiniHouseSetLimitCommand = 50;
+constexpr std::uint32_t kMiniHouseSetFlagCommand = 67;
+constexpr std::uint32_t kMiniHouseSetNoticeCommand = 72;
+constexpr std::int32_t kMiniHouseDefaultLimit = 2;
+constexpr std::int32_t kMiniHouseMaxLimit = 15;
+constexpr std::size_t kMiniHousePasswordSize = 9;
+constexpr std::size_t kMiniHouseNameSize = 21;
+constexpr std::size_t kMiniHouseIntroSize = 101;
+constexpr std::size_t kMiniHouseCreateSize = 133;
+constexpr std::uint32_t kMiniHouseSlanderText = 0x24663F86;  // TextData
+constexpr std::uint32_t kMiniHouseLimitText = 0x5A8C7393;    // TextData2
+constexpr std::uint32_t kMiniHouseDefaultName = 0xF54A3532;  // TextData
+
+// A text the slander filter would change is refused.
+bool MiniHouseTextPasses(const std::string& kText) {
+    const char* pcFiltered = FilterSlanderText(kText.c_str());
+    return !pcFiltered || kText == pcFiltered;
+}
+
+// The text cut to the field's size less its terminator, zero-filled.
+void PutMiniHouseText(std::uint8_t* pucField, std::size_t uiSize, const std::string& kText) {
+    std::memset(pucField, 0, uiSize);
+    std::memcpy(pucField, kText.data(), std::min(kText.size(), uiSize - 1));
+}
+
+void MiniHousePause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+} // namespace
+
+void GameFrameWork::SendMiniHouseSettings() {
+    MiniHouseSettings kSettings;
+    const GameServices& kServices = GetGameServices();
+    if (!kServices.m_kReadMiniHouseSettings || !kServices.m_kReadMiniHouseSettings(kSettings)) {
+        return;
+    }
+    if (!MiniHouseTextPasses(kSettings.m_kName) || !MiniHouseTextPasses(kSettings.m_kIntroduction)) {
+        ShowSystemMessage(TextData::GetText(kMiniHouseSlanderText));
+        return;
+    }
+    std::string kName = kSettings.m_kName;
+    if (kName.empty()) {
+        const char* pcDefault = TextData::GetText(kMiniHouseDefaultName);
+        kName = pcDefault ? pcDefault : "";
+    }
+    if (!kSettings.m_bInMiniHouse) {
+        std::int32_t iLimit = kSettings.m_iVisitorLimit;
+        if (iLimit <= 0) {
+            iLimit = kMiniHouseDefaultLimit;
+            if (kServices.m_kShowMiniHouseVisitorLimit) {
+                kServices.m_kShowMiniHouseVisitorLimit(iLimit);
+            }
+        } else if (iLimit > kMiniHouseMaxLimit) {
+            if (kServices.m_kShowMiniHouseVisitorLimit) {
+                kServices.m_kShowMiniHouseVisitorLimit(kMiniHouseMaxLimit);
+            }
+            ShowSystemMessage(TextData2::GetText(kMiniHouseLimitText));
+            return;
+        }
+        std::array<std::uint8_t, kMiniHouseCreateSize> aucBody{};
+        aucBody[0] = static_cast<std::uint8_t>(iLimit);
+        PutMiniHouseText(aucBody.data() + 1, kMiniHousePasswordSize, kSettings.m_kPassword);
+        PutMiniHouseText(aucBody.data() + 10, kMiniHouseNameSize, kName);
+        aucBody[31] = kSettings.m_ucOption;
+        PutMiniHouseText(aucBody.data() + 32, kMiniHouseIntroSize, kSettings.m_kIntroduction);
+        SendZoneMessage(kMiniHouseDepartment, kMiniHouseCreateCommand, aucBody.data(),
+                        static_cast<std::uint32_t>(aucBody.size()));
+        m_bMiniHouseCreationPending = true;
+        if (kServices.m_kCloseMiniHouseCreation) {
+            kServices.m_kCloseMiniHouseCreation();
+        }
+        return;
+    }
+    // The own house's settings: one request per changed value.
+    bool bSent = false;
+    auto send = [&](std::uint32_t uiCommand, const std::uint8_t* pucBody, std::size_t uiSize) {
+        if (bSent) {
+            MiniHousePause();
+        }
+        SendZoneMessage(kMiniHouseDepartment, uiCommand, pucBody, static_cast<std::uint32_t>(uiSize));
+        bSent = true;
+    };
+    if (kName != kSettings.m_kCurrentName) {
+        std::array<std::uint8_t, kMiniHouseNameSize> aucName{};
+        PutMiniHouseText(aucName.data(), aucName.size(), kName);
+        send(kMiniHouseSetNameCommand, aucName.data(), aucName.size());
+    }
+    if (kSettings.m_bPasswordChanged) {
+        std::array<std::uint8_t, kMiniHousePasswordSize> aucPassword{};
+        PutMiniHouseText(aucPassword.data(), aucPassword.size(), kSettings.m_kPassword);
+        send(kMiniHouseSetPasswordCommand, aucPassword.data(), aucPassword.size());
+    }
+    std::int32_t iLimit = kSettings.m_iVisitorLimit;
+    if (iLimit < kMiniHouseDefaultLimit || iLimit > kMiniHouseMaxLimit) {
+        iLimit = kSettings.m_iCurrentLimit;
+    }
+    if (iLimit != kSettings.m_iCurrentLimit) {
+        const auto ucLimit = static_cast<std::uint8_t>(iLimit);
+        send(kMiniHouseSetLimitCommand, &ucLimit, 1);
+    }
+    const std::string& kIntro = kSettings.m_kIntroduction;
+    if (!kIntro.empty() && kIntro != kSettings.m_kCurrentIntroduction) {
+        // A byte length, then the text: at most 100 bytes, as the creation field holds.
+        const std::size_t uiLength = std::min(kIntro.size(), kMiniHouseIntroSize - 1);
+        std::array<std::uint8_t, kMiniHouseIntroSize> aucNotice{};
+        aucNotice[0] = static_cast<std::uint8_t>(uiLength);
+        std::memcpy(aucNotice.data() + 1, kIntro.data(), uiLength);
+        send(kMiniHouseSetNoticeCommand, aucNotice.data(), uiLength + 1);
+    }
+    if (kSettings.m_ucOption != kSettings.m_ucCurrentOption) {
+        send(kMiniHouseSetFlagCommand, &kSettings.m_ucOption, 1);
+    }
+}

@@ -1,0 +1,263 @@
+// The framework's small window operations: the Escape and focus-loss sets, the NPC-bound
+// windows, the gamble-house and gem windows, the shortcut marks and the HP clamp.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
+#include "data/AccountCharData.h"
+#include "data/ErrorCodeText.h"
+#include "data/TextData.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool IsShown(const RkWin* pkWin) {
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    return pkWin && manager && manager->IsOpen(pkWin) && pkWin->IsShown();
+}
+
+void Open(RkWin* pkWin) {
+    if (RkWinMgr* manager = RkWinMgr::GetInstance(); manager && pkWin) {
+        manager->Open(pkWin);
+    }
+}
+
+void Close(RkWin* pkWin) {
+    if (RkWinMgr* manager = RkWinMgr::GetInstance(); manager && pkWin) {
+        manager->Close(pkWin);
+    }
+}
+
+// The windows opened by talking to an NPC, in the order they are tested.
+constexpr GameWinSlot kNpcWindows[] = {
+    GameWinSlot::ItemUpgradeWin,  GameWinSlot::ItemShopWin,    GameWinSlot::NPCSkillWin,
+    GameWinSlot::MoverUpgradeWin, GameWinSlot::ItemMixWin,     GameWinSlot::NPCSoulWin,
+    GameWinSlot::StorageWin,      GameWinSlot::NPCItemWin,     GameWinSlot::ClassChangeWin,
+    GameWinSlot::WeaponTitleWin,  GameWinSlot::MapLinkGateWin, GameWinSlot::MakeKarisWin,
+    GameWinSlot::RandomOptionWin, GameWinSlot::EventRankWin,   GameWinSlot::NpcDialogWin};
+
+} // namespace
+
+void GameFrameWork::AddFocusLossWin(RkWin* pkWin) {
+    // Full screen never loses the focus to another window of the desktop.
+    if (pkWin && GetSystemOptions().m_ucFullScreen == 0) {
+        m_kFocusLossWins.insert(pkWin);
+    }
+}
+
+void GameFrameWork::RemoveFocusLossWin(RkWin* pkWin) {
+    if (GetSystemOptions().m_ucFullScreen == 0) {
+        m_kFocusLossWins.erase(pkWin);
+    }
+}
+
+void GameFrameWork::FillEscCloseWins() {
+    using enum GameWinSlot;
+    const GameWinSlot singles[] = {InventoryWin,
+                                   SkillWin,
+                                   SystemWin,
+                                   ActionWin,
+                                   CQuestWin2,
+                                   OptionSystemWin,
+                                   NPCSkillWin,
+                                   ItemShopWin,
+                                   NPCSoulWin,
+                                   StorageWin,
+                                   WeaponTitleWin,
+                                   WeaponTitleDeleteWin,
+                                   NPCItemWin,
+                                   KingdomQuestWin,
+                                   MiniHouseMenuWin,
+                                   PrivateStoreWin,
+                                   CharInfoWin,
+                                   OptionBaseWin,
+                                   FriendWin,
+                                   GuildWin,
+                                   CPartyMatchWin,
+                                   WeddingInfoWin,
+                                   HolyPromiseWin,
+                                   ItemUpgradeWin,
+                                   MoverUpgradeWin,
+                                   ItemMixWin,
+                                   HelpWin,
+                                   ItemMallMenuWin,
+                                   ChargedItemListWin,
+                                   WingStoneWin,
+                                   WingStoneMapWin,
+                                   GuildAcademyWin,
+                                   ExpeditionWin,
+                                   MapLinkGateWin,
+                                   GuildWarStateWin,
+                                   NpcDialogWin,
+                                   ServerMenuWin,
+                                   ReportWin,
+                                   ShopWin,
+                                   MiniHouseInventoryWin,
+                                   MakeKarisWin,
+                                   MHJoinWin,
+                                   PartyLootSetupWin,
+                                   GateChannelWin,
+                                   QuestStartItemWin,
+                                   PlayGuideWin,
+                                   AttendCheckWin,
+                                   AttendRewardWin,
+                                   MarketSearchWin,
+                                   RandomOptionWin,
+                                   ChatColorSpinWin,
+                                   EventRankWin,
+                                   TermExtendWin,
+                                   MinimonAutoItemUseWin,
+                                   ClassChangeWin};
+    auto add = [this](RkWin* window) {
+        if (window) {
+            m_kEscCloseWins.insert(window);
+        }
+    };
+    for (GameWinSlot slot : singles) {
+        add(GetWin(slot));
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        add(GetWin(EnchantGemWin, i));
+        add(GetWin(EnchantGemDeleteWin, i));
+    }
+    add(GetWin(CollectWin, 0));
+    add(GetWin(CollectWin, 1));
+    add(GetWin(CollectCardWin, 0));
+}
+
+void GameFrameWork::CloseEscWins() {
+    // Closing may change the set (a window's close hook): close a copy.
+    const std::vector<RkWin*> windows(m_kEscCloseWins.begin(), m_kEscCloseWins.end());
+    for (RkWin* window : windows) {
+        Close(window);
+    }
+}
+
+void GameFrameWork::CloseNpcWindow(RkWin* pkWin) {
+    if (!pkWin) {
+        return;
+    }
+    for (GameWinSlot slot : kNpcWindows) {
+        if (GetWin(slot) == pkWin) {
+            Close(pkWin);
+            return;
+        }
+    }
+}
+
+void GameFrameWork::SetShortCutMarks() {
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 1);
+    }
+}
+
+void GameFrameWork::ClearShortCutMarks() {
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 0);
+    }
+}
+
+void GameFrameWork::UpdateShortcutIcons(std::uint32_t uiId) {
+    RunGameWinStep(GameWinStep::RefreshIcons, GetWin(GameWinSlot::ActionWin), nullptr, uiId);
+    for (RkWin* bar : GetShortCutBars()) {
+        RunGameWinStep(GameWinStep::RefreshIcons, bar, nullptr, uiId);
+    }
+}
+
+void GameFrameWork::SwapGambleWin(bool bCloseBoth) {
+    RkWin* large = GetWin(GameWinSlot::GambleWin);
+    RkWin* small = GetWin(GameWinSlot::GambleMiniWin);
+    if (bCloseBoth) {
+        Close(large);
+        Close(small);
+        return;
+    }
+    const bool largeShown = IsShown(large);
+    Close(largeShown ? large : small);
+    Open(largeShown ? small : large);
+}
+
+void GameFrameWork::OpenCoinExchangeWin() {
+    Open(GetWin(GameWinSlot::CoinExchangeWin));
+}
+
+void GameFrameWork::ToggleGambleHouseCardWin() {
+    RkWin* cards = GetWin(GameWinSlot::GambleHouseCardWin);
+    if (IsShown(cards)) {
+        Close(cards);
+    } else {
+        Open(cards);
+    }
+}
+
+void GameFrameWork::MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem) {
+    const GameWinSlot slot = bItem ? GameWinSlot::EnchantGemDeleteWin : GameWinSlot::EnchantGemWin;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (RkWin* window = GetWin(slot, i)) {
+            window->SetPos(x, y);
+        }
+    }
+}
+
+void GameFrameWork::MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue) {
+    RunGameWinStep(GameWinStep::MarkQuestItems, GetWin(GameWinSlot::InventoryWin), nullptr,
+                   static_cast<std::int64_t>(static_cast<std::uint64_t>(uiKey) << 32 | uiValue));
+}
+
+bool GameFrameWork::IsFriend(const char* pcName) const {
+    return pcName && RunGameWinStep(GameWinStep::IsFriend, GetWin(GameWinSlot::FriendWin), nullptr,
+                                    reinterpret_cast<std::intptr_t>(pcName)) != 0;
+}
+
+bool GameFrameWork::ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue) {
+    const CharacterManager* characters = CharacterManager::GetInstance();
+    const Char* actor = characters ? characters->FindByHandle(usHandle) : nullptr;
+    if (!actor) {
+        return false;
+    }
+    const std::uint32_t maxHp =
+        actor == g_pkMainChar ? AccountCharData::Instance().GetMaxHP() : actor->GetMaxHP();
+    if (maxHp == 0) {
+        return false;
+    }
+    uiValue = std::min(uiValue, maxHp);
+    return true;
+}
+
+bool GameFrameWork::AreCardWinsBusy() {
+    for (std::size_t i = 0; i < GameWinSlotSize(GameWinSlot::CollectCardWin); ++i) {
+        if (RunGameWinStep(GameWinStep::IsCardBusy, GetWin(GameWinSlot::CollectCardWin, i)) != 0) {
+            ShowSystemMessage(TextData2::GetText(kCardBusyText));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameFrameWork::CanStartUpgrade() {
+    using enum GameWinSlot;
+    if (AreCardWinsBusy()) {
+        return false;
+    }
+    struct Busy {
+        GameWinSlot m_eSlot;
+        std::uint16_t m_usCode;
+    };
+    for (const Busy& busy :
+         {Busy{ItemUpgradeWin, kUpgradeBusyCode}, Busy{MoverUpgradeWin, kUpgradeBusyCode},
+          Busy{RandomOptionWin, kRandomOptionBusyCode}, Busy{TermExtendWin, kUpgradeBusyCode},
+          Busy{MinimonAutoItemUseWin, kUpgradeBusyCode}, Busy{ItemMixWin, kUpgradeBusyCode}}) {
+        if (IsShown(GetWin(busy.m_eSlot))) {
+            ShowSystemMessage(GetErrorCodeText(busy.m_usCode));
+            return false;
+        }
+    }
+    return true;
+}

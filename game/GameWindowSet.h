@@ -1,0 +1,114 @@
+#pragma once
+// The game screen's window set as the game framework sees it: the classes it asks the
+// factory for, its window members (slots) and the requests it makes. The window classes
+// sit above the framework, so it makes them through GameServices::m_kMakeWindow and asks
+// for their few class-specific set-up steps through GameServices::m_kWindowStep.
+
+#include <cstddef>
+#include <cstdint>
+
+class IDirectMessenger;
+class RkWin;
+
+enum class GameWinClass : std::uint16_t {
+#define GAME_WIN_CLASS(cls) cls,
+#include "game/GameWindowClasses.inc"
+#undef GAME_WIN_CLASS
+    Count
+};
+
+// Slot <member> holds m_pk<member>; a member of several windows holds [0..count) from it.
+enum class GameWinSlot : std::uint16_t {
+#define GAME_WIN_SLOT(member, count) member, member##Last = member + (count)-1,
+#include "game/GameWindowSlots.inc"
+#undef GAME_WIN_SLOT
+    Count
+};
+
+constexpr std::size_t kGameWinSlotCount = static_cast<std::size_t>(GameWinSlot::Count);
+
+const char* GameWinClassName(GameWinClass eClass);
+const char* GameWinSlotName(GameWinSlot eSlot);
+// The number of windows a member holds (1 for a plain member).
+std::size_t GameWinSlotSize(GameWinSlot eSlot);
+
+// What the factory is asked to make: the class and its factory's arguments.
+struct GameWinRequest {
+    GameWinClass m_eClass = GameWinClass::Count;
+    // The message target; null for the windows made without one.
+    IDirectMessenger* m_pkOwner = nullptr;
+    // The class's own values: bar kind, slot or index number, the own-character, clock or
+    // reward flag, the font of an announcement window, the dialogue kind.
+    std::int32_t m_iValue = 0;
+    // The index of an extra shortcut bar (-1 for a main bar).
+    std::int32_t m_iIndex = -1;
+    // The tip window's cycle in seconds.
+    float m_fSeconds = 0.0f;
+    // The dialogue window's name.
+    const char* m_pcName = nullptr;
+    // The full-screen windows' size.
+    std::uint32_t m_uiWidth = 0;
+    std::uint32_t m_uiHeight = 0;
+    // The frame texture (interface texture number, 0 for none) and border of the pop-up
+    // and tooltip windows.
+    std::uint32_t m_uiTexture = 0;
+    std::int32_t m_iBorder = 0;
+};
+
+// The child windows the set holds as members of their own.
+enum class GameWinChild : std::uint16_t {
+    // The item upgrade window's message child.
+    ItemUpgradeMsg,
+    // The kingdom quest window's player-list and team-list children.
+    KingdomQuestPlayerList,
+    KingdomQuestTeamList,
+    Count
+};
+
+// The class-specific steps of the set-up and the layout, asked of the window's class.
+enum class GameWinStep : std::uint16_t {
+    // The status window's HP, SP and LP bars from the main character.
+    FillStatusBars,
+    // The chat window's tab `value >> 32` listens to the channels of the low 32 bits.
+    SetChatTabMask,
+    // The system message window listens to the channels of `value`.
+    SetSysMsgMask,
+    // The inventory window redraws every slot icon.
+    RefreshInventoryIcons,
+    // The option page's back-pointer to the option base window (`other`).
+    SetOptionBase,
+    // The quest window takes the reward window (`other`) as its reward child.
+    SetRewardChild,
+    // The prison time window counts down `value` seconds.
+    SetPrisonTime,
+    // The attendance icon is no longer available (until 4/237 says it is).
+    ClearAttendAvailable,
+    // A chat window's board size, as (width << 32) | height: asked, or set from `value`.
+    GetBoardSize,
+    SetBoardSize,
+    // A shortcut bar shows page `value`; redraws its slots; redraws its key labels.
+    SetShortCutPage,
+    RefreshShortCutSlots,
+    RefreshShortCutKeys,
+    // The tabbed chat window: whether its input is open (1); opens it with the text
+    // `value` points at; adds the line `value` points at, as a chat line or a system line.
+    IsChatInputActive,
+    OpenChatInput,
+    AddChatLine,
+    AddSystemLine,
+    // The shortcut bars' slots of kind 5 get (1) or lose (0) their mark.
+    SetShortCutMarks,
+    // The shortcut bars' and the action window's icons of the id `value` redraw.
+    RefreshIcons,
+    // The inventory marks its quest items: (key << 32) | value.
+    MarkQuestItems,
+    // Whether the friend window lists the name `value` points at (1).
+    IsFriend,
+    // Whether a card window is in the middle of its work (1).
+    IsCardBusy,
+    Count
+};
+
+// Runs the step through the installed window services; 0 without a window or services.
+std::int64_t RunGameWinStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther = nullptr,
+                            std::int64_t iValue = 0);

@@ -1,0 +1,133 @@
+#include "tools/devserver/DevScenario.h"
+
+#include "platform/Settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace devserver {
+
+namespace {
+
+// "<dept>/<cmd>" with a department below 64 and a command below 1024.
+bool ParseOpcode(const std::string& word, unsigned& department, unsigned& command) {
+    const std::size_t slash = word.find('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    const auto first = std::from_chars(begin, begin + slash, department);
+    const auto second = std::from_chars(begin + slash + 1, end, command);
+    return first.ec == std::errc() && first.ptr == begin + slash && second.ec == std::errc() &&
+           second.ptr == end && department < 64 && command < 1024;
+}
+
+bool ParseMs(const std::string& word, long long& ms) {
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), ms);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size() && ms >= 0 &&
+           ms <= 86400000;
+}
+
+} // namespace
+
+bool DevScenario::Load(const std::string& text, std::string& error) {
+    std::vector<Rule> rules;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::size_t comment = line.find('#');
+        if (comment != std::string::npos) {
+            line.resize(comment);
+        }
+        std::istringstream words(line);
+        std::string trigger;
+        if (!(words >> trigger)) {
+            continue;
+        }
+        Rule rule;
+        std::string when, send, opcode, hex, extra;
+        bool ok = static_cast<bool>(words >> when >> send >> opcode) && send == "send" &&
+                  ParseOpcode(opcode, rule.reply.department, rule.reply.command);
+        if (ok && (words >> hex)) {
+            ok = platform::ParseHexBytes(hex, rule.reply.payload) && !(words >> extra);
+        }
+        if (ok && trigger == "on") {
+            rule.trigger = Trigger::On;
+            ok = ParseOpcode(when, rule.onDepartment, rule.onCommand);
+        } else if (ok && (trigger == "after" || trigger == "every")) {
+            rule.trigger = trigger == "after" ? Trigger::After : Trigger::Every;
+            ok = ParseMs(when, rule.ms) && (rule.trigger == Trigger::After || rule.ms >= kMinPeriodMs);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "scenario line " + std::to_string(number) + " is not a rule";
+            return false;
+        }
+        rules.push_back(std::move(rule));
+    }
+    m_rules = std::move(rules);
+    m_started.clear();
+    return true;
+}
+
+bool DevScenario::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read scenario " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Load(text.str(), error);
+}
+
+std::vector<DevReply> DevScenario::OnMessage(unsigned department, unsigned command) const {
+    std::vector<DevReply> replies;
+    for (const Rule& rule : m_rules) {
+        if (rule.trigger == Trigger::On && rule.onDepartment == department &&
+            rule.onCommand == command) {
+            replies.push_back(rule.reply);
+        }
+    }
+    return replies;
+}
+
+void DevScenario::Start(int connection, long long nowMs) {
+    Started& started = m_started[connection];
+    started.startMs = nowMs;
+    started.nextMs.assign(m_rules.size(), -1);
+    for (std::size_t i = 0; i < m_rules.size(); ++i) {
+        if (m_rules[i].trigger != Trigger::On) {
+            started.nextMs[i] = nowMs + m_rules[i].ms;
+        }
+    }
+}
+
+std::vector<std::pair<int, DevReply>> DevScenario::Tick(long long nowMs) {
+    std::vector<std::pair<int, DevReply>> due;
+    for (auto& [connection, started] : m_started) {
+        for (std::size_t i = 0; i < m_rules.size() && i < started.nextMs.size(); ++i) {
+            long long& next = started.nextMs[i];
+            // A late tick sends an "every" rule once and moves on, rather than a burst.
+            if (next < 0 || nowMs < next) {
+                continue;
+            }
+            due.emplace_back(connection, m_rules[i].reply);
+            if (m_rules[i].trigger == Trigger::Every) {
+                while (next <= nowMs) {
+                    next += m_rules[i].ms;
+                }
+            } else {
+                next = -1;
+            }
+        }
+    }
+    return due;
+}
+
+} // namespace devserver

@@ -1,0 +1,21 @@
+#pragma once
+// The "Skill Info" window of the game screen. The game screen makes it with the rest of
+// its window set and goes on without it until its layout, controls and operations are
+// built: until then its factory makes nothing.
+
+#include "ui/RkWinFrame.h"
+
+#include <cstdint>
+
+class NiSourceTexture;
+
+class SkillInfoWin : public RkWinFrame {
+public:
+    static SkillInfoWin* New(NiSourceTexture* pkTexture, std::int32_t iBorderWidth,
+                             std::int32_t iBorderHeight) {
+        (void)pkTexture;
+        (void)iBorderWidth;
+        (void)iBorderHeight;
+        return nullptr;
+    }
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The "Item Info" window of the game screen. The game screen makes it with the rest of
+// its window set and goes on without it until its layout, controls and operations are
+// built: until then its factory makes nothing.
+
+#include "ui/RkWinFrame.h"
+
+#include <cstdint>
+
+class NiSourceTexture;
+
+class ItemInfoWin : public RkWinFrame {
+public:
+    static ItemInfoWin* New(NiSourceTexture* pkTexture, std::int32_t iBorderWidth,
+                            std::int32_t iBorderHeight) {
+        (void)pkTexture;
+        (void)iBorderWidth;
+        (void)iBorderHeight;
+        return nullptr;
+    }
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The "Announce" window of the game screen. The game screen makes it with the rest of
+// its window set and goes on without it until its layout, controls and operations are
+// built: until then its factory makes nothing.
+
+#include "ui/RkWinFrame.h"
+
+#include <cstdint>
+
+class IDirectMessenger;
+
+class AnnounceWin : public RkWinFrame {
+public:
+    static AnnounceWin* New(IDirectMessenger* pkOwner, std::int32_t iFont) {
+        (void)pkOwner;
+        (void)iFont;
+        return nullptr;
+    }
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The "Party" window of the game screen. The game screen makes it with the rest of
+// its window set and goes on without it until its layout, controls and operations are
+// built: until then its factory makes nothing.
+
+#include "ui/RkWinFrame.h"
+
+#include <cstdint>
+
+class IDirectMessenger;
+
+class PartyWin : public RkWinFrame {
+public:
+    static PartyWin* New(IDirectMessenger* pkOwner, std::int32_t iIndex) {
+        (void)pkOwner;
+        (void)iIndex;
+        return nullptr;
+    }
+};

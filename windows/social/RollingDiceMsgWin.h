@@ -1,0 +1,16 @@
+#pragma once
+// The "Rolling Dice Msg" window of the game screen. The game screen makes it with the rest of
+// its window set and goes on without it until its layout, controls and operations are
+// built: until then its factory makes nothing.
+
+#include "ui/RkWinFrame.h"
+
+class IDirectMessenger;
+
+class RollingDiceMsgWin : public RkWinFrame {
+public:
+    static RollingDiceMsgWin* New(IDirectMessenger* pkOwner) {
+        (void)pkOwner;
+        return nullptr;
+    }
+};
