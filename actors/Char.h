@@ -16,7 +16,7 @@
 #include "actors/AttackSequenceManager.h"
 #include "actors/CharJump.h"
 #include "actors/CharShape.h"
-#include "actors/IEffectHolder.h"
+#include "effects/IEffectHolder.h"
 #include "actors/MoveToTarget.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
@@ -304,6 +304,18 @@ public:
     // (the "Weapon" link, else 25 above the node).
     NiPoint3 GetHitPoint() const;
     NiPoint3 GetShotPoint() const;
+    // Where the name board is drawn: the "#Name" object of the model that carries the char
+    // (the mode model's "Name" in states 4/5, the ride's, the vehicle seat's "#Name" or
+    // "#NameNN"), else above the node position by the model height and the name-board
+    // offset (56 in states 4/5, half the height on a ride).
+    NiPoint3 GetNameBoardPosition() const;
+    // The effect anchor points: the link node's world position, else the node position
+    // raised by the point's fallback height (53, 25, 10, 10, 53). Written to `out`.
+    NiPoint3& GetHairLinkPoint(NiPoint3& out) const;
+    NiPoint3& GetLeftHandPoint(NiPoint3& out) const;
+    NiPoint3& GetLeftShoesAccPoint(NiPoint3& out) const;
+    NiPoint3& GetRightShoesAccPoint(NiPoint3& out) const;
+    NiPoint3& GetTopLinkPoint(NiPoint3& out) const;
     std::int32_t GetEmoteState() const { return m_iActionState; }
     std::int32_t GetEmoteCode() const { return m_iActionId; }
     std::uint16_t GetEmoteId() const { return m_usEmoteId; }

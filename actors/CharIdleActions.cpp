@@ -7,6 +7,7 @@
 // Emote states: 0 none, 1 start action playing, 2 frozen, 3 loop action playing,
 // 4 suspended.
 
+#include "actors/ActionInfoSet.h"
 #include "actors/Char.h"
 #include "data/ActionViewTable.h"
 #include "data/ActorTables.h"
@@ -16,6 +17,7 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/RandomMath.h"
 #include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,6 +20,8 @@
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/SkillCooldown.h"
+#include "data/WorldTables.h"
+#include "effects/DecalMgr.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "effects/SpriteEffect.h"
@@ -513,6 +515,31 @@ bool HookCharOfNode(NiAVObject* node, FieldPickedChar& picked) {
     return false;
 }
 
+// The sound of a hit: DamageSoundInfo holds one row per weapon class (1-21) with one
+// 32-byte sound name per armour type (1-11); "-" (or nothing) is silence. It plays at the
+// target's hit point.
+void HookHitSound(Char* attacker, Char& target) {
+    constexpr std::int32_t kWeaponClasses = 21;
+    constexpr std::int32_t kArmourTypes = 11;
+    constexpr std::size_t kNameSize = 32;
+    const DmgSndTab* table = DmgSndTab::GetInstance();
+    SoundMgr* sound = SoundMgr::GetInstance();
+    if (!attacker || !table || !sound) {
+        return;
+    }
+    const std::int32_t weapon = attacker->GetWeaponClass();
+    const std::int32_t armour = target.GetArmorType();
+    if (weapon < 1 || weapon > kWeaponClasses || armour < 1 || armour > kArmourTypes ||
+        static_cast<std::uint32_t>(weapon) > table->GetRowCount()) {
+        return;
+    }
+    const DataRow row = table->GetRow(static_cast<std::uint32_t>(weapon - 1));
+    const std::string name(row.Text(static_cast<std::size_t>(armour - 1) * kNameSize, kNameSize));
+    if (!name.empty() && name[0] != '-') {
+        sound->PlaySoundAt(name.c_str(), target.GetHitPoint());
+    }
+}
+
 void InstallWorldServices() {
     WorldServices& world = GetWorldServices();
     world.m_kUpdateGameClock = [](float now) { return LoginInfo::Instance().UpdateGameClock(now); };
@@ -522,6 +549,14 @@ void InstallWorldServices() {
     world.m_kMainCharHasMovePath = &HookMainCharHasMovePath;
     world.m_kTargetInfo = &HookTargetInfo;
     world.m_kCharOfNode = &HookCharOfNode;
+    world.m_kUpdateDecals = [](float time) { DecalMgr::Instance().UpdateDecals(time); };
+    world.m_kRemoveDecals = [] { DecalMgr::Instance().RemoveAll(); };
+    world.m_kUpdateEffects = [](float time) {
+        if (EffectMgr* effects = EffectMgr::GetInstance()) {
+            effects->Update(time);
+        }
+    };
+    AttackSequenceManager::GetHooks().m_kHitSound = &HookHitSound;
     // The local player's hard hits shake the camera with shake record 1 when the option
     // allows it.
     AttackSequenceManager::GetHooks().m_kCameraShake = [] {
@@ -592,6 +627,7 @@ void InstallSightServiceHooks() {
     SightServices& sight = GetSightServices();
     sight.m_kEffectAt = &HookEffectAt;
     sight.m_kPushLinkFrameWork = &HookPushLinkFrameWork;
+    sight.m_kRemoveDecal = [](std::uint16_t id) { DecalMgr::Instance().RemoveDecalById(id); };
 }
 
 void InstallScriptServiceHooks() {
@@ -628,5 +664,6 @@ void RemoveServiceHooks() {
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
+    AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
     ScreenAspect::SetSource(nullptr);
 }

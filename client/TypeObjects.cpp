@@ -7,6 +7,7 @@
 
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "effects/AttachEff.h"
 #include "effects/Effect.h"
 #include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiAlphaRefController.h"
@@ -221,7 +222,6 @@ extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
 extern const NiRTTI kAfterImgEff;
 extern const NiRTTI kArrowEff;
-extern const NiRTTI kAttachEff;
 extern const NiRTTI kCAfterImageEffect;
 extern const NiRTTI kCDepthOfFieldEffect;
 extern const NiRTTI kCGlowScreenEffect;
@@ -243,7 +243,6 @@ constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDept
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
 constinit const NiRTTI kAfterImgEff("AfterImgEff", &Effect::ms_RTTI);
 constinit const NiRTTI kArrowEff("ArrowEff", &Effect::ms_RTTI);
-constinit const NiRTTI kAttachEff("AttachEff", &Effect::ms_RTTI);
 constinit const NiRTTI kCAfterImageEffect("CAfterImageEffect", &kCScreenEffect);
 constinit const NiRTTI kCDepthOfFieldEffect("CDepthOfFieldEffect", &kCScreenEffect);
 constinit const NiRTTI kCGlowScreenEffect("CGlowScreenEffect", &kCScreenEffect);
@@ -606,7 +605,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     // subsystem 16
     {"AfterImgEff", "Effect", 16, &kAfterImgEff},
     {"ArrowEff", "Effect", 16, &kArrowEff},
-    {"AttachEff", "Effect", 16, &kAttachEff},
+    {"AttachEff", "Effect", 16, &AttachEff::ms_RTTI},
     {"CAfterImageEffect", "CScreenEffect", 16, &kCAfterImageEffect},
     {"CDepthOfFieldEffect", "CScreenEffect", 16, &kCDepthOfFieldEffect},
     {"CGlowScreenEffect", "CScreenEffect", 16, &kCGlowScreenEffect},

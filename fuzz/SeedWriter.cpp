@@ -33,6 +33,7 @@
 #include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
+#include "tools/effectscene/EffectSceneWriter.h"
 #include "tools/mapfiles/AreaFileWriter.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "tools/mapfiles/DoorBlockWriter.h"
@@ -681,6 +682,31 @@ void WriteShaderProgramSeeds(SeedFolder& seeds, const std::map<std::string, Byte
     }
 }
 
+// The demo's effect object, and scenes of the effect-scene writer with every cue kind,
+// a "SizeBound" marker and a "#Decal" node.
+void WriteEffectSceneSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    seeds.Write("effect_scenes", "demo_effect_object.nif",
+                demo.at("ResEffect/DemoEffectObject.nif"));
+    EffectSceneDesc cues;
+    cues.m_bParticles = false;
+    cues.m_kSoundKeys = {{0.1f, "AE00001"}, {0.2f, "AE17"}, {0.3f, "AE00017"}};
+    cues.m_kShakeKeys = {{0.2f, "MyCamOsc"}, {0.2f, "12"}, {0.4f, "FAllCamOsc"},
+                         {0.4001f, "01"}, {0.6f, "AllCamOsc"}, {0.7f, "FMyCamOsc"}};
+    cues.m_fSizeBoundRadius = 50.0f;
+    Bytes bytes;
+    std::string error;
+    if (WriteEffectSceneNif(cues, bytes, error)) {
+        seeds.Write("effect_scenes", "cues.nif", bytes);
+    }
+    EffectSceneDesc decal;
+    decal.m_bParticles = false;
+    decal.m_fDecalRadius = 25.0f;
+    decal.m_kDecalLook.m_uiTextureSize = 4;
+    if (WriteEffectSceneNif(decal, bytes, error)) {
+        seeds.Write("effect_scenes", "decal.nif", bytes);
+    }
+}
+
 // The programs of the demo's effect files, each with its entry point and profile (the
 // target's numbering: 1 vs_2_0, 3 ps_2_0, 5 ps_3_0), and the effect files themselves,
 // compiled with the effect compiler (0) and for the device (1).
@@ -870,6 +896,7 @@ int main(int argc, char** argv) {
     WriteAmbienceSeeds(seeds, demo);
     WriteShaderProgramSeeds(seeds, demo);
     WriteEffectSeeds(seeds, demo);
+    WriteEffectSceneSeeds(seeds, demo);
     WriteCursorSeeds(seeds, demo);
     WriteLoadingPictureSeeds(seeds, demo);
     WriteLoginScreenSeeds(seeds);

@@ -385,8 +385,9 @@ public:
     // Whether each extra shortcut bar pair shows its vertical bar.
     bool IsShortCutSubVertical(std::size_t i) const { return m_abShortCutSubVertical[i % 4]; }
     // The play-guide entries seen (-1 not seen, else the entry's own index).
-    static constexpr std::size_t kPlayGuideEntryCount = 197;
-    const std::vector<std::int32_t>& GetPlayGuideSeen() const { return m_kPlayGuideSeen; }
+    const std::array<std::int32_t, kPlayGuideEntryCount>& GetPlayGuideSeen() const {
+        return m_aiPlayGuideSeen;
+    }
     // The character options that open the play-guide button and the basic-info tips.
     void SetPlayGuideOption(bool bOn) { m_bPlayGuideOption = bOn; }
     bool IsPlayGuideOption() const { return m_bPlayGuideOption; }
@@ -670,9 +671,7 @@ private:
     std::array<RkWin*, kGameWinSlotCount> m_apWins{};
     std::array<char, 2048> m_acRecentChat{};
     std::array<bool, 4> m_abShortCutSubVertical{};
-    std::vector<std::int32_t> m_kPlayGuideSeen;
     std::int32_t m_iGuideHitCount = 0;
-    bool m_bPlayGuideListReceived = false;
     RkWin* m_pkCommunityTabWin = nullptr;
     bool m_bPlayGuideOption = false;
     bool m_bBasicInfoOption = false;

@@ -428,9 +428,8 @@ bool GameFrameWork::CreateWindowsLastPart() {
         OpenWin(guide);
     }
     MakeWin(PlayGuideWin, 0, Request(C::PlayGuideWin, this));
-    m_kPlayGuideSeen.assign(kPlayGuideEntryCount, -1);
+    ResetPlayGuide();
     m_iGuideHitCount = 0;
-    m_bPlayGuideListReceived = false;
     GameWinRequest tips = Request(C::BasicInfoTipWin, this);
     tips.m_fSeconds = TipCycleSeconds();
     RkWin* tipWin = MakeWin(BasicInfoTipWin, 0, tips);

@@ -158,6 +158,9 @@ void FieldScene::ClearMap() {
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {
         clear();
     }
+    if (const auto& decals = GetWorldServices().m_kRemoveDecals) {
+        decals();
+    }
     if (m_spMapEffect && m_spEffectRoot) {
         m_spEffectRoot->DetachChild(m_spMapEffect);
     }
@@ -189,6 +192,9 @@ void FieldScene::Update(float fTime) {
         UpdateMiniHouse(fTime);
     }
     UpdateSkillArea(fTime);
+    if (const auto& effects = GetWorldServices().m_kUpdateEffects) {
+        effects(fTime);
+    }
     UpdateDecals(fTime);
     UpdateCharacters(fTime);
 }

@@ -53,8 +53,12 @@ struct WorldServices {
     std::function<void(std::vector<NiAVObject*>& nodes)> m_kCameraBlockNodes;
     // The dropped item whose "_DropItem_" node this is (DropItemManager); null for none.
     std::function<DropItem*(NiAVObject* node)> m_kDropItemOfNode;
-    // The decals of the frame (DecalMgr::UpdateDecals; waits for DecalMgr).
+    // The decals of the frame (DecalMgr::UpdateDecals).
     std::function<void(float time)> m_kUpdateDecals;
+    // Removes every decal of a cleared map (DecalMgr::RemoveAll).
+    std::function<void()> m_kRemoveDecals;
+    // The world effects of the frame (EffectMgr::Update).
+    std::function<void(float time)> m_kUpdateEffects;
     // Empties the dropped-item list and the scripted-scenario object table of a cleared map.
     std::function<void()> m_kClearMapObjects;
 };

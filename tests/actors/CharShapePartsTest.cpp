@@ -3,8 +3,10 @@
 #include "actors/CharShape.h"
 #include "data/ItemTables.h"
 #include "data/ItemViewDummyIndex.h"
+#include "effects/AttachEff.h"
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
+#include "world/FieldScene.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/geometry/NiSkinInstance.h"
@@ -117,6 +119,7 @@ protected:
         m_pkRoot->WriteBytes("ResEffect/MiniMon_Auto.nif", charmodel::BuildPartNif("MiniMon_Auto", false));
         m_pkEffects = std::make_unique<EffectMgr>();
         m_pkEffects->Initialize();
+        ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
 
         m_spActor = m_pkCache->GetPlayerActor(1, 1, ActorModelCache::MODE_GAME);
         ASSERT_NE(m_spActor, nullptr);
@@ -131,6 +134,7 @@ protected:
         }
         m_kShape.RefreshAutoLootEffect(false);
         m_pkEffects.reset();
+        FieldScene::Instance().Release();
         ModelCacheFixture::TearDown();
     }
     void ReleaseExtraTables() override {
@@ -150,8 +154,10 @@ protected:
     CharShape m_kShape;
 };
 
+// The node an item effect follows.
 NiNode* PartsAttachNodeOf(Effect* effect) {
-    return effect ? effect->GetAttachNode() : nullptr;
+    const AttachEff* attached = NiDynamicCast<AttachEff>(effect);
+    return attached ? NiDynamicCast<NiNode>(attached->GetFollowNode()) : nullptr;
 }
 
 bool PartsIsBelow(const NiAVObject* object, const NiNode* ancestor) {
@@ -295,7 +301,7 @@ TEST_F(ShapePartsFixture, UpgradeEffectsFromLevelTwoOnTheEffectPoints) {
     // Placed hidden: the per-frame update shows them.
     EXPECT_FALSE(a->IsAttachedToScene());
     m_kShape.ShowItemEffects(true);
-    EXPECT_EQ(a->GetNode()->GetParent(), PartsAttachNodeOf(a));
+    EXPECT_EQ(a->GetNode()->GetParent(), FieldScene::Instance().GetEffectRoot());
     EXPECT_TRUE(b->IsVisible());
     // The texture effect's dark, detail and glow maps are on the item's geometry.
     NiAVObject* equipped = Link(CharShape::LINK_WEAPON)->GetObjectByName("EquipedNode");

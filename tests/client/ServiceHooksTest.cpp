@@ -43,6 +43,10 @@
 #include "world/FieldScene.h"
 #include "world/WorldConfigList.h"
 #include "world/WorldServices.h"
+#include "effects/DecalMgr.h"
+#include "effects/EffectMgr.h"
+#include "effects/SoundGroupInterface.h"
+#include "engine/devices/NiAudioSource.h"
 
 #include <cstring>
 #include <functional>
@@ -218,8 +222,7 @@ std::vector<HookSlot> HookSlots() {
 
         {"AttackSequenceManager::Hooks", "CombatText", Waiting, bool(attack.m_kCombatText),
          "TextEffMgr::ShowCombatText"},
-        {"AttackSequenceManager::Hooks", "HitSound", Waiting, bool(attack.m_kHitSound),
-         "Char::GetWeaponItemClass with the damage sound table"},
+        {"AttackSequenceManager::Hooks", "HitSound", Installed, bool(attack.m_kHitSound)},
         {"AttackSequenceManager::Hooks", "CameraShake", Installed, bool(attack.m_kCameraShake)},
         // Unset, the character manager finds the actor.
         {"AttackSequenceManager::Hooks", "FindChar", Default, bool(attack.m_kFindChar)},
@@ -234,7 +237,9 @@ std::vector<HookSlot> HookSlots() {
         {"WorldServices", "CameraBlockNodes", Waiting, bool(world.m_kCameraBlockNodes),
          "the camera-block word of MobViewInfo"},
         {"WorldServices", "DropItemOfNode", Waiting, bool(world.m_kDropItemOfNode), "DropItem"},
-        {"WorldServices", "UpdateDecals", Waiting, bool(world.m_kUpdateDecals), "DecalMgr"},
+        {"WorldServices", "UpdateDecals", Installed, bool(world.m_kUpdateDecals)},
+        {"WorldServices", "RemoveDecals", Installed, bool(world.m_kRemoveDecals)},
+        {"WorldServices", "UpdateEffects", Installed, bool(world.m_kUpdateEffects)},
         {"WorldServices", "ClearMapObjects", Waiting, bool(world.m_kClearMapObjects),
          "DropItemManager's item list and the scripted-scenario object table"},
 
@@ -256,7 +261,7 @@ std::vector<HookSlot> HookSlots() {
          "EffectMgr's abnormal-state effects"},
         {"SightServices", "SetAbStateRemaining", Waiting, bool(sight.m_kSetAbStateRemaining),
          "AbStateInfectee's held-state list"},
-        {"SightServices", "RemoveDecal", Waiting, bool(sight.m_kRemoveDecal), "DecalMgr"},
+        {"SightServices", "RemoveDecal", Installed, bool(sight.m_kRemoveDecal)},
         {"SightServices", "CreateMagicField", Waiting, bool(sight.m_kCreateMagicField),
          "CreateMagicField"},
         {"SightServices", "RemoveMagicField", Waiting, bool(sight.m_kRemoveMagicField),
@@ -511,7 +516,33 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_TRUE(friendChar->IsInRelation(2));
         party->Clear();
         EXPECT_FALSE(character.m_kIsPartyMember(0x0BCD));
+        // A hit sounds by the attacker's weapon class (7: no weapon) and the target's
+        // armour type (1: none): the demo's hit sound at the target's hit point.
+        const std::vector<NiAudioSource*>& fieldSounds =
+            sound->GetFieldEffectGroup()->GetPlaying();
+        const std::size_t soundsBefore = fieldSounds.size();
+        AttackSequenceManager::GetHooks().m_kHitSound(friendChar, *g_pkMainChar);
+        ASSERT_EQ(fieldSounds.size(), soundsBefore + 1);
+        EXPECT_EQ(fieldSounds.back()->GetLocalName(), "DemoHit.wav");
+        AttackSequenceManager::GetHooks().m_kHitSound(nullptr, *g_pkMainChar);
+        EXPECT_EQ(fieldSounds.size(), soundsBefore + 1) << "no attacker, no weapon";
         CharacterManager::GetInstance()->RemoveChar(friendChar);
+
+        // The field scene's frame reaches the effects and the decals; a cleared map
+        // takes the decals away.
+        const WorldServices& worldHooks = GetWorldServices();
+        EffectMgr* effects = EffectMgr::GetInstance();
+        ASSERT_NE(effects, nullptr);
+        worldHooks.m_kUpdateEffects(g_fAppTime + 1.0f);
+        EXPECT_EQ(effects->GetTime(), g_fAppTime + 1.0f);
+        NiNode* decalScene = effects->GetEffectNif("DemoEffectObject");
+        ASSERT_NE(decalScene, nullptr);
+        const NiObjectPtr decalModel = decalScene->Clone();
+        ASSERT_NE(DecalMgr::Instance().AddDecal(static_cast<NiNode*>(decalModel.Get())), nullptr);
+        worldHooks.m_kUpdateDecals(g_fAppTime);
+        EXPECT_EQ(DecalMgr::Instance().GetCount(), 1u);
+        worldHooks.m_kRemoveDecals();
+        EXPECT_EQ(DecalMgr::Instance().GetCount(), 0u);
         EXPECT_EQ(character.m_kOwnEquipment(7), 0xFFFF);
         EXPECT_EQ(character.m_kOwnEquipment(-1), 0xFFFF);
         EXPECT_EQ(character.m_kOwnEquipment(1000), 0xFFFF);

@@ -32,7 +32,6 @@ const std::set<std::string> kWaitingClasses = {
     // The effect kinds and the screen effects.
     "AfterImgEff",
     "ArrowEff",
-    "AttachEff",
     "CAfterImageEffect",
     "CDepthOfFieldEffect",
     "CGlowScreenEffect",

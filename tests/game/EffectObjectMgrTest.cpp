@@ -66,7 +66,7 @@ TEST_F(EffectObjectMgrTest, SecondEffectUnderAKeyReplacesTheFirst) {
     EXPECT_TRUE(first->IsStarted());
     EXPECT_TRUE(first->IsLooping());
     EXPECT_FLOAT_EQ(first->GetNode()->GetScale(), 2.5f);
-    EXPECT_FLOAT_EQ(first->GetNode()->GetTranslate().x, 100.0f);
+    EXPECT_FLOAT_EQ(first->GetTranslate().x, 100.0f);
 
     ASSERT_TRUE(objects.Add(Record(7, "Spark", 0xFFFF)));
     EXPECT_NE(objects.Find(7), first);

@@ -224,8 +224,10 @@ TEST_F(GameFrameWorkMessagesTest, LogoutWaitsTenSecondsThenLeavesByItsKind) {
         m_kGame.HandleMessage(kCase.m_iMessage, 0, 0);
         EXPECT_EQ(kOpened.back(), kCase.m_iKind);
         EXPECT_EQ(Opcodes(Zone()), (std::vector<std::uint16_t>{Op(8, 18), Op(4, 113)}));
-        EXPECT_EQ(Opcodes(World()), kCase.m_bSendsOptions ? std::vector<std::uint16_t>{Op(28, 59)}
-                                                           : std::vector<std::uint16_t>{});
+        // The layouts (28/17, 28/21, 28/22) and the option values (28/59) go first.
+        const std::vector<std::uint16_t> kLayouts{Op(28, 17), Op(28, 21), Op(28, 22), Op(28, 59)};
+        EXPECT_EQ(Opcodes(World()),
+                  kCase.m_bSendsOptions ? kLayouts : std::vector<std::uint16_t>{});
         m_kGame.UpdateLogoutWait(g_fAppTime + 9.9f);
         EXPECT_TRUE(World().empty());
         EXPECT_TRUE(m_kGame.IsLogoutWaitRunning());

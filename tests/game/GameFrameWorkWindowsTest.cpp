@@ -371,7 +371,10 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
                   (tab << 32) | (options.m_auiChatFilterMasks[tab] & ~0x80u));
     }
     EXPECT_EQ(masks[5], options.m_auiChatFilterMasks[5] | 0x80u);
-    EXPECT_EQ(m_kGame.GetPlayGuideSeen(), std::vector<std::int32_t>(197, -1));
+    for (std::int32_t seen : m_kGame.GetPlayGuideSeen()) {
+        EXPECT_EQ(seen, -1);
+    }
+    EXPECT_FALSE(m_kGame.IsPlayGuideListReceived());
     EXPECT_TRUE(g_kBoxes.empty());
 }
 

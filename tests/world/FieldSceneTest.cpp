@@ -202,6 +202,17 @@ TEST(FieldSceneFrame, UpdateRunsItsStepsInOrder) {
     std::vector<std::string> inside = outside;
     inside.insert(inside.begin() + 7, "mini house");
     EXPECT_EQ(scene.m_kSteps, inside);
+    scene.GetMiniHouse().SetInMiniHouse(false);
+    // The world effects run before the decals, at the frame's time.
+    WorldServicesReset reset;
+    GetWorldServices().m_kUpdateEffects = [&scene](float time) {
+        scene.m_kSteps.push_back("effects " + std::to_string(static_cast<int>(time)));
+    };
+    scene.m_kSteps.clear();
+    scene.Update(3.0f);
+    std::vector<std::string> withEffects = outside;
+    withEffects.insert(withEffects.begin() + 8, "effects 3");
+    EXPECT_EQ(scene.m_kSteps, withEffects);
 }
 
 TEST(FieldSceneFrame, RenderDrawsTheSkyThenTheScene) {
@@ -239,8 +250,12 @@ TEST(FieldSceneFrame, ClearMapEmptiesTheContent) {
     EXPECT_EQ(scene.FindGroundObject("Gate"), ground.Get());
     NiNodePtr character = new NiNode;
     ASSERT_TRUE(scene.AddChar(character));
+    WorldServicesReset reset;
+    int decalWipes = 0;
+    GetWorldServices().m_kRemoveDecals = [&decalWipes] { ++decalWipes; };
 
     scene.ClearMap();
+    EXPECT_EQ(decalWipes, 1) << "the map's decals go with it";
     EXPECT_EQ(scene.GetMapName(), "Rou");
     EXPECT_EQ(scene.GetTerrainHolder()->GetChildCount(), 0u);
     EXPECT_EQ(scene.GetEffectRoot()->GetChildCount(), 0u);

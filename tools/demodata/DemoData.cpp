@@ -79,6 +79,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoHairShop(tables);
     BuildDemoNpcViews(tables);
     BuildDemoFountain(tables);
+    BuildDemoEffectObject(tables);
     BuildDemoChat(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

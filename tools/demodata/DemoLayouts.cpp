@@ -60,7 +60,7 @@ const FileLayout kLayouts[] = {
     {"AbState.zrn", 560},
     {"AbStateView.zrn", 564},
     {"SubAbState.zrn", 72},
-    {"DamageSoundInfo.zrn", 64},
+    {"DamageSoundInfo.zrn", 352},
     {"WeaponTitleData.zrn", 64},
     {"CharacterTitleData.zrn", 172},
     {"Produce.zrn", 428},

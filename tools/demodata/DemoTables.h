@@ -89,5 +89,8 @@ void BuildDemoHairShop(DemoTables& tables);
 void BuildDemoNpcViews(DemoTables& tables);
 // ResEffect\DemoFountain.nif: the particle fountain by the demo map's spawn.
 void BuildDemoFountain(DemoTables& tables);
+// ResEffect\DemoEffectObject.nif (placed by the development server by the spawn), its cue
+// and sound rows, the shake rows and the hit sounds (DemoEffectObject.cpp).
+void BuildDemoEffectObject(DemoTables& tables);
 // The chat window's layout, panel picture, labels, chat colours and emotes.
 void BuildDemoChat(DemoTables& tables);

@@ -32,6 +32,28 @@ std::string ZoneLowerName(std::string name) {
     return name;
 }
 
+void ZonePutU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The effect objects of the map (7/18: a count, then 48-byte records): the demo's effect
+// object a few steps east of where the character appears in "Rou".
+DevReply ZoneEffectObjects() {
+    constexpr std::size_t kRecordSize = 48;
+    std::vector<std::uint8_t> body(1 + kRecordSize, 0);
+    body[0] = 1;
+    ZonePutU16(body, 1, 1);                          // key
+    ZonePutText(body, 1 + 2, "DemoEffectObject", 32); // by name
+    ZonePutU32(body, 1 + 34, 3550 + 90);
+    ZonePutU32(body, 1 + 38, 3634 + 40);
+    body[1 + 42] = 0;                     // rotation steps
+    ZonePutU16(body, 1 + 43, 0xFFFF);     // no effect id: the name counts
+    ZonePutU16(body, 1 + 45, 1000);       // scale in thousandths
+    body[1 + 47] = 1;                     // loops
+    return {7, 18, body};
+}
+
 } // namespace
 
 void DevZone::ComputeDigests(const std::string& dataFolder) {
@@ -147,6 +169,7 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
     replies.push_back({8, 17, {}});
     const std::vector<DevReply> data = CharacterData(*character, number);
     replies.insert(replies.end(), data.begin(), data.end());
+    replies.push_back(ZoneEffectObjects());
     return replies;
 }
 

@@ -70,6 +70,19 @@ CaptureShot ReadBackWindow(MainApp& app) {
     return shot;
 }
 
+CaptureShot CaptureShotOf(const std::vector<std::uint32_t>& pixels, std::uint32_t size) {
+    CaptureShot shot;
+    shot.m_uiWidth = size;
+    shot.m_uiHeight = size;
+    shot.m_kRgb.reserve(pixels.size() * 3);
+    for (std::uint32_t pixel : pixels) {
+        shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+        shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
+        shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel));
+    }
+    return shot;
+}
+
 CaptureRun::CaptureRun(const std::string& name) : m_kData(name) {
     CaptureRunReleaseTables();
     DataFileCheckList::Instance().Reset();

@@ -25,6 +25,8 @@ struct CaptureShot {
 
 // The window as last presented; empty without a renderer.
 CaptureShot ReadBackWindow(MainApp& app);
+// A shot of square back-buffer pixels read as 0xAARRGGBB, top row first.
+CaptureShot CaptureShotOf(const std::vector<std::uint32_t>& pixels, std::uint32_t size);
 
 class CaptureRun {
 public:

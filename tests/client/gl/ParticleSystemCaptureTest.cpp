@@ -7,10 +7,7 @@
 
 #include "engine/core/RandomMath.h"
 #include "engine/particles/NiParticleSystem.h"
-#include "engine/renderer_dx9/NiD3DRenderStateGroup.h"
-#include "engine/renderer_dx9/NiD3DShader.h"
-#include "tests/client/gl/CaptureRun.h"
-#include "tests/engine/renderer_dx9/gl/OrthoRendererFixture.h"
+#include "tests/client/gl/VertexColourCapture.h"
 #include "tools/particlescene/ParticleSceneWriter.h"
 
 #include <cstdlib>
@@ -20,50 +17,14 @@ namespace {
 constexpr int kParticleShotTolerance = 8;
 constexpr double kParticleShotOutlierShare = 0.002;
 
-class ParticleSystemCaptureTest : public OrthoRendererGlTest {
+class ParticleSystemCaptureTest : public VertexColourCaptureTest {
 protected:
     void ReleaseScene() override {
         m_spRoot = nullptr;
-        m_spShader = nullptr;
-    }
-
-    // One unlit pass showing the vertex colour.
-    void UseVertexColourShader() {
-        m_spShader = new NiD3DShader;
-        NiD3DPass* pass = NiD3DPass::CreateFromPool();
-        NiD3DTextureStage* stage = NiD3DTextureStage::CreateFromPool();
-        NiD3DTextureStageGroup* group = stage->GetTextureStageGroup();
-        group->SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG2, false);
-        group->SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE, false);
-        group->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, false);
-        group->SetStageState(D3DTSS_ALPHAARG2, D3DTA_DIFFUSE, false);
-        pass->SetStage(0, stage);
-        stage->DecRefCount();
-        NiD3DRenderStateGroup* states = NiD3DRenderStateGroup::CreateFromPool();
-        states->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, true);
-        states->SetRenderState(D3DRS_LIGHTING, 0, true);
-        pass->SetRenderStateGroup(states);
-        m_spShader->SetPass(0, pass);
-        pass->DecRefCount();
-        m_spShader->SetUpdateRenderStates(true);
-        ASSERT_TRUE(m_spShader->Initialize(m_spRenderer));
-        m_spRenderer->SetDefaultShader(m_spShader);
-    }
-
-    CaptureShot Shot() {
-        CaptureShot shot;
-        shot.m_uiWidth = kSize;
-        shot.m_uiHeight = kSize;
-        for (std::uint32_t pixel : ReadBackBuffer()) {
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel));
-        }
-        return shot;
+        VertexColourCaptureTest::ReleaseScene();
     }
 
     NiNodePtr m_spRoot;
-    NiD3DShaderPtr m_spShader;
 };
 
 TEST_F(ParticleSystemCaptureTest, ABoxEmittersParticlesMatchTheReference) {

@@ -57,17 +57,7 @@ protected:
         m_kRoot.WriteBytes(mapgen::ToFolderPath(dataPath), bytes);
     }
 
-    CaptureShot Shot() {
-        CaptureShot shot;
-        shot.m_uiWidth = kSize;
-        shot.m_uiHeight = kSize;
-        for (std::uint32_t pixel : ReadBackBuffer()) {
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-            shot.m_kRgb.push_back(static_cast<std::uint8_t>(pixel));
-        }
-        return shot;
-    }
+    CaptureShot Shot() { return CaptureShotOf(ReadBackBuffer(), kSize); }
 
     TestDataRoot m_kRoot{"terrain_capture"};
     std::unique_ptr<RkWdTerrain::CRkTerrain> m_pkTerrain;
