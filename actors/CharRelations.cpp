@@ -18,26 +18,26 @@ constexpr std::int32_t kRelationNpcKind2 = 2;
 constexpr std::int32_t kRelationHostile = 3;
 constexpr std::int32_t kRelationPet = 9;
 
-constexpr std::uint8_t kGuildWarMapKind = 4;
-constexpr std::int32_t kDeathGroup = 500000;
-constexpr std::uint32_t kNoTargetAbStateKind = 392;
-constexpr std::uint8_t kMainCharTeamNone = 2;
+constexpr std::uint8_t kRelationGuildWarMapKind = 4;
+constexpr std::int32_t kRelationDeathGroup = 500000;
+constexpr std::uint32_t kRelationNoTargetKind = 392;
+constexpr std::uint8_t kRelationNoTeam = 2;
 
 template <class Slot, class... Args> bool RelationAsk(const Slot& slot, Args... args) {
     return slot && slot(args...);
 }
 
-bool InDeathGroup(std::int32_t code) {
-    return code >= 0 && code / 10000 * 10000 == kDeathGroup;
+bool RelationInDeathGroup(std::int32_t code) {
+    return code >= 0 && code / 10000 * 10000 == kRelationDeathGroup;
 }
 
-std::int32_t MobTypeOf(const Char& actor) {
+std::int32_t RelationMobType(const Char& actor) {
     const MobInfo* info = actor.GetMobInfo();
     return info ? info->GetType() : -1;
 }
 
 // The last step: hostile when the own guild is at war with the other's.
-std::int32_t FinalGuildTest(std::uint32_t otherGuild) {
+std::int32_t RelationFinalGuildTest(std::uint32_t otherGuild) {
     const Char::Services& services = Char::GetServices();
     if (!RelationAsk(services.m_kHasOwnGuild)) {
         return kRelationNone;
@@ -93,7 +93,7 @@ std::int32_t Char::GetRelation(const Char* other) const {
         return kRelationHostile;
     }
     const bool guildWarMap =
-        services.m_kGuildWarKind && services.m_kGuildWarKind() == kGuildWarMapKind;
+        services.m_kGuildWarKind && services.m_kGuildWarKind() == kRelationGuildWarMapKind;
     const std::uint32_t otherGuild = other->GetGuildId();
     if ((flags & 1) != 0) {
         if (!grouped) {
@@ -114,11 +114,11 @@ std::int32_t Char::GetRelation(const Char* other) const {
                 return kRelationHostile;
             }
         }
-    } else if (m_ucTeam != kMainCharTeamNone && (flags & 4) != 0 &&
+    } else if (m_ucTeam != kRelationNoTeam && (flags & 4) != 0 &&
                other->GetTeam() != m_ucTeam) {
         return kRelationHostile;
     }
-    return FinalGuildTest(otherGuild);
+    return RelationFinalGuildTest(otherGuild);
 }
 
 bool Char::CanTarget(const Char* other) const {
@@ -126,10 +126,10 @@ bool Char::CanTarget(const Char* other) const {
         return false;
     }
     if (other->IsMob() && other->GetMobInfo()) {
-        if (InDeathGroup(other->GetCurrentCode())) {
+        if (RelationInDeathGroup(other->GetCurrentCode())) {
             return false;
         }
-        switch (MobTypeOf(*other)) {
+        switch (RelationMobType(*other)) {
         case 12:
         case 13:
         case 18:
@@ -141,20 +141,20 @@ bool Char::CanTarget(const Char* other) const {
             break;
         }
     }
-    if (MobTypeOf(*this) == 17) {
+    if (RelationMobType(*this) == 17) {
         return false;
     }
     if (g_pkMainChar && g_pkMainChar->GetKind335Sum() > 0) {
         return false;
     }
-    if (HasAbState(kNoTargetAbStateKind)) {
+    if (HasAbState(kRelationNoTargetKind)) {
         return false;
     }
     return !other->IsFadingOut();
 }
 
 bool Char::CanRest() const {
-    if (InDeathGroup(m_iCurrentCode) || m_ucInCombat != 0 || IsInMode45()) {
+    if (RelationInDeathGroup(m_iCurrentCode) || m_ucInCombat != 0 || IsInMode45()) {
         return false;
     }
     // Resting on a vehicle needs its mover's ability row, which the riding work brings;
@@ -167,7 +167,7 @@ bool Char::IsInSightRange(const NiPoint3& point) const {
 }
 
 std::int32_t Char::GetSpecialMobType() const {
-    const std::int32_t type = MobTypeOf(*this);
+    const std::int32_t type = RelationMobType(*this);
     return type == 17 || type == 30 ? type : 0;
 }
 
@@ -175,7 +175,7 @@ std::int32_t Char::GetGatherCursorKind(const Char* actor) {
     if (!actor || !actor->IsMob() || !actor->GetMobInfo()) {
         return 0;
     }
-    switch (MobTypeOf(*actor)) {
+    switch (RelationMobType(*actor)) {
     case 8:
         return 6;
     case 9:
