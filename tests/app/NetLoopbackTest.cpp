@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -331,10 +330,8 @@ TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
         EXPECT_FALSE(kServer.WaitFor("zone 1 map ready").empty());
         if (bAsked) {
             EXPECT_EQ(kServer.WaitFor("zone 1 sight"), "zone 1 sight 50 players 150 mobs");
-            EXPECT_TRUE(PumpUntil(*spNet, &kHandler, [&] {
-                return std::count_if(kHandler.kPackets.begin(), kHandler.kPackets.end(),
-                                     [](const auto& kPacket) { return kPacket.uiDepartment == 7; }) == 2;
-            }));
+            EXPECT_FALSE(kServer.WaitFor("sent 1 7 7 ").empty()) << "the player list";
+            EXPECT_FALSE(kServer.WaitFor("sent 1 7 9 ").empty()) << "the mob list";
         } else {
             kServer.Drain(300);
             EXPECT_TRUE(kServer.Take("zone 1 sight").empty());
