@@ -162,6 +162,9 @@ public:
     // ---- value rules -------------------------------------------------------------------
     std::int32_t GetLevelGapGrade(std::int32_t otherLevel) const;
     bool IsInRelation(std::int32_t kind) const;
+    // How this char stands to the other: 0 not hostile (also for none and itself), 1
+    // friendly NPC or allied object, 2 NPC of the second kind, 3 hostile, 9 pet.
+    std::int32_t GetRelation(const Char* other) const;
     virtual float GetBodyRadius(const Char* target) const;
     virtual float GetAttackRange(const Char* target) const;
     virtual float GetSkillRange(const Char* target, std::uint16_t skillId) const;
@@ -587,6 +590,12 @@ public:
     bool IsVisible() const;
     bool IsShown() const { return m_ucShown != 0; }
     bool IsHidden() const { return m_ucHidden != 0; }
+    // The field scene's sight result of the frame: the hidden byte moves to the previous
+    // one and takes the new value.
+    void SetHiddenInView(bool hidden) {
+        m_ucPreviousHidden = m_ucHidden;
+        m_ucHidden = hidden ? 1 : 0;
+    }
     bool IsVisibleNow() const { return m_ucVisibleNow != 0; }
     void ClearFadeFlag();
     // The NPC's quest marker sits above its head and is rebuilt while the quest marks are

@@ -710,10 +710,8 @@ void CharacterManager::Update(float time) {
     }
     for (auto it = m_kCharList.begin(); it != m_kCharList.end();) {
         Char* actor = *it++;
+        // The animation step follows in the field scene's character pass (SetEffectRoot).
         actor->Update(time);
-        // The animation step; the field scene's per-frame pass (FieldScene::Update) takes
-        // this call over once it walks the characters itself.
-        actor->SetEffectRoot(FieldScene::Instance().GetCharRoot());
         const std::uint16_t handle = actor->GetHandle();
         if (m_kFadingHandles.count(handle) != 0 && !actor->IsFading()) {
             m_kFadingHandles.erase(handle);

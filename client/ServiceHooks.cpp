@@ -49,6 +49,7 @@
 #include "world/Oscillation.h"
 #include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
+#include "windows/social/chat/ChatDisplayWin2.h"
 #include "world/WorldServices.h"
 
 #include <cstring>
@@ -540,6 +541,53 @@ void HookHitSound(Char* attacker, Char& target) {
     }
 }
 
+// What the frame's character pass reads of the char behind a node of the character set.
+bool HookPassCharOfNode(NiAVObject* node, FieldPassChar& pass) {
+    const CharacterManager* characters = CharacterManager::GetInstance();
+    Char* actor = characters && node ? characters->FindByNode(node) : nullptr;
+    if (!actor) {
+        return false;
+    }
+    pass.m_pkChar = actor;
+    pass.m_bVisible = actor->IsVisible();
+    // The vanish skill's hiding comes with the char's skill-hidden byte.
+    pass.m_bHiddenBySkill = false;
+    actor->GetPosition(pass.m_kPosition);
+    pass.m_uiTint = actor->GetAbStateFlags();
+    pass.m_bHostile = g_pkMainChar && g_pkMainChar->GetRelation(actor) == 3;
+    pass.m_bNpc = actor->IsNpc();
+    pass.m_bGatherObject = actor->IsGatherObject();
+    pass.m_bDying = actor->IsKilled();
+    const Party* party = Party::GetInstance();
+    pass.m_bPartyMember = party && party->FindMember(MakeCharName(actor->GetName())) != nullptr;
+    // The overhead anchor comes with the name boards; until then the head is 10 up.
+    pass.m_kHeadPoint = pass.m_kPosition + NiPoint3(0.0f, 0.0f, 10.0f);
+    return true;
+}
+
+void HookShadowCasters(std::vector<FieldShadowCaster>& casters) {
+    const CharacterManager* characters = CharacterManager::GetInstance();
+    if (!characters) {
+        return;
+    }
+    for (Char* actor : characters->GetCharList()) {
+        if (!actor || !actor->GetRootNode()) {
+            continue;
+        }
+        FieldShadowCaster caster;
+        caster.m_pkOwner = actor->GetRootNode();
+        caster.m_kPosition = *actor->GetNodePosition();
+        caster.m_bPlainShader = actor->UsesPlainShaderEx();
+        if (actor->IsMob() || actor->IsNpc()) {
+            if (const MobViewInfo* view = actor->GetMobViewInfo()) {
+                caster.m_fSize = static_cast<float>(view->GetMarkSize());
+            }
+        }
+        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsActionBlocked();
+        casters.push_back(caster);
+    }
+}
+
 void InstallWorldServices() {
     WorldServices& world = GetWorldServices();
     world.m_kUpdateGameClock = [](float now) { return LoginInfo::Instance().UpdateGameClock(now); };
@@ -551,6 +599,10 @@ void InstallWorldServices() {
     world.m_kCharOfNode = &HookCharOfNode;
     world.m_kUpdateDecals = [](float time) { DecalMgr::Instance().UpdateDecals(time); };
     world.m_kRemoveDecals = [] { DecalMgr::Instance().RemoveAll(); };
+    world.m_kPassCharOfNode = &HookPassCharOfNode;
+    world.m_kSetCharHidden = [](Char* actor, bool hidden) { actor->SetHiddenInView(hidden); };
+    world.m_kSetCharEffectRoot = [](Char* actor, NiNode* root) { actor->SetEffectRoot(root); };
+    world.m_kShadowCasters = &HookShadowCasters;
     world.m_kUpdateEffects = [](float time) {
         if (EffectMgr* effects = EffectMgr::GetInstance()) {
             effects->Update(time);
@@ -589,8 +641,20 @@ void InstallLoginServiceHooks() {
     login.m_kResolveItemShortCuts = &HookResolveItemShortCuts;
 }
 
+// 2/69: the chat settings the world manager keeps go to the game screen's tabbed chat window.
+static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLength) {
+    const GameFrameWork* pkGame = GameFrameWork::Find();
+    if (!pkGame) {
+        return;
+    }
+    if (auto* pkChat = dynamic_cast<ChatDisplayWin2*>(pkGame->GetWin(GameWinSlot::ChatDisplayWin2))) {
+        pkChat->ApplySpamSettings(pucBody, uiLength);
+    }
+}
+
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
+    game.m_kApplyChatSettings = &HookApplyChatSettings;
     game.m_kIsApplicationActive = &HookIsApplicationActive;
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;

@@ -62,6 +62,8 @@ public:
     // The model folder, also the name of the mob's action file.
     std::string_view GetModelFolder() const { return Text(34, 32); }
     std::uint16_t GetRangedWord() const { return U16(98); }
+    // The side of the ground mark and of the blob shadow; 0: no shadow.
+    std::uint32_t GetMarkSize() const { return U32(166); }
     std::uint32_t GetViewKind() const { return U32(170); }
 };
 

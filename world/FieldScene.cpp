@@ -14,6 +14,7 @@
 #include "world/CRkTerrain.h"
 #include "world/CWorldConfig.h"
 #include "world/GroundDecalBuilder.h"
+#include "world/Shadow.h"
 #include "world/WdABVPicking.h"
 #include "world/WdMakeBlockInfo_Byte.h"
 #include "world/WorldConfigList.h"
@@ -26,14 +27,13 @@ namespace {
 
 constexpr unsigned int kFieldVisibleArraySize = 1024;
 
-// Detaches every child of the node.
-void FieldSceneEmpty(NiNode* pkNode) {
+} // namespace
+
+void FieldScene::DetachAllChildren(NiNode* pkNode) {
     while (pkNode && pkNode->GetArrayCount() > 0) {
         pkNode->DetachChildAt(pkNode->GetArrayCount() - 1);
     }
 }
-
-} // namespace
 
 FieldScene& FieldScene::Instance() {
     static FieldScene scene;
@@ -89,6 +89,7 @@ void FieldScene::Release() {
     ReleaseMinimapTexture();
     ReleaseMarkers();
     m_pkPicker.reset();
+    ClearShadowPool();
     ReleaseLights();
     ReleaseSky();
     m_spCamera = nullptr;
@@ -97,6 +98,10 @@ void FieldScene::Release() {
     m_kOccludersNow.clear();
     m_kFading.clear();
     ClearCharNodes();
+    ClearLightGroups();
+    ClearAnimatedObjects();
+    m_kStaticQuads.Init(0, 0, 0.0f, nullptr);
+    m_kAnimatedQuads.Init(0, 0, 0.0f, nullptr);
     ClearGlobalLights();
     m_spCollisionRoot = nullptr;
     m_spPickMeshRoot = nullptr;
@@ -152,9 +157,12 @@ void FieldScene::ClearMap() {
                          m_spSkyRoot.Get(), m_spWaterRoot.Get(), m_spCollisionRoot.Get(),
                          m_spPickMeshRoot.Get(), m_aspSpareNodes[0].Get(),
                          m_aspSpareNodes[1].Get()}) {
-        FieldSceneEmpty(root);
+        DetachAllChildren(root);
     }
+    // The colour groups go with the map, so a long session never runs out of slots.
+    ClearLightGroups();
     m_kCharNodes.clear();
+    ClearAnimatedObjects();
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {
         clear();
     }
@@ -170,6 +178,8 @@ void FieldScene::ClearMap() {
         m_spSkillAreaMark->SetTerrain(m_pkTerrain.get());
     }
     m_pkDecalBuilder->SetTerrain(m_pkTerrain.get());
+    // The pooled shadows lay themselves on the new terrain, back under the emptied root.
+    RehangShadows();
 }
 
 void FieldScene::Resize(float width, float height) {
@@ -186,40 +196,31 @@ void FieldScene::Update(float fTime) {
     UpdateCamera(fTime);
     UpdateMoveTargetMark(fTime);
     UpdateTargetMark(fTime);
-    FollowPlayer();
+    FollowPlayer(fTime);
     UpdateShadows(fTime);
     if (m_kMiniHouse.IsInMiniHouse()) {
         UpdateMiniHouse(fTime);
     }
     UpdateSkillArea(fTime);
-    if (const auto& effects = GetWorldServices().m_kUpdateEffects) {
-        effects(fTime);
-    }
     UpdateDecals(fTime);
     UpdateCharacters(fTime);
 }
 
-void FieldScene::FollowPlayer() {
+void FieldScene::FollowPlayer(float fTime) {
     const auto& nodeOf = GetWorldServices().m_kMainCharNode;
     NiAVObject* node = nodeOf ? nodeOf() : nullptr;
     if (!node) {
         return;
     }
     if (m_spSkyRoot) {
+        // The sky is drawn in a pass of its own: nothing else updates it.
         m_spSkyRoot->SetTranslate(node->GetTranslate());
+        m_spSkyRoot->Update(fTime);
     }
     if (m_spMapEffect) {
         NiPoint3 below = node->GetTranslate();
         below.z -= 100.0f;
         m_spMapEffect->SetTranslate(below);
-    }
-}
-
-void FieldScene::UpdateShadows(float fTime) {
-    // The blob-shadow pool comes with the characters' shadow pass; the root carries the
-    // ground decals meanwhile.
-    if (m_spShadowRoot) {
-        m_spShadowRoot->Update(fTime);
     }
 }
 
@@ -236,20 +237,6 @@ void FieldScene::UpdateSkillArea(float fTime) {
 void FieldScene::UpdateDecals(float fTime) {
     if (const auto& decals = GetWorldServices().m_kUpdateDecals) {
         decals(fTime);
-    }
-}
-
-void FieldScene::UpdateCharacters(float fTime) {
-    // Every registered character hangs below the character root; the light groups and
-    // the cull walk come with the characters' per-frame pass.
-    if (m_spCharRoot) {
-        m_spCharRoot->Update(fTime);
-    }
-    for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(),
-                           m_spEffectRoot.Get(), m_spCharLightRoot.Get()}) {
-        if (branch) {
-            branch->Update(fTime);
-        }
     }
 }
 
@@ -316,7 +303,7 @@ bool FieldScene::LoadTerrain() {
     if (path.empty()) {
         return false;
     }
-    FieldSceneEmpty(m_spTerrainHolder);
+    DetachAllChildren(m_spTerrainHolder);
     const bool loaded = m_pkTerrain->Load(path);
     if (loaded && m_pkTerrain->GetRoot() && m_spTerrainHolder) {
         m_spTerrainHolder->AttachChild(m_pkTerrain->GetRoot());

@@ -21,6 +21,8 @@
 #include "world/MiniHouseRoom.h"
 #include "world/Oscillation.h"
 #include "world/SkyCtrl.h"
+#include "world/WdMakeQuadScene.h"
+#include "world/WorldServices.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace RkWdTerrain {
 class CRkTerrain;
@@ -45,6 +48,7 @@ class NiFogProperty;
 class NiSourceTexture;
 class NiTexturePalette;
 class NiVisibleArray;
+class Shadow;
 class WdABVPicking;
 class WdMakeBlockInfo_Byte;
 
@@ -131,6 +135,58 @@ public:
     static std::string FindLoadingPicturePath(std::string_view mapName);
     // The ground object of that name, or null.
     NiAVObject* FindGroundObject(const char* pcName) const;
+
+    // ---- the frame's character pass, light groups, placed-object timing, shadows ----------
+    static constexpr int kLightGroupCount = 30;
+    // The colour key of the chars inside the aimed skill's area (blue).
+    static constexpr std::uint32_t kSkillAreaKey = 0xFFFF0000u;
+    static constexpr float kCharMinCullRadius = 30.0f;
+    // The front enemies: within this angle of the view direction, the nearest sorted.
+    static constexpr float kFrontEnemyDegrees = 28.0f;
+    static constexpr std::size_t kFrontEnemySorted = 5;
+    static constexpr float kShadowRange = 1000.0f;
+    static constexpr float kCullViewRange = 2000.0f;
+    // A colour group of characters: a group node lit by an ambient light of the key's
+    // colour, holding the light and the light node the characters hang under.
+    struct LightGroup {
+        std::uint32_t m_uiKey = 0; // 0: a free slot
+        NiNodePtr m_spGroup;
+        NiNodePtr m_spLightNode;
+    };
+    const LightGroup& GetLightGroup(int iSlot) const { return m_akLightGroups[iSlot]; }
+    // Frees every slot and takes its group out of the tree.
+    void ClearLightGroups();
+    // The hostile chars in front of the camera this frame, the nearest first.
+    const std::vector<Char*>& GetFrontEnemies() const { return m_kFrontEnemies; }
+    // The blob-shadow pool: its wanted size, the shadows, and its upkeep.
+    void SetShadowPoolSize(std::size_t count) { m_uiShadowPoolSize = count; }
+    std::size_t GetShadowPoolSize() const { return m_uiShadowPoolSize; }
+    const std::vector<NiPointer<Shadow>>& GetShadows() const { return m_kShadows; }
+    void CreateShadowPool();
+    void ClearShadowPool();
+    // Every shadow back under the shadow root, laid on the current terrain (a map load).
+    void RehangShadows();
+    // The two quad scenes of the map's placed objects.
+    WdMakeQuadScene& GetStaticQuadScene() { return m_kStaticQuads; }
+    WdMakeQuadScene& GetAnimatedQuadScene() { return m_kAnimatedQuads; }
+    // A placed object that animates itself: how long its effect runs and when it began.
+    struct AnimatedObjectTiming {
+        float m_fDuration = 0.0f;
+        float m_fStart = 0.0f;
+    };
+    // The animated objects still waiting for their effect to end, each with its timing;
+    // the map load fills both. An object may also have a saved bound, the one it takes
+    // back when it joins the animated quad scene.
+    std::vector<NiAVObjectPtr>& GetAnimatedObjects() { return m_kAnimatedObjects; }
+    std::map<NiAVObject*, AnimatedObjectTiming>& GetAnimatedTimings() { return m_kAnimatedTimings; }
+    std::map<NiAVObject*, NiBound>& GetSavedBounds() { return m_kSavedBounds; }
+    // Forgets the animated objects, their bounds and the culled quads (which update
+    // again).
+    void ClearAnimatedObjects();
+    // The bound an animated object swept while it waited.
+    const NiBound* FindInterimBound(NiAVObject* pkObject) const;
+    // The quads whose update the last cull walk switched off (they are too far away).
+    const std::vector<NiNodePtr>& GetCulledQuads() const { return m_kCulledQuads; }
 
     // ---- the current map ------------------------------------------------------------------
     void SetMapName(std::string_view name) { m_kMapName = name.substr(0, 12); }
@@ -378,12 +434,16 @@ public:
     virtual void UpdateCamera(float fTime);
     virtual void UpdateMoveTargetMark(float fTime);
     virtual void UpdateTargetMark(float fTime);
-    virtual void FollowPlayer();
+    // The sky moves to the player and updates; the map effect stands 100 below him.
+    virtual void FollowPlayer(float fTime);
     virtual void UpdateShadows(float fTime);
     virtual void UpdateMiniHouse(float fTime);
     virtual void UpdateSkillArea(float fTime);
     virtual void UpdateDecals(float fTime);
     virtual void UpdateCharacters(float fTime);
+    // Run by UpdateCharacters: animated objects whose effect ended join their quad scene,
+    // then the quads far from the player stop updating and the object root updates.
+    virtual void UpdateCullSet(float fTime);
     // One pass of Render: the camera is given the frustum, the scene culled into the
     // array and drawn.
     virtual void RenderPass(NiNode* pkRoot, const NiFrustum& kFrustum, NiVisibleArray& kArray);
@@ -408,6 +468,13 @@ private:
     static int ChooseTarget(const PickedTargets& kTargets, float m, bool bCharSlack,
                             Char*& pkChar, DropItem*& pkItem, std::uint16_t& usHouseObject);
     void ApplyViewDistance();
+    // Detaches every child of the node (null: nothing).
+    static void DetachAllChildren(NiNode* pkNode);
+    // The character pass's steps (FieldSceneFrame.cpp).
+    void HangCharInGroup(NiAVObject* pkNode, std::uint32_t uiKey);
+    void SortFrontEnemies();
+    void PlaceShadows(std::vector<FieldShadowCaster>& kCasters, const NiPoint3& kCentre,
+                      std::size_t& uiNext);
 
     MiniHouseRoom m_kMiniHouse;
     bool m_bViewDistanceLocked = false;
@@ -493,4 +560,19 @@ private:
     std::unique_ptr<CWorldConfig> m_pkWorldConfig;
     std::map<int, stGlobalLightInfoPtr> m_kGlobalLights;
     int m_iGlobalLightId = 0;
+
+    // The frame's character pass.
+    std::array<LightGroup, kLightGroupCount> m_akLightGroups;
+    std::vector<Char*> m_kFrontEnemies;
+    std::vector<std::pair<float, Char*>> m_kFrontEntries;
+    std::size_t m_uiShadowPoolSize = 1;
+    std::vector<NiPointer<Shadow>> m_kShadows;
+    std::vector<FieldShadowCaster> m_kShadowCasters;
+    WdMakeQuadScene m_kStaticQuads;
+    WdMakeQuadScene m_kAnimatedQuads;
+    std::vector<NiAVObjectPtr> m_kAnimatedObjects;
+    std::map<NiAVObject*, AnimatedObjectTiming> m_kAnimatedTimings;
+    std::map<NiAVObject*, NiBound> m_kSavedBounds;
+    std::map<NiAVObject*, NiBound> m_kInterimBounds;
+    std::vector<NiNodePtr> m_kCulledQuads;
 };

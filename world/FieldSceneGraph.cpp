@@ -103,6 +103,7 @@ bool FieldScene::BuildSceneGraph() {
     FieldNewNode(m_spCharLightRoot);
     FieldNewNode(m_spHouseObjectRoot);
     m_kCharNodes.clear();
+    m_akLightGroups = {};
 
     auto* objects = new NiSortAdjustNode;
     objects->SetName("[PN]");
@@ -203,14 +204,16 @@ bool FieldScene::AddChar(NiAVObject* pkCharNode) {
 }
 
 void FieldScene::RemoveChar(NiAVObject* pkCharNode) {
-    if (pkCharNode && m_spCharRoot && m_kCharNodes.erase(pkCharNode) != 0) {
-        m_spCharRoot->DetachChild(pkCharNode);
+    // The char hangs under the character root or a light group's light node.
+    if (pkCharNode && m_kCharNodes.erase(pkCharNode) != 0 && pkCharNode->GetParent()) {
+        pkCharNode->GetParent()->DetachChild(pkCharNode);
     }
 }
 
 void FieldScene::ClearCharNodes() {
-    while (m_spCharRoot && m_spCharRoot->GetArrayCount() > 0) {
-        m_spCharRoot->DetachChildAt(m_spCharRoot->GetArrayCount() - 1);
+    DetachAllChildren(m_spCharRoot);
+    for (const LightGroup& group : m_akLightGroups) {
+        DetachAllChildren(group.m_spLightNode);
     }
     m_kCharNodes.clear();
 }

@@ -13,6 +13,7 @@
 class Char;
 class DropItem;
 class NiAVObject;
+class NiNode;
 
 // The main character's current target as the ground ring shows it.
 struct FieldTargetInfo {
@@ -31,6 +32,30 @@ struct FieldPickedChar {
     bool m_bMainChar = false;
     bool m_bMonster = false;
     bool m_bAlive = true;
+};
+
+// What the frame's character pass asks of the char behind a node of the character set.
+struct FieldPassChar {
+    Char* m_pkChar = nullptr;
+    bool m_bVisible = false;       // Char::IsVisible
+    bool m_bHiddenBySkill = false; // a skill keeps the char from being drawn
+    NiPoint3 m_kPosition;          // Char::GetPosition
+    std::uint32_t m_uiTint = 0;    // the colour key of its abnormal states; 0 for none
+    bool m_bHostile = false;       // may be attacked by the main character
+    bool m_bNpc = false;
+    bool m_bGatherObject = false;
+    bool m_bDying = false;         // a killing blow is pending: no longer a front enemy
+    bool m_bPartyMember = false;   // its name is in the main character's party
+    NiPoint3 m_kHeadPoint;         // its overhead anchor, else its position 10 higher
+};
+
+// A char (or a mini house) that may take one of the pooled blob shadows.
+struct FieldShadowCaster {
+    NiAVObject* m_pkOwner = nullptr;
+    NiPoint3 m_kPosition;         // the owner's node position
+    bool m_bPlainShader = false;  // drawn plain (UsesPlainShaderEx): passed over
+    float m_fSize = 50.0f;        // the shadow's side; 0: it has none
+    bool m_bShown = true;         // drawn in its shape and seen under its abnormal states
 };
 
 struct WorldServices {
@@ -57,10 +82,26 @@ struct WorldServices {
     std::function<void(float time)> m_kUpdateDecals;
     // Removes every decal of a cleared map (DecalMgr::RemoveAll).
     std::function<void()> m_kRemoveDecals;
-    // The world effects of the frame (EffectMgr::Update).
-    std::function<void(float time)> m_kUpdateEffects;
     // Empties the dropped-item list and the scripted-scenario object table of a cleared map.
     std::function<void()> m_kClearMapObjects;
+
+    // The frame's character pass. The char of a node of the character set; false for
+    // none (CharacterManager).
+    std::function<bool(NiAVObject* node, FieldPassChar& pass)> m_kPassCharOfNode;
+    // The pass's sight result: the char's hidden byte moves to its previous-hidden byte
+    // and takes the new one.
+    std::function<void(Char* pkChar, bool hidden)> m_kSetCharHidden;
+    // The node the char now hangs under; the char advances its animation.
+    std::function<void(Char* pkChar, NiNode* root)> m_kSetCharEffectRoot;
+    // The target kind (0 enemies, 1 none, 2 party members) of the skill the main
+    // character aims with the skill-area mark; -1 while it aims none.
+    std::function<int()> m_kAimedSkillTargetKind;
+    // Every char of the character manager's list that may take a shadow, and the mini
+    // houses standing in the field (waits for the mini-house manager).
+    std::function<void(std::vector<FieldShadowCaster>& casters)> m_kShadowCasters;
+    std::function<void(std::vector<FieldShadowCaster>& houses)> m_kShadowHouses;
+    // The effects of the frame (EffectMgr::Update).
+    std::function<void(float time)> m_kUpdateEffects;
 };
 
 WorldServices& GetWorldServices();

@@ -21,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 namespace {
 
@@ -76,22 +75,10 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
             state.SkipWithError("the framework did not enter");
             return;
         }
-        float time = 1.0f;
-        double seconds = 0.0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            world.m_kFrame.Update(time);
-            if (renderer.Begin()) {
-                world.m_kFrame.Render();
-                renderer.End();
-            }
-            seconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            time += 1.0f / 60.0f;
-        }
-        const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
-        state.counters["frame_ms"] = frameMs;
-        state.counters["goal_ratio"] = frameMs / kGameFrameGoalMs;
+        bench_renderer::TimeFrames(
+            state, renderer, 1.0f, kGameFrameGoalMs,
+            [&world](float time) { world.m_kFrame.Update(time); },
+            [&world] { world.m_kFrame.Render(); });
     }
 }
 BENCHMARK(BM_EmptyWorldFrame)->Unit(benchmark::kMicrosecond);
@@ -118,23 +105,9 @@ void BM_WindowSetFrame(benchmark::State& state) {
                 state.SkipWithError("the framework did not enter");
             } else {
                 frame.RkFrameWork::Start(nullptr);
-                float time = 1.0f;
-                double seconds = 0.0;
-                for (auto _ : state) {
-                    const auto start = std::chrono::steady_clock::now();
-                    frame.Update(time);
-                    if (renderer.Begin()) {
-                        frame.Render();
-                        renderer.End();
-                    }
-                    seconds +=
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                            .count();
-                    time += 1.0f / 60.0f;
-                }
-                const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
-                state.counters["frame_ms"] = frameMs;
-                state.counters["goal_ratio"] = frameMs / kGameFrameGoalMs;
+                bench_renderer::TimeFrames(
+                    state, renderer, 1.0f, kGameFrameGoalMs,
+                    [&frame](float time) { frame.Update(time); }, [&frame] { frame.Render(); });
                 state.counters["windows"] = static_cast<double>(windows.GetRegisteredCount());
                 frame.Stop();
             }

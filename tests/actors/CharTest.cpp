@@ -120,6 +120,39 @@ TEST(CharKinds, FollowStateModeAndPlayerType) {
     }
 }
 
+TEST(CharKinds, RelationsToMonstersNpcsAndPlayers) {
+    CharTestTables tables;
+    Char player;
+    const auto mob = [](std::uint16_t id) {
+        auto actor = std::make_unique<Char>();
+        EXPECT_TRUE(actor->InitFromMobInfo(id, 7));
+        return actor;
+    };
+    const auto wolf = mob(MOB_WOLF);
+    const auto keeper = mob(MOB_NPC);
+    const auto herb = mob(MOB_HERB);
+    Char other;
+    Char storeKeeper;
+    storeKeeper.SetModeByte(5);
+    struct Case {
+        const char* name;
+        const Char* other;
+        std::int32_t relation;
+    } const cases[] = {
+        {"nobody", nullptr, 0},
+        {"itself", &player, 0},
+        {"a monster", wolf.get(), 3},
+        {"a gathering object may be struck", herb.get(), 3},
+        {"a friendly NPC", keeper.get(), 1},
+        {"another player", &other, 0},
+        {"a player's private store", &storeKeeper, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(player.GetRelation(c.other), c.relation);
+    }
+}
+
 TEST(CharKinds, RangedAttackersMetamorphosisAndTexts) {
     CharTestTables tables;
     Char archer;

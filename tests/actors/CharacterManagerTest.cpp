@@ -283,14 +283,23 @@ TEST_F(CharacterManagerTest, MobsReplaceAFadingActorAndFadedActorsGoAtTheUpdate)
     EXPECT_EQ(Manager().GetCharCount(), 2u);
 
     // The fade runs two seconds; the fade node sees its end at the update after the one
-    // that passed it, and the actor goes in that same update.
-    Manager().Update(1.0f);
+    // that passed it. Each frame the field scene's character pass advances the chars'
+    // nodes after the manager's update, so the actor goes at the manager's next update.
+    const auto frame = [this](float time) {
+        Manager().Update(time);
+        for (Char* actor : Manager().GetCharList()) {
+            actor->SetEffectRoot(FieldScene::Instance().GetCharRoot());
+        }
+    };
+    frame(1.0f);
     Manager().BeginFadeOutRemoval(again);
-    Manager().Update(2.0f);
-    Manager().Update(3.5f);
+    frame(2.0f);
+    frame(3.5f);
     EXPECT_EQ(Manager().FindByHandle(40), again);
     EXPECT_TRUE(Manager().IsFadingOut(40));
-    Manager().Update(4.0f);
+    frame(4.0f);
+    EXPECT_EQ(Manager().FindByHandle(40), again) << "the fade has just seen its end";
+    frame(4.1f);
     EXPECT_EQ(Manager().FindByHandle(40), nullptr);
     EXPECT_FALSE(Manager().IsFadingOut(40));
     EXPECT_FALSE(Manager().IsMarkedForDeletion(40));

@@ -169,7 +169,7 @@ public:
     void UpdateCamera(float) override { m_kSteps.push_back("camera"); }
     void UpdateMoveTargetMark(float) override { m_kSteps.push_back("move mark"); }
     void UpdateTargetMark(float) override { m_kSteps.push_back("target mark"); }
-    void FollowPlayer() override { m_kSteps.push_back("follow"); }
+    void FollowPlayer(float) override { m_kSteps.push_back("follow"); }
     void UpdateShadows(float) override { m_kSteps.push_back("shadows"); }
     void UpdateMiniHouse(float) override { m_kSteps.push_back("mini house"); }
     void UpdateSkillArea(float) override { m_kSteps.push_back("skill area"); }
@@ -203,16 +203,14 @@ TEST(FieldSceneFrame, UpdateRunsItsStepsInOrder) {
     inside.insert(inside.begin() + 7, "mini house");
     EXPECT_EQ(scene.m_kSteps, inside);
     scene.GetMiniHouse().SetInMiniHouse(false);
-    // The world effects run before the decals, at the frame's time.
+    // The world effects run inside the character pass only, never a second time around it.
     WorldServicesReset reset;
     GetWorldServices().m_kUpdateEffects = [&scene](float time) {
         scene.m_kSteps.push_back("effects " + std::to_string(static_cast<int>(time)));
     };
     scene.m_kSteps.clear();
     scene.Update(3.0f);
-    std::vector<std::string> withEffects = outside;
-    withEffects.insert(withEffects.begin() + 8, "effects 3");
-    EXPECT_EQ(scene.m_kSteps, withEffects);
+    EXPECT_EQ(scene.m_kSteps, outside);
 }
 
 TEST(FieldSceneFrame, RenderDrawsTheSkyThenTheScene) {

@@ -4,6 +4,7 @@
 
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/core/NiFogProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "tests/engine/collision/CollisionMeshes.h"
 #include "tests/world/FieldSceneTestSupport.h"

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,6 +87,28 @@ private:
 
     NiDX9RendererPtr m_spRenderer;
 };
+
+// One timed frame an iteration: `update` (time), then `render` () inside a frame of the
+// renderer, the clock going on by a sixtieth of a second from `time`. The mean frame goes
+// into the counters "frame_ms" and "goal_ratio" (against the goal in milliseconds).
+template <class Update, class Render>
+void TimeFrames(benchmark::State& state, NullRenderer& renderer, float time, double goalMs,
+                Update update, Render render) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        update(time);
+        if (renderer.Begin()) {
+            render();
+            renderer.End();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        time += 1.0f / 60.0f;
+    }
+    const double frameMs = 1000.0 * seconds / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs;
+    state.counters["goal_ratio"] = frameMs / goalMs;
+}
 
 inline NiPointer<NiTriShape> MakeQuad(float x) {
     auto* positions = new NiPoint3[4]{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x + 1, 1, 0}};
