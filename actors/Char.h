@@ -162,9 +162,6 @@ public:
     // ---- value rules -------------------------------------------------------------------
     std::int32_t GetLevelGapGrade(std::int32_t otherLevel) const;
     bool IsInRelation(std::int32_t kind) const;
-    // How this char stands to the other: 0 not hostile (also for none and itself), 1
-    // friendly NPC or allied object, 2 NPC of the second kind, 3 hostile, 9 pet.
-    std::int32_t GetRelation(const Char* other) const;
     virtual float GetBodyRadius(const Char* target) const;
     virtual float GetAttackRange(const Char* target) const;
     virtual float GetSkillRange(const Char* target, std::uint16_t skillId) const;
