@@ -14,7 +14,31 @@ void AbStateInfectee::OnAbStateRemoved(std::uint32_t) {
     }
 }
 
-void AbStateInfectee::ApplyAbStateKind(std::uint32_t, bool) {}
+namespace {
+constexpr std::uint32_t kAbStateUntouchableKind = 335;
+}
+
+void AbStateInfectee::ApplyAbStateKind(std::uint32_t kind, bool on) {
+    const auto found = m_kHeldKinds.find(kind);
+    if (on) {
+        ++m_kHeldKinds[kind];
+    } else if (found != m_kHeldKinds.end() && --found->second <= 0) {
+        m_kHeldKinds.erase(found);
+    } else if (found == m_kHeldKinds.end()) {
+        return; // a kind that was never on: nothing to take back
+    }
+    if (kind == kAbStateUntouchableKind) {
+        m_iKind335Sum += on ? 1 : -1;
+    }
+}
+
+bool AbStateInfectee::HasAbState(std::uint32_t kind) const {
+    return m_kHeldKinds.count(kind) != 0;
+}
+
+bool AbStateInfectee::IsFreeToAct() const {
+    return m_iKind335Sum <= 0 && m_iMoveLockCount == 0 && m_iActLockCount <= 0;
+}
 
 bool AbStateInfectee::IsActionBlocked() const {
     return false;
@@ -41,4 +65,6 @@ std::uint32_t AbStateInfectee::GetAbStateFlags() const {
 void AbStateInfectee::RemoveAllQuietly() {
     m_uiStateCount = 0;
     m_uiTint = 0;
+    m_kHeldKinds.clear();
+    m_iKind335Sum = 0;
 }

@@ -5,6 +5,7 @@
 // by server message, their effects and kind handling come with the abnormal-state work.
 
 #include <cstdint>
+#include <map>
 
 class AbStateInfectee {
 public:
@@ -32,6 +33,19 @@ public:
     bool IsShownToOthers() const { return m_ucShownToOthers != 0; }
     void SetShownToOthers(bool shown) { m_ucShownToOthers = shown ? 1 : 0; }
 
+    // The kinds of the states held: ApplyAbStateKind counts each kind up (on) and down
+    // (off); kind 335 is also summed as the holder's "cannot be acted on" counter.
+    bool HasAbState(std::uint32_t kind) const;
+    std::int32_t GetKind335Sum() const { return m_iKind335Sum; }
+    // The two other acting locks the state reactions raise: movement held, and the third
+    // acting counter.
+    void SetMoveLockCount(std::int32_t count) { m_iMoveLockCount = count; }
+    std::int32_t GetMoveLockCount() const { return m_iMoveLockCount; }
+    void SetActLockCount(std::int32_t count) { m_iActLockCount = count; }
+    std::int32_t GetActLockCount() const { return m_iActLockCount; }
+    // None of the three acting locks is held.
+    bool IsFreeToAct() const;
+
     // Set once the owner's destructor runs: state reactions then do nothing.
     void MarkBeingDestroyed() { m_ucBeingDestroyed = 1; }
     bool IsBeingDestroyed() const { return m_ucBeingDestroyed != 0; }
@@ -42,4 +56,8 @@ private:
     std::uint8_t m_ucBeingDestroyed = 0;
     std::uint8_t m_ucShownToOthers = 1;
     std::uint8_t m_ucVisible = 1;
+    std::map<std::uint32_t, std::int32_t> m_kHeldKinds;
+    std::int32_t m_iKind335Sum = 0;
+    std::int32_t m_iMoveLockCount = 0;
+    std::int32_t m_iActLockCount = 0;
 };

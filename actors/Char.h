@@ -162,9 +162,6 @@ public:
     // ---- value rules -------------------------------------------------------------------
     std::int32_t GetLevelGapGrade(std::int32_t otherLevel) const;
     bool IsInRelation(std::int32_t kind) const;
-    // How this char stands to the other: 0 not hostile (also for none and itself), 1
-    // friendly NPC or allied object, 2 NPC of the second kind, 3 hostile, 9 pet.
-    std::int32_t GetRelation(const Char* other) const;
     virtual float GetBodyRadius(const Char* target) const;
     virtual float GetAttackRange(const Char* target) const;
     virtual float GetSkillRange(const Char* target, std::uint16_t skillId) const;
@@ -662,6 +659,35 @@ public:
     }
     static CharEffectStarter& GetCharEffectStarter();
 
+    // ==== relations and targeting tests (CharRelations.cpp) =================================
+    // How the other stands to this char: 0 not hostile (also null and itself), 1 friendly
+    // NPC or guild-allied object, 2 NPC whose MobInfo NPC kind is 2, 3 hostile, 9 pet.
+    std::int32_t GetRelation(const Char* other) const;
+    // May this char select the other as its target.
+    bool CanTarget(const Char* other) const;
+    // May the char sit down to rest now.
+    bool CanRest() const;
+    // The point is nearer to the field scene's view centre than the char's sight range.
+    bool IsInSightRange(const NiPoint3& point) const;
+    // The MobInfo type when it is 17 or 30, else 0.
+    std::int32_t GetSpecialMobType() const;
+    // The gathering cursor of a mob's MobInfo type (8 -> 6, 9 -> 5, 10 -> 4, 21 -> 8,
+    // 22 -> 7); 0 otherwise and for null or non-mobs.
+    static std::int32_t GetGatherCursorKind(const Char* actor);
+    bool IsDashing() const { return m_fDashSavedRunSpeed != 0.0f; }
+    void SetInCombat(bool on) { m_ucInCombat = on ? 1 : 0; }
+    // The classes that wear an aura (4, 5, 9, 10, 14, 15, 19, 20, 24, 25, 27), and the aura
+    // effect of a level: "Aura100" below 120, "Aura120" from 120 up.
+    static bool IsAuraClass(std::uint8_t classId);
+    static const char* AuraEffectName(std::uint8_t level);
+    // The aura level players of the aura classes show.
+    void SetAuraLevel(std::uint8_t level) { m_ucAuraLevel = level; }
+    std::uint8_t GetAuraLevel() const { return m_ucAuraLevel; }
+    // Guild academy members carry the academy mark with their guild number.
+    void SetAcademyMember(bool on) { m_ucAcademyMember = on ? 1 : 0; }
+    bool IsAcademyMember() const { return m_ucAcademyMember != 0; }
+    bool IsInCombat() const { return m_ucInCombat != 0; }
+
     // ---- services answered by later classes --------------------------------------------
     struct Services {
         // The field scene's current 12-character map name (answered by FieldScene).
@@ -675,6 +701,27 @@ public:
         std::function<std::uint16_t(int)> m_kOwnEquipment;
         // The application's frame time in seconds (answered by the frame clock).
         std::function<float()> m_kFrameTime;
+        // ---- what the relation test asks of the guild and party models ----
+        // The guild number the guild-id map holds for a handle; false when it has none
+        // (GuildIdMap::Find).
+        std::function<bool(std::uint16_t, std::uint32_t&)> m_kGuildOfHandle;
+        // The name is in the own party (Party::FindMember) or expedition
+        // (RaidInfo::FindMember).
+        std::function<bool(const char*)> m_kIsGrouped;
+        // The current map's guild-war kind (4: guild wars count there).
+        std::function<std::uint8_t()> m_kGuildWarKind;
+        // The guild academy is at war, and whether its opponent list holds a guild with
+        // state 2 (GuildAcademyTask::GetClientGuildAcademy).
+        std::function<bool()> m_kAcademyAtWar;
+        std::function<bool(std::uint32_t)> m_kAcademyOpponent;
+        // The own guild (GuildTask::GetClientGuild): whether there is one, whether it
+        // counts a guild as a war guild, whether the war with it is active
+        // (CClientGuild::IsWarActiveWith), and whether its current war opponent with
+        // state 2 is that guild.
+        std::function<bool()> m_kHasOwnGuild;
+        std::function<bool(std::uint32_t)> m_kIsWarGuild;
+        std::function<bool(std::uint32_t)> m_kIsWarActiveWith;
+        std::function<bool(std::uint32_t)> m_kIsCurrentWarOpponent;
     };
     static Services& GetServices();
 
@@ -807,6 +854,9 @@ protected:
     std::uint8_t m_ucRecordFlag = 0;
     std::uint8_t m_ucGuildKind = 0;
     std::uint8_t m_ucTitleKind = 0;
+    std::uint8_t m_ucInCombat = 0;
+    std::uint8_t m_ucAuraLevel = 0;
+    std::uint8_t m_ucAcademyMember = 0;
     std::uint8_t m_ucIdleVariant = 0;
     char m_acObjectName[33] = {};
     // NPC idle actions: timer (seconds), scripted value, state (0 waiting, 1 idle action,

@@ -207,6 +207,17 @@ bool CharacterManager::CreatePets(const std::uint8_t* body, std::size_t size) {
 Char* CharacterManager::CreateMob(std::uint32_t mobId, std::uint16_t handle,
                                   const NiPoint3& position, const NiPoint3& heading, bool isObject,
                                   bool isDead) {
+    Char* actor = MakeMob(mobId, handle, isObject);
+    if (!actor || !actor->LoadModel(true, 0)) {
+        delete actor;
+        return nullptr;
+    }
+    PlaceMob(actor, position, heading, isDead);
+    Register(actor, true);
+    return actor;
+}
+
+Char* CharacterManager::MakeMob(std::uint32_t mobId, std::uint16_t handle, bool isObject) {
     if (Char* existing = FindByHandle(handle)) {
         if (existing == g_pkMainChar) {
             return nullptr; // a record never replaces the local player
@@ -219,11 +230,15 @@ Char* CharacterManager::CreateMob(std::uint32_t mobId, std::uint16_t handle,
         actor->SetAlwaysShown(true);
         actor->GetRootNode()->SetAppCulled(false);
     }
-    if (!actor->InitFromMobInfo(static_cast<std::uint16_t>(mobId), handle) ||
-        !actor->LoadModel(true, 0)) {
+    if (!actor->InitFromMobInfo(static_cast<std::uint16_t>(mobId), handle)) {
         delete actor;
         return nullptr;
     }
+    return actor;
+}
+
+void CharacterManager::PlaceMob(Char* actor, const NiPoint3& position, const NiPoint3& heading,
+                                bool isDead) {
     if (isDead) {
         actor->SetState(3);
     }
@@ -235,8 +250,14 @@ Char* CharacterManager::CreateMob(std::uint32_t mobId, std::uint16_t handle,
             m_kScriptedNpcs.push_back(actor);
         }
     }
-    Register(actor, true);
-    return actor;
+}
+
+NiPoint3 CharacterManager::MobHeading(const MobRecord& record) {
+    std::uint8_t direction = record.GetDirection();
+    if (const MobInfo info = GetMobInfo(record.GetMobId()); info && info.IsNpc()) {
+        direction = static_cast<std::uint8_t>((direction + 90) % 180);
+    }
+    return HeadingFromDirection(direction);
 }
 
 Char* CharacterManager::CreateMobFromRecord(const MobRecord& record) {
@@ -244,16 +265,58 @@ Char* CharacterManager::CreateMobFromRecord(const MobRecord& record) {
     if (mobId == kNoHandle) {
         return nullptr;
     }
-    std::uint8_t direction = record.GetDirection();
-    if (const MobInfo info = GetMobInfo(mobId); info && info.IsNpc()) {
-        direction = static_cast<std::uint8_t>((direction + 90) % 180);
-    }
     const NiPoint3 position = CharacterManagerPoint(record.GetX(), record.GetY());
-    Char* actor = CreateMob(mobId, record.GetHandle(), position, HeadingFromDirection(direction),
-                            false, record.GetState() == 3);
+    Char* actor = CreateMob(mobId, record.GetHandle(), position, MobHeading(record), false,
+                            record.GetState() == 3);
+    if (actor) {
+        ApplyMobRecord(actor, record);
+    }
+    return actor;
+}
+
+Char* CharacterManager::CreateMobFromRecordPaced(const MobRecord& record) {
+    const std::uint16_t mobId = record.GetMobId();
+    if (mobId == kNoHandle) {
+        return nullptr;
+    }
+    Char* actor = MakeMob(mobId, record.GetHandle(), false);
     if (!actor) {
         return nullptr;
     }
+    // Placed now so that it stands where the record says until its model comes.
+    actor->SetPositionAndHeading(CharacterManagerPoint(record.GetX(), record.GetY()),
+                                 MobHeading(record));
+    Register(actor, true);
+    m_kPendingMobLoads.push_back({record, actor});
+    return actor;
+}
+
+bool CharacterManager::CreateMobsPaced(const std::uint8_t* body, std::size_t size) {
+    return CreateFromList<MobRecord>(body, size, [this](const MobRecord& record) {
+        return CreateMobFromRecordPaced(record) != nullptr;
+    });
+}
+
+void CharacterManager::LoadPendingMobs() {
+    for (int loaded = 0; loaded < kMobLoadsPerUpdate && !m_kPendingMobLoads.empty();) {
+        const PendingMobLoad entry = m_kPendingMobLoads.front();
+        m_kPendingMobLoads.pop_front();
+        if (!Contains(entry.m_pkChar)) {
+            continue; // removed while it waited
+        }
+        ++loaded;
+        Char* actor = entry.m_pkChar;
+        if (!actor->LoadModel(true, 0)) {
+            RemoveChar(actor); // a mob without a model is not shown, as if never made
+            continue;
+        }
+        PlaceMob(actor, CharacterManagerPoint(entry.m_kRecord.GetX(), entry.m_kRecord.GetY()),
+                 MobHeading(entry.m_kRecord), entry.m_kRecord.GetState() == 3);
+        ApplyMobRecord(actor, entry.m_kRecord);
+    }
+}
+
+void CharacterManager::ApplyMobRecord(Char* actor, const MobRecord& record) {
     if (record.GetIdleVariant() != 0) {
         actor->SetIdleVariant(record.GetIdleVariant());
         actor->PlayIdle();
@@ -272,7 +335,6 @@ Char* CharacterManager::CreateMobFromRecord(const MobRecord& record) {
     if (record.PlaysAtOnce()) {
         actor->PlayActionCode(110000);
     }
-    return actor;
 }
 
 Char* CharacterManager::CreateObjectMob(const ObjectMobRecord& record) {
@@ -478,6 +540,12 @@ void CharacterManager::RemoveChar(Char* pkChar) {
     if (!pkChar) {
         return;
     }
+    // A waiting model load goes with its char: a char made later at the same address must
+    // not take the old record.
+    std::erase_if(m_kPendingMobLoads,
+                  [pkChar](const PendingMobLoad& entry) { return entry.m_pkChar == pkChar; });
+    std::erase_if(m_kPendingLoads,
+                  [pkChar](const PendingPlayerLoad& entry) { return entry.m_pkChar == pkChar; });
     FieldScene::Instance().RemoveChar(pkChar->GetRootNode());
     if (Char* vehicle = pkChar->GetVehicle(); vehicle && vehicle->IsMover()) {
         static_cast<Mover*>(vehicle)->ReleaseSeat(static_cast<std::uint32_t>(pkChar->GetSeat()));
@@ -555,6 +623,7 @@ void CharacterManager::RemoveAll() {
     m_kDeleteHandles.clear();
     m_kFadingHandles.clear();
     m_kPendingLoads.clear();
+    m_kPendingMobLoads.clear();
     m_kScriptedNpcs.clear();
 }
 
@@ -625,6 +694,7 @@ void CharacterManager::Update(float time) {
     if (++m_iLoadPacing > 1000) {
         m_iLoadPacing = 0;
     }
+    LoadPendingMobs();
     if (!m_kPendingLoads.empty()) {
         const PendingPlayerLoad& front = m_kPendingLoads.front();
         if (Contains(front.m_pkChar)) {

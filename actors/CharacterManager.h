@@ -34,8 +34,17 @@ struct PendingPlayerLoad {
     Char* m_pkChar = nullptr;
 };
 
+// A mob of the sight messages made and placed whose model is bound at a later update.
+struct PendingMobLoad {
+    MobRecord m_kRecord;
+    Char* m_pkChar = nullptr;
+};
+
 class CharacterManager {
 public:
+    // Mob models bound per update from the sight messages' queue: a list of 219 mobs, or
+    // 30 looks never loaded before, never costs one frame all their models.
+    static constexpr int kMobLoadsPerUpdate = 4;
     static constexpr std::uint16_t kNoHandle = 0xFFFF;
     static constexpr float kHideToggleInterval = 5.0f;
 
@@ -66,6 +75,12 @@ public:
     Char* CreateMob(std::uint32_t mobId, std::uint16_t handle, const NiPoint3& position,
                     const NiPoint3& heading, bool isObject, bool isDead);
     Char* CreateMobFromRecord(const MobRecord& record);
+    // The sight messages' road: the mob is made, placed and registered now; its model is
+    // bound (and the record's idle, actions and states applied) by a later update, at most
+    // kMobLoadsPerUpdate each. A mob whose model cannot be had is removed then.
+    Char* CreateMobFromRecordPaced(const MobRecord& record);
+    bool CreateMobsPaced(const std::uint8_t* body, std::size_t size);
+    std::size_t GetPendingMobLoadCount() const { return m_kPendingMobLoads.size(); }
     Char* CreateObjectMob(const ObjectMobRecord& record);
     // An actor with the handle stays and is only placed and idled again.
     Char* CreateMover(std::uint32_t moverId, std::uint16_t handle, std::uint32_t hp,
@@ -146,6 +161,11 @@ private:
     void Register(Char* pkChar, bool inFieldScene);
     void Place(Char* pkChar, std::uint32_t x, std::uint32_t y, std::uint8_t direction) const;
     void LoadPending(const PendingPlayerLoad& entry, bool full);
+    Char* MakeMob(std::uint32_t mobId, std::uint16_t handle, bool isObject);
+    void PlaceMob(Char* actor, const NiPoint3& position, const NiPoint3& heading, bool isDead);
+    void ApplyMobRecord(Char* actor, const MobRecord& record);
+    void LoadPendingMobs();
+    static NiPoint3 MobHeading(const MobRecord& record);
     // Deletes an avatar that was not made; else places, idles and registers it.
     Avatar* PlaceAvatar(Avatar* avatar, bool made, const NiPoint3& position,
                         const NiPoint3& heading, int loadMode);
@@ -153,6 +173,7 @@ private:
     bool CreateFromList(const std::uint8_t* body, std::size_t size, Make make);
 
     std::deque<PendingPlayerLoad> m_kPendingLoads;
+    std::deque<PendingMobLoad> m_kPendingMobLoads;
     std::set<std::uint16_t> m_kDeleteHandles;
     std::set<std::uint16_t> m_kFadingHandles;
     std::list<Char*> m_kCharList;

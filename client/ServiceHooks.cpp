@@ -30,7 +30,9 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "game/SightServices.h"
 #include "game/Party.h"
+#include "gameapp/LinkFrameWork.h"
 #include "gameapp/MainApp.h"
 #include "login/LoginInfo.h"
 #include "login/LoginServices.h"
@@ -258,6 +260,13 @@ std::uint16_t HookOwnEquipment(int slot) {
     return item ? item->GetItemId() : 0xFFFF;
 }
 
+// The relation test's grouping: the own party by name. The expedition's members join it
+// with RaidInfo.
+bool HookIsGrouped(const char* name) {
+    const Party* party = Party::GetInstance();
+    return party && name && party->FindMember(MakeCharName(name)) != nullptr;
+}
+
 float HookFrameTime() {
     return g_fAppTime;
 }
@@ -269,6 +278,7 @@ void InstallCharServices() {
     services.m_kIsPartyMember = &HookIsPartyMember;
     services.m_kOwnEquipment = &HookOwnEquipment;
     services.m_kFrameTime = &HookFrameTime;
+    services.m_kIsGrouped = &HookIsGrouped;
 }
 
 void RemoveCharServices() {
@@ -277,6 +287,7 @@ void RemoveCharServices() {
     services.m_kIsPartyMember = nullptr;
     services.m_kOwnEquipment = nullptr;
     services.m_kFrameTime = nullptr;
+    services.m_kIsGrouped = nullptr;
 }
 
 // ---- MainChar::Hooks ---------------------------------------------------------------------
@@ -651,6 +662,38 @@ void InstallGameServiceHooks() {
     InstallGameWindowFactory();
 }
 
+// ---- SightServices ---------------------------------------------------------------------
+
+void HookEffectAt(const char* name, const NiPoint3& position) {
+    EffectMgr* effects = EffectMgr::GetInstance();
+    if (!effects) {
+        return;
+    }
+    if (Effect* effect = effects->CreateEffectByName(name, position, NiMatrix3::IDENTITY)) {
+        effects->StartEffect(effect);
+    }
+}
+
+// The link framework starts from the part of the block its change reads: the same-server
+// target at 0, or the other server's target, address, port and session from 10.
+void HookPushLinkFrameWork(const MapLinkBlock& block) {
+    GameFrameWork* game = GameFrameWork::Find();
+    if (!game) {
+        return;
+    }
+    RkFrameRecord record;
+    record.a = block.m_bSameServer ? LinkFrameWork::kSameZoneMode : 0;
+    record.b = reinterpret_cast<std::intptr_t>(block.m_aucBytes + (block.m_bSameServer ? 0 : 10));
+    game->PushFrameWork(&LinkFrameWork::ms_RTTI, &record);
+}
+
+void InstallSightServiceHooks() {
+    SightServices& sight = GetSightServices();
+    sight.m_kEffectAt = &HookEffectAt;
+    sight.m_kPushLinkFrameWork = &HookPushLinkFrameWork;
+    sight.m_kRemoveDecal = [](std::uint16_t id) { DecalMgr::Instance().RemoveDecalById(id); };
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
     script.m_kSetInputEnabled = &HookSetInputEnabled;
@@ -669,6 +712,7 @@ void InstallServiceHooks() {
     InstallMainCharHooks();
     InstallScriptServiceHooks();
     InstallWorldServices();
+    InstallSightServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -682,6 +726,7 @@ void RemoveServiceHooks() {
     MainChar::GetHooks() = MainChar::Hooks();
     GetScriptServices() = ScriptServices();
     GetWorldServices() = WorldServices();
+    GetSightServices() = SightServices();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
     ScreenAspect::SetSource(nullptr);

@@ -30,6 +30,7 @@
 #include "tools/demodata/TgaWriter.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 #include "tools/effectscene/EffectSceneWriter.h"
@@ -481,6 +482,64 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
 }
 
 // The demo's text tables and font set, each with the target's number of its file.
+// The sight_messages target: byte 0 the department's pick (4, 6, 7 -> 0, 1, 2), the
+// command, then the body. Players and mobs are the devserver sight scenario's records.
+void WriteSightSeeds(SeedFolder& seeds) {
+    const auto seed = [&](const char* name, std::uint8_t pick, std::uint16_t command,
+                          const Bytes& body) {
+        Bytes bytes{pick, static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(command >> 8)};
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        seeds.Write("sight_messages", name, bytes);
+    };
+    const auto list = [](const std::vector<Bytes>& records) {
+        Bytes body{static_cast<std::uint8_t>(records.size())};
+        for (const Bytes& record : records) {
+            body.insert(body.end(), record.begin(), record.end());
+        }
+        return body;
+    };
+    using devserver::DevSight;
+    const Bytes player = DevSight::PlayerRecord(3, 500, 500);
+    const Bytes mob = DevSight::MobRecord(60, 500, 500);
+    seed("player_7_6", 2, 6, player);
+    seed("players_7_7", 2, 7, list({player, DevSight::PlayerRecord(4, 500, 500)}));
+    Bytes cut = list({player, DevSight::PlayerRecord(4, 500, 500)});
+    cut.pop_back();
+    seed("players_cut_7_7", 2, 7, cut);
+    seed("mob_7_8", 2, 8, mob);
+    seed("mobs_7_9", 2, 9, list({mob, DevSight::MobRecord(61, 500, 500)}));
+    seed("leave_7_14", 2, 14, {0xE8, 0x03});
+    Bytes door(48, 0);
+    door[0] = 60;
+    door[2] = 4;
+    door[13] = 1;
+    door[14] = 'G';
+    door[46] = 0xE8;
+    door[47] = 0x03;
+    Bytes strange = door;
+    strange[13] = 3;
+    seed("doors_7_16", 2, 16, list({door, strange}));
+    seed("look_7_2", 2, 2, {0xE8, 0x03, 10, 0, 17, 0, 0, 0});
+    seed("abstates_7_25", 2, 25,
+         {0xE8, 0x03, 2, 7, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    seed("remove_6_5", 1, 5, {0xC0, 0x5D});  // 24000, an actor
+    seed("effects_6_5", 1, 5, {0xAC, 0x4C}); // 19500, every effect object
+    Bytes other(30, 0);
+    other[10] = '1';
+    seed("link_other_6_10", 1, 10, other);
+    seed("link_same_6_9", 1, 9, Bytes(10, 1));
+    seed("wingstone_6_21", 1, 21, {0x41, 0x11});
+    seed("stats_4_52", 0, 52, {2, 0, 11, 0, 0, 0, 30, 1, 0, 0, 0});
+    seed("stats_cut_4_53", 0, 53, {3, 0, 11, 0, 0, 0});
+    seed("death_4_77", 0, 77, {0x2C, 0x01, 0, 0, 9, 1, 0, 0, 0});
+    seed("class_4_90", 0, 90, {0xE8, 0x03, 4});
+    seed("metamorph_4_175", 0, 175, {0xE8, 0x03, 2, 0, 0x18, 0x03});
+    seed("guides_4_217", 0, 217, {3, 0, 42, 200});
+    Bytes attend(70, 0);
+    attend[65] = 4;
+    seed("attend_4_237", 0, 237, attend);
+}
+
 void WriteTextAndFontSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
     const char* const files[] = {"TextData.zrn", "TextData2.zrn", "TextData3.zrn", "FontSet.zrn"};
     for (std::uint8_t i = 0; i < 4; ++i) {
@@ -828,6 +887,7 @@ int main(int argc, char** argv) {
     WriteTextShaderSeeds(seeds, demo);
     WriteMapFileSeeds(seeds);
     WriteDevServerSeeds(seeds);
+    WriteSightSeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);
     WriteKfSeeds(seeds, demo);

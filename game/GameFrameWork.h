@@ -18,6 +18,7 @@
 #include "engine/core/NiPointer.h"
 #include "game/GameWindowSet.h"
 #include "game/RequestFrame.h"
+#include "game/SightServices.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+class Char;
 class KeyMap;
 class Net;
 class NiCamera;
@@ -547,6 +549,42 @@ public:
     bool IsBroadcastShown() const { return m_bBroadcastShown; }
     void SetBroadcastShown(bool bShown) { m_bBroadcastShown = bShown; }
 
+    // ---- Actors in sight (game/GameMessageBrief.cpp) ----
+    // The actor of the handle, or null: always null while the hide-others (scenario) mode
+    // is active; for a handle the character manager does not know, the server is asked for the
+    // actor's brief information (RequestBriefInfo with the department and command of the
+    // message that met it) and null is returned.
+    Char* FindActorOrRequest(std::uint16_t usHandle, std::uint32_t uiDepartment,
+                             std::uint32_t uiCommand);
+    // 7/1 on the zone connection: {own handle, department << 10 | command, handle}; not
+    // sent when the same handle and tag were asked for less than a second ago.
+    void RequestBriefInfo(std::uint16_t usHandle, std::uint32_t uiDepartment,
+                          std::uint32_t uiCommand);
+    static std::array<std::uint8_t, 6> BuildBriefInfoRequest(std::uint16_t usOwnHandle,
+                                                             std::uint16_t usTagOpcode,
+                                                             std::uint16_t usHandle);
+    // False when a request with the same key and opcode was noted less than a second
+    // before `fTime`; otherwise the request is noted and true returned.
+    bool NoteRequest(float fTime, std::uint16_t usKey, std::uint16_t usOpcode);
+    // ---- The map (game/GameMessageMap.cpp) ----
+    // What leaves the map when 6/5 names a handle, by its range.
+    enum class MapObjectKind : std::uint8_t {
+        None, Actor, MiniHouse, DroppedItem, MagicField, EffectObject
+    };
+    static MapObjectKind ClassifyObjectHandle(std::uint16_t usHandle);
+    // An actor leaves the map: its marks and decal go; a fading mob or a pet fades out,
+    // every other actor is removed at once.
+    void RemoveActorFromMap(std::uint16_t usHandle);
+    // The block the last map change handed to the link framework.
+    const MapLinkBlock& GetLinkBlock() const { return m_kLinkBlock; }
+    // The field rule of 6/39, which the chat commands and the cursor compare with 1.
+    std::uint32_t GetFieldRule() const { return m_uiFieldRule; }
+
+    // ---- The character's data (game/GameMessageChar.cpp) ----
+    static DeathMenu MakeDeathMenu(std::uint32_t uiSeconds, std::uint8_t ucValue,
+                                   std::uint32_t uiKind, float fNow);
+    bool GetFlag198() const { return m_bFlag198; }
+
     // The handler operations of the message table (game/GameMessageRows.inc).
 #define GAME_HANDLER(department, command, operation)                                           \
     std::int32_t operation(std::int32_t iLength, const std::uint8_t* pucPayload);
@@ -567,6 +605,16 @@ protected:
 
 private:
     void ShowConnectionLost(bool bZone);
+    // The map changes of 6/9 (4/79) and 6/10 (4/80); a short body is logged under the
+    // operation's name.
+    std::int32_t ChangeMapSameServer(const char* pcOperation, std::int32_t iLength,
+                                     const std::uint8_t* pucPayload);
+    std::int32_t ChangeMapOtherServer(const char* pcOperation, std::int32_t iLength,
+                                      const std::uint8_t* pucPayload);
+    void PushLinkFrameWork();
+    // Everything of this map that a map change ends (the order the windows expect).
+    void CleanUpForMapChange(bool bOtherServer);
+    void AnnounceFieldState();
     void StartLogoutWait(std::int32_t iKind);
     void RunPlayGuideStep(std::int32_t iStep);
     void SendMoveBody(std::uint32_t uiCommand, float fFromX, float fFromY, float fToX, float fToY);
@@ -641,6 +689,10 @@ private:
     std::array<char, kReportTextSize> m_acReportText{};
     bool m_bOperator = false;
     bool m_bBroadcastShown = true;
+    MapLinkBlock m_kLinkBlock;
+    bool m_bDeathGuideShown = false;
+    bool m_bFlag198 = false;
+    std::uint32_t m_uiFieldRule = 0;
 
     // Leaving, map entry and commands.
     std::int32_t m_iLogoutKind = -1; // the running logout wait's kind, -1 when none

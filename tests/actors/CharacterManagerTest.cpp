@@ -166,6 +166,35 @@ TEST_F(CharacterManagerTest, QueuedPlayerModelsLoadOneEverySecondUpdate) {
     EXPECT_EQ(Manager().GetPendingLoadCount(), 0u);
 }
 
+TEST_F(CharacterManagerTest, PacedMobsStandAtOnceAndTakeTheirModelsFourAnUpdate) {
+    std::vector<MobRecord> records;
+    for (std::uint16_t handle = 10; handle < 19; ++handle) {
+        records.push_back(CharManagerRecord<MobRecord>(handle, MOB_WOLF));
+    }
+    records.push_back(CharManagerRecord<MobRecord>(19, MOB_ARCHER)); // its model is missing
+    const auto body = CharManagerList<MobRecord>(records);
+    ASSERT_TRUE(Manager().CreateMobsPaced(body.data(), body.size()));
+    EXPECT_EQ(Manager().GetCharCount(), 11u);
+    EXPECT_EQ(Manager().GetPendingMobLoadCount(), 10u);
+    Char* first = Manager().FindByHandle(10);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetActorManager(), nullptr) << "no model in the message's frame";
+    // One removed while it waits takes its entry along.
+    const std::uint16_t gone = 11;
+    ASSERT_TRUE(Manager().RemoveByHandle(&gone));
+    EXPECT_EQ(Manager().GetPendingMobLoadCount(), 9u);
+
+    std::vector<std::size_t> left;
+    for (int update = 1; update <= 3; ++update) {
+        Manager().Update(static_cast<float>(update));
+        left.push_back(Manager().GetPendingMobLoadCount());
+    }
+    EXPECT_EQ(left, (std::vector<std::size_t>{5, 1, 0}));
+    EXPECT_NE(first->GetActorManager(), nullptr);
+    EXPECT_EQ(Manager().FindByHandle(19), nullptr) << "a mob without a model goes at its load";
+    EXPECT_EQ(Manager().GetCharCount(), 9u);
+}
+
 TEST_F(CharacterManagerTest, ThePacingCounterWrapsAfterAThousand) {
     for (int i = 1; i <= 1000; ++i) {
         Manager().Update(0.0f);

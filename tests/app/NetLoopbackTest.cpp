@@ -8,11 +8,13 @@
 #include "platform/Socket.h"
 #include "tests/app/DevServerProcess.h"
 #include "tests/app/NetTestSupport.h"
+#include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -287,6 +289,54 @@ TEST(NetLoopback, AutomaticSeedKeepAliveAndTime) {
     EXPECT_EQ(spNet->GetSocket().GetScrambleIndex(), 777 % 499);
     EXPECT_TRUE(
         PumpUntil(*spNet, &kHandler, [&] { return !kServer.WaitFor("recv 1 2 5 2", 10).empty(); }));
+}
+
+// The zone role's sight scenario starts on a logged-in client's map-ready report (6/3)
+// only when it was asked for: its player and mob lists come at once, nothing after them
+// at pace 0.
+TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
+    TestDataRoot kData("sight_loopback");
+    const std::string kAccounts = "account demo 00000000000000000000000000000000\n"
+                                  "world 1 Lodestar 6\nchar demo 0 Demo 1 Rou\n";
+    kData.WriteBytes("accounts.txt", std::vector<std::uint8_t>(kAccounts.begin(), kAccounts.end()));
+    for (const bool bAsked : {true, false}) {
+        SCOPED_TRACE(bAsked);
+        DevServerProcess kServer;
+        std::vector<std::string> kArguments = {"--seed", "5", "--keepalive-ms", "0", "--role",
+                                               "zone", "--accounts", kData.Real("accounts.txt"),
+                                               "--max-seconds", "60"};
+        if (bAsked) {
+            kArguments.insert(kArguments.end(), {"--sight-pace-ms", "0"});
+        }
+        ASSERT_TRUE(kServer.Start(kArguments));
+        NiPointer<Net> spNet = new Net;
+        RecordingFrameWork kHandler(spNet);
+        spNet->SetAddress("127.0.0.1");
+        spNet->SetPort(kServer.Port());
+        ASSERT_TRUE(spNet->ConnectStored());
+        ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+        const auto send = [&](std::uint32_t uiCommand, std::vector<std::uint8_t> kBody) {
+            const std::uint8_t aucOpcode[2] = {static_cast<std::uint8_t>(uiCommand), 6 << 2};
+            spNet->Append(aucOpcode, 2);
+            spNet->Send(kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+            spNet->Flush();
+        };
+        // The zone login of "Demo" (no data folder: every table digest is empty).
+        std::vector<std::uint8_t> kLogin(22 + 49 * 32, 0);
+        std::memcpy(kLogin.data() + 2, "Demo", 4);
+        send(1, kLogin);
+        EXPECT_FALSE(kServer.WaitFor("zone 1 login Demo").empty());
+        send(3, {});
+        EXPECT_FALSE(kServer.WaitFor("zone 1 map ready").empty());
+        if (bAsked) {
+            EXPECT_EQ(kServer.WaitFor("zone 1 sight"), "zone 1 sight 50 players 150 mobs");
+            EXPECT_FALSE(kServer.WaitFor("sent 1 7 7 ").empty()) << "the player list";
+            EXPECT_FALSE(kServer.WaitFor("sent 1 7 9 ").empty()) << "the mob list";
+        } else {
+            kServer.Drain(300);
+            EXPECT_TRUE(kServer.Take("zone 1 sight").empty());
+        }
+    }
 }
 
 // The network manager's sequences against three server roles at once.

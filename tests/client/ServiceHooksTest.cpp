@@ -21,6 +21,7 @@
 #include "engine/core/NiLight.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
+#include "game/SightServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
 #include "game/RequestFrame.h"
@@ -108,6 +109,7 @@ std::vector<HookSlot> HookSlots() {
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
     const DirectionCharHooks& direction = GetDirectionCharHooks();
     const WorldServices& world = GetWorldServices();
+    const SightServices& sight = GetSightServices();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -185,6 +187,21 @@ std::vector<HookSlot> HookSlots() {
         {"Char::Services", "IsPartyMember", Installed, bool(character.m_kIsPartyMember)},
         {"Char::Services", "OwnEquipment", Installed, bool(character.m_kOwnEquipment)},
         {"Char::Services", "FrameTime", Installed, bool(character.m_kFrameTime)},
+        {"Char::Services", "GuildOfHandle", Waiting, bool(character.m_kGuildOfHandle),
+         "GuildIdMap"},
+        {"Char::Services", "IsGrouped", Installed, bool(character.m_kIsGrouped)},
+        {"Char::Services", "GuildWarKind", Waiting, bool(character.m_kGuildWarKind),
+         "the map's guild-war kind"},
+        {"Char::Services", "AcademyAtWar", Waiting, bool(character.m_kAcademyAtWar),
+         "GuildAcademyTask"},
+        {"Char::Services", "AcademyOpponent", Waiting, bool(character.m_kAcademyOpponent),
+         "GuildAcademyTask"},
+        {"Char::Services", "HasOwnGuild", Waiting, bool(character.m_kHasOwnGuild), "GuildTask"},
+        {"Char::Services", "IsWarGuild", Waiting, bool(character.m_kIsWarGuild), "CClientGuild"},
+        {"Char::Services", "IsWarActiveWith", Waiting, bool(character.m_kIsWarActiveWith),
+         "CClientGuild"},
+        {"Char::Services", "IsCurrentWarOpponent", Waiting,
+         bool(character.m_kIsCurrentWarOpponent), "CClientGuild"},
         {"Char", "CharEffectStarter", Waiting, bool(Char::GetCharEffectStarter()),
          "EffectMgr::AttachEffectToChar"},
 
@@ -232,6 +249,65 @@ std::vector<HookSlot> HookSlots() {
         {"WorldServices", "ShadowCasters", Installed, bool(world.m_kShadowCasters)},
         {"WorldServices", "ShadowHouses", Waiting, bool(world.m_kShadowHouses),
          "the mini houses standing in the field"},
+
+        {"SightServices", "AddCharMark", Waiting, bool(sight.m_kAddCharMark), "MiniMapWin"},
+        {"SightServices", "AddMobRecord", Waiting, bool(sight.m_kAddMobRecord), "MiniMapWin"},
+        {"SightServices", "AddNpcRecord", Waiting, bool(sight.m_kAddNpcRecord), "MiniMapWin"},
+        {"SightServices", "AddMobList", Waiting, bool(sight.m_kAddMobList), "MiniMapWin"},
+        {"SightServices", "RemoveCharMark", Waiting, bool(sight.m_kRemoveCharMark), "MiniMapWin"},
+        {"SightServices", "RemoveMobMark", Waiting, bool(sight.m_kRemoveMobMark), "MiniMapWin"},
+        {"SightServices", "ClearMiniMap", Waiting, bool(sight.m_kClearMiniMap), "MiniMapWin"},
+        {"SightServices", "MiniMapBossGone", Waiting, bool(sight.m_kMiniMapBossGone),
+         "MiniMapWin"},
+        {"SightServices", "MiniMapValue", Waiting, bool(sight.m_kMiniMapValue), "MiniMapWin"},
+        {"SightServices", "EffectAt", Installed, bool(sight.m_kEffectAt)},
+        {"SightServices", "SetAura", Waiting, bool(sight.m_kSetAura),
+         "EffectMgr's char effects found by handle"},
+        {"SightServices", "AcademyBuff", Waiting, bool(sight.m_kAcademyBuff), "GuildAcademyTask"},
+        {"SightServices", "ShowAbState", Waiting, bool(sight.m_kShowAbState),
+         "EffectMgr's abnormal-state effects"},
+        {"SightServices", "SetAbStateRemaining", Waiting, bool(sight.m_kSetAbStateRemaining),
+         "AbStateInfectee's held-state list"},
+        {"SightServices", "RemoveDecal", Installed, bool(sight.m_kRemoveDecal)},
+        {"SightServices", "CreateMagicField", Waiting, bool(sight.m_kCreateMagicField),
+         "CreateMagicField"},
+        {"SightServices", "RemoveMagicField", Waiting, bool(sight.m_kRemoveMagicField),
+         "the ground-skill fields"},
+        {"SightServices", "AddMiniHouseObject", Waiting, bool(sight.m_kAddMiniHouseObject),
+         "the mini-house object manager"},
+        {"SightServices", "RemoveMiniHouseObject", Waiting, bool(sight.m_kRemoveMiniHouseObject),
+         "the mini-house object manager"},
+        {"SightServices", "InMiniHouse", Waiting, bool(sight.m_kInMiniHouse),
+         "FieldScene's mini-house room"},
+        {"SightServices", "LeaveMiniHouse", Waiting, bool(sight.m_kLeaveMiniHouse),
+         "FieldScene's mini-house room"},
+        {"SightServices", "CloseMapChangeWindows", Waiting, bool(sight.m_kCloseMapChangeWindows),
+         "the game window set"},
+        {"SightServices", "FieldAnnounce", Waiting, bool(sight.m_kFieldAnnounce), "AnnounceWin"},
+        {"SightServices", "WingStoneSaved", Waiting, bool(sight.m_kWingStoneSaved), "WingStoneWin"},
+        {"SightServices", "WingStoneUsed", Waiting, bool(sight.m_kWingStoneUsed), "WingStoneWin"},
+        {"SightServices", "GateChannelList", Waiting, bool(sight.m_kGateChannelList),
+         "GateChannelWin"},
+        {"SightServices", "CloseGateChannel", Waiting, bool(sight.m_kCloseGateChannel),
+         "GateChannelWin"},
+        {"SightServices", "ReviveMenuByte", Waiting, bool(sight.m_kReviveMenuByte),
+         "ReviveMenuWin"},
+        {"SightServices", "RefreshStatusBars", Waiting, bool(sight.m_kRefreshStatusBars),
+         "StatusWin"},
+        {"SightServices", "ChargedEffectsChanged", Waiting, bool(sight.m_kChargedEffectsChanged),
+         "ChargedItemListWin"},
+        {"SightServices", "DeathMenu", Waiting, bool(sight.m_kDeathMenu),
+         "ReviveMenuWin, RebirthMenuWin and InventoryWin"},
+        {"SightServices", "AcademySelectionShown", Waiting, bool(sight.m_kAcademySelectionShown),
+         "the guild-academy selection window"},
+        {"SightServices", "OwnMiniMonster", Waiting, bool(sight.m_kOwnMiniMonster), "InventoryWin"},
+        {"SightServices", "AttendData", Waiting, bool(sight.m_kAttendData), "AttendCheckWin"},
+        {"SightServices", "AttendDay", Waiting, bool(sight.m_kAttendDay), "AttendCheckWin"},
+        {"SightServices", "AttendMark", Waiting, bool(sight.m_kAttendMark), "AttendCheckWin"},
+        {"SightServices", "AttendReset", Waiting, bool(sight.m_kAttendReset), "AttendCheckWin"},
+        {"SightServices", "AttendReward", Waiting, bool(sight.m_kAttendReward),
+         "AttendRewardWin and AttendCheckWin"},
+        {"SightServices", "PushLinkFrameWork", Installed, bool(sight.m_kPushLinkFrameWork)},
 
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
         {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
@@ -324,6 +400,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
               HookSlotCount<AttackSequenceManager::Hooks>());
     EXPECT_EQ(listed["DirectionCharHooks"], HookSlotCount<DirectionCharHooks>());
     EXPECT_EQ(listed["WorldServices"], HookSlotCount<WorldServices>());
+    EXPECT_EQ(listed["SightServices"], HookSlotCount<SightServices>());
 }
 
 // Records the game-wide messages that reach the task tree.

@@ -6,6 +6,7 @@
 #include "effects/EffectMgr.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "tests/effects/EffectSceneFiles.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,7 @@ protected:
     void SetUp() override {
         NiMainInit();
         m_kEffects.Initialize();
-        NiNodePtr scene = new NiNode;
-        scene->SetName("Spark");
-        NiStream saver;
-        saver.InsertObject(scene);
-        std::unique_ptr<unsigned char[]> block;
-        unsigned int size = 0;
-        ASSERT_TRUE(saver.SaveToMemory(block, size));
-        m_kData.WriteBytes("ResEffect/Spark.nif",
-                           std::vector<std::uint8_t>(block.get(), block.get() + size));
+        ASSERT_TRUE(WriteEffectScene(m_kData, "Spark", "Spark"));
     }
     void TearDown() override { EffectObjectMgr::GetInstance()->RemoveAll(); }
 

@@ -166,17 +166,13 @@ TEST_F(GameMessageTableTest, TableMatchesTheExtractRowForRow) {
     EXPECT_EQ(kPerDepartment, kCounts);
 }
 
-// The operations that do their work already (tested below); every other one only logs.
-const std::set<std::string> kDispatchBuiltOperations = {
-    "On_NC_CHAR_CHARINFO54_CMD",   "On_NC_BRIEFINFO_MOVER_CMD",    "On_NC_BRIEFINFO_MOVER_LIST_CMD",
-    "On_NC_BRIEFINFO_PET_CMD",     "On_NC_BRIEFINFO_PET_LIST_CMD", "On_NC_USER_LEAVE_REFUSED_CMD",
-    "On_NC_CHAR_TUTORIAL_STEP_CMD",  "On_NC_CHAR_PLAYGUIDE_LIST_CMD",
-    "On_NC_MISC_KQ_TIMER_CMD",       "On_NC_MISC_PING_ACK",          "On_NC_MISC_LATENCY_CMD",
-    "On_NC_MISC_NOTICE_CMD",         "On_NC_MISC_CHATWIN_OPTION_CMD", "On_NC_MISC_COUNTDOWN_CMD",
-    "On_NC_MISC_SERVERDATE_CMD",     "On_NC_MISC_CHATMENU_ACK",      "On_NC_MISC_CONFIRM_ACK",
-    "On_NC_MISC_RESULT_ACK",         "On_NC_MISC_ITEMMALL_OPEN_ACK", "On_NC_USER_CHARLIST_CMD",
-    "On_NC_USER_SESSION_NOTICE_CMD", "On_NC_USER_BACKTOLOGIN_ACK",  "On_NC_MISC_MOB_ANNOUNCE_CMD",
-    "On_NC_MISC_MOB_ANNOUNCE2_CMD"};
+// The operations still waiting for their department's handlers; every other operation is
+// built and logs, if anything, under its own name.
+const std::set<std::string> kDispatchPendingOperations = {
+#define GAME_PENDING(operation) #operation,
+#include "game/GameMessagePending.inc"
+#undef GAME_PENDING
+};
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const std::uint8_t aucPayload[4] = {1, 2, 3, 4};
@@ -187,13 +183,13 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
         const std::vector<std::string> kLog = TakeLog();
         GetLuaScriptMgr()->RemoveAll();
         Tutorial::GetInstance()->Reset();
-        if (kDispatchBuiltOperations.count(kRow.kOperation)) {
+        if (kDispatchPendingOperations.count(kRow.kOperation)) {
+            EXPECT_EQ(kLog, (std::vector<std::string>{kRow.kOperation +
+                                                      ": 4 bytes, not handled yet"}));
+        } else if (!kRow.kOperation.empty()) {
             for (const std::string& kLine : kLog) {
                 EXPECT_EQ(kLine.rfind(kRow.kOperation + ":", 0), 0u) << kLine;
             }
-        } else if (!kRow.kOperation.empty()) {
-            EXPECT_EQ(kLog, (std::vector<std::string>{kRow.kOperation +
-                                                      ": 4 bytes, not handled yet"}));
         } else if (kRow.kKind == "text") {
             EXPECT_TRUE(kLog.empty());
             EXPECT_EQ(m_kGame.GetLastSystemMessage(), "text " + std::to_string(kRow.uiTextId));

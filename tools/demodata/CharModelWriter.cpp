@@ -412,11 +412,12 @@ std::vector<SequenceSpec> SelectPoseSequences(int line, bool male) {
     return poses;
 }
 
-std::vector<File> BuildClassFolder(const std::string& folder, bool male,
-                                   const std::vector<SequenceSpec>& extra) {
-    const std::string stem = folder + (male ? "-m" : "-f");
-    const std::string dir = "ResChar/" + stem + "/";
-    std::vector<File> files;
+namespace {
+
+// The animated body below `dir`: "<stem>.nif", "<stem>.kf" with one clip per sequence and
+// the animation set "<stem>.kfm".
+void AddAnimatedBody(std::vector<File>& files, const std::string& dir, const std::string& stem,
+                     const std::vector<SequenceSpec>& sequences) {
     files.push_back({dir + stem + ".nif", BuildBodyNif()});
 
     std::vector<KfWriter> clips;
@@ -424,8 +425,6 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
     set.m_kModelPath = stem + ".nif";
     set.m_kModelRoot = "Scene Root";
     int index = 0;
-    std::vector<SequenceSpec> sequences = ClassSequences();
-    sequences.insert(sequences.end(), extra.begin(), extra.end());
     for (const SequenceSpec& spec : sequences) {
         KfWriter clip(spec.m_pcName);
         KfWriter::TransformChannel channel;
@@ -468,6 +467,18 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
     // Every sequence leads to every other one with the set's shared cross-fade.
     set.AddTransitionsBetweenAll(NiKFMTool::TRANS_DEFAULT_NONSYNC, 0.25f);
     files.push_back({dir + stem + ".kfm", set.SaveBinary("2.0.0.0")});
+}
+
+} // namespace
+
+std::vector<File> BuildClassFolder(const std::string& folder, bool male,
+                                   const std::vector<SequenceSpec>& extra) {
+    const std::string stem = folder + (male ? "-m" : "-f");
+    const std::string dir = "ResChar/" + stem + "/";
+    std::vector<File> files;
+    std::vector<SequenceSpec> sequences = ClassSequences();
+    sequences.insert(sequences.end(), extra.begin(), extra.end());
+    AddAnimatedBody(files, dir, stem, sequences);
     files.push_back({dir + "Face001.nif", BuildPartNif("Face001", false, true)});
     files.push_back({dir + stem + "-face000.dds", BuildFlatDds(230, 190, 160)});
     files.push_back({dir + stem + "-face001.dds", BuildFlatDds(220, 180, 150)});
@@ -479,6 +490,15 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
     files.push_back({dir + "set002.nif", BuildSetNif()});
     files.push_back({dir + "set255.nif", BuildSetNif()});
     files.push_back({dir + "Set001.dds", BuildFlatDds(120, 120, 140)});
+    return files;
+}
+
+std::vector<File> BuildMobFolder(const std::string& folder, std::uint8_t red,
+                                 std::uint8_t green, std::uint8_t blue) {
+    const std::string dir = "ResChar/" + folder + "/";
+    std::vector<File> files;
+    AddAnimatedBody(files, dir, folder, ClassSequences());
+    files.push_back({dir + folder + ".dds", BuildFlatDds(red, green, blue)});
     return files;
 }
 

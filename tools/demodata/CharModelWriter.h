@@ -91,6 +91,10 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 // `extra` sequences are added to the class's own (the select screen's poses).
 std::vector<File> BuildClassFolder(const std::string& folder, bool male,
                                    const std::vector<SequenceSpec>& extra = {});
+// A mob's folder "ResChar/<folder>/": the animated body "<folder>.nif", "<folder>.kf" and
+// "<folder>.kfm" with the class sequences, and the skin "<folder>.dds" of one colour.
+std::vector<File> BuildMobFolder(const std::string& folder, std::uint8_t red,
+                                 std::uint8_t green, std::uint8_t blue);
 // The character select screen's poses of a class line (1-5) and gender, one per slot
 // (0-5) and phase: idle (10), selected (20, played once), selected idle (30); code = line
 // x 10^7 + (1 male, 2 female: the gender flag set or clear) x 10^5 + slot x 1000 + phase.

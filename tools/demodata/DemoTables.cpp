@@ -61,7 +61,8 @@ ZrnRowBuilder AddDemoMob(DemoTables& tables, std::uint16_t id, const char* name,
         .U32(70, maxHp)
         .U32(74, 60)
         .U32(78, 115)
-        .U8(82, npc);
+        .U8(82, npc)
+        .U32(83, 1000); // drawn at the model's own size
     tables.Add("MobInfo.zrn", info);
     ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
     view.U16(0, id).Text(2, 32, name).Text(34, 32, name);

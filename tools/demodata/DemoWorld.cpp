@@ -2,6 +2,7 @@
 // maps (with each map's terrain), emotes, attendance rewards, colours, titles, pets,
 // rides, hair and faces.
 
+#include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
@@ -96,13 +97,14 @@ struct MobSpec {
     std::int32_t m_iLevel;
     std::uint32_t m_uiMaxHP;
     std::uint8_t m_ucNpc;
+    std::uint8_t m_aucSkin[3]; // the monster's colour
 };
 
 const MobSpec kMobs[] = {
-    {1, "Slime", "슬라임", 1, 50, 0},
-    {2, "Wolf", "늑대", 5, 220, 0},
-    {3, "Kebing", "케빙", 12, 900, 0},
-    {4, "MerchantRou", "상인", 30, 10000, 1},
+    {1, "Slime", "슬라임", 1, 50, 0, {60, 200, 80}},
+    {2, "Wolf", "늑대", 5, 220, 0, {110, 110, 120}},
+    {3, "Kebing", "케빙", 12, 900, 0, {200, 70, 50}},
+    {4, "MerchantRou", "상인", 30, 10000, 1, {0, 0, 0}},
 };
 
 void BuildClasses(DemoTables& tables) {
@@ -123,8 +125,18 @@ void BuildClasses(DemoTables& tables) {
 
 void BuildMobs(DemoTables& tables) {
     for (const MobSpec& mob : kMobs) {
-        tables.Add("MobViewInfo.zrn", AddDemoMob(tables, mob.m_usId, mob.m_pcName, mob.m_pcDisplay,
-                                                 mob.m_iLevel, mob.m_uiMaxHP, mob.m_ucNpc));
+        ZrnRowBuilder view = AddDemoMob(tables, mob.m_usId, mob.m_pcName, mob.m_pcDisplay,
+                                        mob.m_iLevel, mob.m_uiMaxHP, mob.m_ucNpc);
+        if (!mob.m_ucNpc) {
+            // The monsters of the sight scenario: the class body in the mob's own colour.
+            view.Text(66, 32, mob.m_pcName);
+            for (charmodel::File& file :
+                 charmodel::BuildMobFolder(mob.m_pcName, mob.m_aucSkin[0], mob.m_aucSkin[1],
+                                           mob.m_aucSkin[2])) {
+                tables.AddFile(std::move(file.m_kPath), std::move(file.m_kBytes));
+            }
+        }
+        tables.Add("MobViewInfo.zrn", view);
         ZrnRowBuilder coordinate = tables.NewRow("MobCoordinate.zrn");
         coordinate.U16(0, mob.m_usId)
             .U16(2, mob.m_usId)

@@ -8,6 +8,8 @@
 //   pause <id> / resume <id>     stop / restart reading from the connection
 //   close <id>                   close the connection
 //   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
+//   sight <id> <pace ms>         start the sight scenario on a zone connection as its 6/3
+//                                would, with that step (0: the actor lists only)
 //   scenario <file>              play the scenario script of the file on the zone role
 //                                (DevScenario.h); it replaces the one played before
 //   quit                         stop the server
@@ -44,12 +46,18 @@ long long NowMs() {
 
 } // namespace
 
-DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
+DevServer::DevServer(const Options& options, std::FILE* log)
+    : m_options(options), m_log(log) {
     m_random ^= static_cast<std::uint32_t>(NowMs());
     m_login.SetWorldServer("127.0.0.1", options.worldPort);
     m_world.SetZoneServer("127.0.0.1", options.zonePort);
     if ((options.role == "zone" || options.role == "all") && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
+    }
+    if (options.sightPaceMs >= 0) {
+        m_zone.SetSightStarter([this](int connection, const std::string&) {
+            return SightLists(connection, NowMs(), m_options.sightPaceMs);
+        });
     }
 }
 
@@ -275,13 +283,36 @@ void DevServer::CloseConnection(int id) {
     it->second.socket->Close(0);
     m_connections.erase(it);
     m_zone.Forget(id);
+    m_sight.Stop(id);
     m_scenario.Stop(id);
     Print("closed %d", id);
+}
+
+std::vector<DevReply> DevServer::SightLists(int connection, long long nowMs, int paceMs) {
+    if (m_sight.IsRunning(connection)) {
+        return {};
+    }
+    // The character stands where the stat block of its zone login puts it: (0, 0).
+    std::vector<DevReply> lists = m_sight.Start(connection, 0, 0, nowMs, paceMs);
+    Print("zone %d sight %d players %d mobs", connection, DevSight::kPlayerCount,
+          DevSight::kMobCount);
+    return lists;
+}
+
+void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
+    for (const DevReply& reply : SightLists(connection.id, nowMs, paceMs)) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
+    }
 }
 
 void DevServer::RunTimers(long long nowMs) {
     if (m_options.manual) {
         return;
+    }
+    for (const auto& [id, reply] : m_sight.Tick(nowMs)) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            SendBody(*connection, reply.department, reply.command, reply.payload);
+        }
     }
     for (auto& [id, connection] : m_connections) {
         if (m_options.keepAliveMs > 0 && nowMs >= connection.nextKeepAliveMs) {
@@ -355,6 +386,13 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             return false;
         }
         SendSeed(*connection, static_cast<std::uint16_t>(value));
+    } else if (command == "sight") {
+        int pace = 0;
+        if (!(in >> pace) || pace < 0 || connection->role != "zone") {
+            Print("error bad sight");
+            return false;
+        }
+        StartSight(*connection, NowMs(), pace);
     } else if (command == "keepalive") {
         SendBody(*connection, 2, 4, {});
     } else if (command == "time") {

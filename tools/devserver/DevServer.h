@@ -12,6 +12,7 @@
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
@@ -41,6 +42,10 @@ struct Options {
     std::string dataPath;           // zone role: the data folder whose tables it checks
     std::uint16_t zonePort = 9013;  // world role: the zone server a game start names
     std::vector<std::string> faults; // armed at start (DevFaults.h)
+    // Zone role: the sight scenario (DevSight.h) that a logged-in client's map-ready report
+    // (6/3) starts, with its step; 0 sends the lists only; below 0 (the default) 6/3
+    // starts none.
+    int sightPaceMs = -1;
 };
 
 class DevServer {
@@ -94,6 +99,11 @@ private:
     void SendSeed(Connection& connection, std::uint16_t seed);
     void SendTime(Connection& connection);
     void RunTimers(long long nowMs);
+    // The sight scenario of a zone connection starts around the character (a client's
+    // map-ready report with --sight-pace-ms, or the "sight" command): the lists to send
+    // now, none when it runs already.
+    std::vector<DevReply> SightLists(int connection, long long nowMs, int paceMs);
+    void StartSight(Connection& connection, long long nowMs, int paceMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
     void Print(const char* format, ...);
@@ -111,6 +121,7 @@ private:
     DevWorldMgr m_world{m_login};
     DevZone m_zone{m_login};
     DevFaults m_faults;
+    DevSight m_sight;
     DevScenario m_scenario;
 };
 

@@ -4,6 +4,7 @@
 //             [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
 //             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
+//             [--sight-pace-ms N]
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
@@ -11,6 +12,8 @@
 // login role on --port), and the roles name each other's ports. --fault arms a fault for
 // the next request of a kind (DevFaults.h); it may be given more than once. --scenario
 // plays a scenario script on the zone role (DevScenario.h).
+// --sight-pace-ms lets a client's map-ready report (6/3) start the zone role's sight
+// scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
 //
 // Port 0 (the default) lets the system choose; the first output line names the port (the
 // login role's with "all", then one line for each other role).
@@ -37,7 +40,7 @@ int Usage() {
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE] "
                  "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
-                 "[--scenario FILE]\n");
+                 "[--scenario FILE] [--sight-pace-ms N]\n");
     return 2;
 }
 
@@ -95,6 +98,9 @@ int main(int argc, char** argv) {
             options.dataPath = argv[++i];
         } else if (arg == "--zone-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
             options.zonePort = static_cast<std::uint16_t>(value);
+        } else if (arg == "--sight-pace-ms" && hasValue &&
+                   ParseNumber(argv[++i], 0, 3600000, value)) {
+            options.sightPaceMs = static_cast<int>(value);
         } else if (arg == "--fault" && hasValue) {
             options.faults.push_back(argv[++i]);
         } else if (arg == "--scenario" && hasValue) {

@@ -7,8 +7,9 @@
 // on character select with the new character; the new character selected and the start
 // button clicked (4/1, 4/3), the zone login (6/1 ... 6/2) that finds the new character
 // in the store, the loading screen that hands over to the game, the game with the player
-// standing in the empty scene, the game's own screenshot without the interface, and the
-// window closed, which in the game asks to quit: the logout request (4/113), then the
+// standing in the empty scene, the game's own screenshot without the interface, the
+// server's sight scenario (held still) with its 30 players and 150 monsters around the
+// player once all are loaded and faded in, and the window closed, which in the game asks to quit: the logout request (4/113), then the
 // server sees the connections close. At each step the window is read back and compared
 // with its reference picture (reference/LoginRoad<step>.png, beside this file) with a
 // per-channel tolerance; a few pixels may differ more (the edit box's blinking caret).
@@ -16,6 +17,7 @@
 // frame it captured. With LOGIN_ROAD_WRITE_REFERENCE=1 the test writes the references
 // instead; a changed reference is a reviewed change.
 
+#include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
 #include "app/Net.h"
@@ -46,9 +48,11 @@
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
 #include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +77,8 @@ constexpr double kRoadStepSeconds = 60.0;
 constexpr unsigned kRoadFrameLimit = 100000;
 // The name the road gives the character it makes.
 constexpr const char* kRoadNewName = "Newcomer";
+// The actors the sight scenario shows at once: 30 players and 150 monsters.
+constexpr std::size_t kRoadSightActors = 180;
 
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
@@ -86,6 +92,8 @@ struct RoadRun {
     bool m_bPlayerInScene = false;
     bool m_bGameQuit = false;
     int m_iNewSlot = -1; // the slot of the character the road made
+    DevServerProcess* m_pkServer = nullptr;
+    bool m_bSightShown = false;
 };
 
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
@@ -358,7 +366,35 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 15: // the player closes the window: in the game that asks to quit
+    case 15: // the zone role's sight scenario, still: its players and monsters come
+        if (run.m_uiStepFrames == 1) {
+            if (!run.m_pkServer || !run.m_pkServer->Command("sight last 0")) {
+                fail("the server did not start the sight scenario");
+                return;
+            }
+            next();
+        }
+        break;
+    case 16: { // every actor made, its model loaded and faded in: the shot
+        const CharacterManager* pkChars = CharacterManager::GetInstance();
+        const bool bAllIn =
+            pkChars &&
+            pkChars->GetCharCount() == 1 + kRoadSightActors && pkChars->GetPendingLoadCount() == 0 &&
+            std::all_of(pkChars->GetCharList().begin(), pkChars->GetCharList().end(),
+                        [](const Char* pkChar) {
+                            return pkChar->GetRootNode() &&
+                                   pkChar->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE;
+                        });
+        if (!bAllIn) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 3) {
+            run.m_bSightShown = true;
+            RoadShoot(run, app, "Sight");
+            next();
+        }
+        break;
+    }
+    case 17: // the player closes the window: in the game that asks to quit
         if (RoadScreen<GameFrameWork>()) {
             platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
@@ -397,6 +433,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     const std::filesystem::path documents = platform::DocumentsFolder();
     const std::vector<std::filesystem::path> kShotsBefore = ScreenshotFiles(documents);
     RoadRun run;
+    run.m_pkServer = &server;
     // The road's log, passed on to standard error; its error lines are kept (the log
     // calls its sink one line at a time).
     std::vector<std::string> kErrors;
@@ -434,6 +471,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_EQ(kErrors, std::vector<std::string>{});
     EXPECT_EQ(run.m_kFailure, "");
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
+    EXPECT_TRUE(run.m_bSightShown) << "the sight scenario's actors all came";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 
@@ -468,7 +506,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     }
 
     const std::vector<std::string> kSteps = {"Loading",           "Login",  "Typed",   "WorldList",
-                                             "WorldManagerLogin", "Create", "Created", "Game"};
+                                             "WorldManagerLogin", "Create", "Created", "Game",
+                                             "Sight"};
     const bool bWrite = CaptureWriteAsked("LOGIN_ROAD_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -482,8 +521,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         if (bWrite) {
             WriteCaptureReference(kPath, kShot);
         } else {
-            const bool bActors =
-                kName == "WorldManagerLogin" || kName == "Create" || kName == "Created";
+            const bool bActors = kName == "WorldManagerLogin" || kName == "Create" ||
+                                 kName == "Created" || kName == "Sight";
             ExpectNearReference(kPath, kShot, kRoadTolerance,
                                 bActors ? kRoadActorsOutlierShare : kRoadOutlierShare);
         }

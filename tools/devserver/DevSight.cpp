@@ -1,0 +1,153 @@
+#include "tools/devserver/DevSight.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace devserver {
+
+namespace {
+
+// The class lines the demo data has models for.
+constexpr std::uint8_t kSightClasses[] = {1, 6, 11, 16, 21, 26};
+// The demo monsters (mob ids 1-3).
+constexpr std::uint16_t kSightMobs[] = {1, 2, 3};
+
+void SightPut16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void SightPut32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    SightPut16(bytes, at, static_cast<std::uint16_t>(value));
+    SightPut16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::vector<std::uint8_t> SightList(int first, int count, bool players, std::uint32_t x,
+                                    std::uint32_t y) {
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(count)};
+    for (int i = first; i < first + count; ++i) {
+        const std::vector<std::uint8_t> record =
+            players ? DevSight::PlayerRecord(i, x, y) : DevSight::MobRecord(i, x, y);
+        body.insert(body.end(), record.begin(), record.end());
+    }
+    return body;
+}
+
+} // namespace
+
+std::uint16_t DevSight::HandleOf(int index) {
+    return index < kPlayerCount
+               ? static_cast<std::uint16_t>(kFirstPlayerHandle + index)
+               : static_cast<std::uint16_t>(kFirstMobHandle + (index - kPlayerCount));
+}
+
+void DevSight::PlaceOf(int index, std::uint32_t x, std::uint32_t y, std::uint32_t& outX,
+                       std::uint32_t& outY) {
+    // A golden-angle spiral over the quarter ring: even, and the same every run.
+    const double share = (index + 0.5) / kActorCount;
+    const double radius = 80.0 + 520.0 * std::sqrt(share);
+    const double turn = std::fmod(index * 0.6180339887, 1.0);
+    const double angle = (5.0 + 80.0 * turn) * 3.14159265358979 / 180.0;
+    outX = x + static_cast<std::uint32_t>(radius * std::cos(angle));
+    outY = y + static_cast<std::uint32_t>(radius * std::sin(angle));
+}
+
+std::vector<std::uint8_t> DevSight::PlayerRecord(int index, std::uint32_t x, std::uint32_t y) {
+    std::vector<std::uint8_t> record(kPlayerRecordSize, 0);
+    SightPut16(record, 0, HandleOf(index));
+    char name[21] = {};
+    std::snprintf(name, sizeof(name), "Passer%02d", index);
+    for (std::size_t i = 0; name[i] != '\0'; ++i) {
+        record[2 + i] = static_cast<std::uint8_t>(name[i]);
+    }
+    std::uint32_t px = 0;
+    std::uint32_t py = 0;
+    PlaceOf(index, x, y, px, py);
+    SightPut32(record, 22, px);
+    SightPut32(record, 26, py);
+    record[30] = static_cast<std::uint8_t>(index * 37 % 180); // heading
+    record[31] = 1;                                             // standing
+    const std::uint8_t classId = kSightClasses[index % std::size(kSightClasses)];
+    const bool male = index % 2 == 0;
+    record[32] = classId; // also "shown": not 0
+    record[33] = static_cast<std::uint8_t>(classId << 2 | (male ? 0x80 : 0) | 1);
+    // Every item slot empty.
+    for (std::size_t i = 37; i < 37 + 40; ++i) {
+        record[i] = 0xFF;
+    }
+    SightPut16(record, 82, 0xFFFF); // no metamorphosis
+    record[84] = 0xFF;              // no emote
+    record[233] = 2;                // no team, no map mark
+    return record;
+}
+
+std::vector<std::uint8_t> DevSight::MobRecord(int index, std::uint32_t x, std::uint32_t y) {
+    std::vector<std::uint8_t> record(kMobRecordSize, 0);
+    SightPut16(record, 0, HandleOf(index));
+    record[2] = 1;
+    SightPut16(record, 3, kSightMobs[index % std::size(kSightMobs)]);
+    std::uint32_t px = 0;
+    std::uint32_t py = 0;
+    PlaceOf(index, x, y, px, py);
+    SightPut32(record, 5, px);
+    SightPut32(record, 9, py);
+    record[13] = static_cast<std::uint8_t>(index * 53 % 180);
+    record[14] = 2; // no extra field
+    record[147] = 2;
+    return record;
+}
+
+DevReply DevSight::Come(const Run& run, int index) const {
+    if (index < kPlayerCount) {
+        return {7, 6, PlayerRecord(index, run.x, run.y)};
+    }
+    return {7, 8, MobRecord(index, run.x, run.y)};
+}
+
+std::vector<DevReply> DevSight::Start(int connection, std::uint32_t x, std::uint32_t y,
+                                      long long nowMs, int paceMs) {
+    if (IsRunning(connection)) {
+        return {};
+    }
+    Run run;
+    run.x = x;
+    run.y = y;
+    run.paceMs = paceMs;
+    run.nextMs = nowMs + paceMs;
+    m_runs[connection] = run;
+    // All but the first kAwayCount come now; those are the first to come back.
+    std::vector<DevReply> replies;
+    replies.push_back({7, 7, SightList(kAwayCount, kPlayerCount - kAwayCount, true, x, y)});
+    replies.push_back({7, 9, SightList(kPlayerCount, kMobCount, false, x, y)});
+    return replies;
+}
+
+std::vector<std::pair<int, DevReply>> DevSight::Tick(long long nowMs) {
+    std::vector<std::pair<int, DevReply>> due;
+    for (auto& [connection, run] : m_runs) {
+        if (run.paceMs <= 0) {
+            continue;
+        }
+        // A server held up for long catches up a few steps, not the whole wait.
+        for (int steps = 0; nowMs >= run.nextMs; ++steps) {
+            if (steps == kMaxStepsPerTick) {
+                run.nextMs = nowMs + run.paceMs;
+                break;
+            }
+            // The away window moves on by one: its next actor leaves, its first comes back.
+            const int leaving = (run.step + kAwayCount) % kActorCount;
+            const int coming = run.step % kActorCount;
+            const std::uint16_t handle = HandleOf(leaving);
+            due.push_back({connection,
+                           {7, 14, {static_cast<std::uint8_t>(handle),
+                                    static_cast<std::uint8_t>(handle >> 8)}}});
+            due.push_back({connection, Come(run, coming)});
+            ++run.step;
+            run.nextMs += run.paceMs;
+        }
+    }
+    return due;
+}
+
+} // namespace devserver

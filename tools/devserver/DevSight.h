@@ -1,0 +1,61 @@
+#pragma once
+// The zone role's sight scenario: once a client reports its map ready (6/3), 50 players
+// and 150 monsters stand around the character, sent as the player list 7/7 and the
+// monster list 7/9; then, every pacing step, one actor leaves sight (7/14) and one that
+// left earlier comes back (7/6 or 7/8) at its own place, so that 20 of the 200 are always
+// away. A pacing of 0 sends the lists only (a still scene for shots).
+//
+// Actors stand in a quarter ring around the character's point, at 80 to 600 units, in
+// the first quadrant (positions on the wire are unsigned).
+
+#include "tools/devserver/DevLogin.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace devserver {
+
+class DevSight {
+public:
+    static constexpr int kPlayerCount = 50;
+    static constexpr int kMobCount = 150;
+    static constexpr int kActorCount = kPlayerCount + kMobCount;
+    static constexpr int kAwayCount = 20;
+    static constexpr std::uint16_t kFirstPlayerHandle = 1000;
+    static constexpr std::uint16_t kFirstMobHandle = 2000;
+    static constexpr std::size_t kPlayerRecordSize = 235;
+    static constexpr std::size_t kMobRecordSize = 149;
+    static constexpr int kMaxStepsPerTick = 8;
+
+    // Starts the scenario on the connection around the point with its pacing step (a
+    // second start while it runs changes nothing); the lists to send now.
+    std::vector<DevReply> Start(int connection, std::uint32_t x, std::uint32_t y, long long nowMs,
+                                int paceMs);
+    void Stop(int connection) { m_runs.erase(connection); }
+    bool IsRunning(int connection) const { return m_runs.count(connection) != 0; }
+    // The messages each running connection is due by `nowMs`.
+    std::vector<std::pair<int, DevReply>> Tick(long long nowMs);
+
+    // Actor `index` (0-49 players, 50-199 monsters): its handle and its record.
+    static std::uint16_t HandleOf(int index);
+    static std::vector<std::uint8_t> PlayerRecord(int index, std::uint32_t x, std::uint32_t y);
+    static std::vector<std::uint8_t> MobRecord(int index, std::uint32_t x, std::uint32_t y);
+    // Where actor `index` stands around (x, y).
+    static void PlaceOf(int index, std::uint32_t x, std::uint32_t y, std::uint32_t& outX,
+                        std::uint32_t& outY);
+
+private:
+    struct Run {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        long long nextMs = 0;
+        int step = 0;
+        int paceMs = 0;
+    };
+    DevReply Come(const Run& run, int index) const;
+
+    std::map<int, Run> m_runs;
+};
+
+} // namespace devserver
