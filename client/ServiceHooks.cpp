@@ -583,7 +583,7 @@ void HookShadowCasters(std::vector<FieldShadowCaster>& casters) {
                 caster.m_fSize = static_cast<float>(view->GetMarkSize());
             }
         }
-        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsActionBlocked();
+        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsSeenUnderStates();
         casters.push_back(caster);
     }
 }

@@ -47,7 +47,9 @@
 #include "effects/EffectMgr.h"
 #include "effects/SoundGroupInterface.h"
 #include "engine/devices/NiAudioSource.h"
+#include "world/WdFadeNode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -533,6 +535,15 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_EQ(fieldSounds.back()->GetLocalName(), "DemoHit.wav");
         AttackSequenceManager::GetHooks().m_kHitSound(nullptr, *g_pkMainChar);
         EXPECT_EQ(fieldSounds.size(), soundsBefore + 1) << "no attacker, no weapon";
+        // A char in sight casts a shown blob shadow of the plain size.
+        std::vector<FieldShadowCaster> casters;
+        GetWorldServices().m_kShadowCasters(casters);
+        const auto caster = std::find_if(casters.begin(), casters.end(), [&](const auto& c) {
+            return c.m_pkOwner == friendChar->GetRootNode();
+        });
+        ASSERT_NE(caster, casters.end());
+        EXPECT_TRUE(caster->m_bShown);
+        EXPECT_EQ(caster->m_fSize, 50.0f);
         CharacterManager::GetInstance()->RemoveChar(friendChar);
 
         // The field scene's frame reaches the effects and the decals; a cleared map
