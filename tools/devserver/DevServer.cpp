@@ -29,6 +29,7 @@
 #include "platform/Settings.h"
 #include "platform/SystemFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <ctime>
@@ -292,8 +293,11 @@ std::vector<DevReply> DevServer::SightLists(int connection, long long nowMs, int
     if (m_sight.IsRunning(connection)) {
         return {};
     }
-    // The character stands where the stat block of its zone login puts it: (0, 0).
-    std::vector<DevReply> lists = m_sight.Start(connection, 0, 0, nowMs, paceMs);
+    // The crowd gathers round where the zone login put the character.
+    const DevZone::MapPoint place = m_zone.PlaceOf(connection);
+    std::vector<DevReply> lists =
+        m_sight.Start(connection, static_cast<std::uint32_t>(std::max(place.x, 0)),
+                      static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs, paceMs);
     Print("zone %d sight %d players %d mobs", connection, DevSight::kPlayerCount,
           DevSight::kMobCount);
     return lists;

@@ -202,13 +202,13 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
         replies.push_back({6, 4, {kUnknownChar & 0xFF, kUnknownChar >> 8}});
         return replies;
     }
-    m_sessions[connection] = Session{session, character->account};
+    const auto point = m_mapEntries.find(character->map);
+    const MapPoint place = point != m_mapEntries.end() ? point->second : MapPoint{};
+    m_sessions[connection] = Session{session, character->account, place};
     note = "login " + Printable(name) + " session " + std::to_string(session);
     const auto number = static_cast<std::uint32_t>(character - chars.begin()) + 1;
     replies.push_back({8, 17, {}});
-    const auto point = m_mapEntries.find(character->map);
-    const std::vector<DevReply> data =
-        CharacterData(*character, number, point != m_mapEntries.end() ? point->second : MapPoint{});
+    const std::vector<DevReply> data = CharacterData(*character, number, place);
     replies.insert(replies.end(), data.begin(), data.end());
     replies.push_back(ZoneEffectObjects());
     return replies;

@@ -59,6 +59,11 @@ public:
     using SightStarter =
         std::function<std::vector<DevReply>(int connection, const std::string& account)>;
     void SetSightStarter(SightStarter starter) { m_sightStarter = std::move(starter); }
+    // Where the zone login of the connection put its character ((0, 0) for none).
+    MapPoint PlaceOf(int connection) const {
+        const auto found = m_sessions.find(connection);
+        return found != m_sessions.end() ? found->second.place : MapPoint{};
+    }
 
     // The character's messages of a zone login, the stat block 6/2 last: the character
     // stands on its map at `entry`.
@@ -71,6 +76,7 @@ private:
     struct Session {
         std::uint16_t session = 0;
         std::string account;
+        MapPoint place;  // where its zone login put the character
     };
 
     const DevLogin& m_login;
