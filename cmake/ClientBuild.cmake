@@ -227,12 +227,17 @@ endfunction()
 # a program that grows gains entries by itself. A program of one entry keeps its name.
 set(CLIENT_TESTS_PER_ENTRY 200)
 function(client_test name)
-    cmake_parse_arguments(ARG "" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "KEEP_GL_DRIVER" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
     client_folder_sources(sources)
     foreach(file ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     endforeach()
     add_executable(${name} ${sources})
+    # Programs whose tests open and close windows keep the OpenGL driver loaded from start
+    # to end, as the program does (tests/support/KeepOpenGlDriverLoaded.cpp).
+    if(ARG_KEEP_GL_DRIVER)
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/KeepOpenGlDriverLoaded.cpp)
+    endif()
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     client_test_env(env ${name})
     list(APPEND env ${ARG_ENV})
