@@ -11,6 +11,7 @@
 #include "data/LearnedSkills.h"
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
+#include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
@@ -199,7 +200,19 @@ void LinkFrameWork::OnRefused(std::span<const std::uint8_t> payload) {
     PostToSelf(&kGiveUp);
 }
 
+namespace {
+
+// Nothing the old place showed follows the player: every live effect goes first.
+void DetachAllEffects() {
+    if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
+        pkEffects->DetachAll();
+    }
+}
+
+} // namespace
+
 void LinkFrameWork::ChangeMapSameZone() {
+    DetachAllEffects();
     const MapInfoTab* pkMaps = MapInfoTab::GetInstance();
     const DataRow kMapRow = pkMaps ? pkMaps->GetRowById(m_kSameZone.m_usMap) : DataRow();
     const DataRow kViewRow = MapLoadingPicture::GetMapViewRowById(m_kSameZone.m_usMap);
@@ -215,6 +228,7 @@ void LinkFrameWork::ChangeMapSameZone() {
 }
 
 void LinkFrameWork::ChangeMapOtherZone() {
+    DetachAllEffects();
     const AccountCharData& kAccount = AccountCharData::Instance();
     const std::string_view kMap = kAccount.GetMapName();
     const DataRow kMapRow = FindMapInfoRow(kMap);

@@ -11,6 +11,8 @@
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
+#include "effects/Effect.h"
+#include "effects/EffectMgr.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "game/GameFrameWork.h"
@@ -241,6 +243,11 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     EXPECT_EQ(FieldScene::Instance().GetMapName(), "Rou");
     EXPECT_EQ(FieldScene::Instance().GetTerrainHolder()->GetChildCount(), 1u);
 
+    // Every live effect of the old place is detached by the change.
+    EffectMgr kEffects;
+    kEffects.AddEffect(new Effect());
+    ASSERT_EQ(kEffects.GetLiveCount(), 1u);
+
     // The same map again, at a blocked point: reloaded, the characters' nodes gone, the
     // terrain kept; the game is told to leave.
     NiNodePtr spStranger = new NiNode;
@@ -258,6 +265,7 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     const std::uint8_t aucBlocked[10] = {5, 0, 100, 0, 0, 0, 100, 0, 0, 0};
     kArrive(aucBlocked);
     EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameNoGround});
+    EXPECT_EQ(kEffects.GetLiveCount(), 0u);
     EXPECT_FALSE(FieldScene::Instance().HasChar(spStranger));
     EXPECT_EQ(FieldScene::Instance().GetTerrain(), pkTerrain);
 
