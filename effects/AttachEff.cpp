@@ -103,7 +103,7 @@ void AttachEff::UpdateShowMode1(Char& kChar) {
     const bool bMainCostume = g_pkMainChar && AttachWearsCostume(*g_pkMainChar);
     const bool bMain = g_pkMainChar && &kChar == static_cast<Char*>(g_pkMainChar);
     if (bMain) {
-        if (kChar.IsMetamorphosed()) {
+        if (kChar.GetShape().GetRenderFlag() != 0 || kChar.IsMetamorphosed()) {
             SetVisible(false);
         } else if (kChar.GetVehicle() && !bMainCostume) {
             SetVisible(AttachSeatIsActive(kChar));
