@@ -16,6 +16,7 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMapEntry.h"
+#include "game/SightServices.h"
 #include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
@@ -61,6 +62,17 @@ NiPoint3 LinkFrameWork::GetArrivalHeading(std::string_view mapName) {
     // The base direction (0, 1, 0) turned about z by 180 degrees, except on the one map
     // whose entrances face the other way.
     return mapName == kUnrotatedMap ? NiPoint3(0.0f, 1.0f, 0.0f) : NiPoint3(0.0f, -1.0f, 0.0f);
+}
+
+void LinkFrameWork::PushOverGame(const MapLinkBlock& kBlock) {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    if (!pkGame) {
+        return;
+    }
+    RkFrameRecord kRecord;
+    kRecord.a = kBlock.m_bSameServer ? kSameZoneMode : 0;
+    kRecord.b = reinterpret_cast<std::intptr_t>(kBlock.m_aucBytes + (kBlock.m_bSameServer ? 0 : 10));
+    pkGame->PushFrameWork(&ms_RTTI, &kRecord);
 }
 
 bool LinkFrameWork::Start(const RkFrameRecord* pkRecord) {
