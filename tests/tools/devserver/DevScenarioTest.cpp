@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -127,6 +128,17 @@ TEST(DevScenarioTest, LinkRulesTakeTheirMapsInTurn) {
     kScenario.Start(5, 1000);
     EXPECT_EQ(Describe(kScenario.Tick(2000)), (std::vector<std::string>{"5: link other Rou"}));
     EXPECT_EQ(Describe(kScenario.Tick(3000)), (std::vector<std::string>{"5: link other Eld"}));
+}
+
+TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    for (const char* pcName : {"map-link-other.txt", "map-link-same.txt"}) {
+        DevScenario kScenario;
+        std::string kError;
+        EXPECT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/" + pcName, kError)) << kError;
+        EXPECT_EQ(kScenario.RuleCount(), 1u) << pcName;
+    }
 }
 
 // The zone login of `name` with a session number on a connection of `zone`; the text of
