@@ -491,6 +491,8 @@ public:
     // 8/32: the emote the main character plays, as its ActionViewInfo id; not sent while
     // the main character sits on an object (action state 4).
     void SendEmoteReq(std::uint8_t ucActionViewId);
+    // 8/10: talk to the NPC of the handle.
+    void SendAct10(std::uint16_t usNpcHandle);
     // 35/101, empty: the main character got up from the mini-house object it sat on.
     void SendMiniHouse101();
     bool IsMoveReport() const { return m_bMoveReport; }
