@@ -45,7 +45,6 @@ namespace {
 constexpr std::size_t kLinkMapNameOffset = 2;
 constexpr std::size_t kLinkMapNameSize = 12;
 constexpr std::size_t kLinkViewDistanceOffset = 72;
-constexpr std::size_t kLinkCameraDistanceOffset = 209;
 
 std::string_view LinkMapName(const DataRow& kRow) {
     return kRow.Has(kLinkMapNameOffset, kLinkMapNameSize)
@@ -231,9 +230,7 @@ void LinkFrameWork::ChangeMapSameZone() {
     if (g_pkMainChar && kMapRow) {
         g_pkMainChar->SetViewDistance(kMapRow.U32(kLinkViewDistanceOffset));
     }
-    if (kViewRow) {
-        FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
-    }
+    ApplyMapCameraDistance(kViewRow);
     ItemContainer::Instance().ClearItemUsePending();
     ArriveAt(LinkMapName(kMapRow), static_cast<float>(m_kSameZone.m_uiX),
              static_cast<float>(m_kSameZone.m_uiY), true);
@@ -248,9 +245,7 @@ void LinkFrameWork::ChangeMapOtherZone() {
     if (g_pkMainChar && kMapRow) {
         g_pkMainChar->SetViewDistance(kMapRow.U32(kLinkViewDistanceOffset));
     }
-    if (kViewRow) {
-        FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
-    }
+    ApplyMapCameraDistance(kViewRow);
     ArriveAt(kMap, static_cast<float>(kAccount.GetMapX()), static_cast<float>(kAccount.GetMapY()),
              false);
     // The game takes the new zone connection (and the world manager's) for its frames.

@@ -185,6 +185,8 @@ protected:
         EXPECT_FLOAT_EQ(kPosition.x, static_cast<float>(kMap.m_iX)) << kMap.m_pcName;
         EXPECT_FLOAT_EQ(kPosition.y, static_cast<float>(kMap.m_iY)) << kMap.m_pcName;
         EXPECT_TRUE(FieldScene::Instance().HasChar(m_kMain.GetRootNode())) << kMap.m_pcName;
+        // The maps name no camera distance: the camera keeps its own, not 0 (in the body).
+        EXPECT_EQ(FieldScene::Instance().GetCameraMaxDistance(), m_fCameraMax) << kMap.m_pcName;
     }
 
     TestDataRoot m_kData{"link_road"};
@@ -194,6 +196,7 @@ protected:
     MainChar m_kMain;
     LinkRoadSelect* m_pkSelect = nullptr;
     float m_fTime = 1.0f;
+    float m_fCameraMax = 0.0f;
 };
 
 TEST_F(LinkFrameWorkRoadTest, GameGoesThroughTheLinkScreenToAnotherMapAndComesBack) {
@@ -218,6 +221,8 @@ TEST_F(LinkFrameWorkRoadTest, GameGoesThroughTheLinkScreenToAnotherMapAndComesBa
     ASSERT_TRUE(Mgr().Start(&GameFrameWork::ms_RTTI, nullptr));
     ASSERT_TRUE(Pump([&] { return !m_kServer.Take("zone 1 map ready session 7").empty(); }))
         << m_kServer.Transcript();
+    m_fCameraMax = FieldScene::Instance().GetCameraMaxDistance();
+    ASSERT_GT(m_fCameraMax, 0.0f);
     ExpectAt(kLinkRoadMaps[0]);
 
     // A change on this zone server: the link screen runs over the paused game, moves the
