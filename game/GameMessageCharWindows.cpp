@@ -9,6 +9,7 @@
 #include "data/ErrorCodeText.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
+#include "data/ItemLocation.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "game/SightServices.h"
@@ -29,7 +30,6 @@ constexpr std::size_t kCharWinCollectEntrySize = 11;
 constexpr std::size_t kCharWinPairSize = 4;
 constexpr std::size_t kCharWinKeySize = 2;
 constexpr std::size_t kCharWinAutoUseBlockSize = 52;
-constexpr std::uint16_t kCharWinBagKind = 9;
 constexpr std::uint16_t kCharWinBagSlots = 144;
 constexpr std::size_t kCharWinVaultValueOffset = 125;
 constexpr std::uint16_t kAutoUseHpOn = 13864;
@@ -99,8 +99,9 @@ std::int32_t GameFrameWork::On_NC_CHAR_MYSTERYVAULT_CMD(std::int32_t iLength,
     if (pucPayload[0] != 1 || !ItemContainer::Instance().FindMysteryVaultItem(&usLocation)) {
         return iLength;
     }
-    const std::uint16_t usSlot = usLocation & 0x3FF;
-    const Item* pkKey = (usLocation >> 10) == kCharWinBagKind && usSlot < kCharWinBagSlots
+    const std::uint16_t usSlot = ItemLocation::GetSlot(usLocation);
+    const Item* pkKey = ItemLocation::GetKind(usLocation) == ItemLocation::kBag &&
+                                usSlot < kCharWinBagSlots
                             ? ItemContainer::Instance().GetBagItem(usSlot)
                             : nullptr;
     if (!pkKey || !pkKey->GetInfo() || !pkKey->GetInfo().Has(kCharWinVaultValueOffset, 4)) {

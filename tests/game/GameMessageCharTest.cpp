@@ -258,6 +258,7 @@ TEST_F(GameMessageCharTest, CharacterWindowMessagesReachTheirWindowsWhenTheBodyH
     services.m_kAttachEffect = [this](Char& actor, const char* name) {
         m_kCalls.push_back("attach " + std::to_string(actor.GetHandle()) + " " + name);
     };
+    services.m_kMysteryVault = [this](std::uint8_t, std::uint32_t, bool) { m_kCalls.push_back("vault"); };
     SightBytes settings(52, 0);
     settings[51] = 9;
     struct Case {
@@ -272,6 +273,8 @@ TEST_F(GameMessageCharTest, CharacterWindowMessagesReachTheirWindowsWhenTheBodyH
     info[2] = 255;  // second value 255: 25 tenths
     info.back() = 7;
     const Case cases[] = {
+        {212, {1}, {}}, // no vault key in the bag
+        {212, {}, {}},
         {223, info, {"charinfo 258 25 2 7"}},
         {223, CharWinList(2, 11), {}},   // an entry cut short
         {223, {1, 0, 0, 0, 0}, {}},      // no count
