@@ -15,6 +15,7 @@
 #include "game/ITask.h"
 #include "platform/Clock.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 
 #include <cmath>
@@ -789,8 +790,11 @@ void GameFrameWork::ProcessFieldInput() {
     MainChar* main = g_pkMainChar;
     RkWin::Bool& press = RkWin::ms_kLButtonPressed;
     FieldScene& scene = FieldScene::Instance();
+    // A press over a window is the window's, whether it took it or not.
+    const RkWinMgr* windows = RkWinMgr::GetInstance();
+    const bool pending = press.IsSet() && !(windows && windows->IsMouseOverUI());
     bool autoRunPaused = false;
-    if (press.IsSet() && m_kAutoMode.IsAutoRun()) {
+    if (pending && m_kAutoMode.IsAutoRun()) {
         m_kAutoMode.Set(false);
         autoRunPaused = true;
     }
@@ -814,7 +818,7 @@ void GameFrameWork::ProcessFieldInput() {
     std::uint16_t houseObject = 0xFFFF;
     switch (result) {
     case AutoMode::IDLE: {
-        if (!press.IsSet()) {
+        if (!pending) {
             break;
         }
         if (HandleGroundSkillClick(true)) {
@@ -839,7 +843,7 @@ void GameFrameWork::ProcessFieldInput() {
         break;
     }
     case AutoMode::HELD: {
-        if (!press.IsSet()) {
+        if (!pending) {
             break;
         }
         const int pick =

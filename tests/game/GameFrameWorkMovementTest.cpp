@@ -404,3 +404,89 @@ TEST_F(GameFrameWorkMovementTest, ClicksSelectThenActAndOpenANearStore) {
             << c.distance;
     }
 }
+
+namespace {
+
+// The frame's mouse and keyboard state as the window manager leaves it, reset afterwards.
+class GameInputStateTest : public GameFrameWorkMovementTest {
+protected:
+    void TearDown() override {
+        for (RkWin::Bool* state : {&RkWin::ms_kLButtonDown, &RkWin::ms_kLButtonPressed,
+                                   &RkWin::ms_kRButtonDown, &RkWin::ms_kRButtonPressed,
+                                   &RkWin::ms_kRButtonReleased}) {
+            state->Reset(false);
+        }
+        RkWin::ms_iWheel = 0;
+        RkWin::ms_iMouseDX = 0;
+        RkWin::ms_iMouseDY = 0;
+        GameFrameWork::GetCursorModes() = {};
+        GameFrameWork::GetCursorState() = {};
+        FieldScene::Instance().GetCameraCtrl().SetRotationSpeeds(0.0f, 0.0f);
+        GameFrameWorkMovementTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(GameInputStateTest, WheelZoomsUnlessLockedOrACursorModeOwnsTheFrame) {
+    struct Case {
+        const char* name;
+        bool locked;
+        int cursorMode; // -1 none
+        bool cursorTaken;
+        bool zooms;
+        std::int32_t shape;
+    };
+    const std::vector<Case> cases = {
+        {"free", false, -1, false, true, 0},
+        {"locked", true, -1, false, false, 0},
+        {"mode B armed", false, 1, false, false, 13},
+        {"mode C done", false, 2, false, true, 0},
+        {"cursor taken", false, -1, true, false, 15},
+    };
+    CameraCtrl& camera = FieldScene::Instance().GetCameraCtrl();
+    for (const Case& c : cases) {
+        GameFrameWork::GetCursorModes() = {};
+        if (c.cursorMode >= 0) {
+            GameFrameWork::GetCursorModes().m_aiModes[static_cast<std::size_t>(c.cursorMode)] =
+                c.cursorMode == 2 ? 2 : 1;
+        }
+        GameFrameWork::GetCursorState().m_iTaken = c.cursorTaken ? 1 : 0;
+        m_kGame.SetZoomLocked(c.locked);
+        camera.SetDistanceNow(500.0f);
+        RkWin::ms_iWheel = -120;
+        m_kGame.ProcessGameInput();
+        EXPECT_EQ(camera.GetTargetDistance() != 500.0f, c.zooms) << c.name;
+        EXPECT_EQ(m_kGame.GetCursorShapeChoice(), c.shape) << c.name;
+    }
+}
+
+TEST_F(GameInputStateTest, RightButtonTurnsTheCameraWhileHeld) {
+    CameraCtrl& camera = FieldScene::Instance().GetCameraCtrl();
+    RkWin::ms_kRButtonPressed.Reset(true);
+    RkWin::ms_kRButtonDown.Reset(true);
+    RkWin::ms_iMouseDX = 10;
+    m_kGame.ProcessGameInput();
+    EXPECT_TRUE(m_kGame.IsMouseLook());
+    EXPECT_FLOAT_EQ(camera.GetYawSpeed(), 3.5f);
+    // Let go after a drag: mouse look ends and no right click on an actor follows.
+    RkWin::ms_kRButtonPressed.Reset(false);
+    RkWin::ms_kRButtonDown.Reset(false);
+    RkWin::ms_kRButtonReleased.Reset(true);
+    RkWin::ms_iMouseDX = 0;
+    m_kGame.ProcessGameInput();
+    EXPECT_FALSE(m_kGame.IsMouseLook());
+    EXPECT_TRUE(RkWin::ms_kRButtonReleased.IsSet()) << "the release stays for others";
+}
+
+TEST_F(GameInputStateTest, BothButtonsWalkForward) {
+    m_kGame.GetAutoMode().SetViewDirection(NiPoint3::UNIT_Y);
+    RkWin::ms_kLButtonDown.Reset(true);
+    RkWin::ms_kRButtonDown.Reset(true);
+    // The camera of the test scene is not set up: the view direction stays as given.
+    for (int frame = 0; frame < 2; ++frame) {
+        m_kGame.ProcessGameInput();
+        Frame();
+    }
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{MoveMessage(1000, 1000, 1000, 1100)}));
+}
