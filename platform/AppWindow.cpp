@@ -86,6 +86,7 @@ HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t heig
 void DestroyMainWindow(HWND window) {
     if (window == g_hMainWindow) {
         g_hMainWindow = nullptr;
+        PrepareLostWindowForClosing(window);
         GuardAgainstLostWindow(nullptr);
     }
     DestroyRenderWindow(window);

@@ -75,7 +75,32 @@ bool WasWatchedWindowLost() {
     return g_uiLostWindow.load() != 0;
 }
 
+void PrepareLostWindowForClosing(void* sdlWindow) {
+    SDL_Window* window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+        !info.info.x11.display || info.info.x11.window == 0 ||
+        info.info.x11.window != g_uiLostWindow.load()) {
+        return;
+    }
+    using PutBackEventFunction = int (*)(Display*, XEvent*);
+    const auto putBack =
+        reinterpret_cast<PutBackEventFunction>(::dlsym(RTLD_DEFAULT, "XPutBackEvent"));
+    if (!putBack) {
+        return;
+    }
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = info.info.x11.display;
+    unmapped.xunmap.event = info.info.x11.window;
+    unmapped.xunmap.window = info.info.x11.window;
+    putBack(info.info.x11.display, &unmapped);
+}
+
 #else
+
+void PrepareLostWindowForClosing(void*) {}
 
 void GuardAgainstLostWindow(void*) {}
 

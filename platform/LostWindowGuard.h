@@ -12,6 +12,11 @@ namespace platform {
 // Watches the SDL window (one at a time: the program's main window); null stops watching.
 void GuardAgainstLostWindow(void* sdlWindow);
 
+// To be called before the SDL window is destroyed. SDL's closing of a shown X window waits
+// for the X server's notice that the window was unmapped, which never comes for a window
+// that is gone: for the lost window the notice is put in the queue where SDL looks.
+void PrepareLostWindowForClosing(void* sdlWindow);
+
 // Whether the watched window was found gone (for the program's log and for tests).
 bool WasWatchedWindowLost();
 
