@@ -120,13 +120,9 @@ template <class Screen> Screen* RoadScreen() {
                : nullptr;
 }
 
-// A click on the button over the step's frames 4 to 7 (the pointer moves there first);
-// true on the frame the button is let go.
-bool RoadClick(RoadRun& run, RkWinBut& kButton) {
-    RECT kRect{};
-    kButton.GetScreenRect(kRect);
-    const int x = (kRect.left + kRect.right) / 2;
-    const int y = (kRect.top + kRect.bottom) / 2;
+// A left click at a window point over the step's frames 4 to 7 (the pointer moves there
+// first); true on the frame the button is let go.
+bool RoadClickAt(RoadRun& run, int x, int y) {
     platform::SdlInputSession& kInput = *run.m_spInput;
     if (run.m_uiStepFrames == 4) {
         kInput.MovePointer(x, y);
@@ -139,19 +135,11 @@ bool RoadClick(RoadRun& run, RkWinBut& kButton) {
     return false;
 }
 
-// A left click at a window point over the step's frames 4 to 7; true on the frame the
-// button is let go.
-bool RoadClickAt(RoadRun& run, int x, int y) {
-    platform::SdlInputSession& kInput = *run.m_spInput;
-    if (run.m_uiStepFrames == 4) {
-        kInput.MovePointer(x, y);
-    } else if (run.m_uiStepFrames == 6) {
-        kInput.PushMouseButton(platform::kSdlMouseLeft, true, x, y);
-    } else if (run.m_uiStepFrames == 7) {
-        kInput.PushMouseButton(platform::kSdlMouseLeft, false, x, y);
-        return true;
-    }
-    return false;
+// The same click on the middle of a button.
+bool RoadClick(RoadRun& run, RkWinBut& kButton) {
+    RECT kRect{};
+    kButton.GetScreenRect(kRect);
+    return RoadClickAt(run, (kRect.left + kRect.right) / 2, (kRect.top + kRect.bottom) / 2);
 }
 
 // A button of the character select menu; null off that screen.
