@@ -428,12 +428,6 @@ std::int32_t GameFrameWork::On_NC_MAP_MINIMAP_CMD(std::int32_t iLength,
 
 // ---- the NPC popup ----------------------------------------------------------------------------
 
-void GameFrameWork::SendAct10(std::uint16_t usNpcHandle) {
-    std::uint8_t aucBody[2];
-    LittleEndian::WriteU16(aucBody, usNpcHandle);
-    SendZoneMessage(8, 10, aucBody, sizeof(aucBody));
-}
-
 // The game constants name the NPC that talks to players up to a level; the talk starts as
 // if the player had clicked it, when it is in sight.
 std::int32_t GameFrameWork::On_NC_MAP_NPCPOPUP_CMD(std::int32_t iLength, const std::uint8_t*) {
