@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "script/Tutorial.h"
 
+#include <functional>
 #include <span>
 
 using LittleEndian::ReadU16;
@@ -57,6 +58,21 @@ std::int64_t CharWinListCount(std::int32_t iLength, const std::uint8_t* pucPaylo
     return static_cast<std::size_t>(iLength) >= kCharWinListStart + count * uiEntrySize
                ? static_cast<std::int64_t>(count)
                : -1;
+}
+
+// A whole list handed to the window's slot, or dropped when the body does not hold it.
+std::int32_t CharWinPassList(
+    const char* pcOperation, std::int32_t iLength, const std::uint8_t* pucPayload,
+    std::size_t uiEntrySize,
+    const std::function<void(const std::uint8_t* pucEntries, std::size_t count)>& kSlot) {
+    const std::int64_t count = CharWinListCount(iLength, pucPayload, uiEntrySize);
+    if (count < 0) {
+        return CharWinDropped(pcOperation, iLength);
+    }
+    if (kSlot) {
+        kSlot(pucPayload + kCharWinListStart, static_cast<std::size_t>(count));
+    }
+    return iLength;
 }
 
 } // namespace
@@ -133,38 +149,20 @@ std::int32_t GameFrameWork::On_NC_CHAR_CHARINFO_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_CHAR_COLLECT_LIST_CMD(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    const std::int64_t count = CharWinListCount(iLength, pucPayload, kCharWinCollectEntrySize);
-    if (count < 0) {
-        return CharWinDropped(__func__, iLength);
-    }
-    if (const auto& list = GetSightServices().m_kCollectList) {
-        list(pucPayload + kCharWinListStart, static_cast<std::size_t>(count));
-    }
-    return iLength;
+    return CharWinPassList(__func__, iLength, pucPayload, kCharWinCollectEntrySize,
+                           GetSightServices().m_kCollectList);
 }
 
 std::int32_t GameFrameWork::On_NC_CHAR_COLLECT_VALUE_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
-    const std::int64_t count = CharWinListCount(iLength, pucPayload, kCharWinPairSize);
-    if (count < 0) {
-        return CharWinDropped(__func__, iLength);
-    }
-    if (const auto& values = GetSightServices().m_kCollectValues) {
-        values(pucPayload + kCharWinListStart, static_cast<std::size_t>(count));
-    }
-    return iLength;
+    return CharWinPassList(__func__, iLength, pucPayload, kCharWinPairSize,
+                           GetSightServices().m_kCollectValues);
 }
 
 std::int32_t GameFrameWork::On_NC_CHAR_COLLECT_FLAG_CMD(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    const std::int64_t count = CharWinListCount(iLength, pucPayload, kCharWinKeySize);
-    if (count < 0) {
-        return CharWinDropped(__func__, iLength);
-    }
-    if (const auto& flags = GetSightServices().m_kCollectFlags) {
-        flags(pucPayload + kCharWinListStart, static_cast<std::size_t>(count));
-    }
-    return iLength;
+    return CharWinPassList(__func__, iLength, pucPayload, kCharWinKeySize,
+                           GetSightServices().m_kCollectFlags);
 }
 
 // ---- the mini monster's automatic item use -------------------------------------------------
