@@ -1,7 +1,8 @@
 # The two commands of the README:
 #   make test   install what the build needs, build, run every test
 #   make run    the client on the demo data tree (tools/demodata writes it into the build),
-#               with the development server's login role on loopback beside it
+#               with the development server's login role on loopback beside it;
+#               SCENARIO=<file> has its zone role play a scenario script (DevScenario.h)
 #
 # There is one test configuration: `make test` builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-ci/, and .ci/run runs exactly `make test`, so a green
@@ -45,7 +46,7 @@ run: build-run
 		rm -f $(DEMO_STAMP); \
 		$(RUN_DIR)/tools/demodata/cli/demodata $(DEMO_DIR) && touch $(DEMO_STAMP); \
 	fi
-	tools/run-client $(RUN_DIR) $(DEMO_DIR) $(ARGS)
+	SCENARIO="$(SCENARIO)" tools/run-client $(RUN_DIR) $(DEMO_DIR) $(ARGS)
 
 # The build folder is configured once; ninja configures it again when a build file changes.
 build-run: deps

@@ -674,23 +674,10 @@ void HookEffectAt(const char* name, const NiPoint3& position) {
     }
 }
 
-// The link framework starts from the part of the block its change reads: the same-server
-// target at 0, or the other server's target, address, port and session from 10.
-void HookPushLinkFrameWork(const MapLinkBlock& block) {
-    GameFrameWork* game = GameFrameWork::Find();
-    if (!game) {
-        return;
-    }
-    RkFrameRecord record;
-    record.a = block.m_bSameServer ? LinkFrameWork::kSameZoneMode : 0;
-    record.b = reinterpret_cast<std::intptr_t>(block.m_aucBytes + (block.m_bSameServer ? 0 : 10));
-    game->PushFrameWork(&LinkFrameWork::ms_RTTI, &record);
-}
-
 void InstallSightServiceHooks() {
     SightServices& sight = GetSightServices();
     sight.m_kEffectAt = &HookEffectAt;
-    sight.m_kPushLinkFrameWork = &HookPushLinkFrameWork;
+    sight.m_kPushLinkFrameWork = &LinkFrameWork::PushOverGame;
     sight.m_kRemoveDecal = [](std::uint16_t id) { DecalMgr::Instance().RemoveDecalById(id); };
 }
 

@@ -215,11 +215,16 @@ public:
     // stat-point request's free points by n.
     void SpendStatPoints(int kind, int n);
     void ClearSpentStatPoints();
+    // The free stat points the server grants (4/91, 36/12), read by the character window
+    // and the stat-point requests.
+    std::uint32_t GetFreeStatPoints() const { return m_uiFreeStatPoints; }
+    void SetFreeStatPoints(std::uint32_t points) { m_uiFreeStatPoints = points; }
 
 private:
     void SetStatByIndex(std::uint8_t index, std::uint32_t value, bool current);
     void ApplyStatList(const std::uint8_t* list, std::size_t size, bool current);
 
+    std::uint32_t m_uiFreeStatPoints = 0;
     std::string m_kAccountName;
     std::string m_kPassword;
     std::uint8_t m_aucLoginBlock[kLoginBlockSize] = {};

@@ -2,7 +2,8 @@
 // world-manager and zone roles, and the accounts file. Whatever a client sends, a role
 // answers with bodies that fit a frame and a log line without line breaks; whatever the
 // accounts file says, it is refused with a reason or read into a store that the world
-// manager then lists and starts characters from. The refusals a fault plays in place of an
+// manager then lists and starts characters from; read as a scenario script, it is refused
+// with a reason or its rules fire. The refusals a fault plays in place of an
 // answer fit a frame too, and a fault read from the same text is armed or refused with a
 // reason.
 //
@@ -18,6 +19,7 @@
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 
@@ -123,6 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         devserver::DevFaults faults;
         std::string faultError;
         Check(faults.Arm(text, faultError) || !faultError.empty());
+        // The same text as a scenario script: refused with a reason, or rules that fire
+        // (a map change names a map of its list).
+        devserver::DevScenario scenario;
+        std::string scenarioError;
+        if (scenario.Load(text, scenarioError)) {
+            scenario.Start(1, 0);
+            for (const auto& [connection, fired] : scenario.Tick(86400000)) {
+                Check(connection == 1 && fired.linkMap.size() <= devserver::DevScenario::kMaxMapName);
+            }
+        } else {
+            Check(!scenarioError.empty());
+        }
         if (!login.ParseAccounts(text, error)) {
             Check(!error.empty());
             return 0;

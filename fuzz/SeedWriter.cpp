@@ -479,6 +479,10 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
     const std::string_view accounts(fuzzing::kDevServerSeedAccounts);
     seeds.Write("devserver_messages", "accounts_file",
                 Prefixed(3, Bytes(accounts.begin(), accounts.end())));
+    const std::string_view scenario = "on 6/3 send 2/66 D40F\nevery 20000 link other Eld Rou\n"
+                                      "after 5 link same RouN\n";
+    seeds.Write("devserver_messages", "scenario_file",
+                Prefixed(3, Bytes(scenario.begin(), scenario.end())));
 }
 
 // The demo's text tables and font set, each with the target's number of its file.
@@ -538,6 +542,25 @@ void WriteSightSeeds(SeedFolder& seeds) {
     Bytes attend(70, 0);
     attend[65] = 4;
     seed("attend_4_237", 0, 237, attend);
+    seed("statpoint_4_91", 0, 91, {5});
+    seed("questids_4_206", 0, 206, {0, 0, 0, 0, 2, 0, 0x21, 0x03, 0x22, 0x03});
+    Bytes records(6 + 32, 0);
+    records[4] = 1;
+    records[6] = 0x44;
+    seed("questrecords_4_215", 0, 215, records);
+    seed("vault_4_212", 0, 212, {1});
+    seed("charinfo_4_223", 0, 223, {2, 1, 0xFF, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    Bytes collect(6 + 11, 7);
+    collect[4] = 1;
+    collect[5] = 0;
+    seed("collect_4_228", 0, 228, collect);
+    seed("collect_cut_4_231", 0, 231, {0, 0, 0, 0, 3, 0, 1, 0, 2, 0});
+    seed("collect_4_234", 0, 234, {0, 0, 0, 0, 2, 0, 5, 0, 6, 0});
+    seed("autouse_4_291", 0, 291, Bytes(52, 1));
+    seed("autouse_4_293", 0, 293, {0x28, 0x36});
+    seed("autouse_4_301", 0, 301, {0x50, 0x36, 77, 0});
+    seed("autouse_4_303", 0, 303, {0x58, 0x36});
+    seed("npcpopup_6_42", 1, 42, {});
 }
 
 void WriteTextAndFontSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {

@@ -739,6 +739,9 @@ private:
     void PushLinkFrameWork();
     // Everything of this map that a map change ends (the order the windows expect).
     void CleanUpForMapChange(bool bOtherServer);
+    // 4/293 and 4/297: the automatic use of HP (bHp) or SP items switched on, or refused.
+    std::int32_t AutoUseSwitchedOn(const char* pcOperation, std::int32_t iLength,
+                                   const std::uint8_t* pucPayload, bool bHp);
     void AnnounceFieldState();
     void StartLogoutWait(std::int32_t iKind);
     void RunPlayGuideStep(std::int32_t iStep);

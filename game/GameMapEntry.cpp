@@ -27,6 +27,13 @@ void MapEntryMinimap(FieldScene& scene, const DataRow& view) {
 
 } // namespace
 
+void ApplyMapCameraDistance(const DataRow& view) {
+    if (view.Has(kMapEntryCameraDistance, 2) && view.U16(kMapEntryCameraDistance) != 0) {
+        FieldScene::Instance().SetCameraMaxDistance(
+            static_cast<float>(view.U16(kMapEntryCameraDistance)));
+    }
+}
+
 std::uint8_t GetGameMapFlag() {
     return g_ucMapEntryFlag;
 }
@@ -64,10 +71,6 @@ GameMapEntry EnterGameMap(std::string_view map, bool bMinimapOnReload) {
         return entry;
     }
     MapEntryMinimap(scene, view);
-    // A map without its own camera distance (0) keeps the start-up's maximum: a maximum of
-    // 0 would pull the camera into the player's body.
-    if (view.Has(kMapEntryCameraDistance, 2) && view.U16(kMapEntryCameraDistance) != 0) {
-        scene.SetCameraMaxDistance(static_cast<float>(view.U16(kMapEntryCameraDistance)));
-    }
+    ApplyMapCameraDistance(view);
     return entry;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+class DataRow;
+
 struct GameMapEntry {
     bool m_bSameMap = false; // the map was already the scene's: only reloaded
     bool m_bHasView = false; // the map has a MapViewInfo row
@@ -16,6 +18,10 @@ struct GameMapEntry {
 // The map's name is cut to its 12 characters. With `bMinimapOnReload` the minimap is set
 // from the view row after a reload too (a change on the same zone server).
 GameMapEntry EnterGameMap(std::string_view map, bool bMinimapOnReload);
+
+// The camera's maximum distance from the map's MapViewInfo row; a row without its own
+// distance (0) keeps the one there is, since 0 would pull the camera into the player.
+void ApplyMapCameraDistance(const DataRow& view);
 
 // The process-wide map flag: the MapInfo row's byte 58 of the map entered last.
 std::uint8_t GetGameMapFlag();

@@ -9,7 +9,9 @@
 #include "app/LittleEndian.h"
 #include "app/Net.h"
 #include "data/ActorTables.h"
+#include "data/AccountCharData.h"
 #include "data/ErrorCodeText.h"
+#include "data/SingleDataTable.h"
 #include "data/TextData.h"
 #include "app/FriendPartyList.h"
 #include "effects/EffectMgr.h"
@@ -420,6 +422,25 @@ std::int32_t GameFrameWork::On_NC_MAP_MINIMAP_CMD(std::int32_t iLength,
     }
     if (GetSightServices().m_kMiniMapValue) {
         GetSightServices().m_kMiniMapValue(ReadU32(pucPayload));
+    }
+    return iLength;
+}
+
+// ---- the NPC popup ----------------------------------------------------------------------------
+
+// The game constants name the NPC that talks to players up to a level; the talk starts as
+// if the player had clicked it, when it is in sight.
+std::int32_t GameFrameWork::On_NC_MAP_NPCPOPUP_CMD(std::int32_t iLength, const std::uint8_t*) {
+    if (SingleDataTable::GetValue("PopUpDialogNPC_Raemi_LimitLv") <
+        AccountCharData::Instance().GetLevel()) {
+        return iLength;
+    }
+    const std::uint16_t usNpc = SingleDataTable::GetValue("PopUpDialogNPC_Raemi");
+    CharacterManager* pkManager = CharacterManager::GetInstance();
+    const std::uint16_t usHandle =
+        pkManager ? pkManager->FindMobHandleById(usNpc) : CharacterManager::kNoHandle;
+    if (usHandle != CharacterManager::kNoHandle && pkManager->FindByHandle(usHandle)) {
+        SendAct10(usHandle);
     }
     return iLength;
 }

@@ -125,6 +125,30 @@ struct SightServices {
                        bool bSpecial)>
         m_kAttendReward;
 
+    // ---- the character-data windows still to come ----
+    // MysteryVaultWin: closed first when it is shown, filled with the own level and the
+    // key's item value, and opened when asked (not while the tutorial runs).
+    std::function<void(std::uint8_t ucLevel, std::uint32_t uiKeyValue, bool bOpen)>
+        m_kMysteryVault;
+    // CharInfoWin: its ready flag set, the first value, the second value in tenths, and the
+    // entries (6 bytes each: u32, u16) added in order.
+    std::function<void(std::uint16_t usFirst, std::uint16_t usTenths,
+                       const std::uint8_t* pucEntries, std::size_t count)>
+        m_kCharInfo;
+    // CollectWin: the collected cards (11 bytes each: u32 A, u32 B, u16 card, u8 count),
+    // the card values (u16 index, u16 value pairs) and the flagged keys (u16 each).
+    std::function<void(const std::uint8_t* pucEntries, std::size_t count)> m_kCollectList;
+    std::function<void(const std::uint8_t* pucPairs, std::size_t count)> m_kCollectValues;
+    std::function<void(const std::uint8_t* pucKeys, std::size_t count)> m_kCollectFlags;
+    // MinimonAutoItemUseWin: its 52-byte settings block, its HP (bHp) or SP switch, and
+    // an item entry it takes.
+    std::function<void(const std::uint8_t* pucBlock)> m_kAutoUseSettings;
+    std::function<void(bool bHp, bool bOn)> m_kAutoUseSwitch;
+    std::function<void(std::uint16_t usItem)> m_kAutoUseItem;
+    // The named effect attached to the actor's effect node (EffectMgr); nothing when the
+    // actor has none.
+    std::function<void(Char& kActor, const char* pcName)> m_kAttachEffect;
+
     // ---- screens ----
     // The link framework (LinkFrameWork) pushed over the game framework with the block.
     std::function<void(const MapLinkBlock& kBlock)> m_kPushLinkFrameWork;

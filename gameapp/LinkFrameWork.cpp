@@ -16,6 +16,7 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMapEntry.h"
+#include "game/SightServices.h"
 #include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
@@ -44,7 +45,6 @@ namespace {
 constexpr std::size_t kLinkMapNameOffset = 2;
 constexpr std::size_t kLinkMapNameSize = 12;
 constexpr std::size_t kLinkViewDistanceOffset = 72;
-constexpr std::size_t kLinkCameraDistanceOffset = 209;
 
 std::string_view LinkMapName(const DataRow& kRow) {
     return kRow.Has(kLinkMapNameOffset, kLinkMapNameSize)
@@ -61,6 +61,17 @@ NiPoint3 LinkFrameWork::GetArrivalHeading(std::string_view mapName) {
     // The base direction (0, 1, 0) turned about z by 180 degrees, except on the one map
     // whose entrances face the other way.
     return mapName == kUnrotatedMap ? NiPoint3(0.0f, 1.0f, 0.0f) : NiPoint3(0.0f, -1.0f, 0.0f);
+}
+
+void LinkFrameWork::PushOverGame(const MapLinkBlock& kBlock) {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    if (!pkGame) {
+        return;
+    }
+    RkFrameRecord kRecord;
+    kRecord.a = kBlock.m_bSameServer ? kSameZoneMode : 0;
+    kRecord.b = reinterpret_cast<std::intptr_t>(kBlock.m_aucBytes + (kBlock.m_bSameServer ? 0 : 10));
+    pkGame->PushFrameWork(&ms_RTTI, &kRecord);
 }
 
 bool LinkFrameWork::Start(const RkFrameRecord* pkRecord) {
@@ -219,9 +230,7 @@ void LinkFrameWork::ChangeMapSameZone() {
     if (g_pkMainChar && kMapRow) {
         g_pkMainChar->SetViewDistance(kMapRow.U32(kLinkViewDistanceOffset));
     }
-    if (kViewRow) {
-        FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
-    }
+    ApplyMapCameraDistance(kViewRow);
     ItemContainer::Instance().ClearItemUsePending();
     ArriveAt(LinkMapName(kMapRow), static_cast<float>(m_kSameZone.m_uiX),
              static_cast<float>(m_kSameZone.m_uiY), true);
@@ -236,9 +245,7 @@ void LinkFrameWork::ChangeMapOtherZone() {
     if (g_pkMainChar && kMapRow) {
         g_pkMainChar->SetViewDistance(kMapRow.U32(kLinkViewDistanceOffset));
     }
-    if (kViewRow) {
-        FieldScene::Instance().SetCameraMaxDistance(kViewRow.U16(kLinkCameraDistanceOffset));
-    }
+    ApplyMapCameraDistance(kViewRow);
     ArriveAt(kMap, static_cast<float>(kAccount.GetMapX()), static_cast<float>(kAccount.GetMapY()),
              false);
     // The game takes the new zone connection (and the world manager's) for its frames.

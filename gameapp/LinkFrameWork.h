@@ -16,6 +16,7 @@
 #include <string_view>
 
 class KeyMap;
+struct MapLinkBlock;
 class LoadingScreen;
 class Net;
 
@@ -72,6 +73,13 @@ public:
     // The zone entry message on the zone connection: the zone key, the selected
     // character's name and the table digests.
     void SendZoneEntry();
+
+    // The map change of the game screen: the link framework pushed over the game
+    // framework (which stays paused under it), started from the part of the block its
+    // change reads: the same-server target at 0, or the other server's target, address,
+    // port and session from 10. The block must live until the push is done (the game
+    // framework's own link block does).
+    static void PushOverGame(const MapLinkBlock& kBlock);
 
     // The way the character faces on arrival: (0, -1, 0), or (0, 1, 0) on "Job1_Dn01".
     static NiPoint3 GetArrivalHeading(std::string_view mapName);

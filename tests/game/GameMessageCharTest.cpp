@@ -1,9 +1,11 @@
 #include "data/AccountCharData.h"
+#include "data/CQuest.h"
 #include "data/ChargedEffectTable.h"
 #include "data/ItemInfoTab.h"
 #include "data/SmallIdTables.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
+#include "login/ZoneCharMessages.h"
 
 namespace {
 
@@ -206,6 +208,134 @@ TEST_F(GameMessageCharTest, AttendanceRewardsNeedTheirRowAndItem) {
     EXPECT_EQ(rewards, (std::vector<std::string>{"1 10 x3", "2 10 x7 special"}));
     AttendRewardTab::ReleaseInstance();
     ClearItemNameIndex();
+}
+
+// A body of the collection and character-information lists: four leading bytes, the u16
+// count, then the entries' bytes.
+SightBytes CharWinList(std::uint16_t count, std::size_t entryBytes, std::uint8_t fill = 0x11) {
+    SightBytes body{0, 0, 0, 0, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)};
+    body.resize(body.size() + entryBytes, fill);
+    return body;
+}
+
+SightBytes CharWinCode(std::uint16_t code, std::uint16_t extra = 0, bool withExtra = false) {
+    SightBytes body{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code >> 8)};
+    if (withExtra) {
+        body.push_back(static_cast<std::uint8_t>(extra));
+        body.push_back(static_cast<std::uint8_t>(extra >> 8));
+    }
+    return body;
+}
+
+TEST_F(GameMessageCharTest, CharacterWindowMessagesReachTheirWindowsWhenTheBodyHoldsThem) {
+    m_pkTables->Root().WriteBytes("ResSystem/TextData3.zrn",
+                                  MakeTextTable({{0x0B282A8A, "auto use refused"}}).Build());
+    ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
+    SightServices& services = GetSightServices();
+    services.m_kCharInfo = [this](std::uint16_t first, std::uint16_t tenths, const std::uint8_t* entries,
+                                  std::size_t count) {
+        m_kCalls.push_back("charinfo " + std::to_string(first) + " " + std::to_string(tenths) + " " +
+                           std::to_string(count) + " " + std::to_string(entries[count * 6 - 1]));
+    };
+    services.m_kCollectList = [this](const std::uint8_t*, std::size_t count) {
+        m_kCalls.push_back("collect " + std::to_string(count));
+    };
+    services.m_kCollectValues = [this](const std::uint8_t*, std::size_t count) {
+        m_kCalls.push_back("values " + std::to_string(count));
+    };
+    services.m_kCollectFlags = [this](const std::uint8_t*, std::size_t count) {
+        m_kCalls.push_back("flags " + std::to_string(count));
+    };
+    services.m_kAutoUseSettings = [this](const std::uint8_t* block) {
+        m_kCalls.push_back("settings " + std::to_string(block[51]));
+    };
+    services.m_kAutoUseSwitch = [this](bool hp, bool on) {
+        m_kCalls.push_back(std::string("switch ") + (hp ? "hp " : "sp ") + (on ? "on" : "off"));
+    };
+    services.m_kAutoUseItem = [this](std::uint16_t item) {
+        m_kCalls.push_back("item " + std::to_string(item));
+    };
+    services.m_kAttachEffect = [this](Char& actor, const char* name) {
+        m_kCalls.push_back("attach " + std::to_string(actor.GetHandle()) + " " + name);
+    };
+    services.m_kMysteryVault = [this](std::uint8_t, std::uint32_t, bool) { m_kCalls.push_back("vault"); };
+    SightBytes settings(52, 0);
+    settings[51] = 9;
+    struct Case {
+        std::uint32_t command;
+        SightBytes body;
+        std::vector<std::string> calls;
+        bool message = false; // a system message is shown
+    };
+    SightBytes info = CharWinList(2, 12);
+    info[0] = 0x02; // first value 0x0102
+    info[1] = 0x01;
+    info[2] = 255;  // second value 255: 25 tenths
+    info.back() = 7;
+    const Case cases[] = {
+        {212, {1}, {}}, // no vault key in the bag
+        {212, {}, {}},
+        {223, info, {"charinfo 258 25 2 7"}},
+        {223, CharWinList(2, 11), {}},   // an entry cut short
+        {223, {1, 0, 0, 0, 0}, {}},      // no count
+        {228, CharWinList(1, 11), {"collect 1"}},
+        {228, CharWinList(2, 21), {}},
+        {231, CharWinList(2, 8), {"values 2"}},
+        {231, CharWinList(2, 7), {}},
+        {234, CharWinList(0, 0), {"flags 0"}},
+        {234, CharWinList(3, 5), {}},
+        {291, settings, {"settings 9"}},
+        {291, SightBytes(51, 0), {}},
+        {293, CharWinCode(13864), {"switch hp on"}},
+        {293, CharWinCode(13867), {}, true},
+        {293, CharWinCode(13880), {}},   // the SP answer's code means nothing here
+        {293, {0x28}, {}},
+        {297, CharWinCode(13880), {"switch sp on"}},
+        {297, CharWinCode(13883), {}, true},
+        {295, {}, {"switch hp off"}},
+        {299, {}, {"switch sp off"}},
+        {301, CharWinCode(13896, 77, true), {"item 77"}},
+        {301, CharWinCode(13896), {}},   // no item
+        {301, CharWinCode(13897, 77, true), {}},
+        {303, CharWinCode(13912), {"attach 7 ChargedOff"}},
+        {303, CharWinCode(13913), {}, true},
+        {303, {0x58}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("4/" + std::to_string(c.command) + " of " + std::to_string(c.body.size()) + " bytes");
+        m_kGame.ShowSystemMessage("-");
+        EXPECT_EQ(Send(4, c.command, c.body), static_cast<std::int32_t>(c.body.size()));
+        EXPECT_EQ(TakeCalls(), c.calls);
+        EXPECT_EQ(m_kGame.GetLastSystemMessage() != "-", c.message);
+    }
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{});
+    TextData3::ReleaseInstance();
+}
+
+TEST_F(GameMessageCharTest, FreeStatPointsAndQuestListsKeepToTheirBodies) {
+    AccountCharData::Instance().SetFreeStatPoints(3);
+    Send(4, 91, {});
+    EXPECT_EQ(AccountCharData::Instance().GetFreeStatPoints(), 3u) << "an empty body is dropped";
+    Send(4, 91, {12});
+    EXPECT_EQ(AccountCharData::Instance().GetFreeStatPoints(), 12u);
+    AccountCharData::Instance().SetFreeStatPoints(0);
+
+    CQuest quest{nullptr};
+    ASSERT_TRUE(quest.ReserveRecords(4));
+    ZoneCharMessages::SetQuestManager(&quest);
+    // Two ids announced, one there: nothing is taken.
+    Send(4, 206, {0, 0, 0, 0, 2, 0, 0x21, 0x03});
+    EXPECT_EQ(quest.FindQuestRecord(0x0321), nullptr);
+    Send(4, 206, {0, 0, 0, 0, 1, 0, 0x21, 0x03});
+    EXPECT_NE(quest.FindQuestRecord(0x0321), nullptr);
+    SightBytes records = CharWinList(1, 32, 0);
+    records[6] = 0x44; // quest 0x0144
+    records[7] = 0x01;
+    Send(4, 215, SightBytes(records.begin(), records.end() - 1));
+    EXPECT_EQ(quest.FindQuestRecord(0x0144), nullptr);
+    Send(4, 215, records);
+    EXPECT_NE(quest.FindQuestRecord(0x0144), nullptr);
+    ZoneCharMessages::SetQuestManager(nullptr);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "data/AccountCharData.h"
+#include "data/SingleDataTable.h"
 #include "effects/EffectMgr.h"
 #include "game/EffectObjectMgr.h"
 #include "tests/effects/EffectSceneFiles.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
+#include "tools/zrn/ZrnWriter.h"
 
 namespace {
 
@@ -177,6 +180,46 @@ TEST_F(GameMessageMapTest, WingStoneAnswersFallBackToTheirOwnTexts) {
         Send(6, c.command, {static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.code >> 8)});
         EXPECT_EQ(m_kGame.GetLastSystemMessage(), c.shown ? c.shown : "-");
     }
+}
+
+TEST_F(GameMessageMapTest, NpcPopupTalksToTheNamedNpcUpToTheLevelLimit) {
+    ZrnWriter constants(SingleDataTable::kTableId);
+    constants.SetRowSize(SingleDataTable::kRowSize);
+    constants.AddRow(ZrnRowBuilder(34).Text(0, 32, "PopUpDialogNPC_Raemi").U16(32, MOB_NPC));
+    constants.AddRow(ZrnRowBuilder(34).Text(0, 32, "PopUpDialogNPC_Raemi_LimitLv").U16(32, 10));
+    m_pkTables->Root().WriteBytes("ResSystem/SingleData.zrn", constants.Build());
+    ASSERT_TRUE(SingleDataTable::Load("ResSystem/SingleData.zrn"));
+    Char* npc = Manager().CreateMobFromRecord([] {
+        MobRecord record;
+        const SightBytes bytes = BriefMob(24000, MOB_NPC);
+        record.Decode(bytes.data(), bytes.size());
+        return record;
+    }());
+    ASSERT_NE(npc, nullptr);
+    struct Case {
+        std::uint8_t level;
+        bool npcInSight;
+        bool talks;
+    };
+    for (const Case& c : {Case{1, true, true}, Case{10, true, true}, Case{11, true, false},
+                          Case{10, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.npcInSight ? " in sight" : " away"));
+        AccountCharData::Instance().SetLevel(c.level);
+        if (!c.npcInSight) {
+            std::uint16_t handle = 24000;
+            Manager().RemoveByHandle(&handle);
+        }
+        const std::size_t before = Sent().size();
+        EXPECT_EQ(Send(6, 42, {}), 0);
+        const std::vector<GameTestBytes> sent = Sent();
+        ASSERT_EQ(sent.size(), before + (c.talks ? 1 : 0));
+        if (c.talks) {
+            // 8/10 (8202) with the NPC's handle 24000.
+            EXPECT_EQ(sent.back(), (GameTestBytes{0x0A, 0x20, 0xC0, 0x5D}));
+        }
+    }
+    AccountCharData::Instance().SetLevel(0);
+    SingleDataTable::Clear();
 }
 
 } // namespace

@@ -49,11 +49,22 @@ bool DevScenario::Load(const std::string& text, std::string& error) {
             continue;
         }
         Rule rule;
-        std::string when, send, opcode, hex, extra;
-        bool ok = static_cast<bool>(words >> when >> send >> opcode) && send == "send" &&
-                  ParseOpcode(opcode, rule.reply.department, rule.reply.command);
-        if (ok && (words >> hex)) {
-            ok = platform::ParseHexBytes(hex, rule.reply.payload) && !(words >> extra);
+        std::string when, action, opcode, hex, extra;
+        bool ok = static_cast<bool>(words >> when >> action >> opcode);
+        if (ok && action == "link") {
+            rule.linkOther = opcode == "other";
+            ok = opcode == "same" || opcode == "other";
+            for (std::string map; ok && (words >> map);) {
+                ok = map.size() <= kMaxMapName;
+                rule.linkMaps.push_back(map);
+            }
+            ok = ok && !rule.linkMaps.empty();
+        } else {
+            ok = ok && action == "send" &&
+                 ParseOpcode(opcode, rule.reply.department, rule.reply.command);
+            if (ok && (words >> hex)) {
+                ok = platform::ParseHexBytes(hex, rule.reply.payload) && !(words >> extra);
+            }
         }
         if (ok && trigger == "on") {
             rule.trigger = Trigger::On;
@@ -86,15 +97,26 @@ bool DevScenario::LoadFile(const std::string& path, std::string& error) {
     return Load(text.str(), error);
 }
 
-std::vector<DevReply> DevScenario::OnMessage(unsigned department, unsigned command) const {
-    std::vector<DevReply> replies;
-    for (const Rule& rule : m_rules) {
+DevScenario::Fired DevScenario::Fire(Rule& rule) {
+    Fired fired;
+    fired.reply = rule.reply;
+    if (!rule.linkMaps.empty()) {
+        fired.linkMap = rule.linkMaps[rule.nextMap];
+        fired.linkOther = rule.linkOther;
+        rule.nextMap = (rule.nextMap + 1) % rule.linkMaps.size();
+    }
+    return fired;
+}
+
+std::vector<DevScenario::Fired> DevScenario::OnMessage(unsigned department, unsigned command) {
+    std::vector<Fired> fired;
+    for (Rule& rule : m_rules) {
         if (rule.trigger == Trigger::On && rule.onDepartment == department &&
             rule.onCommand == command) {
-            replies.push_back(rule.reply);
+            fired.push_back(Fire(rule));
         }
     }
-    return replies;
+    return fired;
 }
 
 void DevScenario::Start(int connection, long long nowMs) {
@@ -108,8 +130,8 @@ void DevScenario::Start(int connection, long long nowMs) {
     }
 }
 
-std::vector<std::pair<int, DevReply>> DevScenario::Tick(long long nowMs) {
-    std::vector<std::pair<int, DevReply>> due;
+std::vector<std::pair<int, DevScenario::Fired>> DevScenario::Tick(long long nowMs) {
+    std::vector<std::pair<int, Fired>> due;
     for (auto& [connection, started] : m_started) {
         for (std::size_t i = 0; i < m_rules.size() && i < started.nextMs.size(); ++i) {
             long long& next = started.nextMs[i];
@@ -117,7 +139,7 @@ std::vector<std::pair<int, DevReply>> DevScenario::Tick(long long nowMs) {
             if (next < 0 || nowMs < next) {
                 continue;
             }
-            due.emplace_back(connection, m_rules[i].reply);
+            due.emplace_back(connection, Fire(m_rules[i]));
             if (m_rules[i].trigger == Trigger::Every) {
                 while (next <= nowMs) {
                     next += m_rules[i].ms;

@@ -10,6 +10,9 @@
 //   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
 //   sight <id> <pace ms>         start the sight scenario on a zone connection as its 6/3
 //                                would, with that step (0: the actor lists only)
+//   link <id> same|other <map>   send the zone connection's character to the map's entry
+//                                point: 6/9 on this server, or 6/10 through a reconnect to
+//                                the zone role, whose next zone login arrives on the map
 //   scenario <file>              play the scenario script of the file on the zone role
 //                                (DevScenario.h); it replaces the one played before
 //   quit                         stop the server
@@ -20,7 +23,7 @@
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
 // "world <id> <what the world-manager role did>", "zone <id> <what the zone role did>",
 // "fault <id> <request> <what was played>", "scenario <id> <dept> <cmd>" (a message the
-// scenario sent), "short <id> <len>" (a body shorter than its
+// scenario sent), "zone <id> link same|other <map> [session <key>]" (a map change sent), "short <id> <len>" (a body shorter than its
 // opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a body
 // may be; the connection is closed), "closed <id>".
 
@@ -175,9 +178,8 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         if (department == 6 && command == 3) {
             m_scenario.Start(connection.id, NowMs());
         }
-        for (const DevReply& reply : m_scenario.OnMessage(department, command)) {
-            Print("scenario %d %u %u", connection.id, reply.department, reply.command);
-            SendBody(connection, reply.department, reply.command, reply.payload);
+        for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command)) {
+            PlayScenario(connection, fired);
         }
         return;
     }
@@ -309,6 +311,37 @@ void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) 
     }
 }
 
+void DevServer::PlayScenario(Connection& connection, const DevScenario::Fired& fired) {
+    if (!fired.linkMap.empty()) {
+        Link(connection, fired.linkMap, fired.linkOther);
+        return;
+    }
+    Print("scenario %d %u %u", connection.id, fired.reply.department, fired.reply.command);
+    SendBody(connection, fired.reply.department, fired.reply.command, fired.reply.payload);
+}
+
+bool DevServer::Link(Connection& connection, const std::string& map, bool otherServer) {
+    std::uint16_t port = 0;
+    for (const auto& listener : m_listeners) {
+        if (listener->role == "zone") {
+            port = listener->socket.GetPort();
+        }
+    }
+    std::string note;
+    const std::optional<DevReply> link =
+        connection.role == "zone"
+            ? m_zone.Link(connection.id, map, otherServer, "127.0.0.1", port, note)
+            : std::nullopt;
+    Print("zone %d %s", connection.id, note.empty() ? "link off the zone role" : note.c_str());
+    if (!link) {
+        return false;
+    }
+    // The crowd gathers again round the new place when the client reports the map ready.
+    m_sight.Stop(connection.id);
+    SendBody(connection, link->department, link->command, link->payload);
+    return true;
+}
+
 void DevServer::RunTimers(long long nowMs) {
     if (m_options.manual) {
         return;
@@ -328,10 +361,9 @@ void DevServer::RunTimers(long long nowMs) {
             connection.nextTimeMs = nowMs + m_options.timeMs;
         }
     }
-    for (const auto& [id, reply] : m_scenario.Tick(nowMs)) {
+    for (const auto& [id, fired] : m_scenario.Tick(nowMs)) {
         if (Connection* connection = Find(std::to_string(id))) {
-            Print("scenario %d %u %u", id, reply.department, reply.command);
-            SendBody(*connection, reply.department, reply.command, reply.payload);
+            PlayScenario(*connection, fired);
         }
     }
     std::vector<int> ids;
@@ -397,6 +429,13 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             return false;
         }
         StartSight(*connection, NowMs(), pace);
+    } else if (command == "link") {
+        std::string kind, map;
+        if (!(in >> kind >> map) || (kind != "same" && kind != "other") ||
+            !Link(*connection, map, kind == "other")) {
+            Print("error bad link");
+            return false;
+        }
     } else if (command == "keepalive") {
         SendBody(*connection, 2, 4, {});
     } else if (command == "time") {

@@ -99,6 +99,11 @@ private:
     void SendSeed(Connection& connection, std::uint16_t seed);
     void SendTime(Connection& connection);
     void RunTimers(long long nowMs);
+    // What a scenario rule does on a connection: a message, or a map change.
+    void PlayScenario(Connection& connection, const DevScenario::Fired& fired);
+    // Sends the zone connection's character to the map (DevZone::Link); false when the
+    // zone role cannot.
+    bool Link(Connection& connection, const std::string& map, bool otherServer);
     // The sight scenario of a zone connection starts around the character (a client's
     // map-ready report with --sight-pace-ms, or the "sight" command): the lists to send
     // now, none when it runs already.

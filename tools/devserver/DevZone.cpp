@@ -82,8 +82,8 @@ void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>&
     for (std::uint32_t i = 0; i < table.GetRowCount(); ++i) {
         const DataRow row = table.GetRow(i);
         if (row.Has(kMapEntryName, 12) && row.Has(kMapEntryY, 4)) {
-            m_mapEntries[std::string(row.Text(kMapEntryName, 12))] = {row.I32(kMapEntryX),
-                                                                      row.I32(kMapEntryY)};
+            m_mapEntries[std::string(row.Text(kMapEntryName, 12))] = {
+                row.I32(kMapEntryX), row.I32(kMapEntryY), row.U16(0)};
         }
     }
 }
@@ -117,13 +117,13 @@ void DevZone::ComputeDigests(const std::string& dataFolder) {
 }
 
 std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint32_t number,
-                                             MapPoint entry) {
+                                             const std::string& map, MapPoint entry) {
     std::vector<DevReply> replies;
     std::vector<std::uint8_t> base(105, 0);
     ZonePutU32(base, 0, number);
     ZonePutText(base, 4, character.name, 20);
     base[25] = static_cast<std::uint8_t>(std::min<std::uint16_t>(character.level, 255));
-    ZonePutText(base, 66, character.map, 12);
+    ZonePutText(base, 66, map, 12);
     ZonePutU32(base, 78, static_cast<std::uint32_t>(entry.x));
     ZonePutU32(base, 82, static_cast<std::uint32_t>(entry.y));
     replies.push_back({4, 56, base});
@@ -202,16 +202,62 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
         replies.push_back({6, 4, {kUnknownChar & 0xFF, kUnknownChar >> 8}});
         return replies;
     }
-    const auto point = m_mapEntries.find(character->map);
-    const MapPoint place = point != m_mapEntries.end() ? point->second : MapPoint{};
-    m_sessions[connection] = Session{session, character->account, place};
+    std::string map = character->map;
+    const auto point = m_mapEntries.find(map);
+    MapPoint place = point != m_mapEntries.end() ? point->second : MapPoint{};
     note = "login " + Printable(name) + " session " + std::to_string(session);
+    // The login that ends a map change to this server arrives on the change's map.
+    const auto link = m_pendingLinks.find(session);
+    if (link != m_pendingLinks.end() && link->second.name == name) {
+        map = link->second.map;
+        place = link->second.place;
+        m_pendingLinks.erase(link);
+        note += " map " + Printable(map);
+    }
+    m_sessions[connection] = Session{session, character->account, name, map, place};
     const auto number = static_cast<std::uint32_t>(character - chars.begin()) + 1;
     replies.push_back({8, 17, {}});
-    const std::vector<DevReply> data = CharacterData(*character, number, place);
+    const std::vector<DevReply> data = CharacterData(*character, number, map, place);
     replies.insert(replies.end(), data.begin(), data.end());
     replies.push_back(ZoneEffectObjects());
     return replies;
+}
+
+std::optional<DevReply> DevZone::Link(int connection, const std::string& map, bool otherServer,
+                                      const std::string& address, std::uint16_t port,
+                                      std::string& note) {
+    const auto session = m_sessions.find(connection);
+    if (session == m_sessions.end()) {
+        note = "link without login";
+        return std::nullopt;
+    }
+    const auto entry = m_mapEntries.find(map);
+    if (entry == m_mapEntries.end()) {
+        note = "link to unknown map " + Printable(map);
+        return std::nullopt;
+    }
+    const MapPoint place = entry->second;
+    // The target: the map's id and the point to stand on.
+    std::vector<std::uint8_t> body(otherServer ? 30 : 10, 0);
+    ZonePutU16(body, 0, place.id);
+    ZonePutU32(body, 2, static_cast<std::uint32_t>(place.x));
+    ZonePutU32(body, 6, static_cast<std::uint32_t>(place.y));
+    if (!otherServer) {
+        session->second.map = map;
+        session->second.place = place;
+        note = "link same " + Printable(map);
+        return DevReply{6, 9, body};
+    }
+    const std::uint16_t key = m_nextLinkKey++;
+    if (m_nextLinkKey < kFirstLinkKey) {
+        m_nextLinkKey = kFirstLinkKey;
+    }
+    ZonePutText(body, 10, address, 15); // the text always ends within its 16 bytes
+    ZonePutU16(body, 26, port);
+    ZonePutU16(body, 28, key);
+    m_pendingLinks[key] = PendingLink{session->second.name, map, place};
+    note = "link other " + Printable(map) + " session " + std::to_string(key);
+    return DevReply{6, 10, body};
 }
 
 } // namespace devserver

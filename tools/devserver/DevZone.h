@@ -5,7 +5,8 @@
 // 6/2 (which places the character at its map's entry point), or refused with 6/4. It
 // keeps each connection's session and account: the game's logout start (4/113) is noted
 // (the world manager answers the exit that follows), and a map that is ready (6/3) starts
-// the sight updates around the character.
+// the sight updates around the character. It also sends a map change (6/9 on this server,
+// 6/10 to another) and takes the character's next zone login on the new map.
 
 #include "tools/devserver/DevLogin.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
     static constexpr std::uint16_t kDataFileRefused = 327;
     static constexpr std::uint16_t kUnknownChar = 323;
     static constexpr std::uint16_t kBadLogin = 321;
+    // The session keys of map changes to another server count up from here.
+    static constexpr std::uint16_t kFirstLinkKey = 0x4C00;
 
     explicit DevZone(const DevLogin& login) : m_login(login) {}
 
@@ -49,6 +53,7 @@ public:
     struct MapPoint {
         std::int32_t x = 0;
         std::int32_t y = 0;
+        std::uint16_t id = 0; // the map's row id
     };
     // The entry points of the maps of the folder's map table ("MapInfo.zrn", found as the
     // digests find their files), by map name; read by ComputeDigests.
@@ -66,9 +71,23 @@ public:
     }
 
     // The character's messages of a zone login, the stat block 6/2 last: the character
-    // stands on its map at `entry`.
+    // stands on `map` at `entry`.
     static std::vector<DevReply> CharacterData(const DevChar& character, std::uint32_t number,
-                                               MapPoint entry);
+                                               const std::string& map, MapPoint entry);
+
+    // A map change of the connection's character to the entry point of `map`: 6/9 when
+    // the map is on this server (the session moves there at once), else 6/10 naming this
+    // zone role at `address`:`port` with a session key that the character's next zone
+    // login carries to arrive on `map`. None (and the reason in `note`) for a map the map
+    // table lacks or a connection without a login.
+    std::optional<DevReply> Link(int connection, const std::string& map, bool otherServer,
+                                 const std::string& address, std::uint16_t port,
+                                 std::string& note);
+    // The map the connection's character is on (empty without a login).
+    std::string MapOf(int connection) const {
+        const auto found = m_sessions.find(connection);
+        return found != m_sessions.end() ? found->second.map : std::string();
+    }
 
 private:
     void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);
@@ -76,13 +95,23 @@ private:
     struct Session {
         std::uint16_t session = 0;
         std::string account;
-        MapPoint place;  // where its zone login put the character
+        std::string name; // the character's
+        std::string map;
+        MapPoint place;  // where its zone login (or a later map change) put the character
+    };
+    // A map change to another server that waits for the character's zone login there.
+    struct PendingLink {
+        std::string name;
+        std::string map;
+        MapPoint place;
     };
 
     const DevLogin& m_login;
     std::array<std::array<char, kDigestSize>, kDigestCount> m_digests{};
     std::map<int, Session> m_sessions;
     std::map<std::string, MapPoint> m_mapEntries;
+    std::map<std::uint16_t, PendingLink> m_pendingLinks; // by session key
+    std::uint16_t m_nextLinkKey = kFirstLinkKey;
     SightStarter m_sightStarter;
 };
 

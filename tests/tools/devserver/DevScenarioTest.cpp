@@ -4,8 +4,15 @@
 #include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevZone.h"
 
+#include "data/RowScanTables.h"
+#include "tests/support/TestDataRoot.h"
+#include "tools/zrn/ZrnWriter.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,10 +35,26 @@ std::vector<std::string> Describe(const std::vector<DevReply>& kReplies) {
     return kOut;
 }
 
-std::vector<std::string> Describe(const std::vector<std::pair<int, DevReply>>& kDue) {
+// A fired rule: its message, or "link same|other <map>".
+std::string Describe(const DevScenario::Fired& kFired) {
+    if (!kFired.linkMap.empty()) {
+        return std::string("link ") + (kFired.linkOther ? "other " : "same ") + kFired.linkMap;
+    }
+    return Describe(std::vector<DevReply>{kFired.reply}).front();
+}
+
+std::vector<std::string> Describe(const std::vector<DevScenario::Fired>& kFired) {
     std::vector<std::string> kOut;
-    for (const auto& [iConnection, kReply] : kDue) {
-        kOut.push_back(std::to_string(iConnection) + ": " + Describe({kReply}).front());
+    for (const DevScenario::Fired& kOne : kFired) {
+        kOut.push_back(Describe(kOne));
+    }
+    return kOut;
+}
+
+std::vector<std::string> Describe(const std::vector<std::pair<int, DevScenario::Fired>>& kDue) {
+    std::vector<std::string> kOut;
+    for (const auto& [iConnection, kFired] : kDue) {
+        kOut.push_back(std::to_string(iConnection) + ": " + Describe(kFired));
     }
     return kOut;
 }
@@ -77,6 +100,9 @@ TEST(DevScenarioTest, AMalformedLineRefusesTheWholeScriptAndKeepsTheRulesBefore)
         {"on 6/3 post 2/66\n", "line 1"},             // not "send"
         {"later 5 send 2/4\n", "line 1"},             // no such trigger
         {"on 6 send 2/4\n", "line 1"},                // no command
+        {"on 6/3 link sideways Eld\n", "line 1"},     // neither same nor other
+        {"on 6/3 link same\n", "line 1"},             // no map
+        {"after 5 link other Rou ThirteenBytes\n", "line 1"}, // a name beyond its field
     };
     for (const auto& [pcScript, pcLine] : kCases) {
         EXPECT_FALSE(kScenario.Load(pcScript, kError)) << pcScript;
@@ -84,6 +110,112 @@ TEST(DevScenarioTest, AMalformedLineRefusesTheWholeScriptAndKeepsTheRulesBefore)
         EXPECT_EQ(kScenario.RuleCount(), 1u) << "the earlier rules stay";
     }
     EXPECT_FALSE(kScenario.LoadFile("/nonexistent/scenario.txt", kError));
+}
+
+TEST(DevScenarioTest, LinkRulesTakeTheirMapsInTurn) {
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.Load("every 1000 link other Eld Rou\n"
+                               "on 6/3 link same RouN\n",
+                               kError))
+        << kError;
+    EXPECT_EQ(Describe(kScenario.OnMessage(6, 3)), (std::vector<std::string>{"link same RouN"}));
+    EXPECT_EQ(Describe(kScenario.OnMessage(6, 3)), (std::vector<std::string>{"link same RouN"}));
+    kScenario.Start(4, 0);
+    EXPECT_EQ(Describe(kScenario.Tick(1000)), (std::vector<std::string>{"4: link other Eld"}));
+    // The turn is the rule's, not the connection's: a reconnect goes on with the next map.
+    kScenario.Stop(4);
+    kScenario.Start(5, 1000);
+    EXPECT_EQ(Describe(kScenario.Tick(2000)), (std::vector<std::string>{"5: link other Rou"}));
+    EXPECT_EQ(Describe(kScenario.Tick(3000)), (std::vector<std::string>{"5: link other Eld"}));
+}
+
+TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    for (const char* pcName : {"map-link-other.txt", "map-link-same.txt"}) {
+        DevScenario kScenario;
+        std::string kError;
+        EXPECT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/" + pcName, kError)) << kError;
+        EXPECT_EQ(kScenario.RuleCount(), 1u) << pcName;
+    }
+}
+
+// The zone login of `name` with a session number on a connection of `zone`; the text of
+// the base record's map field (4/56), empty when the login was refused.
+std::string ZoneLoginMap(devserver::DevZone& kZone, int iConnection, const char* pcName,
+                         std::uint16_t usSession, std::string& kNote) {
+    std::vector<std::uint8_t> kBody(devserver::DevZone::kLoginSize, 0);
+    kBody[0] = static_cast<std::uint8_t>(usSession);
+    kBody[1] = static_cast<std::uint8_t>(usSession >> 8);
+    std::copy_n(pcName, std::strlen(pcName), kBody.begin() + 2);
+    // The client's digests are those of the tables the zone read.
+    for (std::size_t i = 0; i < devserver::DevZone::kDigestCount; ++i) {
+        std::copy(kZone.Digests()[i].begin(), kZone.Digests()[i].end(),
+                  kBody.begin() + 22 + static_cast<std::ptrdiff_t>(i * devserver::DevZone::kDigestSize));
+    }
+    for (const DevReply& kReply : kZone.Handle(iConnection, 6, 1, kBody, kNote)) {
+        if (kReply.department == 4 && kReply.command == 56) {
+            return devserver::FieldText(kReply.payload, 66, 12);
+        }
+    }
+    return "";
+}
+
+TEST(DevZoneLinkTest, MapChangesGoToTheEntryPointAndTheNextLoginArrivesThere) {
+    TestDataRoot kData("devzone_link");
+    ZrnWriter kMaps(MapInfoTab::kTableId);
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634));
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "Eld").I32(50, 8000).I32(54, 8000));
+    kData.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
+    devserver::DevLogin kLogin;
+    devserver::DevChar kChar;
+    kChar.account = "tester";
+    kChar.name = "Alpha";
+    kChar.map = "Eld";
+    kLogin.AddChar(kChar);
+    kChar.name = "Beta";
+    kChar.map = "Rou";
+    kLogin.AddChar(kChar);
+    devserver::DevZone kZone(kLogin);
+    kZone.ComputeDigests(kData.Root().string());
+
+    std::string kNote;
+    EXPECT_FALSE(kZone.Link(3, "Rou", false, "127.0.0.1", 9013, kNote));
+    EXPECT_EQ(kNote, "link without login");
+    ASSERT_EQ(ZoneLoginMap(kZone, 3, "Alpha", 9, kNote), "Eld");
+    EXPECT_FALSE(kZone.Link(3, "Nowhere", true, "127.0.0.1", 9013, kNote));
+    EXPECT_EQ(kNote, "link to unknown map Nowhere");
+
+    // On this server: the map's id and entry point; the session is on the map at once.
+    const std::optional<DevReply> kSame = kZone.Link(3, "Rou", false, "127.0.0.1", 9013, kNote);
+    ASSERT_TRUE(kSame);
+    EXPECT_EQ(Describe(std::vector<DevReply>{*kSame}), (std::vector<std::string>{"6/9 1 0 222 13 0 0 50 14 0 0"}));
+    EXPECT_EQ(kNote, "link same Rou");
+    EXPECT_EQ(kZone.MapOf(3), "Rou");
+    EXPECT_EQ(kZone.PlaceOf(3).x, 3550);
+    EXPECT_EQ(kZone.PlaceOf(3).y, 3634);
+
+    // To another server: the target, this role's address and port, and a session key.
+    const std::optional<DevReply> kOther = kZone.Link(3, "Eld", true, "127.0.0.1", 9013, kNote);
+    ASSERT_TRUE(kOther);
+    EXPECT_EQ(Describe(std::vector<DevReply>{*kOther}),
+              (std::vector<std::string>{"6/10 2 0 64 31 0 0 64 31 0 0 "
+                                        "49 50 55 46 48 46 48 46 49 0 0 0 0 0 0 0 "
+                                        "53 35 0 76"}));
+    EXPECT_EQ(kNote, "link other Eld session 19456");
+    const std::optional<DevReply> kNext = kZone.Link(3, "Rou", true, "127.0.0.1", 9013, kNote);
+    ASSERT_TRUE(kNext);
+    EXPECT_EQ(kNext->payload[29] << 8 | kNext->payload[28], 0x4C01) << "each change its own key";
+
+    // Only the character the key was given for arrives with it, and only once.
+    EXPECT_EQ(ZoneLoginMap(kZone, 4, "Beta", 0x4C00, kNote), "Rou");
+    EXPECT_EQ(kNote, "login Beta session 19456");
+    EXPECT_EQ(ZoneLoginMap(kZone, 5, "Alpha", 0x4C01, kNote), "Rou");
+    EXPECT_EQ(kNote, "login Alpha session 19457 map Rou");
+    EXPECT_EQ(kZone.PlaceOf(5).x, 3550);
+    EXPECT_EQ(kZone.MapOf(5), "Rou");
+    EXPECT_EQ(ZoneLoginMap(kZone, 6, "Alpha", 0x4C01, kNote), "Eld");
 }
 
 TEST(DevZoneMapReadyTest, AReadyMapStartsTheSightUpdatesOfItsSession) {
