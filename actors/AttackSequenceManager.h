@@ -64,6 +64,10 @@ public:
     std::size_t GetCount() const { return m_kRecords.size(); }
     DamageInfo* GetFirst() { return m_kRecords.empty() ? nullptr : m_kRecords.front().get(); }
     DamageInfo* GetNewestFree();
+    // The newest record with the sequence id, or null.
+    DamageInfo* FindLastWithSequence(std::int16_t sequenceId);
+    // Copies of the other list's records join the tail of this one.
+    void AppendCopies(const DamageInfoList& other);
 
 private:
     std::list<std::unique_ptr<DamageInfo>> m_kRecords;
