@@ -140,7 +140,6 @@ NiPointer<AfterImgEff> AfterImgEff::CreateTrailFromNode(NiAVObject* pkNode) {
     NiPointer<AfterImgEff> spTrail = CreateTrailFromNodeEx(pkNode);
     if (spTrail) {
         spTrail->m_pkTextKeys = TrailTextKeys(pkNode);
-        spTrail->m_spTextKeysHeld = spTrail->m_pkTextKeys;
     }
     return spTrail;
 }
@@ -162,6 +161,7 @@ NiPointer<AfterImgEff> AfterImgEff::CreateTrailFromNodeEx(NiAVObject* pkNode) {
 }
 
 bool AfterImgEff::SetupFromNode(NiAVObject* pkNode) {
+    m_spSourceNode = pkNode;
     NiGeometry* pkSource = TrailFirstGeometry(pkNode);
     if (!pkSource) {
         return false;

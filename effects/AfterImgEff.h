@@ -79,8 +79,8 @@ private:
     NiAVObject* m_pkDummyA = nullptr;
     NiAVObject* m_pkDummyB = nullptr;
     NiTextKeyExtraData* m_pkTextKeys = nullptr;
-    // The node's text keys are held while the trail reads them.
-    NiPointer<NiObject> m_spTextKeysHeld;
+    // The node the trail was made from is held: its dummies and text keys live in it.
+    NiAVObjectPtr m_spSourceNode;
 };
 
 using AfterImgEffPtr = NiPointer<AfterImgEff>;

@@ -1,5 +1,6 @@
 #include "effects/MagicField.h"
 
+#include "actors/Char.h"
 #include "data/DataServices.h"
 #include "data/SkillTables.h"
 #include "effects/EffectMgr.h"
@@ -123,6 +124,16 @@ void CreateMagicField(const MagicFieldRecord& kRecord, const NiPoint3& kDirectio
     }
     spField->SetEffects(pkCast, pkLoop);
     MagicFieldList().push_back(std::move(spField));
+}
+
+void CreateMagicFieldOfCaster(const MagicFieldRecord& kRecord, const Char* pkCaster) {
+    const ActiveSkillInfo skill = GetActiveSkillInfo(kRecord.m_usSkillId);
+    const bool bFacing =
+        pkCaster && skill &&
+        static_cast<std::int32_t>(skill.U32(MagicFieldRowLayout::kSkillKind)) ==
+            MagicFieldRowLayout::kFacingKind;
+    CreateMagicField(kRecord, bFacing ? pkCaster->GetFacing() : NiPoint3(0.0f, 1.0f, 0.0f),
+                     bFacing);
 }
 
 void RemoveMagicField(std::uint16_t usHandle) {

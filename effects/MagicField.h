@@ -31,6 +31,8 @@ struct MagicFieldRecord {
 // Where the skill rows keep what a magic field reads. The view row's four names are 32
 // characters each; the skill row's kind and duration are 32-bit values.
 struct MagicFieldRowLayout {
+    // The skill kind whose fields face their caster's heading.
+    static constexpr std::int32_t kFacingKind = 66;
     static constexpr std::size_t kCastEffect = 87;
     static constexpr std::size_t kCastSound = 119;
     static constexpr std::size_t kLoopEffect = 151;
@@ -75,6 +77,9 @@ private:
 // Nothing (and no field listed) when the skill has no view row.
 void CreateMagicField(const MagicFieldRecord& kRecord, const NiPoint3& kDirection,
                       bool bUseDirection);
+// The field of a caster's new announcement: facing the caster's heading when the skill's
+// kind is 66, else as a listed field (no direction).
+void CreateMagicFieldOfCaster(const MagicFieldRecord& kRecord, const Char* pkCaster);
 // The first listed field of the handle leaves with its effects; nothing when none.
 void RemoveMagicField(std::uint16_t usHandle);
 // The live fields, oldest first.

@@ -111,6 +111,8 @@ void QuestPigeonEffect::Start(float fTime) {
     }
     Effect::Start(fTime);
     m_fLastUpdateTime = fTime;
+    // Without its flight sequence the bird still flies, without cues.
+    m_iState = FLYING;
     NiControllerSequence* pkFlight =
         m_spActorManager ? m_spActorManager->GetSequence(PigeonSequence(kFlightSequence)) : nullptr;
     if (!pkFlight) {
@@ -119,7 +121,6 @@ void QuestPigeonEffect::Start(float fTime) {
     pkFlight->SetCycleType(NiControllerSequence::LOOP);
     pkFlight->SetTimeOffset(NiControllerSequence::INVALID_TIME);
     m_spActorManager->SetTargetSequence(PigeonSequence(kFlightSequence));
-    m_iState = FLYING;
     m_iSequenceId = kFlightSequence;
     m_bKeepAlive = true;
     ReadSequenceKeys();
