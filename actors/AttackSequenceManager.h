@@ -157,6 +157,14 @@ public:
 
     std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_kAttacks.size()); }
     std::uint32_t GetSkillCount() const { return static_cast<std::uint32_t>(m_kSkills.size()); }
+    bool HasSkillSequence(std::int16_t sequenceId) const {
+        for (const auto& skill : m_kSkills) {
+            if (skill->m_sSequenceId == sequenceId) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The handle of the newest queued swing's target; 0xFFFF when none.
     std::uint16_t GetLastTarget() const { return m_usLastTarget; }
     std::int32_t GetDroppedCount() const { return m_iDroppedCount; }

@@ -186,6 +186,36 @@ TEST_F(ArrowEffTest, LaunchRules) {
     }
 }
 
+// The demo's shot scene, as the writer makes it: the shot drags the trail of its
+// "AfterImg000" node, which goes when the shot arrives.
+TEST_F(ArrowEffTest, TheShotDragsTheTrailOfItsAfterImageNode) {
+    WriteScene("DemoArrow", DemoArrowDesc());
+    const DamageInfoList damage = OneHit();
+    ASSERT_TRUE(m_pkManager->LaunchProjectile("DemoArrow", "-", "", m_pkShooter, m_pkTarget, 0.0f,
+                                              500.0f, &damage, 0, true));
+    auto* shot = static_cast<ArrowEff*>(m_pkManager->GetLiveEffects().back().Get());
+    EffectPtr held = shot;
+    AfterImgEff* trail = shot->GetTrail();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->HasTextKeys()) << "a shot's trail ends by its life";
+    EXPECT_FLOAT_EQ(trail->GetParams().m_fWidth, 6.0f);
+    EXPECT_EQ(trail->GetNode()->GetParent(), FieldScene::Instance().GetEffectRoot());
+    for (float t = 0.05f; t < 0.5f; t += 0.05f) {
+        m_pkManager->Update(t);
+        FieldScene::Instance().GetEffectRoot()->Update(t);
+    }
+    // 25 units a frame: 1 + 8 samples 3 units apart each frame (less the aged ones).
+    const AfterImgShape* shape = trail->GetShape();
+    ASSERT_GT(shape->GetCount(), 9);
+    EXPECT_NEAR((shape->GetSampleA(shape->GetCount() - 1) - shape->GetSampleA(shape->GetCount() - 2))
+                    .Length(),
+                3.0f, 0.01f);
+    for (float t = 0.5f; m_pkManager->IsLive(shot) && t < 3.0f; t += 0.05f) {
+        m_pkManager->Update(t);
+    }
+    EXPECT_EQ(shot->GetTrail(), nullptr);
+}
+
 TEST_F(ArrowEffTest, TheFlyingShotOfAnAttackIsFoundByItsIdAndShooter) {
     const DamageInfoList damage = OneHit();
     const DataRow noRow;
