@@ -5,6 +5,7 @@
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiSceneHelpers.h"
 
 #include <cfloat>
 #include <charconv>
@@ -61,19 +62,8 @@ bool TrailFloat(std::string_view word, float& out) {
 }
 
 NiGeometry* TrailFirstGeometry(NiAVObject* pkObject) {
-    if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject)) {
-        return pkGeometry;
-    }
-    NiNode* pkNode = NiDynamicCast<NiNode>(pkObject);
-    if (!pkNode) {
-        return nullptr;
-    }
-    for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i) {
-        if (NiGeometry* pkFound = TrailFirstGeometry(pkNode->GetAt(i))) {
-            return pkFound;
-        }
-    }
-    return nullptr;
+    NiAVObject* pkGeometry = nullptr;
+    return FindFirstGeometry(pkObject, pkGeometry) ? NiDynamicCast<NiGeometry>(pkGeometry) : nullptr;
 }
 
 NiTextKeyExtraData* TrailTextKeys(NiAVObject* pkNode) {

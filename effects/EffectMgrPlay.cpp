@@ -88,6 +88,22 @@ bool PlayHasSubAbState(const DataRow& state) {
     return false;
 }
 
+// An attached effect of the named scene on the character's node of the attach kind (the
+// model root when the kind names none), registered with the character; null without the
+// character or the scene.
+NiPointer<AttachEff> MakeCharEffect(EffectMgr& kEffects, const char* pcName, Char* pkChar,
+                                    std::int32_t iKind) {
+    const NiAVObjectPtr spClone = pkChar ? kEffects.CloneEffectNif(pcName) : nullptr;
+    if (!spClone) {
+        return nullptr;
+    }
+    NiPointer<AttachEff> spEffect = new AttachEff(spClone);
+    spEffect->SetName(pcName);
+    NiAVObject* pkNode = EffectMgr::GetCharAttachNode(iKind, pkChar);
+    spEffect->Attach(pkNode ? pkNode : GetCharModelRoot(pkChar), pkChar);
+    return spEffect;
+}
+
 } // namespace
 
 void EffectMgr::InstallEffectKinds() {
@@ -216,17 +232,10 @@ bool EffectMgr::AttachEffectToChar(Effect*& out, const char* pcName, Char* pkCha
                                    std::int32_t iKind, float fStartTime, bool bKeepAlive,
                                    bool bHideable, bool bFixed, bool bStartNow) {
     out = nullptr;
-    if (!pkChar) {
+    NiPointer<AttachEff> spEffect = MakeCharEffect(*this, pcName, pkChar, iKind);
+    if (!spEffect) {
         return false;
     }
-    const NiAVObjectPtr spClone = CloneEffectNif(pcName);
-    if (!spClone) {
-        return false;
-    }
-    NiPointer<AttachEff> spEffect = new AttachEff(spClone);
-    spEffect->SetName(pcName);
-    NiAVObject* pkNode = GetCharAttachNode(iKind, pkChar);
-    spEffect->Attach(pkNode ? pkNode : GetCharModelRoot(pkChar), pkChar);
     spEffect->SetKeepAlive(bKeepAlive);
     if ((bFixed || std::string_view(pcName) == kFrozenEffect) && spEffect->GetFollowNode()) {
         spEffect->FreezeTranslation(true);
@@ -248,17 +257,10 @@ bool EffectMgr::AttachEffectToChar(Effect*& out, const char* pcName, Char* pkCha
 bool EffectMgr::AttachAbStateEffect(Effect*& out, const char* pcName, Char* pkChar,
                                     std::int32_t iKind, std::uint16_t usAbStateIndex) {
     out = nullptr;
-    if (!pkChar) {
+    NiPointer<AttachEff> spEffect = MakeCharEffect(*this, pcName, pkChar, iKind);
+    if (!spEffect) {
         return false;
     }
-    const NiAVObjectPtr spClone = CloneEffectNif(pcName);
-    if (!spClone) {
-        return false;
-    }
-    NiPointer<AttachEff> spEffect = new AttachEff(spClone);
-    spEffect->SetName(pcName);
-    NiAVObject* pkNode = GetCharAttachNode(iKind, pkChar);
-    spEffect->Attach(pkNode ? pkNode : GetCharModelRoot(pkChar), pkChar);
     spEffect->SetKeepAlive(true);
     out = spEffect;
     spEffect->SetCharHandle(pkChar->GetHandle());
