@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <algorithm>
 #include <cstring>
