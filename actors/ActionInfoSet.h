@@ -61,8 +61,21 @@ public:
     std::int32_t GetWeaponMask() const { return I32(68); }
     std::int32_t GetActionCode() const { return I32(108); }
     const std::uint8_t* GetBytes() const { return m_pucBytes; }
+    // The three effects of the action (slot 0-2): the name ("-" none, a leading "*" binds
+    // it to the action), its link-point kind, its start in ms, its attach and rotate flags.
+    static constexpr int kEffectSlots = 3;
+    std::string_view GetEffectName(int slot) const { return Text(116 + 33 * Slot(slot)); }
+    std::int32_t GetEffectLinkKind(int slot) const { return I32(216 + 4 * Slot(slot)); }
+    std::uint32_t GetEffectStartMs(int slot) const {
+        return static_cast<std::uint32_t>(I32(228 + 4 * Slot(slot)));
+    }
+    bool GetEffectAttach(int slot) const { return m_pucBytes[240 + Slot(slot)] != 0; }
+    bool GetEffectRotate(int slot) const { return m_pucBytes[243 + Slot(slot)] != 0; }
 
 private:
+    static std::size_t Slot(int slot) {
+        return slot < 0 ? 0 : slot >= kEffectSlots ? kEffectSlots - 1 : static_cast<std::size_t>(slot);
+    }
     static constexpr std::size_t kNameSize = 33;
     std::string_view Text(std::size_t offset) const;
     std::int32_t I32(std::size_t offset) const;

@@ -90,6 +90,21 @@ DamageInfo* DamageInfoList::GetNewestFree() {
     return nullptr;
 }
 
+DamageInfo* DamageInfoList::FindLastWithSequence(std::int16_t sequenceId) {
+    for (auto it = m_kRecords.rbegin(); it != m_kRecords.rend(); ++it) {
+        if ((*it)->m_sSequenceId == sequenceId) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+void DamageInfoList::AppendCopies(const DamageInfoList& other) {
+    for (const auto& record : other.m_kRecords) {
+        m_kRecords.push_back(std::make_unique<DamageInfo>(*record));
+    }
+}
+
 void DamageInfoList::Add(std::uint32_t flags, std::uint16_t target, std::uint32_t hpSerial,
                          std::uint32_t hp, std::uint8_t show, bool reuse, std::int16_t sequenceId) {
     DamageInfo* record = nullptr;

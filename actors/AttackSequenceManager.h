@@ -64,6 +64,10 @@ public:
     std::size_t GetCount() const { return m_kRecords.size(); }
     DamageInfo* GetFirst() { return m_kRecords.empty() ? nullptr : m_kRecords.front().get(); }
     DamageInfo* GetNewestFree();
+    // The newest record with the sequence id, or null.
+    DamageInfo* FindLastWithSequence(std::int16_t sequenceId);
+    // Copies of the other list's records join the tail of this one.
+    void AppendCopies(const DamageInfoList& other);
 
 private:
     std::list<std::unique_ptr<DamageInfo>> m_kRecords;
@@ -153,6 +157,14 @@ public:
 
     std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_kAttacks.size()); }
     std::uint32_t GetSkillCount() const { return static_cast<std::uint32_t>(m_kSkills.size()); }
+    bool HasSkillSequence(std::int16_t sequenceId) const {
+        for (const auto& skill : m_kSkills) {
+            if (skill->m_sSequenceId == sequenceId) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The handle of the newest queued swing's target; 0xFFFF when none.
     std::uint16_t GetLastTarget() const { return m_usLastTarget; }
     std::int32_t GetDroppedCount() const { return m_iDroppedCount; }

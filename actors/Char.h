@@ -655,8 +655,19 @@ public:
     bool IsSpeedTrailOn() const { return m_ucSpeedTrail != 0; }
     void UpdateSpeedTrail(float time);
 
-    // Effects started on a char by name (answered by the effect manager's char effects,
-    // EffectMgr::AttachEffectToChar, which it waits for; nothing is started while unset).
+    // The map point a ground-targeted skill stored for its effects ("Spot" link point).
+    void SetGroundSpot(std::uint32_t x, std::uint32_t y) {
+        m_auiGroundSpot[0] = x;
+        m_auiGroundSpot[1] = y;
+        m_bHasGroundSpot = true;
+    }
+    bool HasGroundSpot() const { return m_bHasGroundSpot; }
+    std::uint32_t GetGroundSpotX() const { return m_auiGroundSpot[0]; }
+    std::uint32_t GetGroundSpotY() const { return m_auiGroundSpot[1]; }
+    void ClearGroundSpot() { m_bHasGroundSpot = false; }
+
+    // Effects started on a char by name (EffectMgr::AttachEffectToChar answers it; nothing
+    // is started while unset).
     using CharEffectStarter = std::function<void(Char&, const char*, float)>;
     static void SetCharEffectStarter(CharEffectStarter starter) {
         GetCharEffectStarter() = std::move(starter);
@@ -919,6 +930,9 @@ protected:
     IntervalTimer m_kSpeedTrailTimer;
     std::uint8_t m_ucBlinkState = 0;
     std::uint32_t m_uiBlinkTime = 0;
+
+    std::uint32_t m_auiGroundSpot[2] = {0, 0};
+    bool m_bHasGroundSpot = false;
 
 private:
     static inline bool ms_bQuestMarksStale = false;

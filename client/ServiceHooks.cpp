@@ -23,6 +23,7 @@
 #include "data/WorldTables.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectMgr.h"
+#include "effects/MagicField.h"
 #include "effects/SoundMgr.h"
 #include "effects/SpriteEffect.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
@@ -271,6 +272,15 @@ float HookFrameTime() {
     return g_fAppTime;
 }
 
+// An effect started on a char by name (the speed trail's images): at the char's model,
+// standing where it was made while the char moves on.
+void HookStartCharEffect(Char& character, const char* name, float time) {
+    if (EffectMgr* effects = EffectMgr::GetInstance()) {
+        Effect* effect = nullptr;
+        effects->AttachEffectToChar(effect, name, &character, 0, time, false, false, true, true);
+    }
+}
+
 // The map name is the char's own (it asks the field scene itself).
 void InstallCharServices() {
     Char::Services& services = Char::GetServices();
@@ -279,9 +289,11 @@ void InstallCharServices() {
     services.m_kOwnEquipment = &HookOwnEquipment;
     services.m_kFrameTime = &HookFrameTime;
     services.m_kIsGrouped = &HookIsGrouped;
+    Char::SetCharEffectStarter(&HookStartCharEffect);
 }
 
 void RemoveCharServices() {
+    Char::SetCharEffectStarter(nullptr);
     Char::Services& services = Char::GetServices();
     services.m_kPartyMemberCount = nullptr;
     services.m_kIsPartyMember = nullptr;
@@ -679,6 +691,12 @@ void InstallSightServiceHooks() {
     sight.m_kEffectAt = &HookEffectAt;
     sight.m_kPushLinkFrameWork = &LinkFrameWork::PushOverGame;
     sight.m_kRemoveDecal = [](std::uint16_t id) { DecalMgr::Instance().RemoveDecalById(id); };
+    sight.m_kCreateMagicField = [](const std::uint8_t* record, const Char* caster) {
+        if (const auto field = MagicFieldRecord::Read(record, MagicFieldRecord::kSize)) {
+            CreateMagicFieldOfCaster(*field, caster);
+        }
+    };
+    sight.m_kRemoveMagicField = &RemoveMagicField;
 }
 
 void InstallScriptServiceHooks() {

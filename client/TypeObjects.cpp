@@ -7,8 +7,11 @@
 
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
+#include "effects/AfterImgEff.h"
+#include "effects/ArrowEff.h"
 #include "effects/AttachEff.h"
 #include "effects/Effect.h"
+#include "effects/QuestPigeonEffect.h"
 #include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiAlphaRefController.h"
 #include "engine/animation/NiBSplineBasisData.h"
@@ -220,8 +223,6 @@ extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kAfterImgEff;
-extern const NiRTTI kArrowEff;
 extern const NiRTTI kCAfterImageEffect;
 extern const NiRTTI kCDepthOfFieldEffect;
 extern const NiRTTI kCGlowScreenEffect;
@@ -230,7 +231,6 @@ extern const NiRTTI kCPostProcessEffect;
 extern const NiRTTI kCScreenEffect;
 extern const NiRTTI kExpEffect;
 extern const NiRTTI kHazeAccumulator;
-extern const NiRTTI kQuestPigeonEffect;
 extern const NiRTTI kStretchEffect;
 extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
@@ -241,8 +241,6 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kAfterImgEff("AfterImgEff", &Effect::ms_RTTI);
-constinit const NiRTTI kArrowEff("ArrowEff", &Effect::ms_RTTI);
 constinit const NiRTTI kCAfterImageEffect("CAfterImageEffect", &kCScreenEffect);
 constinit const NiRTTI kCDepthOfFieldEffect("CDepthOfFieldEffect", &kCScreenEffect);
 constinit const NiRTTI kCGlowScreenEffect("CGlowScreenEffect", &kCScreenEffect);
@@ -251,7 +249,6 @@ constinit const NiRTTI kCPostProcessEffect("CPostProcessEffect", nullptr);
 constinit const NiRTTI kCScreenEffect("CScreenEffect", &kCPostProcessEffect);
 constinit const NiRTTI kExpEffect("ExpEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kHazeAccumulator("HazeAccumulator", &NiAccumulator::ms_RTTI);
-constinit const NiRTTI kQuestPigeonEffect("QuestPigeonEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kStretchEffect("StretchEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kWeddingEffect("WeddingEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kInvWin("InvWin", &RkWin::ms_RTTI);
@@ -603,8 +600,8 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"NiPSysVolumeEmitter", "NiPSysEmitter", 15, &NiPSysVolumeEmitter::ms_RTTI},
     {"NiPSysVortexFieldModifier", "NiPSysFieldModifier", 15, &NiPSysVortexFieldModifier::ms_RTTI},
     // subsystem 16
-    {"AfterImgEff", "Effect", 16, &kAfterImgEff},
-    {"ArrowEff", "Effect", 16, &kArrowEff},
+    {"AfterImgEff", "Effect", 16, &AfterImgEff::ms_RTTI},
+    {"ArrowEff", "Effect", 16, &ArrowEff::ms_RTTI},
     {"AttachEff", "Effect", 16, &AttachEff::ms_RTTI},
     {"CAfterImageEffect", "CScreenEffect", 16, &kCAfterImageEffect},
     {"CDepthOfFieldEffect", "CScreenEffect", 16, &kCDepthOfFieldEffect},
@@ -615,7 +612,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"Effect", nullptr, 16, &Effect::ms_RTTI},
     {"ExpEffect", "Effect", 16, &kExpEffect},
     {"HazeAccumulator", "NiAccumulator", 16, &kHazeAccumulator},
-    {"QuestPigeonEffect", "Effect", 16, &kQuestPigeonEffect},
+    {"QuestPigeonEffect", "Effect", 16, &QuestPigeonEffect::ms_RTTI},
     {"StretchEffect", "Effect", 16, &kStretchEffect},
     {"WeddingEffect", "Effect", 16, &kWeddingEffect},
     // subsystem 18

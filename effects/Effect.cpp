@@ -437,6 +437,10 @@ void Effect::AddDestroyListener(IEffectDestroyMessenger* pkListener) {
     }
 }
 
+void Effect::RemoveDestroyListener(const IEffectDestroyMessenger* pkListener) {
+    std::erase(m_kListeners, pkListener);
+}
+
 void Effect::NotifyDestroyed() {
     // The list is taken first, so each listener is told once even if it asks again.
     std::vector<IEffectDestroyMessenger*> listeners;

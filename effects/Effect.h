@@ -97,6 +97,8 @@ public:
 
     // IEffectDestroyMessenger: the listeners are told once, when the effect is destroyed.
     void AddDestroyListener(IEffectDestroyMessenger* pkListener) override;
+    // A listener that goes away before the effect stops listening.
+    void RemoveDestroyListener(const IEffectDestroyMessenger* pkListener);
     void NotifyDestroyed() override;
 
     // Turns the effect into a repeating one: kept alive, the sound played after the first

@@ -63,6 +63,7 @@ EffectMgr::EffectMgr() {
     if (!ms_pkInstance) {
         ms_pkInstance = this;
     }
+    InstallEffectKinds();
 }
 
 EffectMgr::~EffectMgr() {
@@ -95,16 +96,6 @@ bool TextEffMgr::Init() {
 
 void TextEffMgr::Shutdown() {
     m_bInitialized = false;
-}
-
-void EffectMgr::PlaySkillEffect(const DataRow& row, std::int32_t actionCode, float delay,
-                                Char* caster, Char* target, std::uint16_t skillId,
-                                NiControllerSequence* sequence) {
-    if (!row || !caster) {
-        return;
-    }
-    ++m_uiSkillEffectCount;
-    m_kLastSkillEffect = {row.U16(0), actionCode, delay, caster, target, skillId, sequence};
 }
 
 // ---- cache and scene ---------------------------------------------------------------------
@@ -268,10 +259,6 @@ Effect* EffectMgr::CreateEffectByName(const char* pcName, const NiPoint3& kPosit
     spEffect->GetPosNode()->SetRotate(kRotation);
     AddEffect(spEffect);
     return spEffect;
-}
-
-Effect* EffectMgr::CreateEffectById(std::uint16_t, const NiPoint3&, const NiMatrix3&) {
-    return nullptr;
 }
 
 bool EffectMgr::AttachNifToNode(Effect*& out, NiAVObject* pkScene, NiAVObject* pkNode,

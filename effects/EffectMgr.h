@@ -29,6 +29,7 @@
 
 class AttachEff;
 class Char;
+class DamageInfoList;
 class DataRow;
 class NiControllerSequence;
 
@@ -104,10 +105,9 @@ public:
     // and added to the live list, not started; null without the scene.
     Effect* CreateEffectByName(const char* pcName, const NiPoint3& kPosition,
                                const NiMatrix3& kRotation);
-    // The effect of a 16-bit effect id; null until the effect table is read (the effect
-    // playback's work answers it).
-    Effect* CreateEffectById(std::uint16_t usId, const NiPoint3& kPosition,
-                             const NiMatrix3& kRotation);
+    // The same facing the direction when `hasDirection` is set (EffectMgrPlay.cpp).
+    Effect* CreateEffectByName(const char* pcName, const NiPoint3& kPosition,
+                               const NiPoint3& kDirection, bool bHasDirection);
     // An attached effect of the scene itself (not cloned) following the node: added,
     // attached and started at the time. False (out null) for a null scene.
     bool AttachNifToNode(Effect*& out, NiAVObject* pkScene, NiAVObject* pkNode, float fStartTime,
@@ -115,6 +115,57 @@ public:
     // The same with a clone of the named scene; false (out null) without the scene or node.
     bool AttachEffectToNode(Effect*& out, const char* pcName, NiNode* pkNode, float fStartTime,
                             bool bKeepAlive);
+
+    // ---- playing effects by kind (EffectMgrPlay.cpp) --------------------------------------
+    // A clone of the named scene (with its names), or null.
+    NiAVObjectPtr CloneEffectNif(const char* pcName);
+    // A free effect at the point facing the direction, its position node scaled by
+    // |scale|: added, attached and started at the time.
+    bool PlayEffectAt(const char* pcName, const NiPoint3& kPosition, const NiPoint3& kDirection,
+                      float fStartTime, float fScale);
+    // An attached effect following the character of the handle, facing the direction;
+    // added only.
+    Effect* CreateAttachEffectByName(const char* pcName, std::uint16_t usCharHandle,
+                                     const NiPoint3& kDirection);
+    // A kept-alive attached effect of the named scene on the node, its clone scaled by
+    // |scale| (the cached scene keeps its own scale): added, attached, started.
+    bool AttachScaledEffect(Effect*& out, const char* pcName, NiAVObject* pkNode, float fScale,
+                            float fStartTime);
+    // The character's node for an attach kind: 0 and 1 the model root, 2 "Chest", 3
+    // "HairLink", 6 the link of attach kind 6, 7 "TopLink"; null for the others.
+    static NiAVObject* GetCharAttachNode(std::int32_t iKind, const Char* pkChar);
+    Effect* AttachEffectByKind(const char* pcName, Char* pkChar, std::int32_t iKind,
+                               float fStartTime, bool bStart);
+    bool AttachEffectToChar(Effect*& out, const char* pcName, Char* pkChar, std::int32_t iKind,
+                            float fStartTime, bool bKeepAlive, bool bHideable, bool bFixed,
+                            bool bStartNow);
+    // Kept alive and not started: the state's timing starts it (ApplyAbStateTiming).
+    bool AttachAbStateEffect(Effect*& out, const char* pcName, Char* pkChar, std::int32_t iKind,
+                             std::uint16_t usAbStateIndex);
+    // Slot 0-2 of the action record for the caster (toward the target); with `useSpot`
+    // the caster's stored ground spot is the place.
+    void PlayActionEffect(const std::uint8_t* pucActionRecord, int iSlot, Char* pkCaster,
+                          Char* pkTarget, bool bUseSpot);
+    // Shots from the caster's hand to the target at `speed` units per second (0 refused).
+    // A name starting with "MyWeapon" (any case) throws a copy of the right-hand weapon.
+    bool LaunchProjectile(const char* pcName, const char* pcHitEffect, const char* pcHitSound,
+                          Char* pkCaster, Char* pkTarget, float fStartTime, float fSpeed,
+                          const DamageInfoList* pkDamage, std::uint32_t uiAimKind,
+                          bool bRightHand);
+    bool LaunchSequenceProjectile(const char* pcName, const DataRow& kHitRow, Char* pkCaster,
+                                  Char* pkTarget, float fStartTime, float fSpeed,
+                                  std::int16_t sAttackId, const DamageInfoList* pkDamage,
+                                  std::uint32_t uiAimKind, bool bRightHand);
+    bool LaunchTaggedProjectile(const char* pcName, const char* pcHitEffect, Char* pkCaster,
+                                Char* pkTarget, float fStartTime, float fSpeed,
+                                const DamageInfoList* pkDamage, std::uint32_t uiAimKind,
+                                bool bRightHand, std::uint16_t usWeaponEffectId);
+    // The speed that covers the distance in the flight time (the server gives shots a
+    // time in ms); 0 (refused) for a non-positive time.
+    static float FlightSpeed(float fDistance, std::uint32_t uiFlightMs);
+    // The letter bird ("LetterWing") flying to the character; false without the model or
+    // for a character the character manager does not hold.
+    bool AddQuestPigeonEffect(Char* pkTarget, float fStartTime);
 
     // ---- lookups -------------------------------------------------------------------------
     // The first live attached effect of the character handle (the id's low 16 bits).
@@ -168,14 +219,17 @@ public:
         NiControllerSequence* m_pkSequence = nullptr;
     };
     // Plays the ActionEffectInfo row's effect for the caster (toward the target, as part
-    // of the skill and the caster's sequence when given). So far the request is counted
-    // and kept; building the effect scene comes with the effect playback.
+    // of the skill and the caster's sequence when given): at the row's link point, as a
+    // ground decal, attached to a character node or free. Each request is counted and the
+    // last one kept.
     void PlaySkillEffect(const DataRow& row, std::int32_t actionCode, float delay, Char* caster,
                          Char* target, std::uint16_t skillId, NiControllerSequence* sequence);
     std::uint32_t GetSkillEffectCount() const { return m_uiSkillEffectCount; }
     const SkillEffectRequest& GetLastSkillEffect() const { return m_kLastSkillEffect; }
 
 private:
+    // The trail maker of after-image nodes and the projectile kind of the lookups.
+    static void InstallEffectKinds();
     // Detaches the children's roots and the effect's own from the field scene.
     static void DetachTree(Effect& kEffect);
     static void AttachTree(Effect& kEffect);

@@ -1,6 +1,7 @@
 #include "game/EffectObjectMgr.h"
 
 #include "actors/Char.h"
+#include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiPoint3.h"
@@ -87,10 +88,21 @@ bool EffectObjectMgr::Add(const EffectObjectRecord& kRecord) {
         static_cast<float>(2.0 * kRecord.m_ucRotation * std::numbers::pi / 180.0);
     NiMatrix3 rotation;
     rotation.MakeZRotation(radians);
-    EffectPtr effect =
-        kRecord.m_usEffectId == EffectObjectRecord::kByName
-            ? effects->CreateEffectByName(kRecord.m_kName.c_str(), ground, rotation)
-            : effects->CreateEffectById(kRecord.m_usEffectId, ground, rotation);
+    EffectPtr effect;
+    if (kRecord.m_usEffectId == EffectObjectRecord::kByName) {
+        effect = effects->CreateEffectByName(kRecord.m_kName.c_str(), ground, rotation);
+    } else {
+        // An effect with an id follows the character of that handle, standing on it (the
+        // direction that gives the same turn as the rotation above).
+        const NiPoint3 direction(-std::sin(radians), -std::cos(radians), 0.0f);
+        Effect* attached = effects->CreateAttachEffectByName(kRecord.m_kName.c_str(),
+                                                             kRecord.m_usEffectId, direction);
+        if (auto* follower = NiDynamicCast<AttachEff>(attached)) {
+            follower->SetTranslate(ground);
+            follower->SetFollowOffset(false);
+        }
+        effect = attached;
+    }
     if (!effect) {
         return false;
     }

@@ -24,7 +24,9 @@ struct EffectObjectRecord {
     std::uint32_t m_uiX = 0;     // 34
     std::uint32_t m_uiY = 0;     // 38
     std::uint8_t m_ucRotation = 0; // 42: steps of 2 degrees about the vertical axis
-    std::uint16_t m_usEffectId = kByName; // 43
+    // 43: 0xFFFF places the effect by name; another value is the handle of the character
+    // the named effect follows.
+    std::uint16_t m_usEffectId = kByName;
     std::uint16_t m_usScale = 1000;       // 45: thousandths
     std::uint8_t m_ucFlags = 0;           // 47: bit 0 loops
 

@@ -295,6 +295,9 @@ public:
     void NoteAttacker(std::uint16_t usHandle, float fTime);
     const std::vector<RecentRequest>& GetRecentRequests() const { return m_kRecentRequests; }
     const std::list<RecentNotice>& GetRecentNotices() const { return m_kRecentNotices; }
+    // The skill-effect mark of the last skill shot (9/94) and its skill id.
+    bool HasSkillEffectMark() const { return m_ucSkillEffectMark != 0; }
+    std::uint16_t GetSkillEffectSkill() const { return m_usSkillEffectSkill; }
     // The windows that close when the main character walks away from where they opened.
     void AddWalkAwayWin(RkWin* pkWin) { m_kWalkAwayWins.AddTail(pkWin); }
     RkWin* GetWalkAwayWin() const { return m_pkWalkAwayWin; }
@@ -770,6 +773,8 @@ private:
     NiPointer<NiNode> m_spOXXNode;
     std::vector<RecentRequest> m_kRecentRequests;
     std::list<RecentNotice> m_kRecentNotices;
+    std::uint8_t m_ucSkillEffectMark = 0;
+    std::uint16_t m_usSkillEffectSkill = 0;
     std::int32_t m_iPacketSource = 0;
     IntervalTimer m_kOXTimer;
     bool m_bOXPending = false;

@@ -18,6 +18,7 @@
 #include "game/EffectObjectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/SightServices.h"
+#include "world/WdFadeNode.h"
 #include "platform/Log.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"

@@ -30,8 +30,6 @@ const std::set<std::string> kWaitingClasses = {
     "NiDX9SwapChainBufferData",
     "NiDX9SwapChainDepthStencilBufferData",
     // The effect kinds and the screen effects.
-    "AfterImgEff",
-    "ArrowEff",
     "CAfterImageEffect",
     "CDepthOfFieldEffect",
     "CGlowScreenEffect",
@@ -40,7 +38,6 @@ const std::set<std::string> kWaitingClasses = {
     "CScreenEffect",
     "ExpEffect",
     "HazeAccumulator",
-    "QuestPigeonEffect",
     "StretchEffect",
     "WeddingEffect",
     // The inventory window.
@@ -192,6 +189,8 @@ TEST(TypeObjectsTest, KindTests) {
         {"RkWinBut", {"RkWin", "NiNode", "NiAVObject", "NiObjectNET", "NiObject"}, {"RkWinText"}},
         {"GameFrameWork", {"RkFrameWork"}, {"NiObject", "AccountFrameWork"}},
         {"RkFrameWork", {}, {"NiObject", "GameFrameWork"}},
+        {"ArrowEff", {"Effect"}, {"AttachEff", "AfterImgEff", "NiObject"}},
+        {"QuestPigeonEffect", {"Effect"}, {"ArrowEff", "NiObject"}},
         {"NiInputDI8Mouse", {"NiInputMouse", "NiInputDevice"}, {"NiObject", "NiInputSystem"}},
         {"NiDI8InputSystem::DI8CreateParams", {"NiInputSystem::CreateParams"}, {"NiInputSystem"}},
         {"NiRenderedCubeMap", {"NiRenderedTexture", "NiTexture", "NiObjectNET", "NiObject"}, {}},

@@ -1,5 +1,6 @@
 // The demo's world effects: the effect object the development server places by the spawn
-// (ResEffect\DemoEffectObject.nif, with a sound cue and a ground mark), the cue rows it
+// (ResEffect\DemoEffectObject.nif, with a sound cue and a ground mark), the shot and the
+// swing with their trails (DemoArrow.nif, DemoSwing.nif), the cue rows it
 // names (ActionEffectInfo), the shake rows (EffectViewInfo: 1 is the hard-hit shake), the
 // hit sounds by weapon class and armour type (DamageSoundInfo) and their sound files.
 
@@ -74,6 +75,15 @@ void BuildDemoEffectObject(DemoTables& tables) {
         return;
     }
     tables.AddFile("ResEffect/DemoEffectObject.nif", std::move(bytes));
+    // The shot and the swing with their trails.
+    for (const EffectSceneDesc& trail : {DemoArrowDesc(), DemoSwingDesc()}) {
+        std::vector<std::uint8_t> trailBytes;
+        if (!WriteEffectSceneNif(trail, trailBytes, error)) {
+            std::fprintf(stderr, "demo trail %s: %s\n", trail.m_kRootName.c_str(), error.c_str());
+            continue;
+        }
+        tables.AddFile("ResEffect/" + trail.m_kRootName + ".nif", std::move(trailBytes));
+    }
     BuildDemoEffectSounds(tables);
     BuildDemoEffectRows(tables);
 }

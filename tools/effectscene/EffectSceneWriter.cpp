@@ -1,6 +1,8 @@
 #include "tools/effectscene/EffectSceneWriter.h"
 
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "tools/layout/LayoutWriter.h"
 
@@ -36,7 +38,71 @@ void EffectSceneKeys(NiNode& root, const char* nodeName, const EffectSceneDesc::
     root.AttachChild(node);
 }
 
+void EffectSceneTrail(NiNode& root, const EffectSceneDesc& desc) {
+    if (desc.m_kTrailParams.empty()) {
+        return;
+    }
+    NiNodePtr trail = new NiNode;
+    trail->SetName("AfterImg000");
+    NiPointer<NiTriShape> look = EffectSceneDiamond(1.0f);
+    NiMaterialPropertyPtr material = new NiMaterialProperty;
+    material->SetEmittance(NiColor(desc.m_kTrailColor.r, desc.m_kTrailColor.g, desc.m_kTrailColor.b));
+    material->SetAlpha(desc.m_kTrailColor.a);
+    look->AddProperty(material);
+    NiAlphaPropertyPtr alpha = new NiAlphaProperty;
+    alpha->SetAlphaBlending(true);
+    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+    look->AddProperty(alpha);
+    trail->AttachChild(look);
+    const bool twoDummies = desc.m_kTrailParams.find("Type 0") != std::string::npos;
+    for (int i = 0; i < (twoDummies ? 2 : 1); ++i) {
+        NiNodePtr dummy = new NiNode;
+        dummy->SetName(i == 0 ? "AftImgDummy0" : "AftImgDummy1");
+        dummy->SetTranslate(NiPoint3(0.0f, 0.0f, i == 0 ? 0.0f : desc.m_fTrailLength));
+        trail->AttachChild(dummy);
+    }
+    std::vector<NiTextKey> keys{NiTextKey(0.0f, desc.m_kTrailParams.c_str())};
+    for (const auto& [time, text] : desc.m_kTrailCues) {
+        keys.emplace_back(time, text.c_str());
+    }
+    NiPointer<NiTextKeyExtraData> extra = new NiTextKeyExtraData;
+    extra->SetKeys(std::move(keys));
+    trail->AddExtraData("Trail", extra);
+    root.AttachChild(trail);
+}
+
 } // namespace
+
+EffectSceneDesc DemoArrowDesc() {
+    EffectSceneDesc desc;
+    desc.m_kRootName = "DemoArrow";
+    ParticleSceneDesc& glow = desc.m_kParticles;
+    glow.m_kRootName = "Bolt";
+    glow.m_usMaxParticles = 24;
+    glow.m_fSpeed = 2.0f;
+    glow.m_fLifeSpan = 0.3f;
+    glow.m_fRadius = 3.0f;
+    glow.m_fBirthRate = 60.0f;
+    glow.m_kColor = NiColorA(0.6f, 0.9f, 1.0f, 1.0f);
+    glow.m_bAgeDeath = true;
+    glow.m_bLoop = true;
+    glow.m_fEndKeyTime = 1.0f;
+    desc.m_kTrailParams = "Type 1 Width 6";
+    desc.m_kTrailColor = NiColorA(0.5f, 0.8f, 1.0f, 0.8f);
+    return desc;
+}
+
+EffectSceneDesc DemoSwingDesc() {
+    EffectSceneDesc desc;
+    desc.m_kRootName = "DemoSwing";
+    desc.m_bParticles = false;
+    desc.m_kTrailParams = "Type 0 Width 12";
+    desc.m_kTrailCues = {{0.05f, "on"}, {0.6f, "off"}};
+    desc.m_fTrailLength = 40.0f;
+    desc.m_kTrailColor = NiColorA(1.0f, 0.95f, 0.8f, 0.7f);
+    return desc;
+}
 
 EffectSceneDesc DemoEffectObjectDesc() {
     EffectSceneDesc desc;
@@ -94,6 +160,7 @@ NiNodePtr BuildEffectScene(const EffectSceneDesc& desc) {
         decal->SetScale(desc.m_fDecalRadius / std::sqrt(0.5f));
         root->AttachChild(decal);
     }
+    EffectSceneTrail(*root, desc);
     char name[32];
     for (std::uint32_t i = 0; i < desc.m_uiFillerNodes; ++i) {
         NiNodePtr filler = new NiNode;

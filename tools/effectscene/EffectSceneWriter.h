@@ -33,7 +33,20 @@ struct EffectSceneDesc {
     DecalModelSpec m_kDecalLook;
     // Plain child nodes added under the root ("Filler%03d").
     std::uint32_t m_uiFillerNodes = 0;
+    // A trail node "AfterImg000" (none for an empty text): its first text key holds the
+    // parameters, then the node's "on"/"off" cues; it carries a ribbon look (a hidden
+    // geometry of that colour, blended) and the dummies "AftImgDummy0" at its origin and,
+    // for "Type 0" trails, "AftImgDummy1" this far up.
+    std::string m_kTrailParams;
+    Keys m_kTrailCues;
+    float m_fTrailLength = 20.0f;
+    NiColorA m_kTrailColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
+
+// The demo's shot: a bright bolt dragging a one-dummy trail ("DemoArrow"), and a swing
+// effect whose two-dummy trail follows a blade ("DemoSwing").
+EffectSceneDesc DemoArrowDesc();
+EffectSceneDesc DemoSwingDesc();
 
 // The demo's effect object by the spawn: a slow column of sparks with a ground mark.
 EffectSceneDesc DemoEffectObjectDesc();

@@ -1,0 +1,62 @@
+// A weapon trail's update as a swinging weapon drives it: a two-dummy trail whose dummies
+// move 10 units a frame (four sub-steps), ageing its samples and rebuilding its ribbon
+// over a full ring (goal under 20 us).
+
+#include "effects/AfterImgEff.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+NiNodePtr BenchTrailNode() {
+    NiNodePtr node = new NiNode;
+    auto* vertices = new NiPoint3[3]{NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)};
+    auto* triangles = new std::uint16_t[3]{0, 1, 2};
+    node->AttachChild(new NiTriShape(3, vertices, nullptr, nullptr, nullptr, 0, 0, 1, triangles));
+    for (const char* name : {"AftImgDummy0", "AftImgDummy1"}) {
+        NiNodePtr dummy = new NiNode;
+        dummy->SetName(name);
+        node->AttachChild(dummy);
+    }
+    NiPointer<NiTextKeyExtraData> keys = new NiTextKeyExtraData;
+    keys->SetKeys({NiTextKey(0.0f, "Type 0 Width 12")});
+    node->AddExtraDataAutoName(keys);
+    return node;
+}
+
+void BM_TrailUpdateOfASwingingWeapon(benchmark::State& state) {
+    NiMainInit();
+    NiGeometryInit();
+    {
+        NiNodePtr node = BenchTrailNode();
+        NiAVObject* a = node->GetObjectByName("AftImgDummy0");
+        NiAVObject* b = node->GetObjectByName("AftImgDummy1");
+        AfterImgEffPtr trail = AfterImgEff::CreateTrailFromNode(node);
+        trail->Start(0.0f);
+        float time = 0.0f;
+        float angle = 0.0f;
+        // Fill the ring first: the update then works on 300 samples.
+        for (int i = 0; i < 400; ++i) {
+            trail->GetShape()->AddSample(NiPoint3(float(i), 0, 0), NiPoint3(float(i), 0, 40));
+        }
+        for (auto _ : state) {
+            angle += 0.25f;
+            time += 0.0001f; // below one sample age: the ring stays full
+            a->SetTranslate(NiPoint3(40.0f * std::cos(angle), 40.0f * std::sin(angle), 0));
+            b->SetTranslate(NiPoint3(80.0f * std::cos(angle), 80.0f * std::sin(angle), 0));
+            node->Update(0.0f);
+            trail->Update(time);
+            benchmark::DoNotOptimize(trail->GetShape()->GetCount());
+        }
+    }
+    NiGeometryShutdown();
+    NiMainShutdown();
+}
+BENCHMARK(BM_TrailUpdateOfASwingingWeapon)->Unit(benchmark::kMicrosecond);
+
+} // namespace
