@@ -142,6 +142,18 @@ private:
     std::int32_t WindowIndex(Cell cell) const;
     std::uint16_t Priority(Cell cell) const;
     void PlaceWindow();
+    static constexpr std::uint32_t kOpenLeaves = 1024; // a power of two above the list's size
+    static constexpr std::uint32_t kNoOpenKey = 0xFFFFFFFF;
+    static_assert(kOpenCapacity <= kOpenLeaves);
+    // Orders entries by priority, then by slot.
+    static std::uint32_t OpenKey(std::uint16_t priority, std::uint32_t slot) {
+        return static_cast<std::uint32_t>(priority) << 16 | slot;
+    }
+    void SetOpenKey(std::uint32_t slot, std::uint32_t key);
+    void AppendOpen(Cell cell, std::uint16_t priority);
+    // Removes the entry of the smallest priority, the lowest slot among equals, moving
+    // the last entry into its slot; returns its priority.
+    std::uint32_t TakeLowestOpen(Cell& cell);
     void Flood();
     void TraceBack();
     void Smooth();
@@ -157,6 +169,10 @@ private:
     std::array<Cell, kOpenCapacity> m_akOpen{};
     std::array<std::uint16_t, kOpenCapacity> m_ausOpenPriority{};
     std::uint32_t m_uiOpenCount = 0;
+    // A tournament over the open slots (node 1 the root, leaves from kOpenLeaves): each
+    // node holds the smallest key below it, so the next entry is found without searching
+    // the whole list.
+    std::array<std::uint32_t, 2 * kOpenLeaves> m_auiOpenTree{};
     Cell m_kClosest;
     std::uint16_t m_usClosestPriority = kUnvisited;
     std::array<Cell, kRawCapacity> m_akRaw{};

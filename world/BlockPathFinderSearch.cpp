@@ -266,46 +266,80 @@ void BlockPathFinder::PlaceWindow() {
     std::fill(m_kDistance.begin(), m_kDistance.end(), kUnvisited);
 }
 
+void BlockPathFinder::SetOpenKey(std::uint32_t slot, std::uint32_t key) {
+    // The tree keeps, in each node, the smaller key of its two children; a walk up stops
+    // where a node keeps its key.
+    std::uint32_t node = kOpenLeaves + slot;
+    m_auiOpenTree[node] = key;
+    for (node >>= 1; node != 0; node >>= 1) {
+        const std::uint32_t smaller = std::min(m_auiOpenTree[2 * node], m_auiOpenTree[2 * node + 1]);
+        if (m_auiOpenTree[node] == smaller) {
+            break;
+        }
+        m_auiOpenTree[node] = smaller;
+    }
+}
+
+void BlockPathFinder::AppendOpen(Cell cell, std::uint16_t priority) {
+    const std::uint32_t slot = m_uiOpenCount++;
+    m_akOpen[slot] = cell;
+    m_ausOpenPriority[slot] = priority;
+    SetOpenKey(slot, OpenKey(priority, slot));
+}
+
+std::uint32_t BlockPathFinder::TakeLowestOpen(Cell& cell) {
+    const std::uint32_t key = m_auiOpenTree[1];
+    const std::uint32_t at = key & 0xFFFF;
+    cell = m_akOpen[at];
+    const std::uint32_t last = --m_uiOpenCount;
+    if (at != last) {
+        m_akOpen[at] = m_akOpen[last];
+        m_ausOpenPriority[at] = m_ausOpenPriority[last];
+        SetOpenKey(at, OpenKey(m_ausOpenPriority[at], at));
+    }
+    SetOpenKey(last, kNoOpenKey);
+    return key >> 16;
+}
+
 void BlockPathFinder::Flood() {
     m_kDistance[static_cast<std::size_t>(WindowIndex(m_kStart))] = 1;
-    m_akOpen[0] = m_kStart;
-    m_ausOpenPriority[0] = Priority(m_kStart);
-    m_uiOpenCount = 1;
+    m_auiOpenTree.fill(kNoOpenKey);
+    m_uiOpenCount = 0;
+    AppendOpen(m_kStart, Priority(m_kStart));
     m_kClosest = m_kStart;
     m_usClosestPriority = kUnvisited;
     for (;;) {
-        // The entry nearest the goal, the lowest slot among equals.
-        std::uint32_t at = 0;
-        std::uint16_t lowest = m_ausOpenPriority[0];
-        for (std::uint32_t i = 1; i < m_uiOpenCount; ++i) {
-            if (m_ausOpenPriority[i] < lowest) {
-                lowest = m_ausOpenPriority[i];
-                at = i;
-            }
-        }
-        const Cell cell = m_akOpen[at];
+        // The entry nearest the goal, the lowest slot among equals; the last entry
+        // takes its slot.
+        Cell cell;
+        const std::uint16_t lowest = static_cast<std::uint16_t>(TakeLowestOpen(cell));
         if (lowest < m_usClosestPriority) {
             m_kClosest = cell;
             m_usClosestPriority = lowest;
         }
-        --m_uiOpenCount;
-        m_akOpen[at] = m_akOpen[m_uiOpenCount];
-        m_ausOpenPriority[at] = m_ausOpenPriority[m_uiOpenCount];
 
-        const std::uint16_t next =
-            static_cast<std::uint16_t>(m_kDistance[static_cast<std::size_t>(WindowIndex(cell))] + 1);
+        // Window coordinates: every cell taken lies inside the window.
+        const std::int32_t wx = cell.x - m_kWindowOrigin.x;
+        const std::int32_t wy = cell.y - m_kWindowOrigin.y;
+        const std::uint16_t next = static_cast<std::uint16_t>(
+            m_kDistance[static_cast<std::size_t>(wy) * static_cast<std::size_t>(m_iWindowWidth) +
+                        static_cast<std::size_t>(wx)] +
+            1);
         // A distance that would read as "not entered" ends the branch (a window holds
         // fewer cells, so a real flood never gets there).
         if (next != kUnvisited) {
             for (const Cell& step : kPathRing) {
                 const Cell neighbour = PathStep(cell, step);
-                const std::int32_t index = WindowIndex(neighbour);
-                if (index >= 0 && m_kDistance[static_cast<std::size_t>(index)] == kUnvisited &&
-                    IsFree(neighbour)) {
-                    m_kDistance[static_cast<std::size_t>(index)] = next;
-                    m_akOpen[m_uiOpenCount] = neighbour;
-                    m_ausOpenPriority[m_uiOpenCount] = Priority(neighbour);
-                    ++m_uiOpenCount;
+                const std::uint32_t nx = static_cast<std::uint32_t>(wx + step.x);
+                const std::uint32_t ny = static_cast<std::uint32_t>(wy + step.y);
+                if (nx < static_cast<std::uint32_t>(m_iWindowWidth) &&
+                    ny < static_cast<std::uint32_t>(m_iWindowHeight)) {
+                    std::uint16_t& distance =
+                        m_kDistance[static_cast<std::size_t>(ny) * static_cast<std::size_t>(m_iWindowWidth) + nx];
+                    if (distance == kUnvisited && IsFree(neighbour)) {
+                        distance = next;
+                        AppendOpen(neighbour, Priority(neighbour));
+                    }
                 }
                 // The goal counts as reached once it is next to an expanded cell, even
                 // just outside the window: the trace starts from its neighbours.

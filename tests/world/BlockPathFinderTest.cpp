@@ -275,6 +275,18 @@ TEST(BlockPathFinderTest, ARingOfTiesIsBrokenByRingOrderAndOpenSlot) {
         EXPECT_EQ(finder.GetDistance(d.cell), d.distance) << d.cell;
     }
     EXPECT_EQ(map.Result(), (std::vector<Cell>{{3, 7}, {5, 9}}));
+
+    // Two cells across the diagonal to (8,2): north and east of the start are equally
+    // near the goal; north is entered first, taken first, and the way goes north of them.
+    PathMap diagonal(2);
+    diagonal.Writer().SetBlocked(6, 4);
+    diagonal.Writer().SetBlocked(7, 3);
+    const BlockPathFinder& across = diagonal.Load();
+    diagonal.Search({5, 5}, {8, 2});
+    const auto trace = across.GetRawPath();
+    EXPECT_EQ((std::vector<Cell>{trace.begin(), trace.end()}),
+              (std::vector<Cell>{{8, 2}, {7, 2}, {6, 3}, {5, 4}, {5, 5}}));
+    EXPECT_EQ(diagonal.Result(), (std::vector<Cell>{{6, 3}, {7, 2}, {8, 2}}));
 }
 
 TEST(BlockPathFinderTest, AGoalBeyondTheWindowEndsAtTheClosestCell) {
