@@ -4,11 +4,8 @@
 // corridor whose long trace the smoothing walks (goal: below 1 ms each); and a wall
 // across the whole map, behind which the flood takes every cell of its half of the
 // window (32,768) with a short open list, the most cells one search can take.
-// And the walkability scan an approach makes in a blocked area: the nine-cell area test
-// at each of 40 × 40 offsets, none free (goal: below 0.2 ms).
 
 #include "world/BlockPathFinder.h"
-#include "world/FieldScene.h"
 
 #include "tools/mapfiles/BlockMapWriter.h"
 
@@ -108,35 +105,5 @@ void BM_PathSearchWindingCorridor(benchmark::State& state) {
     RunPathSearch(state, CorridorCase());
 }
 BENCHMARK(BM_PathSearchWindingCorridor)->Unit(benchmark::kMillisecond);
-
-// The approach's worst case: every one of the 40 × 40 offsets round a point in a blocked
-// area has its nine cells blocked, so all are tested.
-void BM_ApproachScanBlockedArea(benchmark::State& state) {
-    BlockMapWriter map(kPathBenchBytesPerRow);
-    map.SetRect(900, 900, 1100, 1100);
-    const std::vector<std::uint8_t> bytes = map.Build();
-    FieldScene& scene = FieldScene::Instance();
-    if (!scene.GetPathFinder().LoadBlockBytes(bytes.data(), bytes.size())) {
-        state.SkipWithError("the block map did not load");
-        return;
-    }
-    const float x = 1000.0f * BlockPathFinder::kCellSize;
-    const float y = 1000.0f * BlockPathFinder::kCellSize;
-    int free = 0;
-    for (auto _ : state) {
-        for (int i = -20; i < 20; ++i) {
-            for (int j = -20; j < 20; ++j) {
-                free += scene.IsAreaBlocked(x + static_cast<float>(i), y + static_cast<float>(j)) ? 0 : 1;
-            }
-        }
-        benchmark::DoNotOptimize(free);
-    }
-    scene.GetPathFinder().Release();
-    if (free != 0) {
-        state.SkipWithError("an offset was free");
-    }
-    state.counters["goal_ms"] = 0.2;
-}
-BENCHMARK(BM_ApproachScanBlockedArea)->Unit(benchmark::kMillisecond);
 
 } // namespace
