@@ -56,10 +56,11 @@ void MainChar::PlanPath() {
     bool reachesGoal = false;
     const int count = FieldScene::Instance().FindPath(from.x, from.y, m_kMovePoint.x, m_kMovePoint.y,
                                                       g_afMainCharPathBuffer, kPathCapacity, reachesGoal);
-    m_bPathReachesGoal = reachesGoal ? 1 : 0;
+    // Nothing to walk leaves the path being followed as it is.
     if (count <= 0) {
         return;
     }
+    m_bPathReachesGoal = reachesGoal ? 1 : 0;
     m_bPathActive = 1;
     m_iPathCount = count < kPathCapacity ? count : kPathCapacity;
     m_iPathIndex = 0;
@@ -142,7 +143,9 @@ void MainChar::StepMoveState() {
     }
     if (HasReachedLegEnd()) {
         m_iMoveState = 3;
-        if (m_iPathIndex + 1 < m_iPathCount) {
+        // The index already points past this leg's waypoint: only the leg to the last
+        // waypoint arrives, once.
+        if (m_iPathIndex < m_iPathCount) {
             return;
         }
         if (m_iAutoMoveKind != 1) {

@@ -1,7 +1,9 @@
 // A map's block file ("zrbd") comes from the data folder: whatever its bytes, both of its
 // readers take or refuse it alike, never read past it, and once taken they answer the
 // same for every cell; a point answers as its cell, an area is never blocked around a
-// walkable cell, and the maker saves the file it read byte for byte.
+// walkable cell, and the maker saves the file it read byte for byte. A path search over
+// the map, also from and to cells off it, ends: at most 32 waypoints, each seen straight
+// from the one before, on the grid or the start itself, the last the goal when reached.
 //
 // Input: the block file.
 
@@ -57,6 +59,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             Check(finder.IsPointBlocked(cx, cy) == (inside ? blocked : true));
             Check(blocked || !finder.IsAreaBlocked(cx, cy));
         }
+    }
+    const BlockPathFinder::Cell ends[][2] = {
+        {{0, 0}, {side - 1, side - 1}},
+        {{side / 2, 0}, {0, side - 1}},
+        {{-1, 3}, {side + 5, side / 3}},
+        {{side / 3, side / 2}, {-40, -9}},
+    };
+    for (const auto& pair : ends) {
+        finder.SetStart(pair[0]);
+        finder.SetGoal(pair[1]);
+        finder.Search();
+        const auto result = finder.GetResult();
+        Check(result.size() <= BlockPathFinder::kResultCapacity &&
+              finder.GetRawPath().size() <= BlockPathFinder::kRawCapacity);
+        BlockPathFinder::Cell from = pair[0];
+        for (const BlockPathFinder::Cell& waypoint : result) {
+            Check(!finder.IsLineBlocked(from, waypoint));
+            Check(waypoint == pair[0] ||
+                  (waypoint.x >= 0 && waypoint.y >= 0 && waypoint.x < side && waypoint.y < side));
+            from = waypoint;
+        }
+        Check(!finder.HasReachedGoal() || (!result.empty() && result.back() == finder.GetGoal()));
     }
     const std::string saved = (fuzzing::PrivateFolder() / "saved.zrbd").string();
     Check(maker.Save(saved));

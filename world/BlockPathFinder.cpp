@@ -4,10 +4,14 @@
 
 #include <cmath>
 
+BlockPathFinder::BlockPathFinder() {
+    Reset();
+}
+
 bool BlockPathFinder::LoadBlockFile(std::string_view path) {
     std::vector<std::uint8_t> bytes;
     if (!block_file::ReadFile(path, bytes)) {
-        Release();
+        ReleaseBitmap();
         return false;
     }
     return LoadBytes(bytes.data(), bytes.size(), path);
@@ -19,7 +23,7 @@ bool BlockPathFinder::LoadBlockBytes(const std::uint8_t* data, std::size_t size)
 
 bool BlockPathFinder::LoadBytes(const std::uint8_t* data, std::size_t size,
                                 std::string_view source) {
-    Release();
+    ReleaseBitmap();
     block_file::View view;
     if (!block_file::Parse(data, size, view, source)) {
         return false;
@@ -34,6 +38,15 @@ bool BlockPathFinder::LoadBytes(const std::uint8_t* data, std::size_t size,
 }
 
 void BlockPathFinder::Release() {
+    ReleaseBitmap();
+    m_kDistance.clear();
+    m_kDistance.shrink_to_fit();
+    m_iWindowWidth = 0;
+    m_iWindowHeight = 0;
+}
+
+// A map load replaces only the bitmap: the search's window stays allocated.
+void BlockPathFinder::ReleaseBitmap() {
     m_kBitmap.clear();
     m_kBitmap.shrink_to_fit();
     m_uiRows = 0;

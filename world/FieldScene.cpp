@@ -20,7 +20,9 @@
 #include "world/WorldConfigList.h"
 #include "world/WorldServices.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace {
@@ -368,16 +370,35 @@ bool FieldScene::IsAreaBlocked(float x, float y) const {
 
 int FieldScene::FindPath(float fromX, float fromY, float toX, float toY, float (*points)[2],
                          int capacity, bool& reachesGoal) const {
-    // Cells of the block grid: 6.25 units, truncated toward zero.
-    constexpr float kFieldSceneCell = 6.25f;
     reachesGoal = false;
-    const bool sameCell = static_cast<int>(fromX / kFieldSceneCell) == static_cast<int>(toX / kFieldSceneCell) &&
-                          static_cast<int>(fromY / kFieldSceneCell) == static_cast<int>(toY / kFieldSceneCell);
-    if (sameCell || !points || capacity < 1) {
+    BlockPathFinder::Cell start;
+    BlockPathFinder::Cell goal;
+    if (!points || capacity < 1 || !BlockPathFinder::CellOf(fromX, start.x) ||
+        !BlockPathFinder::CellOf(fromY, start.y) || !BlockPathFinder::CellOf(toX, goal.x) ||
+        !BlockPathFinder::CellOf(toY, goal.y)) {
         return 0;
     }
-    points[0][0] = toX;
-    points[0][1] = toY;
-    reachesGoal = true;
-    return 1;
+    if (m_kPathFinder.GetRows() == 0) {
+        if (start == goal) {
+            return 0;
+        }
+        points[0][0] = toX;
+        points[0][1] = toY;
+        reachesGoal = true;
+        return 1;
+    }
+    m_kPathFinder.SetStart(start);
+    m_kPathFinder.SetGoal(goal);
+    m_kPathFinder.Search();
+    const std::span<const BlockPathFinder::Cell> result = m_kPathFinder.GetResult();
+    if (result.size() == 1 && result[0] == start) {
+        return 0;
+    }
+    const std::size_t count = std::min(result.size(), static_cast<std::size_t>(capacity));
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i][0] = BlockPathFinder::CornerOf(result[i].x);
+        points[i][1] = BlockPathFinder::CornerOf(result[i].y);
+    }
+    reachesGoal = m_kPathFinder.HasReachedGoal() && count == result.size();
+    return static_cast<int>(count);
 }

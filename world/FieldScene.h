@@ -439,10 +439,16 @@ public:
     // The cell of (x, y) and its eight neighbours are all blocked (a walkable one among
     // them is enough to stand there); without a loaded block map nothing is.
     bool IsAreaBlocked(float x, float y) const;
-    // A walkable path from (fromX, fromY) to (toX, toY): at most `capacity` waypoints of
-    // (x, y) pairs into `points`; the count, 0 when the goal lies in the start's cell.
-    // `reachesGoal` tells whether the last waypoint is the goal's cell. Until the grid
-    // search runs over the block map (BlockPathFinder) the way is straight.
+    // A walkable path from (fromX, fromY) to (toX, toY) over the block map
+    // (BlockPathFinder::Search): at most `capacity` waypoints of (x, y) pairs into
+    // `points`, each the corner of its cell (cells of 6.25 units); returns how many were
+    // written. 0 when there is nothing to walk: the goal lies in the start's cell, no free
+    // cell lies between a blocked goal and the start, a coordinate is not a number or
+    // absurdly far, or the search's trace overflowed. `reachesGoal` tells whether the last
+    // waypoint is the goal's cell; a path that ends short of it (the goal beyond the
+    // search's reach, or more waypoints than `capacity`) is walked and searched again from
+    // its end. Without a loaded block map nothing is blocked and the way is straight, to
+    // the goal itself.
     int FindPath(float fromX, float fromY, float toX, float toY, float (*points)[2], int capacity,
                  bool& reachesGoal) const;
 
@@ -534,7 +540,8 @@ private:
     float m_fCeilingHeight = kDefaultCeiling;
     std::unique_ptr<RkWdTerrain::CRkTerrain> m_pkTerrain;
     const RkWdTerrain::CRkTerrain* m_pkForeignTerrain = nullptr;
-    BlockPathFinder m_kPathFinder;
+    // FindPath is a question about the map; the search only uses the finder's buffers.
+    mutable BlockPathFinder m_kPathFinder;
     InstantBlock m_kDoorBlocks;
     AreaInfoData m_kAreaInfo;
 
