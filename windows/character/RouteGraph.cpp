@@ -88,7 +88,8 @@ int RouteGraph::AddMapName(const char* pcName, int iMapId, int iMapKind) {
     }
     MapName kMap;
     kMap.m_iMapId = iMapId;
-    std::strncpy(kMap.m_acName, pcName, kMapNameSize);
+    // The field holds 12 characters, zero-padded, without a terminator when full.
+    std::memcpy(kMap.m_acName, pcName, strnlen(pcName, kMapNameSize));
     kMap.m_iMapKind = iMapKind;
     m_kMapNames.push_back(kMap);
     return 1;
