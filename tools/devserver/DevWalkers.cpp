@@ -45,7 +45,7 @@ std::vector<std::uint8_t> DevWalkers::MobRecord(int index, std::uint32_t x, std:
     std::vector<std::uint8_t> record;
     WalkerPut16(record, HandleOf(index));
     record.push_back(1);
-    WalkerPut16(record, kWalkerMobId);
+    WalkerPut16(record, MobIdOf(index));
     std::uint32_t px = 0;
     std::uint32_t py = 0;
     CornerOf(index, 0, x, y, px, py);

@@ -19,8 +19,9 @@ class DevWalkers {
 public:
     static constexpr int kWalkerCount = 8;
     static constexpr std::uint16_t kFirstHandle = 3000;
-    // The demo's NPC ("MerchantRou").
-    static constexpr std::uint16_t kWalkerMobId = 4;
+    // The demo's person NPCs (guard, priest, hunter, sage), in turn.
+    static constexpr std::uint16_t kWalkerMobIds[4] = {20, 21, 22, 23};
+    static std::uint16_t MobIdOf(int index) { return kWalkerMobIds[index % 4]; }
     static constexpr std::uint16_t kWalkSpeed = 60;
     static constexpr std::uint16_t kRunSpeed = 115;
     static constexpr std::uint32_t kRingRadius = 250;

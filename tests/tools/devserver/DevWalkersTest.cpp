@@ -32,7 +32,7 @@ TEST(DevWalkersTest, StartSendsTheWalkersAsMonstersOnceARun) {
         MobRecord record;
         ASSERT_TRUE(record.Decode(body.data() + 1 + i * MobRecord::kSize, MobRecord::kSize));
         EXPECT_EQ(record.GetHandle(), DevWalkers::HandleOf(i));
-        EXPECT_EQ(record.GetMobId(), DevWalkers::kWalkerMobId);
+        EXPECT_EQ(record.GetMobId(), DevWalkers::MobIdOf(i));
         std::uint32_t x = 0;
         std::uint32_t y = 0;
         DevWalkers::CornerOf(i, 0, 3550, 3634, x, y);
