@@ -32,10 +32,9 @@ namespace {
 // A path of 255 points is the longest body.
 constexpr std::size_t kActLongest = 1 + 6 + 255 * 8;
 
-constexpr std::uint32_t kActCommands[] = {9,   19,  24,  26,  27,  33,  35,  37,  38,
-                                          40,  41,  43,  44,  61,  62,  63,  64,  66,
-                                          67,  70,  71,  72,  73,  74,  77,  104, 105,
-                                          106, 113, 114, 116, 117, 118, 123, 124};
+constexpr std::uint32_t kActCommands[] = {9,  19,  24,  26,  27,  33,  35,  37,  38,  40,  41, 43,
+                                          44, 61,  62,  63,  64,  66,  67,  70,  71,  72,  73, 74,
+                                          77, 104, 105, 106, 113, 114, 116, 117, 118, 123, 124};
 
 struct ActFuzzState {
     CharacterManager* m_pkManager = nullptr;
@@ -100,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainChar* pkMain = g_pkMainChar;
     // The development server's players (handles 1000 + index).
     for (int iIndex : {3, 4}) {
-        const std::vector<std::uint8_t> kBytes = devserver::DevSight::PlayerRecord(iIndex, 300, 300);
+        const std::vector<std::uint8_t> kBytes =
+            devserver::DevSight::PlayerRecord(iIndex, 300, 300);
         PlayerRecord kRecord;
         if (kRecord.Decode(kBytes.data(), kBytes.size())) {
             kState.m_pkManager->CreatePlayerChar(kRecord);

@@ -42,10 +42,10 @@ constexpr std::uint8_t kActRideMode = 4;
 constexpr std::uint16_t kRideOnDone = 2689;
 constexpr std::uint16_t kRideOnRefusedA = 2691;
 constexpr std::uint16_t kRideOnRefusedB = 2694;
-constexpr std::uint32_t kRideRefusedAText = 0x3B582498;   // TextData
-constexpr std::uint32_t kRideRefusedBText = 0x786078BD;   // TextData2
-constexpr std::uint32_t kRidePetOnText = 0x43482579;      // TextData
-constexpr std::uint32_t kRidePetHungryText = 0x81A4DDE2;  // TextData
+constexpr std::uint32_t kRideRefusedAText = 0x3B582498;  // TextData
+constexpr std::uint32_t kRideRefusedBText = 0x786078BD;  // TextData2
+constexpr std::uint32_t kRidePetOnText = 0x43482579;     // TextData
+constexpr std::uint32_t kRidePetHungryText = 0x81A4DDE2; // TextData
 constexpr std::uint16_t kResult104Done = 7208;
 constexpr std::uint16_t kNavigatorDone = 9216;
 constexpr std::uint32_t kNavigatorStoppedText = 0x3C517589; // TextData2
@@ -122,6 +122,21 @@ float ScaledSpeed(const Char& kActor, const Segment& kSegment) {
         return 0.0f;
     }
     return fLeft * kSegment.m_usSpeed / fWhole;
+}
+
+// The actor of a walk or run (8/24, 8/26): never the main character, looked up or asked
+// for, its queued path cleared; null when the segment goes no further (also while a dash
+// runs).
+Char* SegmentWalker(GameFrameWork& kGame, const Segment& kSegment, std::uint32_t uiCommand) {
+    if (g_pkMainChar && kSegment.m_usHandle == g_pkMainChar->GetHandle()) {
+        return nullptr;
+    }
+    Char* pkActor = kGame.FindActorOrRequest(kSegment.m_usHandle, kActDepartment, uiCommand);
+    if (!pkActor) {
+        return nullptr;
+    }
+    pkActor->ClearPathPoints();
+    return pkActor->IsDashing() ? nullptr : pkActor;
 }
 
 void PlayWireActionCode(Char& kActor, std::uint32_t uiCode) {
@@ -276,15 +291,8 @@ std::int32_t GameFrameWork::On_NC_ACT_SOMEONEWALK_CMD(std::int32_t iLength,
         return ActDropped(__func__, iLength);
     }
     const Segment kSegment = ReadSegment(pucPayload);
-    if (g_pkMainChar && kSegment.m_usHandle == g_pkMainChar->GetHandle()) {
-        return iLength;
-    }
-    Char* pkActor = FindActorOrRequest(kSegment.m_usHandle, kActDepartment, 24);
+    Char* pkActor = SegmentWalker(*this, kSegment, 24);
     if (!pkActor) {
-        return iLength;
-    }
-    pkActor->ClearPathPoints();
-    if (pkActor->IsDashing()) {
         return iLength;
     }
     const float fSpeed = ScaledSpeed(*pkActor, kSegment);
@@ -304,15 +312,8 @@ std::int32_t GameFrameWork::On_NC_ACT_SOMEONERUN_CMD(std::int32_t iLength,
         return ActDropped(__func__, iLength);
     }
     const Segment kSegment = ReadSegment(pucPayload);
-    if (g_pkMainChar && kSegment.m_usHandle == g_pkMainChar->GetHandle()) {
-        return iLength;
-    }
-    Char* pkActor = FindActorOrRequest(kSegment.m_usHandle, kActDepartment, 26);
+    Char* pkActor = SegmentWalker(*this, kSegment, 26);
     if (!pkActor) {
-        return iLength;
-    }
-    pkActor->ClearPathPoints();
-    if (pkActor->IsDashing()) {
         return iLength;
     }
     const float fSpeed = ScaledSpeed(*pkActor, kSegment);
@@ -380,8 +381,8 @@ std::int32_t GameFrameWork::On_NC_ACT_SOMEONEMOVEPATH_CMD(std::int32_t iLength,
             NiPoint3 kPosition;
             pkActor->GetPosition(kPosition);
             const NiPoint3& kHeading = pkActor->GetFacing();
-            const float fCross = kHeading.x * (kPoint.y - kPosition.y) -
-                                 kHeading.y * (kPoint.x - kPosition.x);
+            const float fCross =
+                kHeading.x * (kPoint.y - kPosition.y) - kHeading.y * (kPoint.x - kPosition.x);
             FieldScene::Instance().GetCameraCtrl().QueueRotation(fCross < 0.0f ? -kPathCameraTurn
                                                                                : kPathCameraTurn);
         }
@@ -418,8 +419,8 @@ std::int32_t GameFrameWork::On_NC_ACT_REINFORCE_STOP_CMD(std::int32_t iLength,
     if (g_pkMainChar) {
         g_pkMainChar->SetGroundPosition(fX, fY, 0);
     }
-    platform::Log(platform::LogLevel::Debug,
-                  "g_PKMAINCHAR_On_NC_ACT_REINFORCE_STOP_CMD : %f,  %f", fX, fY);
+    platform::Log(platform::LogLevel::Debug, "g_PKMAINCHAR_On_NC_ACT_REINFORCE_STOP_CMD : %f,  %f",
+                  fX, fY);
     return iLength;
 }
 
@@ -695,8 +696,7 @@ std::int32_t GameFrameWork::On_NC_ACT_SOMEONERIDE_OFF_CMD(std::int32_t iLength,
     return iLength;
 }
 
-std::int32_t GameFrameWork::On_NC_ACT_RIDE_FORCEOFF_CMD(std::int32_t iLength,
-                                                        const std::uint8_t*) {
+std::int32_t GameFrameWork::On_NC_ACT_RIDE_FORCEOFF_CMD(std::int32_t iLength, const std::uint8_t*) {
     SetRiding(false, kActRideMode);
     return iLength;
 }
@@ -737,8 +737,7 @@ std::int32_t GameFrameWork::On_NC_ACT_SOMEONERIDEPET_ON_CMD(std::int32_t iLength
     return iLength;
 }
 
-std::int32_t GameFrameWork::On_NC_ACT_RIDEPET_OFF_ACK(std::int32_t iLength,
-                                                      const std::uint8_t*) {
+std::int32_t GameFrameWork::On_NC_ACT_RIDEPET_OFF_ACK(std::int32_t iLength, const std::uint8_t*) {
     MainChar* pkMain = g_pkMainChar;
     if (!pkMain) {
         return iLength;

@@ -81,12 +81,13 @@ void BM_ActCrowdWalksInOneFrame(benchmark::State& state) {
                 GameMessageTable::Route(game, 8, 24, static_cast<std::int32_t>(walk.size()),
                                         walk.data(), -1);
             }
-            totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                 start)
-                           .count();
+            totalMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             ++frame;
         }
-        const double each = state.iterations() ? totalMs / static_cast<double>(state.iterations()) : 0.0;
+        const double each =
+            state.iterations() ? totalMs / static_cast<double>(state.iterations()) : 0.0;
         state.counters["ms"] = each;
         state.counters["goal_ratio"] = each / kCrowdWalkGoalMs;
         state.counters["walkers"] = static_cast<double>(manager->GetCharCount() - 1);
@@ -96,6 +97,8 @@ void BM_ActCrowdWalksInOneFrame(benchmark::State& state) {
     FieldScene::Instance().SetTerrain(nullptr);
     platform::SetLogSink(nullptr);
 }
-BENCHMARK(BM_ActCrowdWalksInOneFrame)->Unit(benchmark::kMillisecond)->Iterations(BenchAmount(200, 1));
+BENCHMARK(BM_ActCrowdWalksInOneFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchAmount(200, 1));
 
 } // namespace

@@ -22,7 +22,8 @@ void BM_RouteOverTheDemoGraph(benchmark::State& state) {
     TestDataRoot data("route_bench");
     DemoTables tables;
     BuildDemoClassesAndWorld(tables, DemoDataOptions());
-    for (const char* file : {"MapInfo.zrn", "MapViewInfo.zrn", "MapWayPoint.zrn", "MapLinkPoint.zrn"}) {
+    for (const char* file :
+         {"MapInfo.zrn", "MapViewInfo.zrn", "MapWayPoint.zrn", "MapLinkPoint.zrn"}) {
         data.WriteBytes(std::string("ResSystem/") + file, tables.Table(file).Build());
     }
     MapInfoTab::Load("ResSystem\\MapInfo.zrn");
@@ -46,10 +47,12 @@ void BM_RouteOverTheDemoGraph(benchmark::State& state) {
             ++points;
             graph.FindRoute(-1, -1, &point);
         }
-        totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                       .count();
+        totalUs +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
     }
-    const double each = state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
+    const double each =
+        state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
     state.counters["us"] = each;
     state.counters["goal_ratio"] = each / kRouteGoalUs;
     state.counters["points"] = points;
@@ -58,6 +61,8 @@ void BM_RouteOverTheDemoGraph(benchmark::State& state) {
     MapWayPointTab::ReleaseInstance();
     MapLinkPointTab::ReleaseInstance();
 }
-BENCHMARK(BM_RouteOverTheDemoGraph)->Unit(benchmark::kMicrosecond)->Iterations(BenchAmount(10000, 1));
+BENCHMARK(BM_RouteOverTheDemoGraph)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(BenchAmount(10000, 1));
 
 } // namespace

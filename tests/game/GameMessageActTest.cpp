@@ -39,8 +39,8 @@ SightBytes Join(std::initializer_list<SightBytes> parts) {
 // The body of 8/24, 8/26 and 8/105 (without the flags byte).
 SightBytes Segment(std::uint16_t handle, std::uint32_t fromX, std::uint32_t fromY,
                    std::uint32_t toX, std::uint32_t toY, std::uint16_t speed) {
-    return Join({ActU16(handle), ActU32(fromX), ActU32(fromY), ActU32(toX), ActU32(toY),
-                 ActU16(speed)});
+    return Join(
+        {ActU16(handle), ActU32(fromX), ActU32(fromY), ActU32(toX), ActU32(toY), ActU16(speed)});
 }
 
 SightBytes PathBody(std::uint16_t handle, std::uint16_t speed,
@@ -65,15 +65,16 @@ protected:
         FieldScene::Instance().SetTerrain(m_pkGround.get());
         m_pkTables->Root().WriteBytes(
             "ResSystem/TextData.zrn",
-            MakeTextTable({{0x3B582498, "ride refused"}, {0x43482579, "pet on"},
-                           {0x81A4DDE2, "pet hungry"}})
+            MakeTextTable(
+                {{0x3B582498, "ride refused"}, {0x43482579, "pet on"}, {0x81A4DDE2, "pet hungry"}})
                 .Build());
         m_pkTables->Root().WriteBytes(
             "ResSystem/TextData2.zrn",
             MakeTextTable({{0x786078BD, "ride refused too"}, {0x3C517589, "route off"}}).Build());
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
-        m_pkWalker = Manager().CreatePlayerChar(CharTestPlayerRecord(kWalker, "Walker", 1, 100, 100));
+        m_pkWalker =
+            Manager().CreatePlayerChar(CharTestPlayerRecord(kWalker, "Walker", 1, 100, 100));
         ASSERT_NE(m_pkWalker, nullptr);
         Place(*m_pkWalker, 100.0f, 100.0f);
         Place(*g_pkMainChar, 800.0f, 800.0f);
@@ -82,14 +83,22 @@ protected:
         act.m_kStopAutoMode = [this] { m_kCalls.push_back("auto off"); };
         act.m_kCameraFollow = [this] { m_kCalls.push_back("follow"); };
         act.m_kRideItemId = [] { return std::uint16_t{321}; };
-        act.m_kRideSound = [this](std::uint16_t id) { m_kCalls.push_back("ride sound " + std::to_string(id)); };
-        act.m_kShowRidePetWin = [this](std::uint16_t id) { m_kCalls.push_back("pet win " + std::to_string(id)); };
+        act.m_kRideSound = [this](std::uint16_t id) {
+            m_kCalls.push_back("ride sound " + std::to_string(id));
+        };
+        act.m_kShowRidePetWin = [this](std::uint16_t id) {
+            m_kCalls.push_back("pet win " + std::to_string(id));
+        };
         act.m_kHideRidePetWin = [this] { m_kCalls.push_back("pet win off"); };
-        act.m_kRidePetFeed = [this](std::uint16_t value) { m_kCalls.push_back("feed " + std::to_string(value)); };
-        act.m_kStartProductBar = [this](std::uint32_t ms) { m_kCalls.push_back("bar " + std::to_string(ms)); };
+        act.m_kRidePetFeed = [this](std::uint16_t value) {
+            m_kCalls.push_back("feed " + std::to_string(value));
+        };
+        act.m_kStartProductBar = [this](std::uint32_t ms) {
+            m_kCalls.push_back("bar " + std::to_string(ms));
+        };
         act.m_kClearProductBar = [this] { m_kCalls.push_back("bar off"); };
-        act.m_kCentralInform = [this](const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                      std::uint8_t a, float seconds) {
+        act.m_kCentralInform = [this](const char* text, std::uint8_t r, std::uint8_t g,
+                                      std::uint8_t b, std::uint8_t a, float seconds) {
             m_kCalls.push_back(std::string("inform ") + text + " " + std::to_string(r) + "," +
                                std::to_string(g) + "," + std::to_string(b) + "," +
                                std::to_string(a) + " " + std::to_string(static_cast<int>(seconds)));
@@ -132,7 +141,7 @@ TEST_F(GameMessageActTest, WalksAndRunsScaleTheSpeedToWhatIsLeftOfTheSegment) {
         std::uint32_t m_uiMode; // the walker's move mode before
         std::uint32_t m_auiSegment[4];
         std::uint16_t m_usSpeed;
-        float m_fSpeed;       // the walk (24) or run (26) speed after
+        float m_fSpeed; // the walk (24) or run (26) speed after
         std::uint32_t m_uiModeAfter;
         bool m_bPlacedAtEnd;
     };
@@ -218,10 +227,11 @@ TEST_F(GameMessageActTest, FastMovesAndPathsSetBothSpeeds) {
         std::size_t m_uiQueued;
         float m_fSpeed;
     };
-    for (const Case& c : {Case{"three points", {{200, 200}, {300, 300}, {400, 300}}, false, 3, 90.0f},
-                          Case{"a point without ground", {{200, 200}, {5000, 300}, {400, 300}}, false, 1, 70.0f},
-                          Case{"a count beyond the body", {{200, 200}, {300, 300}}, true, 7, 70.0f},
-                          Case{"no points", {}, false, 0, 90.0f}}) {
+    for (const Case& c :
+         {Case{"three points", {{200, 200}, {300, 300}, {400, 300}}, false, 3, 90.0f},
+          Case{"a point without ground", {{200, 200}, {5000, 300}, {400, 300}}, false, 1, 70.0f},
+          Case{"a count beyond the body", {{200, 200}, {300, 300}}, true, 7, 70.0f},
+          Case{"no points", {}, false, 0, 90.0f}}) {
         SCOPED_TRACE(c.m_pcName);
         m_pkWalker->ClearPathPoints();
         for (int i = 0; i < 7; ++i) {
@@ -259,10 +269,12 @@ TEST_F(GameMessageActTest, APathForTheMainCharacterTurnsTheCameraTowardItsFirstP
     }
     FieldScene::Instance().GetCameraCtrl() = CameraCtrl();
     EXPECT_EQ(Send(8, 106, PathBody(kWalker, 90, {{700, 900}})), 14);
-    EXPECT_EQ(FieldScene::Instance().GetCameraCtrl().GetQueuedSteps(), 0u) << "not the main character";
+    EXPECT_EQ(FieldScene::Instance().GetCameraCtrl().GetQueuedSteps(), 0u)
+        << "not the main character";
 }
 
-// ---- the main character's corrections -------------------------------------------------------------
+// ---- the main character's corrections
+// -------------------------------------------------------------
 
 TEST_F(GameMessageActTest, CorrectionsPlaceOrMoveTheMainCharacter) {
     MainChar& main = *g_pkMainChar;
@@ -301,8 +313,8 @@ TEST_F(GameMessageActTest, CorrectionsPlaceOrMoveTheMainCharacter) {
         main.SetActLockCount(c.m_iActLock);
         EXPECT_EQ(Send(8, 73, c.m_kBody), static_cast<std::int32_t>(c.m_kBody.size()));
         EXPECT_EQ(main.GetMover().IsMoving(), c.m_bMoves);
-        EXPECT_EQ(TakeCalls(), c.m_bMoves ? std::vector<std::string>{"follow"}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(TakeCalls(),
+                  c.m_bMoves ? std::vector<std::string>{"follow"} : std::vector<std::string>{});
         if (c.m_bMoves) {
             EXPECT_EQ(main.GetMover().GetTarget(), NiPoint3(300.0f, 400.0f, 0.0f));
             EXPECT_EQ(main.GetMoveMode(), 1u) << "run mode";
@@ -331,12 +343,10 @@ TEST_F(GameMessageActTest, RideResultsReachTheRidingStateOfTheMainCharacter) {
         const char* m_pcMessage;
         std::vector<std::string> m_kCalls;
     };
-    for (const Case& c : {Case{40, 2689, 4, "", {"auto off", "ride sound 321"}},
-                          Case{43, 2690, 4, "", {}},
-                          Case{43, 2689, 1, "", {"ride sound 321"}},
-                          Case{40, 2691, 1, "ride refused", {}},
-                          Case{40, 2694, 1, "ride refused too", {}},
-                          Case{40, 7, 1, "", {}}}) {
+    for (const Case& c :
+         {Case{40, 2689, 4, "", {"auto off", "ride sound 321"}}, Case{43, 2690, 4, "", {}},
+          Case{43, 2689, 1, "", {"ride sound 321"}}, Case{40, 2691, 1, "ride refused", {}},
+          Case{40, 2694, 1, "ride refused too", {}}, Case{40, 7, 1, "", {}}}) {
         SCOPED_TRACE(std::to_string(c.m_uiCommand) + " " + std::to_string(c.m_usCode));
         main.SetState(2);
         if (c.m_uiCommand == 43) {
@@ -437,7 +447,8 @@ TEST_F(GameMessageActTest, ANavigatorRefusalSwitchesTheRouteOff) {
     EXPECT_EQ(Send(8, 113, ActU16(9216)), 2);
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_EQ(Send(8, 113, ActU16(9217)), 2);
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"route off", "inform route off 255,144,0,255 3"}));
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"route off", "inform route off 255,144,0,255 3"}));
     m_bRouteOn = false;
     EXPECT_EQ(Send(8, 113, ActU16(1)), 2);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"route off"})) << "no route was on";
@@ -449,8 +460,7 @@ TEST(GameMessageActCodeTest, WireActionCodesSplitIntoGroupAndSubCode) {
         std::int32_t m_iGroup, m_iSub;
     };
     for (const Case& c : {Case{123456, 120000, 3400}, Case{100000, 100000, 0},
-                          Case{809901, 800000, 9900}, Case{99, 0, 0},
-                          Case{999999, 990000, 9900}}) {
+                          Case{809901, 800000, 9900}, Case{99, 0, 0}, Case{999999, 990000, 9900}}) {
         SCOPED_TRACE(c.m_uiCode);
         const auto [group, sub] = GameFrameWork::SplitActionCode(c.m_uiCode);
         EXPECT_EQ(group, c.m_iGroup);

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> DevWalkers::MobRecord(int index, std::uint32_t x, std:
     WalkerPut32(record, px);
     WalkerPut32(record, py);
     record.push_back(static_cast<std::uint8_t>(index * 23 % 180)); // heading
-    record.push_back(2);                                            // no extra field
+    record.push_back(2);                                           // no extra field
     record.resize(kWalkerRecordSize, 0);
     record[147] = 2; // no map mark
     return record;

@@ -96,9 +96,8 @@ int RouteGraph::AddMapName(const char* pcName, int iMapId, int iMapKind) {
 }
 
 int RouteGraph::AddWayPoint(int iMapId, int iX, int iY, int iPointKind) {
-    if (!IsValid() || static_cast<int>(m_kWayPoints.size()) >= m_iWayPointCapacity ||
-        iMapId < 0 || iX < 0 || iY < 0 ||
-        (iPointKind != kPlainPoint && iPointKind != kMapChangePoint)) {
+    if (!IsValid() || static_cast<int>(m_kWayPoints.size()) >= m_iWayPointCapacity || iMapId < 0 ||
+        iX < 0 || iY < 0 || (iPointKind != kPlainPoint && iPointKind != kMapChangePoint)) {
         return 0;
     }
     const MapName* pkMap = FindMapById(iMapId);
@@ -130,9 +129,9 @@ int RouteGraph::AddLink(int iFrom, int iTo, int iCost, int iOneWay) {
             const double dX = static_cast<double>(kTo.m_iX) - kFrom.m_iX;
             const double dY = static_cast<double>(kTo.m_iY) - kFrom.m_iY;
             // Two points of the non-negative 32-bit range lie less than 2^32 apart.
-            iCost = static_cast<std::int32_t>(std::min(
-                std::floor(std::sqrt(dX * dX + dY * dY)),
-                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+            iCost = static_cast<std::int32_t>(
+                std::min(std::floor(std::sqrt(dX * dX + dY * dY)),
+                         static_cast<double>(std::numeric_limits<std::int32_t>::max())));
         }
     }
     kFrom.m_kLinks.push_back({iCost, iTo});
@@ -316,7 +315,8 @@ int RouteGraph::FindNearestWayPoint(const char* pcName, int iX, int iY, const Wa
     }
     std::vector<bool> kRejected(m_kWayPoints.size(), false);
     char acField[kMapNameSize + 1] = {};
-    std::memcpy(acField, kField.m_kMapName.data(), std::min(kField.m_kMapName.size(), kMapNameSize));
+    std::memcpy(acField, kField.m_kMapName.data(),
+                std::min(kField.m_kMapName.size(), kMapNameSize));
     if (!SameMapName(pcName, acField)) {
         const int iPoint = Nearest(pkMap->m_iMapId, iX, iY, kRejected);
         if (iPoint < 0) {
@@ -333,12 +333,12 @@ int RouteGraph::FindNearestWayPoint(const char* pcName, int iX, int iY, const Wa
         }
         const WayPoint& kPoint = m_kWayPoints[static_cast<std::size_t>(iPoint)];
         bool bReaches = false;
-        const int iCount = kField.m_kFindPath
-                               ? kField.m_kFindPath(static_cast<float>(kPoint.m_iX),
-                                                    static_cast<float>(kPoint.m_iY),
-                                                    static_cast<float>(iX), static_cast<float>(iY),
-                                                    afPoints, kPathLimit, bReaches)
-                               : 0;
+        const int iCount =
+            kField.m_kFindPath
+                ? kField.m_kFindPath(static_cast<float>(kPoint.m_iX),
+                                     static_cast<float>(kPoint.m_iY), static_cast<float>(iX),
+                                     static_cast<float>(iY), afPoints, kPathLimit, bReaches)
+                : 0;
         if (iCount != 0 && bReaches) {
             *ppkOut = &kPoint;
             return 1;

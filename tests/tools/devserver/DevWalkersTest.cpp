@@ -50,7 +50,8 @@ TEST(DevWalkersTest, MovesGoRoundEachWalkersSquareInTurn) {
     walkers.Start(1, 3550, 3634, 0, 100);
     EXPECT_TRUE(walkers.Tick(99).empty());
     const auto due = walkers.Tick(100 * 3 * DevWalkers::kWalkerCount);
-    ASSERT_EQ(due.size(), std::size_t(DevWalkers::kMaxStepsPerTick)) << "a late tick catches up a few";
+    ASSERT_EQ(due.size(), std::size_t(DevWalkers::kMaxStepsPerTick))
+        << "a late tick catches up a few";
 
     DevWalkers paced;
     paced.Start(1, 3550, 3634, 0, 100);

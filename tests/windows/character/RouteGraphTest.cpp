@@ -53,12 +53,11 @@ TEST(RouteGraphTest, StoresRefuseWhatTheyCannotHold) {
         int m_iId;
         int m_iResult;
     };
-    for (const NameCase& kCase : {NameCase{"LongMapName1A", 1, 1},
-                                  NameCase{"LongMapName1B", 2, 0}, // same first 12 characters
-                                  NameCase{nullptr, 3, 0}, NameCase{"Eld", -1, 0},
-                                  NameCase{"Eld", 1, 0}, // id taken
-                                  NameCase{"Eld", 2, 1}, NameCase{"RouN", 3, 1},
-                                  NameCase{"Full", 4, 0}}) {
+    for (const NameCase& kCase :
+         {NameCase{"LongMapName1A", 1, 1},
+          NameCase{"LongMapName1B", 2, 0}, // same first 12 characters
+          NameCase{nullptr, 3, 0}, NameCase{"Eld", -1, 0}, NameCase{"Eld", 1, 0}, // id taken
+          NameCase{"Eld", 2, 1}, NameCase{"RouN", 3, 1}, NameCase{"Full", 4, 0}}) {
         SCOPED_TRACE(kCase.m_iId);
         EXPECT_EQ(kGraph.AddMapName(kCase.m_pcName, kCase.m_iId, kCase.m_iId * 10),
                   kCase.m_iResult);
@@ -102,14 +101,13 @@ TEST(RouteGraphTest, LinkCostsAndDirections) {
         std::size_t m_uiFromLinks, m_uiToLinks;
         int m_iStored;
     };
-    for (const Case& kCase : {
-             Case{0, 1, -1, 1, 1, 1, 0, 5},     // rounded down, one way
-             Case{0, 2, -7, 0, 1, 2, 1, 0},     // across maps: 0, both ways
-             Case{1, 2, 12, 0, 1, 1, 2, 12},    // a given cost is kept
-             Case{1, 0, 3, 2, 0, 1, 2, 12},     // flag 2 refused
-             Case{1, 1, 3, 1, 0, 1, 1, 12},     // to itself
-             Case{1, 3, 3, 1, 0, 1, 0, 12},     // no point 3
-             Case{-1, 0, 3, 1, 0, 0, 2, 0}}) {  // negative index
+    for (const Case& kCase : {Case{0, 1, -1, 1, 1, 1, 0, 5},    // rounded down, one way
+                              Case{0, 2, -7, 0, 1, 2, 1, 0},    // across maps: 0, both ways
+                              Case{1, 2, 12, 0, 1, 1, 2, 12},   // a given cost is kept
+                              Case{1, 0, 3, 2, 0, 1, 2, 12},    // flag 2 refused
+                              Case{1, 1, 3, 1, 0, 1, 1, 12},    // to itself
+                              Case{1, 3, 3, 1, 0, 1, 0, 12},    // no point 3
+                              Case{-1, 0, 3, 1, 0, 0, 2, 0}}) { // negative index
         SCOPED_TRACE(kCase.m_iFrom * 10 + kCase.m_iTo);
         EXPECT_EQ(kGraph.AddLink(kCase.m_iFrom, kCase.m_iTo, kCase.m_iCost, kCase.m_iOneWay),
                   kCase.m_iResult);
@@ -240,7 +238,7 @@ TEST(RouteGraphTest, NearestWayPointTriesThePathSearchOnTheFieldsMap) {
     bool bEmptyPath = false;
     RouteGraph::Field kField;
     kField.m_kMapName = "Rou";
-    kField.m_kFindPath = [&](float fFromX, float fFromY, float, float, float (*)[2], int iCapacity,
+    kField.m_kFindPath = [&](float fFromX, float fFromY, float, float, float(*)[2], int iCapacity,
                              bool& bReaches) {
         kStarts.emplace_back(fFromX, fFromY);
         iLastCapacity = iCapacity;
@@ -288,8 +286,8 @@ class RouteGraphTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BuildDemoClassesAndWorld(m_kTables, DemoDataOptions());
-        for (const char* pcFile : {"MapInfo.zrn", "MapViewInfo.zrn", "MapWayPoint.zrn",
-                                   "MapLinkPoint.zrn"}) {
+        for (const char* pcFile :
+             {"MapInfo.zrn", "MapViewInfo.zrn", "MapWayPoint.zrn", "MapLinkPoint.zrn"}) {
             m_kRoot.WriteBytes(std::string("ResSystem/") + pcFile, m_kTables.Table(pcFile).Build());
         }
         ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
