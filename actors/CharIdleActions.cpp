@@ -541,7 +541,8 @@ void Char::MoveTo(const NiPoint3& destination, bool force, const NiPoint3& faceP
         return;
     }
     m_kMover.StartFromTo(start, destination);
-    // The unset point, like the origin, asks for no facing point.
+    // Both the zero vector and the unset point stand for no face point: the walk faces its
+    // own way and plays its move animation.
     const bool faceZero = facePoint == NiPoint3(0.0f, 0.0f, 0.0f) || facePoint == kUnsetPoint;
     NiPoint3 heading;
     if (faceZero) {
