@@ -587,8 +587,6 @@ public:
     // 8/34: an emote (its ActionViewInfo id) re-issued while its action still runs, with
     // the time in ms it restarts at.
     void SendEmoteTimeReq(std::uint8_t ucActionViewId, std::uint16_t usMs);
-    // 8/36, empty: the main character's jump started.
-    void SendJumpReq();
     // 8/112 with the byte 0: the map navigator's route ended; then the main character's
     // mover is updated and the move-report switch goes off.
     void SendNavigatorDoneReq();

@@ -1,7 +1,7 @@
 // The movement side of department 8: other characters' walks, runs, fast moves, paths and
 // stops; the server's corrections of the main character; stances, jumps, emotes and named
 // actions; the production bar; mounts and riding pets; and the requests with which the
-// main character reports its emotes, jumps and the end of a navigator route. Every body
+// main character reports its timed emotes and the end of a navigator route. Every body
 // is checked against the fields it carries: a short one is dropped whole and changes
 // nothing.
 
@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::uint32_t kActDepartment = 8;
 constexpr std::uint32_t kActEmoteTimeCommand = 34;
-constexpr std::uint32_t kActJumpCommand = 36;
 constexpr std::uint32_t kActNavigatorDoneCommand = 112;
 
 constexpr std::uint32_t kActWalkMode = 0;
@@ -187,10 +186,6 @@ void GameFrameWork::SendEmoteTimeReq(std::uint8_t ucActionViewId, std::uint16_t 
     const std::uint8_t aucBody[3] = {ucActionViewId, static_cast<std::uint8_t>(usMs & 0xFF),
                                      static_cast<std::uint8_t>(usMs >> 8)};
     SendZoneMessage(kActDepartment, kActEmoteTimeCommand, aucBody, sizeof(aucBody));
-}
-
-void GameFrameWork::SendJumpReq() {
-    SendZoneMessage(kActDepartment, kActJumpCommand, nullptr, 0);
 }
 
 void GameFrameWork::SendNavigatorDoneReq() {
