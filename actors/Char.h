@@ -58,6 +58,8 @@ public:
     static constexpr std::size_t kNameSize = 40;
     static constexpr std::size_t kSecondTextSize = 42;
     static constexpr std::size_t kTitleSize = 256;
+    // The point that stands for no point where a move takes a facing point.
+    static constexpr NiPoint3 kUnsetPoint{9999.9f, 9999.9f, 9999.9f};
 
     Char();
     ~Char() override;
@@ -125,6 +127,9 @@ public:
     std::uint8_t GetTeam() const { return m_ucTeam; }
     std::uint32_t GetGuildId() const { return m_uiGuildId; }
     std::uint16_t GetVehicleHandle() const { return m_usVehicleHandle; }
+    // The mount the ride messages name (the ride item's id for the main character).
+    void SetMountId(std::uint16_t id) { m_usMountId = id; }
+    std::uint16_t GetMountId() const { return m_usMountId; }
     std::int32_t GetSeat() const { return m_iSeat; }
     std::uint16_t GetModeModelId() const { return m_usModeModelId; }
     void SetModeData(const std::int32_t (&data)[7], std::uint8_t modeByte, bool flag);
@@ -208,6 +213,8 @@ public:
     bool IsProducing() const { return CurrentActionNamed("ActionProduct"); }
     bool IsRestarting() const { return CurrentActionNamed("Restart"); }
     bool IsFlagAction() const { return CurrentActionNamed("ActionFlag"); }
+    // The current action entry has this action name.
+    bool IsCurrentActionNamed(std::string_view name) const { return CurrentActionNamed(name); }
     bool IsRunAction() const;
     std::int32_t GetJumpStartCode() const;
     bool PlayRideEmotion();
@@ -284,7 +291,7 @@ public:
     // Per frame for the player's char: the look poses blend toward their targets.
     virtual void UpdateMovement();
     // Moves toward `destination`, facing along the way (or away from `facePoint` when
-    // that is not the origin).
+    // that is neither the origin nor kUnsetPoint).
     virtual void MoveTo(const NiPoint3& destination, bool force, const NiPoint3& facePoint,
                         bool endSkill);
     // As MoveTo; false while a staging sequence runs or for a destination under 1 unit.
@@ -857,6 +864,7 @@ protected:
     float m_fJumpGravity = 190.0f;
     float m_fJumpSpeed = 140.0f;
     std::uint16_t m_usVehicleHandle = 0xFFFF;
+    std::uint16_t m_usMountId = 0xFFFF;
     std::int32_t m_iSeat = 0;
     Char* m_pkVehicle = nullptr;
     std::int32_t m_iConditionKey = 0;

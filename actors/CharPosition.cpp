@@ -21,7 +21,6 @@ constexpr float kCharKnockUpRise = kCharKnockUpSpeed / kCharKnockUpGravity;
 // A path point farther than this (squared, ground plane) is not walked to yet.
 constexpr float kCharPathReachSq = 10000.0f;
 const NiPoint3 kCharPositionUp(0.0f, 0.0f, 1.0f);
-const NiPoint3 kCharPathFarPoint(9999.9f, 9999.9f, 9999.9f);
 
 // The drawn rotation of a facing: columns right, forward and up, so the model faces its
 // own +Y with +Z up; false for a facing along the up axis (or no facing at all).
@@ -262,7 +261,7 @@ void Char::UpdatePathPoints() {
     const float dy = point.y - position.y;
     const float distanceSq = dx * dx + dy * dy;
     if (distanceSq <= kCharPathReachSq) {
-        MoveTo(point, false, kCharPathFarPoint, false);
+        MoveTo(point, false, kUnsetPoint, false);
     }
     if (distanceSq <= 1.0f) {
         m_kPathPoints.pop_front();

@@ -27,6 +27,7 @@
 #include "effects/SoundMgr.h"
 #include "effects/SpriteEffect.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
+#include "game/ActServices.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
@@ -44,6 +45,7 @@
 #include "ui/UiServices.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ToolTipWin.h"
+#include "windows/guild/GTInformWin.h"
 #include "world/CBaseObject.h"
 #include "world/FieldScene.h"
 #include "world/WdEffect.h"
@@ -699,6 +701,36 @@ void InstallSightServiceHooks() {
     sight.m_kRemoveMagicField = &RemoveMagicField;
 }
 
+// ---- ActServices ---------------------------------------------------------------------------
+
+void HookActionEffect(const DataRow& row, Char& actor) {
+    if (EffectMgr* effects = EffectMgr::GetInstance()) {
+        effects->PlaySkillEffect(row, actor.GetCurrentCode(), 0.0f, &actor, nullptr, 0xFFFF,
+                                 nullptr);
+    }
+}
+
+void HookCentralInform(const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                       std::uint8_t a, float seconds) {
+    GameFrameWork* game = GameFrameWork::Find();
+    auto* inform = game ? dynamic_cast<GTInformWin*>(game->GetWin(GameWinSlot::GTInformWin))
+                        : nullptr;
+    if (!inform) {
+        return;
+    }
+    inform->ClearInform();
+    inform->ShowInform(text, NiColorA(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f), false,
+                       seconds);
+}
+
+// The rides, the riding-pet and casting-bar windows, the automatic mode, the camera's
+// follow flag and the map navigator wait for their classes.
+void InstallActServiceHooks() {
+    ActServices& act = GetActServices();
+    act.m_kActionEffect = &HookActionEffect;
+    act.m_kCentralInform = &HookCentralInform;
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
     script.m_kSetInputEnabled = &HookSetInputEnabled;
@@ -718,6 +750,7 @@ void InstallServiceHooks() {
     InstallScriptServiceHooks();
     InstallWorldServices();
     InstallSightServiceHooks();
+    InstallActServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -732,6 +765,7 @@ void RemoveServiceHooks() {
     GetScriptServices() = ScriptServices();
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
+    GetActServices() = ActServices();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
     ScreenAspect::SetSource(nullptr);

@@ -563,6 +563,52 @@ void WriteSightSeeds(SeedFolder& seeds) {
     seed("npcpopup_6_42", 1, 42, {});
 }
 
+// The act_messages target: byte 0 the command's place in the target's list of movement
+// commands, then the body. Walkers are the devserver sight scenario's players 3 and 4.
+void WriteActSeeds(SeedFolder& seeds) {
+    enum : std::uint8_t {
+        kState = 0, kStop = 1, kWalk = 2, kRun = 3, kMoveFail = 4, kRideOn = 9, kRideOff = 12,
+        kRidePetOn = 15, kFeed = 19, kKnockBack = 22, kMoveTo = 24, kFast = 26, kPath = 27,
+        kAction = 29, kByName = 30, kByNameStop = 31
+    };
+    const auto seed = [&](const char* name, std::uint8_t pick, const Bytes& body) {
+        Bytes bytes{pick};
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        seeds.Write("act_messages", name, bytes);
+    };
+    const std::uint16_t walker = devserver::DevSight::HandleOf(3);
+    const std::uint16_t other = devserver::DevSight::HandleOf(4);
+    const auto segment = [](std::uint16_t handle, std::uint32_t toX, std::uint32_t toY,
+                            std::uint16_t speed) {
+        return Body().U16(handle).U32(300).U32(300).U32(toX).U32(toY).U16(speed).Get();
+    };
+    seed("state_8_9", kState, Body().U16(walker).U8(2).Get());
+    seed("stop_8_19", kStop, Body().U16(walker).U32(400).U32(500).Get());
+    seed("walk_8_24", kWalk, segment(walker, 600, 700, 60));
+    seed("run_8_26", kRun, segment(other, 900, 200, 115));
+    seed("run_still_8_26", kRun, segment(other, 300, 300, 0));
+    Bytes fast = segment(walker, 1000, 1000, 200);
+    fast.push_back(1);
+    seed("fast_8_105", kFast, fast);
+    seed("path_8_106", kPath,
+         Body().U16(walker).U16(60).U8(0).U8(3).U32(400).U32(400).U32(500).U32(400).U32(500)
+             .U32(500).Get());
+    seed("path_cut_8_106", kPath,
+         Body().U16(walker).U16(60).U8(0).U8(3).U32(400).U32(400).U32(500).U32(400).Get());
+    seed("path_off_ground_8_106", kPath,
+         Body().U16(walker).U16(60).U8(0).U8(2).U32(400).U32(400).U32(9000).U32(400).Get());
+    seed("movefail_8_27", kMoveFail, Body().U32(700).U32(800).Get());
+    seed("knockback_8_73", kKnockBack, Body().U32(700).U32(800).Get());
+    seed("moveto_8_77", kMoveTo, Body().U32(7000).U32(800).Get());
+    seed("ride_on_8_40", kRideOn, Body().U16(2689).Get());
+    seed("ride_off_8_44", kRideOff, Body().U16(other).Zeros(43).Get());
+    seed("ride_pet_8_63", kRidePetOn, Body().U16(12).Get());
+    seed("feed_8_70", kFeed, Body().U16(0).Get());
+    seed("action_8_114", kAction, Body().U8(0).U16(walker).U32(123456).Get());
+    seed("by_name_8_116", kByName, Body().U16(walker).Text("ActionCollect", 14).Get());
+    seed("by_name_stop_8_117", kByNameStop, Body().U16(walker).U8('A').U8('c').Get());
+}
+
 void WriteTextAndFontSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
     const char* const files[] = {"TextData.zrn", "TextData2.zrn", "TextData3.zrn", "FontSet.zrn"};
     for (std::uint8_t i = 0; i < 4; ++i) {
@@ -911,6 +957,7 @@ int main(int argc, char** argv) {
     WriteMapFileSeeds(seeds);
     WriteDevServerSeeds(seeds);
     WriteSightSeeds(seeds);
+    WriteActSeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);
     WriteKfSeeds(seeds, demo);

@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Char;
@@ -584,6 +585,20 @@ public:
     const MapLinkBlock& GetLinkBlock() const { return m_kLinkBlock; }
     // The field rule of 6/39, which the chat commands and the cursor compare with 1.
     std::uint32_t GetFieldRule() const { return m_uiFieldRule; }
+
+    // ---- Movement, actions and mounts (game/GameMessageAct.cpp) ----
+    // 8/34: an emote (its ActionViewInfo id) re-issued while its action still runs, with
+    // the time in ms it restarts at.
+    void SendEmoteTimeReq(std::uint8_t ucActionViewId, std::uint16_t usMs);
+    // 8/112 with the byte 0: the map navigator's route ended; then the main character's
+    // mover is updated and the move-report switch goes off.
+    void SendNavigatorDoneReq();
+    // The main character on (or off) its ride item: Char::ChangeState with the mode, and
+    // the ride item's sound.
+    void SetRiding(bool bOn, std::uint8_t ucState);
+    // A 32-bit action code of the wire as its group (code / 10000 x 10000) and sub-code
+    // (the hundreds and thousands).
+    static std::pair<std::int32_t, std::int32_t> SplitActionCode(std::uint32_t uiCode);
 
     // ---- The character's data (game/GameMessageChar.cpp) ----
     static DeathMenu MakeDeathMenu(std::uint32_t uiSeconds, std::uint8_t ucValue,

@@ -230,6 +230,10 @@ void GameFrameWork::SendSitReq() {
 }
 
 void GameFrameWork::SendStandReq() {
+    // Only a seated character stands up.
+    if (!g_pkMainChar || g_pkMainChar->GetState() != kEntrySeatedState) {
+        return;
+    }
     SendZoneMessage(kEntryActDepartment, kEntryStandCommand, nullptr, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/NiLight.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
+#include "game/ActServices.h"
 #include "game/SightServices.h"
 #include "game/ITask.h"
 #include "game/Party.h"
@@ -112,6 +113,7 @@ std::vector<HookSlot> HookSlots() {
     const DirectionCharHooks& direction = GetDirectionCharHooks();
     const WorldServices& world = GetWorldServices();
     const SightServices& sight = GetSightServices();
+    const ActServices& act = GetActServices();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -322,6 +324,23 @@ std::vector<HookSlot> HookSlots() {
          "the effect node of Char (EffectMgr)"},
         {"SightServices", "PushLinkFrameWork", Installed, bool(sight.m_kPushLinkFrameWork)},
 
+        {"ActServices", "StopAutoMode", Waiting, bool(act.m_kStopAutoMode), "AutoMode"},
+        {"ActServices", "CameraFollow", Waiting, bool(act.m_kCameraFollow),
+         "FieldScene's camera follow flag"},
+        {"ActServices", "RideItemId", Waiting, bool(act.m_kRideItemId), "ItemContainer"},
+        {"ActServices", "RideSound", Waiting, bool(act.m_kRideSound), "the riding work"},
+        {"ActServices", "ShowRidePetWin", Waiting, bool(act.m_kShowRidePetWin), "RidePetWin"},
+        {"ActServices", "HideRidePetWin", Waiting, bool(act.m_kHideRidePetWin), "RidePetWin"},
+        {"ActServices", "RidePetFeed", Waiting, bool(act.m_kRidePetFeed), "RidePetWin"},
+        {"ActServices", "StartProductBar", Waiting, bool(act.m_kStartProductBar),
+         "CastingProgressWin"},
+        {"ActServices", "ClearProductBar", Waiting, bool(act.m_kClearProductBar),
+         "CastingProgressWin"},
+        {"ActServices", "CentralInform", Installed, bool(act.m_kCentralInform)},
+        {"ActServices", "StopNavigatorRoute", Waiting, bool(act.m_kStopNavigatorRoute),
+         "MapNavigator"},
+        {"ActServices", "ActionEffect", Installed, bool(act.m_kActionEffect)},
+
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
         {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
 
@@ -414,6 +433,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["DirectionCharHooks"], HookSlotCount<DirectionCharHooks>());
     EXPECT_EQ(listed["WorldServices"], HookSlotCount<WorldServices>());
     EXPECT_EQ(listed["SightServices"], HookSlotCount<SightServices>());
+    EXPECT_EQ(listed["ActServices"], HookSlotCount<ActServices>());
 }
 
 // Records the game-wide messages that reach the task tree.

@@ -178,6 +178,52 @@ void BuildMaps(DemoTables& tables) {
     }
 }
 
+// The route graph of the map navigator: way points on Rou, RouN and Eld, walked within a
+// map and joined across maps at their gates (point kind 2): Rou's north gate leads to
+// RouN, RouN's east gate to Eld.
+struct WayPointSpec {
+    std::uint16_t m_usMapId;
+    std::int32_t m_iX;
+    std::int32_t m_iY;
+    std::int32_t m_iKind;
+};
+
+const WayPointSpec kWayPoints[] = {
+    {1, 3600, 3700, 1}, // 0 Rou, by the start point
+    {1, 4000, 4000, 1}, // 1 Rou
+    {1, 4100, 4300, 2}, // 2 Rou, the gate to RouN
+    {3, 4200, 4900, 2}, // 3 RouN, the gate from Rou
+    {3, 4300, 5300, 1}, // 4 RouN
+    {3, 4600, 5600, 2}, // 5 RouN, the gate to Eld
+    {2, 7900, 7900, 2}, // 6 Eld, the gate from RouN
+    {2, 8100, 8200, 1}, // 7 Eld
+};
+
+struct LinkSpec {
+    std::int32_t m_iFrom;
+    std::int32_t m_iTo;
+    std::int32_t m_iOneWay; // 0 both ways
+    std::int32_t m_iCost;   // below 0: the distance on one map, 0 across maps
+};
+
+const LinkSpec kLinks[] = {
+    {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1},
+    {4, 5, 0, -1}, {5, 6, 0, -1}, {6, 7, 0, -1},
+};
+
+void BuildRouteGraphRows(DemoTables& tables) {
+    for (const WayPointSpec& point : kWayPoints) {
+        ZrnRowBuilder row = tables.NewRow("MapWayPoint.zrn");
+        row.U16(0, point.m_usMapId).I32(2, point.m_iX).I32(6, point.m_iY).I32(10, point.m_iKind);
+        tables.Add("MapWayPoint.zrn", row);
+    }
+    for (const LinkSpec& link : kLinks) {
+        ZrnRowBuilder row = tables.NewRow("MapLinkPoint.zrn");
+        row.I32(0, link.m_iFrom).I32(4, link.m_iTo).I32(8, link.m_iOneWay).I32(12, link.m_iCost);
+        tables.Add("MapLinkPoint.zrn", row);
+    }
+}
+
 void BuildEmotesAndRewards(DemoTables& tables) {
     const char* emotes[] = {"Greeting", "Laugh", "Cry", "Sit", "Dance"};
     for (int i = 0; i < 5; ++i) {
@@ -319,6 +365,7 @@ void BuildDemoClassesAndWorld(DemoTables& tables, const DemoDataOptions&) {
     BuildClasses(tables);
     BuildMobs(tables);
     BuildMaps(tables);
+    BuildRouteGraphRows(tables);
     BuildFieldMarkers(tables);
     BuildEmotesAndRewards(tables);
     BuildColors(tables);

@@ -58,9 +58,16 @@ DevServer::DevServer(const Options& options, std::FILE* log)
     if ((options.role == "zone" || options.role == "all") && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
     }
-    if (options.sightPaceMs >= 0) {
+    if (options.sightPaceMs >= 0 || options.walkersPaceMs >= 0) {
         m_zone.SetSightStarter([this](int connection, const std::string&) {
-            return SightLists(connection, NowMs(), m_options.sightPaceMs);
+            std::vector<DevReply> lists;
+            if (m_options.sightPaceMs >= 0) {
+                lists = SightLists(connection, NowMs(), m_options.sightPaceMs);
+            }
+            for (DevReply& reply : WalkerLists(connection, NowMs())) {
+                lists.push_back(std::move(reply));
+            }
+            return lists;
         });
     }
 }
@@ -287,6 +294,7 @@ void DevServer::CloseConnection(int id) {
     m_connections.erase(it);
     m_zone.Forget(id);
     m_sight.Stop(id);
+    m_walkers.Stop(id);
     m_scenario.Stop(id);
     Print("closed %d", id);
 }
@@ -303,6 +311,17 @@ std::vector<DevReply> DevServer::SightLists(int connection, long long nowMs, int
     Print("zone %d sight %d players %d mobs", connection, DevSight::kPlayerCount,
           DevSight::kMobCount);
     return lists;
+}
+
+std::vector<DevReply> DevServer::WalkerLists(int connection, long long nowMs) {
+    if (m_options.walkersPaceMs < 0 || m_walkers.IsRunning(connection)) {
+        return {};
+    }
+    const DevZone::MapPoint place = m_zone.PlaceOf(connection);
+    Print("zone %d walkers %d", connection, DevWalkers::kWalkerCount);
+    return m_walkers.Start(connection, static_cast<std::uint32_t>(std::max(place.x, 0)),
+                           static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs,
+                           m_options.walkersPaceMs);
 }
 
 void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
@@ -347,6 +366,11 @@ void DevServer::RunTimers(long long nowMs) {
         return;
     }
     for (const auto& [id, reply] : m_sight.Tick(nowMs)) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            SendBody(*connection, reply.department, reply.command, reply.payload);
+        }
+    }
+    for (const auto& [id, reply] : m_walkers.Tick(nowMs)) {
         if (Connection* connection = Find(std::to_string(id))) {
             SendBody(*connection, reply.department, reply.command, reply.payload);
         }

@@ -13,6 +13,7 @@
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevSight.h"
+#include "tools/devserver/DevWalkers.h"
 #include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
@@ -46,6 +47,9 @@ struct Options {
     // (6/3) starts, with its step; 0 sends the lists only; below 0 (the default) 6/3
     // starts none.
     int sightPaceMs = -1;
+    // Zone role: the walkers (DevWalkers.h) that 6/3 starts as well, with their step; 0
+    // sends their list only; below 0 (the default) none.
+    int walkersPaceMs = -1;
 };
 
 class DevServer {
@@ -109,6 +113,9 @@ private:
     // now, none when it runs already.
     std::vector<DevReply> SightLists(int connection, long long nowMs, int paceMs);
     void StartSight(Connection& connection, long long nowMs, int paceMs);
+    // The walkers of a zone connection start around the character: their list, none when
+    // they walk already.
+    std::vector<DevReply> WalkerLists(int connection, long long nowMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
     void Print(const char* format, ...);
@@ -127,6 +134,7 @@ private:
     DevZone m_zone{m_login};
     DevFaults m_faults;
     DevSight m_sight;
+    DevWalkers m_walkers;
     DevScenario m_scenario;
 };
 

@@ -4,7 +4,7 @@
 //             [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE [--keep-accounts]] [--world-port N] [--data DIR]
 //             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
-//             [--sight-pace-ms N]
+//             [--sight-pace-ms N] [--walkers-pace-ms N]
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
@@ -15,6 +15,7 @@
 // character store back to the accounts file after each creation, deletion and rename.
 // --sight-pace-ms lets a client's map-ready report (6/3) start the zone role's sight
 // scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
+// --walkers-pace-ms starts the walkers (DevWalkers.h) on the same report.
 //
 // Port 0 (the default) lets the system choose; the first output line names the port (the
 // login role's with "all", then one line for each other role).
@@ -41,7 +42,7 @@ int Usage() {
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE [--keep-accounts]] "
                  "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
-                 "[--scenario FILE] [--sight-pace-ms N]\n");
+                 "[--scenario FILE] [--sight-pace-ms N] [--walkers-pace-ms N]\n");
     return 2;
 }
 
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--sight-pace-ms" && hasValue &&
                    ParseNumber(argv[++i], 0, 3600000, value)) {
             options.sightPaceMs = static_cast<int>(value);
+        } else if (arg == "--walkers-pace-ms" && hasValue &&
+                   ParseNumber(argv[++i], 0, 3600000, value)) {
+            options.walkersPaceMs = static_cast<int>(value);
         } else if (arg == "--fault" && hasValue) {
             options.faults.push_back(argv[++i]);
         } else if (arg == "--scenario" && hasValue) {

@@ -1,0 +1,136 @@
+#include "tools/devserver/DevWalkers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devserver {
+
+namespace {
+
+void WalkerPut16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void WalkerPut32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    WalkerPut16(bytes, static_cast<std::uint16_t>(value));
+    WalkerPut16(bytes, static_cast<std::uint16_t>(value >> 16));
+}
+
+constexpr std::size_t kWalkerRecordSize = 149;
+// The moves in turn: walk, run, path.
+constexpr int kWalkerKinds = 3;
+
+} // namespace
+
+void DevWalkers::CornerOf(int index, int corner, std::uint32_t x, std::uint32_t y,
+                          std::uint32_t& outX, std::uint32_t& outY) {
+    // Centres spread over a quarter ring when the point is near the map's corner, a full
+    // one otherwise.
+    const bool quarter = x < kRingRadius + kSquareHalfSide || y < kRingRadius + kSquareHalfSide;
+    const double span = quarter ? 1.5707963 : 6.2831853;
+    const double angle = span * (index + 0.5) / kWalkerCount;
+    const double centreX = x + kRingRadius * std::cos(angle);
+    const double centreY = y + kRingRadius * std::sin(angle);
+    static constexpr int kSignX[kCorners] = {-1, 1, 1, -1};
+    static constexpr int kSignY[kCorners] = {-1, -1, 1, 1};
+    const int c = ((corner % kCorners) + kCorners) % kCorners;
+    outX = static_cast<std::uint32_t>(
+        std::max(0.0, std::round(centreX + kSignX[c] * static_cast<double>(kSquareHalfSide))));
+    outY = static_cast<std::uint32_t>(
+        std::max(0.0, std::round(centreY + kSignY[c] * static_cast<double>(kSquareHalfSide))));
+}
+
+std::vector<std::uint8_t> DevWalkers::MobRecord(int index, std::uint32_t x, std::uint32_t y) {
+    std::vector<std::uint8_t> record;
+    WalkerPut16(record, HandleOf(index));
+    record.push_back(1);
+    WalkerPut16(record, MobIdOf(index));
+    std::uint32_t px = 0;
+    std::uint32_t py = 0;
+    CornerOf(index, 0, x, y, px, py);
+    WalkerPut32(record, px);
+    WalkerPut32(record, py);
+    record.push_back(static_cast<std::uint8_t>(index * 23 % 180)); // heading
+    record.push_back(2);                                           // no extra field
+    record.resize(kWalkerRecordSize, 0);
+    record[147] = 2; // no map mark
+    return record;
+}
+
+std::vector<DevReply> DevWalkers::Start(int connection, std::uint32_t x, std::uint32_t y,
+                                        long long nowMs, int paceMs) {
+    if (IsRunning(connection)) {
+        return {};
+    }
+    Run run;
+    run.x = x;
+    run.y = y;
+    run.paceMs = paceMs;
+    run.nextMs = nowMs + paceMs;
+    m_runs[connection] = run;
+    std::vector<std::uint8_t> list{static_cast<std::uint8_t>(kWalkerCount)};
+    for (int i = 0; i < kWalkerCount; ++i) {
+        const std::vector<std::uint8_t> record = MobRecord(i, x, y);
+        list.insert(list.end(), record.begin(), record.end());
+    }
+    return {{7, 9, list}};
+}
+
+DevReply DevWalkers::Move(Run& run, int index, int kind) const {
+    std::vector<std::uint8_t> body;
+    WalkerPut16(body, HandleOf(index));
+    int& corner = run.corners[index];
+    if (kind == 2) {
+        // A path over the next two corners.
+        WalkerPut16(body, kWalkSpeed);
+        body.push_back(0);
+        body.push_back(2);
+        for (int step = 1; step <= 2; ++step) {
+            std::uint32_t px = 0;
+            std::uint32_t py = 0;
+            CornerOf(index, corner + step, run.x, run.y, px, py);
+            WalkerPut32(body, px);
+            WalkerPut32(body, py);
+        }
+        corner = (corner + 2) % kCorners;
+        return {8, 106, body};
+    }
+    std::uint32_t fromX = 0;
+    std::uint32_t fromY = 0;
+    std::uint32_t toX = 0;
+    std::uint32_t toY = 0;
+    CornerOf(index, corner, run.x, run.y, fromX, fromY);
+    CornerOf(index, corner + 1, run.x, run.y, toX, toY);
+    WalkerPut32(body, fromX);
+    WalkerPut32(body, fromY);
+    WalkerPut32(body, toX);
+    WalkerPut32(body, toY);
+    WalkerPut16(body, kind == 0 ? kWalkSpeed : kRunSpeed);
+    corner = (corner + 1) % kCorners;
+    return {8, kind == 0 ? 24u : 26u, body};
+}
+
+std::vector<std::pair<int, DevReply>> DevWalkers::Tick(long long nowMs) {
+    std::vector<std::pair<int, DevReply>> due;
+    for (auto& [connection, run] : m_runs) {
+        if (run.paceMs <= 0) {
+            continue;
+        }
+        // A server held up for long catches up a few steps, not the whole wait.
+        for (int steps = 0; nowMs >= run.nextMs; ++steps) {
+            if (steps == kMaxStepsPerTick) {
+                run.nextMs = nowMs + run.paceMs;
+                break;
+            }
+            const int index = run.step % kWalkerCount;
+            const int kind = run.step / kWalkerCount % kWalkerKinds;
+            due.push_back({connection, Move(run, index, kind)});
+            ++run.step;
+            run.nextMs += run.paceMs;
+        }
+    }
+    return due;
+}
+
+} // namespace devserver
