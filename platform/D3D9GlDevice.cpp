@@ -328,6 +328,8 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return D3DERR_INVALIDCALL;
     }
     NoteOutsideChange();
+    // Nothing after a reset starts from the state or the targets the frame began with.
+    DropHeld();
     m_bWindowCurrent = false;
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
