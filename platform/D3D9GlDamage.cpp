@@ -6,6 +6,7 @@
 
 #include "platform/D3D9GlDeviceImpl.h"
 #include "platform/D3D9States.h"
+#include "platform/D3DXMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,16 +30,8 @@ constexpr std::int32_t kBoxMargin = 2;
 constexpr std::size_t kMostNotes = 1u << 16;
 
 D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX r{};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[i][k] * b.m[k][j];
-            }
-            r.m[i][j] = sum;
-        }
-    }
+    D3DMATRIX r;
+    D3DXMatrixMultiply(&r, &a, &b);
     return r;
 }
 
@@ -289,8 +282,7 @@ GlDevice::ScreenBox GlDevice::DrawBox(D3DPRIMITIVETYPE type, std::uint64_t first
         for (std::uint32_t i = 0; i <= weights; ++i) {
             const auto found = m_kTransforms.find(D3DTS_WORLDMATRIX(i));
             if (found == m_kTransforms.end()) {
-                matrices[i] = D3DMATRIX{};
-                matrices[i]._11 = matrices[i]._22 = matrices[i]._33 = matrices[i]._44 = 1.0f;
+                D3DXMatrixIdentity(&matrices[i]);
             } else {
                 matrices[i] = found->second;
             }
@@ -342,8 +334,8 @@ GlDevice::ScreenBox GlDevice::DrawBox(D3DPRIMITIVETYPE type, std::uint64_t first
         if (found != m_kTransforms.end()) {
             return found->second;
         }
-        D3DMATRIX identity{};
-        identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+        D3DMATRIX identity;
+        D3DXMatrixIdentity(&identity);
         return identity;
     };
     const D3DMATRIX viewProjection =
@@ -353,9 +345,8 @@ GlDevice::ScreenBox GlDevice::DrawBox(D3DPRIMITIVETYPE type, std::uint64_t first
     return ProjectBox(low, high, toClip, viewport);
 }
 
-void GlDevice::NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64_t first,
-                        std::uint64_t count, const std::uint8_t* memory, std::uint32_t stride) {
-    const std::uint64_t own = m_uiFrameFingerprint;
+bool GlDevice::EndDrawFold(std::uint64_t before, std::uint64_t& own) {
+    own = m_uiFrameFingerprint;
     m_uiFrameFingerprint = before;
     Fold(&own, sizeof(own));
     if (!DrawsIntoBackBuffer() || m_kDrawNotes.size() >= kMostNotes) {
@@ -365,6 +356,15 @@ void GlDevice::NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64
         // The frame is drawn whole: nothing of its draws is needed.
         m_kDrawNotes.clear();
         m_kNextBound.m_bSet = false;
+        return false;
+    }
+    return true;
+}
+
+void GlDevice::NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64_t first,
+                        std::uint64_t count, const std::uint8_t* memory, std::uint32_t stride) {
+    std::uint64_t own = 0;
+    if (!EndDrawFold(before, own)) {
         return;
     }
     std::vector<VertexArray> arrays;
@@ -377,14 +377,8 @@ void GlDevice::NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64
 }
 
 void GlDevice::NoteClear(std::uint64_t before, std::uint32_t rectCount, const D3DRECT* rects) {
-    const std::uint64_t own = m_uiFrameFingerprint;
-    m_uiFrameFingerprint = before;
-    Fold(&own, sizeof(own));
-    if (!DrawsIntoBackBuffer() || m_kDrawNotes.size() >= kMostNotes) {
-        m_bNotesWhole = true;
-    }
-    if (m_bNotesWhole) {
-        m_kDrawNotes.clear();
+    std::uint64_t own = 0;
+    if (!EndDrawFold(before, own)) {
         return;
     }
     const ScreenBox viewport = ViewportBox();

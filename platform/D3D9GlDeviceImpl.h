@@ -418,6 +418,9 @@ private:
     // frame fingerprint.
     void NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64_t first,
                   std::uint64_t count, const std::uint8_t* memory, std::uint32_t stride);
+    // The draw's part of the fingerprint (`own`) folded into the frame's; false when the
+    // frame's notes are not kept (it is drawn whole).
+    bool EndDrawFold(std::uint64_t before, std::uint64_t& own);
     // Notes a clear of the bound targets (keyed by `before`'s fold like a draw).
     void NoteClear(std::uint64_t before, std::uint32_t rectCount, const D3DRECT* rects);
     // Whether the bound targets are the back buffer and the automatic depth buffer (or no

@@ -17,6 +17,7 @@
 #include "engine/renderer_dx9/NiGeometryGroup.h"
 #include "engine/renderer_dx9/NiVBSet.h"
 #include "platform/D3D9GlDevice.h"
+#include "platform/D3DXMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,20 +52,6 @@ bool SphereSpan(float along, float depth, float radius, float scale, float shift
     return true;
 }
 
-D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX r{};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[i][k] * b.m[k][j];
-            }
-            r.m[i][j] = sum;
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 void NiDX9Renderer::TellDrawBound(const NiBound& bound, bool skinned) const {
@@ -91,15 +78,17 @@ void NiDX9Renderer::TellDrawBound(const NiBound& bound, bool skinned) const {
         float high[3] = {0.0f, 0.0f, 0.0f};
         if (SphereSpan(x, z, radius, p._11, p._31, low[0], high[0]) &&
             SphereSpan(y, z, radius, p._22, p._32, low[1], high[1])) {
-            D3DMATRIX identity{};
-            identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+            D3DMATRIX identity;
+            D3DXMatrixIdentity(&identity);
             platform::SetGlNextDrawBound(m_pkD3DDevice9, low, high, identity);
             return;
         }
     }
     const float low[3] = {centre.x - radius, centre.y - radius, centre.z - radius};
     const float high[3] = {centre.x + radius, centre.y + radius, centre.z + radius};
-    platform::SetGlNextDrawBound(m_pkD3DDevice9, low, high, Product(v, p));
+    D3DMATRIX toClip;
+    D3DXMatrixMultiply(&toClip, &v, &p);
+    platform::SetGlNextDrawBound(m_pkD3DDevice9, low, high, toClip);
 }
 
 void NiDX9Renderer::DrawBufferData(const NiDX9GeometryBufferData* buffer,
