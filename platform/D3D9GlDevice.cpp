@@ -69,6 +69,7 @@ GlDevice::GlDevice(GlContextPtr context, const D3DCAPS9& caps,
 }
 
 GlDevice::~GlDevice() {
+    SDL_DelEventWatch(&GlDevice::WatchWindow, this);
     m_spContext->MakeCurrent();
     DropHeld();
     ReleaseBindings();
@@ -87,9 +88,29 @@ GlDevice::~GlDevice() {
     m_spContext->m_pkDevice = nullptr;
 }
 
+int GlDevice::WatchWindow(void* device, SDL_Event* event) {
+    auto* self = static_cast<GlDevice*>(device);
+    if (event->type == SDL_WINDOWEVENT &&
+        event->window.windowID == SDL_GetWindowID(self->m_spContext->m_pkWindow)) {
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            self->m_bWindowCurrent = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
 bool GlDevice::Initialize(const D3DPRESENT_PARAMETERS& parameters) {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
+    SDL_AddEventWatch(&GlDevice::WatchWindow, this);
     // Direct3D's clip depth runs from 0 to 1.
     gl.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     // Drawing flips y so that rows are kept top row first; Direct3D's clockwise triangles
@@ -307,6 +328,9 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return D3DERR_INVALIDCALL;
     }
     NoteOutsideChange();
+    // Nothing after a reset starts from the state or the targets the frame began with.
+    DropHeld();
+    m_bWindowCurrent = false;
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
     int height = 0;
@@ -375,19 +399,41 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     gl.Disable(GL_SCISSOR_TEST);
+    m_bTargetsDirty = true;
     if (sourceWidth == shown.m_iWidth && sourceHeight == shown.m_iHeight &&
         shown.m_iWidth == width && shown.m_iHeight == height) {
+        if (!m_pkRectShow) {
+            m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
+        }
+        // While the window shows the last picture, a repeated one needs nothing shown and a
+        // clipped one only its rectangle (a swap sends every pixel to the window system).
+        if (m_pkRectShow->Available() && m_bWindowCurrent) {
+            if (repeated) {
+                return D3D_OK;
+            }
+            if (m_bPresentClipped) {
+                const ScreenBox& r = m_kClip;
+                gl.BlitFramebuffer(r.m_iLeft, r.m_iTop, r.m_iRight, r.m_iBottom, r.m_iLeft,
+                                   height - r.m_iTop, r.m_iRight, height - r.m_iBottom,
+                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                m_pkRectShow->Show(r.m_iLeft, height - r.m_iBottom, r.m_iRight - r.m_iLeft,
+                                   r.m_iBottom - r.m_iTop);
+                return D3D_OK;
+            }
+        }
         // Our rows run top first, the window's bottom first. A driver that keeps the
         // window's rows top first in memory (software ones do) copies this blit row by row
         // when the back buffer has the window's format (see FindBackBufferGlFormat) and
         // size.
         gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0,
                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(m_spContext->m_pkWindow);
+        m_bWindowCurrent = true;
     } else {
         PresentFitted(shown, height, repeated);
+        SDL_GL_SwapWindow(m_spContext->m_pkWindow);
+        m_bWindowCurrent = false;
     }
-    SDL_GL_SwapWindow(m_spContext->m_pkWindow);
-    m_bTargetsDirty = true;
     return D3D_OK;
 }
 
@@ -987,8 +1033,10 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
         return D3D_OK;
     }
     if (Noting()) {
+        const std::uint64_t before = BeginDrawFold();
         FoldCommand(CMD_CLEAR, rectCount, flags, color, z, stencil);
         Fold(rects, static_cast<std::size_t>(rectCount) * sizeof(D3DRECT));
+        NoteClear(before, rectCount, rects);
         NoteClearedTargets(rectCount, rects, flags);
         if (m_bHolding) {
             Keep([=, this, kept = std::vector<D3DRECT>(rects, rects + rectCount)] {
@@ -996,6 +1044,8 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
             });
             return D3D_OK;
         }
+    } else if (ClippedAway()) {
+        return D3D_OK;
     }
     BindTargets();
     const gl::GlApi& gl = Api();
@@ -1043,6 +1093,12 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
         y1 = std::max(y1, vy1);
         x2 = std::min(x2, vx2);
         y2 = std::min(y2, vy2);
+        if (m_bClipping) {
+            x1 = std::max<std::int64_t>(x1, m_kClip.m_iLeft);
+            y1 = std::max<std::int64_t>(y1, m_kClip.m_iTop);
+            x2 = std::min<std::int64_t>(x2, m_kClip.m_iRight);
+            y2 = std::min<std::int64_t>(y2, m_kClip.m_iBottom);
+        }
         if (x1 >= x2 || y1 >= y2) {
             return;
         }

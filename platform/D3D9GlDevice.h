@@ -4,8 +4,9 @@
 // CreateRenderWindow; HWND is that window). Resources are GL objects with CPU copies
 // behind every lock; render targets and depth/stencil buffers are attachments of one
 // framebuffer object, and the back buffer is a texture of our own, shown by Present with
-// a blit and a buffer swap. The device is never lost; Reset changes the back buffer's
-// size or the window's mode.
+// a blit and a buffer swap (or, where the window system can show a part of the window's
+// buffer, only the part that changed). The device is never lost; Reset changes the back
+// buffer's size or the window's mode.
 //
 // Conventions of the layer: image rows are stored top row first everywhere (textures,
 // render targets, the back buffer), so reads and uploads never flip; drawing flips y in
@@ -64,5 +65,21 @@ std::uint32_t GetGlD3D9ObjectCount();
 // the frame before, and whether its current frame's draws are held back (for tests).
 std::uint64_t GetGlRepeatedFrameCount(IDirect3DDevice9* device);
 bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device);
+
+// Frames of a device of this back end drawn again only inside the rectangle where they
+// differ from the frame before, and the pixels of those rectangles summed (for tests and
+// benchmarks); 0 for another device.
+std::uint64_t GetGlClippedFrameCount(IDirect3DDevice9* device);
+std::uint64_t GetGlClippedPixelCount(IDirect3DDevice9* device);
+// Whether such frames are drawn clipped (the default) or whole, for comparing the two.
+void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed);
+
+// Tells a device of this back end (nothing for another) where the next draw can reach when
+// a vertex program places its vertices: inside the box [low, high] taken through `toClip`
+// (row vectors times the matrix give clip coordinates). A frame that differs from the one
+// before only elsewhere then need not draw it again; without it such a draw counts as
+// reaching its whole viewport.
+void SetGlNextDrawBound(IDirect3DDevice9* device, const float low[3], const float high[3],
+                        const D3DMATRIX& toClip);
 
 } // namespace platform

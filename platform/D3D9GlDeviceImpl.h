@@ -3,15 +3,21 @@
 // carried out in GL when it clears or draws.
 
 #include "platform/D3D9GlImpl.h"
+#include "platform/GlWindowRectShow.h"
 #include "platform/PictureFit.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 namespace platform::gl_d3d9 {
+
+// Folds bytes into a fingerprint `h` (not a defence against chosen collisions: the
+// commands folded are the program's own).
+std::uint64_t FoldBytes(std::uint64_t h, const void* bytes, std::size_t size);
 
 class GlDevice final : public GlObject<IDirect3DDevice9> {
 public:
@@ -55,6 +61,26 @@ public:
     bool IsHoldingDraws() const { return m_bHolding; }
     // Frames whose drawing was left out because they repeated the one before (for tests).
     std::uint64_t GetRepeatedFrameCount() const { return m_uiRepeatedFrames; }
+
+    // --- changed rectangles (D3D9GlDamage.cpp)
+    // A frame whose draws match the last frame's but for a few is drawn again only inside
+    // the rectangle those few cover (as they were and as they are): the rest of the back
+    // buffer already holds what the frame would draw there. Each draw and clear is noted
+    // with a key of everything that decides its pixels and the target rectangle it can
+    // reach; at the present the two frames' notes are matched in order, and when the
+    // unmatched ones cover less than the target, the held commands are carried out clipped
+    // to their rectangle.
+    //
+    // The next draw's positions come from a vertex program: they lie inside the box
+    // [low, high] taken through `toClip` (row vectors times the matrix give clip
+    // coordinates). Without it such a draw may reach its whole viewport.
+    void SetNextDrawBound(const float low[3], const float high[3], const D3DMATRIX& toClip);
+    // Frames drawn again inside a rectangle smaller than the target, and that rectangle's
+    // pixels summed over them (for tests and benchmarks).
+    std::uint64_t GetClippedFrameCount() const { return m_uiClippedFrames; }
+    // Whether frames may be drawn clipped (else always whole; for comparing the two).
+    void SetClippedRedraw(bool allowed) { m_bClippedRedraw = allowed; }
+    std::uint64_t GetClippedPixelCount() const { return m_uiClippedPixels; }
 
 private:
     // One vertex array the fixed-function pipeline reads.
@@ -357,6 +383,96 @@ private:
     bool m_bLastFrameSelfMade = false;
     std::vector<IDirect3DSurface9*> m_kClearedTargets; // this frame (compared, not used)
     std::uint64_t m_uiRepeatedFrames = 0;
+
+    // --- changed rectangles (D3D9GlDamage.cpp)
+    // A rectangle of target pixels, right and bottom outside; empty when not wider and
+    // taller than nothing.
+    struct ScreenBox {
+        std::int32_t m_iLeft = 0;
+        std::int32_t m_iTop = 0;
+        std::int32_t m_iRight = 0;
+        std::int32_t m_iBottom = 0;
+        bool Empty() const { return m_iLeft >= m_iRight || m_iTop >= m_iBottom; }
+        bool Meets(const ScreenBox& other) const;
+        void Add(const ScreenBox& other);
+        ScreenBox Within(const ScreenBox& other) const;
+        std::uint64_t Area() const;
+    };
+    struct DrawNote {
+        std::uint64_t m_uiKey = 0;
+        ScreenBox m_kBox;
+    };
+    // What the caller told of the next draw's positions.
+    struct CallerBound {
+        float m_afLow[3] = {};
+        float m_afHigh[3] = {};
+        D3DMATRIX m_kToClip{};
+        bool m_bSet = false;
+        std::uint64_t m_uiDrawCall = 0; // the draw call it is for
+    };
+    // A draw's part of the frame fingerprint is folded on its own: it becomes the draw's
+    // key with the state it is drawn in. Returns the fingerprint so far.
+    std::uint64_t BeginDrawFold();
+    // Ends the draw's folding: notes the draw (its vertices are [first, first + count) of the
+    // streams, or of `memory` at `stride` for a draw from memory) and folds its key into the
+    // frame fingerprint.
+    void NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64_t first,
+                  std::uint64_t count, const std::uint8_t* memory, std::uint32_t stride);
+    // The draw's part of the fingerprint (`own`) folded into the frame's; false when the
+    // frame's notes are not kept (it is drawn whole).
+    bool EndDrawFold(std::uint64_t before, std::uint64_t& own);
+    // Notes a clear of the bound targets (keyed by `before`'s fold like a draw).
+    void NoteClear(std::uint64_t before, std::uint32_t rectCount, const D3DRECT* rects);
+    // Whether the bound targets are the back buffer and the automatic depth buffer (or no
+    // depth buffer): only drawing there is matched between frames.
+    bool DrawsIntoBackBuffer() const;
+    // A key of the whole state a draw reads, with `own` (the draw's own part).
+    // `pretransformed`: the draw's vertices are target pixels already.
+    std::uint64_t StateKey(std::uint64_t own, bool pretransformed) const;
+    // The rectangle of the bound target the viewport covers.
+    ScreenBox ViewportBox() const;
+    // The rectangle a draw of those vertices can reach (at most the viewport); `arrays` are
+    // the fixed-function arrays (none for a vertex program or arrays that cannot be drawn).
+    ScreenBox DrawBox(D3DPRIMITIVETYPE type, std::uint64_t first, std::uint64_t count,
+                      const std::uint8_t* memory, std::uint32_t stride,
+                      const std::vector<VertexArray>& arrays, bool pretransformed);
+    // The rectangle the box [low, high] covers through `toClip`, within `viewport`.
+    ScreenBox ProjectBox(const float low[3], const float high[3], const D3DMATRIX& toClip,
+                         const ScreenBox& viewport) const;
+    // Where this frame's notes differ from the last frame's; false when the frame must be
+    // drawn whole.
+    bool FindDamage(ScreenBox& damage) const;
+    // While a frame is carried out clipped: whether the next noted draw or clear lies
+    // outside the rectangle (it is left out).
+    bool ClippedAway();
+    // Clips drawing to the rectangle while a frame is carried out clipped.
+    void ApplyClip();
+
+    std::vector<DrawNote> m_kDrawNotes;
+    std::vector<DrawNote> m_kLastDrawNotes;
+    // Whether this frame's notes do not tell its picture (a draw into another target, a
+    // resource changed, a target drawn before it was cleared whole); such a frame is drawn
+    // whole, and the next one too.
+    bool m_bNotesWhole = false;
+    bool m_bLastNotesUsable = false;
+    CallerBound m_kNextBound;
+    std::uint64_t m_uiDrawCalls = 0; // draw calls made (counted as they come in)
+    bool m_bClippedRedraw = true;
+    bool m_bClipping = false;
+    ScreenBox m_kClip;
+    std::size_t m_uiReplayNote = 0;
+    // What the present shows anew: the whole back buffer, or the clipped rectangle.
+    bool m_bPresentClipped = false;
+    std::uint64_t m_uiClippedFrames = 0;
+    std::uint64_t m_uiClippedPixels = 0;
+    // Shows a part of the window's picture without a swap (made at the first present).
+    std::unique_ptr<GlWindowRectShow> m_pkRectShow;
+    // Whether the window shows the picture last presented, whole and unscaled: false until
+    // a full present, and again after a reset, a scaled present, or the window system
+    // losing what the window showed (it was exposed, shown or resized).
+    std::atomic<bool> m_bWindowCurrent{false};
+    // Notes the window events that lose what the window shows.
+    static int WatchWindow(void* device, SDL_Event* event);
 };
 
 } // namespace platform::gl_d3d9

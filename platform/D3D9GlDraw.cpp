@@ -679,6 +679,7 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
     if (program) {
         UploadProgramConstants(*program);
     }
+    ApplyClip();
     return true;
 }
 
@@ -686,6 +687,7 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex,
                                 std::uint32_t primitiveCount) {
+    ++m_uiDrawCalls;
     const std::uint64_t count = VertexCount(type, primitiveCount);
     std::vector<VertexArray> arrays;
     if (count == 0) {
@@ -693,11 +695,13 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
     }
     if (Noting()) {
         // Where the vertices lie counts only when their bytes are not folded.
+        const std::uint64_t before = BeginDrawFold();
         if (FoldDrawnBytes(startVertex, count, 0, 0)) {
             FoldCommand(CMD_DRAW, type, primitiveCount);
         } else {
             FoldCommand(CMD_DRAW, type, startVertex, primitiveCount);
         }
+        NoteDraw(before, type, startVertex, count, nullptr, 0);
         NoteDrawTargets();
         if (m_bHolding) {
             Keep([this, type, startVertex, primitiveCount] {
@@ -705,6 +709,8 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
             });
             return D3D_OK;
         }
+    } else if (ClippedAway()) {
+        return D3D_OK;
     }
     if (VertexBlendActive()) {
         if (!PrepareBlendedDraw(arrays, startVertex, count)) {
@@ -728,6 +734,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
 HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseVertexIndex,
                                        std::uint32_t minVertexIndex, std::uint32_t numVertices,
                                        std::uint32_t startIndex, std::uint32_t primitiveCount) {
+    ++m_uiDrawCalls;
     const std::uint64_t count = VertexCount(type, primitiveCount);
     auto* indices = static_cast<GlIndexBuffer*>(m_pkIndices);
     if (count == 0 || !indices) {
@@ -744,12 +751,14 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
     if (Noting()) {
         // The indices name vertices from the base on: with the bytes of the vertices from
         // base + min and of the indices folded, their place no longer counts.
+        const std::uint64_t before = BeginDrawFold();
         if (FoldDrawnBytes(static_cast<std::uint64_t>(first), numVertices, startIndex, count)) {
             FoldCommand(CMD_DRAW_INDEXED, type, minVertexIndex, numVertices, primitiveCount);
         } else {
             FoldCommand(CMD_DRAW_INDEXED, type, baseVertexIndex, minVertexIndex, numVertices,
                         startIndex, primitiveCount);
         }
+        NoteDraw(before, type, static_cast<std::uint64_t>(first), numVertices, nullptr, 0);
         NoteDrawTargets();
         if (m_bHolding) {
             Keep([=, this] {
@@ -758,6 +767,8 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
             });
             return D3D_OK;
         }
+    } else if (ClippedAway()) {
+        return D3D_OK;
     }
     std::vector<VertexArray> arrays;
     if (VertexBlendActive()) {
@@ -786,14 +797,17 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
 
 HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
                                   const void* vertices, std::uint32_t stride) {
+    ++m_uiDrawCalls;
     const std::uint64_t count = VertexCount(type, primitiveCount);
     if (count == 0 || !vertices || stride == 0) {
         return D3DERR_INVALIDCALL;
     }
     if (Noting()) {
         const auto* first = static_cast<const std::uint8_t*>(vertices);
+        const std::uint64_t before = BeginDrawFold();
         FoldCommand(CMD_DRAW_UP, type, primitiveCount, stride);
         Fold(first, count * stride);
+        NoteDraw(before, type, 0, count, first, stride);
         NoteDrawTargets();
         if (m_bHolding) {
             Keep([this, type, primitiveCount, stride,
@@ -805,6 +819,10 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
             m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
             return D3D_OK;
         }
+    } else if (ClippedAway()) {
+        Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
+        m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+        return D3D_OK;
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
@@ -826,6 +844,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
                                          std::uint32_t numVertices, std::uint32_t primitiveCount,
                                          const void* indexData, D3DFORMAT indexFormat,
                                          const void* vertices, std::uint32_t stride) {
+    ++m_uiDrawCalls;
     const std::uint64_t count = VertexCount(type, primitiveCount);
     if (count == 0 || !vertices || !indexData || stride == 0 ||
         (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
@@ -837,10 +856,12 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
         const auto* firstVertex = static_cast<const std::uint8_t*>(vertices);
         const std::uint64_t vertexBytes =
             (static_cast<std::uint64_t>(minVertexIndex) + numVertices) * stride;
+        const std::uint64_t before = BeginDrawFold();
         FoldCommand(CMD_DRAW_INDEXED_UP, type, minVertexIndex, numVertices, primitiveCount,
                     indexFormat, stride);
         Fold(firstIndex, count * indexSize);
         Fold(firstVertex, vertexBytes);
+        NoteDraw(before, type, minVertexIndex, numVertices, firstVertex, stride);
         NoteDrawTargets();
         if (m_bHolding) {
             Keep([=, this, indexBytes = std::vector<std::uint8_t>(firstIndex,
@@ -854,6 +875,11 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
             Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
             return D3D_OK;
         }
+    } else if (ClippedAway()) {
+        Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
+        m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+        Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
+        return D3D_OK;
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();

@@ -450,4 +450,27 @@ bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device) {
     return static_cast<gl_d3d9::GlDevice*>(device)->IsHoldingDraws();
 }
 
+std::uint64_t GetGlClippedFrameCount(IDirect3DDevice9* device) {
+    const auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl ? gl->GetClippedFrameCount() : 0;
+}
+
+std::uint64_t GetGlClippedPixelCount(IDirect3DDevice9* device) {
+    const auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl ? gl->GetClippedPixelCount() : 0;
+}
+
+void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed) {
+    if (auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device)) {
+        gl->SetClippedRedraw(allowed);
+    }
+}
+
+void SetGlNextDrawBound(IDirect3DDevice9* device, const float low[3], const float high[3],
+                        const D3DMATRIX& toClip) {
+    if (auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device)) {
+        gl->SetNextDrawBound(low, high, toClip);
+    }
+}
+
 } // namespace platform

@@ -35,11 +35,9 @@ bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3
 
 } // namespace
 
-void GlDevice::Fold(const void* bytes, std::size_t size) {
-    // Eight bytes at a time: a fingerprint, not a defence against chosen collisions (the
-    // commands are the program's own).
+std::uint64_t FoldBytes(std::uint64_t h, const void* bytes, std::size_t size) {
+    // Eight bytes at a time.
     const auto* p = static_cast<const std::uint8_t*>(bytes);
-    std::uint64_t h = m_uiFrameFingerprint;
     while (size >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
@@ -54,7 +52,11 @@ void GlDevice::Fold(const void* bytes, std::size_t size) {
     }
     h = (h ^ tail) * 0x100000001B3ull;
     h ^= h >> 29;
-    m_uiFrameFingerprint = h;
+    return h;
+}
+
+void GlDevice::Fold(const void* bytes, std::size_t size) {
+    m_uiFrameFingerprint = FoldBytes(m_uiFrameFingerprint, bytes, size);
 }
 
 bool GlDevice::FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uint64_t firstIndex,
@@ -246,31 +248,49 @@ void GlDevice::CatchUp() {
 
 void GlDevice::NoteOutsideChange() {
     m_bFrameSelfMade = false;
+    m_bNotesWhole = true;
     CatchUp();
 }
 
 bool GlDevice::EndFrame() {
     const bool repeated =
         m_bFrameSelfMade && m_bLastFrameSelfMade && m_uiFrameFingerprint == m_uiLastFingerprint;
+    if (!m_bFrameSelfMade) {
+        m_bNotesWhole = true;
+    }
+    m_bPresentClipped = false;
     if (m_bHolding) {
+        ScreenBox damage;
         if (repeated) {
             // The live state is already where the held commands leave it.
             DropHeld();
             ++m_uiRepeatedFrames;
+        } else if (FindDamage(damage)) {
+            m_kClip = damage;
+            m_bClipping = true;
+            m_uiReplayNote = 0;
+            CatchUp();
+            m_bClipping = false;
+            Api().Disable(GL_SCISSOR_TEST);
+            m_bPresentClipped = true;
+            ++m_uiClippedFrames;
+            m_uiClippedPixels += damage.Area();
         } else {
             CatchUp();
         }
     }
+    m_kLastDrawNotes.swap(m_kDrawNotes);
+    m_kDrawNotes.clear();
+    m_bLastNotesUsable = !m_bNotesWhole;
+    m_bNotesWhole = false;
     m_bLastFrameSelfMade = m_bFrameSelfMade;
     m_uiLastFingerprint = m_uiFrameFingerprint;
     m_uiFrameFingerprint = kFingerprintStart;
     m_bFrameSelfMade = true;
     m_kClearedTargets.clear();
-    // Two frames alike in a row: the next one is likely alike as well.
-    if (repeated) {
-        m_bHolding = true;
-        SaveFrameStart();
-    }
+    // Every frame is held: at its present it is shown again, drawn clipped, or drawn whole.
+    m_bHolding = true;
+    SaveFrameStart();
     return repeated;
 }
 

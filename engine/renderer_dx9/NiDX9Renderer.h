@@ -506,7 +506,13 @@ protected:
     bool BatchGeometry(NiGeometry* geometry);
     // The shader of a geometry: its own when it has a shader interface, else the default.
     NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
-    void DrawBufferData(const NiDX9GeometryBufferData* buffer, std::uint32_t vertexCount);
+    // Draws the buffer's primitives. `bound`: where the geometry lies in the world (null:
+    // not known), told to the device before each draw; `skinned`: the bound is the skin's,
+    // which bones move within, so it is taken larger.
+    void DrawBufferData(const NiDX9GeometryBufferData* buffer, std::uint32_t vertexCount,
+                        const NiBound* bound = nullptr, bool skinned = false);
+    // Tells the device where the next draw can reach (see DrawBufferData).
+    void TellDrawBound(const NiBound& bound, bool skinned) const;
     void ReleaseShaders();
 
     bool Initialize(const CreationArgs& args);

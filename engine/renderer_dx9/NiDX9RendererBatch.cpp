@@ -105,8 +105,10 @@ void NiDX9Renderer::DoEndBatch() {
                 shader->SetupShaderPrograms(geometry, skin, partition, prepared, properties,
                                             effects, world, bound);
                 CommitShaderConstants();
-                DrawBufferData(prepared, partition ? partition->m_usVertices
-                                                   : prepared->GetActiveVertexCount());
+                DrawBufferData(prepared,
+                               partition ? partition->m_usVertices
+                                         : prepared->GetActiveVertexCount(),
+                               &bound, skin != nullptr);
                 shader->PostRender(geometry, skin, partition, prepared, properties, effects, world,
                                    bound);
             }

@@ -16,19 +16,90 @@
 #include "engine/renderer_dx9/NiDX9Trace.h"
 #include "engine/renderer_dx9/NiGeometryGroup.h"
 #include "engine/renderer_dx9/NiVBSet.h"
+#include "platform/D3D9GlDevice.h"
+#include "platform/D3DXMath.h"
 
 #include <algorithm>
+#include <cmath>
 
 NiD3DShaderInterface* NiDX9Renderer::ShaderFor(NiGeometry* geometry) const {
     NiD3DShaderInterface* shader =
         geometry ? NiDynamicCast<NiD3DShaderInterface>(geometry->GetShader()) : nullptr;
     return shader ? shader : m_spDefaultShader.Get();
 }
+namespace {
+
+// The range of normalised device coordinates a sphere (view-space centre `along` the axis
+// and `depth` ahead, of radius `radius`) covers along one screen axis of a perspective
+// projection with `scale` and `shift` (ndc = scale * along / depth + shift); false when the
+// sphere reaches the eye's plane.
+bool SphereSpan(float along, float depth, float radius, float scale, float shift, float& low,
+                float& high) {
+    const double distance = std::sqrt(double{along} * along + double{depth} * depth);
+    if (!(depth > 0.0f) || !(distance > radius * 1.001)) {
+        return false;
+    }
+    const double centre = std::atan2(double{along}, double{depth});
+    const double spread = std::asin(radius / distance);
+    constexpr double kRight = 1.5707963267948966 * 0.999;
+    if (centre + spread >= kRight || centre - spread <= -kRight) {
+        return false;
+    }
+    const double a = scale * std::tan(centre - spread) + shift;
+    const double b = scale * std::tan(centre + spread) + shift;
+    low = static_cast<float>(std::min(a, b));
+    high = static_cast<float>(std::max(a, b));
+    return true;
+}
+
+} // namespace
+
+void NiDX9Renderer::TellDrawBound(const NiBound& bound, bool skinned) const {
+    // A skin's bound comes from its bones' bounds as they were at the last update, which
+    // the animated bones leave only a little: a quarter more room covers that.
+    const float radius = bound.GetRadius() * (skinned ? 1.25f : 1.01f);
+    if (!(radius > 0.0f)) {
+        return;
+    }
+    const NiPoint3& centre = bound.GetCenter();
+    const D3DMATRIX& v = m_kD3DView;
+    const D3DMATRIX& p = m_kD3DProj;
+    // Under a plain perspective projection the sphere's own outline on the screen is the
+    // bound (the box around the sphere reaches further, its near face closer to the eye).
+    const bool perspective = p._12 == 0.0f && p._13 == 0.0f && p._14 == 0.0f &&
+                             p._21 == 0.0f && p._23 == 0.0f && p._24 == 0.0f &&
+                             p._34 == 1.0f && p._41 == 0.0f && p._42 == 0.0f &&
+                             p._44 == 0.0f && p._11 > 0.0f && p._22 > 0.0f;
+    if (perspective) {
+        const float x = centre.x * v._11 + centre.y * v._21 + centre.z * v._31 + v._41;
+        const float y = centre.x * v._12 + centre.y * v._22 + centre.z * v._32 + v._42;
+        const float z = centre.x * v._13 + centre.y * v._23 + centre.z * v._33 + v._43;
+        float low[3] = {0.0f, 0.0f, 0.0f};
+        float high[3] = {0.0f, 0.0f, 0.0f};
+        if (SphereSpan(x, z, radius, p._11, p._31, low[0], high[0]) &&
+            SphereSpan(y, z, radius, p._22, p._32, low[1], high[1])) {
+            D3DMATRIX identity;
+            D3DXMatrixIdentity(&identity);
+            platform::SetGlNextDrawBound(m_pkD3DDevice9, low, high, identity);
+            return;
+        }
+    }
+    const float low[3] = {centre.x - radius, centre.y - radius, centre.z - radius};
+    const float high[3] = {centre.x + radius, centre.y + radius, centre.z + radius};
+    D3DMATRIX toClip;
+    D3DXMatrixMultiply(&toClip, &v, &p);
+    platform::SetGlNextDrawBound(m_pkD3DDevice9, low, high, toClip);
+}
+
 void NiDX9Renderer::DrawBufferData(const NiDX9GeometryBufferData* buffer,
-                                   std::uint32_t vertexCount) {
+                                   std::uint32_t vertexCount, const NiBound* bound,
+                                   bool skinned) {
     const D3DPRIMITIVETYPE type = buffer->GetType();
     const auto base = static_cast<std::int32_t>(buffer->GetBaseVertexIndex());
     if (!buffer->GetIB()) {
+        if (bound) {
+            TellDrawBound(*bound, skinned);
+        }
         m_pkD3DDevice9->DrawPrimitive(type, buffer->GetBaseVertexIndex(), buffer->GetTriCount());
         return;
     }
@@ -46,6 +117,9 @@ void NiDX9Renderer::DrawBufferData(const NiDX9GeometryBufferData* buffer,
             count = lengths[k] - 2u;
         }
         if (count > 0) {
+            if (bound) {
+                TellDrawBound(*bound, skinned);
+            }
             m_pkD3DDevice9->DrawIndexedPrimitive(type, base, 0, vertexCount, start, count);
         }
         start += count + 2;
@@ -82,7 +156,8 @@ std::uint32_t NiDX9Renderer::DrawPrimitive(NiGeometry* geometry, NiSkinInstance*
             shader->SetupShaderPrograms(geometry, skin, nullptr, buffer, properties, effects, world,
                                         bound);
             CommitShaderConstants();
-            DrawBufferData(buffer, buffer->GetActiveVertexCount());
+            DrawBufferData(buffer, buffer->GetActiveVertexCount(), geometry ? &bound : nullptr,
+                           skin != nullptr);
             shader->PostRender(geometry, skin, nullptr, buffer, properties, effects, world, bound);
         }
         passes = shader->NextPass();
@@ -149,7 +224,7 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
             shader->SetupShaderPrograms(geometry, skin, &partition, prepared, properties, effects,
                                         world, bound);
             CommitShaderConstants();
-            DrawBufferData(prepared, partition.m_usVertices);
+            DrawBufferData(prepared, partition.m_usVertices, &m_kWorldBound, true);
             shader->PostRender(geometry, skin, &partition, prepared, properties, effects, world,
                                bound);
         }

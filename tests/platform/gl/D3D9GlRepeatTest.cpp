@@ -77,7 +77,7 @@ protected:
 };
 
 // Alike frames are drawn once or twice, then shown again without drawing; a frame that
-// differs is drawn, and so is the next alike one after it.
+// differs is drawn.
 TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
     IDirect3DVertexBuffer9* quads = MakeQuads({kRed, kBlue});
     ASSERT_NE(quads, nullptr);
@@ -93,13 +93,13 @@ TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
         EXPECT_TRUE(Near(At(pixels, 12), kBackground)) << i;
     }
     // The buffer was written before the first frame: the second is drawn for comparing.
-    EXPECT_EQ(Repeated(), 2u);
+    EXPECT_EQ(Repeated(), 3u);
     frame(1);
     Present();
     std::vector<std::uint32_t> pixels = ReadBackBuffer();
     EXPECT_TRUE(Near(At(pixels, 4), kBackground));
     EXPECT_TRUE(Near(At(pixels, 12), kBlue));
-    EXPECT_EQ(Repeated(), 2u);
+    EXPECT_EQ(Repeated(), 3u);
     frame(0);
     Present();
     pixels = ReadBackBuffer();
@@ -141,7 +141,7 @@ TEST_F(GlRepeatTest, ABufferWrittenInAHeldFrameKeepsItsOldBytesForEarlierDraws) 
         DrawQuad(quads, 1);
         Present();
     }
-    EXPECT_EQ(Repeated(), 1u);
+    EXPECT_EQ(Repeated(), 2u);
     m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
     DrawQuad(quads, 0);
     Fill(quads, {kBlue, kBlue}, D3DLOCK_DISCARD);
@@ -150,7 +150,7 @@ TEST_F(GlRepeatTest, ABufferWrittenInAHeldFrameKeepsItsOldBytesForEarlierDraws) 
     const std::vector<std::uint32_t> pixels = ReadBackBuffer();
     EXPECT_TRUE(Near(At(pixels, 4), kRed));
     EXPECT_TRUE(Near(At(pixels, 12), kBlue));
-    EXPECT_EQ(Repeated(), 1u);
+    EXPECT_EQ(Repeated(), 2u);
     quads->Release();
 }
 
@@ -195,7 +195,7 @@ TEST_F(GlRepeatTest, FramesBuildingOnEarlierOnesOrOnNewTexelsAreDrawn) {
         Present();
     }
     EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), kRed));
-    EXPECT_EQ(Repeated(), 1u);
+    EXPECT_EQ(Repeated(), 2u);
     paint(kBlue);
     m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
     DrawQuad(quads, 0);

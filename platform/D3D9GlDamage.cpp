@@ -1,0 +1,479 @@
+// Frames drawn again only where they differ from the frame before: each draw and clear is
+// noted with a key and the rectangle it can reach, the notes of two frames are matched in
+// order, and a frame whose unmatched notes cover a part of the target is carried out
+// clipped to that part. A pixel outside it meets the same draws, in the same order and
+// state, as in the frame before, so it keeps the value the frame before left there.
+
+#include "platform/D3D9GlDeviceImpl.h"
+#include "platform/D3D9States.h"
+#include "platform/D3DXMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform::gl_d3d9 {
+namespace {
+
+constexpr std::uint64_t kDrawFoldStart = 0x6A09E667F3BCC909ull;
+// A frame whose changed rectangle covers more than this share of the target is drawn
+// whole: clipping would save little.
+constexpr double kMostClipped = 0.7;
+// Matching the unmatched middles of two frames costs their product in steps; longer
+// middles count as wholly changed.
+constexpr std::uint64_t kMostMatchSteps = 1u << 20;
+// Pixels a draw may reach beyond its vertices' rectangle (the half-pixel shift, rounding
+// and wide lines), on every side.
+constexpr std::int32_t kBoxMargin = 2;
+// A frame of more draws than this is drawn whole (its notes are not kept).
+constexpr std::size_t kMostNotes = 1u << 16;
+
+D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX r;
+    D3DXMatrixMultiply(&r, &a, &b);
+    return r;
+}
+
+// Reads the float3 at `p` (no alignment assumed).
+void ReadFloat3(const std::uint8_t* p, float out[3]) {
+    std::memcpy(out, p, 3 * sizeof(float));
+}
+
+// Rounds a pixel coordinate outwards into the range an int holds.
+std::int32_t Outwards(double value, bool up) {
+    constexpr double kLimit = 1 << 30;
+    value = std::clamp(value, -kLimit, kLimit);
+    return static_cast<std::int32_t>(up ? std::ceil(value) : std::floor(value));
+}
+
+} // namespace
+
+bool GlDevice::ScreenBox::Meets(const ScreenBox& other) const {
+    return !Empty() && !other.Empty() && m_iLeft < other.m_iRight && other.m_iLeft < m_iRight &&
+           m_iTop < other.m_iBottom && other.m_iTop < m_iBottom;
+}
+
+void GlDevice::ScreenBox::Add(const ScreenBox& other) {
+    if (other.Empty()) {
+        return;
+    }
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    m_iLeft = std::min(m_iLeft, other.m_iLeft);
+    m_iTop = std::min(m_iTop, other.m_iTop);
+    m_iRight = std::max(m_iRight, other.m_iRight);
+    m_iBottom = std::max(m_iBottom, other.m_iBottom);
+}
+
+GlDevice::ScreenBox GlDevice::ScreenBox::Within(const ScreenBox& other) const {
+    ScreenBox r{std::max(m_iLeft, other.m_iLeft), std::max(m_iTop, other.m_iTop),
+                std::min(m_iRight, other.m_iRight), std::min(m_iBottom, other.m_iBottom)};
+    return r.Empty() ? ScreenBox{} : r;
+}
+
+std::uint64_t GlDevice::ScreenBox::Area() const {
+    return Empty() ? 0
+                   : static_cast<std::uint64_t>(m_iRight - m_iLeft) *
+                         static_cast<std::uint64_t>(m_iBottom - m_iTop);
+}
+
+void GlDevice::SetNextDrawBound(const float low[3], const float high[3],
+                                const D3DMATRIX& toClip) {
+    std::copy(low, low + 3, m_kNextBound.m_afLow);
+    std::copy(high, high + 3, m_kNextBound.m_afHigh);
+    m_kNextBound.m_kToClip = toClip;
+    m_kNextBound.m_bSet = true;
+    m_kNextBound.m_uiDrawCall = m_uiDrawCalls + 1;
+}
+
+std::uint64_t GlDevice::BeginDrawFold() {
+    const std::uint64_t before = m_uiFrameFingerprint;
+    m_uiFrameFingerprint = kDrawFoldStart;
+    return before;
+}
+
+bool GlDevice::DrawsIntoBackBuffer() const {
+    if (m_kBackBuffers.empty() || m_apkRenderTargets[0] != m_kBackBuffers.front()) {
+        return false;
+    }
+    for (std::uint32_t i = 1; i < kMaxTargets; ++i) {
+        if (m_apkRenderTargets[i]) {
+            return false;
+        }
+    }
+    return !m_pkDepthStencil || m_pkDepthStencil == m_pkAutoDepth;
+}
+
+std::uint64_t GlDevice::StateKey(std::uint64_t own, bool pretransformed) const {
+    std::uint64_t h = FoldBytes(kDrawFoldStart, &own, sizeof(own));
+    const auto fold = [&h](const auto& value) { h = FoldBytes(h, &value, sizeof(value)); };
+    const auto foldVector = [&h](const auto& values) {
+        const std::uint64_t size = values.size();
+        h = FoldBytes(h, &size, sizeof(size));
+        h = FoldBytes(h, values.data(), values.size() * sizeof(values[0]));
+    };
+    fold(m_apkRenderTargets);
+    fold(m_pkDepthStencil);
+    fold(m_apkTextures);
+    fold(m_apkStreams);
+    fold(m_auiStreamOffsets);
+    fold(m_auiStreamStrides);
+    fold(m_pkIndices);
+    fold(m_pkDeclaration);
+    fold(m_pkVertexShader);
+    fold(m_pkPixelShader);
+    fold(m_uiFVF);
+    fold(m_auiRenderStates);
+    fold(m_aauiStageStates);
+    fold(m_aauiSamplerStates);
+    fold(m_kViewport);
+    // What only the stage that places and lights vertices reads counts for the draws that
+    // use it: the fixed-function one for untransformed vertices, or the vertex program.
+    // (A model's matrix left behind does not change the interface drawn after it.)
+    // The blend matrices past the world matrix count only for a blending draw.
+    const bool blending = m_auiRenderStates[D3DRS_VERTEXBLEND] != D3DVBF_DISABLE;
+    for (const auto& [state, matrix] : m_kTransforms) {
+        const bool texture = state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7;
+        const bool placing = state < D3DTS_WORLDMATRIX(1) || blending;
+        if (texture || (!m_pkVertexShader && !pretransformed && placing)) {
+            fold(state);
+            fold(matrix);
+        }
+    }
+    if (!m_pkVertexShader && !pretransformed) {
+        fold(m_kMaterial);
+        for (const auto& [index, light] : m_kLights) {
+            fold(index);
+            fold(light);
+        }
+        for (const std::uint32_t index : m_kEnabledLights) {
+            fold(index);
+        }
+    }
+    if (m_pkVertexShader) {
+        foldVector(m_kVertexConstants);
+        foldVector(m_kVertexIntConstants);
+        foldVector(m_kVertexBoolConstants);
+    }
+    if (m_pkPixelShader) {
+        foldVector(m_kPixelConstants);
+        foldVector(m_kPixelIntConstants);
+        foldVector(m_kPixelBoolConstants);
+    }
+    return h;
+}
+
+GlDevice::ScreenBox GlDevice::ViewportBox() const {
+    const auto* target = static_cast<const GlSurface*>(m_apkRenderTargets[0]);
+    if (!target) {
+        return {};
+    }
+    const ScreenBox whole{0, 0, static_cast<std::int32_t>(target->Desc().Width),
+                          static_cast<std::int32_t>(target->Desc().Height)};
+    const ScreenBox viewport{
+        static_cast<std::int32_t>(std::min<std::uint32_t>(m_kViewport.X, 1u << 30)),
+        static_cast<std::int32_t>(std::min<std::uint32_t>(m_kViewport.Y, 1u << 30)),
+        static_cast<std::int32_t>(
+            std::min<std::uint64_t>(std::uint64_t{m_kViewport.X} + m_kViewport.Width, 1u << 30)),
+        static_cast<std::int32_t>(std::min<std::uint64_t>(
+            std::uint64_t{m_kViewport.Y} + m_kViewport.Height, 1u << 30))};
+    return viewport.Within(whole);
+}
+
+GlDevice::ScreenBox GlDevice::ProjectBox(const float low[3], const float high[3],
+                                         const D3DMATRIX& toClip,
+                                         const ScreenBox& viewport) const {
+    double left = std::numeric_limits<double>::max();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {(corner & 1) ? high[0] : low[0], (corner & 2) ? high[1] : low[1],
+                             (corner & 4) ? high[2] : low[2]};
+        double c[4];
+        for (int j = 0; j < 4; ++j) {
+            c[j] = p[0] * toClip.m[0][j] + p[1] * toClip.m[1][j] + p[2] * toClip.m[2][j] +
+                   toClip.m[3][j];
+        }
+        // A corner at or behind the eye: the box's picture has no bound short of the
+        // viewport.
+        if (!(c[3] > 1e-6) || !std::isfinite(c[0]) || !std::isfinite(c[1])) {
+            return viewport;
+        }
+        const double x = m_kViewport.X + (c[0] / c[3] + 1.0) * 0.5 * m_kViewport.Width;
+        const double y = m_kViewport.Y + (1.0 - c[1] / c[3]) * 0.5 * m_kViewport.Height;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const ScreenBox box{Outwards(left, false) - kBoxMargin, Outwards(top, false) - kBoxMargin,
+                        Outwards(right, true) + kBoxMargin, Outwards(bottom, true) + kBoxMargin};
+    return box.Within(viewport);
+}
+
+GlDevice::ScreenBox GlDevice::DrawBox(D3DPRIMITIVETYPE type, std::uint64_t first,
+                                      std::uint64_t count, const std::uint8_t* memory,
+                                      std::uint32_t stride,
+                                      const std::vector<VertexArray>& arrays,
+                                      bool pretransformed) {
+    const ScreenBox viewport = ViewportBox();
+    const CallerBound bound = m_kNextBound;
+    m_kNextBound.m_bSet = false;
+    if (m_pkVertexShader) {
+        // A bound told for a call that never drew is not this draw's.
+        if (!bound.m_bSet || bound.m_uiDrawCall != m_uiDrawCalls) {
+            return viewport;
+        }
+        return ProjectBox(bound.m_afLow, bound.m_afHigh, bound.m_kToClip, viewport);
+    }
+    // Points may be drawn as large as the state says.
+    if (type == D3DPT_POINTLIST || count == 0) {
+        return viewport;
+    }
+    const auto position = std::find_if(arrays.begin(), arrays.end(), [](const VertexArray& a) {
+        return a.m_eKind == VertexArray::POSITION || a.m_eKind == VertexArray::POSITIONT;
+    });
+    if (position == arrays.end() || position->m_eType != GL_FLOAT ||
+        (position->m_eKind == VertexArray::POSITION && position->m_iSize != 3)) {
+        return viewport;
+    }
+    // Where the positions lie.
+    const std::uint8_t* bytes = memory;
+    std::uint64_t size = 0;
+    if (memory) {
+        size = (first + count) * stride;
+    } else {
+        const auto* buffer = static_cast<const GlVertexBuffer*>(m_apkStreams[position->m_uiStream]);
+        stride = m_auiStreamStrides[position->m_uiStream];
+        const std::uint64_t offset = m_auiStreamOffsets[position->m_uiStream];
+        if (!buffer || stride == 0 || offset > buffer->Size()) {
+            return viewport;
+        }
+        bytes = buffer->Bytes().data() + offset;
+        size = buffer->Size() - offset;
+    }
+    if (position->m_uiOffset + 12 > stride || (first + count) * stride > size) {
+        return viewport;
+    }
+    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+    float high[3] = {-low[0], -low[1], -low[2]};
+    const auto take = [&](const float p[3]) {
+        for (int c = 0; c < 3; ++c) {
+            low[c] = std::min(low[c], p[c]);
+            high[c] = std::max(high[c], p[c]);
+        }
+    };
+    // Blended vertices are placed in the world as the draw will place them.
+    BlendLayout layout;
+    const bool blended = !pretransformed && !memory && FindBlendLayout(layout);
+    std::uint32_t weights = 0;
+    D3DMATRIX matrices[4];
+    if (blended) {
+        const std::uint32_t blend = m_auiRenderStates[D3DRS_VERTEXBLEND];
+        weights = blend == D3DVBF_0WEIGHTS ? 0 : std::min(blend, layout.m_uiWeights);
+        if (static_cast<std::uint64_t>(layout.m_iWeightOffset) + 4 * layout.m_uiWeights > stride) {
+            return viewport;
+        }
+        for (std::uint32_t i = 0; i <= weights; ++i) {
+            const auto found = m_kTransforms.find(D3DTS_WORLDMATRIX(i));
+            if (found == m_kTransforms.end()) {
+                D3DXMatrixIdentity(&matrices[i]);
+            } else {
+                matrices[i] = found->second;
+            }
+        }
+    }
+    const std::uint32_t positionOffset =
+        blended ? static_cast<std::uint32_t>(layout.m_iPositionOffset) : position->m_uiOffset;
+    for (std::uint64_t v = first; v < first + count; ++v) {
+        const std::uint8_t* vertex = bytes + v * stride;
+        float p[3];
+        ReadFloat3(vertex + positionOffset, p);
+        if (!blended) {
+            take(p);
+            continue;
+        }
+        float beta[4] = {};
+        std::memcpy(beta, vertex + layout.m_iWeightOffset, 4 * layout.m_uiWeights);
+        float placed[3] = {};
+        float left = 1.0f;
+        for (std::uint32_t i = 0; i <= weights; ++i) {
+            const float w = i < weights ? beta[i] : left;
+            left -= w;
+            if (w == 0.0f) {
+                continue;
+            }
+            const D3DMATRIX& m = matrices[i];
+            for (int c = 0; c < 3; ++c) {
+                placed[c] += w * (p[0] * m.m[0][c] + p[1] * m.m[1][c] + p[2] * m.m[2][c] +
+                                  m.m[3][c]);
+            }
+        }
+        take(placed);
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (!std::isfinite(low[c]) || !std::isfinite(high[c])) {
+            return viewport;
+        }
+    }
+    if (pretransformed) {
+        // Transformed positions are target pixels already.
+        const ScreenBox box{Outwards(low[0], false) - kBoxMargin,
+                            Outwards(low[1], false) - kBoxMargin,
+                            Outwards(high[0], true) + kBoxMargin,
+                            Outwards(high[1], true) + kBoxMargin};
+        return box.Within(viewport);
+    }
+    const auto transform = [this](D3DTRANSFORMSTATETYPE state) {
+        const auto found = m_kTransforms.find(state);
+        if (found != m_kTransforms.end()) {
+            return found->second;
+        }
+        D3DMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        return identity;
+    };
+    const D3DMATRIX viewProjection =
+        Product(transform(D3DTS_VIEW), transform(D3DTS_PROJECTION));
+    const D3DMATRIX toClip =
+        blended ? viewProjection : Product(transform(D3DTS_WORLD), viewProjection);
+    return ProjectBox(low, high, toClip, viewport);
+}
+
+bool GlDevice::EndDrawFold(std::uint64_t before, std::uint64_t& own) {
+    own = m_uiFrameFingerprint;
+    m_uiFrameFingerprint = before;
+    Fold(&own, sizeof(own));
+    if (!DrawsIntoBackBuffer() || m_kDrawNotes.size() >= kMostNotes) {
+        m_bNotesWhole = true;
+    }
+    if (m_bNotesWhole) {
+        // The frame is drawn whole: nothing of its draws is needed.
+        m_kDrawNotes.clear();
+        m_kNextBound.m_bSet = false;
+        return false;
+    }
+    return true;
+}
+
+void GlDevice::NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64_t first,
+                        std::uint64_t count, const std::uint8_t* memory, std::uint32_t stride) {
+    std::uint64_t own = 0;
+    if (!EndDrawFold(before, own)) {
+        return;
+    }
+    std::vector<VertexArray> arrays;
+    bool pretransformed = false;
+    if (!m_pkVertexShader && !CollectArrays(arrays, pretransformed)) {
+        arrays.clear();
+    }
+    const ScreenBox box = DrawBox(type, first, count, memory, stride, arrays, pretransformed);
+    m_kDrawNotes.push_back({StateKey(own, pretransformed), box});
+}
+
+void GlDevice::NoteClear(std::uint64_t before, std::uint32_t rectCount, const D3DRECT* rects) {
+    std::uint64_t own = 0;
+    if (!EndDrawFold(before, own)) {
+        return;
+    }
+    const ScreenBox viewport = ViewportBox();
+    ScreenBox box = rectCount == 0 ? viewport : ScreenBox{};
+    for (std::uint32_t i = 0; i < rectCount; ++i) {
+        box.Add(ScreenBox{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}.Within(viewport));
+    }
+    // A clear reads no state but its targets and the viewport.
+    std::uint64_t key = FoldBytes(kDrawFoldStart, &own, sizeof(own));
+    key = FoldBytes(key, &m_apkRenderTargets, sizeof(m_apkRenderTargets));
+    key = FoldBytes(key, &m_pkDepthStencil, sizeof(m_pkDepthStencil));
+    key = FoldBytes(key, &m_kViewport, sizeof(m_kViewport));
+    m_kDrawNotes.push_back({key, box});
+}
+
+bool GlDevice::FindDamage(ScreenBox& damage) const {
+    if (!m_bClippedRedraw || m_bNotesWhole || !m_bLastNotesUsable || m_kBackBuffers.empty()) {
+        return false;
+    }
+    const std::vector<DrawNote>& was = m_kLastDrawNotes;
+    const std::vector<DrawNote>& is = m_kDrawNotes;
+    // Alike heads and tails match one to one; the middles are matched by their longest
+    // common run of keys.
+    std::size_t head = 0;
+    while (head < was.size() && head < is.size() && was[head].m_uiKey == is[head].m_uiKey) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < is.size() - head &&
+           was[was.size() - 1 - tail].m_uiKey == is[is.size() - 1 - tail].m_uiKey) {
+        ++tail;
+    }
+    const std::size_t n = was.size() - head - tail;
+    const std::size_t m = is.size() - head - tail;
+    std::vector<bool> wasMatched(n, false);
+    std::vector<bool> isMatched(m, false);
+    if (n != 0 && m != 0 && static_cast<std::uint64_t>(n) * m <= kMostMatchSteps) {
+        // lengths[i][j]: the longest common run of was[head + i..] and is[head + j..].
+        std::vector<std::uint32_t> lengths((n + 1) * (m + 1), 0);
+        const auto at = [m](std::size_t i, std::size_t j) { return i * (m + 1) + j; };
+        for (std::size_t i = n; i-- > 0;) {
+            for (std::size_t j = m; j-- > 0;) {
+                lengths[at(i, j)] = was[head + i].m_uiKey == is[head + j].m_uiKey
+                                        ? lengths[at(i + 1, j + 1)] + 1
+                                        : std::max(lengths[at(i + 1, j)], lengths[at(i, j + 1)]);
+            }
+        }
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < n && j < m) {
+            if (was[head + i].m_uiKey == is[head + j].m_uiKey) {
+                wasMatched[i++] = true;
+                isMatched[j++] = true;
+            } else if (lengths[at(i + 1, j)] >= lengths[at(i, j + 1)]) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+    damage = ScreenBox{};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!wasMatched[i]) {
+            damage.Add(was[head + i].m_kBox);
+        }
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+        if (!isMatched[j]) {
+            damage.Add(is[head + j].m_kBox);
+        }
+    }
+    const GlSurface* back = m_kBackBuffers.front();
+    const ScreenBox whole{0, 0, static_cast<std::int32_t>(back->Desc().Width),
+                          static_cast<std::int32_t>(back->Desc().Height)};
+    damage = damage.Within(whole);
+    return static_cast<double>(damage.Area()) <=
+           kMostClipped * static_cast<double>(whole.Area());
+}
+
+bool GlDevice::ClippedAway() {
+    if (!m_bClipping) {
+        return false;
+    }
+    const std::size_t index = m_uiReplayNote++;
+    return index < m_kDrawNotes.size() && !m_kDrawNotes[index].m_kBox.Meets(m_kClip);
+}
+
+void GlDevice::ApplyClip() {
+    if (!m_bClipping) {
+        return;
+    }
+    const gl::GlApi& gl = Api();
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(m_kClip.m_iLeft, m_kClip.m_iTop, m_kClip.m_iRight - m_kClip.m_iLeft,
+               m_kClip.m_iBottom - m_kClip.m_iTop);
+}
+
+} // namespace platform::gl_d3d9
