@@ -13,7 +13,6 @@
 #include <iterator>
 
 EffectMgr* EffectMgr::ms_pkInstance = nullptr;
-TextEffMgr* TextEffMgr::ms_pkInstance = nullptr;
 bool EffectMgr::ms_bEffectsEnabled = true;
 EffectMgr::ArrowAttackId EffectMgr::ms_pfnArrowAttackId = nullptr;
 const NiRTTI* EffectMgr::ms_pkArrowType = nullptr;
@@ -74,27 +73,6 @@ EffectMgr::~EffectMgr() {
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
     }
-}
-
-TextEffMgr::TextEffMgr() {
-    if (!ms_pkInstance) {
-        ms_pkInstance = this;
-    }
-}
-
-TextEffMgr::~TextEffMgr() {
-    if (ms_pkInstance == this) {
-        ms_pkInstance = nullptr;
-    }
-}
-
-bool TextEffMgr::Init() {
-    m_bInitialized = true;
-    return true;
-}
-
-void TextEffMgr::Shutdown() {
-    m_bInitialized = false;
 }
 
 void EffectMgr::PlaySkillEffect(const DataRow& row, std::int32_t actionCode, float delay,
