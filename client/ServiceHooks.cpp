@@ -25,6 +25,7 @@
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "effects/SpriteEffect.h"
+#include "effects/TextEffMgr.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
@@ -609,6 +610,11 @@ void InstallWorldServices() {
         }
     };
     AttackSequenceManager::GetHooks().m_kHitSound = &HookHitSound;
+    AttackSequenceManager::GetHooks().m_kCombatText = [](Char& target, std::uint32_t flags) {
+        if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
+            texts->ShowCombatText(target.GetHandle(), flags);
+        }
+    };
     // The local player's hard hits shake the camera with shake record 1 when the option
     // allows it.
     AttackSequenceManager::GetHooks().m_kCameraShake = [] {
@@ -729,5 +735,6 @@ void RemoveServiceHooks() {
     GetSightServices() = SightServices();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
+    AttackSequenceManager::GetHooks().m_kCombatText = nullptr;
     ScreenAspect::SetSource(nullptr);
 }

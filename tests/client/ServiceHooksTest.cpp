@@ -45,6 +45,7 @@
 #include "world/WorldServices.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 #include "effects/SoundGroupInterface.h"
 #include "engine/devices/NiAudioSource.h"
 #include "world/WdFadeNode.h"
@@ -221,8 +222,9 @@ std::vector<HookSlot> HookSlots() {
         {"MainChar::Hooks", "WeaponKillCounters", Installed, bool(main.m_kWeaponKillCounters)},
         {"MainChar::Hooks", "MobTitleText", Installed, bool(main.m_kMobTitleText)},
 
-        {"AttackSequenceManager::Hooks", "CombatText", Waiting, bool(attack.m_kCombatText),
-         "TextEffMgr::ShowCombatText"},
+        {"AttackSequenceManager::Hooks", "CombatText", Installed, bool(attack.m_kCombatText)},
+        {"TextEffMgr", "ChestEffectStarter", Waiting, bool(TextEffMgr::GetChestEffectStarter()),
+         "EffectMgr::AttachEffectByKind"},
         {"AttackSequenceManager::Hooks", "HitSound", Installed, bool(attack.m_kHitSound)},
         {"AttackSequenceManager::Hooks", "CameraShake", Installed, bool(attack.m_kCameraShake)},
         // Unset, the character manager finds the actor.
