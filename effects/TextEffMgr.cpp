@@ -442,14 +442,14 @@ NiNodePtr TextEffMgr::BuildPiece(NiTimeController* pkMove, NiTimeController* pkS
     if (pkAlpha) {
         pkAlpha->SetTarget(pkGeometry->GetProperty(NiProperty::MATERIAL));
     }
-    NiAVObject* pkBody = pkGeometry;
+    NiAVObjectPtr spBody = pkGeometry;
     if (pkSize) {
         NiNodePtr spSize = new NiNode;
         pkSize->SetTarget(spSize);
         spSize->AttachChild(pkGeometry);
-        pkBody = spSize;
+        spBody = spSize.Get();
     }
-    spInner->AttachChild(pkBody);
+    spInner->AttachChild(spBody);
     spOuter->AttachChild(spInner);
     return spOuter;
 }
