@@ -279,6 +279,8 @@ bool TextEffMgr::LoadNumberTemplates() {
     const std::string kFolder(GetEffectResourcePath());
     NiNodePtr spScene;
     if (!LoadNifNode((kFolder + kNumberFile).c_str(), spScene) || !spScene) {
+        platform::Log(platform::LogLevel::Warning, "combat texts: %s%s does not load",
+                      kFolder.c_str(), kNumberFile);
         return false;
     }
     char acName[16];
@@ -310,6 +312,8 @@ bool TextEffMgr::LoadHitControllers() {
     NiNodePtr spCritical;
     if (!LoadNifNode((kFolder + kNormalCtrlFile).c_str(), spNormal) || !spNormal ||
         !LoadNifNode((kFolder + kCriticalCtrlFile).c_str(), spCritical) || !spCritical) {
+        platform::Log(platform::LogLevel::Warning, "combat texts: the hit controllers in %s do not load",
+                      kFolder.c_str());
         return false;
     }
     m_spNormalMove = TextStartRelative(TextMoveController(*spNormal, "Move"));
@@ -320,6 +324,7 @@ bool TextEffMgr::LoadHitControllers() {
     m_spCriticalAlpha = TextStartRelative(TextAlphaController(*spCritical, "Plane01"));
     if (!m_spNormalMove || !m_spNormalAlpha || !m_spCriticalMove || !m_spCriticalNoise ||
         !m_spCriticalSize || !m_spCriticalAlpha) {
+        platform::Log(platform::LogLevel::Warning, "combat texts: a hit controller is missing");
         return false;
     }
     m_fNormalHitLife = m_spNormalMove->GetEndKeyTime();
