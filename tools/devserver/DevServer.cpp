@@ -10,6 +10,8 @@
 //   fault <request>:<action>     arm a fault for the next request of its kind (DevFaults.h)
 //   sight <id> <pace ms>         start the sight scenario on a zone connection as its 6/3
 //                                would, with that step (0: the actor lists only)
+//   combat <id> <pace ms>        start the combat-text scenario on a zone connection as its
+//                                6/3 would, with that step (0: its still scene only)
 //   scenario <file>              play the scenario script of the file on the zone role
 //                                (DevScenario.h); it replaces the one played before
 //   quit                         stop the server
@@ -174,6 +176,9 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         // The map is ready: the scenario's timers run from now for this connection.
         if (department == 6 && command == 3) {
             m_scenario.Start(connection.id, NowMs());
+            if (m_options.combatPaceMs >= 0) {
+                StartCombat(connection, NowMs(), m_options.combatPaceMs);
+            }
         }
         for (const DevReply& reply : m_scenario.OnMessage(department, command)) {
             Print("scenario %d %u %u", connection.id, reply.department, reply.command);
@@ -285,6 +290,7 @@ void DevServer::CloseConnection(int id) {
     m_connections.erase(it);
     m_zone.Forget(id);
     m_sight.Stop(id);
+    m_combat.Stop(id);
     m_scenario.Stop(id);
     Print("closed %d", id);
 }
@@ -309,11 +315,29 @@ void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) 
     }
 }
 
+void DevServer::StartCombat(Connection& connection, long long nowMs, int paceMs) {
+    const DevZone::MapPoint place = m_zone.PlaceOf(connection.id);
+    const std::vector<DevReply> replies =
+        m_combat.Start(connection.id, static_cast<std::uint32_t>(std::max(place.x, 0)),
+                       static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs, paceMs);
+    if (!replies.empty()) {
+        Print("zone %d combat texts", connection.id);
+    }
+    for (const DevReply& reply : replies) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
+    }
+}
+
 void DevServer::RunTimers(long long nowMs) {
     if (m_options.manual) {
         return;
     }
     for (const auto& [id, reply] : m_sight.Tick(nowMs)) {
+        if (Connection* connection = Find(std::to_string(id))) {
+            SendBody(*connection, reply.department, reply.command, reply.payload);
+        }
+    }
+    for (const auto& [id, reply] : m_combat.Tick(nowMs)) {
         if (Connection* connection = Find(std::to_string(id))) {
             SendBody(*connection, reply.department, reply.command, reply.payload);
         }
@@ -397,6 +421,13 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             return false;
         }
         StartSight(*connection, NowMs(), pace);
+    } else if (command == "combat") {
+        int pace = 0;
+        if (!(in >> pace) || pace < 0 || connection->role != "zone") {
+            Print("error bad combat");
+            return false;
+        }
+        StartCombat(*connection, NowMs(), pace);
     } else if (command == "keepalive") {
         SendBody(*connection, 2, 4, {});
     } else if (command == "time") {

@@ -9,6 +9,7 @@
 // character the world-manager role creates, renames or deletes is what the zone role finds.
 
 #include "platform/Socket.h"
+#include "tools/devserver/DevCombatText.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
@@ -46,6 +47,10 @@ struct Options {
     // (6/3) starts, with its step; 0 sends the lists only; below 0 (the default) 6/3
     // starts none.
     int sightPaceMs = -1;
+    // Zone role: the combat-text scenario (DevCombatText.h) that a client's map-ready
+    // report starts, with its step; 0 sends its still scene only; below 0 (the default)
+    // none starts.
+    int combatPaceMs = -1;
 };
 
 class DevServer {
@@ -104,6 +109,9 @@ private:
     // now, none when it runs already.
     std::vector<DevReply> SightLists(int connection, long long nowMs, int paceMs);
     void StartSight(Connection& connection, long long nowMs, int paceMs);
+    // The combat-text scenario of a zone connection starts near the character (a client's
+    // map-ready report with --combat-pace-ms, or the "combat" command).
+    void StartCombat(Connection& connection, long long nowMs, int paceMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
     void Print(const char* format, ...);
@@ -122,6 +130,7 @@ private:
     DevZone m_zone{m_login};
     DevFaults m_faults;
     DevSight m_sight;
+    DevCombatText m_combat;
     DevScenario m_scenario;
 };
 
