@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinCamera.h"
+#include "ui/RkWinCullingProcess.h"
 #include "world/FieldScene.h"
 #include "world/WdSceneSearch.h"
 
@@ -570,6 +571,6 @@ void TextEffMgr::Render() {
         return;
     }
     NiVisibleArray kVisible(kTextVisibleArraySize, kTextVisibleArraySize);
-    NiCullingProcess kCuller(&kVisible);
+    RkWinCullingProcess kCuller(&kVisible);
     NiCullAndRenderScene(m_spScreenCamera, m_pkScreenRoot, kCuller, &kVisible);
 }
