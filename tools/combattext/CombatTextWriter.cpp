@@ -13,9 +13,9 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiTexturingProperty.h"
-#include "engine/core/NiVertexColorProperty.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "tools/dds/DdsWriter.h"
 #include "tools/layout/LayoutWriter.h"
@@ -48,6 +48,7 @@ constexpr Glyph kGlyphs[] = {
     {'U', {5, 5, 5, 5, 7}}, {'N', {6, 5, 5, 5, 5}}, {'W', {5, 5, 5, 7, 5}},
     {'A', {7, 5, 7, 5, 5}}, {'D', {6, 5, 5, 5, 6}}, {'G', {7, 4, 5, 5, 7}},
     {'P', {7, 5, 7, 4, 4}}, {'F', {7, 4, 6, 4, 4}}, {'!', {2, 2, 2, 0, 2}},
+    {'V', {5, 5, 5, 5, 2}}, {'Y', {5, 5, 2, 2, 2}},
 };
 
 const Glyph* FindGlyph(char c) {
@@ -117,7 +118,8 @@ NiSourceTexturePtr TextTexture(const char* text, int cell, std::uint32_t width,
     return texture;
 }
 
-// A named quad at the origin of the size with the picture, lit by its material's colour.
+// A named quad at the origin of the size with the picture, lit by its material's colour
+// (the engine's default lighting: no lights on a screen layer leave the emissive colour).
 NiPointer<NiTriShape> TextShape(const char* name, NiSourceTexture* texture, std::uint32_t width,
                                 std::uint32_t height, const std::uint8_t (&color)[3]) {
     LayoutQuadSpec quad;
@@ -138,10 +140,6 @@ NiPointer<NiTriShape> TextShape(const char* name, NiSourceTexture* texture, std:
     alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
     alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
     shape->AddProperty(alpha);
-    NiVertexColorPropertyPtr colors = new NiVertexColorProperty;
-    colors->SetSourceMode(NiVertexColorProperty::SOURCE_IGNORE);
-    colors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    shape->AddProperty(colors);
     return shape;
 }
 
@@ -314,7 +312,12 @@ std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std
     const std::uint8_t color[3] = {red, green, blue};
     // A dark plate with the word in the banner's colour on it.
     NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, true);
+    // The overlay is drawn as it stands, not as a window: its camera looks along +z with y
+    // down, so the plate is seen from behind (both sides drawn).
     NiPointer<NiTriShape> plate = TextShape("Plate", texture, width, height, color);
+    NiStencilPropertyPtr sides = new NiStencilProperty;
+    sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    plate->AddProperty(sides);
     panel->AttachChild(plate);
     AlphaController(static_cast<NiMaterialProperty*>(plate->GetProperty(NiProperty::MATERIAL)),
                     {{0.0f, 0.0f},

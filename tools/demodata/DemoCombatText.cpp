@@ -23,10 +23,10 @@ struct DemoBannerLook {
 
 // The word and colour of each result banner, in banner order.
 constexpr DemoBannerLook kDemoBannerLooks[ResultBannerSet::kBannerCount] = {
-    {"WIN", {255, 210, 60}},   {"LOSE", {120, 140, 255}}, {"DRAW", {200, 200, 200}},
+    {"VICTORY", {255, 210, 60}},   {"DEFEAT", {120, 140, 255}}, {"DRAW", {200, 200, 200}},
     {"START", {80, 255, 120}}, {"8", {255, 160, 60}},     {"SUCCESS", {255, 210, 60}},
     {"FAIL", {255, 90, 90}},   {"START", {80, 255, 120}}, {"GOAL", {255, 210, 60}},
-    {"WIN", {255, 210, 60}},   {"LOSE", {120, 140, 255}}, {"DRAW", {200, 200, 200}},
+    {"VICTORY", {255, 210, 60}},   {"DEFEAT", {120, 140, 255}}, {"DRAW", {200, 200, 200}},
     {"START", {80, 255, 120}}, {"GOAL", {255, 210, 60}},  {"START", {80, 255, 120}},
 };
 
