@@ -700,8 +700,33 @@ void InstallSightServiceHooks() {
     sight.m_kRemoveDecal = [](std::uint16_t id) { DecalMgr::Instance().RemoveDecalById(id); };
 }
 
+// The game screen's camera effect, while it runs.
+CameraEffect* HookCameraEffect() {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame ? pkGame->GetCameraEffect() : nullptr;
+}
+
+// A script's camera sequence: half-second steps from now, once.
+void HookStartCameraEffect(int kind) {
+    if (CameraEffect* pkEffect = HookCameraEffect()) {
+        pkEffect->Start(g_fAppTime, 0.5f, static_cast<std::uint32_t>(kind), 1);
+    }
+}
+
+// A script's view of a place: the screen is covered, then the override applied.
+void HookMoveCamera(const NiPoint3& offset, float first, float second, float parameter) {
+    if (CameraEffect* pkEffect = HookCameraEffect()) {
+        pkEffect->m_kCameraOffset = offset;
+        pkEffect->SetTargetAngles(first, second);
+        pkEffect->m_fCameraParam = parameter;
+        pkEffect->Start(g_fAppTime, 0.5f, 3, 1);
+    }
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
+    script.m_kStartCameraEffect = &HookStartCameraEffect;
+    script.m_kMoveCamera = &HookMoveCamera;
     script.m_kSetInputEnabled = &HookSetInputEnabled;
     script.m_kIsPlayGuideEntryPending = &HookIsPlayGuideEntryPending;
     script.m_kShowPlayGuideEntry = &HookShowPlayGuideStep;
