@@ -5,7 +5,8 @@
 #
 # client_unity_all() is called once all targets exist: each C++ target's .cpp files (but
 # those with compile options of their own, which keep their own unit) are replaced by
-# batches of CLIENT_UNITY_BATCH_SIZE, written into the build folder.
+# batches of CLIENT_UNITY_BATCH_SIZE, written into the build folder. A file marked
+# SKIP_UNITY_BUILD_INCLUSION (one whose headers bring macros along) keeps its own unit too.
 
 set(CLIENT_UNITY_BATCH_SIZE 16)
 
@@ -39,11 +40,12 @@ function(client_unity_target target)
         cmake_path(NORMAL_PATH path)
         get_source_file_property(options ${path} DIRECTORY ${folder} COMPILE_OPTIONS)
         get_source_file_property(definitions ${path} DIRECTORY ${folder} COMPILE_DEFINITIONS)
+        get_source_file_property(alone ${path} DIRECTORY ${folder} SKIP_UNITY_BUILD_INCLUSION)
         file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
         # Files the build writes keep their own unit: they hold the build folder's paths,
         # which would make a batch differ between clones.
         cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${path} NORMALIZE generated)
-        if(options OR definitions OR generated OR relative MATCHES "^\\.\\./")
+        if(options OR definitions OR alone OR generated OR relative MATCHES "^\\.\\./")
             list(APPEND kept ${path})
         else()
             list(APPEND batched ${relative})

@@ -5,6 +5,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
+#include "platform/LostWindowGuard.h"
 #include "platform/WindowDrawableSize.h"
 #include "platform/WindowMessages.h"
 
@@ -75,6 +76,7 @@ HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t heig
         return nullptr;
     }
     g_hMainWindow = window;
+    GuardAgainstLostWindow(window);
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     // SDL starts text input with its video part; it runs only for a focused edit control.
     SyncTextInput();
@@ -84,6 +86,8 @@ HWND CreateMainWindow(const char* title, std::uint32_t width, std::uint32_t heig
 void DestroyMainWindow(HWND window) {
     if (window == g_hMainWindow) {
         g_hMainWindow = nullptr;
+        PrepareLostWindowForClosing(window);
+        GuardAgainstLostWindow(nullptr);
     }
     DestroyRenderWindow(window);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AppWindow.h"
 #include "platform/D3D9GlDevice.h"
+#include "platform/LostWindowGuard.h"
 #include "platform/SdlInputInjection.h"
 #include "platform/WindowMessages.h"
 #include "tests/platform/WindowPixel.h"
@@ -267,6 +268,66 @@ TEST(AppWindowTest, AWindowLargerThanItsScreenIsMadeSmallerInItsProportions) {
     }
     EXPECT_NE(status, kNoWindow) << "no window on the X server";
     EXPECT_EQ(status, 0) << "the window does not fit its screen";
+}
+
+// Another program on the display destroys the window (not a window manager's close): the
+// errors the next frames meet become one close request, and the program goes on to leave
+// through its own exit, drawing and asking the window's size on the way without ending.
+TEST(AppWindowTest, AWindowDestroyedByAnotherProgramAsksToCloseInsteadOfEndingTheProgram) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    constexpr int kNoDevice = 3;
+    constexpr int kNotDestroyed = 4;
+    const int status = RunOnPrivateXServer(640, 480, 160, 120, [](HWND window) {
+        IDirect3D9* d3d = platform::CreateGlDirect3D9();
+        IDirect3DDevice9* device = nullptr;
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = window;
+        parameters.Windowed = 1;
+        if (!d3d ||
+            d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                              &parameters, &device) != D3D_OK) {
+            return kNoDevice;
+        }
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+        device->Present(nullptr, nullptr, nullptr);
+        if (!DestroyWindowFromOutside(window)) {
+            return kNotDestroyed;
+        }
+        int closes = 0;
+        for (std::uint32_t frame = 0; frame < 20; ++frame) {
+            std::uint32_t colour = 0xFF000000u | (frame * 0x0A0A0Au);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+            device->Present(nullptr, nullptr, nullptr);
+            std::int32_t width = 0;
+            std::int32_t height = 0;
+            platform::GetClientSize(window, width, height);
+            platform::WindowMessage message;
+            while (platform::PeekWindowMessage(message)) {
+                closes += message.m_uiMessage == platform::WM_CLOSE ? 1 : 0;
+            }
+        }
+        device->Release();
+        d3d->Release();
+        platform::DestroyMainWindow(window);
+        if (!platform::WasWatchedWindowLost()) {
+            std::fprintf(stderr, "the lost window was not noticed\n");
+            return 1;
+        }
+        if (closes != 1) {
+            std::fprintf(stderr, "close requests: %d\n", closes);
+            return 1;
+        }
+        return 0;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoDevice) << "no device on the window";
+    EXPECT_NE(status, kNotDestroyed) << "the window could not be destroyed from outside";
+    EXPECT_EQ(status, 0) << "the program ended or did not ask to close (1: see above)";
 }
 
 // The headless driver keeps no focus of its own: there a window has the focus its last

@@ -30,3 +30,30 @@ std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y) {
     image->f.destroy_image(image);
     return static_cast<std::uint32_t>(pixel & 0xFFFFFFu) | 0xFF000000u;
 }
+
+bool DestroyWindowFromOutside(void* sdlWindow) {
+    using OpenDisplay = Display* (*)(const char*);
+    using DestroyWindow = int (*)(Display*, Window);
+    using Sync = int (*)(Display*, Bool);
+    using CloseDisplay = int (*)(Display*);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    auto destroyWindow =
+        reinterpret_cast<DestroyWindow>(::dlsym(RTLD_DEFAULT, "XDestroyWindow"));
+    auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_DEFAULT, "XSync"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!openDisplay || !destroyWindow || !sync || !closeDisplay || !sdlWindow ||
+        !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* other = openDisplay(nullptr);
+    if (!other) {
+        return false;
+    }
+    destroyWindow(other, info.info.x11.window);
+    sync(other, False);
+    closeDisplay(other);
+    return true;
+}

@@ -7,3 +7,7 @@
 // The pixel at (x, y) of the window's real room, top row first, as 0xFFRRGGBB; 0x12345678
 // when it cannot be read (not an X11 window).
 std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y);
+
+// Destroys the window's X window through a connection of its own, as another program on
+// the display would; false when that cannot be done (not an X11 window).
+bool DestroyWindowFromOutside(void* sdlWindow);

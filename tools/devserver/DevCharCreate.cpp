@@ -51,6 +51,7 @@ std::vector<DevReply> DevWorldMgr::HandleCreate(const std::vector<std::uint8_t>&
     }
     m_store->AddChar(character);
     note = "create " + Printable(character.name) + " slot " + std::to_string(character.slot);
+    KeepStore(note);
     std::vector<std::uint8_t> body = {0};
     const std::vector<std::uint8_t> record =
         SlotRecord(character, static_cast<std::uint32_t>(m_login.Chars().size()));

@@ -1,5 +1,7 @@
 #include "tools/devserver/DevLogin.h"
 
+#include "platform/AtomicFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -113,21 +115,43 @@ bool DevLogin::ParseAccounts(const std::string& text, std::string& error) {
                         character.name.size() <= 20 && character.map.size() <= 12;
             unsigned jobClass = 1, gender = 1;
             bool looks = false;
-            if (good && (words >> jobClass)) {
-                looks = true;
-                good = jobClass >= 1 && jobClass <= 27;
-                if (good && (words >> gender)) {
-                    good = gender <= 1;
-                    std::string mark;
-                    if (good && (words >> mark)) {
-                        good = mark == "rename";
-                        character.mustRename = true;
-                    }
-                }
+            // After the class and gender come the hair, hair colour and face (three
+            // numbers), then the rename mark; each part may be left out from the end.
+            std::vector<std::string> rest;
+            for (std::string word; words >> word;) {
+                rest.push_back(word);
             }
-            if (!good || (words >> extra)) {
+            if (good && !rest.empty() && rest.back() == "rename") {
+                character.mustRename = true;
+                rest.pop_back();
+            }
+            const auto parseNumber = [](const std::string& word, unsigned low, unsigned high,
+                                   unsigned& value) {
+                std::size_t used = 0;
+                try {
+                    const unsigned long parsed = std::stoul(word, &used);
+                    value = static_cast<unsigned>(parsed);
+                    return used == word.size() && std::isdigit(static_cast<unsigned char>(word[0])) &&
+                           parsed >= low && parsed <= high;
+                } catch (const std::exception&) {
+                    return false;
+                }
+            };
+            good = good && (rest.size() <= 2 || rest.size() == 5);
+            if (good && !rest.empty()) {
+                looks = true;
+                good = parseNumber(rest[0], 1, 27, jobClass) &&
+                       (rest.size() < 2 || parseNumber(rest[1], 0, 1, gender));
+            }
+            for (std::size_t i = 2; good && i < rest.size(); ++i) {
+                unsigned value = 0;
+                good = parseNumber(rest[i], 0, 255, value);
+                character.shape[i - 1] = static_cast<std::uint8_t>(value);
+            }
+            if (!good) {
                 error = "line " + std::to_string(number) +
-                        ": char <account> <0-5> <name> <level> <map> [<1-27> [<0-1> [rename]]]";
+                        ": char <account> <0-5> <name> <level> <map> [<1-27> [<0-1> [<hair> "
+                        "<hair colour> <face>]]] [rename]";
                 return false;
             }
             if (looks) {
@@ -142,6 +166,40 @@ bool DevLogin::ParseAccounts(const std::string& text, std::string& error) {
             error = "line " + std::to_string(number) + ": unknown entry " + kind;
             return false;
         }
+    }
+    return true;
+}
+
+std::string DevLogin::FormatAccounts() const {
+    std::ostringstream text;
+    text << "# The development server's accounts, worlds and characters (see DevLogin.h).\n";
+    for (const auto& [name, digest] : m_accounts) {
+        text << "account " << name << ' ' << digest << '\n';
+    }
+    if (m_worldsFromFile) {
+        for (const DevWorld& world : m_worlds) {
+            text << "world " << unsigned{world.number} << ' ' << world.name << ' '
+                 << unsigned{world.status} << '\n';
+        }
+    }
+    for (const DevChar& character : m_chars) {
+        text << "char " << character.account << ' ' << unsigned{character.slot} << ' '
+             << character.name << ' ' << character.level << ' ' << character.map << ' '
+             << (character.shape[0] >> 2 & 0x1F) << ' ' << (character.shape[0] >> 7) << ' '
+             << unsigned{character.shape[1]} << ' ' << unsigned{character.shape[2]} << ' '
+             << unsigned{character.shape[3]} << (character.mustRename ? " rename" : "") << '\n';
+    }
+    return text.str();
+}
+
+bool DevLogin::SaveStore(std::string& error) const {
+    if (m_storePath.empty()) {
+        return true;
+    }
+    const std::string text = FormatAccounts();
+    if (!platform::WriteFileAtomically(m_storePath, text.data(), text.size())) {
+        error = "cannot write " + m_storePath;
+        return false;
     }
     return true;
 }

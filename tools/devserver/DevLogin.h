@@ -7,8 +7,9 @@
 //   account <name> <md5 of the password, 32 hexadecimal digits>
 //   world <number 0-255> <name, at most 16 characters> <status 0-255>
 //   char <account> <slot 0-5> <name, at most 20 characters> <level 1-65535> <map, at most 12>
-//        [<job class 1-27> [<gender 0 female, 1 male> [rename]]]
-//   (job class 1 and male without them; "rename" marks a character that must take a new name)
+//        [<job class 1-27> [<gender 0 female, 1 male> [<hair> <hair colour> <face>]]] [rename]
+//   (job class 1, male and looks 0 without them; "rename" marks a character that must take
+//   a new name)
 // Without a "world" line the list holds world 1 "Lodestar" with status 0. The "char"
 // lines begin the character store that the world-manager role changes (DevWorldMgr.h)
 // and the zone role reads; with every role in one process ("--role all") they share it.
@@ -86,6 +87,17 @@ public:
     std::vector<DevChar>& MutableChars() { return m_chars; }
     // A character made by the world role's creation request.
     void AddChar(const DevChar& character) { m_chars.push_back(character); }
+
+    // The accounts file's text for what the server knows now (the worlds only when a file
+    // named them); reading it back gives the same accounts, worlds and characters, but the
+    // characters' saved shortcuts, which the file does not hold.
+    std::string FormatAccounts() const;
+    // Keeps the character store in the file: every change the world-manager role makes
+    // (creation, deletion, rename) rewrites it, so characters outlive the server.
+    void KeepStoreIn(const std::string& path) { m_storePath = path; }
+    // Rewrites the file named by KeepStoreIn (nothing without one); false and a reason
+    // when it cannot be written (the old file stays).
+    bool SaveStore(std::string& error) const;
     std::uint16_t RefusalCode() const { return m_refusalCode; }
 
 private:
@@ -93,6 +105,7 @@ private:
     std::vector<DevWorld> m_worlds;
     std::vector<DevChar> m_chars;
     bool m_worldsFromFile = false;
+    std::string m_storePath;
     std::string m_worldAddress = "127.0.0.1";
     std::uint16_t m_worldPort = 9011;
     std::uint16_t m_refusalCode = kLoginWrongPasswordCode;

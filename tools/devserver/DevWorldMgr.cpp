@@ -103,6 +103,13 @@ std::vector<std::uint8_t> DevWorldMgr::OptionBlock(unsigned command) {
     return block;
 }
 
+void DevWorldMgr::KeepStore(std::string& note) {
+    std::string error;
+    if (m_store && !m_store->SaveStore(error)) {
+        note += " (" + error + ")";
+    }
+}
+
 DevChar* DevWorldMgr::FindChar(std::uint8_t slot) {
     if (!m_store) {
         return nullptr; // a read-only store: nothing to start, delete or rename
@@ -176,6 +183,7 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         note = "delete " + Printable(character->name);
         std::vector<DevChar>& chars = m_store->MutableChars();
         chars.erase(chars.begin() + (character - chars.data()));
+        KeepStore(note);
         replies.push_back({5, 12, {slot}});
         break;
     }
@@ -199,6 +207,9 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         }
         note = std::string(forced ? "forced " : "") + "rename " + Printable(name) +
                (done ? " done" : " refused");
+        if (done) {
+            KeepStore(note);
+        }
         std::vector<std::uint8_t> answer;
         if (forced) {
             DevWorldPut16(answer, done ? 8384 : 8391);

@@ -56,6 +56,9 @@ public:
 
 private:
     DevChar* FindChar(std::uint8_t slot);
+    // Writes the changed store to its file when the server keeps it in one; a failure is
+    // added to the log line.
+    void KeepStore(std::string& note);
     std::vector<DevReply> HandleLogin(const std::vector<std::uint8_t>& payload, std::string& note);
     std::vector<DevReply> HandleCharacters(unsigned department, unsigned command,
                                            const std::vector<std::uint8_t>& payload,

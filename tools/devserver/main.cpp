@@ -2,7 +2,7 @@
 //
 //   devserver [--port N] [--role login|world|zone|all] [--seed N] [--manual]
 //             [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] [--max-seconds N]
-//             [--settings FILE] [--accounts FILE] [--world-port N] [--data DIR]
+//             [--settings FILE] [--accounts FILE [--keep-accounts]] [--world-port N] [--data DIR]
 //             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
 //             [--sight-pace-ms N] [--combat-pace-ms N]
 //
@@ -11,7 +11,8 @@
 // three roles in one process with one store; each role listens on a port of its own (the
 // login role on --port), and the roles name each other's ports. --fault arms a fault for
 // the next request of a kind (DevFaults.h); it may be given more than once. --scenario
-// plays a scenario script on the zone role (DevScenario.h).
+// plays a scenario script on the zone role (DevScenario.h). --keep-accounts writes the
+// character store back to the accounts file after each creation, deletion and rename.
 // --sight-pace-ms lets a client's map-ready report (6/3) start the zone role's sight
 // scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
 // --combat-pace-ms likewise starts the combat-text scenario (DevCombatText.h): numbers over
@@ -40,7 +41,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: devserver [--port N] [--role login|world|zone|all] [--seed N] "
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] "
-                 "[--max-seconds N] [--settings FILE] [--accounts FILE] "
+                 "[--max-seconds N] [--settings FILE] [--accounts FILE [--keep-accounts]] "
                  "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
                  "[--scenario FILE] [--sight-pace-ms N] [--combat-pace-ms N]\n");
     return 2;
@@ -51,6 +52,7 @@ int Usage() {
 int main(int argc, char** argv) {
     devserver::Options options;
     std::string scenarioPath;
+    bool keepAccounts = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--accounts" && hasValue) {
             options.accountsPath = argv[++i];
+        } else if (arg == "--keep-accounts") {
+            keepAccounts = true;
         } else if (arg == "--world-port" && hasValue && ParseNumber(argv[++i], 1, 65535, value)) {
             options.worldPort = static_cast<std::uint16_t>(value);
         } else if (arg == "--data" && hasValue) {
@@ -127,6 +131,9 @@ int main(int argc, char** argv) {
         if (!server.GetLogin().LoadAccounts(options.accountsPath, error)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
+        }
+        if (keepAccounts) {
+            server.GetLogin().KeepStoreIn(options.accountsPath);
         }
     }
     if (!scenarioPath.empty()) {
