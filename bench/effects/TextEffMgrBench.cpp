@@ -87,6 +87,8 @@ void BM_TextEffMgrFiveDigitCriticalOnAMonster(benchmark::State& state) {
         state.SkipWithError("no demo world");
         return;
     }
+    // The chest effect is the effect manager's cost, not the texts'.
+    TextEffMgr::SetChestEffectStarter([](Char&, const char*, float) { return true; });
     NiCamera* camera = FieldScene::Instance().GetCamera();
     for (auto _ : state) {
         world.m_kTexts.ShowCombatText(kBenchMob, TextEffMgr::kFlagCritical | 65535);
@@ -96,6 +98,7 @@ void BM_TextEffMgrFiveDigitCriticalOnAMonster(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    TextEffMgr::SetChestEffectStarter(nullptr);
 }
 BENCHMARK(BM_TextEffMgrFiveDigitCriticalOnAMonster)->Unit(benchmark::kMicrosecond);
 
