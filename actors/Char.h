@@ -634,6 +634,10 @@ public:
     // The offset to the other char (or point) when at least 1 unit long, else the facing.
     NiPoint3 GetDirectionTo(const Char* other) const;
     NiPoint3 GetDirectionToPoint(const NiPoint3& point) const;
+    // The length of the offset to the other char (three components).
+    float DistanceTo(const Char* other) const {
+        return other ? (*other->GetNodePosition() - *GetNodePosition()).Length() : 0.0f;
+    }
     // The server's path points for this char, walked one after the other.
     void PushPathPoint(const NiPoint3& point) { m_kPathPoints.push_back(point); }
     void ClearPathPoints() { m_kPathPoints.clear(); }

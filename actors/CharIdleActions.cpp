@@ -541,7 +541,10 @@ void Char::MoveTo(const NiPoint3& destination, bool force, const NiPoint3& faceP
         return;
     }
     m_kMover.StartFromTo(start, destination);
-    const bool faceZero = facePoint == NiPoint3(0.0f, 0.0f, 0.0f);
+    // Both the zero vector and the far point (9999.9, 9999.9, 9999.9) stand for no face
+    // point: the walk faces its own way and plays its move animation.
+    const bool faceZero = facePoint == NiPoint3(0.0f, 0.0f, 0.0f) ||
+                          facePoint == NiPoint3(9999.9f, 9999.9f, 9999.9f);
     NiPoint3 heading;
     if (faceZero) {
         m_kMover.GetDirection(heading);

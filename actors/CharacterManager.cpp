@@ -579,6 +579,9 @@ void CharacterManager::RemoveChar(Char* pkChar) {
         pkChar->GetHandle() != kNoHandle) {
         g_pkMainChar->SetTarget(nullptr);
     }
+    if (g_pkMainChar && g_pkMainChar != pkChar) {
+        g_pkMainChar->ForgetChar(pkChar);
+    }
     if (const auto it = std::find_if(
             m_kPendingLoads.begin(), m_kPendingLoads.end(),
             [pkChar](const PendingPlayerLoad& entry) { return entry.m_pkChar == pkChar; });

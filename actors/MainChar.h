@@ -117,6 +117,38 @@ public:
     void SetSpecialAbState(std::uint8_t on) { m_bSpecialAbState = on; }
     std::uint8_t GetSpecialAbState() const { return m_bSpecialAbState; }
     std::uint8_t GetFieldFlags() const { return m_ucFieldFlags; }
+
+    // ---- the movement modes' state (the game framework's interaction step) ---------------
+    // Set when an approach is made to attack or to use a skill; cleared when it ends.
+    bool IsEngaged() const { return m_bEngaged != 0; }
+    void SetEngaged(bool engaged) { m_bEngaged = engaged ? 1 : 0; }
+    // The char of the attack last started (not counted; the character manager owns it).
+    Char* GetAttackTarget() const { return m_pkAttackTarget; }
+    void SetAttackTarget(Char* pkTarget) { m_pkAttackTarget = pkTarget; }
+    // The skill the interaction mode 4 uses (0xFFFF none), with its word.
+    std::uint16_t GetPendingSkill() const { return m_usPendingSkill; }
+    void SetPendingSkill(std::uint16_t skillId, std::int32_t word = 0) {
+        m_usPendingSkill = skillId;
+        m_iPendingSkillWord = word;
+    }
+    // Pending skill 0xFFFF, its word 0 and auto-move kind 0.
+    void ClearPendingSkill() {
+        SetPendingSkill(0xFFFF, 0);
+        m_iAutoMoveKind = 0;
+    }
+    // The next skill use goes out as the use of the item in this bag slot.
+    bool HasItemSkill() const { return m_bItemSkill != 0; }
+    std::uint8_t GetItemSkillSlot() const { return m_ucItemSkillSlot; }
+    void SetItemSkill(bool on, std::uint8_t slot) {
+        m_bItemSkill = on ? 1 : 0;
+        m_ucItemSkillSlot = on ? slot : 0;
+    }
+    // A char that leaves the character manager is dropped from the references above.
+    void ForgetChar(const Char* pkChar) {
+        if (m_pkAttackTarget == pkChar) {
+            m_pkAttackTarget = nullptr;
+        }
+    }
     void SetFieldFlags(std::uint8_t flags) { m_ucFieldFlags = flags; }
 
     // The view distance of the current map, set with the map by the game framework.
@@ -264,6 +296,12 @@ private:
     std::int32_t m_iFrameworkValue = 0;
     // The emote report timer restarts with the next running emote.
     std::uint8_t m_ucEmoteReporting = 0;
+    std::uint8_t m_bEngaged = 0;
+    Char* m_pkAttackTarget = nullptr;
+    std::uint16_t m_usPendingSkill = 0xFFFF;
+    std::int32_t m_iPendingSkillWord = 0;
+    std::uint8_t m_bItemSkill = 0;
+    std::uint8_t m_ucItemSkillSlot = 0;
 };
 
 // The main character; null before the character manager made it.

@@ -19,12 +19,14 @@
 #include "effects/ResultBannerSet.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
+#include "game/AutoMode.h"
 #include "game/GameWindowSet.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -605,6 +607,129 @@ public:
 #undef GAME_ACTION
 #undef GAME_NONE
 #undef GAME_TEXT
+
+    // ---- Game-screen input (game/GameFrameWorkInput.cpp) ----
+    // The three item-targeting cursor modes (A, B, C: 0 off, 1 armed, 2 done) and the
+    // cursor state whose second word is 1 while another window holds the cursor; both
+    // process-wide.
+    struct CursorModes {
+        std::array<std::int32_t, 3> m_aiModes{};
+    };
+    struct CursorState {
+        std::int32_t m_iFirst = 0;
+        std::int32_t m_iTaken = 0;
+    };
+    static CursorModes& GetCursorModes();
+    static CursorState& GetCursorState();
+    // The per-frame mouse and keyboard step of the game screen, after the windows had the
+    // input: cursor modes, camera keys and mouse look, the mouse ray, hover, clicks.
+    void ProcessGameInput();
+    // The ground point becomes the main character's walk target (blocked: a text, no move).
+    void MoveMainCharTo(const NiPoint3& kPoint, bool bShowMarker);
+    // Selects the actor (9/1), or with none clears the target (9/8); true when it became
+    // the target.
+    bool SelectActor(Char* pkActor);
+    void AttackActor(Char* pkActor);
+    // The left click on an actor: its target attacks, another is selected.
+    void ClickActor(Char* pkActor);
+    void RightClickActor(Char* pkActor);
+    // The mouse ray of this frame (origin, direction).
+    const NiPoint3& GetMouseRayOrigin() const { return m_kRayOrigin; }
+    const NiPoint3& GetMouseRayDirection() const { return m_kRayDirection; }
+    void SetMouseRay(const NiPoint3& kOrigin, const NiPoint3& kDirection) {
+        m_kRayOrigin = kOrigin;
+        m_kRayDirection = kDirection;
+    }
+    // The key commands 97-101: forward, backward, side B, side A and jump.
+    void PressMoveKey(AutoMode::Key eKey);
+    void PressJump();
+    // Binds the movement keys of the live key binding table into the key map (held keys).
+    void BindMovementKeys();
+    // The main character may start an action: not seated, no blocking state, no action
+    // between two of its parts.
+    static bool CanStartAction();
+    // Mouse look is on (the right button held over the field).
+    bool IsMouseLook() const { return m_bMouseLook; }
+    // The cursor shape the last input step chose.
+    std::int32_t GetCursorShapeChoice() const { return m_iCursorShape; }
+    // Ignore the next ground click once.
+    void IgnoreNextGroundClick() { m_bIgnoreGroundClick = true; }
+    void SetZoomLocked(bool bLocked) { m_bZoomLocked = bLocked; }
+    void SetMoveLocked(bool bLocked) { m_bMoveLocked = bLocked; }
+
+    // ---- Main-character movement modes (game/GameFrameWorkMovement.cpp) ----
+    static constexpr float kFollowDistance = 50.0f;
+    static constexpr float kTalkDistance = 150.0f;
+    static constexpr float kApproachShort = 99.0f;
+    static constexpr std::uint32_t kSkillWatchdogMs = 10000;
+    static constexpr std::uint32_t kBlockedGroundText = 0x2D517FA1;
+    // The per-frame step: the requested interaction, the field input, the watchdog.
+    void UpdateInteraction(float fTime);
+    void ProcessFieldInput();
+    void FollowTarget(Char* pkActor, bool bForce);
+    // Following begins: the timer restarts (1 s) and the first walk is forced.
+    void StartFollowing(Char* pkActor);
+    Char* GetFollowTarget() const;
+    void ApproachActor(Char* pkActor, float fStop, std::int32_t iKind);
+    void ApproachPoint(const NiPoint3& kPoint, float fStop, std::int32_t iKind);
+    void StartAttack(Char* pkTarget);
+    void UseSkillOnTarget(std::uint16_t usSkill, float fTime, Char* pkTarget);
+    bool UseSkillAtPoint(std::uint16_t usSkill, float fTime, std::int32_t iX, std::int32_t iY);
+    bool HandleGroundSkillClick(bool bWalk);
+    bool IsMoveBlocked();
+    void ResetGroundSkillState();
+    bool HasSkillWeapon();
+    void JumpMainChar();
+    void ToggleAutoRun();
+    void ReselectTarget();
+    void StopIfMoving();
+    // Stops the main character and reports its position (8/18).
+    void StopAndReport();
+    // Auto-run on or off, with its text on a change.
+    void SetAutoRun(bool bOn);
+    AutoMode& GetAutoMode() { return m_kAutoMode; }
+    // The mode handlers.
+    void WatchAttackRange();
+    void IssueMoveOrder(float fTime, std::int32_t iArgument);
+    void InteractWithTarget();
+    void ContinueAttack();
+    void UsePendingSkill(float fTime);
+    void UseFurnitureActPos();
+    // The skill-cast state: 0 idle, 1 a ground skill waits for its point, 2 requested,
+    // 3 casting.
+    std::int32_t GetSkillCastState() const { return m_iSkillCastState; }
+    void SetSkillCastState(std::int32_t iState) { m_iSkillCastState = iState; }
+    // The ground point of a ground skill (truncated pick).
+    bool HasGroundPoint() const { return m_bGroundPoint; }
+    std::int32_t GetGroundPointX() const { return m_iGroundX; }
+    std::int32_t GetGroundPointY() const { return m_iGroundY; }
+    void SetGroundPoint(std::int32_t iX, std::int32_t iY) {
+        m_bGroundPoint = true;
+        m_iGroundX = iX;
+        m_iGroundY = iY;
+    }
+    std::uint16_t GetLastSkillTarget() const { return m_usLastSkillTarget; }
+    std::uint16_t GetLastSkillId() const { return m_usLastSkillId; }
+    // The watchdog's clock in milliseconds (the platform tick by default).
+    void SetMilliseconds(std::function<std::uint32_t()> kClock) { m_kMilliseconds = std::move(kClock); }
+
+    // ---- Movement, battle and skill requests (game/GameFrameWorkMoveRequests.cpp) ----
+    // 9/1 (u16 handle), 8/10 (u16 NPC handle), 8/36, 9/43, 9/50, 9/64 (u16 skill, u16
+    // handle), 9/65 (u16 skill, i32 x, i32 y), 9/68, 12/78 (byte bag slot, u16 handle,
+    // u32 x, u32 y), 26/7 (u16 owner handle), and 29/202 (u16 handle, world manager).
+    void SendTargetReq(std::uint16_t usHandle);
+    void SendAct10(std::uint16_t usHandle);
+    void SendJumpReq();
+    void SendAttackStartReq();
+    void SendBat50();
+    void SendSkillObjReq(std::uint16_t usSkill, std::uint16_t usHandle);
+    void SendSkillFieldReq(std::uint16_t usSkill, std::int32_t iX, std::int32_t iY);
+    // Also: skill-cast state 0.
+    void SendBat68();
+    void SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle, std::int32_t iX,
+                          std::int32_t iY);
+    void SendPrivateStore7(std::uint16_t usHandle);
+    void SendGuildNpcClick(std::uint16_t usHandle);
     // ---- end of server messages and requests ----
 
 protected:
@@ -632,7 +757,7 @@ private:
     RkWin* m_pkMarketSearchWin = nullptr;
     float m_fLastMarketSearchTime = 0.0f;
 
-    RkWin* m_pkFollowTarget = nullptr;
+    Char* m_pkFollowTarget = nullptr;
     IntervalTimer m_kFollowTimer;
     std::array<Resolution, kResolutionCount> m_akResolutions{};
     NiPointer<KeyMap> m_spKeyMap;
@@ -722,4 +847,33 @@ private:
     std::uint32_t m_uiScreenWidth = 0;
     bool m_bMiniHouseCreationPending = false;
     std::uint32_t m_uiScreenHeight = 0;
+
+    // Game-screen input and the movement modes.
+    void FollowWalk(Char* pkActor);
+    void NoteNavigatorStopped();
+    bool IsCharKnown(const Char* pkChar) const;
+    AutoMode m_kAutoMode;
+    float m_fInputTime = 0.0f;
+    std::uint16_t m_usFollowHandle = 0xFFFF;
+    std::int32_t m_iSkillCastState = 0;
+    bool m_bGroundPoint = false;
+    std::int32_t m_iGroundX = 0;
+    std::int32_t m_iGroundY = 0;
+    std::uint16_t m_usLastSkillTarget = 0xFFFF;
+    std::uint16_t m_usLastSkillId = 0xFFFF;
+    bool m_bWatchdogStarted = false;
+    std::uint32_t m_uiWatchdogStamp = 0;
+    std::function<std::uint32_t()> m_kMilliseconds;
+    NiPoint3 m_kRayOrigin{0.0f, 0.0f, 0.0f};
+    NiPoint3 m_kRayDirection{0.0f, 0.0f, -1.0f};
+    bool m_bMouseLook = false;
+    bool m_bMouseLookDragged = false;
+    std::int32_t m_iLookX = 0;
+    std::int32_t m_iLookY = 0;
+    std::int32_t m_iCursorShape = 0;
+    bool m_bIgnoreGroundClick = false;
+    bool m_bZoomLocked = false;
+    bool m_bMoveLocked = false;
+    NiPoint3 m_kMainCharPosition{0.0f, 0.0f, 0.0f};
+    NiPoint3 m_kCameraPosition{0.0f, 0.0f, 0.0f};
 };

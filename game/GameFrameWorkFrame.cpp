@@ -195,6 +195,9 @@ void GameFrameWork::Update(float fTime) {
         }
     }
 
+    // The game screen's own input, then the main character's movement modes.
+    ProcessGameInput();
+    UpdateInteraction(fTime);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }

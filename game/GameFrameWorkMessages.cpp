@@ -60,7 +60,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {42, 42, "AttackTarget", false},
     {43, 43, "CycleTarget", false},
     {44, 92, "UseShortcutSlot", false},
-    {97, 101, "PressForward, PressBackward, PressSideB, PressSideA, PressJump", false},
     {102, 102, "ToggleWalkRun", false},
     {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
     {105, 105, "ToggleCharInfoWinKey", false},
@@ -153,6 +152,22 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case kTypeIntoChatMessage:
         TypeIntoChat(nullptr);
+        return;
+    // The movement keys, each frame while held, and the jump key.
+    case 97:
+        PressMoveKey(AutoMode::FORWARD);
+        return;
+    case 98:
+        PressMoveKey(AutoMode::BACKWARD);
+        return;
+    case 99:
+        PressMoveKey(AutoMode::SIDE_B);
+        return;
+    case 100:
+        PressMoveKey(AutoMode::SIDE_A);
+        return;
+    case 101:
+        PressJump();
         return;
     case kTradeCancelMessage:
         SendZoneMessage(19, 7, nullptr, 0);

@@ -246,6 +246,8 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (!AttachConnections() || !ApplyDefaultKeyMap()) {
         return false;
     }
+    // The movement keys of the key binding table (walk keys held, jump).
+    BindMovementKeys();
     if (!CreateWindows()) {
         return false;
     }

@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <algorithm>
 #include <cstring>

@@ -78,6 +78,10 @@ struct GameServices {
     std::function<bool(MiniHouseSettings& kSettings)> m_kReadMiniHouseSettings;
     std::function<void(std::int32_t iLimit)> m_kShowMiniHouseVisitorLimit;
     std::function<void()> m_kCloseMiniHouseCreation;
+
+    // Puts the pointer back at a window position (mouse look keeps it where it began);
+    // empty: the pointer stays where the player moved it.
+    std::function<void(std::int32_t iX, std::int32_t iY)> m_kSetCursorPos;
 };
 
 

@@ -263,6 +263,13 @@ TEST_F(CharIdleActionsTest, MoveToRunsFacesAndIgnoresTinySteps) {
     EXPECT_NEAR(actor.GetFacing().y, -1.0f, 1e-5f);
     EXPECT_EQ(actor.GetCurrentCode(), static_cast<std::int32_t>(AM_IDLE));
 
+    // The far point (9999.9, 9999.9, 9999.9) stands for no face point: the walk faces its
+    // own way and runs.
+    actor.MoveTo({100.0f, 0.0f, 0.0f}, false, {9999.9f, 9999.9f, 9999.9f}, true);
+    EXPECT_NEAR(actor.GetFacing().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(actor.GetFacing().y, 0.0f, 1e-5f);
+    EXPECT_EQ(actor.GetCurrentCode(), static_cast<std::int32_t>(AM_RUN));
+
     // Stopping idles a char that is not idling.
     actor.PlayAction(AM_RUN, false, false);
     actor.StopMoving(0);

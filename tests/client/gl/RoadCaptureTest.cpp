@@ -9,7 +9,8 @@
 // in the store, the loading screen that hands over to the game, the game with the player
 // standing in the empty scene, the game's own screenshot without the interface, the
 // server's sight scenario (held still) with its 30 players and 150 monsters around the
-// player once all are loaded and faded in, and the window closed, which in the game asks to quit: the logout request (4/113), then the
+// player once all are loaded and faded in, a click on the ground that walks the player
+// there, and the window closed, which in the game asks to quit: the logout request (4/113), then the
 // server sees the connections close. At each step the window is read back and compared
 // with its reference picture (reference/LoginRoad<step>.png, beside this file) with a
 // per-channel tolerance; a few pixels may differ more (the edit box's blinking caret).
@@ -79,6 +80,11 @@ constexpr unsigned kRoadFrameLimit = 100000;
 constexpr const char* kRoadNewName = "Newcomer";
 // The actors the sight scenario shows at once: 30 players and 150 monsters.
 constexpr std::size_t kRoadSightActors = 180;
+// The ground the road clicks on in the game (window pixels), and how far the player must
+// have gone from where it stood for the walk to count.
+constexpr int kRoadWalkX = 660;
+constexpr int kRoadWalkY = 690;
+constexpr float kRoadWalkMinDistance = 20.0f;
 
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
@@ -94,6 +100,8 @@ struct RoadRun {
     int m_iNewSlot = -1; // the slot of the character the road made
     DevServerProcess* m_pkServer = nullptr;
     bool m_bSightShown = false;
+    NiPoint3 m_kWalkStart{0.0f, 0.0f, 0.0f};
+    bool m_bWalked = false;
 };
 
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
@@ -112,13 +120,9 @@ template <class Screen> Screen* RoadScreen() {
                : nullptr;
 }
 
-// A click on the button over the step's frames 4 to 7 (the pointer moves there first);
-// true on the frame the button is let go.
-bool RoadClick(RoadRun& run, RkWinBut& kButton) {
-    RECT kRect{};
-    kButton.GetScreenRect(kRect);
-    const int x = (kRect.left + kRect.right) / 2;
-    const int y = (kRect.top + kRect.bottom) / 2;
+// A left click at a window point over the step's frames 4 to 7 (the pointer moves there
+// first); true on the frame the button is let go.
+bool RoadClickAt(RoadRun& run, int x, int y) {
     platform::SdlInputSession& kInput = *run.m_spInput;
     if (run.m_uiStepFrames == 4) {
         kInput.MovePointer(x, y);
@@ -129,6 +133,13 @@ bool RoadClick(RoadRun& run, RkWinBut& kButton) {
         return true;
     }
     return false;
+}
+
+// The same click on the middle of a button.
+bool RoadClick(RoadRun& run, RkWinBut& kButton) {
+    RECT kRect{};
+    kButton.GetScreenRect(kRect);
+    return RoadClickAt(run, (kRect.left + kRect.right) / 2, (kRect.top + kRect.bottom) / 2);
 }
 
 // A button of the character select menu; null off that screen.
@@ -394,7 +405,33 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 17: // the player closes the window: in the game that asks to quit
+    case 17: // a click on the open ground below and right of the player walks it there
+        if (!g_pkMainChar) {
+            fail("no player to walk");
+            return;
+        }
+        if (run.m_uiStepFrames == 1) {
+            run.m_kWalkStart = *g_pkMainChar->GetNodePosition();
+        }
+        if (RoadClickAt(run, kRoadWalkX, kRoadWalkY)) {
+            next();
+        }
+        break;
+    case 18: { // it walked away from where it stood and has arrived: the shot
+        const bool bArrived = g_pkMainChar &&
+                              (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() >
+                                  kRoadWalkMinDistance &&
+                              !g_pkMainChar->IsMoving() && !g_pkMainChar->IsPathActive();
+        if (!bArrived) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 10) {
+            run.m_bWalked = true;
+            RoadShoot(run, app, "Walked");
+            next();
+        }
+        break;
+    }
+    case 19: // the player closes the window: in the game that asks to quit
         if (RoadScreen<GameFrameWork>()) {
             platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
@@ -472,6 +509,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_EQ(run.m_kFailure, "");
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
     EXPECT_TRUE(run.m_bSightShown) << "the sight scenario's actors all came";
+    EXPECT_TRUE(run.m_bWalked) << "the click on the ground walked the player";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 
@@ -507,7 +545,7 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
 
     const std::vector<std::string> kSteps = {"Loading",           "Login",  "Typed",   "WorldList",
                                              "WorldManagerLogin", "Create", "Created", "Game",
-                                             "Sight"};
+                                             "Sight",             "Walked"};
     const bool bWrite = CaptureWriteAsked("LOGIN_ROAD_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -522,7 +560,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
             WriteCaptureReference(kPath, kShot);
         } else {
             const bool bActors = kName == "WorldManagerLogin" || kName == "Create" ||
-                                 kName == "Created" || kName == "Sight";
+                                 kName == "Created" || kName == "Sight" ||
+                                 kName == "Walked";
             ExpectNearReference(kPath, kShot, kRoadTolerance,
                                 bActors ? kRoadActorsOutlierShare : kRoadOutlierShare);
         }

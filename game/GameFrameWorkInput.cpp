@@ -1,0 +1,394 @@
+// The game screen's own share of the mouse and the keyboard, once a frame after the
+// windows had theirs: the pending item-targeting cursor modes, the camera keys, the mouse
+// ray that every pick of the frame uses, walking forward with both buttons, mouse look,
+// the wheel zoom, the cursor shape of what lies under the mouse and the right click on an
+// actor; and what a click on the ground or on an actor does.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "data/ActorTables.h"
+#include "data/RowScanTables.h"
+#include "data/TextData.h"
+#include "engine/core/NiCamera.h"
+#include "engine/devices/InputKeyCode.h"
+#include "engine/devices/NiInputKeyboard.h"
+#include "game/GameServices.h"
+#include "ui/CursorMgr.h"
+#include "ui/KeyMap.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
+
+#include <array>
+
+namespace {
+
+// Page Up and Page Down zoom by this much each frame they are held.
+constexpr int kInputPageZoom = 70;
+// The cursor shapes the game screen chooses.
+constexpr std::int32_t kCursorNormal = 0;
+constexpr std::int32_t kCursorAttack = 1;
+constexpr std::int32_t kCursorItem = 2;
+constexpr std::int32_t kCursorItemHeld = 3;
+constexpr std::int32_t kCursorGroundSkill = 5;
+constexpr std::int32_t kCursorTalk = 6;
+constexpr std::int32_t kCursorGatherA = 7;
+constexpr std::int32_t kCursorGatherB = 8;
+constexpr std::int32_t kCursorTaken = 15;
+constexpr std::array<std::int32_t, 3> kCursorModeShapes = {12, 13, 14};
+// Closer than this a private store of the current target is opened at once.
+constexpr float kInputStoreDistance = 150.0f;
+// The map-navigation notice (TextData2).
+constexpr std::uint32_t kHeldInPlaceText = 0xB62B2F22;
+constexpr std::uint32_t kCannotMoveText = 0x26598D91;
+constexpr std::uint32_t kHoldInPlaceState = 392;
+// The MobInfo types of talkable NPCs that keep the cursor.
+constexpr std::int32_t kQuietNpcTypeA = 24;
+constexpr std::int32_t kQuietNpcTypeB = 29;
+constexpr std::int32_t kGuildNpcClickType = 15;
+
+// The movement entries of the key binding table and the framework messages they send
+// ({DirectInput key of the default binding, message, trigger}).
+struct MovementKey {
+    std::int32_t m_iKey;
+    std::int32_t m_iMessage;
+    std::int32_t m_iTrigger;
+};
+constexpr std::array<MovementKey, 5> kMovementKeys = {{
+    {KEY_W, 97, KeyMap::TRIGGER_HELD},
+    {KEY_S, 98, KeyMap::TRIGGER_HELD},
+    {KEY_A, 99, KeyMap::TRIGGER_HELD},
+    {KEY_D, 100, KeyMap::TRIGGER_HELD},
+    {KEY_SPACE, 101, KeyMap::TRIGGER_RELEASE},
+}};
+
+bool InputKeyDown(std::uint32_t key) {
+    const RkWinMgr* windows = RkWinMgr::GetInstance();
+    const NiInputKeyboard* keys = windows ? windows->GetKeyboard() : nullptr;
+    return keys && keys->KeyIsDown(key);
+}
+
+bool InputKeyPressed(std::uint32_t key) {
+    const RkWinMgr* windows = RkWinMgr::GetInstance();
+    const NiInputKeyboard* keys = windows ? windows->GetKeyboard() : nullptr;
+    return keys && keys->KeyWentDown(key);
+}
+
+bool InputOverWindow() {
+    const RkWinMgr* windows = RkWinMgr::GetInstance();
+    return windows && windows->IsMouseOverUI();
+}
+
+void InputSetCursor(std::int32_t& chosen, std::int32_t shape) {
+    chosen = shape;
+    SetCursorShape(shape);
+}
+
+// An actor the main character may attack.
+bool InputAttackable(const MainChar& main, const Char& actor) {
+    return &actor != &main && !actor.IsNpc() && main.GetRelation(&actor) == 3;
+}
+
+} // namespace
+
+// ---- process-wide cursor state ---------------------------------------------------------------
+
+GameFrameWork::CursorModes& GameFrameWork::GetCursorModes() {
+    static CursorModes s_kModes{};
+    return s_kModes;
+}
+
+GameFrameWork::CursorState& GameFrameWork::GetCursorState() {
+    static CursorState s_kState{};
+    return s_kState;
+}
+
+bool GameFrameWork::CanStartAction() {
+    const MainChar* main = g_pkMainChar;
+    return main && main->GetState() != 4 && main->GetKind335Sum() <= 0 &&
+           main->GetActLockCount() <= 0;
+}
+
+// ---- keys -------------------------------------------------------------------------------------
+
+void GameFrameWork::BindMovementKeys() {
+    if (!m_spKeyMap) {
+        return;
+    }
+    for (const MovementKey& key : kMovementKeys) {
+        m_spKeyMap->SetKey(key.m_iMessage, key.m_iKey, key.m_iTrigger, 0, 0);
+    }
+}
+
+void GameFrameWork::PressMoveKey(AutoMode::Key eKey) {
+    if (CanStartAction()) {
+        m_kAutoMode.PressKey(eKey);
+    }
+}
+
+void GameFrameWork::PressJump() {
+    if (CanStartAction()) {
+        JumpMainChar();
+    }
+}
+
+// ---- the per-frame input step -----------------------------------------------------------------
+
+void GameFrameWork::ProcessGameInput() {
+    FieldScene& scene = FieldScene::Instance();
+    // 1. A pending item-targeting mode owns the frame; Escape ends it (not while typing).
+    CursorModes& modes = GetCursorModes();
+    for (std::size_t i = 0; i < modes.m_aiModes.size(); ++i) {
+        if (modes.m_aiModes[i] != 1) {
+            continue;
+        }
+        InputSetCursor(m_iCursorShape, kCursorModeShapes[i]);
+        if (InputKeyPressed(KEY_ESCAPE) && !IsChatInputActive()) {
+            modes.m_aiModes[i] = 2;
+        }
+        return;
+    }
+    // 3. Another window holds the cursor.
+    if (GetCursorState().m_iTaken == 1) {
+        InputSetCursor(m_iCursorShape, kCursorTaken);
+        return;
+    }
+    // 4. Camera keys.
+    if (InputKeyDown(KEY_NEXT)) {
+        scene.ZoomCamera(-kInputPageZoom);
+    } else if (InputKeyDown(KEY_PRIOR)) {
+        scene.ZoomCamera(kInputPageZoom);
+    }
+    // 6. The mouse ray of the frame.
+    if (NiCamera* camera = scene.GetCamera()) {
+        NiPoint3 origin;
+        NiPoint3 direction;
+        if (camera->ScreenPointToRay(static_cast<float>(RkWin::ms_iMouseX),
+                                     static_cast<float>(RkWin::ms_iMouseY), origin, direction)) {
+            SetMouseRay(origin, direction);
+        }
+        m_kCameraPosition = camera->GetWorldTranslate();
+        m_kAutoMode.SetViewDirection(camera->GetWorldDirection());
+    }
+    // 9. Where the main character and the camera stand.
+    MainChar* main = g_pkMainChar;
+    if (main) {
+        m_kMainCharPosition = *main->GetNodePosition();
+        m_kAutoMode.SetPosition(m_kMainCharPosition);
+    }
+    // 10. Both buttons held walk forward.
+    if (RkWin::ms_kLButtonDown.IsSet() && RkWin::ms_kRButtonDown.IsSet() && CanStartAction()) {
+        if (m_kAutoMode.IsAutoRun()) {
+            SetAutoRun(false);
+        }
+        m_kAutoMode.PressForward();
+    }
+    // 12. Mouse look while the right button is held over the field.
+    if (!m_bMouseLook && RkWin::ms_kRButtonPressed.IsSet() && !InputOverWindow()) {
+        m_bMouseLook = true;
+        m_bMouseLookDragged = false;
+        m_iLookX = RkWin::ms_iMouseX;
+        m_iLookY = RkWin::ms_iMouseY;
+        ShowGameCursor(false);
+    }
+    if (m_bMouseLook) {
+        if (RkWin::ms_iMouseDX != 0 || RkWin::ms_iMouseDY != 0) {
+            scene.RotateCameraByMouse(RkWin::ms_iMouseDX, RkWin::ms_iMouseDY);
+            m_bMouseLookDragged = true;
+            if (const auto& warp = GetGameServices().m_kSetCursorPos) {
+                warp(m_iLookX, m_iLookY);
+            }
+        }
+        if (!RkWin::ms_kRButtonDown.IsSet()) {
+            m_bMouseLook = false;
+            ShowGameCursor(true);
+        }
+    }
+    // 13. The wheel zooms unless a window took it or the zoom is locked.
+    RkWinMgr* windows = RkWinMgr::GetInstance();
+    if (RkWin::ms_iWheel != 0 && !(windows && windows->IsWheelUsed()) && !m_bZoomLocked) {
+        scene.ZoomCamera(RkWin::ms_iWheel);
+    }
+    // 14. Hover: a ground skill waits for its point, or what lies under the mouse.
+    NiPoint3 ground;
+    Char* actor = nullptr;
+    DropItem* item = nullptr;
+    std::uint16_t houseObject = 0xFFFF;
+    if (m_iSkillCastState == 1) {
+        InputSetCursor(m_iCursorShape, kCursorGroundSkill);
+        NiPoint3 hit;
+        if (scene.PickRay(m_kRayOrigin, m_kRayDirection, hit)) {
+            scene.SetSkillAreaPosition(hit);
+            scene.ShowSkillArea(true);
+        }
+    } else {
+        scene.ShowSkillArea(false);
+        if (!InputOverWindow()) {
+            const int pick =
+                scene.PickMouseTarget(m_kRayOrigin, m_kRayDirection, ground, actor, item, houseObject);
+            std::int32_t shape = kCursorNormal;
+            if (pick == FieldScene::PICK_CHAR && actor && main) {
+                shape = m_iCursorShape;
+                if (const std::int32_t gather = Char::GetGatherCursorKind(actor); gather != 0) {
+                    shape = gather == 4 || gather == 6 || gather == 7 ? kCursorGatherA
+                            : gather == 5 || gather == 8              ? kCursorGatherB
+                                                                      : shape;
+                } else if (actor->IsNpc()) {
+                    const MobInfo* info = actor->GetMobInfo();
+                    const std::int32_t type = info ? info->GetType() : 0;
+                    if (!actor->IsNpcOfViewKind5() && type != kQuietNpcTypeA && type != kQuietNpcTypeB) {
+                        shape = kCursorTalk;
+                    }
+                } else if (main->GetRelation(actor) == 3) {
+                    shape = kCursorAttack;
+                }
+            } else if (pick == FieldScene::PICK_DROP_ITEM) {
+                shape = RkWin::ms_kLButtonDown.IsSet() || RkWin::ms_kRButtonDown.IsSet()
+                            ? kCursorItemHeld
+                            : kCursorItem;
+            }
+            InputSetCursor(m_iCursorShape, shape);
+            // 15. The right button let go without a drag acts on the actor under it.
+            if (RkWin::ms_kRButtonReleased.IsSet() && !m_bMouseLookDragged &&
+                pick == FieldScene::PICK_CHAR && actor) {
+                RightClickActor(actor);
+                RkWin::ms_kRButtonReleased.Consume();
+            }
+        }
+    }
+    if (RkWin::ms_kRButtonReleased.IsSet() || !RkWin::ms_kRButtonDown.IsSet()) {
+        m_bMouseLookDragged = false;
+    }
+}
+
+// ---- walking to a point -----------------------------------------------------------------------
+
+void GameFrameWork::MoveMainCharTo(const NiPoint3& kPoint, bool bShowMarker) {
+    if (m_bIgnoreGroundClick) {
+        m_bIgnoreGroundClick = false;
+        return;
+    }
+    MainChar* main = g_pkMainChar;
+    if (!main || IsMoveBlocked()) {
+        return;
+    }
+    FieldScene& scene = FieldScene::Instance();
+    if (scene.IsBlocked(kPoint.x, kPoint.y)) {
+        ShowSystemMessage(TextData::GetText(kBlockedGroundText));
+        return;
+    }
+    if (main->IsAlive() && main->IsFreeToAct()) {
+        if (NiAVObject* mark = scene.GetMoveTargetMark()) {
+            if (bShowMarker) {
+                mark->SetTranslate(kPoint);
+            }
+            mark->SetAppCulled(!bShowMarker);
+        }
+        main->SetInteraction(0);
+        main->SetAutoMoveKind(1);
+        main->SetMoveDestination(kPoint);
+        main->StartPendingMove();
+        return;
+    }
+    if (main->HasAbState(kHoldInPlaceState)) {
+        ShowSystemMessage(TextData2::GetText(kHeldInPlaceText));
+    } else if (!m_bMoveLocked) {
+        ShowSystemMessage(TextData2::GetText(kCannotMoveText));
+    }
+}
+
+// ---- actors -------------------------------------------------------------------------------------
+
+bool GameFrameWork::SelectActor(Char* pkActor) {
+    MainChar* main = g_pkMainChar;
+    if (!main) {
+        return false;
+    }
+    if (!pkActor) {
+        ClearTarget();
+        return false;
+    }
+    if (pkActor->GetHandle() == 0xFFFF || !main->CanTarget(pkActor)) {
+        return false;
+    }
+    main->SetTarget(pkActor);
+    if (main->GetTargetChar() != pkActor) {
+        return false;
+    }
+    SendTargetReq(pkActor->GetHandle());
+    if (!main->IsInMode45() && InputAttackable(*main, *pkActor)) {
+        main->RequestInteraction(2);
+    }
+    return true;
+}
+
+void GameFrameWork::AttackActor(Char* pkActor) {
+    MainChar* main = g_pkMainChar;
+    if (!main) {
+        return;
+    }
+    if (main->IsRiding()) {
+        SelectActor(pkActor);
+        return;
+    }
+    if (main->GetState() == 4 || !pkActor || !CanStartAction() || IsMoveBlocked()) {
+        return;
+    }
+    if (pkActor->GetState() == 5) {
+        if (main->GetState() == 2) {
+            main->SetState(1);
+        }
+        main->RequestInteraction(2);
+    } else if (main->GetRelation(pkActor) == 3 || (main->GetHP() <= 0 && pkActor->GetHP() > 0)) {
+        if (main->GetState() == 1) {
+            main->SetState(2);
+        }
+        main->RequestInteraction(2);
+    } else if (pkActor != main) {
+        // NPCs are acted on the same way: the interaction talks to them.
+        main->RequestInteraction(2);
+    }
+    FollowTarget(nullptr, false);
+}
+
+void GameFrameWork::ClickActor(Char* pkActor) {
+    MainChar* main = g_pkMainChar;
+    if (!main || !pkActor || pkActor == main) {
+        return;
+    }
+    main->SetAutoMoveKind(0);
+    if (pkActor == main->GetTargetChar()) {
+        AttackActor(pkActor);
+    } else {
+        SelectActor(pkActor);
+    }
+    if (pkActor->IsNpc() && FindMapInfoRow(FieldScene::Instance().GetMapName())) {
+        const MobInfo* info = pkActor->GetMobInfo();
+        if (info && info->GetType() == kGuildNpcClickType) {
+            SendGuildNpcClick(pkActor->GetHandle());
+        }
+    }
+    if (!main->IsInMode45()) {
+        Char* target = main->GetTargetChar();
+        if (target && target->GetState() == 5 && main->DistanceTo(target) < kInputStoreDistance) {
+            SendPrivateStore7(target->GetHandle());
+        }
+    }
+}
+
+void GameFrameWork::RightClickActor(Char* pkActor) {
+    MainChar* main = g_pkMainChar;
+    if (!main || !pkActor || pkActor == main) {
+        return;
+    }
+    if (pkActor != main->GetTargetChar()) {
+        if (!SelectActor(pkActor)) {
+            return;
+        }
+        if (InputAttackable(*main, *pkActor)) {
+            main->SetState(2);
+        }
+    }
+}

@@ -1,0 +1,83 @@
+// The requests the game screen's input and movement modes send: targeting, NPC talk,
+// jump, basic attack, skills at a target or a ground point, item use at a target or a
+// point, the private store view and the guild NPC click. Every body is little-endian and
+// packed.
+
+#include "game/GameFrameWork.h"
+
+#include "data/ByteFields.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+std::array<std::uint8_t, 2> HandleBody(std::uint16_t usHandle) {
+    std::array<std::uint8_t, 2> body{};
+    PutU16(body.data(), usHandle);
+    return body;
+}
+
+} // namespace
+
+void GameFrameWork::SendTargetReq(std::uint16_t usHandle) {
+    const auto body = HandleBody(usHandle);
+    SendZoneMessage(9, 1, body.data(), static_cast<std::uint32_t>(body.size()));
+}
+
+void GameFrameWork::SendAct10(std::uint16_t usHandle) {
+    const auto body = HandleBody(usHandle);
+    SendZoneMessage(8, 10, body.data(), static_cast<std::uint32_t>(body.size()));
+}
+
+void GameFrameWork::SendJumpReq() {
+    SendZoneMessage(8, 36, nullptr, 0);
+}
+
+void GameFrameWork::SendAttackStartReq() {
+    SendZoneMessage(9, 43, nullptr, 0);
+}
+
+void GameFrameWork::SendBat50() {
+    SendZoneMessage(9, 50, nullptr, 0);
+}
+
+void GameFrameWork::SendSkillObjReq(std::uint16_t usSkill, std::uint16_t usHandle) {
+    std::array<std::uint8_t, 4> body{};
+    PutU16(body.data(), usSkill);
+    PutU16(body.data() + 2, usHandle);
+    SendZoneMessage(9, 64, body.data(), static_cast<std::uint32_t>(body.size()));
+}
+
+void GameFrameWork::SendSkillFieldReq(std::uint16_t usSkill, std::int32_t iX, std::int32_t iY) {
+    std::array<std::uint8_t, 10> body{};
+    PutU16(body.data(), usSkill);
+    PutI32(body.data() + 2, iX);
+    PutI32(body.data() + 6, iY);
+    SendZoneMessage(9, 65, body.data(), static_cast<std::uint32_t>(body.size()));
+}
+
+void GameFrameWork::SendBat68() {
+    SendZoneMessage(9, 68, nullptr, 0);
+    m_iSkillCastState = 0;
+}
+
+void GameFrameWork::SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle, std::int32_t iX,
+                                     std::int32_t iY) {
+    std::array<std::uint8_t, 11> body{};
+    body[0] = ucSlot;
+    PutU16(body.data() + 1, usHandle);
+    PutI32(body.data() + 3, iX);
+    PutI32(body.data() + 7, iY);
+    SendZoneMessage(12, 78, body.data(), static_cast<std::uint32_t>(body.size()));
+}
+
+void GameFrameWork::SendPrivateStore7(std::uint16_t usHandle) {
+    const auto body = HandleBody(usHandle);
+    SendZoneMessage(26, 7, body.data(), static_cast<std::uint32_t>(body.size()));
+}
+
+void GameFrameWork::SendGuildNpcClick(std::uint16_t usHandle) {
+    const auto body = HandleBody(usHandle);
+    SendWorldMessage(29, 202, body.data(), static_cast<std::uint32_t>(body.size()));
+}

@@ -1,0 +1,492 @@
+// The main character's movement modes and the clicks that start them, against the actor
+// fixture's tables: what is sent (golden bytes) and where the character is sent to walk.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/MainChar.h"
+#include "data/SkillTables.h"
+#include "tests/data/TextTableFiles.h"
+#include "tests/game/SightTestSupport.h"
+#include "tools/mapfiles/BlockMapWriter.h"
+#include "world/FieldScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using MoveBytes = std::vector<std::uint8_t>;
+
+MoveBytes I32Bytes(std::int32_t value) {
+    MoveBytes bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+// 8/18 with a position, 8/23 from a point to a point.
+MoveBytes PositionMessage(std::int32_t x, std::int32_t y) {
+    MoveBytes bytes{0x12, 0x20};
+    for (std::int32_t v : {x, y}) {
+        const MoveBytes part = I32Bytes(v);
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+}
+
+MoveBytes MoveMessage(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY) {
+    MoveBytes bytes{0x17, 0x20};
+    for (std::int32_t v : {fromX, fromY, toX, toY}) {
+        const MoveBytes part = I32Bytes(v);
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+}
+
+constexpr std::uint16_t kWolf = 70;
+constexpr std::uint16_t kKeeper = 71;
+constexpr std::uint16_t kAnn = 40;
+const NiPoint3 kHome(1000.0f, 1000.0f, 0.0f);
+
+class GameFrameWorkMovementTest : public GameSightTest {
+protected:
+    void SetUp() override {
+        GameSightTest::SetUp();
+        // An open block map of 512 x 512 cells (3200 units a side).
+        LoadBlocks(BlockMapWriter(64));
+        m_kGame.SetMilliseconds([this] { return m_uiNow; });
+        Send(8, BriefMob(kWolf, MOB_WOLF));
+        Send(8, BriefMob(kKeeper, MOB_NPC));
+        Send(6, BriefPlayer(kAnn, "Ann"));
+        Main().SetPositionAndHeading(kHome, NiPoint3::UNIT_X);
+        Main().SetState(2);
+        // Walking: the moves go out as 8/23 (running ones only while the move report is on).
+        Main().SetMoveMode(0);
+        TakeSent();
+    }
+    void TearDown() override {
+        FieldScene::Instance().GetPathFinder().Release();
+        GameSightTest::TearDown();
+    }
+    static void LoadBlocks(const BlockMapWriter& writer) {
+        const std::vector<std::uint8_t> bytes = writer.Build();
+        ASSERT_TRUE(FieldScene::Instance().GetPathFinder().LoadBlockBytes(bytes.data(), bytes.size()));
+    }
+    static MainChar& Main() { return *g_pkMainChar; }
+    Char& Actor(std::uint16_t handle) {
+        Char* actor = Manager().FindByHandle(handle);
+        EXPECT_NE(actor, nullptr);
+        return *actor;
+    }
+    // The actor stands `distance` east of the main character.
+    Char& Place(std::uint16_t handle, float distance) {
+        Char& actor = Actor(handle);
+        actor.SetPositionAndHeading(kHome + NiPoint3(distance, 0.0f, 0.0f), -NiPoint3::UNIT_X);
+        return actor;
+    }
+    void Frame() {
+        m_kGame.UpdateInteraction(m_fTime);
+        m_fTime += 0.05f;
+    }
+    // What was sent since the last call.
+    std::vector<MoveBytes> TakeSent() {
+        const std::vector<MoveBytes> all = Sent();
+        std::vector<MoveBytes> sent(all.begin() + static_cast<long>(m_uiTaken), all.end());
+        m_uiTaken = all.size();
+        return sent;
+    }
+    NiPoint3 Destination() const { return *g_pkMainChar->GetMoveDestination(); }
+
+    std::size_t m_uiTaken = 0;
+    std::uint32_t m_uiNow = 1000;
+    float m_fTime = 1.0f;
+};
+
+void ExpectPoint(const NiPoint3& actual, float x, float y) {
+    EXPECT_NEAR(actual.x, x, 0.01f);
+    EXPECT_NEAR(actual.y, y, 0.01f);
+}
+
+} // namespace
+
+TEST_F(GameFrameWorkMovementTest, RequestsCarryTheirGoldenBytes) {
+    struct Case {
+        const char* name;
+        void (*send)(GameFrameWork&);
+        MoveBytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"9/1", [](GameFrameWork& g) { g.SendTargetReq(0x1234); }, {0x01, 0x24, 0x34, 0x12}},
+        {"8/10", [](GameFrameWork& g) { g.SendAct10(0x0203); }, {0x0A, 0x20, 0x03, 0x02}},
+        {"8/36", [](GameFrameWork& g) { g.SendJumpReq(); }, {0x24, 0x20}},
+        {"9/43", [](GameFrameWork& g) { g.SendAttackStartReq(); }, {0x2B, 0x24}},
+        {"9/50", [](GameFrameWork& g) { g.SendBat50(); }, {0x32, 0x24}},
+        {"9/64", [](GameFrameWork& g) { g.SendSkillObjReq(0x0102, 0x0304); },
+         {0x40, 0x24, 0x02, 0x01, 0x04, 0x03}},
+        {"9/65", [](GameFrameWork& g) { g.SendSkillFieldReq(5, -2, 300); },
+         {0x41, 0x24, 5, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0, 0}},
+        {"9/68", [](GameFrameWork& g) { g.SendBat68(); }, {0x44, 0x24}},
+        {"12/78", [](GameFrameWork& g) { g.SendItemUseAtReq(3, 0xFFFF, 10, 20); },
+         {0x4E, 0x30, 3, 0xFF, 0xFF, 10, 0, 0, 0, 20, 0, 0, 0}},
+        {"26/7", [](GameFrameWork& g) { g.SendPrivateStore7(0x0506); }, {0x07, 0x68, 0x06, 0x05}},
+    };
+    for (const Case& c : cases) {
+        TakeSent();
+        c.send(m_kGame);
+        EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{c.bytes})) << c.name;
+    }
+    m_kGame.SetSkillCastState(3);
+    m_kGame.SendBat68();
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 0) << "the abort ends the cast";
+}
+
+TEST_F(GameFrameWorkMovementTest, FollowingWalksFiftyUnitsShortAndNotWhenThatClose) {
+    struct Case {
+        float distance;
+        bool walks;
+    };
+    for (const Case& c : {Case{50.0f, false}, Case{200.0f, true}}) {
+        TakeSent();
+        Main().SetInteraction(0);
+        Place(kAnn, c.distance);
+        m_kGame.StartFollowing(&Actor(kAnn));
+        EXPECT_EQ(m_kGame.GetFollowTarget(), &Actor(kAnn));
+        Frame();
+        if (c.walks) {
+            EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{MoveMessage(1000, 1000, 1150, 1000)}));
+        } else {
+            EXPECT_TRUE(TakeSent().empty()) << c.distance;
+            EXPECT_EQ(Main().GetInteraction(), 0);
+        }
+    }
+    // A follow target that left the map stops the character.
+    m_kGame.FollowTarget(nullptr, false);
+    EXPECT_EQ(m_kGame.GetFollowTarget(), nullptr);
+}
+
+TEST_F(GameFrameWorkMovementTest, NpcTalksBelowHundredFiftyAndIsApproachedFromThere) {
+    struct Case {
+        float distance;
+        std::vector<MoveBytes> sent;
+    };
+    const std::vector<Case> cases = {
+        {149.0f, {{0x0A, 0x20, kKeeper, 0}, PositionMessage(1000, 1000)}},
+        {150.0f, {}},
+    };
+    for (const Case& c : cases) {
+        TakeSent();
+        Char& keeper = Place(kKeeper, c.distance);
+        ASSERT_TRUE(keeper.IsNpc());
+        Main().SetTarget(&keeper);
+        Main().SetInteraction(0);
+        Main().RequestInteraction(2);
+        Frame();
+        EXPECT_EQ(TakeSent(), c.sent) << c.distance;
+        EXPECT_EQ(Main().GetInteraction(), 0);
+        if (c.sent.empty()) {
+            ExpectPoint(Destination(), 1000.0f + c.distance - GameFrameWork::kApproachShort, 1000.0f);
+            EXPECT_EQ(Main().GetAutoMoveKind(), 0);
+        }
+    }
+}
+
+TEST_F(GameFrameWorkMovementTest, AttackStartsInReachAndApproachesOtherwise) {
+    Char& wolf = Actor(kWolf);
+    ASSERT_EQ(Main().GetRelation(&wolf), 3);
+    const float contact = Main().GetBodyRadius(&wolf);
+    struct Case {
+        float distance;
+        bool attacks;
+    };
+    for (const Case& c : {Case{contact + 39.0f, true}, Case{contact + 40.0f, false}}) {
+        TakeSent();
+        Main().SetEngaged(false);
+        Main().ClearAttackSequences();
+        Place(kWolf, c.distance);
+        Main().SetTarget(&wolf);
+        m_kGame.StartAttack(&wolf);
+        if (c.attacks) {
+            EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{PositionMessage(1000, 1000), {0x2B, 0x24}}));
+        } else {
+            EXPECT_TRUE(TakeSent().empty());
+            ExpectPoint(Destination(), 1000.0f + c.distance - (contact - 1.0f), 1000.0f);
+            EXPECT_EQ(Main().GetAutoMoveKind(), 3) << "engaged: the arrival attacks";
+        }
+        EXPECT_TRUE(Main().IsEngaged());
+    }
+}
+
+TEST_F(GameFrameWorkMovementTest, PeaceStanceTurnsToBattleBeforeTheAttack) {
+    Main().SetState(1);
+    Char& wolf = Place(kWolf, 10.0f);
+    Main().SetTarget(&wolf);
+    m_kGame.StartAttack(&wolf);
+    const std::vector<MoveBytes> sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), (MoveBytes{0x08, 0x20, 2}));
+    EXPECT_EQ(Main().GetState(), 2);
+}
+
+TEST_F(GameFrameWorkMovementTest, SkillOutOfRangeApproachesToRangeLessOneThenCasts) {
+    ASSERT_TRUE(GetActiveSkillInfo(kCharTestSkill));
+    Char& wolf = Actor(kWolf);
+    const float range = Main().GetSkillRange(&wolf, kCharTestSkill);
+    struct Case {
+        float distance;
+        std::vector<MoveBytes> sent;
+    };
+    const std::vector<Case> cases = {
+        {range + 50.0f, {}},
+        {range + 49.0f,
+         {{0x40, 0x24, static_cast<std::uint8_t>(kCharTestSkill), static_cast<std::uint8_t>(kCharTestSkill >> 8),
+           kWolf, 0}}},
+    };
+    for (const Case& c : cases) {
+        TakeSent();
+        Place(kWolf, c.distance);
+        Main().SetTarget(&wolf);
+        Main().SetInteraction(0);
+        Main().SetPendingSkill(kCharTestSkill);
+        Main().RequestInteraction(4);
+        Frame();
+        EXPECT_EQ(TakeSent(), c.sent) << c.distance;
+        if (c.sent.empty()) {
+            ExpectPoint(Destination(), 1000.0f + c.distance - (range - 1.0f), 1000.0f);
+            EXPECT_EQ(Main().GetAutoMoveKind(), 4);
+        } else {
+            EXPECT_EQ(Main().GetPendingSkill(), 0xFFFF);
+            EXPECT_EQ(m_kGame.GetLastSkillTarget(), kWolf);
+        }
+    }
+}
+
+TEST_F(GameFrameWorkMovementTest, GroundSkillGoesOutAsSkillOrItemUse) {
+    struct Case {
+        bool item;
+        MoveBytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {false, {0x41, 0x24, 5, 0, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
+        {true, {0x4E, 0x30, 9, 0xFF, 0xFF, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TakeSent();
+        m_kGame.SetSkillCastState(1);
+        m_kGame.SetGroundPoint(300, 400);
+        Main().SetItemSkill(c.item, 9);
+        Main().SetPendingSkill(5);
+        Main().SetInteraction(0);
+        Main().RequestInteraction(6);
+        Frame();
+        EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{c.bytes}));
+        EXPECT_EQ(m_kGame.GetSkillCastState(), 2);
+        EXPECT_EQ(Main().GetInteraction(), 0);
+        EXPECT_FALSE(Main().HasItemSkill());
+        EXPECT_EQ(m_kGame.GetLastSkillTarget(), 0xFFFF);
+    }
+    // No pending skill: nothing goes out and the mode ends.
+    TakeSent();
+    m_kGame.SetSkillCastState(0);
+    Main().ClearPendingSkill();
+    Main().RequestInteraction(6);
+    Frame();
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(Main().GetInteraction(), 0);
+}
+
+TEST_F(GameFrameWorkMovementTest, WatchdogGivesUpOnlyAfterMoreThanTenSeconds) {
+    Frame(); // state 0: the stamp is now
+    m_kGame.SetSkillCastState(2);
+    m_uiNow += GameFrameWork::kSkillWatchdogMs;
+    Frame();
+    EXPECT_TRUE(TakeSent().empty()) << "exactly ten seconds";
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 2);
+    m_uiNow += 1;
+    Frame();
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{{0x44, 0x24}}));
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 0);
+    // The next frame renews the stamp: a new request waits its own ten seconds.
+    Frame();
+    m_kGame.SetSkillCastState(3);
+    TakeSent();
+    m_uiNow += 5000;
+    Frame();
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(GameFrameWorkMovementTest, KeyboardWalkIsCutBeforeTheWallAndSentAsAMove) {
+    BlockMapWriter blocks(64);
+    // Cells from x = 1037.5 on are walls.
+    blocks.SetRect(166, 0, 200, 511);
+    LoadBlocks(blocks);
+    m_kGame.GetAutoMode().SetViewDirection(NiPoint3::UNIT_X);
+    m_kGame.PressMoveKey(AutoMode::FORWARD);
+    Frame(); // the keys give a new walk
+    m_kGame.PressMoveKey(AutoMode::FORWARD);
+    Frame(); // the walk order goes out; the key is still held
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{MoveMessage(1000, 1000, 1037, 1000)}));
+    // Letting go stops the character where it is and reports it.
+    Frame();
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{PositionMessage(1000, 1000)}));
+    EXPECT_FALSE(Main().IsMoving());
+}
+
+TEST_F(GameFrameWorkMovementTest, BlockedGroundShowsItsTextAndDoesNotWalk) {
+    DataTestRoot root;
+    root.Write("ResSystem/TextData.zrn", MakeTextTable({{GameFrameWork::kBlockedGroundText, "blocked"}}));
+    ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
+    BlockMapWriter blocks(64);
+    blocks.SetBlocked(200, 160);
+    LoadBlocks(blocks);
+    m_kGame.MoveMainCharTo(NiPoint3(1252.0f, 1002.0f, 0.0f), true);
+    EXPECT_EQ(m_kGame.GetLastSystemMessage(), "blocked");
+    EXPECT_EQ(Main().GetInteraction(), 0);
+    Frame();
+    EXPECT_TRUE(TakeSent().empty());
+    m_kGame.MoveMainCharTo(NiPoint3(1200.0f, 1000.0f, 0.0f), true);
+    Frame();
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{MoveMessage(1000, 1000, 1200, 1000)}));
+}
+
+TEST_F(GameFrameWorkMovementTest, ApproachSearchesFortyByFortyUnitsAroundABlockedPoint) {
+    struct Case {
+        int freeFromCell;
+        bool found;
+        float x;
+        float y;
+    };
+    // The approach point (1099, 1000) lies in cell (175, 160); the walls fill cells
+    // 165 .. freeFromCell - 1 in x and 150 .. 170 in y.
+    for (const Case& c : {Case{186, false, 0.0f, 0.0f}, Case{178, true, 1107.0f, 980.0f}}) {
+        BlockMapWriter blocks(64);
+        blocks.SetRect(165, 150, c.freeFromCell - 1, 170);
+        LoadBlocks(blocks);
+        Main().SetMoveDestination(kHome);
+        Char& keeper = Place(kKeeper, 0.0f);
+        keeper.SetPositionAndHeading(NiPoint3(1000.0f, 1000.0f, 0.0f), NiPoint3::UNIT_X);
+        Main().SetPositionAndHeading(NiPoint3(1200.0f, 1000.0f, 0.0f), NiPoint3::UNIT_X);
+        m_kGame.ApproachActor(&keeper, GameFrameWork::kApproachShort, 0);
+        if (c.found) {
+            ExpectPoint(Destination(), c.x, c.y);
+        } else {
+            ExpectPoint(Destination(), 1000.0f, 1000.0f);
+            EXPECT_FALSE(Main().IsMoving());
+        }
+    }
+}
+
+TEST_F(GameFrameWorkMovementTest, ClicksSelectThenActAndOpenANearStore) {
+    Char& wolf = Place(kWolf, 300.0f);
+    EXPECT_TRUE(m_kGame.SelectActor(&wolf));
+    EXPECT_EQ(Main().GetTargetChar(), &wolf);
+    EXPECT_EQ(Main().GetInteraction(), 2) << "an attackable actor is acted on";
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{{0x01, 0x24, kWolf, 0}}));
+    TakeSent();
+    EXPECT_FALSE(m_kGame.SelectActor(nullptr));
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{{0x08, 0x24}}));
+    EXPECT_EQ(Main().GetTargetChar(), nullptr);
+
+    struct Case {
+        float distance;
+        bool opens;
+    };
+    for (const Case& c : {Case{149.0f, true}, Case{151.0f, false}}) {
+        Char& ann = Place(kAnn, c.distance);
+        ann.SetState(5);
+        Main().SetTarget(&ann);
+        Main().SetInteraction(0);
+        TakeSent();
+        m_kGame.ClickActor(&ann);
+        const std::vector<MoveBytes> sent = TakeSent();
+        EXPECT_EQ(sent, c.opens ? (std::vector<MoveBytes>{{0x07, 0x68, kAnn, 0}}) : std::vector<MoveBytes>{})
+            << c.distance;
+    }
+}
+
+namespace {
+
+// The frame's mouse and keyboard state as the window manager leaves it, reset afterwards.
+class GameInputStateTest : public GameFrameWorkMovementTest {
+protected:
+    void TearDown() override {
+        for (RkWin::Bool* state : {&RkWin::ms_kLButtonDown, &RkWin::ms_kLButtonPressed,
+                                   &RkWin::ms_kRButtonDown, &RkWin::ms_kRButtonPressed,
+                                   &RkWin::ms_kRButtonReleased}) {
+            state->Reset(false);
+        }
+        RkWin::ms_iWheel = 0;
+        RkWin::ms_iMouseDX = 0;
+        RkWin::ms_iMouseDY = 0;
+        GameFrameWork::GetCursorModes() = {};
+        GameFrameWork::GetCursorState() = {};
+        FieldScene::Instance().GetCameraCtrl().SetRotationSpeeds(0.0f, 0.0f);
+        GameFrameWorkMovementTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(GameInputStateTest, WheelZoomsUnlessLockedOrACursorModeOwnsTheFrame) {
+    struct Case {
+        const char* name;
+        bool locked;
+        int cursorMode; // -1 none
+        bool cursorTaken;
+        bool zooms;
+        std::int32_t shape;
+    };
+    const std::vector<Case> cases = {
+        {"free", false, -1, false, true, 0},
+        {"locked", true, -1, false, false, 0},
+        {"mode B armed", false, 1, false, false, 13},
+        {"mode C done", false, 2, false, true, 0},
+        {"cursor taken", false, -1, true, false, 15},
+    };
+    CameraCtrl& camera = FieldScene::Instance().GetCameraCtrl();
+    for (const Case& c : cases) {
+        GameFrameWork::GetCursorModes() = {};
+        if (c.cursorMode >= 0) {
+            GameFrameWork::GetCursorModes().m_aiModes[static_cast<std::size_t>(c.cursorMode)] =
+                c.cursorMode == 2 ? 2 : 1;
+        }
+        GameFrameWork::GetCursorState().m_iTaken = c.cursorTaken ? 1 : 0;
+        m_kGame.SetZoomLocked(c.locked);
+        camera.SetDistanceNow(500.0f);
+        RkWin::ms_iWheel = -120;
+        m_kGame.ProcessGameInput();
+        EXPECT_EQ(camera.GetTargetDistance() != 500.0f, c.zooms) << c.name;
+        EXPECT_EQ(m_kGame.GetCursorShapeChoice(), c.shape) << c.name;
+    }
+}
+
+TEST_F(GameInputStateTest, RightButtonTurnsTheCameraWhileHeld) {
+    CameraCtrl& camera = FieldScene::Instance().GetCameraCtrl();
+    RkWin::ms_kRButtonPressed.Reset(true);
+    RkWin::ms_kRButtonDown.Reset(true);
+    RkWin::ms_iMouseDX = 10;
+    m_kGame.ProcessGameInput();
+    EXPECT_TRUE(m_kGame.IsMouseLook());
+    EXPECT_FLOAT_EQ(camera.GetYawSpeed(), 3.5f);
+    // Let go after a drag: mouse look ends and no right click on an actor follows.
+    RkWin::ms_kRButtonPressed.Reset(false);
+    RkWin::ms_kRButtonDown.Reset(false);
+    RkWin::ms_kRButtonReleased.Reset(true);
+    RkWin::ms_iMouseDX = 0;
+    m_kGame.ProcessGameInput();
+    EXPECT_FALSE(m_kGame.IsMouseLook());
+    EXPECT_TRUE(RkWin::ms_kRButtonReleased.IsSet()) << "the release stays for others";
+}
+
+TEST_F(GameInputStateTest, BothButtonsWalkForward) {
+    m_kGame.GetAutoMode().SetViewDirection(NiPoint3::UNIT_Y);
+    RkWin::ms_kLButtonDown.Reset(true);
+    RkWin::ms_kRButtonDown.Reset(true);
+    // The camera of the test scene is not set up: the view direction stays as given.
+    for (int frame = 0; frame < 2; ++frame) {
+        m_kGame.ProcessGameInput();
+        Frame();
+    }
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{MoveMessage(1000, 1000, 1000, 1100)}));
+}
