@@ -26,6 +26,7 @@
 #include "effects/MagicField.h"
 #include "effects/SoundMgr.h"
 #include "effects/SpriteEffect.h"
+#include "effects/TextEffMgr.h"
 #include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "game/ActServices.h"
 #include "game/GameFrameWork.h"
@@ -623,6 +624,11 @@ void InstallWorldServices() {
         }
     };
     AttackSequenceManager::GetHooks().m_kHitSound = &HookHitSound;
+    AttackSequenceManager::GetHooks().m_kCombatText = [](Char& target, std::uint32_t flags) {
+        if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
+            texts->ShowCombatText(target.GetHandle(), flags);
+        }
+    };
     // The local player's hard hits shake the camera with shake record 1 when the option
     // allows it.
     AttackSequenceManager::GetHooks().m_kCameraShake = [] {
@@ -731,8 +737,33 @@ void InstallActServiceHooks() {
     act.m_kCentralInform = &HookCentralInform;
 }
 
+// The game screen's camera effect, while it runs.
+CameraEffect* HookCameraEffect() {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame ? pkGame->GetCameraEffect() : nullptr;
+}
+
+// A script's camera sequence: half-second steps from now, once.
+void HookStartCameraEffect(int kind) {
+    if (CameraEffect* pkEffect = HookCameraEffect()) {
+        pkEffect->Start(g_fAppTime, 0.5f, static_cast<std::uint32_t>(kind), 1);
+    }
+}
+
+// A script's view of a place: the screen is covered, then the override applied.
+void HookMoveCamera(const NiPoint3& offset, float first, float second, float parameter) {
+    if (CameraEffect* pkEffect = HookCameraEffect()) {
+        pkEffect->m_kCameraOffset = offset;
+        pkEffect->SetTargetAngles(first, second);
+        pkEffect->m_fCameraParam = parameter;
+        pkEffect->Start(g_fAppTime, 0.5f, 3, 1);
+    }
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
+    script.m_kStartCameraEffect = &HookStartCameraEffect;
+    script.m_kMoveCamera = &HookMoveCamera;
     script.m_kSetInputEnabled = &HookSetInputEnabled;
     script.m_kIsPlayGuideEntryPending = &HookIsPlayGuideEntryPending;
     script.m_kShowPlayGuideEntry = &HookShowPlayGuideStep;
@@ -768,5 +799,6 @@ void RemoveServiceHooks() {
     GetActServices() = ActServices();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
+    AttackSequenceManager::GetHooks().m_kCombatText = nullptr;
     ScreenAspect::SetSource(nullptr);
 }

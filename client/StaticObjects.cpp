@@ -19,6 +19,7 @@
 #include "data/ItemStorage.h"
 #include "data/WeaponTitleTable.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiBoundingVolume.h"

@@ -13,7 +13,6 @@
 #include <iterator>
 
 EffectMgr* EffectMgr::ms_pkInstance = nullptr;
-TextEffMgr* TextEffMgr::ms_pkInstance = nullptr;
 bool EffectMgr::ms_bEffectsEnabled = true;
 EffectMgr::ArrowAttackId EffectMgr::ms_pfnArrowAttackId = nullptr;
 const NiRTTI* EffectMgr::ms_pkArrowType = nullptr;
@@ -75,27 +74,6 @@ EffectMgr::~EffectMgr() {
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
     }
-}
-
-TextEffMgr::TextEffMgr() {
-    if (!ms_pkInstance) {
-        ms_pkInstance = this;
-    }
-}
-
-TextEffMgr::~TextEffMgr() {
-    if (ms_pkInstance == this) {
-        ms_pkInstance = nullptr;
-    }
-}
-
-bool TextEffMgr::Init() {
-    m_bInitialized = true;
-    return true;
-}
-
-void TextEffMgr::Shutdown() {
-    m_bInitialized = false;
 }
 
 // ---- cache and scene ---------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #pragma once
-// The owner of every world effect in play, and the text-effect manager (damage numbers
-// and the like).
+// The owner of every world effect in play.
 //
 // The effect manager keeps the live list (every effect handed to AddEffect, owned from
 // then on), updates it once a frame, removes finished effects (their follow-ups are
@@ -248,22 +247,4 @@ private:
     float m_fTime = 0.0f;
     std::uint32_t m_uiSkillEffectCount = 0;
     SkillEffectRequest m_kLastSkillEffect;
-};
-
-class TextEffMgr {
-public:
-    TextEffMgr();
-    ~TextEffMgr();
-    TextEffMgr(const TextEffMgr&) = delete;
-    TextEffMgr& operator=(const TextEffMgr&) = delete;
-    static TextEffMgr* GetInstance() { return ms_pkInstance; }
-
-    // Ready for damage numbers; true.
-    bool Init();
-    void Shutdown();
-    bool IsInitialized() const { return m_bInitialized; }
-
-private:
-    bool m_bInitialized = false;
-    static TextEffMgr* ms_pkInstance;
 };

@@ -14,6 +14,9 @@
 #include "data/CharName.h"
 #include "data/DataRow.h"
 #include "data/ScenarioAreaOwner.h"
+#include "effects/CBlindEffect.h"
+#include "effects/CameraEffect.h"
+#include "effects/ResultBannerSet.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -334,6 +338,11 @@ public:
     NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The camera the scene is drawn with, and its place behind the main character.
     NiCamera* GetCamera() const;
+    // The screen overlays the game screen owns while it runs (null outside): the blind
+    // vignette, the camera fade and the result banners.
+    CBlindEffect* GetBlindEffect() const { return m_spBlindEffect; }
+    CameraEffect* GetCameraEffect() const { return m_spCameraEffect; }
+    ResultBannerSet* GetResultBanners() const { return m_pkResultBanners.get(); }
 
     // --- resolutions --------------------------------------------------------------------------
     void InitResolutionTable();
@@ -806,6 +815,9 @@ private:
     bool m_bShotPending = false;
     bool m_bUiShown = true;
     IntervalTimer m_kPartyRefreshTimer;
+    CBlindEffectPtr m_spBlindEffect;
+    CameraEffectPtr m_spCameraEffect;
+    std::unique_ptr<ResultBannerSet> m_pkResultBanners;
 
     RkWin* MakeWin(GameWinSlot eSlot, std::size_t uiIndex, const GameWinRequest& kRequest);
     void FillHudWins();

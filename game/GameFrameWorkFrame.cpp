@@ -13,6 +13,7 @@
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
+#include "effects/TextEffMgr.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
@@ -219,6 +220,15 @@ void GameFrameWork::Update(float fTime) {
         }
         sound->Update(fTime, GetCamera());
     }
+    if (m_spBlindEffect) {
+        m_spBlindEffect->Update(fTime);
+    }
+    if (m_spCameraEffect) {
+        m_spCameraEffect->Update(fTime);
+    }
+    if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
+        texts->Update(fTime, GetCamera());
+    }
 
     if (m_spZoneNet) {
         m_spZoneNet->Flush();
@@ -255,6 +265,11 @@ void GameFrameWork::Render() {
     if (m_bRenderScene && renderer) {
         FieldScene::Instance().Render();
     }
+    if (m_bRenderDamageText) {
+        if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
+            texts->Render();
+        }
+    }
     if (m_bUiShown) {
         if (m_bRenderUi) {
             if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
@@ -272,5 +287,11 @@ void GameFrameWork::Render() {
     }
     if (!m_bUiShown) {
         m_bShotPending = true;
+    }
+    if (m_spBlindEffect) {
+        m_spBlindEffect->Render(renderer);
+    }
+    if (m_spCameraEffect) {
+        m_spCameraEffect->Render(renderer);
     }
 }

@@ -295,6 +295,10 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_spQuestFailNode = LoadNifAsNode((effects + "KQuestFail.nif").c_str(), nullptr);
     m_spOXONode = LoadNifAsNode((effects + "OX_O.nif").c_str(), nullptr);
     m_spOXXNode = LoadNifAsNode((effects + "OX_X.nif").c_str(), nullptr);
+    m_spBlindEffect = new CBlindEffect;
+    m_spCameraEffect = new CameraEffect;
+    m_pkResultBanners = std::make_unique<ResultBannerSet>();
+    m_pkResultBanners->Load();
 
     RkFrameWork::Start(pkRecord);
     m_akWhisperTargets.fill(CharName{});
@@ -341,6 +345,9 @@ void GameFrameWork::Stop() {
     m_spQuestFailNode = nullptr;
     m_spOXONode = nullptr;
     m_spOXXNode = nullptr;
+    m_spBlindEffect = nullptr;
+    m_spCameraEffect = nullptr;
+    m_pkResultBanners.reset();
     m_bWelcomePending = true;
     RkFrameWork::Stop();
 }

@@ -13,6 +13,7 @@
 #include "app/ShaderFolder.h"
 #include "data/ItemContainer.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 #include "effects/ScreenEffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "gameapp/CreateFrameWorks.h"

@@ -17,6 +17,7 @@
 #include "data/DataTableCatalogue.h"
 #include "data/TextData.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 #include "effects/ScreenEffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiAccumulator.h"

@@ -8,6 +8,7 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiVisibleArray.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinCullingProcess.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -26,16 +27,6 @@ constexpr std::uint32_t kButtonMiddle = 2;
 
 // Draws every window that is not app-culled: no frustum test, each object handed straight
 // to its OnVisible (windows order their own geometry beneath their child windows).
-class RkWinCullingProcess : public NiCullingProcess {
-public:
-    explicit RkWinCullingProcess(NiVisibleArray* pkVisible) : NiCullingProcess(pkVisible) {}
-    void TestObject(NiAVObject* pkObject) override {
-        if (pkObject) {
-            pkObject->OnVisible(*this);
-        }
-    }
-};
-
 void ReadButton(const NiInputMouse& kMouse, std::uint32_t uiButton, RkWin::Bool& kDown,
                 RkWin::Bool& kPressed, RkWin::Bool& kReleased) {
     std::uint32_t uiModifiers = 0;

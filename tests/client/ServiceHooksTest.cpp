@@ -46,6 +46,7 @@
 #include "world/WorldServices.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 #include "effects/SoundGroupInterface.h"
 #include "engine/devices/NiAudioSource.h"
 #include "world/WdFadeNode.h"
@@ -223,8 +224,9 @@ std::vector<HookSlot> HookSlots() {
         {"MainChar::Hooks", "WeaponKillCounters", Installed, bool(main.m_kWeaponKillCounters)},
         {"MainChar::Hooks", "MobTitleText", Installed, bool(main.m_kMobTitleText)},
 
-        {"AttackSequenceManager::Hooks", "CombatText", Waiting, bool(attack.m_kCombatText),
-         "TextEffMgr::ShowCombatText"},
+        {"AttackSequenceManager::Hooks", "CombatText", Installed, bool(attack.m_kCombatText)},
+        {"TextEffMgr", "ChestEffectStarter", Waiting, bool(TextEffMgr::GetChestEffectStarter()),
+         "EffectMgr::AttachEffectByKind"},
         {"AttackSequenceManager::Hooks", "HitSound", Installed, bool(attack.m_kHitSound)},
         {"AttackSequenceManager::Hooks", "CameraShake", Installed, bool(attack.m_kCameraShake)},
         // Unset, the character manager finds the actor.
@@ -403,9 +405,8 @@ std::vector<HookSlot> HookSlots() {
          "the field scene's map-object node"},
         {"ScriptServices", "GetCamera", Waiting, bool(script.m_kGetCamera), "the field camera"},
         {"ScriptServices", "SetCamera", Waiting, bool(script.m_kSetCamera), "the field camera"},
-        {"ScriptServices", "StartCameraEffect", Waiting, bool(script.m_kStartCameraEffect),
-         "CameraEffect"},
-        {"ScriptServices", "MoveCamera", Waiting, bool(script.m_kMoveCamera), "CameraEffect"},
+        {"ScriptServices", "StartCameraEffect", Installed, bool(script.m_kStartCameraEffect)},
+        {"ScriptServices", "MoveCamera", Installed, bool(script.m_kMoveCamera)},
         {"RequestFrame", "MiniHouseQuery", Waiting, RequestFrame::HasMiniHouseQuery(),
          "FieldScene's mini-house room"},
         {"ZoneCharMessages", "QuestManager", Waiting,

@@ -6,6 +6,7 @@
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiTransformController.h"

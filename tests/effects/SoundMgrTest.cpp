@@ -3,6 +3,7 @@
 #include "effects/SoundMgr.h"
 #include "data/AccountCharData.h"
 #include "effects/EffectMgr.h"
+#include "effects/TextEffMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -80,6 +80,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoNpcViews(tables);
     BuildDemoFountain(tables);
     BuildDemoEffectObject(tables);
+    BuildDemoCombatText(tables);
     BuildDemoChat(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

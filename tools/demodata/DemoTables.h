@@ -92,5 +92,8 @@ void BuildDemoFountain(DemoTables& tables);
 // ResEffect\DemoEffectObject.nif (placed by the development server by the spawn), its cue
 // and sound rows, the shake rows and the hit sounds (DemoEffectObject.cpp).
 void BuildDemoEffectObject(DemoTables& tables);
+// The floating combat texts' digits, words and controllers, the critical banner, the
+// result banners and the blind vignette (DemoCombatText.cpp).
+void BuildDemoCombatText(DemoTables& tables);
 // The chat window's layout, panel picture, labels, chat colours and emotes.
 void BuildDemoChat(DemoTables& tables);

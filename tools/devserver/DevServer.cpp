@@ -13,6 +13,8 @@
 //   link <id> same|other <map>   send the zone connection's character to the map's entry
 //                                point: 6/9 on this server, or 6/10 through a reconnect to
 //                                the zone role, whose next zone login arrives on the map
+//   combat <id> <pace ms>        start the combat-text scenario on a zone connection as its
+//                                6/3 would, with that step (0: its still scene only)
 //   scenario <file>              play the scenario script of the file on the zone role
 //                                (DevScenario.h); it replaces the one played before
 //   quit                         stop the server
@@ -184,6 +186,9 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         // The map is ready: the scenario's timers run from now for this connection.
         if (department == 6 && command == 3) {
             m_scenario.Start(connection.id, NowMs());
+            if (m_options.combatPaceMs >= 0) {
+                StartCombat(connection, NowMs(), m_options.combatPaceMs);
+            }
         }
         for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command)) {
             PlayScenario(connection, fired);
@@ -295,6 +300,7 @@ void DevServer::CloseConnection(int id) {
     m_zone.Forget(id);
     m_sight.Stop(id);
     m_walkers.Stop(id);
+    m_combat.Stop(id);
     m_scenario.Stop(id);
     Print("closed %d", id);
 }
@@ -359,22 +365,34 @@ bool DevServer::Link(Connection& connection, const std::string& map, bool otherS
     m_sight.Stop(connection.id);
     SendBody(connection, link->department, link->command, link->payload);
     return true;
+void DevServer::StartCombat(Connection& connection, long long nowMs, int paceMs) {
+    const DevZone::MapPoint place = m_zone.PlaceOf(connection.id);
+    const std::vector<DevReply> replies =
+        m_combat.Start(connection.id, static_cast<std::uint32_t>(std::max(place.x, 0)),
+                       static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs, paceMs);
+    if (!replies.empty()) {
+        Print("zone %d combat texts", connection.id);
+    }
+    for (const DevReply& reply : replies) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
+    }
 }
 
 void DevServer::RunTimers(long long nowMs) {
     if (m_options.manual) {
         return;
     }
-    for (const auto& [id, reply] : m_sight.Tick(nowMs)) {
-        if (Connection* connection = Find(std::to_string(id))) {
-            SendBody(*connection, reply.department, reply.command, reply.payload);
+    // The timed scenarios' messages, each to its connection while it is open.
+    const auto send = [this](const auto& timed) {
+        for (const auto& [id, reply] : timed) {
+            if (Connection* connection = Find(std::to_string(id))) {
+                SendBody(*connection, reply.department, reply.command, reply.payload);
+            }
         }
-    }
-    for (const auto& [id, reply] : m_walkers.Tick(nowMs)) {
-        if (Connection* connection = Find(std::to_string(id))) {
-            SendBody(*connection, reply.department, reply.command, reply.payload);
-        }
-    }
+    };
+    send(m_sight.Tick(nowMs));
+    send(m_walkers.Tick(nowMs));
+    send(m_combat.Tick(nowMs));
     for (auto& [id, connection] : m_connections) {
         if (m_options.keepAliveMs > 0 && nowMs >= connection.nextKeepAliveMs) {
             SendBody(connection, 2, 4, {});
@@ -460,6 +478,13 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             Print("error bad link");
             return false;
         }
+    } else if (command == "combat") {
+        int pace = 0;
+        if (!(in >> pace) || pace < 0 || connection->role != "zone") {
+            Print("error bad combat");
+            return false;
+        }
+        StartCombat(*connection, NowMs(), pace);
     } else if (command == "keepalive") {
         SendBody(*connection, 2, 4, {});
     } else if (command == "time") {

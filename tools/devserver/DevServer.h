@@ -9,6 +9,7 @@
 // character the world-manager role creates, renames or deletes is what the zone role finds.
 
 #include "platform/Socket.h"
+#include "tools/devserver/DevCombatText.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
@@ -50,6 +51,10 @@ struct Options {
     // Zone role: the walkers (DevWalkers.h) that 6/3 starts as well, with their step; 0
     // sends their list only; below 0 (the default) none.
     int walkersPaceMs = -1;
+    // Zone role: the combat-text scenario (DevCombatText.h) that a client's map-ready
+    // report starts, with its step; 0 sends its still scene only; below 0 (the default)
+    // none starts.
+    int combatPaceMs = -1;
 };
 
 class DevServer {
@@ -116,6 +121,9 @@ private:
     // The walkers of a zone connection start around the character: their list, none when
     // they walk already.
     std::vector<DevReply> WalkerLists(int connection, long long nowMs);
+    // The combat-text scenario of a zone connection starts near the character (a client's
+    // map-ready report with --combat-pace-ms, or the "combat" command).
+    void StartCombat(Connection& connection, long long nowMs, int paceMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
     void Print(const char* format, ...);
@@ -135,6 +143,7 @@ private:
     DevFaults m_faults;
     DevSight m_sight;
     DevWalkers m_walkers;
+    DevCombatText m_combat;
     DevScenario m_scenario;
 };
 

@@ -4,7 +4,7 @@
 //             [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] [--max-seconds N]
 //             [--settings FILE] [--accounts FILE [--keep-accounts]] [--world-port N] [--data DIR]
 //             [--zone-port N] [--fault REQUEST:ACTION]... [--scenario FILE]
-//             [--sight-pace-ms N] [--walkers-pace-ms N]
+//             [--sight-pace-ms N] [--walkers-pace-ms N] [--combat-pace-ms N]
 //
 // The roles read the accounts file (DevLogin.h): accounts and worlds for the login role,
 // accounts, worlds and characters for the world-manager and zone roles. "all" plays the
@@ -16,6 +16,8 @@
 // --sight-pace-ms lets a client's map-ready report (6/3) start the zone role's sight
 // scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
 // --walkers-pace-ms starts the walkers (DevWalkers.h) on the same report.
+// --combat-pace-ms likewise starts the combat-text scenario (DevCombatText.h): numbers over
+// a walking monster and result banners; 0 sends its still scene only.
 //
 // Port 0 (the default) lets the system choose; the first output line names the port (the
 // login role's with "all", then one line for each other role).
@@ -42,7 +44,8 @@ int Usage() {
                  "[--manual] [--keepalive-ms N] [--time-ms N] [--clock H:M:S] [--no-stdin] "
                  "[--max-seconds N] [--settings FILE] [--accounts FILE [--keep-accounts]] "
                  "[--world-port N] [--data DIR] [--zone-port N] [--fault REQUEST:ACTION]... "
-                 "[--scenario FILE] [--sight-pace-ms N] [--walkers-pace-ms N]\n");
+                 "[--scenario FILE] [--sight-pace-ms N] [--walkers-pace-ms N] "
+                 "[--combat-pace-ms N]\n");
     return 2;
 }
 
@@ -109,6 +112,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--walkers-pace-ms" && hasValue &&
                    ParseNumber(argv[++i], 0, 3600000, value)) {
             options.walkersPaceMs = static_cast<int>(value);
+        } else if (arg == "--combat-pace-ms" && hasValue &&
+                   ParseNumber(argv[++i], 0, 3600000, value)) {
+            options.combatPaceMs = static_cast<int>(value);
         } else if (arg == "--fault" && hasValue) {
             options.faults.push_back(argv[++i]);
         } else if (arg == "--scenario" && hasValue) {

@@ -1,0 +1,62 @@
+#pragma once
+// The zone role's combat-text scenario: once a client reports its map ready (6/3), a
+// monster (the walker) stands near the character and walks to and fro; every pacing step a
+// number floats over it (8/111; every third one in the healing digits), and every twelfth
+// step a result banner shows (8/119, the banners in turn). A pacing of 0 sends the walker,
+// one number of each kind and the first banner, and nothing after them (a still scene for
+// shots).
+
+#include "tools/devserver/DevLogin.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+class DevCombatText {
+public:
+    static constexpr std::uint16_t kWalkerHandle = 3000;
+    static constexpr std::uint16_t kWalkerMob = 1;
+    // The walker's two ends, from the character's point (positions on the wire are unsigned).
+    static constexpr std::uint32_t kWalkerOffsetX = 160;
+    static constexpr std::uint32_t kWalkerOffsetY = 40;
+    static constexpr std::uint32_t kWalkLength = 240;
+    static constexpr std::uint16_t kWalkSpeed = 60;
+    static constexpr int kStepsPerWalk = 6;
+    static constexpr int kStepsPerBanner = 12;
+    static constexpr std::uint32_t kBannerCount = 15;
+    static constexpr int kMaxStepsPerTick = 8;
+
+    // Starts the scenario on the connection around the point (a second start while it runs
+    // changes nothing); the messages to send now.
+    std::vector<DevReply> Start(int connection, std::uint32_t x, std::uint32_t y,
+                                long long nowMs, int paceMs);
+    void Stop(int connection) { m_runs.erase(connection); }
+    bool IsRunning(int connection) const { return m_runs.count(connection) != 0; }
+    // The messages each running connection is due by `nowMs`.
+    std::vector<std::pair<int, DevReply>> Tick(long long nowMs);
+
+    // The messages of one step: 8/111 {handle, flags, amount}, 8/119 {index}, the walk 8/24.
+    static DevReply Number(std::uint16_t handle, std::uint16_t amount, bool healing);
+    static DevReply Banner(std::uint32_t index);
+    static DevReply Walk(std::uint16_t handle, std::uint32_t fromX, std::uint32_t fromY,
+                         std::uint32_t toX, std::uint32_t toY, std::uint16_t speed);
+    // The amount of step `step` (1 to 9999, never twice the same in a row).
+    static std::uint16_t AmountOf(int step);
+
+private:
+    struct Run {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        long long nextMs = 0;
+        int step = 0;
+        int paceMs = 0;
+    };
+    std::vector<DevReply> Step(Run& run) const;
+
+    std::map<int, Run> m_runs;
+};
+
+} // namespace devserver
