@@ -361,10 +361,15 @@ bool DevServer::Link(Connection& connection, const std::string& map, bool otherS
     if (!link) {
         return false;
     }
-    // The crowd gathers again round the new place when the client reports the map ready.
+    // The crowd, the walkers and the combat scene gather again round the new place when the
+    // client reports the map ready.
     m_sight.Stop(connection.id);
+    m_walkers.Stop(connection.id);
+    m_combat.Stop(connection.id);
     SendBody(connection, link->department, link->command, link->payload);
     return true;
+}
+
 void DevServer::StartCombat(Connection& connection, long long nowMs, int paceMs) {
     const DevZone::MapPoint place = m_zone.PlaceOf(connection.id);
     const std::vector<DevReply> replies =
