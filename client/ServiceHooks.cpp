@@ -629,6 +629,11 @@ void InstallWorldServices() {
             texts->ShowCombatText(target.GetHandle(), flags);
         }
     };
+    // A critical hit's chest effect: attached to the chest node (kind 2) and started.
+    TextEffMgr::SetChestEffectStarter([](Char& target, const char* name, float time) {
+        EffectMgr* effects = EffectMgr::GetInstance();
+        return effects && effects->AttachEffectByKind(name, &target, 2, time, true) != nullptr;
+    });
     // The local player's hard hits shake the camera with shake record 1 when the option
     // allows it.
     AttackSequenceManager::GetHooks().m_kCameraShake = [] {
@@ -800,5 +805,6 @@ void RemoveServiceHooks() {
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
     AttackSequenceManager::GetHooks().m_kCombatText = nullptr;
+    TextEffMgr::SetChestEffectStarter(nullptr);
     ScreenAspect::SetSource(nullptr);
 }

@@ -28,6 +28,8 @@
 
 class AttachEff;
 class Char;
+class ClientEffect;
+class LookAtEffect;
 class DamageInfoList;
 class DataRow;
 class NiControllerSequence;
@@ -126,6 +128,12 @@ public:
     // added only.
     Effect* CreateAttachEffectByName(const char* pcName, std::uint16_t usCharHandle,
                                      const NiPoint3& kDirection);
+    // Markers and messengers over a character: an effect following the character of the
+    // handle (a look-at effect also keeps facing the point); added only. Null for a scene
+    // that does not load, or (look-at) without a character.
+    ClientEffect* CreateClientEffect(const char* pcName, std::uint16_t usCharHandle);
+    LookAtEffect* CreateLookAtEffect(const char* pcName, float fX, float fY, float fZ,
+                                     Char* pkChar);
     // A kept-alive attached effect of the named scene on the node, its clone scaled by
     // |scale| (the cached scene keeps its own scale): added, attached, started.
     bool AttachScaledEffect(Effect*& out, const char* pcName, NiAVObject* pkNode, float fScale,

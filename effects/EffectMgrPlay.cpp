@@ -15,6 +15,7 @@
 #include "effects/AfterImgEff.h"
 #include "effects/ArrowEff.h"
 #include "effects/AttachEff.h"
+#include "effects/ClientEffect.h"
 #include "effects/CharDecal.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectLinkKinds.h"
@@ -164,6 +165,36 @@ Effect* EffectMgr::CreateAttachEffectByName(const char* pcName, std::uint16_t us
     spEffect->SetName(pcName);
     spEffect->SetCharHandle(usCharHandle);
     spEffect->SetRotateAngles(kDirection);
+    AddEffect(spEffect);
+    return spEffect;
+}
+
+ClientEffect* EffectMgr::CreateClientEffect(const char* pcName, std::uint16_t usCharHandle) {
+    const NiAVObjectPtr spClone = CloneEffectNif(pcName);
+    if (!spClone) {
+        return nullptr;
+    }
+    NiPointer<ClientEffect> spEffect = new ClientEffect(spClone);
+    spEffect->SetName(pcName);
+    spEffect->SetFollowHandle(usCharHandle);
+    AddEffect(spEffect);
+    return spEffect;
+}
+
+LookAtEffect* EffectMgr::CreateLookAtEffect(const char* pcName, float fX, float fY, float fZ,
+                                            Char* pkChar) {
+    if (!pkChar) {
+        return nullptr;
+    }
+    const NiAVObjectPtr spClone = CloneEffectNif(pcName);
+    if (!spClone) {
+        return nullptr;
+    }
+    NiPointer<LookAtEffect> spEffect = new LookAtEffect(spClone);
+    spEffect->SetName(pcName);
+    spEffect->SetFollowHandle(pkChar->GetHandle());
+    spEffect->SetTarget(NiPoint3(fX, fY, fZ));
+    spEffect->FaceTarget();
     AddEffect(spEffect);
     return spEffect;
 }

@@ -225,8 +225,7 @@ std::vector<HookSlot> HookSlots() {
         {"MainChar::Hooks", "MobTitleText", Installed, bool(main.m_kMobTitleText)},
 
         {"AttackSequenceManager::Hooks", "CombatText", Installed, bool(attack.m_kCombatText)},
-        {"TextEffMgr", "ChestEffectStarter", Waiting, bool(TextEffMgr::GetChestEffectStarter()),
-         "EffectMgr::AttachEffectByKind"},
+        {"TextEffMgr", "ChestEffectStarter", Installed, bool(TextEffMgr::GetChestEffectStarter())},
         {"AttackSequenceManager::Hooks", "HitSound", Installed, bool(attack.m_kHitSound)},
         {"AttackSequenceManager::Hooks", "CameraShake", Installed, bool(attack.m_kCameraShake)},
         // Unset, the character manager finds the actor.

@@ -9,6 +9,7 @@
 #include "data/SkillTables.h"
 #include "effects/AttachEff.h"
 #include "effects/CharDecal.h"
+#include "effects/ClientEffect.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectLinkKinds.h"
 #include "engine/animation/NiControllerSequence.h"
@@ -268,6 +269,29 @@ TEST_F(EffectMgrPlayTest, AttachedEffectsByNameFollowTheirCharacter) {
     m_pkManager->Update(0.1f);
     EXPECT_EQ(follower->GetTranslate(), NiPoint3(100, 30, 35)) << "35 up, 30 along its direction";
     EXPECT_EQ(m_pkManager->CreateAttachEffectByName("Missing", 6, NiPoint3(0, 1, 0)), nullptr);
+}
+
+// Markers over a character follow it by handle; a look-at marker also faces its point. Both
+// are added unstarted; a scene that does not load or a missing character gives none.
+TEST_F(EffectMgrPlayTest, MarkersFollowTheirCharacterAndLookAtTheirPoint) {
+    const std::size_t before = m_pkManager->GetLiveCount();
+    ClientEffect* marker = m_pkManager->CreateClientEffect("Flash", 6);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetFollowHandle(), 6);
+    EXPECT_FALSE(marker->IsStarted());
+    EXPECT_EQ(Newest(), marker);
+
+    LookAtEffect* looker = m_pkManager->CreateLookAtEffect("Flash", 100, 0, 0, m_pkCaster);
+    ASSERT_NE(looker, nullptr);
+    EXPECT_EQ(looker->GetFollowHandle(), m_pkCaster->GetHandle());
+    EXPECT_EQ(looker->GetTarget(), NiPoint3(100, 0, 0));
+    EXPECT_FALSE(looker->IsStarted());
+    EXPECT_EQ(m_pkManager->GetLiveCount(), before + 2);
+
+    EXPECT_EQ(m_pkManager->CreateClientEffect("Missing", 6), nullptr);
+    EXPECT_EQ(m_pkManager->CreateLookAtEffect("Flash", 0, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(m_pkManager->CreateLookAtEffect("Missing", 0, 0, 0, m_pkCaster), nullptr);
+    EXPECT_EQ(m_pkManager->GetLiveCount(), before + 2);
 }
 
 } // namespace
