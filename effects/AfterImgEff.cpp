@@ -1,16 +1,21 @@
 #include "effects/AfterImgEff.h"
 
+#include "app/ResourcePaths.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiTexturingProperty.h"
 
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,18 @@ NiImplementRTTI(AfterImgEff, Effect);
 namespace {
 
 constexpr std::size_t kTrailTextLimit = 255;
+// The upgrade level byte of an item that was never upgraded.
+constexpr std::uint8_t kNoUpgradeLevel = 255;
+
+std::map<std::uint8_t, NiNodePtr>& UpgradeModels() {
+    static std::map<std::uint8_t, NiNodePtr> models;
+    return models;
+}
+
+std::map<std::uint8_t, NiPointer<NiSourceTexture>>& UpgradeTextures() {
+    static std::map<std::uint8_t, NiPointer<NiSourceTexture>> textures;
+    return textures;
+}
 
 std::vector<std::string_view> TrailWords(std::string_view text) {
     std::vector<std::string_view> words;
@@ -134,7 +151,9 @@ NiPointer<AfterImgEff> AfterImgEff::CreateTrailFromNode(NiAVObject* pkNode) {
     return spTrail;
 }
 
-NiPointer<AfterImgEff> AfterImgEff::CreateTrailFromNodeEx(NiAVObject* pkNode) {
+NiPointer<AfterImgEff> AfterImgEff::CreateTrailFromNodeEx(NiAVObject* pkNode,
+                                                          std::span<const std::uint8_t> kItem,
+                                                          std::size_t uiLevelIndex) {
     const NiTextKeyExtraData* pkKeys = TrailTextKeys(pkNode);
     if (!pkKeys || pkKeys->GetNumKeys() == 0) {
         return nullptr;
@@ -146,11 +165,12 @@ NiPointer<AfterImgEff> AfterImgEff::CreateTrailFromNodeEx(NiAVObject* pkNode) {
     }
     NiPointer<AfterImgEff> spTrail = new AfterImgEff();
     spTrail->SetParams(*params);
-    spTrail->SetupFromNode(pkNode);
+    spTrail->SetupFromNode(pkNode, kItem, uiLevelIndex);
     return spTrail;
 }
 
-bool AfterImgEff::SetupFromNode(NiAVObject* pkNode) {
+bool AfterImgEff::SetupFromNode(NiAVObject* pkNode, std::span<const std::uint8_t> kItem,
+                                std::size_t uiLevelIndex) {
     m_spSourceNode = pkNode;
     NiGeometry* pkSource = TrailFirstGeometry(pkNode);
     if (!pkSource) {
@@ -184,6 +204,9 @@ bool AfterImgEff::SetupFromNode(NiAVObject* pkNode) {
         pkRibbon->RemoveProperty(pkProperty->GetType());
         pkRibbon->AddProperty(static_cast<NiProperty*>(pkProperty->Clone()));
     }
+    if (uiLevelIndex < kItem.size() && kItem[uiLevelIndex] != kNoUpgradeLevel) {
+        ApplyUpgradeLook(*pkRibbon, kItem[uiLevelIndex]);
+    }
     NiNodePtr spRoot = new NiNode();
     spRoot->SetAppCulled(false);
     spRoot->AttachChild(pkRibbon);
@@ -192,6 +215,44 @@ bool AfterImgEff::SetupFromNode(NiAVObject* pkNode) {
     spRoot->Update(0.0f);
     SetNode(spRoot);
     return true;
+}
+
+void AfterImgEff::ClearUpgradeCaches() {
+    UpgradeModels().clear();
+    UpgradeTextures().clear();
+}
+
+void AfterImgEff::ApplyUpgradeLook(NiTriShape& kRibbon, std::uint8_t ucLevel) {
+    char acName[32];
+    std::snprintf(acName, sizeof(acName), "UpAftImgEf%02u", unsigned{ucLevel});
+    const std::string kBase = std::string(GetEffectResourcePath()) + acName;
+    // A level whose files are missing is remembered as missing too: loaded once per level.
+    auto [model, newModel] = UpgradeModels().try_emplace(ucLevel);
+    if (newModel) {
+        model->second = LoadNifObject((kBase + ".nif").c_str());
+    }
+    auto [texture, newTexture] = UpgradeTextures().try_emplace(ucLevel);
+    if (newTexture) {
+        NiSourceTexture::FormatPrefs kPrefs;
+        texture->second = NiSourceTexture::CreateFromFile((kBase + ".dds").c_str(), kPrefs);
+    }
+    NiGeometry* pkLook = model->second ? TrailFirstGeometry(model->second) : nullptr;
+    if (!pkLook || !texture->second) {
+        return;
+    }
+    for (const int iType : {NiProperty::ALPHA, NiProperty::TEXTURING}) {
+        if (NiProperty* pkProperty = pkLook->GetProperty(iType)) {
+            kRibbon.RemoveProperty(iType);
+            kRibbon.AddProperty(static_cast<NiProperty*>(pkProperty->Clone()));
+        }
+    }
+    auto* pkTexturing =
+        static_cast<NiTexturingProperty*>(kRibbon.GetProperty(NiProperty::TEXTURING));
+    if (!pkTexturing) {
+        pkTexturing = new NiTexturingProperty();
+        kRibbon.AddProperty(pkTexturing);
+    }
+    pkTexturing->SetBaseTexture(texture->second);
 }
 
 void AfterImgEff::Start(float fTime) {

@@ -9,8 +9,11 @@
 #include "effects/AfterImgShape.h"
 #include "effects/Effect.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 class NiActorManager;
@@ -45,10 +48,19 @@ public:
     // is not a valid parameter text. A node whose dummies are missing still gives a trail,
     // which draws nothing.
     static NiPointer<AfterImgEff> CreateTrailFromNode(NiAVObject* pkNode);
-    // The same, but the trail keeps no text-key block (it ends by its life time).
-    static NiPointer<AfterImgEff> CreateTrailFromNodeEx(NiAVObject* pkNode);
+    // The same, but the trail keeps no text-key block (it ends by its life time). An
+    // upgraded item (its record, and the index of its upgrade level byte in it) dresses the
+    // ribbon in the level's look; no record, a level of 255 or an index outside the record
+    // keeps the model's.
+    static NiPointer<AfterImgEff> CreateTrailFromNodeEx(NiAVObject* pkNode,
+                                                        std::span<const std::uint8_t> kItem = {},
+                                                        std::size_t uiLevelIndex = 0);
     // Builds the ribbon for the node; false when a needed node is missing.
-    bool SetupFromNode(NiAVObject* pkNode);
+    bool SetupFromNode(NiAVObject* pkNode, std::span<const std::uint8_t> kItem = {},
+                       std::size_t uiLevelIndex = 0);
+    // The upgrade looks ("UpAftImgEfNN" model and texture of the effect folder) are loaded
+    // once per level; the effect manager empties the caches when it goes.
+    static void ClearUpgradeCaches();
     // The actor manager that animates the dummies (a character's weapon trail).
     void SetActorManager(NiActorManager* pkManager);
 
@@ -68,6 +80,7 @@ public:
 
 private:
     void ApplyTextKeyCues(float fTime);
+    void ApplyUpgradeLook(NiTriShape& kRibbon, std::uint8_t ucLevel);
 
     IntervalTimer m_kSampleTimer;
     TrailParams m_kParams;

@@ -4,6 +4,7 @@
 #include "data/DataRow.h"
 #include "data/DataServices.h"
 #include "data/ItemTables.h"
+#include "effects/AfterImgEff.h"
 #include "effects/AttachEff.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiSceneHelpers.h"
@@ -71,6 +72,7 @@ EffectMgr::~EffectMgr() {
     m_kKeyedEffects.clear();
     m_kManagedSet.clear();
     m_kLive.clear();
+    AfterImgEff::ClearUpgradeCaches();
     if (ms_pkInstance == this) {
         ms_pkInstance = nullptr;
     }

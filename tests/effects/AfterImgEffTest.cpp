@@ -5,8 +5,12 @@
 #include "effects/AfterImgEff.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "tests/effects/EffectTestSupport.h"
+#include "tools/dds/DdsWriter.h"
 
+#include <filesystem>
+#include <span>
 #include <string>
 
 namespace {
@@ -136,6 +140,66 @@ TEST_F(AfterImgEffTest, NodesGiveTrailsOnlyWithAValidFirstKey) {
     EXPECT_TRUE(untimed->IsFinished(1.01f));
     trail->Start(0.0f);
     EXPECT_FALSE(trail->IsFinished(100.0f)) << "a trail with keys ends with its owner";
+}
+
+// An upgraded item dresses the ribbon in its level's look: the look model's blending and
+// texturing with the level's texture as base. Each level's files are read once; without
+// them, at level 255 or with the level byte outside the record the model's look stays.
+TEST_F(AfterImgEffTest, AnUpgradedItemDressesTheRibbonInItsLevelsLook) {
+    EffectSceneDesc look;
+    look.m_bParticles = false;
+    look.m_kTrailParams = "Type 1";
+    // Level 255 has files too: it is the mark of an item never upgraded all the same.
+    for (const char* level : {"03", "255"}) {
+        WriteScene(std::string("UpAftImgEf") + level, look);
+        m_kRoot.WriteBytes(std::string("ResEffect/UpAftImgEf") + level + ".dds",
+                           WriteDds32(2, 2, std::vector<std::uint8_t>(16, 0x80)));
+    }
+    const NiNodePtr node = TrailNode("Type 1", false);
+    auto blending = [](const AfterImgEff& trail) {
+        const auto* alpha = static_cast<NiAlphaProperty*>(
+            trail.GetShape()->GetGeometry()->GetProperty(NiProperty::ALPHA));
+        return alpha ? alpha->GetFlags() : 0;
+    };
+    auto baseTexture = [](const AfterImgEff& trail) -> NiTexture* {
+        const auto* texturing = static_cast<NiTexturingProperty*>(
+            trail.GetShape()->GetGeometry()->GetProperty(NiProperty::TEXTURING));
+        return texturing ? texturing->GetBaseTexture() : nullptr;
+    };
+    const std::uint8_t item[4] = {0, 0, 3, 255};
+
+    AfterImgEffPtr upgraded = AfterImgEff::CreateTrailFromNodeEx(node, item, 2);
+    ASSERT_NE(upgraded, nullptr);
+    ASSERT_NE(upgraded->GetShape(), nullptr);
+    EXPECT_NE(blending(*upgraded), 0x00ED) << "the look's blending replaces the model's";
+    EXPECT_NE(baseTexture(*upgraded), nullptr);
+
+    struct Plain {
+        const char* what;
+        std::span<const std::uint8_t> item;
+        std::size_t index;
+    };
+    const std::uint8_t level4[1] = {4};
+    const Plain plains[] = {
+        {"no item", {}, 0},
+        {"never upgraded", item, 3},
+        {"level byte outside the record", item, 4},
+        {"a level without its files", level4, 0},
+    };
+    for (const Plain& plain : plains) {
+        SCOPED_TRACE(plain.what);
+        AfterImgEffPtr trail = AfterImgEff::CreateTrailFromNodeEx(node, plain.item, plain.index);
+        ASSERT_NE(trail, nullptr);
+        EXPECT_EQ(blending(*trail), 0x00ED);
+        EXPECT_EQ(baseTexture(*trail), nullptr);
+    }
+
+    // Read once: the look outlives its files until the caches are emptied.
+    std::filesystem::remove(m_kRoot.Real("ResEffect/UpAftImgEf03.dds"));
+    std::filesystem::remove(m_kRoot.Real("ResEffect/UpAftImgEf03.nif"));
+    EXPECT_NE(baseTexture(*AfterImgEff::CreateTrailFromNodeEx(node, item, 2)), nullptr);
+    AfterImgEff::ClearUpgradeCaches();
+    EXPECT_EQ(baseTexture(*AfterImgEff::CreateTrailFromNodeEx(node, item, 2)), nullptr);
 }
 
 TEST_F(AfterImgEffTest, TheRingDropsItsOldestAndTrimKeepsOneSample) {
