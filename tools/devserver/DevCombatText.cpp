@@ -55,14 +55,9 @@ std::uint16_t DevCombatText::AmountOf(int step) {
 
 std::vector<DevReply> DevCombatText::Start(int connection, std::uint32_t x, std::uint32_t y,
                                            long long nowMs, int paceMs) {
-    if (IsRunning(connection)) {
+    if (!m_runs.Begin(connection, x, y, nowMs, paceMs)) {
         return {};
     }
-    Run run;
-    run.x = x;
-    run.y = y;
-    run.paceMs = paceMs;
-    run.nextMs = nowMs + paceMs;
     // The walker: a demo monster's record with its own handle and place.
     std::vector<std::uint8_t> walker = DevSight::MobRecord(DevSight::kPlayerCount, x, y);
     CombatPut16(walker, 0, kWalkerHandle);
@@ -76,47 +71,30 @@ std::vector<DevReply> DevCombatText::Start(int connection, std::uint32_t x, std:
         replies.push_back(Number(kWalkerHandle, AmountOf(2), true));
         replies.push_back(Banner(0));
     }
-    m_runs[connection] = run;
     return replies;
 }
 
-std::vector<DevReply> DevCombatText::Step(Run& run) const {
-    ++run.step;
+std::vector<DevReply> DevCombatText::Step(const Run& run) const {
+    // Steps count from 1.
+    const int step = run.step + 1;
     std::vector<DevReply> replies;
-    if (run.step % kStepsPerWalk == 1) {
+    if (step % kStepsPerWalk == 1) {
         // Each walk goes to the other end.
-        const int from = (run.step / kStepsPerWalk) % 2;
+        const int from = (step / kStepsPerWalk) % 2;
         replies.push_back(Walk(kWalkerHandle, CombatWalkerX(run.x, from), run.y + kWalkerOffsetY,
                                CombatWalkerX(run.x, 1 - from), run.y + kWalkerOffsetY,
                                kWalkSpeed));
     }
-    replies.push_back(Number(kWalkerHandle, AmountOf(run.step), run.step % 3 == 0));
-    if (run.step % kStepsPerBanner == 0) {
-        replies.push_back(Banner(static_cast<std::uint32_t>(run.step / kStepsPerBanner - 1) %
+    replies.push_back(Number(kWalkerHandle, AmountOf(step), step % 3 == 0));
+    if (step % kStepsPerBanner == 0) {
+        replies.push_back(Banner(static_cast<std::uint32_t>(step / kStepsPerBanner - 1) %
                                  kBannerCount));
     }
     return replies;
 }
 
 std::vector<std::pair<int, DevReply>> DevCombatText::Tick(long long nowMs) {
-    std::vector<std::pair<int, DevReply>> due;
-    for (auto& [connection, run] : m_runs) {
-        if (run.paceMs <= 0) {
-            continue;
-        }
-        // A server held up for long catches up a few steps, not the whole wait.
-        for (int steps = 0; nowMs >= run.nextMs; ++steps) {
-            if (steps == kMaxStepsPerTick) {
-                run.nextMs = nowMs + run.paceMs;
-                break;
-            }
-            for (DevReply& reply : Step(run)) {
-                due.emplace_back(connection, std::move(reply));
-            }
-            run.nextMs += run.paceMs;
-        }
-    }
-    return due;
+    return m_runs.Tick(nowMs, [this](const Run& run) { return Step(run); });
 }
 
 } // namespace devserver

@@ -7,9 +7,9 @@
 // shots).
 
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevPacedRuns.h"
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -27,14 +27,14 @@ public:
     static constexpr int kStepsPerWalk = 6;
     static constexpr int kStepsPerBanner = 12;
     static constexpr std::uint32_t kBannerCount = 15;
-    static constexpr int kMaxStepsPerTick = 8;
+    static constexpr int kMaxStepsPerTick = DevPacedRuns<>::kMaxStepsPerTick;
 
     // Starts the scenario on the connection around the point (a second start while it runs
     // changes nothing); the messages to send now.
     std::vector<DevReply> Start(int connection, std::uint32_t x, std::uint32_t y,
                                 long long nowMs, int paceMs);
-    void Stop(int connection) { m_runs.erase(connection); }
-    bool IsRunning(int connection) const { return m_runs.count(connection) != 0; }
+    void Stop(int connection) { m_runs.Stop(connection); }
+    bool IsRunning(int connection) const { return m_runs.IsRunning(connection); }
     // The messages each running connection is due by `nowMs`.
     std::vector<std::pair<int, DevReply>> Tick(long long nowMs);
 
@@ -47,16 +47,10 @@ public:
     static std::uint16_t AmountOf(int step);
 
 private:
-    struct Run {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        long long nextMs = 0;
-        int step = 0;
-        int paceMs = 0;
-    };
-    std::vector<DevReply> Step(Run& run) const;
+    using Run = DevPacedRun<>;
+    std::vector<DevReply> Step(const Run& run) const;
 
-    std::map<int, Run> m_runs;
+    DevPacedRuns<> m_runs;
 };
 
 } // namespace devserver

@@ -107,15 +107,9 @@ DevReply DevSight::Come(const Run& run, int index) const {
 
 std::vector<DevReply> DevSight::Start(int connection, std::uint32_t x, std::uint32_t y,
                                       long long nowMs, int paceMs) {
-    if (IsRunning(connection)) {
+    if (!m_runs.Begin(connection, x, y, nowMs, paceMs)) {
         return {};
     }
-    Run run;
-    run.x = x;
-    run.y = y;
-    run.paceMs = paceMs;
-    run.nextMs = nowMs + paceMs;
-    m_runs[connection] = run;
     // All but the first kAwayCount come now; those are the first to come back.
     std::vector<DevReply> replies;
     replies.push_back({7, 7, SightList(kAwayCount, kPlayerCount - kAwayCount, true, x, y)});
@@ -124,30 +118,15 @@ std::vector<DevReply> DevSight::Start(int connection, std::uint32_t x, std::uint
 }
 
 std::vector<std::pair<int, DevReply>> DevSight::Tick(long long nowMs) {
-    std::vector<std::pair<int, DevReply>> due;
-    for (auto& [connection, run] : m_runs) {
-        if (run.paceMs <= 0) {
-            continue;
-        }
-        // A server held up for long catches up a few steps, not the whole wait.
-        for (int steps = 0; nowMs >= run.nextMs; ++steps) {
-            if (steps == kMaxStepsPerTick) {
-                run.nextMs = nowMs + run.paceMs;
-                break;
-            }
-            // The away window moves on by one: its next actor leaves, its first comes back.
-            const int leaving = (run.step + kAwayCount) % kActorCount;
-            const int coming = run.step % kActorCount;
-            const std::uint16_t handle = HandleOf(leaving);
-            due.push_back({connection,
-                           {7, 14, {static_cast<std::uint8_t>(handle),
-                                    static_cast<std::uint8_t>(handle >> 8)}}});
-            due.push_back({connection, Come(run, coming)});
-            ++run.step;
-            run.nextMs += run.paceMs;
-        }
-    }
-    return due;
+    return m_runs.Tick(nowMs, [this](const Run& run) {
+        // The away window moves on by one: its next actor leaves, its first comes back.
+        const int leaving = (run.step + kAwayCount) % kActorCount;
+        const int coming = run.step % kActorCount;
+        const std::uint16_t handle = HandleOf(leaving);
+        return std::vector<DevReply>{
+            {7, 14, {static_cast<std::uint8_t>(handle), static_cast<std::uint8_t>(handle >> 8)}},
+            Come(run, coming)};
+    });
 }
 
 } // namespace devserver

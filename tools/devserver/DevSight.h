@@ -9,9 +9,9 @@
 // the first quadrant (positions on the wire are unsigned).
 
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevPacedRuns.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace devserver {
@@ -26,14 +26,14 @@ public:
     static constexpr std::uint16_t kFirstMobHandle = 2000;
     static constexpr std::size_t kPlayerRecordSize = 235;
     static constexpr std::size_t kMobRecordSize = 149;
-    static constexpr int kMaxStepsPerTick = 8;
+    static constexpr int kMaxStepsPerTick = DevPacedRuns<>::kMaxStepsPerTick;
 
     // Starts the scenario on the connection around the point with its pacing step (a
     // second start while it runs changes nothing); the lists to send now.
     std::vector<DevReply> Start(int connection, std::uint32_t x, std::uint32_t y, long long nowMs,
                                 int paceMs);
-    void Stop(int connection) { m_runs.erase(connection); }
-    bool IsRunning(int connection) const { return m_runs.count(connection) != 0; }
+    void Stop(int connection) { m_runs.Stop(connection); }
+    bool IsRunning(int connection) const { return m_runs.IsRunning(connection); }
     // The messages each running connection is due by `nowMs`.
     std::vector<std::pair<int, DevReply>> Tick(long long nowMs);
 
@@ -46,16 +46,10 @@ public:
                         std::uint32_t& outY);
 
 private:
-    struct Run {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        long long nextMs = 0;
-        int step = 0;
-        int paceMs = 0;
-    };
+    using Run = DevPacedRun<>;
     DevReply Come(const Run& run, int index) const;
 
-    std::map<int, Run> m_runs;
+    DevPacedRuns<> m_runs;
 };
 
 } // namespace devserver

@@ -60,15 +60,9 @@ std::vector<std::uint8_t> DevWalkers::MobRecord(int index, std::uint32_t x, std:
 
 std::vector<DevReply> DevWalkers::Start(int connection, std::uint32_t x, std::uint32_t y,
                                         long long nowMs, int paceMs) {
-    if (IsRunning(connection)) {
+    if (!m_runs.Begin(connection, x, y, nowMs, paceMs)) {
         return {};
     }
-    Run run;
-    run.x = x;
-    run.y = y;
-    run.paceMs = paceMs;
-    run.nextMs = nowMs + paceMs;
-    m_runs[connection] = run;
     std::vector<std::uint8_t> list{static_cast<std::uint8_t>(kWalkerCount)};
     for (int i = 0; i < kWalkerCount; ++i) {
         const std::vector<std::uint8_t> record = MobRecord(i, x, y);
@@ -80,7 +74,7 @@ std::vector<DevReply> DevWalkers::Start(int connection, std::uint32_t x, std::ui
 DevReply DevWalkers::Move(Run& run, int index, int kind) const {
     std::vector<std::uint8_t> body;
     WalkerPut16(body, HandleOf(index));
-    int& corner = run.corners[index];
+    int& corner = run.own.corners[index];
     if (kind == 2) {
         // A path over the next two corners.
         WalkerPut16(body, kWalkSpeed);
@@ -112,25 +106,11 @@ DevReply DevWalkers::Move(Run& run, int index, int kind) const {
 }
 
 std::vector<std::pair<int, DevReply>> DevWalkers::Tick(long long nowMs) {
-    std::vector<std::pair<int, DevReply>> due;
-    for (auto& [connection, run] : m_runs) {
-        if (run.paceMs <= 0) {
-            continue;
-        }
-        // A server held up for long catches up a few steps, not the whole wait.
-        for (int steps = 0; nowMs >= run.nextMs; ++steps) {
-            if (steps == kMaxStepsPerTick) {
-                run.nextMs = nowMs + run.paceMs;
-                break;
-            }
-            const int index = run.step % kWalkerCount;
-            const int kind = run.step / kWalkerCount % kWalkerKinds;
-            due.push_back({connection, Move(run, index, kind)});
-            ++run.step;
-            run.nextMs += run.paceMs;
-        }
-    }
-    return due;
+    return m_runs.Tick(nowMs, [this](Run& run) {
+        const int index = run.step % kWalkerCount;
+        const int kind = run.step / kWalkerCount % kWalkerKinds;
+        return std::vector<DevReply>{Move(run, index, kind)};
+    });
 }
 
 } // namespace devserver

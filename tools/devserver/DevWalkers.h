@@ -8,9 +8,9 @@
 // where the point is near the map's corner (positions on the wire are unsigned).
 
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevPacedRuns.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace devserver {
@@ -27,14 +27,14 @@ public:
     static constexpr std::uint32_t kRingRadius = 250;
     static constexpr std::uint32_t kSquareHalfSide = 60;
     static constexpr int kCorners = 4;
-    static constexpr int kMaxStepsPerTick = 8;
+    static constexpr int kMaxStepsPerTick = DevPacedRuns<>::kMaxStepsPerTick;
 
     // Starts the walkers on the connection around the point with its pacing step (a second
     // start while they run changes nothing); the list to send now.
     std::vector<DevReply> Start(int connection, std::uint32_t x, std::uint32_t y, long long nowMs,
                                 int paceMs);
-    void Stop(int connection) { m_runs.erase(connection); }
-    bool IsRunning(int connection) const { return m_runs.count(connection) != 0; }
+    void Stop(int connection) { m_runs.Stop(connection); }
+    bool IsRunning(int connection) const { return m_runs.IsRunning(connection); }
     // The moves each running connection is due by `nowMs`.
     std::vector<std::pair<int, DevReply>> Tick(long long nowMs);
 
@@ -48,17 +48,14 @@ public:
                          std::uint32_t& outX, std::uint32_t& outY);
 
 private:
-    struct Run {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        long long nextMs = 0;
-        int step = 0;
-        int paceMs = 0;
+    // Each walker's corner of its square it walks from next.
+    struct Corners {
         int corners[kWalkerCount] = {};
     };
+    using Run = DevPacedRun<Corners>;
     DevReply Move(Run& run, int index, int kind) const;
 
-    std::map<int, Run> m_runs;
+    DevPacedRuns<Corners> m_runs;
 };
 
 } // namespace devserver
