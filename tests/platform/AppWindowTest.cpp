@@ -83,6 +83,27 @@ int RunOnPrivateXServer(int screenWidth, int screenHeight, std::uint32_t width,
     return WEXITSTATUS(status);
 }
 
+// A device drawing into the window at its size; false (nothing made) when there is none.
+bool MakeWindowDevice(HWND window, IDirect3D9*& d3d, IDirect3DDevice9*& device,
+                      D3DPRESENT_PARAMETERS& parameters) {
+    d3d = platform::CreateGlDirect3D9();
+    device = nullptr;
+    parameters = D3DPRESENT_PARAMETERS{};
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window;
+    parameters.Windowed = 1;
+    if (d3d && d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                 &parameters, &device) == D3D_OK) {
+        return true;
+    }
+    if (d3d) {
+        d3d->Release();
+        d3d = nullptr;
+    }
+    return false;
+}
+
 // Full screen asked for on an X server without a window manager is not carried out, while
 // SDL takes the window for desktop-sized: the size the program draws at is the one the
 // window really has.
@@ -131,16 +152,10 @@ TEST(AppWindowTest, AWindowGivenLessRoomShowsTheWholePictureAndTheMouseHitsWhatI
               "the client size is the asked one");
 
         // A device made at the window's size has the asked size's back buffer.
-        IDirect3D9* d3d = platform::CreateGlDirect3D9();
+        IDirect3D9* d3d = nullptr;
         IDirect3DDevice9* device = nullptr;
         D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = window;
-        parameters.Windowed = 1;
-        if (!d3d ||
-            d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                              &parameters, &device) != D3D_OK) {
+        if (!MakeWindowDevice(window, d3d, device, parameters)) {
             return kNoDevice;
         }
         check(parameters.BackBufferWidth == kWidth && parameters.BackBufferHeight == kHeight,
@@ -278,16 +293,10 @@ TEST(AppWindowTest, AWindowDestroyedByAnotherProgramAsksToCloseInsteadOfEndingTh
     constexpr int kNoDevice = 3;
     constexpr int kNotDestroyed = 4;
     const int status = RunOnPrivateXServer(640, 480, 160, 120, [](HWND window) {
-        IDirect3D9* d3d = platform::CreateGlDirect3D9();
+        IDirect3D9* d3d = nullptr;
         IDirect3DDevice9* device = nullptr;
         D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = window;
-        parameters.Windowed = 1;
-        if (!d3d ||
-            d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                              &parameters, &device) != D3D_OK) {
+        if (!MakeWindowDevice(window, d3d, device, parameters)) {
             return kNoDevice;
         }
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
