@@ -23,9 +23,6 @@
 
 namespace {
 
-// The point that stands for none as the face point of a walk.
-const NiPoint3 kMoveUnsetPoint(9999.9f, 9999.9f, 9999.9f);
-
 // Broadcasts of the movement modes: a collection ends, a production ends.
 constexpr std::int32_t kCollectEndBroadcast = 32;
 constexpr std::int32_t kProduceEndBroadcast = 35;
@@ -301,7 +298,7 @@ void GameFrameWork::ApproachActor(Char* pkActor, float fStop, std::int32_t iKind
             return;
         }
     }
-    main->MoveTo(destination, false, kMoveUnsetPoint, true);
+    main->MoveTo(destination, false, Char::kUnsetPoint, true);
     if (NiAVObject* mark = scene.GetMoveTargetMark()) {
         NiPoint3 ground = destination;
         scene.GetGroundHeight(destination.x, destination.y, ground.z);
@@ -324,7 +321,7 @@ void GameFrameWork::ApproachPoint(const NiPoint3& kPoint, float fStop, std::int3
     toMain.Normalize();
     const NiPoint3 destination = kPoint + toMain * fStop;
     if (!IsMoveBlocked()) {
-        main->MoveTo(destination, false, kMoveUnsetPoint, true);
+        main->MoveTo(destination, false, Char::kUnsetPoint, true);
     }
     FieldScene& scene = FieldScene::Instance();
     if (NiAVObject* mark = scene.GetMoveTargetMark()) {
@@ -383,7 +380,7 @@ void GameFrameWork::IssueMoveOrder(float /*fTime*/, std::int32_t iArgument) {
         mover = vehicle;
     }
     const NiPoint3 destination = *main->GetMoveDestination();
-    mover->MoveTo(destination, iArgument != 0, kMoveUnsetPoint, true);
+    mover->MoveTo(destination, iArgument != 0, Char::kUnsetPoint, true);
     const NiPoint3 from = *mover->GetNodePosition();
     if (mover->GetMoveMode() == 0) {
         SendMoveReq(from.x, from.y, destination.x, destination.y);
