@@ -40,6 +40,7 @@
 #include "login/LoginInfo.h"
 #include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
+#include "platform/AppWindow.h"
 #include "script/ScriptServices.h"
 #include "ui/IconWin.h"
 #include "ui/SkillIcon.h"
@@ -684,6 +685,10 @@ void InstallGameServiceHooks() {
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;
     game.m_kRemoveInvalidSkillShortCuts = &HookRemoveInvalidSkillShortCuts;
+    // Mouse look puts the pointer back where the look began.
+    game.m_kSetCursorPos = [](std::int32_t x, std::int32_t y) {
+        platform::SetCursorClientPosition(x, y);
+    };
     InstallGameWindowFactory();
 }
 

@@ -221,4 +221,16 @@ bool GetCursorClientPosition(std::int32_t& x, std::int32_t& y) {
     return true;
 }
 
+bool SetCursorClientPosition(std::int32_t x, std::int32_t y) {
+    SDL_Window* window = Sdl(g_hMainWindow);
+    if (!window || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        return false;
+    }
+    int px = x;
+    int py = y;
+    ClientPointToWindow(window, px, py);
+    SDL_WarpMouseInWindow(window, px, py);
+    return true;
+}
+
 } // namespace platform

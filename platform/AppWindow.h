@@ -54,5 +54,7 @@ void ShowSystemCursor(bool show);
 bool IsSystemCursorShown();
 // Pointer position in the window's client pixels.
 bool GetCursorClientPosition(std::int32_t& x, std::int32_t& y);
+// Puts the pointer at a client pixel of the main window; false without one.
+bool SetCursorClientPosition(std::int32_t x, std::int32_t y);
 
 } // namespace platform

@@ -42,7 +42,23 @@ int MapAxis(int at, int start, int length, int size) {
     return static_cast<int>(((2 * offset + 1) * size) / (2 * static_cast<std::int64_t>(length)));
 }
 
+// One axis: picture pixel `at` of [0, size) to the drawable pixel of its centre.
+int UnmapAxis(int at, int start, int length, int size) {
+    if (length <= 0 || size <= 0) {
+        return at;
+    }
+    const std::int64_t pixel =
+        std::clamp<std::int64_t>(at, 0, static_cast<std::int64_t>(size) - 1);
+    return start + static_cast<int>(((2 * pixel + 1) * length) / (2 * static_cast<std::int64_t>(size)));
+}
+
 } // namespace
+
+void PicturePointToDrawable(const PictureRect& shown, int pictureWidth, int pictureHeight, int& x,
+                            int& y) {
+    x = UnmapAxis(x, shown.m_iX, shown.m_iWidth, pictureWidth);
+    y = UnmapAxis(y, shown.m_iY, shown.m_iHeight, pictureHeight);
+}
 
 void DrawablePointToPicture(const PictureRect& shown, int pictureWidth, int pictureHeight, int& x,
                             int& y) {

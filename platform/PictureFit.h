@@ -29,5 +29,9 @@ PictureRect FitPicture(int pictureWidth, int pictureHeight, int drawableWidth, i
 // centres); pixels in the bars beside the picture give the nearest picture pixel.
 void DrawablePointToPicture(const PictureRect& shown, int pictureWidth, int pictureHeight, int& x,
                             int& y);
+// The other way: the drawable pixel where a picture pixel's centre is shown (a point
+// outside the picture is taken to its nearest pixel first).
+void PicturePointToDrawable(const PictureRect& shown, int pictureWidth, int pictureHeight, int& x,
+                            int& y);
 
 } // namespace platform

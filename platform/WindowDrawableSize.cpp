@@ -164,23 +164,44 @@ PictureRect GetWindowPictureRect(void* sdlWindow) {
     return FitPicture(clientWidth, clientHeight, width, height);
 }
 
-void WindowPointToClient(void* sdlWindow, int& x, int& y) {
-    SDL_Window* window = static_cast<SDL_Window*>(sdlWindow);
-    int clientWidth = 0;
-    int clientHeight = 0;
+namespace {
+
+// The picture's place in the window's real room when the window is fitted (not full screen
+// and given another size than asked); false when client and room points are the same.
+bool FittedPicture(SDL_Window* window, PictureRect& shown, int& clientWidth, int& clientHeight) {
     // Full screen, the client area is the drawable itself: no question to the X server.
     if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 ||
         !AskedClientSize(window, clientWidth, clientHeight)) {
-        return;
+        return false;
     }
     int width = 0;
     int height = 0;
     if (!GetWindowDrawableSize(window, width, height) ||
         (width == clientWidth && height == clientHeight)) {
-        return;
+        return false;
     }
-    DrawablePointToPicture(FitPicture(clientWidth, clientHeight, width, height), clientWidth,
-                           clientHeight, x, y);
+    shown = FitPicture(clientWidth, clientHeight, width, height);
+    return true;
+}
+
+} // namespace
+
+void WindowPointToClient(void* sdlWindow, int& x, int& y) {
+    PictureRect shown;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    if (FittedPicture(static_cast<SDL_Window*>(sdlWindow), shown, clientWidth, clientHeight)) {
+        DrawablePointToPicture(shown, clientWidth, clientHeight, x, y);
+    }
+}
+
+void ClientPointToWindow(void* sdlWindow, int& x, int& y) {
+    PictureRect shown;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    if (FittedPicture(static_cast<SDL_Window*>(sdlWindow), shown, clientWidth, clientHeight)) {
+        PicturePointToDrawable(shown, clientWidth, clientHeight, x, y);
+    }
 }
 
 } // namespace platform

@@ -37,5 +37,7 @@ PictureRect GetWindowPictureRect(void* sdlWindow);
 // A pointer position in the window's real drawable as a position in the program's client
 // area (the two differ when the picture is fitted into other room).
 void WindowPointToClient(void* sdlWindow, int& x, int& y);
+// The other way: a client point to the window's real room (to put the pointer there).
+void ClientPointToWindow(void* sdlWindow, int& x, int& y);
 
 } // namespace platform

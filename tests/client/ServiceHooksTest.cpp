@@ -186,7 +186,7 @@ std::vector<HookSlot> HookSlots() {
          bool(game.m_kShowMiniHouseVisitorLimit), "MHCreateWin"},
         {"GameServices", "CloseMiniHouseCreation", Waiting, bool(game.m_kCloseMiniHouseCreation),
          "MHCreateWin"},
-        {"GameServices", "SetCursorPos", Default, bool(game.m_kSetCursorPos)},
+        {"GameServices", "SetCursorPos", Installed, bool(game.m_kSetCursorPos)},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},

@@ -339,6 +339,43 @@ TEST(AppWindowTest, AWindowDestroyedByAnotherProgramAsksToCloseInsteadOfEndingTh
     EXPECT_EQ(status, 0) << "the program ended or did not ask to close (1: see above)";
 }
 
+// Mouse look puts the pointer back at a client point: in a window given less room than
+// asked, the pointer lands where that client point is shown, and reads back as it.
+TEST(AppWindowTest, ThePointerPutAtAClientPointReadsBackAsIt) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    const int status = RunOnPrivateXServer(1024, 768, 256, 192, [](HWND window) {
+        SDL_SetWindowSize(static_cast<SDL_Window*>(window), 256, 172);
+        const std::int32_t points[][2] = {{128, 96}, {3, 5}, {250, 190}};
+        int failures = 0;
+        for (const auto& point : points) {
+            if (!platform::SetCursorClientPosition(point[0], point[1])) {
+                return 1;
+            }
+            std::int32_t x = -1;
+            std::int32_t y = -1;
+            // The X server reports the move as pointer motion.
+            for (int pump = 0; pump < 200 && (x != point[0] || y != point[1]); ++pump) {
+                platform::WindowMessage message;
+                while (platform::PeekWindowMessage(message)) {
+                }
+                platform::GetCursorClientPosition(x, y);
+                SDL_Delay(5);
+            }
+            // Shrunk, neighbouring client pixels may share a window pixel.
+            if (std::abs(x - point[0]) > 1 || std::abs(y - point[1]) > 1) {
+                std::fprintf(stderr, "put at (%d, %d), read (%d, %d)\n", point[0], point[1], x, y);
+                ++failures;
+            }
+        }
+        return failures == 0 ? 0 : 1;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_EQ(status, 0) << "the pointer is not where it was put (see above)";
+}
+
 // The headless driver keeps no focus of its own: there a window has the focus its last
 // focus event (taken through the message queue) gave it, as the frame rate sees it.
 TEST(AppWindowTest, WithoutAWindowSystemTheFocusEventsGiveTheFocus) {

@@ -19,6 +19,7 @@ inline void PrintTo(const PictureRect& rect, std::ostream* out) {
 namespace {
 
 using platform::DrawablePointToPicture;
+using platform::PicturePointToDrawable;
 using platform::FitPicture;
 using platform::PictureRect;
 
@@ -103,10 +104,13 @@ TEST(PictureFitTest, EveryPicturePixelIsHitAtItsPlaceInTheDrawable) {
             FitPicture(kWidth, kHeight, drawable.m_iWidth, drawable.m_iHeight);
         int missed = 0;
         for (int px = 0; px < kWidth; ++px) {
-            // Where the picture pixel's centre lands in the drawable.
-            const int dx = shown.m_iX + (2 * px + 1) * shown.m_iWidth / (2 * kWidth);
-            int x = dx;
-            int y = shown.m_iY + shown.m_iHeight / 2;
+            // Where the picture pixel's centre lands in the drawable (where the pointer is
+            // put back to it), and back.
+            int x = px;
+            int y = kHeight / 2;
+            PicturePointToDrawable(shown, kWidth, kHeight, x, y);
+            EXPECT_GE(x, shown.m_iX);
+            EXPECT_LT(x, shown.m_iX + shown.m_iWidth);
             DrawablePointToPicture(shown, kWidth, kHeight, x, y);
             // Shrunk, neighbours may share a drawable pixel: the hit is within one.
             const int tolerance = shown.m_iWidth < kWidth ? 1 : 0;
