@@ -407,7 +407,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
         }
         // While the window shows the last picture, a repeated one needs nothing shown and a
         // clipped one only its rectangle (a swap sends every pixel to the window system).
-        if (m_pkRectShow->Available() && m_bWindowCurrent) {
+        if (m_pkRectShow->Available() && m_bWindowCurrent && !m_bWindowShowsFitted) {
             if (repeated) {
                 return D3D_OK;
             }
@@ -428,13 +428,69 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
         gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0,
                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_spContext->m_pkWindow);
+        m_bWindowShowsFitted = false;
         m_bWindowCurrent = true;
     } else {
+        if (!m_pkRectShow) {
+            m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
+        }
+        // As above, for the picture scaled into the room: while the window shows the last
+        // scaled picture in this same room, a repeated frame shows nothing and a clipped
+        // one only the part of the room its rectangle reaches.
+        if (m_pkRectShow->Available() && m_bWindowCurrent && m_bWindowShowsFitted &&
+            m_bFittedCurrent && shown == m_kWindowShownRect &&
+            shown.m_iWidth == m_iFittedWidth && shown.m_iHeight == m_iFittedHeight) {
+            if (repeated) {
+                return D3D_OK;
+            }
+            if (m_bPresentClipped) {
+                ShowFittedPart(shown, height);
+                return D3D_OK;
+            }
+        }
         PresentFitted(shown, height, repeated);
         SDL_GL_SwapWindow(m_spContext->m_pkWindow);
-        m_bWindowCurrent = false;
+        m_bWindowShowsFitted = true;
+        m_kWindowShownRect = shown;
+        m_bWindowCurrent = true;
     }
     return D3D_OK;
+}
+
+void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight) {
+    const gl::GlApi& gl = Api();
+    const GlSurface* back = m_kBackBuffers.front();
+    const auto width = static_cast<std::int64_t>(back->Desc().Width);
+    const auto height = static_cast<std::int64_t>(back->Desc().Height);
+    // A scaled pixel mixes the source pixels round the point it samples: every scaled pixel
+    // within two of the rectangle's scaled edges is made again.
+    const auto low = [](std::int64_t at, std::int64_t size, int length) {
+        return static_cast<GLint>(std::clamp<std::int64_t>(at * length / size - 2, 0, length));
+    };
+    const auto high = [](std::int64_t at, std::int64_t size, int length) {
+        return static_cast<GLint>(
+            std::clamp<std::int64_t>((at * length + size - 1) / size + 2, 0, length));
+    };
+    const GLint x0 = low(m_kClip.m_iLeft, width, shown.m_iWidth);
+    const GLint x1 = high(m_kClip.m_iRight, width, shown.m_iWidth);
+    const GLint y0 = low(m_kClip.m_iTop, height, shown.m_iHeight);
+    const GLint y1 = high(m_kClip.m_iBottom, height, shown.m_iHeight);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    // The whole copy's own mapping, cut by the scissor, gives the whole copy's pixels.
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    gl.BlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
+                       shown.m_iWidth, shown.m_iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const GLint top = drawableHeight - shown.m_iY;
+    gl.BlitFramebuffer(x0, y0, x1, y1, shown.m_iX + x0, top - y0, shown.m_iX + x1, top - y1,
+                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_pkRectShow->Show(shown.m_iX + x0, top - y1, x1 - x0, y1 - y0);
 }
 
 void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated) {

@@ -111,6 +111,9 @@ private:
     // Presents through the scaled copy of the back buffer (made again unless the frame
     // repeated the last one) into `shown` of the window's drawable.
     void PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated);
+    // Shows the clipped rectangle of a fitted picture anew: only the scaled copy's pixels
+    // the rectangle reaches are made again (the same pixels a whole copy gives there).
+    void ShowFittedPart(const PictureRect& shown, int drawableHeight);
     void ReleaseAutoDepth();
     void ReleaseBindings();
     void ResetStates();
@@ -471,6 +474,9 @@ private:
     // a full present, and again after a reset, a scaled present, or the window system
     // losing what the window showed (it was exposed, shown or resized).
     std::atomic<bool> m_bWindowCurrent{false};
+    // What the current window shows: the picture scaled into this room, or (false) unscaled.
+    bool m_bWindowShowsFitted = false;
+    PictureRect m_kWindowShownRect;
     // Notes the window events that lose what the window shows.
     static int WatchWindow(void* device, SDL_Event* event);
 };

@@ -376,6 +376,72 @@ TEST(AppWindowTest, ThePointerPutAtAClientPointReadsBackAsIt) {
     EXPECT_EQ(status, 0) << "the pointer is not where it was put (see above)";
 }
 
+// A window given less room shows its picture scaled. A frame that changes a part of the
+// picture shows only that part anew: the window then shows what a whole new picture shows,
+// pixel for pixel.
+TEST(AppWindowTest, AScaledPictureShownInPartsIsTheWholePicture) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 192;
+    constexpr int kRoomHeight = 172;
+    constexpr int kNoDevice = 3;
+    constexpr int kNotClipped = 4;
+    const int status = RunOnPrivateXServer(1024, 768, kWidth, kHeight, [](HWND window) {
+        SDL_SetWindowSize(static_cast<SDL_Window*>(window), kWidth, kRoomHeight);
+        IDirect3D9* d3d = nullptr;
+        IDirect3DDevice9* device = nullptr;
+        D3DPRESENT_PARAMETERS parameters{};
+        if (!MakeWindowDevice(window, d3d, device, parameters)) {
+            return kNoDevice;
+        }
+        // A striped backdrop (so scaling mixes colours) and a block moving over it.
+        auto frame = [device](int step, std::uint32_t block) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF202040u, 1.0f, 0);
+            for (int stripe = 0; stripe < kWidth; stripe += 6) {
+                const D3DRECT rect{stripe, 0, stripe + 3, kHeight};
+                device->Clear(1, &rect, D3DCLEAR_TARGET, 0xFF80C040u, 1.0f, 0);
+            }
+            const D3DRECT moving{30 + step * 17, 50 + step * 5, 70 + step * 17, 95 + step * 5};
+            device->Clear(1, &moving, D3DCLEAR_TARGET, block, 1.0f, 0);
+            device->Present(nullptr, nullptr, nullptr);
+            platform::WindowMessage message;
+            while (platform::PeekWindowMessage(message)) {
+            }
+        };
+        for (int step = 0; step < 6; ++step) {
+            frame(step, 0xFFFF3020u);
+        }
+        const bool clipped = platform::GetGlClippedFrameCount(device) > 0;
+        const std::vector<std::uint32_t> parts = ShownWindowImage(window, kWidth, kRoomHeight);
+        // The same last picture, drawn and shown whole.
+        platform::SetGlClippedRedraw(device, false);
+        frame(2, 0xFF00FFFFu);
+        frame(5, 0xFFFF3020u);
+        const std::vector<std::uint32_t> whole = ShownWindowImage(window, kWidth, kRoomHeight);
+        device->Release();
+        d3d->Release();
+        if (!clipped) {
+            return kNotClipped;
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.size() && i < parts.size(); ++i) {
+            differing += parts[i] != whole[i] ? 1 : 0;
+        }
+        if (whole.empty() || parts.size() != whole.size() || differing != 0) {
+            std::fprintf(stderr, "%d of %zu pixels differ\n", differing, whole.size());
+            return 1;
+        }
+        return 0;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoDevice) << "no device on the window";
+    EXPECT_NE(status, kNotClipped) << "no frame was drawn in part";
+    EXPECT_EQ(status, 0) << "the picture shown in parts is not the whole picture";
+}
+
 // The headless driver keeps no focus of its own: there a window has the focus its last
 // focus event (taken through the message queue) gave it, as the frame rate sees it.
 TEST(AppWindowTest, WithoutAWindowSystemTheFocusEventsGiveTheFocus) {

@@ -57,3 +57,32 @@ bool DestroyWindowFromOutside(void* sdlWindow) {
     closeDisplay(other);
     return true;
 }
+
+std::vector<std::uint32_t> ShownWindowImage(void* sdlWindow, int width, int height) {
+    using GetImage =
+        XImage* (*)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
+    auto getImage = reinterpret_cast<GetImage>(::dlsym(RTLD_DEFAULT, "XGetImage"));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!getImage || !sdlWindow || width <= 0 || height <= 0 ||
+        !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return {};
+    }
+    XImage* image = getImage(info.info.x11.display, info.info.x11.window, 0, 0,
+                             static_cast<unsigned int>(width), static_cast<unsigned int>(height),
+                             ~0ul, ZPixmap);
+    if (!image) {
+        return {};
+    }
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(static_cast<std::uint32_t>(image->f.get_pixel(image, x, y) & 0xFFFFFFu) |
+                             0xFF000000u);
+        }
+    }
+    image->f.destroy_image(image);
+    return pixels;
+}

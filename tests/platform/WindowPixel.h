@@ -3,6 +3,7 @@
 // of the drawing library).
 
 #include <cstdint>
+#include <vector>
 
 // The pixel at (x, y) of the window's real room, top row first, as 0xFFRRGGBB; 0x12345678
 // when it cannot be read (not an X11 window).
@@ -11,3 +12,7 @@ std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y);
 // Destroys the window's X window through a connection of its own, as another program on
 // the display would; false when that cannot be done (not an X11 window).
 bool DestroyWindowFromOutside(void* sdlWindow);
+
+// Every pixel of the window's real room (width x height from its top left), top row first,
+// as 0xFFRRGGBB; empty when it cannot be read.
+std::vector<std::uint32_t> ShownWindowImage(void* sdlWindow, int width, int height);
