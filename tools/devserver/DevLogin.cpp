@@ -197,6 +197,15 @@ bool DevLogin::SaveStore(std::string& error) const {
         return true;
     }
     const std::string text = FormatAccounts();
+    // A name the file cannot hold (a blank or '#' in it) would make the file unreadable at
+    // the next start: the file keeps what it had instead.
+    DevLogin reread;
+    std::string readError;
+    if (!reread.ParseAccounts(text, readError) || reread.Chars().size() != m_chars.size()) {
+        error = "the store does not fit the accounts file (" + readError + "); " + m_storePath +
+                " is kept as it was";
+        return false;
+    }
     if (!platform::WriteFileAtomically(m_storePath, text.data(), text.size())) {
         error = "cannot write " + m_storePath;
         return false;

@@ -155,6 +155,18 @@ TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
     ASSERT_EQ(stored.size(), 1u) << note;
     EXPECT_EQ(stored[0].name, "Renamed");
 
+    // A name the file cannot hold leaves the file as it was, readable.
+    const std::string kept = ReadText(path);
+    DevChar spaced;
+    spaced.account = "demo";
+    spaced.slot = 4;
+    spaced.name = "Two Words";
+    spaced.map = "Rou";
+    login.AddChar(spaced);
+    EXPECT_FALSE(login.SaveStore(error));
+    EXPECT_NE(error.find("kept"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(path), kept);
+
     // Without KeepStoreIn the file stays as it was.
     const std::string before = ReadText(path);
     DevLogin unkept;
