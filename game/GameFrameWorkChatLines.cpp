@@ -250,6 +250,6 @@ void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
 
 void GameFrameWork::ShowSpeech(Char& kActor, const char* pcText, std::uint8_t ucColour,
                                std::uint8_t ucKind) {
-    platform::Log(platform::LogLevel::Debug, "speech %u colour %u kind %u: %s", kActor.GetHandle(),
+    platform::Log(platform::LogLevel::Info, "speech %u colour %u kind %u: %s", kActor.GetHandle(),
                   ucColour, ucKind, pcText ? pcText : "");
 }
