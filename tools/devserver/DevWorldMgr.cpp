@@ -122,6 +122,15 @@ DevChar* DevWorldMgr::FindChar(std::uint8_t slot) {
     return nullptr;
 }
 
+std::string DevWorldMgr::StartedName() const {
+    for (const DevChar& character : m_login.Chars()) {
+        if (character.account == m_account && character.slot == m_startedSlot) {
+            return character.name;
+        }
+    }
+    return {};
+}
+
 std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
                                           const std::vector<std::uint8_t>& payload,
                                           std::string& note) {
