@@ -1,5 +1,8 @@
 #include "tools/chatpeer/ChatPeer.h"
 
+#include "tools/devserver/DevSight.h"
+#include "tools/devserver/DevZone.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -13,6 +16,7 @@ constexpr const char* kLaterLines[] = {
     "The fountain looks lovely from here.",
 };
 constexpr long long kWhisperAfterGreetMs = 1000;
+constexpr std::size_t kSlotRecordSize = 130;
 
 std::uint16_t PeerU16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return at + 2 <= bytes.size() ? static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
@@ -75,6 +79,13 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
         case 3 << 16 | 20: // the character list
             if (m_step == Step::CharList) {
                 m_session = PeerU16(body, 0);
+                // The character of the slot: its name at +4 of its 130-byte record.
+                for (std::size_t at = 3; at + kSlotRecordSize <= body.size();
+                     at += kSlotRecordSize) {
+                    if (body[at + 26] == m_options.slot) {
+                        m_name = devserver::FieldText(body, at + 4, kNameSize);
+                    }
+                }
                 m_step = Step::ZoneAddress;
                 sends.push_back({false, {4, 1, {m_options.slot}}});
             }
@@ -97,16 +108,16 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
         return sends;
     }
     switch (key) {
-    case 4 << 16 | 56: // the character's base record
-        m_name = devserver::FieldText(body, 4, kNameSize);
-        break;
     case 6 << 16 | 2: // the stat block: in the game
         m_handle = PeerU16(body, 0);
         m_step = Step::InGame;
         sends.push_back({true, {6, 3, {}}});
         break;
     case 7 << 16 | 6: // a player came into sight
-        if (body.size() >= 2 + kNameSize && PeerU16(body, 0) != m_handle && m_partner.empty()) {
+        // Only the characters of players that logged in, not the server's crowd.
+        if (body.size() >= 2 + kNameSize && PeerU16(body, 0) != m_handle && m_partner.empty() &&
+            PeerU16(body, 0) > devserver::DevZone::kFirstCharHandle &&
+            PeerU16(body, 0) < devserver::DevSight::kFirstPlayerHandle) {
             m_partner = devserver::FieldText(body, 2, kNameSize);
             m_nextLineMs = nowMs + m_options.greetMs;
         }

@@ -2,7 +2,7 @@
 // A scripted player beside the real one: it logs in to the world manager with its account
 // (the world key the development server hands out for world 1), starts the character of
 // its slot, enters the zone with the digests of the data folder and reports its map ready.
-// Once another player comes into sight it greets them, whispers to them once and then
+// Once another logged-in player comes into sight it greets them, whispers to them once and then
 // says a line now and then; every whisper it receives is answered.
 //
 // The decisions are kept apart from the sockets (ChatPeer::Take returns what to send), so

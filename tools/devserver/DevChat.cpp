@@ -31,7 +31,8 @@ std::vector<std::uint8_t> ChatTextAt(const std::vector<std::uint8_t>& payload, s
 std::optional<DevReply> DevChat::Say(std::uint16_t handle,
                                      const std::vector<std::uint8_t>& payload) {
     const std::vector<std::uint8_t> text = ChatTextAt(payload, 0, kMaxSay);
-    if (text.empty()) {
+    // Lines beginning with '&' are commands to the server, not chat.
+    if (text.empty() || text.front() == '&') {
         return std::nullopt;
     }
     std::vector<std::uint8_t> body{static_cast<std::uint8_t>(handle),

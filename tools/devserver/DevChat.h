@@ -24,9 +24,9 @@ public:
     // 8/2's flags: a line for the chat windows.
     static constexpr std::uint8_t kSayToWindows = 0x02;
 
-    // 8/1 of the character with the handle as the 8/2 its sight receives; none for an
-    // empty text or a body shorter than its length byte says (the text is cut to what
-    // there is, at most 127 bytes).
+    // 8/1 of the character with the handle as the 8/2 its sight receives (the text cut to
+    // what the body holds, at most 127 bytes); none for an empty text or a server command
+    // (a text beginning with '&').
     static std::optional<DevReply> Say(std::uint16_t handle,
                                        const std::vector<std::uint8_t>& payload);
 

@@ -50,6 +50,7 @@ TEST(DevChatTest, NearbyChatBecomesALineForTheWindowsOfItsSpeaker) {
     EXPECT_EQ(DevChat::Say(1, Cat({{50}, ChatBytes("ab")}))->payload,
               Cat({{1, 0, 2, 2, 0, 0}, ChatBytes("ab")}));
     EXPECT_FALSE(DevChat::Say(1, {0}));
+    EXPECT_FALSE(DevChat::Say(1, Cat({{11}, ChatBytes("&adminlevel")})));
     EXPECT_FALSE(DevChat::Say(1, {}));
     EXPECT_EQ(DevChat::Say(1, Cat({{200}, Bytes(200, 'a')}))->payload.size(), 6u + 127u);
 }
