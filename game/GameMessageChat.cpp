@@ -268,7 +268,7 @@ std::int32_t GameFrameWork::On_NC_ACT_SHOUT_CMD(std::int32_t iLength,
     const std::string kText = ChatText(iLength, pucPayload, 21, kTextAt);
     if (ucFlags & kChatFlagSecond) {
         const MobInfo kMob = GetMobInfo(GetU16(pucPayload));
-        const CharName kName = MakeCharName(kMob ? kMob.GetDisplayName() : std::string_view());
+        const CharName kName = kMob ? MakeCharName(kMob.GetDisplayName()) : CharName{};
         ShowMobShoutLine(kName, kText.c_str());
         return iLength;
     }
