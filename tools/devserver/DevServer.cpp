@@ -193,6 +193,7 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command)) {
             PlayScenario(connection, fired);
         }
+        RelayChat(connection, department, command, payload);
         return;
     }
     if (connection.role != "login" && connection.role != "world") {
@@ -207,6 +208,45 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
     }
     for (const DevReply& reply : replies) {
         SendBody(connection, reply.department, reply.command, reply.payload);
+    }
+    if (!login) {
+        RelayChat(connection, department, command, payload);
+    }
+}
+
+void DevServer::SendTo(const std::vector<std::pair<int, DevReply>>& messages) {
+    for (const auto& [id, reply] : messages) {
+        const auto found = m_connections.find(id);
+        if (found != m_connections.end()) {
+            SendBody(found->second, reply.department, reply.command, reply.payload);
+        }
+    }
+}
+
+void DevServer::RelayChat(Connection& connection, unsigned department, unsigned command,
+                          const std::vector<std::uint8_t>& payload) {
+    std::string note;
+    if (connection.role == "world") {
+        if (department == 4 && command == 1) {
+            m_chat.NoteCharacter(connection.id, m_world.StartedName());
+        } else if (department == 8 && command == 12) {
+            SendTo(m_chat.Whisper(connection.id, payload, note));
+        }
+    } else if (department == 6 && command == 3) {
+        SendTo(m_zone.Meet(connection.id));
+    } else if (department == 8 && command == 1) {
+        if (const std::optional<DevReply> line =
+                DevChat::Say(m_zone.HandleOf(connection.id), payload)) {
+            std::vector<std::pair<int, DevReply>> messages;
+            for (int id : m_zone.InSight(connection.id)) {
+                messages.emplace_back(id, *line);
+            }
+            note = "say to " + std::to_string(messages.size());
+            SendTo(messages);
+        }
+    }
+    if (!note.empty()) {
+        Print("%s %d %s", connection.role.c_str(), connection.id, note.c_str());
     }
 }
 
@@ -302,6 +342,7 @@ void DevServer::CloseConnection(int id) {
     m_walkers.Stop(id);
     m_combat.Stop(id);
     m_scenario.Stop(id);
+    m_chat.Forget(id);
     Print("closed %d", id);
 }
 

@@ -9,6 +9,7 @@
 // character the world-manager role creates, renames or deletes is what the zone role finds.
 
 #include "platform/Socket.h"
+#include "tools/devserver/DevChat.h"
 #include "tools/devserver/DevCombatText.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
@@ -107,6 +108,13 @@ private:
                   const std::vector<std::uint8_t>& payload);
     void SendSeed(Connection& connection, std::uint16_t seed);
     void SendTime(Connection& connection);
+    // Sends each message to its connection (those that are gone are skipped).
+    void SendTo(const std::vector<std::pair<int, DevReply>>& messages);
+    // The chat that reaches other connections: nearby chat to the zone's characters in
+    // sight, whispers between world-manager connections, and the characters in sight
+    // meeting once a map is ready.
+    void RelayChat(Connection& connection, unsigned department, unsigned command,
+                   const std::vector<std::uint8_t>& payload);
     void RunTimers(long long nowMs);
     // What a scenario rule does on a connection: a message, or a map change.
     void PlayScenario(Connection& connection, const DevScenario::Fired& fired);
@@ -145,6 +153,7 @@ private:
     DevWalkers m_walkers;
     DevCombatText m_combat;
     DevScenario m_scenario;
+    DevChat m_chat;
 };
 
 } // namespace devserver
