@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::uint16_t kLevelNoHandle = 0xFFFF;
-constexpr std::size_t kLevelUpRecord = 232;
+constexpr std::size_t kLevelUpStatStart = 2;
 constexpr std::size_t kLevelUpSize = 235;
 constexpr std::uint8_t kLevelAura = 120;
 constexpr std::uint8_t kLevelRouteOff = 61;
@@ -111,7 +111,9 @@ std::int32_t GameFrameWork::On_NC_BAT_LEVELUP_CMD(std::int32_t iLength, const st
     for (int i = 0; i < 3; ++i) {
         auiOldStats[i] = kData.GetStatValue(i);
     }
-    kData.SetLevelUpStats(pucPayload, kLevelUpRecord);
+    // The record's stat block starts at its offset 2, where the stat block's own fields
+    // start.
+    kData.SetLevelUpStats(pucPayload + kLevelUpStatStart, kLevelUpSize - kLevelUpStatStart);
     const std::int64_t aiGains[5] = {
         static_cast<std::int64_t>(kData.GetMaxHP()) - uiOldMaxHP,
         static_cast<std::int64_t>(kData.GetMaxSP()) - uiOldMaxSP,

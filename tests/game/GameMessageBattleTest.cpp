@@ -308,4 +308,26 @@ TEST_F(GameBattleTest, TargetInformationFillsTheTarget) {
     EXPECT_EQ(g_pkMainChar->GetTargetChar(), nullptr);
 }
 
+// 9/12: the new level and the stat block that starts at the record's offset 2.
+TEST_F(GameBattleTest, LevelUpTakesTheNewStatBlock) {
+    SightBytes levelUp(235, 0);
+    levelUp[0] = 2;
+    levelUp[1] = 41;
+    for (std::size_t i = 0; i < 4; ++i) {
+        levelUp[146 + i] = static_cast<std::uint8_t>(1200u >> (8 * i));
+    }
+    EXPECT_EQ(Send(9, 12, SightBytes(levelUp.begin(), levelUp.end() - 1)), 234);
+    EXPECT_NE(AccountCharData::Instance().GetLevel(), 2);
+    EXPECT_EQ(Send(9, 12, levelUp), 235);
+    EXPECT_EQ(AccountCharData::Instance().GetLevel(), 2);
+    EXPECT_EQ(g_pkMainChar->GetLevel(), 2);
+    EXPECT_EQ(AccountCharData::Instance().GetMaxHP(), 1200u);
+
+    const std::uint64_t exp = AccountCharData::Instance().GetExp();
+    Send(9, 11, BatBody({{4, 300}, {2, 41}}));
+    EXPECT_EQ(AccountCharData::Instance().GetExp(), exp + 300);
+    Send(9, 17, BatBody({{4, 100}}));
+    EXPECT_EQ(AccountCharData::Instance().GetExp(), exp + 200);
+}
+
 } // namespace
