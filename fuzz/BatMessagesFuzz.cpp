@@ -14,7 +14,6 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
 #include "tools/devserver/DevSight.h"
 
 #include <cstdint>
@@ -29,25 +28,6 @@ constexpr std::size_t kBatLongest = 1 + 5 + 255 * 12;
 constexpr std::uint32_t kBatCommands[] = {2,  11, 12, 13, 14, 15, 16, 17, 60, 61, 63, 70,
                                           71, 72, 73, 74, 75, 77, 83, 89, 90, 91, 95};
 
-struct BatFuzzState {
-    CharacterManager* m_pkManager = nullptr;
-    GameFrameWork* m_pkGame = nullptr;
-};
-
-BatFuzzState& BatFuzz() {
-    static BatFuzzState s_kState = [] {
-        ITask* pkRoot = new ITask;
-        pkRoot->IncRefCount(); // lives for the process
-        ITask::SetRootTask(pkRoot);
-        BatFuzzState kState;
-        kState.m_pkManager = new CharacterManager;
-        kState.m_pkManager->CreateMainChar();
-        kState.m_pkGame = &fuzzing::MakeFuzzGame();
-        return kState;
-    }();
-    return s_kState;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -58,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    BatFuzzState& kState = BatFuzz();
+    fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     MainChar* pkMain = g_pkMainChar;
     // The development server's players (handles 1000 + index).
     for (int iIndex : {3, 4}) {

@@ -304,6 +304,9 @@ public:
     // Whether a body of `iLength` bytes holds `uiSize`; a short one is logged as dropped.
     static bool BattleBodyHolds(const char* pcOperation, std::int32_t iLength,
                                 const std::uint8_t* pucPayload, std::size_t uiSize);
+    // The actor of a handle the character manager holds; null for 0xFFFF and unknown ones
+    // (the battle messages look actors up without asking the server for them).
+    static Char* FindBattleActor(std::uint16_t usHandle);
     // The status window shows the main character's values anew.
     void RefreshStatusWin();
     // The main character was attacked: a running logout wait ends (the server is told)

@@ -26,12 +26,12 @@ constexpr std::size_t kMobKillAnnounceText = 4;
 constexpr std::size_t kMobKillAnnounceTextSize = 68;
 constexpr std::uint32_t kMobKillAnnounceColour = 50;
 
-Char* BatFind(std::uint16_t usHandle) {
+} // namespace
+
+Char* GameFrameWork::FindBattleActor(std::uint16_t usHandle) {
     const CharacterManager* pkManager = CharacterManager::GetInstance();
     return pkManager && usHandle != kBatNoHandle ? pkManager->FindByHandle(usHandle) : nullptr;
 }
-
-} // namespace
 
 bool GameFrameWork::BattleBodyHolds(const char* pcOperation, std::int32_t iLength,
                                     const std::uint8_t* pucPayload, std::size_t uiSize) {
@@ -73,7 +73,7 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETINFO_CMD(std::int32_t iLength,
         }
         return iLength;
     }
-    Char* pkActor = BatFind(usHandle);
+    Char* pkActor = FindBattleActor(usHandle);
     if (!pkActor) {
         return iLength;
     }
@@ -155,7 +155,7 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETSELECT_CMD(std::int32_t iLength,
     if (!BattleBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    if (Char* pkActor = BatFind(GetU16(pucPayload))) {
+    if (Char* pkActor = FindBattleActor(GetU16(pucPayload))) {
         SelectActor(pkActor);
     }
     return iLength;
@@ -190,7 +190,7 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETCHANGE_CMD(std::int32_t iLength,
     const std::uint16_t usHandle = GetU16(pucPayload);
     if (usHandle == kBatNoHandle) {
         g_pkMainChar->SetTarget(nullptr);
-    } else if (Char* pkActor = BatFind(usHandle)) {
+    } else if (Char* pkActor = FindBattleActor(usHandle)) {
         ClickActor(pkActor);
     }
     return iLength;

@@ -55,10 +55,6 @@ constexpr std::size_t kAbStateViewEffect = 2;
 constexpr std::size_t kAbStateViewEffectSize = 32;
 constexpr std::size_t kAbStateViewLink = 34;
 
-Char* HitFind(std::uint16_t usHandle) {
-    const CharacterManager* pkManager = CharacterManager::GetInstance();
-    return pkManager && usHandle != kHitNoHandle ? pkManager->FindByHandle(usHandle) : nullptr;
-}
 
 bool HitIsMain(std::uint16_t usHandle) {
     return g_pkMainChar && g_pkMainChar->GetHandle() == usHandle;
@@ -113,7 +109,7 @@ struct DotHit {
 
 // One damage-over-time hit; false when its target is not known.
 bool HitApplyDot(const DotHit& kHit, Char*& pkTargetOut) {
-    Char* pkTarget = HitFind(kHit.m_usTarget);
+    Char* pkTarget = GameFrameWork::FindBattleActor(kHit.m_usTarget);
     pkTargetOut = pkTarget;
     if (!pkTarget) {
         return false;
@@ -145,6 +141,15 @@ bool HitApplyDot(const DotHit& kHit, Char*& pkTargetOut) {
     return true;
 }
 
+// The attacker (+0) of a basic attack; its target (+2) being the main character breaks
+// the logout wait first.
+Char* HitAttacker(GameFrameWork& kGame, const std::uint8_t* pucPayload) {
+    if (HitIsMain(GetU16(pucPayload + 2))) {
+        kGame.NoteAttacked();
+    }
+    return GameFrameWork::FindBattleActor(GetU16(pucPayload));
+}
+
 } // namespace
 
 std::int32_t GameFrameWork::On_NC_BAT_BASH_START_CMD(std::int32_t iLength,
@@ -153,10 +158,7 @@ std::int32_t GameFrameWork::On_NC_BAT_BASH_START_CMD(std::int32_t iLength,
         return iLength;
     }
     const std::uint16_t usTarget = GetU16(pucPayload + 2);
-    if (HitIsMain(usTarget)) {
-        NoteAttacked();
-    }
-    Char* pkAttacker = HitFind(GetU16(pucPayload));
+    Char* pkAttacker = HitAttacker(*this, pucPayload);
     if (!pkAttacker) {
         return iLength;
     }
@@ -200,7 +202,7 @@ void GameFrameWork::AddBattleHit(Char& kAttacker, std::int16_t sAttackId, std::i
                                  std::uint32_t uiHPAfter, std::uint8_t ucShown) {
     kAttacker.AddDamage(sAttackId, sHitIndex, uiFlags, usTarget, usSequence, uiHPAfter, ucShown);
     if (uiHPAfter == 0) {
-        if (Char* pkTarget = HitFind(usTarget)) {
+        if (Char* pkTarget = FindBattleActor(usTarget)) {
             pkTarget->SetKilled(true);
         }
     }
@@ -211,10 +213,7 @@ std::int32_t GameFrameWork::On_NC_BAT_BASH_HIT_CMD(std::int32_t iLength, const s
         return iLength;
     }
     const std::uint16_t usTarget = GetU16(pucPayload + 2);
-    if (HitIsMain(usTarget)) {
-        NoteAttacked();
-    }
-    Char* pkAttacker = HitFind(GetU16(pucPayload));
+    Char* pkAttacker = HitAttacker(*this, pucPayload);
     if (!pkAttacker) {
         return iLength;
     }
@@ -247,7 +246,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONEBASH_HIT_CMD(std::int32_t iLength,
     if (!BattleBodyHolds(__func__, iLength, pucPayload, kSomeoneBashHitSize)) {
         return iLength;
     }
-    Char* pkAttacker = HitFind(GetU16(pucPayload));
+    Char* pkAttacker = FindBattleActor(GetU16(pucPayload));
     if (!pkAttacker) {
         return iLength;
     }
@@ -268,7 +267,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONEBASH_END_CMD(std::int32_t iLength,
     if (!BattleBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    Char* pkAttacker = HitFind(GetU16(pucPayload));
+    Char* pkAttacker = FindBattleActor(GetU16(pucPayload));
     if (!pkAttacker) {
         return iLength;
     }
@@ -290,11 +289,11 @@ std::int32_t GameFrameWork::On_NC_BAT_DEAD_CMD(std::int32_t iLength, const std::
     if (!BattleBodyHolds(__func__, iLength, pucPayload, 4)) {
         return iLength;
     }
-    Char* pkDead = HitFind(GetU16(pucPayload));
+    Char* pkDead = FindBattleActor(GetU16(pucPayload));
     if (!pkDead) {
         return iLength;
     }
-    Char* pkKiller = HitFind(GetU16(pucPayload + 2));
+    Char* pkKiller = FindBattleActor(GetU16(pucPayload + 2));
     if (!pkKiller) {
         pkDead->Die();
         return iLength;
@@ -353,7 +352,7 @@ std::int32_t GameFrameWork::On_NC_BAT_AREADOTDAMAGE_CMD(std::int32_t iLength,
         return iLength;
     }
     const auto sKey = static_cast<std::int16_t>(GetU16(pucPayload));
-    if (Char* pkSource = HitFind(GetU16(pucPayload + 2))) {
+    if (Char* pkSource = FindBattleActor(GetU16(pucPayload + 2))) {
         // A source that is not the main character and whose first state is of kind 373
         // keeps its effect waiting (with the abnormal-state work, AbStateInfectee).
         HitAttachDamageEffect(*pkSource, sKey, 0);
@@ -380,7 +379,7 @@ std::int32_t GameFrameWork::On_NC_BAT_DOTDAMAGEEFFECT_CMD(std::int32_t iLength,
         return iLength;
     }
     const auto sKey = static_cast<std::int16_t>(GetU16(pucPayload));
-    if (Char* pkSource = HitFind(GetU16(pucPayload + 2))) {
+    if (Char* pkSource = FindBattleActor(GetU16(pucPayload + 2))) {
         HitAttachDamageEffect(*pkSource, sKey, 0);
     }
     DotHit kHit;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::uint16_t kLevelNoHandle = 0xFFFF;
 constexpr std::size_t kLevelUpStatStart = 2;
 constexpr std::size_t kLevelUpSize = 235;
 constexpr std::uint8_t kLevelAura = 120;
@@ -37,10 +36,6 @@ constexpr std::uint32_t kGuildInformText = 0x6BABCEC5;
 // The gains shown at a level-up: maximum HP and SP, then three stats.
 constexpr std::uint32_t kGainTexts[5] = {0xE70707EA, 0x93F7FDF7, 0xD8F807F0, 0xE1FD07EC, 0xDC0B07EB};
 
-Char* LevelFind(std::uint16_t usHandle) {
-    const CharacterManager* pkManager = CharacterManager::GetInstance();
-    return pkManager && usHandle != kLevelNoHandle ? pkManager->FindByHandle(usHandle) : nullptr;
-}
 
 void LevelPlayEffect(Char& kActor, const char* pcName) {
     if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
@@ -85,7 +80,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONELEVELUP_CMD(std::int32_t iLength,
     if (!BattleBodyHolds(__func__, iLength, pucPayload, 4)) {
         return iLength;
     }
-    Char* pkActor = LevelFind(GetU16(pucPayload));
+    Char* pkActor = FindBattleActor(GetU16(pucPayload));
     if (!pkActor) {
         return iLength;
     }
