@@ -144,6 +144,9 @@ void Char::Update(float time) {
 
     UpdateBlink();
     AttackSequenceManager::Update(time);
+    if (!HasActionSkill()) {
+        UpdateTargetTracking(m_fActorClock);
+    }
     // The abnormal states' own clock runs with the abnormal-state work (AbStateInfectee).
     // The body's shake: across the camera's view, or straight up for a vertical shake.
     m_kOscillation.Update(time);

@@ -4,6 +4,7 @@
 #include "client/GameWindowFactory.h"
 
 #include "app/RkFrameWork.h"
+#include "data/TextData.h"
 #include "game/GameServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
@@ -609,6 +610,61 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::NoteWhisperSender:
         if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && !chat->IsInputShown()) {
             chat->SetWhisperName(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::RefreshStatus:
+        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
+            status->Refresh();
+        }
+        return 0;
+    case GameWinStep::BlinkStatus:
+        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
+            status->StartBlink();
+        }
+        return 0;
+    case GameWinStep::SetTargetGrade:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            target->SetGrade(static_cast<std::uint8_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::IsTargetOfTargetShown:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            return target->IsTargetOfTargetShown() ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::SetTargetMarks:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            target->SetSoulCount(static_cast<std::uint8_t>(iValue), true, true);
+        }
+        return 0;
+    case GameWinStep::SetTargetOfTargetGrade:
+        if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
+            targetOfTarget->SetGrade(static_cast<std::uint8_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::ShowTargetOfTarget:
+        if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
+            targetOfTarget->Show(iValue != 0);
+        }
+        return 0;
+    case GameWinStep::RecomputeQuestNews:
+        if (auto* news = dynamic_cast<QuestNewsWin*>(pkWin)) {
+            return news->RecomputeForLevel(static_cast<std::uint8_t>(iValue)) ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::UpdateQuestListLevel:
+        if (auto* quests = dynamic_cast<CQuestWin2*>(pkWin)) {
+            quests->UpdateForLevel(static_cast<std::uint8_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::StopMiniMapRoute:
+        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+            miniMap->StopRoute();
+        }
+        return 0;
+    case GameWinStep::ShowGuildWarInform:
+        if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
+            inform->ShowText(TextData::GetText(static_cast<std::uint32_t>(iValue)));
         }
         return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin

@@ -300,6 +300,29 @@ public:
     void NoteAttacker(std::uint16_t usHandle, float fTime);
     const std::vector<RecentRequest>& GetRecentRequests() const { return m_kRecentRequests; }
     const std::list<RecentNotice>& GetRecentNotices() const { return m_kRecentNotices; }
+    // ---- battle messages (game/GameMessageBattle*.cpp) ----
+    // Whether a body of `iLength` bytes holds `uiSize`; a short one is logged as dropped.
+    static bool BattleBodyHolds(const char* pcOperation, std::int32_t iLength,
+                                const std::uint8_t* pucPayload, std::size_t uiSize);
+    // The actor of a handle the character manager holds; null for 0xFFFF and unknown ones
+    // (the battle messages look actors up without asking the server for them).
+    static Char* FindBattleActor(std::uint16_t usHandle);
+    // The status window shows the main character's values anew.
+    void RefreshStatusWin();
+    // The main character was attacked: a running logout wait ends (the server is told)
+    // and the status window blinks.
+    void NoteAttacked();
+    bool WasAttacked() const { return m_bAttacked; }
+    // A reported hit joins its attacker's swing (or shows at once); a hit that leaves no
+    // HP marks its target dying.
+    void AddBattleHit(Char& kAttacker, std::int16_t sAttackId, std::int16_t sHitIndex,
+                      std::uint32_t uiFlags, std::uint16_t usTarget, std::uint16_t usSequence,
+                      std::uint32_t uiHPAfter, std::uint8_t ucShown);
+    // The main character's kills counted for the play guide (3 shows its entry, 4: done).
+    std::int32_t GetPlayGuideKills() const { return m_iPlayGuideKills; }
+    // With a mystery-vault key in the bag its window shows the own level against the
+    // key's; false without a key.
+    bool ShowMysteryVaultForKey();
     // The skill-effect mark of the last skill shot (9/94) and its skill id.
     bool HasSkillEffectMark() const { return m_ucSkillEffectMark != 0; }
     std::uint16_t GetSkillEffectSkill() const { return m_usSkillEffectSkill; }
@@ -862,6 +885,9 @@ private:
     std::list<RecentNotice> m_kRecentNotices;
     std::uint8_t m_ucSkillEffectMark = 0;
     std::uint16_t m_usSkillEffectSkill = 0;
+    // ---- battle messages ----
+    bool m_bAttacked = false;
+    std::int32_t m_iPlayGuideKills = 0;
     std::int32_t m_iPacketSource = 0;
     IntervalTimer m_kOXTimer;
     bool m_bOXPending = false;

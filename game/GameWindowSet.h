@@ -115,6 +115,25 @@ enum class GameWinStep : std::uint16_t {
     // The tabbed chat window takes the name `value` points at as its whisper addressee
     // unless its input is open.
     NoteWhisperSender,
+    // The status window redraws its values; starts blinking (the logout wait was broken).
+    RefreshStatus,
+    BlinkStatus,
+    // The target window keeps the target's grade `value`; whether its option shows the
+    // target's target (1); lights `value` of its seven marks.
+    SetTargetGrade,
+    IsTargetOfTargetShown,
+    SetTargetMarks,
+    // The target-of-target window keeps the grade `value`; opens (1) or closes (0).
+    SetTargetOfTargetGrade,
+    ShowTargetOfTarget,
+    // The quest news window recomputes the quests level `value` opens (1: a new one).
+    RecomputeQuestNews,
+    // The quest list window updates for level `value`.
+    UpdateQuestListLevel,
+    // The mini map's navigator route is switched off.
+    StopMiniMapRoute,
+    // The guild-war notice window shows the TextData text `value`.
+    ShowGuildWarInform,
     Count
 };
 
