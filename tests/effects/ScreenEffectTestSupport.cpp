@@ -5,6 +5,13 @@
 
 namespace screen_effect_test {
 
+bool RecordingRenderer::DoRenderShape(NiTriShape* shape) {
+    Log("draw " + NameOf(shape));
+    const NiShader* shader = shape->GetShader();
+    m_kDrawShaders.emplace_back(shader && shader->GetName() ? shader->GetName() : "");
+    return true;
+}
+
 bool NamedShaderFactory::DoApplyShader(NiGeometry* geometry, NiShader* shader) {
     geometry->SetShader(shader);
     return true;

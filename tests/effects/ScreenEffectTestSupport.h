@@ -96,6 +96,8 @@ public:
     bool m_bRefuseTextures = false;
     // The background colour at each clear.
     std::vector<NiColorA> m_kClearColours;
+    // The name of the shader each draw was made with ("" without one).
+    std::vector<std::string> m_kDrawShaders;
 
 protected:
     bool DoBeginFrame() override { return true; }
@@ -114,10 +116,7 @@ protected:
         m_pkCurrent = nullptr;
         return true;
     }
-    bool DoRenderShape(NiTriShape* shape) override {
-        Log("draw " + NameOf(shape));
-        return true;
-    }
+    bool DoRenderShape(NiTriShape* shape) override;
 
 private:
     Ni2DBufferPtr m_spBackBuffer;
