@@ -73,10 +73,11 @@ protected:
     void TearDown() override {
         ScreenEffectMgr::Destroy();
         m_kScene.clear();
+        m_spSquare = nullptr;
         m_spHazeScene = nullptr;
         m_spHazeCamera = nullptr;
-        m_spRenderer = nullptr;
         NiShaderFactory::ReleaseAllShaders();
+        m_spRenderer = nullptr;
         NiD3DXEffectShaderLibrary::StaticShutdown();
         NiImageConverter::SetImageConverter(nullptr);
         NiDX9Renderer::ShutdownLibrary();
