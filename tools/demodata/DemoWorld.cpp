@@ -171,12 +171,6 @@ void BuildMaps(DemoTables& tables) {
         tables.Add("MapViewInfo.zrn", view);
         BuildMapTerrain(tables, map);
     }
-    // The northern map's own configuration (reached through the start map's north gate):
-    // its ground light off, as everywhere, and the glow on.
-    const std::string_view rouConf = "[WorldSetting]\r\nGround_DL_Enable=FALSE\r\n"
-                                      "[GlowScreenEffect]\r\nEnable=TRUE\r\n";
-    tables.AddFile("ResMap/field/RouN/RouN.conf",
-                   std::vector<std::uint8_t>(rouConf.begin(), rouConf.end()));
     // The map-object files and what the map load reads beside them, the shared object
     // models and the dropped items' models.
     for (mapgen::MapFile& file : mapgen::AllDemoMapFiles()) {
