@@ -12,6 +12,7 @@
 #include "data/ScenarioAreaTriggers.h"
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
+#include "effects/ScreenEffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "effects/TextEffMgr.h"
 #include "engine/core/NiRenderer.h"
@@ -262,6 +263,12 @@ void GameFrameWork::Update(float fTime) {
 
 void GameFrameWork::Render() {
     NiRenderer* renderer = NiRenderer::GetRenderer();
+    // The scene, the name boards and the damage texts go through the screen effects; the
+    // windows and the screen overlays come after them.
+    ScreenEffectMgr* screenEffects = ScreenEffectMgr::Peek();
+    if (screenEffects) {
+        screenEffects->BeginScene();
+    }
     if (m_bRenderScene && renderer) {
         FieldScene::Instance().Render();
     }
@@ -269,6 +276,9 @@ void GameFrameWork::Render() {
         if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
             texts->Render();
         }
+    }
+    if (screenEffects) {
+        screenEffects->ApplyEffects();
     }
     if (m_bUiShown) {
         if (m_bRenderUi) {
