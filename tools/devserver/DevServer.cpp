@@ -13,6 +13,9 @@
 //   link <id> same|other <map>   send the zone connection's character to the map's entry
 //                                point: 6/9 on this server, or 6/10 through a reconnect to
 //                                the zone role, whose next zone login arrives on the map
+//   walkers <id> <pace ms>       start the walkers on a zone connection as its 6/3 would
+//                                with --walkers-pace-ms, with that step (0: standing)
+//   walkstep <id>                every walker of the connection takes its next move now
 //   combat <id> <pace ms>        start the combat-text scenario on a zone connection as its
 //                                6/3 would, with that step (0: its still scene only)
 //   scenario <file>              play the scenario script of the file on the zone role
@@ -66,7 +69,7 @@ DevServer::DevServer(const Options& options, std::FILE* log)
             if (m_options.sightPaceMs >= 0) {
                 lists = SightLists(connection, NowMs(), m_options.sightPaceMs);
             }
-            for (DevReply& reply : WalkerLists(connection, NowMs())) {
+            for (DevReply& reply : WalkerLists(connection, NowMs(), m_options.walkersPaceMs)) {
                 lists.push_back(std::move(reply));
             }
             return lists;
@@ -319,15 +322,20 @@ std::vector<DevReply> DevServer::SightLists(int connection, long long nowMs, int
     return lists;
 }
 
-std::vector<DevReply> DevServer::WalkerLists(int connection, long long nowMs) {
-    if (m_options.walkersPaceMs < 0 || m_walkers.IsRunning(connection)) {
+std::vector<DevReply> DevServer::WalkerLists(int connection, long long nowMs, int paceMs) {
+    if (paceMs < 0 || m_walkers.IsRunning(connection)) {
         return {};
     }
     const DevZone::MapPoint place = m_zone.PlaceOf(connection);
     Print("zone %d walkers %d", connection, DevWalkers::kWalkerCount);
     return m_walkers.Start(connection, static_cast<std::uint32_t>(std::max(place.x, 0)),
-                           static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs,
-                           m_options.walkersPaceMs);
+                           static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs, paceMs);
+}
+
+void DevServer::StartWalkers(Connection& connection, long long nowMs, int paceMs) {
+    for (const DevReply& reply : WalkerLists(connection.id, nowMs, paceMs)) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
+    }
 }
 
 void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
@@ -482,6 +490,21 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             !Link(*connection, map, kind == "other")) {
             Print("error bad link");
             return false;
+        }
+    } else if (command == "walkers") {
+        int pace = 0;
+        if (!(in >> pace) || pace < 0 || connection->role != "zone") {
+            Print("error bad walkers");
+            return false;
+        }
+        StartWalkers(*connection, NowMs(), pace);
+    } else if (command == "walkstep") {
+        if (!m_walkers.IsRunning(connection->id)) {
+            Print("error no walkers");
+            return false;
+        }
+        for (const DevReply& reply : m_walkers.StepAll(connection->id)) {
+            SendBody(*connection, reply.department, reply.command, reply.payload);
         }
     } else if (command == "combat") {
         int pace = 0;
