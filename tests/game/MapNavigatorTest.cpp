@@ -220,6 +220,47 @@ TEST_F(MapNavigatorTest, StartsAreRefusedWhileBusyAndForMapsWithoutNavigation) {
     EXPECT_FALSE(m_spNavigator->IsNavigating());
 }
 
+// Seven maps in a row, each joined to the next at a gate: the last one lies six map changes
+// away, more than a route may use.
+TEST_F(MapNavigatorTest, ARouteWithTooManyMapChangesIsRefusedWithItsNotice) {
+    std::vector<ZrnRowBuilder> kInfos, kViews, kPoints, kLinkRows;
+    constexpr int kChain = 7;
+    for (int i = 0; i < kChain; ++i) {
+        const std::string kName = "C" + std::to_string(i);
+        const auto usId = static_cast<std::uint16_t>(i + 1);
+        kInfos.push_back(std::move(ZrnRowBuilder(80).U16(0, usId).Text(2, 12, kName)));
+        kViews.push_back(std::move(ZrnRowBuilder(216).U16(0, usId).Text(2, 12, kName)));
+        for (int iX : {100, 900}) { // way points 2i (entry) and 2i + 1 (exit), both gates
+            kPoints.push_back(
+                std::move(ZrnRowBuilder(48).U16(0, usId).I32(2, iX).I32(6, 100).I32(10, 2)));
+        }
+        kLinkRows.push_back(
+            std::move(ZrnRowBuilder(48).I32(0, 2 * i).I32(4, 2 * i + 1).I32(12, -1)));
+        if (i > 0) {
+            kLinkRows.push_back(
+                std::move(ZrnRowBuilder(48).I32(0, 2 * i - 1).I32(4, 2 * i).I32(12, -1)));
+        }
+    }
+    m_pkTables->Write("MapInfo", MapInfoTab::kTableId, kInfos);
+    m_pkTables->Write("MapViewInfo", MapViewInfoTab::kTableId, kViews);
+    m_pkTables->Write("MapWayPoint", MapWayPointTab::kTableId, kPoints);
+    m_pkTables->Write("MapLinkPoint", MapLinkPointTab::kTableId, kLinkRows);
+    ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
+    ASSERT_TRUE(MapViewInfoTab::Load("ResSystem\\MapViewInfo.zrn"));
+    ASSERT_TRUE(MapWayPointTab::Load("ResSystem\\MapWayPoint.zrn"));
+    ASSERT_TRUE(MapLinkPointTab::Load("ResSystem\\MapLinkPoint.zrn"));
+    ASSERT_TRUE(m_spNavigator->BuildRouteTables());
+
+    const NiPoint3 kFrom(100.0f, 100.0f, 0.0f);
+    EXPECT_TRUE(m_spNavigator->StartNavigation(kFrom, kFrom, "C0", "C6", MOB_NPC));
+    EXPECT_FALSE(m_spNavigator->IsNavigating());
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"show no route 255,144,0,255 3"});
+    // Four map changes are within the limit.
+    EXPECT_TRUE(m_spNavigator->StartNavigation(kFrom, kFrom, "C0", "C4", MOB_NPC));
+    EXPECT_TRUE(m_spNavigator->IsNavigating());
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
 TEST_F(MapNavigatorTest, ADestinationNearTheStartNodeIsWalkedToAtOnce) {
     Place(*g_pkMainChar, 120.0f, 100.0f);
     ASSERT_TRUE(m_spNavigator->StartNavigation(
