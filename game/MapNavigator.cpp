@@ -77,7 +77,10 @@ MapNavigator::Hooks& MapNavigator::GetHooks() {
 // ---- building and starting -----------------------------------------------------------------
 
 bool MapNavigator::BuildRouteTables() {
+    // The way points of a running route go with the old graph.
     m_bTablesReady = false;
+    m_bNavigating = false;
+    m_pkWayPoint = nullptr;
     if (!BuildRouteGraph(m_kGraph)) {
         return false;
     }
@@ -100,9 +103,11 @@ bool MapNavigator::StartNavigation(const NiPoint3& kStart, const NiPoint3& kDest
              kNavigatorOrange.fSeconds);
         return false;
     }
+    // A start replaces the navigation that runs: it walks on only with a new way point.
     m_usDestinationId = kNoDestination;
     m_pkWayPoint = nullptr;
     m_iGateState = GATE_NONE;
+    m_bNavigating = false;
 
     FieldScene& kScene = FieldScene::Instance();
     RouteGraph::Field kField;

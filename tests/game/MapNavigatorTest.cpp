@@ -218,6 +218,14 @@ TEST_F(MapNavigatorTest, StartsAreRefusedWhileBusyAndForMapsWithoutNavigation) {
         NiPoint3(100.0f, 100.0f, 0.0f), NiPoint3(300.0f, 300.0f, 0.0f), "Rou", "Nowhere", MOB_NPC))
         << "no way point on the map";
     EXPECT_FALSE(m_spNavigator->IsNavigating());
+
+    // A new start replaces a running navigation, also when it finds no way.
+    ASSERT_TRUE(StartToEld());
+    EXPECT_FALSE(m_spNavigator->StartNavigation(NiPoint3(100.0f, 100.0f, 0.0f),
+                                                NiPoint3(300.0f, 300.0f, 0.0f), "Rou", "Nowhere",
+                                                MOB_NPC));
+    EXPECT_FALSE(m_spNavigator->IsNavigating());
+    EXPECT_EQ(m_spNavigator->GetCurrentWayPoint(), nullptr);
 }
 
 // Seven maps in a row, each joined to the next at a gate: the last one lies six map changes
