@@ -685,9 +685,16 @@ public:
     // 8/34: an emote (its ActionViewInfo id) re-issued while its action still runs, with
     // the time in ms it restarts at.
     void SendEmoteTimeReq(std::uint8_t ucActionViewId, std::uint16_t usMs);
-    // 8/112 with the byte 0: the map navigator's route ended; then the main character's
-    // mover is updated and the move-report switch goes off.
+    // 8/112 with the byte 0: the map navigator's gate-use request at a link gate; then the
+    // main character's mover is updated and the move-report switch goes off.
     void SendNavigatorDoneReq();
+
+    // ---- the map navigator and the main character's death ----
+    // The navigator is made (owned by this screen) and its route tables built.
+    void StartMapNavigator();
+    // The main character died: the private-store set-up and the trade window are closed and
+    // a running navigation ends with its notice.
+    void CleanUpForDeath();
     // The main character on (or off) its ride item: Char::ChangeState with the mode, and
     // the ride item's sound.
     void SetRiding(bool bOn, std::uint8_t ucState);

@@ -21,6 +21,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "game/MapNavigator.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
 #include "script/LuaScriptMgr.h"
@@ -198,6 +199,9 @@ void GameFrameWork::Update(float fTime) {
 
     // The game screen's own input, then the main character's movement modes.
     ProcessGameInput();
+    if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
+        spNavigator->Update();
+    }
     UpdateInteraction(fTime);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);

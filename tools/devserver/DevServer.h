@@ -126,9 +126,13 @@ private:
     // now, none when it runs already.
     std::vector<DevReply> SightLists(int connection, long long nowMs, int paceMs);
     void StartSight(Connection& connection, long long nowMs, int paceMs);
-    // The walkers of a zone connection start around the character: their list, none when
-    // they walk already.
-    std::vector<DevReply> WalkerLists(int connection, long long nowMs);
+    // The walkers of a zone connection start around a point (a client's map-ready report
+    // with --walkers-pace-ms, or the "walkers" command): their list, none when they walk
+    // already or for a pace below 0.
+    std::vector<DevReply> WalkerLists(int connection, long long nowMs, int paceMs,
+                                      std::uint32_t x, std::uint32_t y);
+    void StartWalkers(Connection& connection, long long nowMs, int paceMs, std::uint32_t x,
+                      std::uint32_t y);
     // The combat-text scenario of a zone connection starts near the character (a client's
     // map-ready report with --combat-pace-ms, or the "combat" command).
     void StartCombat(Connection& connection, long long nowMs, int paceMs);
