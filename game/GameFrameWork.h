@@ -970,7 +970,6 @@ private:
 
     // Game-screen input and the movement modes.
     void FollowWalk(Char* pkActor);
-    void NoteNavigatorStopped();
     bool IsCharKnown(const Char* pkChar) const;
     AutoMode m_kAutoMode;
     float m_fInputTime = 0.0f;

@@ -34,6 +34,9 @@ constexpr unsigned kCombatFrameLimit = 3000;
 // The digits have risen (0.3 s) and do not fade before 0.8 s; the banner is fully shown
 // from 0.45 s.
 constexpr float kCombatShotAge = 0.5f;
+// A frame that comes later than this (a loaded machine) shows the digits fading: the texts
+// are let go and sent again.
+constexpr float kCombatShotLatest = 0.75f;
 constexpr int kCombatTolerance = 24;
 constexpr double kCombatOutlierShare = 0.01;
 
@@ -102,10 +105,20 @@ TEST(CombatTextCaptureTest, NumbersFloatOverTheWalkerAndThePlayerUnderAResultBan
                 seen.m_fTextsTime = g_fAppTime;
                 return;
             }
-            if (g_fAppTime - seen.m_fTextsTime < kCombatShotAge) {
+            const float age = g_fAppTime - seen.m_fTextsTime;
+            if (age < kCombatShotAge) {
                 return;
             }
-            seen.m_uiTexts = TextEffMgr::GetInstance() ? TextEffMgr::GetInstance()->GetTextCount() : 0;
+            const std::size_t texts =
+                TextEffMgr::GetInstance() ? TextEffMgr::GetInstance()->GetTextCount() : 0;
+            if (age > kCombatShotLatest) {
+                // Too late for this showing: once its texts are gone, they come again.
+                if (texts == 0) {
+                    seen.m_bTextsSent = false;
+                }
+                return;
+            }
+            seen.m_uiTexts = texts;
             seen.m_kShot = ReadBackWindow(app);
             manager.RequestQuit(0);
         });
