@@ -21,6 +21,7 @@
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
 #include "game/GameWindowSet.h"
+#include "game/NameMenu.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
 
@@ -675,6 +676,31 @@ public:
     void SetZoomLocked(bool bLocked) { m_bZoomLocked = bLocked; }
     void SetMoveLocked(bool bLocked) { m_bMoveLocked = bLocked; }
 
+    // ---- Name menus, display modes, picking up (game/GameFrameWorkNameMenu.cpp) ----
+    // The context menu of a character's name (Full: a chat line or a player; Short: the
+    // expedition list; Party: the party window). The menu opens at the mouse when it holds
+    // entries; a menu without one stays shut.
+    void OpenNameMenu(const char* pcName);
+    void OpenShortNameMenu(const char* pcName);
+    void OpenPartyNameMenu(const char* pcName);
+    // What the game knows of the name for its menu (higher layers add theirs through
+    // GameServices::m_kFillNameMenuFacts).
+    NameMenuFacts GatherNameMenuFacts(const char* pcName) const;
+    // The tags of the last name menu built (0 the name header), and its name.
+    const std::vector<std::int32_t>& GetNameMenuTags() const { return m_kNameMenuTags; }
+    const char* GetNameMenuName() const { return m_acNameMenuName.data(); }
+    // The screen-size menu of the graphic options: the sizes the adapter offers, never
+    // 800 x 600, in a window none above the desktop.
+    void OpenDisplayModeMenu();
+    // Picks up an item lying on the ground (12/9), unless the attack sequence is busy or
+    // the bag cannot take it.
+    void PickUpItem(std::uint16_t usItemId, std::uint16_t usHandle);
+    void SendItem9(std::uint16_t usHandle);
+    static constexpr std::uint32_t kPickUpBusyText = 0x72B4E9C5;  // TextData2
+    static constexpr std::uint32_t kPickUpNoRoomText = 0xF4F9E3F0; // TextData
+    static constexpr std::uint16_t kPickUpAnyItem = 1302;
+    static constexpr int kBagSlotCount = 144;
+
     // ---- Main-character movement modes (game/GameFrameWorkMovement.cpp) ----
     static constexpr float kFollowDistance = 50.0f;
     static constexpr float kTalkDistance = 150.0f;
@@ -899,4 +925,8 @@ private:
     bool m_bMoveLocked = false;
     NiPoint3 m_kMainCharPosition{0.0f, 0.0f, 0.0f};
     NiPoint3 m_kCameraPosition{0.0f, 0.0f, 0.0f};
+    // The last name menu: its name and its entries' tags.
+    void OpenNameMenuOfKind(const char* pcName, NameMenuKind eKind);
+    std::array<char, 21> m_acNameMenuName{};
+    std::vector<std::int32_t> m_kNameMenuTags;
 };

@@ -391,4 +391,9 @@ void GameFrameWork::RightClickActor(Char* pkActor) {
             main->SetState(2);
         }
     }
+    // A player's name menu, unless the main character is at home in its own mini house.
+    const bool player = !pkActor->IsMob() && !pkActor->IsPet() && !pkActor->IsMover();
+    if (player && !FieldScene::Instance().IsHouseOwner()) {
+        OpenNameMenu(pkActor->GetName());
+    }
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+struct NameMenuFacts;
+
 // The values of the mini-house creation or settings window that framework message 195
 // sends.
 struct MiniHouseSettings {
@@ -78,6 +80,15 @@ struct GameServices {
     std::function<bool(MiniHouseSettings& kSettings)> m_kReadMiniHouseSettings;
     std::function<void(std::int32_t iLimit)> m_kShowMiniHouseVisitorLimit;
     std::function<void()> m_kCloseMiniHouseCreation;
+
+    // The name menu's facts that the windows and tasks above the game screen know: the
+    // expedition (RaidInfo), the mini-house dice game (MHDiceGameTask), the own guild's
+    // rank (GuildTask), the chat block list (ChatBlockListWin), the kingdom quest's votes
+    // and the named character's mount. Empty: none of them applies.
+    std::function<void(const char* pcName, NameMenuFacts& kFacts)> m_kFillNameMenuFacts;
+    // The loot confirmation window (PartyLootSetupWin's rules of item authority): true when
+    // the rules ask the player first and the window opened for the item; empty: false.
+    std::function<bool(std::uint16_t usItemId, std::uint16_t usHandle)> m_kConfirmLoot;
 
     // Puts the pointer back at a window position (mouse look keeps it where it began);
     // empty: the pointer stays where the player moved it.
