@@ -38,6 +38,7 @@
 #include <vector>
 
 class Char;
+class Item;
 class KeyMap;
 class Net;
 class NiCamera;
@@ -671,6 +672,11 @@ public:
     bool IsMouseLook() const { return m_bMouseLook; }
     // The cursor shape the last input step chose.
     std::int32_t GetCursorShapeChoice() const { return m_iCursorShape; }
+    // Left Ctrl over an enchant gem in an item slot: its tooltip to the right of the slot;
+    // otherwise the tooltip is hidden.
+    void UpdateEnchantGemToolTip();
+    void ShowEnchantGemToolTip(Item* pkItem);
+    void HideEnchantGemToolTip();
     // Ignore the next ground click once.
     void IgnoreNextGroundClick() { m_bIgnoreGroundClick = true; }
     void SetZoomLocked(bool bLocked) { m_bZoomLocked = bLocked; }
@@ -923,6 +929,7 @@ private:
     bool m_bIgnoreGroundClick = false;
     bool m_bZoomLocked = false;
     bool m_bMoveLocked = false;
+    std::uint16_t m_usEnchantGemTipItem = 0xFFFF;
     NiPoint3 m_kMainCharPosition{0.0f, 0.0f, 0.0f};
     NiPoint3 m_kCameraPosition{0.0f, 0.0f, 0.0f};
     // The last name menu: its name and its entries' tags.

@@ -106,6 +106,8 @@ enum class GameWinStep : std::uint16_t {
     IsFriend,
     // Whether a card window is in the middle of its work (1).
     IsCardBusy,
+    // The enchant-gem tooltip shows the item `value` points at (0: it is cleared).
+    FillEnchantGemToolTip,
     Count
 };
 
