@@ -6,6 +6,7 @@
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "tests/game/SightTestSupport.h"
+#include "ui/RkWin.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,47 @@ TEST_F(GameFrameWorkNameMenuTest, PickUpSendsTheHandleUnlessBusyOrUnknown) {
     m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0102);
     EXPECT_EQ(asked, 0x0102);
     EXPECT_TRUE(TakeSent().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameFrameWorkNameMenuTest, ClickedNameBoardOfAShopActsAndTakesTheClick) {
+    Char* ann = Manager().FindByHandle(kAnn);
+    ASSERT_NE(ann, nullptr);
+    PlaceAnn(100.0f);
+    std::uint16_t guildBox = 0;
+    GameServices::NameBoardClick click;
+    GetGameServices().m_kTakeNameBoardClick = [&click] { return click; };
+    GetGameServices().m_kOpenGuildMarkBox = [&guildBox](std::uint16_t handle) { guildBox = handle; };
+    struct Case {
+        const char* name;
+        bool clicked;
+        bool guildMark;
+        std::uint8_t state;
+        bool selects;
+    };
+    for (const Case c : {Case{"no board", false, false, 5, false},
+                         Case{"a walker's board", true, false, 1, false},
+                         Case{"a shop's board", true, false, 5, true},
+                         Case{"a guild mark", true, true, 5, false}}) {
+        SCOPED_TRACE(c.name);
+        g_pkMainChar->SetTarget(nullptr);
+        ann->SetState(c.state);
+        guildBox = 0;
+        click = {c.clicked, kAnn, c.guildMark};
+        RkWin::ms_kLButtonPressed.Reset(true);
+        TakeSent();
+        m_kGame.ProcessGameInput();
+        // A board takes the click; without one it stays for the field.
+        EXPECT_EQ(RkWin::ms_kLButtonPressed.IsSet(), !c.clicked);
+        EXPECT_EQ(g_pkMainChar->GetTargetChar() == ann, c.selects);
+        EXPECT_EQ(guildBox, c.guildMark ? kAnn : 0);
+    }
+    RkWin::ms_kLButtonPressed.Reset(false);
+    GetGameServices().m_kTakeNameBoardClick = nullptr;
+    GetGameServices().m_kOpenGuildMarkBox = nullptr;
 }
 
 } // namespace
