@@ -21,6 +21,7 @@
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
 #include "game/GameWindowSet.h"
+#include "game/MainCharCollision.h"
 #include "game/NameMenu.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
@@ -41,6 +42,7 @@ class Char;
 class Item;
 class KeyMap;
 class Net;
+class NiAVObject;
 class NiCamera;
 class NiCollisionGroup;
 class NiNode;
@@ -133,6 +135,12 @@ public:
     bool LoadMap();
     void EnterMapSounds(std::string_view map);
     bool CreateCollisionGroup();
+    // The main character's collision node joins the collision group as a collider whose
+    // contacts go to the framework's pick result (MainCharCollisionCallback); nothing
+    // without a node or a group.
+    void InstallMainCharCollision(NiAVObject* pkNode);
+    const MainCharContacts& GetMainCharContacts() const { return m_kPickResult; }
+    NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The main character in the scene in its idle pose; false without it.
     bool PlaceMainChar();
     void LeaveMap();
@@ -337,7 +345,6 @@ public:
     // 0 while the zone connection's messages are read, 1 while the world manager's are.
     std::int32_t GetPacketSource() const { return m_iPacketSource; }
     void SetGraphicsApplied() { m_bGraphicsApplied = true; }
-    NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The camera the scene is drawn with, and its place behind the main character.
     NiCamera* GetCamera() const;
     // The screen overlays the game screen owns while it runs (null outside): the blind
@@ -822,7 +829,7 @@ private:
     RkTList<RkWin*> m_kHudWins;
     bool m_bLeaving = false;
     NiCollisionGroup* m_pkCollisionGroup = nullptr;
-    std::uint32_t m_kPickResult = 0;
+    MainCharContacts m_kPickResult;
     NiPointer<NiNode> m_spQuestSuccNode;
     NiPointer<NiNode> m_spQuestFailNode;
     NiPointer<NiNode> m_spOXONode;
