@@ -714,6 +714,18 @@ public:
     static constexpr std::uint16_t kPickUpAnyItem = 1302;
     static constexpr int kBagSlotCount = 144;
 
+    // ---- Mini-house editing with the mouse (game/GameFrameWorkMiniHouse.cpp) ----
+    // The editing share of the mouse while in a mini house: the room click of a pending
+    // left press (or the pick result passed in), then left Ctrl and Alt turn or move the
+    // held furniture. True when it took the frame's input.
+    bool HandleRoomEditMouse(std::int32_t iPickResult, const NiPoint3& kOrigin,
+                             const NiPoint3& kDirection, std::int32_t& iClickCode,
+                             NiPoint3& kPoint);
+    // The held furniture follows the point where the room allows it.
+    void MoveHeldFurniture(const NiPoint3& kPoint);
+    static constexpr std::uint32_t kRoomEditQuestionText = 0x3E3F4992; // TextData2
+    static constexpr std::int32_t kRoomEditAnswerMessage = 221;
+
     // ---- Main-character movement modes (game/GameFrameWorkMovement.cpp) ----
     static constexpr float kFollowDistance = 50.0f;
     static constexpr float kTalkDistance = 150.0f;

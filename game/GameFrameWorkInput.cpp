@@ -176,6 +176,19 @@ void GameFrameWork::ProcessGameInput() {
         m_kCameraPosition = camera->GetWorldTranslate();
         m_kAutoMode.SetViewDirection(camera->GetWorldDirection());
     }
+    // 7. In a mini house the room's editing has the mouse first.
+    {
+        MiniHouseRoom& room = scene.GetMiniHouse();
+        if (room.GetMouseMode() != 0 && room.GetRoomNode()) {
+            NiPoint3 point;
+            const int pick =
+                scene.PickMiniHouse(room.GetMouseMode(), m_kRayOrigin, m_kRayDirection, point, false);
+            std::int32_t click = 0;
+            if (HandleRoomEditMouse(pick, m_kRayOrigin, m_kRayDirection, click, point)) {
+                return;
+            }
+        }
+    }
     // 8. A click on a name board: a private shop's board opens the shop, a guild mark the
     // guild's box; the click goes no further.
     if (RkWin::ms_kLButtonPressed.IsSet()) {

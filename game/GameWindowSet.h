@@ -108,6 +108,10 @@ enum class GameWinStep : std::uint16_t {
     IsCardBusy,
     // The enchant-gem tooltip shows the item `value` points at (0: it is cleared).
     FillEnchantGemToolTip,
+    // The mini-house mouse-control window: placed so the cursor (`value` = (x << 32) | y)
+    // lies at its anchor, left of its second control's middle; its mode (0 or 1).
+    PlaceMouseControl,
+    SetMouseControlMode,
     Count
 };
 
