@@ -1,5 +1,7 @@
 #include "game/AutoMode.h"
 
+#include "actors/Char.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -13,11 +15,13 @@ void AutoMode::Reset() {
     m_ucPressed = 0;
     m_ucAutoRun = 0;
     std::fill(std::begin(m_aucLastKeys), std::end(m_aucLastKeys), std::uint8_t{0});
-    m_kLastStart = NiPoint3::ZERO;
-    m_kPosition = NiPoint3::ZERO;
-    m_kViewDirection = NiPoint3::ZERO;
-    m_kWalkDirection = NiPoint3::ZERO;
-    m_kDestination = NiPoint3::ZERO;
+    // No point yet: the first walk is never taken for one issued where the character
+    // already stands.
+    m_kLastStart = Char::kUnsetPoint;
+    m_kPosition = Char::kUnsetPoint;
+    m_kViewDirection = Char::kUnsetPoint;
+    m_kWalkDirection = Char::kUnsetPoint;
+    m_kDestination = Char::kUnsetPoint;
 }
 
 bool AutoMode::Set(bool bOn) {

@@ -31,7 +31,8 @@ public:
         NiPoint3 m_kHeading{0.0f, 0.0f, 0.0f};
     };
 
-    // Every key and state byte cleared and every vector at the default vector.
+    // Every key and state byte cleared and every vector at the unset point
+    // (Char::kUnsetPoint).
     AutoMode();
     // Back to the state of a new record.
     void Reset();

@@ -21,6 +21,8 @@
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
 #include "game/GameWindowSet.h"
+#include "game/MainCharCollision.h"
+#include "game/NameMenu.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
 
@@ -37,8 +39,10 @@
 #include <vector>
 
 class Char;
+class Item;
 class KeyMap;
 class Net;
+class NiAVObject;
 class NiCamera;
 class NiCollisionGroup;
 class NiNode;
@@ -131,6 +135,12 @@ public:
     bool LoadMap();
     void EnterMapSounds(std::string_view map);
     bool CreateCollisionGroup();
+    // The main character's collision node joins the collision group as a collider whose
+    // contacts go to the framework's pick result (MainCharCollisionCallback); nothing
+    // without a node or a group.
+    void InstallMainCharCollision(NiAVObject* pkNode);
+    const MainCharContacts& GetMainCharContacts() const { return m_kPickResult; }
+    NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The main character in the scene in its idle pose; false without it.
     bool PlaceMainChar();
     void LeaveMap();
@@ -358,7 +368,6 @@ public:
     // 0 while the zone connection's messages are read, 1 while the world manager's are.
     std::int32_t GetPacketSource() const { return m_iPacketSource; }
     void SetGraphicsApplied() { m_bGraphicsApplied = true; }
-    NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The camera the scene is drawn with, and its place behind the main character.
     NiCamera* GetCamera() const;
     // The screen overlays the game screen owns while it runs (null outside): the blind
@@ -763,10 +772,52 @@ public:
     bool IsMouseLook() const { return m_bMouseLook; }
     // The cursor shape the last input step chose.
     std::int32_t GetCursorShapeChoice() const { return m_iCursorShape; }
+    // Left Ctrl over an enchant gem in an item slot: its tooltip to the right of the slot;
+    // otherwise the tooltip is hidden.
+    void UpdateEnchantGemToolTip();
+    void ShowEnchantGemToolTip(Item* pkItem);
+    void HideEnchantGemToolTip();
     // Ignore the next ground click once.
     void IgnoreNextGroundClick() { m_bIgnoreGroundClick = true; }
     void SetZoomLocked(bool bLocked) { m_bZoomLocked = bLocked; }
     void SetMoveLocked(bool bLocked) { m_bMoveLocked = bLocked; }
+
+    // ---- Name menus, display modes, picking up (game/GameFrameWorkNameMenu.cpp) ----
+    // The context menu of a character's name (Full: a chat line or a player; Short: the
+    // expedition list; Party: the party window). The menu opens at the mouse when it holds
+    // entries; a menu without one stays shut.
+    void OpenNameMenu(const char* pcName);
+    void OpenShortNameMenu(const char* pcName);
+    void OpenPartyNameMenu(const char* pcName);
+    // What the game knows of the name for its menu (higher layers add theirs through
+    // GameServices::m_kFillNameMenuFacts).
+    NameMenuFacts GatherNameMenuFacts(const char* pcName) const;
+    // The tags of the last name menu built (0 the name header), and its name.
+    const std::vector<std::int32_t>& GetNameMenuTags() const { return m_kNameMenuTags; }
+    const char* GetNameMenuName() const { return m_acNameMenuName.data(); }
+    // The screen-size menu of the graphic options: the sizes the adapter offers, never
+    // 800 x 600, in a window none above the desktop.
+    void OpenDisplayModeMenu();
+    // Picks up an item lying on the ground (12/9), unless the attack sequence is busy or
+    // the bag cannot take it.
+    void PickUpItem(std::uint16_t usItemId, std::uint16_t usHandle);
+    void SendItem9(std::uint16_t usHandle);
+    static constexpr std::uint32_t kPickUpBusyText = 0x72B4E9C5;  // TextData2
+    static constexpr std::uint32_t kPickUpNoRoomText = 0xF4F9E3F0; // TextData
+    static constexpr std::uint16_t kPickUpAnyItem = 1302;
+    static constexpr int kBagSlotCount = 144;
+
+    // ---- Mini-house editing with the mouse (game/GameFrameWorkMiniHouse.cpp) ----
+    // The editing share of the mouse while in a mini house: the room click of a pending
+    // left press (or the pick result passed in), then left Ctrl and Alt turn or move the
+    // held furniture. True when it took the frame's input.
+    bool HandleRoomEditMouse(std::int32_t iPickResult, const NiPoint3& kOrigin,
+                             const NiPoint3& kDirection, std::int32_t& iClickCode,
+                             NiPoint3& kPoint);
+    // The held furniture follows the point where the room allows it.
+    void MoveHeldFurniture(const NiPoint3& kPoint);
+    static constexpr std::uint32_t kRoomEditQuestionText = 0x3E3F4992; // TextData2
+    static constexpr std::int32_t kRoomEditAnswerMessage = 221;
 
     // ---- Main-character movement modes (game/GameFrameWorkMovement.cpp) ----
     static constexpr float kFollowDistance = 50.0f;
@@ -883,7 +934,7 @@ private:
     RkTList<RkWin*> m_kHudWins;
     bool m_bLeaving = false;
     NiCollisionGroup* m_pkCollisionGroup = nullptr;
-    std::uint32_t m_kPickResult = 0;
+    MainCharContacts m_kPickResult;
     NiPointer<NiNode> m_spQuestSuccNode;
     NiPointer<NiNode> m_spQuestFailNode;
     NiPointer<NiNode> m_spOXONode;
@@ -993,6 +1044,11 @@ private:
     bool m_bIgnoreGroundClick = false;
     bool m_bZoomLocked = false;
     bool m_bMoveLocked = false;
+    std::uint16_t m_usEnchantGemTipItem = 0xFFFF;
     NiPoint3 m_kMainCharPosition{0.0f, 0.0f, 0.0f};
     NiPoint3 m_kCameraPosition{0.0f, 0.0f, 0.0f};
+    // The last name menu: its name and its entries' tags.
+    void OpenNameMenuOfKind(const char* pcName, NameMenuKind eKind);
+    std::array<char, 21> m_acNameMenuName{};
+    std::vector<std::int32_t> m_kNameMenuTags;
 };

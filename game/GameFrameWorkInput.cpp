@@ -10,6 +10,7 @@
 #include "actors/MainChar.h"
 #include "data/ActorTables.h"
 #include "data/RowScanTables.h"
+#include "data/Item.h"
 #include "data/TextData.h"
 #include "engine/core/NiCamera.h"
 #include "engine/devices/InputKeyCode.h"
@@ -48,6 +49,9 @@ constexpr std::uint32_t kHoldInPlaceState = 392;
 constexpr std::int32_t kQuietNpcTypeA = 24;
 constexpr std::int32_t kQuietNpcTypeB = 29;
 constexpr std::int32_t kGuildNpcClickType = 15;
+// The state of a character running a private shop, and the item class of enchant gems.
+constexpr std::uint8_t kPrivateStoreState = 5;
+constexpr std::uint8_t kEnchantGemClass = 5;
 
 // The movement entries of the key binding table and the framework messages they send
 // ({DirectInput key of the default binding, message, trigger}).
@@ -172,6 +176,38 @@ void GameFrameWork::ProcessGameInput() {
         m_kCameraPosition = camera->GetWorldTranslate();
         m_kAutoMode.SetViewDirection(camera->GetWorldDirection());
     }
+    // 7. In a mini house the room's editing has the mouse first.
+    {
+        MiniHouseRoom& room = scene.GetMiniHouse();
+        if (room.GetMouseMode() != 0 && room.GetRoomNode()) {
+            NiPoint3 point;
+            const int pick =
+                scene.PickMiniHouse(room.GetMouseMode(), m_kRayOrigin, m_kRayDirection, point, false);
+            std::int32_t click = 0;
+            if (HandleRoomEditMouse(pick, m_kRayOrigin, m_kRayDirection, click, point)) {
+                return;
+            }
+        }
+    }
+    // 8. A click on a name board: a private shop's board opens the shop, a guild mark the
+    // guild's box; the click goes no further.
+    if (RkWin::ms_kLButtonPressed.IsSet()) {
+        if (const auto& take = GetGameServices().m_kTakeNameBoardClick) {
+            if (const GameServices::NameBoardClick click = take(); click.m_bClicked) {
+                const CharacterManager* characters = CharacterManager::GetInstance();
+                Char* owner = characters ? characters->FindByHandle(click.m_usHandle) : nullptr;
+                if (click.m_bGuildMark) {
+                    if (const auto& open = GetGameServices().m_kOpenGuildMarkBox) {
+                        open(click.m_usHandle);
+                    }
+                } else if (owner && owner->GetState() == kPrivateStoreState) {
+                    ClickActor(owner);
+                }
+                RkWin::ms_kLButtonPressed.Consume();
+                return;
+            }
+        }
+    }
     // 9. Where the main character and the camera stand.
     MainChar* main = g_pkMainChar;
     if (main) {
@@ -260,6 +296,51 @@ void GameFrameWork::ProcessGameInput() {
     }
     if (RkWin::ms_kRButtonReleased.IsSet() || !RkWin::ms_kRButtonDown.IsSet()) {
         m_bMouseLookDragged = false;
+    }
+    // 16. Left Ctrl over an enchant gem in an item slot shows the gem's tooltip beside it.
+    UpdateEnchantGemToolTip();
+}
+
+void GameFrameWork::UpdateEnchantGemToolTip() {
+    RkWin* tip = GetWin(GameWinSlot::EnchantGemToolTipWin);
+    Item* item = nullptr;
+    std::int32_t right = 0;
+    std::int32_t top = 0;
+    if (InputKeyDown(KEY_LCONTROL)) {
+        if (const auto& hovered = GetGameServices().m_kHoveredSlotItem) {
+            item = hovered(right, top);
+        }
+    }
+    if (!item || item->GetItemClass() != kEnchantGemClass) {
+        HideEnchantGemToolTip();
+        return;
+    }
+    if (tip) {
+        tip->SetX(right);
+        tip->SetY(top);
+    }
+    ShowEnchantGemToolTip(item);
+}
+
+void GameFrameWork::ShowEnchantGemToolTip(Item* pkItem) {
+    RkWin* tip = GetWin(GameWinSlot::EnchantGemToolTipWin);
+    if (!tip || !pkItem) {
+        return;
+    }
+    if (pkItem->GetItemId() != m_usEnchantGemTipItem) {
+        RunGameWinStep(GameWinStep::FillEnchantGemToolTip, tip, nullptr,
+                       static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(pkItem)));
+        m_usEnchantGemTipItem = pkItem->GetItemId();
+    }
+    tip->Show(true);
+}
+
+void GameFrameWork::HideEnchantGemToolTip() {
+    RkWin* tip = GetWin(GameWinSlot::EnchantGemToolTipWin);
+    if (tip && tip->IsShown()) {
+        RunGameWinStep(GameWinStep::FillEnchantGemToolTip, tip, nullptr, 0);
+        m_usEnchantGemTipItem = 0xFFFF;
+        tip->Show(false);
     }
 }
 
@@ -390,5 +471,10 @@ void GameFrameWork::RightClickActor(Char* pkActor) {
         if (InputAttackable(*main, *pkActor)) {
             main->SetState(2);
         }
+    }
+    // A player's name menu, unless the main character is at home in its own mini house.
+    const bool player = !pkActor->IsMob() && !pkActor->IsPet() && !pkActor->IsMover();
+    if (player && !FieldScene::Instance().IsHouseOwner()) {
+        OpenNameMenu(pkActor->GetName());
     }
 }

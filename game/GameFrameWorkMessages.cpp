@@ -69,10 +69,8 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {108, 108, "ToggleActionWin", true},
     {109, 109, "ToggleFriendTab", true},
     {110, 119, "party, trade and friend answers", false},
-    {127, 129, "name menus", false},
     {131, 131, "CloseTradeProposal", false},
     {133, 138, "shortcut bars", false},
-    {140, 140, "resolution menu", false},
     {156, 156, "ToggleMiniHouseMenuWin", true},
     {157, 161, "private store", false},
     {175, 176, "mini map marks", false},
@@ -123,6 +121,10 @@ constexpr std::int32_t kMiniHouseSettingsMessage = 195;
 constexpr std::int32_t kMinimonMessage = 247;
 constexpr std::int32_t kAutoUseOffMessage = 264;
 constexpr std::int32_t kTradeCancelMessage = 116;
+constexpr std::int32_t kNameMenuMessage = 127;
+constexpr std::int32_t kShortNameMenuMessage = 128;
+constexpr std::int32_t kPartyNameMenuMessage = 129;
+constexpr std::int32_t kDisplayModeMenuMessage = 140;
 
 } // namespace
 
@@ -213,6 +215,24 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         SendZoneMessage(4, 302, aucBody, sizeof(aucBody));
         return;
     }
+    default:
+        break;
+    }
+    // The name menus take the name the message points at.
+    const char* pcMenuName = reinterpret_cast<const char*>(a);
+    switch (iKind) {
+    case kNameMenuMessage:
+        OpenNameMenu(pcMenuName);
+        return;
+    case kShortNameMenuMessage:
+        OpenShortNameMenu(pcMenuName);
+        return;
+    case kPartyNameMenuMessage:
+        OpenPartyNameMenu(pcMenuName);
+        return;
+    case kDisplayModeMenuMessage:
+        OpenDisplayModeMenu();
+        return;
     default:
         break;
     }

@@ -23,6 +23,7 @@
 #include "data/TextData.h"
 #include "data/WorldTables.h"
 #include "effects/SoundMgr.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionGroup.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiFile.h"
@@ -197,6 +198,17 @@ bool GameFrameWork::CreateCollisionGroup() {
     delete m_pkCollisionGroup;
     m_pkCollisionGroup = new NiCollisionGroup;
     return true;
+}
+
+void GameFrameWork::InstallMainCharCollision(NiAVObject* pkNode) {
+    auto* data = pkNode ? dynamic_cast<NiCollisionData*>(pkNode->GetCollisionObject()) : nullptr;
+    if (!data || !m_pkCollisionGroup) {
+        return;
+    }
+    m_kPickResult.Clear();
+    data->SetCollideCallback(&MainCharCollisionCallback);
+    data->SetCollideCallbackData(&m_kPickResult);
+    m_pkCollisionGroup->AddCollider(pkNode, false, -1, 1);
 }
 
 bool GameFrameWork::PlaceMainChar() {

@@ -11,6 +11,9 @@
 #include <functional>
 #include <string>
 
+class Item;
+struct NameMenuFacts;
+
 // The values of the mini-house creation or settings window that framework message 195
 // sends.
 struct MiniHouseSettings {
@@ -78,6 +81,31 @@ struct GameServices {
     std::function<bool(MiniHouseSettings& kSettings)> m_kReadMiniHouseSettings;
     std::function<void(std::int32_t iLimit)> m_kShowMiniHouseVisitorLimit;
     std::function<void()> m_kCloseMiniHouseCreation;
+
+    // The name menu's facts that the windows and tasks above the game screen know: the
+    // expedition (RaidInfo), the mini-house dice game (MHDiceGameTask), the own guild's
+    // rank (GuildTask), the chat block list (ChatBlockListWin), the kingdom quest's votes
+    // and the named character's mount. Empty: none of them applies.
+    std::function<void(const char* pcName, NameMenuFacts& kFacts)> m_kFillNameMenuFacts;
+    // The loot confirmation window (PartyLootSetupWin's rules of item authority): true when
+    // the rules ask the player first and the window opened for the item; empty: false.
+    std::function<bool(std::uint16_t usItemId, std::uint16_t usHandle)> m_kConfirmLoot;
+
+    // The name board the left button clicked this frame (ScreenBoardManager): whose
+    // board it is (a handle) and whether the click hit its guild mark; `m_bClicked` false
+    // when no board was clicked. Empty: boards take no clicks.
+    struct NameBoardClick {
+        bool m_bClicked = false;
+        std::uint16_t m_usHandle = 0xFFFF;
+        bool m_bGuildMark = false;
+    };
+    std::function<NameBoardClick()> m_kTakeNameBoardClick;
+    // The guild box of a clicked guild mark (the guild record's six values in TextData2
+    // 0x7E97E3DF, buttons 236 and 237), which GuildTask's guild records answer.
+    std::function<void(std::uint16_t usHandle)> m_kOpenGuildMarkBox;
+    // The item under the mouse when it lies in a shown item slot whose flag word is 0, with
+    // the slot's right edge and top (the inventory's slots answer it); null for none.
+    std::function<Item*(std::int32_t& iRight, std::int32_t& iTop)> m_kHoveredSlotItem;
 
     // Puts the pointer back at a window position (mouse look keeps it where it began);
     // empty: the pointer stays where the player moved it.

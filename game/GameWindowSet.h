@@ -134,6 +134,12 @@ enum class GameWinStep : std::uint16_t {
     StopMiniMapRoute,
     // The guild-war notice window shows the TextData text `value`.
     ShowGuildWarInform,
+    // The enchant-gem tooltip shows the item `value` points at (0: it is cleared).
+    FillEnchantGemToolTip,
+    // The mini-house mouse-control window: placed so the cursor (`value` = (x << 32) | y)
+    // lies at its anchor, left of its second control's middle; its mode (0 or 1).
+    PlaceMouseControl,
+    SetMouseControlMode,
     Count
 };
 

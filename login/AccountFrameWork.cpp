@@ -593,22 +593,12 @@ void AccountFrameWork::OpenResolutionMenu() {
     pkMgr->DoModal(m_pkResolutionMenu);
     // The sizes of the table that the first adapter lists.
     const std::unique_ptr<DisplayModeQuery> kQuery = MakeRendererDisplayModeQuery();
-    std::vector<PopupDisplayMode> kModes;
-    std::int32_t iDesktopW = 0, iDesktopH = 0;
-    if (kQuery) {
-        for (std::int32_t i = 0; i < kResolutionMenuItemCount; ++i) {
-            PopupDisplayMode kMode;
-            if (GetResolutionMenuSize(i, kMode.m_uiWidth, kMode.m_uiHeight) &&
-                kQuery->HasMode(kMode.m_uiWidth, kMode.m_uiHeight)) {
-                kModes.push_back(kMode);
-            }
-        }
-        kQuery->GetDesktopSize(iDesktopW, iDesktopH);
-    }
+    std::uint32_t uiDesktopW = 0, uiDesktopH = 0;
+    const std::vector<PopupDisplayMode> kModes =
+        QueryResolutionModes(kQuery.get(), uiDesktopW, uiDesktopH);
     const SystemOptionRecord& kOptions = GetSystemOptions();
-    FillResolutionMenu(m_pkResolutionMenu, kModes, kOptions.m_ucFullScreen != 0,
-                       static_cast<std::uint32_t>(std::max(iDesktopW, 0)),
-                       static_cast<std::uint32_t>(std::max(iDesktopH, 0)), true);
+    FillResolutionMenu(m_pkResolutionMenu, kModes, kOptions.m_ucFullScreen != 0, uiDesktopW,
+                       uiDesktopH, true);
     m_pkResolutionMenu->SetX(RkWin::ms_iMouseX);
     m_pkResolutionMenu->SetY(RkWin::ms_iMouseY);
     pkMgr->OpenPopup(nullptr, m_pkResolutionMenu);

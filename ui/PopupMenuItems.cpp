@@ -1,5 +1,6 @@
 #include "ui/PopupMenuItems.h"
 
+#include "app/DisplayModeQuery.h"
 #include "data/ActionViewTable.h"
 #include "data/FormatTempString.h"
 #include "data/TextData.h"
@@ -8,6 +9,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/UiTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -269,6 +271,31 @@ bool GetResolutionMenuSize(std::int32_t iIndex, std::uint32_t& uiWidth, std::uin
     uiWidth = kPopupResolutions[iIndex].m_uiWidth;
     uiHeight = kPopupResolutions[iIndex].m_uiHeight;
     return true;
+}
+
+std::vector<PopupDisplayMode> QueryResolutionModes(const DisplayModeQuery* pkQuery,
+                                                   std::uint32_t& uiDesktopWidth,
+                                                   std::uint32_t& uiDesktopHeight) {
+    std::vector<PopupDisplayMode> kModes;
+    uiDesktopWidth = 0;
+    uiDesktopHeight = 0;
+    if (!pkQuery) {
+        return kModes;
+    }
+    for (std::int32_t i = 0; i < kResolutionMenuItemCount; ++i) {
+        PopupDisplayMode kMode;
+        if (GetResolutionMenuSize(i, kMode.m_uiWidth, kMode.m_uiHeight) &&
+            pkQuery->HasMode(kMode.m_uiWidth, kMode.m_uiHeight)) {
+            kModes.push_back(kMode);
+        }
+    }
+    std::int32_t iWidth = 0;
+    std::int32_t iHeight = 0;
+    if (pkQuery->GetDesktopSize(iWidth, iHeight)) {
+        uiDesktopWidth = static_cast<std::uint32_t>(std::max(iWidth, 0));
+        uiDesktopHeight = static_cast<std::uint32_t>(std::max(iHeight, 0));
+    }
+    return kModes;
 }
 
 std::uint32_t FillResolutionMenu(PopupMenuWin* pkMenu, const std::vector<PopupDisplayMode>& kModes,

@@ -44,6 +44,12 @@ std::uint32_t FillResolutionMenu(PopupMenuWin* pkMenu, const std::vector<PopupDi
                                  bool bFullScreen, std::uint32_t uiDesktopWidth,
                                  std::uint32_t uiDesktopHeight, bool bLogin);
 
+// The resolution entries' sizes that the display offers (in table order), and the
+// desktop's size (0 x 0 when the display cannot tell).
+class DisplayModeQuery;
+std::vector<PopupDisplayMode> QueryResolutionModes(const DisplayModeQuery* pkQuery,
+                                                   std::uint32_t& uiDesktopWidth,
+                                                   std::uint32_t& uiDesktopHeight);
 // The two entries (index 0, 1) that open the shared sub-menu, and the same two texts as
 // plain entries; null for any other index.
 PopupMenuSubMenu* GetSubMenuItem(std::int32_t iIndex);

@@ -18,6 +18,23 @@ void MiniHouseRoom::Release() {
     m_iMouseMode = 0;
     m_iEditState = 0;
     m_usSelected = m_usHighlighted = m_usPicked = 0xFFFF;
+    m_kPlacingKindText.clear();
+    SetPlacingRoomPart(nullptr);
+}
+
+void MiniHouseRoom::BeginTurn(std::int32_t iX, std::int32_t iY, const NiPoint3& kPoint) {
+    m_iTurnX = iX;
+    m_iTurnY = iY;
+    m_kTurnPoint = kPoint;
+}
+
+void MiniHouseRoom::TurnPlacing(std::int32_t iDeltaX) {
+    if (!m_spPlacing || iDeltaX == 0) {
+        return;
+    }
+    NiMatrix3 turn;
+    turn.MakeZRotation(static_cast<float>(iDeltaX) * kTurnPerPixel);
+    m_spPlacing->SetRotate(turn * m_spPlacing->GetRotate());
 }
 
 void MiniHouseRoom::Update(float fTime) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MiniHouseRoom {
@@ -54,7 +55,37 @@ public:
     }
     std::uint16_t GetPicked() const { return m_usPicked; }
 
+    // The held furniture object's kind text (placeable kinds begin with "Floor", "Wall"
+    // or "Roof") and the placement flags of the room part it stands in (null: none).
+    struct RoomPartFlags {
+        std::uint8_t m_ucWall = 0;
+        std::uint8_t m_ucFloor = 0;
+        std::uint8_t m_ucRoof = 0;
+    };
+    void SetPlacingKindText(std::string_view kText) { m_kPlacingKindText = kText; }
+    const std::string& GetPlacingKindText() const { return m_kPlacingKindText; }
+    void SetPlacingRoomPart(const RoomPartFlags* pkFlags) {
+        m_bPlacingRoomPart = pkFlags != nullptr;
+        m_kPlacingRoomPart = pkFlags ? *pkFlags : RoomPartFlags{};
+    }
+    const RoomPartFlags* GetPlacingRoomPart() const {
+        return m_bPlacingRoomPart ? &m_kPlacingRoomPart : nullptr;
+    }
+    // Turning the held object with the cursor: the turn begins at a cursor position (and
+    // picked point); each horizontal cursor pixel then turns it about the upright axis.
+    static constexpr float kTurnPerPixel = 0.01f;
+    void BeginTurn(std::int32_t iX, std::int32_t iY, const NiPoint3& kPoint);
+    void TurnPlacing(std::int32_t iDeltaX);
+    std::int32_t GetTurnStartX() const { return m_iTurnX; }
+    std::int32_t GetTurnStartY() const { return m_iTurnY; }
+
 private:
+    std::string m_kPlacingKindText;
+    bool m_bPlacingRoomPart = false;
+    RoomPartFlags m_kPlacingRoomPart;
+    std::int32_t m_iTurnX = 0;
+    std::int32_t m_iTurnY = 0;
+    NiPoint3 m_kTurnPoint{0.0f, 0.0f, 0.0f};
     NiNodePtr m_spSceneRoot;
     NiNodePtr m_spRoomNode;
     NiAVObjectPtr m_spPlacing;

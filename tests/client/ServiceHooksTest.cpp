@@ -189,6 +189,13 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "CloseMiniHouseCreation", Waiting, bool(game.m_kCloseMiniHouseCreation),
          "MHCreateWin"},
         {"GameServices", "SetCursorPos", Installed, bool(game.m_kSetCursorPos)},
+        {"GameServices", "FillNameMenuFacts", Waiting, bool(game.m_kFillNameMenuFacts),
+         "RaidInfo, MHDiceGameTask, GuildTask and ChatBlockListWin"},
+        {"GameServices", "ConfirmLoot", Waiting, bool(game.m_kConfirmLoot), "PartyLootSetupWin"},
+        {"GameServices", "TakeNameBoardClick", Waiting, bool(game.m_kTakeNameBoardClick),
+         "ScreenBoardManager"},
+        {"GameServices", "OpenGuildMarkBox", Waiting, bool(game.m_kOpenGuildMarkBox), "GuildTask"},
+        {"GameServices", "HoveredSlotItem", Waiting, bool(game.m_kHoveredSlotItem), "InventoryWin"},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},

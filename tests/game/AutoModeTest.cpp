@@ -25,9 +25,12 @@ AutoMode::World WallAt(float wall) {
     return world;
 }
 
+// A record as the input step leaves it each frame: the character at the origin, the
+// camera looking along the direction.
 AutoMode Looking(const NiPoint3& direction) {
     AutoMode mode;
     mode.SetViewDirection(direction);
+    mode.SetPosition(NiPoint3::ZERO);
     return mode;
 }
 
@@ -151,4 +154,18 @@ TEST(AutoModeTest, AutoRunKeepsWalkingTheStoredDirection) {
     ExpectNear(mode.GetDestination(), NiPoint3(200.0f, 60.0f, 0.0f));
     EXPECT_TRUE(mode.Set(false));
     EXPECT_FALSE(mode.IsAutoRun());
+}
+
+TEST(AutoModeTest, NewRecordHoldsTheUnsetPointAndItsFirstHeldKeyWalks) {
+    AutoMode mode = Looking(NiPoint3::UNIT_X);
+    ExpectNear(mode.GetDestination(), NiPoint3(9999.9f, 9999.9f, 9999.9f));
+    ExpectNear(mode.GetLastStart(), NiPoint3(9999.9f, 9999.9f, 9999.9f));
+    ExpectNear(mode.GetWalkDirection(), NiPoint3(9999.9f, 9999.9f, 9999.9f));
+    // A character standing at the origin with forward held walks 100 ahead at once.
+    mode.SetPosition(NiPoint3::ZERO);
+    mode.PressKey(AutoMode::FORWARD);
+    EXPECT_EQ(mode.Update(WallAt(-1.0f)), AutoMode::NEW_WALK);
+    ExpectNear(mode.GetDestination(), NiPoint3(100.0f, 0.0f, 0.0f));
+    mode.Reset();
+    ExpectNear(mode.GetLastStart(), NiPoint3(9999.9f, 9999.9f, 9999.9f));
 }

@@ -266,8 +266,8 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
     objects.m_kDiffuse = Rgb{0.9f, 0.88f, 0.8f};
     files.push_back({base + ".zrmd", Text(WriteMapObjectFile(objects))});
 
-    // The block map covers the entry point with room to walk: the rocks block their
-    // cells, a door closes a passage beside the entry.
+    // The block map covers the entry point with room to walk: the rocks and a yard wall
+    // block their cells, a door closes a passage beside the entry.
     const float extent = std::max(x, y) + 1000.0f;
     const auto cells = static_cast<std::int32_t>(std::ceil(extent / kCellSize));
     BlockMapWriter blocks((cells + 7) / 8);
@@ -277,6 +277,9 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
         const float ry = rock.m_afTranslation[1];
         blocks.SetRect(cell(rx - 30), cell(ry - 30), cell(rx + 30), cell(ry + 30));
     }
+    // A yard wall south-east of the entry, two cells thick, across the way to the open
+    // ground beyond it: a walk there goes around its western end.
+    blocks.SetRect(cell(x + 5), cell(y - 52), cell(x + 45), cell(y - 40));
     files.push_back({base + ".zrbd", blocks.Build()});
     DoorBlockWriter doors;
     // Doors cover whole bytes of the bitmap and whole groups of eight rows: 16 columns

@@ -55,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,10 @@ constexpr unsigned kRoadKeyWalkFrames = 30;
 constexpr int kRoadWalkers = 8;
 constexpr std::uint16_t kRoadFirstWalker = 3000;
 
+// How far the walk strayed from the straight line between its ends, at least, for it to
+// count as going around the wall.
+constexpr float kRoadWalkMinBend = 6.0f;
+
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
     std::vector<std::pair<std::string, CaptureShot>> m_kShots;
@@ -107,12 +112,36 @@ struct RoadRun {
     DevServerProcess* m_pkServer = nullptr;
     bool m_bSightShown = false;
     NiPoint3 m_kWalkStart{0.0f, 0.0f, 0.0f};
+    // Where the player stood on each frame of the walk.
+    std::vector<NiPoint3> m_kWalkPath;
     bool m_bWalked = false;
     bool m_bKeyWalked = false;
     // Where each walker stood when it was told to move.
     std::vector<NiPoint3> m_kWalkerStarts;
     bool m_bWalkersMoved = false;
 };
+
+// The farthest the player stood from the straight line between where the walk began and
+// where it ended (0 without a walk).
+float RoadWalkBend(const RoadRun& run) {
+    if (run.m_kWalkPath.empty()) {
+        return 0.0f;
+    }
+    const NiPoint3 from(run.m_kWalkStart.x, run.m_kWalkStart.y, 0.0f);
+    const NiPoint3 to(run.m_kWalkPath.back().x, run.m_kWalkPath.back().y, 0.0f);
+    NiPoint3 along = to - from;
+    const float length = along.Length();
+    if (length <= 0.0f) {
+        return 0.0f;
+    }
+    along = along / length;
+    float farthest = 0.0f;
+    for (const NiPoint3& at : run.m_kWalkPath) {
+        const NiPoint3 offset(at.x - from.x, at.y - from.y, 0.0f);
+        farthest = std::max(farthest, std::fabs(offset.x * along.y - offset.y * along.x));
+    }
+    return farthest;
+}
 
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
     run.m_kShots.emplace_back(pcName, ReadBackWindow(app));
@@ -462,10 +491,13 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 18: { // it walked away from where it stood and has arrived: the shot
-        const bool bArrived =
-            g_pkMainChar &&
-            (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() > kRoadWalkMinDistance &&
-            !g_pkMainChar->IsMoving() && !g_pkMainChar->IsPathActive();
+        if (g_pkMainChar) {
+            run.m_kWalkPath.push_back(*g_pkMainChar->GetNodePosition());
+        }
+        const bool bArrived = g_pkMainChar &&
+                              (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() >
+                                  kRoadWalkMinDistance &&
+                              !g_pkMainChar->IsMoving() && !g_pkMainChar->IsPathActive();
         if (!bArrived) {
             run.m_uiStepFrames = 0;
         } else if (run.m_uiStepFrames == 10) {
@@ -616,6 +648,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_TRUE(run.m_bWalked) << "the click on the ground walked the player";
     EXPECT_TRUE(run.m_bKeyWalked) << "the walk key walked the player";
     EXPECT_TRUE(run.m_bWalkersMoved) << "the server's walkers walked round the player";
+    // The yard wall of the demo map stands across the straight way: the walk bent around it.
+    EXPECT_GT(RoadWalkBend(run), kRoadWalkMinBend) << "the walk went around the yard wall";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 

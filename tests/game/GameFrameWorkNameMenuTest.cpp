@@ -1,0 +1,238 @@
+// The name menu's entries by what is known of the name, the facts the game screen gathers
+// for it (distances, party), and picking up an item from the ground.
+
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
+#include "game/NameMenu.h"
+#include "game/Party.h"
+#include "tests/game/SightTestSupport.h"
+#include "ui/RkWin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Tags = std::vector<std::int32_t>;
+
+NameMenuFacts Stranger() {
+    NameMenuFacts f;
+    f.m_bKnown = true;
+    f.m_fDistance = 100.0f;
+    return f;
+}
+
+TEST(NameMenuTest, EntriesFollowWhatIsKnownOfTheName) {
+    struct Case {
+        const char* name;
+        NameMenuFacts facts;
+        NameMenuKind kind;
+        Tags tags;
+    };
+    NameMenuFacts own;
+    own.m_bOwn = true;
+    own.m_bKnown = true;
+    NameMenuFacts ownMaster = own;
+    ownMaster.m_bPartyExists = true;
+    ownMaster.m_bPartyMaster = true;
+    NameMenuFacts ownMasterTransformed = ownMaster;
+    ownMasterTransformed.m_bTransformed = true;
+    NameMenuFacts far = Stranger();
+    far.m_fDistance = 5000.0f;
+    NameMenuFacts unknown;
+    NameMenuFacts guild = Stranger();
+    guild.m_bGuildRankZero = true;
+    NameMenuFacts dice = Stranger();
+    dice.m_bInDiceGame = true;
+    NameMenuFacts member = Stranger();
+    member.m_bPartyExists = true;
+    member.m_bPartyMember = true;
+    member.m_bPartyMemberOnline = true;
+    member.m_bRideOffered = true;
+    member.m_fDistance = 250.0f;
+    NameMenuFacts blocked = Stranger();
+    blocked.m_bChatBlocked = true;
+    blocked.m_bVoteAllowed = true;
+    NameMenuFacts leaderOfMember = Stranger();
+    leaderOfMember.m_bExpeditionActive = true;
+    leaderOfMember.m_bExpeditionMember = true;
+    leaderOfMember.m_bExpeditionLeader = true;
+    leaderOfMember.m_bExpeditionModeTwo = true;
+    leaderOfMember.m_bMemberIsAssistant = true;
+    NameMenuFacts leaderOfOutsider = Stranger();
+    leaderOfOutsider.m_bExpeditionActive = true;
+    leaderOfOutsider.m_bExpeditionLeader = true;
+    NameMenuFacts ownInExpedition = own;
+    ownInExpedition.m_bExpeditionActive = true;
+    ownInExpedition.m_bExpeditionMember = true;
+    ownInExpedition.m_bExpeditionLeader = true;
+    ownInExpedition.m_bExpeditionSecondName = true;
+
+    const std::vector<Case> cases = {
+        // Oneself: nothing of whisper, invitation or block; the master manages the party.
+        {"own", own, NameMenuKind::Full, {}},
+        {"own master", ownMaster, NameMenuKind::Full, {5, 1031}},
+        {"own master transformed", ownMasterTransformed, NameMenuKind::Full, {8, 5, 1031}},
+        {"stranger nearby", Stranger(), NameMenuKind::Full, {0, 1034, 1, 2, 7, 6, 1005, 1035}},
+        {"stranger far off", far, NameMenuKind::Full, {0, 1034, 1, 2, 7, 1005, 1035}},
+        {"name nobody here has", unknown, NameMenuKind::Full, {2, 7, 1005}},
+        {"guild rank 0 invites", guild, NameMenuKind::Full, {0, 1034, 1, 10, 2, 7, 6, 1005, 1035}},
+        {"in the dice game", dice, NameMenuKind::Full, {0, 7, 6}},
+        {"party member", member, NameMenuKind::Full, {0, 1034, 1, 3, 4, 7, 1014, 1005, 1036, 1035}},
+        {"party window", member, NameMenuKind::Party, {0, 1034, 1, 7, 1005, 1036, 1035}},
+        {"blocked, votes", blocked, NameMenuKind::Full, {0, 1034, 1, 2, 7, 6, 1005, 1037}},
+        {"expedition leader, member",
+         leaderOfMember,
+         NameMenuKind::Full,
+         {0, 1034, 1, 1020, 1025, 1022, 1024, 1027, 7, 1014, 6, 1005}},
+        {"expedition list, member", leaderOfMember, NameMenuKind::Short,
+         {1020, 1025, 1022, 1024, 1027, 7, 1014}},
+        {"expedition leader, outsider", leaderOfOutsider, NameMenuKind::Short, {1021, 7}},
+        {"expedition, own", ownInExpedition, NameMenuKind::Short, {1023}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuildNameMenuTags(c.facts, c.kind), c.tags);
+    }
+}
+
+class GameFrameWorkNameMenuTest : public GameSightTest {
+protected:
+    static constexpr std::uint16_t kAnn = 40;
+    const NiPoint3 kHome{1000.0f, 1000.0f, 0.0f};
+
+    void SetUp() override {
+        GameSightTest::SetUp();
+        if (!Party::GetInstance()) {
+            m_pkParty = std::make_unique<Party>();
+        }
+        Party::GetInstance()->Clear();
+        Send(6, BriefPlayer(kAnn, "Ann"));
+        g_pkMainChar->SetPositionAndHeading(kHome, NiPoint3::UNIT_X);
+        m_uiTaken = Sent().size();
+    }
+    void TearDown() override {
+        GetGameServices().m_kFillNameMenuFacts = nullptr;
+        GetGameServices().m_kConfirmLoot = nullptr;
+        if (Party::GetInstance()) {
+            Party::GetInstance()->Clear();
+        }
+        GameSightTest::TearDown();
+        m_pkParty.reset();
+    }
+    void PlaceAnn(float distance) {
+        Char* ann = Manager().FindByHandle(kAnn);
+        ASSERT_NE(ann, nullptr);
+        ann->SetPositionAndHeading(kHome + NiPoint3(distance, 0.0f, 0.0f), -NiPoint3::UNIT_X);
+    }
+    bool Listed(std::int32_t tag) const {
+        const Tags& tags = m_kGame.GetNameMenuTags();
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    }
+    std::vector<GameTestBytes> TakeSent() {
+        const std::vector<GameTestBytes> all = Sent();
+        std::vector<GameTestBytes> sent(all.begin() + static_cast<long>(m_uiTaken), all.end());
+        m_uiTaken = all.size();
+        return sent;
+    }
+
+    std::unique_ptr<Party> m_pkParty;
+    std::size_t m_uiTaken = 0;
+};
+
+TEST_F(GameFrameWorkNameMenuTest, StickWithinTwoHundredAndRideWithinThreeHundred) {
+    // The ride entry needs a party member on a mount that takes a passenger.
+    ASSERT_NE(Party::GetInstance()->AddMember(MakeCharName("Ann"), 1), nullptr);
+    GetGameServices().m_kFillNameMenuFacts = [](const char*, NameMenuFacts& facts) {
+        facts.m_bRideOffered = true;
+    };
+    struct Case {
+        float distance;
+        bool stick;
+        bool ride;
+    };
+    for (const Case c : {Case{199.0f, true, true}, Case{201.0f, false, true},
+                         Case{299.0f, false, true}, Case{301.0f, false, false}}) {
+        SCOPED_TRACE(c.distance);
+        PlaceAnn(c.distance);
+        m_kGame.OpenNameMenu("Ann");
+        EXPECT_STREQ(m_kGame.GetNameMenuName(), "Ann");
+        EXPECT_EQ(Listed(6), c.stick);
+        EXPECT_EQ(Listed(1036), c.ride);
+        EXPECT_TRUE(Listed(3)) << "a party member";
+    }
+}
+
+TEST_F(GameFrameWorkNameMenuTest, OwnNameOutsideAPartyHasNoEntries) {
+    m_kGame.OpenNameMenu(g_pkMainChar->GetName());
+    EXPECT_TRUE(m_kGame.GetNameMenuTags().empty());
+    // A name nobody near knows: no header, no stick, still an invitation.
+    m_kGame.OpenNameMenu("Nobody");
+    EXPECT_FALSE(Listed(0));
+    EXPECT_FALSE(Listed(6));
+    EXPECT_TRUE(Listed(2));
+}
+
+TEST_F(GameFrameWorkNameMenuTest, PickUpSendsTheHandleUnlessBusyOrUnknown) {
+    // Item 1302 needs no row: the request carries the handle.
+    m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0A0B);
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x09, 0x30, 0x0B, 0x0A}}));
+    // An item without ItemInfo row, or no record: nothing.
+    m_kGame.PickUpItem(0xFFF0, 0x0A0B);
+    m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0xFFFF);
+    EXPECT_TRUE(TakeSent().empty());
+    // The loot rules ask the player first: the window opens instead of the request.
+    std::uint16_t asked = 0;
+    GetGameServices().m_kConfirmLoot = [&asked](std::uint16_t, std::uint16_t handle) {
+        asked = handle;
+        return true;
+    };
+    m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0102);
+    EXPECT_EQ(asked, 0x0102);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameFrameWorkNameMenuTest, ClickedNameBoardOfAShopActsAndTakesTheClick) {
+    Char* ann = Manager().FindByHandle(kAnn);
+    ASSERT_NE(ann, nullptr);
+    PlaceAnn(100.0f);
+    std::uint16_t guildBox = 0;
+    GameServices::NameBoardClick click;
+    GetGameServices().m_kTakeNameBoardClick = [&click] { return click; };
+    GetGameServices().m_kOpenGuildMarkBox = [&guildBox](std::uint16_t handle) { guildBox = handle; };
+    struct Case {
+        const char* name;
+        bool clicked;
+        bool guildMark;
+        std::uint8_t state;
+        bool selects;
+    };
+    for (const Case c : {Case{"no board", false, false, 5, false},
+                         Case{"a walker's board", true, false, 1, false},
+                         Case{"a shop's board", true, false, 5, true},
+                         Case{"a guild mark", true, true, 5, false}}) {
+        SCOPED_TRACE(c.name);
+        g_pkMainChar->SetTarget(nullptr);
+        ann->SetState(c.state);
+        guildBox = 0;
+        click = {c.clicked, kAnn, c.guildMark};
+        RkWin::ms_kLButtonPressed.Reset(true);
+        TakeSent();
+        m_kGame.ProcessGameInput();
+        // A board takes the click; without one it stays for the field.
+        EXPECT_EQ(RkWin::ms_kLButtonPressed.IsSet(), !c.clicked);
+        EXPECT_EQ(g_pkMainChar->GetTargetChar() == ann, c.selects);
+        EXPECT_EQ(guildBox, c.guildMark ? kAnn : 0);
+    }
+    RkWin::ms_kLButtonPressed.Reset(false);
+    GetGameServices().m_kTakeNameBoardClick = nullptr;
+    GetGameServices().m_kOpenGuildMarkBox = nullptr;
+}
+
+} // namespace
