@@ -14,6 +14,7 @@
 #include "effects/ScreenEffectMgr.h"
 #include "effects/ScreenOverlayQuad.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiSourceTexture.h"
