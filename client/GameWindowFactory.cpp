@@ -7,6 +7,7 @@
 #include "game/GameServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
+#include "ui/EditWin.h"
 #include "ui/InputBox.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/PopupMenuWin.h"
@@ -539,6 +540,24 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::AddSystemLine:
         if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
             chat->AddSystemText(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::GetChatInputText:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && iValue) {
+            const char* pcText = chat->GetInputText();
+            *reinterpret_cast<std::string*>(iValue) = pcText ? pcText : "";
+        }
+        return 0;
+    case GameWinStep::SetChatInputText:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && chat->GetInput()) {
+            chat->GetInput()->SetText(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::NextChatTab:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            chat->SelectTab(ChatDisplayWin2::CMD_FIRST_TAB +
+                                (chat->GetTab() + 1) % ChatDisplayWin2::kTabCount,
+                            true);
         }
         return 0;
     case GameWinStep::IsFriend:

@@ -79,6 +79,13 @@ struct GameServices {
     std::function<void(std::int32_t iLimit)> m_kShowMiniHouseVisitorLimit;
     std::function<void()> m_kCloseMiniHouseCreation;
 
+    // The expedition as the chat commands see it (RaidInfo): the bits kRaidActive, and
+    // kRaidLeader or kRaidAssistant for the main character's place; empty: none.
+    static constexpr std::uint32_t kRaidActive = 1;
+    static constexpr std::uint32_t kRaidLeader = 2;
+    static constexpr std::uint32_t kRaidAssistant = 4;
+    std::function<std::uint32_t()> m_kRaidState;
+
     // Puts the pointer back at a window position (mouse look keeps it where it began);
     // empty: the pointer stays where the player moved it.
     std::function<void(std::int32_t iX, std::int32_t iY)> m_kSetCursorPos;
