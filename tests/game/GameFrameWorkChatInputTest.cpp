@@ -8,6 +8,8 @@
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
+#include "data/ActionViewTable.h"
+#include "data/DataServices.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
 #include "engine/devices/InputKeyCode.h"
@@ -533,4 +535,43 @@ TEST_F(GameFrameWorkChatInputTest, PrisonOrdersWithAnErrorSendNothing) {
         EXPECT_FALSE(m_kGame.RunDebugCommand((kChatPrisonWord + kCase.m_pcOrder).c_str()));
         EXPECT_EQ(World(), Messages{});
     }
+}
+
+TEST_F(GameFrameWorkChatInputTest, OnlyOrdinaryLinesPassTheEmotionFilterAndAllTheSlanderFilter) {
+    const auto words = [](std::uint32_t uiTable, const char* pcWord, const std::string& kRest) {
+        ZrnWriter kWriter(uiTable);
+        kWriter.AddRow(ZrnRowBuilder(32 + kRest.size() + 1).Text(0, 32, pcWord).Text(32, kRest.size() + 1, kRest));
+        return kWriter;
+    };
+    m_kRoot.Write("ResSystem/EmotionFilter.zrn", words(EmotionFilterTable::kTableId, "hi", "wave"));
+    m_kRoot.Write("ResSystem/SlanderFilter.zrn", words(SlanderFilterTable::kTableId, "bad", "***"));
+    ZrnWriter kActions(ActionViewTable::kTableId);
+    kActions.AddRow(ZrnRowBuilder(33).U8(0, 12).Text(1, 32, "wave"));
+    m_kRoot.Write("ResSystem/ActionViewInfo.zrn", kActions);
+    ASSERT_TRUE(ActionViewTable::Load("ResSystem/ActionViewInfo.zrn"));
+    ResetTextFilters();
+    std::vector<std::string> kEmotes;
+    GetDataServices().m_kSendToZone = [&](std::uint8_t, std::uint8_t, const std::uint8_t*, std::size_t) {
+        kEmotes.push_back("emote");
+    };
+    const struct {
+        const char* m_pcLine;
+        std::size_t m_uiEmotes;
+        const char* m_pcSent;
+    } kCases[] = {{"hi bad", 1, "hi ***"},
+                  {"&hi bad", 0, "&hi ***"},
+                  {"%hi", 0, "%hi"},
+                  {"*hi", 0, "*hi"},
+                  {"$hi", 0, "$hi"}};
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcLine);
+        kEmotes.clear();
+        Submit(kCase.m_pcLine);
+        EXPECT_EQ(kEmotes.size(), kCase.m_uiEmotes);
+        EXPECT_EQ(Zone(), (Messages{GameTestMessage(8, 1, ChatCounted(kCase.m_pcSent))}));
+    }
+    GetDataServices() = DataServices();
+    ActionViewTable::ReleaseInstance();
+    EmotionFilterTable::ReleaseInstance();
+    SlanderFilterTable::ReleaseInstance();
 }
