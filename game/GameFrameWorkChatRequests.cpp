@@ -71,6 +71,21 @@ std::vector<std::uint8_t> PrisonBody(const CharName& kName, std::uint16_t usMinu
     return kBody;
 }
 
+// A chat text with its length byte to the world manager (or the zone); nothing for an
+// empty text.
+void SendChatText(GameFrameWork& kGame, bool bWorld, std::uint32_t uiDepartment,
+                  std::uint32_t uiCommand, const char* pcText) {
+    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
+    if (kBody.empty()) {
+        return;
+    }
+    if (bWorld) {
+        kGame.SendWorldMessage(uiDepartment, uiCommand, kBody.data(), BodySize(kBody));
+    } else {
+        kGame.SendZoneMessage(uiDepartment, uiCommand, kBody.data(), BodySize(kBody));
+    }
+}
+
 bool HasPartyMembers() {
     const Party* pkParty = Party::GetInstance();
     return pkParty && pkParty->GetMemberCount() > 0;
@@ -92,24 +107,15 @@ void GameFrameWork::SendWhisperReq(const CharName& kName, const char* pcText) {
 }
 
 void GameFrameWork::SendCommandTextReq(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendWorldMessage(kActDepartment, 16, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, true, kActDepartment, 16, pcText);
 }
 
 void GameFrameWork::SendPartyChatReq(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendWorldMessage(kActDepartment, 20, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, true, kActDepartment, 20, pcText);
 }
 
 void GameFrameWork::SendShoutReq(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendZoneMessage(kActDepartment, 30, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, false, kActDepartment, 30, pcText);
 }
 
 void GameFrameWork::SendRoarReq(std::uint8_t ucSlot, const char* pcText) {
@@ -125,31 +131,19 @@ void GameFrameWork::SendRoarReq(std::uint8_t ucSlot, const char* pcText) {
 // ---- the other channels -----------------------------------------------------------------------
 
 void GameFrameWork::SendGuildChat(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendWorldMessage(29, 115, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, true, 29, 115, pcText);
 }
 
 void GameFrameWork::SendAcademyChat(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendWorldMessage(38, 104, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, true, 38, 104, pcText);
 }
 
 void GameFrameWork::SendRaidChatReq(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendWorldMessage(kRaidDepartment, 63, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, true, kRaidDepartment, 63, pcText);
 }
 
 void GameFrameWork::SendRaidNoticeReq(const char* pcText) {
-    const std::vector<std::uint8_t> kBody = ChatBody(pcText);
-    if (!kBody.empty()) {
-        SendWorldMessage(kRaidDepartment, 66, kBody.data(), BodySize(kBody));
-    }
+    SendChatText(*this, true, kRaidDepartment, 66, pcText);
 }
 
 // ---- party and expedition ------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "game/Party.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
+#include "tests/ui/DialogTestKeyboard.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -72,18 +73,6 @@ GameTestBytes ChatJoin(GameTestBytes a, const GameTestBytes& b) {
     return a;
 }
 
-// A keyboard the test drives, one frame at a time.
-class ChatTestKeyboard : public NiInputKeyboard {
-public:
-    ChatTestKeyboard() : NiInputKeyboard(nullptr) {}
-    void Frame(const std::set<std::uint32_t>& kHeld) {
-        StorePreviousState();
-        for (std::uint32_t uiKey = 1; uiKey < 8 * KEY_BITMAP_BYTES; ++uiKey) {
-            SetKey(uiKey, kHeld.count(uiKey) != 0);
-        }
-    }
-};
-
 class GameFrameWorkChatInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,19 +102,12 @@ protected:
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
 
-        platform::SetTcpSocketFactory(&MakeGameTestSocket);
-        GameTestSocketBuffers() = {&m_kLoginSent, &m_kWorldSent, &m_kZoneSent};
-        ASSERT_TRUE(NetMgr::Instance().Initialize());
-        GameTestSocketBuffers().clear();
-        for (Net* pkNet : {NetMgr::Instance().GetZone(), NetMgr::Instance().GetWorld(),
-                           NetMgr::Instance().GetLogin()}) {
-            ConnectGameTestNet(pkNet);
-        }
+        ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
         ASSERT_TRUE(m_kGame.AttachConnections());
         RkFrameMgr::Instance().Init();
 
         ASSERT_TRUE(m_kMgr.Init());
-        m_spKeyboard = new ChatTestKeyboard;
+        m_spKeyboard = new DialogTestKeyboard;
         m_kMgr.SetInputDevices(m_spKeyboard, nullptr);
         GameServices& kServices = GetGameServices();
         kServices.m_kMakeWindow = [](const GameWinRequest& kRequest) -> RkWin* {
@@ -220,7 +202,7 @@ protected:
     std::size_t m_uiZoneTaken = 0;
     std::size_t m_uiWorldTaken = 0;
     RkWinMgr m_kMgr;
-    NiPointer<ChatTestKeyboard> m_spKeyboard;
+    NiPointer<DialogTestKeyboard> m_spKeyboard;
     GameFrameWork m_kGame;
     bool m_bInputActive = false;
     std::string m_kInput;
