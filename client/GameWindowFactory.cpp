@@ -550,7 +550,7 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::SetChatInputText:
         if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && chat->GetInput()) {
-            chat->GetInput()->SetText(reinterpret_cast<const char*>(iValue));
+            chat->GetInput()->SetTextAtEnd(reinterpret_cast<const char*>(iValue));
         }
         return 0;
     case GameWinStep::NextChatTab:

@@ -107,7 +107,8 @@ enum class GameWinStep : std::uint16_t {
     // Whether a card window is in the middle of its work (1).
     IsCardBusy,
     // The tabbed chat window's input: its text into the std::string `value` points at; the
-    // text `value` points at as its new text; the next tab (Tab released while typing).
+    // text `value` points at as its new text, the caret after it; the next tab (Tab
+    // released while typing).
     GetChatInputText,
     SetChatInputText,
     NextChatTab,
