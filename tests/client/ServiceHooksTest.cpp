@@ -187,6 +187,7 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "CloseMiniHouseCreation", Waiting, bool(game.m_kCloseMiniHouseCreation),
          "MHCreateWin"},
         {"GameServices", "SetCursorPos", Installed, bool(game.m_kSetCursorPos)},
+        {"GameServices", "RaidState", Installed, bool(game.m_kRaidState)},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
