@@ -8,6 +8,7 @@
 #include "game/GameServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
+#include "ui/EditWin.h"
 #include "ui/InputBox.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/PopupMenuWin.h"
@@ -665,6 +666,24 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::ShowGuildWarInform:
         if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
             inform->ShowText(TextData::GetText(static_cast<std::uint32_t>(iValue)));
+        }
+        return 0;
+    case GameWinStep::GetChatInputText:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && iValue) {
+            const char* pcText = chat->GetInputText();
+            *reinterpret_cast<std::string*>(iValue) = pcText ? pcText : "";
+        }
+        return 0;
+    case GameWinStep::SetChatInputText:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && chat->GetInput()) {
+            chat->GetInput()->SetTextAtEnd(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::NextChatTab:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            chat->SelectTab(ChatDisplayWin2::CMD_FIRST_TAB +
+                                (chat->GetTab() + 1) % ChatDisplayWin2::kTabCount,
+                            true);
         }
         return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin

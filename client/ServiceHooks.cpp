@@ -55,6 +55,7 @@
 #include "world/Oscillation.h"
 #include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
+#include "windows/social/RaidInfo.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
 #include "world/WorldServices.h"
 
@@ -687,6 +688,16 @@ static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLen
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
     game.m_kApplyChatSettings = &HookApplyChatSettings;
+    // The chat commands' view of the expedition.
+    game.m_kRaidState = []() -> std::uint32_t {
+        const RaidInfo* pkRaid = RaidInfo::GetInstance();
+        if (!pkRaid) {
+            return 0;
+        }
+        return (pkRaid->IsActive() ? GameServices::kRaidActive : 0) |
+               (pkRaid->IsMainCharLeader() ? GameServices::kRaidLeader : 0) |
+               (pkRaid->IsMainCharSubLeader() ? GameServices::kRaidAssistant : 0);
+    };
     game.m_kIsApplicationActive = &HookIsApplicationActive;
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;

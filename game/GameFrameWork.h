@@ -20,11 +20,13 @@
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
+#include "game/ChatInputHistory.h"
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
 #include "game/NameMenu.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
+#include "game/WhisperNameList.h"
 
 #include <array>
 #include <cstdint>
@@ -557,9 +559,11 @@ public:
     void SendOptionsReq();
 
     // ---- Chat (game/GameFrameWorkChat.cpp) ----
-    // The operations the chat windows call that wait for the game screen's window set and
-    // command parser: each logs its call ("chat: <operation> ...") and does nothing else.
-    // A typed line with the prefix of its chat mode and the addressee, either may be null.
+    // The operations the chat windows call; each logs its call ("chat: <operation> ...").
+    // OpenChatInputWith, ScrollChatByWheel and ToggleChatBlockListWin do nothing else yet.
+    // A typed line with the prefix of its chat mode ("/p ", "/g ", "/a ", "/w " or none)
+    // and the addressee (only logged: for "/w " the window puts the name, a blank and the
+    // message into the text); either may be null.
     void SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName);
     void OpenChatInputWith(const char* pcText);
     // Unless one of the amount windows is in front or the input is open already, the
@@ -658,6 +662,82 @@ public:
     void ShowScriptMessage(std::uint16_t usRowId, const char* pcText, std::uint16_t usValue);
     // A speech bubble over the actor; the screen board manager will show it.
     void ShowSpeech(Char& kActor, const char* pcText, std::uint8_t ucColour, std::uint8_t ucKind);
+    // ---- Typed chat lines and chat commands (game/GameFrameWorkChatInput.cpp) ----
+    // One '/' command (the text after the '/'): true when it was one, whatever came of it.
+    bool RunChatCommand(const char* pcText);
+    // The chat keys of the game screen's frame, in this order: a tab character clears the
+    // input; "/w " cycles through the whisper partners with Up, Down and Backspace; "/r "
+    // addresses the last partner.
+    void RejectTabInChatInput();
+    void UpdateWhisperCycling();
+    void CheckReplyShortcut();
+    // While the input is open and the partner list idle: Up and Down released step through
+    // the history, Tab released switches the chat window's tab.
+    void UpdateChatHistoryKeys();
+    ChatInputHistory& GetChatInputHistory() { return m_kChatHistory; }
+    WhisperNameList& GetWhisperNameList() { return m_kWhisperNames; }
+    // A partner of a whisper sent or received joins the list the input cycles through.
+    void AddWhisperPartner(std::string_view kName) { m_kWhisperNames.Add(kName); }
+    // The chat input's text ("" while the window is missing) and a new text for it.
+    std::string GetChatInputText() const;
+    void SetChatInputText(const char* pcText);
+    // Closes the popup menu and proposes a trade to the actor (19/1 with its handle).
+    void ProposeTrade(Char* pkActor);
+
+    // The submitted line without its addressee: ordinary chat, a chat command or a debug
+    // command, with its history entry.
+    void SubmitChatLine(const char* pcText, const char* pcPrefix);
+    // The kingdom-quest vote against the named player; false when refused.
+    bool VoteInKingdomQuest(const std::string& kTarget);
+
+    // ---- Client debug commands (game/GameFrameWorkDebugCommands.cpp) ----
+    // One '$' command (the text after the '$'): false when it is none, or when the line
+    // goes on to the server as chat as well.
+    bool RunDebugCommand(const char* pcText);
+    // A server notice (8/17): exactly "Admin level is 100" grants the debug commands.
+    void ApplyAdminNotice(const char* pcText);
+    // The floating combat texts are drawn (on at start; "$ton" and "$toff").
+    bool IsFloatingTextShown() const { return m_bRenderDamageText; }
+
+    // ---- Requests of the chat and debug commands (game/GameFrameWorkChatRequests.cpp) ----
+    // Department 8: 8/12 whisper (world manager: 20-byte name, length byte, text), 8/16
+    // command text (world manager, flushed), 8/20 party chat (world manager), 8/30 shout
+    // (zone), 8/75 roar (zone: item slot, length + 1, text and its NUL). The texts are cut
+    // to 128 bytes between characters; an empty one sends nothing.
+    void SendWhisperReq(const CharName& kName, const char* pcText);
+    void SendCommandTextReq(const char* pcText);
+    void SendPartyChatReq(const char* pcText);
+    void SendShoutReq(const char* pcText);
+    void SendRoarReq(std::uint8_t ucSlot, const char* pcText);
+    // 29/115 guild chat, 38/104 academy chat, 44/63 expedition chat, 44/66 expedition
+    // notice (world manager: length byte, at most 128 bytes of text).
+    void SendGuildChat(const char* pcText);
+    void SendAcademyChat(const char* pcText);
+    void SendRaidChatReq(const char* pcText);
+    void SendRaidNoticeReq(const char* pcText);
+    // Party (world manager): 14/10 leave (refused without members), 14/20 kick, 14/40
+    // leadership (each a 20-byte name).
+    void SendPartyLeaveReq();
+    void SendPartyKickOutReq(const CharName& kName);
+    void SendPartyChangeMasterReq(const CharName& kName);
+    // Expedition (world manager): 44/1 create, 44/20 leave (one zero byte), 44/24 kick.
+    void SendRaidCreateReq();
+    void SendRaidLeaveReq();
+    void SendRaidKickOutReq(const CharName& kName);
+    // 21/5 (world manager): the own name and the friend's, 20 bytes each.
+    void SendFriendDeleteReq(const CharName& kName);
+    // 22/52 (world manager): the vote window was given both names; one zero byte.
+    void SendVoteOpenReq();
+    // 31/1 and 31/9 (world manager): name, u16 minutes, reason (16 bytes), remark (64).
+    void SendPrisonReq(const CharName& kName, std::uint16_t usMinutes, const char* pcReason,
+                       const char* pcRemark);
+    void SendPrisonAltReq(const CharName& kName, std::uint16_t usMinutes, const char* pcReason,
+                          const char* pcRemark);
+    // 2/18 (zone): 90 bytes, the millisecond clock at offset 4.
+    void SendPingReq();
+    // 51/1 (zone): the mover's handle and the seat; 51/5: one zero byte.
+    void SendSummonBoardReq(std::uint16_t usHandle, std::uint8_t ucSeat);
+    void SendSummonLeaveReq();
 
     // ---- Actors in sight (game/GameMessageBrief.cpp) ----
     // The actor of the handle, or null: always null while the hide-others (scenario) mode
@@ -1051,4 +1131,7 @@ private:
     void OpenNameMenuOfKind(const char* pcName, NameMenuKind eKind);
     std::array<char, 21> m_acNameMenuName{};
     std::vector<std::int32_t> m_kNameMenuTags;
+    // Typed chat lines.
+    ChatInputHistory m_kChatHistory;
+    WhisperNameList m_kWhisperNames;
 };

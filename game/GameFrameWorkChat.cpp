@@ -1,15 +1,21 @@
 #include "data/AccountCharData.h"
+#include "data/CheckedFormat.h"
+#include "data/TextData.h"
+#include "game/ChatCommandText.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
-#include "platform/Cp949.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
+
+// Printed after a friend request, with the name (TextData3).
+constexpr std::uint32_t kFriendAskedText = 0x2B444487;
 
 void LogChat(const char* pcOperation, std::string_view kDetail) {
     platform::Log(platform::LogLevel::Info, "chat: %s %.*s", pcOperation,
@@ -62,6 +68,7 @@ void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, co
     std::string kDetail = Quoted(pcText);
     kDetail.append(1, ' ').append(Quoted(pcPrefix)).append(1, ' ').append(Quoted(pcName));
     LogChat("SubmitChatInput", kDetail);
+    SubmitChatLine(pcText, pcPrefix);
 }
 
 void GameFrameWork::OpenChatInputWith(const char* pcText) {
@@ -86,18 +93,29 @@ void GameFrameWork::ShowPlayGuideStep(std::int32_t iStep) {
 
 void GameFrameWork::SendFriendAddReq(const CharName& kName) {
     LogChat("SendFriendAddReq", CharNameText(kName));
+    std::array<std::uint8_t, 2 * sizeof(CharName)> aucBody{};
+    const CharName kOwn = MakeCharName(AccountCharData::Instance().GetCharName());
+    std::copy(kOwn.begin(), kOwn.end(), aucBody.begin());
+    std::copy(kName.begin(), kName.end(), aucBody.begin() + sizeof(CharName));
+    SendWorldMessage(21, 1, aucBody.data(), static_cast<std::uint32_t>(aucBody.size()));
+    const std::string kShown(CharNameText(kName));
+    ShowSystemMessage(
+        FormatChecked(TextData3::GetText(kFriendAskedText), {kShown.c_str()}).c_str());
 }
 
 void GameFrameWork::SendPartyInviteReq(const CharName& kName) {
     LogChat("SendPartyInviteReq", CharNameText(kName));
+    SendWorldMessage(14, 2, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendRaidInviteReq(const CharName& kName) {
     LogChat("SendRaidInviteReq", CharNameText(kName));
+    SendWorldMessage(44, 12, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendChatBlock3(const CharName& kName) {
     LogChat("SendChatBlock3", CharNameText(kName));
+    SendWorldMessage(42, 3, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendChatReq(const char* pcText) {
@@ -109,14 +127,7 @@ void GameFrameWork::SendChatReq(const char* pcText) {
     // byte that would end the text is dropped).
     constexpr std::size_t kMaxChatBytes = 127;
     const std::string_view kText(pcText);
-    std::size_t uiLength = 0;
-    while (uiLength < kText.size()) {
-        const std::size_t uiChar = platform::IsCp949Lead(kText[uiLength]) ? 2 : 1;
-        if (uiLength + uiChar > kMaxChatBytes || uiLength + uiChar > kText.size()) {
-            break;
-        }
-        uiLength += uiChar;
-    }
+    const std::size_t uiLength = ChatTextBytes(kText, kMaxChatBytes);
     std::string kBody(1, static_cast<char>(uiLength));
     kBody.append(kText.substr(0, uiLength));
     SendZoneMessage(8, 1, kBody.data(), static_cast<std::uint32_t>(kBody.size()));

@@ -165,6 +165,10 @@ void GameFrameWork::ProcessGameInput() {
     } else if (InputKeyDown(KEY_PRIOR)) {
         scene.ZoomCamera(kInputPageZoom);
     }
+    // 5. The chat keys.
+    RejectTabInChatInput();
+    UpdateWhisperCycling();
+    CheckReplyShortcut();
     // 6. The mouse ray of the frame.
     if (NiCamera* camera = scene.GetCamera()) {
         NiPoint3 origin;
@@ -221,6 +225,8 @@ void GameFrameWork::ProcessGameInput() {
         }
         m_kAutoMode.PressForward();
     }
+    // 11. The history keys of the chat input.
+    UpdateChatHistoryKeys();
     // 12. Mouse look while the right button is held over the field.
     if (!m_bMouseLook && RkWin::ms_kRButtonPressed.IsSet() && !InputOverWindow()) {
         m_bMouseLook = true;

@@ -152,6 +152,7 @@ std::int32_t GameFrameWork::On_NC_ACT_WHISPER_CMD(std::int32_t iLength,
     }
     AddWhisperTarget(kName);
     const std::string kSender(CharNameText(kName));
+    AddWhisperPartner(kSender);
     RunGameWinStep(GameWinStep::NoteWhisperSender, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
                    reinterpret_cast<std::intptr_t>(kSender.c_str()));
     return iLength;
@@ -195,6 +196,8 @@ std::int32_t GameFrameWork::On_NC_ACT_NOTICE_CMD(std::int32_t iLength,
         return ChatDropped(__func__, iLength);
     }
     const std::string kText = ChatText(iLength, pucPayload, 0, 1);
+    // The server's answer to "&adminlevel" opens the debug commands.
+    ApplyAdminNotice(kText.c_str());
     // The notice is a text of the server's, shown with its colours.
     std::string kNotice =
         FormatChecked(TextData::GetText(kNoticeFormatText), {std::string_view(kText)});

@@ -106,6 +106,12 @@ struct GameServices {
     // The item under the mouse when it lies in a shown item slot whose flag word is 0, with
     // the slot's right edge and top (the inventory's slots answer it); null for none.
     std::function<Item*(std::int32_t& iRight, std::int32_t& iTop)> m_kHoveredSlotItem;
+    // The expedition as the chat commands see it (RaidInfo): the bits kRaidActive, and
+    // kRaidLeader or kRaidAssistant for the main character's place; empty: none.
+    static constexpr std::uint32_t kRaidActive = 1;
+    static constexpr std::uint32_t kRaidLeader = 2;
+    static constexpr std::uint32_t kRaidAssistant = 4;
+    std::function<std::uint32_t()> m_kRaidState;
 
     // Puts the pointer back at a window position (mouse look keeps it where it began);
     // empty: the pointer stays where the player moved it.

@@ -140,6 +140,24 @@ enum class GameWinStep : std::uint16_t {
     // lies at its anchor, left of its second control's middle; its mode (0 or 1).
     PlaceMouseControl,
     SetMouseControlMode,
+    // The tabbed chat window's input: its text into the std::string `value` points at; the
+    // text `value` points at as its new text, the caret after it; the next tab (Tab
+    // released while typing).
+    GetChatInputText,
+    SetChatInputText,
+    NextChatTab,
+    // Whether the chat block list holds the name `value` points at (1).
+    IsChatBlocked,
+    // The kingdom quest window: its quest allows votes (1); its player list holds the name
+    // `value` points at (1).
+    KingdomQuestAllowsVote,
+    IsKingdomQuestPlayer,
+    // The vote window takes the voter and the target: `value` points at two names.
+    SetVoteNames,
+    // The graphic option page reads the current graphic settings again.
+    ReloadGraphicOptions,
+    // The target window shows HP numbers (`value` 1) or not (0).
+    SetTargetHpNumbers,
     Count
 };
 

@@ -291,6 +291,9 @@ public:
     void PlayMapMusic() const;
 
     // ---- lights, fog, global light ------------------------------------------------------
+    // The main light's colour from three bytes (each divided by 255); the debug command
+    // "amblight" sets it.
+    void SetLightDirection(std::uint8_t ucRed, std::uint8_t ucGreen, std::uint8_t ucBlue);
     bool InitLights();
     void ReleaseLights();
     NiAmbientLight* GetAmbientLight() const;

@@ -137,6 +137,13 @@ NiDirectionalLight* FieldScene::GetMainLight() const {
     return m_spMainLight;
 }
 
+void FieldScene::SetLightDirection(std::uint8_t ucRed, std::uint8_t ucGreen, std::uint8_t ucBlue) {
+    if (m_spMainLight) {
+        constexpr float kByte = 255.0f;
+        m_spMainLight->SetDiffuseColor(NiColor(ucRed / kByte, ucGreen / kByte, ucBlue / kByte));
+    }
+}
+
 void FieldScene::SetAmbientColor(const NiColor& kColor) {
     if (m_spAmbientLight) {
         m_spAmbientLight->SetAmbientColor(kColor);

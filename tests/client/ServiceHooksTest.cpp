@@ -196,6 +196,7 @@ std::vector<HookSlot> HookSlots() {
          "ScreenBoardManager"},
         {"GameServices", "OpenGuildMarkBox", Waiting, bool(game.m_kOpenGuildMarkBox), "GuildTask"},
         {"GameServices", "HoveredSlotItem", Waiting, bool(game.m_kHoveredSlotItem), "InventoryWin"},
+        {"GameServices", "RaidState", Installed, bool(game.m_kRaidState)},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},

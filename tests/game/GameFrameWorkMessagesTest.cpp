@@ -78,15 +78,8 @@ protected:
         m_kRoot.Write("ResSystem/TextData2.zrn", MakeTextTable(kTexts2));
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
-        platform::SetTcpSocketFactory(&MakeGameTestSocket);
         platform::SetTickSource(&GameMessagesTick);
-        GameTestSocketBuffers() = {&m_kLoginSent, &m_kWorldSent, &m_kZoneSent};
-        ASSERT_TRUE(NetMgr::Instance().Initialize());
-        GameTestSocketBuffers().clear();
-        for (Net* pkNet : {NetMgr::Instance().GetZone(), NetMgr::Instance().GetWorld(),
-                           NetMgr::Instance().GetLogin()}) {
-            ConnectGameTestNet(pkNet);
-        }
+        ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
         ASSERT_TRUE(m_kGame.AttachConnections());
         RkFrameMgr::Instance().Init();
         m_fSavedAppTime = g_fAppTime;

@@ -275,6 +275,17 @@ TEST_F(GameMessageChatTest, RefusedWhispersLeaveNoLineAndNoPartner) {
     EXPECT_EQ(CharNameText(GameFrameWork::GetLastWhisperPartner()), "Bob");
 }
 
+// A received whisper's sender joins the partners the chat input cycles through, and the
+// server's exact administrator notice opens the debug commands.
+TEST_F(GameMessageChatTest, WhispersAddPartnersAndTheAdminNoticeOpensDebugCommands) {
+    Send(8, 13, NamedFlagged("Ann", 0, "a"));
+    EXPECT_EQ(m_kGame.GetWhisperNameList().GetNames(), std::vector<std::string>{"Ann"});
+    Send(8, 17, Notice("Admin level is 99"));
+    EXPECT_FALSE(m_kGame.IsDebugPermitted());
+    Send(8, 17, Notice("Admin level is 100"));
+    EXPECT_TRUE(m_kGame.IsDebugPermitted());
+}
+
 TEST_F(GameMessageChatTest, BlockedNamesLoseTheirLines) {
     m_kBlocked = {"Talker", "Ann"};
     Send(8, 2, Say(kTalker, 2, "a"));

@@ -4,6 +4,7 @@
 // scramble running on from message to message of one connection.
 
 #include "app/Net.h"
+#include "app/NetMgr.h"
 #include "platform/Socket.h"
 #include "tests/app/NetTestSupport.h"
 
@@ -85,6 +86,19 @@ inline void ConnectGameTestNet(Net* pkNet) {
     pkNet->SetAddress("127.0.0.1");
     pkNet->SetPort(9000);
     ASSERT_TRUE(pkNet->ConnectStored());
+}
+
+// The network manager's login, world-manager and zone connections, made on sockets that
+// keep what each sends into its buffer, and connected.
+inline void ConnectGameTestNets(GameTestBytes& kLogin, GameTestBytes& kWorld, GameTestBytes& kZone) {
+    platform::SetTcpSocketFactory(&MakeGameTestSocket);
+    GameTestSocketBuffers() = {&kLogin, &kWorld, &kZone};
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    GameTestSocketBuffers().clear();
+    for (Net* pkNet : {NetMgr::Instance().GetZone(), NetMgr::Instance().GetWorld(),
+                       NetMgr::Instance().GetLogin()}) {
+        ConnectGameTestNet(pkNet);
+    }
 }
 
 // A message as it goes out: the opcode (department << 10 | command), then the body.

@@ -9,6 +9,7 @@
 #include "engine/devices/NiInputKeyboard.h"
 #include "platform/KeyboardFocus.h"
 #include "tests/support/TestDataRoot.h"
+#include "tests/ui/DialogTestKeyboard.h"
 #include "tests/ui/LayoutTestSupport.h"
 #include "tools/demodata/TgaWriter.h"
 #include "ui/FontSlots.h"
@@ -19,19 +20,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// A keyboard the test drives: each Frame is one update of the input system.
-class DialogTestKeyboard : public NiInputKeyboard {
-public:
-    DialogTestKeyboard() : NiInputKeyboard(nullptr) {}
-    // The keys held in this frame (the last frame's become the previous state).
-    void Frame(const std::set<std::uint32_t>& kHeld) {
-        StorePreviousState();
-        for (std::uint32_t uiKey = 1; uiKey < 8 * KEY_BITMAP_BYTES; ++uiKey) {
-            SetKey(uiKey, kHeld.count(uiKey) != 0);
-        }
-    }
-};
 
 // A framework that records the messenger messages it hears ("msg<id>:<int at the data>"
 // for the answers 27 and 28, "msg<id>" otherwise) and the framework messages it is given.

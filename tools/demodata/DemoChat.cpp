@@ -129,6 +129,13 @@ const ChatText kChatTexts[] = {
     {"TextData.zrn", 0xE42F3F31, "대화 차단"},
     {"TextData.zrn", 0xDDE7EBEF, "닫기"},
     {"TextData2.zrn", 0xEC03F7F6, "신고"},
+    // Typed lines and chat commands.
+    {"TextData.zrn", 0x28597396, "알 수 없는 명령입니다."},
+    {"TextData.zrn", 0xBAD72752, "귓속말 상대의 이름이 올바르지 않습니다."},
+    {"TextData.zrn", 0x48706B65, "답장할 귓속말 상대가 없습니다."},
+    {"TextData.zrn", 0x3E738588, "%s 님의 대화를 차단합니다."},
+    {"TextData.zrn", 0x7D9CEEE9, "파티에 속해 있지 않습니다."},
+    {"TextData3.zrn", 0x0E45192D, "대화 입력에는 탭 문자를 쓸 수 없습니다."},
     // The command panel.
     {"TextData.zrn", 0x3D421B33, "일반 대화"},
     {"TextData.zrn", 0xA1DFB4C7, "귓속말 보내기"},

@@ -85,13 +85,18 @@ bool DevLogin::ParseAccounts(const std::string& text, std::string& error) {
         }
         std::string extra;
         if (kind == "account") {
-            std::string name, digest;
-            if (!(words >> name >> digest) || (words >> extra) || name.size() > 256 ||
-                !IsDigest(digest)) {
-                error = "line " + std::to_string(number) + ": account <name> <32 hex digits>";
+            std::string name, digest, mark;
+            const bool good = (words >> name >> digest) && name.size() <= 256 && IsDigest(digest);
+            const bool marked = good && (words >> mark);
+            if (!good || (marked && mark != "admin") || (words >> extra)) {
+                error = "line " + std::to_string(number) +
+                        ": account <name> <32 hex digits> [admin]";
                 return false;
             }
             AddAccount(name, digest);
+            if (marked) {
+                SetAdmin(name);
+            }
         } else if (kind == "world") {
             unsigned worldNumber = 0, status = 0;
             std::string name;
@@ -174,7 +179,7 @@ std::string DevLogin::FormatAccounts() const {
     std::ostringstream text;
     text << "# The development server's accounts, worlds and characters (see DevLogin.h).\n";
     for (const auto& [name, digest] : m_accounts) {
-        text << "account " << name << ' ' << digest << '\n';
+        text << "account " << name << ' ' << digest << (IsAdmin(name) ? " admin" : "") << '\n';
     }
     if (m_worldsFromFile) {
         for (const DevWorld& world : m_worlds) {

@@ -4,7 +4,8 @@
 // written apart from the client's login code on purpose, so each checks the other.
 //
 // Accounts file, one entry a line ('#' starts a comment):
-//   account <name> <md5 of the password, 32 hexadecimal digits>
+//   account <name> <md5 of the password, 32 hexadecimal digits> [admin]
+//   ("admin" marks an administrator: the zone role grants it the client's debug commands)
 //   world <number 0-255> <name, at most 16 characters> <status 0-255>
 //   char <account> <slot 0-5> <name, at most 20 characters> <level 1-65535> <map, at most 12>
 //        [<job class 1-27> [<gender 0 female, 1 male> [<hair> <hair colour> <face>]]] [rename]
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,8 @@ public:
     static std::vector<std::uint8_t> WorldKey(std::uint8_t world);
 
     bool HasAccount(const std::string& name) const { return m_accounts.count(name) != 0; }
+    bool IsAdmin(const std::string& name) const { return m_admins.count(name) != 0; }
+    void SetAdmin(const std::string& name) { m_admins.insert(name); }
     const std::vector<DevWorld>& Worlds() const { return m_worlds; }
     const std::vector<DevChar>& Chars() const { return m_chars; }
     // The store as the world-manager role changes it (deletions and renames).
@@ -102,6 +106,7 @@ public:
 
 private:
     std::map<std::string, std::string> m_accounts; // name -> lower-case digest
+    std::set<std::string> m_admins;
     std::vector<DevWorld> m_worlds;
     std::vector<DevChar> m_chars;
     bool m_worldsFromFile = false;

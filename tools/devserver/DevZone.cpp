@@ -177,6 +177,14 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
         }
         return replies;
     }
+    // The client's "&adminlevel" line at every set-up: administrators get the notice that
+    // grants the debug commands.
+    if (department == 8 && command == 1) {
+        if (std::optional<DevReply> notice = AdminLevelNotice(connection, payload, note)) {
+            replies.push_back(*notice);
+            return replies;
+        }
+    }
     if (department != 6 || command != 1) {
         return replies;
     }
@@ -234,6 +242,26 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
     replies.insert(replies.end(), data.begin(), data.end());
     replies.push_back(ZoneEffectObjects());
     return replies;
+}
+
+std::optional<DevReply> DevZone::AdminLevelNotice(int connection,
+                                                  const std::vector<std::uint8_t>& payload,
+                                                  std::string& note) const {
+    static const std::string kAsk = "&adminlevel";
+    static const std::string kNotice = "Admin level is 100";
+    if (payload.empty() || payload[0] != kAsk.size() || payload.size() < 1 + kAsk.size() ||
+        !std::equal(kAsk.begin(), kAsk.end(), payload.begin() + 1)) {
+        return std::nullopt;
+    }
+    const auto session = m_sessions.find(connection);
+    if (session == m_sessions.end() || !m_login.IsAdmin(session->second.account)) {
+        note = "admin level asked: not an administrator";
+        return std::nullopt;
+    }
+    note = "admin level asked: " + Printable(session->second.account) + " is an administrator";
+    std::vector<std::uint8_t> body(1, static_cast<std::uint8_t>(kNotice.size()));
+    body.insert(body.end(), kNotice.begin(), kNotice.end());
+    return DevReply{8, 17, body};
 }
 
 std::optional<DevReply> DevZone::Link(int connection, const std::string& map, bool otherServer,

@@ -87,6 +87,11 @@ public:
     std::optional<DevReply> Link(int connection, const std::string& map, bool otherServer,
                                  const std::string& address, std::uint16_t port,
                                  std::string& note);
+    // The answer to the chat line "&adminlevel" (8/1): the notice "Admin level is 100"
+    // (8/17) when the connection's account is an administrator; none for any other line
+    // (and for other accounts, with the reason in `note`).
+    std::optional<DevReply> AdminLevelNotice(int connection, const std::vector<std::uint8_t>& payload,
+                                             std::string& note) const;
     // The map the connection's character is on (empty without a login).
     std::string MapOf(int connection) const {
         const auto found = m_sessions.find(connection);

@@ -250,4 +250,44 @@ TEST(DevZoneMapReadyTest, AReadyMapStartsTheSightUpdatesOfItsSession) {
     EXPECT_EQ(kNote, "logout started session 9");
 }
 
+TEST(DevZoneAdminTest, AnAdministratorsAdminLevelLineGetsTheNotice) {
+    devserver::DevLogin kLogin;
+    std::string kError;
+    ASSERT_TRUE(kLogin.ParseAccounts("account boss fe01ce2a7fbac8fafaed7c982a04e229 admin\n"
+                                     "account plain fe01ce2a7fbac8fafaed7c982a04e229\n"
+                                     "char boss 0 Chief 1 Rou\nchar plain 0 Joe 1 Rou\n",
+                                     kError))
+        << kError;
+    EXPECT_TRUE(kLogin.IsAdmin("boss"));
+    EXPECT_FALSE(kLogin.IsAdmin("plain"));
+    EXPECT_NE(kLogin.FormatAccounts().find("boss fe01ce2a7fbac8fafaed7c982a04e229 admin\n"),
+              std::string::npos)
+        << "the mark is written back";
+    EXPECT_FALSE(kLogin.ParseAccounts("account x fe01ce2a7fbac8fafaed7c982a04e229 root\n", kError));
+
+    devserver::DevZone kZone(kLogin);
+    std::string kNote;
+    for (const auto& [iConnection, pcName] : {std::pair{3, "Chief"}, std::pair{4, "Joe"}}) {
+        std::vector<std::uint8_t> kBody(devserver::DevZone::kLoginSize, 0);
+        std::copy_n(pcName, std::strlen(pcName), kBody.begin() + 2);
+        ASSERT_FALSE(kZone.Handle(iConnection, 6, 1, kBody, kNote).empty());
+    }
+    const std::string kAsk = "&adminlevel";
+    std::vector<std::uint8_t> kLine(1, static_cast<std::uint8_t>(kAsk.size()));
+    kLine.insert(kLine.end(), kAsk.begin(), kAsk.end());
+    const std::vector<DevReply> kNotice = kZone.Handle(3, 8, 1, kLine, kNote);
+    ASSERT_EQ(kNotice.size(), 1u);
+    EXPECT_EQ(kNotice[0].department, 8u);
+    EXPECT_EQ(kNotice[0].command, 17u);
+    EXPECT_EQ(std::string(kNotice[0].payload.begin() + 1, kNotice[0].payload.end()),
+              "Admin level is 100");
+    EXPECT_EQ(kNotice[0].payload[0], 18);
+    EXPECT_TRUE(kZone.Handle(4, 8, 1, kLine, kNote).empty()) << "not an administrator";
+    EXPECT_EQ(kNote, "admin level asked: not an administrator");
+    EXPECT_TRUE(kZone.Handle(9, 8, 1, kLine, kNote).empty()) << "no login";
+    kLine.pop_back();
+    EXPECT_TRUE(kZone.Handle(3, 8, 1, kLine, kNote).empty()) << "a shorter line";
+    EXPECT_TRUE(kZone.Handle(3, 8, 1, {}, kNote).empty()) << "an empty body";
+}
+
 } // namespace
