@@ -143,8 +143,13 @@ void Char::Update(float time) {
     }
 
     UpdateBlink();
-    AttackSequenceManager::Update(time);
-    // The abnormal states' own clock runs with the abnormal-state work (AbStateInfectee).
+    // While a skill is current its phases run and the swings stand still.
+    if (HasActionSkill()) {
+        UpdateAttackSequence(m_fActorClock);
+    } else {
+        AttackSequenceManager::Update(time);
+    }
+    UpdateTimes(time);
     // The body's shake: across the camera's view, or straight up for a vertical shake.
     m_kOscillation.Update(time);
     if (m_spNodeA) {
@@ -217,7 +222,7 @@ bool Char::UpdateVisibility(float) {
         }
     } else {
         const bool inSight = m_ucShownAtAnyDistance || IsNpcOfViewKind5() || m_ucAlwaysShown ||
-                             (distance < GetSightRange() && m_ucReadyToShow && IsSeenUnderStates());
+                             (distance < GetSightRange() && m_ucReadyToShow && IsActionBlocked());
         if (!inSight) {
             if (m_ucShown == 1) {
                 FadeOut();
@@ -253,7 +258,7 @@ bool Char::UpdateVisibility(float) {
         }
     }
 
-    if (IsSeenUnderStates() && (m_ucModeByte == 4 || IsNpc() || distance <= viewDistance)) {
+    if (IsActionBlocked() && (m_ucModeByte == 4 || IsNpc() || distance <= viewDistance)) {
         return result;
     }
     if (IsShownToOthers()) {

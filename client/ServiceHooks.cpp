@@ -325,15 +325,6 @@ void HookSendMiniHouse101() {
     }
 }
 
-// The key lies at offset 34 of the state's AbState row.
-std::uint16_t HookAbStateKey(std::uint32_t stateId) {
-    if (stateId > 0xFFFF) {
-        return 0;
-    }
-    const DataRow row = GetAbState(static_cast<std::uint16_t>(stateId));
-    return row ? row.U16(34) : 0;
-}
-
 bool HookWeaponKillCounters(std::uint16_t (&mobIds)[3], std::uint32_t (&words)[3]) {
     const Item* worn = ItemContainer::Instance().GetEquippedWeapon();
     if (!worn) {
@@ -358,7 +349,6 @@ void InstallMainCharHooks() {
     hooks.m_kSendEmote = &HookSendEmote;
     hooks.m_kSkillCooldownOver = &IsSkillCooldownOver;
     hooks.m_kSendMiniHouse101 = &HookSendMiniHouse101;
-    hooks.m_kAbStateKey = &HookAbStateKey;
     hooks.m_kWeaponKillCounters = &HookWeaponKillCounters;
     hooks.m_kMobTitleText = &HookMobTitleText;
 }
@@ -599,7 +589,7 @@ void HookShadowCasters(std::vector<FieldShadowCaster>& casters) {
                 caster.m_fSize = static_cast<float>(view->GetMarkSize());
             }
         }
-        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsSeenUnderStates();
+        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsActionBlocked();
         casters.push_back(caster);
     }
 }
@@ -745,6 +735,7 @@ void InstallActServiceHooks() {
     ActServices& act = GetActServices();
     act.m_kActionEffect = &HookActionEffect;
     act.m_kCentralInform = &HookCentralInform;
+    AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
 }
 
 // The game screen's camera effect, while it runs.

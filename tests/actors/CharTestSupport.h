@@ -24,6 +24,7 @@
 #include "tools/actionfile/ActionFileWriter.h"
 #include "tools/kf/KfWriter.h"
 #include "tools/kfm/KfmWriter.h"
+#include "tools/zrn/AbStateTableWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,9 @@ public:
         MobRandomIdleAniTab::ReleaseInstance();
         MobConditionViewTab::ReleaseInstance();
         WeaponAttribTab::ReleaseInstance();
+        AbnormalStateInfoTab::ReleaseInstance();
+        AbnormalStateViewInfoTab::ReleaseInstance();
+        SubAbStateInfoTab::ReleaseInstance();
     }
     CharTestTables(const CharTestTables&) = delete;
     CharTestTables& operator=(const CharTestTables&) = delete;
@@ -173,6 +177,19 @@ public:
         m_kRoot.WriteBytes("ResSystem/" + name + ".zrn", CharTestTable(tableId, rows));
     }
     const TestDataRoot& Root() const { return m_kRoot; }
+    // The three abnormal-state tables of the states and sub-states, written and loaded.
+    void LoadAbStates(const std::vector<AbStateSpec>& states,
+                      const std::vector<SubAbStateSpec>& subStates) const {
+        // A table needs a row: an unused one stands in for none.
+        const AbStateTables tables = BuildAbStateTables(
+            states, subStates.empty() ? std::vector<SubAbStateSpec>{{"Unused"}} : subStates);
+        m_kRoot.WriteBytes("ResSystem/AbState.zrn", tables.m_kStates);
+        m_kRoot.WriteBytes("ResSystem/AbStateView.zrn", tables.m_kViews);
+        m_kRoot.WriteBytes("ResSystem/SubAbState.zrn", tables.m_kSubStates);
+        EXPECT_TRUE(AbnormalStateInfoTab::Load("ResSystem\\AbState.zrn"));
+        EXPECT_TRUE(AbnormalStateViewInfoTab::Load("ResSystem\\AbStateView.zrn"));
+        EXPECT_TRUE(SubAbStateInfoTab::Load("ResSystem\\SubAbState.zrn"));
+    }
 
 private:
     TestDataRoot m_kRoot;

@@ -220,7 +220,6 @@ std::vector<HookSlot> HookSlots() {
         {"MainChar::Hooks", "SendMiniHouse101", Installed, bool(main.m_kSendMiniHouse101)},
         {"MainChar::Hooks", "FurnitureEmote", Waiting, bool(main.m_kFurnitureEmote),
          "FieldScene's mini-house room"},
-        {"MainChar::Hooks", "AbStateKey", Installed, bool(main.m_kAbStateKey)},
         {"MainChar::Hooks", "WeaponKillCounters", Installed, bool(main.m_kWeaponKillCounters)},
         {"MainChar::Hooks", "MobTitleText", Installed, bool(main.m_kMobTitleText)},
 
@@ -607,8 +606,6 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_EQ(task->m_kMessages[0].second, &target);
         ITask::GetRootTask()->RemoveChild(task);
         EXPECT_TRUE(main.m_kSkillCooldownOver(1201));
-        EXPECT_EQ(main.m_kAbStateKey(0x10000), 0);
-        EXPECT_EQ(main.m_kAbStateKey(0xFFFE), 0);
         std::uint16_t mobIds[3] = {};
         std::uint32_t words[3] = {};
         EXPECT_FALSE(main.m_kWeaponKillCounters(mobIds, words)) << "no weapon is worn";
