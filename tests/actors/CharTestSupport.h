@@ -264,7 +264,7 @@ enum CharTestCode : std::uint32_t {
     CODE_BATTLE = 102000,
     CODE_WALK = 201000,
     CODE_SWING = 301000,  // played once and held
-    CODE_SWORD = 301010,
+    CODE_SWORD = 301010,  // "Hit" keys at 0.5 s and 1.0 s
     CODE_DEATH = 501000,
     CODE_STEP = 203010,   // the chain's intermediate sequence
     CODE_GOAL = 901000,   // reached from idle through a chain over CODE_STEP
@@ -305,7 +305,10 @@ inline void WriteCharTestModel(const TestDataRoot& root) {
     const KfWriter battle = clip("battle", "Bip01");
     const KfWriter walk = clip("walk", "Bip01");
     const KfWriter swing = clip("swing", "Bip01");
-    const KfWriter sword = clip("sword", "Bip01");
+    // The sword swing strikes twice: "Hit" keys at 0.5 s and 1.0 s.
+    KfWriter sword = clip("sword", "Bip01");
+    sword.AddTextKey(0.5f, "Hit");
+    sword.AddTextKey(1.0f, "Hit");
     const KfWriter death = clip("death", "Bip01");
     const KfWriter step = clip("step", "Bip01");
     const KfWriter goal = clip("goal", "Bip01");
