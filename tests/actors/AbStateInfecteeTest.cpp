@@ -37,21 +37,21 @@ enum TestState : std::uint16_t {
     ST_UNTOUCHABLE = 15,
 };
 
-AbStateSpec State(std::uint16_t id, std::uint16_t key, const char* name, const char* category,
+AbStateDesc State(std::uint16_t id, std::uint16_t key, const char* name, const char* category,
                   const char* sub = "-") {
-    AbStateSpec spec;
-    spec.m_usId = id;
-    spec.m_usKey = key;
-    spec.m_kName = name;
-    spec.m_kCategory = category;
-    spec.m_kSubName = sub;
-    return spec;
+    AbStateDesc desc;
+    desc.m_usId = id;
+    desc.m_usKey = key;
+    desc.m_kName = name;
+    desc.m_kCategory = category;
+    desc.m_kSubName = sub;
+    return desc;
 }
 
 class AbStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AbStateSpec b2 = State(ST_B2, 103, "B2", "BUFF");
+        AbStateDesc b2 = State(ST_B2, 103, "B2", "BUFF");
         b2.m_uiTint = 0x00FF00;
         m_kTables.LoadAbStates(
             {State(ST_B1, 101, "B1", "BUFF"), State(ST_D1, 102, "D1", "DEBUFF", "Stun"), b2,

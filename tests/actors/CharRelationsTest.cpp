@@ -186,7 +186,7 @@ TEST_F(CharRelationsTest, TargetingRefusesDeadOrUntargetableMobsAndHeldLocks) {
     EXPECT_TRUE(m_kMain.CanTarget(Mob(999).get())) << "a mob without a row";
     // A type-17 form targets nothing.
     EXPECT_FALSE(Mob(REL_TYPE17)->CanTarget(Mob(REL_WOLF).get()));
-    AbStateSpec noTarget;
+    AbStateDesc noTarget;
     noTarget.m_usId = 1;
     noTarget.m_usKey = 392;
     m_kTables.LoadAbStates({noTarget}, {});

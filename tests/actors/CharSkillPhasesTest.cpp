@@ -187,7 +187,7 @@ TEST_F(CharSkillPhasesTest, ChargeSkillsRunTenTimesAsFastFromFortyUnits) {
 }
 
 TEST_F(CharSkillPhasesTest, TheCastDelayOfTheStatesSlowsTheCastStart) {
-    AbStateSpec slow;
+    AbStateDesc slow;
     slow.m_usId = 1;
     slow.m_usKey = 200;
     slow.m_kSubName = "Slow";

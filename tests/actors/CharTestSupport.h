@@ -178,11 +178,11 @@ public:
     }
     const TestDataRoot& Root() const { return m_kRoot; }
     // The three abnormal-state tables of the states and sub-states, written and loaded.
-    void LoadAbStates(const std::vector<AbStateSpec>& states,
-                      const std::vector<SubAbStateSpec>& subStates) const {
+    void LoadAbStates(const std::vector<AbStateDesc>& states,
+                      const std::vector<SubAbStateDesc>& subStates) const {
         // A table needs a row: an unused one stands in for none.
         const AbStateTables tables = BuildAbStateTables(
-            states, subStates.empty() ? std::vector<SubAbStateSpec>{{"Unused"}} : subStates);
+            states, subStates.empty() ? std::vector<SubAbStateDesc>{{"Unused"}} : subStates);
         m_kRoot.WriteBytes("ResSystem/AbState.zrn", tables.m_kStates);
         m_kRoot.WriteBytes("ResSystem/AbStateView.zrn", tables.m_kViews);
         m_kRoot.WriteBytes("ResSystem/SubAbState.zrn", tables.m_kSubStates);

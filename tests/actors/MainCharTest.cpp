@@ -437,12 +437,12 @@ TEST_F(MainCharStateTest, DeathStatesAndWeaponTitlesAskTheFramework) {
     EXPECT_EQ(m_kMain.GetState(), 3);
 
     CharTestTables tables;
-    std::vector<AbStateSpec> states;
+    std::vector<AbStateDesc> states;
     for (const std::uint16_t key : {349, 350, 392}) {
-        AbStateSpec spec;
-        spec.m_usId = key;
-        spec.m_usKey = key;
-        states.push_back(spec);
+        AbStateDesc desc;
+        desc.m_usId = key;
+        desc.m_usKey = key;
+        states.push_back(desc);
     }
     tables.LoadAbStates(states, {});
     for (const std::uint16_t key : {349, 350, 392}) {

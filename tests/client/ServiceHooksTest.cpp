@@ -109,6 +109,7 @@ std::vector<HookSlot> HookSlots() {
     const GameServices& game = GetGameServices();
     const ScriptServices& script = GetScriptServices();
     const Char::Services& character = Char::GetServices();
+    const AbStateInfectee::Hooks& states = AbStateInfectee::GetHooks();
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
     const DirectionCharHooks& direction = GetDirectionCharHooks();
@@ -187,6 +188,14 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "CloseMiniHouseCreation", Waiting, bool(game.m_kCloseMiniHouseCreation),
          "MHCreateWin"},
         {"GameServices", "SetCursorPos", Installed, bool(game.m_kSetCursorPos)},
+
+        {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
+        {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),
+         "MiniMapWin and GuildTask"},
+        {"AbStateInfectee::Hooks", "MiniMapScan", Waiting, bool(states.m_kMiniMapScan),
+         "MiniMapWin"},
+        {"AbStateInfectee::Hooks", "CountdownEffect", Waiting, bool(states.m_kCountdownEffect),
+         "EffectMgr's numbered countdown"},
 
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},

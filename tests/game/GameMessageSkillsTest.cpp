@@ -72,14 +72,14 @@ protected:
         tables.Write("ActiveSkill", ActSkillInfoTab::kTableId,
                      {SkSkillRow(kSkill, "Bash01", 10, 2), SkSkillRow(kRevival, "Revival01", 0, 0)});
         ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
-        AbStateSpec stun;
+        AbStateDesc stun;
         stun.m_usId = 1;
         stun.m_usKey = 90;
         stun.m_kName = "Stun";
         stun.m_kCategory = "DEBUFF";
         stun.m_kSubName = "Stun";
         stun.m_uiMessageKind = 3;
-        AbStateSpec blind = stun;
+        AbStateDesc blind = stun;
         blind.m_usId = 2;
         blind.m_usKey = 76;
         blind.m_kName = "Blind";

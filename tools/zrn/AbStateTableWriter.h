@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-struct AbStateSpec {
+struct AbStateDesc {
     std::uint16_t m_usId = 0;
     std::uint16_t m_usKey = 0;
     std::string m_kName;
@@ -30,7 +30,7 @@ struct AbStateSpec {
     std::string m_kIcon = "AbState01";
 };
 
-struct SubAbStateSpec {
+struct SubAbStateDesc {
     std::string m_kName;
     std::int32_t m_iLevel = 1;
     std::uint32_t m_uiType = 0;
@@ -38,9 +38,9 @@ struct SubAbStateSpec {
     std::vector<std::pair<std::uint32_t, std::int32_t>> m_kPairs;
 };
 
-ZrnRowBuilder MakeAbStateRow(const AbStateSpec& spec);
-ZrnRowBuilder MakeAbStateViewRow(const AbStateSpec& spec);
-ZrnRowBuilder MakeSubAbStateRow(std::uint16_t id, const SubAbStateSpec& spec);
+ZrnRowBuilder MakeAbStateRow(const AbStateDesc& desc);
+ZrnRowBuilder MakeAbStateViewRow(const AbStateDesc& desc);
+ZrnRowBuilder MakeSubAbStateRow(std::uint16_t id, const SubAbStateDesc& desc);
 
 // The three tables' files, built.
 struct AbStateTables {
@@ -48,5 +48,5 @@ struct AbStateTables {
     std::vector<std::uint8_t> m_kViews;
     std::vector<std::uint8_t> m_kSubStates;
 };
-AbStateTables BuildAbStateTables(const std::vector<AbStateSpec>& states,
-                                 const std::vector<SubAbStateSpec>& subStates);
+AbStateTables BuildAbStateTables(const std::vector<AbStateDesc>& states,
+                                 const std::vector<SubAbStateDesc>& subStates);
