@@ -794,6 +794,7 @@ void RemoveServiceHooks() {
     GetGameServices() = GameServices();
     RemoveCharServices();
     MainChar::GetHooks() = MainChar::Hooks();
+    AbStateInfectee::GetHooks() = AbStateInfectee::Hooks();
     GetScriptServices() = ScriptServices();
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();

@@ -208,7 +208,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SKILLBASH_CAST_FAIL_ACK(std::int32_t iLeng
     if (const auto& clear = GetActServices().m_kClearProductBar) {
         clear();
     }
-    platform::Log(platform::LogLevel::Debug, "On_NC_BAT_SKILLBASH_CAST_FAIL_ACK");
+    platform::Log(platform::LogLevel::Debug, "%s: the cast failed", __func__);
     if (g_pkMainChar && g_pkMainChar->HasActionSkill()) {
         g_pkMainChar->CancelAction(false);
     }
@@ -252,7 +252,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD(std::int32_t 
         caster->DropCurrentSequence();
         caster->CancelAction(false);
         caster->PlayIdle();
-        platform::Log(platform::LogLevel::Debug, "On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD");
+        platform::Log(platform::LogLevel::Debug, "%s: the cast was cut", __func__);
     }
     return iLength;
 }
@@ -260,7 +260,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD(std::int32_t 
 std::int32_t GameFrameWork::On_NC_BAT_SKILLBASH_CASTABORT_ACK(std::int32_t iLength,
                                                               const std::uint8_t*) {
     m_ucCastAbort = 0;
-    platform::Log(platform::LogLevel::Debug, "On_NC_BAT_SKILLBASH_CASTABORT_ACK");
+    platform::Log(platform::LogLevel::Debug, "%s: the cast was aborted", __func__);
     if (MainChar* main = g_pkMainChar) {
         main->DropCurrentSequence();
         main->CancelAction(false);
@@ -276,7 +276,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SKILLBASH_FIRE_CMD(std::int32_t iLength,
     const std::uint16_t usSkill = GetU16(pucPayload + 4);
     Char* caster = SkillFind(GetU16(pucPayload + 2));
     if (!caster) {
-        platform::Log(platform::LogLevel::Debug, "haven't char");
+        platform::Log(platform::LogLevel::Debug, "%s: haven't char", __func__);
         return iLength;
     }
     if (caster != g_pkMainChar) {
@@ -615,7 +615,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SKILLBASH_DAMAGE_CMD(std::int32_t iLength,
     const auto sSequence = static_cast<std::int16_t>(GetU16(pucPayload));
     Char* caster = SkillFind(GetU16(pucPayload + 2));
     if (!caster) {
-        platform::Log(platform::LogLevel::Debug, "haven't char");
+        platform::Log(platform::LogLevel::Debug, "%s: haven't char", __func__);
         return iLength;
     }
     ApplySkillDamageEntries(*caster, sSequence, pucPayload + 5, count);

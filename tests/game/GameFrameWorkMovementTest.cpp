@@ -264,7 +264,7 @@ TEST_F(GameFrameWorkMovementTest, GroundSkillGoesOutAsSkillOrItemUse) {
         MoveBytes bytes;
     };
     const std::vector<Case> cases = {
-        {false, {0x41, 0x24, 5, 0, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
+        {false, {0x41, 0x24, kCharTestSkill, 0, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
         {true, {0x4E, 0x30, 9, 0xFF, 0xFF, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -272,7 +272,7 @@ TEST_F(GameFrameWorkMovementTest, GroundSkillGoesOutAsSkillOrItemUse) {
         m_kGame.SetSkillCastState(1);
         m_kGame.SetGroundPoint(300, 400);
         Main().SetItemSkill(c.item, 9);
-        Main().SetPendingSkill(5);
+        Main().SetPendingSkill(kCharTestSkill);
         Main().SetInteraction(0);
         Main().RequestInteraction(6);
         Frame();
