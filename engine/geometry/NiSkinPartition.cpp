@@ -3,7 +3,10 @@
 #include "engine/geometry/NiSkinPartition.h"
 
 #include "engine/core/NiArrayStream.h"
+#include "engine/core/NiPoint3.h"
 #include "engine/core/NiRenderer.h"
+
+#include <algorithm>
 
 NiImplementRTTI(NiSkinPartition, NiObject);
 
@@ -49,6 +52,48 @@ bool NiSkinPartition::Partition::operator==(const Partition& other) const {
            SameArray(m_pusStripLengths, other.m_pusStripLengths, m_usStrips) &&
            SameArray(m_pusTriList, other.m_pusTriList, GetIndexCount()) &&
            SameArray(m_pucBonePalette, other.m_pucBonePalette, GetWeightCount());
+}
+
+bool NiSkinPartition::Partition::ComputeBoneBoxes(const NiPoint3* vertices,
+                                                  std::uint32_t vertexCount,
+                                                  std::vector<BoneBox>& boxes) const {
+    boxes.clear();
+    const std::uint32_t perVertex = m_usBonesPerVertex;
+    if (!vertices || !m_pusVertexMap || !m_pfWeights || m_usBones == 0 || perVertex == 0) {
+        return false;
+    }
+    constexpr float kHuge = 3.0e38f;
+    boxes.assign(m_usBones, BoneBox{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}});
+    for (std::uint32_t v = 0; v < m_usVertices; ++v) {
+        const std::uint32_t source = m_pusVertexMap[v];
+        if (source >= vertexCount) {
+            boxes.clear();
+            return false;
+        }
+        const float position[3] = {vertices[source].x, vertices[source].y, vertices[source].z};
+        // Weights short of one leave the rest to the last bone, where it is derived.
+        float sum = 0.0f;
+        for (std::uint32_t j = 0; j < perVertex; ++j) {
+            sum += m_pfWeights[v * perVertex + j];
+        }
+        for (std::uint32_t j = 0; j < perVertex; ++j) {
+            const std::uint32_t slot = v * perVertex + j;
+            const bool derived = j + 1 == perVertex && !(sum > 0.999f);
+            if (m_pfWeights[slot] == 0.0f && !derived) {
+                continue;
+            }
+            const std::uint32_t bone = m_pucBonePalette ? m_pucBonePalette[slot] : j;
+            if (bone >= m_usBones) {
+                continue;
+            }
+            BoneBox& box = boxes[bone];
+            for (int k = 0; k < 3; ++k) {
+                box.m_afLow[k] = std::min(box.m_afLow[k], position[k]);
+                box.m_afHigh[k] = std::max(box.m_afHigh[k], position[k]);
+            }
+        }
+    }
+    return true;
 }
 
 NiSkinPartition::~NiSkinPartition() {

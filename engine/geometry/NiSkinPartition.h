@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class NiPoint3;
+
 class NiSkinData;
 class NiTriBasedGeomData;
 
@@ -29,6 +31,21 @@ public:
         // The triangle indices: the sum of the strip lengths, or 3 x triangle count.
         std::uint32_t GetIndexCount() const;
         bool operator==(const Partition& other) const;
+
+        // The skin-space box around the vertices one palette bone moves; empty (low above
+        // high) when none follows it.
+        struct BoneBox {
+            float m_afLow[3];
+            float m_afHigh[3];
+            bool Empty() const { return m_afLow[0] > m_afHigh[0]; }
+        };
+        // One box per palette bone from the geometry's skin-space `vertices`. A vertex
+        // counts for every bone it names with a weight, and for its last bone when its
+        // weights fall short of one (the last weight is then derived). False, with `boxes`
+        // empty, when the partition's arrays are missing or name a vertex past
+        // `vertexCount`.
+        bool ComputeBoneBoxes(const NiPoint3* vertices, std::uint32_t vertexCount,
+                              std::vector<BoneBox>& boxes) const;
 
         std::uint16_t m_usVertices = 0;
         std::uint16_t m_usTriangles = 0;

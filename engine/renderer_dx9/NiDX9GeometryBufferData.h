@@ -5,10 +5,12 @@
 // draw calls need. The geometry group that made it owns the streams' space and gives it
 // back when a stream is released.
 
+#include "engine/geometry/NiSkinPartition.h"
 #include "platform/D3D9Interfaces.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class NiGeometryGroup;
 class NiVBChip;
@@ -103,7 +105,15 @@ public:
         m_pusArrayLengths = lengths;
     }
 
+    // A skin partition's boxes per palette bone, made when its positions are packed (the
+    // geometry may drop its own arrays afterwards); empty for other buffers.
+    std::vector<NiSkinPartition::Partition::BoneBox>& GetBoneBoxes() { return m_kBoneBoxes; }
+    const std::vector<NiSkinPartition::Partition::BoneBox>& GetBoneBoxes() const {
+        return m_kBoneBoxes;
+    }
+
 private:
+    std::vector<NiSkinPartition::Partition::BoneBox> m_kBoneBoxes;
     std::uint32_t m_uiFlags = 0;
     NiGeometryGroup* m_pkGeometryGroup = nullptr;
     std::uint32_t m_uiFVF = 0;

@@ -474,6 +474,24 @@ public:
     bool DoBatchRenderShape(NiTriShape* shape);
     bool DoBatchRenderStrips(NiTriStrips* strips);
 
+    // Where a draw can reach in the world, told to the device before each draw: a world
+    // box when one is known (`m_bBox`), else the geometry's bound (null: not known);
+    // `m_bSkinned`: that bound is the skin's, which bones move within, so it is taken
+    // larger.
+    struct DrawReach {
+        const NiBound* m_pkBound = nullptr;
+        bool m_bSkinned = false;
+        bool m_bBox = false;
+        float m_afLow[3] = {0.0f, 0.0f, 0.0f};
+        float m_afHigh[3] = {0.0f, 0.0f, 0.0f};
+    };
+    // The reach of one skin partition as its bones stand now: the union of its palette
+    // bones' vertex boxes (kept with the packed buffer) carried by those bones; the skin's
+    // bound when the boxes are not known.
+    DrawReach SkinReach(NiSkinInstance* skin, const NiSkinPartition::Partition& partition,
+                        const NiDX9GeometryBufferData& buffer, const NiTransform& world,
+                        const NiBound& bound) const;
+
 protected:
     NiDX9Renderer();
 
@@ -506,13 +524,11 @@ protected:
     bool BatchGeometry(NiGeometry* geometry);
     // The shader of a geometry: its own when it has a shader interface, else the default.
     NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
-    // Draws the buffer's primitives. `bound`: where the geometry lies in the world (null:
-    // not known), told to the device before each draw; `skinned`: the bound is the skin's,
-    // which bones move within, so it is taken larger.
+    // Draws the buffer's primitives.
     void DrawBufferData(const NiDX9GeometryBufferData* buffer, std::uint32_t vertexCount,
-                        const NiBound* bound = nullptr, bool skinned = false);
+                        const DrawReach& reach);
     // Tells the device where the next draw can reach (see DrawBufferData).
-    void TellDrawBound(const NiBound& bound, bool skinned) const;
+    void TellDrawReach(const DrawReach& reach) const;
     void ReleaseShaders();
 
     bool Initialize(const CreationArgs& args);

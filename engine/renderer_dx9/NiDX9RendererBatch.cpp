@@ -105,10 +105,16 @@ void NiDX9Renderer::DoEndBatch() {
                 shader->SetupShaderPrograms(geometry, skin, partition, prepared, properties,
                                             effects, world, bound);
                 CommitShaderConstants();
+                DrawReach reach;
+                reach.m_pkBound = &bound;
+                reach.m_bSkinned = skin != nullptr;
+                if (partition) {
+                    reach = SkinReach(skin, *partition, *prepared, world, bound);
+                }
                 DrawBufferData(prepared,
                                partition ? partition->m_usVertices
                                          : prepared->GetActiveVertexCount(),
-                               &bound, skin != nullptr);
+                               reach);
                 shader->PostRender(geometry, skin, partition, prepared, properties, effects, world,
                                    bound);
             }

@@ -52,12 +52,43 @@ bool SphereSpan(float along, float depth, float radius, float scale, float shift
     return true;
 }
 
+// True when `t` moves no point by more than a rounding error's worth.
+bool NearIdentity(const NiTransform& t) {
+    constexpr float kTolerance = 1.0e-4f;
+    if (std::fabs(t.m_fScale - 1.0f) > kTolerance) {
+        return false;
+    }
+    const float move[3] = {t.m_kTranslate.x, t.m_kTranslate.y, t.m_kTranslate.z};
+    for (unsigned int row = 0; row < 3; ++row) {
+        if (std::fabs(move[row]) > kTolerance) {
+            return false;
+        }
+        for (unsigned int col = 0; col < 3; ++col) {
+            const float expected = row == col ? 1.0f : 0.0f;
+            if (std::fabs(t.m_kRotate.GetEntry(row, col) - expected) > kTolerance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-void NiDX9Renderer::TellDrawBound(const NiBound& bound, bool skinned) const {
+void NiDX9Renderer::TellDrawReach(const DrawReach& reach) const {
+    if (reach.m_bBox) {
+        D3DMATRIX toClip;
+        D3DXMatrixMultiply(&toClip, &m_kD3DView, &m_kD3DProj);
+        platform::SetGlNextDrawBound(m_pkD3DDevice9, reach.m_afLow, reach.m_afHigh, toClip);
+        return;
+    }
+    if (!reach.m_pkBound) {
+        return;
+    }
+    const NiBound& bound = *reach.m_pkBound;
     // A skin's bound comes from its bones' bounds as they were at the last update, which
     // the animated bones leave only a little: a quarter more room covers that.
-    const float radius = bound.GetRadius() * (skinned ? 1.25f : 1.01f);
+    const float radius = bound.GetRadius() * (reach.m_bSkinned ? 1.25f : 1.01f);
     if (!(radius > 0.0f)) {
         return;
     }
@@ -91,15 +122,95 @@ void NiDX9Renderer::TellDrawBound(const NiBound& bound, bool skinned) const {
     platform::SetGlNextDrawBound(m_pkD3DDevice9, low, high, toClip);
 }
 
+NiDX9Renderer::DrawReach NiDX9Renderer::SkinReach(NiSkinInstance* skin,
+                                                   const NiSkinPartition::Partition& partition,
+                                                   const NiDX9GeometryBufferData& buffer,
+                                                   const NiTransform& world,
+                                                   const NiBound& bound) const {
+    DrawReach sphere;
+    sphere.m_pkBound = &bound;
+    sphere.m_bSkinned = true;
+    const std::vector<NiSkinPartition::Partition::BoneBox>& boxes = buffer.GetBoneBoxes();
+    NiSkinData* data = skin ? skin->GetSkinData() : nullptr;
+    if (!data || boxes.empty() || boxes.size() != partition.m_usBones) {
+        return sphere;
+    }
+    // The bone matrices reach the screen with or without the skin's root correction,
+    // depending on the shader; where that correction is not the identity both count.
+    NiTransform rootInverse;
+    if (const NiAVObject* root = skin->GetRootParent()) {
+        root->GetWorldTransform().Invert(rootInverse);
+    }
+    const NiTransform root = world * data->GetRootParentToSkin() * rootInverse;
+    const bool rootMoves = !NearIdentity(root);
+
+    DrawReach reach;
+    reach.m_bBox = true;
+    bool any = false;
+    const auto add = [&reach, &any](const NiTransform& t,
+                                    const NiSkinPartition::Partition::BoneBox& box) {
+        const NiPoint3 centre((box.m_afLow[0] + box.m_afHigh[0]) * 0.5f,
+                              (box.m_afLow[1] + box.m_afHigh[1]) * 0.5f,
+                              (box.m_afLow[2] + box.m_afHigh[2]) * 0.5f);
+        const float half[3] = {(box.m_afHigh[0] - box.m_afLow[0]) * 0.5f,
+                               (box.m_afHigh[1] - box.m_afLow[1]) * 0.5f,
+                               (box.m_afHigh[2] - box.m_afLow[2]) * 0.5f};
+        const NiPoint3 moved = t * centre;
+        const float at[3] = {moved.x, moved.y, moved.z};
+        const float scale = std::fabs(t.m_fScale);
+        for (unsigned int row = 0; row < 3; ++row) {
+            float reachOut = 0.0f;
+            for (unsigned int col = 0; col < 3; ++col) {
+                reachOut += std::fabs(t.m_kRotate.GetEntry(row, col)) * half[col];
+            }
+            reachOut *= scale;
+            const float low = at[row] - reachOut;
+            const float high = at[row] + reachOut;
+            reach.m_afLow[row] = any ? std::min(reach.m_afLow[row], low) : low;
+            reach.m_afHigh[row] = any ? std::max(reach.m_afHigh[row], high) : high;
+        }
+        any = true;
+    };
+    const std::vector<NiAVObject*>& bones = skin->GetBones();
+    for (std::uint32_t k = 0; k < partition.m_usBones; ++k) {
+        if (boxes[k].Empty()) {
+            continue;
+        }
+        const std::uint32_t bone = partition.m_pusBones ? partition.m_pusBones[k] : k;
+        if (bone >= data->GetBoneCount() || bone >= bones.size() || !bones[bone]) {
+            return sphere;
+        }
+        const NiTransform t = bones[bone]->GetWorldTransform() * data->GetBone(bone).m_kSkinToBone;
+        add(t, boxes[k]);
+        if (rootMoves) {
+            add(root * t, boxes[k]);
+        }
+    }
+    if (!any) {
+        return sphere;
+    }
+    // Room for what a shader adds beyond the vertices (outlines drawn around the figure).
+    float largest = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        largest = std::max(largest, reach.m_afHigh[k] - reach.m_afLow[k]);
+    }
+    const float room = largest * 0.02f;
+    for (int k = 0; k < 3; ++k) {
+        reach.m_afLow[k] -= room;
+        reach.m_afHigh[k] += room;
+        if (!std::isfinite(reach.m_afLow[k]) || !std::isfinite(reach.m_afHigh[k])) {
+            return sphere;
+        }
+    }
+    return reach;
+}
+
 void NiDX9Renderer::DrawBufferData(const NiDX9GeometryBufferData* buffer,
-                                   std::uint32_t vertexCount, const NiBound* bound,
-                                   bool skinned) {
+                                   std::uint32_t vertexCount, const DrawReach& reach) {
     const D3DPRIMITIVETYPE type = buffer->GetType();
     const auto base = static_cast<std::int32_t>(buffer->GetBaseVertexIndex());
     if (!buffer->GetIB()) {
-        if (bound) {
-            TellDrawBound(*bound, skinned);
-        }
+        TellDrawReach(reach);
         m_pkD3DDevice9->DrawPrimitive(type, buffer->GetBaseVertexIndex(), buffer->GetTriCount());
         return;
     }
@@ -117,9 +228,7 @@ void NiDX9Renderer::DrawBufferData(const NiDX9GeometryBufferData* buffer,
             count = lengths[k] - 2u;
         }
         if (count > 0) {
-            if (bound) {
-                TellDrawBound(*bound, skinned);
-            }
+            TellDrawReach(reach);
             m_pkD3DDevice9->DrawIndexedPrimitive(type, base, 0, vertexCount, start, count);
         }
         start += count + 2;
@@ -156,8 +265,10 @@ std::uint32_t NiDX9Renderer::DrawPrimitive(NiGeometry* geometry, NiSkinInstance*
             shader->SetupShaderPrograms(geometry, skin, nullptr, buffer, properties, effects, world,
                                         bound);
             CommitShaderConstants();
-            DrawBufferData(buffer, buffer->GetActiveVertexCount(), geometry ? &bound : nullptr,
-                           skin != nullptr);
+            DrawReach reach;
+            reach.m_pkBound = geometry ? &bound : nullptr;
+            reach.m_bSkinned = skin != nullptr;
+            DrawBufferData(buffer, buffer->GetActiveVertexCount(), reach);
             shader->PostRender(geometry, skin, nullptr, buffer, properties, effects, world, bound);
         }
         passes = shader->NextPass();
@@ -224,7 +335,8 @@ std::uint32_t NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiSkinIn
             shader->SetupShaderPrograms(geometry, skin, &partition, prepared, properties, effects,
                                         world, bound);
             CommitShaderConstants();
-            DrawBufferData(prepared, partition.m_usVertices, &m_kWorldBound, true);
+            DrawBufferData(prepared, partition.m_usVertices,
+                           SkinReach(skin, partition, *prepared, world, m_kWorldBound));
             shader->PostRender(geometry, skin, &partition, prepared, properties, effects, world,
                                bound);
         }

@@ -107,6 +107,10 @@ NiVBChip* NiDX9ShaderDeclaration::PackVertexStream(NiGeometryData* data, NiSkinI
             } else {
                 PackEntry(vertices, data, skin, partition, entry, stride, destination);
             }
+            if (partition) {
+                partition->ComputeBoneBoxes(data->GetVertices(), data->GetVertexCount(),
+                                            buffer->GetBoneBoxes());
+            }
             break;
         case IP_NORMAL:
         case IP_BINORMAL:

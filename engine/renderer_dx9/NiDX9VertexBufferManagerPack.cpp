@@ -226,6 +226,7 @@ NiVBChip* NiDX9VertexBufferManager::PackSkinPartition(NiGeometryData* geometry, 
         for (std::uint32_t i = 0; i < count; ++i) {
             StoreFloats(out + i * stride + positionOffset, &positions[map[i]].x, 3);
         }
+        partition->ComputeBoneBoxes(positions, geometry->GetVertexCount(), data->GetBoneBoxes());
         // The weights are stored per partition vertex, bones-per-vertex of them. The last
         // weight is implied (the hardware derives it) except for one and three weights;
         // the layout has three weight slots.

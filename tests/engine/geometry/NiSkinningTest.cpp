@@ -4,6 +4,8 @@
 #include "engine/geometry/NiSkinInstance.h"
 #include "tests/engine/geometry/GeometryTestSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -285,6 +287,47 @@ TEST_F(NiSkinPartitionTest, WideLimitsSortWeightsAndIndexTheirPalette) {
     EXPECT_EQ(palette[index[3]], 0);
     // Vertex 1 has one influence, padded with (0, 0).
     EXPECT_EQ(Weights(p, 1), (std::vector<float>{1.0f, 0, 0, 0}));
+}
+
+// Each palette bone's box holds the vertices it moves: a padding slot of weight 0 adds
+// nothing, weights short of one hand the rest to the last slot, and a vertex map past
+// the mesh makes no boxes.
+TEST_F(NiSkinPartitionTest, BoneBoxesHoldTheVerticesEachBoneMoves) {
+    NiTriShapeDataPtr mesh = MakeMesh({{0, 0, 0}, {4, 0, 0}, {0, 2, 0}}, {0, 1, 2});
+    NiSkinDataPtr skin = MakeSkinData(2, {{0, 0, 1}, {1, 0, 0.5f}, {1, 1, 0.5f}, {2, 1, 1}});
+    NiSkinPartitionPtr partition = new NiSkinPartition;
+    ASSERT_TRUE(partition->MakePartitions(*mesh, *skin, 4, 2, false));
+    NiSkinPartition::Partition& p = partition->GetPartition(0);
+    const std::vector<std::uint16_t> palette(p.m_pusBones.get(), p.m_pusBones.get() + p.m_usBones);
+    const auto paletteOf = [&palette](std::uint16_t bone) {
+        return static_cast<std::size_t>(std::find(palette.begin(), palette.end(), bone) -
+                                        palette.begin());
+    };
+    const auto expectBox = [](const NiSkinPartition::Partition::BoneBox& box,
+                              std::array<float, 3> low, std::array<float, 3> high) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(box.m_afLow[k], low[k]);
+            EXPECT_FLOAT_EQ(box.m_afHigh[k], high[k]);
+        }
+    };
+    std::vector<NiSkinPartition::Partition::BoneBox> boxes;
+    ASSERT_TRUE(p.ComputeBoneBoxes(mesh->GetVertices(), mesh->GetVertexCount(), boxes));
+    ASSERT_EQ(boxes.size(), 2u);
+    // Bone 0 moves vertices 0 and 1; bone 1 moves vertices 1 and 2.
+    expectBox(boxes[paletteOf(0)], {0, 0, 0}, {4, 0, 0});
+    expectBox(boxes[paletteOf(1)], {0, 0, 0}, {4, 2, 0});
+    const std::size_t vertex2 = static_cast<std::size_t>(
+        std::find(p.m_pusVertexMap.get(), p.m_pusVertexMap.get() + p.m_usVertices, 2) -
+        p.m_pusVertexMap.get());
+    // A vertex whose weights fall short follows its last slot as well.
+    p.m_pfWeights[vertex2 * 2] = 0.25f;
+    ASSERT_TRUE(p.ComputeBoneBoxes(mesh->GetVertices(), mesh->GetVertexCount(), boxes));
+    const std::size_t last = p.m_pucBonePalette ? p.m_pucBonePalette[vertex2 * 2 + 1] : 1;
+    EXPECT_GE(boxes[last].m_afHigh[1], 2.0f);
+
+    EXPECT_FALSE(p.ComputeBoneBoxes(mesh->GetVertices(), 2, boxes));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(p.ComputeBoneBoxes(nullptr, mesh->GetVertexCount(), boxes));
 }
 
 TEST_F(NiSkinPartitionTest, ForcedIndicesCountThroughThePalette) {

@@ -132,6 +132,77 @@ TEST_F(DrawTest, WithoutVertexBlendingSkinnedMeshesAreDeformedInSoftware) {
     EXPECT_FLOAT_EQ(At<float>(bytes, stride), 2.0f); // (1, 0, 0) moved by 1
 }
 
+// The screen reach of a hardware-skinned partition follows its bones as they stand at the
+// draw: every posed vertex lies inside it, whatever the pose, and it stays near the figure
+// instead of the whole skin's sphere.
+TEST_F(DrawTest, ASkinnedPartitionReachesWhereItsBonesCarryItsVertices) {
+    CreateAndBegin();
+    SkinnedShape skinned(2, {{2, 2}});
+    NiSkinPartition::Partition& part = skinned.m_spSkin->GetSkinPartition()->GetPartition(0);
+    // Vertices 0 and 1 follow palette bone 0; vertex 2 is shared half and half with bone 1.
+    part.m_pfWeights[4] = 0.5f;
+    part.m_pfWeights[5] = 0.5f;
+    part.m_pucBonePalette[5] = 1;
+    part.m_pusBones[1] = 1;
+    ASSERT_TRUE(m_spRenderer->RenderShape(skinned.m_spShape, m_spProperties, nullptr));
+    auto* buffer = static_cast<NiDX9GeometryBufferData*>(part.m_pvRendererData);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->GetBoneBoxes().size(), 2u);
+
+    const NiPoint3* skinSpace = skinned.m_spShape->GetModelData()->GetVertices();
+    struct Pose {
+        const char* m_pcName;
+        NiPoint3 m_kMove;
+        float m_fTurn;
+        float m_fScale;
+    };
+    const Pose poses[] = {{"still", NiPoint3(1.0f, 0.0f, 0.0f), 0.0f, 1.0f},
+                          {"moved", NiPoint3(4.0f, -3.0f, 2.0f), 0.0f, 1.0f},
+                          {"turned", NiPoint3(1.0f, 0.0f, 0.0f), 1.2f, 1.0f},
+                          {"scaled", NiPoint3(-2.0f, 5.0f, 0.0f), 2.5f, 3.0f}};
+    const NiTransform world;
+    const NiBound bound;
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.m_pcName);
+        NiTransform t;
+        t.m_kTranslate = pose.m_kMove;
+        t.m_kRotate.MakeZRotation(pose.m_fTurn);
+        t.m_fScale = pose.m_fScale;
+        skinned.m_kBones[1]->SetWorldTransform(t);
+        const NiDX9Renderer::DrawReach reach =
+            m_spRenderer->SkinReach(skinned.m_spSkin, part, *buffer, world, bound);
+        ASSERT_TRUE(reach.m_bBox);
+        const NiTransform& still = skinned.m_kBones[0]->GetWorldTransform();
+        // Where the vertices are drawn, and where the shared one is under each bone alone.
+        const NiPoint3 points[5] = {still * skinSpace[0], still * skinSpace[1],
+                                    (still * skinSpace[2] + t * skinSpace[2]) * 0.5f,
+                                    still * skinSpace[2], t * skinSpace[2]};
+        const auto axis = [](const NiPoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
+        for (int k = 0; k < 3; ++k) {
+            float low = axis(points[0], k);
+            float high = low;
+            for (const NiPoint3& p : points) {
+                EXPECT_LE(reach.m_afLow[k], axis(p, k));
+                EXPECT_GE(reach.m_afHigh[k], axis(p, k));
+                low = std::min(low, axis(p, k));
+                high = std::max(high, axis(p, k));
+            }
+            // Only a small margin beyond the bones' own reach.
+            const float margin = 0.05f * pose.m_fScale * 10.0f;
+            EXPECT_GE(reach.m_afLow[k], low - margin);
+            EXPECT_LE(reach.m_afHigh[k], high + margin);
+        }
+    }
+
+    // Boxes not known (a buffer packed before they were kept): the skin's bound stands.
+    buffer->GetBoneBoxes().clear();
+    const NiDX9Renderer::DrawReach fallback =
+        m_spRenderer->SkinReach(skinned.m_spSkin, part, *buffer, world, bound);
+    EXPECT_FALSE(fallback.m_bBox);
+    EXPECT_EQ(fallback.m_pkBound, &bound);
+    EXPECT_TRUE(fallback.m_bSkinned);
+}
+
 TEST_F(DrawTest, ABatchDrawsEveryShapeInOnePassLoop) {
     CreateAndBegin();
     NiPointer<NiTriShape> a = MakeShape(4, 2);
