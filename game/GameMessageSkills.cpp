@@ -549,8 +549,8 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_HITME_CMD(std::int32_t iL
         const bool known = std::any_of(
             GetRecentNotices().begin(), GetRecentNotices().end(),
             [caster](const RecentNotice& notice) { return notice.m_usHandle == caster->GetHandle(); });
-        NoteAttacker(caster->GetHandle(), GetApplicationTime());
         if (!known) {
+            NoteAttacker(caster->GetHandle(), GetApplicationTime());
             const std::string line =
                 FormatChecked(TextData::GetText(kSkillAttackerText), {caster->GetName()});
             ShowSystemMessage(line.c_str());
