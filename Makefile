@@ -51,7 +51,7 @@ run: build-run
 # The build folder is configured once; ninja configures it again when a build file changes.
 build-run: deps
 	@[ -f $(RUN_DIR)/build.ninja ] || cmake -S . -B $(RUN_DIR) -G Ninja $(RUN_FLAGS)
-	cmake --build $(RUN_DIR) -j $(JOBS) --target client demodata devserver
+	cmake --build $(RUN_DIR) -j $(JOBS) --target client demodata devserver chatpeer
 
 deps:
 	tools/install-deps

@@ -3,11 +3,15 @@
 #include "actors/Char.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "data/SkillTables.h"
+#include "effects/EffectMgr.h"
+#include "effects/SoundMgr.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -37,6 +41,32 @@ bool AttackSeqCanSwing(std::int32_t group) {
 
 // The time the sequence has reached; a sequence that has not run a frame yet stands at
 // its start (its time is not set then).
+// The fields of an ActiveSkillView row a skill's projectile reads: the projectile flag,
+// its speed, effect and sound names, the hit effect and sound handed to the launcher and
+// the aim kind; and the multi-hit word of the ActiveSkill row.
+struct AttackSeqSkillRow {
+    static constexpr std::size_t kProjectile = 91;
+    static constexpr std::size_t kSpeed = 191;
+    static constexpr std::size_t kEffect = 195;
+    static constexpr std::size_t kSound = 227;
+    static constexpr std::size_t kHitEffect = 291;
+    static constexpr std::size_t kAimKind = 323;
+    static constexpr std::size_t kHitSound = 327;
+    static constexpr std::size_t kNameSize = 32;
+    static constexpr std::size_t kMultiHit = 669;
+};
+
+bool AttackSeqIsMultiHit(std::uint16_t skillId) {
+    const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
+    const ActiveSkillInfo row = table ? table->GetRowById(skillId) : ActiveSkillInfo();
+    return row && row.I16(AttackSeqSkillRow::kMultiHit) != 0;
+}
+
+float AttackSeqFrameTime() {
+    const auto& clock = Char::GetServices().m_kFrameTime;
+    return clock ? clock() : 0.0f;
+}
+
 float AttackSeqLastTime(const NiControllerSequence& sequence) {
     const float time = sequence.GetLastScaledTime();
     return time == NiControllerSequence::INVALID_TIME ? 0.0f : time;
@@ -395,9 +425,10 @@ void AttackSequenceManager::EndSequence() {
         }
     }
     ApplyAllPending(1);
-    // A multi-hit skill keeps its sequence for its next hits (ActiveSkill rows come with
-    // the skill work); a plain one ends here.
-    EndSkillSequence(GetOwner(), true, false);
+    // A multi-hit skill keeps its sequence for its next hits; a plain one ends here.
+    const bool multiHit = !m_kSkills.empty() && AttackSeqIsMultiHit(m_kSkills.front()->m_usSkillId);
+    EndSkillSequence(GetOwner(), !multiHit, false);
+    // A linked looping action keeps its own speed (with the action-link work, ActionMgr).
     ResetSpeed();
 }
 
@@ -405,15 +436,102 @@ bool AttackSequenceManager::EndSkillSequence(Char* owner, bool remove, bool chec
     if (!owner || m_kSkills.empty()) {
         return true;
     }
-    // Projectile skills launch their effect with the skill work (EffectMgr); their damage
-    // lands directly until then.
     SkillSequence& oldest = *m_kSkills.front();
-    const bool applied = oldest.m_kDamage.ApplyAll(owner, remove ? 1 : 0);
+    const bool applied = ApplySkillSequenceHit(owner, oldest, remove ? 1 : 0);
     if (remove) {
         m_kSkills.pop_front();
         return true;
     }
     return !(check && (!applied || !oldest.m_kDamage.IsEmpty()));
+}
+
+bool AttackSequenceManager::ApplySkillSequenceHit(Char* owner, SkillSequence& skill, int mode) {
+    const ActSkillViewInfoTab* views = ActSkillViewInfoTab::GetInstance();
+    const ActiveSkillViewInfo view = views ? views->GetRowById(skill.m_usSkillId) : ActiveSkillViewInfo();
+    if (!view || view.I32(AttackSeqSkillRow::kProjectile) != 1) {
+        return skill.m_kDamage.ApplyAll(owner, mode);
+    }
+    // A projectile skill sends all its queued damage with its effect; the hits land when
+    // it arrives. Without an effect, a target or a launch the damage lands now, so none
+    // is lost.
+    if (skill.m_kDamage.IsEmpty()) {
+        return true;
+    }
+    using Row = AttackSeqSkillRow;
+    const std::string effect(view.Text(Row::kEffect, Row::kNameSize));
+    const std::string hitEffect(view.Text(Row::kHitEffect, Row::kNameSize));
+    const std::string hitSound(view.Text(Row::kHitSound, Row::kNameSize));
+    const std::string sound(view.Text(Row::kSound, Row::kNameSize));
+    Char* target = FindChar(skill.m_kDamage.GetFirst()->m_usTarget);
+    EffectMgr* effects = EffectMgr::GetInstance();
+    bool launched = false;
+    if (effect != "-" && !effect.empty() && target && effects) {
+        launched = effects->LaunchProjectile(effect.c_str(), hitEffect.c_str(), hitSound.c_str(), owner,
+                                             target, AttackSeqFrameTime(),
+                                             static_cast<float>(view.U32(Row::kSpeed)), &skill.m_kDamage,
+                                             view.U32(Row::kAimKind), false);
+    }
+    if (SoundMgr* sounds = SoundMgr::GetInstance(); sounds && owner && sound != "-" && !sound.empty()) {
+        sounds->PlaySoundAt(sound.c_str(), owner->GetShotPoint());
+    }
+    if (!launched) {
+        return skill.m_kDamage.ApplyAll(owner, 1);
+    }
+    skill.m_kDamage.DeleteAll();
+    return true;
+}
+
+void AttackSequenceManager::ReplaceSkillDamage(DamageInfoList damage) {
+    if (!m_kAttacks.empty()) {
+        m_kAttacks.back()->m_kDamage = std::move(damage);
+    }
+}
+
+void AttackSequenceManager::DropCurrentSequence() {
+    if (!m_kAttacks.empty() && !m_kAttacks.back()->m_ucDamageArrived) {
+        m_kAttacks.pop_back();
+    }
+}
+
+bool AttackSequenceManager::AssignKillingBlow(Char& dead) {
+    const std::uint16_t handle = dead.GetHandle();
+    DamageInfo* blow = nullptr;
+    bool killing = false;
+    auto look = [&](DamageInfo& record) {
+        if (record.m_usTarget != handle) {
+            return false;
+        }
+        if (record.m_uiFlags & DamageInfo::kKills) {
+            killing = true;
+            return true;
+        }
+        if (!blow && record.m_ucShow) {
+            blow = &record;
+        }
+        return false;
+    };
+    for (const auto& swing : m_kAttacks) {
+        if (swing->m_kDamage.AnyOf(look)) {
+            break;
+        }
+    }
+    if (!killing) {
+        for (const auto& skill : m_kSkills) {
+            if (skill->m_kDamage.AnyOf(look)) {
+                break;
+            }
+        }
+    }
+    if (killing) {
+        return true;
+    }
+    if (!blow) {
+        return false;
+    }
+    blow->m_uiFlags |= DamageInfo::kKills;
+    blow->m_uiHP = 0;
+    dead.SetKilled(true);
+    return true;
 }
 
 void AttackSequenceManager::ResetSpeed() {

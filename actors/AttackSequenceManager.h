@@ -63,6 +63,16 @@ public:
     bool IsEmpty() const { return m_kRecords.empty(); }
     std::size_t GetCount() const { return m_kRecords.size(); }
     DamageInfo* GetFirst() { return m_kRecords.empty() ? nullptr : m_kRecords.front().get(); }
+    // Visits every record, oldest first, until `visit` answers true; whether it did.
+    template <typename Visit>
+    bool AnyOf(Visit visit) {
+        for (const auto& record : m_kRecords) {
+            if (visit(*record)) {
+                return true;
+            }
+        }
+        return false;
+    }
     DamageInfo* GetNewestFree();
     // The newest record with the sequence id, or null.
     DamageInfo* FindLastWithSequence(std::int16_t sequenceId);
@@ -149,6 +159,20 @@ public:
     void EndSequence();
     // Applies the oldest skill use; with `remove` it is deleted too.
     bool EndSkillSequence(Char* owner, bool remove, bool check);
+    // The newest swing's damage becomes `damage` (nothing without a queued swing).
+    void ReplaceSkillDamage(DamageInfoList damage);
+    // The swing begun last, or null.
+    AttackSequence* GetCurrentSequence() {
+        return m_kAttacks.empty() ? nullptr : m_kAttacks.back().get();
+    }
+    // Gives up the swing begun last when the server never reported its damage (a swing
+    // with damage keeps it, for the pending damage to land).
+    void DropCurrentSequence();
+    // The killer's pending damage on `dead` takes its death: a pending record that already
+    // kills defers the death, else the first shown record aimed at it becomes the killing
+    // blow (death bit, HP 0) and `dead` is marked dying. False when no record is aimed
+    // at it (the death shows at once).
+    bool AssignKillingBlow(Char& dead);
     // Delete without applying.
     void ClearAttackSequences();
     void ClearSkillSequences();
@@ -169,12 +193,6 @@ public:
         }
         return nullptr;
     }
-    // The running swing goes without showing its damage.
-    void DropCurrentSequence() {
-        if (!m_kAttacks.empty()) {
-            m_kAttacks.pop_front();
-        }
-    }
     // The handle of the newest queued swing's target; 0xFFFF when none.
     std::uint16_t GetLastTarget() const { return m_usLastTarget; }
     std::int32_t GetDroppedCount() const { return m_iDroppedCount; }
@@ -190,6 +208,9 @@ protected:
     // speed is fitted to the server's hit time.
     void StartHeadSequence(float now);
     void ApplyAndDropHead(int mode);
+    // The oldest skill use lands: directly, or a projectile skill launches its effect
+    // carrying the damage.
+    bool ApplySkillSequenceHit(Char* owner, SkillSequence& skill, int mode);
     // Plain speed, no hit awaited.
     void ResetSpeed();
 

@@ -501,6 +501,31 @@ public:
     virtual void StartAttackOn(Char* target, std::int32_t kind);
     // The hit kind of a swing kind for the char's class line and weapon.
     std::int32_t GetWeaponHitKind(std::uint8_t kind) const;
+    // The three swings of the attack group (sub-actions 1000, 2000, 3000): the emote is
+    // cleared and the new action's hit keys are queued.
+    virtual void PlayAttack1();
+    virtual void PlayAttack2();
+    virtual void PlayAttack3();
+    // The attack-group code of a swing kind (0-7); 0 for other kinds.
+    std::int32_t GetAttackCodeForKind(std::int32_t kind) const;
+
+    // ---- hit keys: when a swing's damage lands (CharHitKeys.cpp) -------------------------
+    // The queue is the current action's "Hit" text-key times in animation order; each one
+    // the animation passes lands the next real hit of the oldest queued swing.
+    // Refills the queue from the current action's sequence.
+    virtual void RestartActionEffects();
+    virtual void ClearActionEffects();
+    // Removes the queued key at `index` (nothing for an index past the end).
+    virtual void RemoveActionEffect(std::size_t index);
+    // Code 0: the queued keys; another code: the "Hit" keys of its sequence (0 without one).
+    virtual std::uint32_t GetActionEffectCount(std::int32_t code);
+    // Whether the running attack, skill or collecting action has passed its first queued
+    // key; with `pop` that key is consumed.
+    virtual bool UpdateActionEffects(bool pop);
+    const std::vector<float>& GetHitKeys() const { return m_kHitKeys; }
+    // Per frame for a char without a current skill: the attack target is let go once it
+    // is gone or dead, and a swing whose animation passed a hit key lands its next hit.
+    virtual void UpdateTargetTracking(float clock);
     // The eye blink, each frame; and its restart after a model load.
     void UpdateBlink();
     void ResetBlink();
@@ -999,6 +1024,9 @@ protected:
 
     std::uint32_t m_auiGroundSpot[2] = {0, 0};
     bool m_bHasGroundSpot = false;
+
+    // ---- hit keys (CharHitKeys.cpp) ----
+    std::vector<float> m_kHitKeys;
 
 private:
     static inline bool ms_bQuestMarksStale = false;

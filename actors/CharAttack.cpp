@@ -44,17 +44,50 @@ void Char::StartAttackOn(Char* target, std::int32_t kind) {
     m_usTargetHandle = target->GetHandle();
     m_usSkillTarget = target->GetHandle();
     if (!IsPlayerType()) {
-        PlayActionGroup(kCharAttackGroup, kCharAttackSubs[0]);
+        PlayAttack1();
     }
-    if (kind < 0 || kind > 7) {
-        return;
-    }
-    // The swing clears a running emote; the weapon trail of kinds 0-5 follows with the
-    // shape's trail work (CharShape).
-    if (kind < 6) {
+    switch (kind) {
+    case 0: PlayAttack1(); break;
+    case 1: PlayAttack2(); break;
+    case 2: PlayAttack3(); break;
+    case 3:
+    case 4:
+    case 5:
+        // The weapon trail of the swing follows with the shape's trail work (CharShape).
         m_usEmoteId = 0xFFFF;
+        PlayActionGroup(kCharAttackGroup, kCharAttackSubs[kind]);
+        break;
+    case 6:
+    case 7: PlayActionGroup(kCharAttackGroup, kCharAttackSubs[kind]); break;
+    default: break;
     }
-    PlayActionGroup(kCharAttackGroup, kCharAttackSubs[kind]);
+    RestartActionEffects();
+}
+
+void Char::PlayAttack1() {
+    m_usEmoteId = 0xFFFF;
+    PlayActionGroup(kCharAttackGroup, kCharAttackSubs[0]);
+    RestartActionEffects();
+}
+
+void Char::PlayAttack2() {
+    m_usEmoteId = 0xFFFF;
+    PlayActionGroup(kCharAttackGroup, kCharAttackSubs[1]);
+    RestartActionEffects();
+}
+
+void Char::PlayAttack3() {
+    m_usEmoteId = 0xFFFF;
+    PlayActionGroup(kCharAttackGroup, kCharAttackSubs[2]);
+    RestartActionEffects();
+}
+
+std::int32_t Char::GetAttackCodeForKind(std::int32_t kind) const {
+    if (kind < 0 || kind > 7) {
+        return 0;
+    }
+    const std::int32_t sub = kCharAttackSubs[kind];
+    return MakeActionCode(kCharAttackGroup, sub) + kCharAttackGroup + sub;
 }
 
 void Char::UseSkill(float x, float y, std::uint16_t skillId) {

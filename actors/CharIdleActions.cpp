@@ -352,8 +352,7 @@ void Char::GetStanceCode(std::uint16_t emoteId) {
         ResumeAction();
         return;
     }
-    const ActionViewTable* table = ActionViewTable::GetInstance();
-    const ActionViewInfo row = table ? table->GetRowById(emoteId) : ActionViewInfo();
+    const ActionViewInfo row = GetActionViewInfo(emoteId);
     if (!row) {
         return;
     }
@@ -363,7 +362,7 @@ void Char::GetStanceCode(std::uint16_t emoteId) {
         StartAction(row.I32(kEmoteCode));
         return;
     }
-    const ActionViewInfo start = table->GetRowById(startId);
+    const ActionViewInfo start = GetActionViewInfo(startId);
     if (!start) {
         return;
     }
@@ -441,8 +440,7 @@ void Char::UpdateWeaponVisibility() {
         manager->GetCurrentSequenceID() != manager->GetTargetSequenceID()) {
         return;
     }
-    const ActionViewTable* table = ActionViewTable::GetInstance();
-    const ActionViewInfo row = table ? table->GetRowById(m_usEmoteId) : ActionViewInfo();
+    const ActionViewInfo row = GetActionViewInfo(m_usEmoteId);
     const std::int32_t loop = row ? row.I32(kEmoteLoopCode) : 0;
     if (loop != 0) {
         m_iActionState = 3;

@@ -280,8 +280,7 @@ void Char::RestoreNormalAppearance(const PlayerRecord* record) {
 }
 
 bool Char::StartEmoteAt(std::uint8_t rowId, std::int32_t elapsedMs) {
-    const ActionViewTable* table = ActionViewTable::GetInstance();
-    const ActionViewInfo row = rowId == 0xFF || !table ? ActionViewInfo() : table->GetRowById(rowId);
+    const ActionViewInfo row = rowId == 0xFF ? ActionViewInfo() : GetActionViewInfo(rowId);
     if (!row) {
         return false;
     }

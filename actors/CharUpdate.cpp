@@ -143,11 +143,12 @@ void Char::Update(float time) {
     }
 
     UpdateBlink();
-    // While a skill is current its phases run and the swings stand still.
+    // While a skill is current its phases run and the swing tracking stands still.
+    AttackSequenceManager::Update(time);
     if (HasActionSkill()) {
         UpdateAttackSequence(m_fActorClock);
     } else {
-        AttackSequenceManager::Update(time);
+        UpdateTargetTracking(m_fActorClock);
     }
     UpdateTimes(time);
     // The body's shake: across the camera's view, or straight up for a vertical shake.

@@ -59,9 +59,9 @@ public:
         std::function<void(std::int32_t)> m_kSendEmote;
         // IsSkillCooldownOver (skill id); a queued skill waits while it is false.
         std::function<bool(std::uint16_t)> m_kSkillCooldownOver;
-        // GameFrameWork's part of the death: the private-store set-up closed, the trade
-        // windows closed and the map navigator stopped with its information line. Waits
-        // for PrivateStoreWin, UserTradeWin and MapNavigator.
+        // GameFrameWork's part of the death (GameFrameWork::CleanUpForDeath): the
+        // private-store set-up and the trade window closed and the map navigator stopped
+        // with its information line.
         std::function<void()> m_kDeathCleanup;
         // The field scene's request to leave the object the char sits on (mini house);
         // true when accepted. Waits for the field scene's mini-house room.

@@ -4,6 +4,7 @@
 #include "client/GameWindowFactory.h"
 
 #include "app/RkFrameWork.h"
+#include "data/TextData.h"
 #include "game/GameServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
@@ -512,6 +513,66 @@ RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin) {
     return nullptr;
 }
 
+namespace {
+
+// A received line to the tabbed chat window's operation of its channel.
+void AddChatLineOfKind(ChatDisplayWin2& kChat, const GameChatLine& kLine) {
+    const char* text = kLine.m_pcText ? kLine.m_pcText : "";
+    switch (kLine.m_uiMask) {
+    case CHAT_OWN_AREA:
+        kChat.AddOwnAreaLine(text, kLine.m_ucStyle);
+        break;
+    case CHAT_AREA:
+        if (kLine.m_bStyled) {
+            kChat.AddAreaLine(text, kLine.m_ucStyle);
+        } else {
+            kChat.AddNpcLine(text);
+        }
+        break;
+    case CHAT_AREA_MARKED:
+        if (kLine.m_bOwn) {
+            kChat.AddOwnMarkedAreaLine(text);
+        } else {
+            kChat.AddMarkedAreaLine(text);
+        }
+        break;
+    case CHAT_NORMAL:
+        kChat.AddChatLine(text);
+        break;
+    case CHAT_NORMAL_MARKED:
+        kChat.AddMarkedChatLine(text);
+        break;
+    case CHAT_WHISPER:
+        kChat.AddWhisperLine(text);
+        break;
+    case CHAT_WHISPER_MARKED:
+        kChat.AddMarkedWhisperLine(text);
+        break;
+    case CHAT_PARTY:
+        kChat.AddPartyLine(text);
+        break;
+    case CHAT_GUILD:
+        kChat.AddGuildLine(text);
+        break;
+    case CHAT_ACADEMY:
+        kChat.AddAcademyLine(text);
+        break;
+    case CHAT_EXPEDITION:
+        kChat.AddExpeditionLine(text);
+        break;
+    case CHAT_NOTICE:
+        kChat.AddNoticeLine(text);
+        break;
+    case CHAT_SYSTEM:
+        kChat.AddSystemText(text);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                                std::int64_t iValue) {
     (void)pkOther;
@@ -541,6 +602,72 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             chat->AddSystemText(reinterpret_cast<const char*>(iValue));
         }
         return 0;
+    case GameWinStep::AddChatLineOfKind:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
+            AddChatLineOfKind(*chat, *reinterpret_cast<const GameChatLine*>(iValue));
+        }
+        return 0;
+    case GameWinStep::NoteWhisperSender:
+        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && !chat->IsInputShown()) {
+            chat->SetWhisperName(reinterpret_cast<const char*>(iValue));
+        }
+        return 0;
+    case GameWinStep::RefreshStatus:
+        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
+            status->Refresh();
+        }
+        return 0;
+    case GameWinStep::BlinkStatus:
+        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
+            status->StartBlink();
+        }
+        return 0;
+    case GameWinStep::SetTargetGrade:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            target->SetGrade(static_cast<std::uint8_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::IsTargetOfTargetShown:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            return target->IsTargetOfTargetShown() ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::SetTargetMarks:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            target->SetSoulCount(static_cast<std::uint8_t>(iValue), true, true);
+        }
+        return 0;
+    case GameWinStep::SetTargetOfTargetGrade:
+        if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
+            targetOfTarget->SetGrade(static_cast<std::uint8_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::ShowTargetOfTarget:
+        if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
+            targetOfTarget->Show(iValue != 0);
+        }
+        return 0;
+    case GameWinStep::RecomputeQuestNews:
+        if (auto* news = dynamic_cast<QuestNewsWin*>(pkWin)) {
+            return news->RecomputeForLevel(static_cast<std::uint8_t>(iValue)) ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::UpdateQuestListLevel:
+        if (auto* quests = dynamic_cast<CQuestWin2*>(pkWin)) {
+            quests->UpdateForLevel(static_cast<std::uint8_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::StopMiniMapRoute:
+        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+            miniMap->StopRoute();
+        }
+        return 0;
+    case GameWinStep::ShowGuildWarInform:
+        if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
+            inform->ShowText(TextData::GetText(static_cast<std::uint32_t>(iValue)));
+        }
+        return 0;
+    case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:
         // The steps of the classes still to be built do nothing.

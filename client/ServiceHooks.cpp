@@ -33,6 +33,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "game/MapNavigator.h"
 #include "game/SightServices.h"
 #include "game/Party.h"
 #include "gameapp/LinkFrameWork.h"
@@ -347,6 +348,11 @@ void InstallMainCharHooks() {
     MainChar::Hooks& hooks = MainChar::GetHooks();
     hooks.m_kBroadcast = &HookBroadcast;
     hooks.m_kSendEmote = &HookSendEmote;
+    hooks.m_kDeathCleanup = [] {
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->CleanUpForDeath();
+        }
+    };
     hooks.m_kSkillCooldownOver = &IsSkillCooldownOver;
     hooks.m_kSendMiniHouse101 = &HookSendMiniHouse101;
     hooks.m_kWeaponKillCounters = &HookWeaponKillCounters;
@@ -716,26 +722,54 @@ void HookActionEffect(const DataRow& row, Char& actor) {
     }
 }
 
-void HookCentralInform(const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                       std::uint8_t a, float seconds) {
+// The game screen's central information window, while it runs.
+GTInformWin* HookInformWin() {
     GameFrameWork* game = GameFrameWork::Find();
-    auto* inform = game ? dynamic_cast<GTInformWin*>(game->GetWin(GameWinSlot::GTInformWin))
-                        : nullptr;
-    if (!inform) {
-        return;
-    }
-    inform->ClearInform();
-    inform->ShowInform(text, NiColorA(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f), false,
-                       seconds);
+    return game ? dynamic_cast<GTInformWin*>(game->GetWin(GameWinSlot::GTInformWin)) : nullptr;
 }
 
-// The rides, the riding-pet and casting-bar windows, the automatic mode, the camera's
-// follow flag and the map navigator wait for their classes.
+void HookShowInform(const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    std::uint8_t a, float seconds, bool clearFirst) {
+    if (GTInformWin* inform = HookInformWin()) {
+        inform->ShowInform(text, NiColorA(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f),
+                           clearFirst, seconds);
+    }
+}
+
+void HookCentralInform(const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                       std::uint8_t a, float seconds) {
+    if (GTInformWin* inform = HookInformWin()) {
+        inform->ClearInform();
+        HookShowInform(text, r, g, b, a, seconds, false);
+    }
+}
+
+bool HookStopNavigatorRoute() {
+    const MapNavigatorPtr navigator = GetMapNavigator();
+    return navigator && navigator->StopRoute();
+}
+
+// The rides, the riding-pet and casting-bar windows, the automatic mode and the camera's
+// follow flag wait for their classes.
 void InstallActServiceHooks() {
     ActServices& act = GetActServices();
     act.m_kActionEffect = &HookActionEffect;
     act.m_kCentralInform = &HookCentralInform;
     AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
+    act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
+}
+
+void InstallMapNavigatorHooks() {
+    MapNavigator::Hooks& hooks = MapNavigator::GetHooks();
+    hooks.m_kShowInform = [](const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                             std::uint8_t a, float seconds) {
+        HookShowInform(text, r, g, b, a, seconds, false);
+    };
+    hooks.m_kClearInform = [] {
+        if (GTInformWin* inform = HookInformWin()) {
+            inform->ClearInform();
+        }
+    };
 }
 
 // The game screen's camera effect, while it runs.
@@ -783,6 +817,7 @@ void InstallServiceHooks() {
     InstallWorldServices();
     InstallSightServiceHooks();
     InstallActServiceHooks();
+    InstallMapNavigatorHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -799,6 +834,7 @@ void RemoveServiceHooks() {
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();
+    MapNavigator::GetHooks() = MapNavigator::Hooks();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
     AttackSequenceManager::GetHooks().m_kCombatText = nullptr;

@@ -19,6 +19,7 @@
 #include "data/ItemStorage.h"
 #include "data/WeaponTitleTable.h"
 #include "effects/EffectMgr.h"
+#include "effects/ScreenEffectMgr.h"
 #include "effects/TextEffMgr.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -113,6 +114,7 @@ Undo EngineSphere() {
 Undo ReflectedClassDescs() {
     CBaseObject::RegisterClassDesc();
     CWorldConfig::RegisterClassDesc();
+    ScreenEffectMgr::RegisterClassDescs();
     return {};
 }
 

@@ -8,9 +8,16 @@
 #include "app/NiCursor.h"
 #include "app/RkFrameWork.h"
 #include "effects/AfterImgEff.h"
+#include "effects/CAfterImageEffect.h"
+#include "effects/CDepthOfFieldEffect.h"
+#include "effects/CGlowScreenEffect.h"
+#include "effects/CHazeScreenEffect.h"
+#include "effects/CPostProcessEffect.h"
+#include "effects/CScreenEffect.h"
 #include "effects/ArrowEff.h"
 #include "effects/AttachEff.h"
 #include "effects/Effect.h"
+#include "effects/HazeAccumulator.h"
 #include "effects/QuestPigeonEffect.h"
 #include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiAlphaRefController.h"
@@ -223,14 +230,7 @@ extern const NiRTTI kRkWinScaleCtrl;
 extern const NiRTTI kNiDX9Direct3DTexture;
 extern const NiRTTI kNiDX9SwapChainBufferData;
 extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
-extern const NiRTTI kCAfterImageEffect;
-extern const NiRTTI kCDepthOfFieldEffect;
-extern const NiRTTI kCGlowScreenEffect;
-extern const NiRTTI kCHazeScreenEffect;
-extern const NiRTTI kCPostProcessEffect;
-extern const NiRTTI kCScreenEffect;
 extern const NiRTTI kExpEffect;
-extern const NiRTTI kHazeAccumulator;
 extern const NiRTTI kStretchEffect;
 extern const NiRTTI kWeddingEffect;
 extern const NiRTTI kInvWin;
@@ -241,14 +241,7 @@ constinit const NiRTTI kNiDX9SwapChainBufferData("NiDX9SwapChainBufferData",
                                                  &NiDX9OnscreenBufferData::ms_RTTI);
 constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDepthStencilBufferData",
                                                              &NiDX9DepthStencilBufferData::ms_RTTI);
-constinit const NiRTTI kCAfterImageEffect("CAfterImageEffect", &kCScreenEffect);
-constinit const NiRTTI kCDepthOfFieldEffect("CDepthOfFieldEffect", &kCScreenEffect);
-constinit const NiRTTI kCGlowScreenEffect("CGlowScreenEffect", &kCScreenEffect);
-constinit const NiRTTI kCHazeScreenEffect("CHazeScreenEffect", &kCScreenEffect);
-constinit const NiRTTI kCPostProcessEffect("CPostProcessEffect", nullptr);
-constinit const NiRTTI kCScreenEffect("CScreenEffect", &kCPostProcessEffect);
 constinit const NiRTTI kExpEffect("ExpEffect", &Effect::ms_RTTI);
-constinit const NiRTTI kHazeAccumulator("HazeAccumulator", &NiAccumulator::ms_RTTI);
 constinit const NiRTTI kStretchEffect("StretchEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kWeddingEffect("WeddingEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kInvWin("InvWin", &RkWin::ms_RTTI);
@@ -603,15 +596,15 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"AfterImgEff", "Effect", 16, &AfterImgEff::ms_RTTI},
     {"ArrowEff", "Effect", 16, &ArrowEff::ms_RTTI},
     {"AttachEff", "Effect", 16, &AttachEff::ms_RTTI},
-    {"CAfterImageEffect", "CScreenEffect", 16, &kCAfterImageEffect},
-    {"CDepthOfFieldEffect", "CScreenEffect", 16, &kCDepthOfFieldEffect},
-    {"CGlowScreenEffect", "CScreenEffect", 16, &kCGlowScreenEffect},
-    {"CHazeScreenEffect", "CScreenEffect", 16, &kCHazeScreenEffect},
-    {"CPostProcessEffect", nullptr, 16, &kCPostProcessEffect},
-    {"CScreenEffect", "CPostProcessEffect", 16, &kCScreenEffect},
+    {"CAfterImageEffect", "CScreenEffect", 16, &CAfterImageEffect::ms_RTTI},
+    {"CDepthOfFieldEffect", "CScreenEffect", 16, &CDepthOfFieldEffect::ms_RTTI},
+    {"CGlowScreenEffect", "CScreenEffect", 16, &CGlowScreenEffect::ms_RTTI},
+    {"CHazeScreenEffect", "CScreenEffect", 16, &CHazeScreenEffect::ms_RTTI},
+    {"CPostProcessEffect", nullptr, 16, &CPostProcessEffect::ms_RTTI},
+    {"CScreenEffect", "CPostProcessEffect", 16, &CScreenEffect::ms_RTTI},
     {"Effect", nullptr, 16, &Effect::ms_RTTI},
     {"ExpEffect", "Effect", 16, &kExpEffect},
-    {"HazeAccumulator", "NiAccumulator", 16, &kHazeAccumulator},
+    {"HazeAccumulator", "NiAccumulator", 16, &HazeAccumulator::ms_RTTI},
     {"QuestPigeonEffect", "Effect", 16, &QuestPigeonEffect::ms_RTTI},
     {"StretchEffect", "Effect", 16, &kStretchEffect},
     {"WeddingEffect", "Effect", 16, &kWeddingEffect},

@@ -18,6 +18,9 @@ public:
     std::uint16_t GetParentId() const { return U16(65); }
     // 0 basic action, 1 emote, 2 premium action.
     std::uint32_t GetType() const { return U32(101); }
+    // The action key the actors play (the action code) and the code of its loop.
+    std::int32_t GetActionKey() const { return I32(105); }
+    std::int32_t GetLoopCode() const { return I32(109); }
 };
 
 class ActionViewTable : public IIDTableBase<ActionViewInfo, ActionViewTable> {
@@ -29,6 +32,11 @@ public:
     unsigned short int GetRowId(const DataRow& row) const override { return row.U8(0); }
 };
 
+// The row of an action id through the id index (an id the index knows, with its row);
+// empty otherwise or before the table is loaded.
+ActionViewInfo GetActionViewInfo(std::uint16_t id);
+// The first row (in table order) whose action key equals `key`; empty when none.
+ActionViewInfo FindActionViewInfoByKey(std::int32_t key);
 // The row whose name equals `name` exactly; empty for an empty name, no match or no table.
 ActionViewInfo FindActionViewByName(std::string_view name);
 // Rows of the table; 0 before it is loaded.

@@ -48,3 +48,21 @@ std::string FormatMobDisplayName(std::uint16_t mobId, std::uint8_t level) {
     text.append(mob.GetDisplayName()).append(" ").append(row.Text(kTitle, kTitleTextSize));
     return text;
 }
+
+DataRow FindRidingInfoByName(std::string_view name) {
+    constexpr std::size_t kRidingName = 2;
+    constexpr std::size_t kRidingNameSize = 32;
+    const RidePetTable* table = RidePetTable::GetInstance();
+    for (std::uint32_t i = 0; table && !name.empty() && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Has(kRidingName, kRidingNameSize) && row.Text(kRidingName, kRidingNameSize) == name) {
+            return row;
+        }
+    }
+    return DataRow();
+}
+
+std::uint32_t GetRidingCount() {
+    const RidePetTable* table = RidePetTable::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}

@@ -5,6 +5,7 @@
 #include "data/CatalogueTable.h"
 
 #include <string>
+#include <string_view>
 
 class CharRace : public CatalogueTable<CharRace, 148> {};
 class MobInfoTab : public CatalogueIdTable<MobInfoTab, 1193> {};
@@ -113,6 +114,11 @@ MobInfo GetMobInfo(std::uint16_t id);
 MobViewInfo FindMobViewInfo(std::uint16_t id);
 // The first NPCViewInfo row whose id is `id`; empty for 0, an unknown id or no table.
 NpcViewInfo FindNpcViewInfo(std::uint16_t id);
+// The Riding row whose name (32 characters at row offset 2) equals `name`; empty for an
+// empty name, no match or no table.
+DataRow FindRidingInfoByName(std::string_view name);
+// Rows of "Riding.zrn"; 0 before it is loaded.
+std::uint32_t GetRidingCount();
 // A mob title: the mob's display name with the prefix and title of its WeaponTitleData
 // row of that level, "prefix name title" or "name title" without a prefix; empty when the
 // mob or the row is missing.

@@ -29,3 +29,25 @@ DataRow FindMapViewInfoRow(std::string_view mapName) {
     }
     return DataRow();
 }
+
+std::uint32_t GetMobCoordinateCount() {
+    const MobCoordinateTab* table = MobCoordinateTab::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}
+
+DataRow GetMobCoordinateRow(std::uint32_t index) {
+    const MobCoordinateTab* table = MobCoordinateTab::GetInstance();
+    return table && index < table->GetRowCount() ? table->GetRow(index) : DataRow();
+}
+
+std::uint32_t FindMobCoordinateIndex(std::uint16_t mobId) {
+    constexpr std::size_t kMobIdOffset = 2;
+    const std::uint32_t count = GetMobCoordinateCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const DataRow row = GetMobCoordinateRow(i);
+        if (row.Has(kMobIdOffset, 2) && row.U16(kMobIdOffset) == mobId) {
+            return i;
+        }
+    }
+    return count;
+}

@@ -23,3 +23,10 @@ DataRow FindActionEffectInfo(std::uint16_t id);
 // The MapViewInfo row of the 12-character map name (row offset 2); empty when none, for
 // an empty name or before the table is loaded.
 DataRow FindMapViewInfoRow(std::string_view mapName);
+// MobCoordinate rows (where a mob or NPC stands: 16-bit mob id at 2, 12-character map name
+// at 4, x and y at 16 and 20): the row count (0 before the table is loaded), the row at an
+// index (empty beyond the table) and the index of the first row of a mob id (the count when
+// none).
+std::uint32_t GetMobCoordinateCount();
+DataRow GetMobCoordinateRow(std::uint32_t index);
+std::uint32_t FindMobCoordinateIndex(std::uint16_t mobId);

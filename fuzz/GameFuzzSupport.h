@@ -4,9 +4,11 @@
 
 #pragma once
 
+#include "actors/CharacterManager.h"
 #include "app/RkFrameMgr.h"
 #include "fuzz/FuzzTarget.h"
 #include "game/GameFrameWork.h"
+#include "game/ITask.h"
 
 #include <cstdlib>
 
@@ -15,6 +17,28 @@ namespace fuzzing {
 inline GameFrameWork& MakeFuzzGame() {
     setenv("XDG_DATA_HOME", PrivateFolder().c_str(), 1);
     return *new GameFrameWork;
+}
+
+// A root task, a character manager with its main character and the game framework, made
+// once for the process.
+struct GameFuzzActors {
+    CharacterManager* m_pkManager = nullptr;
+    GameFrameWork* m_pkGame = nullptr;
+};
+
+inline GameFuzzActors& MakeFuzzActors() {
+    static GameFuzzActors s_kActors = [] {
+        ITask* pkRoot = new ITask;
+        pkRoot->IncRefCount(); // lives for the process
+        ITask::SetRootTask(pkRoot);
+        GameFuzzActors kActors;
+        kActors.m_pkManager = new CharacterManager;
+        kActors.m_pkManager->CreateMainChar();
+        // A map change saves the friend list: into the process's own folder.
+        kActors.m_pkGame = &MakeFuzzGame();
+        return kActors;
+    }();
+    return s_kActors;
 }
 
 inline void EndGameInput(GameFrameWork& kGame) {

@@ -24,26 +24,6 @@ namespace {
 // The longest body: a mob list of 219 records fills one frame.
 constexpr std::size_t kSightLongest = 3 + 32765;
 
-struct SightFuzzState {
-    CharacterManager* m_pkManager = nullptr;
-    GameFrameWork* m_pkGame = nullptr;
-};
-
-SightFuzzState& SightFuzz() {
-    static SightFuzzState s_kState = [] {
-        ITask* pkRoot = new ITask;
-        pkRoot->IncRefCount(); // lives for the process
-        ITask::SetRootTask(pkRoot);
-        SightFuzzState kState;
-        kState.m_pkManager = new CharacterManager;
-        kState.m_pkManager->CreateMainChar();
-        // A map change saves the friend list: into the process's own folder.
-        kState.m_pkGame = &fuzzing::MakeFuzzGame();
-        return kState;
-    }();
-    return s_kState;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -55,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     static constexpr std::uint32_t kDepartments[] = {4, 6, 7};
-    SightFuzzState& kState = SightFuzz();
+    fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     MainChar* pkMain = g_pkMainChar;
     const std::uint32_t uiDepartment = kDepartments[data[0] % 3];
     const std::uint32_t uiCommand = static_cast<std::uint32_t>(data[1] | data[2] << 8) & 0x3FF;

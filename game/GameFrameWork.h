@@ -300,6 +300,29 @@ public:
     void NoteAttacker(std::uint16_t usHandle, float fTime);
     const std::vector<RecentRequest>& GetRecentRequests() const { return m_kRecentRequests; }
     const std::list<RecentNotice>& GetRecentNotices() const { return m_kRecentNotices; }
+    // ---- battle messages (game/GameMessageBattle*.cpp) ----
+    // Whether a body of `iLength` bytes holds `uiSize`; a short one is logged as dropped.
+    static bool BattleBodyHolds(const char* pcOperation, std::int32_t iLength,
+                                const std::uint8_t* pucPayload, std::size_t uiSize);
+    // The actor of a handle the character manager holds; null for 0xFFFF and unknown ones
+    // (the battle messages look actors up without asking the server for them).
+    static Char* FindBattleActor(std::uint16_t usHandle);
+    // The status window shows the main character's values anew.
+    void RefreshStatusWin();
+    // The main character was attacked: a running logout wait ends (the server is told)
+    // and the status window blinks.
+    void NoteAttacked();
+    bool WasAttacked() const { return m_bAttacked; }
+    // A reported hit joins its attacker's swing (or shows at once); a hit that leaves no
+    // HP marks its target dying.
+    void AddBattleHit(Char& kAttacker, std::int16_t sAttackId, std::int16_t sHitIndex,
+                      std::uint32_t uiFlags, std::uint16_t usTarget, std::uint16_t usSequence,
+                      std::uint32_t uiHPAfter, std::uint8_t ucShown);
+    // The main character's kills counted for the play guide (3 shows its entry, 4: done).
+    std::int32_t GetPlayGuideKills() const { return m_iPlayGuideKills; }
+    // With a mystery-vault key in the bag its window shows the own level against the
+    // key's; false without a key.
+    bool ShowMysteryVaultForKey();
     // The skill-effect mark of the last skill shot (9/94) and its skill id.
     bool HasSkillEffectMark() const { return m_ucSkillEffectMark != 0; }
     std::uint16_t GetSkillEffectSkill() const { return m_usSkillEffectSkill; }
@@ -564,6 +587,69 @@ public:
     bool IsBroadcastShown() const { return m_bBroadcastShown; }
     void SetBroadcastShown(bool bShown) { m_bBroadcastShown = bShown; }
 
+    // ---- Chat lines shown (game/GameFrameWorkChatLines.cpp) ----
+    // Where every received line, notice and system text reaches the chat windows. Names
+    // are 20 bytes, not necessarily terminated. "Silenced" lines are dropped while the
+    // main character holds a state of the chat-blocking kind (337); lines of players never
+    // open colour markup (a colour tag in their text is shown as text).
+    static constexpr std::uint32_t kChatBlockingKind = 337;
+    static constexpr std::size_t kChatLineMax = 255;
+    bool IsChatSilenced() const;
+    // "[<before><name>] : text", or with the bracketed part in yellow; the player's text
+    // is shown without colour tags.
+    static std::string ChatNamedLine(const char* pcBefore, const CharName& kName,
+                                     const char* pcText, bool bYellow);
+    // Whether the name is the main character's.
+    static bool IsMainCharName(const CharName& kName);
+    // A player's text with every brace that would open a colour tag shown as "(".
+    static std::string ChatPlainText(std::string_view kText);
+    // Say lines (already formatted), own (mask 1) and others' (mask 512), with the style
+    // byte and the chat window's repeat check; silenced.
+    void ShowOwnSayLine(const char* pcText, std::uint8_t ucStyle);
+    void ShowSayLine(const char* pcText, std::uint8_t ucStyle);
+    void ShowNpcChatLine(const char* pcText);
+    // A say line of the marked kind (mask 1024; the own one on every tab); silenced.
+    void ShowMarkedSayLine(const char* pcText, bool bOwn);
+    // A monster's shout, "[name] : text" as a normal chat line (mask 2); silenced.
+    void ShowMobShoutLine(const CharName& kName, const char* pcText);
+    // "[name] : text" for the own line, the yellow bracketed name for others'; silenced.
+    void ShowOwnPartyChatLine(const CharName& kName, const char* pcText);
+    void ShowPartyChatLine(const CharName& kName, const char* pcText);
+    void ShowOwnGuildChatLine(const CharName& kName, const char* pcText);
+    void ShowGuildChatLine(const CharName& kName, const char* pcText);
+    void ShowOwnAcademyChatLine(const CharName& kName, const char* pcText);
+    void ShowAcademyChatLine(const CharName& kName, const char* pcText);
+    void ShowOwnRaidChatLine(const CharName& kName, const char* pcText);
+    void ShowRaidChatLine(const CharName& kName, const char* pcText);
+    // A shout: the own form when the name is the main character's; silenced.
+    void ShowShoutLine(const CharName& kName, const char* pcText);
+    // Never silenced.
+    void ShowFlaggedShoutLine(const CharName& kName, const char* pcText);
+    // Whispers: nothing at all while the refuse-whispers option is on; otherwise the name
+    // becomes the last whisper partner, then the line is shown (silenced, except the
+    // flagged one).
+    void ShowWhisperFromLine(const CharName& kName, const char* pcText);
+    void ShowWhisperToLine(const CharName& kName, const char* pcText);
+    void ShowFlaggedWhisperFromLine(const CharName& kName, const char* pcText);
+    // Never silenced; notices and server texts keep their colour markup.
+    void ShowNoticeLine(const char* pcText);
+    void ShowBattleMessage(const char* pcText);
+    // printf-style into at most 255 characters, then as ShowSystemMessage.
+    void PrintSystemMessage(const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
+    // The refuse-whispers game option (the "WisRej" box).
+    static bool IsRefusingWhispers();
+    // The partner of the latest whisper shown, received or sent; empty at start, kept for
+    // the whole run.
+    static const CharName& GetLastWhisperPartner() { return ms_kLastWhisperPartner; }
+    static void SetLastWhisperPartner(const CharName& kName) { ms_kLastWhisperPartner = kName; }
+    // The chat block list drops the name's lines (listed with a flag other than 1).
+    bool IsChatNameBlocked(const CharName& kName) const;
+    // A ScriptMsg row's text (formatted, or the row's own when empty) over the value; the
+    // script message window will show it.
+    void ShowScriptMessage(std::uint16_t usRowId, const char* pcText, std::uint16_t usValue);
+    // A speech bubble over the actor; the screen board manager will show it.
+    void ShowSpeech(Char& kActor, const char* pcText, std::uint8_t ucColour, std::uint8_t ucKind);
+
     // ---- Actors in sight (game/GameMessageBrief.cpp) ----
     // The actor of the handle, or null: always null while the hide-others (scenario) mode
     // is active; for a handle the character manager does not know, the server is asked for the
@@ -599,9 +685,16 @@ public:
     // 8/34: an emote (its ActionViewInfo id) re-issued while its action still runs, with
     // the time in ms it restarts at.
     void SendEmoteTimeReq(std::uint8_t ucActionViewId, std::uint16_t usMs);
-    // 8/112 with the byte 0: the map navigator's route ended; then the main character's
-    // mover is updated and the move-report switch goes off.
+    // 8/112 with the byte 0: the map navigator's gate-use request at a link gate; then the
+    // main character's mover is updated and the move-report switch goes off.
     void SendNavigatorDoneReq();
+
+    // ---- the map navigator and the main character's death ----
+    // The navigator is made (owned by this screen) and its route tables built.
+    void StartMapNavigator();
+    // The main character died: the private-store set-up and the trade window are closed and
+    // a running navigation ends with its notice.
+    void CleanUpForDeath();
     // The main character on (or off) its ride item: Char::ChangeState with the mode, and
     // the ride item's sound.
     void SetRiding(bool bOn, std::uint8_t ucState);
@@ -816,6 +909,9 @@ private:
     std::list<RecentNotice> m_kRecentNotices;
     std::uint8_t m_ucSkillEffectMark = 0;
     std::uint16_t m_usSkillEffectSkill = 0;
+    // ---- battle messages ----
+    bool m_bAttacked = false;
+    std::int32_t m_iPlayGuideKills = 0;
     std::int32_t m_iPacketSource = 0;
     IntervalTimer m_kOXTimer;
     bool m_bOXPending = false;
@@ -862,6 +958,7 @@ private:
     std::uint32_t m_uiShotCount = 0;
     bool m_bConnectionLostShown = false;
     std::string m_kLastSystemMessage;
+    static CharName ms_kLastWhisperPartner;
     bool m_bMoveReport = false;
     std::array<char, kReportTextSize> m_acReportText{};
     bool m_bOperator = false;

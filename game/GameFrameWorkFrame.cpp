@@ -12,6 +12,7 @@
 #include "data/ScenarioAreaTriggers.h"
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
+#include "effects/ScreenEffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "effects/TextEffMgr.h"
 #include "engine/core/NiRenderer.h"
@@ -20,6 +21,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "game/MapNavigator.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
 #include "script/LuaScriptMgr.h"
@@ -197,6 +199,9 @@ void GameFrameWork::Update(float fTime) {
 
     // The game screen's own input, then the main character's movement modes.
     ProcessGameInput();
+    if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
+        spNavigator->Update();
+    }
     UpdateInteraction(fTime);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
@@ -262,6 +267,12 @@ void GameFrameWork::Update(float fTime) {
 
 void GameFrameWork::Render() {
     NiRenderer* renderer = NiRenderer::GetRenderer();
+    // The scene, the name boards and the damage texts go through the screen effects; the
+    // windows and the screen overlays come after them.
+    ScreenEffectMgr* screenEffects = ScreenEffectMgr::Peek();
+    if (screenEffects) {
+        screenEffects->BeginScene();
+    }
     if (m_bRenderScene && renderer) {
         FieldScene::Instance().Render();
     }
@@ -269,6 +280,9 @@ void GameFrameWork::Render() {
         if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
             texts->Render();
         }
+    }
+    if (screenEffects) {
+        screenEffects->ApplyEffects();
     }
     if (m_bUiShown) {
         if (m_bRenderUi) {

@@ -11,6 +11,7 @@
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
 #include "game/GameServices.h"
+#include "game/MapNavigator.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
@@ -127,8 +128,13 @@ constexpr std::int32_t kTradeCancelMessage = 116;
 
 void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
     switch (iKind) {
-    case kEnterGameMessage:
     case kMapSetUpMessage:
+        // A map change goes on with a route that asked for its gate, or ends the route.
+        if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
+            spNavigator->OnMapChanged();
+        }
+        [[fallthrough]];
+    case kEnterGameMessage:
         // The newbie guide runs on every map from now on.
         if (!GetLuaScriptMgr()->GetScript(LuaScriptMgr::NEWBIE)) {
             GetLuaScriptMgr()->LoadScript(LuaScriptMgr::NEWBIE);

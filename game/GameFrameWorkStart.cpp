@@ -30,6 +30,7 @@
 #include "game/GameMapEntry.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "game/MapNavigator.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
 #include "login/CharOptionStore.h"
@@ -262,6 +263,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (!LoadMap()) {
         return false;
     }
+    StartMapNavigator();
     if (ActorModelCache* models = ActorModelCache::GetInstance()) {
         models->PreloadForGame(); // the game goes on without what failed to load
     }
@@ -335,6 +337,10 @@ void GameFrameWork::Stop() {
         m_pkCollisionGroup = nullptr;
     }
     LeaveMap();
+    if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
+        spNavigator->SetOwner(nullptr); // a reference held elsewhere sends nothing more
+    }
+    ReleaseMapNavigator();
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
         sound->StopBgm();
         sound->StopAll();

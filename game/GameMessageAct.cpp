@@ -145,8 +145,7 @@ void PlayWireActionCode(Char& kActor, std::uint32_t uiCode) {
 
 // The emote of an ActionViewInfo row: the row's first byte (nothing without the row).
 bool PlayEmoteRow(Char& kActor, std::uint8_t ucRowId) {
-    const ActionViewTable* pkTable = ActionViewTable::GetInstance();
-    const ActionViewInfo kRow = pkTable ? pkTable->GetRowById(ucRowId) : ActionViewInfo();
+    const ActionViewInfo kRow = GetActionViewInfo(ucRowId);
     if (!kRow) {
         return false;
     }

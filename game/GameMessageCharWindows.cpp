@@ -111,9 +111,16 @@ std::int32_t GameFrameWork::On_NC_CHAR_MYSTERYVAULT_CMD(std::int32_t iLength,
     if (iLength < 1) {
         return CharWinDropped(__func__, iLength);
     }
+    if (pucPayload[0] == 1) {
+        ShowMysteryVaultForKey();
+    }
+    return iLength;
+}
+
+bool GameFrameWork::ShowMysteryVaultForKey() {
     std::uint16_t usLocation = 0;
-    if (pucPayload[0] != 1 || !ItemContainer::Instance().FindMysteryVaultItem(&usLocation)) {
-        return iLength;
+    if (!ItemContainer::Instance().FindMysteryVaultItem(&usLocation)) {
+        return false;
     }
     const std::uint16_t usSlot = ItemLocation::GetSlot(usLocation);
     const Item* pkKey = ItemLocation::GetKind(usLocation) == ItemLocation::kBag &&
@@ -121,7 +128,7 @@ std::int32_t GameFrameWork::On_NC_CHAR_MYSTERYVAULT_CMD(std::int32_t iLength,
                             ? ItemContainer::Instance().GetBagItem(usSlot)
                             : nullptr;
     if (!pkKey || !pkKey->GetInfo() || !pkKey->GetInfo().Has(kCharWinVaultValueOffset, 4)) {
-        return iLength;
+        return false;
     }
     if (const auto& vault = GetSightServices().m_kMysteryVault) {
         const Tutorial* pkTutorial = Tutorial::GetInstance();
@@ -129,7 +136,7 @@ std::int32_t GameFrameWork::On_NC_CHAR_MYSTERYVAULT_CMD(std::int32_t iLength,
               pkKey->GetInfo().U32(kCharWinVaultValueOffset),
               !(pkTutorial && pkTutorial->m_bEnabled));
     }
-    return iLength;
+    return true;
 }
 
 std::int32_t GameFrameWork::On_NC_CHAR_CHARINFO_CMD(std::int32_t iLength,

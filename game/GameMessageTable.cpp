@@ -106,15 +106,6 @@ std::int32_t GameFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_t u
                                    bTaken ? iLength : 0);
 }
 
-void GameFrameWork::ShowSystemMessage(const char* pcText) {
-    // The chat window shows the line in the system channel; the last one is kept and
-    // logged as well.
-    m_kLastSystemMessage = pcText ? pcText : "";
-    platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
-    RunGameWinStep(GameWinStep::AddSystemLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(m_kLastSystemMessage.c_str()));
-}
-
 // The operations not built yet: each logs the message and leaves everything as it was.
 #define GAME_PENDING(operation)                                                                   \
     std::int32_t GameFrameWork::operation(std::int32_t iLength, const std::uint8_t*) {             \

@@ -106,7 +106,47 @@ enum class GameWinStep : std::uint16_t {
     IsFriend,
     // Whether a card window is in the middle of its work (1).
     IsCardBusy,
+    // A received chat line (`value` points at a GameChatLine) to the tabbed chat window or
+    // to the system message window, by its channel mask.
+    AddChatLineOfKind,
+    // The chat block list: 1 when the name `value` points at is listed and its entry's flag
+    // is not 1 (its lines are dropped), else 0.
+    IsChatNameBlocked,
+    // The tabbed chat window takes the name `value` points at as its whisper addressee
+    // unless its input is open.
+    NoteWhisperSender,
+    // The status window redraws its values; starts blinking (the logout wait was broken).
+    RefreshStatus,
+    BlinkStatus,
+    // The target window keeps the target's grade `value`; whether its option shows the
+    // target's target (1); lights `value` of its seven marks.
+    SetTargetGrade,
+    IsTargetOfTargetShown,
+    SetTargetMarks,
+    // The target-of-target window keeps the grade `value`; opens (1) or closes (0).
+    SetTargetOfTargetGrade,
+    ShowTargetOfTarget,
+    // The quest news window recomputes the quests level `value` opens (1: a new one).
+    RecomputeQuestNews,
+    // The quest list window updates for level `value`.
+    UpdateQuestListLevel,
+    // The mini map's navigator route is switched off.
+    StopMiniMapRoute,
+    // The guild-war notice window shows the TextData text `value`.
+    ShowGuildWarInform,
     Count
+};
+
+// A line for AddChatLineOfKind: its channel mask (ChatChannelMask), whether it goes
+// through the tabbed window's repeat check with the style byte (the say lines), and the
+// text (at most 255 bytes are shown).
+struct GameChatLine {
+    std::uint32_t m_uiMask = 0;
+    bool m_bStyled = false;
+    // The main character's own line (a marked say line of its own goes on every tab).
+    bool m_bOwn = false;
+    std::uint8_t m_ucStyle = 0;
+    const char* m_pcText = nullptr;
 };
 
 // Runs the step through the installed window services; 0 without a window or services.

@@ -123,7 +123,7 @@ void MainApp::OnIdle() {
 
 void MainApp::Terminate() {
     Report("terminate", 1);
-    ScreenEffectMgr::Release();
+    ScreenEffectMgr::Destroy();
     Report("terminate", 2);
     if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
         texts->Shutdown();

@@ -331,8 +331,9 @@ bool MainApp::Initialize() {
     ScreenEffectMgr::GetInstance();
     AddDisplayAppliedCallback([](std::int32_t w, std::int32_t h) {
         FieldScene::Instance().Resize(static_cast<float>(w), static_cast<float>(h));
+        // The renderer was made anew: so are the effects' targets, at the new size.
         if (ScreenEffectMgr* screen = ScreenEffectMgr::Peek()) {
-            screen->Resize(w, h);
+            screen->Rebuild();
         }
     });
 

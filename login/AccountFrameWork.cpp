@@ -471,7 +471,7 @@ void AccountFrameWork::OnNoAnswer(std::uint32_t uiText) {
 
 void AccountFrameWork::Render() {
     ++m_uiRenderCount;
-    LoginRoomRender::Draw(m_spCamera, m_spRoot);
+    LoginRoomRender::Draw(m_spCamera, m_spRoot, true);
 }
 
 void AccountFrameWork::Relayout(std::int32_t width, std::int32_t height) {

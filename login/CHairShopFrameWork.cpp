@@ -335,8 +335,7 @@ void CHairShopFrameWork::Render() {
     if (!m_spCamera) {
         return;
     }
-    // The screen-effect chain around the scene waits for ScreenEffectMgr's scene passes.
-    LoginRoomRender::Draw(m_spCamera, m_spRoot);
+    LoginRoomRender::Draw(m_spCamera, m_spRoot, true);
 }
 
 void CHairShopFrameWork::Rotate(float fAngle) {

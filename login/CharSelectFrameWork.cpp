@@ -400,7 +400,7 @@ void CharSelectFrameWork::OnNoAnswer() {
 }
 
 void CharSelectFrameWork::Render() {
-    LoginRoomRender::Draw(m_spCamera, m_spRoot);
+    LoginRoomRender::Draw(m_spCamera, m_spRoot, true);
 }
 
 // --- picking and selection ----------------------------------------------------------------

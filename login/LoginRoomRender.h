@@ -8,6 +8,7 @@ class NiNode;
 namespace LoginRoomRender {
 
 // The room is drawn only with a camera, a root and a renderer; the windows always are.
-void Draw(NiCamera* pkCamera, NiNode* pkRoot);
+// With `bScreenEffects` the room goes through the screen-effect chain.
+void Draw(NiCamera* pkCamera, NiNode* pkRoot, bool bScreenEffects = false);
 
 } // namespace LoginRoomRender

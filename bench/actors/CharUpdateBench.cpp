@@ -1,9 +1,12 @@
 // The characters' frame: CharacterManager::Update over a crowded map of 300 players made
 // from the generated class model: 100 in sight and animating (20 of them running), 100
 // beyond the sight range and 100 stealthed. Goal: at most 2 ms a frame. Beside it the same
-// frame with only the far and stealthed 200, which should cost next to nothing.
+// frame with only the far and stealthed 200, which should cost next to nothing. And the
+// swings of 200 fighters, each hitting its neighbour without pause: the swing step and the
+// hit keys of a frame (the animation itself is not counted). Goal: under 0.2 ms a frame.
 
 #include "actors/ActorModelCache.h"
+#include "actors/AttackSequenceManager.h"
 #include "actors/CharacterManager.h"
 #include "bench/actors/CharBenchRecords.h"
 #include "data/RowScanTables.h"
@@ -22,6 +25,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -134,5 +139,78 @@ void BM_CharacterManagerUpdateFarAndHidden200(benchmark::State& state) {
     CharUpdateBenchRun(state, false);
 }
 BENCHMARK(BM_CharacterManagerUpdateFarAndHidden200)->Unit(benchmark::kMicrosecond);
+
+void BM_Swings200(benchmark::State& state) {
+    constexpr int kFighters = 200;
+    CharUpdateBenchData data;
+    ActorModelCache cache;
+    CharacterManager manager;
+    Char::SetDefaultSpeeds(60.0f, 115.0f);
+    manager.CreateMainChar();
+    std::vector<Char*> fighters;
+    for (int i = 0; i < kFighters; ++i) {
+        Char* actor = manager.CreatePlayerChar(CharBenchPlayerRecord(static_cast<std::uint16_t>(i + 1)));
+        if (!actor || !actor->LoadModel(true, 0)) {
+            state.SkipWithError("no fighter model");
+            return;
+        }
+        actor->PlayAction(static_cast<std::int32_t>(kCharUpdateBenchIdle), false, false);
+        actor->SetPositionAndHeading(NiPoint3(static_cast<float>(i) * 30.0f, 0.0f, 0.0f), NiPoint3(0, 1, 0));
+        actor->SetMaxHP(1000000);
+        actor->SetHP(1000000);
+        fighters.push_back(actor);
+    }
+    float time = 0.0f;
+    std::uint32_t hits = 0;
+    auto frame = [&](bool measured) {
+        time += kCharUpdateBenchFrame;
+        if (measured) {
+            state.PauseTiming();
+        }
+        for (Char* actor : fighters) {
+            // The animation step the field scene runs (the model is not in a scene here).
+            if (NiActorManager* animation = actor->GetActorManager()) {
+                animation->Update(time);
+                animation->GetControllerManager()->Update(time);
+            }
+        }
+        if (measured) {
+            state.ResumeTiming();
+        }
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            Char* actor = fighters[i];
+            const AttackSequence* oldest = actor->GetOldestSequence();
+            if (oldest && oldest->m_kDamage.IsEmpty() && actor->GetHitKeys().empty()) {
+                // The hit landed: the attack ends as the server's end of attack ends it.
+                actor->EndSequence();
+                actor->PlayIdle();
+            }
+            if (actor->GetQueuedCount() == 0) {
+                // A new swing at the neighbour with its hit reported.
+                auto swing = std::make_unique<AttackSequence>();
+                swing->m_fStartTime = time;
+                swing->m_fDuration = 0.8f;
+                swing->m_ucDamageArrived = 1;
+                swing->m_sSequenceId = 1;
+                const std::uint16_t target = fighters[(i + 1) % fighters.size()]->GetHandle();
+                swing->m_kDamage.Add(20, target, DamageInfo::kSerialNone, 999000, 1, false, 0);
+                actor->BeginSequence(std::move(swing), time);
+                ++hits;
+            }
+            actor->AttackSequenceManager::Update(time);
+            actor->UpdateTargetTracking(time);
+        }
+    };
+    for (int warm = 0; warm < 120; ++warm) {
+        frame(false);
+    }
+    hits = 0;
+    for (auto _ : state) {
+        frame(true);
+    }
+    state.counters["swings"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kIsRate);
+    manager.ReleaseAll();
+}
+BENCHMARK(BM_Swings200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -26,7 +26,7 @@ enum ActionModelCode : std::uint32_t {
     AM_LOOP_C = 105000,
     AM_WALK = 201000,
     AM_RUN = 202000,
-    AM_SWING = 301000,     // keys "AE12345", "DE1234", "SS00017"
+    AM_SWING = 301000,     // keys "Hit" at 0.2, 0.4, 0.4; "AE12345", "DE1234", "SS00017"
     AM_SIT = 401000,
     AM_DEATH = 501000,
     AM_JUMP_STAND = 100300, // "Jump" key at 0.2 s; 0.5 s, once
@@ -89,7 +89,10 @@ inline void WriteActionModel(const TestDataRoot& root) {
         {AM_LOOP_C, 1.0f, false, {}},
         {AM_WALK, 1.0f, false, {}},
         {AM_RUN, 1.0f, false, {}},
-        {AM_SWING, 2.0f, true, {{0.5f, "AE12345"}, {1.0f, "DE1234"}, {1.5f, "SS00017"}}},
+        {AM_SWING,
+         2.0f,
+         true,
+         {{0.2f, "Hit"}, {0.4f, "Hit"}, {0.4f, "Hit"}, {0.5f, "AE12345"}, {1.0f, "DE1234"}, {1.5f, "SS00017"}}},
         {AM_SIT, 1.0f, true, {}},
         {AM_DEATH, 1.0f, true, {}},
         {AM_JUMP_STAND, 0.5f, true, {{0.2f, "Jump"}}},

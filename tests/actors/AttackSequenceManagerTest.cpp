@@ -319,4 +319,126 @@ TEST_F(AttackSequenceModelTest, HiddenCharStillLandsItsPendingDamage) {
     EXPECT_EQ(m_pkWorld->m_kTexts, (std::vector<std::uint32_t>{0x88}));
 }
 
+// ---- hit keys ---------------------------------------------------------------------------
+
+// The swing's "Hit" keys (0.2, 0.4 and 0.4 s) queue when it starts and pass one by one.
+TEST_F(AttackSequenceModelTest, HitKeysQueueWithTheSwingAndPassInOrder) {
+    EXPECT_EQ(m_pkChar->GetActionEffectCount(AM_SWING), 3u);
+    EXPECT_EQ(m_pkChar->GetActionEffectCount(AM_IDLE), 0u);
+    EXPECT_FALSE(m_pkChar->UpdateActionEffects(false)) << "idle is not an attack";
+    m_pkChar->PlayAttack1();
+    EXPECT_EQ(m_pkChar->GetActionCode(false, nullptr, nullptr), static_cast<std::int32_t>(AM_SWING));
+    EXPECT_EQ(m_pkChar->GetHitKeys(), (std::vector<float>{0.2f, 0.4f, 0.4f}));
+    EXPECT_EQ(m_pkChar->GetActionEffectCount(0), 3u);
+
+    const NiControllerSequence* swing = m_spActor->GetSequence(AM_SWING);
+    ASSERT_NE(swing, nullptr);
+    std::vector<float> passed;
+    for (int frame = 0; frame < 120 && !m_pkChar->GetHitKeys().empty(); ++frame) {
+        RunAnimationOnly(1.0f / 60.0f);
+        if (m_pkChar->UpdateActionEffects(false)) {
+            passed.push_back(swing->GetLastScaledTime());
+            EXPECT_TRUE(m_pkChar->UpdateActionEffects(true));
+        }
+    }
+    ASSERT_EQ(passed.size(), 3u);
+    EXPECT_GE(passed[0], 0.2f);
+    EXPECT_LT(passed[0], 0.4f);
+    EXPECT_GE(passed[1], 0.4f);
+    EXPECT_GE(passed[2], 0.4f);
+    EXPECT_FALSE(m_pkChar->UpdateActionEffects(false));
+
+    m_pkChar->RestartActionEffects();
+    m_pkChar->RemoveActionEffect(1);
+    m_pkChar->RemoveActionEffect(7);
+    EXPECT_EQ(m_pkChar->GetHitKeys(), (std::vector<float>{0.2f, 0.4f}));
+    m_pkChar->ClearActionEffects();
+    EXPECT_EQ(m_pkChar->GetActionEffectCount(0), 0u);
+}
+
+// A swing with three reported hits shows one hit per key the animation passes, never
+// before the first key; kinds 0-2 play the three swings.
+TEST_F(AttackSequenceModelTest, SwingDamageLandsOnItsHitKeys) {
+    auto swing = AttackSeqSwing(2, 0x41, m_fNow, 1.0f);
+    swing->m_kDamage.Add(0x42, 2, DamageInfo::kSerialNone, 40, 1, false, 1);
+    swing->m_kDamage.Add(0x43, 2, DamageInfo::kSerialNone, 30, 1, false, 2);
+    swing->m_ucDamageArrived = 1;
+    m_pkChar->BeginSequence(std::move(swing), m_fNow);
+    const NiControllerSequence* clip = m_spActor->GetSequence(AM_SWING);
+    ASSERT_NE(clip, nullptr);
+    std::vector<float> landed;
+    for (int frame = 0; frame < 240 && landed.size() < 3; ++frame) {
+        RunAnimationOnly(1.0f / 60.0f);
+        m_pkChar->AttackSequenceManager::Update(m_fNow);
+        m_pkChar->UpdateTargetTracking(m_fNow);
+        while (landed.size() < m_pkWorld->m_kTexts.size()) {
+            landed.push_back(clip->GetLastScaledTime());
+        }
+    }
+    EXPECT_EQ(m_pkWorld->m_kTexts, (std::vector<std::uint32_t>{0x41, 0x42, 0x43}));
+    ASSERT_EQ(landed.size(), 3u);
+    EXPECT_GE(landed[0], 0.2f);
+    EXPECT_GE(landed[1], 0.4f);
+    EXPECT_EQ(m_pkChar->GetTargetHandle(), 2);
+
+    // A target that dies is let go.
+    m_pkTarget->SetState(3);
+    m_pkChar->UpdateTargetTracking(m_fNow);
+    EXPECT_EQ(m_pkChar->GetTargetHandle(), 0xFFFF);
+
+    // Swing kinds 0-7 play the attack group's sub-actions; only the clip of kind 0 exists.
+    const std::int32_t subs[8] = {1000, 2000, 3000, 1500, 2500, 3500, 7000, 8000};
+    for (std::int32_t kind = 0; kind < 8; ++kind) {
+        EXPECT_EQ(m_pkChar->GetAttackCodeForKind(kind), 300000 + subs[kind]);
+    }
+    EXPECT_EQ(m_pkChar->GetAttackCodeForKind(8), 0);
+}
+
+TEST_F(AttackSequenceModelTest, NewestSwingTakesReplacedDamage) {
+    QueueSwing(1.0f, 0x51);
+    DamageInfoList replaced;
+    replaced.Add(0x61, 2, DamageInfo::kSerialNone, 10, 1, false, 0);
+    replaced.Add(0x62, 2, DamageInfo::kSerialNone, 5, 1, false, 1);
+    m_pkChar->ReplaceSkillDamage(std::move(replaced));
+    m_pkChar->ApplyAllPending(1);
+    EXPECT_EQ(m_pkWorld->m_kTexts, (std::vector<std::uint32_t>{0x61, 0x62}));
+    // Nothing queued: nothing to replace, nothing shown.
+    DamageInfoList lost;
+    lost.Add(0x63, 2, DamageInfo::kSerialNone, 1, 1, false, 0);
+    m_pkChar->ReplaceSkillDamage(std::move(lost));
+    m_pkChar->ApplyAllPending(1);
+    EXPECT_EQ(m_pkWorld->m_kTexts.size(), 2u);
+}
+
+TEST(AttackSequenceQueue, KillingBlowTakesTheDeathOfPendingDamage) {
+    AttackSeqWorld world;
+    AttackSeqProbe killer(1);
+    AttackSeqProbe victim(2);
+    AttackSeqProbe other(3);
+    world.Add(killer);
+    world.Add(victim);
+    world.Add(other);
+    killer.SetCode(101000);
+    // Nothing pending for the victim: its death shows at once.
+    EXPECT_FALSE(killer.AssignKillingBlow(victim));
+    auto swing = AttackSeqSwing(3, 0x10);
+    swing->m_kDamage.Add(0x20000000, 2, DamageInfo::kSerialExtra, 0, 0, false, 1);
+    swing->m_kDamage.Add(0x15, 2, 7, 20, 1, false, 2);
+    killer.BeginSequence(std::move(swing), 0.0f);
+    EXPECT_TRUE(killer.AssignKillingBlow(victim));
+    EXPECT_TRUE(victim.IsKilled());
+    killer.ApplyAllPending(1);
+    EXPECT_EQ(victim.GetState(), 3) << "the blow kills when it lands";
+    EXPECT_EQ(world.m_kTexts.back(), 0x15u);
+
+    // A record that already kills defers the death without another change.
+    AttackSeqProbe second(4);
+    world.Add(second);
+    auto skill = std::make_unique<SkillSequence>();
+    skill->m_kDamage.Add(DamageInfo::kKills | 0x9, 4, 8, 0, 0, false, 0);
+    killer.QueueSkillSequence(std::move(skill));
+    EXPECT_TRUE(killer.AssignKillingBlow(second));
+    EXPECT_FALSE(second.IsKilled());
+}
+
 } // namespace

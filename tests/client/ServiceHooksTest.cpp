@@ -24,6 +24,7 @@
 #include "game/ActServices.h"
 #include "game/SightServices.h"
 #include "game/ITask.h"
+#include "game/MapNavigator.h"
 #include "game/Party.h"
 #include "game/RequestFrame.h"
 #include "login/LoginInfo.h"
@@ -116,6 +117,7 @@ std::vector<HookSlot> HookSlots() {
     const WorldServices& world = GetWorldServices();
     const SightServices& sight = GetSightServices();
     const ActServices& act = GetActServices();
+    const MapNavigator::Hooks& navigator = MapNavigator::GetHooks();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -222,8 +224,7 @@ std::vector<HookSlot> HookSlots() {
         {"MainChar::Hooks", "Broadcast", Installed, bool(main.m_kBroadcast)},
         {"MainChar::Hooks", "SendEmote", Installed, bool(main.m_kSendEmote)},
         {"MainChar::Hooks", "SkillCooldownOver", Installed, bool(main.m_kSkillCooldownOver)},
-        {"MainChar::Hooks", "DeathCleanup", Waiting, bool(main.m_kDeathCleanup),
-         "PrivateStoreWin, UserTradeWin and MapNavigator"},
+        {"MainChar::Hooks", "DeathCleanup", Installed, bool(main.m_kDeathCleanup)},
         {"MainChar::Hooks", "LeaveSeat", Waiting, bool(main.m_kLeaveSeat),
          "FieldScene's mini-house room"},
         {"MainChar::Hooks", "SendMiniHouse101", Installed, bool(main.m_kSendMiniHouse101)},
@@ -346,9 +347,10 @@ std::vector<HookSlot> HookSlots() {
         {"ActServices", "ClearProductBar", Waiting, bool(act.m_kClearProductBar),
          "CastingProgressWin"},
         {"ActServices", "CentralInform", Installed, bool(act.m_kCentralInform)},
-        {"ActServices", "StopNavigatorRoute", Waiting, bool(act.m_kStopNavigatorRoute),
-         "MapNavigator"},
+        {"ActServices", "StopNavigatorRoute", Installed, bool(act.m_kStopNavigatorRoute)},
         {"ActServices", "ActionEffect", Installed, bool(act.m_kActionEffect)},
+        {"MapNavigator::Hooks", "ShowInform", Installed, bool(navigator.m_kShowInform)},
+        {"MapNavigator::Hooks", "ClearInform", Installed, bool(navigator.m_kClearInform)},
 
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
         {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
@@ -442,6 +444,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["WorldServices"], HookSlotCount<WorldServices>());
     EXPECT_EQ(listed["SightServices"], HookSlotCount<SightServices>());
     EXPECT_EQ(listed["ActServices"], HookSlotCount<ActServices>());
+    EXPECT_EQ(listed["MapNavigator::Hooks"], HookSlotCount<MapNavigator::Hooks>());
 }
 
 // Records the game-wide messages that reach the task tree.
@@ -538,6 +541,11 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         // The main character made at start-up answers for its state.
         ASSERT_NE(g_pkMainChar, nullptr);
         EXPECT_EQ(data.m_kMainCharacterState(), g_pkMainChar->GetState());
+        // Before the game screen there is no navigator: no route to stop, a death cleans
+        // nothing up.
+        EXPECT_FALSE(GetActServices().m_kStopNavigatorRoute());
+        MainChar::GetHooks().m_kDeathCleanup();
+        EXPECT_FALSE(GetMapNavigator());
 
         // The actors' clock is the frame clock; the party and the equipment are the
         // player's own.

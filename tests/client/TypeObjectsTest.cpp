@@ -29,15 +29,8 @@ const std::set<std::string> kWaitingClasses = {
     "NiDX9Direct3DTexture",
     "NiDX9SwapChainBufferData",
     "NiDX9SwapChainDepthStencilBufferData",
-    // The effect kinds and the screen effects.
-    "CAfterImageEffect",
-    "CDepthOfFieldEffect",
-    "CGlowScreenEffect",
-    "CHazeScreenEffect",
-    "CPostProcessEffect",
-    "CScreenEffect",
+    // The effect kinds.
     "ExpEffect",
-    "HazeAccumulator",
     "StretchEffect",
     "WeddingEffect",
     // The inventory window.

@@ -6,6 +6,7 @@
 #include "effects/ArrowEff.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "data/SkillTables.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/effects/EffectTestSupport.h"
 #include "world/WdFadeNode.h"
@@ -249,6 +250,49 @@ TEST(FlightSpeedTest, FlightTimesBecomeSpeeds) {
         EXPECT_FLOAT_EQ(EffectMgr::FlightSpeed(c.m_fDistance, c.m_uiMs), c.m_fSpeed)
             << c.m_fDistance << " in " << c.m_uiMs;
     }
+}
+
+
+// A projectile skill sends all its queued damage with its shot, landing when the shot
+// arrives; a skill without an effect lands it at once.
+TEST_F(ArrowEffTest, AProjectileSkillCarriesAllItsDamage) {
+    ZrnWriter views(ActSkillViewInfoTab::kTableId);
+    views.SetRowSize(360);
+    views.AddRow(ZrnRowBuilder(360).U16(0, 7).I32(91, 1).U32(191, 500).Text(195, 32, "Arrow")
+                     .Text(227, 32, "-").Text(291, 32, "ArrowHit").Text(327, 32, "-"));
+    views.AddRow(ZrnRowBuilder(360).U16(0, 8).I32(91, 1).U32(191, 500).Text(195, 32, "-")
+                     .Text(227, 32, "-").Text(291, 32, "-").Text(327, 32, "-"));
+    m_kRoot.WriteBytes("ResSystem/ActiveSkillView.zrn", views.Build());
+    ASSERT_TRUE(ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn"));
+    auto skill = [this](std::uint16_t id) {
+        auto sequence = std::make_unique<SkillSequence>();
+        sequence->m_usSkillId = id;
+        sequence->m_kDamage.Add(1, m_pkTarget->GetHandle(), DamageInfo::kSerialExtra, 60, 0, false, 0);
+        sequence->m_kDamage.Add(2, m_pkTarget->GetHandle(), 3, 50, 1, false, 1);
+        sequence->m_kDamage.Add(3, m_pkTarget->GetHandle(), 4, 40, 1, false, 2);
+        return sequence;
+    };
+    m_pkShooter->QueueSkillSequence(skill(7));
+    // Even the one-hit step hands the shot every hit.
+    EXPECT_TRUE(m_pkShooter->EndSkillSequence(m_pkShooter, false, true));
+    ASSERT_EQ(CountLive("Arrow"), 1u);
+    auto* shot = static_cast<ArrowEff*>(m_pkManager->GetLiveEffects().back().Get());
+    EXPECT_EQ(shot->GetDamageList().GetCount(), 3u);
+    EXPECT_TRUE(m_kHits.empty());
+    for (float t = 0.0f; t < 3.0f && m_pkManager->GetLiveCount() > 0; t += 0.01f) {
+        m_pkManager->Update(t);
+    }
+    EXPECT_EQ(m_kHits, (std::vector<std::uint16_t>{6, 6}));
+
+    EXPECT_TRUE(m_pkShooter->EndSkillSequence(m_pkShooter, true, false)) << "the spent use goes";
+    EXPECT_EQ(m_pkShooter->GetSkillCount(), 0u);
+
+    m_kHits.clear();
+    m_pkShooter->QueueSkillSequence(skill(8));
+    EXPECT_TRUE(m_pkShooter->EndSkillSequence(m_pkShooter, true, false));
+    EXPECT_EQ(m_kHits, (std::vector<std::uint16_t>{6, 6})) << "no effect: the hits land now";
+    EXPECT_EQ(m_pkShooter->GetSkillCount(), 0u);
+    ActSkillViewInfoTab::ReleaseInstance();
 }
 
 } // namespace

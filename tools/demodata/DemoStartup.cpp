@@ -10,10 +10,12 @@
 #include "engine/shaders/NSBShader.h"
 #include "platform/FontRegistry.h"
 #include "tools/demodata/DemoEffects.h"
+#include "tools/demodata/DemoScreenEffects.h"
 #include "tools/demodata/DemoShaders.h"
 #include "tools/demodata/DemoSkinningEffects.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
+#include "tools/dds/DdsWriter.h"
 #include "ui/FontSlots.h"
 
 #include <algorithm>
@@ -193,6 +195,25 @@ void AddGameFont(DemoTables& tables) {
     }
 }
 
+// The depth of field's mask: white (sharp) in an ellipse around the centre, fading to
+// black (blurred) towards the edges.
+std::vector<std::uint8_t> DepthOfFieldMask() {
+    constexpr std::uint32_t kSide = 64;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kSide * kSide * 4);
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            const float sharp = std::clamp((1.0f - distance) / 0.5f, 0.0f, 1.0f);
+            const auto value = static_cast<std::uint8_t>(std::lround(sharp * 255.0f));
+            rgba.insert(rgba.end(), {value, value, value, 255});
+        }
+    }
+    return rgba;
+}
+
 } // namespace
 
 void BuildDemoStartupFiles(DemoTables& tables) {
@@ -213,6 +234,9 @@ void BuildDemoStartupFiles(DemoTables& tables) {
     tables.AddFile("shader/RkAniLine.vsh", Text(kDemoAniLineProgram));
     tables.AddFile("shader/RkDemoBlend.nsb", DemoBinaryShader());
     tables.AddFile(std::string("shader/") + kDemoEffectFile, Text(kDemoEffect));
+    // The screen effects' full-screen passes.
+    tables.AddFile(std::string("shader/") + kDemoScreenEffectsFile, Text(kDemoScreenEffects));
+    tables.AddFile("ResEffect/MaskMap01.dds", WriteDds32(64, 64, DepthOfFieldMask()));
     // The cartoon shading's skinned character shaders, plain and outlined.
     tables.AddFile(std::string("shader/") + kDemoSkinningEffectFile, Text(kDemoSkinningEffect));
     // Text shaders, compiled into the user's cache at start-up.

@@ -47,6 +47,11 @@ public:
         return &run;
     }
     void Stop(int connection) { m_runs.erase(connection); }
+    // The connection's run; null when it runs none.
+    Run* Find(int connection) {
+        const auto found = m_runs.find(connection);
+        return found == m_runs.end() ? nullptr : &found->second;
+    }
     bool IsRunning(int connection) const { return m_runs.count(connection) != 0; }
 
     // The messages each run is due by `nowMs`: `takeStep(run)` gives one step's messages

@@ -13,6 +13,10 @@
 //   link <id> same|other <map>   send the zone connection's character to the map's entry
 //                                point: 6/9 on this server, or 6/10 through a reconnect to
 //                                the zone role, whose next zone login arrives on the map
+//   walkers <id> <pace ms> [x y] start the walkers on a zone connection as its 6/3 would
+//                                with --walkers-pace-ms, with that step (0: standing),
+//                                round the character's place or round (x, y)
+//   walkstep <id>                every walker of the connection takes its next move now
 //   combat <id> <pace ms>        start the combat-text scenario on a zone connection as its
 //                                6/3 would, with that step (0: its still scene only)
 //   scenario <file>              play the scenario script of the file on the zone role
@@ -25,9 +29,9 @@
 // "recv <id> <dept> <cmd> <len> <payload hex>", "login <id> <what the login role did>",
 // "world <id> <what the world-manager role did>", "zone <id> <what the zone role did>",
 // "fault <id> <request> <what was played>", "scenario <id> <dept> <cmd>" (a message the
-// scenario sent), "zone <id> link same|other <map> [session <key>]" (a map change sent), "short <id> <len>" (a body shorter than its
-// opcode), "empty <id>" (a zero-length frame), "toolong <id>" (a frame longer than a body
-// may be; the connection is closed), "closed <id>".
+// scenario sent), "zone <id> link same|other <map> [session <key>]" (a map change sent), "short
+// <id> <len>" (a body shorter than its opcode), "empty <id>" (a zero-length frame), "toolong <id>"
+// (a frame longer than a body may be; the connection is closed), "closed <id>".
 
 #include "tools/devserver/DevServer.h"
 
@@ -52,8 +56,7 @@ long long NowMs() {
 
 } // namespace
 
-DevServer::DevServer(const Options& options, std::FILE* log)
-    : m_options(options), m_log(log) {
+DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options), m_log(log) {
     m_random ^= static_cast<std::uint32_t>(NowMs());
     m_login.SetWorldServer("127.0.0.1", options.worldPort);
     m_world.SetZoneServer("127.0.0.1", options.zonePort);
@@ -66,7 +69,11 @@ DevServer::DevServer(const Options& options, std::FILE* log)
             if (m_options.sightPaceMs >= 0) {
                 lists = SightLists(connection, NowMs(), m_options.sightPaceMs);
             }
-            for (DevReply& reply : WalkerLists(connection, NowMs())) {
+            // The walkers gather round where the zone login put the character.
+            const DevZone::MapPoint place = m_zone.PlaceOf(connection);
+            for (DevReply& reply : WalkerLists(connection, NowMs(), m_options.walkersPaceMs,
+                                               static_cast<std::uint32_t>(std::max(place.x, 0)),
+                                               static_cast<std::uint32_t>(std::max(place.y, 0)))) {
                 lists.push_back(std::move(reply));
             }
             return lists;
@@ -177,7 +184,8 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
     }
     std::string note;
     if (connection.role == "zone") {
-        for (const DevReply& reply : m_zone.Handle(connection.id, department, command, payload, note)) {
+        for (const DevReply& reply :
+             m_zone.Handle(connection.id, department, command, payload, note)) {
             SendBody(connection, reply.department, reply.command, reply.payload);
         }
         if (!note.empty()) {
@@ -193,20 +201,60 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command)) {
             PlayScenario(connection, fired);
         }
+        RelayChat(connection, department, command, payload);
         return;
     }
     if (connection.role != "login" && connection.role != "world") {
         return;
     }
     const bool login = connection.role == "login";
-    const std::vector<DevReply> replies =
-        login ? m_login.Handle(department, command, payload, note)
-              : m_world.Handle(department, command, payload, note);
+    const std::vector<DevReply> replies = login
+                                              ? m_login.Handle(department, command, payload, note)
+                                              : m_world.Handle(department, command, payload, note);
     if (!note.empty()) {
         Print("%s %d %s", login ? "login" : "world", connection.id, note.c_str());
     }
     for (const DevReply& reply : replies) {
         SendBody(connection, reply.department, reply.command, reply.payload);
+    }
+    if (!login) {
+        RelayChat(connection, department, command, payload);
+    }
+}
+
+void DevServer::SendTo(const std::vector<std::pair<int, DevReply>>& messages) {
+    for (const auto& [id, reply] : messages) {
+        const auto found = m_connections.find(id);
+        if (found != m_connections.end()) {
+            SendBody(found->second, reply.department, reply.command, reply.payload);
+        }
+    }
+}
+
+void DevServer::RelayChat(Connection& connection, unsigned department, unsigned command,
+                          const std::vector<std::uint8_t>& payload) {
+    std::string note;
+    if (connection.role == "world") {
+        if (department == 4 && command == 1) {
+            m_chat.NoteCharacter(connection.id, m_world.StartedName());
+        } else if (department == 8 && command == 12) {
+            SendTo(m_chat.Whisper(connection.id, payload, note));
+        }
+    } else if (department == 6 && command == 3) {
+        SendTo(m_zone.Meet(connection.id));
+    } else if (department == 8 && command == 1) {
+        if (const std::optional<DevReply> line =
+                DevChat::Say(m_zone.HandleOf(connection.id), payload)) {
+            std::vector<std::pair<int, DevReply>> messages;
+            for (int id : m_zone.InSight(connection.id)) {
+                messages.emplace_back(id, *line);
+            }
+            note = "say to " + std::to_string(messages.size());
+            SendTo(messages);
+        }
+    }
+    if (!note.empty()) {
+        Print("%s %d %s", connection.role.c_str(), connection.id, note.c_str());
     }
 }
 
@@ -302,6 +350,7 @@ void DevServer::CloseConnection(int id) {
     m_walkers.Stop(id);
     m_combat.Stop(id);
     m_scenario.Stop(id);
+    m_chat.Forget(id);
     Print("closed %d", id);
 }
 
@@ -319,15 +368,20 @@ std::vector<DevReply> DevServer::SightLists(int connection, long long nowMs, int
     return lists;
 }
 
-std::vector<DevReply> DevServer::WalkerLists(int connection, long long nowMs) {
-    if (m_options.walkersPaceMs < 0 || m_walkers.IsRunning(connection)) {
+std::vector<DevReply> DevServer::WalkerLists(int connection, long long nowMs, int paceMs,
+                                             std::uint32_t x, std::uint32_t y) {
+    if (paceMs < 0 || m_walkers.IsRunning(connection)) {
         return {};
     }
-    const DevZone::MapPoint place = m_zone.PlaceOf(connection);
     Print("zone %d walkers %d", connection, DevWalkers::kWalkerCount);
-    return m_walkers.Start(connection, static_cast<std::uint32_t>(std::max(place.x, 0)),
-                           static_cast<std::uint32_t>(std::max(place.y, 0)), nowMs,
-                           m_options.walkersPaceMs);
+    return m_walkers.Start(connection, x, y, nowMs, paceMs);
+}
+
+void DevServer::StartWalkers(Connection& connection, long long nowMs, int paceMs, std::uint32_t x,
+                             std::uint32_t y) {
+    for (const DevReply& reply : WalkerLists(connection.id, nowMs, paceMs, x, y)) {
+        SendBody(connection, reply.department, reply.command, reply.payload);
+    }
 }
 
 void DevServer::StartSight(Connection& connection, long long nowMs, int paceMs) {
@@ -482,6 +536,32 @@ bool DevServer::HandleCommandLine(const std::string& line) {
             !Link(*connection, map, kind == "other")) {
             Print("error bad link");
             return false;
+        }
+    } else if (command == "walkers") {
+        int pace = 0;
+        if (!(in >> pace) || pace < 0 || connection->role != "zone") {
+            Print("error bad walkers");
+            return false;
+        }
+        // Round the character's place, or round the point given.
+        const DevZone::MapPoint place = m_zone.PlaceOf(connection->id);
+        long long x = std::max(place.x, 0);
+        long long y = std::max(place.y, 0);
+        if (in >> x) {
+            if (!(in >> y) || x < 0 || y < 0 || x > 0xFFFFFFFFLL || y > 0xFFFFFFFFLL) {
+                Print("error bad walkers");
+                return false;
+            }
+        }
+        StartWalkers(*connection, NowMs(), pace, static_cast<std::uint32_t>(x),
+                     static_cast<std::uint32_t>(y));
+    } else if (command == "walkstep") {
+        if (!m_walkers.IsRunning(connection->id)) {
+            Print("error no walkers");
+            return false;
+        }
+        for (const DevReply& reply : m_walkers.StepAll(connection->id)) {
+            SendBody(*connection, reply.department, reply.command, reply.payload);
         }
     } else if (command == "combat") {
         int pace = 0;

@@ -9,6 +9,7 @@
 // character the world-manager role creates, renames or deletes is what the zone role finds.
 
 #include "platform/Socket.h"
+#include "tools/devserver/DevChat.h"
 #include "tools/devserver/DevCombatText.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
@@ -107,6 +108,13 @@ private:
                   const std::vector<std::uint8_t>& payload);
     void SendSeed(Connection& connection, std::uint16_t seed);
     void SendTime(Connection& connection);
+    // Sends each message to its connection (those that are gone are skipped).
+    void SendTo(const std::vector<std::pair<int, DevReply>>& messages);
+    // The chat that reaches other connections: nearby chat to the zone's characters in
+    // sight, whispers between world-manager connections, and the characters in sight
+    // meeting once a map is ready.
+    void RelayChat(Connection& connection, unsigned department, unsigned command,
+                   const std::vector<std::uint8_t>& payload);
     void RunTimers(long long nowMs);
     // What a scenario rule does on a connection: a message, or a map change.
     void PlayScenario(Connection& connection, const DevScenario::Fired& fired);
@@ -118,9 +126,13 @@ private:
     // now, none when it runs already.
     std::vector<DevReply> SightLists(int connection, long long nowMs, int paceMs);
     void StartSight(Connection& connection, long long nowMs, int paceMs);
-    // The walkers of a zone connection start around the character: their list, none when
-    // they walk already.
-    std::vector<DevReply> WalkerLists(int connection, long long nowMs);
+    // The walkers of a zone connection start around a point (a client's map-ready report
+    // with --walkers-pace-ms, or the "walkers" command): their list, none when they walk
+    // already or for a pace below 0.
+    std::vector<DevReply> WalkerLists(int connection, long long nowMs, int paceMs,
+                                      std::uint32_t x, std::uint32_t y);
+    void StartWalkers(Connection& connection, long long nowMs, int paceMs, std::uint32_t x,
+                      std::uint32_t y);
     // The combat-text scenario of a zone connection starts near the character (a client's
     // map-ready report with --combat-pace-ms, or the "combat" command).
     void StartCombat(Connection& connection, long long nowMs, int paceMs);
@@ -145,6 +157,7 @@ private:
     DevWalkers m_walkers;
     DevCombatText m_combat;
     DevScenario m_scenario;
+    DevChat m_chat;
 };
 
 } // namespace devserver

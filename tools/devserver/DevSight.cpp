@@ -54,22 +54,29 @@ void DevSight::PlaceOf(int index, std::uint32_t x, std::uint32_t y, std::uint32_
 }
 
 std::vector<std::uint8_t> DevSight::PlayerRecord(int index, std::uint32_t x, std::uint32_t y) {
-    std::vector<std::uint8_t> record(kPlayerRecordSize, 0);
-    SightPut16(record, 0, HandleOf(index));
     char name[21] = {};
     std::snprintf(name, sizeof(name), "Passer%02d", index);
-    for (std::size_t i = 0; name[i] != '\0'; ++i) {
-        record[2 + i] = static_cast<std::uint8_t>(name[i]);
-    }
     std::uint32_t px = 0;
     std::uint32_t py = 0;
     PlaceOf(index, x, y, px, py);
-    SightPut32(record, 22, px);
-    SightPut32(record, 26, py);
-    record[30] = static_cast<std::uint8_t>(index * 37 % 180); // heading
-    record[31] = 1;                                             // standing
     const std::uint8_t classId = kSightClasses[index % std::size(kSightClasses)];
-    const bool male = index % 2 == 0;
+    return PlayerRecordOf(HandleOf(index), name, px, py, static_cast<std::uint8_t>(index * 37 % 180),
+                          classId, index % 2 == 0);
+}
+
+std::vector<std::uint8_t> DevSight::PlayerRecordOf(std::uint16_t handle, const std::string& name,
+                                                   std::uint32_t x, std::uint32_t y,
+                                                   std::uint8_t heading, std::uint8_t classId,
+                                                   bool male) {
+    std::vector<std::uint8_t> record(kPlayerRecordSize, 0);
+    SightPut16(record, 0, handle);
+    for (std::size_t i = 0; i < name.size() && i < 20; ++i) {
+        record[2 + i] = static_cast<std::uint8_t>(name[i]);
+    }
+    SightPut32(record, 22, x);
+    SightPut32(record, 26, y);
+    record[30] = heading;
+    record[31] = 1;       // standing
     record[32] = classId; // also "shown": not 0
     record[33] = static_cast<std::uint8_t>(classId << 2 | (male ? 0x80 : 0) | 1);
     // Every item slot empty.

@@ -12,6 +12,7 @@
 #include "tools/devserver/DevPacedRuns.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace devserver {
@@ -41,6 +42,11 @@ public:
     static std::uint16_t HandleOf(int index);
     static std::vector<std::uint8_t> PlayerRecord(int index, std::uint32_t x, std::uint32_t y);
     static std::vector<std::uint8_t> MobRecord(int index, std::uint32_t x, std::uint32_t y);
+    // A player record standing at (x, y) with every item slot empty.
+    static std::vector<std::uint8_t> PlayerRecordOf(std::uint16_t handle, const std::string& name,
+                                                    std::uint32_t x, std::uint32_t y,
+                                                    std::uint8_t heading, std::uint8_t classId,
+                                                    bool male);
     // Where actor `index` stands around (x, y).
     static void PlaceOf(int index, std::uint32_t x, std::uint32_t y, std::uint32_t& outX,
                         std::uint32_t& outY);

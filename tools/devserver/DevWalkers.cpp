@@ -105,12 +105,27 @@ DevReply DevWalkers::Move(Run& run, int index, int kind) const {
     return {8, kind == 0 ? 24u : 26u, body};
 }
 
+DevReply DevWalkers::MoveOfStep(Run& run) const {
+    const int index = run.step % kWalkerCount;
+    const int kind = run.step / kWalkerCount % kWalkerKinds;
+    return Move(run, index, kind);
+}
+
+std::vector<DevReply> DevWalkers::StepAll(int connection) {
+    std::vector<DevReply> moves;
+    if (Run* run = m_runs.Find(connection)) {
+        // From the first walker on, so every walker moves once.
+        run->step -= run->step % kWalkerCount;
+        for (int i = 0; i < kWalkerCount; ++i) {
+            moves.push_back(MoveOfStep(*run));
+            ++run->step;
+        }
+    }
+    return moves;
+}
+
 std::vector<std::pair<int, DevReply>> DevWalkers::Tick(long long nowMs) {
-    return m_runs.Tick(nowMs, [this](Run& run) {
-        const int index = run.step % kWalkerCount;
-        const int kind = run.step / kWalkerCount % kWalkerKinds;
-        return std::vector<DevReply>{Move(run, index, kind)};
-    });
+    return m_runs.Tick(nowMs, [this](Run& run) { return std::vector<DevReply>{MoveOfStep(run)}; });
 }
 
 } // namespace devserver

@@ -35,6 +35,9 @@ public:
                                 int paceMs);
     void Stop(int connection) { m_runs.Stop(connection); }
     bool IsRunning(int connection) const { return m_runs.IsRunning(connection); }
+    // Every walker of the connection's run takes its next move at once (a run paced at 0
+    // too): the moves to send; none when the connection runs no walkers.
+    std::vector<DevReply> StepAll(int connection);
     // The moves each running connection is due by `nowMs`.
     std::vector<std::pair<int, DevReply>> Tick(long long nowMs);
 
@@ -54,6 +57,8 @@ private:
     };
     using Run = DevPacedRun<Corners>;
     DevReply Move(Run& run, int index, int kind) const;
+    // The move of the run's current step (its walker and its kind of move).
+    DevReply MoveOfStep(Run& run) const;
 
     DevPacedRuns<Corners> m_runs;
 };

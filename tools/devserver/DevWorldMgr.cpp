@@ -1,6 +1,7 @@
 #include "tools/devserver/DevWorldMgr.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace devserver {
 
@@ -89,10 +90,17 @@ std::vector<std::uint8_t> DevWorldMgr::OptionBlock(unsigned command) {
         block = {0xD7, 0x07, 0x01, 0x18, 0x00};
         block.resize(258, 0);
         break;
-    case 11: // game options
+    case 11: { // game options: the chat windows' channels as a new player has them
         block = {0xD6, 0x07, 0x0B, 0x18, 0x00};
         block.resize(55, 0);
+        constexpr std::uint32_t kChatMasks[] = {0xFFFFFEFB, 0x8, 0x2010, 0x20, 0x1000, 0x104};
+        for (std::size_t i = 0; i < std::size(kChatMasks); ++i) {
+            for (std::size_t b = 0; b < 4; ++b) {
+                block[22 + i * 4 + b] = static_cast<std::uint8_t>(kChatMasks[i] >> (8 * b));
+            }
+        }
         break;
+    }
     case 15: // key map
         block = {0xDD, 0x07, 0x07, 0x14, 0x00};
         block.resize(244, 0);
@@ -120,6 +128,15 @@ DevChar* DevWorldMgr::FindChar(std::uint8_t slot) {
         }
     }
     return nullptr;
+}
+
+std::string DevWorldMgr::StartedName() const {
+    for (const DevChar& character : m_login.Chars()) {
+        if (character.account == m_account && character.slot == m_startedSlot) {
+            return character.name;
+        }
+    }
+    return {};
 }
 
 std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,

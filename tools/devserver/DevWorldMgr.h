@@ -47,6 +47,9 @@ public:
     // 55, key map 244).
     static std::vector<std::uint8_t> OptionBlock(unsigned command);
 
+    // The name of the character last started (4/1); empty before.
+    std::string StartedName() const;
+
     // 5/1, the creation request of the logged-in account (DevCharCreate.cpp): a new
     // character in the requested slot answered with 5/6 and its slot record; 5/4 with a
     // refusal code for a short body, no login or a read-only store (133), a name in use

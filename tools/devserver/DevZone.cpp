@@ -4,6 +4,7 @@
 #include "data/CMD5Checksum.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataRow.h"
+#include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevWorldMgr.h"
 
 #include <algorithm>
@@ -170,6 +171,7 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
             return replies;
         }
         note = "map ready session " + std::to_string(found->second.session);
+        found->second.ready = true;
         if (m_sightStarter) {
             replies = m_sightStarter(connection, found->second.account);
         }
@@ -213,11 +215,22 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
         place = link->second.place;
         m_pendingLinks.erase(link);
         note += " map " + Printable(map);
+    } else {
+        // A character entering the game stands beside whoever else stands at the entry
+        // point already.
+        for (const auto& [other, entry] : m_sessions) {
+            if (other != connection && entry.name != name && entry.map == map &&
+                entry.place.x >= place.x && entry.place.y == place.y) {
+                place.x = entry.place.x + kNeighbourGap;
+            }
+        }
     }
-    m_sessions[connection] = Session{session, character->account, name, map, place};
     const auto number = static_cast<std::uint32_t>(character - chars.begin()) + 1;
+    const auto handle = static_cast<std::uint16_t>(kFirstCharHandle + number);
+    m_sessions[connection] = Session{session, character->account, name, map, place, handle};
     replies.push_back({8, 17, {}});
-    const std::vector<DevReply> data = CharacterData(*character, number, map, place);
+    std::vector<DevReply> data = CharacterData(*character, number, map, place);
+    ZonePutU16(data.back().payload, 0, handle); // the stat block names the character's handle
     replies.insert(replies.end(), data.begin(), data.end());
     replies.push_back(ZoneEffectObjects());
     return replies;
@@ -245,6 +258,7 @@ std::optional<DevReply> DevZone::Link(int connection, const std::string& map, bo
     if (!otherServer) {
         session->second.map = map;
         session->second.place = place;
+        session->second.ready = false; // until the new map is ready
         note = "link same " + Printable(map);
         return DevReply{6, 9, body};
     }
@@ -258,6 +272,55 @@ std::optional<DevReply> DevZone::Link(int connection, const std::string& map, bo
     m_pendingLinks[key] = PendingLink{session->second.name, map, place};
     note = "link other " + Printable(map) + " session " + std::to_string(key);
     return DevReply{6, 10, body};
+}
+
+std::vector<int> DevZone::InSight(int connection) const {
+    std::vector<int> seen;
+    const auto own = m_sessions.find(connection);
+    if (own == m_sessions.end() || !own->second.ready) {
+        return seen;
+    }
+    for (const auto& [other, entry] : m_sessions) {
+        if (entry.ready && entry.map == own->second.map) {
+            seen.push_back(other);
+        }
+    }
+    return seen;
+}
+
+std::optional<DevReply> DevZone::PlayerOf(int connection) const {
+    const auto found = m_sessions.find(connection);
+    if (found == m_sessions.end()) {
+        return std::nullopt;
+    }
+    const Session& session = found->second;
+    const std::vector<DevChar>& chars = m_login.Chars();
+    const auto character = std::find_if(chars.begin(), chars.end(),
+                                        [&](const DevChar& c) { return c.name == session.name; });
+    const std::uint8_t shape = character != chars.end() ? character->shape[0] : 0x85;
+    return DevReply{7, 6,
+                    DevSight::PlayerRecordOf(session.handle, session.name,
+                                             static_cast<std::uint32_t>(session.place.x),
+                                             static_cast<std::uint32_t>(session.place.y), 0,
+                                             static_cast<std::uint8_t>(shape >> 2 & 0x1F),
+                                             (shape & 0x80) != 0)};
+}
+
+std::vector<std::pair<int, DevReply>> DevZone::Meet(int connection) {
+    std::vector<std::pair<int, DevReply>> messages;
+    const std::optional<DevReply> own = PlayerOf(connection);
+    for (int other : InSight(connection)) {
+        if (other == connection) {
+            continue;
+        }
+        if (own) {
+            messages.emplace_back(other, *own);
+        }
+        if (const std::optional<DevReply> theirs = PlayerOf(other)) {
+            messages.emplace_back(connection, *theirs);
+        }
+    }
+    return messages;
 }
 
 } // namespace devserver

@@ -31,6 +31,10 @@ public:
     static constexpr std::uint16_t kDataFileRefused = 327;
     static constexpr std::uint16_t kUnknownChar = 323;
     static constexpr std::uint16_t kBadLogin = 321;
+    // The handle of a logged-in character: this plus its place in the store.
+    static constexpr std::uint16_t kFirstCharHandle = 500;
+    // Characters logging in where another one stands already are put this far east of it.
+    static constexpr std::int32_t kNeighbourGap = 60;
     // The session keys of map changes to another server count up from here.
     static constexpr std::uint16_t kFirstLinkKey = 0x4C00;
 
@@ -89,6 +93,20 @@ public:
         return found != m_sessions.end() ? found->second.map : std::string();
     }
 
+    // The handle of the connection's character (0 without a login).
+    std::uint16_t HandleOf(int connection) const {
+        const auto found = m_sessions.find(connection);
+        return found != m_sessions.end() ? found->second.handle : 0;
+    }
+    // The connections whose characters stand on the same map as the connection's and whose
+    // maps are ready, the connection's own among them (none without a ready map).
+    std::vector<int> InSight(int connection) const;
+    // The connection's map is ready (6/3): it and every other character in sight see each
+    // other (7/6 with the other's player record), as (connection, message) pairs.
+    std::vector<std::pair<int, DevReply>> Meet(int connection);
+    // The 7/6 player record of the connection's character.
+    std::optional<DevReply> PlayerOf(int connection) const;
+
 private:
     void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);
 
@@ -98,6 +116,8 @@ private:
         std::string name; // the character's
         std::string map;
         MapPoint place;  // where its zone login (or a later map change) put the character
+        std::uint16_t handle = 0;
+        bool ready = false; // its map is ready (6/3) and it sees the others
     };
     // A map change to another server that waits for the character's zone login there.
     struct PendingLink {

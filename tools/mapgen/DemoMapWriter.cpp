@@ -289,7 +289,12 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
     areas.AddCircle("Square", x, y, 250.0f);
     areas.AddRectangle("Grove", x - 300, y, 200.0f, 150.0f, 30.0f);
     files.push_back({base + ".aid", areas.Build()});
-    files.push_back({base + ".conf", Text("[WorldSetting]\r\nGround_DL_Enable=TRUE\r\n")});
+    // The northern map (where make run's second character starts) also turns the glow on.
+    std::string conf = "[WorldSetting]\r\nGround_DL_Enable=TRUE\r\n";
+    if (spec.m_kName == "RouN") {
+        conf += "[GlowScreenEffect]\r\nEnable=TRUE\r\n";
+    }
+    files.push_back({base + ".conf", Text(conf)});
 
     std::string error;
     MapFile light{base + ".nif", {}};

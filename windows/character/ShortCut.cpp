@@ -95,8 +95,7 @@ std::size_t ShortCutAction::SetData(std::span<const std::uint8_t> buffer) {
 }
 
 bool ShortCutAction::SetFromRecord(const ShortCutRecord* record) {
-    const ActionViewTable* table = ActionViewTable::GetInstance();
-    if (!record || !table || !table->GetRowById(static_cast<std::uint16_t>(record->m_uiData))) {
+    if (!record || !GetActionViewInfo(static_cast<std::uint16_t>(record->m_uiData))) {
         return false;
     }
     m_uiActionId = record->m_uiData;

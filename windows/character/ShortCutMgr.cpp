@@ -137,9 +137,8 @@ bool ShortCutMgr::MakeChangeRecord(std::uint32_t slot, const ShortCut* shortcut,
         return true;
     case ShortCut::KIND_ACTION: {
         const std::uint32_t id = static_cast<const ShortCutAction*>(shortcut)->GetActionId();
-        const ActionViewTable* table = ActionViewTable::GetInstance();
         const ActionViewInfo row =
-            table && id <= 0xFFFF ? table->GetRowById(static_cast<std::uint16_t>(id)) : ActionViewInfo();
+            id <= 0xFFFF ? GetActionViewInfo(static_cast<std::uint16_t>(id)) : ActionViewInfo();
         if (!row) {
             return false;
         }

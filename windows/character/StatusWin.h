@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class StatusWin : public RkWinFrame {
@@ -13,4 +15,14 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The values shown are read anew from the main character once the window's bars are
+    // built; the blink marks a logout wait broken by an attack.
+    void Refresh() { ++m_uiRefreshCount; }
+    void StartBlink() { m_bBlinking = true; }
+    std::uint32_t GetRefreshCount() const { return m_uiRefreshCount; }
+    bool IsBlinking() const { return m_bBlinking; }
+
+private:
+    std::uint32_t m_uiRefreshCount = 0;
+    bool m_bBlinking = false;
 };

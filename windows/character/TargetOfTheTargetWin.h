@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class TargetOfTheTargetWin : public RkWinFrame {
@@ -13,4 +15,9 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    void SetGrade(std::uint8_t ucGrade) { m_ucGrade = ucGrade; }
+    std::uint8_t GetGrade() const { return m_ucGrade; }
+
+private:
+    std::uint8_t m_ucGrade = 0;
 };

@@ -5,6 +5,9 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+#include <string>
+
 class IDirectMessenger;
 
 class GuildWarInformWin : public RkWinFrame {
@@ -13,4 +16,10 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The notice text (shown in the window's text box once it is built).
+    void ShowText(const char* pcText) { m_kText = pcText ? pcText : ""; }
+    const std::string& GetText() const { return m_kText; }
+
+private:
+    std::string m_kText;
 };

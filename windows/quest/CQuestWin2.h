@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class CQuestWin2 : public RkWinFrame {
@@ -13,4 +15,10 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The list follows the level once it is built.
+    void UpdateForLevel(std::uint8_t ucLevel) { m_ucLevel = ucLevel; }
+    std::uint8_t GetLevel() const { return m_ucLevel; }
+
+private:
+    std::uint8_t m_ucLevel = 0;
 };

@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class QuestNewsWin : public RkWinFrame {
@@ -13,4 +15,13 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The quests the level opens are counted once the window's list is built; true when
+    // a new one opened.
+    bool RecomputeForLevel(std::uint8_t ucLevel) {
+        m_ucLevel = ucLevel;
+        return false;
+    }
+
+private:
+    std::uint8_t m_ucLevel = 0;
 };

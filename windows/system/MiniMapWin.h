@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class MiniMapWin : public RkWinFrame {
@@ -13,4 +15,10 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The navigator's route is switched off.
+    void StopRoute() { m_bRouteOn = false; }
+    bool IsRouteOn() const { return m_bRouteOn; }
+
+private:
+    bool m_bRouteOn = true;
 };

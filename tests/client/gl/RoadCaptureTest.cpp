@@ -10,13 +10,14 @@
 // standing in the empty scene, the game's own screenshot without the interface, the
 // server's sight scenario (held still) with its 30 players and 150 monsters around the
 // player once all are loaded and faded in, a click on the ground that walks the player
-// there, and the window closed, which in the game asks to quit: the logout request (4/113), then the
-// server sees the connections close. At each step the window is read back and compared
-// with its reference picture (reference/LoginRoad<step>.png, beside this file) with a
-// per-channel tolerance; a few pixels may differ more (the edit box's blinking caret).
-// The game's screenshot file is read back too and compared with the reference of the
-// frame it captured. With LOGIN_ROAD_WRITE_REFERENCE=1 the test writes the references
-// instead; a changed reference is a reviewed change.
+// there, the server's walkers coming round the player and each walking to the next corner
+// of its square, the walk key held that walks the player forward, and the window closed, which in
+// the game asks to quit: the logout request (4/113), then the server sees the connections close. At
+// each step the window is read back and compared with its reference picture
+// (reference/LoginRoad<step>.png, beside this file) with a per-channel tolerance; a few pixels may
+// differ more (the edit box's blinking caret). The game's screenshot file is read back too and
+// compared with the reference of the frame it captured. With LOGIN_ROAD_WRITE_REFERENCE=1 the test
+// writes the references instead; a changed reference is a reviewed change.
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
@@ -85,6 +86,11 @@ constexpr std::size_t kRoadSightActors = 180;
 constexpr int kRoadWalkX = 660;
 constexpr int kRoadWalkY = 690;
 constexpr float kRoadWalkMinDistance = 20.0f;
+// The frames the walk key is held.
+constexpr unsigned kRoadKeyWalkFrames = 30;
+// The development server's walkers: how many, their first handle.
+constexpr int kRoadWalkers = 8;
+constexpr std::uint16_t kRoadFirstWalker = 3000;
 
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
@@ -102,6 +108,10 @@ struct RoadRun {
     bool m_bSightShown = false;
     NiPoint3 m_kWalkStart{0.0f, 0.0f, 0.0f};
     bool m_bWalked = false;
+    bool m_bKeyWalked = false;
+    // Where each walker stood when it was told to move.
+    std::vector<NiPoint3> m_kWalkerStarts;
+    bool m_bWalkersMoved = false;
 };
 
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
@@ -140,6 +150,40 @@ bool RoadClick(RoadRun& run, RkWinBut& kButton) {
     RECT kRect{};
     kButton.GetScreenRect(kRect);
     return RoadClickAt(run, (kRect.left + kRect.right) / 2, (kRect.top + kRect.bottom) / 2);
+}
+
+// The walkers, each made, its model loaded and faded in; their places are kept.
+bool RoadWalkersIn(RoadRun& run) {
+    const CharacterManager* pkChars = CharacterManager::GetInstance();
+    if (!pkChars || pkChars->GetPendingLoadCount() != 0 || pkChars->GetPendingMobLoadCount() != 0) {
+        return false;
+    }
+    run.m_kWalkerStarts.clear();
+    for (int i = 0; i < kRoadWalkers; ++i) {
+        const Char* pkWalker =
+            pkChars->FindByHandle(static_cast<std::uint16_t>(kRoadFirstWalker + i));
+        if (!pkWalker || !pkWalker->GetRootNode() ||
+            pkWalker->GetRootNode()->GetFadeState() != WdFadeNode::FADE_NONE) {
+            return false;
+        }
+        run.m_kWalkerStarts.push_back(*pkWalker->GetNodePosition());
+    }
+    return true;
+}
+
+// Every walker has left its place and stands again.
+bool RoadWalkersStill(const RoadRun& run) {
+    const CharacterManager* pkChars = CharacterManager::GetInstance();
+    for (int i = 0; pkChars && i < kRoadWalkers; ++i) {
+        const Char* pkWalker =
+            pkChars->FindByHandle(static_cast<std::uint16_t>(kRoadFirstWalker + i));
+        if (!pkWalker || pkWalker->IsMoving() ||
+            (*pkWalker->GetNodePosition() - run.m_kWalkerStarts[i]).Length() <
+                kRoadWalkMinDistance) {
+            return false;
+        }
+    }
+    return pkChars != nullptr;
 }
 
 // A button of the character select menu; null off that screen.
@@ -389,8 +433,8 @@ void RoadFrame(RoadRun& run, MainApp& app) {
     case 16: { // every actor made, its model loaded and faded in: the shot
         const CharacterManager* pkChars = CharacterManager::GetInstance();
         const bool bAllIn =
-            pkChars &&
-            pkChars->GetCharCount() == 1 + kRoadSightActors && pkChars->GetPendingLoadCount() == 0 &&
+            pkChars && pkChars->GetCharCount() == 1 + kRoadSightActors &&
+            pkChars->GetPendingLoadCount() == 0 &&
             std::all_of(pkChars->GetCharList().begin(), pkChars->GetCharList().end(),
                         [](const Char* pkChar) {
                             return pkChar->GetRootNode() &&
@@ -418,10 +462,10 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 18: { // it walked away from where it stood and has arrived: the shot
-        const bool bArrived = g_pkMainChar &&
-                              (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() >
-                                  kRoadWalkMinDistance &&
-                              !g_pkMainChar->IsMoving() && !g_pkMainChar->IsPathActive();
+        const bool bArrived =
+            g_pkMainChar &&
+            (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() > kRoadWalkMinDistance &&
+            !g_pkMainChar->IsMoving() && !g_pkMainChar->IsPathActive();
         if (!bArrived) {
             run.m_uiStepFrames = 0;
         } else if (run.m_uiStepFrames == 10) {
@@ -431,7 +475,67 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 19: // the player closes the window: in the game that asks to quit
+    case 19: // the server's walkers come, standing on their squares round the player
+        if (run.m_uiStepFrames == 1) {
+            // Round where the player stands now, so the camera sees them.
+            const NiPoint3 kAt = g_pkMainChar ? *g_pkMainChar->GetNodePosition() : NiPoint3();
+            if (!run.m_pkServer || !run.m_pkServer->Command(
+                                       "walkers last 0 " + std::to_string(static_cast<int>(kAt.x)) +
+                                       " " + std::to_string(static_cast<int>(kAt.y)))) {
+                fail("the server did not start the walkers");
+                return;
+            }
+            next();
+        }
+        break;
+    case 20: // once all are in, each takes its next move (a walk)
+        if (!RoadWalkersIn(run)) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 3) {
+            if (!run.m_pkServer->Command("walkstep last")) {
+                fail("the walkers did not step");
+                return;
+            }
+            next();
+        }
+        break;
+    case 21: // every walker has walked to its next corner and stands: the shot
+        if (!RoadWalkersStill(run)) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 10) {
+            run.m_bWalkersMoved = true;
+            RoadShoot(run, app, "Walkers");
+            next();
+        }
+        break;
+    case 22: // the walk key held for a while walks the player forward
+        if (!g_pkMainChar || !run.m_spInput) {
+            fail("no player to walk by key");
+            return;
+        }
+        if (run.m_uiStepFrames == 1) {
+            run.m_kWalkStart = *g_pkMainChar->GetNodePosition();
+            run.m_spInput->PushKey(RoadScancode(KEY_W), true);
+        } else if (run.m_uiStepFrames == kRoadKeyWalkFrames) {
+            run.m_spInput->PushKey(RoadScancode(KEY_W), false);
+            next();
+        }
+        break;
+    case 23: { // it has gone forward and stopped (no shot: how far it went follows the
+               // frame times)
+        const bool bStopped =
+            g_pkMainChar &&
+            (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() > kRoadWalkMinDistance &&
+            !g_pkMainChar->IsMoving();
+        if (!bStopped) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 10) {
+            run.m_bKeyWalked = true;
+            next();
+        }
+        break;
+    }
+    case 24: // the player closes the window: in the game that asks to quit
         if (RoadScreen<GameFrameWork>()) {
             platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
@@ -484,8 +588,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         });
     AccountFrameWork::ResetShownBefore();
     const ProcessEntryResult result = capture.Run(
-        {"client", "-i", "127.0.0.1", "-p", std::to_string(server.Port())},
-        kRoadFrameLimit, [&run](MainApp& app, unsigned) { RoadFrame(run, app); },
+        {"client", "-i", "127.0.0.1", "-p", std::to_string(server.Port())}, kRoadFrameLimit,
+        [&run](MainApp& app, unsigned) { RoadFrame(run, app); },
         [&run](MainApp& app, const char* phase, int step) {
             // A loading frame is complete when the next step begins: read it back then.
             if (run.m_bLoadingPending) {
@@ -510,6 +614,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
     EXPECT_TRUE(run.m_bSightShown) << "the sight scenario's actors all came";
     EXPECT_TRUE(run.m_bWalked) << "the click on the ground walked the player";
+    EXPECT_TRUE(run.m_bKeyWalked) << "the walk key walked the player";
+    EXPECT_TRUE(run.m_bWalkersMoved) << "the server's walkers walked round the player";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 
@@ -543,9 +649,9 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         std::filesystem::remove(kFile, kError);
     }
 
-    const std::vector<std::string> kSteps = {"Loading",           "Login",  "Typed",   "WorldList",
-                                             "WorldManagerLogin", "Create", "Created", "Game",
-                                             "Sight",             "Walked"};
+    const std::vector<std::string> kSteps = {
+        "Loading", "Login", "Typed",  "WorldList", "WorldManagerLogin", "Create", "Created",
+        "Game",    "Sight", "Walked", "Walkers"};
     const bool bWrite = CaptureWriteAsked("LOGIN_ROAD_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -560,8 +666,8 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
             WriteCaptureReference(kPath, kShot);
         } else {
             const bool bActors = kName == "WorldManagerLogin" || kName == "Create" ||
-                                 kName == "Created" || kName == "Sight" ||
-                                 kName == "Walked";
+                                 kName == "Created" || kName == "Sight" || kName == "Walked" ||
+                                 kName == "Walkers";
             ExpectNearReference(kPath, kShot, kRoadTolerance,
                                 bActors ? kRoadActorsOutlierShare : kRoadOutlierShare);
         }

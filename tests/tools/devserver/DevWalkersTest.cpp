@@ -90,6 +90,43 @@ TEST(DevWalkersTest, MovesGoRoundEachWalkersSquareInTurn) {
     }
 }
 
+// A step of all: every walker once, in order, going on from the kind the paced steps
+// reached; a run paced at 0 steps this way only.
+TEST(DevWalkersTest, AStepOfAllMovesEveryWalkerOnce) {
+    DevWalkers walkers;
+    EXPECT_TRUE(walkers.StepAll(1).empty()) << "no walkers on the connection";
+    walkers.Start(1, 3550, 3634, 0, 0);
+    EXPECT_TRUE(walkers.Tick(100000).empty());
+    for (unsigned command : {24u, 26u, 106u, 24u}) {
+        const std::vector<DevReply> moves = walkers.StepAll(1);
+        ASSERT_EQ(moves.size(), std::size_t(DevWalkers::kWalkerCount));
+        for (int i = 0; i < DevWalkers::kWalkerCount; ++i) {
+            EXPECT_EQ(moves[i].command, command);
+            EXPECT_EQ(WalkerU16(moves[i].payload, 0), DevWalkers::HandleOf(i));
+        }
+    }
+    // The second walk starts at the corner the first path ended on: corner 0 + 1 + 1 + 2.
+    DevWalkers again;
+    again.Start(1, 3550, 3634, 0, 0);
+    for (int round = 0; round < 3; ++round) {
+        again.StepAll(1);
+    }
+    const std::vector<DevReply> fourth = again.StepAll(1);
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    DevWalkers::CornerOf(0, 4, 3550, 3634, x, y);
+    EXPECT_EQ(WalkerU32(fourth[0].payload, 2), x);
+    EXPECT_EQ(WalkerU32(fourth[0].payload, 6), y);
+
+    // Paced steps halfway through a round: the step of all starts the round again.
+    DevWalkers paced;
+    paced.Start(2, 3550, 3634, 0, 100);
+    ASSERT_EQ(paced.Tick(300).size(), 3u);
+    const std::vector<DevReply> moves = paced.StepAll(2);
+    ASSERT_EQ(moves.size(), std::size_t(DevWalkers::kWalkerCount));
+    EXPECT_EQ(WalkerU16(moves[0].payload, 0), DevWalkers::HandleOf(0));
+}
+
 TEST(DevWalkersTest, SquaresStayOnTheMapNearItsCorner) {
     std::set<std::pair<std::uint32_t, std::uint32_t>> corners;
     for (int i = 0; i < DevWalkers::kWalkerCount; ++i) {

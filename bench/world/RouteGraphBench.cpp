@@ -7,7 +7,7 @@
 #include "data/WorldTables.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoTables.h"
-#include "windows/character/RouteGraph.h"
+#include "world/RouteGraph.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "windows/character/RouteGraph.h"
+#include "world/RouteGraph.h"
 
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"

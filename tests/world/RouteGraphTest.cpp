@@ -3,7 +3,7 @@
 // point, the nearest way point through a path search of our own, and building it from the
 // demo tables.
 
-#include "windows/character/RouteGraph.h"
+#include "world/RouteGraph.h"
 
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"

@@ -1,0 +1,158 @@
+// A fight on the game screen: the game framework replaces the login screen on the demo
+// data; the development server's fight scenario (tools/devserver/scenarios/fight.txt, its
+// timers run on their own clock and its messages handed to the game framework as the zone
+// connection would) brings its monster beside the player (placed next to wherever the
+// player stands). Once the monster has faded in, the monster's first blow and its end
+// arrive, then the player's first swing with its hit; when that hit has landed on the
+// swing's hit key the player's attack ends. Half a second after the hit, with both numbers
+// floating (one over the player, one over the monster), the window is read back and
+// compared with its reference picture (written instead when FIGHT_WRITE_REFERENCE is "1";
+// a changed reference is a reviewed change).
+
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
+#include "app/RkFrameMgr.h"
+#include "data/ByteFields.h"
+#include "effects/TextEffMgr.h"
+#include "game/GameFrameWork.h"
+#include "tests/client/gl/CaptureRun.h"
+#include "tools/devserver/DevScenario.h"
+#include "world/WdFadeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using devserver::DevScenario;
+
+constexpr unsigned kFightSwitchFrame = 2;
+constexpr unsigned kFightStartFrame = 4;
+constexpr unsigned kFightFrameLimit = 3000;
+constexpr std::uint16_t kFightMonster = 3100;
+// The scenario's moments: the monster appears; its first blow; its end of attack with the
+// player's first swing; the player's end of attack.
+constexpr long long kFightMonsterMs = 1000;
+constexpr long long kFightMonsterBlowMs = 4000;
+constexpr long long kFightPlayerSwingMs = 5000;
+constexpr long long kFightPlayerEndMs = 5900;
+constexpr float kFightMonsterOffsetX = 60.0f;
+constexpr float kFightMonsterOffsetY = 40.0f;
+constexpr float kFightShotAge = 0.5f;
+constexpr int kFightTolerance = 24;
+constexpr double kFightOutlierShare = 0.02;
+
+struct FightSeen {
+    DevScenario m_kScript;
+    int m_iStage = 0;
+    float m_fHitTime = 0.0f;
+    std::size_t m_uiTexts = 0;
+    bool m_bMonsterDamaged = false;
+    CaptureShot m_kShot;
+};
+
+// Hands the script's messages due by `ms`; the monster's entry is placed beside the player.
+void FightHand(GameFrameWork& game, DevScenario& script, long long ms) {
+    for (auto& [connection, fired] : script.Tick(ms)) {
+        (void)connection;
+        std::vector<std::uint8_t>& body = fired.reply.payload;
+        if (fired.reply.department == 7 && fired.reply.command == 8 && body.size() >= 13) {
+            const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
+            PutU32(body.data() + 5, static_cast<std::uint32_t>(std::max(place.x + kFightMonsterOffsetX, 0.0f)));
+            PutU32(body.data() + 9, static_cast<std::uint32_t>(std::max(place.y + kFightMonsterOffsetY, 0.0f)));
+        }
+        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
+                      body.data());
+    }
+}
+
+Char* FightMonster() {
+    CharacterManager* chars = CharacterManager::GetInstance();
+    Char* monster = chars ? chars->FindByHandle(kFightMonster) : nullptr;
+    return monster && chars->GetPendingLoadCount() == 0 && monster->GetRootNode() &&
+                   monster->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE
+               ? monster
+               : nullptr;
+}
+
+TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
+    const char* pcReference = std::getenv("FIGHT_REFERENCE");
+    const char* pcScript = std::getenv("FIGHT_SCENARIO");
+    ASSERT_NE(pcReference, nullptr) << "set FIGHT_REFERENCE to the reference picture";
+    ASSERT_NE(pcScript, nullptr) << "set FIGHT_SCENARIO to the fight scenario";
+    FightSeen seen;
+    std::string error;
+    ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
+    CaptureRun run("fight_capture");
+    ASSERT_TRUE(run.IsReady()) << run.GetError();
+
+    const ProcessEntryResult result =
+        run.Run({"client"}, kFightFrameLimit, [&seen](MainApp& app, unsigned frame) {
+            RkFrameMgr& manager = RkFrameMgr::Instance();
+            auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
+            if (frame == kFightSwitchFrame && !manager.GetRunningList().IsEmpty()) {
+                RkFrameCommand command;
+                command.iCommand = RKFC_REPLACE;
+                command.kRecord.pkId = manager.GetRunningList().GetHead();
+                command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
+                manager.PostCommand(command);
+            }
+            if (!game || !game->IsRunning() || !g_pkMainChar || frame < kFightStartFrame ||
+                !seen.m_kShot.m_kRgb.empty()) {
+                return;
+            }
+            TextEffMgr* texts = TextEffMgr::GetInstance();
+            switch (seen.m_iStage) {
+            case 0:
+                seen.m_kScript.Start(1, 0);
+                FightHand(*game, seen.m_kScript, kFightMonsterMs);
+                ++seen.m_iStage;
+                return;
+            case 1:
+                if (!FightMonster()) {
+                    return;
+                }
+                FightHand(*game, seen.m_kScript, kFightMonsterBlowMs);
+                FightHand(*game, seen.m_kScript, kFightPlayerSwingMs);
+                ++seen.m_iStage;
+                return;
+            case 2:
+                // The player's hit lands on its swing's hit key.
+                if (FightMonster() && FightMonster()->GetHP() == 2000 - 140) {
+                    seen.m_bMonsterDamaged = true;
+                }
+                if (g_pkMainChar->GetQueuedCount() > 0 &&
+                    !g_pkMainChar->GetOldestSequence()->m_kDamage.IsEmpty()) {
+                    return;
+                }
+                seen.m_fHitTime = g_fAppTime;
+                FightHand(*game, seen.m_kScript, kFightPlayerEndMs);
+                ++seen.m_iStage;
+                return;
+            default:
+                if (g_fAppTime - seen.m_fHitTime < kFightShotAge) {
+                    return;
+                }
+                seen.m_uiTexts = texts ? texts->GetTextCount() : 0;
+                seen.m_kShot = ReadBackWindow(app);
+                manager.RequestQuit(0);
+                return;
+            }
+        });
+    ASSERT_TRUE(result.m_bInitialized);
+    EXPECT_GE(seen.m_iStage, 3) << "the monster came and the player's hit landed";
+    EXPECT_TRUE(seen.m_bMonsterDamaged);
+    EXPECT_EQ(seen.m_uiTexts, 2u) << "a number over each";
+    ASSERT_FALSE(seen.m_kShot.m_kRgb.empty());
+    if (CaptureWriteAsked("FIGHT_WRITE_REFERENCE")) {
+        ASSERT_TRUE(WriteCaptureReference(pcReference, seen.m_kShot));
+        GTEST_SKIP() << "reference written to " << pcReference;
+    }
+    ExpectNearReference(pcReference, seen.m_kShot, kFightTolerance, kFightOutlierShare);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// Department 8's chat side: which window and channel every received line reaches in which
+// form, the lines the chat-blocking state, the refuse-whispers option and the block list
+// hold back, texts cut to 128 bytes and never read past their body, colour tags of
+// players shown as text, the result texts, and the script texts.
+
+#include "app/OptionFiles.h"
+#include "app/ServerOptions.h"
+#include "data/AccountCharData.h"
+#include "data/FaceCutMsgTab.h"
+#include "data/TextData.h"
+#include "game/GameServices.h"
+#include "platform/Log.h"
+#include "tests/data/TextTableFiles.h"
+#include "tests/game/SightTestSupport.h"
+#include "ui/RkWinMgr.h"
+
+#include <set>
+
+namespace {
+
+constexpr std::uint16_t kTalker = 40;
+constexpr std::uint16_t kStranger = 99;
+
+SightBytes ChatU16(std::uint16_t value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
+
+SightBytes ChatName(const char* pcName) {
+    SightBytes bytes(20, 0);
+    std::memcpy(bytes.data(), pcName, std::min<std::size_t>(std::strlen(pcName), 20));
+    return bytes;
+}
+
+SightBytes ChatJoin(std::initializer_list<SightBytes> parts) {
+    SightBytes bytes;
+    for (const SightBytes& part : parts) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+}
+
+SightBytes ChatTextBytes(std::string_view kText) {
+    return SightBytes(kText.begin(), kText.end());
+}
+
+// 8/2: speaker, length, flags, colour, bubble kind, text.
+SightBytes Say(std::uint16_t usSpeaker, std::uint8_t ucFlags, std::string_view kText,
+               std::uint8_t ucColour = 5) {
+    return ChatJoin({ChatU16(usSpeaker),
+                     {static_cast<std::uint8_t>(kText.size()), ucFlags, ucColour, 1},
+                     ChatTextBytes(kText)});
+}
+
+// 8/13 and 8/31: name, flags, length, text.
+SightBytes NamedFlagged(const char* pcName, std::uint8_t ucFlags, std::string_view kText) {
+    return ChatJoin({ChatName(pcName),
+                     {ucFlags, static_cast<std::uint8_t>(kText.size())},
+                     ChatTextBytes(kText)});
+}
+
+// 8/15 and 8/21: name, length, text.
+SightBytes Named(const char* pcName, std::string_view kText) {
+    return ChatJoin(
+        {ChatName(pcName), {static_cast<std::uint8_t>(kText.size())}, ChatTextBytes(kText)});
+}
+
+SightBytes Notice(std::string_view kText) {
+    return ChatJoin({{static_cast<std::uint8_t>(kText.size())}, ChatTextBytes(kText)});
+}
+
+class GameMessageChatTest : public GameSightTest {
+protected:
+    void SetUp() override {
+        GameSightTest::SetUp();
+        ASSERT_TRUE(m_kMgr.Init());
+        m_pkTables->Root().WriteBytes("ResSystem/TextData.zrn",
+                                      MakeTextTable({{0x4CB87A75, "no such name"},
+                                                     {0x8BC37FD3, "whispers refused"},
+                                                     {0xA300D0D3, "no party"},
+                                                     {0x88A89689, "party chat failed"},
+                                                     {0x3830508A, "[Notice] %s"}})
+                                          .Build());
+        m_pkTables->Root().WriteBytes("ResSystem/TextData2.zrn",
+                                      MakeTextTable({{0xC10ADD20, "whisper blocked"}}).Build());
+        ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
+        ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
+        m_kOldName = AccountCharData::Instance().GetCharName();
+        AccountCharData::Instance().SetCharName("Me");
+        g_pkMainChar->SetName("Me");
+        m_pkTalker =
+            Manager().CreatePlayerChar(CharTestPlayerRecord(kTalker, "Talker", 1, 100, 100));
+        ASSERT_NE(m_pkTalker, nullptr);
+
+        GameServices& services = GetGameServices();
+        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
+            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        };
+        services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
+        services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*,
+                                        std::int64_t value) -> std::int64_t {
+            const char* pcText = reinterpret_cast<const char*>(value);
+            switch (step) {
+            case GameWinStep::AddChatLineOfKind: {
+                const auto& kLine = *reinterpret_cast<const GameChatLine*>(value);
+                const bool bChat = pkWin == m_kGame.GetWin(GameWinSlot::ChatDisplayWin2);
+                std::string kEntry = (bChat ? "chat " : "sys ") + std::to_string(kLine.m_uiMask);
+                if (kLine.m_bStyled) {
+                    kEntry += " style " + std::to_string(kLine.m_ucStyle);
+                }
+                if (kLine.m_bOwn) {
+                    kEntry += " own";
+                }
+                m_kLines.push_back(kEntry + ": " + kLine.m_pcText);
+                return 0;
+            }
+            case GameWinStep::IsChatNameBlocked:
+                return m_kBlocked.count(pcText) ? 1 : 0;
+            case GameWinStep::NoteWhisperSender:
+                m_kLines.push_back(std::string("addressee ") + pcText);
+                return 0;
+            default:
+                return 0;
+            }
+        };
+        ASSERT_TRUE(m_kGame.CreateWindows());
+        GameFrameWork::SetLastWhisperPartner({});
+        SetRefuseWhispers(false);
+    }
+    void TearDown() override {
+        SetRefuseWhispers(false);
+        GameFrameWork::SetLastWhisperPartner({});
+        m_kGame.DestroyWindows();
+        GetGameServices() = GameServices();
+        m_kMgr.Shutdown();
+        TextData::ReleaseInstance();
+        TextData2::ReleaseInstance();
+        AccountCharData::Instance().SetCharName(m_kOldName);
+        GameSightTest::TearDown();
+    }
+    static void SetRefuseWhispers(bool bOn) {
+        *GetGameOptions().FlagAt(GetServerGameOptionOffset(12)) = bOn ? 1 : 0;
+    }
+    std::vector<std::string> TakeLines() { return std::exchange(m_kLines, {}); }
+
+    RkWinMgr m_kMgr;
+    std::string m_kOldName;
+    Char* m_pkTalker = nullptr;
+    std::vector<std::string> m_kLines;
+    std::set<std::string> m_kBlocked;
+};
+
+struct LineCase {
+    const char* m_pcName;
+    std::uint32_t m_uiCommand;
+    SightBytes m_kBody;
+    std::vector<std::string> m_kLines;
+};
+
+using Lines = std::vector<std::string>;
+
+const std::string kYellowTalker = "{color,#FFFF00,[Talker]} : ";
+
+TEST_F(GameMessageChatTest, EveryChannelReachesItsWindowsInItsForm) {
+    const std::vector<LineCase> kCases = {
+        {"say of another", 2, Say(kTalker, 2, "hello"),
+         Lines{"chat 512 style 5: " + kYellowTalker + "hello",
+               "sys 512 style 5: " + kYellowTalker + "hello"}},
+        {"own say", 2, Say(kOwnHandle, 2, "hi", 3),
+         Lines{"chat 1 style 3 own: [Me] : hi", "sys 1 style 3 own: [Me] : hi"}},
+        {"marked say of another", 2, Say(kTalker, 3, "x"),
+         Lines{"chat 1024: " + kYellowTalker + "x", "sys 1024: " + kYellowTalker + "x"}},
+        {"own marked say", 2, Say(kOwnHandle, 3, "x"),
+         Lines{"chat 1024 own: [Me] : x", "sys 1024 own: [Me] : x"}},
+        {"say for the bubble only", 2, Say(kTalker, 0, "bubble"), Lines{}},
+        {"say of length 0", 2, Say(kTalker, 2, ""), Lines{}},
+        {"say of length 129", 2, ChatJoin({ChatU16(kTalker), {129, 2, 5, 1}, SightBytes(129, 'a')}),
+         Lines{}},
+        {"say longer than its body", 2, ChatJoin({ChatU16(kTalker), {100, 2, 5, 1}, {'a', 'b'}}),
+         Lines{"chat 512 style 5: " + kYellowTalker + "ab",
+               "sys 512 style 5: " + kYellowTalker + "ab"}},
+        {"a player's colour tag is text", 2, Say(kTalker, 2, "{Color , red,x} {ok}"),
+         Lines{"chat 512 style 5: " + kYellowTalker + "(Color , red,x} {ok}",
+               "sys 512 style 5: " + kYellowTalker + "(Color , red,x} {ok}"}},
+        {"whisper", 13, NamedFlagged("Ann", 0, "psst"),
+         Lines{"chat 8: {color,#FFFF00,[From Ann]} : psst",
+               "sys 8: {color,#FFFF00,[From Ann]} : psst", "addressee Ann"}},
+        {"flagged whisper", 13, NamedFlagged("Ann", 1, "psst"),
+         Lines{"chat 4106: [From Ann] : psst", "sys 4106: [From Ann] : psst", "addressee Ann"}},
+        {"whisper echo", 15, Named("Bob", "yo"),
+         Lines{"chat 8: [To Bob] : yo", "sys 8: [To Bob] : yo"}},
+        {"party line of another", 21, Named("Ann", "go"),
+         Lines{"chat 16: {color,#FFFF00,[Ann]} : go", "sys 16: {color,#FFFF00,[Ann]} : go"}},
+        {"own party line", 21, Named("Me", "go"), Lines{"chat 16: [Me] : go", "sys 16: [Me] : go"}},
+        {"shout", 31, NamedFlagged("Ann", 0, "hey"),
+         Lines{"chat 2: {color,#FFFF00,[Ann]} : hey", "sys 2: {color,#FFFF00,[Ann]} : hey"}},
+        {"own shout", 31, NamedFlagged("Me", 0, "hey"),
+         Lines{"chat 2: [Me] : hey", "sys 2: [Me] : hey"}},
+        {"flagged shout", 31, NamedFlagged("Ann", 1, "hey"),
+         Lines{"chat 2048: {color,#FFFF00,[Ann]} : hey"}},
+        {"monster shout", 31,
+         ChatJoin({ChatU16(MOB_WOLF), SightBytes(18, 0), {2, 4}, ChatTextBytes("grrr")}),
+         Lines{"chat 2: [Grey Wolf] : grrr", "sys 2: [Grey Wolf] : grrr"}},
+        {"shout of a monster without its row", 31,
+         ChatJoin({ChatU16(4321), SightBytes(18, 0), {2, 1}, ChatTextBytes("?")}),
+         Lines{"chat 2: [] : ?", "sys 2: [] : ?"}},
+        {"notice keeps its colours", 17, Notice("{color,red,Up} soon"),
+         Lines{"chat 128: [Notice] {color,red,Up} soon", "sys 128: [Notice] {color,red,Up} soon"}},
+        {"a notice without its text", 17, SightBytes{0},
+         Lines{"chat 128: [Notice] ", "sys 128: [Notice] "}},
+    };
+    for (const LineCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        EXPECT_EQ(Send(8, kCase.m_uiCommand, kCase.m_kBody),
+                  static_cast<std::int32_t>(kCase.m_kBody.size()));
+        EXPECT_EQ(TakeLines(), kCase.m_kLines);
+    }
+}
+
+TEST_F(GameMessageChatTest, TextsAreCutTo128BytesAndStopAtAZeroByte) {
+    Send(8, 13, NamedFlagged("Ann", 1, std::string(200, 'w')));
+    const Lines kLines = TakeLines();
+    ASSERT_FALSE(kLines.empty());
+    EXPECT_EQ(kLines[0], "chat 4106: [From Ann] : " + std::string(128, 'w'));
+
+    Send(8, 15, Named("Bob", std::string("ab\0cd", 5)));
+    EXPECT_EQ(TakeLines(), (Lines{"chat 8: [To Bob] : ab", "sys 8: [To Bob] : ab"}));
+}
+
+TEST_F(GameMessageChatTest, AnUnknownSpeakerIsAskedForAndShowsNothing) {
+    EXPECT_EQ(BriefRequestsSent(), 0u);
+    Send(8, 2, Say(kStranger, 2, "who"));
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(BriefRequestsSent(), 1u);
+}
+
+TEST_F(GameMessageChatTest, TheChatBlockingStateSilencesAllButFlaggedLinesNoticesAndSystemTexts) {
+    g_pkMainChar->ApplyAbStateKind(GameFrameWork::kChatBlockingKind, true);
+    Send(8, 2, Say(kTalker, 2, "a"));
+    Send(8, 2, Say(kOwnHandle, 2, "a"));
+    Send(8, 13, NamedFlagged("Ann", 0, "a"));
+    Send(8, 15, Named("Ann", "a"));
+    Send(8, 21, Named("Ann", "a"));
+    Send(8, 31, NamedFlagged("Ann", 0, "a"));
+    EXPECT_EQ(TakeLines(), (Lines{"addressee Ann"}));
+    // The silenced whisper still names its partner.
+    EXPECT_EQ(CharNameText(GameFrameWork::GetLastWhisperPartner()), "Ann");
+
+    Send(8, 13, NamedFlagged("Bob", 1, "b"));
+    Send(8, 31, NamedFlagged("Bob", 1, "b"));
+    Send(8, 17, Notice("n"));
+    m_kGame.PrintSystemMessage("system %d", 4);
+    EXPECT_EQ(TakeLines(),
+              (Lines{"chat 4106: [From Bob] : b", "sys 4106: [From Bob] : b", "addressee Bob",
+                     "chat 2048: {color,#FFFF00,[Bob]} : b", "chat 128: [Notice] n",
+                     "sys 128: [Notice] n", "sys 4: system 4"}));
+    g_pkMainChar->ApplyAbStateKind(GameFrameWork::kChatBlockingKind, false);
+    Send(8, 21, Named("Ann", "a"));
+    EXPECT_EQ(TakeLines().size(), 2u);
+}
+
+TEST_F(GameMessageChatTest, RefusedWhispersLeaveNoLineAndNoPartner) {
+    SetRefuseWhispers(true);
+    Send(8, 13, NamedFlagged("Ann", 0, "a"));
+    Send(8, 13, NamedFlagged("Ann", 1, "a"));
+    Send(8, 15, Named("Bob", "b"));
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(GameFrameWork::GetLastWhisperPartner(), CharName{});
+    EXPECT_EQ(m_kGame.GetWhisperTarget(0), CharName{});
+
+    SetRefuseWhispers(false);
+    Send(8, 13, NamedFlagged("Ann", 0, "a"));
+    EXPECT_EQ(CharNameText(GameFrameWork::GetLastWhisperPartner()), "Ann");
+    EXPECT_EQ(m_kGame.GetWhisperTarget(0), MakeCharName("Ann"));
+    Send(8, 15, Named("Bob", "b"));
+    EXPECT_EQ(CharNameText(GameFrameWork::GetLastWhisperPartner()), "Bob");
+}
+
+TEST_F(GameMessageChatTest, BlockedNamesLoseTheirLines) {
+    m_kBlocked = {"Talker", "Ann"};
+    Send(8, 2, Say(kTalker, 2, "a"));
+    Send(8, 13, NamedFlagged("Ann", 1, "a"));
+    Send(8, 21, Named("Ann", "a"));
+    Send(8, 31, NamedFlagged("Ann", 1, "a"));
+    EXPECT_TRUE(TakeLines().empty());
+    Send(8, 21, Named("Bob", "b"));
+    EXPECT_EQ(TakeLines().size(), 2u);
+}
+
+TEST_F(GameMessageChatTest, ResultCodesShowTheirTexts) {
+    struct Case {
+        std::uint32_t m_uiCommand;
+        std::uint16_t m_usCode;
+        const char* m_pcText; // null: nothing shown
+    };
+    const Case kCases[] = {
+        {14, 3945, "no such name"},    {14, 3946, "whispers refused"},
+        {14, 3948, "whisper blocked"}, {14, 3947, nullptr},
+        {22, 1984, nullptr},           {22, 1985, "no party"},
+        {22, 7, "party chat failed"},  {65, 0, nullptr},
+        {76, 1792, nullptr},
+    };
+    for (const Case& kCase : kCases) {
+        SCOPED_TRACE(std::to_string(kCase.m_uiCommand) + " " + std::to_string(kCase.m_usCode));
+        m_kGame.ShowSystemMessage("-");
+        Send(8, kCase.m_uiCommand, ChatU16(kCase.m_usCode));
+        EXPECT_EQ(m_kGame.GetLastSystemMessage(), kCase.m_pcText ? kCase.m_pcText : "-");
+    }
+    // Other codes of 8/65 and 8/76 are shown through the error-code texts.
+    for (std::uint32_t uiCommand : {65u, 76u}) {
+        m_kGame.ShowSystemMessage("-");
+        Send(8, uiCommand, ChatU16(321));
+        EXPECT_NE(m_kGame.GetLastSystemMessage(), "-") << uiCommand;
+    }
+}
+
+TEST_F(GameMessageChatTest, ScriptTextsTakeTheirArgumentsOrShowTheRowsOwnText) {
+    ZrnRowBuilder kRow(558);
+    kRow.U16(0, 31).Text(2, 32, "Quest_Done").Text(34, 512, "%s beat %s");
+    m_pkTables->Root().WriteBytes("ResSystem/ScriptMsg.zrn",
+                                  CharTestTable(ScriptMsgTab::kTableId, {kRow}));
+    ASSERT_TRUE(ScriptMsgTab::Load("ResSystem/ScriptMsg.zrn"));
+    std::vector<std::string> kLog;
+    platform::LogSink kOld = platform::SetLogSink([&](platform::LogLevel, std::string_view kLine) {
+        if (kLine.starts_with("script message")) {
+            kLog.emplace_back(kLine);
+        }
+    });
+    auto Message = [](const char* pcName, std::initializer_list<std::string_view> kArgs) {
+        SightBytes kBody = ChatJoin({ChatU16(9), SightBytes(32 + 5, 0)});
+        std::memcpy(kBody.data() + 2, pcName, std::strlen(pcName));
+        std::size_t i = 0;
+        for (std::string_view kArg : kArgs) {
+            kBody[34 + i++] = static_cast<std::uint8_t>(kArg.size());
+        }
+        for (std::string_view kArg : kArgs) {
+            kBody.insert(kBody.end(), kArg.begin(), kArg.end());
+        }
+        return kBody;
+    };
+    Send(8, 121, Message("Quest_Done", {"Ann", "Wolf"}));
+    Send(8, 121, Message("Quest_Done", {}));
+    Send(8, 121, Message("No_Such_Row", {"x"}));
+    // Lengths that run past the body take what is there.
+    SightBytes kShort = Message("Quest_Done", {"Ann"});
+    kShort[34] = 200;
+    Send(8, 121, kShort);
+    platform::SetLogSink(kOld);
+    ScriptMsgTab::ReleaseInstance();
+    EXPECT_EQ(kLog, (std::vector<std::string>{
+                        "script message 31 (9): Ann beat Wolf",
+                        "script message 31 (9): ", "script message 31 (9): Ann beat "}));
+}
+
+TEST_F(GameMessageChatTest, BodiesShorterThanTheirFieldsAreDroppedUnread) {
+    const SightBytes kFull(64, 'x');
+    for (std::uint32_t uiCommand :
+         {2u, 13u, 14u, 15u, 17u, 21u, 22u, 28u, 31u, 65u, 76u, 120u, 121u, 122u}) {
+        for (std::size_t uiSize = 0; uiSize < 40; ++uiSize) {
+            // A copy of exactly that size, so that the sanitizer sees every read past it.
+            const SightBytes kBody(kFull.begin(),
+                                   kFull.begin() + static_cast<std::ptrdiff_t>(uiSize));
+            EXPECT_EQ(Send(8, uiCommand, kBody), static_cast<std::int32_t>(uiSize)) << uiCommand;
+        }
+    }
+    TakeLines();
+}
+
+} // namespace

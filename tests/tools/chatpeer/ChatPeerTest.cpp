@@ -1,0 +1,104 @@
+// The scripted second player: its way into the game, whom it greets (a player that logged
+// in, not the server's crowd), the greeting, the one whisper and the later lines on their
+// times, and the answer to every whisper.
+
+#include "tools/chatpeer/ChatPeer.h"
+
+#include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevSight.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using chatpeer::ChatPeer;
+using chatpeer::PeerSend;
+using devserver::DevReply;
+
+std::string PeerDescribe(const std::vector<PeerSend>& kSends) {
+    std::string kText;
+    for (const PeerSend& kSend : kSends) {
+        kText += (kSend.zone ? "zone " : "world ") + std::to_string(kSend.message.department) +
+                 "/" + std::to_string(kSend.message.command) + ";";
+    }
+    return kText;
+}
+
+std::string PeerText(const DevReply& kMessage, std::size_t uiLengthAt) {
+    return std::string(kMessage.payload.begin() + static_cast<std::ptrdiff_t>(uiLengthAt + 1),
+                       kMessage.payload.end());
+}
+
+DevReply PeerPlayer(std::uint16_t usHandle, const char* pcName) {
+    return {7, 6, devserver::DevSight::PlayerRecordOf(usHandle, pcName, 1, 1, 0, 1, true)};
+}
+
+TEST(ChatPeerTest, ItEntersTheGameGreetsAPlayerAndAnswersWhispers) {
+    chatpeer::PeerOptions kOptions;
+    kOptions.slot = 1;
+    ChatPeer kPeer(kOptions, std::vector<std::array<char, 32>>(49));
+
+    const std::vector<PeerSend> kLogin = kPeer.OnWorldReady();
+    ASSERT_EQ(PeerDescribe(kLogin), "world 3/15;");
+    EXPECT_EQ(devserver::FieldText(kLogin[0].message.payload, 0, 256), "talker");
+    EXPECT_EQ(std::vector<std::uint8_t>(kLogin[0].message.payload.begin() + 256,
+                                        kLogin[0].message.payload.end()),
+              devserver::DevLogin::WorldKey(1));
+
+    // Session 7, two characters: the one of slot 1 is started.
+    std::vector<std::uint8_t> kList{7, 0, 2};
+    for (const char* pcName : {"Other", "Talker"}) {
+        std::vector<std::uint8_t> kRecord(130, 0);
+        std::copy_n(pcName, std::string(pcName).size(), kRecord.begin() + 4);
+        kRecord[26] = static_cast<std::uint8_t>(kList.size() > 3 ? 1 : 0);
+        kList.insert(kList.end(), kRecord.begin(), kRecord.end());
+    }
+    const std::vector<PeerSend> kStart = kPeer.Take(false, {3, 20, kList}, 0);
+    ASSERT_EQ(PeerDescribe(kStart), "world 4/1;");
+    EXPECT_EQ(kStart[0].message.payload, (std::vector<std::uint8_t>{1}));
+    std::vector<std::uint8_t> kZone(18, 0);
+    kZone[16] = 0x39;
+    kZone[17] = 0x30;
+    EXPECT_TRUE(kPeer.Take(false, {4, 3, kZone}, 0).empty());
+    EXPECT_EQ(kPeer.GetZonePort(), 0x3039);
+    EXPECT_EQ(kPeer.GetStep(), ChatPeer::Step::ZoneLogin);
+
+    const std::vector<PeerSend> kZoneLogin = kPeer.OnZoneReady();
+    ASSERT_EQ(PeerDescribe(kZoneLogin), "zone 6/1;");
+    EXPECT_EQ(kZoneLogin[0].message.payload.size(), 2u + 20u + 49u * 32u);
+    EXPECT_EQ(kZoneLogin[0].message.payload[0], 7);
+    EXPECT_EQ(devserver::FieldText(kZoneLogin[0].message.payload, 2, 20), "Talker");
+    EXPECT_EQ(PeerDescribe(kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0)), "zone 6/3;");
+    EXPECT_EQ(kPeer.GetStep(), ChatPeer::Step::InGame);
+
+    // The crowd and itself are not greeted; the first player that logged in is.
+    EXPECT_TRUE(kPeer.Take(true, PeerPlayer(1003, "Passer03"), 0).empty());
+    EXPECT_TRUE(kPeer.Take(true, PeerPlayer(0x1F6, "Talker"), 0).empty());
+    EXPECT_TRUE(kPeer.Take(true, PeerPlayer(501, "Demo"), 1000).empty());
+    EXPECT_TRUE(kPeer.Take(true, PeerPlayer(503, "Late"), 1000).empty());
+    EXPECT_EQ(kPeer.GetPartner(), "Demo");
+    EXPECT_TRUE(kPeer.Tick(2499).empty());
+    const std::vector<PeerSend> kGreet = kPeer.Tick(2500);
+    ASSERT_EQ(PeerDescribe(kGreet), "zone 8/1;");
+    EXPECT_EQ(PeerText(kGreet[0].message, 0), "Hello, Demo!");
+    EXPECT_TRUE(kPeer.Tick(3499).empty());
+    const std::vector<PeerSend> kWhisper = kPeer.Tick(3500);
+    ASSERT_EQ(PeerDescribe(kWhisper), "world 8/12;");
+    EXPECT_EQ(devserver::FieldText(kWhisper[0].message.payload, 0, 20), "Demo");
+    EXPECT_TRUE(kPeer.Tick(3500 + kOptions.sayMs - 1).empty());
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(3500 + kOptions.sayMs)), "zone 8/1;");
+
+    // A whisper is answered to its sender.
+    std::vector<std::uint8_t> kReceived(20, 0);
+    std::copy_n("Demo", 4, kReceived.begin());
+    kReceived.insert(kReceived.end(), {0, 2, 'h', 'i'});
+    const std::vector<PeerSend> kAnswer = kPeer.Take(false, {8, 13, kReceived}, 0);
+    ASSERT_EQ(PeerDescribe(kAnswer), "world 8/12;");
+    EXPECT_EQ(devserver::FieldText(kAnswer[0].message.payload, 0, 20), "Demo");
+    EXPECT_EQ(PeerText(kAnswer[0].message, 20), "Yes, Demo, I hear you.");
+}
+
+} // namespace

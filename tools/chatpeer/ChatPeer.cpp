@@ -1,0 +1,150 @@
+#include "tools/chatpeer/ChatPeer.h"
+
+#include "tools/devserver/DevSight.h"
+#include "tools/devserver/DevZone.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace chatpeer {
+
+namespace {
+
+constexpr const char* kLaterLines[] = {
+    "Nice weather on this map today.",
+    "Anyone up for a hunt later?",
+    "The fountain looks lovely from here.",
+};
+constexpr long long kWhisperAfterGreetMs = 1000;
+constexpr std::size_t kSlotRecordSize = 130;
+
+std::uint16_t PeerU16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return at + 2 <= bytes.size() ? static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
+}
+
+void PeerPutName(std::vector<std::uint8_t>& body, const std::string& name) {
+    const std::size_t at = body.size();
+    body.resize(at + ChatPeer::kNameSize, 0);
+    std::copy_n(name.begin(), std::min(name.size(), ChatPeer::kNameSize), body.begin() + at);
+}
+
+void PeerPutText(std::vector<std::uint8_t>& body, const std::string& text) {
+    const std::size_t count = std::min<std::size_t>(text.size(), 127);
+    body.push_back(static_cast<std::uint8_t>(count));
+    body.insert(body.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+} // namespace
+
+devserver::DevReply ChatPeer::SayMessage(const std::string& text) {
+    std::vector<std::uint8_t> body;
+    PeerPutText(body, text);
+    return {8, 1, body};
+}
+
+devserver::DevReply ChatPeer::WhisperMessage(const std::string& name, const std::string& text) {
+    std::vector<std::uint8_t> body;
+    PeerPutName(body, name);
+    PeerPutText(body, text);
+    return {8, 12, body};
+}
+
+std::vector<PeerSend> ChatPeer::OnWorldReady() {
+    std::vector<std::uint8_t> body(256 + 64, 0);
+    std::copy_n(m_options.account.begin(), std::min<std::size_t>(m_options.account.size(), 255),
+                body.begin());
+    const std::vector<std::uint8_t> key = devserver::DevLogin::WorldKey(m_options.world);
+    std::copy(key.begin(), key.end(), body.begin() + 256);
+    m_step = Step::CharList;
+    return {{false, {3, 15, body}}};
+}
+
+std::vector<PeerSend> ChatPeer::OnZoneReady() {
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(m_session),
+                                   static_cast<std::uint8_t>(m_session >> 8)};
+    PeerPutName(body, m_name);
+    for (const std::array<char, 32>& digest : m_digests) {
+        body.insert(body.end(), digest.begin(), digest.end());
+    }
+    return {{true, {6, 1, body}}};
+}
+
+std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& message,
+                                     long long nowMs) {
+    const unsigned key = message.department << 16 | message.command;
+    const std::vector<std::uint8_t>& body = message.payload;
+    std::vector<PeerSend> sends;
+    if (!zone) {
+        switch (key) {
+        case 3 << 16 | 20: // the character list
+            if (m_step == Step::CharList) {
+                m_session = PeerU16(body, 0);
+                // The character of the slot: its name at +4 of its 130-byte record.
+                for (std::size_t at = 3; at + kSlotRecordSize <= body.size();
+                     at += kSlotRecordSize) {
+                    if (body[at + 26] == m_options.slot) {
+                        m_name = devserver::FieldText(body, at + 4, kNameSize);
+                    }
+                }
+                m_step = Step::ZoneAddress;
+                sends.push_back({false, {4, 1, {m_options.slot}}});
+            }
+            break;
+        case 4 << 16 | 3: // the zone to go to
+            if (m_step == Step::ZoneAddress && body.size() >= 18) {
+                m_zonePort = PeerU16(body, 16);
+                m_step = Step::ZoneLogin;
+            }
+            break;
+        case 8 << 16 | 13: // a whisper: answered
+            if (body.size() >= kNameSize) {
+                const std::string from = devserver::FieldText(body, 0, kNameSize);
+                sends.push_back({false, WhisperMessage(from, "Yes, " + from + ", I hear you.")});
+            }
+            break;
+        default:
+            break;
+        }
+        return sends;
+    }
+    switch (key) {
+    case 6 << 16 | 2: // the stat block: in the game
+        m_handle = PeerU16(body, 0);
+        m_step = Step::InGame;
+        sends.push_back({true, {6, 3, {}}});
+        break;
+    case 7 << 16 | 6: // a player came into sight
+        // Only the characters of players that logged in, not the server's crowd.
+        if (body.size() >= 2 + kNameSize && PeerU16(body, 0) != m_handle && m_partner.empty() &&
+            PeerU16(body, 0) > devserver::DevZone::kFirstCharHandle &&
+            PeerU16(body, 0) < devserver::DevSight::kFirstPlayerHandle) {
+            m_partner = devserver::FieldText(body, 2, kNameSize);
+            m_nextLineMs = nowMs + m_options.greetMs;
+        }
+        break;
+    default:
+        break;
+    }
+    return sends;
+}
+
+std::vector<PeerSend> ChatPeer::Tick(long long nowMs) {
+    std::vector<PeerSend> sends;
+    if (m_step != Step::InGame || m_nextLineMs < 0 || nowMs < m_nextLineMs) {
+        return sends;
+    }
+    if (m_lines == 0) {
+        sends.push_back({true, SayMessage("Hello, " + m_partner + "!")});
+        m_nextLineMs = nowMs + kWhisperAfterGreetMs;
+    } else if (m_lines == 1) {
+        sends.push_back({false, WhisperMessage(m_partner, "Psst, over here by the fountain.")});
+        m_nextLineMs = nowMs + m_options.sayMs;
+    } else {
+        sends.push_back({true, SayMessage(kLaterLines[(m_lines - 2) % std::size(kLaterLines)])});
+        m_nextLineMs = nowMs + m_options.sayMs;
+    }
+    ++m_lines;
+    return sends;
+}
+
+} // namespace chatpeer

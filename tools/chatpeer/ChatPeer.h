@@ -1,0 +1,72 @@
+#pragma once
+// A scripted player beside the real one: it logs in to the world manager with its account
+// (the world key the development server hands out for world 1), starts the character of
+// its slot, enters the zone with the digests of the data folder and reports its map ready.
+// Once another logged-in player comes into sight it greets them, whispers to them once and then
+// says a line now and then; every whisper it receives is answered.
+//
+// The decisions are kept apart from the sockets (ChatPeer::Take returns what to send), so
+// that they can be checked without a server.
+
+#include "tools/devserver/DevLogin.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace chatpeer {
+
+struct PeerOptions {
+    std::string account = "talker";
+    std::uint8_t slot = 0;
+    std::uint8_t world = 1;
+    long long greetMs = 1500; // after another player came into sight
+    long long sayMs = 8000;   // between later lines
+};
+
+// A message to send: on the world-manager connection or on the zone's.
+struct PeerSend {
+    bool zone = false;
+    devserver::DevReply message;
+};
+
+class ChatPeer {
+public:
+    enum class Step { WorldLogin, CharList, ZoneAddress, ZoneLogin, InGame };
+    static constexpr std::size_t kNameSize = 20;
+
+    ChatPeer(PeerOptions options, std::vector<std::array<char, 32>> digests)
+        : m_options(std::move(options)), m_digests(std::move(digests)) {}
+
+    // The world manager's seed arrived: the login to send.
+    std::vector<PeerSend> OnWorldReady();
+    // A message from the world manager or the zone at `nowMs`: what to send in answer.
+    std::vector<PeerSend> Take(bool zone, const devserver::DevReply& message, long long nowMs);
+    // The zone's seed arrived: the zone login.
+    std::vector<PeerSend> OnZoneReady();
+    // The lines due by `nowMs`.
+    std::vector<PeerSend> Tick(long long nowMs);
+
+    Step GetStep() const { return m_step; }
+    // The zone port 4/3 named (0 before).
+    std::uint16_t GetZonePort() const { return m_zonePort; }
+    const std::string& GetPartner() const { return m_partner; }
+
+    static devserver::DevReply SayMessage(const std::string& text);
+    static devserver::DevReply WhisperMessage(const std::string& name, const std::string& text);
+
+private:
+    PeerOptions m_options;
+    std::vector<std::array<char, 32>> m_digests;
+    Step m_step = Step::WorldLogin;
+    std::uint16_t m_session = 0;
+    std::uint16_t m_zonePort = 0;
+    std::uint16_t m_handle = 0;
+    std::string m_name;
+    std::string m_partner; // the first other player seen
+    long long m_nextLineMs = -1;
+    std::size_t m_lines = 0;
+};
+
+} // namespace chatpeer

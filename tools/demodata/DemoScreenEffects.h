@@ -1,0 +1,228 @@
+#pragma once
+// The demo data's effect file "RkScreenEffects.fx": the full-screen passes of the screen
+// effects, each a shader of its own name drawn over a quad that covers the target.
+// - Glow: "FxDownScale4x4Filter" averages 4 x 4 samples of the scene (offsets
+//   "g_fDownScaleOffsets"); "FxBlurringFilter" sums the 13 weighted Gaussian samples
+//   ("g_fSampleWeights", "g_fSampleOffsets") shifted by "g_ScreenSift";
+//   "FxGlownessBlurringFilter" blurs the same way and keeps the bright part (brightness
+//   squared, mixed in by "g_fBlendFactor"); "FxGlowScreenEffect" adds the glow (map 1)
+//   times "g_fGlowness" to the scene (map 0).
+// - After-image: "FxAfterImage" mixes the new scene (map 0) with the other history
+//   (map 1) by "g_fRate"; "FxAfterImageEffect" shows its map 0.
+// - Depth of field: "FxBlur" is a small cross blur; "FxDOFEffect" and
+//   "FxDOFEffectWithNoMRT" mix the sharp scene (map 0) and the blurred one (map 2) by
+//   the mask (map 1, white is sharp) through "g_fDOFDistance" and "g_fDOFFalloff".
+// - Haze: "FxHazeRender" draws haze geometry as a shift of its base map's red and green
+//   around the neutral 0.5; "FxHazeScreenEffect" reads the scene copy (map 0) shifted by
+//   the haze map (map 1) scaled by "g_Haze_X_Scale" and "g_Haze_Y_Scale" per thousand.
+
+inline constexpr const char* kDemoScreenEffectsFile = "RkScreenEffects.fx";
+
+inline constexpr const char* kDemoScreenEffects = R"(// RkScreenEffects: full-screen passes.
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+
+float g_fGlowness : GLOBAL = 0.6;
+float g_fBlendFactor : GLOBAL = 0.5;
+float2 g_fDownScaleOffsets[16] : GLOBAL;
+float4 g_fSampleWeights[16] : GLOBAL;
+float2 g_fSampleOffsets[16] : GLOBAL;
+float2 g_ScreenSift : GLOBAL = {0.0, 0.0};
+float g_fRate : GLOBAL = 0.6;
+float g_fDOFDistance : GLOBAL = 0.5;
+float g_fDOFFalloff : GLOBAL = 2.0;
+float g_Haze_X_Scale : GLOBAL = 100.0;
+float g_Haze_Y_Scale : GLOBAL = 100.0;
+
+texture Map0 < string NTM = "shader"; int NTMIndex = 0; >;
+sampler2D Sampler0 = sampler_state
+{
+    Texture = <Map0>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp;
+};
+texture Map1 < string NTM = "shader"; int NTMIndex = 1; >;
+sampler2D Sampler1 = sampler_state
+{
+    Texture = <Map1>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp;
+};
+texture Map2 < string NTM = "shader"; int NTMIndex = 2; >;
+sampler2D Sampler2 = sampler_state
+{
+    Texture = <Map2>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp;
+};
+texture BaseMap < string NTM = "base"; >;
+sampler2D BaseSampler = sampler_state
+{
+    Texture = <BaseMap>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
+    AddressU = Wrap; AddressV = Wrap;
+};
+
+struct QuadVertexOut {
+    float4 Position : POSITION;
+    float2 Coords : TEXCOORD0;
+};
+
+QuadVertexOut QuadVS(float4 position : POSITION, float2 coords : TEXCOORD0)
+{
+    QuadVertexOut result;
+    result.Position = mul(position, WorldViewProj);
+    result.Coords = coords;
+    return result;
+}
+
+float4 DownScalePS(float2 coords : TEXCOORD0) : COLOR
+{
+    float4 sum = 0.0;
+    for (int i = 0; i < 16; i++) {
+        sum += tex2D(Sampler0, coords + g_fDownScaleOffsets[i]);
+    }
+    return sum / 16.0;
+}
+
+float4 GaussianBlur(float2 coords)
+{
+    float4 sum = 0.0;
+    for (int i = 0; i < 13; i++) {
+        sum += tex2D(Sampler0, coords + g_ScreenSift + g_fSampleOffsets[i]) * g_fSampleWeights[i];
+    }
+    return sum;
+}
+
+float4 BlurPS(float2 coords : TEXCOORD0) : COLOR
+{
+    return GaussianBlur(coords);
+}
+
+float4 GlownessPS(float2 coords : TEXCOORD0) : COLOR
+{
+    float4 blurred = GaussianBlur(coords);
+    return float4(lerp(blurred.rgb, blurred.rgb * blurred.rgb, g_fBlendFactor), 1.0);
+}
+
+float4 GlowPS(float2 coords : TEXCOORD0) : COLOR
+{
+    float3 scene = tex2D(Sampler0, coords).rgb;
+    float3 glow = tex2D(Sampler1, coords).rgb;
+    return float4(saturate(scene + glow * g_fGlowness), 1.0);
+}
+
+float4 HistoryPS(float2 coords : TEXCOORD0) : COLOR
+{
+    float3 scene = tex2D(Sampler0, coords).rgb;
+    float3 older = tex2D(Sampler1, coords).rgb;
+    return float4(lerp(scene, older, g_fRate), 1.0);
+}
+
+float4 ShowPS(float2 coords : TEXCOORD0) : COLOR
+{
+    return float4(tex2D(Sampler0, coords).rgb, 1.0);
+}
+
+float4 CrossBlurPS(float2 coords : TEXCOORD0) : COLOR
+{
+    const float2 step = float2(1.5 / 640.0, 1.5 / 480.0);
+    float4 sum = tex2D(Sampler0, coords) * 0.2;
+    sum += tex2D(Sampler0, coords + float2(step.x, 0.0)) * 0.2;
+    sum += tex2D(Sampler0, coords - float2(step.x, 0.0)) * 0.2;
+    sum += tex2D(Sampler0, coords + float2(0.0, step.y)) * 0.2;
+    sum += tex2D(Sampler0, coords - float2(0.0, step.y)) * 0.2;
+    return sum;
+}
+
+float4 DepthOfFieldPS(float2 coords : TEXCOORD0) : COLOR
+{
+    float3 sharp = tex2D(Sampler0, coords).rgb;
+    float mask = tex2D(Sampler1, coords).r;
+    float3 blurred = tex2D(Sampler2, coords).rgb;
+    float amount = saturate((g_fDOFDistance - mask) * g_fDOFFalloff);
+    return float4(lerp(sharp, blurred, amount), 1.0);
+}
+
+float4 HazeRenderPS(float2 coords : TEXCOORD0) : COLOR
+{
+    float4 base = tex2D(BaseSampler, coords);
+    return float4(base.r, base.g, 0.0, base.a);
+}
+
+float4 HazePS(float2 coords : TEXCOORD0) : COLOR
+{
+    float2 haze = tex2D(Sampler1, coords).rg - 0.5;
+    float2 shift = haze * float2(g_Haze_X_Scale, g_Haze_Y_Scale) / 1000.0;
+    return float4(tex2D(Sampler0, coords + shift).rgb, 1.0);
+}
+
+#define SCREEN_PASS(pixelProgram) \
+    pass Screen \
+    { \
+        ZEnable = false; \
+        ZWriteEnable = false; \
+        CullMode = None; \
+        AlphaBlendEnable = false; \
+        VertexShader = compile vs_2_0 QuadVS(); \
+        PixelShader = compile ps_2_0 pixelProgram; \
+    }
+
+technique FxDownScale4x4Filter < string shadername = "FxDownScale4x4Filter"; int implementation = 0; >
+{
+    SCREEN_PASS(DownScalePS())
+}
+
+technique FxBlurringFilter < string shadername = "FxBlurringFilter"; int implementation = 0; >
+{
+    SCREEN_PASS(BlurPS())
+}
+
+technique FxGlownessBlurringFilter < string shadername = "FxGlownessBlurringFilter"; int implementation = 0; >
+{
+    SCREEN_PASS(GlownessPS())
+}
+
+technique FxGlowScreenEffect < string shadername = "FxGlowScreenEffect"; int implementation = 0; >
+{
+    SCREEN_PASS(GlowPS())
+}
+
+technique FxAfterImage < string shadername = "FxAfterImage"; int implementation = 0; >
+{
+    SCREEN_PASS(HistoryPS())
+}
+
+technique FxAfterImageEffect < string shadername = "FxAfterImageEffect"; int implementation = 0; >
+{
+    SCREEN_PASS(ShowPS())
+}
+
+technique FxBlur < string shadername = "FxBlur"; int implementation = 0; >
+{
+    SCREEN_PASS(CrossBlurPS())
+}
+
+technique FxDOFEffect < string shadername = "FxDOFEffect"; int implementation = 0; >
+{
+    SCREEN_PASS(DepthOfFieldPS())
+}
+
+technique FxDOFEffectWithNoMRT < string shadername = "FxDOFEffectWithNoMRT"; int implementation = 0; >
+{
+    SCREEN_PASS(DepthOfFieldPS())
+}
+
+technique FxHazeScreenEffect < string shadername = "FxHazeScreenEffect"; int implementation = 0; >
+{
+    SCREEN_PASS(HazePS())
+}
+
+technique FxHazeRender < string shadername = "FxHazeRender"; int implementation = 0; >
+{
+    pass Haze
+    {
+        ZEnable = true;
+        ZWriteEnable = false;
+        CullMode = None;
+        AlphaBlendEnable = false;
+        VertexShader = compile vs_2_0 QuadVS();
+        PixelShader = compile ps_2_0 HazeRenderPS();
+    }
+}
+)";
