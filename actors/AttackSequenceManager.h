@@ -182,12 +182,16 @@ public:
     std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_kAttacks.size()); }
     std::uint32_t GetSkillCount() const { return static_cast<std::uint32_t>(m_kSkills.size()); }
     bool HasSkillSequence(std::int16_t sequenceId) const {
+        return const_cast<AttackSequenceManager*>(this)->FindSkillSequence(sequenceId) != nullptr;
+    }
+    // The queued skill use of the sequence id, or null.
+    SkillSequence* FindSkillSequence(std::int16_t sequenceId) {
         for (const auto& skill : m_kSkills) {
             if (skill->m_sSequenceId == sequenceId) {
-                return true;
+                return skill.get();
             }
         }
-        return false;
+        return nullptr;
     }
     // The handle of the newest queued swing's target; 0xFFFF when none.
     std::uint16_t GetLastTarget() const { return m_usLastTarget; }

@@ -135,7 +135,7 @@ Char::~Char() {
     m_aspLights[0] = nullptr;
     m_aspLights[1] = nullptr;
     MarkBeingDestroyed();
-    RemoveAllQuietly();
+    RemoveAll(true);
     ClearShakeEvents();
     m_kShakeKinds.clear();
     m_iLevel = -1;

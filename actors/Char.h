@@ -249,7 +249,8 @@ public:
     void SetBusy(bool busy) { m_ucBusy = busy ? 1 : 0; }
     void SetMounted(bool mounted) { m_ucMounted = mounted ? 1 : 0; }
     void SetMetamorphFlag(bool on) { m_ucMetamorphFlag = on ? 1 : 0; }
-    void SetActionHold(std::uint8_t hold) { m_ucActionHold = hold; }
+    // The skill's hold: a cast waiting in phases 1-4 goes on to its execute action.
+    void SetActionHold(std::uint8_t hold);
     std::uint8_t GetActionHold() const { return m_ucActionHold; }
     // The char's own animation clock.
     float GetActorClock() const { return m_fActorClock; }
@@ -396,6 +397,63 @@ public:
     virtual void StopMoving(std::int32_t flag);
     bool IsMovingNow() const;
     virtual bool IsAvailable() const { return true; }
+
+    // ---- abnormal-state reactions (CharAbStates.cpp) -------------------------------------
+    // The state's effects, action, freeze, stealth, speed trail, head items and knock-ups.
+    void OnAbStateAdded(AbStateInst& state, bool quiet) override;
+    void OnAbStateRemoved(AbStateInst& state, bool quiet) override;
+    // Adds (or refreshes) the state of the key and plays its action; true when the
+    // action plays (or the state was added but its action could not start).
+    bool OnAbStateViewStart(std::uint32_t key, float time, bool quiet) override;
+    void OnAbStateViewEnd(std::uint32_t key) override;
+    // 1 freezes the animation (once a running jump has ended), 0 thaws it.
+    void SetFrozen(std::int32_t value);
+    bool IsFrozen() const { return m_ucFreeze != 0; }
+    bool IsFreezeDeferred() const { return m_ucFreezeDeferred != 0; }
+    // The current action is the action a held state's view names.
+    bool IsCurrentActionLinked() const;
+    // The cast-time extension (milliseconds) the held states add.
+    std::int32_t GetCastDelay() const { return GetKey29Total(); }
+
+    // ---- skill use and the skill phases (CharSkillPhases.cpp) ---------------------------
+    // The server starts a skill on a target or at a point (only with ok).
+    virtual void OnChaseReport(Char* target, bool ok, std::uint16_t skillId);
+    virtual void OnMoveReport(float x, float y, bool ok, std::uint16_t skillId);
+    // One phase step a frame while a skill is current (instead of the swing update).
+    virtual void UpdateAttackSequence(float clock);
+    void EndSkill();
+    // A current skill in its cast (phases 2-4); in progress until its last hit key.
+    bool IsSkillCasting() const;
+    bool IsSkillInProgress() const;
+    std::int32_t GetSkillPhase() const { return m_iSkillPhase; }
+    std::size_t GetSkillHitKeyCount() const { return m_kSkillHitKeys.size(); }
+    // One projectile for all queued skill damage; every skill sequence goes.
+    void LaunchSkillProjectile();
+    // A current skill whose ActiveSkill row has its moving flag set.
+    bool IsCurrentSkillFlagged() const;
+
+protected:
+    bool StartSkill(Char* target, const NiPoint3* point, std::uint16_t skillId);
+    void UpdateSkillHits(bool multiHit);
+    void UpdateProjectileSkillHits();
+    // The execute action's "Hit" text keys in animation order.
+    void CollectSkillHitKeys();
+    bool SkillHitKeyReached();
+    std::int32_t m_iSkillPhase = 0;
+    float m_fSkillStartClock = 0.0f;
+    std::vector<float> m_kSkillHitKeys;
+
+    // The state's start and keep effects as its view names them.
+    void StartAbStateEffects(AbStateInst& state, const DataRow& view);
+    // The keep effect of every held head-item state (key 376) starts again.
+    void RestartHeadStateEffects();
+    // Shows (or hides) the held states' keep effects (finished ones stay hidden).
+    void ShowKeepEffects(bool shown);
+    void SetStealthGlow(bool on);
+    void StartStealthGlow();
+    void EndStealthGlow();
+
+public:
 
     // ---- AttackSequenceManager ---------------------------------------------------------
     NiActorManager* GetActor() override { return GetActorManager(); }

@@ -265,14 +265,14 @@ void Char::ShakeOnDamage(std::uint32_t, bool explicitValues) {
 void Char::CancelAction(bool stopMoving) {
     ActionMgr& actions = m_akActionMgr[0];
     if (actions.m_iSkillId >= 0) {
-        if (IsMovingNow() && !IsActionBlocked()) {
+        if (IsMovingNow() && !IsMoveBlocked()) {
             PlayMoveAction();
         } else {
             PlayIdle();
         }
         actions.ClearKeyedEffects();
     }
-    actions.m_iSkillId = -1;
+    EndSkill();
     ClearCurrentAction();
     if (stopMoving) {
         StopMoving(1);
@@ -280,7 +280,7 @@ void Char::CancelAction(bool stopMoving) {
 }
 
 void Char::StopMoving(std::int32_t flag) {
-    if (flag == 1 && IsActionBlocked()) {
+    if (flag == 1 && IsMoveBlocked()) {
         return;
     }
     m_kPathPoints.clear();
@@ -295,7 +295,7 @@ void Char::UpdateMover() {
 }
 
 void Char::SetGroundPosition(float x, float y, std::int32_t flag) {
-    if (flag == 1 && IsActionBlocked()) {
+    if (flag == 1 && IsMoveBlocked()) {
         return;
     }
     m_kMover.Stop();
@@ -327,7 +327,8 @@ void Char::FacePoint(const NiPoint3& point) {
 }
 
 void Char::TryRecover() {
-    if (IsActionBlocked()) {
+    // Not out of a freeze: the freezing state (358, or pair key 110) holds the char.
+    if (FirstAbStateIs(358) || HasSubStateKey(110)) {
         return;
     }
     if (IsRiding()) {

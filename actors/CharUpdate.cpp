@@ -143,11 +143,14 @@ void Char::Update(float time) {
     }
 
     UpdateBlink();
+    // While a skill is current its phases run and the swing tracking stands still.
     AttackSequenceManager::Update(time);
-    if (!HasActionSkill()) {
+    if (HasActionSkill()) {
+        UpdateAttackSequence(m_fActorClock);
+    } else {
         UpdateTargetTracking(m_fActorClock);
     }
-    // The abnormal states' own clock runs with the abnormal-state work (AbStateInfectee).
+    UpdateTimes(time);
     // The body's shake: across the camera's view, or straight up for a vertical shake.
     m_kOscillation.Update(time);
     if (m_spNodeA) {
@@ -220,7 +223,7 @@ bool Char::UpdateVisibility(float) {
         }
     } else {
         const bool inSight = m_ucShownAtAnyDistance || IsNpcOfViewKind5() || m_ucAlwaysShown ||
-                             (distance < GetSightRange() && m_ucReadyToShow && IsSeenUnderStates());
+                             (distance < GetSightRange() && m_ucReadyToShow && IsActionBlocked());
         if (!inSight) {
             if (m_ucShown == 1) {
                 FadeOut();
@@ -256,7 +259,7 @@ bool Char::UpdateVisibility(float) {
         }
     }
 
-    if (IsSeenUnderStates() && (m_ucModeByte == 4 || IsNpc() || distance <= viewDistance)) {
+    if (IsActionBlocked() && (m_ucModeByte == 4 || IsNpc() || distance <= viewDistance)) {
         return result;
     }
     if (IsShownToOthers()) {

@@ -164,7 +164,7 @@ void Char::RunDeathCleanup() {
     // Off the ride pet; a vehicle seat stays until the vehicle releases it.
     Dismount();
     StopAndClear();
-    RemoveAllQuietly();
+    RemoveAll(true);
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     SetRunSpeed(ms_fDefaultRunSpeed);
     m_usTargetHandle = 0xFFFF;

@@ -38,7 +38,7 @@ bool CharacterManagerKeepsShading(const Char& actor) {
 void CharacterManagerStartAbStates(Char& actor, const std::uint8_t* bits) {
     for (std::uint32_t state = 0; bits && state < kAbStateBitCount; ++state) {
         if (IsAbStateBitSet(bits, state)) {
-            actor.OnAbStateViewStart(static_cast<std::uint16_t>(state));
+            actor.OnAbStateViewStart(state, -1.0f, false);
         }
     }
 }

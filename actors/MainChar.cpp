@@ -1,6 +1,7 @@
 #include "actors/MainChar.h"
 
 #include "actors/ActionInfoSet.h"
+#include "data/AbStateRows.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
 #include "data/SkillTables.h"
@@ -149,7 +150,7 @@ void MainChar::ResetForMapChange() {
     ChangeStateTo1();
 
     ClearAttackSequences();
-    RemoveAllQuietly();
+    RemoveAll(true);
     ResetSyncCounter();
     // The mover may outlive the map change: it must not keep the player in its seat.
     ForgetVehicle();
@@ -226,7 +227,7 @@ void MainChar::SetGroundPosition(float x, float y, std::int32_t flag) {
     if (m_pkVehicle && m_iSeat == 0) {
         m_pkVehicle->SetGroundPosition(x, y, flag);
     }
-    if (flag == 1 && IsActionBlocked()) {
+    if (flag == 1 && IsMoveBlocked()) {
         return;
     }
     m_kMover.Stop();
@@ -297,8 +298,8 @@ void MainChar::Update(float time) {
     // A vehicle the char sits on follows the path flag with the mover's path work (Mover).
 }
 
-bool MainChar::IsSeenUnderStates() const {
-    const bool seen = Char::IsSeenUnderStates();
+bool MainChar::IsActionBlocked() const {
+    const bool seen = Char::IsActionBlocked();
     CSpactralGlow_Shader_Controller& glow = const_cast<MainChar*>(this)->m_kShape.GetGlow();
     if (seen && glow.m_bGlowOn) {
         glow.SetGlow(false);
@@ -317,7 +318,7 @@ void MainChar::StopMoving(std::int32_t flag) {
     if (m_pkVehicle && m_iSeat == 0) {
         m_pkVehicle->StopMoving(flag);
     }
-    if (flag == 1 && IsActionBlocked()) {
+    if (flag == 1 && IsMoveBlocked()) {
         return;
     }
     // Queued path points would start the char again.
@@ -397,10 +398,9 @@ void MainChar::OnModelReady() {
     }
 }
 
-void MainChar::OnAbStateAdded(std::uint32_t stateId) {
-    Char::OnAbStateAdded(stateId);
-    const auto& key = GetHooks().m_kAbStateKey;
-    const std::uint16_t kind = key ? key(stateId) : 0;
+void MainChar::OnAbStateAdded(AbStateInst& state, bool quiet) {
+    Char::OnAbStateAdded(state, quiet);
+    const std::uint16_t kind = AbStateKey(GetAbState(state.m_usId));
     if (kind == 392 || kind == 350) {
         m_bSpecialAbState = 1;
     }

@@ -71,8 +71,6 @@ public:
         // Plays an emote through the mini-house furniture the char uses; false when no
         // furniture slot is found. Waits for the field scene's mini-house room.
         std::function<bool(std::uint16_t)> m_kFurnitureEmote;
-        // The 16-bit key of an abnormal state's AbState row (0 without a row).
-        std::function<std::uint16_t(std::uint32_t)> m_kAbStateKey;
         // The kill counters of the equipped weapon (ItemContainer::GetEquippedWeapon):
         // false unless it is an item of class 5; else three (mob id, word) pairs.
         std::function<bool(std::uint16_t (&)[3], std::uint32_t (&)[3])> m_kWeaponKillCounters;
@@ -168,7 +166,7 @@ public:
     // The player counts as metamorphosed while its MobInfo type is 17 or 30.
     bool IsMetamorphosed() const override;
     void OnModelReady() override;
-    void OnAbStateAdded(std::uint32_t stateId) override;
+    void OnAbStateAdded(AbStateInst& state, bool quiet) override;
     void UpdateMover() override;
     // Leaves a seat (unless interaction 7 runs), then the Char's clearing.
     void CancelSitOrAction();
@@ -215,7 +213,7 @@ public:
     // ---- per frame -------------------------------------------------------------------------
     void Update(float time) override;
     // Others may see the char under its states; the spectral glow follows the answer.
-    bool IsSeenUnderStates() const override;
+    bool IsActionBlocked() const override;
 
     // ---- camera and model ------------------------------------------------------------------
     float GetCameraHeight() const { return kCameraHeight; }

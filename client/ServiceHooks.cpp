@@ -327,15 +327,6 @@ void HookSendMiniHouse101() {
     }
 }
 
-// The key lies at offset 34 of the state's AbState row.
-std::uint16_t HookAbStateKey(std::uint32_t stateId) {
-    if (stateId > 0xFFFF) {
-        return 0;
-    }
-    const DataRow row = GetAbState(static_cast<std::uint16_t>(stateId));
-    return row ? row.U16(34) : 0;
-}
-
 bool HookWeaponKillCounters(std::uint16_t (&mobIds)[3], std::uint32_t (&words)[3]) {
     const Item* worn = ItemContainer::Instance().GetEquippedWeapon();
     if (!worn) {
@@ -365,7 +356,6 @@ void InstallMainCharHooks() {
     };
     hooks.m_kSkillCooldownOver = &IsSkillCooldownOver;
     hooks.m_kSendMiniHouse101 = &HookSendMiniHouse101;
-    hooks.m_kAbStateKey = &HookAbStateKey;
     hooks.m_kWeaponKillCounters = &HookWeaponKillCounters;
     hooks.m_kMobTitleText = &HookMobTitleText;
 }
@@ -606,7 +596,7 @@ void HookShadowCasters(std::vector<FieldShadowCaster>& casters) {
                 caster.m_fSize = static_cast<float>(view->GetMarkSize());
             }
         }
-        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsSeenUnderStates();
+        caster.m_bShown = actor->GetShape().GetRenderFlag() == 0 && actor->IsActionBlocked();
         casters.push_back(caster);
     }
 }
@@ -776,6 +766,7 @@ void InstallActServiceHooks() {
     ActServices& act = GetActServices();
     act.m_kActionEffect = &HookActionEffect;
     act.m_kCentralInform = &HookCentralInform;
+    AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
 }
 
@@ -849,6 +840,7 @@ void RemoveServiceHooks() {
     GetGameServices() = GameServices();
     RemoveCharServices();
     MainChar::GetHooks() = MainChar::Hooks();
+    AbStateInfectee::GetHooks() = AbStateInfectee::Hooks();
     GetScriptServices() = ScriptServices();
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();

@@ -110,7 +110,7 @@ void AttachEff::UpdateShowMode1(Char& kChar) {
         }
         return;
     }
-    if (!kChar.IsSeenUnderStates() || AttachWearsCostume(kChar) || kChar.IsMetamorphosed()) {
+    if (!kChar.IsActionBlocked() || AttachWearsCostume(kChar) || kChar.IsMetamorphosed()) {
         SetVisible(false);
     } else if (kChar.GetVehicle()) {
         if (!bMainCostume) {

@@ -52,3 +52,7 @@ struct ActServices {
 
 // The installed services (a process-wide object).
 ActServices& GetActServices();
+
+// The map navigator's route switched off; when one was on, its notice (TextData2
+// 0x3C517589, orange, 3 s) in the central information window.
+void StopNavigatorRouteWithNotice();

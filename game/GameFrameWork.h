@@ -964,10 +964,27 @@ public:
     void SendJumpReq();
     void SendAttackStartReq();
     void SendBat50();
+    // The skill requests (game/GameMessageSkills.cpp): refused silently outside their
+    // cast state (0 for 9/64, 1 for 9/65) or while an abort waits for its answer; refused
+    // with a text when SP (with the empower reduction) or LP fall short; a char at peace
+    // goes to battle first (8/8). Sent: cast state 2.
     void SendSkillObjReq(std::uint16_t usSkill, std::uint16_t usHandle);
     void SendSkillFieldReq(std::uint16_t usSkill, std::int32_t iX, std::int32_t iY);
-    // Also: skill-cast state 0.
+    // The abort: cast state 0, the casting bar's timer cleared, the abort flag set until
+    // 9/69 answers.
     void SendBat68();
+    bool IsCastAborting() const { return m_ucCastAbort != 0; }
+    // The cast position of the last 9/57 or 9/80.
+    std::int32_t GetCastX() const { return m_iCastX; }
+    std::int32_t GetCastY() const { return m_iCastY; }
+    // The system message of a 9/52 failure code.
+    static const char* SkillFailMessage(std::uint16_t usCode);
+    // The damage entries (14 bytes each) of 9/82 for the caster's sequence; without such
+    // a sequence they show at once.
+    void ApplySkillDamageEntries(Char& caster, std::int16_t sSequence,
+                                 const std::uint8_t* pucEntries, std::size_t count);
+    // The automatic mode off and no follow target (a held main character).
+    void StopAutoPlay();
     void SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle, std::int32_t iX,
                           std::int32_t iY);
     void SendPrivateStore7(std::uint16_t usHandle);
@@ -1106,6 +1123,10 @@ private:
     float m_fInputTime = 0.0f;
     std::uint16_t m_usFollowHandle = 0xFFFF;
     std::int32_t m_iSkillCastState = 0;
+    std::uint8_t m_ucCastAbort = 0;
+    std::int32_t m_iCastX = 0;
+    std::int32_t m_iCastY = 0;
+    bool CanRequestSkill(std::uint16_t usSkill);
     bool m_bGroundPoint = false;
     std::int32_t m_iGroundX = 0;
     std::int32_t m_iGroundY = 0;

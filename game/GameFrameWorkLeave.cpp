@@ -39,7 +39,7 @@ void ClearStayState() {
     ClearSkillCooldowns();
     ClearNewSkillList();
     if (g_pkMainChar) {
-        g_pkMainChar->RemoveAllQuietly();
+        g_pkMainChar->RemoveAll(true);
     }
 }
 

@@ -42,26 +42,6 @@ void GameFrameWork::SendBat50() {
     SendZoneMessage(9, 50, nullptr, 0);
 }
 
-void GameFrameWork::SendSkillObjReq(std::uint16_t usSkill, std::uint16_t usHandle) {
-    std::array<std::uint8_t, 4> body{};
-    PutU16(body.data(), usSkill);
-    PutU16(body.data() + 2, usHandle);
-    SendZoneMessage(9, 64, body.data(), static_cast<std::uint32_t>(body.size()));
-}
-
-void GameFrameWork::SendSkillFieldReq(std::uint16_t usSkill, std::int32_t iX, std::int32_t iY) {
-    std::array<std::uint8_t, 10> body{};
-    PutU16(body.data(), usSkill);
-    PutI32(body.data() + 2, iX);
-    PutI32(body.data() + 6, iY);
-    SendZoneMessage(9, 65, body.data(), static_cast<std::uint32_t>(body.size()));
-}
-
-void GameFrameWork::SendBat68() {
-    SendZoneMessage(9, 68, nullptr, 0);
-    m_iSkillCastState = 0;
-}
-
 void GameFrameWork::SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle, std::int32_t iX,
                                      std::int32_t iY) {
     std::array<std::uint8_t, 11> body{};

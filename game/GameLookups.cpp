@@ -41,16 +41,6 @@ std::string_view LookupName(const DataRow& row, std::size_t offset) {
 
 } // namespace
 
-DataRow GetAbState(std::uint16_t id) {
-    const AbnormalStateInfoTab* table = AbnormalStateInfoTab::GetInstance();
-    return table ? table->GetRowById(id) : DataRow();
-}
-
-DataRow GetAbStateView(std::uint16_t id) {
-    const AbnormalStateViewInfoTab* table = AbnormalStateViewInfoTab::GetInstance();
-    return table ? table->GetRowById(id) : DataRow();
-}
-
 DataRow FindItemActionEffectDesc(std::uint16_t key) {
     return FirstLookupRow<ItemActionEffectDescTab>(
         [key](const DataRow& row) { return row.U16(0) == key; });
@@ -65,20 +55,6 @@ DataRow FindActionEffectInfo(std::uint32_t id) {
     return FirstLookupRow<ActionEffectInfoTab>([id](const DataRow& row) {
         return row.U16(0) == static_cast<std::uint16_t>(id);
     });
-}
-
-DataRow FindAbStateByKey(std::uint32_t key) {
-    return FirstLookupRow<AbnormalStateInfoTab>([key](const DataRow& row) {
-        return static_cast<std::uint16_t>(row.U32(34)) == static_cast<std::uint16_t>(key);
-    });
-}
-
-DataRow FindSubAbStateByName(std::string_view name) {
-    if (name.empty()) {
-        return {};
-    }
-    return FirstLookupRow<SubAbStateInfoTab>(
-        [name](const DataRow& row) { return LookupName(row, 2) == name; });
 }
 
 DataRow FindMobKillAnnounceText(std::uint32_t key) {

@@ -4,6 +4,7 @@
 // Every look-up gives an empty row (or the stated default) when the table is missing or
 // holds no match; callers check.
 
+#include "data/AbStateRows.h"
 #include "data/CharName.h"
 #include "data/DataRow.h"
 #include "data/SkillTables.h"
@@ -16,17 +17,10 @@
 class NiPoint3;
 
 // --- look-ups --------------------------------------------------------------------------------
-// Through the tables' id indexes.
-DataRow GetAbState(std::uint16_t id);
-DataRow GetAbStateView(std::uint16_t id);
 // The first row whose first 16-bit field is the key (linear scan).
 DataRow FindItemActionEffectDesc(std::uint16_t key);
 DataRow FindActionEffectItem(std::uint16_t key);
 DataRow FindActionEffectInfo(std::uint32_t id);
-// The AbState row whose 32-bit field at 34 equals the key (as 16 bits).
-DataRow FindAbStateByKey(std::uint32_t key);
-// The SubAbState row of the index name (at 2); empty for an empty name.
-DataRow FindSubAbStateByName(std::string_view name);
 // The first row whose first 32-bit field is the key.
 DataRow FindMobKillAnnounceText(std::uint32_t key);
 // The DamageEffect row of the name (at 6) and variant byte (at 38); empty name: none.

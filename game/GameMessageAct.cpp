@@ -612,13 +612,17 @@ std::int32_t GameFrameWork::On_NC_ACT_NAVIGATOR_ACK(std::int32_t iLength,
     if (ReadU16(pucPayload) == kNavigatorDone) {
         return iLength;
     }
+    StopNavigatorRouteWithNotice();
+    return iLength;
+}
+
+void StopNavigatorRouteWithNotice() {
     const ActServices& kServices = GetActServices();
     if (kServices.m_kStopNavigatorRoute && kServices.m_kStopNavigatorRoute() &&
         kServices.m_kCentralInform) {
         kServices.m_kCentralInform(TextData2::GetText(kNavigatorStoppedText), 255, 144, 0, 255,
                                    kNavigatorStoppedSeconds);
     }
-    return iLength;
 }
 
 // ---- rides -----------------------------------------------------------------------------------

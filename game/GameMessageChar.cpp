@@ -158,7 +158,7 @@ std::int32_t GameFrameWork::On_NC_CHAR_DEADMENU_CMD(std::int32_t iLength,
     const DeathMenu kMenu =
         MakeDeathMenu(ReadU32(pucPayload), pucPayload[4], ReadU32(pucPayload + 5), g_fAppTime);
     if (g_pkMainChar) {
-        g_pkMainChar->RemoveAllQuietly();
+        g_pkMainChar->RemoveAll(true);
     }
     if (GetSightServices().m_kDeathMenu) {
         GetSightServices().m_kDeathMenu(kMenu);

@@ -165,9 +165,9 @@ TEST_F(CharRelationsTest, PlayersByFieldFlagsGroupingTeamsAndGuildWars) {
     warActive = {78};
     auto other = Player("Other", 78);
     EXPECT_EQ(m_kMain.GetRelation(other.get()), 0);
-    other->ApplyAbStateKind(335, true);
+    other->ApplyAbStateKind(335, false, 1);
     EXPECT_EQ(m_kMain.GetRelation(other.get()), 3);
-    other->ApplyAbStateKind(335, false);
+    other->ApplyAbStateKind(335, true, -1);
 
     // Teams count with bit 2 when the player has a team.
     m_kMain.SetFieldFlags(4);
@@ -186,24 +186,27 @@ TEST_F(CharRelationsTest, TargetingRefusesDeadOrUntargetableMobsAndHeldLocks) {
     EXPECT_TRUE(m_kMain.CanTarget(Mob(999).get())) << "a mob without a row";
     // A type-17 form targets nothing.
     EXPECT_FALSE(Mob(REL_TYPE17)->CanTarget(Mob(REL_WOLF).get()));
-    m_kMain.ApplyAbStateKind(392, true);
+    AbStateDesc noTarget;
+    noTarget.m_usId = 1;
+    noTarget.m_usKey = 392;
+    m_kTables.LoadAbStates({noTarget}, {});
+    m_kMain.AddAbState(1, -1.0f, true);
     EXPECT_FALSE(m_kMain.CanTarget(Mob(REL_WOLF).get()));
-    m_kMain.ApplyAbStateKind(392, false);
-    m_kMain.ApplyAbStateKind(335, true);
+    m_kMain.RemoveAbState(1, true);
+    m_kMain.ApplyAbStateKind(335, false, 1);
     EXPECT_FALSE(Player("Other")->CanTarget(Mob(REL_WOLF).get()))
         << "the local player's kind-335 state blocks every char's targeting";
-    m_kMain.ApplyAbStateKind(335, false);
+    m_kMain.ApplyAbStateKind(335, true, -1);
     EXPECT_TRUE(m_kMain.CanTarget(Mob(REL_WOLF).get()));
 }
 
 TEST_F(CharRelationsTest, ActingLocksRestingAndMobKinds) {
     EXPECT_TRUE(m_kMain.IsFreeToAct());
-    m_kMain.ApplyAbStateKind(335, true);
-    m_kMain.ApplyAbStateKind(335, true);
-    m_kMain.ApplyAbStateKind(335, false);
-    EXPECT_FALSE(m_kMain.IsFreeToAct()) << "one of two kind-335 states is still held";
-    m_kMain.ApplyAbStateKind(335, false);
-    m_kMain.ApplyAbStateKind(335, false); // never held: no effect
+    m_kMain.ApplyAbStateKind(335, false, 1);
+    m_kMain.ApplyAbStateKind(562, false, 1);
+    m_kMain.ApplyAbStateKind(335, true, -1);
+    EXPECT_FALSE(m_kMain.IsFreeToAct()) << "one of two untouchable states is still held";
+    m_kMain.ApplyAbStateKind(562, true, -1);
     EXPECT_EQ(m_kMain.GetKind335Sum(), 0);
     m_kMain.SetMoveLockCount(1);
     EXPECT_FALSE(m_kMain.IsFreeToAct());

@@ -70,7 +70,7 @@ TEST(CharLifecycle, DestructionReleasesTheTreeAndLights) {
     NiPointer<WdFadeNode> root = actor->GetRootNode();
     NiPointer<NiNode> b = actor->GetNodeB();
     NiPointer<NiAmbientLight> light = actor->GetAmbientLight(0);
-    actor->OnAbStateAdded(4);
+    actor->AddAbState(4, -1.0f, true);
     EXPECT_EQ(actor->GetStateCount(), 1u);
     const std::uint32_t rootRefs = root->GetRefCount();
     const std::uint32_t lightRefs = light->GetRefCount();

@@ -24,6 +24,7 @@
 #include "tools/actionfile/ActionFileWriter.h"
 #include "tools/kf/KfWriter.h"
 #include "tools/kfm/KfmWriter.h"
+#include "tools/zrn/AbStateTableWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,9 @@ public:
         MobRandomIdleAniTab::ReleaseInstance();
         MobConditionViewTab::ReleaseInstance();
         WeaponAttribTab::ReleaseInstance();
+        AbnormalStateInfoTab::ReleaseInstance();
+        AbnormalStateViewInfoTab::ReleaseInstance();
+        SubAbStateInfoTab::ReleaseInstance();
     }
     CharTestTables(const CharTestTables&) = delete;
     CharTestTables& operator=(const CharTestTables&) = delete;
@@ -173,6 +177,19 @@ public:
         m_kRoot.WriteBytes("ResSystem/" + name + ".zrn", CharTestTable(tableId, rows));
     }
     const TestDataRoot& Root() const { return m_kRoot; }
+    // The three abnormal-state tables of the states and sub-states, written and loaded.
+    void LoadAbStates(const std::vector<AbStateDesc>& states,
+                      const std::vector<SubAbStateDesc>& subStates) const {
+        // A table needs a row: an unused one stands in for none.
+        const AbStateTables tables = BuildAbStateTables(
+            states, subStates.empty() ? std::vector<SubAbStateDesc>{{"Unused"}} : subStates);
+        m_kRoot.WriteBytes("ResSystem/AbState.zrn", tables.m_kStates);
+        m_kRoot.WriteBytes("ResSystem/AbStateView.zrn", tables.m_kViews);
+        m_kRoot.WriteBytes("ResSystem/SubAbState.zrn", tables.m_kSubStates);
+        EXPECT_TRUE(AbnormalStateInfoTab::Load("ResSystem\\AbState.zrn"));
+        EXPECT_TRUE(AbnormalStateViewInfoTab::Load("ResSystem\\AbStateView.zrn"));
+        EXPECT_TRUE(SubAbStateInfoTab::Load("ResSystem\\SubAbState.zrn"));
+    }
 
 private:
     TestDataRoot m_kRoot;
@@ -247,7 +264,7 @@ enum CharTestCode : std::uint32_t {
     CODE_BATTLE = 102000,
     CODE_WALK = 201000,
     CODE_SWING = 301000,  // played once and held
-    CODE_SWORD = 301010,
+    CODE_SWORD = 301010,  // "Hit" keys at 0.5 s and 1.0 s
     CODE_DEATH = 501000,
     CODE_STEP = 203010,   // the chain's intermediate sequence
     CODE_GOAL = 901000,   // reached from idle through a chain over CODE_STEP
@@ -288,7 +305,10 @@ inline void WriteCharTestModel(const TestDataRoot& root) {
     const KfWriter battle = clip("battle", "Bip01");
     const KfWriter walk = clip("walk", "Bip01");
     const KfWriter swing = clip("swing", "Bip01");
-    const KfWriter sword = clip("sword", "Bip01");
+    // The sword swing strikes twice: "Hit" keys at 0.5 s and 1.0 s.
+    KfWriter sword = clip("sword", "Bip01");
+    sword.AddTextKey(0.5f, "Hit");
+    sword.AddTextKey(1.0f, "Hit");
     const KfWriter death = clip("death", "Bip01");
     const KfWriter step = clip("step", "Bip01");
     const KfWriter goal = clip("goal", "Bip01");

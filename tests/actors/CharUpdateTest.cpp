@@ -110,7 +110,7 @@ TEST_F(CharUpdateTest, StealthHidesFromEveryClassButFifteen) {
         sneak.SetShownToOthers(false);
         Place(sneak, 100.0f);
         sneak.Update(1.0f);
-        EXPECT_EQ(sneak.IsSeenUnderStates(), viewerClass == 15);
+        EXPECT_EQ(sneak.IsActionBlocked(), viewerClass == 15);
         EXPECT_EQ(sneak.IsFadingIn(), viewerClass == 15);
         EXPECT_EQ(sneak.IsHidden(), viewerClass != 15);
     }

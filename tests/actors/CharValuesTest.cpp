@@ -154,8 +154,8 @@ TEST_F(CharValuesTest, StateChangesMarkTheAppearanceAndDeathCleansUp) {
     actor.SetState(1);
     EXPECT_TRUE(actor.IsAppearanceDirty());
 
-    actor.OnAbStateAdded(1);
-    actor.OnAbStateAdded(2);
+    actor.AddAbState(1, -1.0f, true);
+    actor.AddAbState(2, -1.0f, true);
     actor.SetRunSpeed(400.0f);
     actor.SetState(3);
     EXPECT_FALSE(actor.IsAlive());
@@ -312,7 +312,7 @@ TEST_F(CharValuesTest, RandomIdlesArmourAndDeath) {
     EXPECT_EQ(player.GetArmorType(), 4) << "any player answers with the local armour";
 
     wolf.SetHP(70);
-    wolf.OnAbStateAdded(3);
+    wolf.AddAbState(3, -1.0f, true);
     wolf.Die();
     EXPECT_EQ(wolf.GetState(), 3);
     EXPECT_EQ(wolf.GetHP(), 0);

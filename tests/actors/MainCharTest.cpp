@@ -436,12 +436,21 @@ TEST_F(MainCharStateTest, DeathStatesAndWeaponTitlesAskTheFramework) {
     EXPECT_EQ(calls, (std::vector<std::string>{"before"}));
     EXPECT_EQ(m_kMain.GetState(), 3);
 
-    hooks.m_kAbStateKey = [](std::uint32_t id) { return static_cast<std::uint16_t>(id); };
-    for (const std::uint32_t key : {349u, 350u, 392u}) {
-        m_kMain.SetSpecialAbState(0);
-        m_kMain.OnAbStateAdded(key);
-        EXPECT_EQ(m_kMain.GetSpecialAbState(), key == 349u ? 0 : 1) << key;
+    CharTestTables tables;
+    std::vector<AbStateDesc> states;
+    for (const std::uint16_t key : {349, 350, 392}) {
+        AbStateDesc desc;
+        desc.m_usId = key;
+        desc.m_usKey = key;
+        states.push_back(desc);
     }
+    tables.LoadAbStates(states, {});
+    for (const std::uint16_t key : {349, 350, 392}) {
+        m_kMain.SetSpecialAbState(0);
+        m_kMain.AddAbState(key, -1.0f, true);
+        EXPECT_EQ(m_kMain.GetSpecialAbState(), key == 349 ? 0 : 1) << key;
+    }
+    m_kMain.RemoveAll(true);
 
     // The weapon kills mobs 300 and 301; only 300 has a title text.
     hooks.m_kWeaponKillCounters = [](std::uint16_t (&mobs)[3], std::uint32_t (&words)[3]) {

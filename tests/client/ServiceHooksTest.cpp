@@ -110,6 +110,7 @@ std::vector<HookSlot> HookSlots() {
     const GameServices& game = GetGameServices();
     const ScriptServices& script = GetScriptServices();
     const Char::Services& character = Char::GetServices();
+    const AbStateInfectee::Hooks& states = AbStateInfectee::GetHooks();
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
     const DirectionCharHooks& direction = GetDirectionCharHooks();
@@ -198,6 +199,14 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "HoveredSlotItem", Waiting, bool(game.m_kHoveredSlotItem), "InventoryWin"},
         {"GameServices", "RaidState", Installed, bool(game.m_kRaidState)},
 
+        {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
+        {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),
+         "MiniMapWin and GuildTask"},
+        {"AbStateInfectee::Hooks", "MiniMapScan", Waiting, bool(states.m_kMiniMapScan),
+         "MiniMapWin"},
+        {"AbStateInfectee::Hooks", "CountdownEffect", Waiting, bool(states.m_kCountdownEffect),
+         "EffectMgr's numbered countdown"},
+
         {"Char::Services", "MapName", Own, bool(character.m_kMapName)},
         {"Char::Services", "PartyMemberCount", Installed, bool(character.m_kPartyMemberCount)},
         {"Char::Services", "IsPartyMember", Installed, bool(character.m_kIsPartyMember)},
@@ -229,7 +238,6 @@ std::vector<HookSlot> HookSlots() {
         {"MainChar::Hooks", "SendMiniHouse101", Installed, bool(main.m_kSendMiniHouse101)},
         {"MainChar::Hooks", "FurnitureEmote", Waiting, bool(main.m_kFurnitureEmote),
          "FieldScene's mini-house room"},
-        {"MainChar::Hooks", "AbStateKey", Installed, bool(main.m_kAbStateKey)},
         {"MainChar::Hooks", "WeaponKillCounters", Installed, bool(main.m_kWeaponKillCounters)},
         {"MainChar::Hooks", "MobTitleText", Installed, bool(main.m_kMobTitleText)},
 
@@ -623,8 +631,6 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_EQ(task->m_kMessages[0].second, &target);
         ITask::GetRootTask()->RemoveChild(task);
         EXPECT_TRUE(main.m_kSkillCooldownOver(1201));
-        EXPECT_EQ(main.m_kAbStateKey(0x10000), 0);
-        EXPECT_EQ(main.m_kAbStateKey(0xFFFE), 0);
         std::uint16_t mobIds[3] = {};
         std::uint32_t words[3] = {};
         EXPECT_FALSE(main.m_kWeaponKillCounters(mobIds, words)) << "no weapon is worn";

@@ -123,10 +123,6 @@ TEST_F(GameFrameWorkMovementTest, RequestsCarryTheirGoldenBytes) {
         {"8/36", [](GameFrameWork& g) { g.SendJumpReq(); }, {0x24, 0x20}},
         {"9/43", [](GameFrameWork& g) { g.SendAttackStartReq(); }, {0x2B, 0x24}},
         {"9/50", [](GameFrameWork& g) { g.SendBat50(); }, {0x32, 0x24}},
-        {"9/64", [](GameFrameWork& g) { g.SendSkillObjReq(0x0102, 0x0304); },
-         {0x40, 0x24, 0x02, 0x01, 0x04, 0x03}},
-        {"9/65", [](GameFrameWork& g) { g.SendSkillFieldReq(5, -2, 300); },
-         {0x41, 0x24, 5, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0, 0}},
         {"9/68", [](GameFrameWork& g) { g.SendBat68(); }, {0x44, 0x24}},
         {"12/78", [](GameFrameWork& g) { g.SendItemUseAtReq(3, 0xFFFF, 10, 20); },
          {0x4E, 0x30, 3, 0xFF, 0xFF, 10, 0, 0, 0, 20, 0, 0, 0}},
@@ -268,7 +264,7 @@ TEST_F(GameFrameWorkMovementTest, GroundSkillGoesOutAsSkillOrItemUse) {
         MoveBytes bytes;
     };
     const std::vector<Case> cases = {
-        {false, {0x41, 0x24, 5, 0, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
+        {false, {0x41, 0x24, kCharTestSkill, 0, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
         {true, {0x4E, 0x30, 9, 0xFF, 0xFF, 0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -276,7 +272,7 @@ TEST_F(GameFrameWorkMovementTest, GroundSkillGoesOutAsSkillOrItemUse) {
         m_kGame.SetSkillCastState(1);
         m_kGame.SetGroundPoint(300, 400);
         Main().SetItemSkill(c.item, 9);
-        Main().SetPendingSkill(5);
+        Main().SetPendingSkill(kCharTestSkill);
         Main().SetInteraction(0);
         Main().RequestInteraction(6);
         Frame();

@@ -124,14 +124,14 @@ TEST_F(GameMessageCharTest, DeathMenuTimesAndItsOneTimeGuide) {
         EXPECT_EQ(menu.m_ucValue, 7);
         EXPECT_EQ(menu.m_fStart, 3.0f);
     }
-    g_pkMainChar->ApplyAbStateKind(335, true);
+    g_pkMainChar->AddAbState(1, -1.0f, true);
     const SightBytes death = {0x2C, 0x01, 0, 0, 9, 1, 0, 0, 0};
     Send(4, 77, death);
     ASSERT_EQ(m_kMenus.size(), 1u);
     EXPECT_EQ(m_kMenus[0].m_ucReviveCount, 44);
     EXPECT_EQ(m_kMenus[0].m_uiRebirthSeconds, 300u);
     EXPECT_TRUE(m_kMenus[0].m_bRebirth);
-    EXPECT_EQ(g_pkMainChar->GetKind335Sum(), 0) << "every abnormal state is gone";
+    EXPECT_EQ(g_pkMainChar->GetStateCount(), 0u) << "every abnormal state is gone";
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "low level"); // level 0 <= 5
     Send(4, 77, SightBytes(death.begin(), death.end() - 1));
     EXPECT_EQ(m_kMenus.size(), 1u) << "a short body";

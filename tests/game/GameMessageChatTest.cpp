@@ -234,7 +234,11 @@ TEST_F(GameMessageChatTest, AnUnknownSpeakerIsAskedForAndShowsNothing) {
 }
 
 TEST_F(GameMessageChatTest, TheChatBlockingStateSilencesAllButFlaggedLinesNoticesAndSystemTexts) {
-    g_pkMainChar->ApplyAbStateKind(GameFrameWork::kChatBlockingKind, true);
+    AbStateDesc blocking;
+    blocking.m_usId = 1;
+    blocking.m_usKey = static_cast<std::uint16_t>(GameFrameWork::kChatBlockingKind);
+    m_pkTables->LoadAbStates({blocking}, {});
+    g_pkMainChar->AddAbState(1, -1.0f, true);
     Send(8, 2, Say(kTalker, 2, "a"));
     Send(8, 2, Say(kOwnHandle, 2, "a"));
     Send(8, 13, NamedFlagged("Ann", 0, "a"));
@@ -253,7 +257,7 @@ TEST_F(GameMessageChatTest, TheChatBlockingStateSilencesAllButFlaggedLinesNotice
               (Lines{"chat 4106: [From Bob] : b", "sys 4106: [From Bob] : b", "addressee Bob",
                      "chat 2048: {color,#FFFF00,[Bob]} : b", "chat 128: [Notice] n",
                      "sys 128: [Notice] n", "sys 4: system 4"}));
-    g_pkMainChar->ApplyAbStateKind(GameFrameWork::kChatBlockingKind, false);
+    g_pkMainChar->RemoveAbState(1, true);
     Send(8, 21, Named("Ann", "a"));
     EXPECT_EQ(TakeLines().size(), 2u);
 }

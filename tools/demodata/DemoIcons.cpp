@@ -2,6 +2,7 @@
 // states with their views, the item-mall goods views, the gameplay tips with their
 // interval, and the help window's layout.
 
+#include "data/AbStateRows.h"
 #include "tools/demodata/IconAtlas.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -32,15 +33,30 @@ void BuildDemoAbStates(DemoTables& tables) {
         std::uint32_t m_uiCell;
         std::uint32_t m_uiMenuKind; // 0 and 4 refuse the menu request
         std::uint8_t m_ucCounted;
+        const char* m_pcCategory;
+        const char* m_pcSubState; // "-": none
     };
     const AbState states[] = {
-        {1, "Poison", 0x1234, "AbState01", 5, 1, 0},
-        {2, "Blessing", 0x0222, "AbState01", 6, 0, 1},
-        {3, "Hidden", 0x0333, "-", 0, 1, 0},
+        {1, "Poison", 0x1234, "AbState01", 5, 1, 0, "DEBUFF", "Poison"},
+        {2, "Blessing", 0x0222, "AbState01", 6, 0, 1, "BUFF", "-"},
+        {3, "Hidden", 0x0333, "-", 0, 1, 0, "BUFF", "-"},
+        {4, "Stun", 0x0444, "AbState01", 7, 4, 0, "DEBUFF", "Stun"},
     };
+    // The stun holds the char (type 67: no moving, no skills) for 3 s; the poison slows
+    // casts by 500 ms (pair key 29).
+    ZrnRowBuilder stun = tables.NewRow("SubAbState.zrn");
+    stun.U16(0, 1).Text(SubAbStateRow::kName, 32, "Stun").I32(SubAbStateRow::kLevel, 1)
+        .U32(SubAbStateRow::kType, 67).U32(SubAbStateRow::kDuration, 3000);
+    tables.Add("SubAbState.zrn", stun);
+    ZrnRowBuilder poison = tables.NewRow("SubAbState.zrn");
+    poison.U16(0, 2).Text(SubAbStateRow::kName, 32, "Poison").I32(SubAbStateRow::kLevel, 1)
+        .U32(SubAbStateRow::kDuration, 20000).U32(SubAbStateRow::kPairs, 29)
+        .I32(SubAbStateRow::kPairs + 4, 500);
+    tables.Add("SubAbState.zrn", poison);
     for (const AbState& state : states) {
         ZrnRowBuilder row = tables.NewRow("AbState.zrn");
         row.U16(0, state.m_usId).Text(2, 32, state.m_pcName).U16(34, state.m_usKey);
+        row.Text(AbStateRow::kSubName, 32, state.m_pcSubState);
         row.U8(288, state.m_ucCounted);
         tables.Add("AbState.zrn", row);
         ZrnRowBuilder view = tables.NewRow("AbStateView.zrn");
@@ -48,7 +64,12 @@ void BuildDemoAbStates(DemoTables& tables) {
             .Text(2, 32, state.m_pcName)
             .U32(34, state.m_uiCell)
             .Text(38, 32, state.m_pcIcon)
-            .U32(522, state.m_uiMenuKind);
+            .U32(522, state.m_uiMenuKind)
+            .Text(AbStateViewRow::kStartEffect, 32, "-")
+            .Text(AbStateViewRow::kKeepEffect, 32, "-")
+            .Text(AbStateViewRow::kEndEffect, 32, "-")
+            .Text(AbStateViewRow::kAction, 32, "-")
+            .Text(AbStateViewRow::kCategory, AbStateViewRow::kCategorySize, state.m_pcCategory);
         tables.Add("AbStateView.zrn", view);
     }
 }

@@ -59,7 +59,7 @@ const FileLayout kLayouts[] = {
     {"WeaponAttrib.zrn", 44},
     {"AbState.zrn", 560},
     {"AbStateView.zrn", 564},
-    {"SubAbState.zrn", 72},
+    {"SubAbState.zrn", 88},
     {"DamageSoundInfo.zrn", 352},
     {"WeaponTitleData.zrn", 64},
     {"CharacterTitleData.zrn", 172},

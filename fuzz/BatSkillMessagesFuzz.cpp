@@ -1,0 +1,89 @@
+// The game screen's skill and abnormal-state messages (department 9) with a character
+// manager, its main character and two other players: whatever command and body arrive, no
+// handler reads outside the body, every message is taken whole (the result is its length)
+// and the main character stays the first actor. Each input's other actors are made again
+// and removed afterwards.
+//
+// Input: byte 0 picks the command (mod the count of the skill commands), the rest is the
+// body.
+
+#include "actors/ActorRecords.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/GameFuzzSupport.h"
+#include "game/GameFrameWork.h"
+#include "game/ITask.h"
+#include "tools/devserver/DevSight.h"
+
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// A 9/57 of 255 entries is the longest body.
+constexpr std::size_t kBatLongest = 1 + 11 + 255 * 14;
+
+constexpr std::uint32_t kBatCommands[] = {39, 40, 41, 42, 52, 53, 54, 56, 57, 58, 59, 66,
+                                          67, 69, 78, 79, 80, 81, 82, 85, 86, 87, 92, 93};
+
+struct BatFuzzState {
+    CharacterManager* m_pkManager = nullptr;
+    GameFrameWork* m_pkGame = nullptr;
+};
+
+BatFuzzState& BatFuzz() {
+    static BatFuzzState s_kState = [] {
+        ITask* pkRoot = new ITask;
+        pkRoot->IncRefCount(); // lives for the process
+        ITask::SetRootTask(pkRoot);
+        BatFuzzState kState;
+        kState.m_pkManager = new CharacterManager;
+        kState.m_pkManager->CreateMainChar();
+        kState.m_pkGame = &fuzzing::MakeFuzzGame();
+        return kState;
+    }();
+    return s_kState;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, kBatLongest);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    BatFuzzState& kState = BatFuzz();
+    MainChar* pkMain = g_pkMainChar;
+    // The development server's players (handles 1000 + index).
+    for (int iIndex : {3, 4}) {
+        const std::vector<std::uint8_t> kBytes =
+            devserver::DevSight::PlayerRecord(iIndex, 300, 300);
+        PlayerRecord kRecord;
+        if (kRecord.Decode(kBytes.data(), kBytes.size())) {
+            kState.m_pkManager->CreatePlayerChar(kRecord);
+        }
+    }
+    const std::uint32_t uiCommand = kBatCommands[data[0] % std::size(kBatCommands)];
+    // The body in a buffer of its own size, so a read past it is caught.
+    const std::vector<std::uint8_t> kBody(data + 1, data + size);
+    const auto iLength = static_cast<std::int32_t>(kBody.size());
+    const std::int32_t iResult =
+        kState.m_pkGame->OnPacket(9, uiCommand, iLength, kBody.empty() ? nullptr : kBody.data());
+    fuzzing::Check(iResult == iLength);
+    fuzzing::Check(g_pkMainChar == pkMain && kState.m_pkManager->GetCharList().front() == pkMain);
+
+    kState.m_pkManager->Update(0.0f);
+    kState.m_pkManager->RemoveAll();
+    pkMain->StopAndClear();
+    pkMain->EndSkill();
+    pkMain->RemoveAll(true);
+    kState.m_pkGame->SetSkillCastState(0);
+    fuzzing::EndGameInput(*kState.m_pkGame);
+    return 0;
+}
