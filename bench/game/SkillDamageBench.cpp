@@ -6,6 +6,7 @@
 #include "actors/ActorRecords.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "bench/BenchAllocations.h"
 #include "bench/BenchBrief.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
@@ -14,11 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
@@ -27,20 +25,6 @@ constexpr double kSkillDamageGoalUs = 30.0;
 constexpr int kSkillDamageEntries = 100;
 constexpr std::uint16_t kSkillDamageCaster = 6000;
 constexpr std::uint16_t kSkillDamageFirstTarget = 6001;
-
-std::atomic<bool> g_bSkillCounting{false};
-std::atomic<std::size_t> g_uiSkillAllocations{0};
-
-void* SkillCountedAllocate(std::size_t size) {
-    if (g_bSkillCounting.load(std::memory_order_relaxed)) {
-        g_uiSkillAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    void* block = std::malloc(size ? size : 1);
-    if (!block) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
 
 std::vector<std::uint8_t> SkillDamageMessage() {
     std::vector<std::uint8_t> body;
@@ -83,22 +67,22 @@ void BM_SkillDamageOfAnUnknownSequence(benchmark::State& state) {
         const std::vector<std::uint8_t> message = SkillDamageMessage();
         const auto length = static_cast<std::int32_t>(message.size());
         GameMessageTable::Route(game, 9, 82, length, message.data(), -1); // warm-up
-        g_uiSkillAllocations = 0;
+        std::size_t allocations = 0;
         double totalUs = 0.0;
         for (auto _ : state) {
-            g_bSkillCounting = true;
+            bench::StartCountingAllocations();
             const auto start = std::chrono::steady_clock::now();
             GameMessageTable::Route(game, 9, 82, length, message.data(), -1);
             totalUs +=
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                     .count();
-            g_bSkillCounting = false;
+            allocations += bench::StopCountingAllocations();
         }
         const double each =
             state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
         state.counters["us"] = each;
         state.counters["goal_ratio"] = each / kSkillDamageGoalUs;
-        state.counters["allocs"] = static_cast<double>(g_uiSkillAllocations.load());
+        state.counters["allocs"] = static_cast<double>(allocations);
         manager.reset();
     }
     platform::SetLogSink(nullptr);
@@ -108,22 +92,3 @@ BENCHMARK(BM_SkillDamageOfAnUnknownSequence)
     ->Iterations(BenchAmount(2000, 10));
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return SkillCountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return SkillCountedAllocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}

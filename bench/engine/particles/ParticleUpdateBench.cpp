@@ -7,6 +7,7 @@
 // library: ageing, gravity, colour keys, grow-and-fade, motion and a bound update. The
 // goal is under 3 ms a frame, again without allocation once the fountains are full.
 
+#include "bench/BenchAllocations.h"
 #include "engine/particles/NiPSysEmitter.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
@@ -14,67 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<bool> g_bCounting{false};
-std::atomic<std::size_t> g_uiAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    if (g_bCounting.load(std::memory_order_relaxed)) {
-        g_uiAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    void* block = std::malloc(size ? size : 1);
-    if (!block) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -124,16 +65,15 @@ void BM_UpdateSystem10k(benchmark::State& state) {
         time += kStep;
         root->Update(time);
     }
-    g_uiAllocations = 0;
-    g_bCounting = true;
+    bench::StartCountingAllocations();
     for (auto _ : state) {
         time += kStep;
         system->Update(time);
         benchmark::ClobberMemory();
     }
-    g_bCounting = false;
+    const std::size_t allocations = bench::StopCountingAllocations();
     state.counters["live"] = system->GetPSysData()->GetActiveVertexCount();
-    state.counters["allocations"] = static_cast<double>(g_uiAllocations.load());
+    state.counters["allocations"] = static_cast<double>(allocations);
     root = nullptr;
     NiParticleShutdown();
 }
@@ -174,20 +114,19 @@ void BM_UpdateHundredFountains(benchmark::State& state) {
         time += kStep;
         world->Update(time);
     }
-    g_uiAllocations = 0;
-    g_bCounting = true;
+    bench::StartCountingAllocations();
     for (auto _ : state) {
         time += kStep;
         world->Update(time);
         benchmark::ClobberMemory();
     }
-    g_bCounting = false;
+    const std::size_t allocations = bench::StopCountingAllocations();
     double live = 0.0;
     for (NiParticleSystem* system : systems) {
         live += system->GetPSysData()->GetActiveVertexCount();
     }
     state.counters["live"] = live;
-    state.counters["allocations"] = static_cast<double>(g_uiAllocations.load());
+    state.counters["allocations"] = static_cast<double>(allocations);
     world = nullptr;
     NiParticleShutdown();
 }
