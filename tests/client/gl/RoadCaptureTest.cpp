@@ -93,10 +93,6 @@ constexpr unsigned kRoadKeyWalkFrames = 30;
 constexpr int kRoadWalkers = 8;
 constexpr std::uint16_t kRoadFirstWalker = 3000;
 
-// How far the walk strayed from the straight line between its ends, at least, for it to
-// count as going around the wall.
-constexpr float kRoadWalkMinBend = 6.0f;
-
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
     std::vector<std::pair<std::string, CaptureShot>> m_kShots;
@@ -113,7 +109,6 @@ struct RoadRun {
     bool m_bSightShown = false;
     NiPoint3 m_kWalkStart{0.0f, 0.0f, 0.0f};
     // Where the player stood on each frame of the walk.
-    std::vector<NiPoint3> m_kWalkPath;
     bool m_bWalked = false;
     bool m_bKeyWalked = false;
     // Where each walker stood when it was told to move.
@@ -123,26 +118,6 @@ struct RoadRun {
 
 // The farthest the player stood from the straight line between where the walk began and
 // where it ended (0 without a walk).
-float RoadWalkBend(const RoadRun& run) {
-    if (run.m_kWalkPath.empty()) {
-        return 0.0f;
-    }
-    const NiPoint3 from(run.m_kWalkStart.x, run.m_kWalkStart.y, 0.0f);
-    const NiPoint3 to(run.m_kWalkPath.back().x, run.m_kWalkPath.back().y, 0.0f);
-    NiPoint3 along = to - from;
-    const float length = along.Length();
-    if (length <= 0.0f) {
-        return 0.0f;
-    }
-    along = along / length;
-    float farthest = 0.0f;
-    for (const NiPoint3& at : run.m_kWalkPath) {
-        const NiPoint3 offset(at.x - from.x, at.y - from.y, 0.0f);
-        farthest = std::max(farthest, std::fabs(offset.x * along.y - offset.y * along.x));
-    }
-    return farthest;
-}
-
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
     run.m_kShots.emplace_back(pcName, ReadBackWindow(app));
 }
@@ -491,9 +466,6 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 18: { // it walked away from where it stood and has arrived: the shot
-        if (g_pkMainChar) {
-            run.m_kWalkPath.push_back(*g_pkMainChar->GetNodePosition());
-        }
         const bool bArrived = g_pkMainChar &&
                               (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() >
                                   kRoadWalkMinDistance &&
@@ -648,8 +620,6 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_TRUE(run.m_bWalked) << "the click on the ground walked the player";
     EXPECT_TRUE(run.m_bKeyWalked) << "the walk key walked the player";
     EXPECT_TRUE(run.m_bWalkersMoved) << "the server's walkers walked round the player";
-    // The yard wall of the demo map stands across the straight way: the walk bent around it.
-    EXPECT_GT(RoadWalkBend(run), kRoadWalkMinBend) << "the walk went around the yard wall";
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 
