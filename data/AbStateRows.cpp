@@ -2,22 +2,6 @@
 
 #include "data/ItemTables.h"
 
-namespace {
-
-template <class Tab, class Test> DataRow AbStateFirstRow(Test test) {
-    const Tab* table = Tab::GetInstance();
-    const std::uint32_t count = table ? table->GetRowCount() : 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row && test(row)) {
-            return row;
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 DataRow GetAbState(std::uint16_t id) {
     const AbnormalStateInfoTab* table = AbnormalStateInfoTab::GetInstance();
     return table ? table->GetRowById(id) : DataRow();
@@ -29,7 +13,7 @@ DataRow GetAbStateView(std::uint16_t id) {
 }
 
 DataRow FindAbStateByKey(std::uint32_t key) {
-    return AbStateFirstRow<AbnormalStateInfoTab>([key](const DataRow& row) {
+    return FirstTableRow<AbnormalStateInfoTab>([key](const DataRow& row) {
         return static_cast<std::uint16_t>(row.U32(AbStateRow::kKey)) ==
                static_cast<std::uint16_t>(key);
     });
@@ -39,7 +23,7 @@ DataRow FindSubAbStateByName(std::string_view name) {
     if (name.empty()) {
         return {};
     }
-    return AbStateFirstRow<SubAbStateInfoTab>([name](const DataRow& row) {
+    return FirstTableRow<SubAbStateInfoTab>([name](const DataRow& row) {
         return AbStateText(row, SubAbStateRow::kName) == name;
     });
 }
@@ -48,7 +32,7 @@ DataRow FindSubAbStateByNameAndLevel(std::string_view name, std::int32_t level) 
     if (name.empty() || level == 0) {
         return {};
     }
-    return AbStateFirstRow<SubAbStateInfoTab>([name, level](const DataRow& row) {
+    return FirstTableRow<SubAbStateInfoTab>([name, level](const DataRow& row) {
         return AbStateText(row, SubAbStateRow::kName) == name &&
                row.I32(SubAbStateRow::kLevel) == level;
     });

@@ -73,3 +73,17 @@ private:
     const std::uint8_t* m_pucData = nullptr;
     std::uint32_t m_uiSize = 0;
 };
+
+// The first row of the loaded table `Tab` that satisfies `test`; none when the table is not
+// loaded or no row does.
+template <class Tab, class Test> DataRow FirstTableRow(Test test) {
+    const Tab* table = Tab::GetInstance();
+    const std::uint32_t count = table ? table->GetRowCount() : 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row && test(row)) {
+            return row;
+        }
+    }
+    return {};
+}

@@ -29,25 +29,6 @@ constexpr std::size_t kBatLongest = 1 + 11 + 255 * 14;
 constexpr std::uint32_t kBatCommands[] = {39, 40, 41, 42, 52, 53, 54, 56, 57, 58, 59, 66,
                                           67, 69, 78, 79, 80, 81, 82, 85, 86, 87, 92, 93};
 
-struct BatFuzzState {
-    CharacterManager* m_pkManager = nullptr;
-    GameFrameWork* m_pkGame = nullptr;
-};
-
-BatFuzzState& BatFuzz() {
-    static BatFuzzState s_kState = [] {
-        ITask* pkRoot = new ITask;
-        pkRoot->IncRefCount(); // lives for the process
-        ITask::SetRootTask(pkRoot);
-        BatFuzzState kState;
-        kState.m_pkManager = new CharacterManager;
-        kState.m_pkManager->CreateMainChar();
-        kState.m_pkGame = &fuzzing::MakeFuzzGame();
-        return kState;
-    }();
-    return s_kState;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -58,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    BatFuzzState& kState = BatFuzz();
+    fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     MainChar* pkMain = g_pkMainChar;
     // The development server's players (handles 1000 + index).
     for (int iIndex : {3, 4}) {

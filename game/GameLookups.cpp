@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::size_t kLookupNameSize = 32;
 
-// The first row of the table that satisfies the test.
-template <class Tab, class Test> DataRow FirstLookupRow(Test test) {
-    const Tab* table = Tab::GetInstance();
-    const std::uint32_t count = table ? table->GetRowCount() : 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row && test(row)) {
-            return row;
-        }
-    }
-    return {};
-}
-
 template <class Tab> std::uint32_t LookupRowCount() {
     const Tab* table = Tab::GetInstance();
     return table ? table->GetRowCount() : 0;
@@ -42,23 +29,23 @@ std::string_view LookupName(const DataRow& row, std::size_t offset) {
 } // namespace
 
 DataRow FindItemActionEffectDesc(std::uint16_t key) {
-    return FirstLookupRow<ItemActionEffectDescTab>(
+    return FirstTableRow<ItemActionEffectDescTab>(
         [key](const DataRow& row) { return row.U16(0) == key; });
 }
 
 DataRow FindActionEffectItem(std::uint16_t key) {
-    return FirstLookupRow<ActionEffectItemTab>(
+    return FirstTableRow<ActionEffectItemTab>(
         [key](const DataRow& row) { return row.U16(0) == key; });
 }
 
 DataRow FindActionEffectInfo(std::uint32_t id) {
-    return FirstLookupRow<ActionEffectInfoTab>([id](const DataRow& row) {
+    return FirstTableRow<ActionEffectInfoTab>([id](const DataRow& row) {
         return row.U16(0) == static_cast<std::uint16_t>(id);
     });
 }
 
 DataRow FindMobKillAnnounceText(std::uint32_t key) {
-    return FirstLookupRow<MobKillAnnounceTextTab>(
+    return FirstTableRow<MobKillAnnounceTextTab>(
         [key](const DataRow& row) { return row.U32(0) == key; });
 }
 
@@ -66,18 +53,18 @@ DataRow FindDamageEffect(std::string_view name, std::uint8_t variant) {
     if (name.empty()) {
         return {};
     }
-    return FirstLookupRow<DamageEffectTab>([name, variant](const DataRow& row) {
+    return FirstTableRow<DamageEffectTab>([name, variant](const DataRow& row) {
         return LookupName(row, 6) == name && row.U8(38) == variant;
     });
 }
 
 bool IsMobNoFadeIn(std::string_view name) {
-    return static_cast<bool>(FirstLookupRow<MobNoFadeInTab>(
+    return static_cast<bool>(FirstTableRow<MobNoFadeInTab>(
         [name](const DataRow& row) { return LookupName(row, 0) == name; }));
 }
 
 DataRow FindWeaponAttrib(std::uint32_t key) {
-    return FirstLookupRow<WeaponAttribTab>(
+    return FirstTableRow<WeaponAttribTab>(
         [key](const DataRow& row) { return row.U32(0) == key; });
 }
 
