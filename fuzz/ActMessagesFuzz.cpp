@@ -7,16 +7,14 @@
 // Input: byte 0 picks the command (mod the count of the movement commands), the rest is
 // the body.
 
-#include "actors/ActorRecords.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/DevPlayersFuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
 #include "platform/PathResolver.h"
-#include "tools/devserver/DevSight.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
@@ -71,13 +69,10 @@ RkWdTerrain::CRkTerrain* MakeGround() {
 
 ActFuzzState& ActFuzz() {
     static ActFuzzState s_kState = [] {
-        ITask* pkRoot = new ITask;
-        pkRoot->IncRefCount(); // lives for the process
-        ITask::SetRootTask(pkRoot);
+        const fuzzing::GameFuzzActors& kActors = fuzzing::MakeFuzzActors();
         ActFuzzState kState;
-        kState.m_pkManager = new CharacterManager;
-        kState.m_pkManager->CreateMainChar();
-        kState.m_pkGame = &fuzzing::MakeFuzzGame();
+        kState.m_pkManager = kActors.m_pkManager;
+        kState.m_pkGame = kActors.m_pkGame;
         kState.m_pkGround = MakeGround();
         FieldScene::Instance().SetTerrain(kState.m_pkGround);
         return kState;
@@ -97,15 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ActFuzzState& kState = ActFuzz();
     MainChar* pkMain = g_pkMainChar;
-    // The development server's players (handles 1000 + index).
-    for (int iIndex : {3, 4}) {
-        const std::vector<std::uint8_t> kBytes =
-            devserver::DevSight::PlayerRecord(iIndex, 300, 300);
-        PlayerRecord kRecord;
-        if (kRecord.Decode(kBytes.data(), kBytes.size())) {
-            kState.m_pkManager->CreatePlayerChar(kRecord);
-        }
-    }
+    fuzzing::AddDevPlayers(*kState.m_pkManager);
     const std::uint32_t uiCommand = kActCommands[data[0] % std::size(kActCommands)];
     // The body in a buffer of its own size, so a read past it is caught.
     const std::vector<std::uint8_t> kBody(data + 1, data + size);

@@ -7,15 +7,13 @@
 // Input: byte 0 picks the command (mod the count of the skill commands), the rest is the
 // body.
 
-#include "actors/ActorRecords.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/DevPlayersFuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
-#include "tools/devserver/DevSight.h"
 
 #include <cstdint>
 #include <iterator>
@@ -41,15 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     MainChar* pkMain = g_pkMainChar;
-    // The development server's players (handles 1000 + index).
-    for (int iIndex : {3, 4}) {
-        const std::vector<std::uint8_t> kBytes =
-            devserver::DevSight::PlayerRecord(iIndex, 300, 300);
-        PlayerRecord kRecord;
-        if (kRecord.Decode(kBytes.data(), kBytes.size())) {
-            kState.m_pkManager->CreatePlayerChar(kRecord);
-        }
-    }
+    fuzzing::AddDevPlayers(*kState.m_pkManager);
     const std::uint32_t uiCommand = kBatCommands[data[0] % std::size(kBatCommands)];
     // The body in a buffer of its own size, so a read past it is caught.
     const std::vector<std::uint8_t> kBody(data + 1, data + size);
