@@ -28,6 +28,16 @@ constexpr std::uint64_t kMostMatchSteps = 1u << 20;
 constexpr std::int32_t kBoxMargin = 2;
 // A frame of more draws than this is drawn whole (its notes are not kept).
 constexpr std::size_t kMostNotes = 1u << 16;
+// A clipped frame is carried out once for each of its changed rectangles: a few tight
+// rectangles round apart changes (a figure's head, body and feet, a caret far from them)
+// spare the pixels between them, more would cost more in commands than they spare.
+constexpr std::size_t kMostDamageRects = 4;
+// Changed rectangles are worked out one by one only up to this many; beyond it their
+// bounding rectangle is taken.
+constexpr std::size_t kMostBandedBoxes = 256;
+// Separate rectangles are kept only when they spare at least this share of their
+// bounding rectangle.
+constexpr double kLeastSparedShare = 0.1;
 
 D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
     D3DMATRIX r;
@@ -48,6 +58,63 @@ std::int32_t Outwards(double value, bool up) {
 }
 
 } // namespace
+
+std::uint64_t GlDevice::TotalArea(const std::vector<ScreenBox>& boxes) {
+    std::uint64_t area = 0;
+    for (const ScreenBox& b : boxes) {
+        area += b.Area();
+    }
+    return area;
+}
+
+void GlDevice::CoverWithBands(const std::vector<ScreenBox>& boxes, std::size_t most,
+                              std::vector<ScreenBox>& cover) {
+    cover.clear();
+    std::vector<std::int32_t> edges;
+    edges.reserve(boxes.size() * 2);
+    for (const ScreenBox& b : boxes) {
+        edges.push_back(b.m_iTop);
+        edges.push_back(b.m_iBottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        ScreenBox band{std::numeric_limits<std::int32_t>::max(), edges[i],
+                       std::numeric_limits<std::int32_t>::min(), edges[i + 1]};
+        for (const ScreenBox& b : boxes) {
+            if (b.m_iTop <= band.m_iTop && b.m_iBottom >= band.m_iBottom) {
+                band.m_iLeft = std::min(band.m_iLeft, b.m_iLeft);
+                band.m_iRight = std::max(band.m_iRight, b.m_iRight);
+            }
+        }
+        if (band.Empty()) {
+            continue;
+        }
+        // A band as wide as the one above it continues it.
+        if (!cover.empty() && cover.back().m_iBottom == band.m_iTop &&
+            cover.back().m_iLeft == band.m_iLeft && cover.back().m_iRight == band.m_iRight) {
+            cover.back().m_iBottom = band.m_iBottom;
+        } else {
+            cover.push_back(band);
+        }
+    }
+    // The bands lie one below the other, so a joined pair covers nothing of the others.
+    while (cover.size() > most) {
+        std::size_t best = 0;
+        std::uint64_t bestAdded = std::numeric_limits<std::uint64_t>::max();
+        for (std::size_t i = 0; i + 1 < cover.size(); ++i) {
+            ScreenBox joined = cover[i];
+            joined.Add(cover[i + 1]);
+            const std::uint64_t added = joined.Area() - cover[i].Area() - cover[i + 1].Area();
+            if (added < bestAdded) {
+                bestAdded = added;
+                best = i;
+            }
+        }
+        cover[best].Add(cover[best + 1]);
+        cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+}
 
 bool GlDevice::ScreenBox::Meets(const ScreenBox& other) const {
     return !Empty() && !other.Empty() && m_iLeft < other.m_iRight && other.m_iLeft < m_iRight &&
@@ -394,7 +461,7 @@ void GlDevice::NoteClear(std::uint64_t before, std::uint32_t rectCount, const D3
     m_kDrawNotes.push_back({key, box});
 }
 
-bool GlDevice::FindDamage(ScreenBox& damage) const {
+bool GlDevice::FindDamage(std::vector<ScreenBox>& damage) const {
     if (!m_bClippedRedraw || m_bNotesWhole || !m_bLastNotesUsable || m_kBackBuffers.empty()) {
         return false;
     }
@@ -439,22 +506,40 @@ bool GlDevice::FindDamage(ScreenBox& damage) const {
             }
         }
     }
-    damage = ScreenBox{};
+    const GlSurface* back = m_kBackBuffers.front();
+    const ScreenBox whole{0, 0, static_cast<std::int32_t>(back->Desc().Width),
+                          static_cast<std::int32_t>(back->Desc().Height)};
+    std::vector<ScreenBox> changed;
+    ScreenBox bounds;
+    const auto add = [&](const ScreenBox& box) {
+        const ScreenBox within = box.Within(whole);
+        if (!within.Empty()) {
+            changed.push_back(within);
+            bounds.Add(within);
+        }
+    };
     for (std::size_t i = 0; i < n; ++i) {
         if (!wasMatched[i]) {
-            damage.Add(was[head + i].m_kBox);
+            add(was[head + i].m_kBox);
         }
     }
     for (std::size_t j = 0; j < m; ++j) {
         if (!isMatched[j]) {
-            damage.Add(is[head + j].m_kBox);
+            add(is[head + j].m_kBox);
         }
     }
-    const GlSurface* back = m_kBackBuffers.front();
-    const ScreenBox whole{0, 0, static_cast<std::int32_t>(back->Desc().Width),
-                          static_cast<std::int32_t>(back->Desc().Height)};
-    damage = damage.Within(whole);
-    return static_cast<double>(damage.Area()) <=
+    damage.clear();
+    if (changed.size() > 1 && changed.size() <= kMostBandedBoxes) {
+        CoverWithBands(changed, kMostDamageRects, damage);
+        if (static_cast<double>(TotalArea(damage)) >
+            (1.0 - kLeastSparedShare) * static_cast<double>(bounds.Area())) {
+            damage.clear();
+        }
+    }
+    if (damage.empty() && !bounds.Empty()) {
+        damage.push_back(bounds);
+    }
+    return static_cast<double>(TotalArea(damage)) <=
            kMostClipped * static_cast<double>(whole.Area());
 }
 

@@ -72,6 +72,7 @@ GlDevice::~GlDevice() {
     SDL_DelEventWatch(&GlDevice::WatchWindow, this);
     m_spContext->MakeCurrent();
     DropHeld();
+    m_kOwedDepthClear = OwedDepthClear{};
     ReleaseBindings();
     ReleaseBackBuffers();
     ReleaseAutoDepth();
@@ -330,6 +331,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     NoteOutsideChange();
     // Nothing after a reset starts from the state or the targets the frame began with.
     DropHeld();
+    m_kOwedDepthClear = OwedDepthClear{};
     m_bWindowCurrent = false;
     SDL_Window* window = m_spContext->m_pkWindow;
     int width = 0;
@@ -412,12 +414,13 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
                 return D3D_OK;
             }
             if (m_bPresentClipped) {
-                const ScreenBox& r = m_kClip;
-                gl.BlitFramebuffer(r.m_iLeft, r.m_iTop, r.m_iRight, r.m_iBottom, r.m_iLeft,
-                                   height - r.m_iTop, r.m_iRight, height - r.m_iBottom,
-                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                m_pkRectShow->Show(r.m_iLeft, height - r.m_iBottom, r.m_iRight - r.m_iLeft,
-                                   r.m_iBottom - r.m_iTop);
+                for (const ScreenBox& r : m_kDamage) {
+                    gl.BlitFramebuffer(r.m_iLeft, r.m_iTop, r.m_iRight, r.m_iBottom, r.m_iLeft,
+                                       height - r.m_iTop, r.m_iRight, height - r.m_iBottom,
+                                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                    m_pkRectShow->Show(r.m_iLeft, height - r.m_iBottom, r.m_iRight - r.m_iLeft,
+                                       r.m_iBottom - r.m_iTop);
+                }
                 return D3D_OK;
             }
         }
@@ -444,7 +447,9 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
                 return D3D_OK;
             }
             if (m_bPresentClipped) {
-                ShowFittedPart(shown, height);
+                for (const ScreenBox& r : m_kDamage) {
+                    ShowFittedPart(shown, height, r);
+                }
                 return D3D_OK;
             }
         }
@@ -457,7 +462,8 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     return D3D_OK;
 }
 
-void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight) {
+void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
+                              const ScreenBox& part) {
     const gl::GlApi& gl = Api();
     const GlSurface* back = m_kBackBuffers.front();
     const auto width = static_cast<std::int64_t>(back->Desc().Width);
@@ -471,10 +477,10 @@ void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight) {
         return static_cast<GLint>(
             std::clamp<std::int64_t>((at * length + size - 1) / size + 2, 0, length));
     };
-    const GLint x0 = low(m_kClip.m_iLeft, width, shown.m_iWidth);
-    const GLint x1 = high(m_kClip.m_iRight, width, shown.m_iWidth);
-    const GLint y0 = low(m_kClip.m_iTop, height, shown.m_iHeight);
-    const GLint y1 = high(m_kClip.m_iBottom, height, shown.m_iHeight);
+    const GLint x0 = low(part.m_iLeft, width, shown.m_iWidth);
+    const GLint x1 = high(part.m_iRight, width, shown.m_iWidth);
+    const GLint y0 = low(part.m_iTop, height, shown.m_iHeight);
+    const GLint y1 = high(part.m_iBottom, height, shown.m_iHeight);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -1104,6 +1110,9 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
         return D3D_OK;
     }
     BindTargets();
+    if (OweDepthClear(rectCount, rects, mask, z, stencil)) {
+        return D3D_OK;
+    }
     const gl::GlApi& gl = Api();
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.DepthMask(GL_TRUE);
@@ -1170,6 +1179,47 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
     }
     gl.Disable(GL_SCISSOR_TEST);
     return D3D_OK;
+}
+
+bool GlDevice::OweDepthClear(std::uint32_t rectCount, const D3DRECT* rects, GLbitfield mask,
+                             float z, std::uint32_t stencil) {
+    OwedDepthClear& owed = m_kOwedDepthClear;
+    const GLbitfield depthParts = mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const GlSurface* depth = AsSurface(m_pkDepthStencil);
+    const bool whole = depth && depthParts != 0 &&
+                       ClearsWhole(m_kViewport, rectCount, rects, depth->Desc().Width,
+                                   depth->Desc().Height);
+    if (owed.m_kSurface.Get() && owed.m_kSurface.Get() == m_pkDepthStencil && depthParts != 0) {
+        if (whole && (depthParts & owed.m_uiMask) == owed.m_uiMask) {
+            owed = OwedDepthClear{};
+        } else {
+            PayDepthClear();
+        }
+    }
+    if (!whole || (mask & GL_COLOR_BUFFER_BIT) || depth->GetStorage() != GlSurface::RENDERBUFFER ||
+        (owed.m_kSurface.Get() && owed.m_kSurface.Get() != m_pkDepthStencil)) {
+        return false;
+    }
+    owed.m_kSurface = Kept<IDirect3DSurface9>(m_pkDepthStencil);
+    owed.m_uiMask = depthParts;
+    owed.m_fDepth = z;
+    owed.m_uiStencil = stencil;
+    return true;
+}
+
+void GlDevice::PayDepthClear() {
+    OwedDepthClear& owed = m_kOwedDepthClear;
+    if (!owed.m_kSurface.Get() || owed.m_kSurface.Get() != m_pkDepthStencil) {
+        return;
+    }
+    const gl::GlApi& gl = Api();
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.StencilMask(0xFFFFFFFFu);
+    gl.ClearDepth(static_cast<double>(owed.m_fDepth));
+    gl.ClearStencil(static_cast<GLint>(owed.m_uiStencil));
+    gl.Clear(owed.m_uiMask);
+    owed = OwedDepthClear{};
 }
 
 } // namespace platform::gl_d3d9

@@ -18,6 +18,10 @@ namespace platform::gl_d3d9 {
 // Folds bytes into a fingerprint `h` (not a defence against chosen collisions: the
 // commands folded are the program's own).
 std::uint64_t FoldBytes(std::uint64_t h, const void* bytes, std::size_t size);
+// Whether a clear of `rects` (none: the viewport) within `viewport` reaches every pixel of a
+// surface of `width` x `height`.
+bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3DRECT* rects,
+                 std::uint32_t width, std::uint32_t height);
 
 class GlDevice final : public GlObject<IDirect3DDevice9> {
 public:
@@ -111,9 +115,10 @@ private:
     // Presents through the scaled copy of the back buffer (made again unless the frame
     // repeated the last one) into `shown` of the window's drawable.
     void PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated);
-    // Shows the clipped rectangle of a fitted picture anew: only the scaled copy's pixels
+    // Shows a clipped rectangle of a fitted picture anew: only the scaled copy's pixels
     // the rectangle reaches are made again (the same pixels a whole copy gives there).
-    void ShowFittedPart(const PictureRect& shown, int drawableHeight);
+    struct ScreenBox;
+    void ShowFittedPart(const PictureRect& shown, int drawableHeight, const ScreenBox& part);
     void ReleaseAutoDepth();
     void ReleaseBindings();
     void ResetStates();
@@ -307,6 +312,24 @@ private:
     private:
         T* m_pkObject = nullptr;
     };
+    // A clear of the whole of a depth buffer nothing reads but drawing (a render buffer),
+    // not carried out yet: the windows drawn over a scene clear its depth first and then
+    // mostly draw nothing that tests it. It is carried out before the first draw that tests
+    // depth or stencil in that buffer, and dropped when a whole clear of the same parts
+    // comes first.
+    struct OwedDepthClear {
+        Kept<IDirect3DSurface9> m_kSurface;
+        GLbitfield m_uiMask = 0;
+        float m_fDepth = 1.0f;
+        std::uint32_t m_uiStencil = 0;
+    };
+    OwedDepthClear m_kOwedDepthClear;
+    // Carries out the owed clear when it is of the bound depth buffer (its targets bound).
+    void PayDepthClear();
+    // At a clear of the bound targets (bound): settles an owed clear the clear meets, and
+    // owes this one instead of carrying it out when it may be; true when owed.
+    bool OweDepthClear(std::uint32_t rectCount, const D3DRECT* rects, GLbitfield mask, float z,
+                       std::uint32_t stencil);
     // What the commands set, as the frame found it: a catch-up starts from here.
     struct FrameStart {
         std::array<Kept<IDirect3DSurface9>, kMaxTargets> m_akRenderTargets;
@@ -442,9 +465,15 @@ private:
     // The rectangle the box [low, high] covers through `toClip`, within `viewport`.
     ScreenBox ProjectBox(const float low[3], const float high[3], const D3DMATRIX& toClip,
                          const ScreenBox& viewport) const;
-    // Where this frame's notes differ from the last frame's; false when the frame must be
-    // drawn whole.
-    bool FindDamage(ScreenBox& damage) const;
+    static std::uint64_t TotalArea(const std::vector<ScreenBox>& boxes);
+    // Covers `boxes` with at most `most` rectangles that do not overlap: the boxes are cut
+    // into horizontal bands at their top and bottom edges, each band spans the boxes that
+    // cross it, and neighbouring bands are joined where joining adds the fewest pixels.
+    static void CoverWithBands(const std::vector<ScreenBox>& boxes, std::size_t most,
+                               std::vector<ScreenBox>& cover);
+    // Where this frame's notes differ from the last frame's, as a few rectangles that do
+    // not overlap; false when the frame must be drawn whole.
+    bool FindDamage(std::vector<ScreenBox>& damage) const;
     // While a frame is carried out clipped: whether the next noted draw or clear lies
     // outside the rectangle (it is left out).
     bool ClippedAway();
@@ -462,9 +491,12 @@ private:
     std::uint64_t m_uiDrawCalls = 0; // draw calls made (counted as they come in)
     bool m_bClippedRedraw = true;
     bool m_bClipping = false;
+    // The rectangles a clipped frame is carried out in, one after the other, and the one
+    // being carried out.
+    std::vector<ScreenBox> m_kDamage;
     ScreenBox m_kClip;
     std::size_t m_uiReplayNote = 0;
-    // What the present shows anew: the whole back buffer, or the clipped rectangle.
+    // What the present shows anew: the whole back buffer, or the clipped rectangles.
     bool m_bPresentClipped = false;
     std::uint64_t m_uiClippedFrames = 0;
     std::uint64_t m_uiClippedPixels = 0;

@@ -663,6 +663,9 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
         }
     }
     BindTargets();
+    if (m_auiRenderStates[D3DRS_ZENABLE] || m_auiRenderStates[D3DRS_STENCILENABLE]) {
+        PayDepthClear();
+    }
     ApplyViewport(pretransformed);
     ApplyTransforms(pretransformed);
     ApplyRenderStates();

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::uint64_t kFingerprintStart = 0x9E3779B97F4A7C15ull;
 
-// Whether a clear of `rects` (none: the viewport) within `viewport` reaches every pixel of
-// a surface of `width` x `height`.
+} // namespace
+
 bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3DRECT* rects,
                  std::uint32_t width, std::uint32_t height) {
     if (viewport.X != 0 || viewport.Y != 0 || viewport.Width < width || viewport.Height < height) {
@@ -32,8 +32,6 @@ bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3
     }
     return false;
 }
-
-} // namespace
 
 std::uint64_t FoldBytes(std::uint64_t h, const void* bytes, std::size_t size) {
     // Eight bytes at a time.
@@ -237,12 +235,27 @@ void GlDevice::CatchUp() {
     std::vector<std::function<void()>> held;
     held.swap(m_kHeld);
     RestoreFrameStart();
-    m_kFrameStart = FrameStart{};
     m_bHolding = false;
     m_bCatchingUp = true;
-    for (const std::function<void()>& command : held) {
-        command();
+    if (m_bClipping) {
+        // Each rectangle but the last is carried out from the frame's start again; the last
+        // leaves the state where the frame leaves it.
+        for (std::size_t i = 0; i < m_kDamage.size(); ++i) {
+            if (i != 0) {
+                RestoreFrameStart();
+            }
+            m_kClip = m_kDamage[i];
+            m_uiReplayNote = 0;
+            for (const std::function<void()>& command : held) {
+                command();
+            }
+        }
+    } else {
+        for (const std::function<void()>& command : held) {
+            command();
+        }
     }
+    m_kFrameStart = FrameStart{};
     m_bCatchingUp = false;
 }
 
@@ -260,21 +273,20 @@ bool GlDevice::EndFrame() {
     }
     m_bPresentClipped = false;
     if (m_bHolding) {
-        ScreenBox damage;
         if (repeated) {
             // The live state is already where the held commands leave it.
             DropHeld();
             ++m_uiRepeatedFrames;
-        } else if (FindDamage(damage)) {
-            m_kClip = damage;
+        } else if (FindDamage(m_kDamage)) {
             m_bClipping = true;
-            m_uiReplayNote = 0;
             CatchUp();
             m_bClipping = false;
             Api().Disable(GL_SCISSOR_TEST);
             m_bPresentClipped = true;
             ++m_uiClippedFrames;
-            m_uiClippedPixels += damage.Area();
+            for (const ScreenBox& rect : m_kDamage) {
+                m_uiClippedPixels += rect.Area();
+            }
         } else {
             CatchUp();
         }

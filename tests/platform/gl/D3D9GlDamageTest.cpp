@@ -241,6 +241,7 @@ TEST_F(GlDamageTest, ClippedFramesAreWholeRedrawsPixelForPixel) {
         {"screen quad", SCREEN_QUAD}, {"world quad", WORLD_QUAD},
         {"blended quad", BLENDED},    {"vertex program", PROGRAM},
         {"screen and program", SCREEN_QUAD | PROGRAM},
+        {"world and screen", WORLD_QUAD | SCREEN_QUAD},
     };
     constexpr int kSteps = 6;
     for (const MovingCase& c : cases) {
@@ -261,6 +262,27 @@ TEST_F(GlDamageTest, ClippedFramesAreWholeRedrawsPixelForPixel) {
         // The moving part did move (the scene is not still).
         EXPECT_NE(whole[0], whole[kSteps - 1]);
     }
+}
+
+// Two changes apart are drawn again each in its own rectangle: together they cost no more
+// pixels than each alone, where one rectangle round both would take the rows between them.
+TEST_F(GlDamageTest, ChangesApartAreRedrawnApart) {
+    constexpr int kSteps = 5;
+    const auto pixels = [&](std::uint32_t moving) {
+        Run(2, moving, true); // the frames before are of this scene too
+        const std::uint64_t before = platform::GetGlClippedPixelCount(m_pkDevice);
+        const std::uint64_t framesBefore = platform::GetGlClippedFrameCount(m_pkDevice);
+        Run(kSteps, moving, true);
+        EXPECT_EQ(platform::GetGlClippedFrameCount(m_pkDevice) - framesBefore,
+                  static_cast<std::uint64_t>(kSteps));
+        return platform::GetGlClippedPixelCount(m_pkDevice) - before;
+    };
+    const std::uint64_t world = pixels(WORLD_QUAD);
+    const std::uint64_t screen = pixels(SCREEN_QUAD);
+    const std::uint64_t both = pixels(WORLD_QUAD | SCREEN_QUAD);
+    EXPECT_GT(world, 0u);
+    EXPECT_GT(screen, 0u);
+    EXPECT_LE(both, world + screen);
 }
 
 // A draw whose bound is not told, or a frame with a target drawn elsewhere, is drawn

@@ -1,6 +1,7 @@
 #include "tests/platform/gl/GlDeviceFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 TEST(GlVersionTest, ReadsTheLeadingVersion) {
@@ -49,6 +50,84 @@ TEST_F(GlDeviceTest, ClearsTheViewportAndRectangles) {
     EXPECT_EQ(pixels[16 * kSize + 7], 0xFF204060u);
     EXPECT_EQ(pixels[48 * kSize + 8], 0xFF204060u);
     EXPECT_EQ(pixels[15 * kSize + 8], 0xFF204060u);
+}
+
+// A clear of the whole depth buffer may wait until a draw tests depth; whatever way the
+// commands come, a depth-tested draw meets exactly the depth the clears left. A red quad at
+// depth 0.3 covers the picture, then each case's clears, then a green quad at depth 0.6
+// tested with "less or equal"; a frame may end in between.
+TEST_F(GlDeviceTest, DepthClearsHoldForTheDrawsThatTestDepth) {
+    struct DepthCase {
+        const char* m_pcName;
+        void (*m_pfnClears)(IDirect3DDevice9* device);
+        std::uint32_t m_uiLeft;  // the colour at the left half's centre
+        std::uint32_t m_uiRight; // and at the right half's
+    };
+    constexpr std::uint32_t kRed = 0xFFFF0000u;
+    constexpr std::uint32_t kGreen = 0xFF00FF00u;
+    const DepthCase cases[] = {
+        {"depth cleared", [](IDirect3DDevice9* d) { d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0); },
+         kGreen, kGreen},
+        {"depth cleared nearer", [](IDirect3DDevice9* d) { d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0); },
+         kRed, kRed},
+        {"a second whole clear",
+         [](IDirect3DDevice9* d) {
+             d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0);
+             d->Clear(0, nullptr, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+         },
+         kGreen, kGreen},
+        {"a part cleared after the whole",
+         [](IDirect3DDevice9* d) {
+             d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+             const D3DRECT left{0, 0, 32, 64};
+             d->Clear(1, &left, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+         },
+         kRed, kGreen},
+        {"an untested draw between",
+         [](IDirect3DDevice9* d) {
+             d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+             d->SetRenderState(D3DRS_ZENABLE, 0);
+             d->Clear(1, std::array<D3DRECT, 1>{D3DRECT{0, 0, 4, 4}}.data(), D3DCLEAR_TARGET,
+                      0xFF0000FFu, 1.0f, 0);
+             d->SetRenderState(D3DRS_ZENABLE, 1);
+         },
+         kGreen, kGreen},
+        {"a frame ends between",
+         [](IDirect3DDevice9* d) {
+             d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+             d->Present(nullptr, nullptr, nullptr);
+         },
+         kGreen, kGreen},
+        {"the colour cleared with the depth",
+         [](IDirect3DDevice9* d) {
+             d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0);
+             d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kRed, 1.0f, 0);
+         },
+         kGreen, kGreen},
+    };
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        // Twice: the second time the frames before are alike.
+        for (int round = 0; round < 2; ++round) {
+            m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                              0xFF000000u, 1.0f, 0);
+            m_pkDevice->SetRenderState(D3DRS_ZENABLE, 1);
+            m_pkDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+            m_pkDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+            DrawScreenQuad(0, 0, 64, 64, kRed, 0.3f);
+            c.m_pfnClears(m_pkDevice);
+            DrawScreenQuad(0, 0, 64, 64, kGreen, 0.6f);
+            m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+            const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+            EXPECT_EQ(pixels[32 * kSize + 16], c.m_uiLeft) << "round " << round;
+            EXPECT_EQ(pixels[32 * kSize + 48], c.m_uiRight) << "round " << round;
+            EXPECT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr), D3D_OK);
+        }
+    }
 }
 
 TEST_F(GlDeviceTest, VertexColoursAreBgraWords) {
