@@ -154,6 +154,9 @@ void Char::UpdateEffects(float time) {
         }
         m_kTurn.m_fAngularSpeed = kCharPositionTurnRate;
     }
+    // A move that starts and ends within this frame (a short leg, a long frame) moved the
+    // mover all the same: the char follows it to its end.
+    const bool movedThisFrame = m_kMover.IsMoving();
     m_kMover.Update(time);
     NiPoint3 position;
     m_kMover.GetPosition(position);
@@ -172,7 +175,7 @@ void Char::UpdateEffects(float time) {
     // In the air the jump carries the char at its own height; on the ground (before the
     // take-off and while landing) the char follows the ground and the jump starts from it.
     const bool ownHeight = jumping && m_kJump.UsesOwnHeight();
-    if (moving || m_ucWasMoving || jumping) {
+    if (moving || movedThisFrame || m_ucWasMoving || jumping) {
         if (moving) {
             m_ucWasMoving = 1;
         } else {

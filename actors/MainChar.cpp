@@ -218,7 +218,9 @@ void MainChar::SetPositionAndHeading(const NiPoint3& position, const NiPoint3& h
 
 void MainChar::SetPosition(const NiPoint3& position) {
     Char::SetPosition(position);
-    if (m_spCDNode) {
+    // A collision node standing on its own is moved to the point; one inside the model
+    // already follows the model (moving it by the point would take it twice as far).
+    if (m_spCDNode && !m_spCDNode->GetParent()) {
         m_spCDNode->SetTranslate(position);
     }
 }

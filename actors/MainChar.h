@@ -219,7 +219,8 @@ public:
     float GetCameraHeight() const { return kCameraHeight; }
     void GetLookAtPoint(NiPoint3& out) const;
     NiNode* GetCameraNode() const { return m_spCDNode; }
-    // The model with its "#CD" camera node; false without that node.
+    // The model with its "#CD" node (the collision node the game screen tests against the
+    // world); false without that node.
     bool LoadModelWithCamera(int mode);
     // Gives the idle jump controller the five jump actions of the char's action set.
     void SetupJump();

@@ -139,8 +139,12 @@ public:
     bool CreateCollisionGroup();
     // The main character's collision node joins the collision group as a collider whose
     // contacts go to the framework's pick result (MainCharCollisionCallback); nothing
-    // without a node or a group.
+    // without a node or a group, or when the node is already in it. A node without
+    // collision data is given a box around a standing character.
     void InstallMainCharCollision(NiAVObject* pkNode);
+    // Once a frame, after the characters moved: the pick result holds this frame's
+    // contacts of the main character with the world's collision copies.
+    void TestMainCharCollisions(float fDeltaTime);
     const MainCharContacts& GetMainCharContacts() const { return m_kPickResult; }
     NiCollisionGroup* GetCollisionGroup() const { return m_pkCollisionGroup; }
     // The main character in the scene in its idle pose; false without it.
@@ -855,6 +859,9 @@ public:
     // Left Ctrl over an enchant gem in an item slot: its tooltip to the right of the slot;
     // otherwise the tooltip is hidden.
     void UpdateEnchantGemToolTip();
+    // The expedition window's open list closes (a click went elsewhere); nothing while
+    // the window is not shown.
+    void CloseExpeditionList();
     void ShowEnchantGemToolTip(Item* pkItem);
     void HideEnchantGemToolTip();
     // Ignore the next ground click once.

@@ -211,6 +211,11 @@ void GameFrameWork::Update(float fTime) {
         pkTriggers->Update();
     }
     FieldScene::Instance().Update(fTime);
+    const float elapsed = m_fLastUpdateTime > 0.0f && fTime > m_fLastUpdateTime
+                              ? fTime - m_fLastUpdateTime
+                              : 0.0f;
+    // Where the main character now stands, against the world's collision copies.
+    TestMainCharCollisions(elapsed);
     QuestUiTriggerMgr::GetInstance()->Update(fTime);
     GetLuaScriptMgr()->Update(fTime);
     Tutorial::GetInstance()->Update(fTime);
@@ -257,9 +262,6 @@ void GameFrameWork::Update(float fTime) {
     // The logout wait's count runs out here; its exit may end this screen.
     UpdateLogoutWait(fTime);
     CloseFocusLossWins();
-    const float elapsed = m_fLastUpdateTime > 0.0f && fTime > m_fLastUpdateTime
-                              ? fTime - m_fLastUpdateTime
-                              : 0.0f;
     FadeObjectMgr::GetInstance().Update(elapsed);
     m_fLastUpdateTime = fTime;
     ShowOpenWindowPlayGuides();

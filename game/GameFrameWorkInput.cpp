@@ -211,6 +211,16 @@ void GameFrameWork::ProcessGameInput() {
                 return;
             }
         }
+        // A click outside the expedition window closes its open list.
+        const RkWinMgr* windows = RkWinMgr::GetInstance();
+        const RkWin* expedition = GetWin(GameWinSlot::ExpeditionWin);
+        const RkWin* under = windows ? windows->GetMouseOverWin() : nullptr;
+        while (under && under != expedition) {
+            under = under->GetParentWin();
+        }
+        if (!under) {
+            CloseExpeditionList();
+        }
     }
     // 9. Where the main character and the camera stand.
     MainChar* main = g_pkMainChar;
@@ -272,6 +282,9 @@ void GameFrameWork::ProcessGameInput() {
                 scene.PickMouseTarget(m_kRayOrigin, m_kRayDirection, ground, actor, item, houseObject);
             std::int32_t shape = kCursorNormal;
             if (pick == FieldScene::PICK_CHAR && actor && main) {
+                if (RkWin::ms_kLButtonPressed.IsSet()) {
+                    CloseExpeditionList();
+                }
                 shape = m_iCursorShape;
                 if (const std::int32_t gather = Char::GetGatherCursorKind(actor); gather != 0) {
                     shape = gather == 4 || gather == 6 || gather == 7 ? kCursorGatherA
@@ -305,6 +318,13 @@ void GameFrameWork::ProcessGameInput() {
     }
     // 16. Left Ctrl over an enchant gem in an item slot shows the gem's tooltip beside it.
     UpdateEnchantGemToolTip();
+}
+
+void GameFrameWork::CloseExpeditionList() {
+    RkWin* expedition = GetWin(GameWinSlot::ExpeditionWin);
+    if (expedition && expedition->IsShown()) {
+        RunGameWinStep(GameWinStep::CloseExpeditionList, expedition);
+    }
 }
 
 void GameFrameWork::UpdateEnchantGemToolTip() {

@@ -23,6 +23,7 @@
 #include "data/TextData.h"
 #include "data/WorldTables.h"
 #include "effects/SoundMgr.h"
+#include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionGroup.h"
 #include "engine/core/NiCamera.h"
@@ -47,10 +48,16 @@
 #include "world/WdSceneSearch.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr std::size_t kGameMapNameSize = 12;
+// Half the box the main character is tested as when its model gives no collision volume:
+// 44 wide, 30 deep and 80 high.
+constexpr float kMainCharBoxHalfWidth = 22.0f;
+constexpr float kMainCharBoxHalfDepth = 15.0f;
+constexpr float kMainCharBoxHalfHeight = 40.0f;
 
 // {action, DirectInput key, flag, modifier} of the default key map, in the order set.
 struct GameKeyBinding {
@@ -197,18 +204,49 @@ void GameFrameWork::EnterMapSounds(std::string_view map) {
 bool GameFrameWork::CreateCollisionGroup() {
     delete m_pkCollisionGroup;
     m_pkCollisionGroup = new NiCollisionGroup;
+    if (g_pkMainChar) {
+        InstallMainCharCollision(g_pkMainChar->GetCameraNode());
+    }
+    // The world's side: the collision copies of the map's objects.
+    if (NiNode* world = FieldScene::Instance().GetCollisionRoot()) {
+        m_pkCollisionGroup->AddCollidee(world, false, -1, 1);
+    }
     return true;
 }
 
 void GameFrameWork::InstallMainCharCollision(NiAVObject* pkNode) {
-    auto* data = pkNode ? dynamic_cast<NiCollisionData*>(pkNode->GetCollisionObject()) : nullptr;
-    if (!data || !m_pkCollisionGroup) {
+    if (!pkNode || !m_pkCollisionGroup) {
         return;
+    }
+    for (unsigned int i = 0; i < m_pkCollisionGroup->GetColliderCount(); ++i) {
+        if (m_pkCollisionGroup->GetCollider(i).m_pkGroupObject == pkNode) {
+            return;
+        }
+    }
+    auto* data = dynamic_cast<NiCollisionData*>(pkNode->GetCollisionObject());
+    if (!data) {
+        // A model whose collision node brings no volume of its own is tested as a box
+        // around a standing character, its feet at the node.
+        data = new NiCollisionData(pkNode);
+        data->SetCollisionMode(NiCollisionData::USE_ABV);
+        data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        data->SetLocalBoundingVolume(std::make_unique<NiBoxBV>(
+            NiPoint3(0.0f, 0.0f, kMainCharBoxHalfHeight), NiPoint3(1.0f, 0.0f, 0.0f),
+            NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+            NiPoint3(kMainCharBoxHalfWidth, kMainCharBoxHalfDepth, kMainCharBoxHalfHeight)));
+        data->UpdateWorldData();
     }
     m_kPickResult.Clear();
     data->SetCollideCallback(&MainCharCollisionCallback);
     data->SetCollideCallbackData(&m_kPickResult);
     m_pkCollisionGroup->AddCollider(pkNode, false, -1, 1);
+}
+
+void GameFrameWork::TestMainCharCollisions(float fDeltaTime) {
+    m_kPickResult.Clear();
+    if (m_pkCollisionGroup) {
+        m_pkCollisionGroup->FindCollisions(fDeltaTime);
+    }
 }
 
 bool GameFrameWork::PlaceMainChar() {
@@ -220,6 +258,8 @@ bool GameFrameWork::PlaceMainChar() {
         return false;
     }
     FieldScene::Instance().AddChar(g_pkMainChar->GetRootNode());
+    // On the first map the model came after the collision group was made.
+    InstallMainCharCollision(g_pkMainChar->GetCameraNode());
     g_pkMainChar->PlayIdle();
     if (Party* party = Party::GetInstance()) {
         party->Clear();

@@ -158,6 +158,8 @@ enum class GameWinStep : std::uint16_t {
     ReloadGraphicOptions,
     // The target window shows HP numbers (`value` 1) or not (0).
     SetTargetHpNumbers,
+    // The expedition window closes its member list when that list is open.
+    CloseExpeditionList,
     Count
 };
 

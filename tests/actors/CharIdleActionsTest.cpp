@@ -277,6 +277,25 @@ TEST_F(CharIdleActionsTest, MoveToRunsFacesAndIgnoresTinySteps) {
     EXPECT_EQ(actor.GetCurrentCode(), static_cast<std::int32_t>(AM_BATTLE));
 }
 
+TEST_F(CharIdleActionsTest, AMoveEndingWithinOneFrameStillMovesTheChar) {
+    Char& actor = *m_pkChar;
+    actor.SetWalkSpeed(60.0f);
+    actor.SetRunSpeed(60.0f);
+    actor.SetPositionAndHeading({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    actor.UpdateEffects(0.0f);
+    // Each move is shorter than one frame's way: it starts and ends in the same frame,
+    // the first after standing still, the second right after the first ended.
+    float now = 0.0f;
+    for (const float x : {10.0f, 20.0f}) {
+        SCOPED_TRACE(x);
+        actor.MoveTo({x, 0.0f, 0.0f}, false, Char::kUnsetPoint, true);
+        now += 1.0f;
+        actor.UpdateEffects(now);
+        EXPECT_FALSE(actor.IsMovingNow());
+        EXPECT_FLOAT_EQ(actor.GetNodePosition()->x, x);
+    }
+}
+
 TEST(CharIdleActions, HitAndShotPointsWithoutLinksRiseAboveTheNode) {
     Char actor;
     actor.SetNodePosition({1.0f, 2.0f, 3.0f});

@@ -157,6 +157,9 @@ protected:
         case GameWinStep::NextChatTab:
             ++m_iTabSwitches;
             return 0;
+        case GameWinStep::CloseExpeditionList:
+            ++m_iExpeditionListCloses;
+            return 0;
         case GameWinStep::IsChatBlocked:
             return m_kBlocked.count(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
         case GameWinStep::KingdomQuestAllowsVote:
@@ -207,6 +210,7 @@ protected:
     bool m_bInputActive = false;
     std::string m_kInput;
     int m_iTabSwitches = 0;
+    int m_iExpeditionListCloses = 0;
     std::set<std::string> m_kBlocked;
     bool m_bVotesAllowed = false;
     std::set<std::string> m_kQuestPlayers;
@@ -557,3 +561,42 @@ TEST_F(GameFrameWorkChatInputTest, OnlyOrdinaryLinesPassTheEmotionFilterAndAllTh
     EmotionFilterTable::ReleaseInstance();
     SlanderFilterTable::ReleaseInstance();
 }
+
+namespace {
+
+TEST_F(GameFrameWorkChatInputTest, AClickOutsideTheExpeditionWindowClosesItsList) {
+    RkWin* expedition = m_kGame.GetWin(GameWinSlot::ExpeditionWin);
+    ASSERT_NE(expedition, nullptr);
+    RkWin* child = RkWin::New(5, 5, 20, 10, expedition, "ExpeditionList", 0);
+    ASSERT_NE(child, nullptr);
+    RkWin* other = m_kGame.GetWin(GameWinSlot::InventoryWin);
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        const char* name;
+        bool shown;
+        RkWin* under;
+        bool clicked;
+        int closes;
+    };
+    const std::vector<Case> cases = {
+        {"click on the field", true, nullptr, true, 1},
+        {"click on another window", true, other, true, 1},
+        {"click on the expedition window", true, expedition, true, 0},
+        {"click on its list", true, child, true, 0},
+        {"no click", true, nullptr, false, 0},
+        {"window closed", false, nullptr, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expedition->Show(c.shown);
+        m_kMgr.SetMouseOverWin(c.under);
+        RkWin::ms_kLButtonPressed.Reset(c.clicked);
+        m_iExpeditionListCloses = 0;
+        m_kGame.ProcessGameInput();
+        EXPECT_EQ(m_iExpeditionListCloses, c.closes);
+    }
+    RkWin::ms_kLButtonPressed.Reset(false);
+    m_kMgr.SetMouseOverWin(nullptr);
+}
+
+} // namespace

@@ -78,10 +78,63 @@ TEST(MainCharCollisionTest, TheInstalledColliderReportsToTheFramework) {
     EXPECT_EQ(game.GetMainCharContacts().m_uiCount, 1u);
     ExpectDirection(game.GetMainCharContacts().m_akDirections[0], 0, 1);
     ExpectDirection(game.GetMainCharContacts().m_akDirections[1], 1, 0);
-    // A node without collision data is not installed.
-    NiNodePtr bare = new NiNode;
-    game.InstallMainCharCollision(bare);
+    // The same node again is not added twice.
+    game.InstallMainCharCollision(node);
     EXPECT_EQ(game.GetCollisionGroup()->GetColliderCount(), 1u);
+}
+
+// A wall's collision copy as the map load leaves it: a hidden node with a box volume.
+NiNodePtr CollisionCopy(const NiPoint3& at, const NiPoint3& half) {
+    NiNodePtr copy = new NiNode;
+    auto* data = new NiCollisionData(copy);
+    data->SetCollisionMode(NiCollisionData::USE_ABV);
+    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    data->SetLocalBoundingVolume(std::make_unique<NiBoxBV>(
+        NiPoint3::ZERO, NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1), half));
+    copy->SetTranslate(at);
+    copy->Update(0.0f);
+    return copy;
+}
+
+TEST(MainCharCollisionTest, EachFrameCountsTheContactsWhereTheCharacterStands) {
+    GameFrameWork game;
+    ASSERT_TRUE(game.CreateCollisionGroup());
+    // A model's collision node without a volume of its own is tested as a standing box.
+    NiNodePtr body = new NiNode;
+    NiNodePtr node = new NiNode;
+    body->AttachChild(node);
+    body->Update(0.0f);
+    game.InstallMainCharCollision(node);
+    ASSERT_EQ(game.GetCollisionGroup()->GetColliderCount(), 1u);
+    ASSERT_NE(dynamic_cast<NiCollisionData*>(node->GetCollisionObject()), nullptr);
+
+    NiNodePtr world = new NiNode;
+    world->AttachChild(CollisionCopy(NiPoint3(100.0f, 0.0f, 50.0f), NiPoint3(10, 40, 50)));
+    world->Update(0.0f);
+    game.GetCollisionGroup()->AddCollidee(world, false, -1, 1);
+
+    struct Step {
+        const char* name;
+        float x;
+        unsigned int contacts;
+    };
+    // The box is 22 units either side of the character; the wall's face is at x = 90.
+    const Step steps[] = {{"far from the wall", 0.0f, 0},
+                          {"against the wall", 75.0f, 1},
+                          {"past it again", 200.0f, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        body->SetTranslate(NiPoint3(step.x, 0.0f, 0.0f));
+        body->Update(0.0f);
+        game.TestMainCharCollisions(0.0f);
+        EXPECT_EQ(game.GetMainCharContacts().m_uiCount, step.contacts);
+    }
+    // The wall's box stands upright: its two flat ways are along x and y.
+    body->SetTranslate(NiPoint3(75.0f, 0.0f, 0.0f));
+    body->Update(0.0f);
+    game.TestMainCharCollisions(0.0f);
+    ExpectDirection(game.GetMainCharContacts().m_akDirections[0], 1, 0);
+    ExpectDirection(game.GetMainCharContacts().m_akDirections[1], 0, 1);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiMaterialColorController.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiSceneHelpers.h"
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -31,6 +36,7 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit(); // the collision copies carry their volumes
     }
     void SetUp() override {
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
@@ -136,15 +142,86 @@ TEST_F(DemoMapFilesTest, EveryMapLoadsItsObjectsBlocksDoorsAreasAndSettings) {
 }
 
 TEST_F(DemoMapFilesTest, PlacedModelsCarryACollisionCopy) {
-    for (const char* model : {"Platform", "Tree", "Rock"}) {
+    // The copies of what stands in the way carry their box as a volume for the main
+    // character's collision test; the ground's copy does not.
+    const struct {
+        const char* model;
+        bool volume;
+    } models[] = {{"Platform", false}, {"Tree", true}, {"Rock", true}};
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.model);
         NiNodePtr node;
-        ASSERT_TRUE(LoadNifNode((std::string("ResMap\\Object\\") + model + ".nif").c_str(), node))
-            << model;
-        EXPECT_EQ(CountNamed(node, "#CD"), 1) << model;
+        ASSERT_TRUE(
+            LoadNifNode((std::string("ResMap\\Object\\") + model.model + ".nif").c_str(), node));
+        EXPECT_EQ(CountNamed(node, "#CD"), 1);
+        NiAVObject* copy = node->GetObjectByName("#CD");
+        ASSERT_NE(copy, nullptr);
+        const auto* data = dynamic_cast<const NiCollisionData*>(copy->GetCollisionObject());
+        EXPECT_EQ(data != nullptr, model.volume);
+        if (data) {
+            EXPECT_EQ(data->GetCollisionMode(), NiCollisionData::USE_ABV);
+            ASSERT_NE(data->GetModelABV(), nullptr);
+            EXPECT_EQ(data->GetModelABV()->Type(), NiBoundingVolume::BOX_BV);
+        }
     }
     NiNodePtr sky;
     ASSERT_TRUE(LoadNifNode("ResMap\\Object\\Sky.nif", sky));
     EXPECT_EQ(CountNamed(sky, "#CD"), 0);
+}
+
+// A walk from the entry to the ground behind the yard wall: the plan bends around one of
+// the wall's ends, and no leg of it crosses a blocked cell.
+TEST_F(DemoMapFilesTest, TheWalkBehindTheYardWallGoesAroundIt) {
+    const mapgen::DemoMapSpec map = mapgen::DemoMaps()[0];
+    const std::string base = mapgen::MapFolder(map.m_kName) + map.m_kName;
+    FieldScene scene;
+    scene.CreateBlockMaker();
+    ASSERT_TRUE(scene.LoadBlockMaps(base));
+    const float x = map.m_fSpawnX;
+    const float y = map.m_fSpawnY;
+    // The wall's middle and its ends as the block map holds them.
+    EXPECT_TRUE(scene.IsBlocked(x, y + (mapgen::kYardWallSouth + mapgen::kYardWallNorth) / 2));
+    EXPECT_TRUE(scene.IsBlocked(x + mapgen::kYardWallWest + 1, y + mapgen::kYardWallNorth - 1));
+    EXPECT_TRUE(scene.IsBlocked(x + mapgen::kYardWallEast - 1, y + mapgen::kYardWallSouth + 1));
+    EXPECT_FALSE(scene.IsBlocked(x + mapgen::kYardWallWest - 7, y + mapgen::kYardWallNorth - 1));
+
+    constexpr float kCell = 6.25f; // of the block map
+    const float toX = x + 10.0f;
+    const float toY = y - 90.0f;
+    float points[32][2];
+    bool reaches = false;
+    const int count = scene.FindPath(x, y, toX, toY, points, 32, reaches);
+    ASSERT_GT(count, 1) << "a straight leg would cross the wall";
+    EXPECT_TRUE(reaches);
+    float fromX = x;
+    float fromY = y;
+    float farthest = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        // Each waypoint is free, and each leg walked in unit steps passes the wall's rows
+        // only at its ends (a waypoint is a cell's corner: a leg may graze the corner
+        // cell beside it, never go through the wall).
+        EXPECT_FALSE(scene.IsBlocked(points[i][0], points[i][1])) << "waypoint " << i;
+        const float dx = points[i][0] - fromX;
+        const float dy = points[i][1] - fromY;
+        const int steps = static_cast<int>(std::ceil(std::hypot(dx, dy)));
+        for (int k = 1; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            const float sx = fromX + dx * t - x;
+            const float sy = fromY + dy * t - y;
+            if (sy > mapgen::kYardWallSouth && sy < mapgen::kYardWallNorth) {
+                EXPECT_TRUE(sx < mapgen::kYardWallWest + kCell || sx > mapgen::kYardWallEast - kCell)
+                    << "leg " << i << " goes through the wall at " << sx;
+            }
+        }
+        const float ax = points[i][0] - x;
+        const float ay = points[i][1] - y;
+        farthest = std::max(farthest, std::fabs(ax * (toY - y) - ay * (toX - x)) /
+                                          std::hypot(toX - x, toY - y));
+        fromX = points[i][0];
+        fromY = points[i][1];
+    }
+    EXPECT_GT(farthest, 20.0f) << "the way bends around an end of the wall";
+    scene.DeleteBlockMaker();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiPosKey.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStringExtraData.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace mapgen {
 
@@ -80,10 +83,20 @@ NiMaterialProperty* Material(const NiColor& diffuse, const NiColor& emittance = 
 }
 
 // A model's collision copy: the same box, hidden, named so the map load moves it to
-// the collision root (a placed object's copy must be named exactly "#CD").
-void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi) {
+// the collision root (a placed object's copy must be named exactly "#CD"). The copy of
+// something that stands in the way (not the ground one walks on) carries the box as its
+// collision volume, so the main character's collision test meets it.
+void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi, bool standsInTheWay) {
     NiPointer<NiTriShape> box = Box(lo, hi, "#CD");
     box->SetAppCulled(true);
+    if (standsInTheWay) {
+        auto* collision = new NiCollisionData(box);
+        collision->SetCollisionMode(NiCollisionData::USE_ABV);
+        collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        collision->SetLocalBoundingVolume(std::make_unique<NiBoxBV>(
+            (lo + hi) * 0.5f, NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
+            NiPoint3(0.0f, 0.0f, 1.0f), (hi - lo) * 0.5f));
+    }
     model->AttachChild(box);
 }
 
@@ -94,13 +107,13 @@ NiNodePtr Finish(NiNode* root) {
 
 // A model of one coloured box with its collision copy.
 NiNodePtr BlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
-                     const NiColor& colour) {
+                     const NiColor& colour, bool standsInTheWay) {
     NiNodePtr root = new NiNode;
     root->SetName(name);
     NiPointer<NiTriShape> box = Box(lo, hi, part);
     box->AddProperty(Material(colour));
     root->AttachChild(box);
-    AddCollision(root, lo, hi);
+    AddCollision(root, lo, hi, standsInTheWay);
     return Finish(root);
 }
 
@@ -161,7 +174,7 @@ NiNodePtr BuildWaterModel(float side) {
 
 NiNodePtr BuildPlatformModel() {
     return BlockModel("Platform", "Slab", NiPoint3(-120, -120, -10), NiPoint3(120, 120, 20),
-                      NiColor(0.6f, 0.58f, 0.55f));
+                      NiColor(0.6f, 0.58f, 0.55f), false);
 }
 
 NiNodePtr BuildTreeModel() {
@@ -173,13 +186,13 @@ NiNodePtr BuildTreeModel() {
     crown->AddProperty(Material(NiColor(0.2f, 0.5f, 0.2f)));
     root->AttachChild(trunk);
     root->AttachChild(crown);
-    AddCollision(root, NiPoint3(-8, -8, 0), NiPoint3(8, 8, 170));
+    AddCollision(root, NiPoint3(-8, -8, 0), NiPoint3(8, 8, 170), true);
     return Finish(root);
 }
 
 NiNodePtr BuildRockModel() {
     return BlockModel("Rock", "Stone", NiPoint3(-30, -25, 0), NiPoint3(30, 25, 40),
-                      NiColor(0.5f, 0.5f, 0.52f));
+                      NiColor(0.5f, 0.5f, 0.52f), true);
 }
 
 NiNodePtr BuildLightFogModel() {
@@ -277,9 +290,11 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
         const float ry = rock.m_afTranslation[1];
         blocks.SetRect(cell(rx - 30), cell(ry - 30), cell(rx + 30), cell(ry + 30));
     }
-    // A yard wall south-east of the entry, two cells thick, across the way to the open
-    // ground beyond it: a walk there goes around its western end.
-    blocks.SetRect(cell(x + 5), cell(y - 52), cell(x + 45), cell(y - 40));
+    // A yard wall south of the entry, three cells thick and 75 units long, across the way
+    // to the open ground beyond it: a walk from the entry to the ground behind it goes
+    // around one of its ends, well away from the straight line.
+    blocks.SetRect(cell(x + kYardWallWest), cell(y + kYardWallSouth), cell(x + kYardWallEast),
+                   cell(y + kYardWallNorth));
     files.push_back({base + ".zrbd", blocks.Build()});
     DoorBlockWriter doors;
     // Doors cover whole bytes of the bitmap and whole groups of eight rows: 16 columns

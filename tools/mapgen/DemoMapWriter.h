@@ -1,7 +1,7 @@
 #pragma once
 // Writes the files a map load reads beside the terrain, for the demo maps: the map-object
 // file ("zrmd") with a sky, water, a ground platform and placed trees and rocks (each
-// model with a "#CD" collision copy), the block map ("zrbd"), the door blocks ("sbi"),
+// model with a "#CD" collision copy), the block map ("zrbd", with a yard wall), the door blocks ("sbi"),
 // the area shapes ("aid"), the world configuration ("conf"), the global-light zones
 // ("GlobalLight.nif"), the light-and-fog colours ("nif") and the minimap picture. Every
 // run writes the same bytes.
@@ -25,6 +25,14 @@ struct DemoMapSpec {
     std::int32_t m_iTerrainSide = 33;
     float m_fTerrainCell = 250.0f;
 };
+
+// The yard wall of every demo map's block map, in units from the entry point: the
+// blocked cells run from x + west to x + east and from y + south to y + north. The entry
+// is free and the wall stands across the way to the ground south of it.
+constexpr float kYardWallWest = -30.0f;
+constexpr float kYardWallEast = 45.0f;
+constexpr float kYardWallSouth = -52.0f;
+constexpr float kYardWallNorth = -40.0f;
 
 // The demo maps Rou, RouN and Eld with the entry points of the demo's map table.
 std::vector<DemoMapSpec> DemoMaps();

@@ -9,8 +9,8 @@
 // in the store, the loading screen that hands over to the game, the game with the player
 // standing in the empty scene, the game's own screenshot without the interface, the
 // server's sight scenario (held still) with its 30 players and 150 monsters around the
-// player once all are loaded and faded in, a click on the ground that walks the player
-// there, the server's walkers coming round the player and each walking to the next corner
+// player once all are loaded and faded in, a click on the ground behind the map's yard
+// wall that walks the player around the wall to it, the server's walkers coming round the player and each walking to the next corner
 // of its square, the walk key held that walks the player forward, and the window closed, which in
 // the game asks to quit: the logout request (4/113), then the server sees the connections close. At
 // each step the window is read back and compared with its reference picture
@@ -28,6 +28,10 @@
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
+#include "engine/collision/NiCollisionGroup.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiRenderTargetGroup.h"
+#include "engine/core/NiRenderer.h"
 #include "engine/devices/InputKeyCode.h"
 #include "game/GameFrameWork.h"
 #include "gameapp/MainApp.h"
@@ -49,6 +53,7 @@
 #include "ui/EditWin.h"
 #include "ui/ImeEditWin.h"
 #include "ui/RkWinBut.h"
+#include "tools/mapgen/DemoMapWriter.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -82,11 +87,16 @@ constexpr unsigned kRoadFrameLimit = 100000;
 constexpr const char* kRoadNewName = "Newcomer";
 // The actors the sight scenario shows at once: 30 players and 150 monsters.
 constexpr std::size_t kRoadSightActors = 180;
-// The ground the road clicks on in the game (window pixels), and how far the player must
-// have gone from where it stood for the walk to count.
-constexpr int kRoadWalkX = 660;
-constexpr int kRoadWalkY = 690;
+// The ground the road's click walks the player to, from where it entered: behind the yard
+// wall of the demo map (mapgen::kYardWall*), whose ends lie well off the straight way.
+// How far the player must have gone from where it stood for a walk to count.
+constexpr float kRoadWalkTargetX = 10.0f;
+constexpr float kRoadWalkTargetY = -90.0f;
 constexpr float kRoadWalkMinDistance = 20.0f;
+// How far the walk must stray from the straight line at least (the wall's nearer end is
+// 30 units off it), and how near the clicked point it must end (the click's pixel).
+constexpr float kRoadWalkMinBend = 20.0f;
+constexpr float kRoadWalkEndTolerance = 4.0f;
 // The frames the walk key is held.
 constexpr unsigned kRoadKeyWalkFrames = 30;
 // The development server's walkers: how many, their first handle.
@@ -108,8 +118,18 @@ struct RoadRun {
     DevServerProcess* m_pkServer = nullptr;
     bool m_bSightShown = false;
     NiPoint3 m_kWalkStart{0.0f, 0.0f, 0.0f};
-    // Where the player stood on each frame of the walk.
+    // Where the click's walk began, the ground point it walks to, its pixel, where the
+    // player stood on each frame of the walk, and the most waypoints a plan of it held.
+    NiPoint3 m_kClickWalkStart{0.0f, 0.0f, 0.0f};
+    NiPoint3 m_kWalkTarget{0.0f, 0.0f, 0.0f};
+    int m_iWalkPixelX = 0;
+    int m_iWalkPixelY = 0;
+    std::vector<NiPoint3> m_kWalkPath;
+    int m_iWalkWaypoints = 0;
     bool m_bWalked = false;
+    // The game's collision group held the main character's collision node against the
+    // world's collision copies.
+    bool m_bCollisionInstalled = false;
     bool m_bKeyWalked = false;
     // Where each walker stood when it was told to move.
     std::vector<NiPoint3> m_kWalkerStarts;
@@ -118,6 +138,43 @@ struct RoadRun {
 
 // The farthest the player stood from the straight line between where the walk began and
 // where it ended (0 without a walk).
+float RoadWalkBend(const RoadRun& run) {
+    if (run.m_kWalkPath.empty()) {
+        return 0.0f;
+    }
+    const NiPoint3 from(run.m_kClickWalkStart.x, run.m_kClickWalkStart.y, 0.0f);
+    const NiPoint3 to(run.m_kWalkPath.back().x, run.m_kWalkPath.back().y, 0.0f);
+    NiPoint3 along = to - from;
+    const float length = along.Length();
+    if (length <= 0.0f) {
+        return 0.0f;
+    }
+    along = along / length;
+    float farthest = 0.0f;
+    for (const NiPoint3& at : run.m_kWalkPath) {
+        const NiPoint3 offset(at.x - from.x, at.y - from.y, 0.0f);
+        farthest = std::max(farthest, std::fabs(offset.x * along.y - offset.y * along.x));
+    }
+    return farthest;
+}
+
+// The window pixel that shows a world point through the field scene's camera; false when
+// the camera does not see it.
+bool RoadPixelOf(const NiPoint3& point, int& x, int& y) {
+    const NiCamera* camera = FieldScene::Instance().GetCamera();
+    const NiRenderer* renderer = NiRenderer::GetRenderer();
+    const NiRenderTargetGroup* target =
+        renderer ? renderer->GetDefaultRenderTargetGroup() : nullptr;
+    float u = 0.0f;
+    float v = 0.0f;
+    if (!camera || !target || !camera->WorldToScreen(point, u, v)) {
+        return false;
+    }
+    x = static_cast<int>(std::lround(u * static_cast<float>(target->GetWidth(0))));
+    y = static_cast<int>(std::lround((1.0f - v) * static_cast<float>(target->GetHeight(0))));
+    return true;
+}
+
 void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
     run.m_kShots.emplace_back(pcName, ReadBackWindow(app));
 }
@@ -453,19 +510,35 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     }
-    case 17: // a click on the open ground below and right of the player walks it there
+    case 17: // a click on the ground behind the yard wall walks the player around it
         if (!g_pkMainChar) {
             fail("no player to walk");
             return;
         }
         if (run.m_uiStepFrames == 1) {
             run.m_kWalkStart = *g_pkMainChar->GetNodePosition();
+            run.m_kClickWalkStart = run.m_kWalkStart;
+            run.m_kWalkTarget = run.m_kWalkStart + NiPoint3(kRoadWalkTargetX, kRoadWalkTargetY, 0.0f);
+            FieldScene::Instance().GetGroundHeight(run.m_kWalkTarget.x, run.m_kWalkTarget.y,
+                                                   run.m_kWalkTarget.z);
+            // The pixel comes from the camera as it stands now, so the click lands on the
+            // same ground however the camera settled.
+            if (!RoadPixelOf(run.m_kWalkTarget, run.m_iWalkPixelX, run.m_iWalkPixelY)) {
+                fail("the ground behind the wall is not in view");
+                return;
+            }
         }
-        if (RoadClickAt(run, kRoadWalkX, kRoadWalkY)) {
+        if (RoadClickAt(run, run.m_iWalkPixelX, run.m_iWalkPixelY)) {
             next();
         }
         break;
     case 18: { // it walked away from where it stood and has arrived: the shot
+        if (g_pkMainChar) {
+            run.m_kWalkPath.push_back(*g_pkMainChar->GetNodePosition());
+            if (g_pkMainChar->IsPathActive()) {
+                run.m_iWalkWaypoints = std::max(run.m_iWalkWaypoints, g_pkMainChar->GetPathCount());
+            }
+        }
         const bool bArrived = g_pkMainChar &&
                               (*g_pkMainChar->GetNodePosition() - run.m_kWalkStart).Length() >
                                   kRoadWalkMinDistance &&
@@ -474,6 +547,15 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             run.m_uiStepFrames = 0;
         } else if (run.m_uiStepFrames == 10) {
             run.m_bWalked = true;
+            if (const GameFrameWork* pkGame = RoadScreen<GameFrameWork>()) {
+                const NiCollisionGroup* pkGroup = pkGame->GetCollisionGroup();
+                run.m_bCollisionInstalled =
+                    pkGroup && pkGroup->GetColliderCount() == 1 &&
+                    pkGroup->GetCollider(0).m_pkGroupObject == g_pkMainChar->GetCameraNode() &&
+                    pkGroup->GetCollideeCount() == 1 &&
+                    pkGroup->GetCollidee(0).m_pkGroupObject ==
+                        FieldScene::Instance().GetCollisionRoot();
+            }
             RoadShoot(run, app, "Walked");
             next();
         }
@@ -618,8 +700,19 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     EXPECT_TRUE(run.m_bPlayerInScene) << "the player stands in the scene";
     EXPECT_TRUE(run.m_bSightShown) << "the sight scenario's actors all came";
     EXPECT_TRUE(run.m_bWalked) << "the click on the ground walked the player";
+    EXPECT_TRUE(run.m_bCollisionInstalled) << "the player's collision node meets the world's";
     EXPECT_TRUE(run.m_bKeyWalked) << "the walk key walked the player";
     EXPECT_TRUE(run.m_bWalkersMoved) << "the server's walkers walked round the player";
+    // The yard wall stands across the straight way: the plan went around it and the
+    // player ended where the click was, behind the wall.
+    EXPECT_GT(run.m_iWalkWaypoints, 1) << "the walk's plan has more than one leg";
+    EXPECT_GT(RoadWalkBend(run), kRoadWalkMinBend) << "the walk went around the yard wall";
+    if (!run.m_kWalkPath.empty()) {
+        const NiPoint3 end = run.m_kWalkPath.back();
+        EXPECT_NEAR(end.x, run.m_kWalkTarget.x, kRoadWalkEndTolerance);
+        EXPECT_NEAR(end.y, run.m_kWalkTarget.y, kRoadWalkEndTolerance);
+        EXPECT_LT(end.y, run.m_kClickWalkStart.y + mapgen::kYardWallSouth) << "behind the wall";
+    }
     EXPECT_TRUE(run.m_bGameQuit) << "the road reached the game's quit";
     EXPECT_LT(result.m_uiFrames, kRoadFrameLimit) << "the game quit by itself";
 
