@@ -132,6 +132,7 @@
 #include "windows/quest/WingStoneMapWin.h"
 #include "windows/quest/WingStoneWin.h"
 #include "windows/social/CPartyMatchWin.h"
+#include "windows/social/PartyJoinProposeWin.h"
 #include "windows/social/ChatBlockListWin.h"
 #include "windows/social/ExpeditionMemberAddWin.h"
 #include "windows/social/ExpeditionPartyWin.h"
@@ -484,6 +485,8 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return mhMouseControlWin::New(r.m_pkOwner);
     case GameWinClass::ItemRepairWin:
         return ItemRepairWin::New(r.m_pkOwner);
+    case GameWinClass::PartyJoinProposeWin:
+        return PartyJoinProposeWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }

@@ -25,11 +25,15 @@
 #include "game/MainCharCollision.h"
 #include "game/NameMenu.h"
 #include "game/RequestFrame.h"
+#include "game/RaidInfo.h"
 #include "game/SightServices.h"
+#include "game/SocialLists.h"
+#include "game/SocialWinUpdate.h"
 #include "game/WhisperNameList.h"
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <list>
 #include <memory>
@@ -42,6 +46,7 @@
 
 class Char;
 class Item;
+class MsgBox;
 class KeyMap;
 class Net;
 class NiAVObject;
@@ -1155,4 +1160,6 @@ private:
     // Typed chat lines.
     ChatInputHistory m_kChatHistory;
     WhisperNameList m_kWhisperNames;
+
+#include "game/GameFrameWorkSocial.inc"
 };

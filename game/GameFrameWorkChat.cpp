@@ -82,10 +82,6 @@ void GameFrameWork::ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard) {
     }
 }
 
-void GameFrameWork::ToggleChatBlockListWin() {
-    LogChat("ToggleChatBlockListWin", "");
-}
-
 void GameFrameWork::ShowPlayGuideStep(std::int32_t iStep) {
     LogChat("ShowPlayGuideStep", std::to_string(iStep));
     RunPlayGuideStep(iStep);
@@ -103,19 +99,9 @@ void GameFrameWork::SendFriendAddReq(const CharName& kName) {
         FormatChecked(TextData3::GetText(kFriendAskedText), {kShown.c_str()}).c_str());
 }
 
-void GameFrameWork::SendPartyInviteReq(const CharName& kName) {
-    LogChat("SendPartyInviteReq", CharNameText(kName));
-    SendWorldMessage(14, 2, kName.data(), static_cast<std::uint32_t>(kName.size()));
-}
-
 void GameFrameWork::SendRaidInviteReq(const CharName& kName) {
     LogChat("SendRaidInviteReq", CharNameText(kName));
     SendWorldMessage(44, 12, kName.data(), static_cast<std::uint32_t>(kName.size()));
-}
-
-void GameFrameWork::SendChatBlock3(const CharName& kName) {
-    LogChat("SendChatBlock3", CharNameText(kName));
-    SendWorldMessage(42, 3, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendChatReq(const char* pcText) {

@@ -158,6 +158,9 @@ enum class GameWinStep : std::uint16_t {
     ReloadGraphicOptions,
     // The target window shows HP numbers (`value` 1) or not (0).
     SetTargetHpNumbers,
+    // A community, party or expedition window follows a change: `value` points at a
+    // SocialWinUpdate (game/SocialWinUpdate.h) saying what changed.
+    SocialUpdate,
     Count
 };
 
