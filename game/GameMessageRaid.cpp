@@ -10,6 +10,7 @@
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
+#include "game/GameServices.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
 #include "game/SocialLists.h"
@@ -151,8 +152,13 @@ void GameFrameWork::SendRaid58(const CharName& kName) {
 }
 
 bool GameFrameWork::MayPostRaidNotice() {
-    const RaidInfo* pkRaid = RaidInfo::GetInstance();
-    if (pkRaid && (pkRaid->IsMainCharLeader() || pkRaid->IsMainCharSubLeader())) {
+    // The expedition as the chat commands see it, else the model itself.
+    if (const auto& state = GetGameServices().m_kRaidState) {
+        if (state() & (GameServices::kRaidLeader | GameServices::kRaidAssistant)) {
+            return true;
+        }
+    } else if (const RaidInfo* pkRaid = RaidInfo::GetInstance();
+               pkRaid && (pkRaid->IsMainCharLeader() || pkRaid->IsMainCharSubLeader())) {
         return true;
     }
     ShowSystemMessage(TextData2::GetText(kRaidNotLeaderText2));
