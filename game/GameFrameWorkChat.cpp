@@ -16,6 +16,7 @@ namespace {
 
 // Printed after a friend request, with the name (TextData3).
 constexpr std::uint32_t kFriendAskedText = 0x2B444487;
+constexpr std::uint32_t kInviteInScenarioText = 0x01E7AE39;
 
 void LogChat(const char* pcOperation, std::string_view kDetail) {
     platform::Log(platform::LogLevel::Info, "chat: %s %.*s", pcOperation,
@@ -99,9 +100,28 @@ void GameFrameWork::SendFriendAddReq(const CharName& kName) {
         FormatChecked(TextData3::GetText(kFriendAskedText), {kShown.c_str()}).c_str());
 }
 
+void GameFrameWork::SendPartyInviteReq(const CharName& kName) {
+    LogChat("SendPartyInviteReq", CharNameText(kName));
+    // No invitations while a scripted scenario runs.
+    if (IsHideOthersActive()) {
+        ShowSystemMessage(TextData::GetText(kInviteInScenarioText));
+        return;
+    }
+    SendWorldMessage(14, 2, kName.data(), static_cast<std::uint32_t>(kName.size()));
+}
+
 void GameFrameWork::SendRaidInviteReq(const CharName& kName) {
     LogChat("SendRaidInviteReq", CharNameText(kName));
     SendWorldMessage(44, 12, kName.data(), static_cast<std::uint32_t>(kName.size()));
+}
+
+void GameFrameWork::SendChatBlock3(const CharName& kName) {
+    LogChat("SendChatBlock3", CharNameText(kName));
+    // A name the list holds already is not asked for again.
+    if (GetSocialLists().m_kChatBlocks.Find(kName)) {
+        return;
+    }
+    SendWorldMessage(42, 3, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendChatReq(const char* pcText) {

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float kPartyProposeSeconds = 15.0f;
-constexpr std::uint32_t kInviteInScenarioText = 0x01E7AE39;
 constexpr std::uint32_t kNoPartyMemberText = 0x1622809D;
 constexpr std::uint32_t kNoMasterCandidateText = 0x472CFCAB;
 constexpr std::uint32_t kCommunityNoPartyText = 0x7D9CEEE9;
@@ -92,14 +91,6 @@ void GameFrameWork::OpenPartyJoinPropose(const CharName& kInviter) {
 
 // ---- guarded requests -----------------------------------------------------------------------------
 
-void GameFrameWork::SendPartyInviteReq(const CharName& kName) {
-    if (IsHideOthersActive()) {
-        ShowSystemMessage(TextData::GetText(kInviteInScenarioText));
-        return;
-    }
-    SendWorldMessage(14, 2, kName.data(), static_cast<std::uint32_t>(kName.size()));
-}
-
 void GameFrameWork::SendPartyKickOutReq(const CharName& kName) {
     if (!PartyHasMember(kName)) {
         ShowSystemMessage(TextData::GetText(kNoPartyMemberText));
@@ -119,13 +110,6 @@ void GameFrameWork::SendPartyChangeMasterReq(const CharName& kName) {
         return;
     }
     SendWorldMessage(14, 40, kName.data(), static_cast<std::uint32_t>(kName.size()));
-}
-
-void GameFrameWork::SendChatBlock3(const CharName& kName) {
-    if (m_kSocial.m_kChatBlocks.Find(kName)) {
-        return;
-    }
-    SendWorldMessage(42, 3, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 // ---- the answers of the boxes ----------------------------------------------------------------------
@@ -332,4 +316,31 @@ void GameFrameWork::SendMHRepair(std::uint8_t ucValue, std::uint16_t usObject) {
     aucBody[0] = ucValue;
     PutU16(aucBody + 1, usObject);
     SendZoneMessage(12, 51, aucBody, sizeof(aucBody));
+}
+
+// ---- the riding-pet window -----------------------------------------------------------------------
+
+void GameFrameWork::ShowRidePetWin(std::uint16_t usValue) {
+    RkWin* pkWin = GetWin(GameWinSlot::RidePetWin);
+    if (!pkWin) {
+        return;
+    }
+    SocialUpdate(GameWinSlot::RidePetWin, SocialWinKind::SetValue, nullptr, usValue);
+    OpenOnScreen(pkWin);
+    // Once in the HUD list however often it is shown.
+    m_kHudWins.RemoveValue(pkWin);
+    m_kHudWins.AddTail(pkWin);
+}
+
+void GameFrameWork::HideRidePetWin() {
+    RkWin* pkWin = GetWin(GameWinSlot::RidePetWin);
+    if (!pkWin) {
+        return;
+    }
+    if (!g_pkMainChar || !g_pkMainChar->IsRiding()) {
+        if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+            pkManager->Close(pkWin);
+        }
+    }
+    m_kHudWins.RemoveValue(pkWin);
 }

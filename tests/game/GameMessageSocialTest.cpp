@@ -812,4 +812,23 @@ TEST_F(GameMessageSocialTest, TheEditItemDropIsOneMessage) {
                                 GameTestMessage(12, 51, {2, 0x34, 0x12})}));
 }
 
+TEST_F(GameMessageSocialTest, TheRidePetWindowIsInTheHudListOncePerShow) {
+    RkWin* pkRide = m_kGame.GetWin(GameWinSlot::RidePetWin);
+    ASSERT_NE(pkRide, nullptr);
+    auto Count = [&] {
+        int iCount = 0;
+        for (auto pos = m_kGame.GetHudWins().GetHeadPos(); pos; ) {
+            iCount += m_kGame.GetHudWins().GetNext(pos) == pkRide ? 1 : 0;
+        }
+        return iCount;
+    };
+    m_kGame.ShowRidePetWin(3);
+    m_kGame.ShowRidePetWin(4);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkRide));
+    m_kGame.HideRidePetWin();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkRide));
+}
+
 } // namespace
