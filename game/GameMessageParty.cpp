@@ -72,6 +72,21 @@ std::size_t PartyListCount(std::int32_t iLength, const std::uint8_t* pucPayload,
     return std::min<std::size_t>(pucPayload[0], uiHeld);
 }
 
+// Each entry of a member value list whose name is a member of the party: `change` takes
+// the member and the entry (the name first).
+template <typename Change>
+void ForEachListedMember(std::int32_t iLength, const std::uint8_t* pucPayload, std::size_t uiEntrySize,
+                         Change&& change) {
+    Party* pkParty = Party::GetInstance();
+    const std::size_t uiCount = PartyListCount(iLength, pucPayload, uiEntrySize);
+    for (std::size_t i = 0; pkParty && i < uiCount; ++i) {
+        const std::uint8_t* pucEntry = pucPayload + 1 + i * uiEntrySize;
+        if (Party::Member* pkMember = pkParty->FindMember(CharNameAt(pucEntry))) {
+            change(*pkMember, pucEntry);
+        }
+    }
+}
+
 } // namespace
 
 // ---- shared helpers of the social messages ------------------------------------------------------
@@ -341,40 +356,28 @@ std::int32_t GameFrameWork::On_NC_PARTY_CHANGEMASTER_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_PARTY_MEMBERPOINT_CMD(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    constexpr std::size_t kEntry = 32;
-    Party* pkParty = Party::GetInstance();
-    const std::size_t uiCount = PartyListCount(iLength, pucPayload, kEntry);
-    for (std::size_t i = 0; pkParty && i < uiCount; ++i) {
-        const std::uint8_t* pucEntry = pucPayload + 1 + i * kEntry;
-        if (Party::Member* pkMember = pkParty->FindMember(CharNameAt(pucEntry))) {
-            pkMember->m_iHP = GetI32(pucEntry + 20);
-            pkMember->m_iSP = GetI32(pucEntry + 24);
-            pkMember->m_iLP = GetI32(pucEntry + 28);
-            pkMember->m_ucInfoValid = 1;
-            RefreshPartyWins();
-        }
-    }
+    ForEachListedMember(iLength, pucPayload, 32, [this](Party::Member& kMember, const std::uint8_t* pucEntry) {
+        kMember.m_iHP = GetI32(pucEntry + 20);
+        kMember.m_iSP = GetI32(pucEntry + 24);
+        kMember.m_iLP = GetI32(pucEntry + 28);
+        kMember.m_ucInfoValid = 1;
+        RefreshPartyWins();
+    });
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_PARTY_MEMBERINFO_CMD(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    constexpr std::size_t kEntry = 35;
-    Party* pkParty = Party::GetInstance();
-    const std::size_t uiCount = PartyListCount(iLength, pucPayload, kEntry);
-    for (std::size_t i = 0; pkParty && i < uiCount; ++i) {
-        const std::uint8_t* pucEntry = pucPayload + 1 + i * kEntry;
-        if (Party::Member* pkMember = pkParty->FindMember(CharNameAt(pucEntry))) {
-            pkMember->m_ucClass = pucEntry[20];
-            pkMember->m_uiLevel = pucEntry[21];
-            pkMember->m_iMaxHP = GetI32(pucEntry + 22);
-            pkMember->m_iMaxSP = GetI32(pucEntry + 26);
-            pkMember->m_iMaxLP = GetI32(pucEntry + 30);
-            pkMember->m_ucSecondInfo = pucEntry[34];
-            pkMember->m_ucInfoValid = 1;
-            RefreshPartyWins();
-        }
-    }
+    ForEachListedMember(iLength, pucPayload, 35, [this](Party::Member& kMember, const std::uint8_t* pucEntry) {
+        kMember.m_ucClass = pucEntry[20];
+        kMember.m_uiLevel = pucEntry[21];
+        kMember.m_iMaxHP = GetI32(pucEntry + 22);
+        kMember.m_iMaxSP = GetI32(pucEntry + 26);
+        kMember.m_iMaxLP = GetI32(pucEntry + 30);
+        kMember.m_ucSecondInfo = pucEntry[34];
+        kMember.m_ucInfoValid = 1;
+        RefreshPartyWins();
+    });
     return iLength;
 }
 
@@ -394,17 +397,12 @@ std::int32_t GameFrameWork::On_NC_PARTY_LOGOUT_CMD(std::int32_t iLength, const s
 
 std::int32_t GameFrameWork::On_NC_PARTY_MEMBERLOCATION_CMD(std::int32_t iLength,
                                                            const std::uint8_t* pucPayload) {
-    constexpr std::size_t kEntry = 28;
-    Party* pkParty = Party::GetInstance();
-    const std::size_t uiCount = PartyListCount(iLength, pucPayload, kEntry);
-    for (std::size_t i = 0; pkParty && i < uiCount; ++i) {
-        const std::uint8_t* pucEntry = pucPayload + 1 + i * kEntry;
-        if (Party::Member* pkMember = pkParty->FindMember(CharNameAt(pucEntry))) {
-            pkMember->m_fX = static_cast<float>(GetU32(pucEntry + 20));
-            pkMember->m_fY = static_cast<float>(GetU32(pucEntry + 24));
-            pkMember->m_ucInfoValid = 1;
-        }
-    }
+    // The positions change without a redraw: the next refresh shows them.
+    ForEachListedMember(iLength, pucPayload, 28, [](Party::Member& kMember, const std::uint8_t* pucEntry) {
+        kMember.m_fX = static_cast<float>(GetU32(pucEntry + 20));
+        kMember.m_fY = static_cast<float>(GetU32(pucEntry + 24));
+        kMember.m_ucInfoValid = 1;
+    });
     return iLength;
 }
 

@@ -7,38 +7,60 @@
 
 // ---- FriendList ---------------------------------------------------------------------------------
 
-FriendList::PutResult FriendList::Put(const std::uint8_t* pucRecord) {
-    const CharName kName = CharNameAt(pucRecord + kNameAt);
-    Record* pkRecord = Find(kName);
-    if (!pkRecord) {
-        if (m_kRecords.size() >= kMaxRecords) {
-            return PutResult::Full;
-        }
-        pkRecord = &m_kRecords.emplace_back();
-        std::memcpy(pkRecord->data(), pucRecord, kRecordSize);
-        return PutResult::Added;
+std::size_t FriendList::HashName(const std::uint8_t* pucName) {
+    std::uint32_t uiHash = 2166136261u;
+    for (std::size_t i = 0; i < sizeof(CharName); ++i) {
+        uiHash = (uiHash ^ pucName[i]) * 16777619u;
     }
-    std::memcpy(pkRecord->data(), pucRecord, kRecordSize);
-    return PutResult::Replaced;
+    return uiHash;
+}
+
+std::size_t FriendList::FindSlot(const std::uint8_t* pucName) const {
+    // The index has room for more than twice the records, so a free slot always ends a probe.
+    std::size_t uiSlot = HashName(pucName) % kIndexSize;
+    while (m_asIndex[uiSlot] != kNoSlot &&
+           std::memcmp(m_kRecords[static_cast<std::size_t>(m_asIndex[uiSlot])].data() + kNameAt, pucName,
+                       sizeof(CharName)) != 0) {
+        uiSlot = (uiSlot + 1) % kIndexSize;
+    }
+    return uiSlot;
+}
+
+void FriendList::RebuildIndex() {
+    m_asIndex.fill(kNoSlot);
+    for (std::size_t i = 0; i < m_kRecords.size(); ++i) {
+        m_asIndex[FindSlot(m_kRecords[i].data() + kNameAt)] = static_cast<std::int16_t>(i);
+    }
+}
+
+FriendList::PutResult FriendList::Put(const std::uint8_t* pucRecord) {
+    const std::size_t uiSlot = FindSlot(pucRecord + kNameAt);
+    if (m_asIndex[uiSlot] != kNoSlot) {
+        std::memcpy(m_kRecords[static_cast<std::size_t>(m_asIndex[uiSlot])].data(), pucRecord, kRecordSize);
+        return PutResult::Replaced;
+    }
+    if (m_kRecords.size() >= kMaxRecords) {
+        return PutResult::Full;
+    }
+    Record& kRecord = m_kRecords.emplace_back();
+    std::memcpy(kRecord.data(), pucRecord, kRecordSize);
+    m_asIndex[uiSlot] = static_cast<std::int16_t>(m_kRecords.size() - 1);
+    return PutResult::Added;
 }
 
 bool FriendList::Remove(const CharName& kName) {
-    const auto it = std::find_if(m_kRecords.begin(), m_kRecords.end(),
-                                 [&](const Record& kRecord) { return NameOf(kRecord) == kName; });
-    if (it == m_kRecords.end()) {
+    const std::size_t uiSlot = FindSlot(kName.data());
+    if (m_asIndex[uiSlot] == kNoSlot) {
         return false;
     }
-    m_kRecords.erase(it);
+    m_kRecords.erase(m_kRecords.begin() + m_asIndex[uiSlot]);
+    RebuildIndex();
     return true;
 }
 
 FriendList::Record* FriendList::Find(const CharName& kName) {
-    for (Record& kRecord : m_kRecords) {
-        if (IsSameName(kRecord.data() + kNameAt, kName)) {
-            return &kRecord;
-        }
-    }
-    return nullptr;
+    const std::size_t uiSlot = FindSlot(kName.data());
+    return m_asIndex[uiSlot] == kNoSlot ? nullptr : &m_kRecords[static_cast<std::size_t>(m_asIndex[uiSlot])];
 }
 
 const FriendList::Record* FriendList::Find(const CharName& kName) const {
@@ -47,10 +69,11 @@ const FriendList::Record* FriendList::Find(const CharName& kName) const {
 
 bool FriendList::Rename(const CharName& kOld, const CharName& kNew) {
     Record* pkRecord = Find(kOld);
-    if (!pkRecord) {
+    if (!pkRecord || (kOld != kNew && Find(kNew))) {
         return false;
     }
     std::memcpy(pkRecord->data() + kNameAt, kNew.data(), kNew.size());
+    RebuildIndex();
     return true;
 }
 

@@ -26,9 +26,15 @@ public:
     using Record = std::array<std::uint8_t, kRecordSize>;
     enum class PutResult { Added, Replaced, Full };
 
-    FriendList() { m_kRecords.reserve(kMaxRecords); }
+    FriendList() {
+        m_kRecords.reserve(kMaxRecords);
+        m_asIndex.fill(kNoSlot);
+    }
 
-    void Clear() { m_kRecords.clear(); }
+    void Clear() {
+        m_kRecords.clear();
+        m_asIndex.fill(kNoSlot);
+    }
     // The record at `pucRecord` (72 bytes).
     PutResult Put(const std::uint8_t* pucRecord);
     // Removes the record of that name; false when absent.
@@ -42,7 +48,16 @@ public:
     static CharName NameOf(const Record& kRecord) { return CharNameAt(kRecord.data() + kNameAt); }
 
 private:
+    // Names are found through an open-addressed index of record numbers (a list of a hundred
+    // records is refilled whole by one message).
+    static constexpr std::size_t kIndexSize = 256;
+    static constexpr std::int16_t kNoSlot = -1;
+    static std::size_t HashName(const std::uint8_t* pucName);
+    std::size_t FindSlot(const std::uint8_t* pucName) const;
+    void RebuildIndex();
+
     std::vector<Record> m_kRecords;
+    std::array<std::int16_t, kIndexSize> m_asIndex{};
 };
 
 // The chat block list: 22-byte entries {name[20], block kind, byte}. A kind of 1 keeps the

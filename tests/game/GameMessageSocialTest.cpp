@@ -426,6 +426,22 @@ TEST_F(GameMessageSocialTest, MembersLeaveAndThePartyEnds) {
     EXPECT_EQ(m_kParty.GetMemberCount(), 1u);
 }
 
+TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
+    MakeParty({"Bob"});
+    m_kUpdates.clear();
+    Route(14, 73, Join({{2}, Name20("Bob"), U32(100), U32(200), Name20("Zed"), U32(1), U32(1)}));
+    const Party::Member* pkBob = m_kParty.FindMember(MakeCharName("Bob"));
+    EXPECT_EQ(pkBob->m_fX, 100.0f);
+    EXPECT_EQ(pkBob->m_fY, 200.0f);
+    EXPECT_EQ(pkBob->m_ucInfoValid, 1);
+    Route(14, 74, Name20("Bob"));
+    EXPECT_EQ(pkBob->m_ucInfoValid, 0);
+    EXPECT_FALSE(HasUpdate("PartyWin 0"));
+    Route(14, 50, Join({{1}, Name20("Bob"), U32(10), U32(20), U32(30)}));
+    EXPECT_EQ(pkBob->m_iLP, 30);
+    EXPECT_TRUE(HasUpdate("PartyWin 0"));
+}
+
 // ---- expedition --------------------------------------------------------------------------------
 
 Bytes RaidInfoBody(const std::vector<std::pair<std::string, std::uint8_t>>& kEntries) {

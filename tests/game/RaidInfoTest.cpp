@@ -146,4 +146,30 @@ TEST(SocialListsTest, NamesDifferingAfterTheirEndAreDifferentEntries) {
     EXPECT_FALSE(kBlocks.HidesLinesOf(MakeCharName("Ann")));
 }
 
+TEST(SocialListsTest, FriendsAreFoundAfterRemovalsAndRenames) {
+    FriendList kFriends;
+    auto Record = [](const std::string& kName) {
+        FriendList::Record kRecord{};
+        std::copy(kName.begin(), kName.end(), kRecord.begin() + FriendList::kNameAt);
+        return kRecord;
+    };
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(kFriends.Put(Record("F" + std::to_string(i)).data()), FriendList::PutResult::Added);
+    }
+    EXPECT_EQ(kFriends.Put(Record("F100").data()), FriendList::PutResult::Full);
+    EXPECT_EQ(kFriends.Put(Record("F7").data()), FriendList::PutResult::Replaced);
+    EXPECT_TRUE(kFriends.Remove(MakeCharName("F3")));
+    EXPECT_FALSE(kFriends.Remove(MakeCharName("F3")));
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(kFriends.Find(MakeCharName("F" + std::to_string(i))) != nullptr, i != 3) << i;
+    }
+    EXPECT_TRUE(kFriends.Rename(MakeCharName("F9"), MakeCharName("Nine")));
+    EXPECT_FALSE(kFriends.Rename(MakeCharName("F8"), MakeCharName("Nine")));
+    EXPECT_EQ(kFriends.Find(MakeCharName("F9")), nullptr);
+    ASSERT_NE(kFriends.Find(MakeCharName("Nine")), nullptr);
+    EXPECT_EQ(FriendList::NameOf(*kFriends.Find(MakeCharName("Nine"))), MakeCharName("Nine"));
+    EXPECT_EQ(kFriends.Put(Record("F100").data()), FriendList::PutResult::Added);
+    EXPECT_EQ(kFriends.Size(), 100u);
+}
+
 } // namespace
