@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t uiParty = 0; uiParty < RaidInfo::kPartyCount; ++uiParty) {
         fuzzing::Check(kState.m_pkRaid->GetPartySize(uiParty) <= RaidInfo::kSlotCount);
     }
-    fuzzing::Check(kState.m_pkGame->GetSocialLists().m_kFriends.Size() <= FriendList::kMaxRecords);
+    fuzzing::Check(kState.m_pkGame->GetSocialLists().m_kFriends.Size() <= GameFriendList::kMaxRecords);
 
     // Each input starts from no party and no expedition.
     kState.m_pkParty->Clear();

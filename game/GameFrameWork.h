@@ -565,7 +565,7 @@ public:
 
     // ---- Chat (game/GameFrameWorkChat.cpp) ----
     // The operations the chat windows call; each logs its call ("chat: <operation> ...").
-    // OpenChatInputWith, ScrollChatByWheel and ToggleChatBlockListWin do nothing else yet.
+    // OpenChatInputWith and ScrollChatByWheel do nothing else yet.
     // A typed line with the prefix of its chat mode ("/p ", "/g ", "/a ", "/w " or none)
     // and the addressee (only logged: for "/w " the window puts the name, a blank and the
     // message into the text); either may be null.

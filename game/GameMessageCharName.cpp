@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kBlockEntry = ChatBlockList::kEntrySize;
+constexpr std::size_t kBlockEntry = GameChatBlockList::kEntrySize;
 constexpr std::size_t kIndunMapName = 12;
 constexpr std::size_t kIndunMaxLevels = 3;
 constexpr std::uint32_t kIndunLevelTexts3[kIndunMaxLevels] = {0xA7E9DC3F, 0xA7432633, 0xA8E9DF2A};
@@ -101,7 +101,7 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_LIST_CMD(std::int32_t iLength, const
     if (!SocialBodyHolds(__func__, iLength, 2)) {
         return iLength;
     }
-    ChatBlockList& kList = m_kSocial.m_kChatBlocks;
+    GameChatBlockList& kList = m_kSocial.m_kChatBlocks;
     kList.Clear();
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 2) / kBlockEntry;
     const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload), uiHeld);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::uint32_t kFriendDept = 21;
 constexpr std::size_t kFriendName = 20;
-constexpr std::size_t kFriendRecord = FriendList::kRecordSize;
+constexpr std::size_t kFriendRecord = GameFriendList::kRecordSize;
 
 struct FriendResultText {
     std::uint16_t m_usResult;
@@ -160,7 +160,7 @@ void GameFrameWork::RefreshFriendWins() const {
     SocialUpdate(GameWinSlot::FriendCallWin, SocialWinKind::Refresh);
 }
 
-FriendList::PutResult GameFrameWork::PutFriend(const std::uint8_t* pucRecord) {
+GameFriendList::PutResult GameFrameWork::PutFriend(const std::uint8_t* pucRecord) {
     m_kSocial.m_kCallFriends.Put(pucRecord);
     return m_kSocial.m_kFriends.Put(pucRecord);
 }
@@ -173,8 +173,8 @@ void GameFrameWork::RemoveFriend(const CharName& kName) {
 // The friend's record in both lists, changed by `change`.
 template <typename Change>
 void GameFrameWork::ChangeFriend(const CharName& kName, Change&& change) {
-    for (FriendList* pkList : {&m_kSocial.m_kFriends, &m_kSocial.m_kCallFriends}) {
-        if (FriendList::Record* pkRecord = pkList->Find(kName)) {
+    for (GameFriendList* pkList : {&m_kSocial.m_kFriends, &m_kSocial.m_kCallFriends}) {
+        if (GameFriendList::Record* pkRecord = pkList->Find(kName)) {
             change(*pkRecord);
         }
     }
@@ -281,8 +281,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ADDED_CMD(std::int32_t iLength, const s
     if (!SocialBodyHolds(__func__, iLength, kFriendRecord)) {
         return iLength;
     }
-    if (PutFriend(pucPayload) == FriendList::PutResult::Added) {
-        ShowNamedText(TextData::GetText(kFriendAddedText), FriendList::NameOf(m_kSocial.m_kFriends.At(m_kSocial.m_kFriends.Size() - 1)));
+    if (PutFriend(pucPayload) == GameFriendList::PutResult::Added) {
+        ShowNamedText(TextData::GetText(kFriendAddedText), GameFriendList::NameOf(m_kSocial.m_kFriends.At(m_kSocial.m_kFriends.Size() - 1)));
     }
     RefreshFriendWins();
     return iLength;
@@ -304,7 +304,7 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ACCEPTED_CMD(std::int32_t iLength, cons
 
 std::int32_t GameFrameWork::On_NC_FRIEND_SEEN_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName)) {
-        ChangeFriend(CharNameAt(pucPayload), [](FriendList::Record& kRecord) {
+        ChangeFriend(CharNameAt(pucPayload), [](GameFriendList::Record& kRecord) {
             PutU32(kRecord.data(), FriendStamp(GetU32(kRecord.data())));
         });
     }
@@ -332,10 +332,10 @@ std::int32_t GameFrameWork::On_NC_FRIEND_REMOVED_CMD(std::int32_t iLength, const
 }
 
 std::int32_t GameFrameWork::On_NC_FRIEND_LOCATION_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
-    if (SocialBodyHolds(__func__, iLength, kFriendName + FriendList::kLocationSize)) {
-        ChangeFriend(CharNameAt(pucPayload), [pucPayload](FriendList::Record& kRecord) {
-            std::copy_n(pucPayload + kFriendName, FriendList::kLocationSize,
-                        kRecord.begin() + FriendList::kLocationAt);
+    if (SocialBodyHolds(__func__, iLength, kFriendName + GameFriendList::kLocationSize)) {
+        ChangeFriend(CharNameAt(pucPayload), [pucPayload](GameFriendList::Record& kRecord) {
+            std::copy_n(pucPayload + kFriendName, GameFriendList::kLocationSize,
+                        kRecord.begin() + GameFriendList::kLocationAt);
         });
     }
     return iLength;
@@ -344,8 +344,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_LOCATION_CMD(std::int32_t iLength, cons
 std::int32_t GameFrameWork::On_NC_FRIEND_PRESENCE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName + 1)) {
         const std::uint8_t ucPresence = pucPayload[kFriendName] != 0 ? 1 : 0;
-        ChangeFriend(CharNameAt(pucPayload), [ucPresence](FriendList::Record& kRecord) {
-            kRecord[FriendList::kPresenceAt] = ucPresence;
+        ChangeFriend(CharNameAt(pucPayload), [ucPresence](GameFriendList::Record& kRecord) {
+            kRecord[GameFriendList::kPresenceAt] = ucPresence;
         });
     }
     return iLength;
@@ -354,8 +354,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_PRESENCE_CMD(std::int32_t iLength, cons
 std::int32_t GameFrameWork::On_NC_FRIEND_LEVEL_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName + 4)) {
         const auto ucLevel = static_cast<std::uint8_t>(GetU32(pucPayload + kFriendName));
-        ChangeFriend(CharNameAt(pucPayload), [ucLevel](FriendList::Record& kRecord) {
-            kRecord[FriendList::kLevelAt] = ucLevel;
+        ChangeFriend(CharNameAt(pucPayload), [ucLevel](GameFriendList::Record& kRecord) {
+            kRecord[GameFriendList::kLevelAt] = ucLevel;
         });
     }
     return iLength;
@@ -386,7 +386,7 @@ std::int32_t GameFrameWork::On_NC_FRIEND_SECONDLIST_ACK(std::int32_t iLength, co
     }
     switch (GetU16(pucPayload)) {
     case kFriendDone: {
-        FriendList& kSecond = m_kSocial.m_kSecondFriends;
+        GameFriendList& kSecond = m_kSocial.m_kSecondFriends;
         kSecond.Clear();
         const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 4) / kFriendRecord;
         const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload + 2), uiHeld);

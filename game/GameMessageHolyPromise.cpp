@@ -31,7 +31,7 @@
 namespace {
 
 constexpr std::size_t kHolyName = 20;
-constexpr std::size_t kHolyEntry = HolyPromiseList::kEntrySize;
+constexpr std::size_t kHolyEntry = GameHolyPromiseList::kEntrySize;
 constexpr std::uint16_t kHolyDone = 5952;
 constexpr std::uint16_t kHolyDoneToo = 5969;
 constexpr std::uint16_t kHolyTooSoon = 5962;
@@ -170,7 +170,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_SET_ACK(std::int32_t iLength, cons
         if (!SocialBodyHolds(__func__, iLength, 2 + kHolyEntry)) {
             return iLength;
         }
-        const HolyPromiseList::Entry kEntry = HolyPromiseList::Read(pucPayload + 2);
+        const GameHolyPromiseList::Entry kEntry = GameHolyPromiseList::Read(pucPayload + 2);
         m_kSocial.m_kHolyPromise.SetUpper(kEntry);
         RefreshHolyPromiseWin();
         ShowNamedText(TextData::GetText(0x7BCDBCD7), kEntry.m_kName);
@@ -262,15 +262,15 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LIST_CMD(std::int32_t iLength, con
     if (!SocialBodyHolds(__func__, iLength, kEntriesAt)) {
         return iLength;
     }
-    HolyPromiseList& kList = m_kSocial.m_kHolyPromise;
-    kList.SetUpper(HolyPromiseList::Read(pucPayload));
+    GameHolyPromiseList& kList = m_kSocial.m_kHolyPromise;
+    kList.SetUpper(GameHolyPromiseList::Read(pucPayload));
     if (pucPayload[26] & 1) {
         kList.ClearLower();
     }
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - kEntriesAt) / kHolyEntry;
     const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload + 27), uiHeld);
     for (std::size_t i = 0; i < uiCount; ++i) {
-        if (!kList.PutLower(HolyPromiseList::Read(pucPayload + kEntriesAt + i * kHolyEntry))) {
+        if (!kList.PutLower(GameHolyPromiseList::Read(pucPayload + kEntriesAt + i * kHolyEntry))) {
             break;
         }
     }
@@ -290,7 +290,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_ADD_ACK(std::int32_t iLength, cons
     if (!SocialBodyHolds(__func__, iLength, 2 + kHolyEntry)) {
         return iLength;
     }
-    const HolyPromiseList::Entry kEntry = HolyPromiseList::Read(pucPayload + 2);
+    const GameHolyPromiseList::Entry kEntry = GameHolyPromiseList::Read(pucPayload + 2);
     m_kSocial.m_kHolyPromise.Put(kEntry);
     RefreshHolyPromiseWin();
     ShowNamedText(TextData::GetText(0x48497076), kEntry.m_kName);
@@ -299,7 +299,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_ADD_ACK(std::int32_t iLength, cons
 
 std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LOGIN_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kHolyName)) {
-        if (HolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
+        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
             pkEntry->m_uiState |= 1;
             RefreshHolyPromiseWin();
         }
@@ -318,7 +318,7 @@ std::uint32_t GameFrameWork::HolyOfflineState(std::uint32_t uiState, const std::
 
 std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LOGOUT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kHolyName)) {
-        if (HolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
+        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
             const std::time_t kNow = std::time(nullptr);
             std::tm kLocal{};
             localtime_r(&kNow, &kLocal);
@@ -358,7 +358,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REMOVE_CMD(std::int32_t iLength, c
 
 std::int32_t GameFrameWork::On_NC_HOLYPROMISE_VALUE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kHolyName + 1)) {
-        if (HolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
+        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
             pkEntry->m_ucValue = pucPayload[kHolyName];
             RefreshHolyPromiseWin();
         }

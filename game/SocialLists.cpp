@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-// ---- FriendList ---------------------------------------------------------------------------------
+// ---- GameFriendList ---------------------------------------------------------------------------------
 
-std::size_t FriendList::HashName(const std::uint8_t* pucName) {
+std::size_t GameFriendList::HashName(const std::uint8_t* pucName) {
     std::uint32_t uiHash = 2166136261u;
     for (std::size_t i = 0; i < sizeof(CharName); ++i) {
         uiHash = (uiHash ^ pucName[i]) * 16777619u;
@@ -15,7 +15,7 @@ std::size_t FriendList::HashName(const std::uint8_t* pucName) {
     return uiHash;
 }
 
-std::size_t FriendList::FindSlot(const std::uint8_t* pucName) const {
+std::size_t GameFriendList::FindSlot(const std::uint8_t* pucName) const {
     // The index has room for more than twice the records, so a free slot always ends a probe.
     std::size_t uiSlot = HashName(pucName) % kIndexSize;
     while (m_asIndex[uiSlot] != kNoSlot &&
@@ -26,14 +26,14 @@ std::size_t FriendList::FindSlot(const std::uint8_t* pucName) const {
     return uiSlot;
 }
 
-void FriendList::RebuildIndex() {
+void GameFriendList::RebuildIndex() {
     m_asIndex.fill(kNoSlot);
     for (std::size_t i = 0; i < m_kRecords.size(); ++i) {
         m_asIndex[FindSlot(m_kRecords[i].data() + kNameAt)] = static_cast<std::int16_t>(i);
     }
 }
 
-FriendList::PutResult FriendList::Put(const std::uint8_t* pucRecord) {
+GameFriendList::PutResult GameFriendList::Put(const std::uint8_t* pucRecord) {
     const std::size_t uiSlot = FindSlot(pucRecord + kNameAt);
     if (m_asIndex[uiSlot] != kNoSlot) {
         std::memcpy(m_kRecords[static_cast<std::size_t>(m_asIndex[uiSlot])].data(), pucRecord, kRecordSize);
@@ -48,7 +48,7 @@ FriendList::PutResult FriendList::Put(const std::uint8_t* pucRecord) {
     return PutResult::Added;
 }
 
-bool FriendList::Remove(const CharName& kName) {
+bool GameFriendList::Remove(const CharName& kName) {
     const std::size_t uiSlot = FindSlot(kName.data());
     if (m_asIndex[uiSlot] == kNoSlot) {
         return false;
@@ -58,16 +58,16 @@ bool FriendList::Remove(const CharName& kName) {
     return true;
 }
 
-FriendList::Record* FriendList::Find(const CharName& kName) {
+GameFriendList::Record* GameFriendList::Find(const CharName& kName) {
     const std::size_t uiSlot = FindSlot(kName.data());
     return m_asIndex[uiSlot] == kNoSlot ? nullptr : &m_kRecords[static_cast<std::size_t>(m_asIndex[uiSlot])];
 }
 
-const FriendList::Record* FriendList::Find(const CharName& kName) const {
-    return const_cast<FriendList*>(this)->Find(kName);
+const GameFriendList::Record* GameFriendList::Find(const CharName& kName) const {
+    return const_cast<GameFriendList*>(this)->Find(kName);
 }
 
-bool FriendList::Rename(const CharName& kOld, const CharName& kNew) {
+bool GameFriendList::Rename(const CharName& kOld, const CharName& kNew) {
     Record* pkRecord = Find(kOld);
     if (!pkRecord || (kOld != kNew && Find(kNew))) {
         return false;
@@ -77,9 +77,9 @@ bool FriendList::Rename(const CharName& kOld, const CharName& kNew) {
     return true;
 }
 
-// ---- ChatBlockList ------------------------------------------------------------------------------
+// ---- GameChatBlockList ------------------------------------------------------------------------------
 
-void ChatBlockList::Add(const std::uint8_t* pucEntry) {
+void GameChatBlockList::Add(const std::uint8_t* pucEntry) {
     Entry kEntry;
     kEntry.m_kName = CharNameAt(pucEntry);
     kEntry.m_ucKind = pucEntry[20];
@@ -93,7 +93,7 @@ void ChatBlockList::Add(const std::uint8_t* pucEntry) {
     m_kEntries.push_back(kEntry);
 }
 
-bool ChatBlockList::Remove(const CharName& kName) {
+bool GameChatBlockList::Remove(const CharName& kName) {
     const auto it = std::find_if(m_kEntries.begin(), m_kEntries.end(),
                                  [&](const Entry& kEntry) { return kEntry.m_kName == kName; });
     if (it == m_kEntries.end()) {
@@ -103,7 +103,7 @@ bool ChatBlockList::Remove(const CharName& kName) {
     return true;
 }
 
-const ChatBlockList::Entry* ChatBlockList::Find(const CharName& kName) const {
+const GameChatBlockList::Entry* GameChatBlockList::Find(const CharName& kName) const {
     for (const Entry& kEntry : m_kEntries) {
         if (kEntry.m_kName == kName) {
             return &kEntry;
@@ -112,7 +112,7 @@ const ChatBlockList::Entry* ChatBlockList::Find(const CharName& kName) const {
     return nullptr;
 }
 
-bool ChatBlockList::Rename(const CharName& kOld, const CharName& kNew) {
+bool GameChatBlockList::Rename(const CharName& kOld, const CharName& kNew) {
     for (Entry& kEntry : m_kEntries) {
         if (kEntry.m_kName == kOld) {
             kEntry.m_kName = kNew;
@@ -122,9 +122,9 @@ bool ChatBlockList::Rename(const CharName& kOld, const CharName& kNew) {
     return false;
 }
 
-// ---- HolyPromiseList ----------------------------------------------------------------------------
+// ---- GameHolyPromiseList ----------------------------------------------------------------------------
 
-HolyPromiseList::Entry HolyPromiseList::Read(const std::uint8_t* pucEntry) {
+GameHolyPromiseList::Entry GameHolyPromiseList::Read(const std::uint8_t* pucEntry) {
     Entry kEntry;
     kEntry.m_kName = CharNameAt(pucEntry);
     kEntry.m_uiState = GetU32(pucEntry + 20);
@@ -133,7 +133,7 @@ HolyPromiseList::Entry HolyPromiseList::Read(const std::uint8_t* pucEntry) {
     return kEntry;
 }
 
-bool HolyPromiseList::PutLower(const Entry& kEntry) {
+bool GameHolyPromiseList::PutLower(const Entry& kEntry) {
     for (Entry& kListed : m_kLower) {
         if (kListed.m_kName == kEntry.m_kName) {
             kListed = kEntry;
@@ -147,7 +147,7 @@ bool HolyPromiseList::PutLower(const Entry& kEntry) {
     return true;
 }
 
-void HolyPromiseList::Put(const Entry& kEntry) {
+void GameHolyPromiseList::Put(const Entry& kEntry) {
     if (IsUpper(kEntry.m_kName)) {
         m_kUpper = kEntry;
     } else {
@@ -155,7 +155,7 @@ void HolyPromiseList::Put(const Entry& kEntry) {
     }
 }
 
-HolyPromiseList::Entry* HolyPromiseList::Find(const CharName& kName) {
+GameHolyPromiseList::Entry* GameHolyPromiseList::Find(const CharName& kName) {
     if (IsUpper(kName)) {
         return &m_kUpper;
     }
@@ -167,7 +167,7 @@ HolyPromiseList::Entry* HolyPromiseList::Find(const CharName& kName) {
     return nullptr;
 }
 
-bool HolyPromiseList::Remove(const CharName& kName) {
+bool GameHolyPromiseList::Remove(const CharName& kName) {
     if (IsUpper(kName)) {
         ClearUpper();
         return true;
@@ -181,7 +181,7 @@ bool HolyPromiseList::Remove(const CharName& kName) {
     return true;
 }
 
-bool HolyPromiseList::Rename(const CharName& kOld, const CharName& kNew) {
+bool GameHolyPromiseList::Rename(const CharName& kOld, const CharName& kNew) {
     Entry* pkEntry = Find(kOld);
     if (!pkEntry) {
         return false;

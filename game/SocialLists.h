@@ -14,7 +14,7 @@
 
 // A list of 72-byte friend records keyed by the name at offset 4: at most 100 records, a
 // known name replaced in place, a new one appended while fewer than 100 are held.
-class FriendList {
+class GameFriendList {
 public:
     static constexpr std::size_t kRecordSize = 72;
     static constexpr std::size_t kMaxRecords = 100;
@@ -26,7 +26,7 @@ public:
     using Record = std::array<std::uint8_t, kRecordSize>;
     enum class PutResult { Added, Replaced, Full };
 
-    FriendList() {
+    GameFriendList() {
         m_kRecords.reserve(kMaxRecords);
         m_asIndex.fill(kNoSlot);
     }
@@ -62,7 +62,7 @@ private:
 
 // The chat block list: 22-byte entries {name[20], block kind, byte}. A kind of 1 keeps the
 // player's lines visible.
-class ChatBlockList {
+class GameChatBlockList {
 public:
     static constexpr std::size_t kEntrySize = 22;
     struct Entry {
@@ -71,7 +71,7 @@ public:
         std::uint8_t m_ucExtra = 0;
     };
 
-    ChatBlockList() { m_kEntries.reserve(64); }
+    GameChatBlockList() { m_kEntries.reserve(64); }
 
     void Clear() { m_kEntries.clear(); }
     // The entry at `pucEntry` (22 bytes): a listed name is replaced, else appended.
@@ -93,7 +93,7 @@ private:
 
 // The holy promise relation: one upper member and a list of lower members, 26-byte
 // entries {name[20], u32 state (bit 0 online), byte, byte}.
-class HolyPromiseList {
+class GameHolyPromiseList {
 public:
     static constexpr std::size_t kEntrySize = 26;
     static constexpr std::size_t kMaxLower = 20;
@@ -104,7 +104,7 @@ public:
         std::uint8_t m_ucExtra = 0;
     };
 
-    HolyPromiseList() { m_kLower.reserve(kMaxLower); }
+    GameHolyPromiseList() { m_kLower.reserve(kMaxLower); }
 
     static Entry Read(const std::uint8_t* pucEntry);
     void SetUpper(const Entry& kEntry) { m_kUpper = kEntry; }
@@ -132,9 +132,9 @@ private:
 
 // The lists the game framework holds.
 struct SocialLists {
-    FriendList m_kFriends;
-    FriendList m_kSecondFriends;
-    FriendList m_kCallFriends;
-    ChatBlockList m_kChatBlocks;
-    HolyPromiseList m_kHolyPromise;
+    GameFriendList m_kFriends;
+    GameFriendList m_kSecondFriends;
+    GameFriendList m_kCallFriends;
+    GameChatBlockList m_kChatBlocks;
+    GameHolyPromiseList m_kHolyPromise;
 };

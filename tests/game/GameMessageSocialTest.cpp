@@ -596,7 +596,7 @@ TEST_F(GameMessageSocialTest, FriendListsHoldAHundredRecordsKeyedByName) {
         kList = Join({kList, FriendRecord("F" + std::to_string(i))});
     }
     Route(21, 7, kList);
-    const FriendList& kFriends = m_kGame.GetSocialLists().m_kFriends;
+    const GameFriendList& kFriends = m_kGame.GetSocialLists().m_kFriends;
     EXPECT_EQ(kFriends.Size(), 100u);
     // The 101st is not stored; a known name is replaced in place without the new text.
     EXPECT_EQ(Route(21, 8, FriendRecord("Extra")), "");

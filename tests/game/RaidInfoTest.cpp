@@ -118,8 +118,8 @@ TEST_F(RaidInfoTest, ResetForgetsEverythingAndShowsNoticesAgain) {
 }
 
 TEST(SocialListsTest, HolyPromiseListsHoldTwentyLowerMembers) {
-    HolyPromiseList kList;
-    HolyPromiseList::Entry kEntry;
+    GameHolyPromiseList kList;
+    GameHolyPromiseList::Entry kEntry;
     for (int i = 0; i < 21; ++i) {
         kEntry.m_kName = MakeCharName("L" + std::to_string(i));
         EXPECT_EQ(kList.PutLower(kEntry), i < 20);
@@ -135,7 +135,7 @@ TEST(SocialListsTest, HolyPromiseListsHoldTwentyLowerMembers) {
 }
 
 TEST(SocialListsTest, NamesDifferingAfterTheirEndAreDifferentEntries) {
-    ChatBlockList kBlocks;
+    GameChatBlockList kBlocks;
     std::uint8_t aucEntry[22] = {'A', 'n', 'n', 0, 'x', 0};
     kBlocks.Add(aucEntry);
     EXPECT_EQ(kBlocks.Find(MakeCharName("Ann")), nullptr);
@@ -147,17 +147,17 @@ TEST(SocialListsTest, NamesDifferingAfterTheirEndAreDifferentEntries) {
 }
 
 TEST(SocialListsTest, FriendsAreFoundAfterRemovalsAndRenames) {
-    FriendList kFriends;
+    GameFriendList kFriends;
     auto Record = [](const std::string& kName) {
-        FriendList::Record kRecord{};
-        std::copy(kName.begin(), kName.end(), kRecord.begin() + FriendList::kNameAt);
+        GameFriendList::Record kRecord{};
+        std::copy(kName.begin(), kName.end(), kRecord.begin() + GameFriendList::kNameAt);
         return kRecord;
     };
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(kFriends.Put(Record("F" + std::to_string(i)).data()), FriendList::PutResult::Added);
+        EXPECT_EQ(kFriends.Put(Record("F" + std::to_string(i)).data()), GameFriendList::PutResult::Added);
     }
-    EXPECT_EQ(kFriends.Put(Record("F100").data()), FriendList::PutResult::Full);
-    EXPECT_EQ(kFriends.Put(Record("F7").data()), FriendList::PutResult::Replaced);
+    EXPECT_EQ(kFriends.Put(Record("F100").data()), GameFriendList::PutResult::Full);
+    EXPECT_EQ(kFriends.Put(Record("F7").data()), GameFriendList::PutResult::Replaced);
     EXPECT_TRUE(kFriends.Remove(MakeCharName("F3")));
     EXPECT_FALSE(kFriends.Remove(MakeCharName("F3")));
     for (int i = 0; i < 100; ++i) {
@@ -167,8 +167,8 @@ TEST(SocialListsTest, FriendsAreFoundAfterRemovalsAndRenames) {
     EXPECT_FALSE(kFriends.Rename(MakeCharName("F8"), MakeCharName("Nine")));
     EXPECT_EQ(kFriends.Find(MakeCharName("F9")), nullptr);
     ASSERT_NE(kFriends.Find(MakeCharName("Nine")), nullptr);
-    EXPECT_EQ(FriendList::NameOf(*kFriends.Find(MakeCharName("Nine"))), MakeCharName("Nine"));
-    EXPECT_EQ(kFriends.Put(Record("F100").data()), FriendList::PutResult::Added);
+    EXPECT_EQ(GameFriendList::NameOf(*kFriends.Find(MakeCharName("Nine"))), MakeCharName("Nine"));
+    EXPECT_EQ(kFriends.Put(Record("F100").data()), GameFriendList::PutResult::Added);
     EXPECT_EQ(kFriends.Size(), 100u);
 }
 
