@@ -6,6 +6,7 @@
 #include "app/RkFrameWork.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
+#include "game/SocialWinUpdate.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
 #include "ui/EditWin.h"
@@ -132,6 +133,7 @@
 #include "windows/quest/WingStoneMapWin.h"
 #include "windows/quest/WingStoneWin.h"
 #include "windows/social/CPartyMatchWin.h"
+#include "windows/social/PartyJoinProposeWin.h"
 #include "windows/social/ChatBlockListWin.h"
 #include "windows/social/ExpeditionMemberAddWin.h"
 #include "windows/social/ExpeditionPartyWin.h"
@@ -484,6 +486,8 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return mhMouseControlWin::New(r.m_pkOwner);
     case GameWinClass::ItemRepairWin:
         return ItemRepairWin::New(r.m_pkOwner);
+    case GameWinClass::PartyJoinProposeWin:
+        return PartyJoinProposeWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }
@@ -569,6 +573,23 @@ void AddChatLineOfKind(ChatDisplayWin2& kChat, const GameChatLine& kLine) {
         break;
     default:
         break;
+    }
+}
+
+// The social windows' updates: the central information window shows the expedition
+// notice; the party, community and expedition windows answer once their classes are built.
+std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
+    switch (kUpdate.m_eKind) {
+    case SocialWinKind::ShowLargeInform:
+        if (auto* inform = dynamic_cast<GTInformWin*>(pkWin); inform && kUpdate.m_pcText) {
+            const auto uiColour = static_cast<std::uint32_t>(kUpdate.m_iA);
+            const NiColorA kColour((uiColour >> 24 & 0xFF) / 255.0f, (uiColour >> 16 & 0xFF) / 255.0f,
+                                   (uiColour >> 8 & 0xFF) / 255.0f, (uiColour & 0xFF) / 255.0f);
+            inform->ShowInform(kUpdate.m_pcText, kColour, false, static_cast<float>(kUpdate.m_iB) / 1000.0f);
+        }
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -686,6 +707,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                             true);
         }
         return 0;
+    case GameWinStep::SocialUpdate:
+        return RunSocialUpdate(pkWin, *reinterpret_cast<const SocialWinUpdate*>(iValue));
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

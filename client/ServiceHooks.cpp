@@ -55,7 +55,7 @@
 #include "world/Oscillation.h"
 #include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
-#include "windows/social/RaidInfo.h"
+#include "game/RaidInfo.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
 #include "world/WorldServices.h"
 

@@ -40,7 +40,7 @@
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
-#include "windows/social/RaidInfo.h"
+#include "game/RaidInfo.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/CWorldConfig.h"
 #include "world/DropItemManager.h"

@@ -25,11 +25,15 @@
 #include "game/MainCharCollision.h"
 #include "game/NameMenu.h"
 #include "game/RequestFrame.h"
+#include "game/RaidInfo.h"
 #include "game/SightServices.h"
+#include "game/SocialLists.h"
+#include "game/SocialWinUpdate.h"
 #include "game/WhisperNameList.h"
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <list>
 #include <memory>
@@ -42,6 +46,7 @@
 
 class Char;
 class Item;
+class MsgBox;
 class KeyMap;
 class Net;
 class NiAVObject;
@@ -564,7 +569,7 @@ public:
 
     // ---- Chat (game/GameFrameWorkChat.cpp) ----
     // The operations the chat windows call; each logs its call ("chat: <operation> ...").
-    // OpenChatInputWith, ScrollChatByWheel and ToggleChatBlockListWin do nothing else yet.
+    // OpenChatInputWith and ScrollChatByWheel do nothing else yet.
     // A typed line with the prefix of its chat mode ("/p ", "/g ", "/a ", "/w " or none)
     // and the addressee (only logged: for "/w " the window puts the name, a blank and the
     // message into the text); either may be null.
@@ -1162,4 +1167,6 @@ private:
     // Typed chat lines.
     ChatInputHistory m_kChatHistory;
     WhisperNameList m_kWhisperNames;
+
+#include "game/GameFrameWorkSocial.inc"
 };

@@ -16,6 +16,7 @@ namespace {
 
 // Printed after a friend request, with the name (TextData3).
 constexpr std::uint32_t kFriendAskedText = 0x2B444487;
+constexpr std::uint32_t kInviteInScenarioText = 0x01E7AE39;
 
 void LogChat(const char* pcOperation, std::string_view kDetail) {
     platform::Log(platform::LogLevel::Info, "chat: %s %.*s", pcOperation,
@@ -82,10 +83,6 @@ void GameFrameWork::ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard) {
     }
 }
 
-void GameFrameWork::ToggleChatBlockListWin() {
-    LogChat("ToggleChatBlockListWin", "");
-}
-
 void GameFrameWork::ShowPlayGuideStep(std::int32_t iStep) {
     LogChat("ShowPlayGuideStep", std::to_string(iStep));
     RunPlayGuideStep(iStep);
@@ -105,6 +102,11 @@ void GameFrameWork::SendFriendAddReq(const CharName& kName) {
 
 void GameFrameWork::SendPartyInviteReq(const CharName& kName) {
     LogChat("SendPartyInviteReq", CharNameText(kName));
+    // No invitations while a scripted scenario runs.
+    if (IsHideOthersActive()) {
+        ShowSystemMessage(TextData::GetText(kInviteInScenarioText));
+        return;
+    }
     SendWorldMessage(14, 2, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
@@ -115,6 +117,10 @@ void GameFrameWork::SendRaidInviteReq(const CharName& kName) {
 
 void GameFrameWork::SendChatBlock3(const CharName& kName) {
     LogChat("SendChatBlock3", CharNameText(kName));
+    // A name the list holds already is not asked for again.
+    if (GetSocialLists().m_kChatBlocks.Find(kName)) {
+        return;
+    }
     SendWorldMessage(42, 3, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 

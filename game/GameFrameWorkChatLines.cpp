@@ -98,6 +98,9 @@ bool GameFrameWork::IsRefusingWhispers() {
 }
 
 bool GameFrameWork::IsChatNameBlocked(const CharName& kName) const {
+    if (m_kSocial.m_kChatBlocks.HidesLinesOf(kName)) {
+        return true;
+    }
     const std::string kText(CharNameText(kName));
     return RunGameWinStep(GameWinStep::IsChatNameBlocked, GetWin(GameWinSlot::ChatBlockListWin),
                           nullptr, reinterpret_cast<std::intptr_t>(kText.c_str())) != 0;

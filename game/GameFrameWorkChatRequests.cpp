@@ -143,6 +143,9 @@ void GameFrameWork::SendRaidChatReq(const char* pcText) {
 }
 
 void GameFrameWork::SendRaidNoticeReq(const char* pcText) {
+    if (!MayPostRaidNotice()) {
+        return;
+    }
     SendChatText(*this, true, kRaidDepartment, 66, pcText);
 }
 
@@ -154,14 +157,6 @@ void GameFrameWork::SendPartyLeaveReq() {
         return;
     }
     SendWorldMessage(kPartyDepartment, 10, nullptr, 0);
-}
-
-void GameFrameWork::SendPartyKickOutReq(const CharName& kName) {
-    SendWorldMessage(kPartyDepartment, 20, kName.data(), static_cast<std::uint32_t>(kName.size()));
-}
-
-void GameFrameWork::SendPartyChangeMasterReq(const CharName& kName) {
-    SendWorldMessage(kPartyDepartment, 40, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendRaidCreateReq() {

@@ -241,6 +241,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         SetResolutionPreset(iKind - kFirstResolutionMessage);
         return;
     }
+    if (HandleSocialMessage(iKind, a, b)) {
+        return;
+    }
     if (const PendingFrameMessage* pkRow = FindPendingFrameMessage(iKind)) {
         if (pkRow->m_bIdleUnderFocus && MessageEditHasFocus()) {
             return;

@@ -160,6 +160,9 @@ enum class GameWinStep : std::uint16_t {
     SetTargetHpNumbers,
     // The expedition window closes its member list when that list is open.
     CloseExpeditionList,
+    // A community, party or expedition window follows a change: `value` points at a
+    // SocialWinUpdate (game/SocialWinUpdate.h) saying what changed.
+    SocialUpdate,
     Count
 };
 

@@ -16,7 +16,7 @@
 #include "game/ITask.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
-#include "windows/social/RaidInfo.h"
+#include "game/RaidInfo.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/CWorldConfig.h"
 #include "world/DropItemManager.h"

@@ -46,7 +46,8 @@ const std::string kChatPrisonWord = "\xB0\xA8\xBF\xC1";  // "감옥"
 const std::string kChatPrisonAltWord = "\xC3\xDF\xB9\xE6"; // "추방"
 constexpr std::uint32_t kChatTextIds[] = {0x28597396, 0xBAD72752, 0x48706B65, 0x7D9CEEE9,
                                       0xE61D1911, 0xE61E1911, 0xE61F1911, 0xE6201911,
-                                      0xE6211911, 0xE6221911, 0xF1D6BF29, 0x91E3D4F9};
+                                      0xE6211911, 0xE6221911, 0xF1D6BF29, 0x91E3D4F9,
+                                      0x1622809D};
 constexpr std::uint32_t kChatText2Ids[] = {0x042A0111, 0x314410EF, 0x1E9E7454};
 constexpr std::uint32_t kChatTabText3 = 0x0E45192D;
 constexpr std::uint32_t kChatFriendAskedText3 = 0x2B444487;
@@ -262,8 +263,9 @@ TEST_F(GameFrameWorkChatInputTest, TypedLinesSendTheirRequestsOrShowTheirTexts) 
          {GameTestMessage(21, 1, ChatJoin(ChatName20("Me"), ChatName20("Bob")))}, "asked Bob"},
         {"/" + kChatInviteWord + " Bob", nullptr, {}, {GameTestMessage(14, 2, ChatName20("Bob"))}, ""},
         {"/" + kChatLeaveWord, nullptr, {}, {}, ChatTextOf(0x7D9CEEE9)},
-        {"/" + kChatKickWord + " Bob", nullptr, {}, {GameTestMessage(14, 20, ChatName20("Bob"))}, ""},
-        {"/" + kChatLeaderWord + " Bob", nullptr, {}, {GameTestMessage(14, 40, ChatName20("Bob"))}, ""},
+        // Kick and master change need a party member of that name.
+        {"/" + kChatKickWord + " Bob", nullptr, {}, {}, ChatTextOf(0x1622809D)},
+        {"/" + kChatLeaderWord + " Bob", nullptr, {}, {}, ChatTextOf(0x7D9CEEE9)},
         {"/" + kChatNoticeWord + " go", nullptr, {}, {}, ChatTextOf(0x1E9E7454)},
         {"/" + kChatCreateWord, nullptr, {}, {}, ""},
         {"/Ignore Bob_1", nullptr, {}, {GameTestMessage(42, 3, ChatName20("Bob_1"))}, "Bob_1 is blocked"},
@@ -288,6 +290,7 @@ TEST_F(GameFrameWorkChatInputTest, TypedLinesSendTheirRequestsOrShowTheirTexts) 
 
 TEST_F(GameFrameWorkChatInputTest, ExpeditionCommandsFollowTheMainCharactersPlace) {
     Party kParty;
+    kParty.AddMember(MakeCharName("Bob"), 1);
     const std::string kInvite = "/" + kChatInviteWord + " Bob";
     m_uiRaid = GameServices::kRaidActive;
     EXPECT_EQ(Submit(kInvite), ChatTextOf(0x042A0111)) << "another's expedition";
@@ -308,7 +311,6 @@ TEST_F(GameFrameWorkChatInputTest, ExpeditionCommandsFollowTheMainCharactersPlac
     EXPECT_EQ(World(), (Messages{GameTestMessage(44, 24, ChatName20("Bob"))}));
     // Outside an expedition a party with members creates one.
     m_uiRaid = 0;
-    kParty.AddMember(MakeCharName("Friend"), 1);
     Submit("/" + kChatCreateWord);
     Submit("/" + kChatLeaveWord);
     EXPECT_EQ(World(), (Messages{GameTestMessage(44, 1, {0}), GameTestMessage(14, 10)}));

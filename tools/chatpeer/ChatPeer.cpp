@@ -96,6 +96,34 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
                 m_step = Step::ZoneLogin;
             }
             break;
+        case 14 << 16 | 3: // a party invitation: accepted
+            if (body.size() >= kNameSize) {
+                sends.push_back({false, {14, 4, std::vector<std::uint8_t>(body.begin(), body.begin() + kNameSize)}});
+            }
+            break;
+        case 14 << 16 | 7: // the player joined the peer's party: an expedition of it
+            if (body.size() >= kNameSize + 3 && PeerU16(body, kNameSize + 1) == 1217) {
+                sends.push_back({false, {44, 1, {0}}});
+            }
+            break;
+        case 44 << 16 | 3: { // the expedition stands: its notice and a chat line
+            std::vector<std::uint8_t> notice;
+            PeerPutText(notice, kNoticeText);
+            std::vector<std::uint8_t> chat;
+            PeerPutText(chat, kRaidChatText);
+            sends.push_back({false, {44, 66, notice}});
+            sends.push_back({false, {44, 63, chat}});
+            break;
+        }
+        case 21 << 16 | 3: // a friend request: accepted
+            if (body.size() >= 2 * kNameSize) {
+                std::vector<std::uint8_t> answer;
+                PeerPutName(answer, m_name);
+                answer.insert(answer.end(), body.begin() + kNameSize, body.begin() + 2 * kNameSize);
+                answer.push_back(1);
+                sends.push_back({false, {21, 4, answer}});
+            }
+            break;
         case 8 << 16 | 13: // a whisper: answered
             if (body.size() >= kNameSize) {
                 const std::string from = devserver::FieldText(body, 0, kNameSize);
@@ -120,6 +148,7 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
             PeerU16(body, 0) < devserver::DevSight::kFirstPlayerHandle) {
             m_partner = devserver::FieldText(body, 2, kNameSize);
             m_nextLineMs = nowMs + m_options.greetMs;
+            m_socialMs = nowMs + m_options.socialMs;
         }
         break;
     default:
@@ -130,6 +159,16 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
 
 std::vector<PeerSend> ChatPeer::Tick(long long nowMs) {
     std::vector<PeerSend> sends;
+    if (m_step == Step::InGame && m_socialMs >= 0 && nowMs >= m_socialMs) {
+        m_socialMs = -1;
+        std::vector<std::uint8_t> invite;
+        PeerPutName(invite, m_partner);
+        std::vector<std::uint8_t> befriend;
+        PeerPutName(befriend, m_name);
+        PeerPutName(befriend, m_partner);
+        sends.push_back({false, {14, 2, invite}});
+        sends.push_back({false, {21, 1, befriend}});
+    }
     if (m_step != Step::InGame || m_nextLineMs < 0 || nowMs < m_nextLineMs) {
         return sends;
     }

@@ -3,7 +3,10 @@
 // (the world key the development server hands out for world 1), starts the character of
 // its slot, enters the zone with the digests of the data folder and reports its map ready.
 // Once another logged-in player comes into sight it greets them, whispers to them once and then
-// says a line now and then; every whisper it receives is answered.
+// says a line now and then; every whisper it receives is answered. Later it invites them
+// to a party and asks for their friendship; when they join it makes an expedition of the
+// party, posts a leaders' notice and a line of expedition chat; invitations and friend
+// requests it receives are accepted.
 //
 // The decisions are kept apart from the sockets (ChatPeer::Take returns what to send), so
 // that they can be checked without a server.
@@ -23,6 +26,10 @@ struct PeerOptions {
     std::uint8_t world = 1;
     long long greetMs = 1500; // after another player came into sight
     long long sayMs = 8000;   // between later lines
+    // After the other player came into sight: a party invitation and a friend request.
+    // Once the player joins the party, the peer makes an expedition of it and gives its
+    // notice and a line of its chat.
+    long long socialMs = 12000;
 };
 
 // A message to send: on the world-manager connection or on the zone's.
@@ -55,6 +62,9 @@ public:
 
     static devserver::DevReply SayMessage(const std::string& text);
     static devserver::DevReply WhisperMessage(const std::string& name, const std::string& text);
+    // The expedition's notice (44/66) and chat (44/63) lines.
+    static constexpr const char* kNoticeText = "Gather at the fountain!";
+    static constexpr const char* kRaidChatText = "Expedition ready.";
 
 private:
     PeerOptions m_options;
@@ -66,6 +76,7 @@ private:
     std::string m_name;
     std::string m_partner; // the first other player seen
     long long m_nextLineMs = -1;
+    long long m_socialMs = -1;
     std::size_t m_lines = 0;
 };
 

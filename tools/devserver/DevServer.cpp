@@ -239,6 +239,8 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
             m_chat.NoteCharacter(connection.id, m_world.StartedName());
         } else if (department == 8 && command == 12) {
             SendTo(m_chat.Whisper(connection.id, payload, note));
+        } else {
+            SendTo(m_social.Handle(connection.id, department, command, payload, note));
         }
     } else if (department == 6 && command == 3) {
         SendTo(m_zone.Meet(connection.id));
@@ -350,6 +352,7 @@ void DevServer::CloseConnection(int id) {
     m_walkers.Stop(id);
     m_combat.Stop(id);
     m_scenario.Stop(id);
+    SendTo(m_social.Forget(id));
     m_chat.Forget(id);
     Print("closed %d", id);
 }

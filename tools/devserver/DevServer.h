@@ -10,6 +10,7 @@
 
 #include "platform/Socket.h"
 #include "tools/devserver/DevChat.h"
+#include "tools/devserver/DevSocial.h"
 #include "tools/devserver/DevCombatText.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
@@ -158,6 +159,10 @@ private:
     DevCombatText m_combat;
     DevScenario m_scenario;
     DevChat m_chat;
+    DevSocial m_social{[this](int id) {
+        const std::string* name = m_chat.NameOf(id);
+        return name ? *name : std::string();
+    }};
 };
 
 } // namespace devserver

@@ -101,4 +101,36 @@ TEST(ChatPeerTest, ItEntersTheGameGreetsAPlayerAndAnswersWhispers) {
     EXPECT_EQ(PeerText(kAnswer[0].message, 20), "Yes, Demo, I hear you.");
 }
 
+TEST(ChatPeerTest, ItInvitesBefriendsAndLeadsAnExpedition) {
+    chatpeer::PeerOptions kOptions;
+    ChatPeer kPeer(kOptions, {});
+    kPeer.OnWorldReady();
+    kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0);
+    kPeer.Take(true, PeerPlayer(501, "Demo"), 1000);
+    EXPECT_TRUE(kPeer.Tick(1000 + kOptions.greetMs - 1).empty());
+    const std::string kSocial = PeerDescribe(kPeer.Tick(1000 + kOptions.socialMs));
+    EXPECT_EQ(kSocial, "world 14/2;world 21/1;zone 8/1;");
+    EXPECT_TRUE(kPeer.Tick(1000 + kOptions.socialMs).empty());
+
+    std::vector<std::uint8_t> kJoined(20, 0);
+    std::copy_n("Demo", 4, kJoined.begin());
+    kJoined.insert(kJoined.end(), {1, 0xC1, 0x04});
+    EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 7, kJoined}, 0)), "world 44/1;");
+    kJoined[22] = 0x05; // another result: no expedition
+    EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 7, kJoined}, 0)), "");
+    const std::vector<PeerSend> kLines = kPeer.Take(false, {44, 3, {}}, 0);
+    ASSERT_EQ(PeerDescribe(kLines), "world 44/66;world 44/63;");
+    EXPECT_EQ(PeerText(kLines[0].message, 0), ChatPeer::kNoticeText);
+
+    std::vector<std::uint8_t> kAsk(20, 0);
+    std::vector<std::uint8_t> kAsker(20, 0);
+    std::copy_n("Demo", 4, kAsker.begin());
+    kAsk.insert(kAsk.end(), kAsker.begin(), kAsker.end());
+    const std::vector<PeerSend> kAnswer = kPeer.Take(false, {21, 3, kAsk}, 0);
+    ASSERT_EQ(PeerDescribe(kAnswer), "world 21/4;");
+    EXPECT_EQ(kAnswer[0].message.payload.size(), 41u);
+    EXPECT_EQ(kAnswer[0].message.payload[40], 1);
+    EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 3, kAsker}, 0)), "world 14/4;");
+}
+
 } // namespace

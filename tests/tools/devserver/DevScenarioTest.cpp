@@ -139,6 +139,10 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
         EXPECT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/" + pcName, kError)) << kError;
         EXPECT_EQ(kScenario.RuleCount(), 1u) << pcName;
     }
+    DevScenario kSocial;
+    std::string kError;
+    EXPECT_TRUE(kSocial.LoadFile(std::string(pcFolder) + "/social.txt", kError)) << kError;
+    EXPECT_EQ(kSocial.RuleCount(), 7u);
 }
 
 // The zone login of `name` with a session number on a connection of `zone`; the text of

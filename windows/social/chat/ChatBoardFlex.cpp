@@ -15,7 +15,7 @@
 #include "ui/PopupMenuWin.h"
 #include "ui/RkFont.h"
 #include "ui/RkWinFactory.h"
-#include "windows/social/RaidInfo.h"
+#include "game/RaidInfo.h"
 
 #include <algorithm>
 #include <cstring>

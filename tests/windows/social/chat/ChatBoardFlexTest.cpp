@@ -11,7 +11,8 @@
 #include "ui/PopupMenu.h"
 #include "ui/PopupMenuWin.h"
 #include "ui/RkFont.h"
-#include "windows/social/RaidInfo.h"
+#include "data/AccountCharData.h"
+#include "game/RaidInfo.h"
 
 #include <cstring>
 #include <string>
@@ -381,9 +382,16 @@ TEST_F(ChatBoardFlexTest, NoMenuOnTheOwnLineAndNoPickOnABoardWithPickingOff) {
 class TestRaid : public RaidInfo {
 public:
     TestRaid(bool bLeader) {
-        m_uiMemberCount = 2;
-        m_bIAmLeader = bLeader;
+        AddMember(1, 0, 0, MakeCharName("RaidLead"));
+        AddMember(1, 0, 1, MakeCharName("RaidOther"));
+        SetMaster(MakeCharName(bLeader ? "RaidLead" : "RaidOther"));
+        m_kOldName = AccountCharData::Instance().GetCharName();
+        AccountCharData::Instance().SetCharName("RaidLead");
     }
+    ~TestRaid() { AccountCharData::Instance().SetCharName(m_kOldName); }
+
+private:
+    std::string m_kOldName;
 };
 
 TEST_F(ChatBoardFlexTest, TheNameMenuEntriesFollowTheExpeditionAndOperatorState) {

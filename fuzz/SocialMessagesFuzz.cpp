@@ -1,0 +1,95 @@
+// The game screen's social messages: the party (14), friends (21), charged items, holy
+// promise and academy (36-38), instance levels (41), the chat block list (42), the
+// expedition (44) and renamed characters (45), with a party and an expedition alive:
+// whatever command and body arrive, no handler reads outside the body, every message is
+// taken whole (the result is its length), and the models keep their bounds (at most four
+// other party members, five members per expedition party, a hundred friends).
+//
+// Input: byte 0 picks the department and command (mod the count of the social commands),
+// the rest is the body.
+
+#include "data/AccountCharData.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/GameFuzzSupport.h"
+#include "game/GameFrameWork.h"
+#include "game/Party.h"
+#include "game/RaidInfo.h"
+#include "game/SocialLists.h"
+
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// 44/5 is the longest fixed layout (542 bytes); lists of friends run longer.
+constexpr std::size_t kSocialLongest = 1 + 4 + 100 * 72;
+
+struct SocialCommand {
+    std::uint8_t m_ucDepartment;
+    std::uint16_t m_usCommand;
+};
+
+constexpr SocialCommand kSocialCommands[] = {
+    {14, 3},  {14, 7},  {14, 9},  {14, 11}, {14, 21}, {14, 30}, {14, 41}, {14, 50}, {14, 51},
+    {14, 61}, {14, 71}, {14, 73}, {14, 74}, {14, 76}, {14, 81}, {14, 83}, {14, 85}, {14, 91},
+    {14, 92}, {14, 93}, {14, 95}, {21, 2},  {21, 3},  {21, 6},  {21, 7},  {21, 8},  {21, 9},
+    {21, 10}, {21, 11}, {21, 12}, {21, 13}, {21, 14}, {21, 15}, {21, 30}, {21, 32}, {21, 34},
+    {21, 36}, {21, 37}, {36, 3},  {36, 4},  {36, 11}, {36, 12}, {36, 13}, {36, 16}, {37, 2},
+    {37, 3},  {37, 4},  {37, 7},  {37, 11}, {37, 20}, {37, 21}, {37, 22}, {37, 23}, {37, 24},
+    {37, 25}, {37, 26}, {37, 27}, {37, 61}, {37, 65}, {37, 69}, {38, 105}, {38, 106}, {38, 110},
+    {41, 12}, {42, 2},  {42, 6},  {42, 10}, {42, 14}, {44, 2},  {44, 3},  {44, 5},  {44, 6},
+    {44, 9},  {44, 10}, {44, 13}, {44, 14}, {44, 16}, {44, 17}, {44, 18}, {44, 21}, {44, 22},
+    {44, 25}, {44, 26}, {44, 27}, {44, 30}, {44, 32}, {44, 33}, {44, 34}, {44, 35}, {44, 38},
+    {44, 40}, {44, 41}, {44, 44}, {44, 45}, {44, 46}, {44, 49}, {44, 50}, {44, 51}, {44, 54},
+    {44, 56}, {44, 59}, {44, 61}, {44, 65}, {44, 67}, {44, 68}, {45, 13}, {45, 19}};
+
+struct SocialFuzzState {
+    GameFrameWork* m_pkGame = nullptr;
+    Party* m_pkParty = nullptr;
+    RaidInfo* m_pkRaid = nullptr;
+};
+
+SocialFuzzState& SocialFuzz() {
+    static SocialFuzzState s_kState = [] {
+        SocialFuzzState kState;
+        kState.m_pkGame = fuzzing::MakeFuzzActors().m_pkGame;
+        kState.m_pkParty = Party::GetInstance() ? Party::GetInstance() : new Party;
+        kState.m_pkRaid = RaidInfo::GetInstance() ? RaidInfo::GetInstance() : new RaidInfo;
+        AccountCharData::Instance().SetCharName("Me");
+        return kState;
+    }();
+    return s_kState;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, kSocialLongest);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    SocialFuzzState& kState = SocialFuzz();
+    const SocialCommand& kCommand = kSocialCommands[data[0] % std::size(kSocialCommands)];
+    // The body in a buffer of its own size, so a read past it is caught.
+    const std::vector<std::uint8_t> kBody(data + 1, data + size);
+    const auto iLength = static_cast<std::int32_t>(kBody.size());
+    const std::int32_t iResult = kState.m_pkGame->OnPacket(kCommand.m_ucDepartment, kCommand.m_usCommand, iLength,
+                                                           kBody.empty() ? nullptr : kBody.data());
+    fuzzing::Check(iResult == iLength);
+    fuzzing::Check(kState.m_pkParty->GetMemberCount() <= Party::kMaxMembers);
+    for (std::uint32_t uiParty = 0; uiParty < RaidInfo::kPartyCount; ++uiParty) {
+        fuzzing::Check(kState.m_pkRaid->GetPartySize(uiParty) <= RaidInfo::kSlotCount);
+    }
+    fuzzing::Check(kState.m_pkGame->GetSocialLists().m_kFriends.Size() <= GameFriendList::kMaxRecords);
+
+    // Each input starts from no party and no expedition.
+    kState.m_pkParty->Clear();
+    kState.m_pkRaid->Reset();
+    fuzzing::EndGameInput(*kState.m_pkGame);
+    return 0;
+}

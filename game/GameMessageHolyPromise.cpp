@@ -1,0 +1,544 @@
+// Departments 36 (charged items), 37 (holy promise) and 38 (guild academy chat and
+// storage). Bodies are checked against their layouts; lists never read past their body.
+
+#include "game/GameFrameWork.h"
+
+#include "data/AccountCharData.h"
+#include "data/ByteFields.h"
+#include "data/ChargedEffectTable.h"
+#include "data/CheckedFormat.h"
+#include "data/ErrorCodeText.h"
+#include "data/Item.h"
+#include "data/ItemFactory.h"
+#include "data/ItemInfoTab.h"
+#include "data/Money.h"
+#include "data/TextData.h"
+#include "game/Party.h"
+#include "game/SocialLists.h"
+#include "game/SocialWinUpdate.h"
+#include "login/ZoneCharMessages.h"
+#include "script/TimeUtil.h"
+#include "ui/MsgBox.h"
+#include "ui/RkWinMgr.h"
+#include "ui/SkillIcon.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kHolyName = 20;
+constexpr std::size_t kHolyEntry = GameHolyPromiseList::kEntrySize;
+constexpr std::uint16_t kHolyDone = 5952;
+constexpr std::uint16_t kHolyDoneToo = 5969;
+constexpr std::uint16_t kHolyTooSoon = 5962;
+constexpr std::size_t kChargedRecordSize = 14;
+constexpr std::uint32_t kChargedKindWithText = 33;
+constexpr std::uint32_t kChargedKindText2 = 0x214C2F82;
+constexpr std::int32_t kHolyInviteBoxStyle = 6;
+constexpr std::size_t kAcademyTextMax = 128;
+constexpr std::size_t kAcademyStorageSlots = 72;
+
+// "<n><unit>" for each part of the money that is not 0, biggest first.
+std::string HolyMoneyText(std::uint64_t ulMoney) {
+    const std::pair<std::uint64_t, std::uint32_t> akParts[] = {
+        {GetMoneyGem(ulMoney), 0x475F9699},
+        {GetMoneyGold(ulMoney), 0x47A395A3},
+        {GetMoneySilver(ulMoney), 0x98B595EF},
+        {GetMoneyCopper(ulMoney), 0x88AF99F5}};
+    std::string kText;
+    for (const auto& [ulPart, uiUnit] : akParts) {
+        if (ulPart != 0) {
+            kText += std::to_string(ulPart);
+            const char* pcUnit = TextData::GetText(uiUnit);
+            kText += pcUnit ? pcUnit : "";
+        }
+    }
+    return kText;
+}
+
+} // namespace
+
+// ---- department 36 ------------------------------------------------------------------------------
+
+std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, kChargedRecordSize)) {
+        return iLength;
+    }
+    AddChargedEffect(pucPayload, kChargedRecordSize);
+    SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    if (RkWin* pkList = GetWin(GameWinSlot::ChargedItemListWin); pkList && RkWinMgr::GetInstance()) {
+        RkWinMgr::GetInstance()->Open(pkList);
+    }
+    const ChargedEffectInfo kRow = FindChargedEffect(GetU16(pucPayload + 4));
+    if (kRow && kRow.GetEffectKind() == kChargedKindWithText) {
+        ShowSystemMessage(TextData2::GetText(kChargedKindText2));
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_REMOVE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 4)) {
+        return iLength;
+    }
+    const std::uint32_t uiKey = GetU32(pucPayload);
+    RemoveChargedEffect(uiKey);
+    SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_CHARGEDITEM_TITLEDELETE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 2)) {
+        return iLength;
+    }
+    SocialUpdate(GameWinSlot::WeaponTitleDeleteWin, SocialWinKind::SetValue, nullptr, GetU16(pucPayload));
+    if (RkWin* pkWin = GetWin(GameWinSlot::WeaponTitleDeleteWin); pkWin && RkWinMgr::GetInstance()) {
+        RkWinMgr::GetInstance()->Open(pkWin);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STATRESET_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, 1)) {
+        AccountCharData::Instance().ClearSpentStatPoints();
+        AccountCharData::Instance().SetFreeStatPoints(pucPayload[0]);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_CHARGEDITEM_COOLTIME_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, 1)) {
+        m_ucChargedCoolTimeByte = pucPayload[0];
+        SkillIcon::RefreshAll();
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STORESLOT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, 1)) {
+        ZoneCharMessages::SetPrivateStoreSlotCount(pucPayload[0]);
+    }
+    return iLength;
+}
+
+// ---- department 37 ------------------------------------------------------------------------------
+
+void GameFrameWork::RefreshHolyPromiseWin() const {
+    SocialUpdate(GameWinSlot::HolyPromiseWin, SocialWinKind::Refresh);
+}
+
+std::string GameFrameWork::HolyDateText(const std::uint8_t* pucTime) {
+    CalendarTime kTime{};
+    std::int32_t* apiFields[] = {&kTime.m_iSecond, &kTime.m_iMinute, &kTime.m_iHour,
+                                 &kTime.m_iDay,    &kTime.m_iMonth,  &kTime.m_iYear,
+                                 &kTime.m_iWeekDay, &kTime.m_iYearDay, &kTime.m_iDaylight};
+    for (std::size_t i = 0; i < std::size(apiFields); ++i) {
+        *apiFields[i] = GetI32(pucTime + 4 * i);
+    }
+    // A date out of range is not formatted (strftime's fields would index past its tables).
+    if (!IsValidDateTime(&kTime)) {
+        return {};
+    }
+    std::tm kTm{};
+    kTm.tm_sec = kTime.m_iSecond;
+    kTm.tm_min = kTime.m_iMinute;
+    kTm.tm_hour = kTime.m_iHour;
+    kTm.tm_mday = kTime.m_iDay;
+    kTm.tm_mon = kTime.m_iMonth;
+    kTm.tm_year = kTime.m_iYear;
+    kTm.tm_wday = kTime.m_iWeekDay;
+    kTm.tm_yday = kTime.m_iYearDay;
+    kTm.tm_isdst = kTime.m_iDaylight;
+    const char* pcFormat = TextData2::GetText(0xD8DB2709);
+    char acDate[32] = {};
+    // The format comes from data: only the date conversions it asks for are filled in.
+    if (std::strftime(acDate, sizeof(acDate), pcFormat ? pcFormat : "", &kTm) == 0) {
+        acDate[0] = 0;
+    }
+    return acDate;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_SET_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 2)) {
+        return iLength;
+    }
+    const std::uint16_t usResult = GetU16(pucPayload);
+    if (usResult == kHolyDone || usResult == kHolyDoneToo) {
+        if (!SocialBodyHolds(__func__, iLength, 2 + kHolyEntry)) {
+            return iLength;
+        }
+        const GameHolyPromiseList::Entry kEntry = GameHolyPromiseList::Read(pucPayload + 2);
+        m_kSocial.m_kHolyPromise.SetUpper(kEntry);
+        RefreshHolyPromiseWin();
+        ShowNamedText(TextData::GetText(0x7BCDBCD7), kEntry.m_kName);
+    } else if (usResult == kHolyTooSoon) {
+        if (!SocialBodyHolds(__func__, iLength, 32 + 36)) {
+            return iLength;
+        }
+        const std::string kDate = HolyDateText(pucPayload + 32);
+        ShowSystemMessage(FormatChecked(TextData::GetText(0x62F2AFB0), {kDate.c_str()}).c_str());
+    } else {
+        ShowSocialResult(usResult);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_NOTICE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, kHolyName)) {
+        ShowNamedText(TextData::GetText(0xEAF2BFE1), CharNameAt(pucPayload));
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_INVITE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 40) || IsInDiceGame()) {
+        return iLength;
+    }
+    HolyInvitation kInvitation{};
+    std::memcpy(kInvitation.data(), pucPayload, kInvitation.size());
+    m_kHolyInvitations.push_back(kInvitation);
+    const std::string kShown(CharNameText(CharNameAt(pucPayload)));
+    if (MsgBox* pkBox = ShowMsgBox(kHolyInviteBoxStyle, "%s",
+                                   {FormatChecked(TextData::GetText(0x37490F2E), {kShown.c_str()}).c_str()})) {
+        MsgBoxEvent kAnswer;
+        kAnswer.m_iKind = kHolyInviteAnswerMessage;
+        kAnswer.m_a = static_cast<std::int32_t>(m_uiMsgBoxCounter);
+        if (RkWin* pkWin = GetWin(GameWinSlot::HolyPromiseWin)) {
+            pkBox->SetTargetWindow(pkWin, kAnswer, kAnswer);
+        }
+    }
+    ++m_uiMsgBoxCounter;
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_CUT_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 3)) {
+        return iLength;
+    }
+    const std::uint16_t usResult = GetU16(pucPayload + 1);
+    if (usResult != kHolyDone) {
+        ShowSocialResult(usResult);
+        return iLength;
+    }
+    switch (pucPayload[0]) {
+    case 0:
+        ShowSystemMessage(TextData::GetText(0xF3FCC131));
+        break;
+    case 1:
+        ShowNamedText(TextData::GetText(0x4E3E375C), m_kSocial.m_kHolyPromise.GetUpper().m_kName);
+        break;
+    case 2:
+        ShowSystemMessage(TextData::GetText(0x1931172D));
+        break;
+    default:
+        break;
+    }
+    m_kSocial.m_kHolyPromise.ClearUpper();
+    RefreshHolyPromiseWin();
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REMOVE_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, kHolyName + 2)) {
+        return iLength;
+    }
+    const std::uint16_t usResult = GetU16(pucPayload + kHolyName);
+    if (usResult != kHolyDone) {
+        ShowSocialResult(usResult);
+        return iLength;
+    }
+    const CharName kName = CharNameAt(pucPayload);
+    ShowNamedText(TextData::GetText(0xDC481E32), kName);
+    m_kSocial.m_kHolyPromise.Remove(kName);
+    RefreshHolyPromiseWin();
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LIST_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    constexpr std::size_t kEntriesAt = 29;
+    if (!SocialBodyHolds(__func__, iLength, kEntriesAt)) {
+        return iLength;
+    }
+    GameHolyPromiseList& kList = m_kSocial.m_kHolyPromise;
+    kList.SetUpper(GameHolyPromiseList::Read(pucPayload));
+    if (pucPayload[26] & 1) {
+        kList.ClearLower();
+    }
+    const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - kEntriesAt) / kHolyEntry;
+    const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload + 27), uiHeld);
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        if (!kList.PutLower(GameHolyPromiseList::Read(pucPayload + kEntriesAt + i * kHolyEntry))) {
+            break;
+        }
+    }
+    RefreshHolyPromiseWin();
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_ADD_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 2)) {
+        return iLength;
+    }
+    const std::uint16_t usResult = GetU16(pucPayload);
+    if (usResult != kHolyDone && usResult != kHolyDoneToo) {
+        ShowSocialResult(usResult);
+        return iLength;
+    }
+    if (!SocialBodyHolds(__func__, iLength, 2 + kHolyEntry)) {
+        return iLength;
+    }
+    const GameHolyPromiseList::Entry kEntry = GameHolyPromiseList::Read(pucPayload + 2);
+    m_kSocial.m_kHolyPromise.Put(kEntry);
+    RefreshHolyPromiseWin();
+    ShowNamedText(TextData::GetText(0x48497076), kEntry.m_kName);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LOGIN_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, kHolyName)) {
+        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
+            pkEntry->m_uiState |= 1;
+            RefreshHolyPromiseWin();
+        }
+    }
+    return iLength;
+}
+
+std::uint32_t GameFrameWork::HolyOfflineState(std::uint32_t uiState, const std::tm& kLocal) {
+    std::uint32_t uiNew = uiState & 0xFC000000u;
+    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_year + 1900) & 0x7FF) << 1;
+    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_mon + 1) & 0xF) << 12;
+    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_mday) & 0x1F) << 16;
+    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_hour) & 0x1F) << 21;
+    return uiNew;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LOGOUT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, kHolyName)) {
+        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
+            const std::time_t kNow = std::time(nullptr);
+            std::tm kLocal{};
+            localtime_r(&kNow, &kLocal);
+            pkEntry->m_uiState = HolyOfflineState(pkEntry->m_uiState, kLocal);
+            RefreshHolyPromiseWin();
+        }
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REMOVE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, kHolyName + 1)) {
+        return iLength;
+    }
+    const CharName kName = CharNameAt(pucPayload);
+    switch (pucPayload[kHolyName]) {
+    case 1:
+        ShowNamedText(TextData::GetText(0x8CA78BD0), kName);
+        break;
+    case 2:
+        ShowNamedText(TextData::GetText(0xA4D5C7CF), kName);
+        break;
+    case 0:
+        if (m_kSocial.m_kHolyPromise.IsUpper(kName)) {
+            ShowSystemMessage(TextData::GetText(0xF3FCC131));
+        } else {
+            ShowNamedText(TextData::GetText(0xDC481E32), kName);
+        }
+        break;
+    default:
+        break;
+    }
+    m_kSocial.m_kHolyPromise.Remove(kName);
+    RefreshHolyPromiseWin();
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_VALUE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, kHolyName + 1)) {
+        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
+            pkEntry->m_ucValue = pucPayload[kHolyName];
+            RefreshHolyPromiseWin();
+        }
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDITEM_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 1)) {
+        return iLength;
+    }
+    const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 1) / 4;
+    const std::size_t uiCount = std::min<std::size_t>(pucPayload[0], uiHeld);
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        const std::uint8_t* pucEntry = pucPayload + 1 + 4 * i;
+        const ItemInfo kItem = GetItemInfo(GetU16(pucEntry));
+        if (!kItem) {
+            continue;
+        }
+        const std::string kName(kItem.GetName());
+        const std::uint16_t usCount = GetU16(pucEntry + 2);
+        if (usCount != 0) {
+            ShowSystemMessage(FormatChecked(TextData::GetText(0x900FB2E7), {kName.c_str(), static_cast<int>(usCount)}).c_str());
+        } else {
+            ShowSystemMessage(FormatChecked(TextData::GetText(0x31BB639B), {kName.c_str()}).c_str());
+        }
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDMONEY_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, kHolyName + 8)) {
+        return iLength;
+    }
+    const std::uint64_t ulMoney = GetU64(pucPayload + kHolyName);
+    if (ulMoney != 0) {
+        const std::string kShown(CharNameText(CharNameAt(pucPayload)));
+        const std::string kMoney = HolyMoneyText(ulMoney);
+        ShowSystemMessage(FormatChecked(TextData::GetText(0x8EB36C96), {kShown.c_str(), kMoney.c_str()}).c_str());
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDINFO_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 10)) {
+        return iLength;
+    }
+    if (GetU16(pucPayload) == 7264) {
+        RkWin* pkWin = GetWin(GameWinSlot::HolyRewardMoneyWin);
+        if (pkWin && !pkWin->IsShown() && RkWinMgr::GetInstance()) {
+            RkWinMgr::GetInstance()->Open(pkWin);
+        }
+        SocialWinUpdate kMoney;
+        kMoney.m_eKind = SocialWinKind::SetValue;
+        kMoney.m_iA = static_cast<std::int64_t>(GetU64(pucPayload + 2));
+        kMoney.m_pcText = TextData2::GetText(0x598881B7);
+        SocialUpdate(GameWinSlot::HolyRewardMoneyWin, kMoney);
+    } else if (RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin); pkDialog && RkWinMgr::GetInstance()) {
+        RkWinMgr::GetInstance()->Open(pkDialog);
+    }
+    return iLength;
+}
+
+void GameFrameWork::SendHolyRewardMoney() {
+    const std::uint8_t ucZero = 0;
+    SendWorldMessage(37, 64, &ucZero, 1);
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDMONEY_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (SocialBodyHolds(__func__, iLength, 2) && GetU16(pucPayload) == 7272) {
+        ShowSystemMessage(TextData2::GetText(0x163D3E3C));
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_HOLYPROMISE_GIFTMONEY_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 8)) {
+        return iLength;
+    }
+    const std::uint64_t ulMoney = GetU64(pucPayload);
+    if (ulMoney == 0) {
+        return iLength;
+    }
+    ShowNamedText(TextData2::GetText(0xA5E72706), Party::MainCharName());
+    const std::string kMoney = HolyMoneyText(ulMoney);
+    ShowSystemMessage(FormatChecked(TextData2::GetText(0x6E819FB1), {kMoney.c_str()}).c_str());
+    ShowSystemMessage(TextData2::GetText(0x850799A6));
+    return iLength;
+}
+
+// ---- department 38 ------------------------------------------------------------------------------
+
+std::int32_t GameFrameWork::On_NC_GUILDACADEMY_CHAT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    constexpr std::size_t kTextAt = 25;
+    if (!SocialBodyHolds(__func__, iLength, kTextAt)) {
+        return iLength;
+    }
+    if (GetU32(pucPayload) != m_uiAcademyNumber) {
+        return iLength;
+    }
+    const CharName kName = CharNameAt(pucPayload + 4);
+    if (m_kSocial.m_kChatBlocks.HidesLinesOf(kName)) {
+        return iLength;
+    }
+    std::size_t uiCount = std::min<std::size_t>(pucPayload[24], kAcademyTextMax);
+    uiCount = std::min(uiCount, static_cast<std::size_t>(iLength) - kTextAt);
+    const auto* pcText = reinterpret_cast<const char*>(pucPayload + kTextAt);
+    const std::string kText(pcText, strnlen(pcText, uiCount));
+    if (IsMainCharName(kName)) {
+        ShowOwnAcademyChatLine(kName, kText.c_str());
+    } else {
+        ShowAcademyChatLine(kName, kText.c_str());
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_GUILDACADEMY_CHAT_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (!SocialBodyHolds(__func__, iLength, 2)) {
+        return iLength;
+    }
+    switch (GetU16(pucPayload)) {
+    case 6137:
+    case 6138:
+        ShowSystemMessage(TextData::GetText(0xB2EBE824));
+        break;
+    case 6139:
+        ShowSystemMessage(TextData::GetText(0xCEF8D8D4));
+        break;
+    case 6140:
+        ShowSystemMessage(TextData::GetText(0x38664AF3));
+        break;
+    default:
+        break;
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_GUILDACADEMY_STORAGE_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    constexpr std::size_t kRecordsAt = 11;
+    if (!SocialBodyHolds(__func__, iLength, 2)) {
+        return iLength;
+    }
+    switch (GetU16(pucPayload)) {
+    case 6104:
+        if (SocialBodyHolds(__func__, iLength, kRecordsAt)) {
+            LoadAcademyStorage(pucPayload + 2, static_cast<std::size_t>(iLength) - 2);
+        }
+        break;
+    case 6105:
+        ShowSystemMessage(TextData::GetText(0x55985497));
+        break;
+    case 6106:
+        ShowSystemMessage(TextData::GetText(0x7290F5A0));
+        break;
+    default:
+        break;
+    }
+    return iLength;
+}
+
+void GameFrameWork::LoadAcademyStorage(const std::uint8_t* pucBody, std::size_t uiSize) {
+    // Two values kept as they are, a count, then the item records in storage form.
+    m_kAcademyStorage.m_uiValueA = GetU32(pucBody);
+    m_kAcademyStorage.m_uiValueB = GetU32(pucBody + 4);
+    m_kAcademyStorage.m_kItems.clear();
+    const std::uint8_t ucCount = pucBody[8];
+    std::size_t uiAt = 9;
+    for (std::uint8_t i = 0; i < ucCount && uiAt < uiSize; ++i) {
+        std::uint16_t usLocation = 0xFFFF;
+        int iConsumed = 0;
+        std::unique_ptr<Item> spItem(
+            ItemFactory::CreateFromStorageRecord(pucBody + uiAt, uiSize - uiAt, &usLocation, &iConsumed));
+        if (iConsumed <= 0) {
+            break;
+        }
+        uiAt += static_cast<std::size_t>(iConsumed);
+        // Only cells of the 72 storage slots are kept.
+        if (spItem && (usLocation >> 10) == 0 && (usLocation & 0x3FF) < kAcademyStorageSlots) {
+            m_kAcademyStorage.m_kItems.push_back({static_cast<std::uint16_t>(usLocation & 0x3FF), std::move(spItem)});
+        }
+    }
+    SocialUpdate(GameWinSlot::GuildAcademyWin, SocialWinKind::Refresh);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// What the party, expedition and community windows are told when their models change
+// (GameWinStep::SocialUpdate). The framework names the window by its slot; the update
+// says what to redraw or show. The windows answer once their classes are built: until then
+// the updates change nothing on screen, and the models (Party, RaidInfo, SocialLists) keep
+// the state they will draw.
+
+#include "data/CharName.h"
+
+#include <cstddef>
+#include <cstdint>
+
+enum class SocialWinKind : std::uint16_t {
+    // PartyWinSet::Refresh: the party member windows redraw from the party model.
+    RefreshParty,
+    // MiniMapWin: a party mark of the name added or removed; all party marks cleared.
+    AddPartyMark,
+    RemovePartyMark,
+    ClearPartyMarks,
+    // MiniMapWin: an expedition mark of the name added or removed; all cleared.
+    AddRaidMark,
+    RemoveRaidMark,
+    ClearRaidMarks,
+    // PartyLootSetupWin or ExpeditionWin: the two loot rules (first, second); the loot
+    // master's name.
+    ShowLootRules,
+    ShowLootMaster,
+    // A window that was shown closes (loot setup, dice, dice message, expedition party).
+    Close,
+    // CPartyMatchWin: its page (answered); page, page count and registered flag; an entry
+    // of 154 bytes; the list is finished; the entry of the name is removed; emptied.
+    GetMatchPage,
+    SetMatchPages,
+    AddMatchEntry,
+    FinishMatchList,
+    RemoveMatchEntry,
+    ClearMatchList,
+    // ExpeditionPartyWin: slot value `m_iA` := `m_iB`; all five slot values := 0;
+    // redraw; the slot values of two windows swapped (`m_pkOther`).
+    SetRaidSlot,
+    ClearRaidSlots,
+    RefreshRaidParty,
+    SwapRaidSlot,
+    // The window redraws its list from its model (friend, friend call, holy promise,
+    // chat block list, charged items, guild, academy, wedding).
+    Refresh,
+    // FriendWin: the friend points and the exchange threshold test; whether it accepts
+    // friend requests (answered).
+    ShowFriendPoints,
+    AcceptsFriendRequests,
+    // A name list outside the framework's models (guild, academy, wedding) removes or
+    // renames the name (`m_pkName` old, `m_pkOther` new).
+    RemoveName,
+    RenameName,
+    // The indun level windows take the dungeon, map name and level entries.
+    SetIndunLevels,
+    // WeaponTitleDeleteWin keeps the value; HolyRewardMoneyWin shows the money.
+    SetValue,
+    // GTInformWin: a large timed line in colour.
+    ShowLargeInform,
+    // The name the add-friend or holy-promise invitation window shows.
+    SetName,
+};
+
+struct SocialWinUpdate {
+    SocialWinKind m_eKind = SocialWinKind::Refresh;
+    const CharName* m_pkName = nullptr;
+    const CharName* m_pkOther = nullptr;
+    std::int64_t m_iA = 0;
+    std::int64_t m_iB = 0;
+    std::int64_t m_iC = 0;
+    const std::uint8_t* m_pucData = nullptr;
+    std::size_t m_uiSize = 0;
+    const char* m_pcText = nullptr;
+};
