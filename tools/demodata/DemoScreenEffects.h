@@ -9,9 +9,10 @@
 //   times "g_fGlowness" to the scene (map 0).
 // - After-image: "FxAfterImage" mixes the new scene (map 0) with the other history
 //   (map 1) by "g_fRate"; "FxAfterImageEffect" shows its map 0.
-// - Depth of field: "FxBlur" is a small cross blur; "FxDOFEffect" and
-//   "FxDOFEffectWithNoMRT" mix the sharp scene (map 0) and the blurred one (map 2) by
-//   the mask (map 1, white is sharp) through "g_fDOFDistance" and "g_fDOFFalloff".
+// - Depth of field: "FxBlur" is a small cross blur (taps 1.5 pixels out, each read as the
+//   two pixels it lies between); "FxDOFEffect" and "FxDOFEffectWithNoMRT" mix the sharp
+//   scene (map 0) and the blurred one (map 2) by the mask (map 1, white is sharp) through
+//   "g_fDOFDistance" and "g_fDOFFalloff".
 // - Haze: "FxHazeRender" draws haze geometry as a shift of its base map's red and green
 //   around the neutral 0.5; "FxHazeScreenEffect" reads the scene copy (map 0) shifted by
 //   the haze map (map 1) scaled by "g_Haze_X_Scale" and "g_Haze_Y_Scale" per thousand.
@@ -49,6 +50,26 @@ texture Map2 < string NTM = "shader"; int NTMIndex = 2; >;
 sampler2D Sampler2 = sampler_state
 {
     Texture = <Map2>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp;
+};
+
+// Point samplers of the same maps, for reads that land on texel centres (a full-size map
+// read at the pixel's own place in a full-size target): there bilinear filtering gives
+// the texel itself, and a rasterizer without texture hardware pays several times as much
+// for a filtered read as for a point read.
+sampler2D PointSampler0 = sampler_state
+{
+    Texture = <Map0>; MinFilter = Point; MagFilter = Point; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp;
+};
+sampler2D PointSampler1 = sampler_state
+{
+    Texture = <Map1>; MinFilter = Point; MagFilter = Point; MipFilter = None;
+    AddressU = Clamp; AddressV = Clamp;
+};
+sampler2D PointSampler2 = sampler_state
+{
+    Texture = <Map2>; MinFilter = Point; MagFilter = Point; MipFilter = None;
     AddressU = Clamp; AddressV = Clamp;
 };
 texture BaseMap < string NTM = "base"; >;
@@ -102,39 +123,46 @@ float4 GlownessPS(float2 coords : TEXCOORD0) : COLOR
 
 float4 GlowPS(float2 coords : TEXCOORD0) : COLOR
 {
-    float3 scene = tex2D(Sampler0, coords).rgb;
+    float3 scene = tex2D(PointSampler0, coords).rgb;
     float3 glow = tex2D(Sampler1, coords).rgb;
     return float4(saturate(scene + glow * g_fGlowness), 1.0);
 }
 
 float4 HistoryPS(float2 coords : TEXCOORD0) : COLOR
 {
-    float3 scene = tex2D(Sampler0, coords).rgb;
-    float3 older = tex2D(Sampler1, coords).rgb;
+    float3 scene = tex2D(PointSampler0, coords).rgb;
+    float3 older = tex2D(PointSampler1, coords).rgb;
     return float4(lerp(scene, older, g_fRate), 1.0);
 }
 
 float4 ShowPS(float2 coords : TEXCOORD0) : COLOR
 {
-    return float4(tex2D(Sampler0, coords).rgb, 1.0);
+    return float4(tex2D(PointSampler0, coords).rgb, 1.0);
 }
 
 float4 CrossBlurPS(float2 coords : TEXCOORD0) : COLOR
 {
-    const float2 step = float2(1.5 / 640.0, 1.5 / 480.0);
-    float4 sum = tex2D(Sampler0, coords) * 0.2;
-    sum += tex2D(Sampler0, coords + float2(step.x, 0.0)) * 0.2;
-    sum += tex2D(Sampler0, coords - float2(step.x, 0.0)) * 0.2;
-    sum += tex2D(Sampler0, coords + float2(0.0, step.y)) * 0.2;
-    sum += tex2D(Sampler0, coords - float2(0.0, step.y)) * 0.2;
-    return sum;
+    // Four taps 1.5 texels out, each the mean of the two texels it falls between, read
+    // as those texels.
+    const float2 nearStep = float2(1.0 / 640.0, 1.0 / 480.0);
+    const float2 farStep = float2(2.0 / 640.0, 2.0 / 480.0);
+    float4 sum = tex2D(PointSampler0, coords) * 0.2;
+    float4 side = tex2D(PointSampler0, coords + float2(nearStep.x, 0.0));
+    side += tex2D(PointSampler0, coords + float2(farStep.x, 0.0));
+    side += tex2D(PointSampler0, coords - float2(nearStep.x, 0.0));
+    side += tex2D(PointSampler0, coords - float2(farStep.x, 0.0));
+    side += tex2D(PointSampler0, coords + float2(0.0, nearStep.y));
+    side += tex2D(PointSampler0, coords + float2(0.0, farStep.y));
+    side += tex2D(PointSampler0, coords - float2(0.0, nearStep.y));
+    side += tex2D(PointSampler0, coords - float2(0.0, farStep.y));
+    return sum + side * 0.1;
 }
 
 float4 DepthOfFieldPS(float2 coords : TEXCOORD0) : COLOR
 {
-    float3 sharp = tex2D(Sampler0, coords).rgb;
+    float3 sharp = tex2D(PointSampler0, coords).rgb;
     float mask = tex2D(Sampler1, coords).r;
-    float3 blurred = tex2D(Sampler2, coords).rgb;
+    float3 blurred = tex2D(PointSampler2, coords).rgb;
     float amount = saturate((g_fDOFDistance - mask) * g_fDOFFalloff);
     return float4(lerp(sharp, blurred, amount), 1.0);
 }
@@ -147,7 +175,7 @@ float4 HazeRenderPS(float2 coords : TEXCOORD0) : COLOR
 
 float4 HazePS(float2 coords : TEXCOORD0) : COLOR
 {
-    float2 haze = tex2D(Sampler1, coords).rg - 0.5;
+    float2 haze = tex2D(PointSampler1, coords).rg - 0.5;
     float2 shift = haze * float2(g_Haze_X_Scale, g_Haze_Y_Scale) / 1000.0;
     return float4(tex2D(Sampler0, coords + shift).rgb, 1.0);
 }
