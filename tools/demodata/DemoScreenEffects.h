@@ -3,7 +3,8 @@
 // effects, each a shader of its own name drawn over a quad that covers the target.
 // - Glow: "FxDownScale4x4Filter" averages 4 x 4 samples of the scene (offsets
 //   "g_fDownScaleOffsets"); "FxBlurringFilter" sums the 13 weighted Gaussian samples
-//   ("g_fSampleWeights", "g_fSampleOffsets") shifted by "g_ScreenSift";
+//   ("g_fSampleWeights", "g_fSampleOffsets") shifted by "g_ScreenSift", in 9 filtered
+//   reads (pairs of neighbouring samples read as one);
 //   "FxGlownessBlurringFilter" blurs the same way and keeps the bright part (brightness
 //   squared, mixed in by "g_fBlendFactor"); "FxGlowScreenEffect" adds the glow (map 1)
 //   times "g_fGlowness" to the scene (map 0).
@@ -101,12 +102,43 @@ float4 DownScalePS(float2 coords : TEXCOORD0) : COLOR
     return sum / 16.0;
 }
 
+// Two samples of the table one texel apart, weights a and b, as one filtered read at the
+// point between them that splits the filter's weights as b to a: the same sum, when the
+// reads lie on texel centres along that axis.
+float4 SamplePair(float2 coords, int a, int b, int c, int d, float across)
+{
+    float wa = lerp(g_fSampleWeights[c].x, g_fSampleWeights[a].x, across);
+    float wb = lerp(g_fSampleWeights[d].x, g_fSampleWeights[b].x, across);
+    float2 oa = lerp(g_fSampleOffsets[c], g_fSampleOffsets[a], across);
+    float2 ob = lerp(g_fSampleOffsets[d], g_fSampleOffsets[b], across);
+    float w = wa + wb;
+    return tex2D(Sampler0, coords + lerp(oa, ob, wb / w)) * w;
+}
+
+float4 SampleOne(float2 coords, int a, int c, float across)
+{
+    float2 o = lerp(g_fSampleOffsets[c], g_fSampleOffsets[a], across);
+    return tex2D(Sampler0, coords + o) * lerp(g_fSampleWeights[c].x, g_fSampleWeights[a].x, across);
+}
+
+// The 13 samples of the table (heaviest first: the centre, the four at one texel, the
+// four diagonal ones, the four at two texels) in 9 reads. The sift moves the reads off
+// the texel centres along at most one axis; samples are paired along the other: one
+// above the other when the sift is horizontal (or none), side by side when it is
+// vertical.
 float4 GaussianBlur(float2 coords)
 {
-    float4 sum = 0.0;
-    for (int i = 0; i < 13; i++) {
-        sum += tex2D(Sampler0, coords + g_ScreenSift + g_fSampleOffsets[i]) * g_fSampleWeights[i];
-    }
+    coords += g_ScreenSift;
+    float across = g_ScreenSift.y == 0.0 ? 1.0 : 0.0;
+    float4 sum = SamplePair(coords, 10, 2, 9, 1, across);
+    sum += SamplePair(coords, 3, 11, 4, 12, across);
+    sum += SamplePair(coords, 5, 1, 5, 2, across);
+    sum += SamplePair(coords, 7, 4, 6, 3, across);
+    sum += SampleOne(coords, 0, 0, across);
+    sum += SampleOne(coords, 6, 7, across);
+    sum += SampleOne(coords, 8, 8, across);
+    sum += SampleOne(coords, 9, 10, across);
+    sum += SampleOne(coords, 12, 11, across);
     return sum;
 }
 
