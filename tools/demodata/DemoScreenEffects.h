@@ -35,44 +35,27 @@ float g_fDOFFalloff : GLOBAL = 2.0;
 float g_Haze_X_Scale : GLOBAL = 100.0;
 float g_Haze_Y_Scale : GLOBAL = 100.0;
 
-texture Map0 < string NTM = "shader"; int NTMIndex = 0; >;
-sampler2D Sampler0 = sampler_state
-{
-    Texture = <Map0>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
-    AddressU = Clamp; AddressV = Clamp;
-};
-texture Map1 < string NTM = "shader"; int NTMIndex = 1; >;
-sampler2D Sampler1 = sampler_state
-{
-    Texture = <Map1>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
-    AddressU = Clamp; AddressV = Clamp;
-};
-texture Map2 < string NTM = "shader"; int NTMIndex = 2; >;
-sampler2D Sampler2 = sampler_state
-{
-    Texture = <Map2>; MinFilter = Linear; MagFilter = Linear; MipFilter = None;
-    AddressU = Clamp; AddressV = Clamp;
-};
+// A sampler of a full-screen pass's map: clamped at the edges, no mipmaps.
+#define SCREEN_SAMPLER(name, map, filter) \
+    sampler2D name = sampler_state \
+    { \
+        Texture = <map>; MinFilter = filter; MagFilter = filter; MipFilter = None; \
+        AddressU = Clamp; AddressV = Clamp; \
+    };
 
+texture Map0 < string NTM = "shader"; int NTMIndex = 0; >;
+texture Map1 < string NTM = "shader"; int NTMIndex = 1; >;
+texture Map2 < string NTM = "shader"; int NTMIndex = 2; >;
+SCREEN_SAMPLER(Sampler0, Map0, Linear)
+SCREEN_SAMPLER(Sampler1, Map1, Linear)
+SCREEN_SAMPLER(Sampler2, Map2, Linear)
 // Point samplers of the same maps, for reads that land on texel centres (a full-size map
 // read at the pixel's own place in a full-size target): there bilinear filtering gives
 // the texel itself, and a rasterizer without texture hardware pays several times as much
 // for a filtered read as for a point read.
-sampler2D PointSampler0 = sampler_state
-{
-    Texture = <Map0>; MinFilter = Point; MagFilter = Point; MipFilter = None;
-    AddressU = Clamp; AddressV = Clamp;
-};
-sampler2D PointSampler1 = sampler_state
-{
-    Texture = <Map1>; MinFilter = Point; MagFilter = Point; MipFilter = None;
-    AddressU = Clamp; AddressV = Clamp;
-};
-sampler2D PointSampler2 = sampler_state
-{
-    Texture = <Map2>; MinFilter = Point; MagFilter = Point; MipFilter = None;
-    AddressU = Clamp; AddressV = Clamp;
-};
+SCREEN_SAMPLER(PointSampler0, Map0, Point)
+SCREEN_SAMPLER(PointSampler1, Map1, Point)
+SCREEN_SAMPLER(PointSampler2, Map2, Point)
 texture BaseMap < string NTM = "base"; >;
 sampler2D BaseSampler = sampler_state
 {
