@@ -85,9 +85,10 @@ float4 DownScalePS(float2 coords : TEXCOORD0) : COLOR
     return sum / 16.0;
 }
 
-// Two samples of the table one texel apart, weights a and b, as one filtered read at the
-// point between them that splits the filter's weights as b to a: the same sum, when the
-// reads lie on texel centres along that axis.
+// Two samples of the table one texel apart (entries a and b when paired one above the
+// other, c and d when side by side) as one filtered read at the point between them that
+// splits the filter's weights as their weights: the same sum, when the reads lie on
+// texel centres along that axis.
 float4 SamplePair(float2 coords, int a, int b, int c, int d, float across)
 {
     float wa = lerp(g_fSampleWeights[c].x, g_fSampleWeights[a].x, across);
