@@ -1,9 +1,10 @@
 // The screen effects per frame at 640 x 480 on the OpenGL device over llvmpipe with two
 // threads (what a machine without a graphics card pays): a frame of four blocks drawn
 // through the chain with no effect, with glow, after-image, depth of field or haze (with
-// a haze source of one square). Goals: glow within 5 ms of a frame, each other effect
-// within 3 ms (compare with "none"). And the chain's own cost with nothing enabled, on
-// the recording null device: within 0.05 ms of CPU a frame.
+// a haze source of one square). The smallest block moves every frame, so that "none" is
+// a frame drawn and shown like the others. Goals: glow within 5 ms of a frame, each other
+// effect within 3 ms (compare with "none"). And the chain's own cost with nothing
+// enabled, on the recording null device: within 0.05 ms of CPU a frame.
 
 #include "bench/BenchBrief.h"
 #include "effects/CHazeScreenEffect.h"
@@ -144,6 +145,13 @@ public:
 
     // One whole frame: the blocks through the chain into the back buffer, presented.
     void Frame() {
+        // The small square moves a step each frame, as things in a game do: the device
+        // shows a frame it has seen before at almost no cost, which would make "none" no
+        // measure of a frame.
+        m_iFrame = (m_iFrame + 1) % 64;
+        NiScreenElements& square = *m_kScene.back();
+        square.GetScreenData()->SetRectangle(0, 0.2f + 0.01f * static_cast<float>(m_iFrame),
+                                             0.65f, 0.08f, 0.1f);
         m_spRenderer->BeginFrame();
         m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(), 7);
         ScreenEffectMgr* effects = ScreenEffectMgr::GetInstance();
@@ -167,6 +175,7 @@ private:
     std::vector<NiPointer<NiScreenElements>> m_kScene;
     NiNodePtr m_spHazeScene;
     NiCameraPtr m_spHazeCamera;
+    int m_iFrame = 0;
 };
 
 void BM_ScreenEffectFrameGl(benchmark::State& state) {
