@@ -483,6 +483,13 @@ void HookSetInputEnabled(bool enabled) {
     }
 }
 
+// The game screen's window in a member; null outside the game screen and while the member
+// is empty. The window set's factory puts only the member's own class into it.
+template <class T> T* GameSlotWin(GameWinSlot slot) {
+    const GameFrameWork* game = GameFrameWork::Find();
+    return static_cast<T*>(game ? game->GetWin(slot) : nullptr);
+}
+
 // The game framework's member that holds each window the scripts name; Count for those
 // the framework keeps none of (the free-stat window) and for the tutorial's own.
 GameWinSlot ScriptWindowSlot(ScriptWindow window) {
@@ -530,8 +537,7 @@ RkWin* HookFindScriptWindow(ScriptWindow window) {
         break;
     }
     const GameWinSlot slot = ScriptWindowSlot(window);
-    const GameFrameWork* game = GameFrameWork::Find();
-    return game && slot != GameWinSlot::Count ? game->GetWin(slot) : nullptr;
+    return slot != GameWinSlot::Count ? GameSlotWin<RkWin>(slot) : nullptr;
 }
 
 // Opens or closes the window through the window manager. The side part of the minimap is
@@ -554,18 +560,14 @@ void HookShowScriptWindow(ScriptWindow window, bool open) {
 
 // The main menu's blink: the button stored and the other buttons dimmed.
 void HookBlinkMainMenu(bool on, int button) {
-    const GameFrameWork* game = GameFrameWork::Find();
-    if (auto* menu =
-            static_cast<MainMenuWin*>(game ? game->GetWin(GameWinSlot::MainMenuWin) : nullptr)) {
+    if (auto* menu = GameSlotWin<MainMenuWin>(GameWinSlot::MainMenuWin)) {
         menu->SetBlink(on, button);
     }
 }
 
 // The NPC dialogue the scripts open: closed, opened for the NPC with the text, shown.
 void HookOpenNpcDialog(int npc, const char* text, bool flag) {
-    const GameFrameWork* game = GameFrameWork::Find();
-    auto* dialog =
-        static_cast<NpcDialogWin*>(game ? game->GetWin(GameWinSlot::NpcDialogWin) : nullptr);
+    auto* dialog = GameSlotWin<NpcDialogWin>(GameWinSlot::NpcDialogWin);
     RkWinMgr* manager = RkWinMgr::GetInstance();
     if (!dialog || !manager) {
         return;
@@ -576,9 +578,7 @@ void HookOpenNpcDialog(int npc, const char* text, bool flag) {
 }
 
 void HookCloseNpcDialog() {
-    const GameFrameWork* game = GameFrameWork::Find();
-    if (auto* dialog =
-            static_cast<NpcDialogWin*>(game ? game->GetWin(GameWinSlot::NpcDialogWin) : nullptr)) {
+    if (auto* dialog = GameSlotWin<NpcDialogWin>(GameWinSlot::NpcDialogWin)) {
         dialog->CloseDialog();
         if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
             manager->Close(dialog);
@@ -589,14 +589,9 @@ void HookCloseNpcDialog() {
     }
 }
 
-CQuestWin2* GameQuestWin() {
-    const GameFrameWork* game = GameFrameWork::Find();
-    return static_cast<CQuestWin2*>(game ? game->GetWin(GameWinSlot::CQuestWin2) : nullptr);
-}
-
 // The quest window's current quest on its blinking accept list: the quest (0 for none).
 std::uint32_t HookBlinkQuestAccept() {
-    CQuestWin2* quests = GameQuestWin();
+    CQuestWin2* quests = GameSlotWin<CQuestWin2>(GameWinSlot::CQuestWin2);
     const std::uint32_t quest = quests ? quests->GetCurrentQuestId() : 0;
     if (quest != 0) {
         quests->AddAcceptBlink(quest);
@@ -605,7 +600,7 @@ std::uint32_t HookBlinkQuestAccept() {
 }
 
 bool HookRemoveQuestBlink(RkWin* win) {
-    CQuestWin2* quests = GameQuestWin();
+    CQuestWin2* quests = GameSlotWin<CQuestWin2>(GameWinSlot::CQuestWin2);
     return quests && win == quests && quests->RemoveAcceptBlink(quests->GetCurrentQuestId());
 }
 
