@@ -75,7 +75,6 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkAndAcknowledgesStepOneOnce) {
         end
         function cOpenBoxAnnounceWin(name) note('box ' .. name) end
         function cCloseBoxAnnounceWin() note('unbox') end
-        function cStartTextScreenEffect(name) note('text ' .. name) end
         function cAckMainStep(s) note('ack ' .. s) end
     )",
                        kError))
@@ -94,7 +93,7 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkAndAcknowledgesStepOneOnce) {
     pkScript->Update(0.0f);
     EXPECT_EQ(RecordedCalls(*pkScript), "ack 1;") << "standing on the mark acknowledges once";
     pkScript->CallUpdateStep(2);
-    EXPECT_EQ(RecordedCalls(*pkScript), "ack 1;mark false 0 0 0;unbox;text TutorialDone;");
+    EXPECT_EQ(RecordedCalls(*pkScript), "ack 1;mark false 0 0 0;unbox;");
 }
 
 } // namespace

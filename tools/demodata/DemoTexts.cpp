@@ -161,8 +161,7 @@ void BuildScriptMessages(DemoTables& tables) {
                     {2, "MerchantGreet", "어서 오세요, %s님.", 4},
                     {3, "Notice", "공지", 1},
                     // The demonstration's tutorial (DemoTutorial.cpp).
-                    {4, "TutorialWalk", "바닥의 표시까지 걸어가세요.", 0},
-                    {5, "TutorialDone", "튜토리얼을 마쳤습니다.", 0}};
+                    {4, "TutorialWalk", "바닥의 표시까지 걸어가세요.", 0}};
     for (const auto& m : messages) {
         ZrnRowBuilder row = tables.NewRow("ScriptMsg.zrn");
         row.U16(0, m.m_usId)

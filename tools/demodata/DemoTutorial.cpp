@@ -5,7 +5,8 @@
 // (tools/devserver/scenarios/tutorial.txt): step 1 arrives a second after the map is
 // ready; the script places a wolf beside the player, lays the mark on the ground ahead and
 // tells the player to walk there; standing on the mark acknowledges step 1, the server
-// answers with step 2 and the script takes the mark away and says so.
+// answers with step 2 and the script takes the mark and the box away. The wolf's handle
+// 5000 is clear of the server's own handles.
 
 #include "tools/decalmodel/DecalModelWriter.h"
 #include "tools/demodata/DemoTables.h"
@@ -25,19 +26,11 @@ std::vector<std::uint8_t> ScriptBytes(std::string_view text) {
 }
 
 constexpr std::string_view kTutorialScript =
-    R"LUA(-- The demonstration's tutorial. The server sends the steps; "Main" runs every frame
--- and watches what the current step waits for.
---   step 1: a wolf stands beside the player, the mark lies on the ground ahead and the
---           box tells the player to walk there; standing on the mark acknowledges it.
---   step 2: the mark and the box go, a message says the tutorial is done.
-
--- The wolf's monster id and the handle it takes (clear of the server's own handles).
+    R"LUA(-- The demo tutorial (DemoTutorial.cpp).
 local kWolf, kWolfHandle = 2, 5000
--- Where the wolf and the mark stand from the player's place at step 1.
 local kWolfDX, kWolfDY = 80, 60
 local kMarkDX, kMarkDY = -70, 90
 local kMarkSize = 60
--- How near the mark counts as standing on it.
 local kReach = 25
 
 local step = 0
@@ -67,7 +60,6 @@ function UpdateStep(kind, s)
     elseif s == 2 then
         cShowTutorialMark(false, 0, 0, 0)
         cCloseBoxAnnounceWin()
-        cStartTextScreenEffect("TutorialDone")
     end
 end
 
@@ -83,9 +75,7 @@ end
 )LUA";
 
 constexpr std::string_view kNewbieScript =
-    R"LUA(-- The demonstration's newbie guide: nothing to show on "Rou" yet; the quest area's
--- guide page opens while it is pending.
-
+    R"LUA(-- The demo newbie guide.
 function Main(kind)
 end
 
@@ -104,6 +94,8 @@ void BuildDemoTutorial(DemoTables& tables) {
     DecalModelSpec spec;
     spec.m_kRootName = "TutorialMark";
     spec.m_kObjectName = "Plane01";
+    // A small texture: the demo data stays within its size budget.
+    spec.m_uiTextureSize = 16;
     const std::uint8_t inner[4] = {255, 210, 60, 40};
     const std::uint8_t outer[4] = {255, 210, 60, 255};
     std::copy(std::begin(inner), std::end(inner), spec.m_aucInner);
