@@ -2,7 +2,8 @@
 #   make test   install what the build needs, build, run every test
 #   make run    the client on the demo data tree (tools/demodata writes it into the build),
 #               with the development server's login role on loopback beside it;
-#               SCENARIO=<file> has its zone role play a scenario script (DevScenario.h)
+#               SCENARIO=<file> has its zone role play a scenario script (DevScenario.h);
+#               a bare name plays tools/devserver/scenarios/<name>.txt (SCENARIO=tutorial)
 #
 # There is one test configuration: `make test` builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-ci/, and .ci/run runs exactly `make test`, so a green

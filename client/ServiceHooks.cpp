@@ -32,10 +32,11 @@
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
+#include "game/GameWindowSet.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
-#include "game/SightServices.h"
 #include "game/Party.h"
+#include "game/SightServices.h"
 #include "gameapp/LinkFrameWork.h"
 #include "gameapp/MainApp.h"
 #include "login/LoginInfo.h"
@@ -43,10 +44,14 @@
 #include "login/ScreenAspect.h"
 #include "platform/AppWindow.h"
 #include "script/ScriptServices.h"
+#include "script/Tutorial.h"
 #include "ui/IconWin.h"
+#include "ui/RkWinMgr.h"
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
+#include "windows/character/MainMenuWin.h"
 #include "windows/character/ShortCutMgr.h"
+#include "windows/character/SkillWin.h"
 #include "windows/character/ToolTipWin.h"
 #include "windows/guild/GTInformWin.h"
 #include "world/CBaseObject.h"
@@ -56,9 +61,20 @@
 #include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
 #include "game/RaidInfo.h"
+#include "windows/quest/BoxAnnounceWin.h"
+#include "windows/quest/CQuestWin2.h"
+#include "windows/quest/MobKillCountWin.h"
+#include "windows/quest/NpcDialogWin.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
+#include "world/CBaseObject.h"
+#include "world/FieldScene.h"
+#include "world/Oscillation.h"
+#include "world/WdEffect.h"
+#include "world/WdFadeNode.h"
+#include "world/WorldConfigList.h"
 #include "world/WorldServices.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -473,6 +489,157 @@ void HookSetInputEnabled(bool enabled) {
     }
 }
 
+// The game screen's window in a member; null outside the game screen and while the member
+// is empty. The window set's factory puts only the member's own class into it.
+template <class T> T* GameSlotWin(GameWinSlot slot) {
+    const GameFrameWork* game = GameFrameWork::Find();
+    return static_cast<T*>(game ? game->GetWin(slot) : nullptr);
+}
+
+// The game framework's member that holds each window the scripts name; Count for those
+// the framework keeps none of (the free-stat window) and for the tutorial's own.
+GameWinSlot ScriptWindowSlot(ScriptWindow window) {
+    switch (window) {
+    case ScriptWindow::CharInfo:
+        return GameWinSlot::CharInfoWin;
+    case ScriptWindow::Inventory:
+        return GameWinSlot::InventoryWin;
+    case ScriptWindow::Skill:
+        return GameWinSlot::SkillWin;
+    case ScriptWindow::Announce:
+        return GameWinSlot::AnnounceWin;
+    case ScriptWindow::QuestNews:
+        return GameWinSlot::QuestNewsWin;
+    case ScriptWindow::MiniMapSide:
+        return GameWinSlot::MiniMapWin;
+    case ScriptWindow::NpcDialog:
+        return GameWinSlot::NpcDialogWin;
+    case ScriptWindow::ItemShop:
+        return GameWinSlot::ItemShopWin;
+    case ScriptWindow::SkillShop:
+        return GameWinSlot::NPCSkillWin;
+    case ScriptWindow::SoulShop:
+        return GameWinSlot::NPCSoulWin;
+    case ScriptWindow::PlayGuide:
+        return GameWinSlot::PlayGuideWin;
+    case ScriptWindow::MainMenu:
+        return GameWinSlot::MainMenuWin;
+    case ScriptWindow::Quest:
+        return GameWinSlot::CQuestWin2;
+    case ScriptWindow::Help:
+        return GameWinSlot::HelpWin;
+    default:
+        return GameWinSlot::Count;
+    }
+}
+
+RkWin* HookFindScriptWindow(ScriptWindow window) {
+    switch (window) {
+    case ScriptWindow::BoxAnnounce:
+        return Tutorial::GetInstance()->GetBoxAnnounceWin();
+    case ScriptWindow::QuestCondition:
+        return Tutorial::GetInstance()->GetQuestConditionWin();
+    default:
+        break;
+    }
+    const GameWinSlot slot = ScriptWindowSlot(window);
+    return slot != GameWinSlot::Count ? GameSlotWin<RkWin>(slot) : nullptr;
+}
+
+// Opens or closes the window through the window manager. The side part of the minimap is
+// a part of its window, not a window of its own: it waits for MiniMapWin's side switch.
+void HookShowScriptWindow(ScriptWindow window, bool open) {
+    RkWin* win = window == ScriptWindow::MiniMapSide ? nullptr : HookFindScriptWindow(window);
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (!win || !manager) {
+        return;
+    }
+    if (open) {
+        if (window == ScriptWindow::Skill) {
+            static_cast<SkillWin*>(win)->RefreshSkillList();
+        }
+        manager->Open(win);
+    } else {
+        manager->Close(win);
+    }
+}
+
+// The main menu's blink: the button stored and the other buttons dimmed.
+void HookBlinkMainMenu(bool on, int button) {
+    if (auto* menu = GameSlotWin<MainMenuWin>(GameWinSlot::MainMenuWin)) {
+        menu->SetBlink(on, button);
+    }
+}
+
+// The NPC dialogue the scripts open: closed, opened for the NPC with the text, shown.
+void HookOpenNpcDialog(int npc, const char* text, bool flag) {
+    auto* dialog = GameSlotWin<NpcDialogWin>(GameWinSlot::NpcDialogWin);
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (!dialog || !manager) {
+        return;
+    }
+    dialog->CloseDialog();
+    dialog->OpenForNpc(npc, text, flag);
+    manager->Open(dialog);
+}
+
+void HookCloseNpcDialog() {
+    if (auto* dialog = GameSlotWin<NpcDialogWin>(GameWinSlot::NpcDialogWin)) {
+        dialog->CloseDialog();
+        if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
+            manager->Close(dialog);
+        }
+    }
+    if (g_pkMainChar) {
+        g_pkMainChar->SetTarget(nullptr);
+    }
+}
+
+// The quest window's current quest on its blinking accept list: the quest (0 for none).
+std::uint32_t HookBlinkQuestAccept() {
+    CQuestWin2* quests = GameSlotWin<CQuestWin2>(GameWinSlot::CQuestWin2);
+    const std::uint32_t quest = quests ? quests->GetCurrentQuestId() : 0;
+    if (quest != 0) {
+        quests->AddAcceptBlink(quest);
+    }
+    return quest;
+}
+
+bool HookRemoveQuestBlink(RkWin* win) {
+    CQuestWin2* quests = GameSlotWin<CQuestWin2>(GameWinSlot::CQuestWin2);
+    return quests && win == quests && quests->RemoveAcceptBlink(quests->GetCurrentQuestId());
+}
+
+// The tutorial's announcement box and quest condition window, made for the game screen.
+void HookCreateTutorialWindows(RkWin*& box, RkWin*& condition) {
+    GameFrameWork* game = GameFrameWork::Find();
+    box = BoxAnnounceWin::New(game);
+    condition = MobKillCountWin::New(game);
+}
+
+void HookDestroyTutorialWindow(RkWin* win) {
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (manager && manager->IsRegistered(win)) {
+        manager->Destroy(win);
+    }
+}
+
+// The tutorial hands back only the windows HookCreateTutorialWindows made.
+void HookSetBoxAnnounceText(RkWin* box, const char* text) {
+    static_cast<BoxAnnounceWin*>(box)->SetText(text);
+}
+
+// A count of 0 is a new count; every other call is one kill more (the window, like the
+// tutorial, stops at the target).
+void HookShowKillCount(RkWin* win, std::uint32_t mob, int count, int target) {
+    auto* counter = static_cast<MobKillCountWin*>(win);
+    if (count == 0) {
+        counter->Setup(mob, static_cast<std::uint32_t>(std::max(target, 0)));
+    } else {
+        counter->AddKill();
+    }
+}
+
 // ---- WorldServices -----------------------------------------------------------------------
 
 bool HookMainCharLookAt(NiPoint3& point) {
@@ -814,6 +981,17 @@ void InstallScriptServiceHooks() {
     script.m_kIsPlayGuideEntryPending = &HookIsPlayGuideEntryPending;
     script.m_kShowPlayGuideEntry = &HookShowPlayGuideStep;
     script.m_kEnablePlayGuide = &HookEnablePlayGuide;
+    script.m_kFindWindow = &HookFindScriptWindow;
+    script.m_kShowWindow = &HookShowScriptWindow;
+    script.m_kBlinkMainMenu = &HookBlinkMainMenu;
+    script.m_kOpenNpcDialog = &HookOpenNpcDialog;
+    script.m_kCloseNpcDialog = &HookCloseNpcDialog;
+    script.m_kBlinkQuestAccept = &HookBlinkQuestAccept;
+    script.m_kRemoveQuestBlink = &HookRemoveQuestBlink;
+    script.m_kCreateTutorialWindows = &HookCreateTutorialWindows;
+    script.m_kDestroyWindow = &HookDestroyTutorialWindow;
+    script.m_kSetBoxAnnounceText = &HookSetBoxAnnounceText;
+    script.m_kShowKillCount = &HookShowKillCount;
 }
 
 void InstallServiceHooks() {

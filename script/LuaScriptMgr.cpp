@@ -2,6 +2,8 @@
 
 #include "app/ResourcePaths.h"
 
+#include <iterator>
+
 LuaScriptMgr::LuaScriptMgr() = default;
 
 LuaScriptMgr::~LuaScriptMgr() {
@@ -52,17 +54,17 @@ LuaScript* LuaScriptMgr::GetScript(int iType) const {
 }
 
 void LuaScriptMgr::Update(float fTime) {
-    // A script's call may not change the map, but the copy keeps each script alive for
-    // its whole call whatever happens.
-    std::vector<LuaScriptPtr> kScripts;
-    for (auto kPos = m_kScripts.GetFirstPos(); kPos;) {
+    // A script's call may not change the map, but the copies keep each script alive for
+    // its whole call whatever happens. The map holds at most the two types, so the copies
+    // fit a fixed array and the frame allocates nothing.
+    LuaScriptPtr aspScripts[2];
+    std::size_t uiCount = 0;
+    for (auto kPos = m_kScripts.GetFirstPos(); kPos && uiCount < std::size(aspScripts);) {
         int iType = 0;
-        LuaScriptPtr spScript;
-        m_kScripts.GetNext(kPos, iType, spScript);
-        kScripts.push_back(spScript);
+        m_kScripts.GetNext(kPos, iType, aspScripts[uiCount++]);
     }
-    for (const LuaScriptPtr& spScript : kScripts) {
-        spScript->Update(fTime);
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        aspScripts[i]->Update(fTime);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "script/LuaHostFunctions.h"
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
+#include "ui/RkWinMgr.h"
 #include "ui/TextScreenEffect.h"
 
 #include <lua5.2/lua.hpp>
@@ -179,25 +180,28 @@ int cShowTutorialMark(lua_State* L) {
     return 0;
 }
 
-void ShowTutorialWindow(ScriptWindow eWindow, bool bOpen) {
-    if (GetScriptServices().m_kShowWindow) {
-        GetScriptServices().m_kShowWindow(eWindow, bOpen);
+// The tutorial's own windows open and close through the window manager.
+void ShowTutorialWindow(RkWin* pkWin, bool bOpen) {
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!pkWin || !pkManager) {
+        return;
+    }
+    if (bOpen) {
+        pkManager->Open(pkWin);
+    } else {
+        pkManager->Close(pkWin);
     }
 }
 
 int cOpenQuestConditionWin(lua_State* L) {
     State().OpenQuestCondition(static_cast<std::uint32_t>(IntArg(L, 1)),
                                static_cast<int>(IntArg(L, 2)));
-    if (State().GetQuestConditionWin()) {
-        ShowTutorialWindow(ScriptWindow::QuestCondition, true);
-    }
+    ShowTutorialWindow(State().GetQuestConditionWin(), true);
     return 0;
 }
 
 int cCloseQuestConditionWin(lua_State*) {
-    if (State().GetQuestConditionWin()) {
-        ShowTutorialWindow(ScriptWindow::QuestCondition, false);
-    }
+    ShowTutorialWindow(State().GetQuestConditionWin(), false);
     return 0;
 }
 
@@ -212,16 +216,12 @@ int cOpenBoxAnnounceWin(lua_State* L) {
     }
     const std::string kText(kRow.GetText());
     State().SetBoxAnnounceText(kText.c_str());
-    if (State().GetBoxAnnounceWin()) {
-        ShowTutorialWindow(ScriptWindow::BoxAnnounce, true);
-    }
+    ShowTutorialWindow(State().GetBoxAnnounceWin(), true);
     return 0;
 }
 
 int cCloseBoxAnnounceWin(lua_State*) {
-    if (State().GetBoxAnnounceWin()) {
-        ShowTutorialWindow(ScriptWindow::BoxAnnounce, false);
-    }
+    ShowTutorialWindow(State().GetBoxAnnounceWin(), false);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "script/ScriptServices.h"
 #include "ui/RkWinMgr.h"
 #include "ui/TextScreenEffect.h"
+#include "world/FieldScene.h"
 #include "world/WdSceneSearch.h"
 
 #include <algorithm>
@@ -70,12 +71,19 @@ void Tutorial::Setup(GameFrameWork*) {
     if (!pkPlane) {
         return;
     }
+    DetachMark();
     m_spMarkNode = new NiNode;
     GroundDecalBuilder::TakeDecalProperties(*pkPlane, *m_spMarkNode);
-    // Hanging the node below the field scene's root, and the builder's decal root and
-    // target scene, wait for the field scene's scene graph; until then the mark is built
-    // into its own node.
+    // The mark hangs below the field scene's root and lies on the map's objects and its
+    // terrain, as the field scene's own ground marks do.
+    FieldScene& kScene = FieldScene::Instance();
+    if (NiNode* pkRoot = kScene.GetSceneRoot()) {
+        pkRoot->AttachChild(m_spMarkNode);
+    }
+    m_spMarkNode->UpdateProperties();
     m_kMark.Init();
+    m_kMark.SetTerrain(kScene.GetOwnTerrain());
+    m_kMark.SetTargetScene(kScene.GetObjectRoot());
     const ScriptServices& kServices = GetScriptServices();
     if (kServices.m_kCreateTutorialWindows) {
         kServices.m_kCreateTutorialWindows(m_pkBoxAnnounceWin, m_pkQuestConditionWin);
@@ -88,6 +96,7 @@ void Tutorial::Reset() {
     m_bItemSellLocked = m_bItemShopLocked = m_bSkillShopLocked = false;
     m_bItemShopTabLocked = m_bSkillShopTabLocked = false;
     m_bQuestGiveUpHidden = m_bQuestWinOpened = false;
+    DetachMark();
     m_spMarkNode = nullptr;
     const ScriptServices& kServices = GetScriptServices();
     for (RkWin* pkWin : {m_pkBoxAnnounceWin, m_pkQuestConditionWin}) {
@@ -107,9 +116,26 @@ void Tutorial::Reset() {
     m_iKillTarget = 0;
 }
 
+void Tutorial::DetachMark() {
+    if (m_spMarkNode && m_spMarkNode->GetParent()) {
+        m_spMarkNode->GetParent()->DetachChild(m_spMarkNode);
+    }
+}
+
 void Tutorial::Update(float fTime) {
     if (m_bEnabled && m_spMarkNode) {
+        // A map change replaces the terrain and the objects under the game screen: the
+        // mark lies on the current ones.
+        FieldScene& kScene = FieldScene::Instance();
+        if (m_kMark.GetTerrain() != kScene.GetOwnTerrain()) {
+            m_kMark.SetTerrain(kScene.GetOwnTerrain());
+        }
+        if (m_kMark.GetTargetScene() != kScene.GetObjectRoot()) {
+            m_kMark.SetTargetScene(kScene.GetObjectRoot());
+        }
         m_kMark.PlaceAt(fTime, m_spMarkNode, m_kMarkPosition);
+        // The pieces the build made or moved take their transforms and properties.
+        m_spMarkNode->Update(fTime);
     }
 }
 

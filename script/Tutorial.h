@@ -123,6 +123,8 @@ public:
 
 private:
     Tutorial();
+    // Takes the mark node out of the scene it hangs in.
+    void DetachMark();
     bool BlinkShopEntry(bool bSkillShop, const char* pcItem, int iKind, int iPage, int& iId);
     static bool LockShopEntries(bool bSkillShop, const char* pcItem, int iKind, int iPage);
 

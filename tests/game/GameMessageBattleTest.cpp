@@ -6,7 +6,10 @@
 #include "actors/AttackSequenceManager.h"
 #include "data/AccountCharData.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/core/NiStream.h"
 #include "game/BattleResultFlags.h"
+#include "script/ScriptServices.h"
+#include "script/Tutorial.h"
 #include "tests/game/SightTestSupport.h"
 
 namespace {
@@ -193,6 +196,54 @@ TEST_F(GameBattleTest, DeathWaitsForTheKillersPendingBlow) {
     EXPECT_FALSE(m_pkAnn->IsAlive());
     EXPECT_EQ(Send(9, 74, BatBody({{2, kOwnHandle}, {2, 99}})), 4);
     EXPECT_FALSE(g_pkMainChar->IsAlive());
+}
+
+// The tutorial's quest condition counts the kills the main character makes of actors
+// hostile to it (9/74); another killer's kills do not count.
+TEST_F(GameBattleTest, TheMainCharactersKillsCountForTheTutorialCondition) {
+    {
+        NiNodePtr mark = new NiNode;
+        NiNodePtr plane = new NiNode;
+        plane->SetName("Plane01");
+        mark->AttachChild(plane);
+        NiStream saver;
+        saver.InsertObject(mark);
+        std::unique_ptr<unsigned char[]> block;
+        unsigned int size = 0;
+        ASSERT_TRUE(saver.SaveToMemory(block, size));
+        m_pkTables->Root().WriteBytes("ResSystem/Misc/TutorialMark.nif",
+                                      std::vector<std::uint8_t>(block.get(), block.get() + size));
+    }
+    RkWinPtr box = new RkWin;
+    RkWinPtr condition = new RkWin;
+    std::vector<std::pair<int, int>> shown;
+    ScriptServices& script = GetScriptServices();
+    script.m_kCreateTutorialWindows = [&](RkWin*& b, RkWin*& c) {
+        b = box;
+        c = condition;
+    };
+    script.m_kShowKillCount = [&](RkWin*, std::uint32_t, int count, int target) {
+        shown.emplace_back(count, target);
+    };
+    Tutorial& tutorial = *Tutorial::GetInstance();
+    tutorial.Setup(nullptr);
+    ASSERT_EQ(tutorial.GetQuestConditionWin(), condition.Get());
+    tutorial.OpenQuestCondition(MOB_WOLF, 2);
+    Send(8, BriefMob(60, MOB_WOLF));
+    Send(8, BriefMob(61, MOB_WOLF));
+    Send(8, BriefMob(62, MOB_WOLF));
+    ASSERT_NE(Manager().FindByHandle(62), nullptr);
+
+    Send(9, 74, BatBody({{2, 60}, {2, 40}}));
+    EXPECT_EQ(tutorial.GetQuestConditionCount(), 0) << "Ann's kill";
+    Send(9, 74, BatBody({{2, 41}, {2, kOwnHandle}}));
+    EXPECT_EQ(tutorial.GetQuestConditionCount(), 0) << "Bob is no enemy of the player";
+    Send(9, 74, BatBody({{2, 61}, {2, kOwnHandle}}));
+    Send(9, 74, BatBody({{2, 62}, {2, kOwnHandle}}));
+    EXPECT_TRUE(tutorial.IsQuestConditionDone());
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+    tutorial.Reset();
+    script = ScriptServices();
 }
 
 // The third kill by the main character shows its play-guide entry once.

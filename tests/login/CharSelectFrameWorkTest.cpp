@@ -36,6 +36,8 @@
 #include "login/LoginServices.h"
 #include "login/ZoneCharMessages.h"
 #include "login/ZoneLoginNetFrameWork.h"
+#include "script/LuaScriptMgr.h"
+#include "script/Tutorial.h"
 #include "tests/login/CharSelectTestSupport.h"
 #include "tests/login/LoginToonTestSupport.h"
 #include "tests/support/TestDataRoot.h"
@@ -47,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <lua5.2/lua.hpp>
 #include <memory>
 #include <vector>
 
@@ -305,6 +308,24 @@ TEST_F(CharSelectFrameWorkTest, TheZoneAddressGoesToTheLoginInformation) {
     kBody.pop_back();
     Packet(4, 3, kBody);
     EXPECT_EQ(LoginInfo::Instance().m_uiZonePort, 0u) << "a short address is ignored";
+}
+
+TEST_F(CharSelectFrameWorkTest, TheNewCharacterGuideLoadsAndEnablesTheTutorial) {
+    m_kData.WriteText("LuaScript/Tutorial/Tutorial.script", "loaded = 'yes'");
+    LuaScriptMgr* pkManager = GetLuaScriptMgr();
+    pkManager->RemoveAll();
+    Tutorial::GetInstance()->Reset();
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    Packet(4, 285, {});
+    EXPECT_TRUE(Tutorial::GetInstance()->m_bEnabled);
+    LuaScript* pkScript = pkManager->GetScript(LuaScriptMgr::TUTORIAL);
+    ASSERT_NE(pkScript, nullptr);
+    lua_getglobal(pkScript->GetState(), "loaded");
+    EXPECT_STREQ(lua_tostring(pkScript->GetState(), -1), "yes") << "the script's chunk ran";
+    lua_settop(pkScript->GetState(), 0);
+    EXPECT_EQ(pkManager->GetScript(LuaScriptMgr::NEWBIE), nullptr) << "only the tutorial";
+    pkManager->RemoveAll();
+    Tutorial::GetInstance()->Reset();
 }
 
 TEST_F(CharSelectFrameWorkTest, DeletionsRemoveTheRecordAndTheActor) {

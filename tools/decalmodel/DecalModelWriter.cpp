@@ -1,10 +1,12 @@
 #include "tools/decalmodel/DecalModelWriter.h"
 
 #include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiVertexColorProperty.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "tools/layout/LayoutWriter.h"
 
@@ -76,6 +78,15 @@ NiNodePtr BuildDecalModel(const DecalModelSpec& spec) {
         NiStencilPropertyPtr stencil = new NiStencilProperty;
         stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
         plane->AddProperty(stencil);
+    }
+    if (spec.m_bSelfLit) {
+        NiVertexColorPropertyPtr colors = new NiVertexColorProperty;
+        colors->SetSourceMode(NiVertexColorProperty::SOURCE_IGNORE);
+        colors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+        plane->AddProperty(colors);
+        NiMaterialPropertyPtr material = new NiMaterialProperty;
+        material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
+        plane->AddProperty(material);
     }
     root->AttachChild(plane);
     root->Update(0.0f);

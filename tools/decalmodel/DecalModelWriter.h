@@ -23,6 +23,9 @@ struct DecalModelSpec {
     bool m_bAlphaBlend = false;
     // Both faces of the decal's triangles drawn.
     bool m_bTwoSided = false;
+    // Lit by itself: a white emissive material with the vertex colours ignored, so the
+    // texture shows in its own colours whatever the scene's lights (a mark, not a shadow).
+    bool m_bSelfLit = false;
 };
 
 NiNodePtr BuildDecalModel(const DecalModelSpec& spec);

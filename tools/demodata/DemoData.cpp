@@ -82,6 +82,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoEffectObject(tables);
     BuildDemoCombatText(tables);
     BuildDemoChat(tables);
+    BuildDemoTutorial(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -97,3 +97,5 @@ void BuildDemoEffectObject(DemoTables& tables);
 void BuildDemoCombatText(DemoTables& tables);
 // The chat window's layout, panel picture, labels, chat colours and emotes.
 void BuildDemoChat(DemoTables& tables);
+// The tutorial and newbie-guide scripts and the tutorial's ground mark (DemoTutorial.cpp).
+void BuildDemoTutorial(DemoTables& tables);

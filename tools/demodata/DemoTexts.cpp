@@ -159,7 +159,9 @@ void BuildScriptMessages(DemoTables& tables) {
         std::uint32_t m_uiKind;
     } messages[] = {{1, "Welcome", "로우 마을에 오신 것을 환영합니다.", 0},
                     {2, "MerchantGreet", "어서 오세요, %s님.", 4},
-                    {3, "Notice", "공지", 1}};
+                    {3, "Notice", "공지", 1},
+                    // The demonstration's tutorial (DemoTutorial.cpp).
+                    {4, "TutorialWalk", "바닥의 표시까지 걸어가세요.", 0}};
     for (const auto& m : messages) {
         ZrnRowBuilder row = tables.NewRow("ScriptMsg.zrn");
         row.U16(0, m.m_usId)

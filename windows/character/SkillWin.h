@@ -13,4 +13,12 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+
+    // Refills the list from the learned skills (the refill waits for the list itself;
+    // the count tells how often it was asked for).
+    void RefreshSkillList() { ++m_uiRefreshCount; }
+    unsigned GetRefreshCount() const { return m_uiRefreshCount; }
+
+private:
+    unsigned m_uiRefreshCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
+#include <string>
 
 class IDirectMessenger;
 
@@ -17,4 +18,24 @@ public:
         (void)iKind;
         return nullptr;
     }
+
+    // The dialogue of an NPC with its text; the flag is the dialogue's own (its use waits
+    // for the dialogue's pages).
+    void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bFlag) {
+        m_iNpcId = iNpcId;
+        m_kText = pcText ? pcText : "";
+        m_bFlag = bFlag;
+    }
+    void CloseDialog() {
+        m_iNpcId = 0;
+        m_kText.clear();
+        m_bFlag = false;
+    }
+    std::int32_t GetNpcId() const { return m_iNpcId; }
+    const std::string& GetText() const { return m_kText; }
+
+private:
+    std::int32_t m_iNpcId = 0;
+    std::string m_kText;
+    bool m_bFlag = false;
 };

@@ -298,6 +298,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResSystem/Misc/CharSelectMark.nif", {"CharSelectMark", "Plane01"}},
         {"ResSystem/Misc/MoveTargetPoint.nif", {"MoveTargetPoint", "Plane01"}},
         {"ResSystem/Misc/SkillAreaMark.nif", {"SkillAreaMark", "Plane01"}},
+        // The tutorial's mark, the same way.
+        {"ResSystem/Misc/TutorialMark.nif", {"TutorialMark", "Plane01"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

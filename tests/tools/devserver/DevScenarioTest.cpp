@@ -145,6 +145,25 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     EXPECT_EQ(kSocial.RuleCount(), 7u);
 }
 
+// The tutorial's script: step 1 a second after the map is ready, step 2 on each
+// acknowledgement (the client's script acknowledges a step once).
+TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/tutorial.txt", kError)) << kError;
+    kScenario.Start(1, 0);
+    EXPECT_TRUE(kScenario.Tick(999).empty());
+    const auto kFired = kScenario.Tick(1000);
+    ASSERT_EQ(kFired.size(), 1u);
+    EXPECT_EQ(Describe(kFired.front().second), "4/278 1");
+    const auto kAnswer = kScenario.OnMessage(4, 279);
+    ASSERT_EQ(kAnswer.size(), 1u);
+    EXPECT_EQ(Describe(kAnswer.front()), "4/278 2");
+    EXPECT_TRUE(kScenario.OnMessage(4, 278).empty());
+}
+
 // The zone login of `name` with a session number on a connection of `zone`; the text of
 // the base record's map field (4/56), empty when the login was refused.
 std::string ZoneLoginMap(devserver::DevZone& kZone, int iConnection, const char* pcName,
