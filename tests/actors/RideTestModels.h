@@ -1,0 +1,75 @@
+#pragma once
+// Models of the riding tests: "ResChar/<folder>/<folder>.kfm" over a model whose root holds
+// the animated "Bip01" and the named nodes (each at its height, side by side), with
+// one-second clips of the given codes; a clip marked to play once is clamped at its end.
+// With `transitions` every clip may follow every other.
+
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiKFMTool.h"
+#include "tests/actors/CharTestSupport.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RideTestClip {
+    std::uint32_t m_uiCode;
+    bool m_bOnce;
+};
+
+// The ride codes: idle, walk, run and a jump that plays once.
+inline std::vector<RideTestClip> RideTestClips(std::uint32_t jumpCode) {
+    return {{101000, false}, {201000, false}, {202000, false}, {jumpCode, true}};
+}
+
+inline void WriteRideTestModel(const TestDataRoot& root, const std::string& folder,
+                               const std::vector<std::pair<const char*, float>>& nodes,
+                               const std::vector<RideTestClip>& codes, bool transitions = false) {
+    const std::string base = "ResChar/" + folder + "/";
+    std::filesystem::create_directories(root.Root() / base);
+    platform::PathResolver::Instance().ForgetListings();
+    {
+        NiNodePtr model = MakeCharTestBoneModel();
+        float x = 0.0f;
+        for (const auto& [name, height] : nodes) {
+            NiNode* node = new NiNode;
+            node->SetName(name);
+            node->SetTranslate(NiPoint3(x, 4.0f, height));
+            x += 10.0f;
+            model->AttachChild(node);
+        }
+        NiStream stream;
+        stream.InsertObject(model);
+        ASSERT_TRUE(stream.Save((base + "model.nif").c_str()));
+    }
+    std::vector<KfWriter> clips;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        KfWriter clip("clip" + std::to_string(i));
+        KfWriter::TransformChannel channel;
+        channel.m_kObjectName = "Bip01";
+        channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(0, 0, 1)}};
+        clip.AddChannel(channel);
+        clip.SetKeyRange(0.0f, 1.0f);
+        if (codes[i].m_bOnce) {
+            clip.SetCycleType(NiControllerSequence::CLAMP);
+        }
+        clips.push_back(std::move(clip));
+    }
+    std::vector<const KfWriter*> pointers;
+    for (const KfWriter& clip : clips) {
+        pointers.push_back(&clip);
+    }
+    ASSERT_TRUE(KfmWriter::WriteSequences(base + "all.kf", pointers));
+    KfmWriter set;
+    set.m_kModelPath = "model.nif";
+    set.m_kModelRoot = "Scene Root";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        set.AddSequence(codes[i].m_uiCode, "all.kf", static_cast<int>(i));
+    }
+    if (transitions) {
+        // Every clip may follow every other at once.
+        set.AddTransitionsBetweenAll(NiKFMTool::TRANS_DEFAULT_NONSYNC, 0.0f);
+    }
+    ASSERT_TRUE(KfmWriter::WriteFile(base + folder + ".kfm", set.SaveBinary("2.0.0.0")));
+}
