@@ -71,6 +71,23 @@ void CollectShowResult(GameFrameWork& kGame, std::uint16_t usResult) {
     kGame.ShowSystemMessage(GetErrorCodeText(usResult));
 }
 
+// Whether the body holds its `uiSize` bytes and the result at `uiResultAt` is the success
+// value; otherwise the body is dropped or the result's text is shown.
+bool CollectSucceeded(GameFrameWork& kGame, std::int32_t iLength, const std::uint8_t* pucPayload,
+                      std::size_t uiSize, std::size_t uiResultAt, std::uint16_t usDone,
+                      const char* pcOperation) {
+    if (!CollectBodyHolds(iLength, uiSize)) {
+        CollectDropped(pcOperation, iLength);
+        return false;
+    }
+    const std::uint16_t usResult = GetU16(pucPayload + uiResultAt);
+    if (usResult != usDone) {
+        CollectShowResult(kGame, usResult);
+        return false;
+    }
+    return true;
+}
+
 void CollectRedraw(RkWin* pkWin, GameWinStep eStep, std::int64_t iValue) {
     RunGameWinStep(eStep, pkWin, nullptr, iValue);
 }
@@ -128,12 +145,8 @@ void GameFrameWork::SendCollectRewardReq(std::uint16_t usRewardKey, std::uint16_
 
 std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_LIST_ACK(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    if (!CollectBodyHolds(iLength, kCollectViewEntriesAt)) {
-        return CollectDropped(__func__, iLength);
-    }
-    const std::uint16_t usResult = GetU16(pucPayload + kCollectViewResultAt);
-    if (usResult != kCollectViewDone) {
-        CollectShowResult(*this, usResult);
+    if (!CollectSucceeded(*this, iLength, pucPayload, kCollectViewEntriesAt, kCollectViewResultAt,
+                          kCollectViewDone, __func__)) {
         return iLength;
     }
     RkWin* pkViewed = GetWin(GameWinSlot::CollectWin, 1);
@@ -157,12 +170,8 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_LIST_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_SLOT_ACK(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    if (!CollectBodyHolds(iLength, kCollectViewEntriesAt)) {
-        return CollectDropped(__func__, iLength);
-    }
-    const std::uint16_t usResult = GetU16(pucPayload + kCollectViewResultAt);
-    if (usResult != kCollectViewDone) {
-        CollectShowResult(*this, usResult);
+    if (!CollectSucceeded(*this, iLength, pucPayload, kCollectViewEntriesAt, kCollectViewResultAt,
+                          kCollectViewDone, __func__)) {
         return iLength;
     }
     RkWin* pkViewed = GetWin(GameWinSlot::CollectWin, 1);
@@ -217,12 +226,7 @@ std::int32_t GameFrameWork::On_NC_COLLECT_OPEN_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_COLLECT_REGISTERED_ACK(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
-    if (!CollectBodyHolds(iLength, 10)) {
-        return CollectDropped(__func__, iLength);
-    }
-    const std::uint16_t usResult = GetU16(pucPayload + 8);
-    if (usResult != kCollectRegisterDone) {
-        CollectShowResult(*this, usResult);
+    if (!CollectSucceeded(*this, iLength, pucPayload, 10, 8, kCollectRegisterDone, __func__)) {
         return iLength;
     }
     GameCollectCard kCard;
@@ -250,16 +254,11 @@ std::int32_t GameFrameWork::On_NC_COLLECT_REGISTERED_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_COLLECT_SLOT_ACK(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (!CollectBodyHolds(iLength, 6)) {
-        return CollectDropped(__func__, iLength);
+    if (!CollectSucceeded(*this, iLength, pucPayload, 6, 4, kCollectSlotDone, __func__)) {
+        return iLength;
     }
     const std::uint16_t usSlot = GetU16(pucPayload);
     const std::uint16_t usValue = GetU16(pucPayload + 2);
-    const std::uint16_t usResult = GetU16(pucPayload + 4);
-    if (usResult != kCollectSlotDone) {
-        CollectShowResult(*this, usResult);
-        return iLength;
-    }
     ShowSystemMessage(TextData2::GetText(usValue == kCollectNoValue ? kCollectSlotClearedText2
                                                                     : kCollectSlotSetText2));
     if (usSlot < kCollectSlotCount) {
@@ -271,12 +270,7 @@ std::int32_t GameFrameWork::On_NC_COLLECT_SLOT_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_COLLECT_REWARD_ACK(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
-    if (!CollectBodyHolds(iLength, 4)) {
-        return CollectDropped(__func__, iLength);
-    }
-    const std::uint16_t usResult = GetU16(pucPayload + 2);
-    if (usResult != kCollectRewardDone) {
-        CollectShowResult(*this, usResult);
+    if (!CollectSucceeded(*this, iLength, pucPayload, 4, 2, kCollectRewardDone, __func__)) {
         return iLength;
     }
     CollectRedraw(GetWin(GameWinSlot::CollectWin, 0), GameWinStep::MarkCollectReward,

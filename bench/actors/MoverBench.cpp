@@ -63,7 +63,7 @@ public:
             controller->SetTarget(bone);
             model->AttachChild(bone);
             for (int seat = 1; seat <= kMoverBenchSeats; ++seat) {
-                char name[16];
+                char name[32];
                 if (seat == 1) {
                     std::snprintf(name, sizeof(name), "#Chair");
                 } else {

@@ -57,23 +57,7 @@ protected:
         hollow.U16(0, kRideNoModel).Text(98, 32, "Nothing").Text(164, 32, "-");
         tables.Write("Riding", RidePetTable::kTableId, {horse, hollow});
         ASSERT_TRUE(RidePetTable::Load("ResSystem\\Riding.zrn"));
-        ZrnRowBuilder main(168);
-        main.U32(0, kRideCart).Text(4, 32, "Cart");
-        tables.Write("MoverMain", MoverMainTab::kTableId, {main});
-        ASSERT_TRUE(MoverMainTab::Load("ResSystem\\MoverMain.zrn"));
-        ZrnRowBuilder view(260);
-        view.Text(0, 32, "Cart").Text(64, 32, "Cart").Text(96, 32, "-").Text(224, 32, "CartSeats");
-        tables.Write("MoverView", MoverViewTab::kTableId, {view});
-        ASSERT_TRUE(MoverViewTab::Load("ResSystem\\MoverView.zrn"));
-        std::vector<ZrnRowBuilder> slots;
-        for (const auto& [number, animated] : {std::pair{1, 1}, std::pair{3, 0}}) {
-            ZrnRowBuilder slot(64);
-            slot.Text(0, 32, "CartSeats").U8(32, static_cast<std::uint8_t>(number))
-                .U8(33, static_cast<std::uint8_t>(animated));
-            slots.push_back(slot);
-        }
-        tables.Write("MoverSlotView", MoverSlotViewTab::kTableId, slots);
-        ASSERT_TRUE(MoverSlotViewTab::Load("ResSystem\\MoverSlotView.zrn"));
+        WriteRideTestMoverTables(tables, kRideCart, "Cart", "CartSeats", {{1, 1}, {3, 0}});
         // The driver's seat: idle with the layer as overlay, walk without an overlay.
         std::vector<ZrnRowBuilder> animations;
         for (const auto& [kind, overlay] : {std::pair{1u, std::uint32_t{CODE_LAYER}}, std::pair{2u, 0u}}) {

@@ -73,3 +73,27 @@ inline void WriteRideTestModel(const TestDataRoot& root, const std::string& fold
     }
     ASSERT_TRUE(KfmWriter::WriteFile(base + folder + ".kfm", set.SaveBinary("2.0.0.0")));
 }
+
+// The MoverMain and MoverView rows of one mover named `name` (its model folder of that
+// name, its seats in the slot-view group `group`) and the group's MoverSlotView rows
+// {seat number, animated flag}: written and loaded.
+inline void WriteRideTestMoverTables(const CharTestTables& tables, std::uint32_t moverId,
+                                     const char* name, const char* group,
+                                     const std::vector<std::pair<std::uint8_t, std::uint8_t>>& seats) {
+    ZrnRowBuilder main(168);
+    main.U32(0, moverId).Text(4, 32, name);
+    tables.Write("MoverMain", MoverMainTab::kTableId, {main});
+    ASSERT_TRUE(MoverMainTab::Load("ResSystem\\MoverMain.zrn"));
+    ZrnRowBuilder view(260);
+    view.Text(0, 32, name).Text(64, 32, name).Text(96, 32, "-").Text(224, 32, group);
+    tables.Write("MoverView", MoverViewTab::kTableId, {view});
+    ASSERT_TRUE(MoverViewTab::Load("ResSystem\\MoverView.zrn"));
+    std::vector<ZrnRowBuilder> slots;
+    for (const auto& [number, animated] : seats) {
+        ZrnRowBuilder slot(64);
+        slot.Text(0, 32, group).U8(32, number).U8(33, animated);
+        slots.push_back(slot);
+    }
+    tables.Write("MoverSlotView", MoverSlotViewTab::kTableId, slots);
+    ASSERT_TRUE(MoverSlotViewTab::Load("ResSystem\\MoverSlotView.zrn"));
+}

@@ -112,22 +112,7 @@ protected:
         const CharTestTables& tables = *m_pkTables;
         WriteRideTestModel(tables.Root(), "Cart", {{"#Chair", 12.0f}, {"#Chair02", 14.0f}},
                            RideTestClips(100300));
-        ZrnRowBuilder main(168);
-        main.U32(0, kSummonCart).Text(4, 32, "Cart");
-        tables.Write("MoverMain", MoverMainTab::kTableId, {main});
-        ASSERT_TRUE(MoverMainTab::Load("ResSystem\\MoverMain.zrn"));
-        ZrnRowBuilder view(260);
-        view.Text(0, 32, "Cart").Text(64, 32, "Cart").Text(96, 32, "-").Text(224, 32, "CartSeats");
-        tables.Write("MoverView", MoverViewTab::kTableId, {view});
-        ASSERT_TRUE(MoverViewTab::Load("ResSystem\\MoverView.zrn"));
-        std::vector<ZrnRowBuilder> slots;
-        for (const std::uint8_t number : {1, 2}) {
-            ZrnRowBuilder slot(64);
-            slot.Text(0, 32, "CartSeats").U8(32, number).U8(33, 1);
-            slots.push_back(slot);
-        }
-        tables.Write("MoverSlotView", MoverSlotViewTab::kTableId, slots);
-        ASSERT_TRUE(MoverSlotViewTab::Load("ResSystem\\MoverSlotView.zrn"));
+        WriteRideTestMoverTables(tables, kSummonCart, "Cart", "CartSeats", {{1, 1}, {2, 1}});
     }
     Mover* MakeCart() {
         Char* cart = Manager().CreateMover(kSummonCart, kSummonCartHandle, 100, 0,
