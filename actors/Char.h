@@ -385,6 +385,7 @@ public:
     bool LeaveVehicle();
     Char* GetVehicle() const { return m_pkVehicle; }
     NiActorManager* GetRideModel() const;
+    const CSpactralGlow_Shader_Controller* GetRideGlow() const { return m_spRideGlow; }
     float GetNameBoardOffset() const { return m_fNameBoardOffset; }
     // The ride callback's current record: the ride action set's entry of that code.
     void SetRideAction(std::int32_t actionId);
@@ -555,9 +556,27 @@ public:
     bool IsFadingIn() const;
     bool IsFadingOut() const;
     // A door's end state at once (only for always-shown chars): open plays the second
-    // idle, closed the stand action.
+    // idle and lets the scene picking pass the door, closed plays the stand action and
+    // lets the picking descend into it.
     void ShowDoorOpen();
     void ShowDoorClosed();
+    // Plays the door's open (906020) or close (906030) action; its end state follows once
+    // the action's sequence has run its length. A close that cannot play closes at once;
+    // an open that cannot play changes nothing.
+    void PlayDoorAction(float time, bool close);
+    bool IsDoorSwitchPending() const { return m_ucDoorSwitchPending != 0; }
+
+    // ---- gathering, production, flags (CharGathering.cpp) --------------------------------
+    // Gathering from the object with the tool in hand: weapon, shield and overlays are held
+    // (an earlier hold is put back first) and come back with ApplyHeldEquipment.
+    void StartCollect(Char* object, std::uint16_t toolId);
+    void StartProduce();
+    void StartRestart();
+    void StartFlagAction();
+    // A gathering object being worked (code 300).
+    void PlayInteractAnimation();
+    // The gathering object's target sequence is being worked (300) or its follow-up (400).
+    bool IsGatherHitPlaying() const;
     bool IsAlwaysShown() const { return m_ucAlwaysShown != 0; }
     void SetAppearFlag(bool on) { m_ucAppear = on ? 1 : 0; }
     bool GetAppearFlag() const { return m_ucAppear != 0; }
@@ -923,6 +942,9 @@ protected:
     std::uint8_t m_ucHitApplied = 0;
     std::uint8_t m_ucShownAtAnyDistance = 0;
     std::uint8_t m_ucAlwaysShown = 0;
+    // A door action plays and its end state is still to be set; 0 open, 1 close.
+    std::uint8_t m_ucDoorSwitchPending = 0;
+    std::int32_t m_iDoorRequest = 0;
     std::int32_t m_iBoneLodLevel = -1;
     bool m_bHasRideModel = false;
     std::uint8_t m_ucPlayerType = 1;
@@ -984,6 +1006,12 @@ protected:
     // Out of the vehicle's seat list, without leaving it (the vehicle goes or the char
     // does).
     void ForgetVehicle();
+    // The door's end state once its action has run; a gathering object's follow-ups.
+    void UpdateDoorSwitch();
+    void UpdateGatherObject();
+    // A moving rider's ride keeps the walk or run of the move mode; a moving mover without
+    // a ride plays its own walk or run.
+    void UpdateRideTracking();
 
     // ---- idle, movement, emotes and reactions -----------------------------------------
     std::uint16_t m_usEmoteId = 0xFFFF;

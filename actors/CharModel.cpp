@@ -372,20 +372,6 @@ bool Char::IsFadingOut() const {
     return m_spRoot->GetFadeState() == WdFadeNode::FADE_OUT;
 }
 
-void Char::ShowDoorOpen() {
-    if (m_ucAlwaysShown) {
-        m_fClockRate = 1.0f;
-        PlayRideIdle();
-    }
-}
-
-void Char::ShowDoorClosed() {
-    if (m_ucAlwaysShown) {
-        m_fClockRate = 1.0f;
-        PlayStandAction();
-    }
-}
-
 void Char::SetObjectName(std::string_view name) {
     const std::size_t length = std::min(name.size(), sizeof(m_acObjectName) - 1);
     std::memcpy(m_acObjectName, name.data(), length);

@@ -4,6 +4,7 @@
 
 #include "actors/Char.h"
 #include "actors/MainChar.h"
+#include "actors/Mover.h"
 #include "data/ActorTables.h"
 #include "world/FieldScene.h"
 
@@ -157,9 +158,12 @@ bool Char::CanRest() const {
     if (RelationInDeathGroup(m_iCurrentCode) || m_ucInCombat != 0 || IsInMode45()) {
         return false;
     }
-    // Resting on a vehicle needs its mover's ability row, which the riding work brings;
-    // until then a riding char does not rest.
-    return !IsRiding();
+    // A rider rests only on a vehicle seat whose mover has an ability row.
+    if (!IsRiding()) {
+        return true;
+    }
+    const Char* vehicle = GetVehicle();
+    return vehicle && vehicle->IsMover() && static_cast<const Mover*>(vehicle)->HasAbility();
 }
 
 bool Char::IsInSightRange(const NiPoint3& point) const {

@@ -20,6 +20,8 @@ namespace {
 // Riding rows: the ride id (16 bits) at 0, the rider's seated action name at 66.
 constexpr std::size_t kCharRideSeatedAction = 66;
 constexpr std::size_t kCharRideNameSize = 32;
+// The abnormal-state kind of stealth: its glow covers the ride too.
+constexpr std::uint32_t kCharRideStealthKey = 373;
 
 DataRow CharRideFindRow(std::int32_t rideId) {
     const RidePetTable* table = RidePetTable::GetInstance();
@@ -123,7 +125,14 @@ void Char::Mount(std::uint16_t rideId) {
         m_spRideGlow = new CSpactralGlow_Shader_Controller;
     }
     m_spRideGlow->SetTarget(rideRoot);
-    m_spRideGlow->SetGlow(false);
+    // A stealthed rider's ride glows with it.
+    if (FirstAbStateIs(kCharRideStealthKey)) {
+        m_spRideGlow->SetShaderNames(CSpactralGlow_Shader_Controller::kSkinnedGlow,
+                                     CSpactralGlow_Shader_Controller::kUnskinnedGlow);
+        m_spRideGlow->SetGlow(true);
+    } else {
+        m_spRideGlow->SetGlow(false);
+    }
 
     m_spNodeD->AttachChild(rideRoot);
     if (auto* seat = NiDynamicCast<NiNode>(chair)) {
@@ -281,4 +290,24 @@ bool Char::PlayRideCode(std::int32_t code, bool emotion, bool sitEmotion) {
         SetRideAction(code);
     }
     return true;
+}
+
+void Char::UpdateRideTracking() {
+    if (!IsMovingNow()) {
+        return;
+    }
+    const bool walking = GetMoveMode() == 0;
+    if (m_spRideModel) {
+        const std::int32_t code = m_aiRideCodes[walking ? 2 : 1];
+        if (m_spRideModel->GetTargetSequenceID() != static_cast<std::uint32_t>(code)) {
+            m_spRideModel->SetTargetSequence(static_cast<std::uint32_t>(code));
+            SetRideAction(code);
+        }
+    } else if (IsMover()) {
+        if (walking) {
+            PlayWalk();
+        } else {
+            PlayRun();
+        }
+    }
 }

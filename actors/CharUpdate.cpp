@@ -6,6 +6,7 @@
 
 #include "actors/Char.h"
 #include "actors/MainChar.h"
+#include "actors/Mover.h"
 #include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiMatrix3.h"
@@ -149,7 +150,10 @@ void Char::Update(float time) {
         UpdateAttackSequence(m_fActorClock);
     } else {
         UpdateTargetTracking(m_fActorClock);
+        UpdateRideTracking();
+        UpdateGatherObject();
     }
+    UpdateDoorSwitch();
     UpdateTimes(time);
     // The body's shake: across the camera's view, or straight up for a vertical shake.
     m_kOscillation.Update(time);
@@ -193,9 +197,12 @@ void Char::UpdateEquipmentVisibility() {
         m_kShape.SetLinkVisible(CharShape::LINK_WEAPON, false);
         m_kShape.SetLinkVisible(CharShape::LINK_SHIELD, false);
         m_kShape.ShowItemEffects(false);
-        // A seat whose slot keeps its rider's hands (Mover::IsSlotActive) joins here with
-        // the vehicle work; every rider hides them so far.
-        ShowHandToggles(false);
+        // A seat whose slot is active keeps its rider's hand toggles.
+        const Char* vehicle = GetVehicle();
+        if (!vehicle || !vehicle->IsMover() ||
+            !static_cast<const Mover*>(vehicle)->IsSlotActive(static_cast<std::uint32_t>(m_iSeat), true)) {
+            ShowHandToggles(false);
+        }
     } else if (IsMetamorphosed()) {
         m_kShape.SetLinkVisible(CharShape::LINK_CHEST, false);
         m_kShape.ShowItemEffects(false);

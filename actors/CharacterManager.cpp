@@ -374,7 +374,7 @@ Char* CharacterManager::CreateMover(std::uint32_t moverId, std::uint16_t handle,
             delete mover;
             return nullptr;
         }
-        Mover::SetGradeEffect(true, mover, grade);
+        mover->SetGradeEffect(true, mover, grade);
         mover->ReturnToIdle(mover->IsMob());
         Register(mover, true);
         actor = mover;

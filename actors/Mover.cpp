@@ -5,12 +5,18 @@
 #include "actors/ActionInfoSet.h"
 #include "actors/ActorModelCache.h"
 #include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
 #include "data/ActorTables.h"
+#include "effects/EffectMgr.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiStringExtraData.h"
 #include "world/WdFadeNode.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +31,13 @@ constexpr std::size_t kMoverAniSeat = 16;
 constexpr std::size_t kMoverAniKind = 17;
 constexpr std::size_t kMoverAniOverlay = 21;
 constexpr std::size_t kMoverAniBody = 25;
+// MoverAbility: the maximum HP after the name.
+constexpr std::size_t kMoverAbilityMaxHP = 33;
+// MoverUpgradeEffect: the effect name ("-": none).
+constexpr std::size_t kMoverGradeEffectName = 10;
+constexpr std::size_t kMoverGradeEffectNameSize = 32;
+constexpr std::string_view kMoverGradeScaleWord = "Scale";
+constexpr float kMoverGradeScaleUnit = 0.01f;
 
 template <class Tab, class Match> DataRow MoverFindRow(Match match) {
     const Tab* table = Tab::GetInstance();
@@ -58,6 +71,46 @@ DataRow FindMoverSlotViewRow(std::string_view group, std::uint8_t seatNumber) {
     return MoverFindRow<MoverSlotViewTab>([group, seatNumber](const DataRow& row) {
         return row.Text(0, kMoverNameSize) == group && row.U8(kMoverSlotSeat) == seatNumber;
     });
+}
+
+DataRow FindMoverAbilityRow(std::string_view name) {
+    return MoverFindRow<MoverAbilityTab>(
+        [name](const DataRow& row) { return row.Text(0, kMoverNameSize) == name; });
+}
+
+DataRow FindMoverHGByName(std::string_view name) {
+    return MoverFindRow<MoverHGTab>(
+        [name](const DataRow& row) { return row.Text(0, kMoverNameSize) == name; });
+}
+
+float ReadGradeEffectScale(const char* text) {
+    const std::string_view kText(text ? text : "");
+    if (kText.size() < kMoverGradeScaleWord.size()) {
+        return 0.0f;
+    }
+    for (std::size_t i = 0; i < kMoverGradeScaleWord.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(kText[i])) !=
+            std::tolower(static_cast<unsigned char>(kMoverGradeScaleWord[i]))) {
+            return 0.0f;
+        }
+    }
+    // The number follows the first word and its blanks; the word may be any length (the
+    // text comes from a model file), so nothing is copied into a fixed buffer.
+    std::size_t at = kText.find_first_of(" \t");
+    at = at == std::string_view::npos ? kText.size() : kText.find_first_not_of(" \t", at);
+    if (at == std::string_view::npos) {
+        return 0.0f;
+    }
+    std::int32_t hundredths = 0;
+    const char* first = kText.data() + at;
+    const char* last = kText.data() + kText.size();
+    if (first < last && *first == '+') {
+        ++first;
+    }
+    if (std::from_chars(first, last, hundredths).ec != std::errc()) {
+        return 0.0f;
+    }
+    return static_cast<float>(hundredths) * kMoverGradeScaleUnit;
 }
 
 std::int32_t CountMoverSlotCharAniRows(std::string_view group) {
@@ -106,6 +159,7 @@ const MoverSlot::sSlotAniCode* MoverSlot::FindAnimation(std::uint32_t kind) cons
 // ---- the mover -----------------------------------------------------------------------------
 
 Mover::~Mover() {
+    SetGradeEffect(false, nullptr, 0);
     ReleaseAllSeats();
 }
 
@@ -122,7 +176,42 @@ bool Mover::InitFromMoverRecord(std::uint32_t moverId, std::uint16_t handle, std
     if (const auto& mapName = GetServices().m_kMapName) {
         SetSightRangeFromMap(mapName());
     }
+    const DataRow main = FindMoverMainRow(moverId);
+    if (!main) {
+        return false;
+    }
+    const std::string_view name = main.Text(kMoverMainName, kMoverNameSize);
+    if (!FindMoverViewByName(name)) {
+        return false;
+    }
+    m_bHasHGRow = FindMoverHGByName(name) ? 1 : 0;
+    m_bHasAbility = 0;
+    if (const DataRow ability = FindMoverAbilityRow(name)) {
+        m_bHasAbility = 1;
+        SetHP(static_cast<std::int32_t>(hp));
+        SetMaxHP(ability.U32(kMoverAbilityMaxHP));
+    }
     return true;
+}
+
+void Mover::OnAbStateAdded(AbStateInst& state, bool quiet) {
+    if (m_bHasAbility) {
+        Char::OnAbStateAdded(state, quiet);
+    }
+}
+
+std::uint32_t Mover::GetAbStateFlags() const {
+    if (m_bHasAbility) {
+        return Char::GetAbStateFlags();
+    }
+    for (std::uint32_t i = 0; i < m_kSeats.size(); ++i) {
+        if (const Char* occupant = GetOccupant(i)) {
+            if (const std::uint32_t tint = occupant->GetAbStateFlags()) {
+                return tint;
+            }
+        }
+    }
+    return 0;
 }
 
 bool Mover::LoadModel(bool, int) {
@@ -314,15 +403,25 @@ bool Mover::PlayStandUp() {
 
 void Mover::Update(float time) {
     Char::Update(time);
+    UpdateSeats();
+}
+
+void Mover::UpdateSeats() {
     NiPoint3 position;
     GetPosition(position);
+    bool playerSeated = false;
     for (std::uint32_t i = 0; i < m_kSeats.size(); ++i) {
         Char* occupant = GetOccupant(i);
         if (!occupant) {
             continue;
         }
-        if (i == 0 && g_pkMainChar && static_cast<Char*>(g_pkMainChar) == occupant) {
-            occupant->SetRunSpeed(GetRunSpeed());
+        if (g_pkMainChar && static_cast<Char*>(g_pkMainChar) == occupant) {
+            // The seated player's path keeps the mover busy.
+            playerSeated = true;
+            m_bPathFlag = g_pkMainChar->IsPathActive() ? 1 : 0;
+            if (i == 0) {
+                occupant->SetRunSpeed(GetRunSpeed());
+            }
         }
         NiPoint3 point = position;
         if (i > 0) {
@@ -333,10 +432,43 @@ void Mover::Update(float time) {
         occupant->SetPosition(point);
         occupant->GetRootNode()->SetTranslate(point);
     }
+    if (!playerSeated) {
+        m_bPathFlag = 0;
+    }
 }
 
-void Mover::SetGradeEffect(bool, Mover* mover, std::uint8_t grade) {
-    if (mover) {
-        mover->m_ucGrade = grade;
+void Mover::SetGradeEffect(bool on, Char* carrier, std::uint8_t grade) {
+    EffectMgr* effects = EffectMgr::GetInstance();
+    if (!on) {
+        // The manager may have let the effect go already (a map change clears them all).
+        if (effects && m_pkGradeEffect && effects->IsLive(m_pkGradeEffect)) {
+            effects->RemoveEffect(m_pkGradeEffect);
+        }
+        m_pkGradeEffect = nullptr;
+        return;
+    }
+    m_ucGrade = grade;
+    if (!carrier || grade == 0 || !effects || !carrier->GetRootNode()) {
+        return;
+    }
+    NiAVObject* node = carrier->GetRootNode()->GetObjectByName("EFNODE");
+    const MoverUpgradeEffectTab* table = MoverUpgradeEffectTab::GetInstance();
+    if (!node || !table || grade >= table->GetRowCount()) {
+        return;
+    }
+    const DataRow row = table->GetRow(grade);
+    const std::string name(row.Text(kMoverGradeEffectName, kMoverGradeEffectNameSize));
+    if (name.empty() || name == "-") {
+        return;
+    }
+    float scale = 0.0f;
+    if (node->GetExtraDataCount() > 0) {
+        if (const auto* text = NiDynamicCast<NiStringExtraData>(node->GetExtraDataAt(0))) {
+            scale = ReadGradeEffectScale(text->GetValue());
+        }
+    }
+    Effect* effect = nullptr;
+    if (effects->AttachScaledEffect(effect, name.c_str(), node, scale, g_fAppTime)) {
+        m_pkGradeEffect = effect;
     }
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class Effect;
 class NiAVObject;
 
 // One seat of a mover.
@@ -65,12 +66,30 @@ public:
     // The occupants follow the mover: the driver at its position, the others at their
     // seat nodes' x and y.
     void Update(float time) override;
+    // The seat step of Update: each occupant to its seat, the seated player's path.
+    void UpdateSeats();
     std::uint32_t GetMoverId() const { return m_uiMoverId; }
 
-    // The grade effect of a mover (the grade is kept; its effect comes with the mover's
-    // effect work).
-    static void SetGradeEffect(bool on, Mover* mover, std::uint8_t grade);
+    // The mover's name has a MoverHG row / a MoverAbility row. With the ability row the
+    // mover has its own hit points, takes abnormal states and shows its own tint.
+    bool HasHGRow() const { return m_bHasHGRow; }
+    bool HasAbility() const { return m_bHasAbility; }
+    bool IsMob() const override { return false; }
+    // States reach the mover only with its ability row.
+    void OnAbStateAdded(AbStateInst& state, bool quiet) override;
+    // The own tint with the ability row; else the first tint among the occupants, in
+    // seat order (0 for none).
+    std::uint32_t GetAbStateFlags() const override;
+    // Not available while the seated local player follows a path (kept by Update).
+    bool IsAvailable() const override { return m_bPathFlag == 0; }
+    void SetPathFlag(bool on) { m_bPathFlag = on ? 1 : 0; }
+
+    // The grade effect: on, the MoverUpgradeEffect row of the grade names the effect that
+    // hangs on the carrier's "EFNODE" (its "Scale NN" extra text gives the scale in
+    // hundredths); off, the effect goes. A grade of 0 or a row naming "-" attaches nothing.
+    void SetGradeEffect(bool on, Char* carrier, std::uint8_t grade);
     std::uint8_t GetGrade() const { return m_ucGrade; }
+    const Effect* GetGradeEffect() const { return m_pkGradeEffect; }
 
     // ---- seats -------------------------------------------------------------------------
     // The seats of the model's seat nodes, in the order found; an entry is null when the
@@ -107,6 +126,10 @@ public:
 private:
     std::uint32_t m_uiMoverId = 0xFFFFFFFFu;
     std::uint8_t m_ucGrade = 0;
+    std::uint8_t m_bHasHGRow = 0;
+    std::uint8_t m_bHasAbility = 0;
+    std::uint8_t m_bPathFlag = 0;
+    Effect* m_pkGradeEffect = nullptr; // owned by the effect manager
     std::vector<std::unique_ptr<MoverSlot>> m_kSeats;
     std::int32_t m_iDriverCode = 0;
 };
@@ -118,3 +141,8 @@ DataRow FindMoverMainRow(std::uint32_t moverId);
 DataRow FindMoverViewByName(std::string_view name);
 DataRow FindMoverSlotViewRow(std::string_view group, std::uint8_t seatNumber);
 std::int32_t CountMoverSlotCharAniRows(std::string_view group);
+DataRow FindMoverAbilityRow(std::string_view name);
+DataRow FindMoverHGByName(std::string_view name);
+// The scale of a grade effect from the text of its node's first extra data: "Scale NN"
+// (the word in any case) gives NN hundredths; anything else 0.
+float ReadGradeEffectScale(const char* text);

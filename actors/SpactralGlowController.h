@@ -28,6 +28,7 @@ public:
     // Both glow shaders must have been found once and a target set; a failure keeps the
     // switch as it was.
     bool SetGlow(bool bOn);
+    bool IsGlowOn() const { return m_bGlowOn; }
     // Gives the glow to a node about to be attached (its geometry is not kept), then
     // switches the whole target again to the current state; true unless a shader is
     // missing.

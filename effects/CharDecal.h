@@ -29,6 +29,8 @@ public:
     void SetSize(float fSize);
     // Ends the decal `seconds` after the current frame time (a negative end: never).
     void SetLife(float fSeconds);
+    // The decal never ends (until it is removed).
+    void SetEndless() { m_fEndTime = -1.0f; }
     void SetCharHandle(std::uint16_t usHandle) { m_usCharHandle = usHandle; }
     void SetCharFrom(const Char* pkChar);
     std::uint16_t GetCharHandle() const { return m_usCharHandle; }

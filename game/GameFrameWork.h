@@ -748,6 +748,21 @@ public:
     void SendSummonBoardReq(std::uint16_t usHandle, std::uint8_t ucSeat);
     void SendSummonLeaveReq();
 
+    // ---- Collection, movers and pets (game/GameMessageCollect.cpp, GameMessageSummon.cpp) ----
+    // 49/1: another character's collection; 49/8: registers the card item of the bag slot
+    // (false, with a text, while the first card window is busy); 49/12: a slot value (0 is
+    // sent as 0xFFFF); 49/16: the chosen reward item of a reward key.
+    void SendCollectViewReq(const CharName& kName);
+    bool SendCollectRegisterReq(std::uint8_t ucBagSlot);
+    void SendCollectSlotReq(std::uint16_t usSlot, std::uint16_t usValue);
+    void SendCollectRewardReq(std::uint16_t usRewardKey, std::uint16_t usItemId);
+    // 53/6: the answer to a naming prompt; 53/7: a pet's new name (16 bytes); 53/9: talk.
+    void SendPetNameOpenAck(std::uint16_t usResult, std::uint16_t usValue);
+    void SendPetNameReq(std::uint16_t usValue, std::string_view kName);
+    void SendPetTalkReq(std::uint16_t usValue);
+    // The ground click a seated passenger made: walked to once the seat is left (51/6).
+    bool HasSeatedClick() const { return m_bHasSeatedClick; }
+
     // ---- Actors in sight (game/GameMessageBrief.cpp) ----
     // The actor of the handle, or null: always null while the hide-others (scenario) mode
     // is active; for a handle the character manager does not know, the server is asked for the
@@ -1155,6 +1170,9 @@ private:
     std::int32_t m_iLookY = 0;
     std::int32_t m_iCursorShape = 0;
     bool m_bIgnoreGroundClick = false;
+    // A passenger's ground click asks to leave the mover; the point waits for the answer.
+    bool m_bHasSeatedClick = false;
+    NiPoint3 m_kSeatedClick;
     bool m_bZoomLocked = false;
     bool m_bMoveLocked = false;
     std::uint16_t m_usEnchantGemTipItem = 0xFFFF;

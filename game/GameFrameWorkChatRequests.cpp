@@ -119,6 +119,10 @@ void GameFrameWork::SendShoutReq(const char* pcText) {
 }
 
 void GameFrameWork::SendRoarReq(std::uint8_t ucSlot, const char* pcText) {
+    // Only the megaphone window sends; without it there is no item slot to speak of.
+    if (!GetWin(GameWinSlot::RoarWin)) {
+        return;
+    }
     // The text goes with its zero byte, counted in the length byte.
     const std::string_view kText(pcText ? pcText : "");
     const std::size_t uiLength = ChatTextBytes(kText, kChatRequestBytes - 1);

@@ -45,7 +45,6 @@ constexpr std::uint32_t kPrisonAltWord = 0x34350B0E;
 constexpr std::uint32_t kPrisonWord = 0xA18DC7BF;
 constexpr std::int32_t kPrisonErrorBoxStyle = 1;
 constexpr float kDecalSize = 300.0f;
-constexpr float kDecalEndless = -1.0f;
 constexpr const char* kDecalFile = "MineArea100.nif";
 constexpr std::size_t kMapNameChars = 12;
 // The map name and a point ("getdir", "getpos").
@@ -255,7 +254,8 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
         kPath.append(kDecalFile);
         if (CharDecal* pkDecal = DecalMgr::Instance().AddDecalFromFile(kPath.c_str(), kDecalSize, nullptr)) {
             pkDecal->SetSize(kDecalSize);
-            pkDecal->SetLife(kDecalEndless);
+            // A life of -1 seconds would end it a second ago: the test decal stays.
+            pkDecal->SetEndless();
             if (pkMain) {
                 pkDecal->SetPosition(pkMain->GetNameBoardPosition());
             }

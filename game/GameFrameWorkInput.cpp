@@ -381,6 +381,14 @@ void GameFrameWork::MoveMainCharTo(const NiPoint3& kPoint, bool bShowMarker) {
     if (!main || IsMoveBlocked()) {
         return;
     }
+    // A passenger asks to leave the mover first and walks there afterwards (51/6); the
+    // driver's clicks drive the mover.
+    if (main->GetVehicle() && main->GetSeat() != 0) {
+        m_kSeatedClick = kPoint;
+        m_bHasSeatedClick = true;
+        SendSummonLeaveReq();
+        return;
+    }
     FieldScene& scene = FieldScene::Instance();
     if (scene.IsBlocked(kPoint.x, kPoint.y)) {
         ShowSystemMessage(TextData::GetText(kBlockedGroundText));

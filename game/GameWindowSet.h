@@ -163,7 +163,46 @@ enum class GameWinStep : std::uint16_t {
     // A community, party or expedition window follows a change: `value` points at a
     // SocialWinUpdate (game/SocialWinUpdate.h) saying what changed.
     SocialUpdate,
+    // A collection window: empties its cards; takes the card `value` points at (a
+    // GameCollectCard); sets a slot (`value` = slot << 16 | slot value, slots 0-59); marks
+    // its reward of key `value` received; turns to the page of card `value`; answers
+    // whether it holds card `value` with a value of 0 (1). Each change redraws.
+    ClearCollectCards,
+    AddCollectCard,
+    SetCollectSlot,
+    MarkCollectReward,
+    ShowCollectCardPage,
+    HoldsEmptyCollectCard,
+    // The first card window: busy opening or registering (1); opens the card `value`
+    // points at (a GameCollectCard: the card id and the item's two values); is reset.
+    IsCollectCardBusy,
+    OpenCollectCard,
+    ResetCollectCard,
+    // The mover feed window: takes the feed value `value` and redraws; its walk flag (1).
+    SetMoverFeed,
+    IsMoverFeedWalking,
+    // The pet name window takes the pet value `value`.
+    SetPetNameValue,
+    // The NPC dialogue closes its dialogue; opens with the face of the pet and the text
+    // `value` points at (a GameNpcFace).
+    CloseNpcDialog,
+    OpenNpcDialogWithFace,
     Count
+};
+
+// A collection card as the collection windows take it.
+struct GameCollectCard {
+    std::uint16_t m_usCardId = 0;
+    std::uint8_t m_ucCardByte = 0;
+    std::uint32_t m_uiValue = 0;
+    std::uint32_t m_uiTime = 0;
+};
+
+// A face and a text for the NPC dialogue (`m_bPlaced`: placed as an NPC dialogue).
+struct GameNpcFace {
+    std::uint32_t m_uiPetId = 0;
+    const char* m_pcText = nullptr;
+    bool m_bPlaced = false;
 };
 
 // A line for AddChatLineOfKind: its channel mask (ChatChannelMask), whether it goes

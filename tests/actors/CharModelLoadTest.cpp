@@ -13,6 +13,7 @@ enum ModelLoadItem : std::uint16_t {
     LOAD_SHIELD = 302,  // shield, kind 10
     LOAD_COSTUME = 303, // off-hand overlay, kind 11
     LOAD_HAT = 304,     // hat, kind 1 (never deferred)
+    LOAD_HOE = 305,     // gathering tool, kind 12
 };
 
 constexpr std::uint32_t kModelLoadAttack = 301000;
@@ -26,7 +27,7 @@ protected:
             std::uint32_t m_uiClass;
             std::uint32_t m_uiKind;
         } items[] = {{LOAD_SWORD, 5, 12}, {LOAD_AXE, 5, 12}, {LOAD_SHIELD, 7, 10},
-                     {LOAD_COSTUME, 6, 11}, {LOAD_HAT, 6, 1}};
+                     {LOAD_COSTUME, 6, 11}, {LOAD_HAT, 6, 1}, {LOAD_HOE, 15, 12}};
         std::vector<ZrnRowBuilder> infos;
         std::vector<ZrnRowBuilder> views;
         for (const auto& item : items) {
@@ -180,6 +181,43 @@ TEST_F(CharModelLoadFixture, HeldEquipmentKeepsTheLastChangeOfAKind) {
     actor.ApplyHeldEquipment();
     EXPECT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), LOAD_COSTUME);
     EXPECT_EQ(shape.GetItemId(CharShape::POS_WEAPON), LOAD_SWORD);
+}
+
+// A collect holds weapon, shield and overlays and shows the tool; a second collect while
+// they are held puts them back first, so the hold's end brings every piece back.
+TEST_F(CharModelLoadFixture, CollectHoldsTheHandsAndAnotherCollectLosesNothing) {
+    Char& actor = *m_pkChar;
+    CharShape& shape = actor.GetShape();
+    actor.EquipByIdWithUpgrade(LOAD_SWORD, 4);
+    actor.EquipById(LOAD_SHIELD);
+    actor.EquipById(LOAD_COSTUME);
+    Char herb;
+    ASSERT_TRUE(herb.InitFromMobInfo(1, 9));
+    actor.StartCollect(nullptr, LOAD_HOE);
+    EXPECT_EQ(actor.GetEquipmentHold(), 0xFFFF) << "no object, no collect";
+
+    const auto heldId = [&actor](int kind) {
+        return actor.GetHeldEquipment().m_ausIds[Char::EquipmentChangeSet::IndexOf(kind)];
+    };
+    std::uint8_t level = 0;
+    for (const std::uint16_t tool : {LOAD_HOE, LOAD_AXE}) {
+        SCOPED_TRACE(tool);
+        actor.StartCollect(&herb, tool);
+        EXPECT_EQ(actor.GetEquipmentHold(), 9);
+        EXPECT_EQ(shape.GetWeaponItem(level), tool);
+        EXPECT_EQ(shape.GetItemId(CharShape::POS_SHIELD), CharShape::kNoItem);
+        EXPECT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), CharShape::kNoItem);
+        EXPECT_EQ(heldId(12), LOAD_SWORD);
+        EXPECT_EQ(actor.GetHeldEquipment().m_aucValues[Char::EquipmentChangeSet::IndexOf(12)], 4);
+        EXPECT_EQ(heldId(10), LOAD_SHIELD);
+        EXPECT_EQ(heldId(11), LOAD_COSTUME);
+    }
+    actor.ApplyHeldEquipment();
+    EXPECT_EQ(actor.GetEquipmentHold(), 0xFFFF);
+    EXPECT_EQ(shape.GetWeaponItem(level), LOAD_SWORD);
+    EXPECT_EQ(level, 4);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_SHIELD), LOAD_SHIELD);
+    EXPECT_EQ(shape.GetItemId(CharShape::POS_OFFHAND_OVERLAY), LOAD_COSTUME);
 }
 
 // A mob takes the model of its MobInfo id; a mob without a model stays without one.

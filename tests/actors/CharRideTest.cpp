@@ -3,8 +3,14 @@
 #include "actors/ActorModelCache.h"
 #include "actors/MainChar.h"
 #include "actors/Mover.h"
+#include "actors/SpactralGlowController.h"
+#include "effects/EffectMgr.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/core/NiStringExtraData.h"
+#include "tests/effects/EffectSceneFiles.h"
 #include "tests/actors/CharTestSupport.h"
+#include "tests/actors/RideTestModels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,87 +26,38 @@ constexpr std::uint16_t kRideHorse = 5;
 constexpr std::uint16_t kRideNoModel = 6;
 constexpr std::uint32_t kRideCart = 7;
 constexpr std::uint32_t kRideJump = 100300;
+constexpr std::uint32_t kRideCartMaxHP = 500;
 
-// "ResChar/<folder>/<folder>.kfm" over a model whose root holds the animated "Bip01" and
-// the named nodes (each at its height), with the ride codes idle, walk, run and a jump
-// that plays once.
-void WriteRideTestModel(const TestDataRoot& root, const std::string& folder,
-                        const std::vector<std::pair<const char*, float>>& nodes) {
-    const std::string base = "ResChar/" + folder + "/";
-    std::filesystem::create_directories(root.Root() / base);
-    platform::PathResolver::Instance().ForgetListings();
-    {
-        NiNodePtr model = MakeCharTestBoneModel();
-        float x = 0.0f;
-        for (const auto& [name, height] : nodes) {
-            NiNode* node = new NiNode;
-            node->SetName(name);
-            node->SetTranslate(NiPoint3(x, 4.0f, height));
-            x += 10.0f;
-            model->AttachChild(node);
-        }
-        NiStream stream;
-        stream.InsertObject(model);
-        ASSERT_TRUE(stream.Save((base + "model.nif").c_str()));
-    }
-    std::vector<KfWriter> clips;
-    for (const char* name : {"idle", "walk", "run", "jump"}) {
-        KfWriter clip(name);
-        KfWriter::TransformChannel channel;
-        channel.m_kObjectName = "Bip01";
-        channel.m_kTranslations = {{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(0, 0, 1)}};
-        clip.AddChannel(channel);
-        clip.SetKeyRange(0.0f, 1.0f);
-        if (std::string(name) == "jump") {
-            clip.SetCycleType(NiControllerSequence::CLAMP);
-        }
-        clips.push_back(std::move(clip));
-    }
-    ASSERT_TRUE(KfmWriter::WriteSequences(base + "all.kf",
-                                          {&clips[0], &clips[1], &clips[2], &clips[3]}));
-    KfmWriter set;
-    set.m_kModelPath = "model.nif";
-    set.m_kModelRoot = "Scene Root";
-    const std::uint32_t codes[] = {101000, 201000, 202000, kRideJump};
-    for (int i = 0; i < 4; ++i) {
-        set.AddSequence(codes[i], "all.kf", i);
-    }
-    ASSERT_TRUE(KfmWriter::WriteFile(base + folder + ".kfm", set.SaveBinary("2.0.0.0")));
-}
+// A char whose protected steps and tint the tests reach.
+class RideProbe : public Char {
+public:
+    using Char::UpdateDoorSwitch;
+    using Char::UpdateGatherObject;
+    std::uint32_t GetAbStateFlags() const override { return m_uiTint; }
+    std::uint32_t m_uiTint = 0;
+};
+
+// A main character whose path the test starts.
+class RidePlayer : public MainChar {};
 
 class CharRideTest : public CharModelTest {
 protected:
     void SetUp() override {
         CharModelTest::SetUp();
         const CharTestTables& tables = *m_pkTables;
-        WriteRideTestModel(tables.Root(), "Horse", {{"#Chair", 30.0f}});
+        WriteRideTestModel(tables.Root(), "Horse", {{"#Chair", 30.0f}}, RideTestClips(kRideJump));
         // The cart's seat numbers 1, 3 and 4 (no 2); seat 4 has no slot row.
         WriteRideTestModel(tables.Root(), "Cart",
                            {{"#Chair", 12.0f}, {"#Chair03", 14.0f}, {"HideSlot03", 0.0f},
-                            {"#Chair04", 16.0f}});
+                            {"#Chair04", 16.0f}},
+                           RideTestClips(kRideJump));
         ZrnRowBuilder horse(272);
         horse.U16(0, kRideHorse).Text(66, 32, "RideSit").Text(98, 32, "Horse").Text(164, 32, "-");
         ZrnRowBuilder hollow(272);
         hollow.U16(0, kRideNoModel).Text(98, 32, "Nothing").Text(164, 32, "-");
         tables.Write("Riding", RidePetTable::kTableId, {horse, hollow});
         ASSERT_TRUE(RidePetTable::Load("ResSystem\\Riding.zrn"));
-        ZrnRowBuilder main(168);
-        main.U32(0, kRideCart).Text(4, 32, "Cart");
-        tables.Write("MoverMain", MoverMainTab::kTableId, {main});
-        ASSERT_TRUE(MoverMainTab::Load("ResSystem\\MoverMain.zrn"));
-        ZrnRowBuilder view(260);
-        view.Text(0, 32, "Cart").Text(64, 32, "Cart").Text(96, 32, "-").Text(224, 32, "CartSeats");
-        tables.Write("MoverView", MoverViewTab::kTableId, {view});
-        ASSERT_TRUE(MoverViewTab::Load("ResSystem\\MoverView.zrn"));
-        std::vector<ZrnRowBuilder> slots;
-        for (const auto& [number, animated] : {std::pair{1, 1}, std::pair{3, 0}}) {
-            ZrnRowBuilder slot(64);
-            slot.Text(0, 32, "CartSeats").U8(32, static_cast<std::uint8_t>(number))
-                .U8(33, static_cast<std::uint8_t>(animated));
-            slots.push_back(slot);
-        }
-        tables.Write("MoverSlotView", MoverSlotViewTab::kTableId, slots);
-        ASSERT_TRUE(MoverSlotViewTab::Load("ResSystem\\MoverSlotView.zrn"));
+        WriteRideTestMoverTables(tables, kRideCart, "Cart", "CartSeats", {{1, 1}, {3, 0}});
         // The driver's seat: idle with the layer as overlay, walk without an overlay.
         std::vector<ZrnRowBuilder> animations;
         for (const auto& [kind, overlay] : {std::pair{1u, std::uint32_t{CODE_LAYER}}, std::pair{2u, 0u}}) {
@@ -111,6 +68,28 @@ protected:
         }
         tables.Write("MoverSlotCharAni", MoverSlotCharAniTab::kTableId, animations);
         ASSERT_TRUE(MoverSlotCharAniTab::Load("ResSystem\\MoverSlotCharAni.zrn"));
+        ZrnRowBuilder ability(64);
+        ability.Text(0, 32, "Cart").U32(33, kRideCartMaxHP);
+        tables.Write("MoverAbility", MoverAbilityTab::kTableId, {ability});
+        ASSERT_TRUE(MoverAbilityTab::Load("ResSystem\\MoverAbility.zrn"));
+        ZrnRowBuilder hunger(168);
+        hunger.Text(0, 32, "Cart");
+        tables.Write("MoverHG", MoverHGTab::kTableId, {hunger});
+        ASSERT_TRUE(MoverHGTab::Load("ResSystem\\MoverHG.zrn"));
+        // Grades 0 and 1 show nothing, grade 2 the sparkle.
+        std::vector<ZrnRowBuilder> grades;
+        for (const char* effect : {"-", "-", "Sparkle"}) {
+            ZrnRowBuilder grade(64);
+            grade.Text(10, 32, effect);
+            grades.push_back(grade);
+        }
+        tables.Write("MoverUpgradeEffect", MoverUpgradeEffectTab::kTableId, grades);
+        ASSERT_TRUE(MoverUpgradeEffectTab::Load("ResSystem\\MoverUpgradeEffect.zrn"));
+        // A door that swings once each way; a gathering object's four codes.
+        WriteRideTestModel(tables.Root(), "Door", {},
+                           {{101000, false}, {906020, true}, {906030, true}, {101001, true}}, true);
+        WriteRideTestModel(tables.Root(), "Ore", {},
+                           {{100, true}, {200, true}, {300, true}, {400, true}}, true);
         m_pkCache = std::make_unique<ActorModelCache>();
     }
     void TearDown() override {
@@ -121,6 +100,9 @@ protected:
         MoverViewTab::ReleaseInstance();
         MoverSlotViewTab::ReleaseInstance();
         MoverSlotCharAniTab::ReleaseInstance();
+        MoverAbilityTab::ReleaseInstance();
+        MoverHGTab::ReleaseInstance();
+        MoverUpgradeEffectTab::ReleaseInstance();
         CharModelTest::TearDown();
     }
     void AddActions(ActionFileWriter& writer) override {
@@ -136,6 +118,13 @@ protected:
             EXPECT_TRUE(m_pkCart->LoadModel(true, 0));
         }
         return *m_pkCart;
+    }
+    // Plays the actor's clips from 0 to the time.
+    static void Tick(Char& actor, std::initializer_list<float> times) {
+        for (const float t : times) {
+            actor.GetActorManager()->Update(t);
+            actor.GetActorManager()->GetControllerManager()->Update(t);
+        }
     }
     static bool LayerActive(NiActorManager* manager, std::uint32_t code) {
         const auto& layers = manager->GetLayeredSequences();
@@ -365,4 +354,185 @@ TEST_F(CharRideTest, DeathDismountsButKeepsTheVehicleSeat) {
     EXPECT_EQ(passenger.GetNodeB()->GetParent(), cart.GetSeatNode(0));
     cart.ReleaseSeat(0);
     EXPECT_EQ(passenger.GetVehicle(), nullptr);
+}
+
+// The ability and hunger rows of the mover's name: with the ability row the mover has its
+// own hit points and its own tint; without it the first tinted occupant's tint. The seated
+// player's path keeps the mover busy.
+TEST_F(CharRideTest, MoverRowsGiveHitPointsTintAndAvailability) {
+    Mover& cart = Cart();
+    EXPECT_TRUE(cart.HasHGRow());
+    ASSERT_TRUE(cart.HasAbility());
+    EXPECT_EQ(cart.GetHP(), 100);
+    EXPECT_EQ(cart.GetMaxHP(), kRideCartMaxHP);
+    EXPECT_FALSE(cart.IsMob());
+    RideProbe passenger;
+    passenger.m_uiTint = 0x55;
+    cart.SeatChar(&passenger, 1);
+    EXPECT_EQ(cart.GetAbStateFlags(), 0u) << "its own tint";
+    cart.ReleaseSeat(1);
+
+    MoverAbilityTab::ReleaseInstance();
+    MoverHGTab::ReleaseInstance();
+    Mover plain;
+    ASSERT_TRUE(plain.InitFromMoverRecord(kRideCart, 41, 100));
+    ASSERT_TRUE(plain.LoadModel(true, 0));
+    EXPECT_FALSE(plain.HasHGRow());
+    EXPECT_FALSE(plain.HasAbility());
+    EXPECT_EQ(plain.GetMaxHP(), 0u);
+    RideProbe untinted;
+    plain.SeatChar(&untinted, 0);
+    EXPECT_EQ(plain.GetAbStateFlags(), 0u);
+    plain.SeatChar(&passenger, 1);
+    EXPECT_EQ(plain.GetAbStateFlags(), 0x55u) << "the first tinted occupant's";
+    plain.ReleaseAllSeats();
+
+    Mover unknown;
+    EXPECT_FALSE(unknown.InitFromMoverRecord(99, 42, 1)) << "no MoverMain row";
+
+    RidePlayer player;
+    MainChar* const previous = g_pkMainChar;
+    g_pkMainChar = &player;
+    plain.SeatChar(&player, 0);
+    plain.Update(0.0f);
+    EXPECT_TRUE(plain.IsAvailable());
+    player.GetMover().Warp(NiPoint3(0.0f, 0.0f, 0.0f));
+    player.SetAutoMoveKind(2);
+    player.SetMoveDestination(NiPoint3(600.0f, 0.0f, 0.0f));
+    player.StartPendingMove();
+    ASSERT_TRUE(player.IsPathActive());
+    plain.Update(0.1f);
+    EXPECT_FALSE(plain.IsAvailable()) << "the seated player follows a path";
+    plain.ReleaseAllSeats();
+    plain.Update(0.2f);
+    EXPECT_TRUE(plain.IsAvailable()) << "nobody seated follows a path";
+    g_pkMainChar = previous;
+}
+
+// The grade effect's scale comes from the "Scale NN" text of the effect node, read without
+// a fixed buffer; a grade whose row names "-" attaches nothing.
+TEST_F(CharRideTest, GradeEffectsHangOnTheEffectNodeAtTheirScale) {
+    const struct {
+        const char* m_pcText;
+        float m_fScale;
+    } kScales[] = {{"Scale 150", 1.5f},  {"scale   40 ", 0.4f}, {"SCALE\t-20", -0.2f},
+                   {"Scale", 0.0f},      {"Scale x", 0.0f},     {"Size 100", 0.0f},
+                   {nullptr, 0.0f},      {"Sc", 0.0f},
+                   {"ScaleWithAVeryLongWordThatNoFixedBufferOfThirtyTwoBytesHolds 7", 0.07f}};
+    for (const auto& kCase : kScales) {
+        EXPECT_FLOAT_EQ(ReadGradeEffectScale(kCase.m_pcText), kCase.m_fScale)
+            << (kCase.m_pcText ? kCase.m_pcText : "(null)");
+    }
+
+    ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
+    ASSERT_TRUE(WriteEffectScene(m_pkTables->Root(), "Sparkle", "Sparkle"));
+    EffectMgr effects;
+    effects.Initialize();
+    Mover& cart = Cart();
+    NiNodePtr node = new NiNode;
+    node->SetName("EFNODE");
+    node->AddExtraData("Scale", new NiStringExtraData("Scale 250"));
+    cart.GetRootNode()->AttachChild(node);
+    cart.SetGradeEffect(true, &cart, 1);
+    EXPECT_EQ(cart.GetGradeEffect(), nullptr) << "grade 1 names \"-\"";
+    cart.SetGradeEffect(true, &cart, 0);
+    EXPECT_EQ(cart.GetGradeEffect(), nullptr);
+    cart.SetGradeEffect(true, &cart, 2);
+    ASSERT_NE(cart.GetGradeEffect(), nullptr);
+    EXPECT_EQ(effects.GetLiveCount(), 1u);
+    cart.SetGradeEffect(false, nullptr, 0);
+    EXPECT_EQ(cart.GetGradeEffect(), nullptr);
+    EXPECT_EQ(effects.GetLiveCount(), 0u);
+    m_pkCart.reset();
+    FieldScene::Instance().Release();
+}
+
+// A door swings to its end state once its clip has run: open lets the picking pass it,
+// closed lets the picking test its parts. A close that cannot play closes at once, an open
+// that cannot play changes nothing, and a char that is no map object is left alone.
+TEST_F(CharRideTest, DoorsSwingToTheirEndStates) {
+    RideProbe door;
+    door.SetActorManager(NiActorManager::Create("ResChar\\Door\\Door.kfm"));
+    ASSERT_NE(door.GetActorManager(), nullptr);
+    door.SetAlwaysShown(true);
+    const auto collision = [](Char& actor) {
+        return NiDynamicCast<NiCollisionData>(actor.GetRootNode()->GetCollisionObject());
+    };
+    door.PlayDoorAction(0.0f, false);
+    ASSERT_TRUE(door.IsDoorSwitchPending());
+    Tick(door, {0.0f, 0.5f});
+    door.UpdateDoorSwitch();
+    EXPECT_TRUE(door.IsDoorSwitchPending()) << "still swinging";
+    EXPECT_EQ(collision(door), nullptr);
+    Tick(door, {1.5f});
+    door.UpdateDoorSwitch();
+    EXPECT_FALSE(door.IsDoorSwitchPending());
+    ASSERT_NE(collision(door), nullptr);
+    EXPECT_EQ(collision(door)->GetCollisionMode(), NiCollisionData::NOTEST);
+    EXPECT_EQ(collision(door)->GetPropagationMode(), NiCollisionData::PROPAGATE_NEVER);
+    EXPECT_EQ(door.GetIdleKind(), 1);
+
+    door.PlayDoorAction(2.0f, true);
+    Tick(door, {2.0f, 2.1f, 3.5f});
+    door.UpdateDoorSwitch();
+    EXPECT_FALSE(door.IsDoorSwitchPending());
+    EXPECT_EQ(collision(door)->GetPropagationMode(), NiCollisionData::PROPAGATE_ALWAYS);
+    EXPECT_EQ(door.GetIdleKind(), 0);
+
+    // The horse has no door clips.
+    RideProbe gate;
+    gate.SetActorManager(NiActorManager::Create("ResChar\\Horse\\Horse.kfm"));
+    gate.SetAlwaysShown(true);
+    gate.ShowDoorOpen();
+    gate.PlayDoorAction(0.0f, true);
+    EXPECT_FALSE(gate.IsDoorSwitchPending());
+    EXPECT_EQ(gate.GetIdleKind(), 0) << "closed at once";
+    EXPECT_EQ(collision(gate)->GetPropagationMode(), NiCollisionData::PROPAGATE_ALWAYS);
+    gate.PlayDoorAction(0.0f, false);
+    EXPECT_EQ(gate.GetIdleKind(), 0) << "an open that cannot play changes nothing";
+    EXPECT_EQ(collision(gate)->GetPropagationMode(), NiCollisionData::PROPAGATE_ALWAYS);
+
+    RideProbe wolf;
+    wolf.SetActorManager(NiActorManager::Create("ResChar\\Horse\\Horse.kfm"));
+    wolf.ShowDoorOpen();
+    EXPECT_EQ(wolf.GetIdleKind(), 0);
+    EXPECT_EQ(collision(wolf), nullptr);
+}
+
+// A gathering object answers with its four codes: being worked (300) goes on to 400 and
+// stays there; its idle (100) goes on to 200.
+TEST_F(CharRideTest, GatheringObjectsFollowUpTheirCodes) {
+    RideProbe ore;
+    ASSERT_TRUE(ore.InitFromMobInfo(MOB_HERB, 21));
+    ore.SetActorManager(NiActorManager::Create("ResChar\\Ore\\Ore.kfm"));
+    ASSERT_NE(ore.GetActorManager(), nullptr);
+    ASSERT_TRUE(ore.IsGatherObject());
+    EXPECT_FALSE(ore.IsGatherHitPlaying());
+    ore.PlayInteractAnimation();
+    EXPECT_TRUE(ore.IsGatherHitPlaying());
+    Tick(ore, {0.0f, 0.5f});
+    ore.UpdateGatherObject();
+    EXPECT_EQ(ore.GetActorManager()->GetTargetSequenceID(), 300u) << "still being worked";
+    Tick(ore, {1.5f});
+    ore.UpdateGatherObject();
+    EXPECT_EQ(ore.GetActorManager()->GetTargetSequenceID(), 400u);
+    EXPECT_TRUE(ore.IsGatherHitPlaying());
+    Tick(ore, {1.6f, 3.0f});
+    ore.UpdateGatherObject();
+    EXPECT_EQ(ore.GetActorManager()->GetTargetSequenceID(), 400u) << "400 stays";
+    EXPECT_EQ(ore.GetActorManager()->GetCurrentSequenceID(), 400u);
+
+    ore.PlayAction(100, false, false);
+    Tick(ore, {3.1f, 3.2f, 4.5f});
+    ore.UpdateGatherObject();
+    EXPECT_EQ(ore.GetActorManager()->GetTargetSequenceID(), 200u);
+    EXPECT_FALSE(ore.IsGatherHitPlaying());
+}
+
+// The ride's glow stays off for a rider without the stealth state.
+TEST_F(CharRideTest, TheRideGlowFollowsTheRidersStealth) {
+    Char& rider = *m_pkChar;
+    rider.Mount(kRideHorse);
+    ASSERT_NE(rider.GetRideGlow(), nullptr);
+    EXPECT_FALSE(rider.GetRideGlow()->IsGlowOn());
 }

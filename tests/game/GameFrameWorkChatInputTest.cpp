@@ -354,6 +354,25 @@ TEST_F(GameFrameWorkChatInputTest, LongLinesAreBoundedByTheJoinAndTheRequests) {
     EXPECT_EQ(World(), (Messages{GameTestMessage(8, 20, ChatCounted(std::string(128, 'b')))}));
 }
 
+TEST_F(GameFrameWorkChatInputTest, TheMegaphoneAndTheNpcMenuCloseCarryTheirGoldenBytes) {
+    // 8/75: the item slot, the length with the zero byte, the text and its zero byte.
+    m_kGame.SendRoarReq(3, "hey");
+    m_kGame.SendRoarReq(0, "");
+    m_kGame.SendNpcMenuClose();
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(8, 75, {3, 4, 'h', 'e', 'y', 0}),
+                                GameTestMessage(8, 75, {0, 1, 0}), GameTestMessage(8, 11)}));
+    // A long text keeps 127 bytes and its zero byte, never half a character.
+    m_kGame.SendRoarReq(1, (std::string(126, 'r') + "\xB0\xA1").c_str());
+    GameTestBytes kCut = {1, 127};
+    kCut.insert(kCut.end(), 126, 'r');
+    kCut.push_back(0);
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(8, 75, kCut)}));
+    // Without the megaphone window nothing is sent.
+    m_kGame.DestroyWindows();
+    m_kGame.SendRoarReq(3, "hey");
+    EXPECT_EQ(Zone(), Messages{});
+}
+
 TEST_F(GameFrameWorkChatInputTest, KingdomQuestVotesAreRefusedWithTheNotACommandText) {
     const std::uint8_t aucRule[4] = {1, 0, 0, 0};
     m_kGame.OnPacket(6, 39, sizeof(aucRule), aucRule);
