@@ -35,6 +35,7 @@
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
 #include "game/SightServices.h"
+#include "game/SkillServices.h"
 #include "game/Party.h"
 #include "gameapp/LinkFrameWork.h"
 #include "gameapp/MainApp.h"
@@ -44,8 +45,10 @@
 #include "platform/AppWindow.h"
 #include "script/ScriptServices.h"
 #include "ui/IconWin.h"
+#include "ui/RkWinMgr.h"
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
+#include "windows/character/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ToolTipWin.h"
 #include "windows/guild/GTInformWin.h"
@@ -770,6 +773,23 @@ void InstallActServiceHooks() {
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
 }
 
+// The production window answers while the production task shows it; the quick-slot and
+// casting-bar slots wait for their windows.
+void InstallSkillServiceHooks() {
+    SkillServices& skill = GetSkillServices();
+    skill.m_kRefreshProduction = [] {
+        if (ProductionWin* win = ProductionWin::GetInstance(); win && win->IsShown()) {
+            win->RefreshSelection();
+        }
+    };
+    skill.m_kCloseProduction = [] {
+        ProductionWin* win = ProductionWin::GetInstance();
+        if (RkWinMgr* manager = RkWinMgr::GetInstance(); win && manager && win->IsShown()) {
+            manager->Close(win);
+        }
+    };
+}
+
 void InstallMapNavigatorHooks() {
     MapNavigator::Hooks& hooks = MapNavigator::GetHooks();
     hooks.m_kShowInform = [](const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -829,6 +849,7 @@ void InstallServiceHooks() {
     InstallSightServiceHooks();
     InstallActServiceHooks();
     InstallMapNavigatorHooks();
+    InstallSkillServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -845,6 +866,7 @@ void RemoveServiceHooks() {
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();
+    GetSkillServices() = SkillServices();
     MapNavigator::GetHooks() = MapNavigator::Hooks();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;

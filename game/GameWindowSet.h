@@ -158,6 +158,13 @@ enum class GameWinStep : std::uint16_t {
     ReloadGraphicOptions,
     // The target window shows HP numbers (`value` 1) or not (0).
     SetTargetHpNumbers,
+    // The skill window: its skill list; its empower page; its summon page drops the
+    // skill `value`.
+    RefreshSkillList,
+    RefreshSkillEmpowerPage,
+    RemoveSummonSkill,
+    // The revive menu enables its option `value`.
+    EnableReviveOption,
     Count
 };
 

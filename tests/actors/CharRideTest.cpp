@@ -5,6 +5,7 @@
 #include "actors/Mover.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "tests/actors/CharTestSupport.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
