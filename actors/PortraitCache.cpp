@@ -292,34 +292,39 @@ NiTexture* GetMobPortraitTexture(std::uint16_t mobId) {
     return texture;
 }
 
-NiTexture* GetMoverPortraitTexture(std::int32_t moverId) {
-    PortraitState& state = Portraits();
-    if (const auto found = state.m_kMovers.find(moverId); found != state.m_kMovers.end() && found->second) {
+namespace {
+
+// A mover's or pet's picture: the cached one, else the one its view row names (kept even
+// when it is the no-portrait picture); null, and nothing kept, without the rows.
+template <class FindView>
+NiTexture* PortraitOfRow(std::unordered_map<std::int32_t, NiPointer<NiTexture>>& cache, std::int32_t id,
+                         std::size_t nameOffset, FindView findView) {
+    if (const auto found = cache.find(id); found != cache.end() && found->second) {
         return found->second;
     }
-    const DataRow main = FindMoverMainRow(static_cast<std::uint32_t>(moverId));
-    const DataRow view = main ? FindMoverViewByName(main.Text(kPortraitMoverName, kPortraitNameSize)) : DataRow();
+    const DataRow view = findView();
     if (!view) {
         return nullptr;
     }
-    NiTexture* texture = PortraitOfName(view.Text(kPortraitMoverView, kPortraitNameSize));
-    state.m_kMovers[moverId] = texture;
+    NiTexture* texture = PortraitOfName(view.Text(nameOffset, kPortraitNameSize));
+    cache[id] = texture;
     return texture;
 }
 
+} // namespace
+
+NiTexture* GetMoverPortraitTexture(std::int32_t moverId) {
+    return PortraitOfRow(Portraits().m_kMovers, moverId, kPortraitMoverView, [moverId] {
+        const DataRow main = FindMoverMainRow(static_cast<std::uint32_t>(moverId));
+        return main ? FindMoverViewByName(main.Text(kPortraitMoverName, kPortraitNameSize)) : DataRow();
+    });
+}
+
 NiTexture* GetPetPortraitTexture(std::int32_t petId) {
-    PortraitState& state = Portraits();
-    if (const auto found = state.m_kPets.find(petId); found != state.m_kPets.end() && found->second) {
-        return found->second;
-    }
-    const DataRow main = FindPupMainRow(static_cast<std::uint32_t>(petId));
-    const DataRow view = main ? FindPupViewRowByName(main.Text(kPortraitPupName, kPortraitNameSize)) : DataRow();
-    if (!view) {
-        return nullptr;
-    }
-    NiTexture* texture = PortraitOfName(view.Text(kPortraitPupView, kPortraitNameSize));
-    state.m_kPets[petId] = texture;
-    return texture;
+    return PortraitOfRow(Portraits().m_kPets, petId, kPortraitPupView, [petId] {
+        const DataRow main = FindPupMainRow(static_cast<std::uint32_t>(petId));
+        return main ? FindPupViewRowByName(main.Text(kPortraitPupName, kPortraitNameSize)) : DataRow();
+    });
 }
 
 std::unique_ptr<RenderTextureTarget> RenderPortrait(std::uint8_t classLine, bool male, std::uint8_t faceRow,
@@ -351,32 +356,51 @@ NiTexture* GetPortraitByAppearance(std::uint8_t classLine, bool male, std::uint8
     return texture;
 }
 
-NiTexture* GetCharPortraitTexture(Char& actor) {
+namespace {
+
+// The appearance values of an actor's shape that its portrait is drawn from.
+struct PortraitLooks {
+    std::uint8_t m_ucLine;
+    bool m_bMale;
+    std::uint8_t m_ucFace;
+    std::uint8_t m_ucHair;
+    std::uint8_t m_ucHairColour;
+};
+
+PortraitLooks PortraitLooksOf(const Char& actor) {
     const CharShape& shape = actor.GetShape();
-    if (actor.IsMetamorphosed()) {
-        return LoadMobCharInfoPortrait(shape.GetMobId());
-    }
     const std::uint8_t line = GetPortraitClassLine(actor.GetClassId());
     const bool male = shape.GetGender() != 0;
-    const std::uint8_t face = FindFaceInfoRow(line, male, shape.GetFaceModelNumber(), shape.GetFaceTextureNumber());
-    const std::int32_t grade = shape.GetMobId() != kPortraitNoMob && g_pkMainChar
+    return {line, male, FindFaceInfoRow(line, male, shape.GetFaceModelNumber(), shape.GetFaceTextureNumber()),
+            shape.GetHairId(), shape.GetHairColor()};
+}
+
+} // namespace
+
+NiTexture* GetCharPortraitTexture(Char& actor) {
+    const std::uint16_t mobId = actor.GetShape().GetMobId();
+    if (actor.IsMetamorphosed()) {
+        return LoadMobCharInfoPortrait(mobId);
+    }
+    const PortraitLooks looks = PortraitLooksOf(actor);
+    const std::int32_t grade = mobId != kPortraitNoMob && g_pkMainChar
                                    ? g_pkMainChar->GetLevelGapGrade(actor.GetMobLevel())
                                    : kPortraitNoGrade;
-    return GetPortraitByAppearance(line, male, face, shape.GetHairId(), shape.GetHairColor(), shape.GetMobId(), grade);
+    return GetPortraitByAppearance(looks.m_ucLine, looks.m_bMale, looks.m_ucFace, looks.m_ucHair,
+                                   looks.m_ucHairColour, mobId, grade);
 }
 
 NiTexture* GetCharIconTexture(Char& actor) {
     PortraitState& state = Portraits();
-    const CharShape& shape = actor.GetShape();
     if (actor.IsMetamorphosed()) {
-        return LoadMobCharInfoPortrait(shape.GetMobId());
+        return LoadMobCharInfoPortrait(actor.GetShape().GetMobId());
     }
-    const std::uint8_t line = GetPortraitClassLine(actor.GetClassId());
-    const bool male = shape.GetGender() != 0;
-    const std::uint8_t face = FindFaceInfoRow(line, male, shape.GetFaceModelNumber(), shape.GetFaceTextureNumber());
-    const std::uint32_t key = MakePortraitIconKey(line, male, face, shape.GetHairId(), shape.GetHairColor());
-    const auto draw = [&] {
-        return RenderPortrait(line, male, face, shape.GetHairId(), shape.GetHairColor(), kPortraitLarge, kPortraitNoMob);
+    const PortraitLooks looks = PortraitLooksOf(actor);
+    const std::uint32_t key =
+        MakePortraitIconKey(looks.m_ucLine, looks.m_bMale, looks.m_ucFace, looks.m_ucHair, looks.m_ucHairColour);
+    const auto draw = [&looks] {
+        return RenderPortrait(looks.m_ucLine, looks.m_bMale, looks.m_ucFace, looks.m_ucHair, looks.m_ucHairColour,
+                              kPortraitLarge, kPortraitNoMob);
     };
     if (key != state.m_uiIconKey) {
         state.m_spIcon = draw();
