@@ -119,8 +119,9 @@ void ActionMgr::ClearAction() {
 
 void ActionMgr::Restart(float time) {
     RestartTimedEffects(time);
-    // The owner reads the action's timed effects again (Char's action-started step, which
-    // comes with the item-effect work).
+    if (m_pkOwner) {
+        m_pkOwner->OnActionStarted();
+    }
 }
 
 void ActionMgr::ClearKeyedEffects() {

@@ -190,8 +190,7 @@ Char* AttackSequenceManager::FindChar(std::uint16_t handle) {
 AttackSequenceManager::~AttackSequenceManager() = default;
 
 bool AttackSequenceManager::ApplySequenceHit(AttackSequence& sequence, int mode) {
-    // Ranged owners launch their projectiles with the effect work (EffectMgr); until then
-    // their hits land directly.
+    // The hit lands directly; a Char's ranged swings fly instead (Char::ApplySequenceHit).
     return sequence.m_kDamage.ApplyAll(GetOwner(), mode);
 }
 
@@ -323,6 +322,10 @@ void AttackSequenceManager::ApplyAndDropHead(int mode) {
 void AttackSequenceManager::Update(float now) {
     m_ucWaitingForHit = 0;
     Char* owner = GetOwner();
+    // The running action's shake events, whether or not a swing waits.
+    if (owner) {
+        owner->DoOscillation();
+    }
     NiActorManager* actor = GetActor();
     if (m_kAttacks.empty() || !owner || !actor || owner->HasActionSkill()) {
         return;

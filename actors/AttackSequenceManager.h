@@ -139,7 +139,7 @@ public:
     virtual void SetActionRate(float rate) = 0;
     // Moves the owner's running action to `time` on its own clock.
     virtual void SetActionTime(float time) = 0;
-    // Shows a swing's hits (directly; projectiles fly with the effect work): mode 1 all,
+    // Shows a swing's hits directly (a Char's ranged swings fly instead): mode 1 all,
     // mode 0 up to the next real hit. Returns the list's answer.
     virtual bool ApplySequenceHit(AttackSequence& sequence, int mode);
 

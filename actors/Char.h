@@ -30,6 +30,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,11 +41,13 @@ class Item;
 class ItemInfo;
 class MobInfo;
 class MobViewInfo;
+class Effect;
 class NiActorManager;
 class NiAmbientLight;
 class NiControllerSequence;
 class NiMatrix3;
 class NiNode;
+class NiTextKey;
 class CSpactralGlow_Shader_Controller;
 class NpcViewInfo;
 class PlayerRecord;
@@ -365,6 +369,35 @@ public:
     using ShakeTimes = std::map<float, std::int16_t>;
     ShakeTimes* GetShakeTimes(int kind);
     void ClearShakeEvents();
+    // The current action started: its shake tables are built anew from the text keys of
+    // its sequence (each shake name with the two-character key at the same time).
+    virtual void OnActionStarted();
+    // Fires, once each, the shake events whose time the running action has passed (none
+    // while the options switch camera shaking off): kinds 0-7 the camera, 8 the body.
+    void DoOscillation();
+    // The effects the model carries itself: every object "NOOUTLINE" below the root (and,
+    // when the root carries the extra data "#EF", every "Scene Root") becomes an effect
+    // attached where it hung, owned by the handle. Whether any was made.
+    bool StartItemEffects(NiNode* root, std::uint16_t handle);
+    void StopItemEffects();
+    void ShowItemEffects(bool on);
+    std::size_t GetItemEffectCount() const { return m_kItemEffects.size(); }
+    // A swing's hit: a class-11-line player with weapon class 10 or 2 shoots "Arrow", a
+    // mob (or a metamorphosed char) whose view row is ranged shoots the row's projectile,
+    // at speed 800 carrying the damage (applied at once when nothing can fly); every other
+    // swing lands directly. No second shot of a sequence id already flying.
+    bool ApplySequenceHit(AttackSequence& sequence, int mode) override;
+    // The projectile of the char's swings; none for a direct hitter.
+    std::optional<std::string> GetSwingProjectileName() const;
+    // The action-effect row of the current action's sequence; the row of id 0 without an
+    // action record or row.
+    DataRow GetProjectileInfo(const std::uint8_t* actionRecord) const;
+    // The value of the first two-character key within 0.0001 s of the time; 0 for none.
+    static int GetShakeParam(const NiTextKey* keys, unsigned int count, float time);
+    // Whether the handle's death may show now: false at the first pending record aimed
+    // at it that already kills; at the first shown one, whether its char exists; true
+    // when no record decides.
+    bool HasPendingDamageFor(std::uint16_t handle);
     // The character the char targets (through the character manager), or null.
     Char* GetTarget() const;
     void SetTargetHandle(std::uint16_t handle) { m_usTargetHandle = handle; }
@@ -496,6 +529,14 @@ public:
     // A skill's move: charge skills (kinds 36 and 38) run to (x, y) at ten times the run
     // speed, every other skill puts the char there at once.
     virtual void UseSkill(float x, float y, std::uint16_t skillId);
+    // The point and skill another actor's skill aims at, kept until that skill's own
+    // message plays it (skills of target kind 67).
+    void SetPendingSkillPoint(float x, float y, std::uint16_t skillId) {
+        m_kPendingSkillPoint = NiPoint3(x, y, 0.0f);
+        m_usPendingSkill = skillId;
+    }
+    const NiPoint3& GetPendingSkillPoint() const { return m_kPendingSkillPoint; }
+    std::uint16_t GetPendingSkill() const { return m_usPendingSkill; }
     // After a metamorphosis has set up the new model.
     virtual void OnModelReady() {}
     // The basic swing of hit kind 0-7 at a target.
@@ -874,7 +915,7 @@ protected:
     std::uint8_t m_ucHasTitle = 0;
     float m_fDashSavedRunSpeed = 0.0f;
     std::uint16_t m_usEquipmentHold = 0xFFFF;
-    std::vector<void*> m_kItemEffects;
+    std::vector<Effect*> m_kItemEffects;
     std::int32_t m_iEffectRoot = 0;
     std::uint16_t m_usHandle = 0xFFFF;
     char m_acName[kNameSize] = {};
@@ -930,6 +971,8 @@ protected:
     std::uint32_t m_uiMoveMode = 1;
     std::uint8_t m_ucModeByte = 0;
     std::uint16_t m_usSkillTarget = 0xFFFF;
+    NiPoint3 m_kPendingSkillPoint{0.0f, 0.0f, 0.0f};
+    std::uint16_t m_usPendingSkill = 0xFFFF;
     std::uint32_t m_uiInfoWord = 0;
     NiPointer<NiAmbientLight> m_aspLights[2];
     std::uint8_t m_ucHidden = 1;

@@ -385,6 +385,7 @@ void Char::StartAction(std::int32_t code) {
     m_iActionState = 1;
     PlayAction(code, false, false);
     m_iActionId = code;
+    OnActionStarted();
 }
 
 void Char::ResumeAction() {

@@ -709,6 +709,26 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::SocialUpdate:
         return RunSocialUpdate(pkWin, *reinterpret_cast<const SocialWinUpdate*>(iValue));
+    case GameWinStep::RefreshSkillList:
+        if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
+            skills->RefreshSkillList();
+        }
+        return 0;
+    case GameWinStep::RefreshSkillEmpowerPage:
+        if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
+            skills->RefreshEmpowerPage();
+        }
+        return 0;
+    case GameWinStep::RemoveSummonSkill:
+        if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
+            skills->RemoveSummonSkill(static_cast<std::uint16_t>(iValue));
+        }
+        return 0;
+    case GameWinStep::EnableReviveOption:
+        if (auto* revive = dynamic_cast<ReviveMenuWin*>(pkWin)) {
+            revive->EnableOption(static_cast<int>(iValue));
+        }
+        return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

@@ -35,6 +35,8 @@
 #include "game/GameWindowSet.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
+#include "game/SightServices.h"
+#include "game/SkillServices.h"
 #include "game/Party.h"
 #include "game/SightServices.h"
 #include "gameapp/LinkFrameWork.h"
@@ -50,6 +52,7 @@
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
 #include "windows/character/MainMenuWin.h"
+#include "windows/character/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/SkillWin.h"
 #include "windows/character/ToolTipWin.h"
@@ -937,6 +940,23 @@ void InstallActServiceHooks() {
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
 }
 
+// The production window answers while the production task shows it; the quick-slot and
+// casting-bar slots wait for their windows.
+void InstallSkillServiceHooks() {
+    SkillServices& skill = GetSkillServices();
+    skill.m_kRefreshProduction = [] {
+        if (ProductionWin* win = ProductionWin::GetInstance(); win && win->IsShown()) {
+            win->RefreshSelection();
+        }
+    };
+    skill.m_kCloseProduction = [] {
+        ProductionWin* win = ProductionWin::GetInstance();
+        if (RkWinMgr* manager = RkWinMgr::GetInstance(); win && manager && win->IsShown()) {
+            manager->Close(win);
+        }
+    };
+}
+
 void InstallMapNavigatorHooks() {
     MapNavigator::Hooks& hooks = MapNavigator::GetHooks();
     hooks.m_kShowInform = [](const char* text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -1007,6 +1027,7 @@ void InstallServiceHooks() {
     InstallSightServiceHooks();
     InstallActServiceHooks();
     InstallMapNavigatorHooks();
+    InstallSkillServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -1023,6 +1044,7 @@ void RemoveServiceHooks() {
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();
+    GetSkillServices() = SkillServices();
     MapNavigator::GetHooks() = MapNavigator::Hooks();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;

@@ -18,6 +18,7 @@ struct LearnedSkillState {
     std::vector<ActiveSkillEntry> m_kActive;
     std::vector<PassiveSkillEntry> m_kPassive;
     std::vector<std::uint16_t> m_kNew;
+    std::vector<std::uint16_t> m_kSummon;
     std::uint32_t m_uiPowerPoints = 0;
     std::uint8_t m_ucCharacterFlag = 0;
     std::uint32_t m_auiWinValues[3] = {};
@@ -142,6 +143,37 @@ bool RemovePassiveSkill(std::uint16_t id) {
     return RemoveById(LearnedState().m_kPassive, id);
 }
 
+bool AddPassiveSkill(std::uint16_t id) {
+    auto& list = LearnedState().m_kPassive;
+    if (list.size() >= kLearnedSkillCapacity) {
+        return false;
+    }
+    list.push_back({id, 0});
+    return true;
+}
+
+bool AddSummonSkill(std::uint16_t id) {
+    auto& list = LearnedState().m_kSummon;
+    if (list.size() >= kLearnedSkillCapacity) {
+        return false;
+    }
+    list.push_back(id);
+    return true;
+}
+
+bool HasSummonSkill(std::uint16_t id) {
+    const auto& list = LearnedState().m_kSummon;
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+bool RemoveSummonSkill(std::uint16_t id) {
+    return RemoveById(LearnedState().m_kSummon, id);
+}
+
+int GetSummonSkillCount() {
+    return static_cast<int>(LearnedState().m_kSummon.size());
+}
+
 bool AddNewSkill(std::uint16_t id) {
     auto& list = LearnedState().m_kNew;
     if (list.size() >= kLearnedSkillCapacity) {
@@ -227,6 +259,7 @@ std::uint16_t GetSkillListValue() {
 void ClearSkillLists() {
     LearnedState().m_kActive.clear();
     LearnedState().m_kPassive.clear();
+    LearnedState().m_kSummon.clear();
     ClearSkillCooldowns();
 }
 

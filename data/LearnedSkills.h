@@ -45,6 +45,14 @@ int GetPassiveSkillCount();
 const PassiveSkillEntry* GetPassiveSkillEntry(int index);
 PassiveSkillEntry* FindPassiveSkill(std::uint16_t id);
 bool RemovePassiveSkill(std::uint16_t id);
+// Adds a passive skill learned by message (any id); false when the passive list is full.
+bool AddPassiveSkill(std::uint16_t id);
+
+// The summoning skills (skills whose action summons a mate), at most 3000 ids.
+bool AddSummonSkill(std::uint16_t id);
+bool HasSummonSkill(std::uint16_t id);
+bool RemoveSummonSkill(std::uint16_t id);
+int GetSummonSkillCount();
 
 bool AddNewSkill(std::uint16_t id);
 // The id at the index; 0xFFFF past the count.
@@ -72,7 +80,7 @@ std::uint32_t GetSkillWinValueC();
 void SetSkillListValue(std::uint16_t value);
 std::uint16_t GetSkillListValue();
 
-// Empties the active and passive lists and the skill-use records.
+// Empties the active, passive and summoning lists and the skill-use records.
 void ClearSkillLists();
 
 bool IsSkillInRange29000(std::uint16_t id);

@@ -149,7 +149,11 @@ void SetSkillCooldownRemaining(std::uint16_t skillId, float seconds) {
     const double now = GetApplicationTime();
     SkillUseRecord* record = FindSkillRecord(skillId);
     if (!record) {
-        StartSkillCooldown(skillId, static_cast<float>(now), 0.0f, seconds);
+        // A length of 0 would take the row's full cooldown: a skill the server reports
+        // ready must stay ready.
+        if (seconds > 0.0f) {
+            StartSkillCooldown(skillId, static_cast<float>(now), 0.0f, seconds);
+        }
         return;
     }
     record->m_dLength = record->GetElapsed(now) + seconds;

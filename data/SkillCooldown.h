@@ -40,7 +40,8 @@ void StartSkillCooldown(std::uint16_t skillId, float now, float elapsed, float l
 // The same for an item action (ItemAction.zrn); the members of its cooldown group (when
 // it is not 0) start with it.
 void StartItemActionCooldown(std::uint16_t itemActionId, float now, float elapsed, float length);
-// Makes the cooldown end `seconds` from now, starting it when there is none.
+// Makes the cooldown end `seconds` from now, starting it when there is none (a skill
+// without a record and no time left stays ready: nothing is started).
 void SetSkillCooldownRemaining(std::uint16_t skillId, float seconds);
 void SetItemActionCooldownRemaining(std::uint16_t itemActionId, float seconds);
 // Removes every record of the skill.

@@ -164,6 +164,60 @@ void ClearEmpowerRequests() {
     Requests().clear();
 }
 
+std::vector<SkillEmpowerChange> DistributeSkillEmpower(const SkillEmpowerChange& change) {
+    std::vector<SkillEmpowerChange> out;
+    int diff[4];
+    for (int k = 0; k < 4; ++k) {
+        diff[k] = SkillEmpowerChange::Count(change.m_usAdded, k) -
+                  SkillEmpowerChange::Count(change.m_usTaken, k);
+    }
+    const auto settled = [&diff] {
+        return diff[0] == 0 && diff[1] == 0 && diff[2] == 0 && diff[3] == 0;
+    };
+    if (settled()) {
+        return out;
+    }
+    int nextLevel = 1;
+    const std::uint16_t first = GetSkillChain(change.m_usSkillId, &nextLevel);
+    if (first == 0xFFFF) {
+        return out;
+    }
+    for (int level = 1; level < nextLevel && !settled(); ++level) {
+        const auto id = static_cast<std::uint16_t>(first + level - 1);
+        const ActiveSkillEntry* held = FindActiveSkill(id);
+        SkillEmpowerChange step;
+        step.m_usSkillId = id;
+        for (int k = 0; k < 4; ++k) {
+            if (level == 1 && diff[k] > 0) {
+                step.m_usAdded = static_cast<std::uint16_t>(step.m_usAdded | diff[k] << (4 * k));
+                diff[k] = 0;
+            }
+            if (diff[k] < 0) {
+                const int taken = std::min(-diff[k], held ? int{held->m_aucEmpower[k]} : 0);
+                if (taken > 0) {
+                    // The wire keeps 4 bits a kind.
+                    step.m_usTaken = static_cast<std::uint16_t>(step.m_usTaken | (taken & 0xF) << (4 * k));
+                    diff[k] += taken;
+                }
+            }
+        }
+        if (step.m_usAdded != step.m_usTaken) {
+            out.push_back(step);
+        }
+    }
+    return out;
+}
+
+std::uint32_t EmpowerChangeSteps(const SkillEmpowerChange& change) {
+    std::uint32_t steps = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int step = SkillEmpowerChange::Count(change.m_usAdded, k) -
+                         SkillEmpowerChange::Count(change.m_usTaken, k);
+        steps |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(step)) << (8 * k);
+    }
+    return steps;
+}
+
 bool ApplySkillListPacket(const std::uint8_t* message, std::size_t size) {
     constexpr std::size_t kHeaderSize = 10;
     constexpr std::size_t kEntrySize = 12;

@@ -43,6 +43,31 @@ void CancelEmpowerRequest(std::uint16_t skillId);
 const std::vector<SkillEmpowerRequest::EmpowerReq>& GetEmpowerRequestList();
 void ClearEmpowerRequests();
 
+// An empower change of one skill as the skill-power window and request 18/17 carry it:
+// two words of four 4-bit counts each (kind k in bits 4k to 4k+3), the points added and
+// the points taken away.
+struct SkillEmpowerChange {
+    std::uint16_t m_usSkillId = 0;
+    std::uint16_t m_usAdded = 0;
+    std::uint16_t m_usTaken = 0;
+
+    // The 4-bit count of kind k (0-3) in a word.
+    static int Count(std::uint16_t word, int kind) { return (word >> (4 * kind)) & 0xF; }
+    bool IsEmpty() const { return m_usAdded == 0 && m_usTaken == 0; }
+    bool operator==(const SkillEmpowerChange&) const = default;
+};
+
+// Spreads the change the player made to a skill over the levels of its chain: every
+// point added goes to the chain's first level; points taken away come from the levels in
+// order, each giving up at most what it holds (a level not learned holds 0). One change
+// per level whose added and taken counts differ, in chain order; what the chain cannot
+// give is dropped. Nothing when the skill has no row, its name is longer than 31
+// characters or its chain has no first level.
+std::vector<SkillEmpowerChange> DistributeSkillEmpower(const SkillEmpowerChange& change);
+// The change's steps (added - taken per kind) as one word, lowest byte for kind 0: the
+// pending change AddEmpowerRequest keeps.
+std::uint32_t EmpowerChangeSteps(const SkillEmpowerChange& change);
+
 // The learned-skill list message:
 //   0 u8 skill power points    1 u8 flags (bit 0: clear the lists and cooldowns first)
 //   2 u16 value (kept)         8 u16 entry count    10 entries of 12 bytes:

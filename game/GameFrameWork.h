@@ -8,6 +8,7 @@
 // key to the game in a frame, the market search window's last request, the table of
 // screen resolutions.
 
+#include "actors/ICharDeadEvent.h"
 #include "app/IntervalTimer.h"
 #include "app/RkFrameWork.h"
 #include "app/RkTList.h"
@@ -55,9 +56,10 @@ class NiCollisionGroup;
 class NiNode;
 class RkWin;
 class ScenarioAreaTriggers;
+struct SkillEmpowerChange;
 struct GameColor;
 
-class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner {
+class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner, public DeadEventTarget {
     RkDeclareFrameWork;
 
 public:
@@ -274,6 +276,9 @@ public:
     void SendNpcActReq(std::uint8_t ucValue);
     void SendNpcMenuClose();
     void SendQuestTriggerEvent(std::uint16_t usQuest, std::uint8_t ucValue, std::uint32_t uiNumber);
+    // The skill-power window's change spread over the skill's chain: one 18/17 per level
+    // that changes, each kept as that level's pending change until 18/20 answers.
+    void SendSkillEmpower(const SkillEmpowerChange& kChange);
     // Framework message 195: the mini-house creation or settings requests (35/3 and the
     // 35/43-35/72 settings).
     void SendMiniHouseSettings();
@@ -523,6 +528,10 @@ public:
     // comes).
     void ShowSystemMessage(const char* pcText);
     const std::string& GetLastSystemMessage() const { return m_kLastSystemMessage; }
+    // What the death events show: a system line; a chat line (the last one is kept).
+    void ShowDeadEventSystemLine(const char* pcText) override;
+    void ShowDeadEventChatLine(const char* pcText) override;
+    const std::string& GetLastDeadEventChatLine() const { return m_kLastDeadEventChatLine; }
 
     // Requests: the opcode (department << 10 | command), then the body, sent as one
     // message. Begin* appends the opcode; End* sends what was appended with a last piece.
@@ -1116,6 +1125,7 @@ private:
     std::uint32_t m_uiShotCount = 0;
     bool m_bConnectionLostShown = false;
     std::string m_kLastSystemMessage;
+    std::string m_kLastDeadEventChatLine;
     static CharName ms_kLastWhisperPartner;
     bool m_bMoveReport = false;
     std::array<char, kReportTextSize> m_acReportText{};

@@ -5,6 +5,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/CharacterManager.h"
+#include "actors/ICharDeadEvent.h"
 #include "actors/MainChar.h"
 #include "app/ITimer.h"
 #include "app/Net.h"
@@ -199,6 +200,8 @@ void GameFrameWork::Update(float fTime) {
 
     // The game screen's own input, then the main character's movement modes.
     ProcessGameInput();
+    // The rewards whose kill has now been shown (the frame's messages are handled).
+    ICharDeadEvent::ProcessQueue();
     if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
         spNavigator->Update();
     }

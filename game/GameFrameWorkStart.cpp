@@ -5,6 +5,8 @@
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
+#include "actors/ICharDeadEvent.h"
+#include "actors/PortraitCache.h"
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
 #include "app/ITimer.h"
@@ -389,6 +391,9 @@ void GameFrameWork::Stop() {
         m_pkCollisionGroup = nullptr;
     }
     LeaveMap();
+    // Rewards still waiting for a kill are not shown any more.
+    ICharDeadEvent::ClearQueue();
+    ReleasePortraitCache();
     if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
         spNavigator->SetOwner(nullptr); // a reference held elsewhere sends nothing more
     }

@@ -6,6 +6,7 @@
 
 #include "actors/ActorRecords.h"
 #include "actors/CharacterManager.h"
+#include "actors/ICharDeadEvent.h"
 #include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
 #include "app/LittleEndian.h"
@@ -427,11 +428,8 @@ std::int32_t GameFrameWork::On_NC_BRIEFINFO_DROPEDITEM_CMD(std::int32_t iLength,
     if (iLength < static_cast<std::int32_t>(kDropRecordSize)) {
         return BriefDropped(__func__, iLength);
     }
-    // Placed at once; the death event that would hold it back until the killing blow
-    // lands comes with the character manager's death events.
-    if (DropItemManager* pkItems = DropItemManager::GetInstance()) {
-        pkItems->AddFromPacket(pucPayload, kDropRecordSize);
-    }
+    // The item appears, with its drop sound, when the killing blow lands.
+    CharDeadEvent_DropItem::Queue(this, pucPayload, kDropRecordSize);
     CharacterManager* pkManager = CharacterManager::GetInstance();
     const Char* pkDying = pkManager ? pkManager->FindByHandle(ReadU16(pucPayload + 12)) : nullptr;
     if (pkDying && pkDying->IsMob()) {

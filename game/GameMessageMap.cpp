@@ -4,6 +4,7 @@
 // field notices. A body too short for what a message reads is dropped; nothing changes.
 
 #include "actors/CharacterManager.h"
+#include "actors/ICharDeadEvent.h"
 #include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
 #include "app/LittleEndian.h"
@@ -89,10 +90,9 @@ std::int32_t GameFrameWork::On_NC_MAP_OBJECTREMOVE_CMD(std::int32_t iLength,
     case MapObjectKind::None:
         return iLength;
     case MapObjectKind::DroppedItem:
-        // The item-drop queue entry that would stand for an item not placed yet comes with
-        // the character manager's death events.
-        if (DropItemManager* pkItems = DropItemManager::GetInstance()) {
-            pkItems->Remove(usHandle);
+        // An item not on the ground yet waits in the death events: it never appears.
+        if (DropItemManager* pkItems = DropItemManager::GetInstance(); !pkItems || !pkItems->Remove(usHandle)) {
+            ICharDeadEvent::RemoveQueued(ICharDeadEvent::DROP_ITEM, usHandle, true);
         }
         return iLength;
     case MapObjectKind::MiniHouse:

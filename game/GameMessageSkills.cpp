@@ -5,6 +5,7 @@
 
 #include "actors/AttackSequenceManager.h"
 #include "actors/CharacterManager.h"
+#include "actors/ICharDeadEvent.h"
 #include "actors/MainChar.h"
 #include "data/AbStateRows.h"
 #include "data/AccountCharData.h"
@@ -544,6 +545,10 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_HITME_CMD(std::int32_t iL
         SkillEntryFlags(ucFlags, 0x00C00000u, amount, static_cast<std::int32_t>(hp)),
         main->GetHandle(), GetU16(pucPayload + 22), hp, revival ? 0 : 1, false, -1);
     if (hp == 0) {
+        // A player's killing blow: the killer's name comes with the own death.
+        if ((ucFlags & 0x01) && amount > 0 && !main->IsKilled()) {
+            CharDeadEvent_InformWhoKilledMe::Queue(this, main->GetHandle(), caster->GetHandle());
+        }
         main->SetKilled(true);
     } else if ((ucFlags & 0x01) && !caster->IsMob()) {
         const bool known = std::any_of(

@@ -187,6 +187,13 @@ enum class GameWinStep : std::uint16_t {
     // `value` points at (a GameNpcFace).
     CloseNpcDialog,
     OpenNpcDialogWithFace,
+    // The skill window: its skill list; its empower page; its summon page drops the
+    // skill `value`.
+    RefreshSkillList,
+    RefreshSkillEmpowerPage,
+    RemoveSummonSkill,
+    // The revive menu enables its option `value`.
+    EnableReviveOption,
     Count
 };
 

@@ -16,6 +16,10 @@ struct SkillServices {
     std::function<void(std::uint16_t usSkill)> m_kUnlockSkill;
     std::function<bool(std::uint16_t usSkill)> m_kIsSkillLocked;
     std::function<void(std::uint16_t usSkill)> m_kCountDownSkill;
+    // The production window (ProductionWin), when it is shown: refreshes its selected
+    // product; closes.
+    std::function<void()> m_kRefreshProduction;
+    std::function<void()> m_kCloseProduction;
 };
 
 // The installed services (a process-wide object).

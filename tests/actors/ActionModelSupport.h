@@ -41,6 +41,7 @@ enum ActionModelCode : std::uint32_t {
     AM_LOOK_YAW_B = 203010,
     AM_LOOK_PITCH_A = 203030,
     AM_LOOK_PITCH_B = 203040,
+    AM_SHAKE = 305000, // shakes: "FMyCamOsc" 0.1 s (id 4), "MyCamOsc" 0.2 s (9), "DmgOsc" 0.3 s (4)
 };
 
 // ActionViewInfo ids of the fixture.
@@ -107,6 +108,10 @@ inline void WriteActionModel(const TestDataRoot& root) {
         {AM_LOOK_YAW_B, 1.0f, false, {}},
         {AM_LOOK_PITCH_A, 1.0f, false, {}},
         {AM_LOOK_PITCH_B, 1.0f, false, {}},
+        {AM_SHAKE,
+         1.0f,
+         true,
+         {{0.1f, "FMyCamOsc"}, {0.1f, "04"}, {0.2f, "MyCamOsc"}, {0.2f, "09"}, {0.3f, "DmgOsc"}, {0.3f, "04"}}},
     };
     std::vector<KfWriter> writers;
     for (const Clip& clip : clips) {

@@ -23,6 +23,7 @@
 #include "game/GameServices.h"
 #include "game/ActServices.h"
 #include "game/SightServices.h"
+#include "game/SkillServices.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
 #include "game/Party.h"
@@ -118,6 +119,7 @@ std::vector<HookSlot> HookSlots() {
     const SightServices& sight = GetSightServices();
     const ActServices& act = GetActServices();
     const MapNavigator::Hooks& navigator = MapNavigator::GetHooks();
+    const SkillServices& skill = GetSkillServices();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -358,6 +360,14 @@ std::vector<HookSlot> HookSlots() {
         {"ActServices", "ActionEffect", Installed, bool(act.m_kActionEffect)},
         {"MapNavigator::Hooks", "ShowInform", Installed, bool(navigator.m_kShowInform)},
         {"MapNavigator::Hooks", "ClearInform", Installed, bool(navigator.m_kClearInform)},
+        {"SkillServices", "FinishCastingBar", Waiting, bool(skill.m_kFinishCastingBar),
+         "CastingProgressWin"},
+        {"SkillServices", "LockSkill", Waiting, bool(skill.m_kLockSkill), "ShortCutWin"},
+        {"SkillServices", "UnlockSkill", Waiting, bool(skill.m_kUnlockSkill), "ShortCutWin"},
+        {"SkillServices", "IsSkillLocked", Waiting, bool(skill.m_kIsSkillLocked), "ShortCutWin"},
+        {"SkillServices", "CountDownSkill", Waiting, bool(skill.m_kCountDownSkill), "ShortCutWin"},
+        {"SkillServices", "RefreshProduction", Installed, bool(skill.m_kRefreshProduction)},
+        {"SkillServices", "CloseProduction", Installed, bool(skill.m_kCloseProduction)},
 
         {"DirectionCharHooks", "PlayAction", Own, bool(direction.m_kPlayAction)},
         {"DirectionCharHooks", "EndMetamorphosis", Own, bool(direction.m_kEndMetamorphosis)},
@@ -444,6 +454,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["SightServices"], HookSlotCount<SightServices>());
     EXPECT_EQ(listed["ActServices"], HookSlotCount<ActServices>());
     EXPECT_EQ(listed["MapNavigator::Hooks"], HookSlotCount<MapNavigator::Hooks>());
+    EXPECT_EQ(listed["SkillServices"], HookSlotCount<SkillServices>());
 }
 
 // Records the game-wide messages that reach the task tree.

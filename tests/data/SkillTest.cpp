@@ -349,3 +349,45 @@ TEST_F(SkillTest, MiniRoomSkillByItsViewRow) {
 }
 
 } // namespace
+
+// The skill-power window's change spread over the chain "Slash01"-"Slash03" (ids 1-3) and
+// the one-level chain of "GroupStrike01" (id 10; id 11 breaks the numbering).
+TEST_F(SkillTest, EmpowerChangesSpreadOverTheChain) {
+    struct Case {
+        const char* m_pcName;
+        SkillEmpowerChange m_kChange;
+        std::vector<SkillEmpowerChange> m_kExpected;
+    };
+    const Case cases[] = {
+        {"adding goes to the first level only", {3, 0x1002, 0}, {{1, 0x1002, 0}}},
+        {"taking spills to the next levels", {2, 0, 0x4000}, {{1, 0, 0x2000}, {2, 0, 0x2000}}},
+        {"added only in the first level's request",
+         {3, 0x0002, 0x3000},
+         {{1, 0x0002, 0x2000}, {2, 0, 0x1000}}},
+        {"beyond the chain is dropped", {1, 0, 0x9000}, {{1, 0, 0x2000}, {2, 0, 0x3000}}},
+        {"a level holding none gives none", {1, 0, 0x0010}, {{2, 0, 0x0010}}},
+        {"a broken numbering ends the chain", {10, 0, 0x3000}, {{10, 0, 0x1000}}},
+        {"an added and a taken count of one kind cancel", {1, 0x0001, 0x0001}, {}},
+        {"a skill without a row", {999, 0x0001, 0}, {}},
+        {"nothing changed", {2, 0, 0}, {}},
+    };
+    Learn(1, {0, 0, 0, 2});
+    Learn(2, {0, 1, 0, 3});
+    Learn(10, {0, 0, 0, 1});
+    Learn(11, {0, 0, 0, 5});
+    for (const Case& c : cases) {
+        EXPECT_EQ(DistributeSkillEmpower(c.m_kChange), c.m_kExpected) << c.m_pcName;
+    }
+    EXPECT_EQ(EmpowerChangeSteps({1, 0x0102, 0x3000}), 0xFD010002u);
+}
+
+TEST_F(SkillTest, ReadyReportedSkillStaysReady) {
+    // No record and no time left: nothing starts (a length of 0 would take the row's).
+    SetSkillCooldownRemaining(1, 0.0f);
+    EXPECT_EQ(RecordOf(1), nullptr);
+    SetSkillCooldownRemaining(1, 5.0f);
+    m_fNow = 102.0f;
+    SetSkillCooldownRemaining(1, 0.0f);
+    ASSERT_NE(RecordOf(1), nullptr);
+    EXPECT_TRUE(IsSkillCooldownOver(1));
+}

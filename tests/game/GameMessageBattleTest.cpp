@@ -4,6 +4,7 @@
 // kill's play-guide entry, the level-120 aura, and short bodies dropped.
 
 #include "actors/AttackSequenceManager.h"
+#include "actors/ICharDeadEvent.h"
 #include "data/AccountCharData.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiStream.h"
@@ -371,11 +372,14 @@ TEST_F(GameBattleTest, LevelUpTakesTheNewStatBlock) {
     EXPECT_NE(AccountCharData::Instance().GetLevel(), 2);
     EXPECT_EQ(Send(9, 12, levelUp), 235);
     EXPECT_EQ(AccountCharData::Instance().GetLevel(), 2);
+    // The kill is Bob's, a player: the rest comes with the next sweep of the death events.
+    ICharDeadEvent::ProcessQueue();
     EXPECT_EQ(g_pkMainChar->GetLevel(), 2);
     EXPECT_EQ(AccountCharData::Instance().GetMaxHP(), 1200u);
 
     const std::uint64_t exp = AccountCharData::Instance().GetExp();
     Send(9, 11, BatBody({{4, 300}, {2, 41}}));
+    ICharDeadEvent::ProcessQueue();
     EXPECT_EQ(AccountCharData::Instance().GetExp(), exp + 300);
     Send(9, 17, BatBody({{4, 100}}));
     EXPECT_EQ(AccountCharData::Instance().GetExp(), exp + 200);
