@@ -426,7 +426,6 @@ public:
     bool IsSkillCasting() const;
     bool IsSkillInProgress() const;
     std::int32_t GetSkillPhase() const { return m_iSkillPhase; }
-    std::size_t GetSkillHitKeyCount() const { return m_kSkillHitKeys.size(); }
     // One projectile for all queued skill damage; every skill sequence goes.
     void LaunchSkillProjectile();
     // A current skill whose ActiveSkill row has its moving flag set.
@@ -436,12 +435,10 @@ protected:
     bool StartSkill(Char* target, const NiPoint3* point, std::uint16_t skillId);
     void UpdateSkillHits(bool multiHit);
     void UpdateProjectileSkillHits();
-    // The execute action's "Hit" text keys in animation order.
-    void CollectSkillHitKeys();
+    // The first queued hit key is due (or the execute action has finished).
     bool SkillHitKeyReached();
     std::int32_t m_iSkillPhase = 0;
     float m_fSkillStartClock = 0.0f;
-    std::vector<float> m_kSkillHitKeys;
 
     // The state's start and keep effects as its view names them.
     void StartAbStateEffects(AbStateInst& state, const DataRow& view);
