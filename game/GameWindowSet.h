@@ -158,6 +158,8 @@ enum class GameWinStep : std::uint16_t {
     ReloadGraphicOptions,
     // The target window shows HP numbers (`value` 1) or not (0).
     SetTargetHpNumbers,
+    // The GM prison window takes the name `value` points at as its target's name.
+    SetPrisonTargetName,
     Count
 };
 
