@@ -506,9 +506,10 @@ public:
     // The attack-group code of a swing kind (0-7); 0 for other kinds.
     std::int32_t GetAttackCodeForKind(std::int32_t kind) const;
 
-    // ---- hit keys: when a swing's damage lands (CharHitKeys.cpp) -------------------------
-    // The queue is the current action's "Hit" text-key times in animation order; each one
-    // the animation passes lands the next real hit of the oldest queued swing.
+    // ---- hit keys: when a swing's or a skill's damage lands (CharHitKeys.cpp) ------------
+    // The one queue is the current action's "Hit" text-key times in animation order; each
+    // one the animation passes lands the next real hit of the oldest queued swing, or, for
+    // a skill's execute action, its queued skill damage (CharSkillPhases.cpp).
     // Refills the queue from the current action's sequence.
     virtual void RestartActionEffects();
     virtual void ClearActionEffects();
