@@ -39,27 +39,13 @@ bool AttackSeqCanSwing(std::int32_t group) {
     }
 }
 
-// The time the sequence has reached; a sequence that has not run a frame yet stands at
-// its start (its time is not set then).
-// The fields of an ActiveSkillView row a skill's projectile reads: the projectile flag,
-// its speed, effect and sound names, the hit effect and sound handed to the launcher and
-// the aim kind; and the multi-hit word of the ActiveSkill row.
-struct AttackSeqSkillRow {
-    static constexpr std::size_t kProjectile = 91;
-    static constexpr std::size_t kSpeed = 191;
-    static constexpr std::size_t kEffect = 195;
-    static constexpr std::size_t kSound = 227;
-    static constexpr std::size_t kHitEffect = 291;
-    static constexpr std::size_t kAimKind = 323;
-    static constexpr std::size_t kHitSound = 327;
-    static constexpr std::size_t kNameSize = 32;
-    static constexpr std::size_t kMultiHit = 669;
-};
+// The multi-hit word of the ActiveSkill row.
+constexpr std::size_t kAttackSeqMultiHit = 669;
 
 bool AttackSeqIsMultiHit(std::uint16_t skillId) {
     const ActSkillInfoTab* table = ActSkillInfoTab::GetInstance();
     const ActiveSkillInfo row = table ? table->GetRowById(skillId) : ActiveSkillInfo();
-    return row && row.I16(AttackSeqSkillRow::kMultiHit) != 0;
+    return row && row.I16(kAttackSeqMultiHit) != 0;
 }
 
 float AttackSeqFrameTime() {
@@ -67,6 +53,8 @@ float AttackSeqFrameTime() {
     return clock ? clock() : 0.0f;
 }
 
+// The time the sequence has reached; a sequence that has not run a frame yet stands at
+// its start (its time is not set then).
 float AttackSeqLastTime(const NiControllerSequence& sequence) {
     const float time = sequence.GetLastScaledTime();
     return time == NiControllerSequence::INVALID_TIME ? 0.0f : time;
@@ -450,8 +438,9 @@ bool AttackSequenceManager::EndSkillSequence(Char* owner, bool remove, bool chec
 
 bool AttackSequenceManager::ApplySkillSequenceHit(Char* owner, SkillSequence& skill, int mode) {
     const ActSkillViewInfoTab* views = ActSkillViewInfoTab::GetInstance();
-    const ActiveSkillViewInfo view = views ? views->GetRowById(skill.m_usSkillId) : ActiveSkillViewInfo();
-    if (!view || view.I32(AttackSeqSkillRow::kProjectile) != 1) {
+    const SkillProjectileView view =
+        ReadSkillProjectileView(views ? views->GetRowById(skill.m_usSkillId) : ActiveSkillViewInfo());
+    if (!view.m_bProjectile) {
         return skill.m_kDamage.ApplyAll(owner, mode);
     }
     // A projectile skill sends all its queued damage with its effect; the hits land when
@@ -460,28 +449,27 @@ bool AttackSequenceManager::ApplySkillSequenceHit(Char* owner, SkillSequence& sk
     if (skill.m_kDamage.IsEmpty()) {
         return true;
     }
-    using Row = AttackSeqSkillRow;
-    const std::string effect(view.Text(Row::kEffect, Row::kNameSize));
-    const std::string hitEffect(view.Text(Row::kHitEffect, Row::kNameSize));
-    const std::string hitSound(view.Text(Row::kHitSound, Row::kNameSize));
-    const std::string sound(view.Text(Row::kSound, Row::kNameSize));
     Char* target = FindChar(skill.m_kDamage.GetFirst()->m_usTarget);
-    EffectMgr* effects = EffectMgr::GetInstance();
-    bool launched = false;
-    if (effect != "-" && !effect.empty() && target && effects) {
-        launched = effects->LaunchProjectile(effect.c_str(), hitEffect.c_str(), hitSound.c_str(), owner,
-                                             target, AttackSeqFrameTime(),
-                                             static_cast<float>(view.U32(Row::kSpeed)), &skill.m_kDamage,
-                                             view.U32(Row::kAimKind), false);
-    }
-    if (SoundMgr* sounds = SoundMgr::GetInstance(); sounds && owner && sound != "-" && !sound.empty()) {
-        sounds->PlaySoundAt(sound.c_str(), owner->GetShotPoint());
-    }
-    if (!launched) {
+    if (!LaunchSkillShot(owner, target, view, skill.m_kDamage, false)) {
         return skill.m_kDamage.ApplyAll(owner, 1);
     }
     skill.m_kDamage.DeleteAll();
     return true;
+}
+
+bool AttackSequenceManager::LaunchSkillShot(Char* owner, Char* target, const SkillProjectileView& view,
+                                            const DamageInfoList& damage, bool rightHand) {
+    if (SoundMgr* sounds = SoundMgr::GetInstance(); sounds && owner && view.HasSound()) {
+        sounds->PlaySoundAt(view.m_kSound.c_str(), owner->GetShotPoint());
+    }
+    EffectMgr* effects = EffectMgr::GetInstance();
+    if (!view.HasEffect() || !owner || !target || !effects) {
+        return false;
+    }
+    return effects->LaunchProjectile(view.m_kEffect.c_str(), view.m_kHitEffect.c_str(),
+                                     view.m_kHitSound.c_str(), owner, target, AttackSeqFrameTime(),
+                                     static_cast<float>(view.m_uiSpeed), &damage, view.m_uiAimKind,
+                                     rightHand);
 }
 
 void AttackSequenceManager::ReplaceSkillDamage(DamageInfoList damage) {

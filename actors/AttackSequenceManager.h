@@ -17,6 +17,7 @@
 
 class Char;
 class NiActorManager;
+struct SkillProjectileView;
 
 // One hit on one target.
 struct DamageInfo {
@@ -211,6 +212,11 @@ protected:
     // The oldest skill use lands: directly, or a projectile skill launches its effect
     // carrying the damage.
     bool ApplySkillSequenceHit(Char* owner, SkillSequence& skill, int mode);
+    // A skill's projectile from the owner to the target carrying (a copy of) the damage,
+    // and the skill's sound at the owner's shot point. False when nothing flies: no
+    // effect name, target or effect manager, or a refused launch.
+    static bool LaunchSkillShot(Char* owner, Char* target, const SkillProjectileView& view,
+                                const DamageInfoList& damage, bool rightHand);
     // Plain speed, no hit awaited.
     void ResetSpeed();
 

@@ -460,7 +460,6 @@ public:
     bool IsSkillCasting() const;
     bool IsSkillInProgress() const;
     std::int32_t GetSkillPhase() const { return m_iSkillPhase; }
-    std::size_t GetSkillHitKeyCount() const { return m_kSkillHitKeys.size(); }
     // One projectile for all queued skill damage; every skill sequence goes.
     void LaunchSkillProjectile();
     // A current skill whose ActiveSkill row has its moving flag set.
@@ -470,12 +469,10 @@ protected:
     bool StartSkill(Char* target, const NiPoint3* point, std::uint16_t skillId);
     void UpdateSkillHits(bool multiHit);
     void UpdateProjectileSkillHits();
-    // The execute action's "Hit" text keys in animation order.
-    void CollectSkillHitKeys();
+    // The first queued hit key is due (or the execute action has finished).
     bool SkillHitKeyReached();
     std::int32_t m_iSkillPhase = 0;
     float m_fSkillStartClock = 0.0f;
-    std::vector<float> m_kSkillHitKeys;
 
     // The state's start and keep effects as its view names them.
     void StartAbStateEffects(AbStateInst& state, const DataRow& view);
@@ -551,9 +548,10 @@ public:
     // The attack-group code of a swing kind (0-7); 0 for other kinds.
     std::int32_t GetAttackCodeForKind(std::int32_t kind) const;
 
-    // ---- hit keys: when a swing's damage lands (CharHitKeys.cpp) -------------------------
-    // The queue is the current action's "Hit" text-key times in animation order; each one
-    // the animation passes lands the next real hit of the oldest queued swing.
+    // ---- hit keys: when a swing's or a skill's damage lands (CharHitKeys.cpp) ------------
+    // The one queue is the current action's "Hit" text-key times in animation order; each
+    // one the animation passes lands the next real hit of the oldest queued swing, or, for
+    // a skill's execute action, its queued skill damage (CharSkillPhases.cpp).
     // Refills the queue from the current action's sequence.
     virtual void RestartActionEffects();
     virtual void ClearActionEffects();

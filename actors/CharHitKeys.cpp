@@ -1,6 +1,6 @@
 // The hit keys of the char's current action: the times of its "Hit" text keys, queued when
-// a swing starts and consumed as the animation passes them, each one landing the next
-// real hit of the oldest queued swing.
+// a swing or a skill's execute action starts and consumed as the animation passes them,
+// each one landing the next real hit of the oldest queued swing (or the skill's damage).
 
 #include "actors/Char.h"
 #include "engine/animation/NiControllerSequence.h"

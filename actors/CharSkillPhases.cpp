@@ -5,25 +5,15 @@
 #include "actors/Char.h"
 #include "data/LearnedSkills.h"
 #include "data/SkillTables.h"
-#include "effects/EffectMgr.h"
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/animation/NiTextKeyExtraData.h"
-
-#include <cstring>
 
 namespace {
 
-// ActiveSkillView fields.
+// ActiveSkillView fields of the phases (the projectile's are SkillProjectileView's).
 constexpr std::size_t kSkillViewHasCastStart = 87;
-constexpr std::size_t kSkillViewProjectile = 91;
 constexpr std::size_t kSkillViewCastStart = 95;
 constexpr std::size_t kSkillViewLoop = 127;
 constexpr std::size_t kSkillViewExecute = 159;
-constexpr std::size_t kSkillViewSpeed = 191;
-constexpr std::size_t kSkillViewEffect = 195;
-constexpr std::size_t kSkillViewSound = 227;
-constexpr std::size_t kSkillViewHitEffect = 291;
-constexpr std::size_t kSkillViewAim = 323;
 constexpr std::size_t kSkillViewNameSize = 32;
 // ActiveSkill fields.
 constexpr std::size_t kSkillMoving = 192;
@@ -43,10 +33,6 @@ ActiveSkillViewInfo SkillPhaseView(std::int32_t id) {
 
 std::string SkillViewName(const DataRow& view, std::size_t offset) {
     return std::string(view.Text(offset, kSkillViewNameSize));
-}
-
-bool SkillHasName(const std::string& name) {
-    return !name.empty() && name != "-";
 }
 
 bool SkillIsMoving(const ActiveSkillInfo& skill) {
@@ -125,7 +111,7 @@ void Char::UpdateAttackSequence(float clock) {
         }
         const std::uint32_t castTime = skill.U32(kSkillCastTime);
         const std::int32_t delay = GetCastDelay();
-        if (castTime > 0 && delay > 0 && !SkillHasName(loop)) {
+        if (castTime > 0 && delay > 0 && !SkillProjectileView::Names(loop)) {
             // The cast-time extension of the held states slows the cast-start down.
             SetActionRate(static_cast<float>(castTime) /
                           static_cast<float>(static_cast<std::int64_t>(delay) + castTime));
@@ -136,7 +122,7 @@ void Char::UpdateAttackSequence(float clock) {
     case 2:
         if (SyncActionSequence()) {
             SetActionRate(1.0f);
-            m_iSkillPhase = SkillHasName(loop) ? 3 : 5;
+            m_iSkillPhase = SkillProjectileView::Names(loop) ? 3 : 5;
         }
         break;
     case 3:
@@ -155,12 +141,15 @@ void Char::UpdateAttackSequence(float clock) {
             EndSkill();
             return;
         }
-        CollectSkillHitKeys();
+        // The execute action's keys take the place of any swing's left in the queue.
+        ClearActionEffects();
+        RestartActionEffects();
+        m_ucHitApplied = 0;
         m_iSkillPhase = 6;
         break;
     }
     case 6:
-        if (view.I32(kSkillViewProjectile) == 1) {
+        if (ReadSkillProjectileView(view).m_bProjectile) {
             UpdateProjectileSkillHits();
         } else {
             UpdateSkillHits(skill.I16(kSkillMultiHit) != 0);
@@ -175,13 +164,13 @@ void Char::UpdateSkillHits(bool multiHit) {
     const bool finished = SyncActionSequence();
     if (SkillHitKeyReached()) {
         m_ucHitApplied = 1;
-        const bool done = EndSkillSequence(this, !multiHit, m_kSkillHitKeys.size() == 1);
+        const bool done = EndSkillSequence(this, !multiHit, m_kHitKeys.size() == 1);
         if (done || finished) {
-            m_kSkillHitKeys.erase(m_kSkillHitKeys.begin());
+            RemoveActionEffect(0);
         }
         return;
     }
-    if (!m_kSkillHitKeys.empty()) {
+    if (!m_kHitKeys.empty()) {
         return;
     }
     if (finished) {
@@ -208,7 +197,7 @@ void Char::UpdateProjectileSkillHits() {
         return;
     }
     if (SkillHitKeyReached()) {
-        m_kSkillHitKeys.erase(m_kSkillHitKeys.begin());
+        RemoveActionEffect(0);
         LaunchSkillProjectile();
         m_ucHitApplied = 1;
     }
@@ -218,28 +207,14 @@ void Char::UpdateProjectileSkillHits() {
 }
 
 void Char::LaunchSkillProjectile() {
-    const ActiveSkillViewInfo view = SkillPhaseView(m_akActionMgr[0].m_iSkillId);
+    const SkillProjectileView view =
+        ReadSkillProjectileView(SkillPhaseView(m_akActionMgr[0].m_iSkillId));
     DamageInfoList damage;
     for (const auto& sequence : m_kSkills) {
         damage.AppendCopies(sequence->m_kDamage);
     }
     m_kSkills.clear();
-    EffectMgr* effects = EffectMgr::GetInstance();
-    Char* target = FindChar(m_usSkillTarget);
-    if (!view || !effects) {
-        return;
-    }
-    const std::string name = SkillViewName(view, kSkillViewEffect);
-    if (!SkillHasName(name)) {
-        damage.ApplyAll(this, 1);
-        return;
-    }
-    const std::string hit = SkillViewName(view, kSkillViewHitEffect);
-    const std::string sound = SkillViewName(view, kSkillViewSound);
-    if (!target ||
-        !effects->LaunchProjectile(name.c_str(), hit.c_str(), sound.c_str(), this, target,
-                                   FrameTime(), static_cast<float>(view.U32(kSkillViewSpeed)),
-                                   &damage, view.U32(kSkillViewAim), true)) {
+    if (!LaunchSkillShot(this, FindChar(m_usSkillTarget), view, damage, true)) {
         // Nothing flies: the damage is not lost.
         damage.ApplyAll(this, 1);
     }
@@ -247,25 +222,14 @@ void Char::LaunchSkillProjectile() {
 
 // ---- the hit keys of the execute action -------------------------------------------------
 
-void Char::CollectSkillHitKeys() {
-    m_kSkillHitKeys.clear();
-    m_ucHitApplied = 0;
-    const NiControllerSequence* sequence = GetCurrentActionSequence();
-    const NiTextKeyExtraData* keys = sequence ? sequence->GetTextKeys() : nullptr;
-    for (unsigned int i = 0; keys && i < keys->GetNumKeys(); ++i) {
-        const char* text = keys->GetKeys()[i].GetText();
-        if (text && std::strstr(text, "Hit")) {
-            m_kSkillHitKeys.push_back(keys->GetKeys()[i].GetTime());
-        }
-    }
-}
-
+// The skill's keys are the one hit-key queue (CharHitKeys.cpp). A key counts as reached
+// also once the execute action has finished, so that no key of a short action is left.
 bool Char::SkillHitKeyReached() {
-    if (m_kSkillHitKeys.empty()) {
+    if (m_kHitKeys.empty()) {
         return false;
     }
     const NiControllerSequence* sequence = GetCurrentActionSequence();
-    return !sequence || sequence->GetLastScaledTime() >= m_kSkillHitKeys.front() ||
+    return !sequence || sequence->GetLastScaledTime() >= m_kHitKeys.front() ||
            SyncActionSequence();
 }
 
@@ -283,7 +247,7 @@ void Char::EndSkill() {
     m_iSkillPhase = 0;
     m_akActionMgr[0].m_iSkillId = -1;
     m_ucActionHold = 0;
-    m_kSkillHitKeys.clear();
+    ClearActionEffects();
 }
 
 bool Char::IsSkillCasting() const {
@@ -291,7 +255,7 @@ bool Char::IsSkillCasting() const {
 }
 
 bool Char::IsSkillInProgress() const {
-    return HasActionSkill() && (m_iSkillPhase != 6 || !m_kSkillHitKeys.empty());
+    return HasActionSkill() && (m_iSkillPhase != 6 || !m_kHitKeys.empty());
 }
 
 bool Char::IsCurrentSkillFlagged() const {

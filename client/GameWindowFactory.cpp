@@ -154,6 +154,7 @@
 #include "windows/social/chat/ChatDisplayWin2.h"
 #include "windows/system/ChatColorSpinWin.h"
 #include "windows/system/DesktopWin.h"
+#include "windows/system/GMPrisonWin.h"
 #include "windows/system/KeyRemappingWin.h"
 #include "windows/system/MapLinkGateWin.h"
 #include "windows/system/MiniMapWin.h"
@@ -727,6 +728,11 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::EnableReviveOption:
         if (auto* revive = dynamic_cast<ReviveMenuWin*>(pkWin)) {
             revive->EnableOption(static_cast<int>(iValue));
+        }
+        return 0;
+    case GameWinStep::SetPrisonTargetName:
+        if (auto* prison = dynamic_cast<GMPrisonWin*>(pkWin)) {
+            prison->SetTargetName(reinterpret_cast<const char*>(iValue));
         }
         return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin

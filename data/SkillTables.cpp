@@ -68,6 +68,22 @@ ActiveSkillViewInfo FindActSkillViewInfoByName(std::string_view name) {
     return {};
 }
 
+SkillProjectileView ReadSkillProjectileView(const ActiveSkillViewInfo& row) {
+    using View = SkillProjectileView;
+    View view;
+    if (!row) {
+        return view;
+    }
+    view.m_bProjectile = row.I32(View::kProjectile) == 1;
+    view.m_uiSpeed = row.U32(View::kSpeed);
+    view.m_kEffect = std::string(row.Text(View::kEffect, View::kNameSize));
+    view.m_kSound = std::string(row.Text(View::kSound, View::kNameSize));
+    view.m_kHitEffect = std::string(row.Text(View::kHitEffect, View::kNameSize));
+    view.m_uiAimKind = row.U32(View::kAimKind);
+    view.m_kHitSound = std::string(row.Text(View::kHitSound, View::kNameSize));
+    return view;
+}
+
 bool IsMiniRoomSkill(std::uint16_t id) {
     const ActiveSkillViewInfo row = FindActSkillViewInfoByName("MiniRoomSkill");
     return row && row.GetId() == id;

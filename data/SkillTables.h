@@ -72,6 +72,37 @@ public:
     static bool Load(std::string_view path) { return LoadTable(path, kTableId); }
 };
 
+// The projectile fields of an ActiveSkillView row, read in one place for the skill phases,
+// the skill sequences and the skill shot (9/94):
+//   91 i32 1 for a projectile skill    191 u32 speed (the skill shot reads it as a
+//   flight time in ms)    195 effect name ("-" none)    227 sound name    291 hit effect
+//   name    323 u32 aim kind    327 hit sound name (names of 32 bytes)
+struct SkillProjectileView {
+    static constexpr std::size_t kProjectile = 91;
+    static constexpr std::size_t kSpeed = 191;
+    static constexpr std::size_t kEffect = 195;
+    static constexpr std::size_t kSound = 227;
+    static constexpr std::size_t kHitEffect = 291;
+    static constexpr std::size_t kAimKind = 323;
+    static constexpr std::size_t kHitSound = 327;
+    static constexpr std::size_t kNameSize = 32;
+
+    bool m_bProjectile = false;
+    std::uint32_t m_uiSpeed = 0;
+    std::string m_kEffect;
+    std::string m_kSound;
+    std::string m_kHitEffect;
+    std::uint32_t m_uiAimKind = 0;
+    std::string m_kHitSound;
+
+    // A name that is neither empty nor "-".
+    static bool Names(const std::string& name) { return !name.empty() && name != "-"; }
+    bool HasEffect() const { return Names(m_kEffect); }
+    bool HasSound() const { return Names(m_kSound); }
+};
+// Empty fields for a missing row (or one too short for them).
+SkillProjectileView ReadSkillProjectileView(const ActiveSkillViewInfo& row);
+
 class PasSkillInfoTab : public IIDTableBase<PassiveSkillInfo, PasSkillInfoTab> {
 public:
     static constexpr std::uint32_t kTableId = 8436;

@@ -90,8 +90,10 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETINFO_CMD(std::int32_t iLength,
         pkActor->SetStatusValue(5, GetI32(pucPayload + 19));
         pkActor->SetStatusValue(6, GetI32(pucPayload + 23));
         RunGameWinStep(GameWinStep::SetTargetGrade, GetWin(GameWinSlot::TargetWin), nullptr, ucGrade);
-        // The GM prison window shows the target's name once that window is built
-        // (GMPrisonWin); the game's window set does not make it yet.
+        if (RkWin* pkPrison = GetWin(GameWinSlot::GMPrisonWin)) {
+            RunGameWinStep(GameWinStep::SetPrisonTargetName, pkPrison, nullptr,
+                           reinterpret_cast<std::intptr_t>(pkActor->GetName()));
+        }
     } else if (ucKind == 1) {
         pkActor->SetStatusValue7Synced(usSequence, iHP);
         pkActor->SetStatusValue(8, GetI32(pucPayload + 7));

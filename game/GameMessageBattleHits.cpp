@@ -50,11 +50,6 @@ constexpr std::size_t kActionEffectName = 2;
 constexpr std::size_t kActionEffectNameSize = 32;
 constexpr std::size_t kActionEffectLink = 36;
 constexpr std::size_t kActionEffectLinkSize = 20;
-// AbStateView: the effect name and its link kind.
-constexpr std::size_t kAbStateViewEffect = 2;
-constexpr std::size_t kAbStateViewEffectSize = 32;
-constexpr std::size_t kAbStateViewLink = 34;
-
 
 bool HitIsMain(std::uint16_t usHandle) {
     return g_pkMainChar && g_pkMainChar->GetHandle() == usHandle;
@@ -335,8 +330,9 @@ std::int32_t GameFrameWork::On_NC_BAT_DOTDAMAGE_CMD(std::int32_t iLength, const 
         const DataRow kState = FindAbStateByKey(static_cast<std::uint16_t>(kHit.m_iKey));
         const DataRow kView = kState ? GetAbStateView(kState.U16(0)) : DataRow();
         if (kView) {
-            HitAttach(*pkTarget, std::string(kView.Text(kAbStateViewEffect, kAbStateViewEffectSize)),
-                      kView.I32(kAbStateViewLink));
+            // Each hit shows the state's start effect at its attach point.
+            HitAttach(*pkTarget, std::string(AbStateText(kView, AbStateViewRow::kStartEffect)),
+                      kView.I32(AbStateViewRow::kStartAttach));
         }
     }
     return iLength;

@@ -14,16 +14,6 @@
 
 namespace {
 
-// The shot fields of an ActiveSkillView row: the shot and hit effect names (32 characters
-// each), the flight time in ms and the shot's aim kind.
-struct SkillShotRow {
-    static constexpr std::size_t kShotEffect = 215;
-    static constexpr std::size_t kHitEffect = 247;
-    static constexpr std::size_t kNameSize = 32;
-    static constexpr std::size_t kFlightMs = 279;
-    static constexpr std::size_t kAimKind = 283;
-};
-
 std::uint16_t BattleShotU16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
@@ -41,22 +31,22 @@ std::int32_t GameFrameWork::On_NC_BAT_SKILLEFFECT_CMD(std::int32_t iLength,
         return iLength;
     }
     const ActSkillViewInfoTab* pkViews = ActSkillViewInfoTab::GetInstance();
-    const ActiveSkillViewInfo view = pkViews ? pkViews->GetRowById(usSkill) : ActiveSkillViewInfo();
+    const ActiveSkillViewInfo row = pkViews ? pkViews->GetRowById(usSkill) : ActiveSkillViewInfo();
     Char* pkSource = AttackSequenceManager::FindChar(BattleShotU16(pucPayload + 4));
     Char* pkTarget = AttackSequenceManager::FindChar(BattleShotU16(pucPayload + 6));
     EffectMgr* pkEffects = EffectMgr::GetInstance();
-    if (!view || !pkSource || !pkTarget || !pkEffects) {
+    if (!row || !pkSource || !pkTarget || !pkEffects) {
         return iLength;
     }
-    const std::string kShot(view.Text(SkillShotRow::kShotEffect, SkillShotRow::kNameSize));
-    const std::string kHit(view.Text(SkillShotRow::kHitEffect, SkillShotRow::kNameSize));
+    // The projectile fields the skill sequences read; the speed word is a flight time here.
+    const SkillProjectileView view = ReadSkillProjectileView(row);
     NiPoint3 kFrom = pkSource->GetShotPoint();
     kFrom.z = pkSource->GetHitPoint().z;
     const float fSpeed = EffectMgr::FlightSpeed((pkTarget->GetHitPoint() - kFrom).Length(),
-                                                view.U32(SkillShotRow::kFlightMs));
-    pkEffects->LaunchProjectile(kShot.c_str(), kHit.c_str(), "", pkSource, pkTarget,
-                                GetApplicationTime(), fSpeed, nullptr,
-                                view.U32(SkillShotRow::kAimKind), usSkill != 0);
+                                                view.m_uiSpeed);
+    pkEffects->LaunchProjectile(view.m_kEffect.c_str(), view.m_kHitEffect.c_str(), "", pkSource,
+                                pkTarget, GetApplicationTime(), fSpeed, nullptr, view.m_uiAimKind,
+                                usSkill != 0);
     m_ucSkillEffectMark = 1;
     m_usSkillEffectSkill = usSkill;
     return iLength;

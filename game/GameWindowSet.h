@@ -194,6 +194,8 @@ enum class GameWinStep : std::uint16_t {
     RemoveSummonSkill,
     // The revive menu enables its option `value`.
     EnableReviveOption,
+    // The GM prison window takes the name `value` points at as its target's name.
+    SetPrisonTargetName,
     Count
 };
 

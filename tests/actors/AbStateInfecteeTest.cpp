@@ -35,6 +35,8 @@ enum TestState : std::uint16_t {
     ST_GLOW = 13,
     ST_SLOW_TOO = 14,
     ST_UNTOUCHABLE = 15,
+    ST_CANCEL = 16,
+    ST_SCAN = 17,
 };
 
 AbStateDesc State(std::uint16_t id, std::uint16_t key, const char* name, const char* category,
@@ -61,7 +63,8 @@ protected:
              State(ST_HEAD, 376, "Head", "BUFF"), State(ST_LIFT, 463, "Lift", "DEBUFF", "Lift"),
              State(ST_ICE, 120, "Ice", "DEBUFF", "Ice"), State(ST_GLOW, 373, "Glow", "BUFF"),
              State(ST_SLOW_TOO, 106, "SlowToo", "DEBUFF", "Slow"),
-             State(ST_UNTOUCHABLE, 335, "Untouchable", "BUFF")},
+             State(ST_UNTOUCHABLE, 335, "Untouchable", "BUFF"),
+             State(ST_CANCEL, 372, "Cancel", "DEBUFF"), State(ST_SCAN, 374, "Scan", "BUFF")},
             {{"Stun", 1, 67, 2000, {}},
              {"Slow", 1, 0, 2000, {{19, 1}, {29, 30}}},
              {"Slow", 2, 0, 2000, {{25, 1}, {29, 80}}},
@@ -243,6 +246,31 @@ TEST_F(AbStateTest, KeyReactions) {
     EXPECT_FALSE(main.IsVisibleUnderStates()) << "the local player is hidden from others";
     main.OnAbStateViewEnd(373);
     EXPECT_TRUE(main.IsVisibleUnderStates());
+}
+
+// Key 372 cancels what the char is doing (a running skill ends); key 374 runs the mini
+// map's scan for the local player only, from its start to its end.
+TEST_F(AbStateTest, TheCancelAndScanStates) {
+    Char actor;
+    actor.GetActionMgr(0).m_iSkillId = 5;
+    ASSERT_TRUE(actor.HasActionSkill());
+    actor.OnAbStateViewStart(372, -1.0f, true);
+    EXPECT_TRUE(actor.HasAbState(372));
+    EXPECT_FALSE(actor.HasActionSkill()) << "the skill was cancelled";
+    actor.OnAbStateViewEnd(372);
+    EXPECT_FALSE(actor.HasAbState(372));
+
+    std::vector<bool> scans;
+    AbStateInfectee::GetHooks().m_kMiniMapScan = [&scans](bool on) { scans.push_back(on); };
+    MainChar main;
+    g_pkMainChar = &main;
+    actor.OnAbStateViewStart(374, -1.0f, true);
+    actor.OnAbStateViewEnd(374);
+    EXPECT_TRUE(scans.empty()) << "another char's scan shows nothing";
+    main.OnAbStateViewStart(374, -1.0f, true);
+    main.OnAbStateViewEnd(374);
+    EXPECT_EQ(scans, (std::vector<bool>{true, false}));
+    AbStateInfectee::GetHooks().m_kMiniMapScan = nullptr;
 }
 
 TEST_F(AbStateTest, TheGuildQuitStateCallsItsPanel) {

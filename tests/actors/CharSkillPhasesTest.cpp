@@ -114,7 +114,7 @@ TEST_F(CharSkillPhasesTest, WithoutCastStartTheExecuteActionPlaysOnTheThirdFrame
     Frame();
     EXPECT_EQ(actor.GetSkillPhase(), 6);
     EXPECT_EQ(actor.GetCurrentCode(), static_cast<std::int32_t>(CODE_SWORD));
-    EXPECT_EQ(actor.GetSkillHitKeyCount(), 2u);
+    EXPECT_EQ(actor.GetHitKeys().size(), 2u);
     EXPECT_TRUE(actor.IsSkillInProgress());
     EXPECT_FALSE(actor.IsSkillCasting());
 
@@ -122,13 +122,36 @@ TEST_F(CharSkillPhasesTest, WithoutCastStartTheExecuteActionPlaysOnTheThirdFrame
     // sword clip never finishes, so the skill stays current until it is ended).
     Animate(1.2f);
     Frame();
-    EXPECT_EQ(actor.GetSkillHitKeyCount(), 1u);
+    EXPECT_EQ(actor.GetHitKeys().size(), 1u);
     Frame();
-    EXPECT_EQ(actor.GetSkillHitKeyCount(), 0u);
+    EXPECT_EQ(actor.GetHitKeys().size(), 0u);
     EXPECT_FALSE(actor.IsSkillInProgress());
     actor.CancelAction(false);
     EXPECT_FALSE(actor.HasActionSkill());
     EXPECT_EQ(actor.GetSkillPhase(), 0);
+}
+
+// A swing and a skill share one hit-key queue: the execute action's keys replace what the
+// swing left, they count as the queued keys, and the skill's end empties the queue.
+TEST_F(CharSkillPhasesTest, TheExecuteActionsKeysTakeTheOneHitKeyQueue) {
+    Char& actor = *m_pkChar;
+    ASSERT_TRUE(actor.PlayAction(CODE_SWORD, false, false));
+    actor.RestartActionEffects();
+    actor.RemoveActionEffect(0);
+    ASSERT_EQ(actor.GetHitKeys(), (std::vector<float>{1.0f})) << "a swing's key is left";
+    actor.OnMoveReport(0.0f, 10.0f, true, SKILL_PLAIN);
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_EQ(actor.GetSkillPhase(), 6);
+    EXPECT_EQ(actor.GetHitKeys(), (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(actor.GetActionEffectCount(0), 2u);
+    Animate(0.6f);
+    Frame();
+    EXPECT_EQ(actor.GetActionEffectCount(0), 1u) << "the first key is consumed";
+    EXPECT_TRUE(actor.IsSkillInProgress());
+    actor.EndSkill();
+    EXPECT_EQ(actor.GetActionEffectCount(0), 0u);
 }
 
 TEST_F(CharSkillPhasesTest, AHoldDuringTheCastExecutesWithTheNextStep) {
@@ -162,14 +185,14 @@ TEST_F(CharSkillPhasesTest, AMultiHitSkillShowsOneRecordPerKeyAndTheRestOnTheNex
     Animate(0.5f);
     Frame();
     EXPECT_EQ(QueuedDamage(), 2u) << "the first key";
-    EXPECT_EQ(actor.GetSkillHitKeyCount(), 1u);
+    EXPECT_EQ(actor.GetHitKeys().size(), 1u);
     Animate(0.5f);
     Frame();
     EXPECT_EQ(QueuedDamage(), 1u) << "the second key";
-    EXPECT_EQ(actor.GetSkillHitKeyCount(), 1u) << "the last key stays while records remain";
+    EXPECT_EQ(actor.GetHitKeys().size(), 1u) << "the last key stays while records remain";
     Frame();
     EXPECT_EQ(QueuedDamage(), 0u) << "the third record on the following frame";
-    EXPECT_EQ(actor.GetSkillHitKeyCount(), 0u);
+    EXPECT_EQ(actor.GetHitKeys().size(), 0u);
 }
 
 TEST_F(CharSkillPhasesTest, ChargeSkillsRunTenTimesAsFastFromFortyUnits) {

@@ -55,6 +55,15 @@ protected:
         }
         return static_cast<ArrowEff*>(m_pkManager->GetLiveEffects().back().Get());
     }
+    // A skill use with three hits on the target: an extra one, then two shown.
+    std::unique_ptr<SkillSequence> SkillUse(std::uint16_t id) const {
+        auto sequence = std::make_unique<SkillSequence>();
+        sequence->m_usSkillId = id;
+        sequence->m_kDamage.Add(1, m_pkTarget->GetHandle(), DamageInfo::kSerialExtra, 60, 0, false, 0);
+        sequence->m_kDamage.Add(2, m_pkTarget->GetHandle(), 3, 50, 1, false, 1);
+        sequence->m_kDamage.Add(3, m_pkTarget->GetHandle(), 4, 40, 1, false, 2);
+        return sequence;
+    }
     std::size_t CountLive(const char* name) const {
         std::size_t count = 0;
         for (const EffectPtr& effect : m_pkManager->GetLiveEffects()) {
@@ -264,14 +273,7 @@ TEST_F(ArrowEffTest, AProjectileSkillCarriesAllItsDamage) {
                      .Text(227, 32, "-").Text(291, 32, "-").Text(327, 32, "-"));
     m_kRoot.WriteBytes("ResSystem/ActiveSkillView.zrn", views.Build());
     ASSERT_TRUE(ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn"));
-    auto skill = [this](std::uint16_t id) {
-        auto sequence = std::make_unique<SkillSequence>();
-        sequence->m_usSkillId = id;
-        sequence->m_kDamage.Add(1, m_pkTarget->GetHandle(), DamageInfo::kSerialExtra, 60, 0, false, 0);
-        sequence->m_kDamage.Add(2, m_pkTarget->GetHandle(), 3, 50, 1, false, 1);
-        sequence->m_kDamage.Add(3, m_pkTarget->GetHandle(), 4, 40, 1, false, 2);
-        return sequence;
-    };
+    auto skill = [this](std::uint16_t id) { return SkillUse(id); };
     m_pkShooter->QueueSkillSequence(skill(7));
     // Even the one-hit step hands the shot every hit.
     EXPECT_TRUE(m_pkShooter->EndSkillSequence(m_pkShooter, false, true));
@@ -292,6 +294,39 @@ TEST_F(ArrowEffTest, AProjectileSkillCarriesAllItsDamage) {
     EXPECT_TRUE(m_pkShooter->EndSkillSequence(m_pkShooter, true, false));
     EXPECT_EQ(m_kHits, (std::vector<std::uint16_t>{6, 6})) << "no effect: the hits land now";
     EXPECT_EQ(m_pkShooter->GetSkillCount(), 0u);
+    ActSkillViewInfoTab::ReleaseInstance();
+}
+
+// The skill sequence's launch and the skill phase's launch read one layout of the view row:
+// the effect, speed, hit effect, aim kind and hit sound reach the shot alike.
+TEST_F(ArrowEffTest, BothSkillLaunchesReadOneViewLayout) {
+    ZrnWriter views(ActSkillViewInfoTab::kTableId);
+    views.SetRowSize(360);
+    views.AddRow(ZrnRowBuilder(360).U16(0, 9).I32(91, 1).U32(191, 600).Text(195, 32, "Arrow")
+                     .Text(227, 32, "-").Text(291, 32, "ArrowHit").U32(323, 2).Text(327, 32, "HitSound"));
+    m_kRoot.WriteBytes("ResSystem/ActiveSkillView.zrn", views.Build());
+    ASSERT_TRUE(ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn"));
+
+    m_pkShooter->QueueSkillSequence(SkillUse(9));
+    EXPECT_TRUE(m_pkShooter->EndSkillSequence(m_pkShooter, true, false));
+    m_pkShooter->QueueSkillSequence(SkillUse(9));
+    m_pkShooter->StartAttackOn(m_pkTarget, 0); // the skill target
+    m_pkShooter->GetActionMgr(0).m_iSkillId = 9;
+    m_pkShooter->LaunchSkillProjectile();
+    EXPECT_EQ(m_pkShooter->GetSkillCount(), 0u);
+    ASSERT_EQ(CountLive("Arrow"), 2u);
+    for (const EffectPtr& effect : m_pkManager->GetLiveEffects()) {
+        auto* shot = NiDynamicCast<ArrowEff>(effect.Get());
+        if (!shot) {
+            continue;
+        }
+        EXPECT_FLOAT_EQ(shot->GetSpeed(), 600.0f);
+        EXPECT_EQ(shot->GetHitEffectName(), "ArrowHit");
+        EXPECT_EQ(shot->GetHitSoundName(), "HitSound");
+        EXPECT_EQ(shot->GetAimKind(), 2u);
+        EXPECT_EQ(shot->GetTargetHandle(), m_pkTarget->GetHandle());
+        EXPECT_EQ(shot->GetDamageList().GetCount(), 3u);
+    }
     ActSkillViewInfoTab::ReleaseInstance();
 }
 

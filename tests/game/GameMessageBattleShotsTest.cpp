@@ -18,8 +18,8 @@ protected:
         GameSightTest::SetUp();
         ASSERT_TRUE(m_kEffects.Initialize());
         ASSERT_TRUE(WriteEffectScene(m_pkTables->Root(), "Bolt", "Bolt"));
-        ZrnRowBuilder view(288);
-        view.U16(0, 7).Text(215, 32, "Bolt").Text(247, 32, "-").U32(279, 400).U32(283, 0);
+        ZrnRowBuilder view(359);
+        view.U16(0, 7).U32(191, 400).Text(195, 32, "Bolt").Text(291, 32, "-").U32(323, 0);
         m_pkTables->Write("ActiveSkillView", ActSkillViewInfoTab::kTableId, {view});
         ASSERT_TRUE(ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn"));
         Send(6, BriefPlayer(40, "Ann"));
@@ -85,6 +85,42 @@ TEST_F(GameBattleShotTest, EffectObjectsWithAnIdFollowTheirCharacter) {
     m_kEffects.Update(0.1f);
     EXPECT_EQ(effect->GetTranslate(), NiPoint3(200, 0, 0)) << "on the character itself";
     EffectObjectMgr::GetInstance()->RemoveAll();
+}
+
+// 9/60 in its wire bytes (target, HP after, amount, state key, HP sequence, missed): each
+// hit shows the state's start effect on the target; a state whose view names no start
+// effect shows none, whatever its index name.
+TEST_F(GameBattleShotTest, DamageOverTimeShowsTheStatesStartEffect) {
+    AbStateDesc burning;
+    burning.m_usId = 5;
+    burning.m_usKey = 0x1234;
+    burning.m_kName = "Burn";
+    burning.m_kStartEffect = "Bolt";
+    AbStateDesc plain;
+    plain.m_usId = 6;
+    plain.m_usKey = 0x1235;
+    plain.m_kName = "Bolt";
+    m_pkTables->LoadAbStates({burning, plain}, {});
+    m_pkBob->SetMaxHP(1000);
+    m_pkBob->SetHP(1000);
+    const SightBytes kBurn{0x29, 0x00, 0x84, 0x03, 0x00, 0x00, 0x32, 0x00,
+                           0x34, 0x12, 0x0c, 0x00, 0x00};
+    EXPECT_EQ(Send(9, 60, kBurn), 13);
+    EXPECT_EQ(m_pkBob->GetHP(), 900);
+    ASSERT_EQ(m_kEffects.GetLiveCount(), 1u);
+    auto* effect = NiDynamicCast<AttachEff>(m_kEffects.GetLiveEffects().back().Get());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetName(), "Bolt");
+    EXPECT_EQ(effect->GetCharHandle(), 41);
+
+    const SightBytes kPlain{0x29, 0x00, 0x52, 0x03, 0x00, 0x00, 0x32, 0x00,
+                            0x35, 0x12, 0x0d, 0x00, 0x00};
+    EXPECT_EQ(Send(9, 60, kPlain), 13);
+    EXPECT_EQ(m_pkBob->GetHP(), 850);
+    EXPECT_EQ(m_kEffects.GetLiveCount(), 1u) << "no start effect, no effect";
+    // Twelve bytes are one short: dropped.
+    EXPECT_EQ(Send(9, 60, SightBytes(kBurn.begin(), kBurn.end() - 1)), 12);
+    EXPECT_EQ(m_pkBob->GetHP(), 850);
 }
 
 } // namespace

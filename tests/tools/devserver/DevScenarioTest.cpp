@@ -143,6 +143,32 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     std::string kError;
     EXPECT_TRUE(kSocial.LoadFile(std::string(pcFolder) + "/social.txt", kError)) << kError;
     EXPECT_EQ(kSocial.RuleCount(), 7u);
+    // The fight: its first exchange (to 5.9 s, the read-back picture's moment) is the
+    // monster's and the character's alone; the skills and states follow, with the stun
+    // (key 0x0444) put on at 12.5 s and taken off at 15.5 s.
+    DevScenario kFight;
+    kError.clear();
+    ASSERT_TRUE(kFight.LoadFile(std::string(pcFolder) + "/fight.txt", kError)) << kError;
+    kFight.Start(1, 0);
+    for (const auto& [iConnection, kFired] : kFight.Tick(5900)) {
+        (void)iConnection;
+        const auto& kReply = kFired.reply;
+        EXPECT_TRUE(kReply.department == 7 || (kReply.department == 9 && kReply.command >= 61 &&
+                                                 kReply.command <= 72))
+            << kReply.department << "/" << kReply.command;
+    }
+    const std::vector<std::uint8_t> kStun{0xed, 0x03, 0x44, 0x04, 0x00, 0x00};
+    std::vector<std::string> kStunMessages;
+    for (long long iMs = 6000; iMs <= 32000; iMs += 500) {
+        for (const auto& [iConnection, kFired] : kFight.Tick(iMs)) {
+            (void)iConnection;
+            if (kFired.reply.payload == kStun) {
+                kStunMessages.push_back(std::to_string(kFired.reply.command) + " at " +
+                                        std::to_string(iMs));
+            }
+        }
+    }
+    EXPECT_EQ(kStunMessages, (std::vector<std::string>{"39 at 12500", "40 at 15500"}));
 }
 
 // The tutorial's script: step 1 a second after the map is ready, step 2 on each
