@@ -4,8 +4,10 @@
 #include "client/GameWindowFactory.h"
 
 #include "app/RkFrameWork.h"
+#include "client/ItemWinCalls.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
+#include "game/ItemWinCall.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
 #include "ui/EditWin.h"
@@ -50,6 +52,7 @@
 #include "windows/items/EnchantGemDeleteWin.h"
 #include "windows/items/EnchantGemToolTipWin.h"
 #include "windows/items/EnchantGemWin.h"
+#include "windows/items/GatheringWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ItemInfoWin.h"
 #include "windows/items/ItemMallMenuWin.h"
@@ -66,6 +69,7 @@
 #include "windows/items/NPCSkillWin.h"
 #include "windows/items/NPCSoulWin.h"
 #include "windows/items/PrivateStoreWin.h"
+#include "windows/items/ProductionWin.h"
 #include "windows/items/RandomOptionWin.h"
 #include "windows/items/ShopWin.h"
 #include "windows/items/SoulStoneInfoWin.h"
@@ -484,6 +488,10 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return mhMouseControlWin::New(r.m_pkOwner);
     case GameWinClass::ItemRepairWin:
         return ItemRepairWin::New(r.m_pkOwner);
+    case GameWinClass::GatheringWin:
+        return GatheringWin::New(r.m_pkOwner);
+    case GameWinClass::ProductionWin:
+        return ProductionWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }
@@ -686,6 +694,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                             true);
         }
         return 0;
+    case GameWinStep::ItemWinCall:
+        return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

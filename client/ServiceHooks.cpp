@@ -33,8 +33,10 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "game/ItemServices.h"
 #include "game/MapNavigator.h"
 #include "game/SightServices.h"
+#include "game/StatPointReqTask.h"
 #include "game/Party.h"
 #include "gameapp/LinkFrameWork.h"
 #include "gameapp/MainApp.h"
@@ -241,6 +243,7 @@ void InstallDataServices() {
     data.m_kIsMainCharacterInArea = &HookIsMainCharacterInArea;
     data.m_kLoadClassActionSets = &HookLoadClassActionSets;
     data.m_kShowPlayGuideStep = &HookShowPlayGuideStep;
+    data.m_kSpendFreeStatPoints = &StatPointReqTask::SpendFreePoints;
 }
 
 // ---- Char::Services ----------------------------------------------------------------------
@@ -697,6 +700,12 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallGameWindowFactory();
+    ItemServices& items = GetItemServices();
+    items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
+        if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+            shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);
+        }
+    };
 }
 
 // ---- SightServices ---------------------------------------------------------------------
@@ -845,6 +854,7 @@ void RemoveServiceHooks() {
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();
+    GetItemServices() = ItemServices();
     MapNavigator::GetHooks() = MapNavigator::Hooks();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;

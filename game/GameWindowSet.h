@@ -158,6 +158,9 @@ enum class GameWinStep : std::uint16_t {
     ReloadGraphicOptions,
     // The target window shows HP numbers (`value` 1) or not (0).
     SetTargetHpNumbers,
+    // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
+    // (game/ItemWinCall.h); the answer is the operation's.
+    ItemWinCall,
     Count
 };
 
