@@ -331,9 +331,13 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_bConnectionLostShown = false;
     m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
-    // The feature tasks of this stay, with the framework as their messenger target.
-    for (ITask* pkTask : {static_cast<ITask*>(new GatheringTask()), static_cast<ITask*>(new ProductTask())}) {
-        pkTask->SetParentTarget(this);
+    // The feature tasks of this stay under the root task, with the framework as their
+    // messenger target (without a root nothing would hold them).
+    if (ITask::GetRootTask()) {
+        for (ITask* pkTask :
+             {static_cast<ITask*>(new GatheringTask()), static_cast<ITask*>(new ProductTask())}) {
+            pkTask->SetParentTarget(this);
+        }
     }
     TickTasks(0.0f);
     FillEscCloseWins();
