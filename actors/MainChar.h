@@ -238,6 +238,10 @@ public:
     // The mob titles of the equipped weapon; with a worn weapon title (id 10) the one of
     // the worn mob becomes the title shown. False when that title has no text.
     bool RefreshWeaponTitles(std::uint8_t wornId, std::uint16_t wornMobId);
+    // The weapon-title state: the licence of the equipped weapon that matches its title
+    // (0xFFFF for none), set whenever equipment arrives.
+    void SetWeaponTitle(std::uint16_t usTitle) { m_usWeaponTitle = usTitle; }
+    std::uint16_t GetWeaponTitle() const { return m_usWeaponTitle; }
 
 private:
     void Broadcast(std::uint32_t message, const void* argument) const;
@@ -256,6 +260,7 @@ private:
     std::int32_t m_iTitleCount = 0;
     WeaponTitleEntry m_akWeaponTitles[kWeaponTitleCapacity];
     std::int32_t m_iWeaponTitleCount = 0;
+    std::uint16_t m_usWeaponTitle = 0xFFFF;
     IntervalTimer m_kActionReportTimer;
     NiPointer<NiNode> m_spCDNode;
     NiPoint3 m_kLegEnd;

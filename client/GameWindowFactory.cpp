@@ -4,9 +4,11 @@
 #include "client/GameWindowFactory.h"
 
 #include "app/RkFrameWork.h"
+#include "client/ItemWinCalls.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/SocialWinUpdate.h"
+#include "game/ItemWinCall.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
 #include "ui/EditWin.h"
@@ -51,6 +53,7 @@
 #include "windows/items/EnchantGemDeleteWin.h"
 #include "windows/items/EnchantGemToolTipWin.h"
 #include "windows/items/EnchantGemWin.h"
+#include "windows/items/GatheringWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ItemInfoWin.h"
 #include "windows/items/ItemMallMenuWin.h"
@@ -67,6 +70,7 @@
 #include "windows/items/NPCSkillWin.h"
 #include "windows/items/NPCSoulWin.h"
 #include "windows/items/PrivateStoreWin.h"
+#include "windows/items/ProductionWin.h"
 #include "windows/items/RandomOptionWin.h"
 #include "windows/items/ShopWin.h"
 #include "windows/items/SoulStoneInfoWin.h"
@@ -489,6 +493,10 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return ItemRepairWin::New(r.m_pkOwner);
     case GameWinClass::PartyJoinProposeWin:
         return PartyJoinProposeWin::New(r.m_pkOwner);
+    case GameWinClass::GatheringWin:
+        return GatheringWin::New(r.m_pkOwner);
+    case GameWinClass::ProductionWin:
+        return ProductionWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }
@@ -735,6 +743,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             prison->SetTargetName(reinterpret_cast<const char*>(iValue));
         }
         return 0;
+    case GameWinStep::ItemWinCall:
+        return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

@@ -34,9 +34,12 @@
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
 #include "game/ITask.h"
+#include "game/ItemServices.h"
 #include "game/MapNavigator.h"
 #include "game/SightServices.h"
+#include "game/ProductTask.h"
 #include "game/SkillServices.h"
+#include "game/StatPointReqTask.h"
 #include "game/Party.h"
 #include "game/SightServices.h"
 #include "gameapp/LinkFrameWork.h"
@@ -52,7 +55,7 @@
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
 #include "windows/character/MainMenuWin.h"
-#include "windows/character/ProductionWin.h"
+#include "windows/items/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/SkillWin.h"
 #include "windows/character/ToolTipWin.h"
@@ -260,6 +263,7 @@ void InstallDataServices() {
     data.m_kIsMainCharacterInArea = &HookIsMainCharacterInArea;
     data.m_kLoadClassActionSets = &HookLoadClassActionSets;
     data.m_kShowPlayGuideStep = &HookShowPlayGuideStep;
+    data.m_kSpendFreeStatPoints = &StatPointReqTask::SpendFreePoints;
 }
 
 // ---- Char::Services ----------------------------------------------------------------------
@@ -867,6 +871,12 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallGameWindowFactory();
+    ItemServices& items = GetItemServices();
+    items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
+        if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+            shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);
+        }
+    };
 }
 
 // ---- SightServices ---------------------------------------------------------------------
@@ -945,12 +955,13 @@ void InstallActServiceHooks() {
 void InstallSkillServiceHooks() {
     SkillServices& skill = GetSkillServices();
     skill.m_kRefreshProduction = [] {
-        if (ProductionWin* win = ProductionWin::GetInstance(); win && win->IsShown()) {
+        if (auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());
+            win && win->IsShown()) {
             win->RefreshSelection();
         }
     };
     skill.m_kCloseProduction = [] {
-        ProductionWin* win = ProductionWin::GetInstance();
+        auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());
         if (RkWinMgr* manager = RkWinMgr::GetInstance(); win && manager && win->IsShown()) {
             manager->Close(win);
         }
@@ -1045,6 +1056,7 @@ void RemoveServiceHooks() {
     GetSightServices() = SightServices();
     GetActServices() = ActServices();
     GetSkillServices() = SkillServices();
+    GetItemServices() = ItemServices();
     MapNavigator::GetHooks() = MapNavigator::Hooks();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;

@@ -53,6 +53,8 @@ public:
     std::int32_t GetType() const { return I32(99); }
     std::uint8_t GetNpcKind() const { return U8(103); }
     std::uint32_t GetSize() const { return U32(104); }
+    // The gathering kind of a gathering object (a row of Gather.zrn of that kind).
+    std::uint32_t GetGatherKind() const { return U32(108); }
 };
 
 // Row view of "MobViewInfo.zrn".

@@ -53,6 +53,8 @@ public:
     bool SendItemUseRequest(std::uint16_t value);
     // The answers 12/10 and 12/27 and a map change within the zone clear it.
     void ClearItemUsePending() { m_ucItemUsePending = 0; }
+    // The game's own pick-up sender marks its request pending the same way.
+    void MarkItemUsePending() { m_ucItemUsePending = 1; }
     bool IsItemUsePending() const { return m_ucItemUsePending != 0; }
 
     // --- Lookups over the bag and the equipment.

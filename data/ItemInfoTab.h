@@ -32,6 +32,19 @@ public:
     std::uint8_t GetWeaponStyle() const { return U8(122); }
     // The weapon class (the weapon kind).
     std::uint32_t GetWeaponKind() const { return U32(232); }
+    // The title a weapon's licences are compared with (the weapon title word).
+    std::uint16_t GetWeaponTitleId() const { return U16(278); }
+    // The item-use fields: the linked skill's index name ("-" none), the tool kind (3
+    // revive items, 6 tools used on another item), the sub-kind, the use class (1
+    // equipment, 2 mini-house repair kit, 4 and 5 name items, 6 used on another item),
+    // the use kind (0 or 4), the confirm flag and the LP the use needs.
+    std::string_view GetUseSkillName() const { return Text(310, 32); }
+    std::uint8_t GetToolKind() const { return U8(187); }
+    std::uint32_t GetSubKind() const { return U32(191); }
+    std::uint32_t GetUseClass() const { return U32(195); }
+    std::uint32_t GetUseKind() const { return U32(199); }
+    std::uint32_t GetConfirmFlag() const { return U32(243); }
+    std::uint32_t GetLpRequirement() const { return U32(254); }
 };
 
 class ItemInfoTab : public IIDTableBase<ItemInfo, ItemInfoTab> {

@@ -48,6 +48,8 @@
 class Char;
 class Item;
 class MsgBox;
+enum class ItemWinOp : std::uint16_t;
+struct ItemWinCall;
 class KeyMap;
 class Net;
 class NiAVObject;
@@ -1025,6 +1027,73 @@ public:
                           std::int32_t iY);
     void SendPrivateStore7(std::uint16_t usHandle);
     void SendGuildNpcClick(std::uint16_t usHandle);
+    // ---- Items (game/GameMessageItems*.cpp, game/GameItemRequests.cpp) ----
+    // One operation of the item windows on the member's window (skipped without it), and
+    // on every shown quick-slot bar.
+    std::int64_t CallItemWin(GameWinSlot eSlot, std::size_t uiIndex, const ItemWinCall& kCall);
+    std::int64_t CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue = 0,
+                             Item* pkItem = nullptr);
+    void CallShortCutBars(ItemWinOp eOp);
+    // The swap state of two-message cell changes (12/1): 0 idle, 1 two ItemAmount stacks
+    // exchanged, 2 an item moved into an empty cell or an ItemAmount moved, 3 any other
+    // exchange.
+    std::int32_t GetInvSwapState() const { return m_iInvSwapState; }
+    // The inventory's pending state: 8 while a tool use waits for 12/73.
+    std::int32_t GetInvPendingState() const { return m_iInvPendingState; }
+    void SetInvPendingState(std::int32_t iState) { m_iInvPendingState = iState; }
+    // The inventory's selected tool cell (the tool of 12/72).
+    void SetToolCell(std::int32_t iCell) { m_iToolCell = iCell; }
+    // Set by 12/8: the picking code may send 12/9.
+    bool IsPickUpPermitted() const { return m_bPickUpPermitted; }
+    // Department 12 requests on the zone connection. 12/6 is refused (silently) while the
+    // tutorial locks selling; 12/15 and 12/18 while the main character rides, with a text.
+    void SendNpcShopBuyReq(std::uint16_t usItemId, std::uint32_t uiCount);
+    bool SendItem6(std::uint8_t ucCell, std::uint32_t uiCount);
+    void SendItemRelocateReq(std::uint16_t usFrom, std::uint16_t usTo);
+    void SendItemSplitReq(std::uint16_t usFrom, std::uint16_t usTo, std::uint32_t uiCount);
+    bool SendItemUseReq(std::uint8_t ucCell);
+    void SendItem16(std::uint8_t ucFirst, std::uint8_t ucSecond);
+    bool SendItemUseOnReq(std::uint8_t ucCell, std::uint8_t ucValue);
+    void SendItem40(std::uint8_t ucValue);
+    void SendItem80(std::uint8_t ucFirst, std::uint8_t ucSecond);
+    // A click on an inventory cell while a tool is selected: 12/72 {tool, target}.
+    void ApplyItemToSlot(std::int32_t iTargetCell);
+    static constexpr std::uint32_t kRideUseText = 0xC0FDEAD1;   // TextData2
+    static constexpr std::uint32_t kRideUseOnText = 0xBEF92618; // TextData2
+    // The feature requests of the item windows.
+    void SendItemUpgradeReq(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
+                            std::uint32_t uiValue, std::uint8_t e);
+    void SendItem42Req(std::uint8_t ucValue);
+    void SendItem57Req();
+    void SendItem68Req(std::uint16_t usFirst, std::uint16_t usSecond);
+    void SendItem81Req(std::uint8_t a, std::uint8_t b);
+    void SendItem83Req(std::uint8_t a, std::uint8_t b);
+    void SendItem85Req(std::uint8_t ucValue);
+    void SendItem87Req(std::uint8_t a, std::uint8_t b);
+    void SendItem89Req(std::uint16_t usValue);
+    void SendItem103Req(std::uint32_t uiValue);
+    void SendItem105Req(std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    void SendItem107Req(std::uint8_t a, std::uint8_t b);
+    void SendItem109Req(std::uint8_t a, std::uint8_t b);
+    void SendItem111Req(std::uint8_t a, std::uint8_t b);
+    // NPC menus and quests: 15/2 (answer byte), 17/20 and 17/22 (u16 quest), 16/37 (0).
+    void SendServerMenuAnswer(std::uint8_t ucAnswer);
+    void SendEpicQuestReq(std::uint16_t usQuest);
+    void SendQuestReadReq(std::uint16_t usQuest);
+    void SendMysteryVaultAnswer();
+    // The server menu bound to an NPC closes (with the cancel answer) once the main
+    // character is farther than its range from its point.
+    void WatchServerMenuRange();
+    static constexpr std::uint8_t kServerMenuCancel = 0xFF;
+    bool IsServerMenuBound() const { return m_bServerMenuBound; }
+    // The quest state changed (the quest windows read and clear the flag); the 16-byte
+    // quest flag block of 17/30.
+    void NoteQuestChanged();
+    bool IsQuestChanged() const { return m_bQuestChanged; }
+    void ClearQuestChanged() { m_bQuestChanged = false; }
+    const std::array<std::uint8_t, 16>& GetQuestFlags() const { return m_aucQuestFlags; }
+    // The storage kind byte of the last 15/8.
+    std::uint8_t GetStorageKind() const { return m_ucStorageKind; }
     // ---- end of server messages and requests ----
 
 protected:
@@ -1195,6 +1264,23 @@ private:
     // Typed chat lines.
     ChatInputHistory m_kChatHistory;
     WhisperNameList m_kWhisperNames;
+
+    // Items, NPC menus.
+    // 12/65, 12/67, 12/69: the gem window of the item's gem kind answers.
+    std::int32_t AnswerGemResult(std::int32_t iLength, const std::uint8_t* pucPayload,
+                                 std::int32_t iCommand);
+    void TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item* pkOldCell, Item* pkNewCell);
+    std::int32_t m_iInvSwapState = 0;
+    std::int32_t m_iInvPendingState = 0;
+    std::int32_t m_iToolCell = -1;
+    bool m_bPickUpPermitted = false;
+    bool m_bServerMenuBound = false;
+    std::int32_t m_iServerMenuX = 0;
+    std::int32_t m_iServerMenuY = 0;
+    std::uint16_t m_usServerMenuRange = 0;
+    std::uint8_t m_ucStorageKind = 0;
+    bool m_bQuestChanged = false;
+    std::array<std::uint8_t, 16> m_aucQuestFlags{};
 
 #include "game/GameFrameWorkSocial.inc"
 };

@@ -206,6 +206,7 @@ void GameFrameWork::Update(float fTime) {
         spNavigator->Update();
     }
     UpdateInteraction(fTime);
+    WatchServerMenuRange();
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }

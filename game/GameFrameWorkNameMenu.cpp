@@ -167,6 +167,12 @@ void GameFrameWork::PickUpItem(std::uint16_t usItemId, std::uint16_t usHandle) {
 }
 
 void GameFrameWork::SendItem9(std::uint16_t usHandle) {
+    // One pick-up at a time: 12/10 or 12/27 ends the pending one.
+    ItemContainer& kBag = ItemContainer::Instance();
+    if (kBag.IsItemUsePending()) {
+        return;
+    }
+    kBag.MarkItemUsePending();
     std::uint8_t body[2];
     body[0] = static_cast<std::uint8_t>(usHandle & 0xFF);
     body[1] = static_cast<std::uint8_t>(usHandle >> 8);

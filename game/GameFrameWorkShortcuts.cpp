@@ -2,6 +2,7 @@
 // windows, the gamble-house and gem windows, the shortcut marks and the HP clamp.
 
 #include "game/GameFrameWork.h"
+#include "game/ProductTask.h"
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
@@ -130,6 +131,8 @@ void GameFrameWork::FillEscCloseWins() {
     add(GetWin(CollectWin, 0));
     add(GetWin(CollectWin, 1));
     add(GetWin(CollectCardWin, 0));
+    // The production task's window.
+    add(ProductTask::GetProductionWin());
 }
 
 void GameFrameWork::CloseEscWins() {

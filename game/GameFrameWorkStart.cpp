@@ -33,7 +33,10 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameMapEntry.h"
 #include "game/GameServices.h"
+#include "game/GatheringTask.h"
 #include "game/ITask.h"
+#include "game/ProductTask.h"
+#include "game/StatPointReqTask.h"
 #include "game/MapNavigator.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
@@ -370,6 +373,14 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_bConnectionLostShown = false;
     m_fLastUpdateTime = 0.0f;
     m_kEscCloseWins.clear();
+    // The feature tasks of this stay under the root task, with the framework as their
+    // messenger target (without a root nothing would hold them).
+    if (ITask::GetRootTask()) {
+        for (ITask* pkTask :
+             {static_cast<ITask*>(new GatheringTask()), static_cast<ITask*>(new ProductTask())}) {
+            pkTask->SetParentTarget(this);
+        }
+    }
     TickTasks(0.0f);
     FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
@@ -382,6 +393,7 @@ void GameFrameWork::Stop() {
     SaveOptions();
     ClearTimers();
     FinishAllTasks();
+    StatPointReqTask::ReleaseCurrent();
     // Both scripts go with the game screen; the next trigger loads them with fresh state.
     GetLuaScriptMgr()->RemoveAll();
     Tutorial::GetInstance()->Reset();

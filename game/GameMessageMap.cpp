@@ -12,6 +12,7 @@
 #include "data/ActorTables.h"
 #include "data/AccountCharData.h"
 #include "data/ErrorCodeText.h"
+#include "data/ItemContainer.h"
 #include "data/SingleDataTable.h"
 #include "data/TextData.h"
 #include "app/FriendPartyList.h"
@@ -20,6 +21,7 @@
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/SightServices.h"
+#include "game/StatPointReqTask.h"
 #include "platform/Log.h"
 #include "world/DropItemManager.h"
 
@@ -232,6 +234,9 @@ void GameFrameWork::CleanUpForMapChange(bool bOtherServer) {
         }
     }
     m_pkFollowTarget = nullptr;
+    // A stat-point request and a pick-up the new map's server will not answer.
+    StatPointReqTask::ClearPending();
+    ItemContainer::Instance().ClearItemUsePending();
     if (kServices.m_kCloseMapChangeWindows) {
         kServices.m_kCloseMapChangeWindows(bOtherServer);
     }

@@ -196,6 +196,9 @@ enum class GameWinStep : std::uint16_t {
     EnableReviveOption,
     // The GM prison window takes the name `value` points at as its target's name.
     SetPrisonTargetName,
+    // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
+    // (game/ItemWinCall.h); the answer is the operation's.
+    ItemWinCall,
     Count
 };
 

@@ -1,6 +1,7 @@
 // The name menu's entries by what is known of the name, the facts the game screen gathers
 // for it (distances, party), and picking up an item from the ground.
 
+#include "data/ItemContainer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/NameMenu.h"
@@ -177,8 +178,13 @@ TEST_F(GameFrameWorkNameMenuTest, OwnNameOutsideAPartyHasNoEntries) {
 
 TEST_F(GameFrameWorkNameMenuTest, PickUpSendsTheHandleUnlessBusyOrUnknown) {
     // Item 1302 needs no row: the request carries the handle.
+    ItemContainer::Instance().ClearItemUsePending();
     m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0A0B);
     EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x09, 0x30, 0x0B, 0x0A}}));
+    // The request waits for its answer: a second one sends nothing until 12/27.
+    m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0A0C);
+    EXPECT_TRUE(TakeSent().empty());
+    m_kGame.OnPacket(12, 27, 0, nullptr);
     // An item without ItemInfo row, or no record: nothing.
     m_kGame.PickUpItem(0xFFF0, 0x0A0B);
     m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0xFFFF);
@@ -192,6 +198,7 @@ TEST_F(GameFrameWorkNameMenuTest, PickUpSendsTheHandleUnlessBusyOrUnknown) {
     m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0102);
     EXPECT_EQ(asked, 0x0102);
     EXPECT_TRUE(TakeSent().empty());
+    ItemContainer::Instance().ClearItemUsePending();
 }
 
 } // namespace

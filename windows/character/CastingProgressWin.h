@@ -16,4 +16,12 @@ public:
         (void)iMode;
         return nullptr;
     }
+    // The bar runs for the time, completes, or stops with its timer cleared.
+    void Start(std::uint32_t uiMs) { m_uiRunningMs = uiMs; }
+    void Finish() { m_uiRunningMs = 0; }
+    void ClearTimer() { m_uiRunningMs = 0; }
+    std::uint32_t GetRunningMs() const { return m_uiRunningMs; }
+
+private:
+    std::uint32_t m_uiRunningMs = 0;
 };

@@ -17,4 +17,11 @@ public:
         (void)iIndex;
         return nullptr;
     }
+    // Every bag-position icon is locked while a two-message cell change runs.
+    void LockInvPosIcons() { m_bInvPosLocked = true; }
+    void UnlockInvPosIcons() { m_bInvPosLocked = false; }
+    bool AreInvPosIconsLocked() const { return m_bInvPosLocked; }
+
+private:
+    bool m_bInvPosLocked = false;
 };

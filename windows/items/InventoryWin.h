@@ -5,7 +5,10 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
+class Item;
 
 class InventoryWin : public RkWinFrame {
 public:
@@ -13,4 +16,34 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The item messages' operations, kept until the slots are built: the item a cell of a
+    // kind shows, the pending marks and the selection state.
+    void SetSlotItem(std::int32_t iKind, Item* pkItem, std::int32_t iCell) {
+        m_iLastKind = iKind;
+        m_iLastCell = iCell;
+        m_pkLastItem = pkItem;
+    }
+    void MarkCellBusy(std::int32_t iCell) { m_iBusyCell = iCell; }
+    void ClearToolSelect() { m_iBusyCell = -1; }
+    void CancelItemUse() { m_iBusyCell = -1; }
+    void CancelItemSelect() { m_iBusyCell = -1; }
+    void DimAllSlots() { m_bDimmed = true; }
+    void UndimAllSlots() { m_bDimmed = false; }
+    void LowerChargedPage() { m_iChargedPages = m_iChargedPages > 0 ? m_iChargedPages - 1 : 0; }
+    void ShowChargedTab() { ++m_iChargedPages; }
+    // The bag items whose tool kind is the given one; 0 until the slots are built.
+    std::int32_t CountByToolKind(std::int32_t) const { return 0; }
+    std::int32_t GetLastCell() const { return m_iLastCell; }
+    std::int32_t GetLastKind() const { return m_iLastKind; }
+    Item* GetLastItem() const { return m_pkLastItem; }
+    std::int32_t GetBusyCell() const { return m_iBusyCell; }
+    bool IsDimmed() const { return m_bDimmed; }
+
+private:
+    std::int32_t m_iLastKind = -1;
+    std::int32_t m_iLastCell = -1;
+    Item* m_pkLastItem = nullptr;
+    std::int32_t m_iBusyCell = -1;
+    std::int32_t m_iChargedPages = 0;
+    bool m_bDimmed = false;
 };

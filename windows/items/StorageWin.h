@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class StorageWin : public RkWinFrame {
@@ -13,4 +15,13 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The storage cells are shown anew; the page the storage opens on.
+    void Refresh() { ++m_uiRefreshCount; }
+    void SetPage(std::int32_t iPage) { m_iPage = iPage; }
+    std::uint32_t GetRefreshCount() const { return m_uiRefreshCount; }
+    std::int32_t GetPage() const { return m_iPage; }
+
+private:
+    std::uint32_t m_uiRefreshCount = 0;
+    std::int32_t m_iPage = 0;
 };

@@ -1,0 +1,100 @@
+#include "client/ItemWinCalls.h"
+
+#include "game/ItemWinCall.h"
+#include "ui/RkWinMgr.h"
+#include "windows/character/CastingProgressWin.h"
+#include "windows/character/ShortCutWin.h"
+#include "windows/items/InventoryWin.h"
+#include "windows/items/StorageWin.h"
+
+std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
+    if (!pkWin) {
+        return 0;
+    }
+    const auto value = [&](int i) { return static_cast<std::int32_t>(kCall.m_aiValues[i]); };
+    switch (kCall.m_eOp) {
+    case ItemWinOp::Open:
+        if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+            pkManager->Open(pkWin);
+        }
+        return 0;
+    case ItemWinOp::Close:
+        if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+            pkManager->Close(pkWin);
+        }
+        return 0;
+    default:
+        break;
+    }
+    if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
+        switch (kCall.m_eOp) {
+        case ItemWinOp::SetSlotItem:
+            pkInventory->SetSlotItem(value(0), kCall.m_pkItem, value(1));
+            return 0;
+        case ItemWinOp::MarkCellBusy:
+            pkInventory->MarkCellBusy(value(0));
+            return 0;
+        case ItemWinOp::ClearToolSelect:
+            pkInventory->ClearToolSelect();
+            return 0;
+        case ItemWinOp::CancelItemUse:
+            pkInventory->CancelItemUse();
+            return 0;
+        case ItemWinOp::CancelItemSelect:
+            pkInventory->CancelItemSelect();
+            return 0;
+        case ItemWinOp::DimAllSlots:
+            pkInventory->DimAllSlots();
+            return 0;
+        case ItemWinOp::UndimAllSlots:
+            pkInventory->UndimAllSlots();
+            return 0;
+        case ItemWinOp::ShowChargedTab:
+            pkInventory->ShowChargedTab();
+            return 0;
+        case ItemWinOp::LowerChargedPage:
+            pkInventory->LowerChargedPage();
+            return 0;
+        case ItemWinOp::CountByToolKind:
+            return pkInventory->CountByToolKind(value(0));
+        default:
+            return 0;
+        }
+    }
+    if (auto* pkBar = dynamic_cast<ShortCutWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::LockInvPosIcons) {
+            pkBar->LockInvPosIcons();
+        } else if (kCall.m_eOp == ItemWinOp::UnlockInvPosIcons) {
+            pkBar->UnlockInvPosIcons();
+        }
+        return 0;
+    }
+    if (auto* pkStorage = dynamic_cast<StorageWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Refresh) {
+            pkStorage->Refresh();
+        } else if (kCall.m_eOp == ItemWinOp::OpenForNpc) {
+            pkStorage->SetPage(value(0));
+            if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+                pkManager->Open(pkWin);
+            }
+        }
+        return 0;
+    }
+    if (auto* pkCast = dynamic_cast<CastingProgressWin*>(pkWin)) {
+        switch (kCall.m_eOp) {
+        case ItemWinOp::StartBar:
+            pkCast->Start(static_cast<std::uint32_t>(kCall.m_aiValues[0]));
+            return 0;
+        case ItemWinOp::FinishBar:
+            pkCast->Finish();
+            return 0;
+        case ItemWinOp::ClearTimer:
+            pkCast->ClearTimer();
+            return 0;
+        default:
+            return 0;
+        }
+    }
+    // The operations of the classes still to be built do nothing.
+    return 0;
+}

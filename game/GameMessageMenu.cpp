@@ -1,0 +1,434 @@
+// Departments 15 (NC_MENU) and 17 (NC_QUEST): the NPC menus the zone server opens (the
+// server menu, shops, the storage) and the quest state it reports (script actions,
+// progress events, mob kills, flags and result codes). Payloads shorter than their layout
+// are dropped and logged.
+
+#include "actors/MainChar.h"
+#include "data/CQuest.h"
+#include "data/CheckedFormat.h"
+#include "data/ErrorCodeText.h"
+#include "data/ItemInfoTab.h"
+#include "data/ItemStorage.h"
+#include "data/QuestInfoTable.h"
+#include "data/TextData.h"
+#include "effects/SoundMgr.h"
+#include "game/GameFrameWork.h"
+#include "game/ItemServices.h"
+#include "game/ItemWinCall.h"
+#include "login/ZoneCharMessages.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kServerMenuSize = 141;
+constexpr std::size_t kServerMenuCount = 141;
+constexpr std::uint32_t kQuestStartSound = 7;
+constexpr std::uint32_t kQuestFinishSound = 8;
+constexpr std::uint16_t kQuestFinished = 2881;
+constexpr std::uint16_t kQuestWinClose = 2896;
+constexpr std::uint16_t kResult32Text = 12482;
+
+bool MenuFits(const char* pcOperation, std::int32_t iLength, const std::uint8_t* pucPayload,
+              std::size_t uiNeed) {
+    if (pucPayload && iLength >= 0 && static_cast<std::size_t>(iLength) >= uiNeed) {
+        return true;
+    }
+    platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its layout, dropped",
+                  pcOperation, iLength);
+    return false;
+}
+
+std::uint16_t MenuU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+std::uint32_t MenuU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void MenuSound(std::uint32_t uiIndex) {
+    if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
+        pkSounds->PlayInterfaceSound(uiIndex);
+    }
+}
+
+// The shop list kinds the shop windows fill (FillNpcShopLists, FillNpcSellLists,
+// FillSkillShopLists, the NPC item window's general list).
+enum ShopListKind : std::int32_t { SHOP_ITEMS = 0, SHOP_SELL = 1, SHOP_SKILLS = 2, SHOP_GENERAL = 3 };
+
+// The 3-byte entries a shop table holds (at most its count, at most what the body holds).
+std::size_t ShopEntries(std::int32_t iLength, const std::uint8_t* pucPayload) {
+    const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 4) / 3;
+    return std::min<std::size_t>(MenuU16(pucPayload), uiHeld);
+}
+
+void FillShop(std::int32_t iKind, std::int32_t iLength, const std::uint8_t* pucPayload) {
+    if (const auto& fill = GetItemServices().m_kFillShopLists) {
+        fill(iKind, pucPayload + 4, ShopEntries(iLength, pucPayload));
+    }
+}
+
+// The quest text of a refused script action (17/1 action 0); 0 for a result without one.
+std::uint32_t RefusalText(std::uint16_t usResult) {
+    static constexpr std::uint32_t kTexts[] = {
+        0xB8F4EE4C, 0x6C7C4F96, 0,          0x62E697FE, 0xCCDCD245, 0x052F0753,
+        0xC7D4DC47, 0xB1E7A9FE, 0x10783C95, 0xB7F09B4F, 0x171EF247, 0x102BF143,
+        0xB6E1B20C, 0xB4EBA14A, 0xD2DA9C55, 0x13832E9A};
+    return usResult >= 3072 && usResult <= 3087 ? kTexts[usResult - 3072] : 0;
+}
+
+std::string QuestName(std::uint16_t usQuest) {
+    const CQuest* pkQuest = ZoneCharMessages::GetQuestManager();
+    const QuestInfoTable* pkTable = pkQuest ? pkQuest->GetQuestInfoTable() : nullptr;
+    return pkTable ? std::string(pkTable->GetQuestName(usQuest)) : std::string();
+}
+
+} // namespace
+
+// ---- department 15 ---------------------------------------------------------------------------
+
+std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CMD(std::int32_t iLength,
+                                                      const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, kServerMenuSize + 1)) {
+        return iLength;
+    }
+    // Answers beyond three count as three; answers the body does not hold are dropped.
+    std::int64_t iAnswers = std::min<std::int64_t>(pucPayload[kServerMenuCount], 3);
+    static constexpr std::size_t kAnswerEnds[] = {142, 175, 208, 241};
+    while (iAnswers > 0 && static_cast<std::size_t>(iLength) < kAnswerEnds[iAnswers]) {
+        --iAnswers;
+    }
+    ItemWinCall kCall;
+    kCall.m_eOp = ItemWinOp::FillServerMenu;
+    kCall.m_aiValues[0] = iAnswers;
+    kCall.m_pvData = pucPayload;
+    kCall.m_uiSize = static_cast<std::size_t>(iLength);
+    CallItemWin(GameWinSlot::ServerMenuWin, 0, kCall);
+    CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Open);
+    const std::uint16_t usNpc = MenuU16(pucPayload + 129);
+    m_bServerMenuBound = usNpc != 0xFFFF;
+    m_iServerMenuX = static_cast<std::int32_t>(MenuU32(pucPayload + 131));
+    m_iServerMenuY = static_cast<std::int32_t>(MenuU32(pucPayload + 135));
+    m_usServerMenuRange = MenuU16(pucPayload + 139);
+    return iLength;
+}
+
+void GameFrameWork::WatchServerMenuRange() {
+    if (!m_bServerMenuBound || !g_pkMainChar) {
+        return;
+    }
+    NiPoint3 kPosition;
+    g_pkMainChar->GetPosition(kPosition);
+    const float fDx = kPosition.x - static_cast<float>(m_iServerMenuX);
+    const float fDy = kPosition.y - static_cast<float>(m_iServerMenuY);
+    if (std::sqrt(fDx * fDx + fDy * fDy) > static_cast<float>(m_usServerMenuRange)) {
+        // Walking out of the menu's range cancels it.
+        SendServerMenuAnswer(kServerMenuCancel);
+        CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Close);
+    }
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_OPENSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
+    CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Open);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_OPENSKILLSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
+    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
+    CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
+                                                        const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 24)) {
+        return iLength;
+    }
+    if (const auto& prices = GetItemServices().m_kSetSoulShopPrices) {
+        prices(pucPayload);
+    }
+    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
+    CallItemWin(GameWinSlot::NPCSoulWin, ItemWinOp::Open);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_STORAGE_CMD(std::int32_t iLength,
+                                                   const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 12)) {
+        return iLength;
+    }
+    m_ucStorageKind = pucPayload[10];
+    if (ItemStorage::Instance().ApplyStorageList(pucPayload, static_cast<std::size_t>(iLength))) {
+        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
+        CallItemWin(GameWinSlot::StorageWin, ItemWinOp::OpenForNpc, pucPayload[9]);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENTABLE_CMD(std::int32_t iLength,
+                                                         const std::uint8_t* pucPayload) {
+    if (MenuFits(__func__, iLength, pucPayload, 4)) {
+        FillShop(SHOP_ITEMS, iLength, pucPayload);
+        CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Open);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENSKILL_CMD(std::int32_t iLength,
+                                                         const std::uint8_t* pucPayload) {
+    if (MenuFits(__func__, iLength, pucPayload, 4)) {
+        FillShop(SHOP_SKILLS, iLength, pucPayload);
+        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
+        CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENITEM_CMD(std::int32_t iLength,
+                                                        const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 7)) {
+        return iLength;
+    }
+    const ItemInfo kFirst = GetItemInfo(MenuU16(pucPayload + 5));
+    if (!kFirst) {
+        return iLength;
+    }
+    const std::uint32_t uiClass = kFirst.GetItemClass();
+    FillShop(uiClass == 34 || uiClass == 16 ? SHOP_SELL : SHOP_GENERAL, iLength, pucPayload);
+    CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::OpenForNpc, MenuU16(pucPayload + 2));
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_RANDOMOPTION_CMD(std::int32_t iLength, const std::uint8_t*) {
+    CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::Open);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CLOSE_CMD(std::int32_t iLength,
+                                                            const std::uint8_t*) {
+    m_bServerMenuBound = false;
+    CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Close);
+    return iLength;
+}
+
+// ---- department 17 ---------------------------------------------------------------------------
+
+void GameFrameWork::NoteQuestChanged() {
+    m_bQuestChanged = true;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
+                                                   const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 6)) {
+        return iLength;
+    }
+    const std::uint16_t usQuest = MenuU16(pucPayload);
+    const std::uint32_t uiAction = MenuU32(pucPayload + 2);
+    CQuest* pkQuest = ZoneCharMessages::GetQuestManager();
+    const bool bRecord = iLength >= 9;
+    const std::uint16_t usRecord = bRecord ? MenuU16(pucPayload + 7) : 0;
+    const auto& tracker = GetItemServices().m_kTrackQuest;
+    const auto rescan = [this] {
+        CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
+    };
+    switch (uiAction) {
+    case 0: {
+        const std::uint16_t usResult = iLength >= 17 ? MenuU16(pucPayload + 15) : 0;
+        if (const std::uint32_t uiText = RefusalText(usResult)) {
+            std::string kText = TextData::GetText(uiText);
+            if (usResult == 3087) {
+                kText = FormatChecked(kText, {40});
+            }
+            ShowSystemMessage(FormatChecked(kText, {QuestName(usQuest).c_str()}).c_str());
+        }
+        CallItemWin(GameWinSlot::NpcDialogWin, ItemWinOp::Close);
+        break;
+    }
+    case 1:
+        CallItemWin(GameWinSlot::NpcDialogWin, ItemWinOp::Close);
+        break;
+    case 2: {
+        if (iLength < 17) {
+            break;
+        }
+        const std::uint32_t uiKind = MenuU32(pucPayload + 11);
+        ItemWinCall kCall;
+        kCall.m_aiValues[0] = usQuest;
+        kCall.m_aiValues[1] = MenuU32(pucPayload + 7);
+        if (uiKind == 0) {
+            kCall.m_eOp = ItemWinOp::ShowQuestDialog;
+            kCall.m_aiValues[2] = MenuU16(pucPayload + 15);
+            kCall.m_aiValues[3] = static_cast<std::int64_t>(uiAction);
+            kCall.m_aiValues[4] = pucPayload[6] == 0;
+        } else if (uiKind == 1) {
+            kCall.m_eOp = ItemWinOp::ShowDialogStep;
+        } else {
+            break;
+        }
+        CallItemWin(GameWinSlot::NpcDialogWin, 0, kCall);
+        CallItemWin(GameWinSlot::NpcDialogWin, ItemWinOp::Open);
+        break;
+    }
+    case 5:
+        if (pkQuest && bRecord) {
+            pkQuest->RemoveQuestRecord(usRecord);
+        }
+        NoteQuestChanged();
+        break;
+    case 6:
+        if (pkQuest && bRecord) {
+            pkQuest->StartQuest(usRecord);
+        }
+        NoteQuestChanged();
+        if (tracker) {
+            tracker(usQuest, true);
+        }
+        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 0);
+        MenuSound(kQuestStartSound);
+        break;
+    case 7:
+        if (pkQuest && bRecord) {
+            pkQuest->GiveUpQuest(usRecord);
+        }
+        NoteQuestChanged();
+        rescan();
+        break;
+    case 8:
+        if (pkQuest && iLength >= 10) {
+            pkQuest->SetStepValue(usRecord, pucPayload[9]);
+        }
+        NoteQuestChanged();
+        break;
+    case 9:
+        if (pkQuest && bRecord) {
+            pkQuest->MarkQuestStatus7(usRecord);
+        }
+        NoteQuestChanged();
+        break;
+    case 10:
+        if (pkQuest && bRecord) {
+            pkQuest->FinishQuest(usRecord);
+        }
+        NoteQuestChanged();
+        if (tracker) {
+            tracker(usQuest, false);
+        }
+        MenuSound(kQuestFinishSound);
+        rescan();
+        break;
+    case 12:
+        if (pkQuest && bRecord) {
+            pkQuest->MarkQuestStatus1(usRecord);
+        }
+        NoteQuestChanged();
+        break;
+    default:
+        break;
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
+                                                   const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 4)) {
+        return iLength;
+    }
+    const std::uint16_t usQuest = MenuU16(pucPayload);
+    const std::string kName = QuestName(usQuest);
+    if (MenuU16(pucPayload + 2) != kQuestFinished) {
+        ShowSystemMessage(FormatChecked(TextData::GetText(0x96F4E9C7), {kName.c_str()}).c_str());
+        return iLength;
+    }
+    if (CQuest* pkQuest = ZoneCharMessages::GetQuestManager()) {
+        pkQuest->FinishQuest(usQuest);
+    }
+    ShowSystemMessage(FormatChecked(TextData::GetText(0xCAF22853), {kName.c_str()}).c_str());
+    NoteQuestChanged();
+    if (const auto& tracker = GetItemServices().m_kTrackQuest) {
+        tracker(usQuest, false);
+    }
+    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 1);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_EVENT_CMD(std::int32_t iLength,
+                                                  const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 2)) {
+        return iLength;
+    }
+    if (const auto& event = GetItemServices().m_kQuestEvent) {
+        event(MenuU16(pucPayload));
+    }
+    NoteQuestChanged();
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_MOBKILL_CMD(std::int32_t iLength,
+                                                    const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 1)) {
+        return iLength;
+    }
+    // Only the entries the body holds; quests not running change nothing.
+    const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 1) / 4;
+    const std::size_t uiCount = std::min<std::size_t>(pucPayload[0], uiHeld);
+    if (CQuest* pkQuest = ZoneCharMessages::GetQuestManager()) {
+        for (std::size_t i = 0; i < uiCount; ++i) {
+            const std::uint8_t* pucEntry = pucPayload + 1 + 4 * i;
+            const std::uint16_t usQuest = MenuU16(pucEntry + 2);
+            const QuestRecord* pkRecord = pkQuest->FindQuestRecord(usQuest);
+            if (pkRecord && pkRecord->GetStatus() == 6) {
+                pkQuest->OnMobKilled(MenuU16(pucEntry), usQuest);
+            }
+        }
+    }
+    CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_RESULT_CMD(std::int32_t iLength,
+                                                   const std::uint8_t* pucPayload) {
+    if (MenuFits(__func__, iLength, pucPayload, 2)) {
+        ShowSystemMessage(GetErrorCodeText(MenuU16(pucPayload)));
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_QUESTWIN_CLOSE_CMD(std::int32_t iLength,
+                                                           const std::uint8_t* pucPayload) {
+    if (MenuFits(__func__, iLength, pucPayload, 2) && MenuU16(pucPayload) == kQuestWinClose) {
+        CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::Close);
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_READ_ACK(std::int32_t iLength,
+                                                 const std::uint8_t* pucPayload) {
+    if (MenuFits(__func__, iLength, pucPayload, 4)) {
+        // "%d quest Read OK" in the debugger output.
+        platform::Log(platform::LogLevel::Debug, "%s: %d \xC4\xF9\xBD\xBA\xC6\xAE Read OK", __func__,
+                      static_cast<int>(MenuU16(pucPayload + 2)));
+    }
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_FLAGS_CMD(std::int32_t iLength,
+                                                  const std::uint8_t* pucPayload) {
+    if (!MenuFits(__func__, iLength, pucPayload, 16)) {
+        return iLength;
+    }
+    std::copy(pucPayload, pucPayload + m_aucQuestFlags.size(), m_aucQuestFlags.begin());
+    NoteQuestChanged();
+    return iLength;
+}
+
+std::int32_t GameFrameWork::On_NC_QUEST_RESULT32_CMD(std::int32_t iLength,
+                                                     const std::uint8_t* pucPayload) {
+    if (MenuFits(__func__, iLength, pucPayload, 2) && MenuU16(pucPayload) == kResult32Text) {
+        ShowSystemMessage(TextData::GetText(0x7AAFCF08));
+    }
+    return iLength;
+}

@@ -1,0 +1,375 @@
+#include "game/ItemUseTask.h"
+
+#include "actors/AbStateInfectee.h"
+#include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
+#include "data/AccountCharData.h"
+#include "data/CheckedFormat.h"
+#include "data/Item.h"
+#include "data/ItemContainer.h"
+#include "data/ItemInfoTab.h"
+#include "data/ItemLocation.h"
+#include "data/SkillCooldown.h"
+#include "data/SkillTables.h"
+#include "data/TextData.h"
+#include "game/ActServices.h"
+#include "app/NetMgr.h"
+#include "game/GameFrameWork.h"
+#include "game/GameWindowSet.h"
+#include "game/ItemServices.h"
+#include "game/ItemWinCall.h"
+#include "ui/MsgBox.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::int32_t kYesNoBox = 2;
+constexpr std::uint32_t kRideStateKind = 75;
+constexpr std::uint32_t kSkillCastTime = 203; // ActiveSkill row: cast time in ms
+constexpr std::uint8_t kUseTarget = 9;
+
+// The display name cut before its first "(".
+std::string CutName(std::string_view kName) {
+    const std::size_t uiAt = kName.find('(');
+    return std::string(uiAt == std::string_view::npos ? kName : kName.substr(0, uiAt));
+}
+
+bool IsSelectionName(std::string_view kName) {
+    return kName == "EnchantSocketAdd" || kName == "EnchantSocketReload" ||
+           kName == "RandomOption_Recover";
+}
+
+} // namespace
+
+GameFrameWork* ItemUseTask::ms_pkGame = nullptr;
+
+GameFrameWork* ItemUseTask::Game() {
+    return ms_pkGame ? ms_pkGame : GameFrameWork::Find();
+}
+
+std::int32_t ItemUseTask::ms_iInventoryState = ItemUseTask::INV_IDLE;
+bool ItemUseTask::ms_bRepairSelecting = false;
+bool ItemUseTask::ms_bItemSelecting = false;
+bool ItemUseTask::ms_bOptionSelecting = false;
+
+ItemUseTask::ItemUseTask() = default;
+
+ItemUseTask::~ItemUseTask() = default;
+
+void ItemUseTask::ResetInventoryState() {
+    ms_iInventoryState = INV_IDLE;
+    ms_bRepairSelecting = false;
+    ms_bItemSelecting = false;
+    ms_bOptionSelecting = false;
+}
+
+Item* ItemUseTask::SlotItem() const {
+    return m_iSlot >= 0 && m_iSlot < static_cast<std::int32_t>(ItemContainer::kBagSlots)
+               ? ItemContainer::Instance().GetBagItem(static_cast<std::uint32_t>(m_iSlot))
+               : nullptr;
+}
+
+void ItemUseTask::Refuse(const std::string& kText) {
+    m_kLastText = kText;
+    Send(kTextMessage, const_cast<char*>(m_kLastText.c_str()), ROUTE_UP);
+    SetState(STATE_DONE);
+}
+
+void ItemUseTask::AskBox(const std::string& kText) {
+    m_kBoxText = kText;
+    if (MsgBox* pkBox = ShowMsgBox(kYesNoBox, "%s", {kText.c_str()})) {
+        pkBox->SetParentTarget(this);
+    }
+}
+
+void ItemUseTask::PostFrameworkMessage(std::int32_t iKind) {
+    if (GameFrameWork* pkGame = Game()) {
+        pkGame->QueueMessage(iKind, m_iSlot, 0);
+    }
+}
+
+void ItemUseTask::SendUse() {
+    const std::uint8_t body[2] = {static_cast<std::uint8_t>(m_iSlot), kUseTarget};
+    NetMgr::Instance().SendToZone(12, 21, body, sizeof(body));
+    m_bCastFinished = false;
+}
+
+void ItemUseTask::SendNameItemUse(std::int32_t iSlot) {
+    const std::uint8_t ucSlot = static_cast<std::uint8_t>(iSlot);
+    NetMgr::Instance().SendToZone(45, 16, &ucSlot, 1);
+}
+
+void ItemUseTask::OnStart() {
+    m_iUseKind = USE_NONE;
+    m_usSkill = 0xFFFF;
+    GameFrameWork* pkGame = Game();
+    Item* pkItem = SlotItem();
+    if (!pkGame || !pkGame->GetWin(GameWinSlot::InventoryWin) || ms_iInventoryState == INV_ITEM_ON_ITEM ||
+        !pkItem) {
+        SetState(STATE_DONE);
+        return;
+    }
+    const ItemServices& kServices = GetItemServices();
+    if (kServices.m_kIsTradeOpen && kServices.m_kIsTradeOpen()) {
+        Refuse(TextData::GetText(kTradeOpenText));
+        return;
+    }
+    const ItemInfo& kRow = pkItem->GetInfo();
+    const std::string kName(kRow.GetName());
+    const std::string_view kInfoName = kRow.GetIndexName();
+    if (IsSelectionName(kInfoName)) {
+        m_iUseKind = USE_CONFIRM;
+        AskBox(FormatChecked(TextData::GetText(kConfirmText), {kName.c_str()}));
+        return;
+    }
+    if (kRow.GetUseClass() == 1) {
+        if (pkItem->GetCount() != pkItem->GetMaxStack()) {
+            StartRepairSelection(m_iSlot); // worn equipment
+            SetState(STATE_DONE);
+            return;
+        }
+        m_iUseKind = USE_CONFIRM;
+        AskBox(FormatChecked(TextData::GetText(kConfirmText), {kName.c_str()}));
+        return;
+    }
+    const std::string_view kSkillName = kRow.GetUseSkillName();
+    const ActSkillInfoTab* pkSkills = ActSkillInfoTab::GetInstance();
+    const ActiveSkillInfo kSkill =
+        pkSkills && !kSkillName.empty() && kSkillName != "-" ? pkSkills->FindByName(kSkillName)
+                                                               : ActiveSkillInfo();
+    if (kSkill) {
+        m_usSkill = kSkill.GetId();
+        if (kSkillName != "UseSilverWings" && kSkillName != "UseRide" && !IsSkillCooldownOver(m_usSkill)) {
+            Refuse(TextData::GetText(kCooldownText));
+            return;
+        }
+        MainChar* pkMain = g_pkMainChar;
+        if (pkMain && pkMain->IsRiding()) {
+            if (kSkillName == "UseRide" && pkMain->FirstAbStateIs(kRideStateKind)) {
+                Refuse(TextData2::GetText(kRideText));
+                return;
+            }
+        } else if (pkMain && pkMain->IsMetamorphosed()) {
+            Refuse(TextData::GetText(kBusyText));
+            return;
+        }
+        const std::uint32_t uiCast = kSkill.U32(kSkillCastTime);
+        if (pkItem->GetItemClass() == 35) {
+            // The skill path takes the item over: the move-mode machine sends 12/78.
+            if (pkGame->GetSkillCastState() == 0 && pkMain) {
+                pkMain->SetPendingSkill(m_usSkill);
+                pkMain->SetItemSkill(true, static_cast<std::uint8_t>(m_iSlot));
+                pkMain->RequestInteraction(4);
+            }
+            SetState(STATE_DONE);
+            return;
+        }
+        if (uiCast == 0) {
+            m_iUseKind = USE_INSTANT_SKILL;
+        } else {
+            m_iUseKind = USE_CAST_SKILL;
+            if (!m_spCastBar) {
+                m_spCastBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this);
+            }
+            CallWin(m_spCastBar, ItemWinOp::Open);
+            if (m_spCastBar) {
+                m_spCastBar->Show(false);
+            }
+            CallWin(m_spCastBar, ItemWinOp::StartBar, uiCast);
+        }
+    } else {
+        m_iUseKind = USE_PLAIN;
+    }
+    const std::string_view kViewName = pkItem->GetViewInfo().GetIndexName();
+    if (kRow.GetUseKind() == 4 && pkItem->GetItemClass() != 24) {
+        m_iUseKind = USE_CONFIRM;
+        if (kViewName == "Roar") {
+            if (AccountCharData::Instance().GetLP() < kRow.GetLpRequirement()) {
+                Refuse(TextData::GetText(kRoarLpText));
+            } else {
+                PostFrameworkMessage(kRoarMessage);
+                SetState(STATE_DONE);
+            }
+            return;
+        }
+        if (kViewName == "ProdReload01") {
+            PostFrameworkMessage(kProdReloadMessage);
+            SetState(STATE_DONE);
+            return;
+        }
+        AskBox(FormatChecked(TextData::GetText(kConfirmText),
+                             {(kRow.GetConfirmFlag() ? kName : CutName(kName)).c_str()}));
+        return;
+    }
+    if (kRow.GetUseKind() == 0 && pkItem->GetItemClass() == 13) {
+        m_iUseKind = USE_PLAIN;
+        PostFrameworkMessage(kItemSlotMessage);
+        SetState(STATE_DONE);
+        return;
+    }
+    SendUse();
+}
+
+void ItemUseTask::Update(float) {
+    if (GetState() != STATE_RUNNING || m_iUseKind != USE_CAST_SKILL || m_bCastFinished) {
+        return;
+    }
+    if (g_pkMainChar && g_pkMainChar->IsMoving()) {
+        // Walking breaks the cast.
+        CallWin(m_spCastBar, ItemWinOp::ClearTimer);
+        NetMgr::Instance().SendToZone(12, 25, nullptr, 0);
+        SetState(STATE_DONE);
+    }
+}
+
+bool ItemUseTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t,
+                           const void*) {
+    if (iDepartment != 12) {
+        return false;
+    }
+    if (iCommand == 22) {
+        SetState(STATE_DONE);
+        return true;
+    }
+    if (iCommand == 26) {
+        if (!m_bCastFinished) {
+            m_bCastFinished = true;
+            if ((m_iUseKind == USE_INSTANT_SKILL || m_iUseKind == USE_CAST_SKILL) && m_usSkill != 0xFFFF) {
+                StartSkillCooldown(m_usSkill, g_fAppTime, 0.0f, 0.0f);
+            }
+            if (m_iUseKind == USE_CAST_SKILL) {
+                CallWin(m_spCastBar, ItemWinOp::FinishBar);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void ItemUseTask::AnswerYes(Item* pkItem) {
+    const ItemInfo& kRow = pkItem->GetInfo();
+    const std::string_view kViewName = pkItem->GetViewInfo().GetIndexName();
+    const std::string_view kInfoName = kRow.GetIndexName();
+    GameFrameWork* pkGame = Game();
+    if (kRow.GetConfirmFlag() == 0 && !IsSelectionName(kInfoName) && kRow.GetUseClass() != 1) {
+        if (pkGame) {
+            pkGame->SendItemUseReq(static_cast<std::uint8_t>(m_iSlot));
+        }
+        m_bCastFinished = false;
+    } else if (!pkItem->GetViewInfo()) {
+        // nothing more
+    } else if (kRow.GetUseClass() == 4 || kRow.GetUseClass() == 5) {
+        SendNameItemUse(m_iSlot);
+    } else if (kViewName == "Roar") {
+        PostFrameworkMessage(kRoarMessage);
+    } else if (kViewName == "GoddessWing") {
+        PostFrameworkMessage(kItemSlotMessage);
+    } else if (kViewName == "EnchantSocketAdd") {
+        StartItemSelection(m_iSlot, ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(m_iSlot)));
+    } else if (kInfoName == "RandomOption_Recover") {
+        StartOptionRecoverySelection(m_iSlot, ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(m_iSlot)));
+    } else if (kRow.GetUseClass() == 1) {
+        StartRepairSelection(m_iSlot);
+    } else if (!StartItemOnItemUse(m_iSlot) && kRow.GetUseClass() != 2) {
+        SendUse();
+        return; // waits for 12/22
+    }
+    SetState(STATE_DONE);
+}
+
+void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) {
+    if (uiId == kBoxAnswerMessage && pvData) {
+        Item* pkItem = SlotItem();
+        if (*static_cast<int*>(pvData) == 0) {
+            if (pkItem) {
+                AnswerYes(pkItem);
+            } else {
+                SetState(STATE_DONE);
+            }
+            return;
+        }
+        if (pkItem && pkItem->GetInfo().GetUseClass() == 2) {
+            if (GameFrameWork* pkGame = Game()) {
+                pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, 0);
+                pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+            }
+        }
+        SetState(STATE_DONE);
+        return;
+    }
+    if (uiId == kCastCancelMessage && m_iUseKind == USE_CAST_SKILL) {
+        CallWin(m_spCastBar, ItemWinOp::ClearTimer);
+        NetMgr::Instance().SendToZone(12, 25, nullptr, 0);
+        SetState(STATE_DONE);
+    }
+}
+
+bool ItemUseTask::StartRepairSelection(std::int32_t iSlot) {
+    GameFrameWork* pkGame = Game();
+    if (ms_bRepairSelecting) {
+        Refuse(TextData2::GetText(kRepairBusyText));
+        return false;
+    }
+    if (ms_iInventoryState != INV_IDLE) {
+        Refuse(TextData2::GetText(kStateBusyText));
+        return false;
+    }
+    if (pkGame) {
+        RkWin* pkInventory = pkGame->GetWin(GameWinSlot::InventoryWin);
+        if (pkInventory && pkInventory->IsShown()) {
+            pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Close);
+        }
+        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
+    }
+    ms_iInventoryState = INV_REPAIR;
+    if (pkGame) {
+        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
+        pkGame->CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::TakeRepairSlot, iSlot);
+    }
+    ms_bRepairSelecting = true;
+    return true;
+}
+
+bool ItemUseTask::StartItemSelection(std::int32_t iSlot, std::uint16_t) {
+    GameFrameWork* pkGame = Game();
+    if (ms_bItemSelecting || !pkGame || !pkGame->GetWin(GameWinSlot::InventoryWin)) {
+        return false;
+    }
+    if (ms_iInventoryState != INV_IDLE) {
+        Refuse(TextData::GetText(kBusyText));
+        return false;
+    }
+    pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
+    ms_iInventoryState = INV_ITEM_SELECT;
+    ms_bItemSelecting = true;
+    return true;
+}
+
+bool ItemUseTask::StartOptionRecoverySelection(std::int32_t iSlot, std::uint16_t) {
+    GameFrameWork* pkGame = Game();
+    if (ms_bOptionSelecting || !pkGame || !pkGame->GetWin(GameWinSlot::RandomOptionWin)) {
+        return false;
+    }
+    if (ms_iInventoryState != INV_IDLE) {
+        Refuse(TextData::GetText(kBusyText));
+        return false;
+    }
+    pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
+    ms_iInventoryState = INV_OPTION;
+    ms_bOptionSelecting = true;
+    return true;
+}
+
+bool ItemUseTask::StartItemOnItemUse(std::int32_t iSlot) {
+    GameFrameWork* pkGame = Game();
+    Item* pkItem = SlotItem();
+    if (!pkItem || pkItem->GetInfo().GetUseClass() != 6 || !pkGame ||
+        !pkGame->GetWin(GameWinSlot::RandomOptionWin)) {
+        return false;
+    }
+    ms_iInventoryState = INV_ITEM_ON_ITEM;
+    pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
+    pkGame->SetToolCell(iSlot);
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Using one inventory item: the inventory, the shortcut bars and the framework's item
+// shortcuts store the bag slot and let the one task start. On start it decides from the
+// item's rows what the use means (a plain use request, a confirmation box first, a
+// selection of a second item, a skill cast with its bar, a mount feeding check) and then
+// waits for the server's answer or the box's and finishes.
+
+#include "game/ITask.h"
+#include "ui/RkWin.h"
+
+#include <cstdint>
+#include <string>
+
+class GameFrameWork;
+class Item;
+
+class ItemUseTask : public ISingletonTask<ItemUseTask> {
+public:
+    // The use kinds.
+    enum UseKind : std::int32_t {
+        USE_NONE = 0, USE_CONFIRM = 1, USE_BIND_CONFIRM = 2, USE_INSTANT_SKILL = 3,
+        USE_CAST_SKILL = 4, USE_PLAIN = 5
+    };
+    // The inventory's item-use state (shared with the inventory window).
+    enum InventoryState : std::int32_t {
+        INV_IDLE = 0, INV_REPAIR = 6, INV_ITEM_SELECT = 7, INV_ITEM_ON_ITEM = 8, INV_OPTION = 9
+    };
+    static constexpr std::uint32_t kTextMessage = 25;
+    static constexpr std::uint32_t kBoxAnswerMessage = 27;
+    static constexpr std::uint32_t kCastCancelMessage = 39;
+    static constexpr std::int32_t kRoarMessage = 52;
+    static constexpr std::int32_t kItemSlotMessage = 53;
+    static constexpr std::int32_t kProdReloadMessage = 67;
+    // Texts (table in the comment).
+    static constexpr std::uint32_t kTradeOpenText = 0x8BAAC2D9;    // TextData
+    static constexpr std::uint32_t kConfirmText = 0xDCEED50E;      // TextData
+    static constexpr std::uint32_t kCooldownText = 0x85F7D6D1;     // TextData
+    static constexpr std::uint32_t kRideText = 0x20548D7F;         // TextData2
+    static constexpr std::uint32_t kBusyText = 0x226625A6;         // TextData
+    static constexpr std::uint32_t kBindText = 0x80CCAFE1;         // TextData2
+    static constexpr std::uint32_t kRoarLpText = 0x7FFED6DE;       // TextData
+    static constexpr std::uint32_t kNoFoodText = 0x71A9AB9A;       // TextData
+    static constexpr std::uint32_t kWrongFoodText = 0xBBEEADED;    // TextData
+    static constexpr std::uint32_t kRepairBusyText = 0x075F1A1C;   // TextData2
+    static constexpr std::uint32_t kStateBusyText = 0xB2F6D62F;    // TextData2
+    static constexpr std::uint32_t kVaultLpText = 0x3B54509B;      // TextData2
+    static constexpr std::uint32_t kProposeText = 0x90CCBBDF;      // TextData
+
+    ItemUseTask();
+    ~ItemUseTask() override;
+
+    void SetItemSlot(std::int32_t iSlot) { m_iSlot = iSlot; }
+    std::int32_t GetItemSlot() const { return m_iSlot; }
+    std::int32_t GetUseKind() const { return m_iUseKind; }
+    bool IsCastFinished() const { return m_bCastFinished; }
+
+    void OnStart() override;
+    void Update(float fTime) override;
+    bool OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                  const void* pvPayload) override;
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+
+    bool StartRepairSelection(std::int32_t iSlot);
+    bool StartItemSelection(std::int32_t iSlot, std::uint16_t usLocation);
+    bool StartOptionRecoverySelection(std::int32_t iSlot, std::uint16_t usLocation);
+    bool StartItemOnItemUse(std::int32_t iSlot);
+    // 45/16 with the one-byte slot.
+    static void SendNameItemUse(std::int32_t iSlot);
+
+    // The inventory's item-use state and its flags.
+    static std::int32_t GetInventoryState() { return ms_iInventoryState; }
+    static void SetInventoryState(std::int32_t iState) { ms_iInventoryState = iState; }
+    static bool IsRepairSelecting() { return ms_bRepairSelecting; }
+    static bool IsItemSelecting() { return ms_bItemSelecting; }
+    static bool IsOptionSelecting() { return ms_bOptionSelecting; }
+    // Every selection ended (the inventory closed its selection).
+    static void ResetInventoryState();
+
+    // The framework the task works with: the registered game framework unless one is set
+    // (the tests' framework is not registered).
+    static void SetFrameWork(GameFrameWork* pkGame) { ms_pkGame = pkGame; }
+    static GameFrameWork* Game();
+
+    RkWin* GetCastBar() const { return m_spCastBar; }
+    const std::string& GetLastText() const { return m_kLastText; }
+    // The text of the last box the task opened.
+    const std::string& GetBoxText() const { return m_kBoxText; }
+
+private:
+    Item* SlotItem() const;
+    // A refusal: the text as message 25 up the chain; the task finishes.
+    void Refuse(const std::string& kText);
+    void AskBox(const std::string& kText);
+    void PostFrameworkMessage(std::int32_t iKind);
+    void SendUse();
+    void AnswerYes(Item* pkItem);
+
+    std::int32_t m_iUseKind = USE_NONE;
+    std::int32_t m_iSlot = -1;
+    std::uint16_t m_usSkill = 0xFFFF;
+    bool m_bCastFinished = false;
+    RkWinPtr m_spCastBar;
+    std::string m_kLastText;
+    std::string m_kBoxText;
+
+    static GameFrameWork* ms_pkGame;
+    static std::int32_t ms_iInventoryState;
+    static bool ms_bRepairSelecting;
+    static bool ms_bItemSelecting;
+    static bool ms_bOptionSelecting;
+};

@@ -1,0 +1,314 @@
+#include "actors/MainChar.h"
+#include "data/ItemContainer.h"
+#include "data/ItemLocation.h"
+#include "game/ActServices.h"
+#include "script/Tutorial.h"
+#include "tests/game/ItemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class GameMessageItemsTest : public GameItemTest {};
+
+// ---- 12/1: the swap table over two messages --------------------------------------------------
+
+struct SwapCase {
+    const char* m_pcName;
+    std::uint16_t m_usFirst;  // the item in cell 0
+    std::uint16_t m_usSecond; // the item in cell 1 (0xFFFF: empty)
+    Calls m_kFirstMoves;      // shortcut moves after the first message
+    std::int32_t m_iFirstState;
+    Calls m_kSecondMoves;     // after the second message
+};
+
+TEST_F(GameMessageItemsTest, TwoCellChangesMoveTheShortcutsByTheSwapTable) {
+    const std::vector<SwapCase> kCases = {
+        // Two stacks exchanged: one-way at once, nothing on the second message.
+        {"two ItemAmount stacks", kItemPotion, kItemPotion2, {"move 9217 9216 one-way"}, 1, {}},
+        // The first message fills cell 0 from the empty cell 1: the old cell is empty.
+        {"into an empty cell", kItemPotion, 0xFFFF, {"move 9216 9217 swap"}, 2, {}},
+        // Two equipment items: the swap is flagged only with the second message.
+        {"two equipment items", kItemBlade, kItemBlade2, {}, 3, {"move 9216 9217 swap"}},
+    };
+    for (const SwapCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        ItemContainer::Instance().ClearAll();
+        PutInBag(0, kCase.m_usFirst);
+        if (kCase.m_usSecond != 0xFFFF) {
+            PutInBag(1, kCase.m_usSecond);
+        }
+        TakeCalls();
+        TakeWinCalls();
+        const bool bEmpty = kCase.m_usSecond == 0xFFFF;
+        // First message: the new cell (1 for an exchange, 0 when filled from the empty cell).
+        if (bEmpty) {
+            CellChange(Bag(1), Bag(0), kCase.m_usFirst);
+        } else {
+            CellChange(Bag(0), Bag(1), kCase.m_usFirst);
+        }
+        Calls moves;
+        for (const std::string& call : TakeCalls()) {
+            if (call.rfind("move", 0) == 0) {
+                moves.push_back(call);
+            }
+        }
+        EXPECT_EQ(moves, kCase.m_kFirstMoves);
+        EXPECT_EQ(m_kGame.GetInvSwapState(), kCase.m_iFirstState);
+        EXPECT_EQ(WinCallsOf("LockInvPosIcons").size(), 4u + 4u + 2u);
+        EXPECT_TRUE(WinCallsOf("UnlockInvPosIcons").empty());
+        TakeWinCalls();
+        // Second message.
+        if (bEmpty) {
+            Send(12, 1, ItemJoin({ItemU16(Bag(0)), ItemU16(Bag(1)), PackedRecord(0xFFFF)}));
+        } else {
+            CellChange(Bag(1), Bag(0), kCase.m_usSecond);
+        }
+        moves.clear();
+        for (const std::string& call : TakeCalls()) {
+            if (call.rfind("move", 0) == 0) {
+                moves.push_back(call);
+            }
+        }
+        EXPECT_EQ(moves, kCase.m_kSecondMoves);
+        EXPECT_EQ(m_kGame.GetInvSwapState(), 0);
+        EXPECT_EQ(WinCallsOf("UnlockInvPosIcons").size(), 10u);
+    }
+}
+
+TEST_F(GameMessageItemsTest, CellChangeStoresShowsAndEmpties) {
+    PutInBag(5, kItemPotion);
+    ASSERT_NE(ItemContainer::Instance().GetBagItem(5), nullptr);
+    EXPECT_EQ(ItemContainer::Instance().GetBagItem(5)->GetItemId(), kItemPotion);
+    // The same cell again: the quest count is reported before and after the store.
+    TakeCalls();
+    TakeWinCalls();
+    CellChange(Bag(5), Bag(5), kItemPotion);
+    EXPECT_EQ(TakeCalls(), (Calls{"quest 100 1", "quest 100 1"}));
+    EXPECT_EQ(WinCallsOf("SetSlotItem"), (Calls{"InventoryWin SetSlotItem 9 5 item 100"}));
+    // 0xFFFF empties the cell.
+    TakeWinCalls();
+    Send(12, 1, ItemJoin({ItemU16(Bag(5)), ItemU16(Bag(5)), PackedRecord(0xFFFF)}));
+    EXPECT_EQ(ItemContainer::Instance().GetBagItem(5), nullptr);
+    EXPECT_EQ(WinCallsOf("SetSlotItem"), (Calls{"InventoryWin SetSlotItem 9 5"}));
+    // A cell beyond the bag, a short body: nothing stored, nothing read past the end.
+    CellChange(Bag(200), Bag(200), kItemPotion);
+    EXPECT_EQ(Send(12, 1, {1, 2, 3}), 3);
+    // Storage cells go to the storage model and its window.
+    TakeWinCalls();
+    CellChange(ItemLocation::Make(6, 3), ItemLocation::Make(6, 3), kItemPotion);
+    EXPECT_EQ(WinCallsOf("Refresh"), (Calls{"StorageWin Refresh 0"}));
+}
+
+// ---- 12/2 equipment --------------------------------------------------------------------------
+
+SightBytes EquipChange(std::uint8_t cell, std::uint16_t id) {
+    return ItemJoin({{0, 0, cell}, PackedRecord(id)});
+}
+
+TEST_F(GameMessageItemsTest, EquipmentChangeWearsTheItemAndSetsTheWeaponTitle) {
+    std::vector<std::string> effects;
+    GetItemServices().m_kShowAttachedEffect = [&](std::uint16_t handle, bool shown) {
+        effects.push_back(std::to_string(handle) + (shown ? " shown" : " hidden"));
+    };
+    // A blade whose first licence is its title's mob: the title is set.
+    SightBytes body = EquipChange(10, kItemBlade);
+    body[3 + 2 + 7] = 55; // licence 0 mob id
+    body[3 + 2 + 8] = 0;
+    Send(12, 2, body);
+    ASSERT_NE(ItemContainer::Instance().GetEquipItem(10), nullptr);
+    EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 55);
+    EXPECT_EQ(WinCallsOf("SetSlotItem"), (Calls{"InventoryWin SetSlotItem 8 10 item 110"}));
+    // No matching licence: no title.
+    Send(12, 2, EquipChange(10, kItemBlade));
+    EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 0xFFFF);
+    // Cell 17 shows its effect while filled.
+    Send(12, 2, EquipChange(17, kItemBlade2));
+    Send(12, 2, EquipChange(17, 0xFFFF));
+    EXPECT_EQ(effects, (Calls{"7 shown", "7 hidden"}));
+    EXPECT_EQ(ItemContainer::Instance().GetEquipItem(17), nullptr);
+    // A cell beyond the equipment is ignored.
+    Send(12, 2, EquipChange(30, kItemBlade2));
+    EXPECT_EQ(Send(12, 2, {0, 0}), 2);
+}
+
+// ---- pages -----------------------------------------------------------------------------------
+
+SightBytes SlotRecord(std::uint16_t location, std::uint16_t id, std::size_t attributes) {
+    // {attribute length, location, id, attributes of the class's size}
+    SightBytes record{static_cast<std::uint8_t>(attributes)};
+    const SightBytes loc = ItemU16(location);
+    const SightBytes item = ItemU16(id);
+    record.insert(record.end(), loc.begin(), loc.end());
+    record.insert(record.end(), item.begin(), item.end());
+    record.resize(record.size() + attributes, 0);
+    return record;
+}
+
+TEST_F(GameMessageItemsTest, ItemPagesFillTheSecondPage) {
+    Send(12, 45, ItemJoin({{2}, SlotRecord(ItemLocation::Make(2, 4), kItemPotion, 4),
+                           SlotRecord(ItemLocation::Make(2, 7), kItemPotion2, 4)}));
+    EXPECT_NE(ItemContainer::Instance().GetSecondArrayItem(4), nullptr);
+    EXPECT_NE(ItemContainer::Instance().GetSecondArrayItem(7), nullptr);
+    EXPECT_EQ(ItemContainer::Instance().GetItemPageCount(), 2);
+    EXPECT_EQ(WinCallsOf("ShowPageTab").size(), 1u);
+    // Count 0 empties the page and redraws it; a count beyond the records stops at the end.
+    TakeWinCalls();
+    Send(12, 45, {0});
+    EXPECT_EQ(ItemContainer::Instance().GetSecondArrayItem(4), nullptr);
+    EXPECT_EQ(WinCallsOf("RedrawPage").size(), 1u);
+    EXPECT_TRUE(WinCallsOf("ShowPageTab").empty());
+    Send(12, 45, ItemJoin({{9}, SlotRecord(ItemLocation::Make(2, 1), kItemPotion, 4)}));
+    EXPECT_EQ(ItemContainer::Instance().GetItemPageCount(), 1);
+
+    // 12/33: the charged list, or the page counter, or the refusal text.
+    std::vector<std::size_t> lists;
+    GetItemServices().m_kSetChargedItems = [&](const std::uint8_t*, std::size_t count, bool) {
+        lists.push_back(count);
+    };
+    TakeWinCalls();
+    Send(12, 33, ItemJoin({ItemU16(4161), {1}, ItemU16(5), SightBytes(32, 0)}));
+    EXPECT_EQ(lists, (std::vector<std::size_t>{2})); // only the two records the body holds
+    Send(12, 33, ItemJoin({ItemU16(4161), {1}, ItemU16(0)}));
+    EXPECT_EQ(WinCallsOf("LowerChargedPage").size(), 1u);
+}
+
+// ---- pick-up, use and tool results -------------------------------------------------------
+
+TEST_F(GameMessageItemsTest, PickUpResultsClearThePendingFlagAndShowTheirTexts) {
+    WriteTexts({{0xC20BE2ED, "got %s x%u"}, {0xC10BE2ED, "got %s"}, {0x35B67A82, "cannot"}});
+    const auto pick = [&](std::uint16_t id, std::uint32_t count, std::uint16_t code) {
+        ItemContainer::Instance().MarkItemUsePending();
+        Send(12, 10, ItemJoin({ItemU16(id), ItemU32(count), ItemU16(code), ItemU16(0x0203)}));
+        EXPECT_FALSE(ItemContainer::Instance().IsItemUsePending());
+    };
+    pick(kItemPotion, 3, 833);
+    EXPECT_EQ(LastMessage(), "1:got RedPotion x3");
+    pick(kItemPotion, 0, 833);
+    EXPECT_EQ(LastMessage(), "1:got RedPotion");
+    // 843: the item is gone from the ground (the dropped items drop it), no text.
+    pick(kItemPotion, 0, 843);
+    EXPECT_EQ(LastMessage(), "1:got RedPotion");
+    pick(kItemPotion, 0, 9999);
+    EXPECT_EQ(LastMessage(), "1:cannot");
+    ItemContainer::Instance().MarkItemUsePending();
+    Send(12, 27, {});
+    EXPECT_FALSE(ItemContainer::Instance().IsItemUsePending());
+}
+
+TEST_F(GameMessageItemsTest, UseResultsFallBackToTheirOwnUnknownTexts) {
+    WriteTexts({{0x37276777, "too far"}});
+    const auto use = [&](std::uint16_t code) {
+        Send(12, 22, ItemJoin({ItemU16(code), ItemU16(kItemPotion)}));
+        return LastMessage();
+    };
+    EXPECT_EQ(use(1816), "Unknown Text");
+    EXPECT_EQ(use(1817), "Unknown text");
+    EXPECT_EQ(use(1812), "1:too far");
+    WriteTexts({{0xF835350B, "full"}});
+    EXPECT_EQ(use(1816), "1:full");
+}
+
+TEST_F(GameMessageItemsTest, ToolUseSendsOnlyForAToolOnABoundItem) {
+    WriteTexts({{0x03A6537D, "no tool"}, {0xD8491D3E, "not bound"}, {0x6DF3BFF1, "%s used"}});
+    PutInBag(0, kItemTool);
+    PutInBag(1, kItemBlade, 1);
+    PutInBag(2, kItemBlade2);
+    TakeSent();
+    m_kGame.SetToolCell(2); // not a tool
+    m_kGame.ApplyItemToSlot(1);
+    EXPECT_EQ(LastMessage(), "2:no tool");
+    m_kGame.SetToolCell(0);
+    m_kGame.ApplyItemToSlot(2); // not bound
+    EXPECT_EQ(LastMessage(), "2:not bound");
+    m_kGame.ApplyItemToSlot(144); // beyond the bag: nothing
+    EXPECT_TRUE(TakeSent().empty());
+    m_kGame.ApplyItemToSlot(1);
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x48, 0x30, 0, 1}}));
+    EXPECT_EQ(m_kGame.GetInvPendingState(), 8);
+    Send(12, 73, ItemU16(10368));
+    EXPECT_EQ(m_kGame.GetInvPendingState(), 0);
+    EXPECT_EQ(LastMessage(), "2:Hammer used");
+    EXPECT_EQ(WinCallsOf("ClearToolSelect").size(), 1u);
+}
+
+TEST_F(GameMessageItemsTest, UseAtCode12593ResetsTheCast) {
+    int cleared = 0;
+    GetActServices().m_kClearProductBar = [&] { ++cleared; };
+    g_pkMainChar->SetItemSkill(true, 4);
+    m_kGame.SetSkillCastState(3);
+    Send(12, 79, ItemU16(12584));
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 3);
+    EXPECT_FALSE(g_pkMainChar->HasItemSkill());
+    g_pkMainChar->SetItemSkill(true, 4);
+    Send(12, 79, ItemU16(12593));
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 0);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(g_pkMainChar->HasItemSkill());
+    GetActServices().m_kClearProductBar = nullptr;
+}
+
+// ---- requests --------------------------------------------------------------------------------
+
+TEST_F(GameMessageItemsTest, RequestsCarryTheirGoldenBytes) {
+    m_kGame.SendNpcShopBuyReq(0x1234, 5);
+    m_kGame.SendItem6(3, 0x01020304);
+    m_kGame.SendItemRelocateReq(Bag(1), Bag(2));
+    m_kGame.SendItemSplitReq(Bag(1), Bag(2), 7);
+    m_kGame.SendItemUseReq(9);
+    m_kGame.SendItem16(1, 2);
+    m_kGame.SendItemUseOnReq(4, 5);
+    m_kGame.SendItem40(6);
+    m_kGame.SendItem80(7, 8);
+    m_kGame.SendItemUpgradeReq(1, 2, 3, 4, 0x05060708, 9);
+    m_kGame.SendItem42Req(1);
+    m_kGame.SendItem57Req();
+    m_kGame.SendItem68Req(0x0102, 0x0304);
+    m_kGame.SendItem81Req(1, 2);
+    m_kGame.SendItem89Req(0x0A0B);
+    m_kGame.SendItem103Req(0x01020304);
+    m_kGame.SendItem105Req(1, 2, 3);
+    m_kGame.SendServerMenuAnswer(2);
+    m_kGame.SendEpicQuestReq(0x0102);
+    m_kGame.SendQuestReadReq(0x0304);
+    m_kGame.SendMysteryVaultAnswer();
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{
+                              {0x03, 0x30, 0x34, 0x12, 5, 0, 0, 0},
+                              {0x06, 0x30, 3, 4, 3, 2, 1},
+                              {0x0B, 0x30, 1, 0x24, 2, 0x24},
+                              {0x0D, 0x30, 1, 0x24, 2, 0x24, 7, 0, 0, 0},
+                              {0x0F, 0x30, 9},
+                              {0x10, 0x30, 1, 2},
+                              {0x12, 0x30, 4, 5},
+                              {0x28, 0x30, 6},
+                              {0x50, 0x30, 7, 8},
+                              {0x17, 0x30, 1, 2, 3, 4, 8, 7, 6, 5, 9},
+                              {0x2A, 0x30, 1},
+                              {0x39, 0x30},
+                              {0x44, 0x30, 2, 1, 4, 3},
+                              {0x51, 0x30, 1, 2},
+                              {0x59, 0x30, 0x0B, 0x0A},
+                              {0x67, 0x30, 4, 3, 2, 1},
+                              {0x69, 0x30, 1, 2, 3},
+                              {0x02, 0x3C, 2},
+                              {0x14, 0x44, 2, 1},
+                              {0x16, 0x44, 4, 3},
+                              {0x25, 0x40, 0},
+                          }));
+}
+
+TEST_F(GameMessageItemsTest, RequestsRefusedOnTheClient) {
+    WriteTexts({{GameFrameWork::kRideUseText, "riding"}, {GameFrameWork::kRideUseOnText, "riding on"}});
+    // 12/6 under the tutorial's sell lock: nothing, no word.
+    Tutorial::GetInstance()->SetItemSellLocked(true);
+    EXPECT_FALSE(m_kGame.SendItem6(3, 1));
+    Tutorial::GetInstance()->SetItemSellLocked(false);
+    // 12/9 while a pick-up is pending.
+    m_kGame.SendItem9(0x0102);
+    m_kGame.SendItem9(0x0103);
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x09, 0x30, 2, 1}}));
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "actors/MainChar.h"
+#include "data/CQuest.h"
+#include "data/ItemLocation.h"
+#include "login/ZoneCharMessages.h"
+#include "tests/game/ItemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using Messages = std::vector<GameTestBytes>;
+
+class GameMessageMenuTest : public GameItemTest {};
+
+// ---- item features -----------------------------------------------------------------------
+
+TEST_F(GameMessageMenuTest, GemResultsGoToTheWindowOfTheGemKind) {
+    WriteTexts({{0xE90C344B, "gem failed"}, {0x71A8C9F1, "gem set"}});
+    PutInBag(0, kItemBlade);
+    // Attribute byte 1, flag byte 0: kind 2, the second window of each family.
+    ItemContainer::Instance().GetBagItem(0)->GetRecord().m_aucBytes[2] = 1;
+    // The three windows of a family share their class name: the index is told apart here.
+    const auto recorder = GetGameServices().m_kWindowStep;
+    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (pkWin == m_kGame.GetWin(GameWinSlot::EnchantGemWin, i)) {
+                m_kWinCalls.push_back("gem window " + std::to_string(i));
+            }
+        }
+        return recorder(step, pkWin, pkOther, value);
+    };
+    TakeWinCalls();
+    Send(12, 65, ItemJoin({ItemU16(8329), ItemU16(ItemLocation::Make(9, 0))}));
+    EXPECT_EQ(LastMessage(), "1:gem failed");
+    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 1", "EnchantGemWin ClearSlotOfLocation 9216 item 110"}));
+    // 12/70 changes the gem state: flag byte set, kind 1, the first window.
+    Send(12, 70, ItemJoin({ItemU16(ItemLocation::Make(9, 0)), {1, 1}}));
+    EXPECT_EQ(ItemContainer::Instance().GetBagItem(0)->GetRecord().m_aucBytes[3], 1);
+    TakeWinCalls();
+    Send(12, 65, ItemJoin({ItemU16(8329), ItemU16(ItemLocation::Make(9, 0))}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 0", "EnchantGemWin ClearSlotOfLocation 9216 item 110"}));
+    // A location outside the bag and equipment selects no window; the text still shows.
+    TakeWinCalls();
+    Send(12, 65, ItemJoin({ItemU16(8321), ItemU16(ItemLocation::Make(6, 0))}));
+    EXPECT_TRUE(WinCallsOf("ClearSlotOfLocation").empty());
+}
+
+TEST_F(GameMessageMenuTest, FeatureResultTextsGoThroughTheCheckedFormatter) {
+    Send(12, 86, ItemJoin({ItemU16(13826), {3}}));
+    EXPECT_EQ(LastMessage(), "Error ChatColorSystem[ 13826 ]");
+    Send(12, 95, ItemU16(13953));
+    EXPECT_EQ(LastMessage(), "Error Class Change[ 13953 ]");
+    TakeWinCalls();
+    Send(12, 86, ItemJoin({ItemU16(13824), {3}}));
+    EXPECT_EQ(WinCallsOf("TakeColour"), (Calls{"ChatColorSpinWin TakeColour 3"}));
+    // 12/104 with code 0 does nothing; 12/75 12456 highlights and shows the code's text.
+    TakeWinCalls();
+    Send(12, 104, {0, 0, 0});
+    EXPECT_TRUE(TakeWinCalls().empty());
+    Send(12, 75, ItemU16(12456));
+    EXPECT_EQ(WinCallsOf("HighlightMarkers").size(), 1u);
+}
+
+// ---- NC_MENU ---------------------------------------------------------------------------------
+
+SightBytes ServerMenu(std::uint8_t answers, std::uint16_t npc, std::uint32_t x, std::uint32_t y,
+                      std::uint16_t range) {
+    SightBytes body(128, 0);
+    const char question[] = "Go?";
+    std::copy(question, question + 3, body.begin());
+    body.push_back(5);
+    const SightBytes handle = ItemU16(npc), px = ItemU32(x), py = ItemU32(y), r = ItemU16(range);
+    body.insert(body.end(), handle.begin(), handle.end());
+    body.insert(body.end(), px.begin(), px.end());
+    body.insert(body.end(), py.begin(), py.end());
+    body.insert(body.end(), r.begin(), r.end());
+    body.push_back(answers);
+    for (std::uint8_t i = 1; i <= 3; ++i) {
+        body.push_back(i);
+        body.resize(body.size() + 32, 'a');
+    }
+    return body;
+}
+
+TEST_F(GameMessageMenuTest, ServerMenuLaysOutAtMostThreeAnswersAndCancelsOutOfRange) {
+    Send(15, 1, ServerMenu(7, 0x10, 0, 0, 100));
+    EXPECT_EQ(WinCallsOf("FillServerMenu"), (Calls{"ServerMenuWin FillServerMenu 3"}));
+    EXPECT_TRUE(m_kGame.IsServerMenuBound());
+    // Within range: nothing; beyond: the cancel answer.
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(50, 0, 0), NiPoint3::UNIT_X);
+    m_kGame.WatchServerMenuRange();
+    EXPECT_TRUE(TakeSent().empty());
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(150, 0, 0), NiPoint3::UNIT_X);
+    m_kGame.WatchServerMenuRange();
+    EXPECT_EQ(TakeSent(), (Messages{{0x02, 0x3C, 0xFF}}));
+    EXPECT_FALSE(m_kGame.IsServerMenuBound());
+    // Not bound to an NPC: never cancelled by distance; a body without its answers: none.
+    TakeWinCalls();
+    Send(15, 1, ServerMenu(2, 0xFFFF, 0, 0, 100));
+    m_kGame.WatchServerMenuRange();
+    EXPECT_TRUE(TakeSent().empty());
+    SightBytes cut = ServerMenu(3, 0xFFFF, 0, 0, 0);
+    cut.resize(150);
+    TakeWinCalls();
+    Send(15, 1, cut);
+    EXPECT_EQ(WinCallsOf("FillServerMenu"), (Calls{"ServerMenuWin FillServerMenu 0"}));
+}
+
+TEST_F(GameMessageMenuTest, ShopTablesTakeWhatTheBodyHolds) {
+    std::vector<std::string> fills;
+    GetItemServices().m_kFillShopLists = [&](std::int32_t kind, const std::uint8_t*, std::size_t count) {
+        fills.push_back(std::to_string(kind) + " " + std::to_string(count));
+    };
+    SightBytes table = ItemJoin({ItemU16(200), ItemU16(0x20)});
+    for (int i = 0; i < 200; ++i) {
+        table.push_back(static_cast<std::uint8_t>(i % 24));
+        const SightBytes id = ItemU16(kItemPotion);
+        table.insert(table.end(), id.begin(), id.end());
+    }
+    Send(15, 9, table);
+    table.resize(4 + 3 * 50); // the count says 200, the body holds 50
+    Send(15, 10, table);
+    Send(15, 11, table);
+    EXPECT_EQ(fills, (Calls{"0 200", "2 50", "3 50"}));
+    // 15/11 whose first item is unknown opens nothing.
+    TakeWinCalls();
+    Send(15, 11, ItemJoin({ItemU16(1), ItemU16(0x20), {0}, ItemU16(0x7777)}));
+    EXPECT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(TakeWinCalls().empty());
+}
+
+TEST_F(GameMessageMenuTest, StorageFillsItsPagesAndOpens) {
+    // Money 0, one page of 36, page 0, kind 3, one item in storage slot 2.
+    const SightBytes body = ItemJoin({ItemU32(0), ItemU32(0), {1, 0, 3, 1}, {4},
+                                      ItemU16(ItemLocation::Make(6, 2)), ItemU16(kItemPotion), {0, 0, 0, 0}});
+    Send(15, 8, body);
+    EXPECT_EQ(m_kGame.GetStorageKind(), 3);
+    EXPECT_EQ(WinCallsOf("OpenForNpc"), (Calls{"StorageWin OpenForNpc 0"}));
+    // A body shorter than its head: nothing opens.
+    TakeWinCalls();
+    Send(15, 8, {1, 2, 3});
+    EXPECT_TRUE(TakeWinCalls().empty());
+}
+
+// ---- NC_QUEST --------------------------------------------------------------------------------
+
+class GameMessageQuestTest : public GameMessageMenuTest {
+protected:
+    void SetUp() override {
+        GameMessageMenuTest::SetUp();
+        ZoneCharMessages::SetQuestManager(&m_kQuest);
+        m_kQuest.ReserveRecords(8);
+    }
+    void TearDown() override {
+        ZoneCharMessages::SetQuestManager(nullptr);
+        GameMessageMenuTest::TearDown();
+    }
+    CQuest m_kQuest{nullptr};
+};
+
+SightBytes ScriptAction(std::uint16_t quest, std::uint32_t action, const SightBytes& rest) {
+    return ItemJoin({ItemU16(quest), ItemU32(action), rest});
+}
+
+TEST_F(GameMessageQuestTest, RefusedActionsCloseTheDialogueWithTheirText) {
+    WriteTexts({{0x6C7C4F96, "refused %s"}});
+    TakeWinCalls();
+    // 3073 has a text; 3074 has none: the dialogue closes silently.
+    Send(17, 1, ScriptAction(1, 0, ItemJoin({SightBytes(9, 0), ItemU16(3073)})));
+    EXPECT_EQ(LastMessage(), "1:refused ");
+    EXPECT_EQ(WinCallsOf("Close"), (Calls{"NpcDialogWin Close 0"}));
+    const std::string before = LastMessage();
+    TakeWinCalls();
+    Send(17, 1, ScriptAction(1, 0, ItemJoin({SightBytes(9, 0), ItemU16(3074)})));
+    EXPECT_EQ(LastMessage(), before);
+    EXPECT_EQ(WinCallsOf("Close"), (Calls{"NpcDialogWin Close 0"}));
+}
+
+TEST_F(GameMessageQuestTest, QuestStateFollowsTheActionsAndKills) {
+    QuestRecord record;
+    record.SetQuestId(5);
+    record.SetStatus(6);
+    ASSERT_TRUE(m_kQuest.AddQuestRecord(record));
+    QuestRecord idle;
+    idle.SetQuestId(6);
+    idle.SetStatus(1);
+    ASSERT_TRUE(m_kQuest.AddQuestRecord(idle));
+    // Action 9: failed; the changed flag is set.
+    m_kGame.ClearQuestChanged();
+    Send(17, 1, ScriptAction(5, 9, ItemJoin({{0}, ItemU16(5)})));
+    EXPECT_EQ(m_kQuest.FindQuestRecord(5)->GetStatus(), 7);
+    EXPECT_TRUE(m_kGame.IsQuestChanged());
+    // 17/13 for a quest that is not running changes nothing; the count is held to the body.
+    const QuestRecord before = *m_kQuest.FindQuestRecord(6);
+    Send(17, 13, ItemJoin({{9}, ItemU16(1), ItemU16(6)}));
+    EXPECT_EQ(std::memcmp(m_kQuest.FindQuestRecord(6)->Bytes(), before.Bytes(), QuestRecord::kSize), 0);
+    // 17/30 keeps the 16-byte flag block.
+    SightBytes flags(16);
+    for (std::uint8_t i = 0; i < 16; ++i) {
+        flags[i] = i;
+    }
+    Send(17, 30, flags);
+    EXPECT_EQ(m_kGame.GetQuestFlags()[15], 15);
+    Send(17, 30, {1, 2});
+    EXPECT_EQ(m_kGame.GetQuestFlags()[0], 0);
+}
+
+} // namespace

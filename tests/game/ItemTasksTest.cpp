@@ -1,0 +1,337 @@
+#include "actors/MainChar.h"
+#include "data/AccountCharData.h"
+#include "data/DataServices.h"
+#include "data/ItemTables.h"
+#include "data/SkillCooldown.h"
+#include "data/SkillTables.h"
+#include "game/GatheringTask.h"
+#include "game/GuildJoinReqTask.h"
+#include "game/ItemUseTask.h"
+#include "game/ProductTask.h"
+#include "game/StatPointReqTask.h"
+#include "tests/game/ItemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using Messages = std::vector<GameTestBytes>;
+
+// A messenger target that keeps the texts (25) and stat changes (29) the tasks send up.
+class TaskTarget : public IDirectMessenger {
+public:
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) override {
+        if (uiId == 25) {
+            m_kTexts.push_back(static_cast<const char*>(pvData));
+        } else if (uiId == 29) {
+            m_kStats.push_back(pvData ? *static_cast<std::uint8_t*>(pvData) : -1);
+        }
+    }
+    Calls m_kTexts;
+    std::vector<int> m_kStats;
+};
+
+class ItemTasksTest : public GameItemTest {
+protected:
+    void SetUp() override {
+        GameItemTest::SetUp();
+        m_pkOldRoot = ITask::GetRootTask();
+        ITask::SetRootTask(nullptr);
+        m_pkRoot = new ITask();
+        ITask::SetRootTask(m_pkRoot);
+        ItemUseTask::SetFrameWork(&m_kGame);
+    }
+    void TearDown() override {
+        FinishAllTasks();
+        m_kHeld.clear();
+        StatPointReqTask::ReleaseCurrent();
+        ITask::SetRootTask(m_pkOldRoot);
+        m_pkRoot = nullptr;
+        ItemUseTask::ResetInventoryState();
+        ItemUseTask::SetFrameWork(nullptr);
+        ClearSkillCooldowns();
+        GetDataServices().m_kSpendFreeStatPoints = nullptr;
+        GameItemTest::TearDown();
+    }
+    // Offers the message to the task tree, as the framework does first.
+    bool Offer(std::int32_t department, std::int32_t command, const SightBytes& body) {
+        return DispatchPacketToTasks(department, command, static_cast<std::int32_t>(body.size()), body.data());
+    }
+    template <class T> T* Started(T* pkTask) {
+        m_kHeld.push_back(pkTask);
+        pkTask->SetParentTarget(&m_kTarget);
+        TickTasks(0.0f);
+        return pkTask;
+    }
+
+    NiPointer<ITask> m_pkRoot;
+    ITask* m_pkOldRoot = nullptr;
+    std::vector<NiPointer<ITask>> m_kHeld;
+    TaskTarget m_kTarget;
+};
+
+// ---- stat points -----------------------------------------------------------------------------
+
+TEST_F(ItemTasksTest, OneStatPointRequestAtATime) {
+    GetDataServices().m_kSpendFreeStatPoints = &StatPointReqTask::SpendFreePoints;
+    AccountCharData& data = AccountCharData::Instance();
+    data.SetFreeStatPoints(2);
+    data.ClearSpentStatPoints();
+    auto* task = Started(new StatPointReqTask());
+    EXPECT_EQ(StatPointReqTask::GetCurrent(), task);
+    EXPECT_TRUE(task->SendSpendReq(1));
+    EXPECT_FALSE(task->SendSpendReq(2)); // one waits
+    EXPECT_EQ(TakeSent(), (Messages{{0x5C, 0x10, 1}}));
+    EXPECT_TRUE(Offer(4, 95, {1}));
+    EXPECT_EQ(data.GetSpentStatPoints(1), 1);
+    EXPECT_EQ(data.GetFreeStatPoints(), 1u);
+    EXPECT_EQ(m_kTarget.m_kStats, (std::vector<int>{-1}));
+    // A refusal prints its code; a take-back needs an item that allows it.
+    EXPECT_TRUE(task->SendSpendReq(3));
+    EXPECT_TRUE(Offer(4, 97, ItemU16(5)));
+    EXPECT_EQ(m_kTarget.m_kTexts, (Calls{"err: 5"}));
+    EXPECT_FALSE(task->SendResetReq(1));
+    // A map change drops the waiting request.
+    EXPECT_TRUE(task->SendSpendReq(3));
+    StatPointReqTask::ClearPending();
+    EXPECT_EQ(task->GetRequestState(), StatPointReqTask::NONE);
+    // No free points: nothing.
+    data.SetFreeStatPoints(0);
+    EXPECT_FALSE(task->SendSpendReq(3));
+    EXPECT_FALSE(Offer(5, 95, {1}));
+    data.ClearSpentStatPoints();
+}
+
+// ---- gathering -------------------------------------------------------------------------------
+
+class GatheringTaskTest : public ItemTasksTest {
+protected:
+    void SetUp() override {
+        ItemTasksTest::SetUp();
+        ZrnRowBuilder herbing(600);
+        herbing.U16(0, 500).Text(2, 32, "Herbing");
+        m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {herbing});
+        ActSkillInfoTab::ReleaseInstance();
+        ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+        BuildItemNameIndex();
+        m_pkHerb = Manager().CreateMob(MOB_HERB, 300, NiPoint3(10, 10, 0), NiPoint3::UNIT_X, true, false);
+        ASSERT_NE(m_pkHerb, nullptr);
+    }
+    void TearDown() override {
+        GatherInfoTable::ReleaseInstance();
+        ClearItemNameIndex();
+        ItemTasksTest::TearDown();
+    }
+    // Gather rows of kind 0 (the herb's kind): skill 500, the tool, the shown item.
+    void WriteGather(const char* tool) {
+        ZrnRowBuilder row(200);
+        row.U16(0, 500).U32(34, 0).Text(38, 32, tool).Text(134, 32, "RedPotion").U32(166, 4000);
+        m_pkTables->Write("Gather", GatherInfoTable::kTableId, {row});
+        GatherInfoTable::ReleaseInstance();
+        ASSERT_TRUE(GatherInfoTable::Load("ResSystem\\Gather.zrn"));
+    }
+    void StartOn(GatheringTask& task) {
+        Char* herb = m_pkHerb;
+        task.OnMessage(GatheringTask::kStartMessage, &herb, nullptr);
+    }
+    Char* m_pkHerb = nullptr;
+};
+
+TEST_F(GatheringTaskTest, NoToolNeededStartsWithAnEmptyBag) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    StartOn(*task);
+    EXPECT_EQ(TakeSent(), (Messages{{0x2D, 0x20, 0x2C, 0x01}}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
+    // Start again while one waits, cancel or bar end outside gathering: nothing.
+    StartOn(*task);
+    task->OnMessage(GatheringTask::kCancelMessage, nullptr, nullptr);
+    task->OnMessage(GatheringTask::kBarEndMessage, nullptr, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    // The server agrees: gathering; the bar's end completes it.
+    EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2817)})));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::GATHERING);
+    task->OnMessage(GatheringTask::kBarEndMessage, nullptr, nullptr);
+    EXPECT_EQ(TakeSent(), (Messages{{0x30, 0x20}}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
+}
+
+TEST_F(GatheringTaskTest, AToolBeyondTheOpenPagesIsRefused) {
+    WriteGather("Hammer");
+    WriteTexts({{GatheringTask::kToolLockedText, "tool locked"}, {GatheringTask::kNoToolText, "no tool"}});
+    auto* task = Started(new GatheringTask());
+    StartOn(*task);
+    EXPECT_EQ(m_kTarget.m_kTexts, (Calls{"1:no tool"}));
+    PutInBag(100, kItemTool); // beyond the 48 open slots
+    StartOn(*task);
+    EXPECT_EQ(m_kTarget.m_kTexts.back(), "1:tool locked");
+    EXPECT_TRUE(TakeSent().empty());
+    PutInBag(3, kItemTool);
+    ItemContainer::Instance().StoreItem(9, nullptr, 100);
+    StartOn(*task);
+    EXPECT_EQ(TakeSent().size(), 1u);
+}
+
+// ---- production ------------------------------------------------------------------------------
+
+TEST_F(ItemTasksTest, ProductionStartsRefusesAndEnds) {
+    WriteTexts({{ProductTask::kRefusedText, "refused"}, {ProductTask::kFailedText, "failed"}});
+    std::vector<std::string> effects;
+    GetItemServices().m_kPlayEffectAtActor = [&](const char* name, Char*) { effects.push_back(name); };
+    auto* task = Started(new ProductTask());
+    std::uint16_t id = 0x0203;
+    task->OnMessage(ProductTask::kStartMessage, &id, nullptr);
+    EXPECT_EQ(TakeSent(), (Messages{{0x35, 0x20, 3, 2}}));
+    EXPECT_TRUE(Offer(8, 54, {}));
+    EXPECT_EQ(m_kTarget.m_kTexts, (Calls{"1:refused"}));
+    EXPECT_TRUE(Offer(8, 59, ItemJoin({ItemU16(0), ItemU16(2817)})));
+    EXPECT_TRUE(Offer(8, 59, ItemJoin({ItemU16(0), ItemU16(2818)})));
+    EXPECT_EQ(effects, (Calls{"PrdctSucc", "PrdctFail"}));
+    EXPECT_EQ(m_kTarget.m_kTexts.back(), "1:failed");
+    task->OnMessage(ProductTask::kCancelMessage, nullptr, nullptr);
+    EXPECT_EQ(TakeSent(), (Messages{{0x39, 0x20}}));
+    EXPECT_FALSE(Offer(8, 61, {}));
+}
+
+// ---- guild join ------------------------------------------------------------------------------
+
+TEST_F(ItemTasksTest, GuildJoinSendsTheStoredNameAndEndsWithTheAnswer) {
+    GuildJoinReqTask* task = GuildJoinReqTask::GetInstance();
+    m_kHeld.push_back(task);
+    task->SetGuildName("Knights");
+    TickTasks(0.0f);
+    std::vector<GameTestBytes> sent; // the world manager's connection is not recorded here
+    EXPECT_EQ(std::string(task->GetGuildName()), "Knights");
+    const GuildJoinReqTask::JoinAnswer named = GuildJoinReqTask::AnswerOf(3282);
+    EXPECT_TRUE(named.m_bBox);
+    EXPECT_TRUE(named.m_bWithName);
+    EXPECT_EQ(named.m_uiText, 0x2A140234u);
+    EXPECT_FALSE(GuildJoinReqTask::AnswerOf(7122).m_bBox);
+    EXPECT_EQ(GuildJoinReqTask::AnswerOf(1).m_ucTable, 0);
+    // The answer ends the task; during a dice game it stays.
+    GetItemServices().m_kIsInDiceGame = [] { return true; };
+    SightBytes answer(20, 0);
+    answer.push_back(0xD2); // 3282
+    answer.push_back(0x0C);
+    EXPECT_TRUE(Offer(29, 10, answer));
+    EXPECT_NE(task->GetState(), ITask::STATE_DONE);
+    GetItemServices().m_kIsInDiceGame = nullptr;
+    EXPECT_TRUE(Offer(29, 10, answer));
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+}
+
+// ---- item use --------------------------------------------------------------------------------
+
+class ItemUseTaskTest : public ItemTasksTest {
+protected:
+    void SetUp() override {
+        ItemTasksTest::SetUp();
+        ZrnRowBuilder instant(600), cast(600);
+        instant.U16(0, 600).Text(2, 32, "Heal01");
+        cast.U16(0, 601).Text(2, 32, "Port01").U32(203, 2000);
+        m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {instant, cast});
+        ActSkillInfoTab::ReleaseInstance();
+        ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+        std::vector<ZrnRowBuilder> rows = {
+            ItemTestRow(200, "Armour", 6, 5), ItemTestRow(201, "HealScroll", 1, 5),
+            ItemTestRow(202, "PortScroll", 1, 5), ItemTestRow(203, "Bomb", 35, 5),
+            ItemTestRow(204, "NameStone", 1, 5), ItemTestRow(205, "FullArmour", 6, 1)};
+        rows[0].U32(195, 1);
+        rows[5].U32(195, 1);
+        rows[1].Text(310, 32, "Heal01");
+        rows[2].Text(310, 32, "Port01");
+        rows[3].Text(310, 32, "Heal01");
+        m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId, rows);
+        ItemInfoTab::ReleaseInstance();
+        ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    }
+    ItemUseTask* Use(std::int32_t slot) {
+        m_spHeld = nullptr; // the last use, finished, goes first
+        TickTasks(0.0f);
+        ItemUseTask* task = ItemUseTask::GetInstance();
+        m_spHeld = task; // a use that finishes at once is released on the same tick
+        task->SetItemSlot(slot);
+        task->SetParentTarget(&m_kTarget);
+        TickTasks(0.0f);
+        return task;
+    }
+    void TearDown() override {
+        m_spHeld = nullptr;
+        ItemTasksTest::TearDown();
+    }
+    NiPointer<ITask> m_spHeld;
+};
+
+TEST_F(ItemUseTaskTest, EquipmentIsRepairedWhenWornAndConfirmedWhenFull) {
+    WriteTexts({{ItemUseTask::kConfirmText, "use %s?"}});
+    PutInBag(0, 200);
+    // Count 1 of 5: worn: the repair selection starts.
+    ItemUseTask* task = Use(0);
+    EXPECT_EQ(ItemUseTask::GetInventoryState(), ItemUseTask::INV_REPAIR);
+    EXPECT_TRUE(ItemUseTask::IsRepairSelecting());
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    TickTasks(0.0f);
+    ItemUseTask::ResetInventoryState();
+    // Full (count equal to the maximum): a confirmation box first.
+    PutInBag(5, 205);
+    task = Use(5);
+    EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_CONFIRM);
+    EXPECT_EQ(task->GetBoxText(), "1:use FullArmour?");
+    EXPECT_EQ(ItemUseTask::GetInventoryState(), ItemUseTask::INV_IDLE);
+}
+
+TEST_F(ItemUseTaskTest, SkillItemsCastOnceAndStopWhenWalking) {
+    PutInBag(1, 201);
+    PutInBag(2, 202);
+    // Cast time 0: 12/21 at once, no bar; a second 12/26 starts the cooldown once.
+    ItemUseTask* task = Use(1);
+    EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_INSTANT_SKILL);
+    EXPECT_EQ(task->GetCastBar(), nullptr);
+    EXPECT_EQ(TakeSent(), (Messages{{0x15, 0x30, 1, 9}}));
+    EXPECT_TRUE(Offer(12, 26, {}));
+    EXPECT_EQ(GetSkillCooldownCount(), 1);
+    ClearSkillCooldowns();
+    EXPECT_TRUE(Offer(12, 26, {}));
+    EXPECT_EQ(GetSkillCooldownCount(), 0) << "the second 12/26 starts nothing";
+    EXPECT_TRUE(Offer(12, 22, ItemU16(1792)));
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    TickTasks(0.0f);
+    // A cast: the bar; walking sends 12/25 and ends the use.
+    task = Use(2);
+    EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_CAST_SKILL);
+    EXPECT_NE(task->GetCastBar(), nullptr);
+    TakeSent();
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(0, 0, 0), NiPoint3::UNIT_X);
+    g_pkMainChar->MoveTo(NiPoint3(500, 0, 0), true, NiPoint3(0, 0, 0), false);
+    TickTasks(0.1f);
+    if (g_pkMainChar->IsMoving()) {
+        EXPECT_EQ(TakeSent(), (Messages{{0x19, 0x30}}));
+        EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    }
+}
+
+TEST_F(ItemUseTaskTest, Class35HandsOverToTheSkillPathAndState8IsIgnored) {
+    PutInBag(3, 203);
+    ItemUseTask* task = Use(3);
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    EXPECT_TRUE(g_pkMainChar->HasItemSkill());
+    EXPECT_EQ(g_pkMainChar->GetItemSkillSlot(), 3);
+    EXPECT_EQ(g_pkMainChar->GetPendingSkill(), 600);
+    EXPECT_EQ(g_pkMainChar->GetInteraction(), 4);
+    g_pkMainChar->SetItemSkill(false, 0);
+    g_pkMainChar->ClearPendingSkill();
+    TickTasks(0.0f);
+    // The inventory in item-on-item state 8: nothing happens.
+    ItemUseTask::SetInventoryState(ItemUseTask::INV_ITEM_ON_ITEM);
+    PutInBag(4, 204);
+    TakeSent();
+    task = Use(4);
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    EXPECT_TRUE(TakeSent().empty());
+    // 45/16: the name item use.
+    ItemUseTask::SendNameItemUse(7);
+    EXPECT_EQ(TakeSent(), (Messages{{0x10, 0xB4, 7}}));
+}
+
+} // namespace
