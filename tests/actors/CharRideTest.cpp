@@ -11,6 +11,7 @@
 #include "tests/effects/EffectSceneFiles.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/actors/RideTestModels.h"
+#include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
