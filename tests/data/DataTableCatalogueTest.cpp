@@ -102,7 +102,9 @@ TEST_F(CatalogueTest, DemoDataIsDeterministicAndSmall) {
         EXPECT_EQ(first[i].m_kBytes, second[i].m_kBytes) << first[i].m_kPath;
         total += first[i].m_kBytes.size();
     }
-    EXPECT_LT(total, 10u * 1024 * 1024);
+    // The budget grows with the screens and scenarios the data serves; two copies of the
+    // system font (1.5 MB) and the loading picture (1 MB) take a quarter of it.
+    EXPECT_LT(total, 12u * 1024 * 1024);
     // Every demo table carries its class's table id and the demo row size.
     for (const DataTableStep& step : GetDataTableSteps()) {
         if (!step.m_pcFileName) {
