@@ -15,6 +15,7 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "app/AppServices.h"
+#include "game/GameMessageBody.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
@@ -33,23 +34,6 @@ constexpr std::uint32_t kMarkerSound = 63;
 // attribute bytes of the record.
 constexpr std::size_t kGemStateOffset = ItemRecord::kAttributeOffset;
 
-bool FeatureFits(const char* pcOperation, std::int32_t iLength, const std::uint8_t* pucPayload,
-                 std::size_t uiNeed) {
-    if (pucPayload && iLength >= 0 && static_cast<std::size_t>(iLength) >= uiNeed) {
-        return true;
-    }
-    platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its layout, dropped",
-                  pcOperation, iLength);
-    return false;
-}
-
-std::uint16_t FeatureU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t FeatureU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // The item at a bag or equipment location; null for any other location or an empty cell.
 Item* GemItemAt(std::uint16_t usLocation) {
@@ -80,8 +64,8 @@ int GemWindowIndex(const Item* pkItem) {
 
 std::int32_t GameFrameWork::On_NC_ITEM_UPGRADE_ACK(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (FeatureFits(__func__, iLength, pucPayload, 2)) {
-        CallItemWin(GameWinSlot::ItemUpgradeWin, ItemWinOp::OnResult, FeatureU16(pucPayload));
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
+        CallItemWin(GameWinSlot::ItemUpgradeWin, ItemWinOp::OnResult, BodyU16(pucPayload));
     }
     return iLength;
 }
@@ -99,15 +83,15 @@ std::int32_t GameFrameWork::On_NC_ITEM_UPGRADE3_ACK(std::int32_t iLength,
 namespace {
 std::int32_t ItemValues(GameFrameWork& kGame, const char* pcOperation, std::int32_t iLength,
                         const std::uint8_t* pucPayload, std::uint32_t uiRefusedText) {
-    if (!FeatureFits(pcOperation, iLength, pucPayload, 10)) {
+    if (!MessageBodyHolds(pcOperation, iLength, pucPayload, 10)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload + 8);
+    const std::uint16_t usCode = BodyU16(pucPayload + 8);
     if (usCode == 3968) {
         ItemWinCall kCall;
         kCall.m_eOp = ItemWinOp::TakeRecord;
-        kCall.m_aiValues[0] = FeatureU32(pucPayload);
-        kCall.m_aiValues[1] = FeatureU32(pucPayload + 4);
+        kCall.m_aiValues[0] = BodyU32(pucPayload);
+        kCall.m_aiValues[1] = BodyU32(pucPayload + 4);
         kGame.CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
     } else if (usCode == 3971) {
         kGame.ShowSystemMessage(TextData::GetText(uiRefusedText));
@@ -128,11 +112,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_VALUES31_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_EFFECT_CMD(std::int32_t iLength,
                                                   const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 12)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 12)) {
         return iLength;
     }
-    Char* pkActor = FindBattleActor(FeatureU16(pucPayload));
-    const ItemInfo kRow = GetItemInfo(FeatureU16(pucPayload + 10));
+    Char* pkActor = FindBattleActor(BodyU16(pucPayload));
+    const ItemInfo kRow = GetItemInfo(BodyU16(pucPayload + 10));
     if (pkActor && kRow) {
         if (const auto& effect = GetItemServices().m_kPlayEffectAtActor) {
             effect(std::string(kRow.GetIndexName()).c_str(), pkActor);
@@ -143,10 +127,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_EFFECT_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_MAKE_ACK(std::int32_t iLength,
                                                 const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 5760) {
         CallItemWin(GameWinSlot::MakeKarisWin, ItemWinOp::Reset);
         CallItemWin(GameWinSlot::MakeKarisWin, ItemWinOp::ClearBusy);
@@ -160,13 +144,13 @@ std::int32_t GameFrameWork::On_NC_ITEM_MAKE_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_HOUSEREPAIR_ACK(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 6)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 6)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload + 4);
+    const std::uint16_t usCode = BodyU16(pucPayload + 4);
     if (usCode == 6768) {
         const auto& repair = GetItemServices().m_kRepairMiniHouseObject;
-        if (repair && repair(FeatureU32(pucPayload))) {
+        if (repair && repair(BodyU32(pucPayload))) {
             ShowSystemMessage(TextData2::GetText(0x2F2F8D8C));
         }
     } else {
@@ -178,13 +162,13 @@ std::int32_t GameFrameWork::On_NC_ITEM_HOUSEREPAIR_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_DICE_CMD(std::int32_t iLength,
                                                 const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 6)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 6)) {
         return iLength;
     }
     ItemWinCall kCall;
     kCall.m_eOp = ItemWinOp::SetRoll;
-    kCall.m_aiValues[0] = FeatureU16(pucPayload);
-    kCall.m_aiValues[1] = FeatureU32(pucPayload + 2);
+    kCall.m_aiValues[0] = BodyU16(pucPayload);
+    kCall.m_aiValues[1] = BodyU32(pucPayload + 2);
     CallItemWin(GameWinSlot::RollingDiceWin, 0, kCall);
     CallItemWin(GameWinSlot::RollingDiceWin, ItemWinOp::Open);
     return iLength;
@@ -192,14 +176,14 @@ std::int32_t GameFrameWork::On_NC_ITEM_DICE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_SOMEONEGOT_CMD(std::int32_t iLength,
                                                       const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 6)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 6)) {
         return iLength;
     }
-    const Char* pkActor = FindBattleActor(FeatureU16(pucPayload));
+    const Char* pkActor = FindBattleActor(BodyU16(pucPayload));
     if (!pkActor) {
         return iLength;
     }
-    const std::uint32_t uiValue = FeatureU32(pucPayload + 2);
+    const std::uint32_t uiValue = BodyU32(pucPayload + 2);
     const std::string kName(pkActor->GetName());
     ShowSystemMessage(
         uiValue == 0xFFFE
@@ -210,15 +194,15 @@ std::int32_t GameFrameWork::On_NC_ITEM_SOMEONEGOT_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_SOMEONEGOTITEM_CMD(std::int32_t iLength,
                                                           const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 28)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 28)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode != 8200) {
         ShowSystemMessage(GetErrorCodeText(usCode));
         return iLength;
     }
-    const ItemInfo kRow = GetItemInfo(FeatureU16(pucPayload + 26));
+    const ItemInfo kRow = GetItemInfo(BodyU16(pucPayload + 26));
     if (!kRow) {
         return iLength;
     }
@@ -226,7 +210,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_SOMEONEGOTITEM_CMD(std::int32_t iLength,
                             strnlen(reinterpret_cast<const char*>(pucPayload + 2), 20));
     const std::string kItem(kRow.GetName());
     ShowSystemMessage(FormatChecked(TextData2::GetText(0xD5EDCDC3),
-                                    {kName.c_str(), kItem.c_str(), FeatureU32(pucPayload + 22)})
+                                    {kName.c_str(), kItem.c_str(), BodyU32(pucPayload + 22)})
                           .c_str());
     return iLength;
 }
@@ -248,12 +232,12 @@ std::int32_t GameFrameWork::AnswerGemResult(std::int32_t iLength, const std::uin
     static constexpr GemResult kSet{8320, 8321, 8328};
     static constexpr GemResult kRemove{8336, 8337, 8341};
     static constexpr GemResult kSocket{8352, 8353, 8357};
-    if (!FeatureFits("gem result", iLength, pucPayload, 4)) {
+    if (!MessageBodyHolds("gem result", iLength, pucPayload, 4)) {
         return iLength;
     }
     const GemResult& kCodes = iCommand == 65 ? kSet : iCommand == 67 ? kRemove : kSocket;
-    const std::uint16_t usCode = FeatureU16(pucPayload);
-    const std::uint16_t usLocation = FeatureU16(pucPayload + 2);
+    const std::uint16_t usCode = BodyU16(pucPayload);
+    const std::uint16_t usLocation = BodyU16(pucPayload + 2);
     Item* pkItem = GemItemAt(usLocation);
     const int iIndex = GemWindowIndex(pkItem);
     GameWinSlot eFamily = iCommand == 67 ? GameWinSlot::EnchantGemDeleteWin : GameWinSlot::EnchantGemWin;
@@ -318,10 +302,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_GEMSOCKET_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_GEMCHANGE_CMD(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 4)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         return iLength;
     }
-    const std::uint16_t usLocation = FeatureU16(pucPayload);
+    const std::uint16_t usLocation = BodyU16(pucPayload);
     Item* pkItem = GemItemAt(usLocation);
     if (!pkItem) {
         return iLength;
@@ -346,10 +330,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_GEMCHANGE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT75_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12456) {
         CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::HighlightMarkers);
         if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
@@ -362,10 +346,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT75_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_MOVERUPGRADE_ACK(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 5) || !GetWin(GameWinSlot::MoverUpgradeWin)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 5) || !GetWin(GameWinSlot::MoverUpgradeWin)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12840) {
         CallItemWin(GameWinSlot::MoverUpgradeWin, ItemWinOp::Reset);
         ItemWinCall kCall;
@@ -382,10 +366,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_MOVERUPGRADE_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RANDOMOPTION_ACK(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12872) {
         ItemWinCall kCall;
         kCall.m_eOp = ItemWinOp::TakeRecord;
@@ -400,10 +384,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_RANDOMOPTION_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_CHATCOLOR_ACK(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 3)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 3)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 13824) {
         CallItemWin(GameWinSlot::ChatColorSpinWin, ItemWinOp::TakeColour, pucPayload[2]);
     } else if (usCode >= 13825 && usCode <= 13831) {
@@ -414,10 +398,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHATCOLOR_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_TERMEXTEND_ACK(std::int32_t iLength,
                                                       const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2) || !GetWin(GameWinSlot::TermExtendWin)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2) || !GetWin(GameWinSlot::TermExtendWin)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 13848) {
         CallItemWin(GameWinSlot::TermExtendWin, ItemWinOp::Refresh);
     } else {
@@ -428,10 +412,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_TERMEXTEND_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT90_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    switch (FeatureU16(pucPayload)) {
+    switch (BodyU16(pucPayload)) {
     case 13931:
         ShowSystemMessage(TextData3::GetText(0x46DDC2A9));
         break;
@@ -449,7 +433,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT90_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_SHOPITEMS_CMD(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 6) || !GetItemInfo(FeatureU16(pucPayload + 4))) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 6) || !GetItemInfo(BodyU16(pucPayload + 4))) {
         return iLength;
     }
     if (const auto& fill = GetItemServices().m_kFillShopItemObjects) {
@@ -474,7 +458,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_SHOPINFO_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_SHOPINFO2_CMD(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
     On_NC_ITEM_SHOPINFO_CMD(2, pucPayload);
@@ -483,10 +467,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_SHOPINFO2_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_ACK(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    switch (const std::uint16_t usCode = FeatureU16(pucPayload)) {
+    switch (const std::uint16_t usCode = BodyU16(pucPayload)) {
     case 13952:
         CallItemWin(GameWinSlot::ClassChangeWin, ItemWinOp::OnResult, usCode);
         break;
@@ -508,14 +492,14 @@ std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_CMD(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 9) || !GetWin(GameWinSlot::ClassChangeWin)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 9) || !GetWin(GameWinSlot::ClassChangeWin)) {
         return iLength;
     }
     ItemWinCall kCall;
     kCall.m_eOp = ItemWinOp::TakeClassChange;
     kCall.m_aiValues[0] = pucPayload[0];
-    kCall.m_aiValues[1] = FeatureU32(pucPayload + 1);
-    kCall.m_aiValues[2] = FeatureU32(pucPayload + 5);
+    kCall.m_aiValues[1] = BodyU32(pucPayload + 1);
+    kCall.m_aiValues[2] = BodyU32(pucPayload + 5);
     CallItemWin(GameWinSlot::ClassChangeWin, 0, kCall);
     CallItemWin(GameWinSlot::ClassChangeWin, ItemWinOp::Open);
     return iLength;
@@ -523,7 +507,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RANDOMOPTION_RESET_ACK(std::int32_t iLength,
                                                               const std::uint8_t* pucPayload) {
-    if (FeatureFits(__func__, iLength, pucPayload, 2) && FeatureU16(pucPayload) == 12872) {
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 2) && BodyU16(pucPayload) == 12872) {
         CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::Reset);
     }
     return iLength;
@@ -531,10 +515,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_RANDOMOPTION_RESET_ACK(std::int32_t iLeng
 
 std::int32_t GameFrameWork::On_NC_ITEM_MAPWIN_ACK(std::int32_t iLength,
                                                   const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 3)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 3)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 14152) {
         CallItemWin(GameWinSlot::MiniMapWin, ItemWinOp::Close);
     } else if (usCode != 0) {
@@ -549,10 +533,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_MAPWIN_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_MIX_ACK(std::int32_t iLength,
                                                const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2) || !GetWin(GameWinSlot::ItemMixWin)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2) || !GetWin(GameWinSlot::ItemMixWin)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode != 14272) {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
@@ -562,10 +546,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_MIX_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RANDOMCOUNT_ACK(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!FeatureFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = FeatureU16(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode != 12881) {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }

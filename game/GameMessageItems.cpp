@@ -18,6 +18,7 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiPointer.h"
+#include "game/GameMessageBody.h"
 #include "game/ActServices.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
@@ -77,23 +78,6 @@ const CodeText* FindCodeText(std::span<const CodeText> kTexts, std::uint16_t usC
     return nullptr;
 }
 
-bool ItemFits(const char* pcOperation, std::int32_t iLength, const std::uint8_t* pucPayload,
-              std::size_t uiNeed) {
-    if (pucPayload && iLength >= 0 && static_cast<std::size_t>(iLength) >= uiNeed) {
-        return true;
-    }
-    platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its layout, dropped",
-                  pcOperation, iLength);
-    return false;
-}
-
-std::uint16_t U16At(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t U32At(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 void PlayStaticSound(std::uint32_t uiKey) {
     if (const auto& play = GetAppServices().m_kPlayStaticSound) {
@@ -216,11 +200,11 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
 
 std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
                                                       const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_CELLCHANGE_CMD", iLength, pucPayload, 6)) {
+    if (!MessageBodyHolds("On_NC_ITEM_CELLCHANGE_CMD", iLength, pucPayload, 6)) {
         return iLength;
     }
-    const std::uint16_t usOld = U16At(pucPayload);
-    const std::uint16_t usNew = U16At(pucPayload + 2);
+    const std::uint16_t usOld = BodyU16(pucPayload);
+    const std::uint16_t usNew = BodyU16(pucPayload + 2);
     const NiPointer<Item> spItem = PackedItem(pucPayload + 4, static_cast<std::size_t>(iLength) - 4);
     Item* pkItem = spItem;
     ItemContainer& kBag = ItemContainer::Instance();
@@ -328,7 +312,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_EQUIPCHANGE_CMD", iLength, pucPayload, 5)) {
+    if (!MessageBodyHolds("On_NC_ITEM_EQUIPCHANGE_CMD", iLength, pucPayload, 5)) {
         return iLength;
     }
     const std::uint8_t ucCell = pucPayload[2];
@@ -379,7 +363,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
     }
     CallItemWin(GameWinSlot::CharInfoWin, ItemWinOp::ShowTitle);
     if (ucCell == kCellEffectSlot && pkMain) {
-        const bool bShown = U16At(pucPayload + 3) != 0xFFFF;
+        const bool bShown = BodyU16(pucPayload + 3) != 0xFFFF;
         if (const auto& effect = GetItemServices().m_kShowAttachedEffect) {
             effect(pkMain->GetHandle(), bShown);
         }
@@ -395,10 +379,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT4_ACK(std::int32_t iLength,
         {513, 1, 0x9603EFF2}, {517, 1, 0x299F4B7B}, {519, 1, 0x299F4B7B}, {523, 1, 0x299F4B7B},
         {522, 1, 0x20611375}, {524, 1, 0x1B3F4B7A}, {525, 1, 0x1CA66555}, {527, 3, 0x5083C8E4},
         {529, 3, 0x46DDC2A9}};
-    if (!ItemFits("On_NC_ITEM_RESULT4_ACK", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_RESULT4_ACK", iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = U16At(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (const CodeText* pkText = FindCodeText(kTexts, usCode)) {
         ShowSystemMessage(TableText(pkText->m_ucTable, pkText->m_uiText));
     }
@@ -410,10 +394,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT4_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT5_ACK(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_RESULT5_ACK", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_RESULT5_ACK", iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = U16At(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 897) {
         PlayStaticSound(kStaticSoundItem);
     } else if (usCode == 911 || usCode == 912) {
@@ -430,10 +414,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT8_ACK(std::int32_t iLength,
                                           {903, 1, 0x8610D8D7}, {907, 1, 0x8610D8D7},
                                           {5057, 1, 0xD4DBE3D2}};
     m_bPickUpPermitted = true;
-    if (!ItemFits("On_NC_ITEM_RESULT8_ACK", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_RESULT8_ACK", iLength, pucPayload, 2)) {
         return iLength;
     }
-    if (const CodeText* pkText = FindCodeText(kTexts, U16At(pucPayload))) {
+    if (const CodeText* pkText = FindCodeText(kTexts, BodyU16(pucPayload))) {
         ShowSystemMessage(TableText(pkText->m_ucTable, pkText->m_uiText));
     }
     return iLength;
@@ -448,12 +432,12 @@ std::int32_t GameFrameWork::On_NC_ITEM_PICK_ACK(std::int32_t iLength,
         {8194, 2, 0xF8418A4B}, {8195, 2, 0xFF4A8C59}, {8197, 2, 0x67B0D2C3},
         {8201, 2, 0x05547D5F}};
     ItemContainer::Instance().ClearItemUsePending();
-    if (!ItemFits("On_NC_ITEM_PICK_ACK", iLength, pucPayload, 8)) {
+    if (!MessageBodyHolds("On_NC_ITEM_PICK_ACK", iLength, pucPayload, 8)) {
         return iLength;
     }
-    const std::uint16_t usItemId = U16At(pucPayload);
-    const std::uint32_t uiCount = U32At(pucPayload + 2);
-    const std::uint16_t usCode = U16At(pucPayload + 6);
+    const std::uint16_t usItemId = BodyU16(pucPayload);
+    const std::uint32_t uiCount = BodyU32(pucPayload + 2);
+    const std::uint16_t usCode = BodyU16(pucPayload + 6);
     if (usCode == kPickedUp) {
         if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
             pkSounds->PlayItemMoveSound(usItemId);
@@ -475,7 +459,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_PICK_ACK(std::int32_t iLength,
     if (usCode == kPickGone) {
         if (iLength >= 10) {
             if (DropItemManager* pkDrops = DropItemManager::GetInstance()) {
-                pkDrops->Remove(U16At(pucPayload + 8));
+                pkDrops->Remove(BodyU16(pucPayload + 8));
             }
         }
         return iLength;
@@ -493,10 +477,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_PICKCLEAR_CMD(std::int32_t iLength, const
 
 std::int32_t GameFrameWork::On_NC_ITEM_RELOC_ACK(std::int32_t iLength,
                                                  const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_RELOC_ACK", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_RELOC_ACK", iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = U16At(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode >= 577 && usCode <= 585) {
         return iLength;
     }
@@ -511,7 +495,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_SPLIT_ACK(std::int32_t iLength,
     if (const auto& clear = GetItemServices().m_kClearDividePending) {
         clear();
     }
-    if (ItemFits("On_NC_ITEM_SPLIT_ACK", iLength, pucPayload, 2) && U16At(pucPayload) == 1095) {
+    if (MessageBodyHolds("On_NC_ITEM_SPLIT_ACK", iLength, pucPayload, 2) && BodyU16(pucPayload) == 1095) {
         ShowSystemMessage(TextData2::GetText(0x16306F77));
     }
     return iLength;
@@ -519,10 +503,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_SPLIT_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT17_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_RESULT17_ACK", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_RESULT17_ACK", iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = U16At(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 659) {
         ShowSystemMessage(TextData2::GetText(0x3C504783));
     } else if (usCode != 641) {
@@ -533,7 +517,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT17_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT19_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (ItemFits("On_NC_ITEM_RESULT19_ACK", iLength, pucPayload, 2) && U16At(pucPayload) != 705) {
+    if (MessageBodyHolds("On_NC_ITEM_RESULT19_ACK", iLength, pucPayload, 2) && BodyU16(pucPayload) != 705) {
         ShowSystemMessage(TextData::GetText(0x92AD77C0));
     }
     return iLength;
@@ -541,7 +525,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT19_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RAIDLOOT_CMD(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_RAIDLOOT_CMD", iLength, pucPayload, 26)) {
+    if (!MessageBodyHolds("On_NC_ITEM_RAIDLOOT_CMD", iLength, pucPayload, 26)) {
         return iLength;
     }
     const auto& member = GetItemServices().m_kIsRaidMember;
@@ -550,13 +534,13 @@ std::int32_t GameFrameWork::On_NC_ITEM_RAIDLOOT_CMD(std::int32_t iLength,
     if (!member || !member(kName.c_str())) {
         return iLength;
     }
-    const ItemInfo kRow = GetItemInfo(U16At(pucPayload + 20));
+    const ItemInfo kRow = GetItemInfo(BodyU16(pucPayload + 20));
     if (!kRow || kRow.GetItemClass() == 32) {
         return iLength;
     }
     const std::string kItem(kRow.GetName());
     ShowSystemMessage(FormatChecked(TextData2::GetText(0x397E6F6B),
-                                    {kName.c_str(), kItem.c_str(), U32At(pucPayload + 22)})
+                                    {kName.c_str(), kItem.c_str(), BodyU32(pucPayload + 22)})
                           .c_str());
     return iLength;
 }
@@ -569,11 +553,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_USE_ACK(std::int32_t iLength,
         {1829, 2, 0x7A09E9D9}, {1830, 2, 0x88C5E0D0}, {4290, 1, 0x85F7D6D1},
         {4295, 1, 0xBBEEADED}, {4296, 1, 0x69A17256}, {4297, 1, 0x83B16E5F},
         {4298, 1, 0x62ABC4A2}};
-    if (!ItemFits("On_NC_ITEM_USE_ACK", iLength, pucPayload, 4)) {
+    if (!MessageBodyHolds("On_NC_ITEM_USE_ACK", iLength, pucPayload, 4)) {
         return iLength;
     }
-    const std::uint16_t usCode = U16At(pucPayload);
-    const std::uint16_t usItemId = U16At(pucPayload + 2);
+    const std::uint16_t usCode = BodyU16(pucPayload);
+    const std::uint16_t usItemId = BodyU16(pucPayload + 2);
     // A text that may be missing from the table, with the fallback its code shows.
     const auto showOr = [this](std::uint32_t uiText, const char* pcFallback) {
         const char* pcText = TextData::GetText(uiText);
@@ -628,7 +612,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_USE_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_PAGELIST_CMD", iLength, pucPayload, 1)) {
+    if (!MessageBodyHolds("On_NC_ITEM_PAGELIST_CMD", iLength, pucPayload, 1)) {
         return iLength;
     }
     ItemContainer& kBag = ItemContainer::Instance();
@@ -660,12 +644,12 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_CHARGEDLIST_CMD", iLength, pucPayload, 5)) {
+    if (!MessageBodyHolds("On_NC_ITEM_CHARGEDLIST_CMD", iLength, pucPayload, 5)) {
         return iLength;
     }
-    const std::uint16_t usResult = U16At(pucPayload);
+    const std::uint16_t usResult = BodyU16(pucPayload);
     const std::uint8_t ucFlags = pucPayload[2];
-    const std::uint16_t usCount = U16At(pucPayload + 3);
+    const std::uint16_t usCount = BodyU16(pucPayload + 3);
     if (usResult != kPageListDone) {
         ShowSystemMessage(TextData::GetText(0xC2E7260D));
         return iLength;
@@ -688,18 +672,18 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT46_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (ItemFits("On_NC_ITEM_RESULT46_ACK", iLength, pucPayload, 2) && U16At(pucPayload) != 0) {
-        ShowSystemMessage(GetErrorCodeText(U16At(pucPayload)));
+    if (MessageBodyHolds("On_NC_ITEM_RESULT46_ACK", iLength, pucPayload, 2) && BodyU16(pucPayload) != 0) {
+        ShowSystemMessage(GetErrorCodeText(BodyU16(pucPayload)));
     }
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_ITEM_COSTUMEWORN_CMD(std::int32_t iLength,
                                                        const std::uint8_t* pucPayload) {
-    if (!ItemFits("On_NC_ITEM_COSTUMEWORN_CMD", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_COSTUMEWORN_CMD", iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usLocation = U16At(pucPayload);
+    const std::uint16_t usLocation = BodyU16(pucPayload);
     const ItemContainer& kBag = ItemContainer::Instance();
     Item* pkCostume = kBag.GetEquippedCostumeWeapon();
     if (ItemLocation::GetKind(usLocation) == ItemLocation::kEquipment && pkCostume &&
@@ -712,8 +696,8 @@ std::int32_t GameFrameWork::On_NC_ITEM_COSTUMEWORN_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_RESULT61_ACK(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (ItemFits("On_NC_ITEM_RESULT61_ACK", iLength, pucPayload, 2) && U16At(pucPayload) != 8192) {
-        ShowSystemMessage(GetErrorCodeText(U16At(pucPayload)));
+    if (MessageBodyHolds("On_NC_ITEM_RESULT61_ACK", iLength, pucPayload, 2) && BodyU16(pucPayload) != 8192) {
+        ShowSystemMessage(GetErrorCodeText(BodyU16(pucPayload)));
     }
     return iLength;
 }
@@ -751,10 +735,10 @@ void GameFrameWork::ApplyItemToSlot(std::int32_t iTargetCell) {
 std::int32_t GameFrameWork::On_NC_ITEM_TOOLUSE_ACK(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
     m_iInvPendingState = 0;
-    if (!ItemFits("On_NC_ITEM_TOOLUSE_ACK", iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds("On_NC_ITEM_TOOLUSE_ACK", iLength, pucPayload, 2)) {
         return iLength;
     }
-    const std::uint16_t usCode = U16At(pucPayload);
+    const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode != kToolDone) {
         ShowSystemMessage(GetErrorCodeText(usCode));
         return iLength;
@@ -772,8 +756,8 @@ std::int32_t GameFrameWork::On_NC_ITEM_TOOLUSE_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_USEAT_ACK(std::int32_t iLength,
                                                  const std::uint8_t* pucPayload) {
-    if (ItemFits("On_NC_ITEM_USEAT_ACK", iLength, pucPayload, 2)) {
-        const std::uint16_t usCode = U16At(pucPayload);
+    if (MessageBodyHolds("On_NC_ITEM_USEAT_ACK", iLength, pucPayload, 2)) {
+        const std::uint16_t usCode = BodyU16(pucPayload);
         if (usCode != kUseAtDone) {
             ShowSystemMessage(GetErrorCodeText(usCode));
         }

@@ -12,6 +12,7 @@
 #include "data/QuestInfoTable.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
+#include "game/GameMessageBody.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
@@ -32,23 +33,6 @@ constexpr std::uint16_t kQuestFinished = 2881;
 constexpr std::uint16_t kQuestWinClose = 2896;
 constexpr std::uint16_t kResult32Text = 12482;
 
-bool MenuFits(const char* pcOperation, std::int32_t iLength, const std::uint8_t* pucPayload,
-              std::size_t uiNeed) {
-    if (pucPayload && iLength >= 0 && static_cast<std::size_t>(iLength) >= uiNeed) {
-        return true;
-    }
-    platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its layout, dropped",
-                  pcOperation, iLength);
-    return false;
-}
-
-std::uint16_t MenuU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t MenuU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 void MenuSound(std::uint32_t uiIndex) {
     if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
@@ -63,7 +47,7 @@ enum ShopListKind : std::int32_t { SHOP_ITEMS = 0, SHOP_SELL = 1, SHOP_SKILLS = 
 // The 3-byte entries a shop table holds (at most its count, at most what the body holds).
 std::size_t ShopEntries(std::int32_t iLength, const std::uint8_t* pucPayload) {
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 4) / 3;
-    return std::min<std::size_t>(MenuU16(pucPayload), uiHeld);
+    return std::min<std::size_t>(BodyU16(pucPayload), uiHeld);
 }
 
 void FillShop(std::int32_t iKind, std::int32_t iLength, const std::uint8_t* pucPayload) {
@@ -93,7 +77,7 @@ std::string QuestName(std::uint16_t usQuest) {
 
 std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CMD(std::int32_t iLength,
                                                       const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, kServerMenuSize + 1)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, kServerMenuSize + 1)) {
         return iLength;
     }
     // Answers beyond three count as three; answers the body does not hold are dropped.
@@ -109,11 +93,11 @@ std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CMD(std::int32_t iLength,
     kCall.m_uiSize = static_cast<std::size_t>(iLength);
     CallItemWin(GameWinSlot::ServerMenuWin, 0, kCall);
     CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Open);
-    const std::uint16_t usNpc = MenuU16(pucPayload + 129);
+    const std::uint16_t usNpc = BodyU16(pucPayload + 129);
     m_bServerMenuBound = usNpc != 0xFFFF;
-    m_iServerMenuX = static_cast<std::int32_t>(MenuU32(pucPayload + 131));
-    m_iServerMenuY = static_cast<std::int32_t>(MenuU32(pucPayload + 135));
-    m_usServerMenuRange = MenuU16(pucPayload + 139);
+    m_iServerMenuX = static_cast<std::int32_t>(BodyU32(pucPayload + 131));
+    m_iServerMenuY = static_cast<std::int32_t>(BodyU32(pucPayload + 135));
+    m_usServerMenuRange = BodyU16(pucPayload + 139);
     return iLength;
 }
 
@@ -145,7 +129,7 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSKILLSHOP_CMD(std::int32_t iLength, c
 
 std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 24)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 24)) {
         return iLength;
     }
     if (const auto& prices = GetItemServices().m_kSetSoulShopPrices) {
@@ -158,7 +142,7 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_MENU_STORAGE_CMD(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 12)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 12)) {
         return iLength;
     }
     m_ucStorageKind = pucPayload[10];
@@ -171,7 +155,7 @@ std::int32_t GameFrameWork::On_NC_MENU_STORAGE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENTABLE_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
-    if (MenuFits(__func__, iLength, pucPayload, 4)) {
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         FillShop(SHOP_ITEMS, iLength, pucPayload);
         CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Open);
     }
@@ -180,7 +164,7 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENTABLE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENSKILL_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
-    if (MenuFits(__func__, iLength, pucPayload, 4)) {
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         FillShop(SHOP_SKILLS, iLength, pucPayload);
         CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
         CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
@@ -190,16 +174,16 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENSKILL_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENITEM_CMD(std::int32_t iLength,
                                                         const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 7)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 7)) {
         return iLength;
     }
-    const ItemInfo kFirst = GetItemInfo(MenuU16(pucPayload + 5));
+    const ItemInfo kFirst = GetItemInfo(BodyU16(pucPayload + 5));
     if (!kFirst) {
         return iLength;
     }
     const std::uint32_t uiClass = kFirst.GetItemClass();
     FillShop(uiClass == 34 || uiClass == 16 ? SHOP_SELL : SHOP_GENERAL, iLength, pucPayload);
-    CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::OpenForNpc, MenuU16(pucPayload + 2));
+    CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::OpenForNpc, BodyU16(pucPayload + 2));
     return iLength;
 }
 
@@ -223,21 +207,21 @@ void GameFrameWork::NoteQuestChanged() {
 
 std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 6)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 6)) {
         return iLength;
     }
-    const std::uint16_t usQuest = MenuU16(pucPayload);
-    const std::uint32_t uiAction = MenuU32(pucPayload + 2);
+    const std::uint16_t usQuest = BodyU16(pucPayload);
+    const std::uint32_t uiAction = BodyU32(pucPayload + 2);
     CQuest* pkQuest = ZoneCharMessages::GetQuestManager();
     const bool bRecord = iLength >= 9;
-    const std::uint16_t usRecord = bRecord ? MenuU16(pucPayload + 7) : 0;
+    const std::uint16_t usRecord = bRecord ? BodyU16(pucPayload + 7) : 0;
     const auto& tracker = GetItemServices().m_kTrackQuest;
     const auto rescan = [this] {
         CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
     };
     switch (uiAction) {
     case 0: {
-        const std::uint16_t usResult = iLength >= 17 ? MenuU16(pucPayload + 15) : 0;
+        const std::uint16_t usResult = iLength >= 17 ? BodyU16(pucPayload + 15) : 0;
         if (const std::uint32_t uiText = RefusalText(usResult)) {
             std::string kText = TextData::GetText(uiText);
             if (usResult == 3087) {
@@ -255,13 +239,13 @@ std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
         if (iLength < 17) {
             break;
         }
-        const std::uint32_t uiKind = MenuU32(pucPayload + 11);
+        const std::uint32_t uiKind = BodyU32(pucPayload + 11);
         ItemWinCall kCall;
         kCall.m_aiValues[0] = usQuest;
-        kCall.m_aiValues[1] = MenuU32(pucPayload + 7);
+        kCall.m_aiValues[1] = BodyU32(pucPayload + 7);
         if (uiKind == 0) {
             kCall.m_eOp = ItemWinOp::ShowQuestDialog;
-            kCall.m_aiValues[2] = MenuU16(pucPayload + 15);
+            kCall.m_aiValues[2] = BodyU16(pucPayload + 15);
             kCall.m_aiValues[3] = static_cast<std::int64_t>(uiAction);
             kCall.m_aiValues[4] = pucPayload[6] == 0;
         } else if (uiKind == 1) {
@@ -334,12 +318,12 @@ std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 4)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         return iLength;
     }
-    const std::uint16_t usQuest = MenuU16(pucPayload);
+    const std::uint16_t usQuest = BodyU16(pucPayload);
     const std::string kName = QuestName(usQuest);
-    if (MenuU16(pucPayload + 2) != kQuestFinished) {
+    if (BodyU16(pucPayload + 2) != kQuestFinished) {
         ShowSystemMessage(FormatChecked(TextData::GetText(0x96F4E9C7), {kName.c_str()}).c_str());
         return iLength;
     }
@@ -357,11 +341,11 @@ std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_QUEST_EVENT_CMD(std::int32_t iLength,
                                                   const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 2)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
         return iLength;
     }
     if (const auto& event = GetItemServices().m_kQuestEvent) {
-        event(MenuU16(pucPayload));
+        event(BodyU16(pucPayload));
     }
     NoteQuestChanged();
     return iLength;
@@ -369,7 +353,7 @@ std::int32_t GameFrameWork::On_NC_QUEST_EVENT_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_QUEST_MOBKILL_CMD(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 1)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 1)) {
         return iLength;
     }
     // Only the entries the body holds; quests not running change nothing.
@@ -378,10 +362,10 @@ std::int32_t GameFrameWork::On_NC_QUEST_MOBKILL_CMD(std::int32_t iLength,
     if (CQuest* pkQuest = ZoneCharMessages::GetQuestManager()) {
         for (std::size_t i = 0; i < uiCount; ++i) {
             const std::uint8_t* pucEntry = pucPayload + 1 + 4 * i;
-            const std::uint16_t usQuest = MenuU16(pucEntry + 2);
+            const std::uint16_t usQuest = BodyU16(pucEntry + 2);
             const QuestRecord* pkRecord = pkQuest->FindQuestRecord(usQuest);
             if (pkRecord && pkRecord->GetStatus() == 6) {
-                pkQuest->OnMobKilled(MenuU16(pucEntry), usQuest);
+                pkQuest->OnMobKilled(BodyU16(pucEntry), usQuest);
             }
         }
     }
@@ -391,15 +375,15 @@ std::int32_t GameFrameWork::On_NC_QUEST_MOBKILL_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_QUEST_RESULT_CMD(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
-    if (MenuFits(__func__, iLength, pucPayload, 2)) {
-        ShowSystemMessage(GetErrorCodeText(MenuU16(pucPayload)));
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
+        ShowSystemMessage(GetErrorCodeText(BodyU16(pucPayload)));
     }
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_QUEST_QUESTWIN_CLOSE_CMD(std::int32_t iLength,
                                                            const std::uint8_t* pucPayload) {
-    if (MenuFits(__func__, iLength, pucPayload, 2) && MenuU16(pucPayload) == kQuestWinClose) {
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 2) && BodyU16(pucPayload) == kQuestWinClose) {
         CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::Close);
     }
     return iLength;
@@ -407,17 +391,17 @@ std::int32_t GameFrameWork::On_NC_QUEST_QUESTWIN_CLOSE_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_QUEST_READ_ACK(std::int32_t iLength,
                                                  const std::uint8_t* pucPayload) {
-    if (MenuFits(__func__, iLength, pucPayload, 4)) {
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         // "%d quest Read OK" in the debugger output.
         platform::Log(platform::LogLevel::Debug, "%s: %d \xC4\xF9\xBD\xBA\xC6\xAE Read OK", __func__,
-                      static_cast<int>(MenuU16(pucPayload + 2)));
+                      static_cast<int>(BodyU16(pucPayload + 2)));
     }
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_QUEST_FLAGS_CMD(std::int32_t iLength,
                                                   const std::uint8_t* pucPayload) {
-    if (!MenuFits(__func__, iLength, pucPayload, 16)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, 16)) {
         return iLength;
     }
     std::copy(pucPayload, pucPayload + m_aucQuestFlags.size(), m_aucQuestFlags.begin());
@@ -427,7 +411,7 @@ std::int32_t GameFrameWork::On_NC_QUEST_FLAGS_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_QUEST_RESULT32_CMD(std::int32_t iLength,
                                                      const std::uint8_t* pucPayload) {
-    if (MenuFits(__func__, iLength, pucPayload, 2) && MenuU16(pucPayload) == kResult32Text) {
+    if (MessageBodyHolds(__func__, iLength, pucPayload, 2) && BodyU16(pucPayload) == kResult32Text) {
         ShowSystemMessage(TextData::GetText(0x7AAFCF08));
     }
     return iLength;
