@@ -39,6 +39,9 @@ void Char::StartCollect(Char* object, std::uint16_t toolId) {
         for (const int kind : {kHoldWeapon, kHoldShield, kHoldWeaponOverlay, kHoldOffHandOverlay,
                                kHoldShieldOverlay}) {
             const int index = EquipmentChangeSet::IndexOf(kind);
+            if (index < 0) {
+                continue;
+            }
             const std::uint16_t id = held.m_ausIds[index];
             if (id == CharShape::kNoItem) {
                 continue;
@@ -53,6 +56,9 @@ void Char::StartCollect(Char* object, std::uint16_t toolId) {
     }
     const auto hold = [&held](int kind, std::uint16_t id, std::uint8_t value) {
         const int index = EquipmentChangeSet::IndexOf(kind);
+        if (index < 0) {
+            return;
+        }
         held.m_ausIds[index] = id;
         held.m_aucValues[index] = value;
     };
