@@ -259,8 +259,9 @@ std::optional<DevReply> DevZone::AdminLevelNotice(int connection,
         return std::nullopt;
     }
     note = "admin level asked: " + Printable(session->second.account) + " is an administrator";
-    std::vector<std::uint8_t> body(1, static_cast<std::uint8_t>(kNotice.size()));
-    body.insert(body.end(), kNotice.begin(), kNotice.end());
+    std::vector<std::uint8_t> body(1 + kNotice.size());
+    body[0] = static_cast<std::uint8_t>(kNotice.size());
+    std::copy(kNotice.begin(), kNotice.end(), body.begin() + 1);
     return DevReply{8, 17, body};
 }
 
