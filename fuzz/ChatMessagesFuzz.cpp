@@ -14,7 +14,6 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
 #include "tools/devserver/DevSight.h"
 
 #include <cstdint>
@@ -29,25 +28,6 @@ constexpr std::size_t kChatLongest = 1 + 39 + 5 * 255;
 constexpr std::uint32_t kChatCommands[] = {2,  13, 14, 15, 17,  21,  22,
                                            28, 31, 65, 76, 120, 121, 122};
 
-struct ChatFuzzState {
-    CharacterManager* m_pkManager = nullptr;
-    GameFrameWork* m_pkGame = nullptr;
-};
-
-ChatFuzzState& ChatFuzz() {
-    static ChatFuzzState s_kState = [] {
-        ITask* pkRoot = new ITask;
-        pkRoot->IncRefCount(); // lives for the process
-        ITask::SetRootTask(pkRoot);
-        ChatFuzzState kState;
-        kState.m_pkManager = new CharacterManager;
-        kState.m_pkManager->CreateMainChar();
-        kState.m_pkGame = &fuzzing::MakeFuzzGame();
-        return kState;
-    }();
-    return s_kState;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -58,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    ChatFuzzState& kState = ChatFuzz();
+    fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     // The development server's player of handle 1003 speaks.
     const std::vector<std::uint8_t> kBytes = devserver::DevSight::PlayerRecord(3, 300, 300);
     PlayerRecord kRecord;

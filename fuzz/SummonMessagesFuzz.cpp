@@ -12,7 +12,6 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
 #include "tools/devserver/DevSight.h"
 
 #include <cstdint>
@@ -35,25 +34,6 @@ constexpr SummonMessage kSummonMessages[] = {
     {51, 3},  {51, 4},  {51, 6},  {51, 7},  {51, 8},  {51, 9},  {51, 10},
     {51, 13}, {53, 5},  {53, 8},  {53, 10}, {53, 17}, {53, 19}};
 
-struct SummonFuzzState {
-    CharacterManager* m_pkManager = nullptr;
-    GameFrameWork* m_pkGame = nullptr;
-};
-
-SummonFuzzState& SummonFuzz() {
-    static SummonFuzzState s_kState = [] {
-        ITask* pkRoot = new ITask;
-        pkRoot->IncRefCount(); // lives for the process
-        ITask::SetRootTask(pkRoot);
-        SummonFuzzState kState;
-        kState.m_pkManager = new CharacterManager;
-        kState.m_pkManager->CreateMainChar();
-        kState.m_pkGame = &fuzzing::MakeFuzzGame();
-        return kState;
-    }();
-    return s_kState;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -64,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    SummonFuzzState& kState = SummonFuzz();
+    fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     // The development server's player of handle 1003 is in sight.
     const std::vector<std::uint8_t> kBytes = devserver::DevSight::PlayerRecord(3, 300, 300);
     PlayerRecord kRecord;
