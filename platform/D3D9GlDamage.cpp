@@ -548,17 +548,23 @@ bool GlDevice::ClippedAway() {
         return false;
     }
     const std::size_t index = m_uiReplayNote++;
-    return index < m_kDrawNotes.size() && !m_kDrawNotes[index].m_kBox.Meets(m_kClip);
+    m_bReplayBoxKnown = index < m_kDrawNotes.size();
+    if (!m_bReplayBoxKnown) {
+        return false;
+    }
+    m_kReplayBox = m_kDrawNotes[index].m_kBox;
+    return std::none_of(m_kDamage.begin(), m_kDamage.end(),
+                        [this](const ScreenBox& r) { return r.Meets(m_kReplayBox); });
 }
 
 void GlDevice::ApplyClip() {
-    if (!m_bClipping) {
-        return;
+    if (m_bClipping) {
+        Api().Enable(GL_SCISSOR_TEST);
     }
-    const gl::GlApi& gl = Api();
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(m_kClip.m_iLeft, m_kClip.m_iTop, m_kClip.m_iRight - m_kClip.m_iLeft,
-               m_kClip.m_iBottom - m_kClip.m_iTop);
+}
+
+void GlDevice::ScissorTo(const ScreenBox& box) {
+    Api().Scissor(box.m_iLeft, box.m_iTop, box.m_iRight - box.m_iLeft, box.m_iBottom - box.m_iTop);
 }
 
 } // namespace platform::gl_d3d9

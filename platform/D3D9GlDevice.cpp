@@ -1158,18 +1158,24 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
         y1 = std::max(y1, vy1);
         x2 = std::min(x2, vx2);
         y2 = std::min(y2, vy2);
-        if (m_bClipping) {
-            x1 = std::max<std::int64_t>(x1, m_kClip.m_iLeft);
-            y1 = std::max<std::int64_t>(y1, m_kClip.m_iTop);
-            x2 = std::min<std::int64_t>(x2, m_kClip.m_iRight);
-            y2 = std::min<std::int64_t>(y2, m_kClip.m_iBottom);
-        }
-        if (x1 >= x2 || y1 >= y2) {
+        const auto clearIn = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+            if (l >= r || t >= b) {
+                return;
+            }
+            gl.Scissor(static_cast<GLint>(l), static_cast<GLint>(t), static_cast<GLsizei>(r - l),
+                       static_cast<GLsizei>(b - t));
+            clear();
+        };
+        if (!m_bClipping) {
+            clearIn(x1, y1, x2, y2);
             return;
         }
-        gl.Scissor(static_cast<GLint>(x1), static_cast<GLint>(y1), static_cast<GLsizei>(x2 - x1),
-                   static_cast<GLsizei>(y2 - y1));
-        clear();
+        for (const ScreenBox& clip : m_kDamage) {
+            clearIn(std::max<std::int64_t>(x1, clip.m_iLeft),
+                    std::max<std::int64_t>(y1, clip.m_iTop),
+                    std::min<std::int64_t>(x2, clip.m_iRight),
+                    std::min<std::int64_t>(y2, clip.m_iBottom));
+        }
     };
     if (rectCount == 0) {
         clearRect(vx1, vy1, vx2, vy2);

@@ -475,10 +475,25 @@ private:
     // not overlap; false when the frame must be drawn whole.
     bool FindDamage(std::vector<ScreenBox>& damage) const;
     // While a frame is carried out clipped: whether the next noted draw or clear lies
-    // outside the rectangle (it is left out).
+    // outside every rectangle (it is left out). Otherwise its box is kept for DrawInClips.
     bool ClippedAway();
-    // Clips drawing to the rectangle while a frame is carried out clipped.
+    // Turns clipping on for the draw being prepared while a frame is carried out clipped.
     void ApplyClip();
+    // Carries out `draw` once, or while clipped once in each rectangle the draw's box meets:
+    // the draw's state is made ready once and only the scissor moves between rectangles.
+    template <typename Draw> void DrawInClips(const Draw& draw) {
+        if (!m_bClipping) {
+            draw();
+            return;
+        }
+        for (const ScreenBox& r : m_kDamage) {
+            if (!m_bReplayBoxKnown || r.Meets(m_kReplayBox)) {
+                ScissorTo(r);
+                draw();
+            }
+        }
+    }
+    void ScissorTo(const ScreenBox& box);
 
     std::vector<DrawNote> m_kDrawNotes;
     std::vector<DrawNote> m_kLastDrawNotes;
@@ -491,10 +506,11 @@ private:
     std::uint64_t m_uiDrawCalls = 0; // draw calls made (counted as they come in)
     bool m_bClippedRedraw = true;
     bool m_bClipping = false;
-    // The rectangles a clipped frame is carried out in, one after the other, and the one
-    // being carried out.
+    // The rectangles a clipped frame is carried out in (they do not overlap), and the box
+    // of the noted draw or clear being carried out.
     std::vector<ScreenBox> m_kDamage;
-    ScreenBox m_kClip;
+    ScreenBox m_kReplayBox;
+    bool m_bReplayBoxKnown = false;
     std::size_t m_uiReplayNote = 0;
     // What the present shows anew: the whole back buffer, or the clipped rectangles.
     bool m_bPresentClipped = false;

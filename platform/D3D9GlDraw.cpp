@@ -729,8 +729,10 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
             }
         }
     }
-    Api().DrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
-                     static_cast<GLsizei>(count));
+    DrawInClips([&] {
+        Api().DrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
+                         static_cast<GLsizei>(count));
+    });
     return D3D_OK;
 }
 
@@ -790,11 +792,13 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
     }
     const gl::GlApi& gl = Api();
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Name());
-    gl.DrawElementsBaseVertex(
-        PrimitiveMode(type), static_cast<GLsizei>(count),
-        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * indexSize),
-        baseVertexIndex);
+    DrawInClips([&] {
+        gl.DrawElementsBaseVertex(
+            PrimitiveMode(type), static_cast<GLsizei>(count),
+            indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * indexSize),
+            baseVertexIndex);
+    });
     return D3D_OK;
 }
 
@@ -836,7 +840,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
     if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {
         return D3DERR_INVALIDCALL;
     }
-    gl.DrawArrays(PrimitiveMode(type), 0, static_cast<GLsizei>(count));
+    DrawInClips([&] { gl.DrawArrays(PrimitiveMode(type), 0, static_cast<GLsizei>(count)); });
     // Direct3D leaves no stream 0 behind a draw from memory.
     Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
     m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
@@ -898,8 +902,10 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiScratchIndices);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * indexSize), indexData,
                   GL_STREAM_DRAW);
-    gl.DrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(count),
-                              indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, 0);
+    DrawInClips([&] {
+        gl.DrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(count),
+                                  indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, 0);
+    });
     Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
     m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
     Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);

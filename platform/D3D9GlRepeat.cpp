@@ -237,23 +237,10 @@ void GlDevice::CatchUp() {
     RestoreFrameStart();
     m_bHolding = false;
     m_bCatchingUp = true;
-    if (m_bClipping) {
-        // Each rectangle but the last is carried out from the frame's start again; the last
-        // leaves the state where the frame leaves it.
-        for (std::size_t i = 0; i < m_kDamage.size(); ++i) {
-            if (i != 0) {
-                RestoreFrameStart();
-            }
-            m_kClip = m_kDamage[i];
-            m_uiReplayNote = 0;
-            for (const std::function<void()>& command : held) {
-                command();
-            }
-        }
-    } else {
-        for (const std::function<void()>& command : held) {
-            command();
-        }
+    // Clipped, each draw and clear is carried out in the rectangles it meets.
+    m_uiReplayNote = 0;
+    for (const std::function<void()>& command : held) {
+        command();
     }
     m_kFrameStart = FrameStart{};
     m_bCatchingUp = false;
