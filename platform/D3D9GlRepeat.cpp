@@ -34,12 +34,33 @@ bool ClearsWhole(const D3DVIEWPORT9& viewport, std::uint32_t rectCount, const D3
 }
 
 std::uint64_t FoldBytes(std::uint64_t h, const void* bytes, std::size_t size) {
-    // Eight bytes at a time.
+    constexpr std::uint64_t kPrime = 0x100000001B3ull;
     const auto* p = static_cast<const std::uint8_t*>(bytes);
+    // Long runs (vertex data) in four independent lanes, 32 bytes at a time, so that the
+    // multiplications overlap; the lanes are joined into the running value at the end.
+    if (size >= 64) {
+        std::uint64_t lanes[4] = {h, h ^ 0x9E3779B97F4A7C15ull, h ^ 0xC2B2AE3D27D4EB4Full,
+                                  h ^ 0x165667B19E3779F9ull};
+        while (size >= 32) {
+            for (std::uint64_t& lane : lanes) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                lane = (lane ^ word) * kPrime;
+                lane ^= lane >> 29;
+                p += 8;
+            }
+            size -= 32;
+        }
+        for (const std::uint64_t lane : lanes) {
+            h = (h ^ lane) * kPrime;
+            h ^= h >> 29;
+        }
+    }
+    // Eight bytes at a time.
     while (size >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0x100000001B3ull;
+        h = (h ^ word) * kPrime;
         h ^= h >> 29;
         p += 8;
         size -= 8;
@@ -48,7 +69,7 @@ std::uint64_t FoldBytes(std::uint64_t h, const void* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         tail = (tail << 8) | p[i];
     }
-    h = (h ^ tail) * 0x100000001B3ull;
+    h = (h ^ tail) * kPrime;
     h ^= h >> 29;
     return h;
 }
