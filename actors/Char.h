@@ -795,6 +795,7 @@ public:
     // until `holdDuration` (seconds from the start) and falls back to the ground.
     void StartKnockUp(bool on);
     void SetKnockUpHold(float holdDuration) { m_fKnockUpHold = holdDuration; }
+    float GetKnockUpHold() const { return m_fKnockUpHold; }
     void UpdateKnockUp(float time);
     static float KnockUpHeight(float arcTime);
     bool IsKnockUpActive() const { return m_ucKnockUpActive != 0; }

@@ -745,6 +745,12 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::ItemWinCall:
         return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
+    case GameWinStep::LoadNpcFaceCut:
+        if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
+            dialog->LoadFaceCut(static_cast<std::int32_t>(iValue & 0xFFFFFFFF),
+                                static_cast<std::int32_t>(iValue >> 32));
+        }
+        return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

@@ -18,6 +18,7 @@
 #include "game/GameLookups.h"
 #include "platform/Log.h"
 #include "script/LuaHostFunctions.h"
+#include "ui/RkWinMgr.h"
 
 #include <algorithm>
 #include <array>
@@ -251,12 +252,16 @@ std::int32_t GameFrameWork::On_NC_ACT_NPCMENUOPEN_CMD(std::int32_t iLength,
     const std::uint16_t usNpc = GetU16(pucPayload);
     const MobViewInfo kView = FindMobViewInfo(usNpc);
     if (kView && kView.GetViewKind() == kMapLinkGateKind) {
-        // The map-link gate window will open here.
-        platform::Log(platform::LogLevel::Info, "npc %u: map-link gate", usNpc);
+        ShowMapLinkGateWin();
         return iLength;
     }
-    // The NPC dialogue window will load the NPC's face and open here.
-    platform::Log(platform::LogLevel::Info, "npc %u: dialogue", usNpc);
+    // The dialogue shows the NPC's face; a missing window skips it.
+    RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin);
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (pkDialog && pkManager) {
+        RunGameWinStep(GameWinStep::LoadNpcFaceCut, pkDialog, nullptr, usNpc);
+        pkManager->Open(pkDialog);
+    }
     return iLength;
 }
 

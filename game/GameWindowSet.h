@@ -199,6 +199,9 @@ enum class GameWinStep : std::uint16_t {
     // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
     // (game/ItemWinCall.h); the answer is the operation's.
     ItemWinCall,
+    // The NPC dialogue loads the face picture of `value` = second << 32 | first (an NPC's
+    // own face: the NPC id, second 0).
+    LoadNpcFaceCut,
     Count
 };
 

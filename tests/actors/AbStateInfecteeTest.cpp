@@ -248,6 +248,39 @@ TEST_F(AbStateTest, KeyReactions) {
     EXPECT_TRUE(main.IsVisibleUnderStates());
 }
 
+// The knock-up keys hold the char up for a sub-state's time: 463 and 558 both take key
+// 463's row and leave a running knock-up alone; 636, 637 and 755 take their own rows and
+// start again.
+TEST_F(AbStateTest, KnockUpKeysHoldForTheirRowsTime) {
+    m_kTables.LoadAbStates({State(1, 463, "Lift", "DEBUFF", "Lift"),
+                            State(2, 558, "Lift2", "DEBUFF", "Long"),
+                            State(3, 636, "Toss", "DEBUFF", "Toss"),
+                            State(4, 637, "Flip", "DEBUFF", "Short"),
+                            State(5, 755, "Fling", "DEBUFF", "Fling")},
+                           {{"Lift", 1, 0, 1500, {}},
+                            {"Long", 1, 0, 9000, {}},
+                            {"Toss", 1, 0, 2500, {}},
+                            {"Short", 1, 0, 500, {}},
+                            {"Fling", 1, 0, 3000, {}}});
+    const struct {
+        std::uint16_t m_usKey;
+        float m_fHold;
+    } kCases[] = {{463, 1.5f}, {558, 1.5f}, {636, 2.5f}, {637, 0.5f}, {755, 3.0f}};
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_usKey);
+        Char actor;
+        actor.OnAbStateViewStart(kCase.m_usKey, -1.0f, true);
+        EXPECT_TRUE(actor.IsKnockUpActive());
+        EXPECT_FLOAT_EQ(actor.GetKnockUpHold(), kCase.m_fHold);
+    }
+    Char actor;
+    actor.OnAbStateViewStart(636, -1.0f, true);
+    actor.OnAbStateViewStart(463, -1.0f, true);
+    EXPECT_FLOAT_EQ(actor.GetKnockUpHold(), 2.5f) << "the running knock-up goes on";
+    actor.OnAbStateViewStart(755, -1.0f, true);
+    EXPECT_FLOAT_EQ(actor.GetKnockUpHold(), 3.0f);
+}
+
 // Key 372 cancels what the char is doing (a running skill ends); key 374 runs the mini
 // map's scan for the local player only, from its start to its end.
 TEST_F(AbStateTest, TheCancelAndScanStates) {

@@ -14,6 +14,7 @@ enum PhaseSkill : std::uint16_t {
     SKILL_CAST = 51,   // cast-start "ActionSwing", loop "ActionGoal", then "ActionSword"
     SKILL_MULTI = 52,  // as SKILL_PLAIN, one damage record per hit key
     SKILL_CHARGE = 53, // kind 36
+    SKILL_CHARGE_B = 54, // kind 38
 };
 
 ZrnRowBuilder PhaseSkillRow(std::uint16_t id, std::int32_t kind, std::int16_t multiHit) {
@@ -48,11 +49,13 @@ protected:
         m_pkChar->SetActionSet(m_pkSet.get());
         m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId,
                           {PhaseSkillRow(SKILL_PLAIN, 0, 0), PhaseSkillRow(SKILL_CAST, 0, 0),
-                           PhaseSkillRow(SKILL_MULTI, 0, 1), PhaseSkillRow(SKILL_CHARGE, 36, 0)});
+                           PhaseSkillRow(SKILL_MULTI, 0, 1), PhaseSkillRow(SKILL_CHARGE, 36, 0),
+                           PhaseSkillRow(SKILL_CHARGE_B, 38, 0)});
         ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
         m_pkTables->Write("ActiveSkillView", ActSkillViewInfoTab::kTableId,
                           {PhaseViewRow(SKILL_PLAIN, false), PhaseViewRow(SKILL_CAST, true),
-                           PhaseViewRow(SKILL_MULTI, false), PhaseViewRow(SKILL_CHARGE, false)});
+                           PhaseViewRow(SKILL_MULTI, false), PhaseViewRow(SKILL_CHARGE, false),
+                           PhaseViewRow(SKILL_CHARGE_B, false)});
         ASSERT_TRUE(ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn"));
         AttackSequenceManager::GetHooks().m_kFindChar = [](std::uint16_t) { return nullptr; };
     }
@@ -197,15 +200,22 @@ TEST_F(CharSkillPhasesTest, AMultiHitSkillShowsOneRecordPerKeyAndTheRestOnTheNex
 
 TEST_F(CharSkillPhasesTest, ChargeSkillsRunTenTimesAsFastFromFortyUnits) {
     Char::SetDefaultSpeeds(60.0f, 100.0f);
-    Char runner;
-    const float speed = runner.GetRunSpeed();
-    runner.UseSkill(0.0f, 39.0f, SKILL_CHARGE);
-    EXPECT_FALSE(runner.IsDashing()) << "nearer than 40 the char is placed";
-    runner.UseSkill(0.0f, 40.0f, SKILL_CHARGE);
-    EXPECT_TRUE(runner.IsDashing());
-    EXPECT_FLOAT_EQ(runner.GetRunSpeed(), speed * 10.0f);
-    runner.UseSkill(0.0f, 400.0f, SKILL_CHARGE);
-    EXPECT_FLOAT_EQ(runner.GetRunSpeed(), speed * 10.0f) << "not again while it runs";
+    for (const std::uint16_t skill : {SKILL_CHARGE, SKILL_CHARGE_B}) {
+        SCOPED_TRACE(skill);
+        Char runner;
+        const float speed = runner.GetRunSpeed();
+        runner.UseSkill(0.0f, 39.0f, skill);
+        EXPECT_FALSE(runner.IsDashing()) << "nearer than 40 the char is placed";
+        runner.UseSkill(0.0f, 40.0f, skill);
+        EXPECT_TRUE(runner.IsDashing());
+        EXPECT_FLOAT_EQ(runner.GetRunSpeed(), speed * 10.0f);
+        runner.UseSkill(0.0f, 400.0f, skill);
+        EXPECT_FLOAT_EQ(runner.GetRunSpeed(), speed * 10.0f) << "not again while it runs";
+    }
+    // Another kind is placed at any distance.
+    Char walker;
+    walker.UseSkill(0.0f, 400.0f, SKILL_PLAIN);
+    EXPECT_FALSE(walker.IsDashing());
     Char::SetDefaultSpeeds(0.0f, 0.0f);
 }
 

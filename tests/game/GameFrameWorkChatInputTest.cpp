@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,6 +162,18 @@ protected:
         case GameWinStep::CloseExpeditionList:
             ++m_iExpeditionListCloses;
             return 0;
+        case GameWinStep::OpenChatInput:
+            m_kOpenedWith = reinterpret_cast<const char*>(iValue);
+            return 0;
+        case GameWinStep::FillStatusBars:
+            ++m_iStatusFills;
+            return 0;
+        case GameWinStep::ReloadGraphicOptions:
+            m_kWindowSteps.push_back("graphics reloaded");
+            return 0;
+        case GameWinStep::SetTargetHpNumbers:
+            m_kWindowSteps.push_back("hp numbers " + std::to_string(iValue));
+            return 0;
         case GameWinStep::IsChatBlocked:
             return m_kBlocked.count(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
         case GameWinStep::KingdomQuestAllowsVote:
@@ -216,6 +229,9 @@ protected:
     bool m_bVotesAllowed = false;
     std::set<std::string> m_kQuestPlayers;
     std::string m_kVoteNames;
+    std::string m_kOpenedWith = "-";
+    int m_iStatusFills = 0;
+    std::vector<std::string> m_kWindowSteps;
     std::uint32_t m_uiRaid = 0;
 };
 
@@ -286,6 +302,43 @@ TEST_F(GameFrameWorkChatInputTest, TypedLinesSendTheirRequestsOrShowTheirTexts) 
         EXPECT_EQ(Zone(), kCase.m_kZone);
         EXPECT_EQ(World(), kCase.m_kWorld);
     }
+}
+
+// The commands that act on the screen rather than send: each is taken (no not-a-command
+// text, nothing sent), whatever its target; "whisper" opens the input for the name, and
+// the stone commands fill the status bars unless a modal window is open.
+TEST_F(GameFrameWorkChatInputTest, ScreenCommandsAreTakenWithoutARequest) {
+    RkWin* pkModal = RkWin::New(0, 0, 10, 10, nullptr, "Modal", 0);
+    ASSERT_NE(pkModal, nullptr);
+    const struct {
+        const char* m_pcLine;
+        bool m_bModal;
+        const char* m_pcOpened; // the chat input's new text ("-": not opened)
+        int m_iStatusFills;
+    } kCases[] = {
+        {"/attack", false, "-", 0},          {"/looting", false, "-", 0},
+        {"/trade", false, "-", 0},           {"/trade Nobody", false, "-", 0},
+        {"/whisper Bob", false, "/w Bob ", 0}, {"/whisper", false, "-", 0},
+        {"/whisperBob", false, "-", 0},      {"/stick", false, "-", 0},
+        {"/assist", false, "-", 0},          {"/autorun", false, "-", 0},
+        {"/HPSton", false, "-", 1},          {"/SPSton", false, "-", 1},
+        {"/HPSton", true, "-", 0},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(std::string(kCase.m_pcLine) + (kCase.m_bModal ? " modal" : ""));
+        if (kCase.m_bModal) {
+            m_kMgr.DoModal(pkModal);
+        }
+        m_kOpenedWith = "-";
+        m_iStatusFills = 0;
+        EXPECT_EQ(Submit(kCase.m_pcLine), "");
+        EXPECT_EQ(m_kOpenedWith, kCase.m_pcOpened);
+        EXPECT_EQ(m_iStatusFills, kCase.m_iStatusFills);
+        EXPECT_EQ(Zone(), Messages{});
+        EXPECT_EQ(World(), Messages{});
+        m_kMgr.Close(pkModal);
+    }
+    m_kMgr.Destroy(pkModal);
 }
 
 TEST_F(GameFrameWorkChatInputTest, ExpeditionCommandsFollowTheMainCharactersPlace) {
@@ -486,6 +539,10 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsWaitForTheExactAdminNotice) {
     // The map set-up takes the permission back and asks again.
     m_kGame.HandleMessage(GameFrameWork::kMapSetUpMessage, 0, 0);
     EXPECT_FALSE(m_kGame.IsDebugPermitted());
+    const Messages kAfterSetUp = Zone();
+    EXPECT_NE(std::find(kAfterSetUp.begin(), kAfterSetUp.end(),
+                        GameTestMessage(8, 1, ChatCounted("&adminlevel"))),
+              kAfterSetUp.end());
 }
 
 TEST_F(GameFrameWorkChatInputTest, DebugCommandsSendTheirRequestsAndSomeGoOnAsChat) {
@@ -528,6 +585,55 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsSendTheirRequestsAndSomeGoOnAsCh
     ASSERT_EQ(kZone.size(), 1u);
     EXPECT_EQ(kZone[0].size(), 2u + 90u);
     EXPECT_EQ(kZone[0][0] | kZone[0][1] << 8, 2 << 10 | 18);
+}
+
+// The debug commands of the game screen's windows: each shows or hides its windows or
+// tells one of them, and only "$ShopWin" goes on to the server; "$BeautyShop" leaves for
+// the hair shop.
+TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
+    m_kGame.ApplyAdminNotice("Admin level is 100");
+    using enum GameWinSlot;
+    const auto shown = [this](GameWinSlot slot) { return m_kGame.GetWin(slot)->IsShown(); };
+    for (GameWinSlot slot : {ActionWin, OptionBaseWin, OptionSoundWin, OptionSystemWin,
+                             OptionGraphicWin, KingdomQuestWin, ShopWin}) {
+        m_kGame.GetWin(slot)->Show(slot == OptionBaseWin || slot == OptionSoundWin ||
+                                   slot == OptionSystemWin);
+    }
+    const struct {
+        const char* m_pcLine;
+        std::vector<GameWinSlot> m_kShown;
+        std::vector<GameWinSlot> m_kHidden;
+        std::vector<std::string> m_kSteps;
+        bool m_bChat;
+    } kCases[] = {
+        {"$action", {ActionWin}, {}, {}, false},
+        {"$go", {OptionGraphicWin}, {OptionBaseWin, OptionSoundWin, OptionSystemWin},
+         {"graphics reloaded"}, false},
+        {"$showHP", {}, {}, {"hp numbers 1"}, false},
+        {"$hideHP", {}, {}, {"hp numbers 0"}, false},
+        {"$OpenKQ", {KingdomQuestWin}, {}, {}, false},
+        {"$dlighton", {}, {}, {}, false},
+        {"$dlightoff", {}, {}, {}, false},
+        {"$ShopWin", {ShopWin}, {}, {}, true},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcLine);
+        m_kWindowSteps.clear();
+        EXPECT_EQ(Submit(kCase.m_pcLine), "");
+        for (GameWinSlot slot : kCase.m_kShown) {
+            EXPECT_TRUE(shown(slot)) << static_cast<int>(slot);
+        }
+        for (GameWinSlot slot : kCase.m_kHidden) {
+            EXPECT_FALSE(shown(slot)) << static_cast<int>(slot);
+        }
+        EXPECT_EQ(m_kWindowSteps, kCase.m_kSteps);
+        EXPECT_EQ(Zone(), kCase.m_bChat ? Messages{GameTestMessage(8, 1, ChatCounted(kCase.m_pcLine))}
+                                        : Messages{});
+        EXPECT_EQ(World(), Messages{});
+    }
+    EXPECT_EQ(Submit("$BeautyShop"), "");
+    EXPECT_TRUE(m_kGame.IsLeaving());
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(3, 50, {0x18, 0x0C, 1})}));
 }
 
 TEST_F(GameFrameWorkChatInputTest, PrisonOrdersWithAnErrorSendNothing) {

@@ -15,14 +15,17 @@
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiLight.h"
 #include "game/QuestUiTriggers.h"
+#include "login/LoginInfo.h"
 #include "tests/effects/EffectSceneFiles.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -97,7 +100,11 @@ void ExpectMainLight(float fRed, float fGreen, float fBlue) {
 } // namespace
 
 TEST_F(GameFrameWorkDebugCommandsTest, ClientCommandsChangeTheSceneCameraAndClock) {
+    const float fDayLength = LoginInfo::Instance().m_fGameDayLength;
     const std::vector<DebugCase> kCases = {
+        {"$hidechr", [] { EXPECT_TRUE(g_pkMainChar->GetRootNode()->GetAppCulled()); }},
+        {"$showchr", [] { EXPECT_FALSE(g_pkMainChar->GetRootNode()->GetAppCulled()); }},
+        {"$onedaytime 60", [] { EXPECT_FLOAT_EQ(LoginInfo::Instance().m_fGameDayLength, 60.0f); }},
         {"$amblight 255 51 0", [] { ExpectMainLight(1.0f, 0.2f, 0.0f); }},
         // A value above a byte is a full byte; missing values are 0.
         {"$amblight 300", [] { ExpectMainLight(1.0f, 0.0f, 0.0f); }},
@@ -128,6 +135,7 @@ TEST_F(GameFrameWorkDebugCommandsTest, ClientCommandsChangeTheSceneCameraAndCloc
     // The scenario puts the clock back after its ten seconds.
     QuestUiTriggerMgr::GetInstance()->Update(g_fAppTime + Scenario_15::kSeconds + 1.0f);
     EXPECT_EQ(QuestUiTriggerMgr::GetInstance()->GetRunningCount(), 0u);
+    LoginInfo::Instance().SetGameDayLength(fDayLength, g_fAppTime);
 }
 
 TEST_F(GameFrameWorkDebugCommandsTest, PositionAndSoundRangeAreShownAsSystemMessages) {
@@ -149,6 +157,14 @@ TEST_F(GameFrameWorkDebugCommandsTest, PositionAndSoundRangeAreShownAsSystemMess
     float fMax = 0.0f;
     m_kSounds.GetFieldEffectGroup()->GetDistances(fMin, fMax);
     EXPECT_FLOAT_EQ(fMin, 12.5f);
+    // The heading point in the same form.
+    NiPoint3 kHeading;
+    g_pkMainChar->GetHeadingPoint(kHeading);
+    char acExpected[128];
+    std::snprintf(acExpected, sizeof(acExpected), "DebugField %f  %f %f", static_cast<double>(kHeading.x),
+                  static_cast<double>(kHeading.y), static_cast<double>(kHeading.z));
+    EXPECT_EQ(Submit("$getdir"), acExpected);
+    EXPECT_EQ(TakeSent(), std::vector<GameTestBytes>{});
 }
 
 TEST_F(GameFrameWorkDebugCommandsTest, GotoWalksToTheGroundPointAndTellsTheServer) {

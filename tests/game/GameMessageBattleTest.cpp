@@ -9,9 +9,12 @@
 #include "engine/animation/NiActorManager.h"
 #include "engine/core/NiStream.h"
 #include "game/BattleResultFlags.h"
+#include "game/GameServices.h"
+#include "platform/Log.h"
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
 #include "tests/game/SightTestSupport.h"
+#include "ui/RkWinMgr.h"
 
 namespace {
 
@@ -249,6 +252,12 @@ TEST_F(GameBattleTest, TheMainCharactersKillsCountForTheTutorialCondition) {
 
 // The third kill by the main character shows its play-guide entry once.
 TEST_F(GameBattleTest, ThirdKillCountsOnce) {
+    std::vector<std::string> guides;
+    platform::LogSink old = platform::SetLogSink([&](platform::LogLevel, std::string_view line) {
+        if (line.starts_with("chat: ShowPlayGuideStep")) {
+            guides.emplace_back(line);
+        }
+    });
     for (int kill = 1; kill <= 5; ++kill) {
         m_pkBob->SetState(1);
         Send(9, 72, BashHit(kOwnHandle, 41, 0, 10, 0, static_cast<std::uint16_t>(kill), 50));
@@ -256,6 +265,8 @@ TEST_F(GameBattleTest, ThirdKillCountsOnce) {
     }
     Send(9, 72, BashHit(40, 41, 0, 10, 0, 9, 50));
     EXPECT_EQ(m_kGame.GetPlayGuideKills(), 4);
+    platform::SetLogSink(old);
+    EXPECT_EQ(guides, std::vector<std::string>{"chat: ShowPlayGuideStep 186"});
 }
 
 // HP of the main character follows its sequence numbers; after 60000 a number below 10000
@@ -358,6 +369,106 @@ TEST_F(GameBattleTest, TargetInformationFillsTheTarget) {
 
     Send(9, 77, BatBody({{2, 0xFFFF}}));
     EXPECT_EQ(g_pkMainChar->GetTargetChar(), nullptr);
+}
+
+// The target, HP and level messages reach the windows of the game screen: the target and
+// target-of-target windows, the status window, the quest news,
+// the quest list, the mini map's route and the guild-war notice.
+TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
+    RkWinMgr windows;
+    ASSERT_TRUE(windows.Init());
+    std::vector<std::string> steps;
+    std::int64_t targetOfTargetShown = 1;
+    GameServices& services = GetGameServices();
+    services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
+        return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+    };
+    services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
+    services.m_kWindowStep = [&](GameWinStep step, RkWin* win, RkWin*,
+                                 std::int64_t value) -> std::int64_t {
+        const std::string at = std::string(win ? win->GetName() : "-") + " ";
+        const std::string number = std::to_string(value);
+        switch (step) {
+        case GameWinStep::SetTargetGrade:
+        case GameWinStep::SetTargetOfTargetGrade:
+            steps.push_back("grade " + at + number);
+            return 0;
+        case GameWinStep::SetPrisonTargetName:
+            steps.push_back("name " + at + reinterpret_cast<const char*>(value));
+            return 0;
+        case GameWinStep::IsTargetOfTargetShown:
+            steps.push_back("asked " + at);
+            return targetOfTargetShown;
+        case GameWinStep::ShowTargetOfTarget:
+            steps.push_back("show " + at + number);
+            return 0;
+        case GameWinStep::RefreshStatus:
+            steps.push_back("refresh " + at);
+            return 0;
+        case GameWinStep::RecomputeQuestNews:
+        case GameWinStep::UpdateQuestListLevel:
+            steps.push_back("level " + at + number);
+            return 0;
+        case GameWinStep::StopMiniMapRoute:
+            steps.push_back("route off " + at);
+            return 0;
+        case GameWinStep::ShowGuildWarInform:
+            steps.push_back("inform " + at);
+            return 0;
+        default:
+            return 0;
+        }
+    };
+    ASSERT_TRUE(m_kGame.CreateWindows());
+    // The level and HP of the account are the process's: they are put back at the end.
+    const std::uint8_t levelBefore = AccountCharData::Instance().GetLevel();
+    const std::uint32_t hpBefore = AccountCharData::Instance().GetHP();
+    const auto levelUp = [](std::uint8_t level) {
+        SightBytes body(235, 0);
+        body[0] = level;
+        return body;
+    };
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* m_pcName;
+        std::uint32_t m_uiCommand;
+        SightBytes m_kBody;
+        std::int64_t m_iShown;
+        Steps m_kSteps;
+    };
+    const SightBytes info = BatBody({{1, 0}, {2, 41}, {4, 500}, {4, 900}, {4, 30}, {4, 60},
+                                     {4, 7}, {4, 8}, {1, 2}, {2, 12}});
+    SightBytes infoOfTarget = info;
+    infoOfTarget[0] = 1;
+    SightBytes noTargetOfTarget = infoOfTarget;
+    noTargetOfTarget[1] = noTargetOfTarget[2] = 0xFF;
+    const Case cases[] = {
+        // The window set keeps no prison window, so no name goes to one.
+        {"the target", 2, info, 1, Steps{"grade TargetWin 2"}},
+        {"the target's target, shown", 2, infoOfTarget, 1,
+         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin ", "show TargetOfTheTargetWin 1"}},
+        {"the target's target, hidden by option", 2, infoOfTarget, 0,
+         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin ", "show TargetOfTheTargetWin 0"}},
+        {"no target's target", 2, noTargetOfTarget, 1, Steps{"show TargetOfTheTargetWin 0"}},
+        {"HP", 14, BatBody({{4, 500}, {2, 1}}), 1, Steps{"refresh StatusWin "}},
+        {"level 20", 12, levelUp(20), 1,
+         Steps{"level QuestNewsWin 20", "level CQuestWin2 20", "inform GuildWarInformWin "}},
+        {"level 61", 12, levelUp(61), 1,
+         Steps{"level QuestNewsWin 61", "route off MiniMapWin ", "level CQuestWin2 61"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        steps.clear();
+        targetOfTargetShown = c.m_iShown;
+        EXPECT_EQ(Send(9, c.m_uiCommand, c.m_kBody), static_cast<std::int32_t>(c.m_kBody.size()));
+        EXPECT_EQ(steps, c.m_kSteps);
+    }
+    ICharDeadEvent::ClearQueue();
+    AccountCharData::Instance().SetLevel(levelBefore);
+    AccountCharData::Instance().SetHP(hpBefore);
+    m_kGame.DestroyWindows();
+    services = GameServices();
+    windows.Shutdown();
 }
 
 // 9/12: the new level and the stat block that starts at the record's offset 2.

@@ -4,14 +4,20 @@
 // players shown as text, the result texts, and the script texts.
 
 #include "app/OptionFiles.h"
+#include "app/ResourcePaths.h"
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
 #include "data/FaceCutMsgTab.h"
 #include "data/TextData.h"
+#include "effects/SoundGroupInterface.h"
+#include "effects/SoundMgr.h"
+#include "engine/devices/NiAudioLibrary.h"
 #include "game/GameServices.h"
+#include "platform/FakeAudioBackend.h"
 #include "platform/Log.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
+#include "tools/wav/WavWriter.h"
 #include "ui/RkWinMgr.h"
 
 #include <set>
@@ -117,6 +123,10 @@ protected:
                 return m_kBlocked.count(pcText) ? 1 : 0;
             case GameWinStep::NoteWhisperSender:
                 m_kLines.push_back(std::string("addressee ") + pcText);
+                return 0;
+            case GameWinStep::LoadNpcFaceCut:
+                m_kLines.push_back("face " + std::to_string(value & 0xFFFFFFFF) + " " +
+                                   std::to_string(value >> 32));
                 return 0;
             default:
                 return 0;
@@ -364,6 +374,99 @@ TEST_F(GameMessageChatTest, ScriptTextsTakeTheirArgumentsOrShowTheRowsOwnText) {
     EXPECT_EQ(kLog, (std::vector<std::string>{
                         "script message 31 (9): Ann beat Wolf",
                         "script message 31 (9): ", "script message 31 (9): Ann beat "}));
+}
+
+// 8/28: an NPC's menu opens its dialogue with the NPC's face, or the map-link gate window
+// when the NPC's view is a gate.
+TEST_F(GameMessageChatTest, TheNpcMenuOpensTheDialogueWithItsFaceOrTheGate) {
+    constexpr std::uint16_t kGateNpc = 120;
+    m_pkTables->Root().WriteBytes(
+        "ResSystem/MobViewInfo.zrn",
+        CharTestTable(MobViewInfoTab::kTableId, {CharTestViewRow(MOB_NPC, "Keeper", 0, 5),
+                                                 CharTestViewRow(kGateNpc, "Gate", 0, 23)}));
+    ASSERT_TRUE(MobViewInfoTab::Load("ResSystem\\MobViewInfo.zrn"));
+    RkWin* pkDialog = m_kGame.GetWin(GameWinSlot::NpcDialogWin);
+    RkWin* pkGate = m_kGame.GetWin(GameWinSlot::MapLinkGateWin);
+    ASSERT_NE(pkDialog, nullptr);
+    ASSERT_NE(pkGate, nullptr);
+    struct Case {
+        const char* m_pcName;
+        std::uint16_t m_usNpc;
+        bool m_bDialog;
+        bool m_bGate;
+        Lines m_kLines;
+    };
+    const Case kCases[] = {
+        {"an NPC", MOB_NPC, true, false, Lines{"face 101 0"}},
+        {"an NPC without a view row", 4321, true, false, Lines{"face 4321 0"}},
+        {"a gate", kGateNpc, false, true, Lines{}},
+    };
+    for (const Case& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        m_kMgr.Close(pkDialog);
+        m_kMgr.Close(pkGate);
+        EXPECT_EQ(Send(8, 28, ChatU16(kCase.m_usNpc)), 2);
+        EXPECT_EQ(m_kMgr.IsOpen(pkDialog), kCase.m_bDialog);
+        EXPECT_EQ(m_kMgr.IsOpen(pkGate), kCase.m_bGate);
+        EXPECT_EQ(TakeLines(), kCase.m_kLines);
+    }
+}
+
+// The server's sounds over the scripted sound device: 8/120 an interface sound by name,
+// 8/122 a field sound at the actor's place. A name is never read past its body.
+TEST_F(GameMessageChatTest, ServerSoundsPlayByNameAndAtTheActor) {
+    platform::SetAudioBackend(std::make_unique<platform::FakeAudioBackend>());
+    NiAudioInit();
+    InitResourcePaths();
+    const std::vector<std::uint8_t> kTone =
+        wav::WritePcmWav(1, 22050, wav::MakeTone(22050, 2205, 440.0f));
+    for (const char* pcFile : {"ResSound/interface/Bell.wav", "ResSound/interface/Be.wav",
+                               "ResSound/Thunder.wav", "ResSound/Thu.wav"}) {
+        m_pkTables->Root().WriteBytes(pcFile, kTone);
+    }
+    {
+        SoundMgr kSound;
+        ASSERT_TRUE(kSound.Init());
+        SoundGroupDynamic& kNamed = kSound.GetInterfaceGroup()->GetNamedGroup();
+        SoundGroupDynamic& kField = *kSound.GetFieldEffectGroup();
+        const auto Last = [](const SoundGroup& kGroup) {
+            const std::vector<NiAudioSource*>& kPlaying = kGroup.GetPlaying();
+            return kPlaying.empty() ? std::string("-") : kPlaying.back()->GetLocalName();
+        };
+        struct Case {
+            const char* m_pcName;
+            std::uint32_t m_uiCommand;
+            SightBytes m_kBody;
+            std::size_t m_uiNamed; // interface sounds playing after it
+            std::size_t m_uiField; // field sounds playing after it
+        };
+        const Case kCases[] = {
+            {"by name", 120, ChatJoin({ChatU16(4), ChatTextBytes("Bell")}), 1, 0},
+            {"no name", 120, ChatU16(0), 1, 0},
+            {"a length past the body", 120, ChatJoin({ChatU16(60), ChatTextBytes("Be")}), 2, 0},
+            {"at the actor", 122, ChatJoin({ChatU16(kTalker), ChatTextBytes("Thunder"), {0}}), 2, 1},
+            {"no terminator", 122, ChatJoin({ChatU16(kTalker), ChatTextBytes("Thu")}), 2, 2},
+            {"an unknown actor", 122, ChatJoin({ChatU16(kStranger), ChatTextBytes("Thunder"), {0}}),
+             2, 2},
+            {"an empty name", 122, ChatJoin({ChatU16(kTalker), {0}}), 2, 2},
+        };
+        for (const Case& kCase : kCases) {
+            SCOPED_TRACE(kCase.m_pcName);
+            EXPECT_EQ(Send(8, kCase.m_uiCommand, kCase.m_kBody),
+                      static_cast<std::int32_t>(kCase.m_kBody.size()));
+            EXPECT_EQ(kNamed.GetPlaying().size(), kCase.m_uiNamed);
+            EXPECT_EQ(kField.GetPlaying().size(), kCase.m_uiField);
+        }
+        EXPECT_EQ(Last(kNamed), "Be.wav");
+        EXPECT_EQ(Last(kField), "Thu.wav");
+        ASSERT_EQ(kField.GetPlaying().size(), 2u);
+        ASSERT_NE(m_pkTalker->GetNodePosition(), nullptr);
+        EXPECT_EQ(kField.GetPlaying().front()->GetLocalName(), "Thunder.wav");
+        EXPECT_EQ(kField.GetPlaying().front()->GetWorldTranslate(), *m_pkTalker->GetNodePosition());
+        kSound.Shutdown();
+    }
+    NiAudioShutdown();
+    platform::SetAudioBackend(nullptr);
 }
 
 TEST_F(GameMessageChatTest, BodiesShorterThanTheirFieldsAreDroppedUnread) {

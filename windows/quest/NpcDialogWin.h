@@ -33,9 +33,19 @@ public:
     }
     std::int32_t GetNpcId() const { return m_iNpcId; }
     const std::string& GetText() const { return m_kText; }
+    // The face picture the dialogue shows: an NPC's own face is (NPC id, 0); the dialogue
+    // actions name both numbers. The picture is drawn once the window's layout is built.
+    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) {
+        m_iFaceFirst = iFirst;
+        m_iFaceSecond = iSecond;
+    }
+    std::int32_t GetFaceFirst() const { return m_iFaceFirst; }
+    std::int32_t GetFaceSecond() const { return m_iFaceSecond; }
 
 private:
     std::int32_t m_iNpcId = 0;
+    std::int32_t m_iFaceFirst = 0;
+    std::int32_t m_iFaceSecond = 0;
     std::string m_kText;
     bool m_bFlag = false;
 };
