@@ -17,6 +17,8 @@ float g_afMainCharPathBuffer[MainChar::kPathCapacity][2];
 constexpr float kMainCharReachTolerance = 1.0f;
 constexpr float kMainCharArrivalMargin = 50.0f - 10.0f;
 
+// The legs lie on the ground plane; the mover keeps the height a placement gave it, so
+// how far it went is measured in x and y only.
 NiPoint3 MainCharFlat(const NiPoint3& point) {
     return {point.x, point.y, 0.0f};
 }
@@ -107,7 +109,7 @@ void MainChar::AdvanceStep() {
 bool MainChar::HasReachedStep() {
     NiPoint3 position;
     m_kMover.GetPosition(position);
-    const float distance = (position - m_kStepStart).Length();
+    const float distance = (MainCharFlat(position) - m_kStepStart).Length();
     if (distance < m_fStepLength && std::fabs(distance - m_fStepLength) >= kMainCharReachTolerance) {
         return false;
     }
@@ -118,7 +120,7 @@ bool MainChar::HasReachedStep() {
 bool MainChar::HasReachedLegEnd() const {
     NiPoint3 position;
     m_kMover.GetPosition(position);
-    const float distance = (position - m_kLegOrigin).Length();
+    const float distance = (MainCharFlat(position) - m_kLegOrigin).Length();
     return distance >= m_fLegLength || std::fabs(distance - m_fLegLength) < kMainCharReachTolerance;
 }
 

@@ -41,6 +41,10 @@ void BlockPathFinder::Release() {
     ReleaseBitmap();
     m_kDistance.clear();
     m_kDistance.shrink_to_fit();
+    m_kBucketSlots.clear();
+    m_kBucketSlots.shrink_to_fit();
+    m_kBucketWords.clear();
+    m_kBucketWords.shrink_to_fit();
     m_iWindowWidth = 0;
     m_iWindowHeight = 0;
 }

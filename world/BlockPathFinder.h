@@ -12,7 +12,8 @@
 // blocked goal moves to the free cell nearest the start, and a goal the flood cannot
 // reach (beyond the window, behind more than 768 open cells) gives way to the cell that
 // came closest; the walker searches again from there. Every buffer is a member, and the
-// distance window is allocated once, so a search allocates nothing.
+// distance window and the open list's buckets are allocated once, so a search allocates
+// nothing.
 
 #include <array>
 #include <cstddef>
@@ -46,7 +47,8 @@ public:
     bool LoadBlockFile(std::string_view path);
     // The same for file bytes in memory.
     bool LoadBlockBytes(const std::uint8_t* data, std::size_t size);
-    // Frees the bitmap (every cell is blocked) and the search's distance window.
+    // Frees the bitmap (every cell is blocked) and the search's distance window and
+    // open-list buckets.
     void Release();
 
     // True for a blocked cell and for one whose column or row is not below N.
@@ -130,6 +132,7 @@ private:
     bool LoadBytes(const std::uint8_t* data, std::size_t size, std::string_view source);
     void ReleaseBitmap();
     void AllocWindow(std::int32_t width, std::int32_t height);
+    void AllocOpenBuckets();
     bool IsOnGrid(Cell cell) const {
         return static_cast<std::uint32_t>(cell.x) < m_uiRows &&
                static_cast<std::uint32_t>(cell.y) < m_uiRows;
@@ -142,18 +145,25 @@ private:
     std::int32_t WindowIndex(Cell cell) const;
     std::uint16_t Priority(Cell cell) const;
     void PlaceWindow();
-    static constexpr std::uint32_t kOpenLeaves = 1024; // a power of two above the list's size
-    static constexpr std::uint32_t kNoOpenKey = 0xFFFFFFFF;
-    static_assert(kOpenCapacity <= kOpenLeaves);
-    // Orders entries by priority, then by slot.
-    static std::uint32_t OpenKey(std::uint16_t priority, std::uint32_t slot) {
-        return static_cast<std::uint32_t>(priority) << 16 | slot;
-    }
-    void SetOpenKey(std::uint32_t slot, std::uint32_t key);
+    // The open list's order: every priority of one flood lies within 510 of the start's
+    // (two cells of the window are at most 255 + 255 apart), so a bucket per priority
+    // from the start's less 510 covers them all.
+    static constexpr std::uint32_t kOpenSpread = 510;
+    static constexpr std::uint32_t kOpenBuckets = 2 * kOpenSpread + 1;
+    static constexpr std::uint32_t kOpenWords = (kOpenCapacity + 63) / 64; // slots per bucket
+    static constexpr std::uint32_t kBucketMaskWords = (kOpenBuckets + 63) / 64;
+    static_assert(kOpenWords <= 16);
+    std::uint32_t BucketOf(std::uint16_t priority) const { return priority - m_uiBucketBase; }
+    void InsertOpenSlot(std::uint32_t slot);
+    void EraseOpenSlot(std::uint32_t slot);
     void AppendOpen(Cell cell, std::uint16_t priority);
     // Removes the entry of the smallest priority, the lowest slot among equals, moving
     // the last entry into its slot; returns its priority.
     std::uint32_t TakeLowestOpen(Cell& cell);
+    // Empties the buckets of the entries a flood left waiting.
+    void ClearOpenBuckets();
+    bool IsInnerCell(Cell cell, std::int32_t wx, std::int32_t wy) const;
+    void EnterInnerNeighbours(Cell cell, std::int32_t wx, std::int32_t wy, std::uint16_t next);
     void Flood();
     void TraceBack();
     void Smooth();
@@ -169,10 +179,14 @@ private:
     std::array<Cell, kOpenCapacity> m_akOpen{};
     std::array<std::uint16_t, kOpenCapacity> m_ausOpenPriority{};
     std::uint32_t m_uiOpenCount = 0;
-    // A tournament over the open slots (node 1 the root, leaves from kOpenLeaves): each
-    // node holds the smallest key below it, so the next entry is found without searching
-    // the whole list.
-    std::array<std::uint32_t, 2 * kOpenLeaves> m_auiOpenTree{};
+    // The open slots by priority: per bucket a bit per slot (kOpenWords words) and a bit
+    // per word that holds one; a bit per bucket that holds an entry; no bucket below
+    // m_uiLowestBucket holds one. The next entry is found with a few bit scans.
+    std::vector<std::uint64_t> m_kBucketSlots;
+    std::vector<std::uint16_t> m_kBucketWords;
+    std::array<std::uint64_t, kBucketMaskWords> m_aulBucketMask{};
+    std::uint32_t m_uiBucketBase = 0;
+    std::uint32_t m_uiLowestBucket = 0;
     Cell m_kClosest;
     std::uint16_t m_usClosestPriority = kUnvisited;
     std::array<Cell, kRawCapacity> m_akRaw{};
@@ -181,6 +195,9 @@ private:
     std::int32_t m_iWindowWidth = 0;
     std::int32_t m_iWindowHeight = 0;
     std::vector<std::uint16_t> m_kDistance; // row-major, row = y − origin y
+    // The window rectangle holding every cell the last flood entered (empty: min > max).
+    Cell m_kDirtyMin;
+    Cell m_kDirtyMax;
     Cell m_kStart;
     Cell m_kGoal;
     bool m_bReached = false;

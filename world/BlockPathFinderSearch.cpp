@@ -4,6 +4,7 @@
 #include "world/BlockPathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,11 +50,20 @@ bool BlockPathFinder::CellOf(float coordinate, std::int32_t& cell) {
 
 void BlockPathFinder::Reset() {
     AllocWindow(kWindowSize, kWindowSize);
+    AllocOpenBuckets();
     m_uiRawCount = 0;
     m_uiResultCount = 0;
     m_uiOpenCount = 0;
     m_bReached = false;
     m_bGoalChanged = false;
+}
+
+void BlockPathFinder::AllocOpenBuckets() {
+    if (m_kBucketSlots.empty()) {
+        m_kBucketSlots.assign(static_cast<std::size_t>(kOpenBuckets) * kOpenWords, 0);
+        m_kBucketWords.assign(kOpenBuckets, 0);
+        m_aulBucketMask.fill(0);
+    }
 }
 
 void BlockPathFinder::AllocWindow(std::int32_t width, std::int32_t height) {
@@ -64,6 +74,8 @@ void BlockPathFinder::AllocWindow(std::int32_t width, std::int32_t height) {
     if (m_kDistance.empty()) {
         m_kDistance.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                            kUnvisited);
+        m_kDirtyMin = {width, height};
+        m_kDirtyMax = {-1, -1};
     }
     m_iWindowWidth = width;
     m_iWindowHeight = height;
@@ -246,6 +258,7 @@ void BlockPathFinder::Search() {
     }
     // After Release the window comes back once, for the rest of the finder's life.
     AllocWindow(kWindowSize, kWindowSize);
+    AllocOpenBuckets();
     PlaceWindow();
     Flood();
     if (!m_bReached) {
@@ -263,49 +276,120 @@ void BlockPathFinder::PlaceWindow() {
     if (WindowIndex(m_kStart) < 0 || WindowIndex(m_kGoal) < 0) {
         m_kWindowOrigin = {m_kStart.x - m_iWindowWidth / 2, m_kStart.y - m_iWindowHeight / 2};
     }
-    std::fill(m_kDistance.begin(), m_kDistance.end(), kUnvisited);
+    // Only the cells the last flood entered are set: the rows of their rectangle go back
+    // to "not entered".
+    for (std::int32_t y = m_kDirtyMin.y; y <= m_kDirtyMax.y; ++y) {
+        const auto row = m_kDistance.begin() + static_cast<std::ptrdiff_t>(y) * m_iWindowWidth;
+        std::fill(row + m_kDirtyMin.x, row + m_kDirtyMax.x + 1, kUnvisited);
+    }
+    m_kDirtyMin = {m_iWindowWidth, m_iWindowHeight};
+    m_kDirtyMax = {-1, -1};
 }
 
-void BlockPathFinder::SetOpenKey(std::uint32_t slot, std::uint32_t key) {
-    // The tree keeps, in each node, the smaller key of its two children; a walk up stops
-    // where a node keeps its key.
-    std::uint32_t node = kOpenLeaves + slot;
-    m_auiOpenTree[node] = key;
-    for (node >>= 1; node != 0; node >>= 1) {
-        const std::uint32_t smaller = std::min(m_auiOpenTree[2 * node], m_auiOpenTree[2 * node + 1]);
-        if (m_auiOpenTree[node] == smaller) {
-            break;
+void BlockPathFinder::InsertOpenSlot(std::uint32_t slot) {
+    const std::uint32_t bucket = BucketOf(m_ausOpenPriority[slot]);
+    m_kBucketSlots[bucket * kOpenWords + slot / 64] |= std::uint64_t{1} << (slot % 64);
+    m_kBucketWords[bucket] = static_cast<std::uint16_t>(m_kBucketWords[bucket] | 1u << (slot / 64));
+    m_aulBucketMask[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
+    m_uiLowestBucket = std::min(m_uiLowestBucket, bucket);
+}
+
+void BlockPathFinder::EraseOpenSlot(std::uint32_t slot) {
+    const std::uint32_t bucket = BucketOf(m_ausOpenPriority[slot]);
+    std::uint64_t& word = m_kBucketSlots[bucket * kOpenWords + slot / 64];
+    word &= ~(std::uint64_t{1} << (slot % 64));
+    if (word == 0) {
+        m_kBucketWords[bucket] = static_cast<std::uint16_t>(m_kBucketWords[bucket] & ~(1u << (slot / 64)));
+        if (m_kBucketWords[bucket] == 0) {
+            m_aulBucketMask[bucket / 64] &= ~(std::uint64_t{1} << (bucket % 64));
         }
-        m_auiOpenTree[node] = smaller;
     }
+}
+
+void BlockPathFinder::ClearOpenBuckets() {
+    for (std::uint32_t slot = 0; slot < m_uiOpenCount; ++slot) {
+        const std::uint32_t bucket = BucketOf(m_ausOpenPriority[slot]);
+        m_kBucketSlots[bucket * kOpenWords + slot / 64] = 0;
+        m_kBucketWords[bucket] = 0;
+    }
+    m_aulBucketMask.fill(0);
 }
 
 void BlockPathFinder::AppendOpen(Cell cell, std::uint16_t priority) {
     const std::uint32_t slot = m_uiOpenCount++;
     m_akOpen[slot] = cell;
     m_ausOpenPriority[slot] = priority;
-    SetOpenKey(slot, OpenKey(priority, slot));
+    InsertOpenSlot(slot);
+    const Cell at{cell.x - m_kWindowOrigin.x, cell.y - m_kWindowOrigin.y};
+    m_kDirtyMin = {std::min(m_kDirtyMin.x, at.x), std::min(m_kDirtyMin.y, at.y)};
+    m_kDirtyMax = {std::max(m_kDirtyMax.x, at.x), std::max(m_kDirtyMax.y, at.y)};
 }
 
 std::uint32_t BlockPathFinder::TakeLowestOpen(Cell& cell) {
-    const std::uint32_t key = m_auiOpenTree[1];
-    const std::uint32_t at = key & 0xFFFF;
+    // The lowest bucket holding an entry, then its lowest slot.
+    std::uint32_t maskWord = m_uiLowestBucket / 64;
+    std::uint64_t mask = m_aulBucketMask[maskWord] & (~std::uint64_t{0} << (m_uiLowestBucket % 64));
+    while (mask == 0) {
+        mask = m_aulBucketMask[++maskWord];
+    }
+    const std::uint32_t bucket = maskWord * 64 + static_cast<std::uint32_t>(std::countr_zero(mask));
+    m_uiLowestBucket = bucket;
+    const std::uint32_t word = static_cast<std::uint32_t>(std::countr_zero(m_kBucketWords[bucket]));
+    const std::uint32_t at =
+        word * 64 + static_cast<std::uint32_t>(std::countr_zero(m_kBucketSlots[bucket * kOpenWords + word]));
+    const std::uint32_t priority = m_ausOpenPriority[at];
     cell = m_akOpen[at];
+    EraseOpenSlot(at);
     const std::uint32_t last = --m_uiOpenCount;
     if (at != last) {
+        EraseOpenSlot(last);
         m_akOpen[at] = m_akOpen[last];
         m_ausOpenPriority[at] = m_ausOpenPriority[last];
-        SetOpenKey(at, OpenKey(m_ausOpenPriority[at], at));
+        InsertOpenSlot(at);
     }
-    SetOpenKey(last, kNoOpenKey);
-    return key >> 16;
+    return priority;
+}
+
+bool BlockPathFinder::IsInnerCell(Cell cell, std::int32_t wx, std::int32_t wy) const {
+    // All eight neighbours inside the window and on the grid, and the goal not among them.
+    const std::int32_t rows = static_cast<std::int32_t>(m_uiRows);
+    return wx >= 1 && wy >= 1 && wx < m_iWindowWidth - 1 && wy < m_iWindowHeight - 1 &&
+           cell.x >= 1 && cell.y >= 1 && cell.x < rows - 1 && cell.y < rows - 1 &&
+           (std::abs(cell.x - m_kGoal.x) > 1 || std::abs(cell.y - m_kGoal.y) > 1);
+}
+
+void BlockPathFinder::EnterInnerNeighbours(Cell cell, std::int32_t wx, std::int32_t wy,
+                                           std::uint16_t next) {
+    // The general walk without its edge tests: the same cells entered in the same order.
+    const std::ptrdiff_t width = m_iWindowWidth;
+    std::uint16_t* const here = m_kDistance.data() + static_cast<std::ptrdiff_t>(wy) * width + wx;
+    const std::uint8_t* const row = m_kBitmap.data() + static_cast<std::size_t>(cell.y) * m_uiBytesPerRow;
+    const std::ptrdiff_t bytesPerRow = m_uiBytesPerRow;
+    for (const Cell& step : kPathRing) {
+        std::uint16_t& distance = here[step.y * width + step.x];
+        if (distance != kUnvisited) {
+            continue;
+        }
+        const std::uint32_t x = static_cast<std::uint32_t>(cell.x + step.x);
+        if ((row[step.y * bytesPerRow + (x >> 3)] >> (x & 7) & 1) != 0) {
+            continue;
+        }
+        distance = next;
+        const Cell neighbour = PathStep(cell, step);
+        AppendOpen(neighbour, Priority(neighbour));
+        if (m_uiOpenCount == kOpenCapacity) {
+            return;
+        }
+    }
 }
 
 void BlockPathFinder::Flood() {
     m_kDistance[static_cast<std::size_t>(WindowIndex(m_kStart))] = 1;
-    m_auiOpenTree.fill(kNoOpenKey);
     m_uiOpenCount = 0;
-    AppendOpen(m_kStart, Priority(m_kStart));
+    const std::uint16_t startPriority = Priority(m_kStart);
+    m_uiBucketBase = startPriority > kOpenSpread ? startPriority - kOpenSpread : 0;
+    m_uiLowestBucket = kOpenBuckets;
+    AppendOpen(m_kStart, startPriority);
     m_kClosest = m_kStart;
     m_usClosestPriority = kUnvisited;
     for (;;) {
@@ -327,7 +411,9 @@ void BlockPathFinder::Flood() {
             1);
         // A distance that would read as "not entered" ends the branch (a window holds
         // fewer cells, so a real flood never gets there).
-        if (next != kUnvisited) {
+        if (next != kUnvisited && IsInnerCell(cell, wx, wy)) {
+            EnterInnerNeighbours(cell, wx, wy, next);
+        } else if (next != kUnvisited) {
             for (const Cell& step : kPathRing) {
                 const Cell neighbour = PathStep(cell, step);
                 const std::uint32_t nx = static_cast<std::uint32_t>(wx + step.x);
@@ -353,6 +439,7 @@ void BlockPathFinder::Flood() {
             }
         }
         if (m_bReached || m_uiOpenCount == kOpenCapacity || m_uiOpenCount == 0) {
+            ClearOpenBuckets();
             return;
         }
     }

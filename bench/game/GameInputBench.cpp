@@ -42,9 +42,11 @@ public:
         scene.Init(1024.0f, 768.0f);
         scene.SetMapName("Bench");
         scene.LoadTerrain();
-        // A wall 60 units east of the character across the whole map.
+        // A wall across the whole map from 62.5 to 106.25 units east of the character:
+        // the point 100 ahead lies inside it. (Were it past the wall, every frame would
+        // plan a way round a wall as long as the map, the path search's worst case.)
         BlockMapWriter blocks(64);
-        blocks.SetRect(170, 0, 175, 511);
+        blocks.SetRect(170, 0, 176, 511);
         const std::vector<std::uint8_t> bytes = blocks.Build();
         scene.GetPathFinder().LoadBlockBytes(bytes.data(), bytes.size());
         m_kMain.SetPositionAndHeading(NiPoint3(1000.0f, 1000.0f, 0.0f), NiPoint3::UNIT_X);

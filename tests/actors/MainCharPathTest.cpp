@@ -155,6 +155,43 @@ TEST_F(MainCharPathFollowTest, APathEndingShortIsPlannedAgainFromItsEnd) {
     EXPECT_EQ(m_kMain.GetLegEnd(), second.front());
 }
 
+TEST_F(MainCharPathFollowTest, LegsAndSubGoalsAreMeasuredOnTheGround) {
+    // A placement leaves the mover at the ground's height; the legs lie at height 0. How
+    // far the character went counts only in x and y, so a high place neither ends a leg
+    // nor a sub-goal the character has not walked (it would cut across to the next
+    // waypoint from part way along this one).
+    for (const float height : {0.0f, 400.0f}) {
+        SCOPED_TRACE(height);
+        Load(WallWithGap());
+        const NiPoint3 start(65.0f, 65.0f, height);
+        m_kMain.GetMover().SetPosition(start);
+        m_kMain.SetAutoMoveKind(1);
+        m_kMain.SetMoveDestination(NiPoint3(190.0f, 65.0f, 0.0f));
+        m_kMain.StartPendingMove();
+        const std::vector<NiPoint3> path = Path();
+        ASSERT_GE(path.size(), 2u);
+        for (const float along : {0.0f, 0.5f}) {
+            NiPoint3 at = start + (path[0] - NiPoint3(start.x, start.y, 0.0f)) * along;
+            at.z = height;
+            m_kMain.GetMover().SetPosition(at);
+            Frame();
+            EXPECT_EQ(m_kMain.GetMoveState(), 2) << along;
+            EXPECT_EQ(m_kMain.GetLegEnd(), path[0]) << along;
+        }
+
+        // A leg of 600 units: its first sub-goal stays 250 ahead until it is reached.
+        Load(BlockMapWriter(16));
+        m_kMain.GetMover().SetPosition(NiPoint3(100.0f, 100.0f, height));
+        m_kMain.SetMoveDestination(NiPoint3(700.0f, 100.0f, 0.0f));
+        m_kMain.StartPendingMove();
+        Frame();
+        EXPECT_EQ(m_kMain.GetMoveDestination()->x, 350.0f);
+        m_kMain.GetMover().SetPosition(NiPoint3(350.0f, 100.0f, height));
+        Frame();
+        EXPECT_EQ(m_kMain.GetMoveDestination()->x, 600.0f) << "the next sub-goal once there";
+    }
+}
+
 TEST_F(MainCharPathFollowTest, APlanWithNothingToWalkKeepsThePathAsItWas) {
     Load(WallWithGap());
     const NiPoint3 goal(190.0f, 65.0f, 0.0f);

@@ -337,6 +337,18 @@ TEST(BlockPathFinderTest, TheFloodStopsAtSevenHundredSixtyEightOpenCells) {
     EXPECT_EQ(finder.GetOpenCount(), 0u);
     EXPECT_EQ(finder.GetGoal(), (Cell{49, 49}));
     ExpectLegsClear(finder);
+    // The window holds this flood's distances only: nothing of the first one is left.
+    const Cell origin = finder.GetWindowOrigin();
+    int entered = 0;
+    for (std::int32_t y = origin.y; y < origin.y + BlockPathFinder::kWindowSize; ++y) {
+        for (std::int32_t x = origin.x; x < origin.x + BlockPathFinder::kWindowSize; ++x) {
+            if (finder.GetDistance({x, y}) != BlockPathFinder::kUnvisited) {
+                ++entered;
+                EXPECT_TRUE(x >= 41 && x <= 49 && y >= 41 && y <= 49) << Cell{x, y};
+            }
+        }
+    }
+    EXPECT_EQ(entered, 81);
 }
 
 TEST(BlockPathFinderTest, LongWindingWaysAreCutAtTheTraceAndWaypointLimits) {
