@@ -2,9 +2,12 @@
 // threads (what a machine without a graphics card pays): a frame of four blocks drawn
 // through the chain with no effect, with glow, after-image, depth of field or haze (with
 // a haze source of one square). The smallest block moves every frame, so that "none" is
-// a frame drawn and shown like the others. Goals: glow within 5 ms of a frame, each other
-// effect within 3 ms (compare with "none"). And the chain's own cost with nothing
-// enabled, on the recording null device: within 0.05 ms of CPU a frame.
+// a frame drawn and shown like the others, and every frame is drawn whole. Goals: glow
+// within 5 ms of a frame, each other effect within 3 ms (compare with "none"). Beside the
+// time a frame takes, "process_cpu_ms" is the CPU of all the process's threads a frame
+// (the rasterizer's included): on a busy machine the time swings with the other work,
+// the CPU much less. And the chain's own cost with nothing enabled, on the recording
+// null device: within 0.05 ms of CPU a frame.
 
 #include "bench/BenchBrief.h"
 #include "effects/CHazeScreenEffect.h"
@@ -28,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +39,13 @@
 #include <vector>
 
 namespace {
+
+// The CPU time of every thread of this process so far.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr std::uint32_t kScreenBenchWidth = 640;
 constexpr std::uint32_t kScreenBenchHeight = 480;
@@ -71,6 +82,10 @@ public:
             m_spRenderer = NiDX9Renderer::Create(0, 0, 0, hWindow, hWindow);
         }
         if (m_spRenderer && bGl) {
+            // Every frame is drawn whole, as in a game whose camera moves: the device would
+            // otherwise draw a frame without effects again only round the moved square, and
+            // "none" would not be the frame the effects are compared with.
+            platform::SetGlClippedRedraw(m_spRenderer->GetD3DDevice(), false);
             NiD3DXEffectShaderLibrary::StaticInit();
             m_bEffectLibrary = true;
             NiShaderFactory::SetLibraryCreateCallback(&LoadFXShaderLibrary);
@@ -185,9 +200,14 @@ void BM_ScreenEffectFrameGl(benchmark::State& state) {
         return;
     }
     room.Frame();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         room.Frame();
     }
+    // The rasterizer's threads work for the frame too: the CPU of the whole process a
+    // frame, which a loaded machine changes far less than the time a frame takes.
+    state.counters["process_cpu_ms"] = benchmark::Counter(
+        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations()));
 }
 // Kinds: -1 none, 2 glow, 7 after-image, 6 depth of field, 1 haze.
 BENCHMARK(BM_ScreenEffectFrameGl)
