@@ -199,6 +199,9 @@ enum class GameWinStep : std::uint16_t {
     // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
     // (game/ItemWinCall.h); the answer is the operation's.
     ItemWinCall,
+    // One operation of a store, market, scenario, option or report window: `value` points
+    // at a StoreWinCall (game/StoreWinCall.h).
+    StoreWinCall,
     Count
 };
 
