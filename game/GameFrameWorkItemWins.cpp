@@ -84,12 +84,18 @@ void GameFrameWork::CloseInventoryWin() {
     WinClose(GetWin(GameWinSlot::InventoryWin));
 }
 
-void GameFrameWork::ToggleInventoryWin() {
-    if (WinShown(GetWin(GameWinSlot::InventoryWin))) {
-        CloseInventoryWin();
+// A shown window closes; otherwise its open operation runs.
+void GameFrameWork::ToggleWin(GameWinSlot eSlot, void (GameFrameWork::*pfnOpen)()) {
+    RkWin* pkWin = GetWin(eSlot);
+    if (WinShown(pkWin)) {
+        WinClose(pkWin);
     } else {
-        OpenInventoryWin();
+        (this->*pfnOpen)();
     }
+}
+
+void GameFrameWork::ToggleInventoryWin() {
+    ToggleWin(GameWinSlot::InventoryWin, &GameFrameWork::OpenInventoryWin);
 }
 
 void GameFrameWork::ToggleInventoryWinKey() {
@@ -106,12 +112,7 @@ void GameFrameWork::OpenCharInfoWin() {
 }
 
 void GameFrameWork::ToggleCharInfoWin() {
-    RkWin* pkWin = GetWin(GameWinSlot::CharInfoWin);
-    if (WinShown(pkWin)) {
-        WinClose(pkWin);
-    } else {
-        OpenCharInfoWin();
-    }
+    ToggleWin(GameWinSlot::CharInfoWin, &GameFrameWork::OpenCharInfoWin);
 }
 
 void GameFrameWork::ToggleCharInfoWinKey() {
@@ -161,19 +162,29 @@ void GameFrameWork::CloseNpcTradeWin(GameWinSlot eSlot) {
     SetInventoryMode(kModeNormal);
 }
 
-void GameFrameWork::OpenNPCSkillWin() {
-    RkWin* pkWin = GetWin(GameWinSlot::NPCSkillWin);
+// An NPC's trade window opens with the inventory beside it; clicks on items then trade.
+void GameFrameWork::OpenNpcTradeWin(GameWinSlot eSlot) {
+    RkWin* pkWin = GetWin(eSlot);
     if (!pkWin) {
         return;
     }
+    OpenWithInventory(pkWin);
+    SetInventoryMode(kModeNpcTrade);
+}
+
+void GameFrameWork::OpenWithInventory(RkWin* pkWin) {
     if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
         OpenInventoryWin();
     }
     if (!WinShown(pkWin)) {
         WinOpen(pkWin);
     }
+}
+
+void GameFrameWork::OpenNPCSkillWin() {
+    OpenNpcTradeWin(GameWinSlot::NPCSkillWin);
+    // Its list is the own class's skills.
     CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Refresh);
-    SetInventoryMode(kModeNpcTrade);
 }
 
 void GameFrameWork::CloseNPCSkillWin() {
@@ -181,17 +192,7 @@ void GameFrameWork::CloseNPCSkillWin() {
 }
 
 void GameFrameWork::OpenNPCSoulWin() {
-    RkWin* pkWin = GetWin(GameWinSlot::NPCSoulWin);
-    if (!pkWin) {
-        return;
-    }
-    if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
-        OpenInventoryWin();
-    }
-    if (!WinShown(pkWin)) {
-        WinOpen(pkWin);
-    }
-    SetInventoryMode(kModeNpcTrade);
+    OpenNpcTradeWin(GameWinSlot::NPCSoulWin);
 }
 
 void GameFrameWork::CloseNPCSoulWin() {
@@ -221,13 +222,8 @@ void GameFrameWork::OpenItemShopPage() {
     CloseMoverUpgradeWin(false);
     WinClose(GetWin(GameWinSlot::ItemMixWin));
     SetInventoryMode(kModeNormal);
-    if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
-        OpenInventoryWin();
-    }
+    OpenWithInventory(pkWin);
     SetInventoryMode(kModeNpcTrade);
-    if (!WinShown(pkWin)) {
-        WinOpen(pkWin);
-    }
     CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Refresh);
 }
 
@@ -237,13 +233,10 @@ void GameFrameWork::OpenStorageWin() {
         return;
     }
     CallItemWin(GameWinSlot::StorageWin, ItemWinOp::Refresh);
-    if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
-        OpenInventoryWin();
-    }
     if (!WinShown(pkWin)) {
-        WinOpen(pkWin);
         SetInventoryMode(kModeStorage);
     }
+    OpenWithInventory(pkWin);
 }
 
 void GameFrameWork::CloseStorageWin() {
@@ -271,84 +264,65 @@ void GameFrameWork::CloseNPCItemWin() {
     SetInventoryMode(kModeNormal);
 }
 
-void GameFrameWork::OpenItemUpgradeWin() {
-    RkWin* pkWin = GetWin(GameWinSlot::ItemUpgradeWin);
+// The upgrade, mover upgrade and mix windows exclude the item shop: opening one closes it.
+void GameFrameWork::OpenBesideShop(GameWinSlot eSlot) {
+    RkWin* pkWin = GetWin(eSlot);
     if (!pkWin) {
         return;
     }
     WinClose(GetWin(GameWinSlot::ItemShopWin));
     SetInventoryMode(kModeNormal);
-    CallItemWin(GameWinSlot::ItemUpgradeWin, ItemWinOp::Reset);
+    CallItemWin(eSlot, ItemWinOp::Reset);
     WinOpen(pkWin);
 }
 
-bool GameFrameWork::CloseItemUpgradeWin(bool bTell) {
-    RkWin* pkWin = GetWin(GameWinSlot::ItemUpgradeWin);
+// Refused with the busy text while the window's work runs; else closed, and 8/11 when the
+// client ends the conversation.
+bool GameFrameWork::CloseBesideShop(GameWinSlot eSlot, bool bBusy, const char* pcBusyText, bool bTell) {
+    RkWin* pkWin = GetWin(eSlot);
     if (!pkWin) {
         return false;
     }
-    if (m_bUpgradeRunning) {
-        ShowSystemMessage(TextData::GetText(kUpgradeRunningText));
+    if (bBusy) {
+        ShowSystemMessage(pcBusyText);
         return false;
     }
     WinClose(pkWin);
     SetInventoryMode(kModeNormal);
     if (bTell) {
         SendNpcMenuClose();
+    }
+    return true;
+}
+
+void GameFrameWork::OpenItemUpgradeWin() {
+    OpenBesideShop(GameWinSlot::ItemUpgradeWin);
+}
+
+bool GameFrameWork::CloseItemUpgradeWin(bool bTell) {
+    if (!CloseBesideShop(GameWinSlot::ItemUpgradeWin, m_bUpgradeRunning, TextData::GetText(kUpgradeRunningText),
+                         bTell)) {
+        return false;
     }
     WinClose(GetWin(GameWinSlot::ItemUpgradeMsgWin));
     return true;
 }
 
 void GameFrameWork::OpenMoverUpgradeWin() {
-    RkWin* pkWin = GetWin(GameWinSlot::MoverUpgradeWin);
-    if (!pkWin) {
-        return;
-    }
-    WinClose(GetWin(GameWinSlot::ItemShopWin));
-    SetInventoryMode(kModeNormal);
-    CallItemWin(GameWinSlot::MoverUpgradeWin, ItemWinOp::Reset);
-    WinOpen(pkWin);
+    OpenBesideShop(GameWinSlot::MoverUpgradeWin);
 }
 
 bool GameFrameWork::CloseMoverUpgradeWin(bool bTell) {
-    RkWin* pkWin = GetWin(GameWinSlot::MoverUpgradeWin);
-    if (!pkWin) {
-        return false;
-    }
-    if (m_bMoverUpgradeRunning) {
-        ShowSystemMessage(TextData3::GetText(kMoverUpgradeRunningText3));
-        return false;
-    }
-    WinClose(pkWin);
-    SetInventoryMode(kModeNormal);
-    if (bTell) {
-        SendNpcMenuClose();
-    }
-    return true;
+    return CloseBesideShop(GameWinSlot::MoverUpgradeWin, m_bMoverUpgradeRunning,
+                           TextData3::GetText(kMoverUpgradeRunningText3), bTell);
 }
 
 void GameFrameWork::OpenItemMixWin() {
-    RkWin* pkWin = GetWin(GameWinSlot::ItemMixWin);
-    if (!pkWin) {
-        return;
-    }
-    WinClose(GetWin(GameWinSlot::ItemShopWin));
-    SetInventoryMode(kModeNormal);
-    CallItemWin(GameWinSlot::ItemMixWin, ItemWinOp::Reset);
-    WinOpen(pkWin);
+    OpenBesideShop(GameWinSlot::ItemMixWin);
 }
 
 void GameFrameWork::CloseItemMixWin(bool bTell) {
-    RkWin* pkWin = GetWin(GameWinSlot::ItemMixWin);
-    if (!pkWin) {
-        return;
-    }
-    WinClose(pkWin);
-    SetInventoryMode(kModeNormal);
-    if (bTell) {
-        SendNpcMenuClose();
-    }
+    CloseBesideShop(GameWinSlot::ItemMixWin, false, nullptr, bTell);
 }
 
 void GameFrameWork::CloseClassChangeWin() {
