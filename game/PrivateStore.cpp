@@ -22,7 +22,6 @@ void PrivateStore::SetTitle(std::string_view kText, std::uint16_t usValue) {
     m_acTitle.fill(0);
     const std::size_t uiLength = std::min(kText.size(), kTitleSize);
     std::memcpy(m_acTitle.data(), kText.data(), uiLength);
-    // A title cut inside a NUL keeps only what comes before it.
     m_usTitleValue = usValue;
 }
 

@@ -2,7 +2,6 @@
 
 #include "data/ByteFields.h"
 
-#include <iterator>
 
 std::uint8_t ScenarioMapMarks::PictureOf(std::uint8_t ucKind) {
     return ucKind == 5 || ucKind == 16 || ucKind == 17 ? ucKind : kDefaultPicture;
@@ -19,10 +18,6 @@ void ScenarioMapMarks::Take(const std::uint8_t* pucEntries, std::size_t uiCount,
         kMark.m_fEndTime = fNow + static_cast<float>(GetU32(p + 11)) / 1000.0f;
         m_kMarks.insert_or_assign(GetU16(p), kMark);
     }
-}
-
-void ScenarioMapMarks::Prune(float fNow) {
-    std::erase_if(m_kMarks, [fNow](const auto& kEntry) { return kEntry.second.m_fEndTime <= fNow; });
 }
 
 const ScenarioMapMarks::Mark* ScenarioMapMarks::Find(std::uint16_t usHandle) const {

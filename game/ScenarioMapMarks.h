@@ -25,8 +25,6 @@ public:
 
     // Takes `uiCount` entries from `pucEntries` (the caller has checked they are there).
     void Take(const std::uint8_t* pucEntries, std::size_t uiCount, float fNow);
-    // The marks whose end time has come go.
-    void Prune(float fNow);
     void Clear() { m_kMarks.clear(); }
     const Mark* Find(std::uint16_t usHandle) const;
     std::size_t GetCount() const { return m_kMarks.size(); }
