@@ -18,16 +18,14 @@ std::string Lower(std::string_view kText) {
 
 } // namespace
 
-bool MarketSearchList::Matches(const Item& kItem) const {
-    if (m_kSearchText.empty()) {
-        return true;
-    }
-    return Lower(kItem.GetInfo().GetName()).find(Lower(m_kSearchText)) != std::string::npos;
+bool MarketSearchList::Matches(const Item& kItem, const std::string& kLowerText) {
+    return kLowerText.empty() || Lower(kItem.GetInfo().GetName()).find(kLowerText) != std::string::npos;
 }
 
 bool MarketSearchList::TakeResults(const std::uint8_t* pucEntries, std::size_t uiSize,
                                    std::size_t uiCount) {
     std::vector<Row> kCounted;
+    const std::string kLowerText = Lower(m_kSearchText);
     std::size_t uiAt = 0;
     for (std::size_t i = 0; i < uiCount && uiAt < uiSize; ++i) {
         const std::size_t uiLength = pucEntries[uiAt];
@@ -39,7 +37,7 @@ bool MarketSearchList::TakeResults(const std::uint8_t* pucEntries, std::size_t u
         int iConsumed = 0;
         NiPointer<Item> spItem =
             ItemFactory::CreateFromPacked(pucEntry + kEntryHead, uiLength - kEntryHead, &iConsumed);
-        if (!spItem || !Matches(*spItem)) {
+        if (!spItem || !Matches(*spItem, kLowerText)) {
             continue;
         }
         kCounted.push_back(Row{GetU32(pucEntry), GetU16(pucEntry + 4),

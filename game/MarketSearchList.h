@@ -47,7 +47,7 @@ public:
     void SetLocatedStore(std::uint16_t usHandle) { m_usLocated = usHandle; }
 
 private:
-    bool Matches(const Item& kItem) const;
+    static bool Matches(const Item& kItem, const std::string& kLowerText);
 
     std::vector<Row> m_kRows;
     std::string m_kSearchText;

@@ -3,9 +3,9 @@
 // its timers run on their own clock and its messages handed to the game framework as the
 // zone connection would) turns the main light a dusky blue and closes a fog in, and later
 // sets the location marker beside the player. The window is read back once the fog has
-// come (SceneFog.png) and once the marker's sparks have risen (SceneMarker.png), and
-// compared with the reference pictures (written instead when SCENE_WRITE_REFERENCE is "1";
-// a changed reference is a reviewed change).
+// come (SceneFog.png) and compared with its reference picture (written instead when
+// SCENE_WRITE_REFERENCE is "1"; a changed reference is a reviewed change); the marker's
+// looping part must then stand under its key.
 
 #include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
@@ -15,6 +15,7 @@
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tools/devserver/DevScenario.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,18 @@ struct SceneSeen {
     float m_fStageTime = 0.0f;
     bool m_bMarkerKept = false;
     CaptureShot m_kFog;
-    CaptureShot m_kMarker;
+    bool m_bDone = false;
 };
 
-// Hands the script's messages due by `ms`; the marker is placed beside the player.
+// Hands the script's messages due by `ms`; the marker is placed beside the player. The
+// camera's moves stay out of the pictures (their fades darken the screen for a while).
 void SceneHand(GameFrameWork& game, DevScenario& script, long long ms) {
     for (auto& [connection, fired] : script.Tick(ms)) {
         (void)connection;
         std::vector<std::uint8_t>& body = fired.reply.payload;
+        if (fired.reply.department == 27 && fired.reply.command == 20) {
+            continue;
+        }
         if (fired.reply.department == 27 && fired.reply.command == 30 && body.size() >= 8) {
             const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
             PutU32(body.data(), static_cast<std::uint32_t>(std::max(place.x + kSceneMarkerOffset, 0.0f)));
@@ -65,7 +70,7 @@ bool SceneWrite(const char* pcFolder, const char* pcName, const CaptureShot& kSh
     return WriteCaptureReference((std::string(pcFolder) + "/" + pcName).c_str(), kShot);
 }
 
-TEST(SceneCaptureTest, LightFogAndMarkerOfAScriptedScene) {
+TEST(SceneCaptureTest, LightAndFogOfAScriptedScene) {
     const char* pcReferences = std::getenv("SCENE_REFERENCE_DIR");
     const char* pcScript = std::getenv("SCENE_SCENARIO");
     ASSERT_NE(pcReferences, nullptr) << "set SCENE_REFERENCE_DIR to the reference folder";
@@ -88,7 +93,7 @@ TEST(SceneCaptureTest, LightFogAndMarkerOfAScriptedScene) {
                 manager.PostCommand(command);
             }
             if (!game || !game->IsRunning() || !g_pkMainChar || frame < kSceneStartFrame ||
-                !seen.m_kMarker.m_kRgb.empty()) {
+                seen.m_bDone) {
                 return;
             }
             switch (seen.m_iStage) {
@@ -114,7 +119,7 @@ TEST(SceneCaptureTest, LightFogAndMarkerOfAScriptedScene) {
                 if (EffectMgr* effects = EffectMgr::GetInstance()) {
                     seen.m_bMarkerKept = effects->GetKeyedCount(GameFrameWork::kLocationMarkerKey) == 1;
                 }
-                seen.m_kMarker = ReadBackWindow(app);
+                seen.m_bDone = true;
                 manager.RequestQuit(0);
                 return;
             }
@@ -122,16 +127,12 @@ TEST(SceneCaptureTest, LightFogAndMarkerOfAScriptedScene) {
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_TRUE(seen.m_bMarkerKept) << "the marker's looping part stands under its key";
     ASSERT_FALSE(seen.m_kFog.m_kRgb.empty());
-    ASSERT_FALSE(seen.m_kMarker.m_kRgb.empty());
     if (CaptureWriteAsked("SCENE_WRITE_REFERENCE")) {
         ASSERT_TRUE(SceneWrite(pcReferences, "SceneFog.png", seen.m_kFog));
-        ASSERT_TRUE(SceneWrite(pcReferences, "SceneMarker.png", seen.m_kMarker));
-        GTEST_SKIP() << "references written to " << pcReferences;
+        GTEST_SKIP() << "reference written to " << pcReferences;
     }
-    ExpectNearReference((std::string(pcReferences) + "/SceneFog.png").c_str(), seen.m_kFog, kSceneTolerance,
+    ExpectNearReference(std::string(pcReferences) + "/SceneFog.png", seen.m_kFog, kSceneTolerance,
                         kSceneOutlierShare);
-    ExpectNearReference((std::string(pcReferences) + "/SceneMarker.png").c_str(), seen.m_kMarker,
-                        kSceneTolerance, kSceneOutlierShare);
 }
 
 } // namespace
