@@ -283,6 +283,20 @@ void Char::SetModeData(const std::int32_t (&data)[7], std::uint8_t modeByte, boo
     m_ucMode5Flag = flag ? 1 : 0;
 }
 
+void Char::SetStoreSign(const char* title, std::uint16_t value, bool kind) {
+    std::memset(m_aiModeData, 0, sizeof(m_aiModeData));
+    if (title) {
+        std::memcpy(m_aiModeData, title, strnlen(title, kStoreTitleSize));
+    }
+    m_usStoreSignValue = value;
+    m_ucMode5Flag = kind ? 1 : 0;
+}
+
+std::string_view Char::GetStoreTitle() const {
+    const char* title = reinterpret_cast<const char*>(m_aiModeData);
+    return std::string_view(title, strnlen(title, kStoreTitleSize));
+}
+
 const MobViewInfo* Char::SetMobId(std::uint16_t id) {
     m_kShape.SetMobId(id);
     m_pkRows->m_kMobInfo = ::GetMobInfo(id);

@@ -139,6 +139,20 @@ public:
     void SetModeData(const std::int32_t (&data)[7], std::uint8_t modeByte, bool flag);
     const std::int32_t* GetModeData() const { return m_aiModeData; }
     std::uint8_t GetMode5Flag() const { return m_ucMode5Flag; }
+    // A store's sign: its 28-byte title (kept in the mode data), the value beside it and the
+    // sign kind (set: a sell store). The look value is the store's model value.
+    static constexpr std::size_t kStoreTitleSize = 28;
+    void SetStoreSign(const char* title, std::uint16_t value, bool kind);
+    std::string_view GetStoreTitle() const;
+    std::uint16_t GetStoreSignValue() const { return m_usStoreSignValue; }
+    void SetModeModelId(std::uint16_t id) { m_usModeModelId = id; }
+    // A scripted NPC action: its mode and value bytes.
+    void SetNpcAction(std::uint8_t mode, std::uint8_t value) {
+        m_ucNpcActionMode = mode;
+        m_ucNpcActionValue = value;
+    }
+    std::uint8_t GetNpcActionMode() const { return m_ucNpcActionMode; }
+    std::uint8_t GetNpcActionValue() const { return m_ucNpcActionValue; }
     void SetAlwaysShown(bool shown) { m_ucAlwaysShown = shown ? 1 : 0; }
     void SetConditionKey(std::int32_t key) { m_iConditionKey = key; }
     void SetInfoWord(std::uint32_t word) { m_uiInfoWord = word; }
@@ -910,6 +924,9 @@ protected:
     std::int32_t m_aiModeData[7] = {};
     std::uint8_t m_ucMode5Byte = 0;
     std::uint8_t m_ucMode5Flag = 0;
+    std::uint16_t m_usStoreSignValue = 0;
+    std::uint8_t m_ucNpcActionMode = 0;
+    std::uint8_t m_ucNpcActionValue = 0;
     char m_acTitle[kTitleSize] = {};
     std::uint8_t m_ucHasTitle = 0;
     float m_fDashSavedRunSpeed = 0.0f;

@@ -5,10 +5,12 @@
 
 #include "app/RkFrameWork.h"
 #include "client/ItemWinCalls.h"
+#include "client/StoreWinCalls.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/SocialWinUpdate.h"
 #include "game/ItemWinCall.h"
+#include "game/StoreWinCall.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
 #include "ui/EditWin.h"
@@ -751,6 +753,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                                 static_cast<std::int32_t>(iValue >> 32));
         }
         return 0;
+    case GameWinStep::StoreWinCall:
+        return RunStoreWinCall(pkWin, *reinterpret_cast<const StoreWinCall*>(iValue));
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

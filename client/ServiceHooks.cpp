@@ -33,6 +33,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
+#include "game/GuildIdMap.h"
 #include "game/ITask.h"
 #include "game/ItemServices.h"
 #include "game/MapNavigator.h"
@@ -301,6 +302,14 @@ float HookFrameTime() {
     return g_fAppTime;
 }
 
+bool HookGuildOfHandle(std::uint16_t handle, std::uint32_t& guild) {
+    const std::optional<std::uint32_t> found = GetGuildIdMap().Find(handle);
+    if (found) {
+        guild = *found;
+    }
+    return found.has_value();
+}
+
 // An effect started on a char by name (the speed trail's images): at the char's model,
 // standing where it was made while the char moves on.
 void HookStartCharEffect(Char& character, const char* name, float time) {
@@ -318,6 +327,7 @@ void InstallCharServices() {
     services.m_kOwnEquipment = &HookOwnEquipment;
     services.m_kFrameTime = &HookFrameTime;
     services.m_kIsGrouped = &HookIsGrouped;
+    services.m_kGuildOfHandle = &HookGuildOfHandle;
     Char::SetCharEffectStarter(&HookStartCharEffect);
 }
 
@@ -329,6 +339,7 @@ void RemoveCharServices() {
     services.m_kOwnEquipment = nullptr;
     services.m_kFrameTime = nullptr;
     services.m_kIsGrouped = nullptr;
+    services.m_kGuildOfHandle = nullptr;
 }
 
 // ---- MainChar::Hooks ---------------------------------------------------------------------

@@ -195,6 +195,11 @@ public:
     // Drops the first entry of the effect.
     void ForgetKeyedEffect(const Effect* pkEffect);
     std::size_t GetKeyedCount(std::int32_t iKey) const { return m_kKeyedEffects.count(iKey); }
+    // The first effect under the key, or null.
+    Effect* FindKeyedEffect(std::int32_t iKey) const {
+        const auto it = m_kKeyedEffects.find(iKey);
+        return it == m_kKeyedEffects.end() ? nullptr : it->second;
+    }
 
     // ---- abnormal-state timing -----------------------------------------------------------
     // (state id, remaining ms, strength) of the character.

@@ -24,12 +24,16 @@
 #include "game/ChatInputHistory.h"
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
+#include "game/MarketSearchList.h"
 #include "game/NameMenu.h"
+#include "game/PrivateStore.h"
 #include "game/RequestFrame.h"
 #include "game/RaidInfo.h"
+#include "game/ScenarioMapMarks.h"
 #include "game/SightServices.h"
 #include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
+#include "game/StorageItems.h"
 #include "game/WhisperNameList.h"
 
 #include <array>
@@ -46,10 +50,13 @@
 #include <vector>
 
 class Char;
+class Effect;
+class EffectMgr;
 class Item;
 class MsgBox;
 enum class ItemWinOp : std::uint16_t;
 struct ItemWinCall;
+struct StoreWinCall;
 class KeyMap;
 class Net;
 class NiAVObject;
@@ -1284,4 +1291,5 @@ private:
     std::array<std::uint8_t, 16> m_aucQuestFlags{};
 
 #include "game/GameFrameWorkSocial.inc"
+#include "game/GameFrameWorkStores.inc"
 };

@@ -44,8 +44,6 @@ struct PendingFrameMessage {
 };
 
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
-    {12, 12, "ToggleCharInfoWin", false},
-    {13, 13, "ToggleInventoryWin", false},
     {14, 14, "ToggleSkillWin", false},
     {15, 15, "ToggleActionWin", false},
     {16, 16, "ToggleQuestWin", false},
@@ -53,8 +51,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {18, 18, "ToggleFriendTab", false},
     {19, 19, "ToggleMiniHouseMenuWin", false},
     {20, 20, "ToggleItemMallMenuWin", false},
-    {21, 21, "ToggleSystemWin", false},
-    {28, 28, "OnEscape", false},
     {29, 34, "TargetSelf and TargetPartyMember", false},
     {35, 37, "main character operation", false},
     {41, 41, "close ChargedItemListWin", false},
@@ -63,8 +59,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {44, 92, "UseShortcutSlot", false},
     {102, 102, "ToggleWalkRun", false},
     {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
-    {105, 105, "ToggleCharInfoWinKey", false},
-    {106, 106, "ToggleInventoryWinKey", false},
     {107, 107, "ToggleSkillWin", true},
     {108, 108, "ToggleActionWin", true},
     {109, 109, "ToggleFriendTab", true},
@@ -241,7 +235,7 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         SetResolutionPreset(iKind - kFirstResolutionMessage);
         return;
     }
-    if (HandleSocialMessage(iKind, a, b)) {
+    if (HandleSocialMessage(iKind, a, b) || HandleItemWinMessage(iKind)) {
         return;
     }
     if (const PendingFrameMessage* pkRow = FindPendingFrameMessage(iKind)) {

@@ -16,6 +16,7 @@
 #include "game/Party.h"
 #include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
+#include "game/StorageItems.h"
 #include "login/ZoneCharMessages.h"
 #include "script/TimeUtil.h"
 #include "ui/MsgBox.h"
@@ -523,22 +524,9 @@ void GameFrameWork::LoadAcademyStorage(const std::uint8_t* pucBody, std::size_t 
     // Two values kept as they are, a count, then the item records in storage form.
     m_kAcademyStorage.m_uiValueA = GetU32(pucBody);
     m_kAcademyStorage.m_uiValueB = GetU32(pucBody + 4);
-    m_kAcademyStorage.m_kItems.clear();
-    const std::uint8_t ucCount = pucBody[8];
-    std::size_t uiAt = 9;
-    for (std::uint8_t i = 0; i < ucCount && uiAt < uiSize; ++i) {
-        std::uint16_t usLocation = 0xFFFF;
-        int iConsumed = 0;
-        std::unique_ptr<Item> spItem(
-            ItemFactory::CreateFromStorageRecord(pucBody + uiAt, uiSize - uiAt, &usLocation, &iConsumed));
-        if (iConsumed <= 0) {
-            break;
-        }
-        uiAt += static_cast<std::size_t>(iConsumed);
-        // Only cells of the 72 storage slots are kept.
-        if (spItem && (usLocation >> 10) == 0 && (usLocation & 0x3FF) < kAcademyStorageSlots) {
-            m_kAcademyStorage.m_kItems.push_back({static_cast<std::uint16_t>(usLocation & 0x3FF), std::move(spItem)});
-        }
-    }
+    // Only cells of the 72 storage slots (location kind 0) are kept.
+    ReadStorageItems(pucBody + 9, uiSize > 9 ? uiSize - 9 : 0, pucBody[8], 0,
+                     static_cast<std::uint16_t>(kAcademyStorageSlots),
+                     m_kAcademyStorage.m_kItems);
     SocialUpdate(GameWinSlot::GuildAcademyWin, SocialWinKind::Refresh);
 }

@@ -202,6 +202,9 @@ enum class GameWinStep : std::uint16_t {
     // The NPC dialogue loads the face picture of `value` = second << 32 | first (an NPC's
     // own face: the NPC id, second 0).
     LoadNpcFaceCut,
+    // One operation of a store, market, scenario, option or report window: `value` points
+    // at a StoreWinCall (game/StoreWinCall.h).
+    StoreWinCall,
     Count
 };
 

@@ -14,6 +14,7 @@
 
 #include <lua5.2/lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -173,6 +174,23 @@ const std::set<std::string> kDispatchPendingOperations = {
 #include "game/GameMessagePending.inc"
 #undef GAME_PENDING
 };
+
+// Only the mini-house department (35) waits for its handlers, and the departments of the
+// trade, soul stone, kingdom quest and title messages (19, 20, 22-25) being built beside it.
+TEST(GameMessagePendingTest, OnlyTheMiniHouseAndTradeDepartmentsWait) {
+    const std::vector<std::string> kWaiting = {"On_NC_MINIHOUSE_",    "On_NC_TRADE_",       "On_NC_SOULSTONE_",
+                                               "On_NC_KQ_",           "On_NC_WEAPONTITLE_", "On_NC_CHARTITLE_",
+                                               "On_NC_SERVERMSG_"};
+    std::size_t uiMiniHouse = 0;
+    for (const std::string& kOperation : kDispatchPendingOperations) {
+        const auto kPrefix = std::find_if(kWaiting.begin(), kWaiting.end(), [&](const std::string& kStart) {
+            return kOperation.rfind(kStart, 0) == 0;
+        });
+        EXPECT_NE(kPrefix, kWaiting.end()) << kOperation << " still waits";
+        uiMiniHouse += kPrefix == kWaiting.begin() ? 1 : 0;
+    }
+    EXPECT_EQ(uiMiniHouse, 46u) << "every mini-house row of department 35";
+}
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const std::uint8_t aucPayload[4] = {1, 2, 3, 4};

@@ -1,6 +1,7 @@
 // The demo's world effects: the effect object the development server places by the spawn
 // (ResEffect\DemoEffectObject.nif, with a sound cue and a ground mark), the shot and the
-// swing with their trails (DemoArrow.nif, DemoSwing.nif), the cue rows it
+// swing with their trails (DemoArrow.nif, DemoSwing.nif), the markers of a located store
+// and of a scene's location (MarketSearchMe1-3.nif, MarketSearchTarget1-3.nif), the cue rows it
 // names (ActionEffectInfo), the shake rows (EffectViewInfo: 1 is the hard-hit shake), the
 // hit sounds by weapon class and armour type (DamageSoundInfo) and their sound files.
 
@@ -83,6 +84,22 @@ void BuildDemoEffectObject(DemoTables& tables) {
             continue;
         }
         tables.AddFile("ResEffect/" + trail.m_kRootName + ".nif", std::move(trailBytes));
+    }
+    // The marker of a located store and of a scene's location (three in a chain: the
+    // first leads into the looping second, which leads into the third): sparks with a
+    // ground mark, the middle one longer.
+    for (const char* pcSet : {"MarketSearchMe", "MarketSearchTarget"}) {
+        for (int i = 1; i <= 3; ++i) {
+            EffectSceneDesc marker = DemoEffectObjectDesc();
+            marker.m_kRootName = pcSet + std::to_string(i);
+            marker.m_kParticles.m_fEndKeyTime = i == 2 ? 2.0f : 0.5f;
+            std::vector<std::uint8_t> markerBytes;
+            if (!WriteEffectSceneNif(marker, markerBytes, error)) {
+                std::fprintf(stderr, "demo marker %s: %s\n", marker.m_kRootName.c_str(), error.c_str());
+                continue;
+            }
+            tables.AddFile("ResEffect/" + marker.m_kRootName + ".nif", std::move(markerBytes));
+        }
     }
     BuildDemoEffectSounds(tables);
     BuildDemoEffectRows(tables);

@@ -143,6 +143,9 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     std::string kError;
     EXPECT_TRUE(kSocial.LoadFile(std::string(pcFolder) + "/social.txt", kError)) << kError;
     EXPECT_EQ(kSocial.RuleCount(), 7u);
+    DevScenario kScene;
+    EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
+    EXPECT_EQ(kScene.RuleCount(), 10u);
     // The fight: its first exchange (to 5.9 s, the read-back picture's moment) is the
     // monster's and the character's alone; the skills and states follow, with the stun
     // (key 0x0444) put on at 12.5 s and taken off at 15.5 s.

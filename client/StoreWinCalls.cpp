@@ -1,0 +1,25 @@
+#include "client/StoreWinCalls.h"
+
+#include "game/StoreWinCall.h"
+#include "windows/guild/GuildWarInformWin.h"
+#include "windows/quest/NpcDialogWin.h"
+
+std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
+    const auto* pcText = static_cast<const char*>(kCall.m_pvData);
+    switch (kCall.m_eOp) {
+    case StoreWinOp::ShowInform:
+        if (auto* pkInform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
+            pkInform->ShowText(pcText);
+        }
+        return 0;
+    case StoreWinOp::OpenForNpc:
+        if (auto* pkDialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
+            pkDialog->OpenForNpc(static_cast<std::int32_t>(kCall.m_aiValues[0]), pcText,
+                                 kCall.m_aiValues[1] != 0);
+        }
+        return 0;
+    default:
+        // The operations of the windows still to be built do nothing.
+        return 0;
+    }
+}
