@@ -18,6 +18,7 @@
 #include "actors/CharShape.h"
 #include "effects/IEffectHolder.h"
 #include "actors/MoveToTarget.h"
+#include "actors/QuestMarkerHolder.h"
 #include "engine/core/NiPoint3.h"
 #include "engine/core/NiPointer.h"
 #include "app/IntervalTimer.h"
@@ -762,7 +763,8 @@ public:
     void UpdateQuestMarker();
     bool IsQuestMarkerAnimated() const;
     void SetQuestMarkerKind(std::int32_t kind) { m_iQuestMarkerKind = kind; }
-    NiNode* GetQuestMarkerNode() const { return m_spQuestMarker; }
+    NiNode* GetQuestMarkerNode() const { return m_pkQuestMarker ? m_pkQuestMarker->GetNode() : nullptr; }
+    const QuestMarkerHolder* GetQuestMarker() const { return m_pkQuestMarker.get(); }
     // Advances the animation, the ride model and the root to the actor clock (not hidden).
     void RefreshAnimation();
     // Set by the quest message handlers: every NPC rebuilds its marker at its next step.
@@ -968,7 +970,8 @@ protected:
     float m_fTurnRate = 0.0f;
     MoveToTarget m_kMover;
     CharJump m_kJump;
-    NiPointer<NiNode> m_spQuestMarker;
+    // Made at the first marker step of an NPC.
+    std::unique_ptr<QuestMarkerHolder> m_pkQuestMarker;
     NiPoint3 m_kNodePosition;
     std::int32_t m_iCurrentCode = kNoCode;
     std::int32_t m_iOverlayCode = kNoCode;

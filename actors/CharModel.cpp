@@ -170,6 +170,11 @@ bool Char::SetupActionSequences(bool reload) {
                           ? static_cast<std::int32_t>(actor->GetBoneLODController()->GetBoneLOD())
                           : -1;
     ApplyModelShading();
+    UpdateQuestMarker();
+    if (IsNpc()) {
+        // The new model's marker is chosen at the next step.
+        ms_bQuestMarksStale = true;
+    }
     if (reload) {
         RefreshShape();
     }

@@ -348,14 +348,16 @@ void Char::UpdateQuestMarker() {
     if (!IsNpc() || !IsMob()) {
         return;
     }
-    if (m_spQuestMarker) {
-        m_spQuestMarker->SetTranslate(NiPoint3(0.0f, 0.0f, m_kShape.GetHeadHeight()));
+    if (!m_pkQuestMarker) {
+        m_pkQuestMarker = std::make_unique<QuestMarkerHolder>();
     }
+    NiNode* marker = m_pkQuestMarker->GetNode();
+    marker->SetTranslate(NiPoint3(0.0f, 0.0f, m_kShape.GetHeadHeight()));
     if (ms_bQuestMarksStale) {
-        // The marker is rebuilt from the NPC's quests by QuestMarkerHolder::Rebuild with
-        // the client quest object (CClientQuest) once the quest work exists.
-        if (m_spQuestMarker && m_spQuestMarker->GetParent() != m_spRoot) {
-            m_spRoot->AttachChild(m_spQuestMarker);
+        m_pkQuestMarker->Rebuild(m_pkMobInfo ? m_pkMobInfo->GetId() : m_kShape.GetMobId());
+        m_iQuestMarkerKind = m_pkQuestMarker->GetKind();
+        if (marker->GetParent() != m_spRoot) {
+            m_spRoot->AttachChild(marker);
         }
         m_iEffectRoot = -1;
         m_pkEffectRoot = nullptr;

@@ -727,6 +727,8 @@ void CharacterManager::Update(float time) {
             m_kDeleteHandles.erase(handle);
         }
     }
+    // Every NPC has chosen its marker again.
+    Char::SetQuestMarksStale(false);
 }
 
 void CharacterManager::UpdatePreviewChars(float time) {

@@ -1,8 +1,8 @@
 #pragma once
 // The quest marker above an NPC: the small model that shows whether the NPC has a quest
 // for the local player and in which state. The client quest manager (CClientQuest)
-// chooses the marker through the finder it installs; until it exists the finder is empty
-// and a rebuild shows no marker.
+// chooses the marker through the finder the client's start-up installs; without the
+// finder a rebuild shows no marker.
 
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPointer.h"

@@ -52,6 +52,7 @@
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
 #include "ui/IconWin.h"
+#include "ui/ItemIcon.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
@@ -69,9 +70,11 @@
 #include "world/WorldConfigList.h"
 #include "game/RaidInfo.h"
 #include "windows/quest/BoxAnnounceWin.h"
+#include "windows/quest/CClientQuest.h"
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/MobKillCountWin.h"
 #include "windows/quest/NpcDialogWin.h"
+#include "windows/system/MiniMapWin.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
 #include "world/CBaseObject.h"
 #include "world/FieldScene.h"
@@ -319,6 +322,19 @@ void HookStartCharEffect(Char& character, const char* name, float time) {
     }
 }
 
+// The NPC's quest marker: the client quest manager's states derived again, then its
+// choice; no marker while the quest tables cannot be loaded.
+QuestMarkerHolder::Choice HookFindNpcMarker(std::uint16_t mobId, std::int32_t preferred, std::int32_t level,
+                                            std::int32_t flag) {
+    CClientQuest* quests = CClientQuest::GetInstance();
+    if (!quests) {
+        return {};
+    }
+    quests->RefreshQuestStates();
+    const CClientQuest::NpcMarker marker = quests->FindNpcMarker(mobId, preferred, level, flag);
+    return {marker.m_iKind, marker.m_pkQuest, marker.m_iLevel};
+}
+
 // The map name is the char's own (it asks the field scene itself).
 void InstallCharServices() {
     Char::Services& services = Char::GetServices();
@@ -329,9 +345,11 @@ void InstallCharServices() {
     services.m_kIsGrouped = &HookIsGrouped;
     services.m_kGuildOfHandle = &HookGuildOfHandle;
     Char::SetCharEffectStarter(&HookStartCharEffect);
+    QuestMarkerHolder::GetFinder() = &HookFindNpcMarker;
 }
 
 void RemoveCharServices() {
+    QuestMarkerHolder::GetFinder() = nullptr;
     Char::SetCharEffectStarter(nullptr);
     Char::Services& services = Char::GetServices();
     services.m_kPartyMemberCount = nullptr;
@@ -565,9 +583,15 @@ RkWin* HookFindScriptWindow(ScriptWindow window) {
 }
 
 // Opens or closes the window through the window manager. The side part of the minimap is
-// a part of its window, not a window of its own: it waits for MiniMapWin's side switch.
+// a part of its window, not a window of its own: the minimap shows or hides it.
 void HookShowScriptWindow(ScriptWindow window, bool open) {
-    RkWin* win = window == ScriptWindow::MiniMapSide ? nullptr : HookFindScriptWindow(window);
+    if (window == ScriptWindow::MiniMapSide) {
+        if (auto* miniMap = GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin)) {
+            miniMap->ShowSideWin(open);
+        }
+        return;
+    }
+    RkWin* win = HookFindScriptWindow(window);
     RkWinMgr* manager = RkWinMgr::GetInstance();
     if (!win || !manager) {
         return;
@@ -847,6 +871,7 @@ void InstallLoginServiceHooks() {
     login.m_kLoadShortCuts = &HookLoadShortCuts;
     login.m_kLoadShortCutList = &HookLoadShortCutList;
     login.m_kResolveItemShortCuts = &HookResolveItemShortCuts;
+    login.m_kQuestManager = [] { return static_cast<CQuest*>(CClientQuest::GetInstance()); };
 }
 
 // 2/69: the chat settings the world manager keeps go to the game screen's tabbed chat window.
@@ -1015,8 +1040,17 @@ void HookMoveCamera(const NiPoint3& offset, float first, float second, float par
     }
 }
 
+// The player's status of a quest in the client quest manager; 0 while its tables cannot be
+// loaded.
+std::uint8_t HookQuestStatus(std::uint16_t questId) {
+    CClientQuest* quests = CClientQuest::GetInstance();
+    return quests ? quests->GetQuestStatus(questId) : 0;
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
+    script.m_kQuestStatus = [](int questId) { return int(HookQuestStatus(static_cast<std::uint16_t>(questId))); };
+    ItemIcon::ms_kQuestStatus = &HookQuestStatus;
     script.m_kStartCameraEffect = &HookStartCameraEffect;
     script.m_kMoveCamera = &HookMoveCamera;
     script.m_kSetInputEnabled = &HookSetInputEnabled;
@@ -1063,6 +1097,7 @@ void RemoveServiceHooks() {
     MainChar::GetHooks() = MainChar::Hooks();
     AbStateInfectee::GetHooks() = AbStateInfectee::Hooks();
     GetScriptServices() = ScriptServices();
+    ItemIcon::ms_kQuestStatus = nullptr;
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();

@@ -409,6 +409,9 @@ void GameFrameWork::Stop() {
     if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
         spNavigator->SetOwner(nullptr); // a reference held elsewhere sends nothing more
     }
+    if (GetQuestUiTriggers().GetOwner() == this) {
+        GetQuestUiTriggers().SetOwner(nullptr); // an armed step sends nothing more
+    }
     ReleaseMapNavigator();
     if (SoundMgr* sound = SoundMgr::GetInstance()) {
         sound->StopBgm();

@@ -203,6 +203,8 @@ std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CLOSE_CMD(std::int32_t iLength
 
 void GameFrameWork::NoteQuestChanged() {
     m_bQuestChanged = true;
+    // The NPCs choose their quest markers again at their next step.
+    Char::SetQuestMarksStale(true);
 }
 
 std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,

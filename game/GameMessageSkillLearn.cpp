@@ -18,6 +18,7 @@
 #include "effects/SoundMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
+#include "game/QuestUiTriggers.h"
 #include "game/SightServices.h"
 #include "game/SkillServices.h"
 #include "platform/Log.h"
@@ -155,8 +156,8 @@ std::int32_t GameFrameWork::On_NC_SKILL_LEARN_CMD(std::int32_t iLength, const st
         ShowSystemMessage(FormatChecked(TextData::GetText(kLearnText), {kName.c_str()}).c_str());
         RunGameWinStep(GameWinStep::RefreshSkillList, GetWin(GameWinSlot::SkillWin));
     }
-    // The quest trigger a learned skill releases comes with the quest triggers of the
-    // windows (QuestUiTriggers).
+    // A quest waiting for a learned skill hears of it once.
+    GetQuestUiTriggers().FireArmed(QuestUiTriggers::kSkillLearnedKind);
     if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
         pkSounds->PlayInterfaceSound(kLearnSound);
     }

@@ -1,5 +1,6 @@
 #include "game/QuestUiTriggers.h"
 
+#include "game/GameFrameWork.h"
 #include "login/LoginInfo.h"
 
 #include <algorithm>
@@ -29,6 +30,25 @@ bool QuestUiTriggers::Fire(std::uint16_t usId, std::uint8_t ucValue) {
     target->m_usId = usId;
     target->m_ucValue = ucValue;
     target->m_ucPending = 1;
+    return true;
+}
+
+void QuestUiTriggers::Arm(std::size_t kind, std::uint16_t usId, std::uint8_t ucValue) {
+    if (kind >= kSlotCount) {
+        return;
+    }
+    m_akSlots[kind] = Slot{usId, 1, ucValue};
+}
+
+bool QuestUiTriggers::FireArmed(std::size_t kind) {
+    if (kind >= kSlotCount || !m_akSlots[kind].m_ucPending) {
+        return false;
+    }
+    m_akSlots[kind].m_ucPending = 0;
+    if (!m_pkOwner) {
+        return false;
+    }
+    m_pkOwner->SendQuestTriggerEvent(m_akSlots[kind].m_usId, m_akSlots[kind].m_ucValue, 1);
     return true;
 }
 

@@ -29,6 +29,16 @@ public:
     // Puts the trigger in the first slot of its id, else the first free one (id 0), and
     // marks it pending; false when every slot holds another trigger.
     bool Fire(std::uint16_t usId, std::uint8_t ucValue);
+    // The slot of an interface step (a quest dialogue arms it; the step fires it): kind 8
+    // is the skill a learned-skill message (18/4) reports.
+    static constexpr std::size_t kSkillLearnedKind = 8;
+    // Stores the event id and value in the kind's slot and marks it pending (an armed slot
+    // is overwritten); nothing for a kind without a slot.
+    void Arm(std::size_t kind, std::uint16_t usId, std::uint8_t ucValue);
+    // The step of the kind was done: a pending slot is cleared and its event goes to the
+    // server once (17/2 with the slot's id, value and the number 1). False when nothing
+    // was pending (or no owner took it).
+    bool FireArmed(std::size_t kind);
     const Slot& GetSlot(std::size_t index) const { return m_akSlots[index % kSlotCount]; }
     std::array<std::uint8_t, kStateSize>& GetState() { return m_aucState; }
     void SetOwner(GameFrameWork* pkOwner) { m_pkOwner = pkOwner; }

@@ -1,6 +1,7 @@
 #pragma once
 // What the login screens ask of higher layers: the game application's hosted-window mode,
-// the shared tooltip window and the shortcut model of the game windows. The client's
+// the shared tooltip window, the shortcut model of the game windows and the quest
+// manager. The client's
 // start-up installs every service whose answering class exists (client/ServiceHooks.cpp);
 // an empty one does nothing (or answers "none"), which is also what the login tests rely
 // on unless they install their own.
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 
+class CQuest;
 class RkWin;
 
 struct LoginServices {
@@ -31,6 +33,10 @@ struct LoginServices {
     std::function<void(std::span<const std::uint8_t> block)> m_kLoadShortCuts;
     std::function<void(std::span<const std::uint8_t> body)> m_kLoadShortCutList;
     std::function<void()> m_kResolveItemShortCuts;
+
+    // The client quest manager (CClientQuest::GetInstance), asked while no manager has
+    // been set on the zone character messages; null while its tables cannot be loaded.
+    std::function<CQuest*()> m_kQuestManager;
 };
 
 // The installed services (a process-wide object).

@@ -175,7 +175,11 @@ void SetQuestManager(CQuest* pkQuest) {
 }
 
 CQuest* GetQuestManager() {
-    return ZoneCharStore().m_pkQuest;
+    if (CQuest* pkQuest = ZoneCharStore().m_pkQuest) {
+        return pkQuest;
+    }
+    const auto& kManager = GetLoginServices().m_kQuestManager;
+    return kManager ? kManager() : nullptr;
 }
 
 std::uint8_t GetPrivateStoreSlotCount() {

@@ -78,8 +78,8 @@ public:
     // it answers false; unset without the manager. CClientQuest will answer it.
     static std::function<void(const std::function<bool(const QuestItemRecord&)>&)>
         ms_kQuestItemRecords;
-    // The player's status of a quest (CQuest::GetQuestStatus of the client quest data,
-    // which CClientQuest will answer); unset answers 0.
+    // The player's status of a quest (CQuest::GetQuestStatus of the client quest manager,
+    // CClientQuest); unset answers 0.
     static std::function<std::uint8_t(std::uint16_t)> ms_kQuestStatus;
     // The shared item information tooltip (ItemInfoWin::SetItem answers it).
     static std::function<void(Item*)> ms_kSetTooltipItem;

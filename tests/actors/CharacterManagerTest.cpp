@@ -3,6 +3,7 @@
 #include "actors/CarToonShader.h"
 #include "actors/Mover.h"
 #include "actors/Pet.h"
+#include "data/AccountCharData.h"
 #include "engine/core/NiShaderFactory.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/actors/ToonShadingSupport.h"
@@ -397,6 +398,44 @@ TEST_F(CharacterManagerTest, ToonShadingSwitchesTheOutlineButSkipsGatheringObjec
         EXPECT_EQ(ToonShaderName(herbSkin), "") << "a gathering object keeps its shading";
     }
     NiShaderFactory::SetShaderFactory(nullptr);
+}
+
+// A loaded NPC model marks the quest markers stale; the next step has every NPC (and only
+// NPCs) ask the quest manager for its marker and hang the marker above its head; then the
+// marks are fresh until a quest change marks them stale again.
+TEST_F(CharacterManagerTest, NpcsChooseTheirQuestMarkersWhileTheMarksAreStale) {
+    const std::uint8_t oldLevel = AccountCharData::Instance().GetLevel();
+    AccountCharData::Instance().SetLevel(36);
+    int quest = 0;
+    std::vector<std::uint16_t> asked;
+    QuestMarkerHolder::GetFinder() = [&](std::uint16_t mobId, std::int32_t, std::int32_t, std::int32_t) {
+        asked.push_back(mobId);
+        return QuestMarkerHolder::Choice{4, &quest, 30};
+    };
+    Char::SetQuestMarksStale(false);
+    Char* wolf = Manager().CreateMobFromRecord(CharManagerRecord<MobRecord>(10, MOB_WOLF));
+    Char* keeper = Manager().CreateMobFromRecord(CharManagerRecord<MobRecord>(11, MOB_NPC));
+    ASSERT_TRUE(wolf && keeper && keeper->GetRootNode());
+    EXPECT_TRUE(Char::AreQuestMarksStale()) << "the NPC's model load asks for new marks";
+
+    Manager().Update(1.0f);
+    EXPECT_EQ(asked, (std::vector<std::uint16_t>{MOB_NPC}));
+    EXPECT_FALSE(Char::AreQuestMarksStale());
+    ASSERT_NE(keeper->GetQuestMarker(), nullptr);
+    EXPECT_EQ(keeper->GetQuestMarker()->GetKind(), 4);
+    EXPECT_EQ(keeper->GetQuestMarker()->GetLevel(), 30);
+    EXPECT_TRUE(keeper->IsQuestMarkerAnimated());
+    EXPECT_EQ(keeper->GetQuestMarkerNode()->GetParent(), keeper->GetRootNode());
+    EXPECT_EQ(wolf->GetQuestMarkerNode(), nullptr) << "a monster has no marker";
+
+    Manager().Update(2.0f);
+    EXPECT_EQ(asked.size(), 1u) << "fresh marks are not chosen again";
+    Char::SetQuestMarksStale(true);
+    Manager().Update(3.0f);
+    EXPECT_EQ(asked.size(), 2u);
+
+    QuestMarkerHolder::GetFinder() = nullptr;
+    AccountCharData::Instance().SetLevel(oldLevel);
 }
 
 } // namespace

@@ -372,7 +372,7 @@ std::vector<HookSlot> HookSlots() {
 
         {"ItemIcon", "QuestItemRecords", Waiting, bool(ItemIcon::ms_kQuestItemRecords),
          "CClientQuest"},
-        {"ItemIcon", "QuestStatus", Waiting, bool(ItemIcon::ms_kQuestStatus), "CClientQuest"},
+        {"ItemIcon", "QuestStatus", Installed, bool(ItemIcon::ms_kQuestStatus)},
         {"ItemIcon", "SetTooltipItem", Waiting, bool(ItemIcon::ms_kSetTooltipItem), "ItemInfoWin"},
         {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
          "GameFrameWork's show-basic-information flag"},
@@ -411,7 +411,7 @@ std::vector<HookSlot> HookSlots() {
          "SpeechBD"},
         {"ScriptServices", "RemainStatPoints", Waiting, bool(script.m_kRemainStatPoints),
          "FreeStatWin"},
-        {"ScriptServices", "QuestStatus", Waiting, bool(script.m_kQuestStatus), "CClientQuest"},
+        {"ScriptServices", "QuestStatus", Installed, bool(script.m_kQuestStatus)},
         {"ScriptServices", "SetInputEnabled", Installed, bool(script.m_kSetInputEnabled)},
         {"ScriptServices", "PlayEffect", Waiting, bool(script.m_kPlayEffect),
          "EffectMgr::AttachToScene"},
@@ -425,8 +425,8 @@ std::vector<HookSlot> HookSlots() {
         {"ScriptServices", "MoveCamera", Installed, bool(script.m_kMoveCamera)},
         {"RequestFrame", "MiniHouseQuery", Waiting, RequestFrame::HasMiniHouseQuery(),
          "FieldScene's mini-house room"},
-        {"ZoneCharMessages", "QuestManager", Waiting,
-         ZoneCharMessages::GetQuestManager() != nullptr, "CClientQuest"},
+        {"LoginServices", "QuestManager", Installed, bool(login.m_kQuestManager)},
+        {"QuestMarkerHolder", "Finder", Installed, bool(QuestMarkerHolder::GetFinder())},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
+#include "game/QuestUiTriggers.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWinMgr.h"
@@ -143,6 +144,24 @@ TEST_F(GameMessageSkillLearnTest, LearningAddsTheSkillAndTellsThePlayer) {
     Send(18, 4, SlBody({{2, 3}, {1, 0}}));
     EXPECT_FALSE(HasActiveSkill(3));
     EXPECT_EQ(GetActiveSkillCount(), kLearnedSkillCapacity);
+}
+
+// A quest that waits for a learned skill hears of the next one once (17/2: its event id,
+// its value and 1); other armed steps stay armed.
+TEST_F(GameMessageSkillLearnTest, AnArmedSkillTriggerGoesOutWithTheNextLearnedSkillOnce) {
+    QuestUiTriggers& triggers = GetQuestUiTriggers();
+    triggers.Reset();
+    triggers.SetOwner(&m_kGame);
+    Send(18, 4, SlBody({{2, 1}, {1, 0}}));
+    triggers.Arm(QuestUiTriggers::kSkillLearnedKind, 0x1234, 7);
+    triggers.Arm(1, 0x2222, 1);
+    TakeSent();
+    Send(18, 4, SlBody({{2, 2}, {1, 0}}));
+    Send(18, 4, SlBody({{2, 3}, {1, 0}}));
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x02, 0x44, 0x34, 0x12, 7, 1, 0, 0, 0}}));
+    EXPECT_EQ(triggers.GetSlot(1).m_ucPending, 1) << "the inventory's step is still armed";
+    triggers.Reset();
+    triggers.SetOwner(nullptr);
 }
 
 TEST_F(GameMessageSkillLearnTest, EmpowerPointsResetAndGrow) {

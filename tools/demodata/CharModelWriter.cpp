@@ -2,6 +2,7 @@
 
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/core/NiCamera.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
@@ -284,6 +285,17 @@ std::vector<std::uint8_t> BuildBodyNif() {
     hair->AttachChild(CharModelBoxes("HairMesh", {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 4.5f}}));
     CharModelNode(kCollisionNode, root);
     CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, 82.0f));
+    // The portrait cameras: any of the three may be drawn for a portrait; all frame the
+    // head and shoulders from the front alike.
+    for (const char* name : kPortraitCameras) {
+        auto* camera = new NiCamera;
+        camera->SetName(name);
+        camera->SetViewFrustum(NiFrustum(-0.3f, 0.3f, 0.3f, -0.3f, 1.0f, 500.0f, false));
+        camera->SetTranslate(NiPoint3(0.0f, -90.0f, 62.0f));
+        camera->Update(0.0f, false);
+        camera->LookAt(NiPoint3(0.0f, 0.0f, 60.0f), NiPoint3(0.0f, 0.0f, 1.0f));
+        root->AttachChild(camera);
+    }
     CharModelLevels(root, bone);
     return CharModelSave(root);
 }

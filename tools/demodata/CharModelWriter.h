@@ -20,6 +20,8 @@ constexpr const char* kEyeNode = "EyeShape";
 constexpr const char* kHairNode = "#Hair01";
 constexpr const char* kCollisionNode = "#CD";
 constexpr const char* kNameNode = "#Name01";
+// The cameras a portrait of the body is drawn through.
+constexpr const char* kPortraitCameras[3] = {"Zeduru01", "Zeduru02", "Zeduru03"};
 constexpr const char* kBoneRoot = "Bip01";
 constexpr const char* kLodNames[3] = {"LOD0", "LOD1", "LOD2"};
 constexpr const char* kPartNames[3] = {"Body", "Leg", "Shoes"};

@@ -83,6 +83,8 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCombatText(tables);
     BuildDemoChat(tables);
     BuildDemoTutorial(tables);
+    BuildDemoQuests(tables);
+    BuildDemoProjectiles(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

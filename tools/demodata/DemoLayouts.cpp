@@ -145,6 +145,7 @@ const FileLayout kLayouts[] = {
     {"SlanderFilter.zrn", 64},
     {"EmotionFilter.zrn", 64},
     {"BadNameFilter.zrn", 36},
+    {"QuestDialog.zrn", 68},
 };
 // clang-format on
 

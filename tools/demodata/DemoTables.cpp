@@ -1,6 +1,13 @@
 #include "tools/demodata/DemoTables.h"
 
 #include "platform/Cp949.h"
+#include "tools/decalmodel/DecalModelWriter.h"
+#include "tools/layout/LayoutWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 ZrnRowBuilder DemoTables::NewRow(std::string_view file) const {
     return ZrnRowBuilder(GetDemoRowSize(file));
@@ -67,4 +74,34 @@ ZrnRowBuilder AddDemoMob(DemoTables& tables, std::uint16_t id, const char* name,
     ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
     view.U16(0, id).Text(2, 32, name).Text(34, 32, name);
     return view;
+}
+
+NiNodePtr BuildDemoDisc(const char* rootName, const char* objectName, const std::uint8_t (&inner)[4],
+                        const std::uint8_t (&outer)[4], float side) {
+    DecalModelSpec spec;
+    spec.m_kRootName = rootName;
+    spec.m_kObjectName = objectName;
+    // A small texture: the demo data stays within its size budget.
+    spec.m_uiTextureSize = 16;
+    std::copy(std::begin(inner), std::end(inner), spec.m_aucInner);
+    std::copy(std::begin(outer), std::end(outer), spec.m_aucOuter);
+    spec.m_bAlphaBlend = true;
+    spec.m_bTwoSided = true;
+    spec.m_bSelfLit = true;
+    NiNodePtr root = BuildDecalModel(spec);
+    NiAVObject* disc = root->GetObjectByName(objectName);
+    disc->SetAppCulled(false);
+    disc->SetScale(side);
+    root->Update(0.0f);
+    return root;
+}
+
+std::vector<std::uint8_t> SaveDemoModel(NiNode* root, const char* file) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!SaveLayoutScene(root, bytes, error)) {
+        std::fprintf(stderr, "demodata: %s: %s\n", file, error.c_str());
+        std::abort();
+    }
+    return bytes;
 }

@@ -2,6 +2,7 @@
 // The tables of the demo data while they are built: one .zrn writer per file, made with
 // the file's table id and row size, and the other files of the tree.
 
+#include "engine/core/NiNode.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/zrn/ZrnWriter.h"
 
@@ -9,8 +10,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class NiNode;
 
 class DemoTables {
 public:
@@ -99,3 +100,17 @@ void BuildDemoCombatText(DemoTables& tables);
 void BuildDemoChat(DemoTables& tables);
 // The tutorial and newbie-guide scripts and the tutorial's ground mark (DemoTutorial.cpp).
 void BuildDemoTutorial(DemoTables& tables);
+// The guard's quest and the NPC quest marker models (DemoQuests.cpp).
+void BuildDemoQuests(DemoTables& tables);
+// The ranged monsters' and archers' shot, "Arrow" (DemoProjectiles.cpp).
+void BuildDemoProjectiles(DemoTables& tables);
+// A quarter turn, to stand a flat demo model upright.
+constexpr float kDemoQuarterTurn = 1.5707964f;
+// A shown, self-lit, two-sided disc of `side` world units (a mark or a shot) under a node
+// named `rootName`, its texture fading from the inner to the outer colour; the disc is
+// the object named `objectName`.
+NiNodePtr BuildDemoDisc(const char* rootName, const char* objectName, const std::uint8_t (&inner)[4],
+                        const std::uint8_t (&outer)[4], float side);
+// The bytes of a demo model (the program's own data: one that cannot be written stops
+// the writer with the file's name).
+std::vector<std::uint8_t> SaveDemoModel(NiNode* root, const char* file);

@@ -3,6 +3,7 @@
 // rides, hair and faces.
 
 #include "tools/demodata/CharModelWriter.h"
+#include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
@@ -98,6 +99,7 @@ struct MobSpec {
     std::uint32_t m_uiMaxHP;
     std::uint8_t m_ucNpc;
     std::uint8_t m_aucSkin[3]; // the monster's colour
+    const char* m_pcProjectile = nullptr; // what a ranged monster shoots
 };
 
 const MobSpec kMobs[] = {
@@ -105,6 +107,7 @@ const MobSpec kMobs[] = {
     {2, "Wolf", "늑대", 5, 220, 0, {110, 110, 120}},
     {3, "Kebing", "케빙", 12, 900, 0, {200, 70, 50}},
     {4, "MerchantRou", "상인", 30, 10000, 1, {0, 0, 0}},
+    {5, "Bowman", "궁수", 8, 400, 0, {170, 120, 60}, "Arrow"},
 };
 
 void BuildClasses(DemoTables& tables) {
@@ -123,13 +126,34 @@ void BuildClasses(DemoTables& tables) {
     }
 }
 
+// A monster's portrait: its colour in a dark frame, lighter towards the top.
+std::vector<std::uint8_t> DemoMobPortrait(const std::uint8_t (&skin)[3]) {
+    constexpr int kSide = 48;
+    DemoPicture picture(kSide, kSide);
+    picture.Fill(0, 0, kSide, kSide, {20, 20, 24, 255});
+    for (int band = 0; band < 4; ++band) {
+        const auto lift = [band](std::uint8_t value) {
+            return static_cast<std::uint8_t>(std::min(255, value + (3 - band) * 20));
+        };
+        picture.Fill(3, 3 + band * 10, kSide - 6, band == 3 ? 12 : 10,
+                     {lift(skin[0]), lift(skin[1]), lift(skin[2]), 255});
+    }
+    return picture.ToTga();
+}
+
 void BuildMobs(DemoTables& tables) {
     for (const MobSpec& mob : kMobs) {
         ZrnRowBuilder view = AddDemoMob(tables, mob.m_usId, mob.m_pcName, mob.m_pcDisplay,
                                         mob.m_iLevel, mob.m_uiMaxHP, mob.m_ucNpc);
         if (!mob.m_ucNpc) {
-            // The monsters of the sight scenario: the class body in the mob's own colour.
-            view.Text(66, 32, mob.m_pcName);
+            // The monsters of the sight scenario: the class body in the mob's own colour,
+            // and a portrait in it for the windows that show the monster.
+            view.Text(66, 32, mob.m_pcName).Text(134, 32, mob.m_pcName);
+            if (mob.m_pcProjectile) {
+                view.U16(98, 1).Text(102, 32, mob.m_pcProjectile);
+            }
+            tables.AddFile(std::string("ResMenu/game/MobPortrait/") + mob.m_pcName + ".tga",
+                           DemoMobPortrait(mob.m_aucSkin));
             for (charmodel::File& file :
                  charmodel::BuildMobFolder(mob.m_pcName, mob.m_aucSkin[0], mob.m_aucSkin[1],
                                            mob.m_aucSkin[2])) {

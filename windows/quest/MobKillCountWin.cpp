@@ -1,5 +1,6 @@
 #include "windows/quest/MobKillCountWin.h"
 
+#include "actors/PortraitCache.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "ui/FontSlots.h"
 #include "ui/RkWinSpr.h"
@@ -26,9 +27,18 @@ bool MobKillCountWin::Create(IDirectMessenger* pkOwner) {
                         : nullptr;
     m_pkCountText = RkWinText::New(kBoxX, kBoxY, kBoxWidth, kBoxHeight, GetFontByIndex(kFontSlot),
                                    this, nullptr, 0);
-    if (!m_pkBox || !m_pkCountText) {
+    // Made from the picture of mob 0 (usually the no-portrait picture); each Setup puts
+    // the counted monster's picture in.
+    auto* pkPortrait = NiDynamicCast<NiSourceTexture>(GetMobPortraitTexture(0));
+    m_pkPortrait = pkPortrait ? RkWinSpr::NewFromTexture(pkPortrait, 0, 0,
+                                                         static_cast<std::int32_t>(pkPortrait->GetWidth()),
+                                                         static_cast<std::int32_t>(pkPortrait->GetHeight()),
+                                                         this, nullptr, 0)
+                              : nullptr;
+    if (!m_pkBox || !m_pkCountText || !m_pkPortrait) {
         return false;
     }
+    m_pkPortrait->Enable(false);
     m_pkBox->SetAlpha(kCountBoxAlpha);
     m_pkBox->Enable(false);
     m_pkCountText->SetAlign(kCountAlign);
@@ -41,6 +51,15 @@ bool MobKillCountWin::Create(IDirectMessenger* pkOwner) {
 
 void MobKillCountWin::Setup(std::uint32_t uiMobId, std::uint32_t uiTarget) {
     m_uiMobId = uiMobId;
+    if (NiTexture* pkPicture = GetMobPortraitTexture(static_cast<std::uint16_t>(uiMobId)); pkPicture && m_pkPortrait) {
+        m_pkPortrait->SetSprTexture(pkPicture);
+        // The no-portrait picture the sprite was made from may be of another size (the
+        // 1 x 1 blank when even that file is missing): the monster's shows at its own.
+        if (pkPicture->GetWidth() && pkPicture->GetHeight()) {
+            m_pkPortrait->SetSprWidth(pkPicture->GetWidth());
+            m_pkPortrait->SetSprHeight(pkPicture->GetHeight());
+        }
+    }
     m_uiCount = 0;
     m_uiTarget = uiTarget;
     ShowCount();

@@ -2,10 +2,8 @@
 // The tutorial's quest condition window: the kills of a monster towards a target, shown
 // as "(count / target)" on a half-dark box near the upper middle of the screen. The
 // tutorial state makes it when the game screen starts; scripts set it up and open it, and
-// the monster-death message counts the player's kills on it.
-//
-// The monster's portrait beside the box waits for the portrait textures of the actors
-// (GetMobPortraitTexture); until then the window shows the box and the count alone.
+// the monster-death message counts the player's kills on it. The monster's portrait stands
+// at the window's corner, at the picture's own size.
 
 #include "ui/RkWinFrame.h"
 
@@ -37,10 +35,12 @@ public:
     std::uint32_t GetCount() const { return m_uiCount; }
     std::uint32_t GetTarget() const { return m_uiTarget; }
     const char* GetCountText() const;
+    RkWinSpr* GetPortrait() const { return m_pkPortrait; }
 
 private:
     void ShowCount();
 
+    RkWinSpr* m_pkPortrait = nullptr;
     RkWinSpr* m_pkBox = nullptr;
     RkWinText* m_pkCountText = nullptr;
     std::uint32_t m_uiMobId = 0;

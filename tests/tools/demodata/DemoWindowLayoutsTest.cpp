@@ -300,6 +300,11 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResSystem/Misc/SkillAreaMark.nif", {"SkillAreaMark", "Plane01"}},
         // The tutorial's mark, the same way.
         {"ResSystem/Misc/TutorialMark.nif", {"TutorialMark", "Plane01"}},
+        // The NPC quest markers: a disc each.
+        {"ResSystem/GetQuest.nif", {"QuestMark", "Plane01"}},
+        {"ResSystem/GetQuestLowLevel.nif", {"QuestMark", "Plane01"}},
+        {"ResSystem/IngQuest.nif", {"QuestMark", "Plane01"}},
+        {"ResSystem/FinQuest.nif", {"QuestMark", "Plane01"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

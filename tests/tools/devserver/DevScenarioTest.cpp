@@ -172,6 +172,23 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
         }
     }
     EXPECT_EQ(kStunMessages, (std::vector<std::string>{"39 at 12500", "40 at 15500"}));
+    // The skills: the bowman's fourth shot kills at 10 s, the revival follows at 13 s, and
+    // the character's killing blow at 15 s comes before the drop it releases.
+    DevScenario kSkills;
+    kError.clear();
+    ASSERT_TRUE(kSkills.LoadFile(std::string(pcFolder) + "/skills.txt", kError)) << kError;
+    kSkills.Start(1, 0);
+    const std::vector<std::pair<long long, std::vector<std::string>>> kMoments = {
+        {10000, {"9/71", "9/72"}}, {10100, {"9/74"}}, {13000, {"18/30"}}, {15000, {"9/71", "9/72", "7/10"}}};
+    for (const auto& [iMs, kExpected] : kMoments) {
+        kSkills.Tick(iMs - 1);
+        std::vector<std::string> kSeen;
+        for (const auto& [iConnection, kFired] : kSkills.Tick(iMs)) {
+            (void)iConnection;
+            kSeen.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command));
+        }
+        EXPECT_EQ(kSeen, kExpected) << iMs;
+    }
 }
 
 // The tutorial's script: step 1 a second after the map is ready, step 2 on each

@@ -1,10 +1,13 @@
 // The tutorial's two windows: the announcement box that takes the width of its text and
 // closes itself after a time, and the kill counter that shows "(count / target)" and
-// never counts past its target.
+// never counts past its target, beside the counted monster's portrait.
 
 #include "windows/quest/BoxAnnounceWin.h"
 #include "windows/quest/MobKillCountWin.h"
 
+#include "actors/PortraitCache.h"
+#include "app/ResourcePaths.h"
+#include "data/ActorTables.h"
 #include "data/DataTableRegistry.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/ui/SpriteTestSupport.h"
@@ -23,9 +26,11 @@ protected:
         SpriteTest::SetUp();
         ReleaseDataTables();
         DemoDataRoot::Use();
+        InitResourcePaths();
         SetGameFace("verdana");
     }
     void TearDown() override {
+        ReleasePortraitCache();
         SpriteTest::TearDown();
         ResetFontSlots();
         ReleaseDataTables();
@@ -83,6 +88,27 @@ TEST_F(TutorialWindowsTest, TheCounterStopsAtItsTarget) {
     EXPECT_STREQ(pkWin->GetCountText(), "(0 / 0)");
     EXPECT_TRUE(pkWin->IsComplete()) << "a target of 0 is met at once";
     EXPECT_EQ(pkWin->GetMobId(), 3u);
+    RkWinMgr::GetInstance()->Destroy(pkWin);
+}
+
+TEST_F(TutorialWindowsTest, TheCounterShowsTheMonstersPortrait) {
+    ASSERT_TRUE(MobViewInfoTab::Load("ResSystem\\MobViewInfo.zrn"));
+    MobKillCountWin* pkWin = MobKillCountWin::New(nullptr);
+    ASSERT_NE(pkWin, nullptr);
+    ASSERT_NE(pkWin->GetPortrait(), nullptr);
+    EXPECT_FALSE(pkWin->GetPortrait()->IsEnabled()) << "the portrait takes no input";
+    EXPECT_EQ(pkWin->GetPortrait()->GetSpr(), GetNoPortraitTexture()) << "mob 0 has no picture";
+    // The demo wolf (mob 2) has a picture of its own; a mob without a view row has none.
+    const struct {
+        std::uint32_t m_uiMob;
+        bool m_bOwnPicture;
+    } kMobs[] = {{2, true}, {0x7777, false}, {2, true}};
+    for (const auto& kMob : kMobs) {
+        pkWin->Setup(kMob.m_uiMob, 3);
+        NiTexture* pkShown = pkWin->GetPortrait()->GetSpr();
+        EXPECT_EQ(pkShown, GetMobPortraitTexture(static_cast<std::uint16_t>(kMob.m_uiMob))) << kMob.m_uiMob;
+        EXPECT_EQ(pkShown != GetNoPortraitTexture(), kMob.m_bOwnPicture) << kMob.m_uiMob;
+    }
     RkWinMgr::GetInstance()->Destroy(pkWin);
 }
 
