@@ -13,7 +13,10 @@
 #include "app/RkFrameWork.h"
 #include "app/RkTList.h"
 #include "data/CharName.h"
+#include "data/ChatBlockList.h"
 #include "data/DataRow.h"
+#include "data/FriendList.h"
+#include "data/HolyPromiseList.h"
 #include "data/ScenarioAreaOwner.h"
 #include "effects/CBlindEffect.h"
 #include "effects/CameraEffect.h"
@@ -28,7 +31,6 @@
 #include "game/RequestFrame.h"
 #include "game/RaidInfo.h"
 #include "game/SightServices.h"
-#include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
 #include "game/WhisperNameList.h"
 

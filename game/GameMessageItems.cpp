@@ -25,6 +25,7 @@
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
 #include "platform/Log.h"
+#include "ui/RkWin.h"
 #include "world/DropItemManager.h"
 
 #include <algorithm>
