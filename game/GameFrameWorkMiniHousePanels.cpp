@@ -38,8 +38,8 @@ void GameFrameWork::SetMHCurrentWin(RkWin* pkWin) {
 }
 
 void GameFrameWork::MarkMHTab() {
-    if (m_pkMHTabPanel) {
-        SocialUpdate(m_pkMHTabPanel, SocialWinKind::SelectTab);
+    if (m_eMHTabPanel != GameWinSlot::Count) {
+        SocialUpdate(GetWin(m_eMHTabPanel), SocialWinKind::SelectTab);
     }
 }
 
@@ -63,31 +63,30 @@ void GameFrameWork::RestoreMHInfoPanel(bool bLeaving) {
 }
 
 void GameFrameWork::SelectMHPanel(std::int32_t iKind) {
-    RkWin* pkPanel = nullptr;
+    GameWinSlot eSlot = GameWinSlot::MHInfoWin;
     bool bOwnTab = true;
     switch (iKind) {
     case kMHInfoPanel:
-        pkPanel = GetWin(GameWinSlot::MHInfoWin);
         break;
     case kMHGuestBookPanel:
         // The guest book is a web page: its key is asked for first.
         SendWorldMessage(2, 27, nullptr, 0);
-        pkPanel = GetWin(GameWinSlot::MHGuestBookWin);
+        eSlot = GameWinSlot::MHGuestBookWin;
         bOwnTab = false;
         break;
     case kMHEditPanel:
         if (ms_iMiniHouseState != kMiniHouseEditing) {
             return;
         }
-        pkPanel = GetWin(GameWinSlot::MHEditRoomWin);
+        eSlot = GameWinSlot::MHEditRoomWin;
         break;
     case kMHPortalPanel:
-        pkPanel = GetWin(GameWinSlot::MHPortalListWin);
+        eSlot = GameWinSlot::MHPortalListWin;
         break;
     case kMHSettingsPanel:
-        pkPanel = GetWin(GameWinSlot::MHSettingWin);
+        eSlot = GameWinSlot::MHSettingWin;
         // The settings panel shows the info panel's values (MHSettingWin reads them).
-        SocialUpdate(pkPanel, SocialWinKind::Refresh);
+        SocialUpdate(GetWin(eSlot), SocialWinKind::Refresh);
         break;
     case kMHLeavePanel: {
         const std::uint32_t uiText = IsInDiceGame() ? kLeaveDuringDiceText : kLeaveText;
@@ -100,10 +99,10 @@ void GameFrameWork::SelectMHPanel(std::int32_t iKind) {
         return;
     }
     default:
-        pkPanel = GetWin(GameWinSlot::MHInfoWin);
         bOwnTab = false;
         break;
     }
+    RkWin* pkPanel = GetWin(eSlot);
     if (!pkPanel) {
         return;
     }
@@ -114,7 +113,7 @@ void GameFrameWork::SelectMHPanel(std::int32_t iKind) {
         pkPanel->SetPos(pkPlace->GetX(), pkPlace->GetY());
     }
     if (bOwnTab) {
-        m_pkMHTabPanel = pkPanel;
+        m_eMHTabPanel = eSlot;
     }
     MarkMHTab();
     if (pkCurrent != pkPanel) {

@@ -973,9 +973,14 @@ TEST_F(GameMessageSocialTest, TheEditRoomPanelIsChosenOnlyWhileEditing) {
     EXPECT_FALSE(m_kMgr.IsOpen(pkInfo));
     EXPECT_EQ(pkEdit->GetX(), 30);
     EXPECT_EQ(pkEdit->GetY(), 60);
-    // The guest book asks for its key first; an unknown kind is the info panel.
+    // The guest book asks for its key first and keeps the portal list's tab marked; an
+    // unknown kind is the info panel.
+    m_kGame.SelectMHPanel(GameFrameWork::kMHPortalPanel);
+    m_kUpdates.clear();
     m_kGame.SelectMHPanel(GameFrameWork::kMHGuestBookPanel);
     EXPECT_EQ(World(), (Messages{GameTestMessage(2, 27)}));
+    EXPECT_TRUE(HasUpdate("mhPortalListWin " + std::to_string(static_cast<int>(SocialWinKind::SelectTab))));
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), m_kGame.GetWin(GameWinSlot::MHGuestBookWin));
     m_kGame.SelectMHPanel(9);
     EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), pkInfo);
     GameFrameWork::SetMiniHouseState(0);
