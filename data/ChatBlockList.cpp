@@ -54,3 +54,14 @@ bool ChatBlockList::Remove(std::span<const std::uint8_t, ChatBlockEntry::kNameSi
     --m_iCount;
     return true;
 }
+
+bool ChatBlockList::Rename(std::span<const std::uint8_t, ChatBlockEntry::kNameSize> from,
+                           std::span<const std::uint8_t, ChatBlockEntry::kNameSize> to) {
+    const int index = FindIndex(from);
+    if (index < 0) {
+        return false;
+    }
+    std::memcpy(m_akEntries[static_cast<std::size_t>(index)].m_aucName.data(), to.data(),
+                ChatBlockEntry::kNameSize);
+    return true;
+}

@@ -3,6 +3,8 @@
 #include "data/ByteFields.h"
 #include "data/LoginStamp.h"
 
+#include <cstring>
+
 FriendRecord FriendRecord::FromBytes(const std::uint8_t* bytes) {
     FriendRecord record;
     std::memcpy(record.m_aucBytes.data(), bytes, kSize);
@@ -21,18 +23,45 @@ std::uint32_t FriendRecord::GetWord(std::size_t index) const {
     return index < 3 ? GetU32(m_aucBytes.data() + 28 + 4 * index) : 0;
 }
 
-int FriendList::AddOrUpdate(const FriendRecord& record) {
-    if (m_uiCount > kCapacity) {
-        return 0;
+std::size_t FriendList::HashName(const std::uint8_t* name) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < sizeof(CharName); ++i) {
+        hash = (hash ^ name[i]) * 16777619u;
     }
-    if (FriendRecord* existing = Find(record.GetName())) {
-        CopyRecord(*existing, record);
+    return hash;
+}
+
+std::size_t FriendList::FindSlot(const std::uint8_t* name) const {
+    // The index has room for more than twice the records, so a free slot always ends a probe.
+    std::size_t slot = HashName(name) % kIndexSize;
+    while (m_asIndex[slot] != kNoSlot &&
+           std::memcmp(m_akRecords[static_cast<std::size_t>(m_asIndex[slot])].Bytes() +
+                           FriendRecord::kNameOffset,
+                       name, sizeof(CharName)) != 0) {
+        slot = (slot + 1) % kIndexSize;
+    }
+    return slot;
+}
+
+void FriendList::RebuildIndex() {
+    m_asIndex.fill(kNoSlot);
+    for (std::uint32_t i = 0; i < m_uiCount; ++i) {
+        m_asIndex[FindSlot(m_akRecords[i].Bytes() + FriendRecord::kNameOffset)] =
+            static_cast<std::int16_t>(i);
+    }
+}
+
+int FriendList::AddOrUpdate(const FriendRecord& record) {
+    const std::size_t slot = FindSlot(record.Bytes() + FriendRecord::kNameOffset);
+    if (m_asIndex[slot] != kNoSlot) {
+        CopyRecord(m_akRecords[static_cast<std::size_t>(m_asIndex[slot])], record);
         return 2;
     }
-    if (m_uiCount == kCapacity) {
+    if (m_uiCount >= kCapacity) {
         return 0;
     }
-    CopyRecord(m_akRecords[m_uiCount++], record);
+    CopyRecord(m_akRecords[m_uiCount], record);
+    m_asIndex[slot] = static_cast<std::int16_t>(m_uiCount++);
     return 1;
 }
 
@@ -46,25 +75,36 @@ int FriendList::StampLogin(const CharName& name) {
 }
 
 FriendRecord* FriendList::Find(const CharName& name) {
-    for (std::uint32_t i = 0; i < m_uiCount && i < kCapacity; ++i) {
-        if (m_akRecords[i].HasName(name)) {
-            return &m_akRecords[i];
-        }
-    }
-    return nullptr;
+    const std::size_t slot = FindSlot(name.data());
+    return m_asIndex[slot] == kNoSlot ? nullptr
+                                      : &m_akRecords[static_cast<std::size_t>(m_asIndex[slot])];
+}
+
+const FriendRecord* FriendList::Find(const CharName& name) const {
+    return const_cast<FriendList*>(this)->Find(name);
 }
 
 int FriendList::Remove(const CharName& name) {
-    for (std::uint32_t i = 0; i < m_uiCount && i < kCapacity; ++i) {
-        if (m_akRecords[i].HasName(name)) {
-            for (std::uint32_t j = i; j + 1 < m_uiCount; ++j) {
-                CopyRecord(m_akRecords[j], m_akRecords[j + 1]);
-            }
-            --m_uiCount;
-            return 1;
-        }
+    const std::size_t slot = FindSlot(name.data());
+    if (m_asIndex[slot] == kNoSlot) {
+        return 0;
     }
-    return 0;
+    for (std::uint32_t j = static_cast<std::uint32_t>(m_asIndex[slot]); j + 1 < m_uiCount; ++j) {
+        CopyRecord(m_akRecords[j], m_akRecords[j + 1]);
+    }
+    --m_uiCount;
+    RebuildIndex();
+    return 1;
+}
+
+int FriendList::Rename(const CharName& from, const CharName& to) {
+    FriendRecord* record = Find(from);
+    if (!record || (from != to && Find(to))) {
+        return 0;
+    }
+    std::memcpy(record->Bytes() + FriendRecord::kNameOffset, to.data(), to.size());
+    RebuildIndex();
+    return 1;
 }
 
 int FriendList::SetMark(const CharName& name) {
@@ -111,5 +151,5 @@ void FriendList::CopyRecord(FriendRecord& destination, const FriendRecord& sourc
 }
 
 const FriendRecord* FriendList::GetRecord(std::uint32_t index) const {
-    return index < m_uiCount && index < kCapacity ? &m_akRecords[index] : nullptr;
+    return index < m_uiCount ? &m_akRecords[index] : nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The friend window's list: up to 100 friend records of 72 bytes as the server sends them,
-// found by their 20-byte name.
+// found by their 20-byte name. The game keeps three of them (the friend list, its second
+// page and the friend call window's copy) whole whether or not a window is open.
 //
 // Friend record: 0 u32 login stamp (data/LoginStamp.h; bit 0 the mark), 4 name (20 bytes),
-// 24 byte, 25 byte, 26 byte, 27 byte, 28 three u32 values, 40 32 further bytes.
+// 24 byte class, 25 byte level, 26 byte presence, 27 byte, 28 twelve bytes of location (three
+// u32 values), 40 32 further bytes.
 
 #include "data/CharName.h"
 
@@ -15,6 +17,10 @@ class FriendRecord {
 public:
     static constexpr std::size_t kSize = 72;
     static constexpr std::size_t kNameOffset = 4;
+    static constexpr std::size_t kLevelOffset = 25;
+    static constexpr std::size_t kPresenceOffset = 26;
+    static constexpr std::size_t kLocationOffset = 28;
+    static constexpr std::size_t kLocationSize = 12;
 
     // An empty record: zero name and zero values.
     FriendRecord() { m_aucBytes.fill(0); }
@@ -22,6 +28,8 @@ public:
     static FriendRecord FromBytes(const std::uint8_t* bytes);
 
     const std::uint8_t* Bytes() const { return m_aucBytes.data(); }
+    // The bytes to change; the name is the list's key and changes only through
+    // FriendList::Rename.
     std::uint8_t* Bytes() { return m_aucBytes.data(); }
     std::uint32_t GetLoginStamp() const;
     void SetLoginStamp(std::uint32_t stamp);
@@ -40,10 +48,13 @@ class FriendList {
 public:
     static constexpr std::uint32_t kCapacity = 100;
 
-    FriendList() = default;
+    FriendList() { m_asIndex.fill(kNoSlot); }
 
     // Count 0.
-    void Clear() { m_uiCount = 0; }
+    void Clear() {
+        m_uiCount = 0;
+        m_asIndex.fill(kNoSlot);
+    }
     // Overwrites the record with the same name (2), or appends (1); 0 and no change when the
     // list is full and the name is new.
     int AddOrUpdate(const FriendRecord& record);
@@ -51,10 +62,14 @@ public:
     // 1 when found, else 0.
     int StampLogin(const CharName& name);
 
-    // The first counted record with the name; null when none.
+    // The record with the name; null when none.
     FriendRecord* Find(const CharName& name);
+    const FriendRecord* Find(const CharName& name) const;
     // Removes the record; the later ones move down. 1 when found, else 0.
     int Remove(const CharName& name);
+    // The record of `from` takes the name `to`: 1 when renamed; 0 when `from` is absent or
+    // another record already has `to` (two records never share a name).
+    int Rename(const CharName& from, const CharName& to);
     // Sets bit 0 of the login stamp. 1 when found, else 0.
     int SetMark(const CharName& name);
     // Stores the three values at offsets 28, 32 and 36. 1 when found, else 0.
@@ -71,6 +86,16 @@ public:
     const FriendRecord* GetRecord(std::uint32_t index) const;
 
 private:
+    // Names are found through an open-addressed index of record numbers: a whole list of a
+    // hundred records arrives in one message and each record is looked up as it is stored.
+    static constexpr std::size_t kIndexSize = 256;
+    static constexpr std::int16_t kNoSlot = -1;
+    static std::size_t HashName(const std::uint8_t* name);
+    // The index slot holding the name, or the free slot that ends its probe.
+    std::size_t FindSlot(const std::uint8_t* name) const;
+    void RebuildIndex();
+
     std::uint32_t m_uiCount = 0;
     std::array<FriendRecord, kCapacity> m_akRecords;
+    std::array<std::int16_t, kIndexSize> m_asIndex{};
 };

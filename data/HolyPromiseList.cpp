@@ -58,7 +58,7 @@ int HolyPromiseList::AddOrUpdateMember(const HolyPromiseRecord& record) {
 }
 
 int HolyPromiseList::Update(const HolyPromiseRecord& record) {
-    if (m_kPartner.HasName(record.GetName())) {
+    if (IsPartner(record.GetName())) {
         m_kPartner = record;
         return 1;
     }
@@ -66,7 +66,7 @@ int HolyPromiseList::Update(const HolyPromiseRecord& record) {
 }
 
 int HolyPromiseList::Remove(const CharName& name) {
-    if (m_kPartner.HasName(name)) {
+    if (IsPartner(name)) {
         ResetPartner();
         return 1;
     }
@@ -83,7 +83,7 @@ int HolyPromiseList::Remove(const CharName& name) {
 }
 
 HolyPromiseRecord* HolyPromiseList::Find(const CharName& name, std::int32_t& index) {
-    if (m_kPartner.HasName(name)) {
+    if (IsPartner(name)) {
         index = kPartnerIndex;
         return &m_kPartner;
     }
@@ -119,6 +119,16 @@ bool HolyPromiseList::Load(const std::uint8_t* message, std::size_t size) {
         }
     }
     return true;
+}
+
+int HolyPromiseList::Rename(const CharName& from, const CharName& to) {
+    std::int32_t index;
+    HolyPromiseRecord* record = Find(from, index);
+    if (!record) {
+        return 0;
+    }
+    record->SetName(to);
+    return 1;
 }
 
 int HolyPromiseList::SetMark(const CharName& name) {

@@ -3,7 +3,9 @@
 // members, each a 26-byte record as the server sends it, found by its 20-byte name.
 //
 // Member record (also the partner's form): 0 name (20 bytes), 20 u32 login stamp
-// (data/LoginStamp.h), 24 status byte (set by SetStatus), 25 a second byte as received.
+// (data/LoginStamp.h; bit 0 set while the member is online), 24 status byte (set by
+// SetStatus), 25 a second byte as received. The partner is the upper member of the
+// relation; a partner without a name is no one, and no name finds it.
 
 #include "data/CharName.h"
 
@@ -47,6 +49,12 @@ public:
     void Reset();
     void SetPartner(const HolyPromiseRecord& record) { m_kPartner = record; }
     const HolyPromiseRecord& GetPartner() const { return m_kPartner; }
+    // The partner is gone (see ResetPartner); the members stay.
+    void ClearPartner() { ResetPartner(); }
+    // Whether the name is the partner's (never for an empty name).
+    bool IsPartner(const CharName& name) const { return name[0] != 0 && m_kPartner.HasName(name); }
+    // The member list emptied; the partner stays.
+    void ClearMembers() { m_uiCount = 0; }
     // Overwrites the member with the same name (2) or appends (1); 0 with twenty members
     // and a new name.
     int AddOrUpdateMember(const HolyPromiseRecord& record);
@@ -62,6 +70,8 @@ public:
     // first), u16 count, that many member records, added until one is refused. False (and
     // nothing changed) when the records do not fit in the message.
     bool Load(const std::uint8_t* message, std::size_t size);
+    // The partner or member of `from` takes the name `to`: 1 when found, else 0.
+    int Rename(const CharName& from, const CharName& to);
     // Each of these acts on the partner or member with the name: 1 when found, else 0.
     int SetMark(const CharName& name);
     int StampLogin(const CharName& name);

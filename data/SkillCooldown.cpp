@@ -180,6 +180,16 @@ void StopSkillCooldown(std::uint16_t skillId) {
     RemoveRecordsIf([skillId](const SkillUseRecord& r) { return r.m_usSkillId == skillId; });
 }
 
+void EndSkillCooldowns() {
+    const double now = GetApplicationTime();
+    for (auto pos = GetSkillCooldownList().GetHeadPos(); pos;) {
+        SkillUseRecord* record = GetSkillCooldownList().GetNext(pos);
+        if (record->m_usSkillId != 0xFFFF) {
+            record->m_dLength = record->GetElapsed(now);
+        }
+    }
+}
+
 void ExpireSkillCooldowns(float now) {
     RemoveRecordsIf([now](const SkillUseRecord& r) { return r.m_dLength <= now - r.m_dStart; });
     const DataServices& services = GetDataServices();

@@ -46,6 +46,9 @@ void SetSkillCooldownRemaining(std::uint16_t skillId, float seconds);
 void SetItemActionCooldownRemaining(std::uint16_t itemActionId, float seconds);
 // Removes every record of the skill.
 void StopSkillCooldown(std::uint16_t skillId);
+// Every skill's cooldown ends now (a charged item's reset); item actions keep theirs. The
+// ended records leave the list at the next ExpireSkillCooldowns.
+void EndSkillCooldowns();
 // Every frame: removes the records that ran out (length <= now - start), then clears the
 // icons' cooling marks and, when one was cleared, shows the running cooldowns again.
 void ExpireSkillCooldowns(float now);

@@ -15,7 +15,6 @@
 #include "game/GameFrameWork.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
-#include "game/SocialLists.h"
 
 #include <cstdint>
 #include <iterator>
@@ -85,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t uiParty = 0; uiParty < RaidInfo::kPartyCount; ++uiParty) {
         fuzzing::Check(kState.m_pkRaid->GetPartySize(uiParty) <= RaidInfo::kSlotCount);
     }
-    fuzzing::Check(kState.m_pkGame->GetSocialLists().m_kFriends.Size() <= GameFriendList::kMaxRecords);
+    fuzzing::Check(kState.m_pkGame->GetSocialLists().m_kFriends.GetCount() <= FriendList::kCapacity);
 
     // Each input starts from no party and no expedition.
     kState.m_pkParty->Clear();

@@ -13,6 +13,7 @@
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "platform/KeyboardFocus.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
@@ -37,13 +38,6 @@ GameWinSlot CommunitySlot(std::int32_t iKind) {
     case GameFrameWork::kTabHolyPromise: return GameWinSlot::HolyPromiseWin;
     case GameFrameWork::kTabAcademy: return GameWinSlot::GuildAcademyWin;
     default: return GameWinSlot::Count;
-    }
-}
-
-void OpenOnScreen(RkWin* pkWin) {
-    if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && pkWin) {
-        pkManager->Open(pkWin);
-        pkWin->Show(true);
     }
 }
 
@@ -81,7 +75,7 @@ void GameFrameWork::OpenPartyJoinPropose(const CharName& kInviter) {
     if (!pkWin) {
         return;
     }
-    OpenOnScreen(pkWin);
+    ShowOnScreen(pkWin);
     SocialWinUpdate kTimer;
     kTimer.m_eKind = SocialWinKind::SetValue;
     kTimer.m_pkName = &kInviter;
@@ -137,7 +131,73 @@ void GameFrameWork::RefuseTradeProposal() {
 }
 
 bool GameFrameWork::HandleSocialMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t) {
+    const bool bEditFocus = platform::GetKeyboardFocus() != nullptr;
     switch (iKind) {
+    case 18:
+        ToggleFriendTab();
+        return true;
+    case 109:
+        if (!bEditFocus) {
+            ToggleFriendTab();
+        }
+        return true;
+    case 19:
+        ToggleMiniHouseMenuWin();
+        return true;
+    case 156:
+        if (!bEditFocus) {
+            ToggleMiniHouseMenuWin();
+        }
+        return true;
+    case 178:
+        ToggleMiniHouseInventoryWin();
+        return true;
+    case 186:
+    case 208:
+        ShowMHJoinWin();
+        return true;
+    case 189:
+        SendMHInfoSelect(static_cast<std::uint16_t>(a));
+        return true;
+    case kMHLeaveAnswerMessage:
+        LeaveMiniHouse();
+        return true;
+    case 210:
+        ToggleMHInputPassWordWin();
+        return true;
+    case 211:
+        CloseMHInputPassWordWin();
+        return true;
+    case 213:
+        SelectMHPanel(kMHEditPanel);
+        return true;
+    case 218:
+        MinimizeMH(static_cast<std::int32_t>(a));
+        return true;
+    case 219:
+        RestoreMH(static_cast<std::int32_t>(a));
+        return true;
+    case 221:
+        SendMHMsg86();
+        return true;
+    case 223:
+        JoinDiceGame();
+        return true;
+    case 239:
+        ToggleGuildTab();
+        return true;
+    case 240:
+        ToggleHolyPromiseTab();
+        return true;
+    case 241:
+        ToggleAcademyTab();
+        return true;
+    case 242:
+        TogglePartyMatchTab();
+        return true;
+    case 243:
+        ToggleWeddingTab();
+        return true;
     case kPartyAcceptMessage:
         AcceptPartyInvite();
         return true;
@@ -175,7 +235,7 @@ void GameFrameWork::OpenCommunityWin(std::int32_t iKind, RkWin* pkWin) {
         pkWin->SetPos(pkFriend->GetX(), pkFriend->GetY());
     }
     m_pkCommunityTabWin = pkWin;
-    OpenOnScreen(pkWin);
+    ShowOnScreen(pkWin);
     if (iKind >= 0 && static_cast<std::size_t>(iKind) < kCommunityGuideEntries.size() &&
         kCommunityGuideEntries[static_cast<std::size_t>(iKind)] != 0) {
         ShowPlayGuideStep(kCommunityGuideEntries[static_cast<std::size_t>(iKind)]);
@@ -292,7 +352,7 @@ void GameFrameWork::ToggleChatBlockListWin() {
     if (!pkList->IsEnabled()) {
         pkList->Enable(true);
     }
-    OpenOnScreen(pkList);
+    ShowOnScreen(pkList);
 }
 
 // ---- mini-house item requests ------------------------------------------------------------------------
@@ -326,7 +386,7 @@ void GameFrameWork::ShowRidePetWin(std::uint16_t usValue) {
         return;
     }
     SocialUpdate(GameWinSlot::RidePetWin, SocialWinKind::SetValue, nullptr, usValue);
-    OpenOnScreen(pkWin);
+    ShowOnScreen(pkWin);
     // Once in the HUD list however often it is shown.
     m_kHudWins.RemoveValue(pkWin);
     m_kHudWins.AddTail(pkWin);

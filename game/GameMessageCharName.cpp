@@ -12,7 +12,6 @@
 #include "data/TextData.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
-#include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-constexpr std::size_t kBlockEntry = GameChatBlockList::kEntrySize;
+constexpr std::size_t kBlockEntry = ChatBlockEntry::kSize;
 constexpr std::size_t kIndunMapName = 12;
 constexpr std::size_t kIndunMaxLevels = 3;
 constexpr std::uint32_t kIndunLevelTexts3[kIndunMaxLevels] = {0xA7E9DC3F, 0xA7432633, 0xA8E9DF2A};
@@ -101,12 +100,12 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_LIST_CMD(std::int32_t iLength, const
     if (!SocialBodyHolds(__func__, iLength, 2)) {
         return iLength;
     }
-    GameChatBlockList& kList = m_kSocial.m_kChatBlocks;
+    ChatBlockList& kList = m_kSocial.m_kChatBlocks;
     kList.Clear();
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 2) / kBlockEntry;
     const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload), uiHeld);
     for (std::size_t i = 0; i < uiCount; ++i) {
-        kList.Add(pucPayload + 2 + i * kBlockEntry);
+        kList.AddOrUpdate(pucPayload + 2 + i * kBlockEntry);
     }
     RefreshChatBlockListWin();
     return iLength;
@@ -121,7 +120,7 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_ADD_ACK(std::int32_t iLength, const 
     case 7168:
         if (SocialBodyHolds(__func__, iLength, 2 + kBlockEntry)) {
             ShowNamedText(TextData::GetText(0x3E738588), CharNameAt(pucPayload + 2));
-            m_kSocial.m_kChatBlocks.Add(pucPayload + 2);
+            m_kSocial.m_kChatBlocks.AddOrUpdate(pucPayload + 2);
             RefreshChatBlockListWin();
         }
         break;

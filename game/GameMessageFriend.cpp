@@ -8,16 +8,15 @@
 #include "data/ByteFields.h"
 #include "data/CheckedFormat.h"
 #include "data/ItemInfoTab.h"
+#include "data/LoginStamp.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "game/GameLookups.h"
 #include "game/Party.h"
-#include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
 #include "ui/MsgBox.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -25,7 +24,7 @@ namespace {
 
 constexpr std::uint32_t kFriendDept = 21;
 constexpr std::size_t kFriendName = 20;
-constexpr std::size_t kFriendRecord = GameFriendList::kRecordSize;
+constexpr std::size_t kFriendRecord = FriendRecord::kSize;
 
 struct FriendResultText {
     std::uint16_t m_usResult;
@@ -66,25 +65,7 @@ const char* FriendText(std::uint8_t ucTable, std::uint32_t uiId) {
     }
 }
 
-// The last-seen stamp of the local date and hour: bits 1-11 the year's low 11 bits, 12-15
-// the month, 16-20 the day, 21-25 the hour; bits 0 and 26-31 are kept.
-std::uint32_t FriendStamp(std::uint32_t uiOld) {
-    const std::time_t kNow = std::time(nullptr);
-    std::tm kLocal{};
-    localtime_r(&kNow, &kLocal);
-    std::uint32_t uiStamp = uiOld & 0xFC000001u;
-    uiStamp |= (static_cast<std::uint32_t>(kLocal.tm_year + 1900) & 0x7FF) << 1;
-    uiStamp |= (static_cast<std::uint32_t>(kLocal.tm_mon + 1) & 0xF) << 12;
-    uiStamp |= (static_cast<std::uint32_t>(kLocal.tm_mday) & 0x1F) << 16;
-    uiStamp |= (static_cast<std::uint32_t>(kLocal.tm_hour) & 0x1F) << 21;
-    return uiStamp;
-}
-
 } // namespace
-
-std::uint32_t GameFrameWork::PackLocalStamp(std::uint32_t uiOld) {
-    return FriendStamp(uiOld);
-}
 
 // ---- requests -----------------------------------------------------------------------------------
 
@@ -160,9 +141,10 @@ void GameFrameWork::RefreshFriendWins() const {
     SocialUpdate(GameWinSlot::FriendCallWin, SocialWinKind::Refresh);
 }
 
-GameFriendList::PutResult GameFrameWork::PutFriend(const std::uint8_t* pucRecord) {
-    m_kSocial.m_kCallFriends.Put(pucRecord);
-    return m_kSocial.m_kFriends.Put(pucRecord);
+int GameFrameWork::PutFriend(const std::uint8_t* pucRecord) {
+    const FriendRecord kRecord = FriendRecord::FromBytes(pucRecord);
+    m_kSocial.m_kCallFriends.AddOrUpdate(kRecord);
+    return m_kSocial.m_kFriends.AddOrUpdate(kRecord);
 }
 
 void GameFrameWork::RemoveFriend(const CharName& kName) {
@@ -173,8 +155,8 @@ void GameFrameWork::RemoveFriend(const CharName& kName) {
 // The friend's record in both lists, changed by `change`.
 template <typename Change>
 void GameFrameWork::ChangeFriend(const CharName& kName, Change&& change) {
-    for (GameFriendList* pkList : {&m_kSocial.m_kFriends, &m_kSocial.m_kCallFriends}) {
-        if (GameFriendList::Record* pkRecord = pkList->Find(kName)) {
+    for (FriendList* pkList : {&m_kSocial.m_kFriends, &m_kSocial.m_kCallFriends}) {
+        if (FriendRecord* pkRecord = pkList->Find(kName)) {
             change(*pkRecord);
         }
     }
@@ -281,8 +263,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ADDED_CMD(std::int32_t iLength, const s
     if (!SocialBodyHolds(__func__, iLength, kFriendRecord)) {
         return iLength;
     }
-    if (PutFriend(pucPayload) == GameFriendList::PutResult::Added) {
-        ShowNamedText(TextData::GetText(kFriendAddedText), GameFriendList::NameOf(m_kSocial.m_kFriends.At(m_kSocial.m_kFriends.Size() - 1)));
+    if (PutFriend(pucPayload) == 1) {
+        ShowNamedText(TextData::GetText(kFriendAddedText), CharNameAt(pucPayload + FriendRecord::kNameOffset));
     }
     RefreshFriendWins();
     return iLength;
@@ -304,8 +286,10 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ACCEPTED_CMD(std::int32_t iLength, cons
 
 std::int32_t GameFrameWork::On_NC_FRIEND_SEEN_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName)) {
-        ChangeFriend(CharNameAt(pucPayload), [](GameFriendList::Record& kRecord) {
-            PutU32(kRecord.data(), FriendStamp(GetU32(kRecord.data())));
+        ChangeFriend(CharNameAt(pucPayload), [](FriendRecord& kRecord) {
+            // The mark is the server's: only the date and hour change.
+            const std::uint32_t uiOld = kRecord.GetLoginStamp();
+            kRecord.SetLoginStamp(StampLoginNow(uiOld) | (uiOld & kLoginStampMark));
         });
     }
     return iLength;
@@ -332,10 +316,10 @@ std::int32_t GameFrameWork::On_NC_FRIEND_REMOVED_CMD(std::int32_t iLength, const
 }
 
 std::int32_t GameFrameWork::On_NC_FRIEND_LOCATION_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
-    if (SocialBodyHolds(__func__, iLength, kFriendName + GameFriendList::kLocationSize)) {
-        ChangeFriend(CharNameAt(pucPayload), [pucPayload](GameFriendList::Record& kRecord) {
-            std::copy_n(pucPayload + kFriendName, GameFriendList::kLocationSize,
-                        kRecord.begin() + GameFriendList::kLocationAt);
+    if (SocialBodyHolds(__func__, iLength, kFriendName + FriendRecord::kLocationSize)) {
+        ChangeFriend(CharNameAt(pucPayload), [pucPayload](FriendRecord& kRecord) {
+            std::copy_n(pucPayload + kFriendName, FriendRecord::kLocationSize,
+                        kRecord.Bytes() + FriendRecord::kLocationOffset);
         });
     }
     return iLength;
@@ -344,8 +328,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_LOCATION_CMD(std::int32_t iLength, cons
 std::int32_t GameFrameWork::On_NC_FRIEND_PRESENCE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName + 1)) {
         const std::uint8_t ucPresence = pucPayload[kFriendName] != 0 ? 1 : 0;
-        ChangeFriend(CharNameAt(pucPayload), [ucPresence](GameFriendList::Record& kRecord) {
-            kRecord[GameFriendList::kPresenceAt] = ucPresence;
+        ChangeFriend(CharNameAt(pucPayload), [ucPresence](FriendRecord& kRecord) {
+            kRecord.Bytes()[FriendRecord::kPresenceOffset] = ucPresence;
         });
     }
     return iLength;
@@ -354,8 +338,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_PRESENCE_CMD(std::int32_t iLength, cons
 std::int32_t GameFrameWork::On_NC_FRIEND_LEVEL_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName + 4)) {
         const auto ucLevel = static_cast<std::uint8_t>(GetU32(pucPayload + kFriendName));
-        ChangeFriend(CharNameAt(pucPayload), [ucLevel](GameFriendList::Record& kRecord) {
-            kRecord[GameFriendList::kLevelAt] = ucLevel;
+        ChangeFriend(CharNameAt(pucPayload), [ucLevel](FriendRecord& kRecord) {
+            kRecord.Bytes()[FriendRecord::kLevelOffset] = ucLevel;
         });
     }
     return iLength;
@@ -386,12 +370,12 @@ std::int32_t GameFrameWork::On_NC_FRIEND_SECONDLIST_ACK(std::int32_t iLength, co
     }
     switch (GetU16(pucPayload)) {
     case kFriendDone: {
-        GameFriendList& kSecond = m_kSocial.m_kSecondFriends;
+        FriendList& kSecond = m_kSocial.m_kSecondFriends;
         kSecond.Clear();
         const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 4) / kFriendRecord;
         const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload + 2), uiHeld);
         for (std::size_t i = 0; i < uiCount; ++i) {
-            kSecond.Put(pucPayload + 4 + i * kFriendRecord);
+            kSecond.AddOrUpdate(FriendRecord::FromBytes(pucPayload + 4 + i * kFriendRecord));
         }
         SocialUpdate(GameWinSlot::FriendWin, SocialWinKind::Refresh);
         break;

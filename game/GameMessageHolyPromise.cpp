@@ -12,9 +12,11 @@
 #include "data/ItemFactory.h"
 #include "data/ItemInfoTab.h"
 #include "data/Money.h"
+#include "data/SkillCooldown.h"
 #include "data/TextData.h"
+#include "game/GameServices.h"
+#include "game/ItemWinCall.h"
 #include "game/Party.h"
-#include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
 #include "game/StorageItems.h"
 #include "login/ZoneCharMessages.h"
@@ -32,11 +34,13 @@
 namespace {
 
 constexpr std::size_t kHolyName = 20;
-constexpr std::size_t kHolyEntry = GameHolyPromiseList::kEntrySize;
+constexpr std::size_t kHolyEntry = HolyPromiseRecord::kSize;
 constexpr std::uint16_t kHolyDone = 5952;
 constexpr std::uint16_t kHolyDoneToo = 5969;
 constexpr std::uint16_t kHolyTooSoon = 5962;
 constexpr std::size_t kChargedRecordSize = 14;
+constexpr std::size_t kChargedBuffWin = 2;
+constexpr std::int64_t kHolyRewardFaceNpc = 89;
 constexpr std::uint32_t kChargedKindWithText = 33;
 constexpr std::uint32_t kChargedKindText2 = 0x214C2F82;
 constexpr std::int32_t kHolyInviteBoxStyle = 6;
@@ -65,6 +69,13 @@ std::string HolyMoneyText(std::uint64_t ulMoney) {
 
 // ---- department 36 ------------------------------------------------------------------------------
 
+void GameFrameWork::RestartChargedBuffTimer() {
+    // The third buff window lists the charged effects: it redraws at its next frame.
+    ItemWinCall kCall;
+    kCall.m_eOp = ItemWinOp::ClearTimer;
+    CallItemWin(GameWinSlot::StatusBuffWin, kChargedBuffWin, kCall);
+}
+
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (!SocialBodyHolds(__func__, iLength, kChargedRecordSize)) {
         return iLength;
@@ -74,6 +85,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLengt
     if (RkWin* pkList = GetWin(GameWinSlot::ChargedItemListWin); pkList && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkList);
     }
+    RestartChargedBuffTimer();
     const ChargedEffectInfo kRow = FindChargedEffect(GetU16(pucPayload + 4));
     if (kRow && kRow.GetEffectKind() == kChargedKindWithText) {
         ShowSystemMessage(TextData2::GetText(kChargedKindText2));
@@ -88,6 +100,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_REMOVE_CMD(std::int32_t iLe
     const std::uint32_t uiKey = GetU32(pucPayload);
     RemoveChargedEffect(uiKey);
     SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    RestartChargedBuffTimer();
     return iLength;
 }
 
@@ -112,6 +125,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STATRESET_CMD(std::int32_t iLength
 
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_COOLTIME_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, 1)) {
+        EndSkillCooldowns();
         m_ucChargedCoolTimeByte = pucPayload[0];
         SkillIcon::RefreshAll();
     }
@@ -171,10 +185,10 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_SET_ACK(std::int32_t iLength, cons
         if (!SocialBodyHolds(__func__, iLength, 2 + kHolyEntry)) {
             return iLength;
         }
-        const GameHolyPromiseList::Entry kEntry = GameHolyPromiseList::Read(pucPayload + 2);
-        m_kSocial.m_kHolyPromise.SetUpper(kEntry);
+        const HolyPromiseRecord kEntry = HolyPromiseRecord::FromBytes(pucPayload + 2);
+        m_kSocial.m_kHolyPromise.SetPartner(kEntry);
         RefreshHolyPromiseWin();
-        ShowNamedText(TextData::GetText(0x7BCDBCD7), kEntry.m_kName);
+        ShowNamedText(TextData::GetText(0x7BCDBCD7), kEntry.GetName());
     } else if (usResult == kHolyTooSoon) {
         if (!SocialBodyHolds(__func__, iLength, 32 + 36)) {
             return iLength;
@@ -229,7 +243,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_CUT_ACK(std::int32_t iLength, cons
         ShowSystemMessage(TextData::GetText(0xF3FCC131));
         break;
     case 1:
-        ShowNamedText(TextData::GetText(0x4E3E375C), m_kSocial.m_kHolyPromise.GetUpper().m_kName);
+        ShowNamedText(TextData::GetText(0x4E3E375C), m_kSocial.m_kHolyPromise.GetPartner().GetName());
         break;
     case 2:
         ShowSystemMessage(TextData::GetText(0x1931172D));
@@ -237,7 +251,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_CUT_ACK(std::int32_t iLength, cons
     default:
         break;
     }
-    m_kSocial.m_kHolyPromise.ClearUpper();
+    m_kSocial.m_kHolyPromise.ClearPartner();
     RefreshHolyPromiseWin();
     return iLength;
 }
@@ -263,15 +277,15 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LIST_CMD(std::int32_t iLength, con
     if (!SocialBodyHolds(__func__, iLength, kEntriesAt)) {
         return iLength;
     }
-    GameHolyPromiseList& kList = m_kSocial.m_kHolyPromise;
-    kList.SetUpper(GameHolyPromiseList::Read(pucPayload));
+    HolyPromiseList& kList = m_kSocial.m_kHolyPromise;
+    kList.SetPartner(HolyPromiseRecord::FromBytes(pucPayload));
     if (pucPayload[26] & 1) {
-        kList.ClearLower();
+        kList.ClearMembers();
     }
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - kEntriesAt) / kHolyEntry;
     const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload + 27), uiHeld);
     for (std::size_t i = 0; i < uiCount; ++i) {
-        if (!kList.PutLower(GameHolyPromiseList::Read(pucPayload + kEntriesAt + i * kHolyEntry))) {
+        if (!kList.AddOrUpdateMember(HolyPromiseRecord::FromBytes(pucPayload + kEntriesAt + i * kHolyEntry))) {
             break;
         }
     }
@@ -291,39 +305,26 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_ADD_ACK(std::int32_t iLength, cons
     if (!SocialBodyHolds(__func__, iLength, 2 + kHolyEntry)) {
         return iLength;
     }
-    const GameHolyPromiseList::Entry kEntry = GameHolyPromiseList::Read(pucPayload + 2);
-    m_kSocial.m_kHolyPromise.Put(kEntry);
+    const HolyPromiseRecord kEntry = HolyPromiseRecord::FromBytes(pucPayload + 2);
+    m_kSocial.m_kHolyPromise.Update(kEntry);
     RefreshHolyPromiseWin();
-    ShowNamedText(TextData::GetText(0x48497076), kEntry.m_kName);
+    ShowNamedText(TextData::GetText(0x48497076), kEntry.GetName());
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LOGIN_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kHolyName)) {
-        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
-            pkEntry->m_uiState |= 1;
+        if (m_kSocial.m_kHolyPromise.SetMark(CharNameAt(pucPayload))) {
             RefreshHolyPromiseWin();
         }
     }
     return iLength;
 }
 
-std::uint32_t GameFrameWork::HolyOfflineState(std::uint32_t uiState, const std::tm& kLocal) {
-    std::uint32_t uiNew = uiState & 0xFC000000u;
-    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_year + 1900) & 0x7FF) << 1;
-    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_mon + 1) & 0xF) << 12;
-    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_mday) & 0x1F) << 16;
-    uiNew |= (static_cast<std::uint32_t>(kLocal.tm_hour) & 0x1F) << 21;
-    return uiNew;
-}
-
 std::int32_t GameFrameWork::On_NC_HOLYPROMISE_LOGOUT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kHolyName)) {
-        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
-            const std::time_t kNow = std::time(nullptr);
-            std::tm kLocal{};
-            localtime_r(&kNow, &kLocal);
-            pkEntry->m_uiState = HolyOfflineState(pkEntry->m_uiState, kLocal);
+        // Offline: the local date and hour with bit 0 clear; bits 26-31 are kept.
+        if (m_kSocial.m_kHolyPromise.StampLogin(CharNameAt(pucPayload))) {
             RefreshHolyPromiseWin();
         }
     }
@@ -343,7 +344,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REMOVE_CMD(std::int32_t iLength, c
         ShowNamedText(TextData::GetText(0xA4D5C7CF), kName);
         break;
     case 0:
-        if (m_kSocial.m_kHolyPromise.IsUpper(kName)) {
+        if (m_kSocial.m_kHolyPromise.IsPartner(kName)) {
             ShowSystemMessage(TextData::GetText(0xF3FCC131));
         } else {
             ShowNamedText(TextData::GetText(0xDC481E32), kName);
@@ -359,8 +360,7 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REMOVE_CMD(std::int32_t iLength, c
 
 std::int32_t GameFrameWork::On_NC_HOLYPROMISE_VALUE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kHolyName + 1)) {
-        if (GameHolyPromiseList::Entry* pkEntry = m_kSocial.m_kHolyPromise.Find(CharNameAt(pucPayload))) {
-            pkEntry->m_ucValue = pucPayload[kHolyName];
+        if (m_kSocial.m_kHolyPromise.SetStatus(CharNameAt(pucPayload), pucPayload[kHolyName])) {
             RefreshHolyPromiseWin();
         }
     }
@@ -418,6 +418,8 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDINFO_ACK(std::int32_t iLengt
         kMoney.m_pcText = TextData2::GetText(0x598881B7);
         SocialUpdate(GameWinSlot::HolyRewardMoneyWin, kMoney);
     } else if (RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin); pkDialog && RkWinMgr::GetInstance()) {
+        // No reward: the reward keeper's face says so.
+        SocialUpdate(GameWinSlot::NpcDialogWin, SocialWinKind::ShowFaceCut, nullptr, kHolyRewardFaceNpc);
         RkWinMgr::GetInstance()->Open(pkDialog);
     }
     return iLength;
@@ -529,4 +531,13 @@ void GameFrameWork::LoadAcademyStorage(const std::uint8_t* pucBody, std::size_t 
                      static_cast<std::uint16_t>(kAcademyStorageSlots),
                      m_kAcademyStorage.m_kItems);
     SocialUpdate(GameWinSlot::GuildAcademyWin, SocialWinKind::Refresh);
+    // A reward window that asked for the list takes it; otherwise the storage opens beside
+    // the inventory.
+    const auto& arrived = GetGameServices().m_kAcademyStorageArrived;
+    if (RkWin* pkStorage = arrived ? arrived() : nullptr; pkStorage && RkWinMgr::GetInstance()) {
+        if (RkWin* pkInventory = GetWin(GameWinSlot::InventoryWin)) {
+            RkWinMgr::GetInstance()->Open(pkInventory);
+        }
+        RkWinMgr::GetInstance()->Open(pkStorage);
+    }
 }

@@ -13,7 +13,6 @@
 #include "game/GameServices.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
-#include "game/SocialLists.h"
 #include "game/SocialWinUpdate.h"
 #include "platform/Cp949.h"
 #include "ui/MsgBox.h"

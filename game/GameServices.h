@@ -12,6 +12,7 @@
 #include <string>
 
 class Item;
+class RkWin;
 struct NameMenuFacts;
 
 // The values of the mini-house creation or settings window that framework message 195
@@ -116,6 +117,16 @@ struct GameServices {
     // Puts the pointer back at a window position (mouse look keeps it where it began);
     // empty: the pointer stays where the player moved it.
     std::function<void(std::int32_t iX, std::int32_t iY)> m_kSetCursorPos;
+
+    // The academy storage list arrived (GuildAcademyTask): the item-reward window refreshes
+    // its list; then the item-reward window's pending flag, else the money-reward window's,
+    // is cleared and null is answered; when neither was pending the storage window is
+    // answered, to be opened beside the inventory. Empty: nothing opens.
+    std::function<RkWin*()> m_kAcademyStorageArrived;
+    // The mini-house dice game task (MHDiceGameTask): the player asks to join the table;
+    // leaving the house during a game sets the task's leaving flag and leaves the table.
+    std::function<void()> m_kJoinDiceGame;
+    std::function<void()> m_kLeaveDiceGame;
 };
 
 

@@ -9,6 +9,7 @@
 #include "data/ItemTables.h"
 #include "data/LearnedSkills.h"
 #include "data/TextData.h"
+#include "app/LittleEndian.h"
 #include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
@@ -35,9 +36,7 @@ std::uint32_t GatherKindOf(const Char* pkActor) {
     return pkRow && *pkRow ? pkRow->GetGatherKind() : 0xFFFFFFFFu;
 }
 
-std::uint16_t GatherU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+using LittleEndian::ReadU16;
 
 void SendGather(std::uint32_t uiCommand, const std::uint8_t* pucBody, std::uint32_t uiSize) {
     NetMgr::Instance().SendToZone(8, uiCommand, pucBody, uiSize);
@@ -220,13 +219,13 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         if (!holds(6)) {
             return true;
         }
-        if (GatherU16(p + 4) != kSuccess) {
+        if (ReadU16(p + 4) != kSuccess) {
             EndGathering();
             return true;
         }
-        Char* pkTarget = GatherActor(GatherU16(p + 2));
+        Char* pkTarget = GatherActor(ReadU16(p + 2));
         const DataRow kRow = pkTarget ? FindGatherInfo(static_cast<std::int32_t>(GatherKindOf(pkTarget)),
-                                                       GatherU16(p))
+                                                       ReadU16(p))
                                       : DataRow();
         const ItemInfo kShown = kRow ? GetItemInfoByName(kRow.Text(kRowShownItem, kNameSize)) : ItemInfo();
         if (!kShown) {
@@ -258,12 +257,12 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         if (!holds(6)) {
             return true;
         }
-        Char* pkGatherer = GatherActor(GatherU16(p));
-        Char* pkTarget = GatherActor(GatherU16(p + 2));
+        Char* pkGatherer = GatherActor(ReadU16(p));
+        Char* pkTarget = GatherActor(ReadU16(p + 2));
         if (!pkGatherer || !pkTarget) {
             return true;
         }
-        const DataRow kRow = FindGatherInfo(static_cast<std::int32_t>(GatherKindOf(pkTarget)), GatherU16(p + 4));
+        const DataRow kRow = FindGatherInfo(static_cast<std::int32_t>(GatherKindOf(pkTarget)), ReadU16(p + 4));
         const ItemInfo kShown = kRow ? GetItemInfoByName(kRow.Text(kRowShownItem, kNameSize)) : ItemInfo();
         if (kShown && services.m_kPlayGatherAction) {
             services.m_kPlayGatherAction(*pkGatherer, *pkTarget, kShown.GetId());
@@ -274,7 +273,7 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         if (!holds(4)) {
             return true;
         }
-        Char* pkGatherer = GatherActor(GatherU16(p));
+        Char* pkGatherer = GatherActor(ReadU16(p));
         StopActionOf(pkGatherer);
         if (pkGatherer && pkGatherer == g_pkMainChar) {
             CallWin(m_spWin, ItemWinOp::ResetGather);
@@ -282,8 +281,8 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         return true;
     }
     case 51: { // own gathering ended
-        if (holds(4) && GatherU16(p) == kSuccess && services.m_kPlayActedOn) {
-            if (Char* pkTarget = GatherActor(GatherU16(p + 2))) {
+        if (holds(4) && ReadU16(p) == kSuccess && services.m_kPlayActedOn) {
+            if (Char* pkTarget = GatherActor(ReadU16(p + 2))) {
                 services.m_kPlayActedOn(*pkTarget);
             }
         }
@@ -296,10 +295,10 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         if (!holds(4)) {
             return true;
         }
-        if (Char* pkTarget = GatherActor(GatherU16(p + 2)); pkTarget && services.m_kPlayActedOn) {
+        if (Char* pkTarget = GatherActor(ReadU16(p + 2)); pkTarget && services.m_kPlayActedOn) {
             services.m_kPlayActedOn(*pkTarget);
         }
-        StopActionOf(GatherActor(GatherU16(p)));
+        StopActionOf(GatherActor(ReadU16(p)));
         return true;
     }
     default:

@@ -63,7 +63,7 @@ enum class ItemWinOp : std::uint16_t {
     // CastingProgressWin: value 0 the time in ms
     StartBar,
     FinishBar,
-    ClearTimer,
+    ClearTimer,        // also StatusBuffWin: its refresh timer back to 0
     // ProductionWin: value 0 the recipe id
     SelectRecipe,
     RefreshSelection,

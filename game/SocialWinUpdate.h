@@ -54,12 +54,31 @@ enum class SocialWinKind : std::uint16_t {
     RenameName,
     // The indun level windows take the dungeon, map name and level entries.
     SetIndunLevels,
-    // WeaponTitleDeleteWin keeps the value; HolyRewardMoneyWin shows the money.
+    // WeaponTitleDeleteWin keeps the value; HolyRewardMoneyWin shows the money;
+    // FeedMoverWin takes the mover id; MiniHouseMenuWin takes its title (`m_pcText`).
     SetValue,
     // GTInformWin: a large timed line in colour.
     ShowLargeInform,
     // The name the add-friend or holy-promise invitation window shows.
     SetName,
+    // NpcDialogWin: the face cut-in of NPC `m_iA` loaded (NpcDialogWin::LoadFaceCut) and
+    // its flag byte cleared.
+    ShowFaceCut,
+    // PartyWinSet::ToggleStyle: the party member windows switch between the large and the
+    // mini style.
+    ToggleStyle,
+    // The mini-house panels: mhGuestBookWin's reset flag set and its refresh;
+    // mhEditRoomWin's restore flag set and its restore step; the minimise window's restore
+    // flag (`m_iA` 1 set, 0 cleared); the tab button marked selected.
+    ResetGuestBook,
+    RestoreEditRoom,
+    SetRestoreFlag,
+    SelectTab,
+    // The window's text field emptied (mhInputPassWordWin's password).
+    ClearText,
+    // NpcDialogWin: a dialogue answer button named by `m_pucData` (`m_uiSize` bytes) with
+    // the caption `m_pcText`.
+    AddDialogButton,
 };
 
 struct SocialWinUpdate {

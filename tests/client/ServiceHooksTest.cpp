@@ -199,6 +199,10 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "OpenGuildMarkBox", Waiting, bool(game.m_kOpenGuildMarkBox), "GuildTask"},
         {"GameServices", "HoveredSlotItem", Waiting, bool(game.m_kHoveredSlotItem), "InventoryWin"},
         {"GameServices", "RaidState", Installed, bool(game.m_kRaidState)},
+        {"GameServices", "AcademyStorageArrived", Waiting, bool(game.m_kAcademyStorageArrived),
+         "GuildAcademyTask"},
+        {"GameServices", "JoinDiceGame", Waiting, bool(game.m_kJoinDiceGame), "MHDiceGameTask"},
+        {"GameServices", "LeaveDiceGame", Waiting, bool(game.m_kLeaveDiceGame), "MHDiceGameTask"},
 
         {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
         {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),

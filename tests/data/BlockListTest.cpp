@@ -51,6 +51,28 @@ TEST(ChatBlockList, NamesCompareAllTwentyBytes) {
     padded[10] = 'x'; // after the terminating zero
     EXPECT_EQ(list.Find(padded), nullptr);
     EXPECT_NE(list.Find(Name("Alpha")), nullptr);
+
+    // Two names differing after their end are two entries, each with its own kind.
+    list.AddOrUpdate(BlockEntry("Ann", 1, 0));
+    std::array<std::uint8_t, 22> shadow = BlockEntry("Ann", 0, 0);
+    shadow[4] = 'x';
+    list.AddOrUpdate(shadow);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_FALSE(list.HidesLinesOf(Name("Ann"))) << "kind 1 keeps the lines";
+    EXPECT_TRUE(list.HidesLinesOf(Name("Alpha")));
+    EXPECT_FALSE(list.HidesLinesOf(Name("Nobody")));
+}
+
+TEST(ChatBlockList, RenameKeepsTheKindAndTheOrder) {
+    ChatBlockList list;
+    list.AddOrUpdate(BlockEntry("Old", 0, 5));
+    list.AddOrUpdate(BlockEntry("Other", 1, 0));
+    EXPECT_TRUE(list.Rename(Name("Old"), Name("New")));
+    EXPECT_FALSE(list.Rename(Name("Old"), Name("Newer")));
+    EXPECT_EQ(list.Find(Name("Old")), nullptr);
+    EXPECT_EQ(list.GetEntry(0).m_aucName, Name("New"));
+    EXPECT_EQ(list.GetEntry(0).m_aucFlags, (std::array<std::uint8_t, 2>{0, 5}));
+    EXPECT_TRUE(list.HidesLinesOf(Name("New")));
 }
 
 // g++ 12's optimiser reports overlapping copies inside the string concatenation; the

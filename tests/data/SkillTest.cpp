@@ -149,6 +149,21 @@ TEST_F(SkillTest, RemainingTimeStartsOrStretchesARecord) {
     EXPECT_NEAR(GetItemActionCooldownRemaining(3), 2.0f, 1e-5);
 }
 
+TEST_F(SkillTest, EndingSkillCooldownsKeepsItemActionCooldowns) {
+    m_fNow = 30.0f;
+    StartSkillCooldown(1, 20.0f, 0.0f, 60.0f);
+    StartSkillCooldown(2, 25.0f, 0.0f, 60.0f);
+    StartItemActionCooldown(3, 28.0f, 0.0f, 0.0f);
+    EndSkillCooldowns();
+    EXPECT_TRUE(IsSkillCooldownOver(1));
+    EXPECT_TRUE(IsSkillCooldownOver(2));
+    EXPECT_FALSE(IsItemActionCooldownOver(3));
+    ExpireSkillCooldowns(m_fNow);
+    EXPECT_EQ(RecordOf(1), nullptr);
+    EXPECT_EQ(RecordOf(2), nullptr);
+    EXPECT_EQ(GetSkillCooldownCount(), 1) << "the item action's record stays";
+}
+
 TEST_F(SkillTest, ItemActionsShareTheirCooldownGroup) {
     m_fNow = 10.0f;
     StartItemActionCooldown(1, 10.0f, 0.0f, 0.0f);

@@ -57,6 +57,30 @@ TEST(FriendList, HoldsAHundredAndUpdatesByName) {
 }
 #pragma GCC diagnostic pop
 
+TEST(FriendList, FriendsAreFoundAfterRemovalsAndRenames) {
+    FriendList list;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(list.AddOrUpdate(Friend("F" + std::to_string(i))), 1);
+    }
+    EXPECT_EQ(list.Remove(MakeCharName("F3")), 1);
+    EXPECT_EQ(list.Remove(MakeCharName("F3")), 0);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(list.Find(MakeCharName("F" + std::to_string(i))) != nullptr, i != 3) << i;
+    }
+    EXPECT_EQ(list.Rename(MakeCharName("F9"), MakeCharName("Nine")), 1);
+    EXPECT_EQ(list.Rename(MakeCharName("F8"), MakeCharName("Nine")), 0) << "names stay unique";
+    EXPECT_EQ(list.Rename(MakeCharName("F3"), MakeCharName("Three")), 0);
+    EXPECT_EQ(list.Find(MakeCharName("F9")), nullptr);
+    ASSERT_NE(list.Find(MakeCharName("Nine")), nullptr);
+    EXPECT_EQ(list.Find(MakeCharName("Nine"))->GetName(), MakeCharName("Nine"));
+    EXPECT_EQ(list.AddOrUpdate(Friend("F100")), 1) << "the removed record's place is free";
+    EXPECT_EQ(list.GetCount(), 100u);
+    EXPECT_EQ(list.AddOrUpdate(Friend("F101")), 0);
+    // The order is the order of arrival, removals closing the gap.
+    EXPECT_EQ(CharNameText(list.GetRecord(3)->GetName()), "F4");
+    EXPECT_EQ(CharNameText(list.GetRecord(99)->GetName()), "F100");
+}
+
 TEST(FriendList, RemoveAndTheSetters) {
     FriendList list;
     for (const char* name : {"Ann", "Bob", "Cid"}) {
@@ -153,6 +177,23 @@ TEST(HolyPromiseList, TwentyMembersAtMost) {
     EXPECT_EQ(list.Update(Member("late")), 0);
     EXPECT_EQ(list.AddOrUpdateMember(Member("m19", 5)), 2);
     EXPECT_EQ(list.GetMemberCount(), 20u);
+    std::int32_t index = 0;
+    EXPECT_EQ(list.Find(MakeCharName("m19"), index)->GetLoginStamp(), 5u);
+    EXPECT_EQ(list.Remove(MakeCharName("late")), 0);
+}
+
+TEST(HolyPromiseList, AnEmptyNameIsNeverThePartner) {
+    HolyPromiseList list;
+    std::int32_t index = 0;
+    EXPECT_FALSE(list.IsPartner(CharName{}));
+    EXPECT_EQ(list.Find(CharName{}, index), nullptr);
+    EXPECT_EQ(list.SetMark(CharName{}), 0) << "no partner is marked online";
+    list.SetPartner(Member("Up"));
+    EXPECT_TRUE(list.IsPartner(MakeCharName("Up")));
+    EXPECT_EQ(list.Rename(MakeCharName("Up"), MakeCharName("Top")), 1);
+    EXPECT_TRUE(list.IsPartner(MakeCharName("Top")));
+    list.ClearPartner();
+    EXPECT_FALSE(list.IsPartner(MakeCharName("Top")));
 }
 #pragma GCC diagnostic pop
 

@@ -16,11 +16,14 @@
 #include "data/TextData.h"
 #include "game/GameMessageTable.h"
 #include "game/GameServices.h"
+#include "game/ItemWinCall.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
 #include "game/SocialWinUpdate.h"
 #include "login/ZoneCharMessages.h"
+#include "platform/KeyboardFocus.h"
+#include "tests/data/FakeWallClock.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "ui/RkWin.h"
@@ -186,6 +189,14 @@ protected:
         }
     }
     std::int64_t Step(GameWinStep eStep, RkWin* pkWin, std::int64_t iValue) {
+        if (eStep == GameWinStep::ItemWinCall) {
+            m_kItemCalls.emplace_back(pkWin, reinterpret_cast<const ItemWinCall*>(iValue)->m_eOp);
+            return 0;
+        }
+        if (eStep == GameWinStep::OpenChatInput) {
+            m_kChatInput = reinterpret_cast<const char*>(iValue);
+            return 0;
+        }
         if (eStep != GameWinStep::SocialUpdate) {
             return 0;
         }
@@ -251,6 +262,8 @@ protected:
     RaidInfo m_kRaid;
     GameFrameWork m_kGame;
     std::vector<std::string> m_kUpdates;
+    std::vector<std::pair<RkWin*, ItemWinOp>> m_kItemCalls;
+    std::string m_kChatInput;
     RkWin* m_pkProposeWin = nullptr;
     bool m_bInDice = false;
     std::string m_kOldName;
@@ -596,28 +609,28 @@ TEST_F(GameMessageSocialTest, FriendListsHoldAHundredRecordsKeyedByName) {
         kList = Join({kList, FriendRecord("F" + std::to_string(i))});
     }
     Route(21, 7, kList);
-    const GameFriendList& kFriends = m_kGame.GetSocialLists().m_kFriends;
-    EXPECT_EQ(kFriends.Size(), 100u);
+    const FriendList& kFriends = m_kGame.GetSocialLists().m_kFriends;
+    EXPECT_EQ(kFriends.GetCount(), 100u);
     // The 101st is not stored; a known name is replaced in place without the new text.
     EXPECT_EQ(Route(21, 8, FriendRecord("Extra")), "");
-    EXPECT_EQ(kFriends.Size(), 100u);
+    EXPECT_EQ(kFriends.GetCount(), 100u);
     EXPECT_EQ(kFriends.Find(MakeCharName("Extra")), nullptr);
     EXPECT_EQ(Route(21, 8, FriendRecord("F5", 42)), "");
-    EXPECT_EQ((*kFriends.Find(MakeCharName("F5")))[25], 42);
+    EXPECT_EQ(kFriends.Find(MakeCharName("F5"))->GetByte(25), 42);
     // The call window's copy follows.
-    EXPECT_EQ(m_kGame.GetSocialLists().m_kCallFriends.Size(), 100u);
+    EXPECT_EQ(m_kGame.GetSocialLists().m_kCallFriends.GetCount(), 100u);
 
     Route(21, 7, {0});
     EXPECT_EQ(Route(21, 8, FriendRecord("New")), "B5ECC6AC:New");
     Route(21, 15, Join({Name20("New"), U32(0x1234)}));
     Route(21, 14, Join({Name20("New"), {7}}));
-    EXPECT_EQ((*kFriends.Find(MakeCharName("New")))[25], 0x34);
-    EXPECT_EQ((*kFriends.Find(MakeCharName("New")))[26], 1);
+    EXPECT_EQ(kFriends.Find(MakeCharName("New"))->GetByte(25), 0x34);
+    EXPECT_EQ(kFriends.Find(MakeCharName("New"))->GetByte(26), 1);
     // Naming the main character removes nothing.
     EXPECT_EQ(Route(21, 12, Name20("Me")), "7F957CB5:Me");
-    EXPECT_EQ(kFriends.Size(), 1u);
+    EXPECT_EQ(kFriends.GetCount(), 1u);
     EXPECT_EQ(Route(21, 12, Name20("New")), "7F957CB5:New");
-    EXPECT_EQ(kFriends.Size(), 0u);
+    EXPECT_EQ(kFriends.GetCount(), 0u);
 }
 
 TEST_F(GameMessageSocialTest, FriendAnswersForAnotherNameAreIgnored) {
@@ -670,26 +683,22 @@ TEST_F(GameMessageSocialTest, AHolyPromiseDateIsCheckedBeforeItIsFormatted) {
 }
 
 TEST_F(GameMessageSocialTest, GoingOfflineKeepsTheStateHighBits) {
-    std::tm kLocal{};
-    kLocal.tm_year = 126;
-    kLocal.tm_mon = 11;
-    kLocal.tm_mday = 24;
-    kLocal.tm_hour = 13;
-    const std::uint32_t uiState = GameFrameWork::HolyOfflineState(0xFC000001u, kLocal);
-    EXPECT_EQ(uiState & 0xFC000000u, 0xFC000000u);
-    EXPECT_EQ(uiState & 1u, 0u);
-    EXPECT_EQ((uiState >> 1) & 0x7FF, 2026u & 0x7FF);
-    EXPECT_EQ((uiState >> 12) & 0xF, 12u);
-    EXPECT_EQ((uiState >> 16) & 0x1F, 24u);
-    EXPECT_EQ((uiState >> 21) & 0x1F, 13u);
-
+    FakeWallClock kClock(FakeWallClock::At(2026, 12, 24, 13, 40));
     // The upper member of the list goes offline and online again.
     Bytes kUpper = Join({Name20("Up"), U32(0xFC000001u), {0, 0}});
     Route(37, 20, Join({kUpper, {1}, U16(0)}));
     Route(37, 23, Name20("Up"));
-    EXPECT_EQ(m_kGame.GetSocialLists().m_kHolyPromise.GetUpper().m_uiState & 0xFC000001u, 0xFC000000u);
+    const HolyPromiseList& kHoly = m_kGame.GetSocialLists().m_kHolyPromise;
+    EXPECT_EQ(kHoly.GetPartner().GetLoginStamp(), 0xFC000000u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21);
     Route(37, 22, Name20("Up"));
-    EXPECT_EQ(m_kGame.GetSocialLists().m_kHolyPromise.GetUpper().m_uiState & 1u, 1u);
+    EXPECT_EQ(kHoly.GetPartner().GetLoginStamp() & 1u, 1u);
+    // A friend seen again keeps its mark and high bits; only the date and hour change.
+    Route(21, 8, FriendRecord("Pal"));
+    auto* pkPal = m_kGame.GetSocialLists().m_kFriends.Find(MakeCharName("Pal"));
+    ASSERT_NE(pkPal, nullptr);
+    pkPal->SetLoginStamp(0x80000001u);
+    Route(21, 10, Name20("Pal"));
+    EXPECT_EQ(pkPal->GetLoginStamp(), 0x80000001u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21);
 }
 
 TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {
@@ -742,10 +751,10 @@ TEST_F(GameMessageSocialTest, AListedNameIsNotBlockedAgain) {
     m_kGame.SendChatBlock3(MakeCharName("Pal"));
     EXPECT_EQ(World(), (Messages{GameTestMessage(42, 3, Name20("Pal"))}));
     Route(42, 2, U16(0));
-    EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.Size(), 0u);
+    EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.GetCount(), 0);
     EXPECT_EQ(Route(42, 6, Join({U16(7168), Name20("Foe"), {0, 0}})), "3E738588:Foe");
     Route(42, 10, Join({U16(7184), Name20("Foe"), {0, 0}}));
-    EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.Size(), 0u);
+    EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.GetCount(), 0);
 }
 
 TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
@@ -759,13 +768,13 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     m_kRaid.SetSubMaster(MakeCharName("Old"), true);
 
     Route(45, 13, Join({{0}, Name20("Old"), Name20("New")}));
-    const SocialLists& kLists = m_kGame.GetSocialLists();
+    const GameFrameWork::SocialLists& kLists = m_kGame.GetSocialLists();
     EXPECT_NE(m_kParty.FindMember(MakeCharName("New")), nullptr);
     EXPECT_EQ(m_kParty.GetLootMasterName(), MakeCharName("New"));
     EXPECT_EQ(m_kParty.GetMasterName(), MakeCharName("New"));
     EXPECT_NE(kLists.m_kFriends.Find(MakeCharName("New")), nullptr);
     EXPECT_NE(kLists.m_kChatBlocks.Find(MakeCharName("New")), nullptr);
-    EXPECT_TRUE(kLists.m_kHolyPromise.IsUpper(MakeCharName("New")));
+    EXPECT_TRUE(kLists.m_kHolyPromise.IsPartner(MakeCharName("New")));
     EXPECT_NE(m_kRaid.FindMember(MakeCharName("New")), nullptr);
     EXPECT_TRUE(m_kRaid.IsSubMaster(MakeCharName("New")));
     EXPECT_TRUE(HasUpdate("ChatBlockListWin"));
@@ -775,7 +784,7 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("New")), nullptr);
     EXPECT_EQ(kLists.m_kFriends.Find(MakeCharName("New")), nullptr);
     EXPECT_EQ(kLists.m_kChatBlocks.Find(MakeCharName("New")), nullptr);
-    EXPECT_FALSE(kLists.m_kHolyPromise.IsUpper(MakeCharName("New")));
+    EXPECT_FALSE(kLists.m_kHolyPromise.IsPartner(MakeCharName("New")));
     EXPECT_EQ(m_kRaid.FindMember(MakeCharName("New")), nullptr);
     // A name no list holds changes nothing but still refreshes the block list window.
     m_kUpdates.clear();
@@ -845,6 +854,178 @@ TEST_F(GameMessageSocialTest, TheRidePetWindowIsInTheHudListOncePerShow) {
     m_kGame.HideRidePetWin();
     EXPECT_EQ(Count(), 0);
     EXPECT_FALSE(m_kMgr.IsOpen(pkRide));
+}
+
+// ---- charged items, holy promise rewards and the academy storage ----------------------------------
+
+TEST_F(GameMessageSocialTest, ChargedEffectsRestartTheThirdBuffWindowsTimer) {
+    RkWin* pkThird = m_kGame.GetWin(GameWinSlot::StatusBuffWin, 2);
+    ASSERT_NE(pkThird, nullptr);
+    const std::pair<RkWin*, ItemWinOp> kRestart{pkThird, ItemWinOp::ClearTimer};
+    for (const auto& [uiCommand, kBody] : {std::pair<std::uint32_t, Bytes>{3, Bytes(14, 0)}, {4, U32(7)}}) {
+        m_kItemCalls.clear();
+        Route(36, uiCommand, kBody);
+        EXPECT_EQ(m_kItemCalls, (std::vector<std::pair<RkWin*, ItemWinOp>>{kRestart})) << uiCommand;
+    }
+    Route(36, 13, {5});
+    EXPECT_EQ(m_kGame.GetChargedCoolTimeByte(), 5);
+}
+
+TEST_F(GameMessageSocialTest, NoHolyRewardShowsTheKeepersFace) {
+    RkWin* pkDialog = m_kGame.GetWin(GameWinSlot::NpcDialogWin);
+    ASSERT_NE(pkDialog, nullptr);
+    Route(37, 61, Join({U16(7265), Bytes(8, 0)}));
+    EXPECT_TRUE(HasUpdate("NpcDialogWin " + std::to_string(static_cast<int>(SocialWinKind::ShowFaceCut)) + " 89"));
+    EXPECT_TRUE(m_kMgr.IsOpen(pkDialog));
+}
+
+TEST_F(GameMessageSocialTest, TheAcademyStorageOpensUnlessARewardWindowWaitedForIt) {
+    RkWin* pkStorage = RkWin::New(0, 0, 50, 50, nullptr, "academy storage", 0);
+    RkWin* pkInventory = m_kGame.GetWin(GameWinSlot::InventoryWin);
+    ASSERT_NE(pkInventory, nullptr);
+    bool bRewardWaiting = true;
+    int iArrived = 0;
+    GetGameServices().m_kAcademyStorageArrived = [&]() -> RkWin* {
+        ++iArrived;
+        return bRewardWaiting ? nullptr : pkStorage;
+    };
+    const Bytes kEmpty = Join({U16(6104), U32(1), U32(2), {0}});
+    Route(38, 110, kEmpty);
+    EXPECT_EQ(iArrived, 1);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkStorage));
+    bRewardWaiting = false;
+    Route(38, 110, kEmpty);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkStorage));
+    EXPECT_TRUE(m_kMgr.IsOpen(pkInventory));
+    // A failed answer opens nothing.
+    Route(38, 110, U16(6105));
+    EXPECT_EQ(iArrived, 2);
+    m_kMgr.Destroy(pkStorage);
+}
+
+// ---- add windows, whispers, party and expedition windows -------------------------------------------
+
+TEST_F(GameMessageSocialTest, AWhisperStartsWithTheNameCutTo20Bytes) {
+    m_kGame.StartWhisper("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(m_kChatInput, "/w ABCDEFGHIJKLMNOPQRST ");
+    EXPECT_EQ(m_kGame.GetWhisperTarget(0), MakeCharName("ABCDEFGHIJKLMNOPQRST"));
+}
+
+// An edit box that holds the keyboard focus.
+class SocialEditBox : public platform::KeyboardTarget {
+public:
+    bool OnKeyboardMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
+};
+
+TEST_F(GameMessageSocialTest, PartyAndExpeditionWindowsOpenAndClose) {
+    const std::string kToggle = "PartyWin " + std::to_string(static_cast<int>(SocialWinKind::ToggleStyle));
+    SocialEditBox kBox;
+    platform::SetKeyboardFocus(&kBox);
+    m_kGame.TogglePartyWinStyleKey();
+    EXPECT_FALSE(HasUpdate(kToggle)) << "the key waits while an edit box has the focus";
+    m_kGame.HandleMessage(109, 0, 0);
+    EXPECT_EQ(m_kGame.GetCommunityTab(), GameFrameWork::kTabNone);
+    platform::RemoveKeyboardFocus();
+    m_kGame.TogglePartyWinStyleKey();
+    EXPECT_TRUE(HasUpdate(kToggle));
+    m_kGame.HandleMessage(109, 0, 0);
+    EXPECT_EQ(m_kGame.GetCommunityTab(), GameFrameWork::kTabFriends);
+    RkWin* pkExpedition = m_kGame.GetWin(GameWinSlot::ExpeditionWin);
+    RkWin* pkAdd = m_kGame.GetWin(GameWinSlot::ExpeditionMemberAddWin);
+    ASSERT_NE(pkExpedition, nullptr);
+    ASSERT_NE(pkAdd, nullptr);
+    m_kGame.ToggleExpeditionWin();
+    EXPECT_TRUE(m_kMgr.IsOpen(pkExpedition));
+    m_kGame.ToggleExpeditionWin();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkExpedition));
+    m_kGame.ShowExpeditionMemberAddWin();
+    EXPECT_TRUE(m_kMgr.IsOpen(pkAdd));
+    // Shown already: it stays where the player moved it.
+    pkAdd->SetPos(3, 4);
+    m_kGame.ShowExpeditionMemberAddWin();
+    EXPECT_EQ(pkAdd->GetX(), 3);
+    m_kGame.CloseExpeditionMemberAddWin();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkAdd));
+    // The feed window and the pet name question need an actor of the handle.
+    EXPECT_FALSE(m_kGame.ShowFeedMoverWin(0x1234, 1));
+    EXPECT_FALSE(m_kGame.AskPetName(0x1234, 1, 2, 3, 4));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::FeedMoverWin)));
+}
+
+// ---- mini-house panels ---------------------------------------------------------------------------
+
+TEST_F(GameMessageSocialTest, TheEditRoomPanelIsChosenOnlyWhileEditing) {
+    RkWin* pkInfo = m_kGame.GetWin(GameWinSlot::MHInfoWin);
+    RkWin* pkEdit = m_kGame.GetWin(GameWinSlot::MHEditRoomWin);
+    ASSERT_NE(pkInfo, nullptr);
+    ASSERT_NE(pkEdit, nullptr);
+    m_kGame.RestoreMHInfoPanel(false);
+    pkInfo->SetPos(30, 60);
+    GameFrameWork::SetMiniHouseState(1);
+    m_kGame.SelectMHEditPanel();
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), pkInfo);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkEdit));
+
+    GameFrameWork::SetMiniHouseState(GameFrameWork::kMiniHouseEditing);
+    m_kGame.SelectMHEditPanel();
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), pkEdit);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkEdit));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkInfo));
+    EXPECT_EQ(pkEdit->GetX(), 30);
+    EXPECT_EQ(pkEdit->GetY(), 60);
+    // The guest book asks for its key first and keeps the portal list's tab marked; an
+    // unknown kind is the info panel.
+    m_kGame.SelectMHPanel(GameFrameWork::kMHPortalPanel);
+    m_kUpdates.clear();
+    m_kGame.SelectMHPanel(GameFrameWork::kMHGuestBookPanel);
+    EXPECT_EQ(World(), (Messages{GameTestMessage(2, 27)}));
+    EXPECT_TRUE(HasUpdate("mhPortalListWin " + std::to_string(static_cast<int>(SocialWinKind::SelectTab))));
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), m_kGame.GetWin(GameWinSlot::MHGuestBookWin));
+    m_kGame.SelectMHPanel(9);
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), pkInfo);
+    GameFrameWork::SetMiniHouseState(0);
+}
+
+TEST_F(GameMessageSocialTest, AMinimisedPanelComesBackOnlyWithItsFlag) {
+    RkWin* pkInfo = m_kGame.GetWin(GameWinSlot::MHInfoWin);
+    RkWin* pkMinimize = m_kGame.GetWin(GameWinSlot::MHMinimizeWin);
+    ASSERT_NE(pkMinimize, nullptr);
+    m_kGame.RestoreMHInfoPanel(false);
+    m_kGame.RestoreMH(1); // no flag: nothing
+    EXPECT_TRUE(pkInfo->IsShown());
+    m_kGame.MinimizeMH(1);
+    EXPECT_FALSE(pkInfo->IsShown());
+    EXPECT_TRUE(m_kMgr.IsOpen(pkMinimize));
+    EXPECT_TRUE(m_kGame.IsMHRestoreFlagSet());
+    m_kGame.RestoreMH(1);
+    EXPECT_TRUE(pkInfo->IsShown());
+    EXPECT_FALSE(m_kMgr.IsOpen(pkMinimize));
+    EXPECT_FALSE(m_kGame.IsMHRestoreFlagSet());
+    // Kind 0 minimises without the flag: kind 1 then leaves it alone, kind 0 restores.
+    m_kGame.MinimizeMH(0);
+    m_kGame.RestoreMH(1);
+    EXPECT_FALSE(pkInfo->IsShown());
+    m_kGame.RestoreMH(0);
+    EXPECT_TRUE(pkInfo->IsShown());
+}
+
+TEST_F(GameMessageSocialTest, LeavingDuringADiceGameOnlyLeavesTheGame) {
+    int iLeft = 0;
+    GetGameServices().m_kLeaveDiceGame = [&] { ++iLeft; };
+    m_kGame.RestoreMHInfoPanel(false);
+    m_kGame.SetMiniHouseFlag(true);
+    m_bInDice = true;
+    m_kGame.HandleMessage(GameFrameWork::kMHLeaveAnswerMessage, 0, 0);
+    EXPECT_EQ(iLeft, 1);
+    EXPECT_EQ(Zone(), Messages{});
+    EXPECT_NE(m_kGame.GetWin(GameWinSlot::MHCurrentWin), nullptr);
+    EXPECT_TRUE(m_kGame.GetMiniHouseFlag());
+    m_bInDice = false;
+    m_kGame.LeaveMiniHouse();
+    EXPECT_EQ(iLeft, 1);
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(35, 24)}));
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), nullptr);
+    EXPECT_FALSE(m_kGame.GetMiniHouseFlag());
 }
 
 } // namespace

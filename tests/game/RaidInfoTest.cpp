@@ -5,7 +5,6 @@
 #include "game/RaidInfo.h"
 
 #include "data/AccountCharData.h"
-#include "game/SocialLists.h"
 
 #include <gtest/gtest.h>
 
@@ -115,61 +114,6 @@ TEST_F(RaidInfoTest, ResetForgetsEverythingAndShowsNoticesAgain) {
     EXPECT_FALSE(m_kRaid.IsMainCharLeader());
     EXPECT_TRUE(m_kRaid.IsNoticeShown());
     EXPECT_EQ(m_kRaid.GetPartyNumber(2), RaidInfo::kNoParty);
-}
-
-TEST(SocialListsTest, HolyPromiseListsHoldTwentyLowerMembers) {
-    GameHolyPromiseList kList;
-    GameHolyPromiseList::Entry kEntry;
-    for (int i = 0; i < 21; ++i) {
-        kEntry.m_kName = MakeCharName("L" + std::to_string(i));
-        EXPECT_EQ(kList.PutLower(kEntry), i < 20);
-    }
-    kEntry.m_kName = MakeCharName("L3");
-    kEntry.m_ucValue = 9;
-    EXPECT_TRUE(kList.PutLower(kEntry));
-    EXPECT_EQ(kList.LowerCount(), 20u);
-    EXPECT_EQ(kList.Find(MakeCharName("L3"))->m_ucValue, 9);
-    // An empty name is never the upper member.
-    EXPECT_FALSE(kList.IsUpper(CharName{}));
-    EXPECT_FALSE(kList.Remove(MakeCharName("L20")));
-}
-
-TEST(SocialListsTest, NamesDifferingAfterTheirEndAreDifferentEntries) {
-    GameChatBlockList kBlocks;
-    std::uint8_t aucEntry[22] = {'A', 'n', 'n', 0, 'x', 0};
-    kBlocks.Add(aucEntry);
-    EXPECT_EQ(kBlocks.Find(MakeCharName("Ann")), nullptr);
-    aucEntry[4] = 0;
-    aucEntry[20] = 1;
-    kBlocks.Add(aucEntry);
-    EXPECT_EQ(kBlocks.Size(), 2u);
-    EXPECT_FALSE(kBlocks.HidesLinesOf(MakeCharName("Ann")));
-}
-
-TEST(SocialListsTest, FriendsAreFoundAfterRemovalsAndRenames) {
-    GameFriendList kFriends;
-    auto Record = [](const std::string& kName) {
-        GameFriendList::Record kRecord{};
-        std::copy(kName.begin(), kName.end(), kRecord.begin() + GameFriendList::kNameAt);
-        return kRecord;
-    };
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(kFriends.Put(Record("F" + std::to_string(i)).data()), GameFriendList::PutResult::Added);
-    }
-    EXPECT_EQ(kFriends.Put(Record("F100").data()), GameFriendList::PutResult::Full);
-    EXPECT_EQ(kFriends.Put(Record("F7").data()), GameFriendList::PutResult::Replaced);
-    EXPECT_TRUE(kFriends.Remove(MakeCharName("F3")));
-    EXPECT_FALSE(kFriends.Remove(MakeCharName("F3")));
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(kFriends.Find(MakeCharName("F" + std::to_string(i))) != nullptr, i != 3) << i;
-    }
-    EXPECT_TRUE(kFriends.Rename(MakeCharName("F9"), MakeCharName("Nine")));
-    EXPECT_FALSE(kFriends.Rename(MakeCharName("F8"), MakeCharName("Nine")));
-    EXPECT_EQ(kFriends.Find(MakeCharName("F9")), nullptr);
-    ASSERT_NE(kFriends.Find(MakeCharName("Nine")), nullptr);
-    EXPECT_EQ(GameFriendList::NameOf(*kFriends.Find(MakeCharName("Nine"))), MakeCharName("Nine"));
-    EXPECT_EQ(kFriends.Put(Record("F100").data()), GameFriendList::PutResult::Added);
-    EXPECT_EQ(kFriends.Size(), 100u);
 }
 
 } // namespace
