@@ -4,10 +4,12 @@
 #include "client/GameWindowFactory.h"
 
 #include "app/RkFrameWork.h"
+#include "client/FeatureWinUpdates.h"
 #include "client/ItemWinCalls.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/SocialWinUpdate.h"
+#include "game/FeatureWinUpdate.h"
 #include "game/ItemWinCall.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
@@ -745,6 +747,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::ItemWinCall:
         return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
+    case GameWinStep::FeatureUpdate:
+        return RunFeatureUpdate(pkWin, *reinterpret_cast<const FeatureWinUpdate*>(iValue));
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

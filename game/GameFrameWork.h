@@ -22,6 +22,8 @@
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
 #include "game/ChatInputHistory.h"
+#include "game/FeatureWinUpdate.h"
+#include "game/GameTrade.h"
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
 #include "game/NameMenu.h"
@@ -1283,4 +1285,5 @@ private:
     std::array<std::uint8_t, 16> m_aucQuestFlags{};
 
 #include "game/GameFrameWorkSocial.inc"
+#include "game/GameFrameWorkTrade.inc"
 };

@@ -69,7 +69,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {108, 108, "ToggleActionWin", true},
     {109, 109, "ToggleFriendTab", true},
     {110, 119, "party, trade and friend answers", false},
-    {131, 131, "CloseTradeProposal", false},
     {133, 138, "shortcut bars", false},
     {156, 156, "ToggleMiniHouseMenuWin", true},
     {157, 161, "private store", false},
@@ -176,6 +175,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 101:
         PressJump();
+        return;
+    case kTradeProposalTimeoutMessage:
+        CloseTradeProposal();
         return;
     case kTradeCancelMessage:
         SendZoneMessage(19, 7, nullptr, 0);

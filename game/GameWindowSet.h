@@ -199,6 +199,9 @@ enum class GameWinStep : std::uint16_t {
     // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
     // (game/ItemWinCall.h); the answer is the operation's.
     ItemWinCall,
+    // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
+    // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
+    FeatureUpdate,
     Count
 };
 

@@ -9,6 +9,7 @@
 #include "data/ItemTables.h"
 #include "data/LearnedSkills.h"
 #include "data/TextData.h"
+#include "app/LittleEndian.h"
 #include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
@@ -35,9 +36,7 @@ std::uint32_t GatherKindOf(const Char* pkActor) {
     return pkRow && *pkRow ? pkRow->GetGatherKind() : 0xFFFFFFFFu;
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+using LittleEndian::ReadU16;
 
 void SendGather(std::uint32_t uiCommand, const std::uint8_t* pucBody, std::uint32_t uiSize) {
     NetMgr::Instance().SendToZone(8, uiCommand, pucBody, uiSize);
