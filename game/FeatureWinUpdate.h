@@ -73,8 +73,8 @@ enum class FeatureWinKind : std::uint16_t {
     ShowWeapon,
     ClearLicenceSlots,
     // CharInfoWin: the title entry {id `m_iA`, level `m_iB`, value `m_iC`}; its title label
-    // `m_pcText`. CharInfoWin also stands for the
-    // title window, not made by the game screen: its titles redrawn.
+    // `m_pcText`; its titles redrawn (it stands for the title window, which the game
+    // screen does not make).
     SetTitleEntry,
     SetTitleLabel,
     RefreshTitles,

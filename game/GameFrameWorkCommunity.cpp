@@ -128,7 +128,6 @@ void GameFrameWork::RefusePartyInvite() {
     }
 }
 
-
 bool GameFrameWork::HandleSocialMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t) {
     switch (iKind) {
     case kPartyAcceptMessage:

@@ -113,6 +113,12 @@ int FindVoteRate(std::uint8_t ucKind) {
     return -1;
 }
 
+// The body of the requests that carry one u32.
+struct U32Body {
+    explicit U32Body(std::uint32_t uiValue) { PutU32(m_aucBytes, uiValue); }
+    std::uint8_t m_aucBytes[4];
+};
+
 std::string NameText(const std::uint8_t* pucName) {
     return std::string(CharNameText(CharNameAt(pucName)));
 }
@@ -122,21 +128,18 @@ std::string NameText(const std::uint8_t* pucName) {
 // ---- requests -------------------------------------------------------------------------------------
 
 void GameFrameWork::SendKQ3(std::uint32_t uiQuestId) {
-    std::uint8_t aucBody[4];
-    PutU32(aucBody, uiQuestId);
-    SendWorldMessage(kKQDept, 3, aucBody, sizeof(aucBody));
+    const U32Body kBody(uiQuestId);
+    SendWorldMessage(kKQDept, 3, kBody.m_aucBytes, sizeof(kBody.m_aucBytes));
 }
 
 void GameFrameWork::SendKQ5(std::uint32_t uiQuestId) {
-    std::uint8_t aucBody[4];
-    PutU32(aucBody, uiQuestId);
-    SendWorldMessage(kKQDept, 5, aucBody, sizeof(aucBody));
+    const U32Body kBody(uiQuestId);
+    SendWorldMessage(kKQDept, 5, kBody.m_aucBytes, sizeof(kBody.m_aucBytes));
 }
 
 void GameFrameWork::SendKQ7(std::uint32_t uiQuestId) {
-    std::uint8_t aucBody[4];
-    PutU32(aucBody, uiQuestId);
-    SendWorldMessage(kKQDept, 7, aucBody, sizeof(aucBody));
+    const U32Body kBody(uiQuestId);
+    SendWorldMessage(kKQDept, 7, kBody.m_aucBytes, sizeof(kBody.m_aucBytes));
 }
 
 void GameFrameWork::SendKQ27() {
@@ -155,15 +158,13 @@ void GameFrameWork::SendKQVoteStartReq(const CharName& kTarget, std::uint8_t ucK
 }
 
 void GameFrameWork::SendKQVoteAnswerReq(std::uint32_t uiAnswer) {
-    std::uint8_t aucBody[4];
-    PutU32(aucBody, uiAnswer);
-    SendWorldMessage(kKQDept, 42, aucBody, sizeof(aucBody));
+    const U32Body kBody(uiAnswer);
+    SendWorldMessage(kKQDept, 42, kBody.m_aucBytes, sizeof(kBody.m_aucBytes));
 }
 
 void GameFrameWork::SendKQMemberListReq(std::uint32_t uiQuestId) {
-    std::uint8_t aucBody[4];
-    PutU32(aucBody, uiQuestId);
-    SendWorldMessage(kKQDept, 49, aucBody, sizeof(aucBody));
+    const U32Body kBody(uiQuestId);
+    SendWorldMessage(kKQDept, 49, kBody.m_aucBytes, sizeof(kBody.m_aucBytes));
 }
 
 void GameFrameWork::SendKQTeamChoiceReq(std::uint8_t ucTeam) {

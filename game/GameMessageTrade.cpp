@@ -122,21 +122,20 @@ void GameFrameWork::SendTradeConfirmReq() {
 }
 
 void GameFrameWork::SendHPSoulStoneBuyReq(std::uint16_t usCount) {
-    if (usCount == 0) {
-        return;
-    }
-    std::uint8_t aucBody[2];
-    PutU16(aucBody, usCount);
-    SendZoneMessage(kSoulDept, 1, aucBody, sizeof(aucBody));
+    SendSoulStoneBuyReq(1, usCount);
 }
 
 void GameFrameWork::SendSPSoulStoneBuyReq(std::uint16_t usCount) {
+    SendSoulStoneBuyReq(2, usCount);
+}
+
+void GameFrameWork::SendSoulStoneBuyReq(std::uint32_t uiCommand, std::uint16_t usCount) {
     if (usCount == 0) {
         return;
     }
     std::uint8_t aucBody[2];
     PutU16(aucBody, usCount);
-    SendZoneMessage(kSoulDept, 2, aucBody, sizeof(aucBody));
+    SendZoneMessage(kSoulDept, uiCommand, aucBody, sizeof(aucBody));
 }
 
 void GameFrameWork::SendHPSoulStoneUseReq() {

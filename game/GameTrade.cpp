@@ -19,9 +19,10 @@ std::int32_t GameTradeSlots::TakeOwn(std::size_t uiSlot) {
     if (uiSlot >= kSlotCount) {
         return kNoBagSlot;
     }
-    OwnSlot& kSlot = m_akOwn[uiSlot];
-    const std::int32_t iBagSlot = kSlot.m_spItem ? kSlot.m_iBagSlot : kNoBagSlot;
-    kSlot = OwnSlot();
+    // The bag slot is given back even when its item was gone by the time it was offered:
+    // the slot was dimmed all the same.
+    const std::int32_t iBagSlot = m_akOwn[uiSlot].m_iBagSlot;
+    m_akOwn[uiSlot] = OwnSlot();
     return iBagSlot;
 }
 

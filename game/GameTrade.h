@@ -29,12 +29,12 @@ public:
     // The own slot takes the item and its bag slot; false (nothing changed) for a slot
     // past the twelve or a bag slot past the bag.
     bool PutOwn(std::size_t uiSlot, Item* pkItem, std::uint16_t usBagSlot);
-    // Empties the own slot; the bag slot its item came from, or kNoBagSlot.
+    // Empties the own slot; the bag slot it was offered from, or kNoBagSlot.
     std::int32_t TakeOwn(std::size_t uiSlot);
     // The partner's slot takes the item (the one it held is released); false past twelve.
     bool PutPartner(std::size_t uiSlot, Item* pkItem);
     bool ClearPartner(std::size_t uiSlot);
-    // Every slot emptied; the bag slots of the own items that were offered, in slot order.
+    // Every slot emptied; the bag slots the own slots were offered from, in slot order.
     std::vector<std::uint16_t> Clear();
 
     const OwnSlot& GetOwn(std::size_t uiSlot) const { return m_akOwn[uiSlot]; }
