@@ -520,6 +520,41 @@ bool MainChar::SetTitleList(const std::uint8_t* body, std::size_t size) {
     return true;
 }
 
+bool MainChar::AppendTitle(std::uint8_t id, std::uint8_t levelState) {
+    if (m_iTitleCount >= kTitleCapacity) {
+        return false;
+    }
+    m_akTitles[m_iTitleCount].m_ucId = id;
+    m_akTitles[m_iTitleCount].m_ucLevelState = levelState;
+    ++m_iTitleCount;
+    return true;
+}
+
+void MainChar::WearTitle(std::uint8_t id, std::uint8_t level) {
+    for (int i = 0; i < m_iTitleCount; ++i) {
+        if (m_akTitles[i].GetState() == 3) {
+            m_akTitles[i].SetState(2);
+        }
+    }
+    for (WeaponTitleEntry& entry : m_akWeaponTitles) {
+        if (entry.m_ucState == 3) {
+            entry.m_ucState = 2;
+        }
+    }
+    if (id == 0) {
+        if (m_iTitleCount > 0) {
+            m_akTitles[0].SetState(3);
+        }
+        return;
+    }
+    for (int i = 0; i < m_iTitleCount; ++i) {
+        if (m_akTitles[i].m_ucId == id && m_akTitles[i].GetLevel() == (level & 0x3F)) {
+            m_akTitles[i].SetState(3);
+            return;
+        }
+    }
+}
+
 void MainChar::CountWeaponTitles() {
     m_iWeaponTitleCount = 0;
     std::uint16_t mobIds[3] = {0xFFFF, 0xFFFF, 0xFFFF};

@@ -232,6 +232,12 @@ public:
     // says (the list then holds the no-title entry only).
     bool SetTitleList(const std::uint8_t* body, std::size_t size);
     int GetTitleCount() const { return m_iTitleCount; }
+    // Appends an owned title {id, level and flags}; false when the list is full.
+    bool AppendTitle(std::uint8_t id, std::uint8_t levelState);
+    // The title {id, level} is worn: every worn title and weapon title goes back to owned,
+    // then the entry of the id and level (for id 0 the first entry) is marked worn. The
+    // shown title and its text are the caller's.
+    void WearTitle(std::uint8_t id, std::uint8_t level);
     const TitleEntry& GetTitle(int index) const { return m_akTitles[index]; }
     int GetWeaponTitleCount() const { return m_iWeaponTitleCount; }
     const WeaponTitleEntry& GetWeaponTitle(int index) const { return m_akWeaponTitles[index]; }

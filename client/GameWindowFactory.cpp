@@ -4,9 +4,11 @@
 #include "client/GameWindowFactory.h"
 
 #include "app/RkFrameWork.h"
+#include "client/FeatureWinUpdates.h"
 #include "client/ItemWinCalls.h"
 #include "client/StoreWinCalls.h"
 #include "data/TextData.h"
+#include "game/FeatureWinUpdate.h"
 #include "game/GameServices.h"
 #include "game/SocialWinUpdate.h"
 #include "game/ItemWinCall.h"
@@ -755,6 +757,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::StoreWinCall:
         return RunStoreWinCall(pkWin, *reinterpret_cast<const StoreWinCall*>(iValue));
+    case GameWinStep::FeatureUpdate:
+        return RunFeatureUpdate(pkWin, *reinterpret_cast<const FeatureWinUpdate*>(iValue));
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

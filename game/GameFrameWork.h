@@ -25,6 +25,8 @@
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
 #include "game/ChatInputHistory.h"
+#include "game/FeatureWinUpdate.h"
+#include "game/GameTrade.h"
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
 #include "game/MarketSearchList.h"
@@ -1294,4 +1296,5 @@ private:
 
 #include "game/GameFrameWorkSocial.inc"
 #include "game/GameFrameWorkStores.inc"
+#include "game/GameFrameWorkTrade.inc"
 };

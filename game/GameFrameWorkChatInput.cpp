@@ -468,6 +468,10 @@ void GameFrameWork::ProposeTrade(Char* pkActor) {
         ShowSystemMessage(TextData::GetText(kTradeInScenarioText));
         return;
     }
+    // One proposal at a time: not while another player's proposal waits for an answer.
+    if (m_bTradeProposalShown) {
+        return;
+    }
     std::uint8_t aucBody[2];
     aucBody[0] = static_cast<std::uint8_t>(pkActor->GetHandle());
     aucBody[1] = static_cast<std::uint8_t>(pkActor->GetHandle() >> 8);

@@ -122,14 +122,6 @@ void GameFrameWork::RefusePartyInvite() {
     }
 }
 
-void GameFrameWork::AcceptTradeProposal() {
-    SendZoneMessage(19, 6, nullptr, 0);
-}
-
-void GameFrameWork::RefuseTradeProposal() {
-    SendZoneMessage(19, 3, nullptr, 0);
-}
-
 bool GameFrameWork::HandleSocialMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t) {
     const bool bEditFocus = platform::GetKeyboardFocus() != nullptr;
     switch (iKind) {

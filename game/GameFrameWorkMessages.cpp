@@ -60,7 +60,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {107, 107, "ToggleSkillWin", true},
     {108, 108, "ToggleActionWin", true},
     {110, 119, "party, trade and friend answers", false},
-    {131, 131, "CloseTradeProposal", false},
     {133, 138, "shortcut bars", false},
     {157, 161, "private store", false},
     {175, 176, "mini map marks", false},
@@ -166,6 +165,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 101:
         PressJump();
+        return;
+    case kTradeProposalTimeoutMessage:
+        CloseTradeProposal();
         return;
     case kTradeCancelMessage:
         SendZoneMessage(19, 7, nullptr, 0);

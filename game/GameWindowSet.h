@@ -205,6 +205,9 @@ enum class GameWinStep : std::uint16_t {
     // One operation of a store, market, scenario, option or report window: `value` points
     // at a StoreWinCall (game/StoreWinCall.h).
     StoreWinCall,
+    // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
+    // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
+    FeatureUpdate,
     Count
 };
 

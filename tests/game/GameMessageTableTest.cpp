@@ -177,17 +177,12 @@ const std::set<std::string> kDispatchPendingOperations = {
 
 // Only the mini-house department (35) waits for its handlers, and the departments of the
 // trade, soul stone, kingdom quest and title messages (19, 20, 22-25) being built beside it.
-TEST(GameMessagePendingTest, OnlyTheMiniHouseAndTradeDepartmentsWait) {
-    const std::vector<std::string> kWaiting = {"On_NC_MINIHOUSE_",    "On_NC_TRADE_",       "On_NC_SOULSTONE_",
-                                               "On_NC_KQ_",           "On_NC_WEAPONTITLE_", "On_NC_CHARTITLE_",
-                                               "On_NC_SERVERMSG_"};
+TEST(GameMessagePendingTest, OnlyTheMiniHouseDepartmentWaits) {
     std::size_t uiMiniHouse = 0;
     for (const std::string& kOperation : kDispatchPendingOperations) {
-        const auto kPrefix = std::find_if(kWaiting.begin(), kWaiting.end(), [&](const std::string& kStart) {
-            return kOperation.rfind(kStart, 0) == 0;
-        });
-        EXPECT_NE(kPrefix, kWaiting.end()) << kOperation << " still waits";
-        uiMiniHouse += kPrefix == kWaiting.begin() ? 1 : 0;
+        const bool bMiniHouse = kOperation.rfind("On_NC_MINIHOUSE_", 0) == 0;
+        EXPECT_TRUE(bMiniHouse) << kOperation << " still waits";
+        uiMiniHouse += bMiniHouse ? 1 : 0;
     }
     EXPECT_EQ(uiMiniHouse, 46u) << "every mini-house row of department 35";
 }
@@ -197,7 +192,9 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     const CharBaseRecord kBaseBefore = AccountCharData::Instance().GetMyCharInfo();
     for (const DispatchFileRow& kRow : ReadDispatchFile()) {
         SCOPED_TRACE(std::to_string(kRow.uiDepartment) + "/" + std::to_string(kRow.uiCommand));
-        EXPECT_EQ(m_kGame.OnPacket(kRow.uiDepartment, kRow.uiCommand, 4, aucPayload), 4);
+        // The kingdom-quest member list answers 0 while its three windows are missing.
+        const bool bMemberList = kRow.uiDepartment == 22 && kRow.uiCommand == 50;
+        EXPECT_EQ(m_kGame.OnPacket(kRow.uiDepartment, kRow.uiCommand, 4, aucPayload), bMemberList ? 0 : 4);
         const std::vector<std::string> kLog = TakeLog();
         GetLuaScriptMgr()->RemoveAll();
         Tutorial::GetInstance()->Reset();
@@ -216,9 +213,9 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
         }
     }
     // An empty message still reaches its handler.
-    EXPECT_EQ(m_kGame.OnPacket(19, 2, 0, nullptr), 0);
+    EXPECT_EQ(m_kGame.OnPacket(35, 4, 0, nullptr), 0);
     EXPECT_EQ(TakeLog(),
-              (std::vector<std::string>{"On_NC_TRADE_PROPOSE_CMD: 0 bytes, not handled yet"}));
+              (std::vector<std::string>{"On_NC_MINIHOUSE_CREATE_ACK: 0 bytes, not handled yet"}));
     AccountCharData::Instance().GetMyCharInfo() = kBaseBefore;
 }
 
@@ -315,11 +312,11 @@ TEST_F(GameMessageTableTest, UnroutedPairsGiveTheTaskTreesResult) {
 }
 
 TEST_F(GameMessageTableTest, MessageTakenByATaskStillReachesItsRow) {
-    new DispatchTakingTask(19);
+    new DispatchTakingTask(35);
     const std::uint8_t aucPayload[2] = {1, 0};
-    EXPECT_EQ(m_kGame.OnPacket(19, 2, 2, aucPayload), 2);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 19/2",
-                                                   "On_NC_TRADE_PROPOSE_CMD: 2 bytes, "
+    EXPECT_EQ(m_kGame.OnPacket(35, 4, 2, aucPayload), 2);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 35/4",
+                                                   "On_NC_MINIHOUSE_CREATE_ACK: 2 bytes, "
                                                    "not handled yet"}));
     // A row of kind none takes it too.
     new DispatchTakingTask(27);

@@ -147,9 +147,33 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
             PeerU16(body, 0) > devserver::DevZone::kFirstCharHandle &&
             PeerU16(body, 0) < devserver::DevSight::kFirstPlayerHandle) {
             m_partner = devserver::FieldText(body, 2, kNameSize);
+            m_partnerHandle = PeerU16(body, 0);
             m_nextLineMs = nowMs + m_options.greetMs;
             m_socialMs = nowMs + m_options.socialMs;
+            m_tradeMs = m_options.tradeMs >= 0 ? nowMs + m_options.tradeMs : -1;
         }
+        break;
+    case 19 << 16 | 2: // the player proposes a trade: accepted
+        sends.push_back({true, {19, 6, {}}});
+        break;
+    case 19 << 16 | 9: { // the trade stands: money offered, then locked
+        std::vector<std::uint8_t> money;
+        for (int shift = 0; shift < 64; shift += 8) {
+            money.push_back(static_cast<std::uint8_t>(kTradeMoney >> shift));
+        }
+        sends.push_back({true, {19, 21, money}});
+        sends.push_back({true, {19, 25, {}}});
+        m_tradeEndMs = nowMs + m_options.tradeWaitMs;
+        break;
+    }
+    case 19 << 16 | 11: // the trade ended
+    case 19 << 16 | 12:
+    case 19 << 16 | 35:
+    case 19 << 16 | 36:
+        m_tradeEndMs = -1;
+        break;
+    case 19 << 16 | 27: // the player locked: confirmed
+        sends.push_back({true, {19, 31, {}}});
         break;
     default:
         break;
@@ -168,6 +192,15 @@ std::vector<PeerSend> ChatPeer::Tick(long long nowMs) {
         PeerPutName(befriend, m_partner);
         sends.push_back({false, {14, 2, invite}});
         sends.push_back({false, {21, 1, befriend}});
+    }
+    if (m_step == Step::InGame && m_tradeMs >= 0 && nowMs >= m_tradeMs) {
+        m_tradeMs = -1;
+        sends.push_back({true, {19, 1, {static_cast<std::uint8_t>(m_partnerHandle),
+                                        static_cast<std::uint8_t>(m_partnerHandle >> 8)}}});
+    }
+    if (m_step == Step::InGame && m_tradeEndMs >= 0 && nowMs >= m_tradeEndMs) {
+        m_tradeEndMs = -1;
+        sends.push_back({true, {19, 10, {}}});
     }
     if (m_step != Step::InGame || m_nextLineMs < 0 || nowMs < m_nextLineMs) {
         return sends;

@@ -6,7 +6,8 @@
 // says a line now and then; every whisper it receives is answered. Later it invites them
 // to a party and asks for their friendship; when they join it makes an expedition of the
 // party, posts a leaders' notice and a line of expedition chat; invitations and friend
-// requests it receives are accepted.
+// requests it receives are accepted. With a trade time it proposes a trade, offers money,
+// locks and confirms (PeerOptions::tradeMs).
 //
 // The decisions are kept apart from the sockets (ChatPeer::Take returns what to send), so
 // that they can be checked without a server.
@@ -30,6 +31,11 @@ struct PeerOptions {
     // Once the player joins the party, the peer makes an expedition of it and gives its
     // notice and a line of its chat.
     long long socialMs = 12000;
+    // After the other player came into sight (-1: never): a trade proposal. In a trade the
+    // peer offers kTradeMoney, locks, and confirms once the player has locked; a trade not
+    // done tradeWaitMs after it started is canceled. A proposal of the player is accepted.
+    long long tradeMs = -1;
+    long long tradeWaitMs = 20000;
 };
 
 // A message to send: on the world-manager connection or on the zone's.
@@ -65,6 +71,8 @@ public:
     // The expedition's notice (44/66) and chat (44/63) lines.
     static constexpr const char* kNoticeText = "Gather at the fountain!";
     static constexpr const char* kRaidChatText = "Expedition ready.";
+    // The money the peer offers in a trade (copper).
+    static constexpr std::uint64_t kTradeMoney = 1234567;
 
 private:
     PeerOptions m_options;
@@ -77,6 +85,9 @@ private:
     std::string m_partner; // the first other player seen
     long long m_nextLineMs = -1;
     long long m_socialMs = -1;
+    long long m_tradeMs = -1;
+    long long m_tradeEndMs = -1;
+    std::uint16_t m_partnerHandle = 0;
     std::size_t m_lines = 0;
 };
 

@@ -153,6 +153,16 @@ const ChatText kChatTexts[] = {
     {"TextData2.zrn", 0x26544341, "차단 강도"},
     {"TextData2.zrn", 0x294D858C, "도배 차단 켜기"},
     {"TextData2.zrn", 0x6D8EA7D6, "차단된 대화 보기"},
+    // Trades and the kingdom-quest vote.
+    {"TextData.zrn", 0x6B9BE5DE, "거래 요청이 왔습니다. 수락하시겠습니까?"},
+    {"TextData.zrn", 0x91E3D4F9, "거래를 요청했습니다."},
+    {"TextData.zrn", 0x89E1C8CB, "상대가 거래를 거절했습니다."},
+    {"TextData.zrn", 0xE8320D1D, "거래 요청이 취소되었습니다."},
+    {"TextData.zrn", 0x2B272E7A, "거래가 취소되었습니다."},
+    {"TextData.zrn", 0x3E4E223B, "거래가 완료되었습니다."},
+    {"TextData.zrn", 0x32353C81, "거래가 끝났습니다."},
+    {"TextData3.zrn", 0x25292A38, "%s 님 추방 투표: 찬성 %d, 반대 %d, 기권 %d"},
+    {"TextData2.zrn", 0x7FFDEBD5, "%s 님에 대한 투표가 끝났습니다."},
 };
 
 } // namespace

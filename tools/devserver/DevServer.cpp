@@ -244,6 +244,8 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         }
     } else if (department == 6 && command == 3) {
         SendTo(m_zone.Meet(connection.id));
+    } else if (department == 19) {
+        SendTo(m_trade.Handle(connection.id, command, payload, note));
     } else if (department == 8 && command == 1) {
         if (const std::optional<DevReply> line =
                 DevChat::Say(m_zone.HandleOf(connection.id), payload)) {
@@ -347,6 +349,7 @@ void DevServer::CloseConnection(int id) {
     }
     it->second.socket->Close(0);
     m_connections.erase(it);
+    SendTo(m_trade.Forget(id));
     m_zone.Forget(id);
     m_sight.Stop(id);
     m_walkers.Stop(id);

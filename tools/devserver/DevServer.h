@@ -11,6 +11,7 @@
 #include "platform/Socket.h"
 #include "tools/devserver/DevChat.h"
 #include "tools/devserver/DevSocial.h"
+#include "tools/devserver/DevTrade.h"
 #include "tools/devserver/DevCombatText.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
@@ -163,6 +164,8 @@ private:
         const std::string* name = m_chat.NameOf(id);
         return name ? *name : std::string();
     }};
+    DevTrade m_trade{[this](int id) { return m_zone.HandleOf(id); },
+                     [this](std::uint16_t handle) { return m_zone.ConnectionOfHandle(handle); }};
 };
 
 } // namespace devserver

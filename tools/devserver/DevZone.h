@@ -103,6 +103,15 @@ public:
         const auto found = m_sessions.find(connection);
         return found != m_sessions.end() ? found->second.handle : 0;
     }
+    // The connection whose character has the handle (-1 when none).
+    int ConnectionOfHandle(std::uint16_t handle) const {
+        for (const auto& [connection, session] : m_sessions) {
+            if (handle != 0 && session.handle == handle) {
+                return connection;
+            }
+        }
+        return -1;
+    }
     // The connections whose characters stand on the same map as the connection's and whose
     // maps are ready, the connection's own among them (none without a ready map).
     std::vector<int> InSight(int connection) const;

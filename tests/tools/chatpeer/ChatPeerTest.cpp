@@ -133,4 +133,33 @@ TEST(ChatPeerTest, ItInvitesBefriendsAndLeadsAnExpedition) {
     EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 3, kAsker}, 0)), "world 14/4;");
 }
 
+TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
+    chatpeer::PeerOptions kOptions;
+    kOptions.tradeMs = 6000;
+    kOptions.socialMs = 600000;
+    kOptions.greetMs = 600000;
+    ChatPeer kPeer(kOptions, {});
+    kPeer.OnWorldReady();
+    kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0);
+    kPeer.Take(true, PeerPlayer(501, "Demo"), 1000);
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(6999)), "");
+    const std::vector<PeerSend> kPropose = kPeer.Tick(7000);
+    ASSERT_EQ(PeerDescribe(kPropose), "zone 19/1;");
+    EXPECT_EQ(kPropose[0].message.payload, (std::vector<std::uint8_t>{0xF5, 0x01}));
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(7000)), "");
+    // The player's own proposal is accepted.
+    EXPECT_EQ(PeerDescribe(kPeer.Take(true, {19, 2, {}}, 7500)), "zone 19/6;");
+    const std::vector<PeerSend> kOffer = kPeer.Take(true, {19, 9, {0xF5, 0x01}}, 8000);
+    ASSERT_EQ(PeerDescribe(kOffer), "zone 19/21;zone 19/25;");
+    EXPECT_EQ(kOffer[0].message.payload.size(), 8u);
+    EXPECT_EQ(PeerDescribe(kPeer.Take(true, {19, 27, {}}, 9000)), "zone 19/31;");
+    // Not done in time: canceled once.
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(8000 + kOptions.tradeWaitMs)), "zone 19/10;");
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(9000 + kOptions.tradeWaitMs)), "");
+    // A trade that ends in time is not canceled.
+    kPeer.Take(true, {19, 9, {0xF5, 0x01}}, 40000);
+    kPeer.Take(true, {19, 35, {}}, 41000);
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(40000 + kOptions.tradeWaitMs)), "");
+}
+
 } // namespace

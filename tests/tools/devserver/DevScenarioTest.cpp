@@ -146,6 +146,10 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     DevScenario kScene;
     EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
     EXPECT_EQ(kScene.RuleCount(), 10u);
+    // The trade scenario: the vote's three messages (the trade is the second player's).
+    DevScenario kTrade;
+    EXPECT_TRUE(kTrade.LoadFile(std::string(pcFolder) + "/trade.txt", kError)) << kError;
+    EXPECT_EQ(kTrade.RuleCount(), 3u);
     // The fight: its first exchange (to 5.9 s, the read-back picture's moment) is the
     // monster's and the character's alone; the skills and states follow, with the stun
     // (key 0x0444) put on at 12.5 s and taken off at 15.5 s.
