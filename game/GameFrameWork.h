@@ -480,7 +480,6 @@ public:
     // true closes both gamble-house money windows; false swaps the large and the small.
     void SwapGambleWin(bool bCloseBoth);
     void OpenCoinExchangeWin();
-    void ShowMapLinkGateWin();
     void ToggleGambleHouseCardWin();
     // The three gem removal windows (with an item) or the three gem windows to (x, y).
     void MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem);

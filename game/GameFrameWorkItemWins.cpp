@@ -54,10 +54,6 @@ void WinClose(RkWin* pkWin) {
     }
 }
 
-bool EditHasFocus() {
-    return platform::GetKeyboardFocus() != nullptr;
-}
-
 } // namespace
 
 std::int32_t GameFrameWork::GetInventoryMode() {

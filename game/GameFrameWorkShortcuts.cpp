@@ -191,10 +191,6 @@ void GameFrameWork::OpenCoinExchangeWin() {
     Open(GetWin(GameWinSlot::CoinExchangeWin));
 }
 
-void GameFrameWork::ShowMapLinkGateWin() {
-    Open(GetWin(GameWinSlot::MapLinkGateWin));
-}
-
 void GameFrameWork::ToggleGambleHouseCardWin() {
     RkWin* cards = GetWin(GameWinSlot::GambleHouseCardWin);
     if (IsShown(cards)) {

@@ -40,11 +40,11 @@ constexpr std::uint32_t kPetSetNameText3 = 0x6EEAF3F3;
 constexpr std::uint32_t kPetSetNameCancelText3 = 0xBC2C2C36;
 constexpr std::uint32_t kPetNameQuestionText3 = 0x837B6C8E;
 
-bool EditHasFocus() {
+} // namespace
+
+bool GameFrameWork::EditHasFocus() {
     return platform::GetKeyboardFocus() != nullptr;
 }
-
-} // namespace
 
 void GameFrameWork::ShowOnScreen(RkWin* pkWin) {
     if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && pkWin) {
