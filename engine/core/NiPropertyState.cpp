@@ -1,4 +1,5 @@
 #include "engine/core/NiPropertyState.h"
+#include "engine/core/NiRootPropertyState.h"
 
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiDitherProperty.h"
@@ -16,6 +17,7 @@
 namespace {
 
 NiPropertyPtr g_aspDefaults[NiProperty::MAX_TYPES];
+NiPropertyStatePtr g_spRootState;
 
 bool IsSlot(int type) {
     return type >= 0 && type < NiProperty::MAX_TYPES;
@@ -109,9 +111,11 @@ void NiPropertyState::CreateDefaultProperties() {
     g_aspDefaults[NiProperty::VERTEX_COLOR] = new NiVertexColorProperty;
     g_aspDefaults[NiProperty::WIREFRAME] = new NiWireframeProperty;
     g_aspDefaults[NiProperty::ZBUFFER] = new NiZBufferProperty;
+    g_spRootState = new NiPropertyState;
 }
 
 void NiPropertyState::ReleaseDefaultProperties() {
+    g_spRootState = nullptr;
     for (NiPropertyPtr& property : g_aspDefaults) {
         property = nullptr;
     }
@@ -119,4 +123,8 @@ void NiPropertyState::ReleaseDefaultProperties() {
 
 NiProperty* NiPropertyState::GetDefaultProperty(int type) {
     return IsSlot(type) ? g_aspDefaults[type].Get() : nullptr;
+}
+
+NiPropertyState* NiGetRootPropertyState() {
+    return g_spRootState;
 }
