@@ -83,6 +83,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCombatText(tables);
     BuildDemoChat(tables);
     BuildDemoTutorial(tables);
+    BuildDemoActionObjects(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -99,3 +99,5 @@ void BuildDemoCombatText(DemoTables& tables);
 void BuildDemoChat(DemoTables& tables);
 // The tutorial and newbie-guide scripts and the tutorial's ground mark (DemoTutorial.cpp).
 void BuildDemoTutorial(DemoTables& tables);
+// The demo cart, door and ore vein: their tables and models (DemoActionObjects.cpp).
+void BuildDemoActionObjects(DemoTables& tables);
