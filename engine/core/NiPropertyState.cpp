@@ -1,5 +1,4 @@
 #include "engine/core/NiPropertyState.h"
-#include "engine/core/NiRootPropertyState.h"
 
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiDitherProperty.h"
@@ -17,7 +16,6 @@
 namespace {
 
 NiPropertyPtr g_aspDefaults[NiProperty::MAX_TYPES];
-NiPropertyStatePtr g_spRootState;
 
 bool IsSlot(int type) {
     return type >= 0 && type < NiProperty::MAX_TYPES;
@@ -111,11 +109,9 @@ void NiPropertyState::CreateDefaultProperties() {
     g_aspDefaults[NiProperty::VERTEX_COLOR] = new NiVertexColorProperty;
     g_aspDefaults[NiProperty::WIREFRAME] = new NiWireframeProperty;
     g_aspDefaults[NiProperty::ZBUFFER] = new NiZBufferProperty;
-    g_spRootState = new NiPropertyState;
 }
 
 void NiPropertyState::ReleaseDefaultProperties() {
-    g_spRootState = nullptr;
     for (NiPropertyPtr& property : g_aspDefaults) {
         property = nullptr;
     }
@@ -123,8 +119,4 @@ void NiPropertyState::ReleaseDefaultProperties() {
 
 NiProperty* NiPropertyState::GetDefaultProperty(int type) {
     return IsSlot(type) ? g_aspDefaults[type].Get() : nullptr;
-}
-
-NiPropertyState* NiGetRootPropertyState() {
-    return g_spRootState;
 }

@@ -4,31 +4,16 @@
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiDynamicEffect.h"
 #include "engine/core/NiNode.h"
-#include "engine/core/NiRootPropertyState.h"
 #include "engine/core/NiTextureEffect.h"
 
 #include <vector>
 
 // --- properties -----------------------------------------------------------------------
 
-namespace {
-
-// The state the ancestors of a subtree hand it for a pass: the shared root state while
-// no ancestor has a property (nothing allocated), else a private copy.
-NiPropertyStatePtr InheritedPropertyState(const NiAVObject& object) {
-    NiPropertyState* root = NiGetRootPropertyState();
-    const NiNode* parent = object.GetParent();
-    if (!parent) {
-        return root ? NiPropertyStatePtr(root) : NiPropertyStatePtr(new NiPropertyState);
-    }
-    NiPropertyStatePtr state = InheritedPropertyState(*parent);
-    return parent->PushLocalProperties(state, state == root);
-}
-
-} // namespace
-
 void NiAVObject::UpdateProperties() {
-    PropagatePropertiesDown(InheritedPropertyState(*this));
+    NiPropertyStatePtr state =
+        m_pkParent ? m_pkParent->GetPropertyState() : NiPropertyStatePtr(new NiPropertyState);
+    PropagatePropertiesDown(state);
 }
 
 NiPropertyStatePtr NiAVObject::GetPropertyState() const {

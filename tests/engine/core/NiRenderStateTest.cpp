@@ -6,7 +6,6 @@
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPointLight.h"
-#include "engine/core/NiRootPropertyState.h"
 #include "engine/core/NiTextureEffect.h"
 
 #include "tests/engine/core/NifTestSupport.h"
@@ -59,14 +58,8 @@ protected:
 TEST_F(NiRenderStateTest, ATreeWithoutPropertiesGivesEveryLeafTheSharedDefaults) {
     m_spRoot->UpdateProperties();
     ASSERT_NE(m_pkA1->m_spProperties, nullptr);
-    // One state object for the whole unchanged tree: the shared root state, so a pass
-    // over a tree without properties makes none.
+    // One state object for the whole unchanged tree.
     EXPECT_EQ(m_pkA1->m_spProperties, m_pkB1->m_spProperties);
-    EXPECT_EQ(m_pkA1->m_spProperties.Get(), NiGetRootPropertyState());
-    const std::uint32_t before = NiRefObject::GetLiveObjectCount();
-    m_pkA->UpdateProperties();
-    m_spRoot->UpdateProperties();
-    EXPECT_EQ(NiRefObject::GetLiveObjectCount(), before);
     for (int type = 0; type < NiProperty::MAX_TYPES; ++type) {
         NiProperty* property = m_pkA1->m_spProperties->GetProperty(type);
         ASSERT_NE(property, nullptr) << type;
@@ -85,9 +78,6 @@ TEST_F(NiRenderStateTest, APropertyChangesOnlyItsSlotForItsOwnSubtree) {
     EXPECT_NE(underA, underB);
     EXPECT_EQ(underA->GetMaterial(), material.Get());
     EXPECT_EQ(underB->GetMaterial(), NiPropertyState::GetDefaultProperty(NiProperty::MATERIAL));
-    EXPECT_EQ(NiGetRootPropertyState()->GetMaterial(),
-              NiPropertyState::GetDefaultProperty(NiProperty::MATERIAL))
-        << "a node's property goes on a copy, never on the shared root state";
     for (int type = 0; type < NiProperty::MAX_TYPES; ++type) {
         if (type != NiProperty::MATERIAL) {
             EXPECT_EQ(underA->GetProperty(type), underB->GetProperty(type)) << type;
@@ -116,13 +106,10 @@ TEST_F(NiRenderStateTest, UpdatingASubtreeStartsFromItsAncestorsProperties) {
     m_pkA->UpdateProperties();
     EXPECT_EQ(m_pkA1->m_spProperties->GetMaterial(), material.Get());
     EXPECT_EQ(m_pkB1->m_spProperties, nullptr); // outside the updated subtree
-    // The accumulated state is a fresh object the caller may change, also without any
-    // property on the way.
+    // The accumulated state is a fresh object the caller may change.
     NiPropertyStatePtr state = m_pkA->GetPropertyState();
     EXPECT_EQ(state->GetMaterial(), material.Get());
     EXPECT_NE(state, m_pkA1->m_spProperties);
-    m_spRoot->RemoveProperty(NiProperty::MATERIAL);
-    EXPECT_NE(m_pkA->GetPropertyState().Get(), NiGetRootPropertyState());
 }
 
 TEST_F(NiRenderStateTest, ARootWithoutEffectsGivesNoEffectState) {
