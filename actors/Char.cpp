@@ -48,6 +48,7 @@ Char::Services& Char::GetServices() {
 
 Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     // The three bases and the members are built by now, in declaration order.
+    m_kSelfLink = CharLink::Enter(this);
     m_fTurnRate = 4.0f * std::numbers::pi_v<float>;
     m_kTurn.m_fAngularSpeed = m_fTurnRate;
     m_kTurn.SetDirectionAndAxis(NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
@@ -105,7 +106,6 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     }
     m_ucPlayerType = 1;
     m_iLevel = -1;
-    m_pkVehicle = nullptr;
     m_fJumpGravity = 190.0f;
     m_fJumpSpeed = 140.0f;
 
@@ -119,8 +119,10 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
 }
 
 Char::~Char() {
-    // A mover that still lists the char as a passenger forgets it.
+    // A mover that still lists the char as a passenger forgets it; every link to the char
+    // answers null from here on.
     ForgetVehicle();
+    CharLink::Leave(m_kSelfLink);
     // The animation first, then the node references.
     SetActorManager(nullptr);
     m_spNodeA = nullptr;

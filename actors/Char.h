@@ -15,6 +15,7 @@
 #include "actors/ActionMgr.h"
 #include "actors/AttackSequenceManager.h"
 #include "actors/CharJump.h"
+#include "actors/CharLink.h"
 #include "actors/CharShape.h"
 #include "effects/IEffectHolder.h"
 #include "actors/MoveToTarget.h"
@@ -81,13 +82,15 @@ public:
     bool UsesPlainShader() const;
     bool UsesPlainShaderEx() const;
     virtual bool IsMetamorphosed() const;
-    bool IsRiding() const { return m_bHasRideModel || m_pkVehicle != nullptr; }
+    bool IsRiding() const { return m_bHasRideModel || m_kVehicle.Get() != nullptr; }
     virtual bool IsMover() const { return false; }
     virtual bool IsPet() const { return false; }
     bool IsPlayerType() const { return m_ucPlayerType != 0; }
 
     // ---- identity and values -----------------------------------------------------------
     std::uint16_t GetHandle() const { return m_usHandle; }
+    // The link other actors keep to this char: null once it is destroyed.
+    CharLink GetLink() const { return m_kSelfLink; }
     const char* GetName() const { return m_acName; }
     // At most 39 characters and the terminator.
     void SetName(std::string_view name);
@@ -431,7 +434,7 @@ public:
     bool SitInVehicle(Char* vehicle, NiNode* vehicleNode, bool show, std::int32_t seat);
     // Out of the vehicle at its position and heading; state 1 and idle. Always true.
     bool LeaveVehicle();
-    Char* GetVehicle() const { return m_pkVehicle; }
+    Char* GetVehicle() const { return m_kVehicle.Get(); }
     NiActorManager* GetRideModel() const;
     const CSpactralGlow_Shader_Controller* GetRideGlow() const { return m_spRideGlow; }
     float GetNameBoardOffset() const { return m_fNameBoardOffset; }
@@ -1030,10 +1033,13 @@ protected:
     void ApplyModelShading();
     float m_fJumpGravity = 190.0f;
     float m_fJumpSpeed = 140.0f;
+    CharLink m_kSelfLink;
     std::uint16_t m_usVehicleHandle = 0xFFFF;
     std::uint16_t m_usMountId = 0xFFFF;
     std::int32_t m_iSeat = 0;
-    Char* m_pkVehicle = nullptr;
+    // The vehicle while the char sits in it: a link, so a vehicle removed first leaves
+    // nothing dangling here.
+    CharLink m_kVehicle;
     std::int32_t m_iConditionKey = 0;
     std::uint8_t m_ucTeam = 2;
     NiPointer<DirectionControllers> m_spDirections;

@@ -81,6 +81,8 @@ void Char::StartCollect(Char* object, std::uint16_t toolId) {
     m_kShape.UnequipItem(kHoldShieldOverlay);
 
     PlayNamedAction("ActionCollect", false);
+    // Its hit keys shake the object (UpdateTargetTracking).
+    RestartActionEffects();
     SetActionRate(kGatherActionRate);
     m_usEquipmentHold = object->GetHandle();
 }

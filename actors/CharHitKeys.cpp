@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kHitKeyText = "Hit";
 constexpr std::int32_t kHitKeyAttackGroup = 300000;
+// The shake record a gathered object plays on each hit key of the collect.
+constexpr std::int16_t kHitKeyCollectShake = 0;
 
 template <typename Visit>
 void ForEachHitKey(const NiControllerSequence* sequence, Visit visit) {
@@ -95,8 +97,14 @@ void Char::UpdateTargetTracking(float /*clock*/) {
             m_usTargetHandle = 0xFFFF;
         }
     }
-    // Gathering objects shake on their hit keys, and a riding char keeps its ride's walk,
-    // with the gathering and riding work (CharRide).
+    // A collect's hit keys shake the gathered object (the held handle) once each; a riding
+    // char keeps its ride's walk with the riding work (CharRide).
+    if (IsCollecting() && UpdateActionEffects(false)) {
+        if (Char* object = FindChar(m_usEquipmentHold); object && object != this) {
+            object->m_kOscillation.StartById(kHitKeyCollectShake, FrameTime());
+        }
+        UpdateActionEffects(true);
+    }
     std::int32_t group = -1;
     std::int32_t sub = -1;
     GetActionCode(false, &group, &sub);

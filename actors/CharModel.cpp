@@ -186,7 +186,7 @@ bool Char::SetupActionSequences(bool reload) {
             if (vehicle && vehicle != this && vehicle->IsMover()) {
                 static_cast<Mover*>(vehicle)->SeatChar(this, static_cast<std::uint32_t>(m_iSeat));
             }
-        } else if (!m_pkVehicle) {
+        } else if (!m_kVehicle.Get()) {
             Mount(m_kShape.GetRideValue());
         }
     } else {

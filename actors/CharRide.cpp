@@ -67,15 +67,15 @@ NiActorManager* Char::GetRideModel() const {
 }
 
 void Char::ForgetVehicle() {
-    if (m_pkVehicle && m_pkVehicle->IsMover()) {
-        static_cast<Mover*>(m_pkVehicle)->ForgetOccupant(this);
+    if (Char* vehicle = m_kVehicle.Get(); vehicle && vehicle->IsMover()) {
+        static_cast<Mover*>(vehicle)->ForgetOccupant(this);
     }
-    m_pkVehicle = nullptr;
+    m_kVehicle.Reset();
 }
 
 void Char::ResetRide() {
-    if (m_pkVehicle && m_pkVehicle->IsMover()) {
-        static_cast<Mover*>(m_pkVehicle)->ReleaseSeat(static_cast<std::uint32_t>(m_iSeat));
+    if (Char* vehicle = m_kVehicle.Get(); vehicle && vehicle->IsMover()) {
+        static_cast<Mover*>(vehicle)->ReleaseSeat(static_cast<std::uint32_t>(m_iSeat));
     }
     ForgetVehicle();
     if (m_spRideModel) {
@@ -192,7 +192,7 @@ bool Char::SitInVehicle(Char* vehicle, NiNode* vehicleNode, bool show, std::int3
     if (!seatNode) {
         return false;
     }
-    if (m_pkVehicle && m_pkVehicle != vehicle) {
+    if (const Char* current = m_kVehicle.Get(); current && current != vehicle) {
         ForgetVehicle();
     }
     m_fNameBoardOffset = seatNode->GetWorldTranslate().z;
@@ -200,30 +200,32 @@ bool Char::SitInVehicle(Char* vehicle, NiNode* vehicleNode, bool show, std::int3
     seatNode->AttachChild(m_spNodeB);
     m_spNodeB->SetAppCulled(!show);
     m_iSeat = seat;
-    m_pkVehicle = vehicle;
+    m_kVehicle = vehicle->GetLink();
     m_usVehicleHandle = vehicle->GetHandle();
     SetState(6);
     NiPoint3 position;
     vehicle->GetPosition(position);
     m_spRoot->SetTranslate(position);
-    for (NiAVObject* node : {vehicle->GetActorManager()->GetNIFRoot(),
-                             static_cast<NiAVObject*>(m_spNodeB), static_cast<NiAVObject*>(m_spRoot)}) {
-        node->Update(0.0f);
-        node->UpdateEffects();
-        node->UpdateProperties();
-    }
+    // The vehicle's model now holds the body holder: one pass over it brings the holder's
+    // transforms, effects and properties along. The char's own tree lost a branch but
+    // gained nothing, so only its place moves (no second state pass to allocate for).
+    NiAVObject* vehicleRoot = vehicle->GetActorManager()->GetNIFRoot();
+    vehicleRoot->Update(0.0f);
+    vehicleRoot->UpdateEffects();
+    vehicleRoot->UpdateProperties();
+    m_spRoot->Update(0.0f);
     return true;
 }
 
 bool Char::LeaveVehicle() {
-    if (m_pkVehicle) {
-        const NiPoint3 position = *m_pkVehicle->GetNodePosition();
+    if (const Char* vehicle = m_kVehicle.Get()) {
+        const NiPoint3 position = *vehicle->GetNodePosition();
         SetPosition(position);
         m_spRoot->SetTranslate(position);
-        SetHeading(*m_pkVehicle->GetHeadingVector());
+        SetHeading(*vehicle->GetHeadingVector());
     }
     m_iOverlayCode = kNoCode;
-    m_pkVehicle = nullptr;
+    m_kVehicle.Reset();
     CharRideBodyBack(m_spNodeA, m_spNodeB, m_spNodeD);
     m_fNameBoardOffset = 0.0f;
     m_spNodeB->SetAppCulled(false);

@@ -245,7 +245,7 @@ bool Char::UpdateVisibility(float) {
             if (m_ucEquipmentEffectsShown) {
                 ShowEffectSets(!(IsMetamorphosed() || m_kShape.GetGlow().m_bGlowOn));
             }
-            if (m_pkVehicle) {
+            if (m_kVehicle.Get()) {
                 m_ucShown = 1;
             }
             if (m_ucShown == 0 && !IsNpcOfViewKind5() && !m_ucAlwaysShown) {

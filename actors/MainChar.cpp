@@ -226,8 +226,8 @@ void MainChar::SetPosition(const NiPoint3& position) {
 }
 
 void MainChar::SetGroundPosition(float x, float y, std::int32_t flag) {
-    if (m_pkVehicle && m_iSeat == 0) {
-        m_pkVehicle->SetGroundPosition(x, y, flag);
+    if (Char* vehicle = m_kVehicle.Get(); vehicle && m_iSeat == 0) {
+        vehicle->SetGroundPosition(x, y, flag);
     }
     if (flag == 1 && IsMoveBlocked()) {
         return;
@@ -317,8 +317,8 @@ bool MainChar::IsActionBlocked() const {
 // ---- actions, skills and states ---------------------------------------------------------
 
 void MainChar::StopMoving(std::int32_t flag) {
-    if (m_pkVehicle && m_iSeat == 0) {
-        m_pkVehicle->StopMoving(flag);
+    if (Char* vehicle = m_kVehicle.Get(); vehicle && m_iSeat == 0) {
+        vehicle->StopMoving(flag);
     }
     if (flag == 1 && IsMoveBlocked()) {
         return;
@@ -436,8 +436,8 @@ bool MainChar::CanMoveOnArea(float time) const {
 // ---- camera and model ----------------------------------------------------------------------
 
 void MainChar::GetLookAtPoint(NiPoint3& out) const {
-    if (m_pkVehicle) {
-        out = *m_pkVehicle->GetNodePosition() + NiPoint3(0.0f, 0.0f, kCameraHeight);
+    if (const Char* vehicle = m_kVehicle.Get()) {
+        out = *vehicle->GetNodePosition() + NiPoint3(0.0f, 0.0f, kCameraHeight);
         return;
     }
     if (NiAVObject* look = m_spRoot->GetObjectByName("LookAtCamera")) {

@@ -172,6 +172,8 @@ bool Mover::InitFromMoverRecord(std::uint32_t moverId, std::uint16_t handle, std
     m_ucPlayerType = 0;
     m_kMover.Stop();
     SetAppearFlag(true);
+    // Shown within sight like a pet; without this a mover never came into view.
+    m_ucReadyToShow = 1;
     m_iHP = static_cast<std::int32_t>(hp);
     if (const auto& mapName = GetServices().m_kMapName) {
         SetSightRangeFromMap(mapName());
@@ -261,7 +263,7 @@ const MoverSlot* Mover::GetSlot(std::uint32_t seat) const {
 
 Char* Mover::GetOccupant(std::uint32_t seat) const {
     const MoverSlot* slot = GetSlot(seat);
-    return slot ? slot->m_pkOccupant : nullptr;
+    return slot ? slot->GetOccupant() : nullptr;
 }
 
 NiAVObject* Mover::GetSeatNode(std::uint32_t seat) const {
@@ -279,7 +281,7 @@ bool Mover::IsSlotActive(std::uint32_t seat, bool ask) const {
 
 bool Mover::FindFreeSeat(std::uint32_t& seat) const {
     for (std::uint32_t i = 0; i < m_kSeats.size(); ++i) {
-        if (m_kSeats[i] && !m_kSeats[i]->m_pkOccupant) {
+        if (m_kSeats[i] && !m_kSeats[i]->GetOccupant()) {
             seat = i;
             return true;
         }
@@ -300,11 +302,11 @@ void Mover::SeatChar(Char* occupant, std::uint32_t seat) {
         m_iDriverCode = occupant->GetJumpStartCode();
     }
     if (MoverSlot* slot = m_kSeats[seat].get()) {
-        if (slot->m_pkOccupant && slot->m_pkOccupant != occupant) {
+        if (const Char* current = slot->GetOccupant(); current && current != occupant) {
             ReleaseSeat(seat);
         }
         MoverSetHidden(slot->m_spHideNode, false);
-        slot->m_pkOccupant = occupant;
+        slot->m_kOccupant = occupant->GetLink();
         occupant->SitInVehicle(this, GetNodeD(), slot->IsAnimated(), static_cast<std::int32_t>(seat));
         SetName(occupant->GetName());
     }
@@ -317,8 +319,8 @@ void Mover::ReleaseSeat(std::uint32_t seat) {
         return;
     }
     MoverSetHidden(slot->m_spHideNode, true);
-    Char* occupant = slot->m_pkOccupant;
-    slot->m_pkOccupant = nullptr;
+    Char* occupant = slot->GetOccupant();
+    slot->m_kOccupant.Reset();
     if (!occupant) {
         return;
     }
@@ -339,8 +341,8 @@ void Mover::ReleaseAllSeats() {
 
 void Mover::ForgetOccupant(const Char* occupant) {
     for (const auto& slot : m_kSeats) {
-        if (slot && slot->m_pkOccupant == occupant) {
-            slot->m_pkOccupant = nullptr;
+        if (slot && slot->m_kOccupant.IsSet() && slot->m_kOccupant == CharLink::To(occupant)) {
+            slot->m_kOccupant.Reset();
             slot->m_iOverlayCode = 0;
             MoverSetHidden(slot->m_spHideNode, true);
         }
@@ -349,7 +351,7 @@ void Mover::ForgetOccupant(const Char* occupant) {
 
 void Mover::PlaySeatAnimations(std::uint32_t kind) {
     for (const auto& slot : m_kSeats) {
-        Char* occupant = slot ? slot->m_pkOccupant : nullptr;
+        Char* occupant = slot ? slot->GetOccupant() : nullptr;
         if (!occupant || !slot->IsAnimated() || !occupant->GetActorManager()) {
             continue;
         }

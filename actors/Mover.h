@@ -35,7 +35,7 @@ public:
     std::int32_t GetIndex() const { return m_iIndex; }
     NiAVObject* GetSeatNode() const { return m_spSeatNode; }
     NiAVObject* GetHideNode() const { return m_spHideNode; }
-    Char* GetOccupant() const { return m_pkOccupant; }
+    Char* GetOccupant() const { return m_kOccupant.Get(); }
     // The row's animated flag: the seat plays seat animations (and seats above the first
     // count as usable).
     bool IsAnimated() const { return m_kRow.U8(33) != 0; }
@@ -50,7 +50,8 @@ private:
     std::map<std::uint32_t, sSlotAniCode> m_kAnimations;
     std::int32_t m_iOverlayCode = 0;
     DataRow m_kRow;
-    Char* m_pkOccupant = nullptr;
+    // A link, so an occupant removed first leaves nothing dangling in the seat.
+    CharLink m_kOccupant;
 };
 
 class Mover : public Char {

@@ -885,6 +885,14 @@ static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLen
     }
 }
 
+// The production window refreshes its selection while the production task shows it.
+void HookRefreshProduction() {
+    if (auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());
+        win && win->IsShown()) {
+        win->RefreshSelection();
+    }
+}
+
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
     game.m_kApplyChatSettings = &HookApplyChatSettings;
@@ -908,9 +916,26 @@ void InstallGameServiceHooks() {
     };
     InstallGameWindowFactory();
     ItemServices& items = GetItemServices();
+    items.m_kRefreshProductionSelection = &HookRefreshProduction;
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
             shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);
+        }
+    };
+    // The gathering and production actions are the actors' own; a stopped action returns
+    // to idle, which also gives back the hands a collect held.
+    items.m_kPlayGatherAction = [](Char& gatherer, Char& target, std::uint16_t itemId) {
+        gatherer.StartCollect(&target, itemId);
+    };
+    items.m_kStopAction = [](Char& actor) { actor.ReturnToIdle(false); };
+    items.m_kPlayActedOn = [](Char& target) { target.PlayInteractAnimation(); };
+    items.m_kPlayProduceAction = [](Char& actor) { actor.StartProduce(); };
+    items.m_kReturnToIdle = [](Char& actor) { actor.ReturnToIdle(false); };
+    items.m_kPlayEffectAtActor = [](const char* effect, Char* actor) {
+        EffectMgr* effects = EffectMgr::GetInstance();
+        if (effects && actor) {
+            effects->PlayEffectAt(effect, *actor->GetNodePosition(), *actor->GetHeadingVector(),
+                                  HookFrameTime(), 1.0f);
         }
     };
 }
@@ -990,12 +1015,7 @@ void InstallActServiceHooks() {
 // casting-bar slots wait for their windows.
 void InstallSkillServiceHooks() {
     SkillServices& skill = GetSkillServices();
-    skill.m_kRefreshProduction = [] {
-        if (auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());
-            win && win->IsShown()) {
-            win->RefreshSelection();
-        }
-    };
+    skill.m_kRefreshProduction = &HookRefreshProduction;
     skill.m_kCloseProduction = [] {
         auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());
         if (RkWinMgr* manager = RkWinMgr::GetInstance(); win && manager && win->IsShown()) {

@@ -4,6 +4,7 @@
 #include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
 #include "data/CheckedFormat.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
@@ -28,6 +29,11 @@ constexpr std::int32_t kYesNoBox = 2;
 constexpr std::uint32_t kRideStateKind = 75;
 constexpr std::uint32_t kSkillCastTime = 203; // ActiveSkill row: cast time in ms
 constexpr std::uint8_t kUseTarget = 9;
+// Riding rows: a value other than 0 at 130 when the mount takes no feed; the feed item's
+// info name at 132 ("-" for none).
+constexpr std::size_t kRidingNoFeed = 130;
+constexpr std::size_t kRidingFeed = 132;
+constexpr std::size_t kRidingFeedSize = 32;
 
 // The display name cut before its first "(".
 std::string CutName(std::string_view kName) {
@@ -133,6 +139,20 @@ void ItemUseTask::OnStart() {
         AskBox(FormatChecked(TextData::GetText(kConfirmText), {kName.c_str()}));
         return;
     }
+    // The mystery vault's key opens the vault only with the LP it asks; using it answers
+    // the vault, whose window goes.
+    if (std::uint16_t usVaultKey = 0;
+        ItemContainer::Instance().FindMysteryVaultItem(&usVaultKey) &&
+        ItemLocation::GetKind(usVaultKey) == ItemLocation::kBag &&
+        ItemLocation::GetSlot(usVaultKey) == static_cast<std::uint16_t>(m_iSlot)) {
+        const std::uint32_t uiNeed = kRow.GetLpRequirement();
+        if (AccountCharData::Instance().GetLP() < uiNeed) {
+            Refuse(FormatChecked(TextData2::GetText(kVaultLpText), {uiNeed}));
+            return;
+        }
+        pkGame->CallItemWin(GameWinSlot::MysteryVaultWin, ItemWinOp::Close);
+        pkGame->SendMysteryVaultAnswer();
+    }
     const std::string_view kSkillName = kRow.GetUseSkillName();
     const ActSkillInfoTab* pkSkills = ActSkillInfoTab::GetInstance();
     const ActiveSkillInfo kSkill =
@@ -207,6 +227,25 @@ void ItemUseTask::OnStart() {
         PostFrameworkMessage(kItemSlotMessage);
         SetState(STATE_DONE);
         return;
+    }
+    // Feed for the ride pet under the player: only what its riding row eats. A ride
+    // without a row counts as one that takes no feed.
+    if (const MainChar* pkMain = g_pkMainChar;
+        pkItem->GetItemClass() == 22 && pkMain && pkMain->GetRideModel()) {
+        const RidePetTable* pkRides = RidePetTable::GetInstance();
+        const DataRow kRide = pkRides ? pkRides->GetRowById(static_cast<std::uint16_t>(
+                                            pkMain->GetShape().GetRideId()))
+                                      : DataRow();
+        const std::string_view kFeed =
+            kRide.Has(kRidingFeed, kRidingFeedSize) ? kRide.Text(kRidingFeed, kRidingFeedSize) : "-";
+        if (!kRide.Has(kRidingNoFeed, 2) || kRide.U16(kRidingNoFeed) != 0 || kFeed == "-") {
+            Refuse(TextData::GetText(kNoFoodText));
+            return;
+        }
+        if (kFeed != kInfoName) {
+            Refuse(TextData::GetText(kWrongFoodText));
+            return;
+        }
     }
     SendUse();
 }

@@ -1,9 +1,11 @@
 // Riding a ride pet, the seats of a mover, and the ride operations of the action block.
 
 #include "actors/ActorModelCache.h"
+#include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "actors/Mover.h"
 #include "actors/SpactralGlowController.h"
+#include "data/WorldTables.h"
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/collision/NiCollisionData.h"
@@ -12,11 +14,13 @@
 #include "tests/actors/CharTestSupport.h"
 #include "tests/actors/RideTestModels.h"
 #include "world/FieldScene.h"
+#include "world/Oscillation.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +39,8 @@ class RideProbe : public Char {
 public:
     using Char::UpdateDoorSwitch;
     using Char::UpdateGatherObject;
+    using Char::UpdateTargetTracking;
+    void ResetShake() { m_kOscillation.Reset(); }
     std::uint32_t GetAbStateFlags() const override { return m_uiTint; }
     std::uint32_t m_uiTint = 0;
 };
@@ -112,6 +118,7 @@ protected:
         writer.Add("Swing", "ActionSwing", -1, CODE_SWING);
         writer.Add("RideSit", "ActionRideSit", -1, CODE_LAYER);
         writer.Add("JumpStand_JumpStart", "ActionJump", -1, CODE_STEP);
+        writer.Add("Collect", "ActionCollect", -1, CODE_SWORD);
     }
     Mover& Cart() {
         if (!m_pkCart) {
@@ -537,4 +544,120 @@ TEST_F(CharRideTest, TheRideGlowFollowsTheRidersStealth) {
     rider.Mount(kRideHorse);
     ASSERT_NE(rider.GetRideGlow(), nullptr);
     EXPECT_FALSE(rider.GetRideGlow()->IsGlowOn());
+}
+
+// Each hit key of a collect (0.5 s and 1.0 s) shakes the gathered object once with shake
+// record 0; an object gone meanwhile is skipped and the key still passes.
+TEST_F(CharRideTest, CollectHitKeysShakeTheObjectOncePerKey) {
+    ZrnWriter shakes(ShakeEffectViewInfoTab::kTableId);
+    shakes.AddColumn("id", zrn::kColumnU16, 0, 2);
+    shakes.SetRowSize(18);
+    shakes.AddRow(ZrnRowBuilder(18).U16(0, 0).U32(2, 250).U32(6, 20).U32(10, 150).U32(14, 1));
+    m_pkTables->Root().WriteBytes("ResSystem/EffectViewInfo.zrn", shakes.Build());
+    ASSERT_TRUE(ShakeEffectViewInfoTab::Load("ResSystem\\EffectViewInfo.zrn"));
+    RideProbe ore;
+    ASSERT_TRUE(ore.InitFromMobInfo(MOB_HERB, 21));
+    bool present = true;
+    AttackSequenceManager::GetHooks().m_kFindChar = [&ore, &present](std::uint16_t handle) -> Char* {
+        return present && handle == 21 ? &ore : nullptr;
+    };
+    RideProbe gatherer;
+    gatherer.SetActorManager(NiActorManager::Create("Char\\actor.kfm"));
+    gatherer.SetActionSet(m_pkSet.get());
+    gatherer.StartCollect(&ore, CharShape::kNoItem);
+    ASSERT_TRUE(gatherer.IsCollecting());
+    ASSERT_EQ(gatherer.GetActionEffectCount(0), 2u);
+    Tick(gatherer, {0.0f});
+    struct Step {
+        float m_fTime;
+        bool m_bPresent;
+        bool m_bShakes;
+        std::size_t m_uKeysLeft;
+        const char* m_pcWhy;
+    };
+    const Step steps[] = {
+        {0.3f, true, false, 2, "before the first key"},
+        {0.6f, true, true, 1, "the key at 0.5 s"},
+        {0.7f, true, false, 1, "that key only once"},
+        {1.05f, false, false, 0, "the object is gone: no shake, the key passes"},
+    };
+    for (const Step& step : steps) {
+        present = step.m_bPresent;
+        ore.ResetShake();
+        Tick(gatherer, {step.m_fTime});
+        gatherer.UpdateTargetTracking(step.m_fTime);
+        EXPECT_EQ(ore.GetOscillation().HasDuration(), step.m_bShakes) << step.m_pcWhy;
+        EXPECT_EQ(gatherer.GetActionEffectCount(0), step.m_uKeysLeft) << step.m_pcWhy;
+    }
+    EXPECT_FALSE(gatherer.GetOscillation().HasDuration()) << "the gatherer itself stays still";
+    AttackSequenceManager::GetHooks().m_kFindChar = nullptr;
+    ShakeEffectViewInfoTab::ReleaseInstance();
+}
+
+// Mover and passenger leave by each removal road of the character manager, either one
+// first or both at once; the one left behind holds no link to the other and its seat work
+// runs on.
+TEST_F(CharRideTest, MoverAndPassengerLeaveByEveryRemovalRoadInEitherOrder) {
+    constexpr std::uint16_t kCartHandle = 40;
+    constexpr std::uint16_t kPassengerHandle = 5;
+    CharacterManager manager;
+    ASSERT_TRUE(manager.CreateMainChar());
+    struct Road {
+        const char* m_pcName;
+        std::function<void(CharacterManager&, Char*)> m_kRemove;
+    };
+    const Road roads[] = {
+        {"RemoveChar", [](CharacterManager& m, Char* actor) { m.RemoveChar(actor); }},
+        {"RemoveByHandle",
+         [](CharacterManager& m, Char* actor) {
+             const std::uint16_t handle = actor->GetHandle();
+             m.RemoveByHandle(&handle);
+         }},
+        {"MarkForDeletion",
+         [](CharacterManager& m, Char* actor) {
+             m.MarkForDeletion(actor->GetHandle());
+             m.Update(1.0f);
+         }},
+    };
+    const NiPoint3 at(300.0f, 200.0f, 5.0f);
+    const NiPoint3 heading(1.0f, 0.0f, 0.0f);
+    for (const Road& road : roads) {
+        for (const bool passengerFirst : {true, false}) {
+            SCOPED_TRACE(std::string(road.m_pcName) + (passengerFirst ? ", passenger first" : ", mover first"));
+            auto* cart = static_cast<Mover*>(manager.CreateMover(kRideCart, kCartHandle, 100, 0, at, heading));
+            ASSERT_NE(cart, nullptr);
+            Char* passenger = manager.CreatePlayerChar(CharTestPlayerRecord(kPassengerHandle, "Ann"));
+            ASSERT_NE(passenger, nullptr);
+            cart->SeatChar(passenger, 1);
+            ASSERT_EQ(passenger->GetVehicle(), cart);
+            if (passengerFirst) {
+                road.m_kRemove(manager, passenger);
+                EXPECT_EQ(manager.FindByHandle(kPassengerHandle), nullptr);
+                EXPECT_EQ(cart->GetOccupant(1), nullptr);
+                EXPECT_TRUE(cart->HasFreeSeat());
+                cart->UpdateSeats();
+                EXPECT_EQ(cart->GetAbStateFlags(), 0u);
+                road.m_kRemove(manager, cart);
+            } else {
+                road.m_kRemove(manager, cart);
+                EXPECT_EQ(manager.FindByHandle(kCartHandle), nullptr);
+                EXPECT_EQ(passenger->GetVehicle(), nullptr);
+                EXPECT_FALSE(passenger->IsRiding());
+                EXPECT_EQ(passenger->GetNodeB()->GetParent(), passenger->GetNodeA());
+                passenger->ResetRide();
+                road.m_kRemove(manager, passenger);
+            }
+            EXPECT_EQ(manager.GetCharCount(), 1u);
+        }
+    }
+    // Both at once.
+    auto* cart = static_cast<Mover*>(manager.CreateMover(kRideCart, kCartHandle, 100, 0, at, heading));
+    ASSERT_NE(cart, nullptr);
+    Char* passenger = manager.CreatePlayerChar(CharTestPlayerRecord(kPassengerHandle, "Ann"));
+    ASSERT_NE(passenger, nullptr);
+    cart->SeatChar(passenger, 0);
+    manager.RemoveAll();
+    EXPECT_EQ(manager.GetCharCount(), 1u);
+    manager.ReleaseAll();
+    FieldScene::Instance().ClearCharNodes();
 }

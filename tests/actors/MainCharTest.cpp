@@ -25,7 +25,7 @@ class MainCharProbe : public MainChar {
 public:
     void SetCurrentCode(std::int32_t code) { m_iCurrentCode = code; }
     void SetVehicle(Char* vehicle, std::int32_t seat) {
-        m_pkVehicle = vehicle;
+        m_kVehicle = CharLink::To(vehicle);
         m_iSeat = seat;
     }
     void ForceActionState(std::int32_t state) { m_iActionState = state; }

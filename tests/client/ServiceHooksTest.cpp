@@ -24,6 +24,7 @@
 #include "game/ActServices.h"
 #include "game/SightServices.h"
 #include "game/SkillServices.h"
+#include "game/ItemServices.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
 #include "game/Party.h"
@@ -31,7 +32,6 @@
 #include "login/LoginInfo.h"
 #include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
-#include "login/ZoneCharMessages.h"
 #include "script/ScriptServices.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
@@ -120,6 +120,7 @@ std::vector<HookSlot> HookSlots() {
     const ActServices& act = GetActServices();
     const MapNavigator::Hooks& navigator = MapNavigator::GetHooks();
     const SkillServices& skill = GetSkillServices();
+    const ItemServices& item = GetItemServices();
     return {
         {"AppServices", "SetGammaRamp", Installed, bool(app.m_kSetGammaRamp)},
         {"AppServices", "SetToonOutline", Installed, bool(app.m_kSetToonOutline)},
@@ -431,6 +432,43 @@ std::vector<HookSlot> HookSlots() {
          "FieldScene's mini-house room"},
         {"LoginServices", "QuestManager", Installed, bool(login.m_kQuestManager)},
         {"QuestMarkerHolder", "Finder", Installed, bool(QuestMarkerHolder::GetFinder())},
+        {"ItemServices", "MoveInvPosShortcuts", Installed, bool(item.m_kMoveInvPosShortcuts)},
+        {"ItemServices", "NoteQuestItemCount", Waiting, bool(item.m_kNoteQuestItemCount),
+         "CClientQuest"},
+        {"ItemServices", "RefreshProductionSelection", Installed,
+         bool(item.m_kRefreshProductionSelection)},
+        {"ItemServices", "StoreGuildItem", Waiting, bool(item.m_kStoreGuildItem),
+         "GuildAcademyTask, GuildTask"},
+        {"ItemServices", "RunDeferredEquipAction", Waiting, bool(item.m_kRunDeferredEquipAction),
+         "the equipment's waiting window action"},
+        {"ItemServices", "ShowAttachedEffect", Waiting, bool(item.m_kShowAttachedEffect),
+         "EffectObjectMgr"},
+        {"ItemServices", "ClearDividePending", Waiting, bool(item.m_kClearDividePending),
+         "DivideWin"},
+        {"ItemServices", "IsRaidMember", Waiting, bool(item.m_kIsRaidMember), "RaidInfo"},
+        {"ItemServices", "SetRidePetMaximum", Waiting, bool(item.m_kSetRidePetMaximum),
+         "RidePetWin"},
+        {"ItemServices", "RefreshRidePet", Waiting, bool(item.m_kRefreshRidePet), "RidePetWin"},
+        {"ItemServices", "SetChargedItems", Waiting, bool(item.m_kSetChargedItems),
+         "the charged-item list"},
+        {"ItemServices", "PlayEffectAtActor", Installed, bool(item.m_kPlayEffectAtActor)},
+        {"ItemServices", "RepairMiniHouseObject", Waiting, bool(item.m_kRepairMiniHouseObject),
+         "mhRepairObjWin, mhEditRoomWin"},
+        {"ItemServices", "FillShopItemObjects", Waiting, bool(item.m_kFillShopItemObjects),
+         "ItemShopWin"},
+        {"ItemServices", "PlayGatherAction", Installed, bool(item.m_kPlayGatherAction)},
+        {"ItemServices", "StopAction", Installed, bool(item.m_kStopAction)},
+        {"ItemServices", "PlayActedOn", Installed, bool(item.m_kPlayActedOn)},
+        {"ItemServices", "PlayProduceAction", Installed, bool(item.m_kPlayProduceAction)},
+        {"ItemServices", "ReturnToIdle", Installed, bool(item.m_kReturnToIdle)},
+        {"ItemServices", "IsInDiceGame", Waiting, bool(item.m_kIsInDiceGame), "MHDiceGameTask"},
+        {"ItemServices", "FillShopLists", Waiting, bool(item.m_kFillShopLists),
+         "ItemShopWin, NPCSkillWin, NPCItemWin"},
+        {"ItemServices", "SetSoulShopPrices", Waiting, bool(item.m_kSetSoulShopPrices),
+         "NPCSoulWin"},
+        {"ItemServices", "TrackQuest", Waiting, bool(item.m_kTrackQuest), "QuestHelperMgr"},
+        {"ItemServices", "QuestEvent", Waiting, bool(item.m_kQuestEvent), "CClientQuest"},
+        {"ItemServices", "IsTradeOpen", Waiting, bool(item.m_kIsTradeOpen), "TradeWin"},
     };
 }
 
@@ -457,6 +495,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["ActServices"], HookSlotCount<ActServices>());
     EXPECT_EQ(listed["MapNavigator::Hooks"], HookSlotCount<MapNavigator::Hooks>());
     EXPECT_EQ(listed["SkillServices"], HookSlotCount<SkillServices>());
+    EXPECT_EQ(listed["ItemServices"], HookSlotCount<ItemServices>());
 }
 
 // Records the game-wide messages that reach the task tree.

@@ -1,11 +1,14 @@
 #include "actors/MainChar.h"
+#include "actors/Mover.h"
 #include "data/ItemContainer.h"
 #include "data/ItemLocation.h"
 #include "game/ActServices.h"
 #include "script/Tutorial.h"
+#include "tests/actors/RideTestModels.h"
 #include "tests/game/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -309,6 +312,34 @@ TEST_F(GameMessageItemsTest, RequestsRefusedOnTheClient) {
     m_kGame.SendItem9(0x0102);
     m_kGame.SendItem9(0x0103);
     EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x09, 0x30, 2, 1}}));
+}
+
+// 12/15 and 12/18 are refused with their texts while the player sits in a mover's seat,
+// and sent again once it has left.
+TEST_F(GameMessageItemsTest, UseRequestsAreRefusedWhileRiding) {
+    WriteTexts({{GameFrameWork::kRideUseText, "riding"}, {GameFrameWork::kRideUseOnText, "riding on"}});
+    WriteRideTestModel(m_pkTables->Root(), "Cart", {{"#Chair", 12.0f}}, RideTestClips(100300));
+    WriteRideTestMoverTables(*m_pkTables, 7, "Cart", "CartSeats", {{1, 1}});
+    Char* cart = Manager().CreateMover(7, 60, 100, 0, NiPoint3(10.0f, 10.0f, 0.0f), NiPoint3::UNIT_X);
+    ASSERT_TRUE(cart && cart->IsMover());
+    static_cast<Mover*>(cart)->SeatChar(g_pkMainChar, 0);
+    ASSERT_TRUE(g_pkMainChar->IsRiding());
+    TakeSent();
+    EXPECT_FALSE(m_kGame.SendItemUseReq(4));
+    EXPECT_THAT(LastMessage(), ::testing::EndsWith("riding"));
+    EXPECT_FALSE(m_kGame.SendItemUseOnReq(4, 1));
+    EXPECT_THAT(LastMessage(), ::testing::EndsWith("riding on"));
+    EXPECT_TRUE(TakeSent().empty());
+
+    static_cast<Mover*>(cart)->ReleaseSeat(0);
+    EXPECT_TRUE(m_kGame.SendItemUseReq(4));
+    EXPECT_TRUE(m_kGame.SendItemUseOnReq(4, 1));
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x0F, 0x30, 4}, {0x12, 0x30, 4, 1}}));
+    Manager().RemoveChar(cart);
+    for (auto release : {&MoverMainTab::ReleaseInstance, &MoverViewTab::ReleaseInstance,
+                         &MoverSlotViewTab::ReleaseInstance}) {
+        release();
+    }
 }
 
 } // namespace

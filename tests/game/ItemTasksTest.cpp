@@ -1,5 +1,6 @@
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
 #include "data/DataServices.h"
 #include "data/ItemTables.h"
 #include "data/SkillCooldown.h"
@@ -9,9 +10,12 @@
 #include "game/ItemUseTask.h"
 #include "game/ProductTask.h"
 #include "game/StatPointReqTask.h"
+#include "tests/actors/RideTestModels.h"
 #include "tests/game/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -236,12 +240,15 @@ protected:
         std::vector<ZrnRowBuilder> rows = {
             ItemTestRow(200, "Armour", 6, 5), ItemTestRow(201, "HealScroll", 1, 5),
             ItemTestRow(202, "PortScroll", 1, 5), ItemTestRow(203, "Bomb", 35, 5),
-            ItemTestRow(204, "NameStone", 1, 5), ItemTestRow(205, "FullArmour", 6, 1)};
+            ItemTestRow(204, "NameStone", 1, 5), ItemTestRow(205, "FullArmour", 6, 1),
+            ItemTestRow(206, "Hay", 22, 5),       ItemTestRow(207, "Oats", 22, 5),
+            ItemTestRow(208, "MVault01", 1, 5)};
         rows[0].U32(195, 1);
         rows[5].U32(195, 1);
         rows[1].Text(310, 32, "Heal01");
         rows[2].Text(310, 32, "Port01");
         rows[3].Text(310, 32, "Heal01");
+        rows[8].U32(254, 30); // the vault key asks 30 LP
         m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId, rows);
         ItemInfoTab::ReleaseInstance();
         ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
@@ -332,6 +339,73 @@ TEST_F(ItemUseTaskTest, Class35HandsOverToTheSkillPathAndState8IsIgnored) {
     // 45/16: the name item use.
     ItemUseTask::SendNameItemUse(7);
     EXPECT_EQ(TakeSent(), (Messages{{0x10, 0xB4, 7}}));
+}
+
+// Feed for the ride pet under the player: the ride's own feed goes to the server; another
+// feed, a ride that takes none, or a ride without feed are refused with their texts;
+// without a ride the item is used as any other.
+TEST_F(ItemUseTaskTest, RideFeedOnlyWhatTheRideEats) {
+    WriteTexts({{ItemUseTask::kNoFoodText, "no feed"}, {ItemUseTask::kWrongFoodText, "wrong feed"}});
+    WriteRideTestModel(m_pkTables->Root(), "Horse", {{"#Chair", 30.0f}}, RideTestClips(100300));
+    std::vector<ZrnRowBuilder> rides;
+    for (const auto& [id, noFeed, feed] : {std::tuple{5, 0, "Hay"}, std::tuple{6, 1, "Hay"}, std::tuple{7, 0, "-"}}) {
+        ZrnRowBuilder ride(272);
+        ride.U16(0, static_cast<std::uint16_t>(id)).Text(98, 32, "Horse").Text(164, 32, "-")
+            .U16(130, static_cast<std::uint16_t>(noFeed)).Text(132, 32, feed);
+        rides.push_back(ride);
+    }
+    m_pkTables->Write("Riding", RidePetTable::kTableId, rides);
+    ASSERT_TRUE(RidePetTable::Load("ResSystem\\Riding.zrn"));
+    PutInBag(6, 206);
+    PutInBag(7, 207);
+    struct Case {
+        std::uint16_t m_usRide; // 0: not riding
+        std::int32_t m_iSlot;
+        const char* m_pcText;   // null: sent
+    };
+    const Case cases[] = {
+        {5, 6, nullptr}, {5, 7, "1:wrong feed"}, {6, 6, "1:no feed"}, {7, 6, "1:no feed"}, {0, 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ride " << c.m_usRide << ", slot " << c.m_iSlot);
+        if (c.m_usRide != 0) {
+            g_pkMainChar->Mount(c.m_usRide);
+            ASSERT_NE(g_pkMainChar->GetRideModel(), nullptr);
+        } else {
+            g_pkMainChar->Dismount();
+        }
+        TakeSent();
+        m_kTarget.m_kTexts.clear();
+        Use(c.m_iSlot);
+        if (c.m_pcText) {
+            EXPECT_TRUE(TakeSent().empty());
+            EXPECT_EQ(m_kTarget.m_kTexts, (Calls{c.m_pcText}));
+        } else {
+            EXPECT_EQ(TakeSent(), (Messages{{0x15, 0x30, static_cast<std::uint8_t>(c.m_iSlot), 9}}));
+            EXPECT_TRUE(m_kTarget.m_kTexts.empty());
+        }
+        Offer(12, 22, ItemU16(1792));
+        TickTasks(0.0f);
+    }
+    g_pkMainChar->Dismount();
+    RidePetTable::ReleaseInstance();
+}
+
+// The mystery vault's key needs the LP its row asks; with them its use answers the vault
+// (16/37 with 0) before the use itself goes out.
+TEST_F(ItemUseTaskTest, TheVaultKeyNeedsItsLpAndAnswersTheVault) {
+    WriteTexts({{ItemUseTask::kVaultLpText, "needs %u LP"}});
+    PutInBag(8, 208);
+    AccountCharData::Instance().SetLP(29);
+    Use(8);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(m_kTarget.m_kTexts, (Calls{"2:needs 30 LP"}));
+    TickTasks(0.0f);
+    AccountCharData::Instance().SetLP(30);
+    Use(8);
+    EXPECT_EQ(TakeSent(), (Messages{{0x25, 0x40, 0}, {0x15, 0x30, 8, 9}}));
+    Offer(12, 22, ItemU16(1792));
+    AccountCharData::Instance().SetLP(0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStream.h"
+#include "engine/core/NiStringExtraData.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/geometry/NiSkinData.h"
 #include "engine/geometry/NiSkinInstance.h"
@@ -208,16 +209,27 @@ void CharModelSkin(NiTriShape* shape, NiNode* rootParent, NiNode* bone) {
     shape->SetSkinInstance(skin);
 }
 
-// The body parts' own base map, carried in the file: a flat cloth colour (a worn set's
-// texture replaces it).
-NiSourceTexture* CharModelBodyTexture() {
+// A base map of one colour carried in the model's file.
+NiSourceTexture* CharModelFlatTexture(const std::uint8_t (&colour)[3]) {
     NiPointer<NiPixelData> pixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32, 1, 1);
     std::uint8_t* texel = pixels->GetPixels();
     for (int i = 0; i < 16; ++i, texel += 4) {
-        std::copy(kBodyTextureColour, kBodyTextureColour + 3, texel);
+        std::copy(colour, colour + 3, texel);
         texel[3] = 255;
     }
     return NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
+}
+
+// The body parts' own base map: a flat cloth colour (a worn set's texture replaces it).
+NiSourceTexture* CharModelBodyTexture() {
+    return CharModelFlatTexture(kBodyTextureColour);
+}
+
+// Geometry with a base map of one colour.
+NiTriShape* CharModelPainted(NiTriShape* shape, const std::uint8_t (&colour)[3]) {
+    static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))
+        ->SetBaseTexture(CharModelFlatTexture(colour));
+    return shape;
 }
 
 // The placeholder figure stands about 74 units tall with its front toward -Y (its left
@@ -429,8 +441,9 @@ namespace {
 // The animated body below `dir`: "<stem>.nif", "<stem>.kf" with one clip per sequence and
 // the animation set "<stem>.kfm".
 void AddAnimatedBody(std::vector<File>& files, const std::string& dir, const std::string& stem,
-                     const std::vector<SequenceSpec>& sequences) {
-    files.push_back({dir + stem + ".nif", BuildBodyNif()});
+                     const std::vector<SequenceSpec>& sequences,
+                     std::vector<std::uint8_t> body = BuildBodyNif()) {
+    files.push_back({dir + stem + ".nif", std::move(body)});
 
     std::vector<KfWriter> clips;
     KfmWriter set;
@@ -511,6 +524,73 @@ std::vector<File> BuildMobFolder(const std::string& folder, std::uint8_t red,
     std::vector<File> files;
     AddAnimatedBody(files, dir, folder, ClassSequences());
     files.push_back({dir + folder + ".dds", BuildFlatDds(red, green, blue)});
+    return files;
+}
+
+std::vector<std::uint8_t> BuildMoverNif() {
+    static constexpr std::uint8_t kWood[3] = {150, 100, 55};
+    static constexpr std::uint8_t kCloth[3] = {200, 40, 40};
+    NiNodePtr root = CharModelNode("Scene Root");
+    NiNode* bone = CharModelNode(kBoneRoot, root);
+    NiTransformControllerPtr controller = new NiTransformController;
+    controller->SetTarget(bone);
+    // A cart 90 long along y and 44 wide: its bed on four wheels, the driver's bench at
+    // the front (-y) and the passenger's bench at the back. Its parts are skinned to the
+    // bone root as the bodies are, so they take the bodies' cartoon shading.
+    NiTriShape* cart = CharModelPainted(
+        CharModelBoxes("CartMesh", {{0.0f, 0.0f, 44.0f, 90.0f, 14.0f, 8.0f},
+                                    {-24.0f, -28.0f, 4.0f, 18.0f, 0.0f, 18.0f},
+                                    {24.0f, -28.0f, 4.0f, 18.0f, 0.0f, 18.0f},
+                                    {-24.0f, 28.0f, 4.0f, 18.0f, 0.0f, 18.0f},
+                                    {24.0f, 28.0f, 4.0f, 18.0f, 0.0f, 18.0f},
+                                    {0.0f, -30.0f, 30.0f, 12.0f, 22.0f, 6.0f},
+                                    {0.0f, 26.0f, 30.0f, 12.0f, 22.0f, 6.0f}}),
+        kWood);
+    bone->AttachChild(cart);
+    CharModelSkin(cart, root, bone);
+    CharModelNode("#Chair", bone)->SetTranslate(NiPoint3(0.0f, -30.0f, 28.0f));
+    CharModelNode("#Chair03", bone)->SetTranslate(NiPoint3(0.0f, 26.0f, 28.0f));
+    // The canopy over the back bench shows only while that seat is taken.
+    NiTriShape* canopy = CharModelPainted(
+        CharModelBoxes("CanopyMesh", {{0.0f, 26.0f, 40.0f, 30.0f, 86.0f, 3.0f},
+                                      {-18.0f, 14.0f, 3.0f, 3.0f, 22.0f, 64.0f},
+                                      {18.0f, 14.0f, 3.0f, 3.0f, 22.0f, 64.0f},
+                                      {-18.0f, 38.0f, 3.0f, 3.0f, 22.0f, 64.0f},
+                                      {18.0f, 38.0f, 3.0f, 3.0f, 22.0f, 64.0f}}),
+        kCloth);
+    CharModelNode("HideSlot03", bone)->AttachChild(canopy);
+    CharModelSkin(canopy, root, bone);
+    NiNode* effect = CharModelNode("EFNODE", root);
+    effect->SetTranslate(NiPoint3(0.0f, 0.0f, 24.0f));
+    effect->AddExtraDataAutoName(new NiStringExtraData("Scale 150"));
+    CharModelNode(kCollisionNode, root);
+    CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, 96.0f));
+    return CharModelSave(root);
+}
+
+std::vector<File> BuildMoverFolder(const std::string& folder) {
+    const std::string dir = "ResChar/" + folder + "/";
+    std::vector<File> files;
+    AddAnimatedBody(files, dir, folder, ClassSequences(), BuildMoverNif());
+    return files;
+}
+
+std::vector<File> BuildPropFolder(const std::string& folder, const PropSpec& prop) {
+    const std::string dir = "ResChar/" + folder + "/";
+    NiNodePtr root = CharModelNode("Scene Root");
+    NiNode* bone = CharModelNode(kBoneRoot, root);
+    NiTransformControllerPtr controller = new NiTransformController;
+    controller->SetTarget(bone);
+    NiTriShape* body = CharModelBoxes((folder + "Mesh").c_str(),
+                                      {{0.0f, 0.0f, prop.m_fWidth, prop.m_fDepth, 0.0f, prop.m_fHeight}});
+    bone->AttachChild(body);
+    CharModelSkin(body, root, bone);
+    CharModelNode(kCollisionNode, root);
+    CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, prop.m_fHeight + 8.0f));
+    std::vector<File> files;
+    AddAnimatedBody(files, dir, folder, prop.m_kSequences, CharModelSave(root));
+    files.push_back({dir + folder + ".dds",
+                     BuildFlatDds(prop.m_aucColour[0], prop.m_aucColour[1], prop.m_aucColour[2])});
     return files;
 }
 

@@ -97,6 +97,23 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
 // "<folder>.kfm" with the class sequences, and the skin "<folder>.dds" of one colour.
 std::vector<File> BuildMobFolder(const std::string& folder, std::uint8_t red,
                                  std::uint8_t green, std::uint8_t blue);
+// A mover's model: a cart with the driver's seat "#Chair", a passenger's seat "#Chair03"
+// whose canopy "HideSlot03" shows only while it is taken, and the grade effect's node
+// "EFNODE" (extra text "Scale 150").
+std::vector<std::uint8_t> BuildMoverNif();
+// A mover's folder "ResChar/<folder>/": that model, "<folder>.kf" and "<folder>.kfm" with
+// the class sequences (idle, walk and run among them).
+std::vector<File> BuildMoverFolder(const std::string& folder);
+// A still object of the map (a door, a gathering object): one box of the size on the
+// animated bone root, the skin "<folder>.dds" of one colour and its own sequences.
+struct PropSpec {
+    float m_fWidth;
+    float m_fDepth;
+    float m_fHeight;
+    std::uint8_t m_aucColour[3];
+    std::vector<SequenceSpec> m_kSequences;
+};
+std::vector<File> BuildPropFolder(const std::string& folder, const PropSpec& prop);
 // The character select screen's poses of a class line (1-5) and gender, one per slot
 // (0-5) and phase: idle (10), selected (20, played once), selected idle (30); code = line
 // x 10^7 + (1 male, 2 female: the gender flag set or clear) x 10^5 + slot x 1000 + phase.

@@ -85,6 +85,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoTutorial(tables);
     BuildDemoQuests(tables);
     BuildDemoProjectiles(tables);
+    BuildDemoActionObjects(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

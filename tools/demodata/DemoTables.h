@@ -114,3 +114,5 @@ NiNodePtr BuildDemoDisc(const char* rootName, const char* objectName, const std:
 // The bytes of a demo model (the program's own data: one that cannot be written stops
 // the writer with the file's name).
 std::vector<std::uint8_t> SaveDemoModel(NiNode* root, const char* file);
+// The demo cart, door and ore vein: their tables and models (DemoActionObjects.cpp).
+void BuildDemoActionObjects(DemoTables& tables);
