@@ -366,7 +366,8 @@ std::int32_t GameFrameWork::On_NC_KQ_RANKING_CMD(std::int32_t iLength, const std
                                           -static_cast<std::int64_t>(GetI32(pucEntry + 26)),
                                           static_cast<std::int64_t>(GetI32(pucEntry + 30)),
                                           static_cast<std::int64_t>(GetI32(pucEntry + 34))}) {
-            kColumns += "\t" + std::to_string(static_cast<std::int32_t>(iValue));
+            kColumns += '\t';
+            kColumns += std::to_string(static_cast<std::int32_t>(iValue));
         }
         FeatureWinUpdate kRow;
         kRow.m_eKind = FeatureWinKind::AddRankingRow;
@@ -374,7 +375,9 @@ std::int32_t GameFrameWork::On_NC_KQ_RANKING_CMD(std::int32_t iLength, const std
         kRow.m_iA = IsMainCharName(CharNameAt(pucEntry)) ? 1 : 0;
         FeatureUpdate(GameWinSlot::PkKqRankingWin, kRow);
         if (i == 0) {
-            const std::string kTitle = "\" " + kName + " \"";
+            std::string kTitle = "\" ";
+            kTitle += kName;
+            kTitle += " \"";
             FeatureWinUpdate kTitleUpdate;
             kTitleUpdate.m_eKind = FeatureWinKind::SetTitleText;
             kTitleUpdate.m_pcText = kTitle.c_str();
