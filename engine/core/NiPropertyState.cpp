@@ -13,15 +13,66 @@
 #include "engine/core/NiWireframeProperty.h"
 #include "engine/core/NiZBufferProperty.h"
 
+#include <mutex>
+#include <new>
+#include <vector>
+
 namespace {
 
 NiPropertyPtr g_aspDefaults[NiProperty::MAX_TYPES];
+
+// Under the address sanitizer blocks go back to the heap, so that a state used after its
+// release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMostKeptStates = 0;
+#else
+constexpr std::size_t kMostKeptStates = 1024;
+#endif
+
+struct KeptStateBlocks {
+    std::mutex m_kLock; // states are also made by the loading threads
+    std::vector<void*> m_kBlocks;
+};
+
+// Never destroyed: states may still be released after the static objects end.
+KeptStateBlocks& KeptBlocks() {
+    static KeptStateBlocks* blocks = new KeptStateBlocks;
+    return *blocks;
+}
 
 bool IsSlot(int type) {
     return type >= 0 && type < NiProperty::MAX_TYPES;
 }
 
 } // namespace
+
+void* NiPropertyState::operator new(std::size_t size) {
+    if (kMostKeptStates != 0 && size == sizeof(NiPropertyState)) {
+        KeptStateBlocks& kept = KeptBlocks();
+        std::lock_guard<std::mutex> lock(kept.m_kLock);
+        if (!kept.m_kBlocks.empty()) {
+            void* block = kept.m_kBlocks.back();
+            kept.m_kBlocks.pop_back();
+            return block;
+        }
+    }
+    return ::operator new(size);
+}
+
+void NiPropertyState::operator delete(void* block, std::size_t size) {
+    if (!block) {
+        return;
+    }
+    if (kMostKeptStates != 0 && size == sizeof(NiPropertyState)) {
+        KeptStateBlocks& kept = KeptBlocks();
+        std::lock_guard<std::mutex> lock(kept.m_kLock);
+        if (kept.m_kBlocks.size() < kMostKeptStates) {
+            kept.m_kBlocks.push_back(block);
+            return;
+        }
+    }
+    ::operator delete(block);
+}
 
 NiPropertyState::NiPropertyState() {
     for (int i = 0; i < NiProperty::MAX_TYPES; ++i) {

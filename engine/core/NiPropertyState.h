@@ -5,6 +5,8 @@
 #include "engine/core/NiProperty.h"
 #include "engine/core/NiRefObject.h"
 
+#include <cstddef>
+
 class NiAlphaProperty;
 class NiDitherProperty;
 class NiFogProperty;
@@ -51,6 +53,12 @@ public:
     static void CreateDefaultProperties();
     static void ReleaseDefaultProperties();
     static NiProperty* GetDefaultProperty(int type);
+
+    // States are made and dropped each time a subtree's properties are gathered again
+    // (a rider boarding or leaving, a part attached): dropped blocks are kept for the next
+    // state instead of going back to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
 private:
     NiPropertyPtr m_aspProps[NiProperty::MAX_TYPES];
