@@ -10,6 +10,7 @@
 #include "actors/ActorRecords.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "fuzz/DevPlayersFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
@@ -40,18 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     // The development server's player of handle 1003 speaks.
-    const std::vector<std::uint8_t> kBytes = devserver::DevSight::PlayerRecord(3, 300, 300);
-    PlayerRecord kRecord;
-    if (kRecord.Decode(kBytes.data(), kBytes.size())) {
-        kState.m_pkManager->CreatePlayerChar(kRecord);
-    }
+    fuzzing::AddDevPlayer(*kState.m_pkManager, 3);
     const std::uint32_t uiCommand = kChatCommands[data[0] % std::size(kChatCommands)];
-    // The body in a buffer of its own size, so a read past it is caught.
-    const std::vector<std::uint8_t> kBody(data + 1, data + size);
-    const auto iLength = static_cast<std::int32_t>(kBody.size());
-    const std::int32_t iResult =
-        kState.m_pkGame->OnPacket(8, uiCommand, iLength, kBody.empty() ? nullptr : kBody.data());
-    fuzzing::Check(iResult == iLength);
+    fuzzing::HandMessage(*kState.m_pkGame, 8, uiCommand, data + 1, size - 1);
     fuzzing::Check(CharNameText(GameFrameWork::GetLastWhisperPartner()).size() <= 20);
 
     kState.m_pkManager->RemoveAll();

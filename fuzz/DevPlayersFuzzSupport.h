@@ -12,14 +12,18 @@
 
 namespace fuzzing {
 
+// One of them (index 3: handle 1003).
+inline void AddDevPlayer(CharacterManager& kManager, int iIndex) {
+    const std::vector<std::uint8_t> kBytes = devserver::DevSight::PlayerRecord(iIndex, 300, 300);
+    PlayerRecord kRecord;
+    if (kRecord.Decode(kBytes.data(), kBytes.size())) {
+        kManager.CreatePlayerChar(kRecord);
+    }
+}
+
 inline void AddDevPlayers(CharacterManager& kManager) {
     for (int iIndex : {3, 4}) {
-        const std::vector<std::uint8_t> kBytes =
-            devserver::DevSight::PlayerRecord(iIndex, 300, 300);
-        PlayerRecord kRecord;
-        if (kRecord.Decode(kBytes.data(), kBytes.size())) {
-            kManager.CreatePlayerChar(kRecord);
-        }
+        AddDevPlayer(kManager, iIndex);
     }
 }
 

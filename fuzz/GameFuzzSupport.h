@@ -10,7 +10,9 @@
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace fuzzing {
 
@@ -39,6 +41,16 @@ inline GameFuzzActors& MakeFuzzActors() {
         return kActors;
     }();
     return s_kActors;
+}
+
+// Hands the bytes to the game as one message, in a buffer of their own size so that a read
+// past them is caught; the whole body must be taken.
+inline void HandMessage(GameFrameWork& kGame, std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                        const std::uint8_t* pucBytes, std::size_t uiSize) {
+    const std::vector<std::uint8_t> kBody(pucBytes, pucBytes + uiSize);
+    const auto iLength = static_cast<std::int32_t>(kBody.size());
+    Check(kGame.OnPacket(uiDepartment, uiCommand, iLength, kBody.empty() ? nullptr : kBody.data()) ==
+          iLength);
 }
 
 inline void EndGameInput(GameFrameWork& kGame) {

@@ -9,10 +9,11 @@
 #include "actors/ActorRecords.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "data/ScenarioAreaTriggers.h"
+#include "fuzz/DevPlayersFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameFuzzSupport.h"
-#include "data/ScenarioAreaTriggers.h"
 #include "game/GameFrameWork.h"
 #include "game/GuildIdMap.h"
 #include "tools/devserver/DevSight.h"
@@ -53,18 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzing::GameFuzzActors& kState = fuzzing::MakeFuzzActors();
     // The development server's player of handle 1003 is in sight.
-    const std::vector<std::uint8_t> kBytes = devserver::DevSight::PlayerRecord(3, 300, 300);
-    PlayerRecord kRecord;
-    if (kRecord.Decode(kBytes.data(), kBytes.size())) {
-        kState.m_pkManager->CreatePlayerChar(kRecord);
-    }
+    fuzzing::AddDevPlayer(*kState.m_pkManager, 3);
     const StoreMessage& kMessage = kStoreMessages[data[0] % std::size(kStoreMessages)];
-    // The body in a buffer of its own size, so a read past it is caught.
-    const std::vector<std::uint8_t> kBody(data + 1, data + size);
-    const auto iLength = static_cast<std::int32_t>(kBody.size());
-    const std::int32_t iResult = kState.m_pkGame->OnPacket(
-        kMessage.m_uiDepartment, kMessage.m_uiCommand, iLength, kBody.empty() ? nullptr : kBody.data());
-    fuzzing::Check(iResult == iLength);
+    fuzzing::HandMessage(*kState.m_pkGame, kMessage.m_uiDepartment, kMessage.m_uiCommand, data + 1,
+                         size - 1);
 
     // What the messages keep for later, undone so inputs do not pile up.
     kState.m_pkGame->GetMarketSearch().Clear();
