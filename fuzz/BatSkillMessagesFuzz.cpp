@@ -41,12 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainChar* pkMain = g_pkMainChar;
     fuzzing::AddDevPlayers(*kState.m_pkManager);
     const std::uint32_t uiCommand = kBatCommands[data[0] % std::size(kBatCommands)];
-    // The body in a buffer of its own size, so a read past it is caught.
-    const std::vector<std::uint8_t> kBody(data + 1, data + size);
-    const auto iLength = static_cast<std::int32_t>(kBody.size());
-    const std::int32_t iResult =
-        kState.m_pkGame->OnPacket(9, uiCommand, iLength, kBody.empty() ? nullptr : kBody.data());
-    fuzzing::Check(iResult == iLength);
+    fuzzing::HandMessage(*kState.m_pkGame, 9, uiCommand, data + 1, size - 1);
     fuzzing::Check(g_pkMainChar == pkMain && kState.m_pkManager->GetCharList().front() == pkMain);
 
     kState.m_pkManager->Update(0.0f);
