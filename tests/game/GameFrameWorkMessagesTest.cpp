@@ -26,6 +26,8 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
+#include "script/LuaScript.h"
+#include "script/LuaScriptMgr.h"
 #include "script/Tutorial.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
@@ -307,11 +309,18 @@ TEST_F(GameFrameWorkMessagesTest, MapEntryAsksForTheKingdomQuestsTheMapAndThePer
     Party kParty;
     std::vector<std::uint8_t> kAdminLevel = {11};
     kAdminLevel.insert(kAdminLevel.end(), {'&', 'a', 'd', 'm', 'i', 'n', 'l', 'e', 'v', 'e', 'l'});
-    // Message 9 (queued by Start) and 10 (a map change) both run the entry.
+    // Message 9 (queued by Start) and 10 (a map change) both run the entry; the newbie
+    // guide is loaded by the first and kept (not loaded again) by the next.
+    LuaScriptMgr* pkScripts = GetLuaScriptMgr();
+    pkScripts->RemoveAll();
+    LuaScript* pkNewbie = nullptr;
     for (std::int32_t iMessage : {GameFrameWork::kEnterGameMessage, GameFrameWork::kMapSetUpMessage}) {
         SCOPED_TRACE(iMessage);
         m_kGame.SetDebugPermission(true);
         m_kGame.HandleMessage(iMessage, 0, 0);
+        ASSERT_NE(pkScripts->GetScript(LuaScriptMgr::NEWBIE), nullptr);
+        EXPECT_TRUE(!pkNewbie || pkScripts->GetScript(LuaScriptMgr::NEWBIE) == pkNewbie);
+        pkNewbie = pkScripts->GetScript(LuaScriptMgr::NEWBIE);
         EXPECT_EQ(Zone(), (Messages{GameTestMessage(6, 3), GameTestMessage(8, 1, kAdminLevel)}));
         EXPECT_EQ(World(), (Messages{GameTestMessage(22, 27)}));
         EXPECT_FALSE(m_kGame.IsDebugPermitted());
@@ -320,6 +329,7 @@ TEST_F(GameFrameWorkMessagesTest, MapEntryAsksForTheKingdomQuestsTheMapAndThePer
     m_kGame.HandleMessage(GameFrameWork::kMapSetUpMessage, 0, 0);
     EXPECT_EQ(Opcodes(Zone()), (std::vector<std::uint16_t>{Op(6, 3), Op(8, 1), Op(14, 72)}))
         << "in a party the members' information is asked for";
+    pkScripts->RemoveAll();
 }
 
 TEST_F(GameFrameWorkMessagesTest, PlayGuideEntriesAreReportedOnceAndOnlyAfterTheSeenList) {
@@ -738,6 +748,24 @@ TEST_F(GameFrameWorkMessagesTest, MonsterAnnouncementsNameTheMonsterOfTheIndexNa
     EXPECT_TRUE(kShown.empty()) << "a short body is dropped";
     platform::SetLogSink(kSaved);
     MobInfoTab::ReleaseInstance();
+}
+
+TEST_F(GameFrameWorkMessagesTest, TheTutorialAcknowledgesItsStepAsOneByteOnTheZone) {
+    // The script host finds the registered game screen; a step above 255 keeps its low byte.
+    auto* pkGame = new GameFrameWork;
+    ASSERT_TRUE(pkGame->AttachConnections());
+    RkFrameMgr::Instance().Register(pkGame);
+    RkWinMgr kWindows;
+    ASSERT_TRUE(kWindows.Init());
+    {
+        LuaScriptTutorial kScript;
+        const std::string kText = "cAckMainStep(300) cAckMainStep(7)";
+        ASSERT_TRUE(kScript.LoadText(kText.data(), kText.size(), "ack")) << kScript.GetLastError();
+        kScript.Close();
+    }
+    kWindows.Shutdown();
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(4, 279, {44}), GameTestMessage(4, 279, {7})}));
+    EXPECT_EQ(Op(4, 279), 4375);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
+#include "data/DataTableRegistry.h"
+#include "data/ItemInfoTab.h"
 #include "script/ScriptServices.h"
+#include "tests/data/DataTestFiles.h"
 #include "tests/support/TestDataRoot.h"
 #include "ui/RkWinMgr.h"
 
@@ -253,6 +256,47 @@ TEST_F(TutorialTest, StoneShopLocksDimTheOtherSlot) {
     ASSERT_TRUE(Tutorial::SetStoneShopLocked(false));
     EXPECT_TRUE(pkFirst->IsEnabled());
     EXPECT_TRUE(pkSecond->IsEnabled());
+}
+
+TEST_F(TutorialTest, ShopEntriesBlinkTheItemsButtonOrThePagesFirstAndLocksSpareOnlyIt) {
+    DataTestRoot kRoot;
+    ZrnWriter kInfo(ItemInfoTab::kTableId);
+    for (const auto& [usId, pcName] :
+         {std::pair<std::uint16_t, const char*>{7, "Potion"}, {9, "Sword"}}) {
+        kInfo.AddRow(ZrnRowBuilder(400).U16(0, usId).Text(2, 32, pcName).Text(34, 64, pcName));
+    }
+    kRoot.Write("ResSystem/ItemInfo.zrn", kInfo);
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    BuildItemNameIndex();
+    // Page 0 holds the potion third; the sword is on page 1 only.
+    std::vector<std::uint16_t> kList(Tutorial::kItemShopPageSize + 1, 5);
+    kList[2] = 7;
+    kList.back() = 9;
+    GetScriptServices().m_kShopList = [&](ScriptWindow, int) { return kList; };
+    Tutorial& kTutorial = *Tutorial::GetInstance();
+    struct Case {
+        const char* m_pcItem;
+        int m_iButton;
+    } const akCases[] = {{"Potion", 2}, {"Sword", 0}};
+    for (const Case& kCase : akCases) {
+        RkWin* pkButton = Element(TutorialElement::ItemShopEntry, kCase.m_iButton);
+        int iId = -1;
+        ASSERT_TRUE(kTutorial.BlinkItemShopEntry(kCase.m_pcItem, 0, 0, iId)) << kCase.m_pcItem;
+        ASSERT_NE(kTutorial.GetBlink(iId), nullptr);
+        EXPECT_EQ(kTutorial.GetBlink(iId)->GetParentWin(), pkButton) << kCase.m_pcItem;
+    }
+    int iId = -1;
+    EXPECT_FALSE(kTutorial.BlinkItemShopEntry("NoSuchItem", 0, 0, iId));
+
+    m_kWindows[ScriptWindow::ItemShop] = Make("item shop");
+    for (int i = 0; i < 4; ++i) {
+        Element(TutorialElement::ItemShopEntry, i);
+    }
+    ASSERT_TRUE(Tutorial::LockItemShopEntries("Potion", 0, 0));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Element(TutorialElement::ItemShopEntry, i)->IsEnabled(), i == 2) << i;
+    }
+    ReleaseDataTables();
 }
 
 } // namespace

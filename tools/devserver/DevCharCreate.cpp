@@ -49,6 +49,7 @@ std::vector<DevReply> DevWorldMgr::HandleCreate(const std::vector<std::uint8_t>&
         note = "create " + Printable(character.name) + " slot taken";
         return {{5, 4, DevCreateCode(kDevCreateSlotTakenCode)}};
     }
+    character.firstStart = true;
     m_store->AddChar(character);
     note = "create " + Printable(character.name) + " slot " + std::to_string(character.slot);
     KeepStore(note);

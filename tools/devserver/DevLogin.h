@@ -53,6 +53,9 @@ struct DevChar {
     bool mustRename = false; // "rename": the character must take a new name
     // The quick-slot shortcuts the client saved (28/55), by slot; empty slots are absent.
     std::vector<ShortCutRecord> shortcuts;
+    // Created in this run and not started yet: its first start carries the new-character
+    // guide (4/285) before the zone address. Not kept in the file.
+    bool firstStart = false;
 };
 
 // One answer: department, command and payload.

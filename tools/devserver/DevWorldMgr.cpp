@@ -174,7 +174,7 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
     const unsigned key = department << 16 | command;
     switch (key) {
     case 4 << 16 | 1: { // game start
-        const DevChar* character = payload.empty() ? nullptr : FindChar(payload[0]);
+        DevChar* character = payload.empty() ? nullptr : FindChar(payload[0]);
         if (!character) {
             note = "start refused";
             replies.push_back({4, 2, DevWorldCode(321)});
@@ -186,6 +186,12 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
         DevWorldPut16(address, m_zonePort);
         m_startedSlot = character->slot;
         note = "start " + Printable(character->name) + " zone " + std::to_string(m_zonePort);
+        if (character->firstStart) {
+            // A new character's first entry: the client loads and enables the tutorial.
+            character->firstStart = false;
+            note += " with the new-character guide";
+            replies.push_back({4, 285, {}});
+        }
         replies.push_back({4, 3, address});
         break;
     }

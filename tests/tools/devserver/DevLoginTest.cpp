@@ -135,6 +135,18 @@ TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
         EXPECT_TRUE(reread.LoadAccounts(path, readError)) << readError;
         return reread.Chars();
     };
+    // Its first start carries the new-character guide ahead of the zone address; the
+    // next start does not.
+    for (const std::vector<unsigned>& commands :
+         {std::vector<unsigned>{285, 3}, std::vector<unsigned>{3}}) {
+        std::vector<unsigned> sent;
+        for (const DevReply& reply : world.Handle(4, 1, {2}, note)) {
+            EXPECT_EQ(reply.department, 4u);
+            sent.push_back(reply.command);
+        }
+        EXPECT_EQ(sent, commands) << note;
+    }
+
     std::vector<DevChar> stored = storedChars();
     ASSERT_EQ(stored.size(), 2u) << ReadText(path);
     EXPECT_EQ(stored[1].name, "Made");
