@@ -93,6 +93,8 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x9AE7FBE7, "아니오"},
         {"TextData.zrn", 0x4B512F76, "수락"},
         {"TextData.zrn", 0x5B916E95, "거절"},
+        // The friend request the second scripted player sends a newly made character.
+        {"TextData.zrn", 0xD2302531, "%s 님이 친구 등록을 요청했습니다."},
         {"TextData.zrn", 0xEAF9353B, "입력해 주세요."},
         {"TextData3.zrn", 0x0E37156C, "검색"},
         {"TextData3.zrn", 0x150C5652, "시세를 검색합니다."},
