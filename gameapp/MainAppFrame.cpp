@@ -29,6 +29,7 @@
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
+#include "windows/quest/CClientQuest.h"
 #include "windows/social/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
@@ -89,8 +90,11 @@ void MainApp::OnIdle() {
     NetMgr::Instance().SetTime(g_fAppTime);
     Report("frame", 10);
     RkFrameMgr::Instance().Update(g_fAppTime);
-    // The client quest object does not exist yet: its once-a-second timer step is empty.
     Report("frame", 11);
+    // The quest timers: the quest object acts at most once a second of the wall clock.
+    if (CClientQuest* quest = CClientQuest::GetInstance()) {
+        quest->UpdateTimers();
+    }
     Report("frame", 12);
     if (m_spRenderer) {
         if (m_spRenderer->GetResetCounter() != m_uiResetCount) {
