@@ -5,6 +5,7 @@
 #include "actors/Char.h"
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
+#include "effects/DecalMgr.h"
 #include "data/ActorTables.h"
 #include "data/CDataReader.h"
 #include "data/ItemInfoTab.h"
@@ -354,5 +355,6 @@ void Char::Die() {
     SetHP(0);
     StopMoving(1);
     PlayDead();
-    // The ground decal kept under the char's handle stays until the decal manager exists.
+    // A ground decal kept under the char's handle (a skill area, a marker) goes with it.
+    DecalMgr::Instance().RemoveDecalById(GetHandle());
 }

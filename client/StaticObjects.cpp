@@ -5,6 +5,7 @@
 #include "actors/ActionInfoSet.h"
 #include "actors/ActionMgr.h"
 #include "actors/ActorModelCache.h"
+#include "actors/ICharDeadEvent.h"
 #include "actors/CharacterManager.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -118,6 +119,13 @@ Undo ReflectedClassDescs() {
     return {};
 }
 
+// The queue of death events that wait for their character's death to play out: empty
+// until the first death message.
+Undo DeathEventQueue() {
+    static_cast<void>(ICharDeadEvent::GetQueuedCount());
+    return {};
+}
+
 // The order in which the game's process-wide objects come to life.
 constexpr StaticObjects::Entry kEntries[] = {
     {"font slot records", Kind::Module, &FontSlots},
@@ -129,7 +137,7 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"Lua script references", Kind::Module, &InterfaceTextureSlots},
     {"reflected-class descriptors", Kind::Module, &ReflectedClassDescs},
     {"ItemStorage", Kind::Module, &Touching<ItemStorage>},
-    {"character death-event references", Kind::Pending, nullptr, "ICharDeadEvent"},
+    {"character death-event references", Kind::Module, &DeathEventQueue},
     {"ShortCutMgr", Kind::Owned, &Owning<ShortCutMgr>},
     {"shortcut icon arrays", Kind::Pending, nullptr, "ShortCutWin"},
     {"ScreenBoardManager", Kind::Owned, &Owning<ScreenBoardManager>},

@@ -44,7 +44,6 @@ TEST(StaticObjectsTest, PendingEntriesNameTheClassTheyWaitFor) {
     }
     const std::map<std::string, std::string> expected = {
         {"guild emblem icon caches", "GuildEmblemIcon"},
-        {"character death-event references", "ICharDeadEvent"},
         {"shortcut icon arrays", "ShortCutWin"},
         {"scene node cache", "the field scene's NIF node cache"},
         {"expedition member references", "ExpeditionWin"},

@@ -1,10 +1,13 @@
 // Ground decals: size and look from a model's "#Decal" node, the end time, removal by
 // character, and the list's expiry and wipe.
 
+#include "actors/ActorRecords.h"
+#include "actors/Char.h"
 #include "effects/CharDecal.h"
 #include "effects/DecalMgr.h"
 #include "effects/Effect.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "tests/actors/CharTestSupport.h"
 #include "tests/effects/EffectTestSupport.h"
 
 namespace {
@@ -82,6 +85,22 @@ TEST_F(DecalTest, AnEffectsDecalHangsOnItsCameraNode) {
     EXPECT_EQ(effect->GetDecal().GetDecalNode()->GetParent(), effect->GetCamNode());
     effect->SetDecalActive(false);
     EXPECT_EQ(effect->GetCamNode()->GetChildCount(), 0u);
+}
+
+TEST_F(DecalTest, ACharsDeathTakesTheDecalKeptUnderItsHandle) {
+    DecalMgr& decals = DecalMgr::Instance();
+    CharDecal* mine = decals.AddDecal(Model(5.0f));
+    CharDecal* other = decals.AddDecal(Model(5.0f));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(other, nullptr);
+    mine->SetCharHandle(21);
+    other->SetCharHandle(22);
+    Char dying;
+    const PlayerRecord record = CharTestPlayerRecord(21, "Dying");
+    ASSERT_TRUE(dying.InitFromPlayerRecord(&record));
+    dying.Die();
+    ASSERT_EQ(decals.GetCount(), 1u);
+    EXPECT_EQ(decals.GetDecals().front().get(), other);
 }
 
 } // namespace
