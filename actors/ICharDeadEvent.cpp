@@ -38,6 +38,10 @@ DeadEventQueue& DeadQueue() {
     return queue;
 }
 
+// Counts the events taken out of the queue without running (RemoveQueued, ClearQueue):
+// a sweep whose event did that while it ran cannot trust the position it kept.
+std::uint32_t g_uiDeadQueueRemovals = 0;
+
 Char* DeadFindChar(std::uint16_t usHandle) {
     CharacterManager* pkManager = CharacterManager::GetInstance();
     return pkManager ? pkManager->FindByHandle(usHandle) : nullptr;
@@ -75,19 +79,26 @@ void ICharDeadEvent::Queue(std::unique_ptr<ICharDeadEvent> spEvent) {
 void ICharDeadEvent::ProcessQueue() {
     DeadEventQueue& queue = DeadQueue();
     for (auto it = queue.begin(); it != queue.end();) {
-        const auto next = std::next(it);
-        if (DeadEventReleased(DeadFindChar((*it)->GetKeyHandle()))) {
-            // Unlinked before it runs, so a run that touches the queue finds it gone.
-            std::unique_ptr<ICharDeadEvent> spEvent = std::move(*it);
-            queue.erase(it);
-            spEvent->Fire();
+        if (!DeadEventReleased(DeadFindChar((*it)->GetKeyHandle()))) {
+            ++it;
+            continue;
         }
-        it = next;
+        // Unlinked before it runs, so a run that touches the queue finds it gone.
+        std::unique_ptr<ICharDeadEvent> spEvent = std::move(*it);
+        it = queue.erase(it);
+        const std::uint32_t uiRemovals = g_uiDeadQueueRemovals;
+        spEvent->Fire();
+        if (g_uiDeadQueueRemovals != uiRemovals) {
+            // The run took other events away, perhaps the next one: the sweep starts
+            // again (the events it ran are gone, the others are only looked at again).
+            it = queue.begin();
+        }
     }
 }
 
 void ICharDeadEvent::ClearQueue() {
     DeadQueue().clear();
+    ++g_uiDeadQueueRemovals;
 }
 
 bool ICharDeadEvent::RemoveQueued(std::int32_t iKind, std::int32_t iValue, bool bDelete) {
@@ -105,6 +116,7 @@ bool ICharDeadEvent::RemoveQueued(std::int32_t iKind, std::int32_t iValue, bool 
             continue;
         }
         it = queue.erase(it);
+        ++g_uiDeadQueueRemovals;
         platform::Log(platform::LogLevel::Debug, "ItemDrop Queue Delete: %u(%zu)",
                       static_cast<unsigned>(static_cast<std::uint16_t>(iValue)), queue.size());
     }

@@ -206,4 +206,34 @@ TEST_F(GameDeadEventTest, ShortBodiesMakeNoEvent) {
     EXPECT_EQ(ICharDeadEvent::GetQueuedCount(), 0u);
 }
 
+// An event whose run takes other queued events away (the next one among them): the sweep
+// goes on over what is left, and what was taken never runs.
+class DeRemovingEvent : public ICharDeadEvent {
+public:
+    DeRemovingEvent(std::vector<int>& kRuns, int iId, bool bRemoves)
+        : ICharDeadEvent(nullptr, DROP_ITEM, 999), m_kRuns(kRuns), m_iId(iId), m_bRemoves(bRemoves) {}
+    void Fire() override {
+        m_kRuns.push_back(m_iId);
+        if (m_bRemoves) {
+            RemoveQueued(DROP_ITEM, 2, true);
+        }
+    }
+    bool Matches(std::int32_t iValue) const override { return iValue == m_iId; }
+
+private:
+    std::vector<int>& m_kRuns;
+    int m_iId;
+    bool m_bRemoves;
+};
+
+TEST_F(GameDeadEventTest, ARunThatTakesTheNextEventAwayLeavesTheSweepSound) {
+    std::vector<int> kRuns;
+    ICharDeadEvent::Queue(std::make_unique<DeRemovingEvent>(kRuns, 1, true));
+    ICharDeadEvent::Queue(std::make_unique<DeRemovingEvent>(kRuns, 2, false));
+    ICharDeadEvent::Queue(std::make_unique<DeRemovingEvent>(kRuns, 3, false));
+    ICharDeadEvent::ProcessQueue();
+    EXPECT_EQ(kRuns, (std::vector<int>{1, 3}));
+    EXPECT_EQ(ICharDeadEvent::GetQueuedCount(), 0u);
+}
+
 } // namespace
