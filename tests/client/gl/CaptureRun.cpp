@@ -8,6 +8,7 @@
 #include "engine/devices/NiPNGWriter.h"
 #include "gameapp/MainApp.h"
 #include "platform/D3D9GlDevice.h"
+#include "platform/Clock.h"
 #include "platform/D3D9Module.h"
 #include "platform/JpegWriter.h"
 #include "tests/support/ReferencePicture.h"
@@ -31,8 +32,15 @@ struct CaptureRunObservers {
     CaptureRun::LifeStep m_kOnLife;
     unsigned m_uiFrames = 0;
     bool m_bFocusGiven = false;
+    double m_dFrameClock = 0.0;
 };
 CaptureRunObservers* g_pkCaptureRunObservers = nullptr;
+
+// The engine clock of a run with a frame clock: moved on as each frame begins.
+double g_dCaptureClockSeconds = 0.0;
+double CaptureClockSeconds() {
+    return g_dCaptureClockSeconds;
+}
 
 void CaptureRunObserve(MainApp& app) {
     app.SetLifeObserver([&app](const char* phase, int step) {
@@ -41,6 +49,10 @@ void CaptureRunObserve(MainApp& app) {
             return;
         }
         GiveWindowFocusOnce(app.GetWindowReference(), observers->m_bFocusGiven);
+        if (observers->m_dFrameClock > 0.0 && step == 4 && std::string(phase) == "frame") {
+            // Each frame's measure of time comes right after this step.
+            g_dCaptureClockSeconds += observers->m_dFrameClock;
+        }
         if (observers->m_kOnLife) {
             observers->m_kOnLife(app, phase, step);
         }
@@ -107,7 +119,13 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
     options.m_kLockFolder = lock;
     options.m_pfnBeforeInitialize = CaptureRunObserve;
     CaptureRunObservers observers{std::move(onFrame), std::move(onLife), 0};
+    observers.m_dFrameClock = m_dFrameClock;
     g_pkCaptureRunObservers = &observers;
+    if (m_dFrameClock > 0.0) {
+        // The clock goes on from the real one (the engine may have read that already).
+        g_dCaptureClockSeconds = platform::MonotonicSeconds();
+        platform::SetSecondsSource(&CaptureClockSeconds);
+    }
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
@@ -115,6 +133,7 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
     const ProcessEntryResult result =
         RunProcessEntry(static_cast<int>(argv.size()), argv.data(), options);
     g_pkCaptureRunObservers = nullptr;
+    platform::SetSecondsSource(nullptr);
     CaptureRunReleaseTables();
     // Every run ends with the engine's objects it made gone (the tests keep only bytes).
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)

@@ -52,9 +52,15 @@ public:
     ProcessEntryResult Run(const std::vector<std::string>& arguments, unsigned frameLimit,
                            FrameStep onFrame, LifeStep onLife = {});
 
+    // Runs after this one see the engine clock move by `seconds` each frame, whatever
+    // the machine's load: what the program animates by time is the same at the same
+    // frame. 0 (the default) keeps the real clock.
+    void SetFrameClock(double seconds) { m_dFrameClock = seconds; }
+
 private:
     TestDataRoot m_kData;
     std::string m_kError;
+    double m_dFrameClock = 0.0;
 };
 
 // The screenshot files (".jpg") below the folder, at any depth.

@@ -66,6 +66,8 @@ TEST(CombatTextCaptureTest, NumbersFloatOverTheWalkerAndThePlayerUnderAResultBan
     ASSERT_NE(pcReference, nullptr) << "set COMBAT_TEXT_REFERENCE to the reference picture";
     CaptureRun run("combat_text_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
+    // The digits rise and the banner comes by the frame, not by the machine's load.
+    run.SetFrameClock(1.0 / 30.0);
 
     CombatSeen seen;
     const ProcessEntryResult result =
