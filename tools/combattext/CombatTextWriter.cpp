@@ -327,6 +327,52 @@ std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std
     return Save(root);
 }
 
+std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::uint8_t green,
+                                           std::uint8_t blue, float seconds, std::uint32_t size) {
+    NiPixelDataPtr pixels = new NiPixelData(size, size, NiPixelFormat::RGBA32, 1, 1);
+    std::uint8_t* texels = pixels->GetPixels(0, 0);
+    std::memset(texels, 0, static_cast<std::size_t>(size) * size * 4);
+    const float half = static_cast<float>(size) / 2.0f;
+    const float stroke = half * 0.22f;
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            // Measured from the middle, in pixels.
+            const float dx = static_cast<float>(x) + 0.5f - half;
+            const float dy = static_cast<float>(y) + 0.5f - half;
+            bool inside = false;
+            if (right) {
+                const float reach = std::sqrt(dx * dx + dy * dy);
+                inside = reach <= half * 0.92f && reach >= half * 0.92f - stroke;
+            } else {
+                // Within the stroke's half width of either diagonal, short of the corners.
+                const float along = std::max(std::fabs(dx), std::fabs(dy));
+                const float off = std::min(std::fabs(dx - dy), std::fabs(dx + dy)) / std::sqrt(2.0f);
+                inside = along <= half * 0.8f && off <= stroke / 2.0f;
+            }
+            if (inside) {
+                std::uint8_t* texel = texels + (static_cast<std::size_t>(y) * size + x) * 4;
+                texel[0] = texel[1] = texel[2] = texel[3] = 255;
+            }
+        }
+    }
+    NiSourceTexturePtr texture = new NiSourceTexture;
+    texture->SetSourcePixelData(pixels);
+    NiNodePtr root = new NiNode;
+    root->SetName(right ? "QuizO" : "QuizX");
+    NiNode* panel = NamedNode("Panel", root);
+    panel->SetTranslate(NiPoint3(-half, -half, 0));
+    const std::uint8_t color[3] = {red, green, blue};
+    // Seen from behind on the overlay, as a banner is: both sides drawn.
+    NiPointer<NiTriShape> mark = TextShape("Mark", texture, size, size, color);
+    NiStencilPropertyPtr sides = new NiStencilProperty;
+    sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    mark->AddProperty(sides);
+    panel->AttachChild(mark);
+    AlphaController(static_cast<NiMaterialProperty*>(mark->GetProperty(NiProperty::MATERIAL)),
+                    {{0.0f, 0.0f}, {seconds * 0.15f, 1.0f}, {seconds * 0.75f, 1.0f}, {seconds, 0.0f}});
+    return Save(root);
+}
+
 std::vector<std::uint8_t> BuildBlindTexture(std::uint32_t size) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
     const float centre = (static_cast<float>(size) - 1.0f) / 2.0f;
