@@ -297,24 +297,20 @@ std::vector<std::uint8_t> BuildHitCtrlNif(bool critical, const HitTiming& timing
     return Save(root);
 }
 
-std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
-                                         std::uint8_t blue, float seconds) {
-    constexpr int cell = 8;
-    constexpr std::uint32_t border = 12;
-    const std::uint32_t width =
-        static_cast<std::uint32_t>(std::strlen(word) * 4 * cell) + 2 * border;
-    const std::uint32_t height = 5 * cell + 2 * border;
+namespace {
+
+// An overlay picture: a named root with the picture's plate centred on it (it stands where
+// it is placed), lit in the colour, its alpha fading in, holding and fading out over
+// `seconds`. The overlay is drawn as it stands, not as a window: its camera looks along
+// +z with y down, so the plate is seen from behind (both sides drawn).
+std::vector<std::uint8_t> SaveOverlayPlate(const char* rootName, const char* plateName, NiSourceTexture* texture,
+                                           std::uint32_t width, std::uint32_t height,
+                                           const std::uint8_t (&color)[3], float seconds) {
     NiNodePtr root = new NiNode;
-    root->SetName("Banner");
-    // Centred on the node: the banner stands where it is placed.
+    root->SetName(rootName);
     NiNode* panel = NamedNode("Panel", root);
     panel->SetTranslate(NiPoint3(-static_cast<float>(width / 2), -static_cast<float>(height / 2), 0));
-    const std::uint8_t color[3] = {red, green, blue};
-    // A dark plate with the word in the banner's colour on it.
-    NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, true);
-    // The overlay is drawn as it stands, not as a window: its camera looks along +z with y
-    // down, so the plate is seen from behind (both sides drawn).
-    NiPointer<NiTriShape> plate = TextShape("Plate", texture, width, height, color);
+    NiPointer<NiTriShape> plate = TextShape(plateName, texture, width, height, color);
     NiStencilPropertyPtr sides = new NiStencilProperty;
     sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     plate->AddProperty(sides);
@@ -325,6 +321,21 @@ std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std
                      {seconds * 0.75f, 1.0f},
                      {seconds, 0.0f}});
     return Save(root);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
+                                         std::uint8_t blue, float seconds) {
+    constexpr int cell = 8;
+    constexpr std::uint32_t border = 12;
+    const std::uint32_t width =
+        static_cast<std::uint32_t>(std::strlen(word) * 4 * cell) + 2 * border;
+    const std::uint32_t height = 5 * cell + 2 * border;
+    const std::uint8_t color[3] = {red, green, blue};
+    // A dark plate with the word in the banner's colour on it.
+    NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, true);
+    return SaveOverlayPlate("Banner", "Plate", texture, width, height, color, seconds);
 }
 
 std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::uint8_t green,
@@ -357,20 +368,8 @@ std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::ui
     }
     NiSourceTexturePtr texture = new NiSourceTexture;
     texture->SetSourcePixelData(pixels);
-    NiNodePtr root = new NiNode;
-    root->SetName(right ? "QuizO" : "QuizX");
-    NiNode* panel = NamedNode("Panel", root);
-    panel->SetTranslate(NiPoint3(-half, -half, 0));
     const std::uint8_t color[3] = {red, green, blue};
-    // Seen from behind on the overlay, as a banner is: both sides drawn.
-    NiPointer<NiTriShape> mark = TextShape("Mark", texture, size, size, color);
-    NiStencilPropertyPtr sides = new NiStencilProperty;
-    sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    mark->AddProperty(sides);
-    panel->AttachChild(mark);
-    AlphaController(static_cast<NiMaterialProperty*>(mark->GetProperty(NiProperty::MATERIAL)),
-                    {{0.0f, 0.0f}, {seconds * 0.15f, 1.0f}, {seconds * 0.75f, 1.0f}, {seconds, 0.0f}});
-    return Save(root);
+    return SaveOverlayPlate(right ? "QuizO" : "QuizX", "Mark", texture, size, size, color, seconds);
 }
 
 std::vector<std::uint8_t> BuildBlindTexture(std::uint32_t size) {

@@ -11,16 +11,6 @@ DevReply StoreReply(unsigned command, std::vector<std::uint8_t> payload = {}) {
     return DevReply{26, command, std::move(payload)};
 }
 
-void StorePutU16(std::vector<std::uint8_t>& body, std::uint16_t value) {
-    body.push_back(static_cast<std::uint8_t>(value));
-    body.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void StorePutU32(std::vector<std::uint8_t>& body, std::uint32_t value) {
-    StorePutU16(body, static_cast<std::uint16_t>(value));
-    StorePutU16(body, static_cast<std::uint16_t>(value >> 16));
-}
-
 std::uint16_t StoreU16At(const std::vector<std::uint8_t>& body, std::size_t at) {
     return static_cast<std::uint16_t>(body[at] | body[at + 1] << 8);
 }
@@ -31,7 +21,7 @@ std::uint32_t StoreU32At(const std::vector<std::uint8_t>& body, std::size_t at) 
 
 std::vector<std::uint8_t> StoreResult(std::uint16_t result) {
     std::vector<std::uint8_t> body;
-    StorePutU16(body, result);
+    AppendU16(body, result);
     return body;
 }
 
@@ -74,7 +64,7 @@ DevStore::Sends DevStore::Open(int connection, const std::vector<std::uint8_t>& 
     }
     // The sign: owner, a value, the sign kind (a sell store), the title, the title's value.
     std::vector<std::uint8_t> sign;
-    StorePutU16(sign, m_handleOf(connection));
+    AppendU16(sign, m_handleOf(connection));
     sign.resize(14, 0);
     sign.push_back(1);
     sign.insert(sign.end(), store.title.begin(), store.title.begin() + kTitleSize);
@@ -90,13 +80,13 @@ DevStore::Sends DevStore::Open(int connection, const std::vector<std::uint8_t>& 
 
 DevReply DevStore::WareList(unsigned command, std::uint16_t owner, const Store& store) const {
     std::vector<std::uint8_t> body = StoreResult(kDone);
-    StorePutU16(body, owner);
+    AppendU16(body, owner);
     body.push_back(static_cast<std::uint8_t>(store.wares.size()));
     for (const auto& [slot, ware] : store.wares) {
         body.push_back(static_cast<std::uint8_t>(9 + ware.record.size()));
         body.push_back(slot);
-        StorePutU32(body, static_cast<std::uint32_t>(ware.price));
-        StorePutU32(body, static_cast<std::uint32_t>(ware.price >> 32));
+        AppendU32(body, static_cast<std::uint32_t>(ware.price));
+        AppendU32(body, static_cast<std::uint32_t>(ware.price >> 32));
         body.insert(body.end(), ware.record.begin(), ware.record.end());
     }
     return StoreReply(command, std::move(body));
@@ -111,7 +101,7 @@ DevStore::Sends DevStore::Close(int connection, bool answer) {
         sends.emplace_back(connection, StoreReply(5, StoreResult(kDone)));
     }
     std::vector<std::uint8_t> closed;
-    StorePutU16(closed, m_handleOf(connection));
+    AppendU16(closed, m_handleOf(connection));
     for (const int other : m_inSight(connection)) {
         sends.emplace_back(other, StoreReply(6, closed));
     }
@@ -134,7 +124,7 @@ DevStore::Sends DevStore::Handle(int connection, unsigned command,
         const auto store = m_stores.find(m_connectionOf(owner));
         if (store == m_stores.end()) {
             std::vector<std::uint8_t> body = StoreResult(kSoldOut);
-            StorePutU16(body, owner);
+            AppendU16(body, owner);
             body.push_back(0);
             return {{connection, StoreReply(command == 7 ? 8 : 11, std::move(body))}};
         }

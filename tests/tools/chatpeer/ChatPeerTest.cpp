@@ -134,15 +134,26 @@ TEST(ChatPeerTest, ItInvitesBefriendsAndLeadsAnExpedition) {
     EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 3, kAsker}, 0)), "world 14/4;");
 }
 
-TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
+// Options that keep the peer's lines and social requests out of the way.
+chatpeer::PeerOptions PeerQuietOptions() {
     chatpeer::PeerOptions kOptions;
-    kOptions.tradeMs = 6000;
     kOptions.socialMs = 600000;
     kOptions.greetMs = 600000;
-    ChatPeer kPeer(kOptions, {});
+    return kOptions;
+}
+
+// The peer in the game as handle 502, the player "Demo" (501) coming into sight at 1 s.
+void PeerMeetsDemo(ChatPeer& kPeer) {
     kPeer.OnWorldReady();
     kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0);
     kPeer.Take(true, PeerPlayer(501, "Demo"), 1000);
+}
+
+TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
+    chatpeer::PeerOptions kOptions = PeerQuietOptions();
+    kOptions.tradeMs = 6000;
+    ChatPeer kPeer(kOptions, {});
+    PeerMeetsDemo(kPeer);
     EXPECT_EQ(PeerDescribe(kPeer.Tick(6999)), "");
     const std::vector<PeerSend> kPropose = kPeer.Tick(7000);
     ASSERT_EQ(PeerDescribe(kPropose), "zone 19/1;");
@@ -166,14 +177,10 @@ TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
 // The store's open request is one the development server's stores take: two wares at the
 // peer's prices, a sign for the player.
 TEST(ChatPeerTest, WithAStoreTimeItOpensItsStoreOnce) {
-    chatpeer::PeerOptions kOptions;
+    chatpeer::PeerOptions kOptions = PeerQuietOptions();
     kOptions.storeMs = 45000;
-    kOptions.socialMs = 600000;
-    kOptions.greetMs = 600000;
     ChatPeer kPeer(kOptions, {});
-    kPeer.OnWorldReady();
-    kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0);
-    kPeer.Take(true, PeerPlayer(501, "Demo"), 1000);
+    PeerMeetsDemo(kPeer);
     EXPECT_EQ(PeerDescribe(kPeer.Tick(45999)), "");
     const std::vector<PeerSend> kOpen = kPeer.Tick(46000);
     ASSERT_EQ(PeerDescribe(kOpen), "zone 26/1;");
