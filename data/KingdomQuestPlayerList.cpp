@@ -56,12 +56,13 @@ bool KingdomQuestPlayerList::Merge(const std::uint8_t* message, std::size_t size
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_iCount >= static_cast<std::int32_t>(kCapacity)) {
-            continue;
-        }
         const std::uint8_t* entry = reader.At(2 + i * kMergeEntrySize, kMergeEntrySize);
         std::int32_t index = FindIndex(GetKey(entry));
         if (index < 0) {
+            // A full table takes no new key, but what it holds stays current.
+            if (m_iCount >= static_cast<std::int32_t>(kCapacity)) {
+                continue;
+            }
             // A new player: nothing of the slot's previous occupant stays behind.
             index = m_iCount++;
             m_akRecords[index].fill(0);

@@ -30,10 +30,10 @@ public:
     const std::uint8_t* Find(std::uint32_t key) const;
     // Removes the record with the key; the later ones move down. Its former index, or -1.
     std::int32_t Remove(std::uint32_t key);
-    // u16 count, then entries of 141 bytes: with 300 records held an entry is skipped (even
-    // one for a key already held); otherwise the record of the key gets the entry's 141
-    // bytes, or the entry is appended (its record's other bytes cleared). False (nothing
-    // changed) when the entries do not fit in the message.
+    // u16 count, then entries of 141 bytes: the record of the entry's key gets the entry's
+    // 141 bytes (also when 300 are held); a new key is appended (its record's other bytes
+    // cleared) while fewer than 300 are held, else skipped. False (nothing changed) when
+    // the entries do not fit in the message.
     bool Merge(const std::uint8_t* message, std::size_t size);
     // u16 count, then entries {u32 key, byte, u16}: each found record gets the byte at 4
     // and the u16 at 5. True when every key was found (also for no entries); false, and

@@ -20,6 +20,7 @@
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevScenario.h"
+#include "tools/devserver/DevStore.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 
@@ -39,11 +40,16 @@ void CheckReplies(const std::vector<devserver::DevReply>& replies, const std::st
     }
 }
 
-// The role's answers to every message of the input, from the given offset.
+// The role's answers to every message of the input, from the given offset. The zone's
+// store messages also go to the player stores, from two characters in turn.
 void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* data,
              std::size_t size) {
     devserver::DevWorldMgr world(login);
     devserver::DevZone zone(login);
+    devserver::DevStore stores([](int id) { return static_cast<std::uint16_t>(500 + id); },
+                               [](std::uint16_t handle) { return handle == 501 || handle == 502 ? handle - 500 : -1; },
+                               [](int id) { return std::vector<int>{3 - id}; });
+    int storeTurn = 0;
     std::size_t at = 0;
     while (at + 4 <= size) {
         const unsigned opcode = data[at] | data[at + 1] << 8;
@@ -62,6 +68,14 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
             break;
         default:
             replies = zone.Handle(1, opcode >> 10, opcode & 0x3FF, payload, note);
+            if (opcode >> 10 == 26) {
+                std::string storeNote;
+                for (const auto& [to, reply] : stores.Handle(1 + storeTurn, opcode & 0x3FF, payload, storeNote)) {
+                    Check(to == 1 || to == 2);
+                    CheckReplies({reply}, storeNote);
+                }
+                storeTurn ^= 1;
+            }
             break;
         }
         CheckReplies(replies, note);

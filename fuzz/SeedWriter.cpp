@@ -476,6 +476,21 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
     DevMessage(zone, 6, 1, Body().U16(7).Text("Alpha", 20));
     seeds.Write("devserver_messages", "zone_road", zone.Get());
 
+    // The stores, the two characters in turn: the first opens a store of two wares, the
+    // second looks at it, the first asks for a store there is not, the second buys, the
+    // first closes.
+    Body stores;
+    stores.U8(2);
+    DevMessage(stores, 26, 1,
+               Body().Text("Wares", 28).U16(7).U8(2 << 1 | 1)
+                   .U8(0).U8(0).U32(500).U32(0).U16(0)
+                   .U8(1).U8(1).U32(2000).U32(0).U16(0));
+    DevMessage(stores, 26, 7, Body().U16(501));
+    DevMessage(stores, 26, 10, Body().U16(502));
+    DevMessage(stores, 26, 13, Body().U16(501).U8(0).U16(1));
+    DevMessage(stores, 26, 4, Body());
+    seeds.Write("devserver_messages", "zone_stores", stores.Get());
+
     const std::string_view accounts(fuzzing::kDevServerSeedAccounts);
     seeds.Write("devserver_messages", "accounts_file",
                 Prefixed(3, Bytes(accounts.begin(), accounts.end())));

@@ -123,8 +123,9 @@ void UpdateNodeOnce(Char* pkActor) {
     }
 }
 
-// One door: made unless it is the main character's handle; its block opened (state 0) or
-// closed (1, 2) by name. Other states skip the record.
+// One door: made unless it is the main character's handle; its block closed (state 0) or
+// opened (1, 2) by name, as the door itself shows it and as the scenario's door message
+// reads the same byte. Other states skip the record.
 void BriefDoor(const std::uint8_t* pucRecord) {
     ObjectMobRecord kRecord;
     if (!kRecord.Decode(pucRecord, kDoorRecordSize) || kRecord.GetOpenState() > 2) {
@@ -136,7 +137,7 @@ void BriefDoor(const std::uint8_t* pucRecord) {
         }
     }
     const std::string kName(kRecord.GetName());
-    FieldScene::Instance().SetDoorBlock(kName.c_str(), kRecord.GetOpenState() != 0);
+    FieldScene::Instance().SetDoorBlock(kName.c_str(), kRecord.GetOpenState() == 0);
 }
 
 void BriefMagicField(const std::uint8_t* pucRecord, bool bCasterHeading) {

@@ -179,10 +179,11 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_DOOR_CMD(std::int32_t iLength,
     if (!pkDoor || ucState > 2) {
         return iLength;
     }
-    // State 0 closes the door (value 1); states 1 and 2 open it.
+    // State 0 closes the door (value 1); states 1 and 2 open it. The block is the door's
+    // own (the name its record brought), not the name its monster row shows.
     const bool bClosed = ucState == 0;
     pkDoor->PlayDoorAction(g_fAppTime, bClosed);
-    FieldScene::Instance().SetDoorBlock(pkDoor->GetName(), bClosed);
+    FieldScene::Instance().SetDoorBlock(pkDoor->GetObjectName(), bClosed);
     return iLength;
 }
 

@@ -49,14 +49,18 @@ TEST(KingdomQuestPlayerList, MergeFillsThreeHundredAndSkipsTheRest) {
     EXPECT_EQ(list->Find(301), nullptr) << "the 301st is skipped";
     EXPECT_EQ(list->Find(1)[140], 10);
 
-    auto update = MergeMessage({5}, 42);
-    ASSERT_TRUE(list->Merge(update.data(), update.size()));
-    EXPECT_EQ(list->Find(5)[100], 9) << "with a full table an existing key is skipped as well";
-
-    EXPECT_EQ(list->Remove(300), 299);
+    // A full table still takes the news of a key it holds, and no new key.
+    auto update = MergeMessage({5, 302}, 42);
     ASSERT_TRUE(list->Merge(update.data(), update.size()));
     EXPECT_EQ(list->Find(5)[100], 42);
     EXPECT_EQ(list->Find(5)[140], 43);
+    EXPECT_EQ(list->Find(302), nullptr);
+    EXPECT_EQ(list->GetCount(), 300);
+
+    EXPECT_EQ(list->Remove(300), 299);
+    auto again = MergeMessage({5}, 50);
+    ASSERT_TRUE(list->Merge(again.data(), again.size()));
+    EXPECT_EQ(list->Find(5)[100], 50);
     EXPECT_EQ(list->GetCount(), 299) << "an update does not grow the table";
 
     clock.Set(6000);

@@ -1,4 +1,6 @@
 #include "tests/game/SightTestSupport.h"
+#include "tools/mapfiles/BlockMapWriter.h"
+#include "tools/mapfiles/DoorBlockWriter.h"
 
 namespace {
 
@@ -152,6 +154,50 @@ TEST_F(GameMessageBriefTest, DoorsOpenCloseOrAreSkippedByState) {
     EXPECT_NE(Manager().FindByHandle(81), nullptr);
     EXPECT_EQ(Manager().FindByHandle(82), nullptr);
     EXPECT_EQ(Manager().GetCharCount(), 3u); // the own handle makes no door
+}
+
+// The door's state byte reads the same in its sight record and in the script's door message:
+// 0 is closed. The block the script moves is the door's own ("Gate", from its record), not
+// the name its monster row shows ("Gate Keeper").
+TEST_F(GameMessageBriefTest, DoorStateZeroClosesTheDoorsBlockInSightAndInTheScript) {
+    BlockMapWriter map(2);
+    m_pkTables->Root().WriteBytes("ResMap/Gate.zrbd", map.Build());
+    DoorBlockWriter doors;
+    doors.Add(DoorBlockWriter::SolidDoor("Gate", 0, 0, 7, 7));
+    m_pkTables->Root().WriteBytes("ResMap/Gate.sbi", doors.Build());
+    FieldScene& scene = FieldScene::Instance();
+    scene.LoadBlockMaps("ResMap/Gate");
+    ASSERT_EQ(scene.GetDoorBlocks().GetCount(), 1u);
+    const auto gateClosed = [&scene] { return scene.IsBlocked(20.0f, 20.0f); };
+    ASSERT_FALSE(gateClosed());
+
+    struct Step {
+        const char* m_pcWhat;
+        std::uint32_t m_uiDepartment;
+        std::uint32_t m_uiCommand;
+        SightBytes m_kBody;
+        bool m_bClosed;
+    };
+    const Step steps[] = {
+        {"sight, state 0", 7, 15, BriefDoor(80, 0), true},
+        {"sight, state 1", 7, 15, BriefDoor(80, 1), false},
+        {"sight list, state 0", 7, 16, BriefList({BriefDoor(80, 0)}), true},
+        {"sight, state 2", 7, 15, BriefDoor(80, 2), false},
+        {"script, state 0", 27, 9, {80, 0, 0}, true},
+        {"script, state 3 changes nothing", 27, 9, {80, 0, 3}, true},
+        {"script, state 1", 27, 9, {80, 0, 1}, false},
+        {"script, state 0 again", 27, 9, {80, 0, 0}, true},
+        {"script, state 2", 27, 9, {80, 0, 2}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.m_pcWhat);
+        Send(step.m_uiDepartment, step.m_uiCommand, step.m_kBody);
+        EXPECT_EQ(gateClosed(), step.m_bClosed);
+    }
+    ASSERT_NE(Manager().FindByHandle(80), nullptr);
+    EXPECT_STREQ(Manager().FindByHandle(80)->GetName(), "Gate Keeper");
+    scene.GetDoorBlocks().Clear();
+    scene.GetPathFinder().Release();
 }
 
 TEST_F(GameMessageBriefTest, WeaponTitlesComeWithTheirWeaponAndGoWithTheTitleSlot) {

@@ -280,6 +280,9 @@ TEST_F(GameMessageTradeTest, QuestRecordsMergeAndUnknownIdsAreSkipped) {
         Send(22, 29, kMany);
     }
     EXPECT_EQ(kQuests.GetCount(), 300);
+    // A full list still takes a held quest's news.
+    Send(22, 29, QuestList({QuestRecord(7, 9)}));
+    EXPECT_EQ(kQuests.Find(7)[4], 9);
 }
 
 TEST_F(GameMessageTradeTest, QuestMarksAndTheEndText) {

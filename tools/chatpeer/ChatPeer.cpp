@@ -151,6 +151,7 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
             m_nextLineMs = nowMs + m_options.greetMs;
             m_socialMs = nowMs + m_options.socialMs;
             m_tradeMs = m_options.tradeMs >= 0 ? nowMs + m_options.tradeMs : -1;
+            m_storeMs = m_options.storeMs >= 0 ? nowMs + m_options.storeMs : -1;
         }
         break;
     case 19 << 16 | 2: // the player proposes a trade: accepted
@@ -181,6 +182,23 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
     return sends;
 }
 
+devserver::DevReply ChatPeer::StoreOpenMessage() {
+    // Title: 28 bytes of text and a 16-bit value; then (count << 1) | 1 for a sell store;
+    // per ware bag slot, store slot, price (low, high) and a quantity of 0.
+    std::vector<std::uint8_t> body(30, 0);
+    const std::string title(kStoreTitle);
+    std::copy(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(title.size(), 28)),
+              body.begin());
+    body.push_back(static_cast<std::uint8_t>(std::size(kStorePrices) << 1 | 1));
+    for (std::uint8_t slot = 0; slot < std::size(kStorePrices); ++slot) {
+        const std::uint32_t price = kStorePrices[slot];
+        body.insert(body.end(), {slot, slot, static_cast<std::uint8_t>(price), static_cast<std::uint8_t>(price >> 8),
+                                 static_cast<std::uint8_t>(price >> 16), static_cast<std::uint8_t>(price >> 24), 0, 0,
+                                 0, 0, 0, 0});
+    }
+    return {26, 1, body};
+}
+
 std::vector<PeerSend> ChatPeer::Tick(long long nowMs) {
     std::vector<PeerSend> sends;
     if (m_step == Step::InGame && m_socialMs >= 0 && nowMs >= m_socialMs) {
@@ -201,6 +219,10 @@ std::vector<PeerSend> ChatPeer::Tick(long long nowMs) {
     if (m_step == Step::InGame && m_tradeEndMs >= 0 && nowMs >= m_tradeEndMs) {
         m_tradeEndMs = -1;
         sends.push_back({true, {19, 10, {}}});
+    }
+    if (m_step == Step::InGame && m_storeMs >= 0 && nowMs >= m_storeMs) {
+        m_storeMs = -1;
+        sends.push_back({true, StoreOpenMessage()});
     }
     if (m_step != Step::InGame || m_nextLineMs < 0 || nowMs < m_nextLineMs) {
         return sends;

@@ -7,7 +7,8 @@
 // to a party and asks for their friendship; when they join it makes an expedition of the
 // party, posts a leaders' notice and a line of expedition chat; invitations and friend
 // requests it receives are accepted. With a trade time it proposes a trade, offers money,
-// locks and confirms (PeerOptions::tradeMs).
+// locks and confirms (PeerOptions::tradeMs); with a store time it opens a sell store of two
+// wares (PeerOptions::storeMs).
 //
 // The decisions are kept apart from the sockets (ChatPeer::Take returns what to send), so
 // that they can be checked without a server.
@@ -36,6 +37,9 @@ struct PeerOptions {
     // done tradeWaitMs after it started is canceled. A proposal of the player is accepted.
     long long tradeMs = -1;
     long long tradeWaitMs = 20000;
+    // After the other player came into sight (-1: never): a sell store titled kStoreTitle
+    // of the items of bag slots 0 and 1 at kStorePrices, for the player to browse and buy.
+    long long storeMs = -1;
 };
 
 // A message to send: on the world-manager connection or on the zone's.
@@ -73,6 +77,11 @@ public:
     static constexpr const char* kRaidChatText = "Expedition ready.";
     // The money the peer offers in a trade (copper).
     static constexpr std::uint64_t kTradeMoney = 1234567;
+    // The peer's store: its title and the prices (copper) of its two wares.
+    static constexpr const char* kStoreTitle = "Talker's wares";
+    static constexpr std::uint32_t kStorePrices[2] = {500, 2000};
+    // The store's open request (26/1): the title and the wares in store slots 0 and 1.
+    static devserver::DevReply StoreOpenMessage();
 
 private:
     PeerOptions m_options;
@@ -87,6 +96,7 @@ private:
     long long m_socialMs = -1;
     long long m_tradeMs = -1;
     long long m_tradeEndMs = -1;
+    long long m_storeMs = -1;
     std::uint16_t m_partnerHandle = 0;
     std::size_t m_lines = 0;
 };

@@ -1,7 +1,7 @@
 // The second scripted client of the demonstration (ChatPeer.h) on loopback.
 //
 //   chatpeer --world-port N --data DIR [--account NAME] [--slot N] [--greet-ms N]
-//            [--say-ms N] [--trade-ms N] [--max-seconds N]
+//            [--say-ms N] [--trade-ms N] [--store-ms N] [--max-seconds N]
 //
 // It stops when a connection closes, or after --max-seconds (600 by default).
 
@@ -96,7 +96,7 @@ bool PeerNumber(const char* text, long low, long high, long& value) {
 
 int PeerUsage() {
     std::fprintf(stderr, "usage: chatpeer --world-port N --data DIR [--account NAME] [--slot N] "
-                         "[--greet-ms N] [--say-ms N] [--trade-ms N] [--max-seconds N]\n");
+                         "[--greet-ms N] [--say-ms N] [--trade-ms N] [--store-ms N] [--max-seconds N]\n");
     return 2;
 }
 
@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
             options.sayMs = number;
         } else if (arg == "--trade-ms" && PeerNumber(value, 0, 600000, number)) {
             options.tradeMs = number;
+        } else if (arg == "--store-ms" && PeerNumber(value, 0, 600000, number)) {
+            options.storeMs = number;
         } else if (arg == "--max-seconds" && PeerNumber(value, 1, 86400, number)) {
             maxSeconds = number;
         } else {

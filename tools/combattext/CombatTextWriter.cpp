@@ -297,24 +297,20 @@ std::vector<std::uint8_t> BuildHitCtrlNif(bool critical, const HitTiming& timing
     return Save(root);
 }
 
-std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
-                                         std::uint8_t blue, float seconds) {
-    constexpr int cell = 8;
-    constexpr std::uint32_t border = 12;
-    const std::uint32_t width =
-        static_cast<std::uint32_t>(std::strlen(word) * 4 * cell) + 2 * border;
-    const std::uint32_t height = 5 * cell + 2 * border;
+namespace {
+
+// An overlay picture: a named root with the picture's plate centred on it (it stands where
+// it is placed), lit in the colour, its alpha fading in, holding and fading out over
+// `seconds`. The overlay is drawn as it stands, not as a window: its camera looks along
+// +z with y down, so the plate is seen from behind (both sides drawn).
+std::vector<std::uint8_t> SaveOverlayPlate(const char* rootName, const char* plateName, NiSourceTexture* texture,
+                                           std::uint32_t width, std::uint32_t height,
+                                           const std::uint8_t (&color)[3], float seconds) {
     NiNodePtr root = new NiNode;
-    root->SetName("Banner");
-    // Centred on the node: the banner stands where it is placed.
+    root->SetName(rootName);
     NiNode* panel = NamedNode("Panel", root);
     panel->SetTranslate(NiPoint3(-static_cast<float>(width / 2), -static_cast<float>(height / 2), 0));
-    const std::uint8_t color[3] = {red, green, blue};
-    // A dark plate with the word in the banner's colour on it.
-    NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, true);
-    // The overlay is drawn as it stands, not as a window: its camera looks along +z with y
-    // down, so the plate is seen from behind (both sides drawn).
-    NiPointer<NiTriShape> plate = TextShape("Plate", texture, width, height, color);
+    NiPointer<NiTriShape> plate = TextShape(plateName, texture, width, height, color);
     NiStencilPropertyPtr sides = new NiStencilProperty;
     sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     plate->AddProperty(sides);
@@ -325,6 +321,55 @@ std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std
                      {seconds * 0.75f, 1.0f},
                      {seconds, 0.0f}});
     return Save(root);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
+                                         std::uint8_t blue, float seconds) {
+    constexpr int cell = 8;
+    constexpr std::uint32_t border = 12;
+    const std::uint32_t width =
+        static_cast<std::uint32_t>(std::strlen(word) * 4 * cell) + 2 * border;
+    const std::uint32_t height = 5 * cell + 2 * border;
+    const std::uint8_t color[3] = {red, green, blue};
+    // A dark plate with the word in the banner's colour on it.
+    NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, true);
+    return SaveOverlayPlate("Banner", "Plate", texture, width, height, color, seconds);
+}
+
+std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::uint8_t green,
+                                           std::uint8_t blue, float seconds, std::uint32_t size) {
+    NiPixelDataPtr pixels = new NiPixelData(size, size, NiPixelFormat::RGBA32, 1, 1);
+    std::uint8_t* texels = pixels->GetPixels(0, 0);
+    std::memset(texels, 0, static_cast<std::size_t>(size) * size * 4);
+    const float half = static_cast<float>(size) / 2.0f;
+    const float stroke = half * 0.22f;
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            // Measured from the middle, in pixels.
+            const float dx = static_cast<float>(x) + 0.5f - half;
+            const float dy = static_cast<float>(y) + 0.5f - half;
+            bool inside = false;
+            if (right) {
+                const float reach = std::sqrt(dx * dx + dy * dy);
+                inside = reach <= half * 0.92f && reach >= half * 0.92f - stroke;
+            } else {
+                // Within the stroke's half width of either diagonal, short of the corners.
+                const float along = std::max(std::fabs(dx), std::fabs(dy));
+                const float off = std::min(std::fabs(dx - dy), std::fabs(dx + dy)) / std::sqrt(2.0f);
+                inside = along <= half * 0.8f && off <= stroke / 2.0f;
+            }
+            if (inside) {
+                std::uint8_t* texel = texels + (static_cast<std::size_t>(y) * size + x) * 4;
+                texel[0] = texel[1] = texel[2] = texel[3] = 255;
+            }
+        }
+    }
+    NiSourceTexturePtr texture = new NiSourceTexture;
+    texture->SetSourcePixelData(pixels);
+    const std::uint8_t color[3] = {red, green, blue};
+    return SaveOverlayPlate(right ? "QuizO" : "QuizX", "Mark", texture, size, size, color, seconds);
 }
 
 std::vector<std::uint8_t> BuildBlindTexture(std::uint32_t size) {

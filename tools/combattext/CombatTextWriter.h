@@ -43,6 +43,10 @@ std::vector<std::uint8_t> BuildHitCtrlNif(bool critical, const HitTiming& timing
 // `seconds` (in, hold, out).
 std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
                                          std::uint8_t blue, float seconds);
+// A quiz mark: a ring (right) or a cross (wrong) of the colour, `size` pixels square on a
+// clear ground, centred on its node, its alpha animated over `seconds` as a banner's.
+std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::uint8_t green,
+                                           std::uint8_t blue, float seconds, std::uint32_t size = 192);
 // The blind vignette (size x size, alpha from 255 in the middle to 0 at the edge).
 std::vector<std::uint8_t> BuildBlindTexture(std::uint32_t size = 64);
 

@@ -583,7 +583,9 @@ std::vector<File> BuildPropFolder(const std::string& folder, const PropSpec& pro
     controller->SetTarget(bone);
     NiTriShape* body = CharModelBoxes((folder + "Mesh").c_str(),
                                       {{0.0f, 0.0f, prop.m_fWidth, prop.m_fDepth, 0.0f, prop.m_fHeight}});
-    bone->AttachChild(body);
+    // Beside the bone, not under it: the skin alone moves it with the bone (under the bone
+    // the bone's move would count twice).
+    root->AttachChild(body);
     CharModelSkin(body, root, bone);
     CharModelNode(kCollisionNode, root);
     CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, prop.m_fHeight + 8.0f));

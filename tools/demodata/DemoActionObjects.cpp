@@ -5,8 +5,9 @@
 // of both seats and two grades, the second with a glow on the cart. It plays with the
 // development server's ride scenario (tools/devserver/scenarios/ride.txt): it stands
 // beside the player, the player takes the driver's seat and drives it, a scripted player
-// boards behind, then both leave. The door and the ore vein wait for the map-object and
-// gathering scenarios.
+// boards behind, then both leave. The door stands in the passage that the maps' door
+// table calls "Gate" and opens in the scene scenario (tools/devserver/scenarios/scene.txt);
+// the ore vein waits for a gathering scenario.
 
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
@@ -25,7 +26,8 @@ constexpr std::uint32_t kDemoCartMaxHP = 500;
 constexpr std::int32_t kDemoSeatPose = 102000;
 constexpr std::int32_t kDemoPassengerOverlay = 911000;
 
-// The door (mob 6) slides open (906020) and shut (906030) beside its idle; the ore vein
+// The door (mob 6) slides open (906020) and shut (906030); closed it stands still (101000),
+// open it stays slid aside (102000, the idle an open door plays); the ore vein
 // (mob 7, a gathering object of type 8) answers with its four codes: idle 100 and its
 // follow-up 200, being worked 300 (once) and its follow-up 400.
 constexpr std::uint16_t kDemoDoorMob = 6;
@@ -73,10 +75,15 @@ void BuildDemoMover(DemoTables& tables) {
 
 void BuildDemoDoorAndOre(DemoTables& tables) {
     using charmodel::PathKey;
-    const std::vector<PathKey> opening = {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {36.0f, 0.0f, 0.0f}}};
-    const std::vector<PathKey> closing = {{0.0f, {36.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}};
-    const charmodel::PropSpec door{40.0f, 6.0f, 80.0f, {120, 80, 40},
+    // A panel as wide as the door's passage, sliding nearly its width aside.
+    constexpr float kDoorWidth = 100.0f;
+    constexpr float kDoorSlide = 92.0f;
+    const std::vector<PathKey> opening = {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {kDoorSlide, 0.0f, 0.0f}}};
+    const std::vector<PathKey> closing = {{0.0f, {kDoorSlide, 0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}};
+    const std::vector<PathKey> standingOpen = {{0.0f, {kDoorSlide, 0.0f, 0.0f}}, {1.0f, {kDoorSlide, 0.0f, 0.0f}}};
+    const charmodel::PropSpec door{kDoorWidth, 8.0f, 90.0f, {120, 80, 40},
                                    {{101000, "idle", {}},
+                                    {102000, "idle_open", {}, false, standingOpen},
                                     {906020, "open", {}, true, opening},
                                     {906030, "close", {}, true, closing}}};
     const charmodel::PropSpec ore{30.0f, 30.0f, 20.0f, {90, 90, 110},

@@ -1,6 +1,6 @@
 // The files of the floating combat texts and the screen overlays (CombatTextWriter.h):
 // the digits and words, the hit controllers, the critical banner, the fifteen result
-// banners with their sounds, and the blind vignette.
+// banners with their sounds, the O/X quiz marks and the blind vignette.
 
 #include "effects/ResultBannerSet.h"
 #include "tools/combattext/CombatTextWriter.h"
@@ -39,6 +39,8 @@ void BuildDemoCombatText(DemoTables& tables) {
     tables.AddFile("ResEffect/CriticalEffect.nif",
                    combattext::BuildBannerNif("CRITICAL!", 255, 200, 40, kDemoCriticalBannerSeconds));
     tables.AddFile("ResEffect/BlindEffect.dds", combattext::BuildBlindTexture());
+    tables.AddFile("ResEffect/OX_O.nif", combattext::BuildQuizMarkNif(true, 90, 170, 255, kDemoBannerSeconds));
+    tables.AddFile("ResEffect/OX_X.nif", combattext::BuildQuizMarkNif(false, 255, 80, 70, kDemoBannerSeconds));
     std::set<std::string> sounds;
     for (std::uint32_t i = 0; i < ResultBannerSet::kBannerCount; ++i) {
         const DemoBannerLook& look = kDemoBannerLooks[i];

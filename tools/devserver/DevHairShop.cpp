@@ -5,15 +5,6 @@
 
 namespace devserver {
 
-namespace {
-
-void DevHairShopPut16(std::vector<std::uint8_t>& body, std::uint16_t value) {
-    body.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    body.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-} // namespace
-
 DevHairShop::DevHairShop() {
     for (std::size_t k = 0; k < m_coupons.size(); ++k) {
         m_coupons[k] = {static_cast<std::uint16_t>(kFirstCouponItem + k), kStartCounts[k]};
@@ -33,10 +24,10 @@ std::vector<DevReply> DevHairShop::Handle(unsigned department, unsigned command,
     }
     if (command == 124) {
         std::vector<std::uint8_t> body;
-        DevHairShopPut16(body, kResultOk);
+        AppendU16(body, kResultOk);
         for (const Coupon& coupon : m_coupons) {
-            DevHairShopPut16(body, coupon.itemId);
-            DevHairShopPut16(body, coupon.count);
+            AppendU16(body, coupon.itemId);
+            AppendU16(body, coupon.count);
         }
         note = "coupons";
         replies.push_back({4, 125, body});
@@ -59,7 +50,7 @@ std::vector<DevReply> DevHairShop::Handle(unsigned department, unsigned command,
     note = "looks " + (payload.size() >= 4 ? ToHex(payload.data(), 4) : std::string("short")) +
            " result " + std::to_string(result);
     std::vector<std::uint8_t> body;
-    DevHairShopPut16(body, result);
+    AppendU16(body, result);
     replies.push_back({4, 121, body});
     return replies;
 }

@@ -9,6 +9,16 @@
 
 namespace devserver {
 
+void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    AppendU16(bytes, static_cast<std::uint16_t>(value));
+    AppendU16(bytes, static_cast<std::uint16_t>(value >> 16));
+}
+
 std::string FieldText(const std::vector<std::uint8_t>& payload, std::size_t offset,
                       std::size_t size) {
     std::string text;

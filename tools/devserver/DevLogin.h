@@ -39,6 +39,9 @@ std::string FieldText(const std::vector<std::uint8_t>& payload, std::size_t offs
                       std::size_t size);
 // The text for the log: bytes below 0x21 and above 0x7E as '?', "-" for an empty text.
 std::string Printable(const std::string& text);
+// Appends a value little-endian.
+void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value);
+void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value);
 
 // A character of the store: its account, slot, name, level and map.
 struct DevChar {

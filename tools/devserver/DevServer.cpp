@@ -256,6 +256,8 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
             note = "say to " + std::to_string(messages.size());
             SendTo(messages);
         }
+    } else if (department == 26) {
+        SendTo(m_store.Handle(connection.id, command, payload, note));
     }
     if (!note.empty()) {
         Print("%s %d %s", connection.role.c_str(), connection.id, note.c_str());
@@ -350,6 +352,7 @@ void DevServer::CloseConnection(int id) {
     it->second.socket->Close(0);
     m_connections.erase(it);
     SendTo(m_trade.Forget(id));
+    SendTo(m_store.Forget(id));
     m_zone.Forget(id);
     m_sight.Stop(id);
     m_walkers.Stop(id);

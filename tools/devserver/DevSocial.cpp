@@ -15,11 +15,6 @@ void PutName(std::vector<std::uint8_t>& body, const std::string& name) {
     std::memcpy(body.data() + at, name.data(), std::min(name.size(), kName));
 }
 
-void PutU16(std::vector<std::uint8_t>& body, std::uint16_t value) {
-    body.push_back(static_cast<std::uint8_t>(value));
-    body.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 std::string NameAt(const std::vector<std::uint8_t>& payload, std::size_t at) {
     if (payload.size() < at + kName) {
         return {};
@@ -169,7 +164,7 @@ DevSocial::Sends DevSocial::Handle(int connection, unsigned department, unsigned
         std::vector<std::uint8_t> joined;
         PutName(joined, self);
         joined.push_back(1);
-        PutU16(joined, kJoined);
+        AppendU16(joined, kJoined);
         sends.emplace_back(inviter, Reply(14, 7, joined));
         const Sends list = MemberList(*party);
         sends.insert(sends.end(), list.begin(), list.end());
@@ -214,12 +209,12 @@ DevSocial::Sends DevSocial::Handle(int connection, unsigned department, unsigned
         }
         party->raid = true;
         std::vector<std::uint8_t> made{0, 0};
-        PutU16(made, kRaidDone);
+        AppendU16(made, kRaidDone);
         sends.emplace_back(connection, Reply(44, 2, made));
         std::vector<std::uint8_t> from{0, 0};
-        PutU16(from, 1);
+        AppendU16(from, 1);
         for (int i = 0; i < 3; ++i) {
-            PutU16(from, 0xFFFF);
+            AppendU16(from, 0xFFFF);
         }
         for (int id : party->members) {
             PutName(from, m_nameOf(id));

@@ -7,16 +7,6 @@ namespace devserver {
 
 namespace {
 
-void WalkerPut16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void WalkerPut32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    WalkerPut16(bytes, static_cast<std::uint16_t>(value));
-    WalkerPut16(bytes, static_cast<std::uint16_t>(value >> 16));
-}
-
 constexpr std::size_t kWalkerRecordSize = 149;
 // The moves in turn: walk, run, path.
 constexpr int kWalkerKinds = 3;
@@ -43,14 +33,14 @@ void DevWalkers::CornerOf(int index, int corner, std::uint32_t x, std::uint32_t 
 
 std::vector<std::uint8_t> DevWalkers::MobRecord(int index, std::uint32_t x, std::uint32_t y) {
     std::vector<std::uint8_t> record;
-    WalkerPut16(record, HandleOf(index));
+    AppendU16(record, HandleOf(index));
     record.push_back(1);
-    WalkerPut16(record, MobIdOf(index));
+    AppendU16(record, MobIdOf(index));
     std::uint32_t px = 0;
     std::uint32_t py = 0;
     CornerOf(index, 0, x, y, px, py);
-    WalkerPut32(record, px);
-    WalkerPut32(record, py);
+    AppendU32(record, px);
+    AppendU32(record, py);
     record.push_back(static_cast<std::uint8_t>(index * 23 % 180)); // heading
     record.push_back(2);                                           // no extra field
     record.resize(kWalkerRecordSize, 0);
@@ -73,19 +63,19 @@ std::vector<DevReply> DevWalkers::Start(int connection, std::uint32_t x, std::ui
 
 DevReply DevWalkers::Move(Run& run, int index, int kind) const {
     std::vector<std::uint8_t> body;
-    WalkerPut16(body, HandleOf(index));
+    AppendU16(body, HandleOf(index));
     int& corner = run.own.corners[index];
     if (kind == 2) {
         // A path over the next two corners.
-        WalkerPut16(body, kWalkSpeed);
+        AppendU16(body, kWalkSpeed);
         body.push_back(0);
         body.push_back(2);
         for (int step = 1; step <= 2; ++step) {
             std::uint32_t px = 0;
             std::uint32_t py = 0;
             CornerOf(index, corner + step, run.x, run.y, px, py);
-            WalkerPut32(body, px);
-            WalkerPut32(body, py);
+            AppendU32(body, px);
+            AppendU32(body, py);
         }
         corner = (corner + 2) % kCorners;
         return {8, 106, body};
@@ -96,11 +86,11 @@ DevReply DevWalkers::Move(Run& run, int index, int kind) const {
     std::uint32_t toY = 0;
     CornerOf(index, corner, run.x, run.y, fromX, fromY);
     CornerOf(index, corner + 1, run.x, run.y, toX, toY);
-    WalkerPut32(body, fromX);
-    WalkerPut32(body, fromY);
-    WalkerPut32(body, toX);
-    WalkerPut32(body, toY);
-    WalkerPut16(body, kind == 0 ? kWalkSpeed : kRunSpeed);
+    AppendU32(body, fromX);
+    AppendU32(body, fromY);
+    AppendU32(body, toX);
+    AppendU32(body, toY);
+    AppendU16(body, kind == 0 ? kWalkSpeed : kRunSpeed);
     corner = (corner + 1) % kCorners;
     return {8, kind == 0 ? 24u : 26u, body};
 }

@@ -1,11 +1,16 @@
 #include "tests/client/gl/CaptureRun.h"
 
 #include "actors/ActionInfoSet.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "app/RkFrameMgr.h"
+#include "data/ByteFields.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/NiPNGWriter.h"
+#include "game/GameFrameWork.h"
 #include "gameapp/MainApp.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/Clock.h"
@@ -15,6 +20,8 @@
 #include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tools/devserver/DevScenario.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -203,4 +210,49 @@ void ExpectNearReference(const std::string& path, const CaptureShot& shot, int t
     const std::size_t outliers = CountPixelsOffReference(want, shot.m_kRgb, tolerance);
     EXPECT_LE(static_cast<double>(outliers) / (double(w) * h), outlierShare)
         << outliers << " pixels differ from " << path;
+}
+
+GameFrameWork* CaptureGameOnFrame(unsigned frame, unsigned switchFrame) {
+    RkFrameMgr& manager = RkFrameMgr::Instance();
+    if (frame == switchFrame && !manager.GetRunningList().IsEmpty()) {
+        RkFrameCommand command;
+        command.iCommand = RKFC_REPLACE;
+        command.kRecord.pkId = manager.GetRunningList().GetHead();
+        command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
+        manager.PostCommand(command);
+    }
+    auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
+    return game && game->IsRunning() && g_pkMainChar ? game : nullptr;
+}
+
+void HandScriptMessages(GameFrameWork& game, devserver::DevScenario& script, long long ms,
+                        const CaptureScriptEdit& edit) {
+    for (auto& [connection, fired] : script.Tick(ms)) {
+        (void)connection;
+        if (edit && !edit(fired.reply)) {
+            continue;
+        }
+        std::vector<std::uint8_t>& body = fired.reply.payload;
+        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
+                      body.data());
+    }
+}
+
+bool PlaceBesidePlayer(std::vector<std::uint8_t>& body, std::size_t offset, float dx, float dy) {
+    if (!g_pkMainChar || !g_pkMainChar->GetRootNode() || body.size() < offset + 8) {
+        return false;
+    }
+    const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
+    PutU32(body.data() + offset, static_cast<std::uint32_t>(std::max(place.x + dx, 0.0f)));
+    PutU32(body.data() + offset + 4, static_cast<std::uint32_t>(std::max(place.y + dy, 0.0f)));
+    return true;
+}
+
+Char* CaptureActorIn(std::uint16_t handle) {
+    CharacterManager* chars = CharacterManager::GetInstance();
+    Char* actor = chars ? chars->FindByHandle(handle) : nullptr;
+    return actor && chars->GetPendingLoadCount() == 0 && actor->GetRootNode() &&
+                   actor->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE
+               ? actor
+               : nullptr;
 }

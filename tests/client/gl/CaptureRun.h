@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+class Char;
+class GameFrameWork;
 class MainApp;
+namespace devserver {
+class DevScenario;
+struct DevReply;
+} // namespace devserver
 
 // A window read back: RGB rows, top first.
 struct CaptureShot {
@@ -81,3 +87,20 @@ bool WriteCaptureReference(const std::string& path, const CaptureShot& shot);
 // test failures.
 void ExpectNearReference(const std::string& path, const CaptureShot& shot, int tolerance,
                          double outlierShare);
+
+// The game screen on the demo data: on frame `switchFrame` the running framework (the
+// login screen) is replaced by the game framework. Returns the game framework once it runs
+// with the main character, else null.
+GameFrameWork* CaptureGameOnFrame(unsigned frame, unsigned switchFrame);
+
+// Hands the scenario's messages due by `ms` to the game as the zone connection would.
+// `edit` sees each message first: it may rewrite the body (place an actor beside the
+// player), and returning false leaves the message out.
+using CaptureScriptEdit = std::function<bool(devserver::DevReply& message)>;
+void HandScriptMessages(GameFrameWork& game, devserver::DevScenario& script, long long ms,
+                        const CaptureScriptEdit& edit = {});
+// Writes the main character's ground position moved by (dx, dy) as the two u32 at
+// `offset` of the body (x first; below 0 written as 0); false when the body is shorter.
+bool PlaceBesidePlayer(std::vector<std::uint8_t>& body, std::size_t offset, float dx, float dy);
+// The actor of the handle once its model is in and it has faded in; null before.
+Char* CaptureActorIn(std::uint16_t handle);

@@ -13,16 +13,13 @@
 #include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
-#include "data/ByteFields.h"
 #include "effects/TextEffMgr.h"
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tools/devserver/DevScenario.h"
-#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -57,26 +54,16 @@ struct FightSeen {
 
 // Hands the script's messages due by `ms`; the monster's entry is placed beside the player.
 void FightHand(GameFrameWork& game, DevScenario& script, long long ms) {
-    for (auto& [connection, fired] : script.Tick(ms)) {
-        (void)connection;
-        std::vector<std::uint8_t>& body = fired.reply.payload;
-        if (fired.reply.department == 7 && fired.reply.command == 8 && body.size() >= 13) {
-            const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
-            PutU32(body.data() + 5, static_cast<std::uint32_t>(std::max(place.x + kFightMonsterOffsetX, 0.0f)));
-            PutU32(body.data() + 9, static_cast<std::uint32_t>(std::max(place.y + kFightMonsterOffsetY, 0.0f)));
+    HandScriptMessages(game, script, ms, [](devserver::DevReply& message) {
+        if (message.department == 7 && message.command == 8) {
+            PlaceBesidePlayer(message.payload, 5, kFightMonsterOffsetX, kFightMonsterOffsetY);
         }
-        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
-                      body.data());
-    }
+        return true;
+    });
 }
 
 Char* FightMonster() {
-    CharacterManager* chars = CharacterManager::GetInstance();
-    Char* monster = chars ? chars->FindByHandle(kFightMonster) : nullptr;
-    return monster && chars->GetPendingLoadCount() == 0 && monster->GetRootNode() &&
-                   monster->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE
-               ? monster
-               : nullptr;
+    return CaptureActorIn(kFightMonster);
 }
 
 TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
@@ -92,17 +79,8 @@ TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
 
     const ProcessEntryResult result =
         run.Run({"client"}, kFightFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            RkFrameMgr& manager = RkFrameMgr::Instance();
-            auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
-            if (frame == kFightSwitchFrame && !manager.GetRunningList().IsEmpty()) {
-                RkFrameCommand command;
-                command.iCommand = RKFC_REPLACE;
-                command.kRecord.pkId = manager.GetRunningList().GetHead();
-                command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
-                manager.PostCommand(command);
-            }
-            if (!game || !game->IsRunning() || !g_pkMainChar || frame < kFightStartFrame ||
-                !seen.m_kShot.m_kRgb.empty()) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, kFightSwitchFrame);
+            if (!game || frame < kFightStartFrame || !seen.m_kShot.m_kRgb.empty()) {
                 return;
             }
             TextEffMgr* texts = TextEffMgr::GetInstance();
@@ -139,7 +117,7 @@ TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
                 }
                 seen.m_uiTexts = texts ? texts->GetTextCount() : 0;
                 seen.m_kShot = ReadBackWindow(app);
-                manager.RequestQuit(0);
+                RkFrameMgr::Instance().RequestQuit(0);
                 return;
             }
         });

@@ -11,7 +11,6 @@
 #include "actors/MainChar.h"
 #include "actors/Mover.h"
 #include "app/RkFrameMgr.h"
-#include "data/ByteFields.h"
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tools/devserver/DevScenario.h"
@@ -59,27 +58,12 @@ struct RideSeen {
 
 // Hands the script's messages due by `ms`; the cart's record is placed beside the player.
 void RideHand(GameFrameWork& game, DevScenario& script, long long ms) {
-    for (auto& [connection, fired] : script.Tick(ms)) {
-        (void)connection;
-        std::vector<std::uint8_t>& body = fired.reply.payload;
-        if (fired.reply.department == 7 && fired.reply.command == 26 && body.size() >= 18) {
-            const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
-            PutU32(body.data() + 10, static_cast<std::uint32_t>(std::max(place.x + kRideCartOffsetX, 0.0f)));
-            PutU32(body.data() + 14, static_cast<std::uint32_t>(std::max(place.y, 0.0f)));
+    HandScriptMessages(game, script, ms, [](devserver::DevReply& message) {
+        if (message.department == 7 && message.command == 26) {
+            PlaceBesidePlayer(message.payload, 10, kRideCartOffsetX, 0.0f);
         }
-        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
-                      body.data());
-    }
-}
-
-// The actor of the handle once it is loaded and faded in.
-Char* RideActorIn(std::uint16_t handle) {
-    CharacterManager* chars = CharacterManager::GetInstance();
-    Char* actor = chars ? chars->FindByHandle(handle) : nullptr;
-    return actor && chars->GetPendingLoadCount() == 0 && actor->GetRootNode() &&
-                   actor->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE
-               ? actor
-               : nullptr;
+        return true;
+    });
 }
 
 TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
@@ -95,17 +79,8 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
 
     const ProcessEntryResult result =
         run.Run({"client"}, kRideFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            RkFrameMgr& manager = RkFrameMgr::Instance();
-            auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
-            if (frame == kRideSwitchFrame && !manager.GetRunningList().IsEmpty()) {
-                RkFrameCommand command;
-                command.iCommand = RKFC_REPLACE;
-                command.kRecord.pkId = manager.GetRunningList().GetHead();
-                command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
-                manager.PostCommand(command);
-            }
-            if (!game || !game->IsRunning() || !g_pkMainChar || frame < kRideStartFrame ||
-                !seen.m_kShot.m_kRgb.empty()) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, kRideSwitchFrame);
+            if (!game || frame < kRideStartFrame || !seen.m_kShot.m_kRgb.empty()) {
                 return;
             }
             switch (seen.m_iStage) {
@@ -123,7 +98,7 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
                 ++seen.m_iStage;
                 return;
             case 1: {
-                if (!RideActorIn(kRideCart)) {
+                if (!CaptureActorIn(kRideCart)) {
                     return;
                 }
                 RideHand(*game, seen.m_kScript, kRideBoardMs);
@@ -138,7 +113,7 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
                 return;
             }
             case 2:
-                if (!RideActorIn(kRidePassenger)) {
+                if (!CaptureActorIn(kRidePassenger)) {
                     return;
                 }
                 RideHand(*game, seen.m_kScript, kRidePassengerMs);
@@ -154,7 +129,7 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
                 const MoverSlot* seat = cart ? cart->GetSlot(1) : nullptr;
                 seen.m_bCanopyShown = seat && seat->GetHideNode() && !seat->GetHideNode()->GetAppCulled();
                 seen.m_kShot = ReadBackWindow(app);
-                manager.RequestQuit(0);
+                RkFrameMgr::Instance().RequestQuit(0);
                 return;
             }
             }

@@ -17,11 +17,9 @@
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tools/devserver/DevScenario.h"
-#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,30 +63,20 @@ struct SkillsSeen {
 
 // Hands the script's messages due by `ms`; the two that come are placed beside the player.
 void SkillsHand(GameFrameWork& game, DevScenario& script, long long ms) {
-    for (auto& [connection, fired] : script.Tick(ms)) {
-        (void)connection;
-        std::vector<std::uint8_t>& body = fired.reply.payload;
-        if (fired.reply.department == 7 && fired.reply.command == 8 && body.size() >= 13) {
-            const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
+    HandScriptMessages(game, script, ms, [](devserver::DevReply& message) {
+        if (message.department == 7 && message.command == 8 && message.payload.size() >= 2) {
             for (const SkillsPlace& put : kSkillsPlaces) {
-                if (GetU16(body.data()) == put.m_usHandle) {
-                    PutU32(body.data() + 5, static_cast<std::uint32_t>(std::max(place.x + put.m_fX, 0.0f)));
-                    PutU32(body.data() + 9, static_cast<std::uint32_t>(std::max(place.y + put.m_fY, 0.0f)));
+                if (GetU16(message.payload.data()) == put.m_usHandle) {
+                    PlaceBesidePlayer(message.payload, 5, put.m_fX, put.m_fY);
                 }
             }
         }
-        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
-                      body.data());
-    }
+        return true;
+    });
 }
 
 Char* SkillsShown(std::uint16_t handle) {
-    CharacterManager* chars = CharacterManager::GetInstance();
-    Char* actor = chars ? chars->FindByHandle(handle) : nullptr;
-    return actor && chars->GetPendingLoadCount() == 0 && actor->GetRootNode() &&
-                   actor->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE
-               ? actor
-               : nullptr;
+    return CaptureActorIn(handle);
 }
 
 TEST(SkillsCaptureTest, AnArrowFliesPastTheGuardsQuestMarker) {
@@ -104,17 +92,8 @@ TEST(SkillsCaptureTest, AnArrowFliesPastTheGuardsQuestMarker) {
 
     const ProcessEntryResult result =
         run.Run({"client"}, kSkillsFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            RkFrameMgr& manager = RkFrameMgr::Instance();
-            auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
-            if (frame == kSkillsSwitchFrame && !manager.GetRunningList().IsEmpty()) {
-                RkFrameCommand command;
-                command.iCommand = RKFC_REPLACE;
-                command.kRecord.pkId = manager.GetRunningList().GetHead();
-                command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
-                manager.PostCommand(command);
-            }
-            if (!game || !game->IsRunning() || !g_pkMainChar || frame < kSkillsStartFrame ||
-                !seen.m_kShot.m_kRgb.empty()) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, kSkillsSwitchFrame);
+            if (!game || frame < kSkillsStartFrame || !seen.m_kShot.m_kRgb.empty()) {
                 return;
             }
             switch (seen.m_iStage) {
@@ -145,7 +124,7 @@ TEST(SkillsCaptureTest, AnArrowFliesPastTheGuardsQuestMarker) {
                 }
                 seen.m_bArrowFlying = true;
                 seen.m_kShot = ReadBackWindow(app);
-                manager.RequestQuit(0);
+                RkFrameMgr::Instance().RequestQuit(0);
                 return;
             }
             }

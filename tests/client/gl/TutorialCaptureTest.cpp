@@ -67,17 +67,8 @@ TEST(TutorialCaptureTest, StepOnePlacesAWolfAndLaysTheMark) {
 
     const ProcessEntryResult result =
         run.Run({"client"}, kTutorialFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            RkFrameMgr& manager = RkFrameMgr::Instance();
-            auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
-            if (frame == kTutorialSwitchFrame && !manager.GetRunningList().IsEmpty()) {
-                RkFrameCommand command;
-                command.iCommand = RKFC_REPLACE;
-                command.kRecord.pkId = manager.GetRunningList().GetHead();
-                command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
-                manager.PostCommand(command);
-            }
-            if (!game || !game->IsRunning() || !g_pkMainChar || frame < kTutorialStartFrame ||
-                !seen.m_kShot.m_kRgb.empty()) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, kTutorialSwitchFrame);
+            if (!game || frame < kTutorialStartFrame || !seen.m_kShot.m_kRgb.empty()) {
                 return;
             }
             Tutorial& tutorial = *Tutorial::GetInstance();
@@ -114,7 +105,7 @@ TEST(TutorialCaptureTest, StepOnePlacesAWolfAndLaysTheMark) {
                 seen.m_bBoxOpen = tutorial.GetBoxAnnounceWin() &&
                                   RkWinMgr::GetInstance()->IsOpen(tutorial.GetBoxAnnounceWin());
                 seen.m_kShot = ReadBackWindow(app);
-                manager.RequestQuit(0);
+                RkFrameMgr::Instance().RequestQuit(0);
                 return;
             }
         });

@@ -3,6 +3,7 @@
 // times, and the answer to every whisper.
 
 #include "tools/chatpeer/ChatPeer.h"
+#include "tools/devserver/DevStore.h"
 
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevSight.h"
@@ -133,15 +134,26 @@ TEST(ChatPeerTest, ItInvitesBefriendsAndLeadsAnExpedition) {
     EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 3, kAsker}, 0)), "world 14/4;");
 }
 
-TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
+// Options that keep the peer's lines and social requests out of the way.
+chatpeer::PeerOptions PeerQuietOptions() {
     chatpeer::PeerOptions kOptions;
-    kOptions.tradeMs = 6000;
     kOptions.socialMs = 600000;
     kOptions.greetMs = 600000;
-    ChatPeer kPeer(kOptions, {});
+    return kOptions;
+}
+
+// The peer in the game as handle 502, the player "Demo" (501) coming into sight at 1 s.
+void PeerMeetsDemo(ChatPeer& kPeer) {
     kPeer.OnWorldReady();
     kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0);
     kPeer.Take(true, PeerPlayer(501, "Demo"), 1000);
+}
+
+TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
+    chatpeer::PeerOptions kOptions = PeerQuietOptions();
+    kOptions.tradeMs = 6000;
+    ChatPeer kPeer(kOptions, {});
+    PeerMeetsDemo(kPeer);
     EXPECT_EQ(PeerDescribe(kPeer.Tick(6999)), "");
     const std::vector<PeerSend> kPropose = kPeer.Tick(7000);
     ASSERT_EQ(PeerDescribe(kPropose), "zone 19/1;");
@@ -160,6 +172,32 @@ TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
     kPeer.Take(true, {19, 9, {0xF5, 0x01}}, 40000);
     kPeer.Take(true, {19, 35, {}}, 41000);
     EXPECT_EQ(PeerDescribe(kPeer.Tick(40000 + kOptions.tradeWaitMs)), "");
+}
+
+// The store's open request is one the development server's stores take: two wares at the
+// peer's prices, a sign for the player.
+TEST(ChatPeerTest, WithAStoreTimeItOpensItsStoreOnce) {
+    chatpeer::PeerOptions kOptions = PeerQuietOptions();
+    kOptions.storeMs = 45000;
+    ChatPeer kPeer(kOptions, {});
+    PeerMeetsDemo(kPeer);
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(45999)), "");
+    const std::vector<PeerSend> kOpen = kPeer.Tick(46000);
+    ASSERT_EQ(PeerDescribe(kOpen), "zone 26/1;");
+    EXPECT_EQ(PeerDescribe(kPeer.Tick(47000)), "");
+
+    devserver::DevStore kStore([](int iId) { return static_cast<std::uint16_t>(500 + iId); },
+                               [](std::uint16_t usHandle) { return static_cast<int>(usHandle) - 500; },
+                               [](int iId) { return std::vector<int>{3 - iId}; });
+    std::string kNote;
+    ASSERT_EQ(kStore.Handle(2, 1, kOpen[0].message.payload, kNote).size(), 2u);
+    ASSERT_TRUE(kStore.IsOpen(2));
+    const auto kList = kStore.Handle(1, 7, {0xF6, 0x01}, kNote);
+    ASSERT_EQ(kList.size(), 1u);
+    const std::vector<std::uint8_t>& kWares = kList[0].second.payload;
+    ASSERT_GT(kWares.size(), 9u);
+    EXPECT_EQ(kWares[4], 2) << "two wares";
+    EXPECT_EQ(kWares[7] | kWares[8] << 8, static_cast<int>(ChatPeer::kStorePrices[0]));
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     EXPECT_EQ(kSocial.RuleCount(), 7u);
     DevScenario kScene;
     EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
-    EXPECT_EQ(kScene.RuleCount(), 10u);
+    EXPECT_EQ(kScene.RuleCount(), 12u);
     // The trade scenario: the vote's three messages (the trade is the second player's).
     DevScenario kTrade;
     EXPECT_TRUE(kTrade.LoadFile(std::string(pcFolder) + "/trade.txt", kError)) << kError;
