@@ -65,14 +65,13 @@ TEST_F(HazeTest, TheAccumulatorDrawsUnskinnedTexturedGeometryWithTheHazeShaderOn
     EXPECT_EQ(second->GetShader(), nullptr) << "none when it had none";
 }
 
-TEST_F(HazeTest, RendersTheSceneCopyAndTheHazeMapClearedToNeutral) {
+TEST_F(HazeTest, DistortsTheSceneByTheHazeMapClearedToNeutral) {
     auto* haze = dynamic_cast<CHazeScreenEffect*>(ScreenEffectMgr::GetInstance()->FindByKind(1));
     ASSERT_NE(haze, nullptr);
     ASSERT_TRUE(haze->SetEnabled(true));
     NameEffect(haze, "haze");
-    NameEffect(haze->GetSceneCopy(), "copy");
     NameEffect(haze->GetHazeMap(), "map");
-    EXPECT_EQ(haze->GetQuadMap(0), haze->GetSceneCopy()->GetTarget());
+    EXPECT_EQ(haze->GetQuadMap(0), haze->GetTarget()) << "the scene, read where it was drawn";
     EXPECT_EQ(haze->GetQuadMap(1), haze->GetHazeMap()->GetTarget());
 
     m_spRenderer->SetBackgroundColor(NiColorA(0.1f, 0.2f, 0.3f, 1.0f));
@@ -81,8 +80,8 @@ TEST_F(HazeTest, RendersTheSceneCopyAndTheHazeMapClearedToNeutral) {
     m_spRenderer->TakeLog();
     // Without a source: the map is cleared once, then keeps what it holds.
     haze->Render(m_spRenderer->GetDefaultRenderTargetGroup());
-    EXPECT_EQ(m_spRenderer->TakeLog(), (Log{"copy haze target > copy target", "begin map 7",
-                                            "end map", "begin back 0", "draw haze quad"}));
+    EXPECT_EQ(m_spRenderer->TakeLog(),
+              (Log{"begin map 7", "end map", "begin back 0", "draw haze quad"}));
     ASSERT_EQ(m_spRenderer->m_kClearColours.size(), 1u);
     EXPECT_EQ(m_spRenderer->m_kClearColours[0], NiColorA(0.5f, 0.5f, 0.0f, 0.0f));
     NiColorA background;
@@ -132,6 +131,8 @@ protected:
         m_pkAfter->Render(m_spRenderer->GetDefaultRenderTargetGroup());
         const Log log = m_spRenderer->TakeLog();
         updated = Contains(log, "draw A quad") || Contains(log, "draw B quad");
+        m_uiCopies = static_cast<std::size_t>(std::count_if(
+            log.begin(), log.end(), [](const std::string& line) { return line.rfind("copy", 0) == 0; }));
         NiTexture* shown = m_pkAfter->GetQuadMap(0);
         return shown == m_pkAfter->GetTarget()                ? "scene"
                : shown == m_pkAfter->GetHistory(0)->GetTarget() ? "A"
@@ -144,6 +145,8 @@ protected:
     }
 
     CAfterImageEffect* m_pkAfter = nullptr;
+    // The buffer copies of the last frame.
+    std::size_t m_uiCopies = 0;
 };
 
 TEST_F(AfterImageTest, ShowsTheLiveSceneThreeFramesThenEveryThirdFrameUpdatesAHistory) {
@@ -151,6 +154,10 @@ TEST_F(AfterImageTest, ShowsTheLiveSceneThreeFramesThenEveryThirdFrameUpdatesAHi
     NameAll();
     EXPECT_EQ(m_pkAfter->GetHistory(0)->GetQuadMap(1), m_pkAfter->GetHistory(1)->GetTarget());
     EXPECT_EQ(m_pkAfter->GetHistory(1)->GetQuadMap(1), m_pkAfter->GetHistory(0)->GetTarget());
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_pkAfter->GetHistory(i)->GetQuadMap(0), m_pkAfter->GetTarget())
+            << "an update reads the scene where it was drawn";
+    }
     std::vector<std::string> shown;
     std::vector<int> updates;
     for (int frame = 1; frame <= 10; ++frame) {
@@ -161,11 +168,19 @@ TEST_F(AfterImageTest, ShowsTheLiveSceneThreeFramesThenEveryThirdFrameUpdatesAHi
         }
         if (frame == 1) {
             EXPECT_TRUE(m_pkAfter->GetReset()) << "the first frame seeds the histories";
+            EXPECT_EQ(m_uiCopies, 2u);
+        } else {
+            EXPECT_EQ(m_uiCopies, 0u) << "frame " << frame;
         }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"scene", "scene", "scene", "A", "A", "A", "B",
                                                "B", "B", "A"}));
     EXPECT_EQ(updates, (std::vector<int>{4, 7, 10}));
+    ASSERT_TRUE(m_pkAfter->Resize(320, 240));
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_pkAfter->GetHistory(i)->GetQuadMap(0), m_pkAfter->GetTarget())
+            << "the new scene target after a resize";
+    }
 }
 
 TEST_F(AfterImageTest, TheFirstFrameSeedsBothHistoriesAndTheCounterMovesOnlyWhenInitialised) {
