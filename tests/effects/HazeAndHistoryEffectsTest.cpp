@@ -264,4 +264,82 @@ TEST_F(DepthOfFieldTest, WithoutItsMaskItStillBlursTwiceAndDraws) {
                    "begin back 0", "draw dof quad"}));
 }
 
+// A 4 x 4 mask over a 16 x 16 screen: each texel is read (filtered) by the pixels from
+// two before its centre to two past the next one's, so texel 0 reaches pixels 0-5 and
+// texel 3 pixels 10-15.
+TEST(DepthOfFieldBlurRectangles, CoverEveryPixelTheMaskCanBlurAndNoOther) {
+    using Rects = std::vector<NiRect<int>>;
+    auto mask = [](std::initializer_list<std::pair<int, int>> black) {
+        std::vector<std::uint8_t> red(16, 255);
+        for (const auto& [x, y] : black) {
+            red[static_cast<std::size_t>(y * 4 + x)] = 0;
+        }
+        return red;
+    };
+    std::vector<std::uint8_t> allBlack(16, 0);
+    struct Case {
+        const char* m_pcName;
+        std::vector<std::uint8_t> m_kRed;
+        float m_fFalloff;
+        int m_iMargin;
+        Rects m_kExpected;
+    };
+    const Case cases[] = {
+        {"all sharp", mask({}), 2.0f, 0, {}},
+        {"all blurred", allBlack, 2.0f, 0, {NiRect<int>(0, 16, 0, 16)}},
+        {"first texel", mask({{0, 0}}), 2.0f, 0, {NiRect<int>(0, 6, 0, 6)}},
+        {"grown within the screen", mask({{0, 0}}), 2.0f, 2, {NiRect<int>(0, 8, 0, 8)}},
+        {"last texel", mask({{3, 3}}), 2.0f, 0, {NiRect<int>(10, 16, 10, 16)}},
+        {"rows of equal runs merge",
+         mask({{0, 0}, {0, 1}, {0, 2}, {0, 3}}),
+         2.0f,
+         0,
+         {NiRect<int>(0, 6, 0, 16)}},
+        {"two runs in a row",
+         mask({{0, 1}, {3, 1}}),
+         2.0f,
+         0,
+         {NiRect<int>(0, 6, 2, 10), NiRect<int>(10, 16, 2, 10)}},
+        {"no falloff blurs nothing", allBlack, 0.0f, 0, {}},
+        {"a negative falloff blurs the white", mask({}), -2.0f, 0, {NiRect<int>(0, 16, 0, 16)}},
+        {"too few values", std::vector<std::uint8_t>(15, 0), 2.0f, 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CDepthOfFieldEffect::BlurRectangles(c.m_kRed, 4, 4, 16, 16, 0.5f, c.m_fFalloff,
+                                                      c.m_iMargin),
+                  c.m_kExpected)
+            << c.m_pcName;
+    }
+}
+
+TEST_F(DepthOfFieldTest, BlurPassesDrawOnlyTheirRectangles) {
+    CScreenEffect pass("FxBlur", true, CPostProcessEffect::KIND_AUXILIARY);
+    ASSERT_TRUE(pass.CreateResources(0, 0));
+    NiScreenElementsData* data = pass.GetScreenQuad()->GetScreenData();
+    // Every polygon as its rectangle and the texture coordinates of two opposite corners.
+    auto polygons = [data] {
+        std::vector<std::vector<float>> found;
+        for (int handle = 0; handle < 16; ++handle) {
+            float l = 0.0f, t = 0.0f, w = 0.0f, h = 0.0f;
+            NiPoint2 a, b, c, d;
+            if (data->GetRectangle(handle, l, t, w, h) &&
+                data->GetTextureQuad(handle, 0, a, b, c, d)) {
+                found.push_back({l, t, w, h, a.x, a.y, c.x, c.y});
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(
+        pass.SetQuadRectangles({NiRect<int>(0, 64, 0, 48), NiRect<int>(320, 640, 240, 480)}));
+    EXPECT_EQ(data->GetPolygonCount(), 2u);
+    EXPECT_EQ(polygons(),
+              (std::vector<std::vector<float>>{{0.0f, 0.0f, 0.1f, 0.1f, 0.0f, 0.0f, 0.1f, 0.1f},
+                                               {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f}}))
+        << "each rectangle reads the maps at its own place";
+    ASSERT_TRUE(pass.SetQuadRectangles({}));
+    EXPECT_EQ(polygons(),
+              (std::vector<std::vector<float>>{{0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f}}))
+        << "none: the whole target";
+}
+
 } // namespace
