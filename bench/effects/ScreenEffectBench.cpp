@@ -2,8 +2,8 @@
 // threads (what a machine without a graphics card pays): a frame of four blocks drawn
 // through the chain with no effect, with glow, after-image, depth of field or haze (with
 // a haze source of one square; the depth of field with the demo data's mask, as in the
-// game). The smallest block moves every frame, so that "none" is
-// a frame drawn and shown like the others, and every frame is drawn whole. Goals: glow
+// game). The smallest block moves every frame, so that "none" is a frame drawn and shown
+// like the others, and every frame is drawn whole. Goals: glow
 // within 5 ms of a frame, each other effect within 3 ms (compare with "none"). Beside the
 // time a frame takes, "process_cpu_ms" is the CPU of all the process's threads a frame
 // (the rasterizer's included): on a busy machine the time swings with the other work,
