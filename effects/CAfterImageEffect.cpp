@@ -66,6 +66,11 @@ bool CAfterImageEffect::CreateResources(std::uint32_t width, std::uint32_t heigh
 }
 
 void CAfterImageEffect::CrossHistories() {
+    // A history update draws the scene mixed with the other history straight from the
+    // scene's target (a copy of the scene into the history first would change nothing:
+    // the pass writes every pixel of it).
+    m_pkHistoryA->SetQuadMap(0, m_spTargetTexture);
+    m_pkHistoryB->SetQuadMap(0, m_spTargetTexture);
     m_pkHistoryA->SetQuadMap(1, m_pkHistoryB->GetTarget());
     m_pkHistoryB->SetQuadMap(1, m_pkHistoryA->GetTarget());
 }
@@ -108,7 +113,6 @@ bool CAfterImageEffect::Render(NiRenderTargetGroup* destination) {
     if (g_iFrameCounter > m_iLastUpdateFrame + kUpdateSpacing) {
         m_iLastUpdateFrame = g_iFrameCounter;
         CScreenEffect& history = *GetHistory(m_iCurrentHistory);
-        CopyTarget(m_spTargetTexture, history.GetTarget());
         history.Render(history.GetRenderTargetGroup());
         m_iCurrentHistory = 1 - m_iCurrentHistory;
         SetQuadMap(0, history.GetTarget());

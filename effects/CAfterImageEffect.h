@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    // Each history's quad reads the other history as map 1.
+    // Each history's quad reads the scene as map 0 and the other history as map 1.
     void CrossHistories();
     // New histories hold black until they are first seeded.
     void ClearHistories();

@@ -13,6 +13,7 @@ const CRTTIClassDesc* CGlowScreenEffect::ms_pkClassDesc = nullptr;
 namespace {
 
 constexpr const char* kDownScaleShader = "FxDownScale4x4Filter";
+constexpr const char* kDownScaleGridShader = "FxDownScaleGrid";
 constexpr const char* kGlownessShader = "FxGlownessBlurringFilter";
 constexpr const char* kGlowBlurShader = "FxBlurringFilter";
 
@@ -73,6 +74,7 @@ CGlowScreenEffect::~CGlowScreenEffect() {
     m_pkBlurPassB.reset();
     m_pkBlurPassA.reset();
     m_pkDownScalePass.reset();
+    m_pkGridPass.reset();
     m_pkGlownessPass.reset();
 }
 
@@ -85,6 +87,7 @@ bool CGlowScreenEffect::CreateResources(std::uint32_t width, std::uint32_t heigh
         return false;
     }
     m_pkDownScalePass = std::make_unique<CScreenEffect>(kDownScaleShader, true, KIND_AUXILIARY);
+    m_pkGridPass = std::make_unique<CScreenEffect>(kDownScaleGridShader, true, KIND_AUXILIARY);
     m_pkGlownessPass = std::make_unique<CScreenEffect>(kGlownessShader, true, KIND_AUXILIARY);
     m_pkBlurPassA = std::make_unique<CScreenEffect>(kGlowBlurShader, true, KIND_AUXILIARY);
     m_pkBlurPassB = std::make_unique<CScreenEffect>(kGlowBlurShader, true, KIND_AUXILIARY);
@@ -94,13 +97,14 @@ bool CGlowScreenEffect::CreateResources(std::uint32_t width, std::uint32_t heigh
     const auto blurWidth = static_cast<std::uint32_t>(m_iBlurWidth);
     const auto blurHeight = static_cast<std::uint32_t>(m_iBlurHeight);
     if (!m_pkDownScalePass->CreateResources(blurWidth, blurHeight) ||
+        !m_pkGridPass->CreateForTarget(MakeTarget(blurWidth + 1, blurHeight + 1)) ||
         !m_pkGlownessPass->CreateResources(blurWidth, blurHeight) ||
         !m_pkBlurPassA->CreateForTarget(m_pkDownScalePass->GetTarget()) ||
         !m_pkBlurPassB->CreateForTarget(m_pkGlownessPass->GetTarget())) {
         return false;
     }
     SetQuadMap(1, m_pkDownScalePass->GetTarget());
-    m_pkDownScalePass->SetQuadMap(0, m_spTargetTexture);
+    ChainDownScale();
     ComputeDownScaleOffsets();
     ComputeGaussianSamples(1.0f);
     return true;
@@ -119,6 +123,8 @@ bool CGlowScreenEffect::Render(NiRenderTargetGroup* destination) {
     CScreenEffect& blurA = *m_pkBlurPassA;
     CScreenEffect& blurB = *m_pkBlurPassB;
     WriteSift(0.0f, 0.0f);
+    // The down-scale's shared sample grid first; the down-scale pass reads it.
+    m_pkGridPass->Render(m_pkGridPass->GetRenderTargetGroup());
     if (m_uiNumBlurring <= 2) {
         RunPass(downScale, glowness);
         WriteSift(0.0f, 0.002f);
@@ -146,7 +152,7 @@ bool CGlowScreenEffect::Render(NiRenderTargetGroup* destination) {
 bool CGlowScreenEffect::Resize(std::uint32_t width, std::uint32_t height) {
     const bool resized = CScreenEffect::Resize(width, height);
     if (m_pkDownScalePass) {
-        m_pkDownScalePass->SetQuadMap(0, m_spTargetTexture);
+        ChainDownScale();
     }
     return resized;
 }
@@ -167,7 +173,8 @@ bool CGlowScreenEffect::SetBlurSize(std::int32_t width, std::int32_t height) {
     m_iBlurHeight = height;
     const auto w = static_cast<std::uint32_t>(std::max(width, 1));
     const auto h = static_cast<std::uint32_t>(std::max(height, 1));
-    if (!m_pkDownScalePass->Resize(w, h) || !m_pkGlownessPass->Resize(w, h)) {
+    if (!m_pkDownScalePass->Resize(w, h) || !m_pkGridPass->Resize(w + 1, h + 1) ||
+        !m_pkGlownessPass->Resize(w, h)) {
         return false;
     }
     if (!m_pkBlurPassA->SetTarget(m_pkDownScalePass->GetTarget()) ||
@@ -175,8 +182,13 @@ bool CGlowScreenEffect::SetBlurSize(std::int32_t width, std::int32_t height) {
         return false;
     }
     SetQuadMap(1, m_pkDownScalePass->GetTarget());
-    m_pkDownScalePass->SetQuadMap(0, m_spTargetTexture);
+    ChainDownScale();
     return true;
+}
+
+void CGlowScreenEffect::ChainDownScale() {
+    m_pkGridPass->SetQuadMap(0, m_spTargetTexture);
+    m_pkDownScalePass->SetQuadMap(0, m_pkGridPass->GetTarget());
 }
 
 void CGlowScreenEffect::ComputeDownScaleOffsets() {

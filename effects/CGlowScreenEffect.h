@@ -63,13 +63,20 @@ public:
     std::int32_t GetBlurWidth() const { return m_iBlurWidth; }
     std::int32_t GetBlurHeight() const { return m_iBlurHeight; }
     CScreenEffect* GetDownScalePass() const { return m_pkDownScalePass.get(); }
+    // The scene read at the down-scale's shared sample points (side + 1 square).
+    CScreenEffect* GetGridPass() const { return m_pkGridPass.get(); }
     CScreenEffect* GetGlownessPass() const { return m_pkGlownessPass.get(); }
     CScreenEffect* GetBlurPassA() const { return m_pkBlurPassA.get(); }
     CScreenEffect* GetBlurPassB() const { return m_pkBlurPassB.get(); }
 
 private:
-    // Destruction order: blur B, blur A, down-scale, glowness (members die in reverse).
+    // The grid pass reads the scene, the down-scale pass reads the grid.
+    void ChainDownScale();
+
+    // Destruction order: blur B, blur A, down-scale, grid, glowness (members die in
+    // reverse).
     std::unique_ptr<CScreenEffect> m_pkGlownessPass;
+    std::unique_ptr<CScreenEffect> m_pkGridPass;
     std::unique_ptr<CScreenEffect> m_pkDownScalePass;
     std::unique_ptr<CScreenEffect> m_pkBlurPassA;
     std::unique_ptr<CScreenEffect> m_pkBlurPassB;

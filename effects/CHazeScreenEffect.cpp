@@ -32,7 +32,6 @@ CHazeScreenEffect::CHazeScreenEffect(const char* shaderName, bool enabled)
 }
 
 CHazeScreenEffect::~CHazeScreenEffect() {
-    m_pkSceneCopy.reset();
     m_pkHazeMap.reset();
     m_spAccumulator = nullptr;
     m_spHazeCamera = nullptr;
@@ -45,25 +44,18 @@ bool CHazeScreenEffect::CreateResources(std::uint32_t width, std::uint32_t heigh
     }
     m_pkHazeMap = std::make_unique<CScreenEffect>(HazeAccumulator::kHazeShader, true,
                                                   KIND_AUXILIARY);
-    m_pkSceneCopy = std::make_unique<CScreenEffect>(HazeAccumulator::kHazeShader, true,
-                                                    KIND_AUXILIARY);
     m_bHazeMapCleared = false;
     if (!CScreenEffect::CreateResources(width, height) ||
-        !m_pkHazeMap->CreateResources(width, height) ||
-        !m_pkSceneCopy->CreateResources(width, height)) {
+        !m_pkHazeMap->CreateResources(width, height)) {
         return false;
     }
     SetQuadMap(1, m_pkHazeMap->GetTarget());
-    SetQuadMap(0, m_pkSceneCopy->GetTarget());
     return true;
 }
 
 void CHazeScreenEffect::ReleaseResources() {
     if (m_pkHazeMap) {
         m_pkHazeMap->ReleaseResources();
-    }
-    if (m_pkSceneCopy) {
-        m_pkSceneCopy->ReleaseResources();
     }
     m_spHazeScene = nullptr;
     m_spHazeCamera = nullptr;
@@ -105,7 +97,6 @@ bool CHazeScreenEffect::Render(NiRenderTargetGroup* destination) {
     if (!m_bInitialized) {
         return false;
     }
-    CopyTarget(m_spTargetTexture, m_pkSceneCopy->GetTarget());
     if (m_spHazeScene || !m_bHazeMapCleared) {
         DrawHazeMap();
     }
@@ -116,14 +107,13 @@ bool CHazeScreenEffect::Resize(std::uint32_t width, std::uint32_t height) {
     if (!CScreenEffect::Resize(width, height)) {
         return false;
     }
-    if (!m_pkHazeMap || !m_pkSceneCopy) {
+    if (!m_pkHazeMap) {
         return true;
     }
-    if (!m_pkHazeMap->Resize(width, height) || !m_pkSceneCopy->Resize(width, height)) {
+    if (!m_pkHazeMap->Resize(width, height)) {
         return false;
     }
     m_bHazeMapCleared = false;
     SetQuadMap(1, m_pkHazeMap->GetTarget());
-    SetQuadMap(0, m_pkSceneCopy->GetTarget());
     return true;
 }

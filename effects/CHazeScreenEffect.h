@@ -1,7 +1,8 @@
 #pragma once
 // Heat haze: geometry of a separate haze scene is drawn with the haze shader into a haze
-// map (cleared to the neutral, undistorted value), and the effect's quad distorts a copy
-// of the scene by it. Nothing in the game gives it a scene; a caller that wants haze
+// map (cleared to the neutral, undistorted value), and the effect's quad distorts the
+// scene by it (reading the scene's own target: the quad draws into another one, so a
+// copy of the scene would change nothing). Nothing in the game gives it a scene; a caller that wants haze
 // sets one with SetHazeSource and enables the effect.
 
 #include "effects/CScreenEffect.h"
@@ -27,7 +28,7 @@ public:
     // Also forgets the haze source.
     void ReleaseResources() override;
     bool Render(NiRenderTargetGroup* destination) override;
-    // Every target to the new size; the scene copy stays shader map 0.
+    // Every target to the new size.
     bool Resize(std::uint32_t width, std::uint32_t height) override;
 
     // The scene and camera of the haze pass; a null scene stops the pass (the haze map
@@ -36,14 +37,12 @@ public:
     NiAVObject* GetHazeScene() const { return m_spHazeScene; }
     NiCamera* GetHazeCamera() const { return m_spHazeCamera; }
     HazeAccumulator* GetAccumulator() const { return m_spAccumulator; }
-    CScreenEffect* GetSceneCopy() const { return m_pkSceneCopy.get(); }
     CScreenEffect* GetHazeMap() const { return m_pkHazeMap.get(); }
 
 private:
     // The haze map cleared to the neutral value, with the haze scene drawn into it.
     void DrawHazeMap();
 
-    std::unique_ptr<CScreenEffect> m_pkSceneCopy;
     std::unique_ptr<CScreenEffect> m_pkHazeMap;
     NiAVObjectPtr m_spHazeScene;
     NiCameraPtr m_spHazeCamera;

@@ -159,6 +159,31 @@ NiTexture* CScreenEffect::GetQuadMap(std::uint32_t index) const {
     return map ? map->GetTexture() : nullptr;
 }
 
+bool CScreenEffect::SetQuadRectangles(const std::vector<NiRect<int>>& pixels) {
+    NiScreenElementsData* data = m_spScreenQuad ? m_spScreenQuad->GetScreenData() : nullptr;
+    if (!data || m_uiWidth == 0 || m_uiHeight == 0) {
+        return false;
+    }
+    data->RemoveAll();
+    const auto width = static_cast<float>(m_uiWidth);
+    const auto height = static_cast<float>(m_uiHeight);
+    auto add = [&](float left, float top, float right, float bottom) {
+        const int polygon = data->InsertPolygon(4);
+        data->SetRectangle(polygon, left, top, right - left, bottom - top);
+        data->SetTextureRectangle(polygon, 0, left, top, right, bottom);
+    };
+    if (pixels.empty()) {
+        add(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    for (const NiRect<int>& r : pixels) {
+        add(static_cast<float>(r.m_left) / width, static_cast<float>(r.m_top) / height,
+            static_cast<float>(r.m_right) / width, static_cast<float>(r.m_bottom) / height);
+    }
+    data->SetChangedMarks(NiGeometryData::ALL_CHANGED);
+    data->UpdateBound();
+    return true;
+}
+
 void CScreenEffect::ReleaseResources() {
     NiRenderer* renderer = NiRenderer::GetRenderer();
     if (renderer && m_spTargetTexture) {

@@ -4,12 +4,14 @@
 // shader map 0. The chain's effects and their auxiliary passes are all of this kind.
 
 #include "effects/CPostProcessEffect.h"
+#include "engine/core/NiRect.h"
 #include "engine/core/NiRenderTargetGroup.h"
 #include "engine/core/NiRenderedTexture.h"
 #include "engine/geometry/NiScreenElements.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class NiRenderer;
 class NiShader;
@@ -57,6 +59,9 @@ public:
     bool SetQuadMap(std::uint32_t index, NiTexture* texture);
     // The texture of the quad's shader map `index`, or null.
     NiTexture* GetQuadMap(std::uint32_t index) const;
+    // The quad covers only these pixel rectangles of the target (each reading the maps at
+    // its own place); none: the whole target. False without a quad.
+    bool SetQuadRectangles(const std::vector<NiRect<int>>& pixels);
 
     // The format every target is made in: 32-bit true colour, default alpha and mipmaps.
     static NiTexture::FormatPrefs TargetFormat();

@@ -1,8 +1,9 @@
 // The screen effects per frame at 640 x 480 on the OpenGL device over llvmpipe with two
 // threads (what a machine without a graphics card pays): a frame of four blocks drawn
 // through the chain with no effect, with glow, after-image, depth of field or haze (with
-// a haze source of one square). The smallest block moves every frame, so that "none" is
-// a frame drawn and shown like the others, and every frame is drawn whole. Goals: glow
+// a haze source of one square; the depth of field with the demo data's mask, as in the
+// game). The smallest block moves every frame, so that "none" is a frame drawn and shown
+// like the others, and every frame is drawn whole. Goals: glow
 // within 5 ms of a frame, each other effect within 3 ms (compare with "none"). Beside the
 // time a frame takes, "process_cpu_ms" is the CPU of all the process's threads a frame
 // (the rasterizer's included): on a busy machine the time swings with the other work,
@@ -26,6 +27,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/PathResolver.h"
+#include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoScreenEffects.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +49,12 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The demo data, made once for every benchmark.
+const std::vector<DemoFile>& DemoFiles() {
+    static const std::vector<DemoFile> files = BuildDemoData();
+    return files;
+}
+
 constexpr std::uint32_t kScreenBenchWidth = 640;
 constexpr std::uint32_t kScreenBenchHeight = 480;
 // No effect: the chain leaves the frame alone.
@@ -59,6 +67,15 @@ public:
                   ("screen_effect_bench_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(m_kRoot / "shader");
         std::ofstream(m_kRoot / "shader" / kDemoScreenEffectsFile) << kDemoScreenEffects;
+        // The depth of field's mask of the demo data, as in the game.
+        for (const DemoFile& file : DemoFiles()) {
+            if (file.m_kPath == "ResEffect/MaskMap01.dds") {
+                std::filesystem::create_directories(m_kRoot / "ResEffect");
+                std::ofstream(m_kRoot / "ResEffect" / "MaskMap01.dds", std::ios::binary)
+                    .write(reinterpret_cast<const char*>(file.m_kBytes.data()),
+                           static_cast<std::streamsize>(file.m_kBytes.size()));
+            }
+        }
         platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
         NiMainInit();
         NiGeometryInit();

@@ -29,6 +29,7 @@ protected:
     }
     void NameGlow() {
         NameEffect(m_pkGlow, "glow");
+        NameEffect(m_pkGlow->GetGridPass(), "grid");
         NameEffect(m_pkGlow->GetDownScalePass(), "down");
         NameEffect(m_pkGlow->GetGlownessPass(), "glowness");
         NameEffect(m_pkGlow->GetBlurPassA(), "blurA");
@@ -62,9 +63,11 @@ TEST_F(GlowTest, PassSchedulesFollowNumBlurring) {
         std::uint32_t m_uiNumBlurring;
         Log m_kPasses;
     };
-    const Log one = {"down > glowness", "glowness > down", "glow > back"};
-    const Log two = {"down > blurA", "blurA > glowness", "glowness > down", "glow > back"};
-    const Log four = {"down > blurA",     "blurA > blurB",   "blurB > blurA",
+    // Every schedule starts with the down-scale's sample grid, which the down-scale reads.
+    const Log one = {"grid > grid", "down > glowness", "glowness > down", "glow > back"};
+    const Log two = {"grid > grid", "down > blurA", "blurA > glowness", "glowness > down",
+                     "glow > back"};
+    const Log four = {"grid > grid",      "down > blurA",    "blurA > blurB", "blurB > blurA",
                       "blurA > glowness", "glowness > down", "glow > back"};
     const Case cases[] = {{0, one}, {1, one}, {2, one}, {3, two}, {4, four}, {9, four}};
     for (const Case& c : cases) {
@@ -147,10 +150,19 @@ TEST_F(GlowTest, DownScalingGivesTheBlurSide) {
     EXPECT_EQ(m_pkGlow->GetBlurPassA()->GetTarget(), first) << "blur A draws into the first";
     EXPECT_EQ(m_pkGlow->GetBlurPassB()->GetTarget(), m_pkGlow->GetGlownessPass()->GetTarget());
     EXPECT_EQ(m_pkGlow->GetQuadMap(1), first) << "the quad reads the finished glow";
-    EXPECT_EQ(m_pkGlow->GetDownScalePass()->GetQuadMap(0), m_pkGlow->GetTarget());
+    CScreenEffect* grid = m_pkGlow->GetGridPass();
+    EXPECT_EQ(grid->GetTarget()->GetWidth(), 182u) << "the grid has a point more each way";
+    EXPECT_EQ(grid->GetTarget()->GetHeight(), 182u);
+    EXPECT_EQ(grid->GetQuadMap(0), m_pkGlow->GetTarget()) << "the grid reads the scene";
+    EXPECT_EQ(m_pkGlow->GetDownScalePass()->GetQuadMap(0), grid->GetTarget());
     m_pkGlow->SetDownScaling(-2.0f);
     EXPECT_EQ(m_pkGlow->GetDownScalePass()->GetTarget()->GetWidth(), 1u)
         << "below 0 the side is clamped to one texel";
+    EXPECT_EQ(grid->GetTarget()->GetWidth(), 2u);
+    EXPECT_EQ(m_pkGlow->GetDownScalePass()->GetQuadMap(0), grid->GetTarget());
+    ASSERT_TRUE(m_pkGlow->Resize(800, 600));
+    EXPECT_EQ(grid->GetQuadMap(0), m_pkGlow->GetTarget()) << "a new scene target is read";
+    EXPECT_EQ(m_pkGlow->GetQuadMap(0), m_pkGlow->GetTarget());
     EXPECT_EQ(m_pkGlow->GetDownScaling(), -2.0f);
 }
 

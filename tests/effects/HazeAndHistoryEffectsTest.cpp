@@ -65,14 +65,13 @@ TEST_F(HazeTest, TheAccumulatorDrawsUnskinnedTexturedGeometryWithTheHazeShaderOn
     EXPECT_EQ(second->GetShader(), nullptr) << "none when it had none";
 }
 
-TEST_F(HazeTest, RendersTheSceneCopyAndTheHazeMapClearedToNeutral) {
+TEST_F(HazeTest, DistortsTheSceneByTheHazeMapClearedToNeutral) {
     auto* haze = dynamic_cast<CHazeScreenEffect*>(ScreenEffectMgr::GetInstance()->FindByKind(1));
     ASSERT_NE(haze, nullptr);
     ASSERT_TRUE(haze->SetEnabled(true));
     NameEffect(haze, "haze");
-    NameEffect(haze->GetSceneCopy(), "copy");
     NameEffect(haze->GetHazeMap(), "map");
-    EXPECT_EQ(haze->GetQuadMap(0), haze->GetSceneCopy()->GetTarget());
+    EXPECT_EQ(haze->GetQuadMap(0), haze->GetTarget()) << "the scene, read where it was drawn";
     EXPECT_EQ(haze->GetQuadMap(1), haze->GetHazeMap()->GetTarget());
 
     m_spRenderer->SetBackgroundColor(NiColorA(0.1f, 0.2f, 0.3f, 1.0f));
@@ -81,8 +80,8 @@ TEST_F(HazeTest, RendersTheSceneCopyAndTheHazeMapClearedToNeutral) {
     m_spRenderer->TakeLog();
     // Without a source: the map is cleared once, then keeps what it holds.
     haze->Render(m_spRenderer->GetDefaultRenderTargetGroup());
-    EXPECT_EQ(m_spRenderer->TakeLog(), (Log{"copy haze target > copy target", "begin map 7",
-                                            "end map", "begin back 0", "draw haze quad"}));
+    EXPECT_EQ(m_spRenderer->TakeLog(),
+              (Log{"begin map 7", "end map", "begin back 0", "draw haze quad"}));
     ASSERT_EQ(m_spRenderer->m_kClearColours.size(), 1u);
     EXPECT_EQ(m_spRenderer->m_kClearColours[0], NiColorA(0.5f, 0.5f, 0.0f, 0.0f));
     NiColorA background;
@@ -132,6 +131,8 @@ protected:
         m_pkAfter->Render(m_spRenderer->GetDefaultRenderTargetGroup());
         const Log log = m_spRenderer->TakeLog();
         updated = Contains(log, "draw A quad") || Contains(log, "draw B quad");
+        m_uiCopies = static_cast<std::size_t>(std::count_if(
+            log.begin(), log.end(), [](const std::string& line) { return line.rfind("copy", 0) == 0; }));
         NiTexture* shown = m_pkAfter->GetQuadMap(0);
         return shown == m_pkAfter->GetTarget()                ? "scene"
                : shown == m_pkAfter->GetHistory(0)->GetTarget() ? "A"
@@ -144,6 +145,8 @@ protected:
     }
 
     CAfterImageEffect* m_pkAfter = nullptr;
+    // The buffer copies of the last frame.
+    std::size_t m_uiCopies = 0;
 };
 
 TEST_F(AfterImageTest, ShowsTheLiveSceneThreeFramesThenEveryThirdFrameUpdatesAHistory) {
@@ -151,6 +154,10 @@ TEST_F(AfterImageTest, ShowsTheLiveSceneThreeFramesThenEveryThirdFrameUpdatesAHi
     NameAll();
     EXPECT_EQ(m_pkAfter->GetHistory(0)->GetQuadMap(1), m_pkAfter->GetHistory(1)->GetTarget());
     EXPECT_EQ(m_pkAfter->GetHistory(1)->GetQuadMap(1), m_pkAfter->GetHistory(0)->GetTarget());
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_pkAfter->GetHistory(i)->GetQuadMap(0), m_pkAfter->GetTarget())
+            << "an update reads the scene where it was drawn";
+    }
     std::vector<std::string> shown;
     std::vector<int> updates;
     for (int frame = 1; frame <= 10; ++frame) {
@@ -161,11 +168,19 @@ TEST_F(AfterImageTest, ShowsTheLiveSceneThreeFramesThenEveryThirdFrameUpdatesAHi
         }
         if (frame == 1) {
             EXPECT_TRUE(m_pkAfter->GetReset()) << "the first frame seeds the histories";
+            EXPECT_EQ(m_uiCopies, 2u);
+        } else {
+            EXPECT_EQ(m_uiCopies, 0u) << "frame " << frame;
         }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"scene", "scene", "scene", "A", "A", "A", "B",
                                                "B", "B", "A"}));
     EXPECT_EQ(updates, (std::vector<int>{4, 7, 10}));
+    ASSERT_TRUE(m_pkAfter->Resize(320, 240));
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_pkAfter->GetHistory(i)->GetQuadMap(0), m_pkAfter->GetTarget())
+            << "the new scene target after a resize";
+    }
 }
 
 TEST_F(AfterImageTest, TheFirstFrameSeedsBothHistoriesAndTheCounterMovesOnlyWhenInitialised) {
@@ -247,6 +262,84 @@ TEST_F(DepthOfFieldTest, WithoutItsMaskItStillBlursTwiceAndDraws) {
     EXPECT_EQ(m_spRenderer->TakeLog(),
               (Log{"begin A 0", "draw A quad", "end A", "begin B 0", "draw B quad", "end B",
                    "begin back 0", "draw dof quad"}));
+}
+
+// A 4 x 4 mask over a 16 x 16 screen: each texel is read (filtered) by the pixels from
+// two before its centre to two past the next one's, so texel 0 reaches pixels 0-5 and
+// texel 3 pixels 10-15.
+TEST(DepthOfFieldBlurRectangles, CoverEveryPixelTheMaskCanBlurAndNoOther) {
+    using Rects = std::vector<NiRect<int>>;
+    auto mask = [](std::initializer_list<std::pair<int, int>> black) {
+        std::vector<std::uint8_t> red(16, 255);
+        for (const auto& [x, y] : black) {
+            red[static_cast<std::size_t>(y * 4 + x)] = 0;
+        }
+        return red;
+    };
+    std::vector<std::uint8_t> allBlack(16, 0);
+    struct Case {
+        const char* m_pcName;
+        std::vector<std::uint8_t> m_kRed;
+        float m_fFalloff;
+        int m_iMargin;
+        Rects m_kExpected;
+    };
+    const Case cases[] = {
+        {"all sharp", mask({}), 2.0f, 0, {}},
+        {"all blurred", allBlack, 2.0f, 0, {NiRect<int>(0, 16, 0, 16)}},
+        {"first texel", mask({{0, 0}}), 2.0f, 0, {NiRect<int>(0, 6, 0, 6)}},
+        {"grown within the screen", mask({{0, 0}}), 2.0f, 2, {NiRect<int>(0, 8, 0, 8)}},
+        {"last texel", mask({{3, 3}}), 2.0f, 0, {NiRect<int>(10, 16, 10, 16)}},
+        {"rows of equal runs merge",
+         mask({{0, 0}, {0, 1}, {0, 2}, {0, 3}}),
+         2.0f,
+         0,
+         {NiRect<int>(0, 6, 0, 16)}},
+        {"two runs in a row",
+         mask({{0, 1}, {3, 1}}),
+         2.0f,
+         0,
+         {NiRect<int>(0, 6, 2, 10), NiRect<int>(10, 16, 2, 10)}},
+        {"no falloff blurs nothing", allBlack, 0.0f, 0, {}},
+        {"a negative falloff blurs the white", mask({}), -2.0f, 0, {NiRect<int>(0, 16, 0, 16)}},
+        {"too few values", std::vector<std::uint8_t>(15, 0), 2.0f, 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CDepthOfFieldEffect::BlurRectangles(c.m_kRed, 4, 4, 16, 16, 0.5f, c.m_fFalloff,
+                                                      c.m_iMargin),
+                  c.m_kExpected)
+            << c.m_pcName;
+    }
+}
+
+TEST_F(DepthOfFieldTest, BlurPassesDrawOnlyTheirRectangles) {
+    CScreenEffect pass("FxBlur", true, CPostProcessEffect::KIND_AUXILIARY);
+    ASSERT_TRUE(pass.CreateResources(0, 0));
+    NiScreenElementsData* data = pass.GetScreenQuad()->GetScreenData();
+    // Every polygon as its rectangle and the texture coordinates of two opposite corners.
+    auto polygons = [data] {
+        std::vector<std::vector<float>> found;
+        for (int handle = 0; handle < 16; ++handle) {
+            float l = 0.0f, t = 0.0f, w = 0.0f, h = 0.0f;
+            NiPoint2 a, b, c, d;
+            if (data->GetRectangle(handle, l, t, w, h) &&
+                data->GetTextureQuad(handle, 0, a, b, c, d)) {
+                found.push_back({l, t, w, h, a.x, a.y, c.x, c.y});
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(
+        pass.SetQuadRectangles({NiRect<int>(0, 64, 0, 48), NiRect<int>(320, 640, 240, 480)}));
+    EXPECT_EQ(data->GetPolygonCount(), 2u);
+    EXPECT_EQ(polygons(),
+              (std::vector<std::vector<float>>{{0.0f, 0.0f, 0.1f, 0.1f, 0.0f, 0.0f, 0.1f, 0.1f},
+                                               {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f}}))
+        << "each rectangle reads the maps at its own place";
+    ASSERT_TRUE(pass.SetQuadRectangles({}));
+    EXPECT_EQ(polygons(),
+              (std::vector<std::vector<float>>{{0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f}}))
+        << "none: the whole target";
 }
 
 } // namespace

@@ -31,6 +31,7 @@ protected:
     void NameGlow() {
         CGlowScreenEffect* glow = Glow();
         NameEffect(glow, "glow");
+        NameEffect(glow->GetGridPass(), "grid");
         NameEffect(glow->GetDownScalePass(), "down");
         NameEffect(glow->GetGlownessPass(), "glowness");
         NameEffect(glow->GetBlurPassA(), "blurA");
@@ -123,7 +124,7 @@ TEST_F(ScreenEffectChainTest, AFailedTargetLeavesTheEffectOff) {
 TEST_F(ScreenEffectChainTest, ASecondEnableAndReEnablingReuseTheResources) {
     ASSERT_TRUE(Glow()->SetEnabled(true));
     const std::uint32_t made = m_spRenderer->m_uiTexturesMade;
-    EXPECT_EQ(made, 3u) << "the full-size target and the two blur targets";
+    EXPECT_EQ(made, 4u) << "the full-size target, the down-scale's grid and the two blur targets";
     NiRenderTargetGroup* group = Glow()->GetRenderTargetGroup();
     EXPECT_TRUE(Glow()->SetEnabled(true));
     EXPECT_FALSE(Glow()->SetEnabled(false));

@@ -76,64 +76,156 @@ QuadVertexOut QuadVS(float4 position : POSITION, float2 coords : TEXCOORD0)
     return result;
 }
 
-float4 DownScalePS(float2 coords : TEXCOORD0) : COLOR
+// The down-scale's 16 samples of neighbouring pixels lie on one grid, a texel of the
+// small target apart (their offsets are -1.5 to 1.5 texels): pixel k reads grid points
+// k - 1 to k + 2 across and down. The grid pass reads the scene once at each grid point
+// (side + 1 points a row, the small target's texel corners); the down-scale then takes
+// the mean of its 4 x 4 grid points as four filtered reads at the centres of their
+// 2 x 2 blocks. Where a pass reads depends only on the constants and on the place on
+// the quad, so the vertex program works it out and the pixel program only reads (a
+// rasterizer without graphics hardware runs the pixel program for every pixel).
+//
+// The texel of the small target, from the offsets: one column apart across, one row
+// apart down.
+float2 DownScaleTexel()
 {
-    float4 sum = 0.0;
-    for (int i = 0; i < 16; i++) {
-        sum += tex2D(Sampler0, coords + g_fDownScaleOffsets[i]);
-    }
-    return sum / 16.0;
+    return float2(g_fDownScaleOffsets[1].x - g_fDownScaleOffsets[0].x,
+                  g_fDownScaleOffsets[4].y - g_fDownScaleOffsets[0].y);
+}
+
+QuadVertexOut DownScaleGridVS(float4 position : POSITION, float2 coords : TEXCOORD0)
+{
+    // Grid pixel p (of side + 1) holds the scene at p / side: the second sample of
+    // pixel p.
+    QuadVertexOut result = QuadVS(position, coords);
+    result.Coords = coords * (1.0 + DownScaleTexel()) + g_fDownScaleOffsets[5];
+    return result;
+}
+
+float4 DownScaleGridPS(float2 coords : TEXCOORD0) : COLOR
+{
+    return tex2D(Sampler0, coords);
+}
+
+struct DownScaleVertexOut {
+    float4 Position : POSITION;
+    float4 Blocks01 : TEXCOORD0;
+    float4 Blocks23 : TEXCOORD1;
+};
+
+// The grid's texture coordinates of the centre of the 2 x 2 block of samples starting
+// at offset `first`.
+float2 BlockOnGrid(float2 coords, int first)
+{
+    float2 offset = (g_fDownScaleOffsets[first] + g_fDownScaleOffsets[first + 1] +
+                     g_fDownScaleOffsets[first + 4] + g_fDownScaleOffsets[first + 5]) * 0.25;
+    float2 texel = DownScaleTexel();
+    return (coords + offset + texel * 0.5) / (1.0 + texel);
+}
+
+DownScaleVertexOut DownScaleVS(float4 position : POSITION, float2 coords : TEXCOORD0)
+{
+    DownScaleVertexOut result;
+    result.Position = mul(position, WorldViewProj);
+    result.Blocks01 = float4(BlockOnGrid(coords, 0), BlockOnGrid(coords, 2));
+    result.Blocks23 = float4(BlockOnGrid(coords, 8), BlockOnGrid(coords, 10));
+    return result;
+}
+
+float4 DownScalePS(float4 blocks01 : TEXCOORD0, float4 blocks23 : TEXCOORD1) : COLOR
+{
+    float4 sum = tex2D(Sampler0, blocks01.xy);
+    sum += tex2D(Sampler0, blocks01.zw);
+    sum += tex2D(Sampler0, blocks23.xy);
+    sum += tex2D(Sampler0, blocks23.zw);
+    return sum * 0.25;
 }
 
 // Two samples of the table one texel apart (entries a and b when paired one above the
 // other, c and d when side by side) as one filtered read at the point between them that
 // splits the filter's weights as their weights: the same sum, when the reads lie on
-// texel centres along that axis.
-float4 SamplePair(float2 coords, int a, int b, int c, int d, float across)
+// texel centres along that axis. The offset of the read and its weight.
+float3 SamplePair(int a, int b, int c, int d, float across)
 {
     float wa = lerp(g_fSampleWeights[c].x, g_fSampleWeights[a].x, across);
     float wb = lerp(g_fSampleWeights[d].x, g_fSampleWeights[b].x, across);
     float2 oa = lerp(g_fSampleOffsets[c], g_fSampleOffsets[a], across);
     float2 ob = lerp(g_fSampleOffsets[d], g_fSampleOffsets[b], across);
     float w = wa + wb;
-    return tex2D(Sampler0, coords + lerp(oa, ob, wb / w)) * w;
+    return float3(lerp(oa, ob, wb / w), w);
 }
 
-float4 SampleOne(float2 coords, int a, int c, float across)
+float3 SampleOne(int a, int c, float across)
 {
-    float2 o = lerp(g_fSampleOffsets[c], g_fSampleOffsets[a], across);
-    return tex2D(Sampler0, coords + o) * lerp(g_fSampleWeights[c].x, g_fSampleWeights[a].x, across);
+    return float3(lerp(g_fSampleOffsets[c], g_fSampleOffsets[a], across),
+                  lerp(g_fSampleWeights[c].x, g_fSampleWeights[a].x, across));
 }
 
 // The 13 samples of the table (heaviest first: the centre, the four at one texel, the
 // four diagonal ones, the four at two texels) in 9 reads. The sift moves the reads off
 // the texel centres along at most one axis; samples are paired along the other: one
 // above the other when the sift is horizontal (or none), side by side when it is
-// vertical.
-float4 GaussianBlur(float2 coords)
+// vertical. The vertex program gives the places of the reads and their weights.
+struct BlurReads {
+    float4 Reads01 : TEXCOORD0;
+    float4 Reads23 : TEXCOORD1;
+    float4 Reads45 : TEXCOORD2;
+    float4 Reads67 : TEXCOORD3;
+    float2 Read8 : TEXCOORD4;
+    float4 Weights0123 : TEXCOORD5;
+    float4 Weights4567 : TEXCOORD6;
+    float Weight8 : TEXCOORD7;
+};
+
+BlurReads BlurVS(float4 position : POSITION, float2 coords : TEXCOORD0,
+                 out float4 clipPosition : POSITION)
 {
+    BlurReads result;
+    clipPosition = mul(position, WorldViewProj);
     coords += g_ScreenSift;
     float across = g_ScreenSift.y == 0.0 ? 1.0 : 0.0;
-    float4 sum = SamplePair(coords, 10, 2, 9, 1, across);
-    sum += SamplePair(coords, 3, 11, 4, 12, across);
-    sum += SamplePair(coords, 5, 1, 5, 2, across);
-    sum += SamplePair(coords, 7, 4, 6, 3, across);
-    sum += SampleOne(coords, 0, 0, across);
-    sum += SampleOne(coords, 6, 7, across);
-    sum += SampleOne(coords, 8, 8, across);
-    sum += SampleOne(coords, 9, 10, across);
-    sum += SampleOne(coords, 12, 11, across);
+    float3 r0 = SamplePair(10, 2, 9, 1, across);
+    float3 r1 = SamplePair(3, 11, 4, 12, across);
+    float3 r2 = SamplePair(5, 1, 5, 2, across);
+    float3 r3 = SamplePair(7, 4, 6, 3, across);
+    float3 r4 = SampleOne(0, 0, across);
+    float3 r5 = SampleOne(6, 7, across);
+    float3 r6 = SampleOne(8, 8, across);
+    float3 r7 = SampleOne(9, 10, across);
+    float3 r8 = SampleOne(12, 11, across);
+    result.Reads01 = float4(coords + r0.xy, coords + r1.xy);
+    result.Reads23 = float4(coords + r2.xy, coords + r3.xy);
+    result.Reads45 = float4(coords + r4.xy, coords + r5.xy);
+    result.Reads67 = float4(coords + r6.xy, coords + r7.xy);
+    result.Read8 = coords + r8.xy;
+    result.Weights0123 = float4(r0.z, r1.z, r2.z, r3.z);
+    result.Weights4567 = float4(r4.z, r5.z, r6.z, r7.z);
+    result.Weight8 = r8.z;
+    return result;
+}
+
+float4 GaussianBlur(BlurReads reads)
+{
+    float4 sum = tex2D(Sampler0, reads.Reads01.xy) * reads.Weights0123.x;
+    sum += tex2D(Sampler0, reads.Reads01.zw) * reads.Weights0123.y;
+    sum += tex2D(Sampler0, reads.Reads23.xy) * reads.Weights0123.z;
+    sum += tex2D(Sampler0, reads.Reads23.zw) * reads.Weights0123.w;
+    sum += tex2D(Sampler0, reads.Reads45.xy) * reads.Weights4567.x;
+    sum += tex2D(Sampler0, reads.Reads45.zw) * reads.Weights4567.y;
+    sum += tex2D(Sampler0, reads.Reads67.xy) * reads.Weights4567.z;
+    sum += tex2D(Sampler0, reads.Reads67.zw) * reads.Weights4567.w;
+    sum += tex2D(Sampler0, reads.Read8) * reads.Weight8;
     return sum;
 }
 
-float4 BlurPS(float2 coords : TEXCOORD0) : COLOR
+float4 BlurPS(BlurReads reads) : COLOR
 {
-    return GaussianBlur(coords);
+    return GaussianBlur(reads);
 }
 
-float4 GlownessPS(float2 coords : TEXCOORD0) : COLOR
+float4 GlownessPS(BlurReads reads) : COLOR
 {
-    float4 blurred = GaussianBlur(coords);
+    float4 blurred = GaussianBlur(reads);
     return float4(lerp(blurred.rgb, blurred.rgb * blurred.rgb, g_fBlendFactor), 1.0);
 }
 
@@ -196,30 +288,36 @@ float4 HazePS(float2 coords : TEXCOORD0) : COLOR
     return float4(tex2D(Sampler0, coords + shift).rgb, 1.0);
 }
 
-#define SCREEN_PASS(pixelProgram) \
+#define SCREEN_PASS_WITH(vertexProgram, pixelProgram) \
     pass Screen \
     { \
         ZEnable = false; \
         ZWriteEnable = false; \
         CullMode = None; \
         AlphaBlendEnable = false; \
-        VertexShader = compile vs_2_0 QuadVS(); \
+        VertexShader = compile vs_2_0 vertexProgram; \
         PixelShader = compile ps_2_0 pixelProgram; \
     }
+#define SCREEN_PASS(pixelProgram) SCREEN_PASS_WITH(QuadVS(), pixelProgram)
+
+technique FxDownScaleGrid < string shadername = "FxDownScaleGrid"; int implementation = 0; >
+{
+    SCREEN_PASS_WITH(DownScaleGridVS(), DownScaleGridPS())
+}
 
 technique FxDownScale4x4Filter < string shadername = "FxDownScale4x4Filter"; int implementation = 0; >
 {
-    SCREEN_PASS(DownScalePS())
+    SCREEN_PASS_WITH(DownScaleVS(), DownScalePS())
 }
 
 technique FxBlurringFilter < string shadername = "FxBlurringFilter"; int implementation = 0; >
 {
-    SCREEN_PASS(BlurPS())
+    SCREEN_PASS_WITH(BlurVS(), BlurPS())
 }
 
 technique FxGlownessBlurringFilter < string shadername = "FxGlownessBlurringFilter"; int implementation = 0; >
 {
-    SCREEN_PASS(GlownessPS())
+    SCREEN_PASS_WITH(BlurVS(), GlownessPS())
 }
 
 technique FxGlowScreenEffect < string shadername = "FxGlowScreenEffect"; int implementation = 0; >
