@@ -162,6 +162,7 @@
 #include "windows/social/chat/ChatDisplayWin2.h"
 #include "windows/system/ChatColorSpinWin.h"
 #include "windows/system/DesktopWin.h"
+#include "windows/system/GMCommandWin.h"
 #include "windows/system/GMPrisonWin.h"
 #include "windows/system/KeyRemappingWin.h"
 #include "windows/system/MapLinkGateWin.h"
@@ -501,6 +502,10 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return GatheringWin::New(r.m_pkOwner);
     case GameWinClass::ProductionWin:
         return ProductionWin::New(r.m_pkOwner);
+    case GameWinClass::GMCommandWin:
+        return GMCommandWin::New(r.m_pkOwner);
+    case GameWinClass::GMPrisonWin:
+        return GMPrisonWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }
@@ -518,6 +523,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::BasicInfoTipWin:
     case GameWinClass::HelpWin:
     case GameWinClass::PopupMenuWin:
+    case GameWinClass::GMCommandWin:
+    case GameWinClass::GMPrisonWin:
         return true;
     default:
         return false;

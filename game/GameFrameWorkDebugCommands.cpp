@@ -23,6 +23,7 @@
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -50,6 +51,9 @@ constexpr std::size_t kMapNameChars = 12;
 // The map name and a point ("getdir", "getpos").
 constexpr const char* kPointFormat = "%s %f  %f %f";
 constexpr const char* kSoundRangeFormat = "min[ %f ], max [ %f ]";
+// The whole texts that open the game master's command and prison windows.
+constexpr std::string_view kGMCommandWinWord = "GMCommandWin";
+constexpr std::string_view kGMPrisonWinWord = "GMPrisonWin";
 
 float ReadFloat(std::string_view kText) {
     return static_cast<float>(std::atof(std::string(kText).c_str()));
@@ -305,6 +309,17 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
     if (kText == "sndinfo") {
         if (SoundGroup* pkGroup = FieldEffectSounds()) {
             ShowSystemMessage(FormatSoundRange(*pkGroup).c_str());
+        }
+        return true;
+    }
+    // The game master's windows open only for a game master: by these two commands.
+    if (kText == kGMCommandWinWord || kText == kGMPrisonWinWord) {
+        RkWin* pkWin = GetWin(kText == kGMCommandWinWord ? GameWinSlot::GMCommandWin
+                                                         : GameWinSlot::GMPrisonWin);
+        if (RkWinMgr* pkWindows = RkWinMgr::GetInstance(); pkWin && pkWindows) {
+            pkWindows->Open(pkWin);
+            pkWin->Show(true);
+            pkWin->Enable(true);
         }
         return true;
     }

@@ -260,6 +260,7 @@ void GameFrameWork::Update(float fTime) {
         }
     }
 
+    FollowPrisonTime(fTime);
     ShowHud(!m_bHudForcedHidden);
     TickTimers(fTime);
     PruneRecentRequests(fTime);

@@ -487,8 +487,7 @@ bool GameFrameWork::CreateWindowsLastPart() {
     RkWin* prison = MakeWin(PrisonTimeWin, 0, Request(C::PrisonTimeWin, this));
     MakeWin(ReportWin, 0, Request(C::ReportWin, this));
     if (m_uiPrisonMinutes > 0 && prison) {
-        RunGameWinStep(GameWinStep::SetPrisonTime, prison, nullptr,
-                       static_cast<std::int64_t>(m_uiPrisonMinutes) * 60);
+        SetPrisonSeconds(m_uiPrisonMinutes * 60);
     }
     CentreWin(MakeWin(TargetOfTheTargetWin, 0, Request(C::TargetOfTheTargetWin, this)), 0.57f,
               0.2f);
@@ -548,6 +547,10 @@ bool GameFrameWork::CreateWindowsLastPart() {
     MakeWin(MinimonAutoItemUseWin, 0, Request(C::MinimonAutoItemUseWin, this));
     MakeWin(ClassChangeWin, 0, Request(C::ClassChangeWin, this));
     MakeWin(GuildEmblemWin, 0, Request(C::GuildEmblemWin, this));
+    // The game master's windows, opened by the debug commands; while the prison window is
+    // in its slot, every target's name goes into it.
+    MakeWin(GMCommandWin, 0, Request(C::GMCommandWin, this));
+    MakeWin(GMPrisonWin, 0, Request(C::GMPrisonWin, this));
     m_kHudWins.AddTail(GetWin(EventRankWin));
     RelayoutWindows();
     FillWalkAwayWins();

@@ -6,6 +6,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
 #include "app/ServerOptions.h"
 #include "data/ByteFields.h"
 #include "data/CharName.h"
@@ -40,6 +41,8 @@ constexpr std::uint16_t kReportNone = 3936;
 constexpr std::uint16_t kReportRefused = 3928;
 constexpr std::size_t kReportTextSize = 128;
 constexpr std::size_t kPrisonResultAt = 20;
+// The prison clock counts whole seconds.
+constexpr float kPrisonSecond = 1.0f;
 
 struct CodeText {
     std::uint16_t m_usCode;
@@ -233,7 +236,31 @@ std::int32_t GameFrameWork::On_NC_PRISON_IMPRISONED_CMD(std::int32_t iLength,
 
 void GameFrameWork::SetPrisonSeconds(std::uint32_t uiSeconds) {
     m_uiPrisonSeconds = uiSeconds;
+    m_kPrisonSecond.m_fInterval = kPrisonSecond;
+    m_kPrisonSecond.Restart(g_fAppTime);
     RunGameWinStep(GameWinStep::SetPrisonTime, GetWin(GameWinSlot::PrisonTimeWin), nullptr, uiSeconds);
+}
+
+void GameFrameWork::FollowPrisonTime(float fTime) {
+    RkWin* pkClock = GetWin(GameWinSlot::PrisonTimeWin);
+    RkWinMgr* pkWindows = RkWinMgr::GetInstance();
+    if (!pkClock || !pkWindows) {
+        return;
+    }
+    if (pkWindows->IsOpen(pkClock) && m_uiPrisonSeconds > 0) {
+        m_uiPrisonSeconds -= std::min(m_kPrisonSecond.Update(fTime), m_uiPrisonSeconds);
+    }
+    if (m_uiPrisonSeconds > 0) {
+        if (!pkWindows->IsOpen(pkClock)) {
+            pkWindows->Open(pkClock);
+        }
+        return;
+    }
+    if (pkWindows->IsOpen(pkClock)) {
+        pkWindows->Close(pkClock);
+        const std::uint8_t ucNone = 0;
+        SendWorldMessage(31, 4, &ucNone, 1);
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_PRISON_TIME_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {

@@ -595,7 +595,7 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
     using enum GameWinSlot;
     const auto shown = [this](GameWinSlot slot) { return m_kGame.GetWin(slot)->IsShown(); };
     for (GameWinSlot slot : {ActionWin, OptionBaseWin, OptionSoundWin, OptionSystemWin,
-                             OptionGraphicWin, KingdomQuestWin, ShopWin}) {
+                             OptionGraphicWin, KingdomQuestWin, ShopWin, GMCommandWin, GMPrisonWin}) {
         m_kGame.GetWin(slot)->Show(slot == OptionBaseWin || slot == OptionSoundWin ||
                                    slot == OptionSystemWin);
     }
@@ -615,6 +615,8 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
         {"$dlighton", {}, {}, {}, false},
         {"$dlightoff", {}, {}, {}, false},
         {"$ShopWin", {ShopWin}, {}, {}, true},
+        {"$GMCommandWin", {GMCommandWin}, {}, {}, false},
+        {"$GMPrisonWin", {GMPrisonWin}, {}, {}, false},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcLine);
@@ -631,6 +633,7 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
                                         : Messages{});
         EXPECT_EQ(World(), Messages{});
     }
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GMPrisonWin))) << "opened, not only shown";
     EXPECT_EQ(Submit("$BeautyShop"), "");
     EXPECT_TRUE(m_kGame.IsLeaving());
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(3, 50, {0x18, 0x0C, 1})}));

@@ -316,7 +316,9 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
                                                        {C::TermExtendWin, 1},
                                                        {C::MinimonAutoItemUseWin, 1},
                                                        {C::ClassChangeWin, 1},
-                                                       {C::GuildEmblemWin, 1}});
+                                                       {C::GuildEmblemWin, 1},
+                                                       {C::GMCommandWin, 1},
+                                                       {C::GMPrisonWin, 1}});
     EXPECT_EQ(Classes(), expected);
 
     // The loading frame moves on at 10, 30, 40 and 50 % between the rows.

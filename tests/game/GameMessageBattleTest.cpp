@@ -443,8 +443,8 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
     SightBytes noTargetOfTarget = infoOfTarget;
     noTargetOfTarget[1] = noTargetOfTarget[2] = 0xFF;
     const Case cases[] = {
-        // The window set keeps no prison window, so no name goes to one.
-        {"the target", 2, info, 1, Steps{"grade TargetWin 2"}},
+        // The set keeps the prison window in its slot: the target's name goes to it.
+        {"the target", 2, info, 1, Steps{"grade TargetWin 2", "name GMPrisonWin Bob"}},
         {"the target's target, shown", 2, infoOfTarget, 1,
          Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin ", "show TargetOfTheTargetWin 1"}},
         {"the target's target, hidden by option", 2, infoOfTarget, 0,

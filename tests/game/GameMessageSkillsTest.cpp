@@ -132,9 +132,15 @@ TEST_F(GameMessageSkillsTest, SkillRequestsKeepTheirGuards) {
     m_kGame.SendSkillFieldReq(kSkill, -2, 300);
     EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x41, 0x24, kSkill, 0, 0xFE, 0xFF, 0xFF,
                                                         0xFF, 0x2C, 0x01, 0, 0}}));
+    // The abort request clears the casting bar and the cast state with it.
+    m_kCalls.clear();
+    GetActServices().m_kClearProductBar = [this] { m_kCalls.push_back("bar off"); };
+    m_kGame.SetSkillCastState(3);
     m_kGame.SendBat68();
     EXPECT_TRUE(m_kGame.IsCastAborting());
-    TakeSent();
+    EXPECT_EQ(m_kCalls, std::vector<std::string>{"bar off"});
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 0);
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x44, 0x24}}));
     m_kGame.SendSkillObjReq(kSkill, kOther);
     EXPECT_TRUE(TakeSent().empty()) << "the abort waits for 9/69";
     Send(9, 69, {});

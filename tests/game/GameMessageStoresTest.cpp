@@ -515,6 +515,45 @@ TEST_F(GameMessageStoresTest, ImprisonedSetsTheTimeAndLeavesNoPartyAtZeroMinutes
     EXPECT_EQ(m_kGame.GetPrisonSeconds(), 0u);
 }
 
+// The prison clock opens while time remains and counts it down once a second; when the
+// time runs out with the clock open (counted down, or ended by 31/5) the clock closes and
+// 31/4 goes once.
+TEST_F(GameMessageStoresTest, PrisonClockReportsTheEndOfItsTimeOnce) {
+    RkWin* clock = Win(GameWinSlot::PrisonTimeWin);
+    ASSERT_NE(clock, nullptr);
+    const GameTestBytes timeOver = {0x04, 0x7C, 0};
+    g_fAppTime = 100.0f;
+    m_kGame.FollowPrisonTime(100.0f);
+    EXPECT_FALSE(m_kMgr.IsOpen(clock)) << "no time, no clock";
+    EXPECT_TRUE(TakeSent().empty()) << "a closed clock reports nothing";
+
+    Send(31, 5, ItemJoin({ItemU16(3497), ItemU32(2)}));
+    const struct {
+        float m_fTime;
+        std::uint32_t m_uiLeft;
+        bool m_bOpen;
+        std::vector<GameTestBytes> m_kSent;
+    } frames[] = {{100.0f, 2, true, {}},  {100.5f, 2, true, {}},       {101.2f, 1, true, {}},
+                  {102.1f, 0, false, {timeOver}}, {103.5f, 0, false, {}}, {110.0f, 0, false, {}}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.m_fTime);
+        m_kGame.FollowPrisonTime(frame.m_fTime);
+        EXPECT_EQ(m_kGame.GetPrisonSeconds(), frame.m_uiLeft);
+        EXPECT_EQ(m_kMgr.IsOpen(clock), frame.m_bOpen);
+        EXPECT_EQ(TakeSent(), frame.m_kSent);
+    }
+
+    // The server ends the stay while the clock shows: closed and reported in that frame.
+    g_fAppTime = 120.0f;
+    Send(31, 5, ItemJoin({ItemU16(3497), ItemU32(600)}));
+    m_kGame.FollowPrisonTime(120.0f);
+    ASSERT_TRUE(m_kMgr.IsOpen(clock));
+    Send(31, 5, ItemJoin({ItemU16(3496), ItemU32(0)}));
+    m_kGame.FollowPrisonTime(120.1f);
+    EXPECT_FALSE(m_kMgr.IsOpen(clock));
+    EXPECT_EQ(TakeSent(), std::vector<GameTestBytes>{timeOver});
+}
+
 // ---- window operations ---------------------------------------------------------------------
 
 TEST_F(GameMessageStoresTest, ShopAndUpgradeWindowsExcludeEachOther) {

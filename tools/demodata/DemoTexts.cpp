@@ -123,6 +123,18 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x03382D26, "잠시 후에 다시 시도해 주세요."},
         {"TextData3.zrn", 0x2641359D, "https://example.com/signup"},
         {"TextData3.zrn", 0x29418899, "https://example.com/password"},
+        // The game master's windows.
+        {"TextData.zrn", 0x33414E85, "명령 3"},
+        {"TextData.zrn", 0x92A08DDA, "GM 수감"},
+        {"TextData.zrn", 0x464C888A, "이름"},
+        {"TextData.zrn", 0x8B998D95, "시간(분)"},
+        {"TextData.zrn", 0x9A8FD7D6, "사유"},
+        {"TextData.zrn", 0x9995E4E0, "수감"},
+        {"TextData.zrn", 0x2C3D282F, "변경"},
+        {"TextData.zrn", 0x86888DE3, "이름을 입력해 주세요."},
+        {"TextData.zrn", 0xDF433325, "시간을 입력해 주세요."},
+        {"TextData.zrn", 0x2052296F, "사유를 입력해 주세요."},
+        {"TextData.zrn", 0xD44D2C2A, "내용을 입력해 주세요."},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

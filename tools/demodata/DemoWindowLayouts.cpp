@@ -228,6 +228,47 @@ quad TextRound 70 4 100 16
     return d;
 }
 
+// The game master's command panel: its frame, panel, title place, close button and four
+// command buttons.
+std::string DemoGMCommandLayout() {
+    std::string d = R"(root GMCommand
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 140 170 texture iface uv 0 0 64 64
+quad Panel01 6 26 128 138 texture iface uv 128 32 64 32
+quad WinTitle 8 6 100 16
+)";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 118, 6, 16, 16, "iface", kDemoAtlasButtonV);
+    for (int i = 0; i < 4; ++i) {
+        d += "quad Btn0" + std::to_string(i + 1) + "Nor 14 " + std::to_string(34 + 32 * i) +
+             " 112 26 texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8\n";
+    }
+    return d;
+}
+
+// The game master's prison window: the name, minutes and reason fields with their
+// captions, the remark field and the imprison and change buttons.
+std::string DemoGMArrestLayout() {
+    std::string d = R"(root GMArrest
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 300 270 texture iface uv 0 0 64 64
+quad Panel01 8 28 284 196 texture iface uv 128 32 64 32
+quad WinTitle 10 6 200 16
+quad ID 16 38 80 16
+quad InputID 100 36 170 18 texture iface uv 0 64 64 16
+quad Time 16 62 80 16
+quad InputTime 100 60 170 18 texture iface uv 0 64 64 16
+quad Reason 16 86 80 16
+quad InputReason 100 84 170 18 texture iface uv 0 64 64 16
+quad Editor 16 110 268 106 texture iface uv 0 64 64 16
+)";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 276, 6, 16, 16, "iface", kDemoAtlasButtonV);
+    for (const auto& [name, x] : {std::pair<const char*, int>{"Ok", 60}, {"Modif", 160}}) {
+        d += std::string("quad ") + name + " " + std::to_string(x) +
+             " 234 80 24 texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8\n";
+    }
+    return d;
+}
+
 std::vector<DemoWindowLayout> DemoWindowLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
@@ -251,6 +292,8 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/AddFriendList.nif", DemoAddFriendListLayout()},
         {"ResMenu/Game/Calculator.nif", DemoCalculatorLayout()},
         {"ResMenu/Game/KDTeamScoreWin.nif", DemoKDTeamScoreLayout()},
+        {"ResMenu/Game/GMCommand.nif", DemoGMCommandLayout()},
+        {"ResMenu/Game/GMArrest.nif", DemoGMArrestLayout()},
         // The graphic options' check box pictures, which the check entries of popup
         // menus take as well.
         {"ResMenu/Game/Option_Graphic.nif", R"(root Option_Graphic

@@ -1,0 +1,46 @@
+#include "windows/system/SystemWinText.h"
+
+#include "ui/FontSlots.h"
+#include "ui/RkLayoutGeometry.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCaptionFontSlot = 0;
+
+RkWinText* NewCaption(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, RkWin* pkParent,
+                      const char* pcText, int iAlign, const NiColorA& kColor) {
+    RkWinText* pkText = RkWinText::New(x, y, static_cast<std::uint32_t>(std::max(w, 1)),
+                                       static_cast<std::uint32_t>(std::max(h, 1)),
+                                       GetFontByIndex(kCaptionFontSlot), pkParent, nullptr, 0);
+    if (pkText) {
+        pkText->SetAlign(iAlign);
+        pkText->SetColor(kColor);
+        pkText->SetText(pcText ? pcText : "");
+        pkText->Enable(false);
+    }
+    return pkText;
+}
+
+} // namespace
+
+RkWinText* NewTextOverNode(NiNode* pkLayout, const char* pcNode, std::int32_t ox,
+                           std::int32_t oy, RkWin* pkParent, const char* pcText, int iAlign,
+                           const NiColorA& kColor) {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (!pkParent || !GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
+        return nullptr;
+    }
+    return NewCaption(x - ox, y - oy, w, h, pkParent, pcText, iAlign, kColor);
+}
+
+RkWinText* NewTextOverWin(RkWin* pkWin, std::int32_t dy, const char* pcText, int iAlign,
+                          const NiColorA& kColor) {
+    if (!pkWin) {
+        return nullptr;
+    }
+    return NewCaption(0, dy, pkWin->GetWidth(), pkWin->GetHeight(), pkWin, pcText, iAlign, kColor);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The captions of the small system windows: a text window over a layout node's rectangle
+// (relative to the frame's corner) or over a whole button, in a font slot, not taking
+// input.
+
+#include "engine/core/NiColor.h"
+#include "engine/core/NiNode.h"
+
+#include <cstdint>
+
+class RkWin;
+class RkWinText;
+
+// The captions' alignments (title: top centre; labels: centred) and colours.
+inline constexpr int kCaptionAlignTitle = 1;
+inline constexpr int kCaptionAlignCentre = 5;
+inline const NiColorA kCaptionYellow(1.0f, 1.0f, 0.0f, 1.0f);
+inline const NiColorA kCaptionWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// Over the node's rectangle less (ox, oy); null when the node is missing.
+RkWinText* NewTextOverNode(NiNode* pkLayout, const char* pcNode, std::int32_t ox,
+                           std::int32_t oy, RkWin* pkParent, const char* pcText, int iAlign,
+                           const NiColorA& kColor);
+// Over the whole window, `dy` pixels lower.
+RkWinText* NewTextOverWin(RkWin* pkWin, std::int32_t dy, const char* pcText, int iAlign,
+                          const NiColorA& kColor);
