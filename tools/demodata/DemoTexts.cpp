@@ -121,6 +121,12 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x03382D26, "잠시 후에 다시 시도해 주세요."},
         {"TextData3.zrn", 0x2641359D, "https://example.com/signup"},
         {"TextData3.zrn", 0x29418899, "https://example.com/password"},
+        // The private store's sign (owner, kind of store, title line) and the guild box a
+        // guild emblem opens (name, propensity, two values, a count, a last value).
+        {"TextData.zrn", 0x4A88AF73, "%s의 %s%s"},
+        {"TextData.zrn", 0xF5D4F4C6, "판매 상점"},
+        {"TextData.zrn", 0xA9E104B5, "구매 상점"},
+        {"TextData2.zrn", 0x7E97E3DF, "[%s] 성향 %u (%u, %u) 기록 %u / %u"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

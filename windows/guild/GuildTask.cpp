@@ -154,11 +154,11 @@ void GuildTask::SetGuildEmblem(std::uint32_t uiGuild, const std::int16_t* psEmbl
     }
 }
 
-bool GuildTask::OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner) {
+MsgBox* GuildTask::OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner) {
     const std::optional<std::uint32_t> guild = GetGuildIdMap().Find(usHandle);
     const std::uint8_t* entry = guild ? FindListEntry(*guild) : nullptr;
     if (!entry) {
-        return false;
+        return nullptr;
     }
     const std::string name = FieldText(entry + kEntryNameAt, kEntryNameSize);
     MsgBox* box = ShowMsgBox(kGuildMarkBoxStyle, TextData2::GetText(kGuildMarkText),
@@ -169,10 +169,10 @@ bool GuildTask::OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner) {
                               FormatArg(static_cast<unsigned int>(GetU16(entry + kEntryValueAt))),
                               FormatArg(static_cast<unsigned int>(entry[kEntryLastByteAt]))});
     if (!box) {
-        return false;
+        return nullptr;
     }
     const MsgBoxMessage first{kGuildMarkFirstCommand, 0, 0};
     const MsgBoxMessage second{kGuildMarkSecondCommand, 0, 0};
     box->SetTargets(pkOwner, &first, &second);
-    return true;
+    return box;
 }

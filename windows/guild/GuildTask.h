@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class MsgBox;
 class RkFrameWork;
 
 // The own guild's model over the guild record and the lists the guild messages fill.
@@ -99,9 +100,9 @@ public:
     GuildNameCache& GetNameCache() { return m_kNameCache; }
 
     // Opens the box of the guild that the character of the handle belongs to (the guild
-    // id map); false, and nothing shown, when the handle has no guild, the guild list holds
+    // id map); null, and nothing shown, when the handle has no guild, the guild list holds
     // no entry of it or the box cannot be made. The framework hears the buttons.
-    bool OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner);
+    MsgBox* OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner);
 
 private:
     static std::unique_ptr<GuildTask> ms_spInstance;
