@@ -13,6 +13,7 @@
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
 #include "app/ServerOptions.h"
+#include "client/ServiceHooks.h"
 #include "data/CharName.h"
 #include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
@@ -21,6 +22,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "game/GameServices.h"
 #include "game/Party.h"
 #include "platform/FontDC.h"
 #include "tests/actors/CharTestSupport.h"
@@ -106,6 +108,7 @@ protected:
         ASSERT_TRUE(m_pkBoards->Init());
     }
     void TearDown() override {
+        GetGameServices() = GameServices();
         m_pkBoards.reset();
         GuildTask::Release();
         m_pkParty.reset();
@@ -572,6 +575,33 @@ TEST_F(ScreenBoardManagerTest, ClearBoardsEmptiesEverythingAndFreesTheSignCells)
     Frame();
     ASSERT_NE(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle), nullptr);
     EXPECT_EQ(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle)->GetCell(), 0) << "cell 0 is free again";
+}
+
+// ---- through the game screen's hooks ---------------------------------------------------------
+
+TEST_F(ScreenBoardManagerTest, GameScreenHooksReachTheBoards) {
+    ASSERT_EQ(ScreenBoardManager::GetInstance(), m_pkBoards.get());
+    InstallGameServiceHooks();
+    GameServices& game = GetGameServices();
+    ASSERT_TRUE(game.m_kUpdateBoards && game.m_kRemoveStoreSign && game.m_kTakeNameBoardClick);
+    OpenStore(m_pkPlayer, "Cheap swords", true);
+    game.m_kUpdateBoards(1.0f, m_pkCamera);
+    PrivateStoreBD* sign = m_pkBoards->FindPrivateStoreBoard(kPlayerHandle);
+    ASSERT_NE(sign, nullptr) << "the frame pass made the sign";
+    RkWin::ms_iMouseX = static_cast<std::int32_t>(sign->GetScreenPosition().x) + sign->GetLayout().m_iFrameLeft + 2;
+    RkWin::ms_iMouseY = static_cast<std::int32_t>(sign->GetScreenPosition().y) + sign->GetLayout().m_iFrameTop + 2;
+    game.m_kUpdateBoards(1.0f, m_pkCamera);
+    GameServices::NameBoardClick click = game.m_kTakeNameBoardClick();
+    EXPECT_TRUE(click.m_bClicked);
+    EXPECT_EQ(click.m_usHandle, kPlayerHandle);
+    EXPECT_FALSE(click.m_bGuildMark);
+
+    game.m_kRemoveStoreSign(kPlayerHandle);
+    EXPECT_EQ(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle), nullptr);
+    EXPECT_FALSE(game.m_kTakeNameBoardClick().m_bClicked) << "the dropped sign took the highlight along";
+    game.m_kRemoveStoreSign(kOtherHandle); // no sign: nothing
+    RkWin::ms_iMouseX = 0;
+    RkWin::ms_iMouseY = 0;
 }
 
 } // namespace
