@@ -51,8 +51,9 @@ class GuildTaskTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        m_kData.WriteBytes("ResSystem/TextData2.zrn",
-                           MakeTextTable({{GuildTask::kGuildMarkText, "%s|%u|%u|%u|%u|%u"}}).Build());
+        m_kData.WriteBytes(
+            "ResSystem/TextData2.zrn",
+            MakeTextTable({{GuildTask::kGuildMarkText, "%s|%u|%u|%u|%u|%u"}}).Build());
         ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
         GetGuildIdMap().Clear();
         m_pkTask = GuildTask::New();

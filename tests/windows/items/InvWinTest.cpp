@@ -51,7 +51,8 @@ TEST_F(InvWinTest, SlotIconsJoinTheListForTheirLife) {
     EXPECT_EQ(icons.size(), 2u);
     m_kMgr.Destroy(other);
     m_kMgr.ProcessRequests();
-    EXPECT_EQ(std::count(icons.begin(), icons.end(), other), 0) << "a destroyed icon leaves the list";
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), other), 0)
+        << "a destroyed icon leaves the list";
 }
 
 TEST_F(InvWinTest, HoveredItemOnlyInAShownUndimmedSlot) {

@@ -1,10 +1,9 @@
 #pragma once
-// The font the boards measure their texts in: one of the window fonts by slot. Boards
-// measure character by character (a double-byte character is one), as they cut and wrap.
+// The font the boards measure their texts in: one of the window fonts by slot, asked for
+// at each measure (the slots may make their fonts again). Boards measure character by
+// character (a double-byte character is one), as they cut and wrap.
 
 #include <string_view>
-
-class RkFont;
 
 class BoardFont {
 public:
@@ -17,5 +16,4 @@ public:
 
 private:
     int m_iSlot;
-    RkFont* m_pkFont;
 };

@@ -26,8 +26,8 @@ constexpr std::int32_t kHostileRelation = 3;
 constexpr std::uint8_t kDisguisedMode = 4;
 
 constexpr std::uint32_t kLevelGapColours[6] = {
-    MakeColourRef(255, 0, 0),   MakeColourRef(255, 150, 9),   MakeColourRef(255, 255, 0),
-    MakeColourRef(0, 255, 0),   MakeColourRef(206, 206, 206), MakeColourRef(255, 0, 255),
+    MakeColourRef(255, 0, 0), MakeColourRef(255, 150, 9),   MakeColourRef(255, 255, 0),
+    MakeColourRef(0, 255, 0), MakeColourRef(206, 206, 206), MakeColourRef(255, 0, 255),
 };
 
 std::int32_t MobKind(const Char& kChar) {
@@ -50,6 +50,17 @@ const std::int16_t* KnownEmblem(std::uint32_t uiGuild) {
 Char* FindBoardChar(std::uint16_t usHandle) {
     const CharacterManager* characters = CharacterManager::GetInstance();
     return characters ? characters->FindByHandle(usHandle) : nullptr;
+}
+
+float BoardFadeAlpha(float fDistance) {
+    using Base = CharScreenBoardBase;
+    if (fDistance < Base::kFadeStart) {
+        return 1.0f;
+    }
+    if (fDistance > Base::kFadeEnd) {
+        return 0.0f;
+    }
+    return 1.0f - (fDistance - Base::kFadeStart) / (Base::kFadeEnd - Base::kFadeStart);
 }
 
 // ---- base -----------------------------------------------------------------------------------
@@ -86,14 +97,7 @@ bool CharScreenBoardBase::PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera*
 }
 
 void CharScreenBoardBase::FadeByDistance(const NiPoint3& kPoint, const NiCamera* pkCamera) {
-    const float d = m_kOwner.DistanceFromCamera(kPoint, pkCamera);
-    float alpha = 0.0f;
-    if (d < kFadeStart) {
-        alpha = 1.0f;
-    } else if (d <= kFadeEnd) {
-        alpha = 1.0f - (d - kFadeStart) / (kFadeEnd - kFadeStart);
-    }
-    SetAlpha(alpha);
+    SetAlpha(BoardFadeAlpha(m_kOwner.DistanceFromCamera(kPoint, pkCamera)));
 }
 
 // ---- a character's board ------------------------------------------------------------------
@@ -215,7 +219,8 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
         const int halfName = kCache.GetTextSize(name).m_iWidth / 2;
         nameLine.m_fX = static_cast<float>(halfTitle);
         m_spTitle = std::make_unique<ScreenBoardGeometry>(kCache);
-        m_spTitle->SetText({title, MakeColourRef(255, 255, 0), static_cast<float>(-halfName), 0.0f});
+        m_spTitle->SetText(
+            {title, MakeColourRef(255, 255, 0), static_cast<float>(-halfName), 0.0f});
     }
     m_spName = std::make_unique<ScreenBoardGeometry>(kCache);
     m_spName->SetText(nameLine);
@@ -224,8 +229,8 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
         if (!guild.empty()) {
             const ScreenBoardTexture::TextSize size = kCache.GetTextSize(guild);
             m_spGuild = std::make_unique<ScreenBoardGeometry>(kCache);
-            m_spGuild->SetText({guild, GetGuildColor(actor), 0.0f,
-                                static_cast<float>(-(size.m_iHeight + 2))});
+            m_spGuild->SetText(
+                {guild, GetGuildColor(actor), 0.0f, static_cast<float>(-(size.m_iHeight + 2))});
             if (!actor->IsAcademyMember()) {
                 const std::int16_t* emblem = KnownEmblem(actor->GetGuildId());
                 if (!emblem) {
@@ -236,7 +241,8 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
                 m_ucEmblemFrame = static_cast<std::uint8_t>((*emblem >> 8) & 0xFF);
                 if (m_kOwner.GetBoardStyle() == ScreenBoardManager::kLargeStyle) {
                     m_bEmblemIcon = true;
-                    m_fEmblemX = -(static_cast<float>(size.m_iWidth) * 0.5f + kEmblemSize + kEmblemGap);
+                    m_fEmblemX =
+                        -(static_cast<float>(size.m_iWidth) * 0.5f + kEmblemSize + kEmblemGap);
                     m_fEmblemY = -(static_cast<float>(size.m_iHeight) * 2.0f + kEmblemGap);
                 }
             }

@@ -18,6 +18,9 @@ class ScreenBoardManager;
 
 // The character of a handle in the character manager; null when none.
 Char* FindBoardChar(std::uint16_t usHandle);
+// The alpha of a board at a distance from the camera: whole within 700 units, fading out
+// to 1,000 and gone beyond.
+float BoardFadeAlpha(float fDistance);
 
 class CharScreenBoardBase {
 public:

@@ -104,7 +104,7 @@ void PrivateStoreBD::Update(float, const NiCamera* pkCamera, const BoardFont& kF
         m_bAlive = false;
         return;
     }
-    m_fAlpha = d < CharScreenBoardBase::kFadeStart ? 1.0f : 1.0f - (d - CharScreenBoardBase::kFadeStart) / (CharScreenBoardBase::kFadeEnd - CharScreenBoardBase::kFadeStart);
+    m_fAlpha = BoardFadeAlpha(d);
     float width = 0.0f;
     float height = 0.0f;
     m_kOwner.GetScreenSize(width, height);

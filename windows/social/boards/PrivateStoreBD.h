@@ -22,8 +22,8 @@ public:
     static constexpr int kMaxLines = 4;
     static constexpr int kLineWidth = 200;
     static constexpr std::size_t kTextCopySize = 255;
-    static constexpr std::uint32_t kSellColour = 0x00BDC2F3;  // RGB 243, 194, 189
-    static constexpr std::uint32_t kBuyColour = 0x00F0BA91;   // RGB 145, 186, 240
+    static constexpr std::uint32_t kSellColour = 0x00BDC2F3; // RGB 243, 194, 189
+    static constexpr std::uint32_t kBuyColour = 0x00F0BA91;  // RGB 145, 186, 240
     static constexpr std::uint32_t kHighlightColour = 0x00808080;
 
     struct Layout {

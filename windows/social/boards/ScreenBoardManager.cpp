@@ -88,8 +88,8 @@ bool ScreenBoardManager::SetBoardStyle(std::uint8_t ucStyle) {
     m_kCharBoards.clear();
     const BoardStyleSetup& setup = ucStyle == kLargeStyle ? kLargeSetup : kSmallSetup;
     m_ucBoardStyle = ucStyle;
-    if (!m_kBoardTexture.Setup(setup.m_iCellWidth, setup.m_iCellHeight, FontOfSlot(setup.m_iFontSlot),
-                               setup.m_iCells)) {
+    if (!m_kBoardTexture.Setup(setup.m_iCellWidth, setup.m_iCellHeight,
+                               FontOfSlot(setup.m_iFontSlot), setup.m_iCells)) {
         return false;
     }
     m_kBoardTexture.SetShadow(setup.m_bShadow);
@@ -105,7 +105,8 @@ void ScreenBoardManager::GetScreenSize(float& fWidth, float& fHeight) const {
     fHeight = static_cast<float>(height);
 }
 
-float ScreenBoardManager::DistanceFromCamera(const NiPoint3& kPoint, const NiCamera* pkCamera) const {
+float ScreenBoardManager::DistanceFromCamera(const NiPoint3& kPoint,
+                                             const NiCamera* pkCamera) const {
     const NiCamera* camera = pkCamera ? pkCamera : m_pkCamera;
     return camera ? (camera->GetWorldLocation() - kPoint).Length() : 0.0f;
 }
@@ -162,7 +163,8 @@ CharScreenBoardBase* ScreenBoardManager::FindCharBoard(std::uint16_t usHandle) c
     return nullptr;
 }
 
-void ScreenBoardManager::RemoveCharBoard(std::list<std::unique_ptr<CharScreenBoardBase>>::iterator it) {
+void ScreenBoardManager::RemoveCharBoard(
+    std::list<std::unique_ptr<CharScreenBoardBase>>::iterator it) {
     m_kCharBoards.erase(it);
 }
 
@@ -206,7 +208,8 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
         }
     }
     if (const CharacterManager* characters = CharacterManager::GetInstance()) {
-        std::vector<Char*> actors(characters->GetCharList().begin(), characters->GetCharList().end());
+        std::vector<Char*> actors(characters->GetCharList().begin(),
+                                  characters->GetCharList().end());
         if (g_pkMainChar && std::find(actors.begin(), actors.end(), g_pkMainChar) == actors.end()) {
             actors.push_back(g_pkMainChar);
         }
@@ -253,7 +256,8 @@ void ScreenBoardManager::CreatePrivateStoreBoard(std::uint16_t usHandle) {
     const std::string_view title = owner->GetStoreTitle();
     const std::string suffix =
         title.empty() ? std::string() : FormatChecked("\n %s", {FormatArg(title)});
-    const char* kind = TextData::GetText(owner->GetMode5Flag() != 0 ? kSellStoreText : kBuyStoreText);
+    const char* kind =
+        TextData::GetText(owner->GetMode5Flag() != 0 ? kSellStoreText : kBuyStoreText);
     sign->SetText(FormatChecked(TextData::GetText(kStoreSignText),
                                 {FormatArg(owner->GetName()), FormatArg(kind),
                                  FormatArg(std::string_view(suffix))}),
@@ -278,9 +282,8 @@ void ScreenBoardManager::RemovePrivateStoreBoard(PrivateStoreBD* pkSign) {
     if (m_pkHighlightedSign == pkSign) {
         m_pkHighlightedSign = nullptr;
     }
-    m_kStoreSigns.remove_if([pkSign](const std::unique_ptr<PrivateStoreBD>& sign) {
-        return sign.get() == pkSign;
-    });
+    m_kStoreSigns.remove_if(
+        [pkSign](const std::unique_ptr<PrivateStoreBD>& sign) { return sign.get() == pkSign; });
     // A cell shared by two signs stays taken while the other one shows it.
     const bool shared = std::any_of(m_kStoreSigns.begin(), m_kStoreSigns.end(),
                                     [cell](const auto& sign) { return sign->GetCell() == cell; });

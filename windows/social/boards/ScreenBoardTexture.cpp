@@ -87,7 +87,7 @@ bool ScreenBoardTexture::HasFreeCell() {
 }
 
 ScreenBoardTexture::DescPtr ScreenBoardTexture::GetDesc(std::string_view kText,
-                                                         std::uint32_t uiColour) {
+                                                        std::uint32_t uiColour) {
     for (std::size_t i = 0; i < m_uiUsed; ++i) {
         if (m_kCells[i]->m_uiColour == uiColour && m_kCells[i]->m_kText == kText) {
             return m_kCells[i];

@@ -87,8 +87,9 @@ protected:
         g_pkMainChar->InitFromCharData(block.data(), block.size()); // the handle is what counts
         ASSERT_EQ(g_pkMainChar->GetHandle(), kOwnHandle);
         m_pkParty = std::make_unique<Party>();
-        for (std::uint16_t option : {ScreenBoardManager::kOptionOwnName, ScreenBoardManager::kOptionOtherNames,
-                                     ScreenBoardManager::kOptionNpcNames, ScreenBoardManager::kOptionMobNames}) {
+        for (std::uint16_t option :
+             {ScreenBoardManager::kOptionOwnName, ScreenBoardManager::kOptionOtherNames,
+              ScreenBoardManager::kOptionNpcNames, ScreenBoardManager::kOptionMobNames}) {
             SetOption(option, true);
         }
         SetOption(ScreenBoardManager::kOptionBoardStyle, false);
@@ -229,8 +230,8 @@ TEST(ScreenBoardTextureTest, TextSizeCutsAtTheLastWholeCharacterThatFits) {
         {"", false, 0, 0},
         {"Ann", false, 3 * 6 + 2, 12 + 2},
         {"Ann", true, 3 * 6 + 2, 12 + 2 + 1},
-        {"0123456789AB", false, 60 + 2, 14},              // ten fit
-        {"012345678\xB0\xA1", false, 54 + 2, 14},          // the double-byte character is not split
+        {"0123456789AB", false, 60 + 2, 14},      // ten fit
+        {"012345678\xB0\xA1", false, 54 + 2, 14}, // the double-byte character is not split
         {"\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1", false, 60 + 2, 14},
     };
     for (const Case& c : cases) {
@@ -373,7 +374,8 @@ TEST_F(ScreenBoardManagerTest, BoardsFadeBetween700And1000Units) {
         float m_fDistance;
         float m_fAlpha;
     };
-    for (const Case& c : {Case{600.0f, 1.0f}, Case{850.0f, 0.5f}, Case{990.0f, 1.0f - 290.0f / 300.0f}}) {
+    for (const Case& c :
+         {Case{600.0f, 1.0f}, Case{850.0f, 0.5f}, Case{990.0f, 1.0f - 290.0f / 300.0f}}) {
         SCOPED_TRACE(c.m_fDistance);
         const NiPoint3 point = m_pkPlayer->GetNameBoardPosition();
         LookFrom(NiPoint3(point.x, point.y - c.m_fDistance, point.z));
@@ -418,8 +420,9 @@ TEST_F(ScreenBoardManagerTest, GuildLineWaitsForTheNameAndTheEmblemTakesTheClick
     EXPECT_EQ(hit.m_usHandle, kPlayerHandle);
     // The name itself takes no click, nor does the emblem's right neighbour.
     const NiPoint3& anchor = board->GetScreenPoint();
-    EXPECT_FALSE(m_pkBoards->GetClickedBoard(static_cast<std::int32_t>(anchor.x),
-                                             static_cast<std::int32_t>(anchor.y) - 4)
+    EXPECT_FALSE(m_pkBoards
+                     ->GetClickedBoard(static_cast<std::int32_t>(anchor.x),
+                                       static_cast<std::int32_t>(anchor.y) - 4)
                      .m_bClicked);
     EXPECT_FALSE(m_pkBoards->GetClickedBoard(static_cast<std::int32_t>(right) + 1, y).m_bClicked);
 
@@ -485,7 +488,8 @@ TEST_F(ScreenBoardManagerTest, SignLinesWrapAt200PixelsAndStopAtFour) {
     std::size_t lengths[4];
     int widest = 0;
     // 40 bytes a line at 6 pixels: 33 fit in 200.
-    const std::string text = std::string(40, 'a') + "\n" + std::string(5, 'b') + std::string(200, 'c');
+    const std::string text =
+        std::string(40, 'a') + "\n" + std::string(5, 'b') + std::string(200, 'c');
     EXPECT_EQ(PrivateStoreBD::SplitLines(text, font, 200, starts, lengths, 4, widest), 4);
     EXPECT_EQ(lengths[0], 33u);
     EXPECT_EQ(lengths[1], 8u) << "the rest of the first line and its line feed";
@@ -574,7 +578,8 @@ TEST_F(ScreenBoardManagerTest, ClearBoardsEmptiesEverythingAndFreesTheSignCells)
     EXPECT_TRUE(m_pkBoards->GetPrivateStoreBoards().empty());
     Frame();
     ASSERT_NE(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle), nullptr);
-    EXPECT_EQ(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle)->GetCell(), 0) << "cell 0 is free again";
+    EXPECT_EQ(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle)->GetCell(), 0)
+        << "cell 0 is free again";
 }
 
 // ---- through the game screen's hooks ---------------------------------------------------------
@@ -588,8 +593,10 @@ TEST_F(ScreenBoardManagerTest, GameScreenHooksReachTheBoards) {
     game.m_kUpdateBoards(1.0f, m_pkCamera);
     PrivateStoreBD* sign = m_pkBoards->FindPrivateStoreBoard(kPlayerHandle);
     ASSERT_NE(sign, nullptr) << "the frame pass made the sign";
-    RkWin::ms_iMouseX = static_cast<std::int32_t>(sign->GetScreenPosition().x) + sign->GetLayout().m_iFrameLeft + 2;
-    RkWin::ms_iMouseY = static_cast<std::int32_t>(sign->GetScreenPosition().y) + sign->GetLayout().m_iFrameTop + 2;
+    RkWin::ms_iMouseX =
+        static_cast<std::int32_t>(sign->GetScreenPosition().x) + sign->GetLayout().m_iFrameLeft + 2;
+    RkWin::ms_iMouseY =
+        static_cast<std::int32_t>(sign->GetScreenPosition().y) + sign->GetLayout().m_iFrameTop + 2;
     game.m_kUpdateBoards(1.0f, m_pkCamera);
     GameServices::NameBoardClick click = game.m_kTakeNameBoardClick();
     EXPECT_TRUE(click.m_bClicked);
@@ -598,7 +605,8 @@ TEST_F(ScreenBoardManagerTest, GameScreenHooksReachTheBoards) {
 
     game.m_kRemoveStoreSign(kPlayerHandle);
     EXPECT_EQ(m_pkBoards->FindPrivateStoreBoard(kPlayerHandle), nullptr);
-    EXPECT_FALSE(game.m_kTakeNameBoardClick().m_bClicked) << "the dropped sign took the highlight along";
+    EXPECT_FALSE(game.m_kTakeNameBoardClick().m_bClicked)
+        << "the dropped sign took the highlight along";
     game.m_kRemoveStoreSign(kOtherHandle); // no sign: nothing
     RkWin::ms_iMouseX = 0;
     RkWin::ms_iMouseY = 0;
