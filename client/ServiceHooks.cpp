@@ -62,6 +62,9 @@
 #include "windows/character/SkillWin.h"
 #include "windows/character/ToolTipWin.h"
 #include "windows/guild/GTInformWin.h"
+#include "windows/guild/GuildTask.h"
+#include "windows/items/InvWin.h"
+#include "windows/social/boards/ScreenBoardManager.h"
 #include "world/CBaseObject.h"
 #include "world/FieldScene.h"
 #include "world/WdEffect.h"
@@ -893,6 +896,39 @@ void HookRefreshProduction() {
     }
 }
 
+// The overhead boards: their frame pass, the store signs the store messages drop, the
+// click on a store sign or a guild emblem and the guild box it opens; and the inventory
+// slot under the mouse.
+void InstallBoardHooks(GameServices& game) {
+    game.m_kUpdateBoards = [](float time, const NiCamera* camera) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->Update(time, camera);
+        }
+    };
+    game.m_kRemoveStoreSign = [](std::uint16_t handle) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->RemovePrivateStoreBoard(boards->FindPrivateStoreBoard(handle));
+        }
+    };
+    game.m_kTakeNameBoardClick = [] {
+        GameServices::NameBoardClick click;
+        if (const ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            const ScreenBoardManager::BoardClick hit =
+                boards->GetClickedBoard(RkWin::ms_iMouseX, RkWin::ms_iMouseY);
+            click.m_bClicked = hit.m_bClicked;
+            click.m_usHandle = hit.m_usHandle;
+            click.m_bGuildMark = hit.m_bGuildMark;
+        }
+        return click;
+    };
+    game.m_kOpenGuildMarkBox = [](std::uint16_t handle) {
+        if (GuildTask* guild = GuildTask::GetInstance()) {
+            guild->OpenGuildMarkBox(handle, GameFrameWork::Find());
+        }
+    };
+    game.m_kHoveredSlotItem = &InvWin::FindHoveredItem;
+}
+
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
     game.m_kApplyChatSettings = &HookApplyChatSettings;
@@ -914,6 +950,7 @@ void InstallGameServiceHooks() {
     game.m_kSetCursorPos = [](std::int32_t x, std::int32_t y) {
         platform::SetCursorClientPosition(x, y);
     };
+    InstallBoardHooks(game);
     InstallGameWindowFactory();
     ItemServices& items = GetItemServices();
     items.m_kRefreshProductionSelection = &HookRefreshProduction;

@@ -42,7 +42,7 @@
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
 #include "game/RaidInfo.h"
-#include "windows/social/ScreenBoardManager.h"
+#include "windows/social/boards/ScreenBoardManager.h"
 #include "world/CWorldConfig.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"

@@ -218,6 +218,7 @@
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
+#include "windows/items/InvWin.h"
 #include "world/DynaminUV.h"
 #include "world/NiTextureAccumulator.h"
 #include "world/WdFadeNode.h"
@@ -233,7 +234,6 @@ extern const NiRTTI kNiDX9SwapChainDepthStencilBufferData;
 extern const NiRTTI kExpEffect;
 extern const NiRTTI kStretchEffect;
 extern const NiRTTI kWeddingEffect;
-extern const NiRTTI kInvWin;
 
 constinit const NiRTTI kRkWinScaleCtrl("RkWinScaleCtrl", &NiFloatController::ms_RTTI);
 constinit const NiRTTI kNiDX9Direct3DTexture("NiDX9Direct3DTexture", &NiTexture::ms_RTTI);
@@ -244,7 +244,6 @@ constinit const NiRTTI kNiDX9SwapChainDepthStencilBufferData("NiDX9SwapChainDept
 constinit const NiRTTI kExpEffect("ExpEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kStretchEffect("StretchEffect", &Effect::ms_RTTI);
 constinit const NiRTTI kWeddingEffect("WeddingEffect", &Effect::ms_RTTI);
-constinit const NiRTTI kInvWin("InvWin", &RkWin::ms_RTTI);
 
 } // namespace type_objects
 
@@ -609,7 +608,7 @@ constexpr std::array<TypeObjectRow, 305> kRows = {{
     {"StretchEffect", "Effect", 16, &kStretchEffect},
     {"WeddingEffect", "Effect", 16, &kWeddingEffect},
     // subsystem 18
-    {"InvWin", "RkWin", 18, &kInvWin},
+    {"InvWin", "RkWin", 18, &InvWin::ms_RTTI},
 }};
 
 } // namespace

@@ -279,6 +279,16 @@ void WriteDataMessageSeeds(SeedFolder& seeds) {
     seeds.Write("data_messages", "academy_bytes.bin", Body().U8(32).Text("Kim", 20).U8(7).Get());
 }
 
+// Guild-name answers: two guilds asked, answered in full, once more, and cut short.
+void WriteGuildNameSeeds(SeedFolder& seeds) {
+    Body answers;
+    answers.U8(2);
+    answers.U8(22).U32(0).Text("Wolves", 16).U16(0x0102);
+    answers.U8(22).U32(0).Text("Owls", 16).U16(5);
+    answers.U8(10).U32(1).Text("Ow", 6);
+    seeds.Write("guild_names", "answers.bin", answers.Get());
+}
+
 void WriteListSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo,
                     const std::filesystem::path& scratch) {
     seeds.Write("action_sets", "fighter_male.dat", demo.at("ResChar/Action/Fighter-M.dat"));
@@ -966,6 +976,7 @@ int main(int argc, char** argv) {
     WriteDataTableSeeds(seeds, demo);
     WriteAccountSeeds(seeds, demo);
     WriteDataMessageSeeds(seeds);
+    WriteGuildNameSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);

@@ -243,6 +243,9 @@ void GameFrameWork::Update(float fTime) {
     if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
         texts->Update(fTime, GetCamera());
     }
+    if (const auto& boards = GetGameServices().m_kUpdateBoards) {
+        boards(fTime, GetCamera());
+    }
 
     if (m_spZoneNet) {
         m_spZoneNet->Flush();

@@ -10,11 +10,13 @@
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
+#include "data/ItemContainer.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
 #include "game/GameMessageBody.h"
+#include "game/GameServices.h"
 #include "game/StoreWinCall.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -26,6 +28,13 @@
 #include <string>
 
 namespace {
+
+// The character's store sign goes; the boards' next pass draws it again from its sign data.
+void DropStoreSign(std::uint16_t usHandle) {
+    if (const auto& remove = GetGameServices().m_kRemoveStoreSign) {
+        remove(usHandle);
+    }
+}
 
 constexpr std::uint16_t kStoreDone = 2625;
 constexpr std::uint16_t kStoreGone = 2651;
@@ -262,7 +271,10 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_OPEN_ACK(std::int32_t iLength,
     m_kPrivateStore.SetOpen(true);
     CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::ApplyOpenState, {1}});
     if (MainChar* pkMain = g_pkMainChar) {
-        // The sign board over the head is drawn again from the new sign.
+        // The store shows in the look of the player's mini-house item; the sign board over
+        // the head is drawn again from the new sign.
+        pkMain->SetModeModelId(ItemContainer::Instance().GetMiniHouseId());
+        DropStoreSign(pkMain->GetHandle());
         pkMain->ChangeState(true, 5);
         const std::string kTitle(m_kPrivateStore.GetTitle());
         pkMain->SetStoreSign(kTitle.c_str(), m_kPrivateStore.GetTitleValue(), m_ucStoreKind == 1);
@@ -284,6 +296,7 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_OPENED_CMD(std::int32_t iLength,
     if (!pkOwner) {
         return iLength;
     }
+    DropStoreSign(usOwner);
     pkOwner->SetModeModelId(BodyU16(pucPayload + 2));
     pkOwner->ChangeState(true, 5);
     pkOwner->SetStoreSign(SignTitle(pucPayload + kSignTitleAt).c_str(), BodyU16(pucPayload + kSignValueAt),
@@ -389,6 +402,7 @@ std::int32_t GameFrameWork::OnStoreList(const char* pcOperation, std::int32_t iL
         StoreWinOpen(pkStoreWin);
         // The owner's sign shows which kind of store this is.
         const std::string kTitle(pkOwner->GetStoreTitle());
+        DropStoreSign(usOwner);
         pkOwner->SetStoreSign(kTitle.c_str(), pkOwner->GetStoreSignValue(), bSell);
     }
     PrivateStore& kStore = m_kPrivateStore;
@@ -473,6 +487,7 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_SIGN_CMD(std::int32_t iLength,
     if (!pkOwner) {
         return iLength;
     }
+    DropStoreSign(usOwner);
     pkOwner->SetStoreSign(SignTitle(pucPayload + 2).c_str(), BodyU16(pucPayload + 30),
                           pkOwner->GetMode5Flag() != 0);
     RkWin* pkStoreWin = GetWin(GameWinSlot::PrivateStoreWin);

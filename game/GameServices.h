@@ -12,6 +12,7 @@
 #include <string>
 
 class Item;
+class NiCamera;
 class RkWin;
 struct NameMenuFacts;
 
@@ -127,6 +128,12 @@ struct GameServices {
     // leaving the house during a game sets the task's leaving flag and leaves the table.
     std::function<void()> m_kJoinDiceGame;
     std::function<void()> m_kLeaveDiceGame;
+
+    // The overhead boards (ScreenBoardManager): the frame's pass with the game camera, and
+    // a character's store sign dropped so that the next pass draws it from the character's
+    // sign data. Empty: no boards.
+    std::function<void(float fTime, const NiCamera* pkCamera)> m_kUpdateBoards;
+    std::function<void(std::uint16_t usHandle)> m_kRemoveStoreSign;
 };
 
 

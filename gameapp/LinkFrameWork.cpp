@@ -26,6 +26,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
+#include "windows/social/boards/ScreenBoardManager.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -80,6 +81,10 @@ bool LinkFrameWork::Start(const RkFrameRecord* pkRecord) {
     }
     RkFrameWork::Start(pkRecord);
     m_bRunning = false;
+    // A new map: no board of the old one stays.
+    if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+        boards->ClearBoards();
+    }
     const bool bSameZone = pkRecord->a == kSameZoneMode;
     const auto* pucRecord = reinterpret_cast<const std::uint8_t*>(pkRecord->b);
     std::uint16_t usMap = 0;

@@ -8,6 +8,7 @@
 #include "gameapp/LoadingScreen.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWinMgr.h"
+#include "windows/social/boards/ScreenBoardManager.h"
 
 RkImplementFrameWork(LoadingFrameWork, RkFrameWork);
 
@@ -19,6 +20,10 @@ LoadingFrameWork::~LoadingFrameWork() = default;
 bool LoadingFrameWork::Start(const RkFrameRecord* pkRecord) {
     RkFrameWork::Start(pkRecord);
     m_bRunning = false;
+    // A new map: no board of the old one stays.
+    if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+        boards->ClearBoards();
+    }
     m_pkScreen = std::make_unique<LoadingScreen>();
     const DataRow kRow =
         MapLoadingPicture::FindMapViewRow(AccountCharData::Instance().GetMapName());

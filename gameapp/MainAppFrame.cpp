@@ -30,7 +30,7 @@
 #include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
 #include "windows/quest/CClientQuest.h"
-#include "windows/social/ScreenBoardManager.h"
+#include "windows/social/boards/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
 

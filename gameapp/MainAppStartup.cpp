@@ -46,7 +46,7 @@
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
-#include "windows/social/ScreenBoardManager.h"
+#include "windows/social/boards/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
 #include "world/FieldScene.h"
 #include "world/WorldConfigList.h"

@@ -33,8 +33,6 @@ const std::set<std::string> kWaitingClasses = {
     "ExpEffect",
     "StretchEffect",
     "WeddingEffect",
-    // The inventory window.
-    "InvWin",
 };
 
 // The type object a class defines for itself (its static member ms_RTTI), looked up by

@@ -290,6 +290,29 @@ TEST_F(GameMessageStoresTest, OtherStoresSignsOpenAndClose) {
     EXPECT_EQ(seller->GetState(), 1);
 }
 
+TEST_F(GameMessageStoresTest, StoreMessagesDropTheOwnersSignForTheBoardsToDrawAgain) {
+    std::vector<std::uint16_t> dropped;
+    GetGameServices().m_kRemoveStoreSign = [&dropped](std::uint16_t handle) { dropped.push_back(handle); };
+    // The own store takes the look of the mini-house item; without one the look is 0.
+    g_pkMainChar->SetModeModelId(77);
+    Send(26, 2, ItemU16(2626));
+    EXPECT_TRUE(dropped.empty()) << "a refused opening keeps the sign";
+    EXPECT_EQ(g_pkMainChar->GetModeModelId(), 77);
+    Send(26, 2, ItemU16(2625));
+    EXPECT_EQ(g_pkMainChar->GetModeModelId(), 0);
+    EXPECT_EQ(dropped, (std::vector<std::uint16_t>{g_pkMainChar->GetHandle()}));
+
+    dropped.clear();
+    SightBytes opened(45, 0);
+    opened[0] = kSeller;
+    Send(26, 3, opened);
+    Send(26, 8, StoreList(2625, kSeller, 0, {}));
+    Send(26, 18, ItemJoin({ItemU16(kSeller), Title("Potions"), ItemU16(3)}));
+    EXPECT_EQ(dropped, (std::vector<std::uint16_t>{kSeller, kSeller, kSeller}))
+        << "opened, browsed as a sell store, new sign";
+    GetGameServices().m_kRemoveStoreSign = nullptr;
+}
+
 // ---- market search -------------------------------------------------------------------------
 
 TEST_F(GameMessageStoresTest, MarketSearchKeepsMatchingRowsAndANewSearchStartsOver) {

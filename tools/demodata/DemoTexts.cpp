@@ -135,6 +135,12 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0xDF433325, "시간을 입력해 주세요."},
         {"TextData.zrn", 0x2052296F, "사유를 입력해 주세요."},
         {"TextData.zrn", 0xD44D2C2A, "내용을 입력해 주세요."},
+        // The private store's sign (owner, kind of store, title line) and the guild box a
+        // guild emblem opens (name, propensity, two values, a count, a last value).
+        {"TextData.zrn", 0x4A88AF73, "%s의 %s%s"},
+        {"TextData.zrn", 0xF5D4F4C6, "판매 상점"},
+        {"TextData.zrn", 0xA9E104B5, "구매 상점"},
+        {"TextData2.zrn", 0x7E97E3DF, "[%s] 성향 %u (%u, %u) 기록 %u / %u"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -1,0 +1,93 @@
+#pragma once
+// The sign over a character that runs a private store: a framed box of up to four lines
+// (the owner and the kind of store, then the store's title) in one fixed cell of the
+// store-sign page. The sign under the mouse that lies nearest the camera is the
+// highlighted sign of the frame; the manager redraws it in grey, and a click on it opens
+// the store.
+
+#include "engine/core/NiPoint3.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class BoardFont;
+class NiCamera;
+class ScreenBoardManager;
+
+class PrivateStoreBD {
+public:
+    static constexpr int kCellWidth = 228;
+    static constexpr int kCellHeight = 81;
+    static constexpr int kMaxLines = 4;
+    static constexpr int kLineWidth = 200;
+    static constexpr std::size_t kTextCopySize = 255;
+    static constexpr std::uint32_t kSellColour = 0x00BDC2F3; // RGB 243, 194, 189
+    static constexpr std::uint32_t kBuyColour = 0x00F0BA91;  // RGB 145, 186, 240
+    static constexpr std::uint32_t kHighlightColour = 0x00808080;
+
+    struct Layout {
+        int m_iLineCount = 0;
+        std::size_t m_auiLineStart[kMaxLines] = {};
+        std::size_t m_auiLineLength[kMaxLines] = {};
+        int m_iWidth = 0; // the widest line; after layout the box width
+        int m_iBoxHeight = 0;
+        int m_iLineHeight = 0;
+        int m_iTextX = 0;
+        int m_iTextY = 0;
+        int m_iFrameLeft = 0;
+        int m_iFrameTop = 0;
+        int m_iFrameRight = 0;
+        int m_iFrameBottom = 0;
+    };
+
+    PrivateStoreBD(ScreenBoardManager& kOwner, int iCell) : m_kOwner(kOwner), m_iCell(iCell) {}
+
+    // Lays the text out over at most four lines of 200 pixels in the sign font and picks
+    // its colour (the highlighted sign keeps the colour the manager gave it); an empty text
+    // empties the sign.
+    void SetText(std::string_view kText, const BoardFont& kFont);
+    // Follows the owner: places the sign over its head, fades it with the distance, marks
+    // it dead when the owner is gone or beyond 1,000 units, and takes the highlight when
+    // the mouse is inside its frame and no nearer sign has it.
+    void Update(float fTime, const NiCamera* pkCamera, const BoardFont& kFont);
+
+    bool IsAlive() const { return m_bAlive; }
+    std::uint16_t GetHandle() const { return m_usHandle; }
+    void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }
+    int GetCell() const { return m_iCell; }
+    void SetCreationTime(float fTime) { m_fCreationTime = fTime; }
+    float GetCreationTime() const { return m_fCreationTime; }
+    void SetTextColour(std::uint32_t uiColour) { m_uiTextColour = uiColour; }
+    std::uint32_t GetTextColour() const { return m_uiTextColour; }
+    const std::string& GetText() const { return m_kText; }
+    const Layout& GetLayout() const { return m_kLayout; }
+    // The sign's top-left on the screen and its depth, as placed last.
+    const NiPoint3& GetScreenPosition() const { return m_kScreen; }
+    bool IsShown() const { return m_bShown; }
+    float GetAlpha() const { return m_fAlpha; }
+    bool IsHighlighted() const { return m_bHighlighted; }
+    // The mouse lies strictly inside the frame where the sign stands now.
+    bool ContainsMouse(std::int32_t iX, std::int32_t iY) const;
+
+    // The lines of a text: whole characters while their widths stay within the limit, a
+    // line feed ending its line; the start and length of each line and the widest width.
+    static int SplitLines(std::string_view kText, const BoardFont& kFont, int iLimit,
+                          std::size_t* puiStarts, std::size_t* puiLengths, int iMaxLines,
+                          int& iWidest);
+
+private:
+    ScreenBoardManager& m_kOwner;
+    int m_iCell;
+    std::uint16_t m_usHandle = 0xFFFF;
+    std::uint32_t m_uiTextColour = 0x00FFFFFF;
+    std::string m_kText;
+    std::string m_kTextCopy;
+    float m_fCreationTime = 0.0f;
+    bool m_bAlive = true;
+    bool m_bShown = false;
+    float m_fAlpha = 1.0f;
+    Layout m_kLayout;
+    NiPoint3 m_kScreen;
+    bool m_bHighlighted = false;
+};
