@@ -117,12 +117,22 @@ TEST_F(SkinningEffectGlTest, ThePlainTechniqueDrawsTheSkinnedSurfaceAlone) {
     NiPointer<NiDirectionalLight> light = LightTowardsZ(NiColor(1.0f, 1.0f, 1.0f));
     NiPointer<NiAmbientLight> ambient = new NiAmbientLight;
     ambient->SetAmbientColor(NiColor(0.2f, 0.2f, 0.2f));
+    // Lights switched off light nothing, wherever they stand in the list.
+    NiPointer<NiDirectionalLight> offLight = LightTowardsZ(NiColor(1.0f, 1.0f, 1.0f));
+    offLight->SetSwitchState(false);
+    NiPointer<NiAmbientLight> offAmbient = new NiAmbientLight;
+    offAmbient->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+    offAmbient->SetSwitchState(false);
     NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
+    effects->AddEffect(offLight);
+    effects->AddEffect(offAmbient);
     effects->AddEffect(light);
     effects->AddEffect(ambient);
     DrawBar(shader, effects);
-    effects->RemoveEffect(light);
-    effects->RemoveEffect(ambient);
+    for (NiDynamicEffect* effect : {static_cast<NiDynamicEffect*>(offLight), static_cast<NiDynamicEffect*>(offAmbient),
+                                    static_cast<NiDynamicEffect*>(light), static_cast<NiDynamicEffect*>(ambient)}) {
+        effects->RemoveEffect(effect);
+    }
     // Red: ambient 0.2 and diffuse 1 / sqrt 3; green: diffuse alone; blue: ambient alone.
     Paint(-0.4f, -0.15f, 0.6f, 0.25f, 0xFFC69333u);
     EXPECT_EQ(CountWrong(), 0u);
