@@ -275,7 +275,7 @@ void CharModelLevels(NiNode* parent, NiNode* bone) {
 }
 
 // The portrait lights below "Zeduru Light": a soft ambient light and a key light from the
-// front, above and to the figure's right, both on the whole body. The model cache switches
+// front and above, both on the whole body. The model cache switches
 // them off for the game's own actors; a portrait switches them on.
 void CharModelPortraitLights(NiNode* root) {
     NiNode* holder = CharModelNode(kPortraitLight, root);

@@ -62,8 +62,8 @@ struct File {
 };
 
 // The body NIF: root "Scene Root" > "Bip01" (animated bone) with the links and markers,
-// the portrait cameras and lights, and "LOD0"-"LOD2" each holding "Body", "Leg" and "Shoes" geometry skinned to "Bip01".
-// Every geometry carries a texturing property.
+// the portrait cameras and lights, and "LOD0"-"LOD2" each holding "Body", "Leg" and
+// "Shoes" geometry skinned to "Bip01". Every geometry carries a texturing property.
 std::vector<std::uint8_t> BuildBodyNif();
 // A body set ("setNNN.nif"): only the three levels of body parts.
 std::vector<std::uint8_t> BuildSetNif();
