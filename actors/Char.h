@@ -169,6 +169,8 @@ public:
 
     CharShape& GetShape() { return m_kShape; }
     const CharShape& GetShape() const { return m_kShape; }
+    // Switches the shape's glow shaders (the names its controller holds) on or off.
+    void SetShapeGlow(bool on);
     // (appearance bytes or null, equipment block or null): each given one goes to the shape.
     void SetShapeData(const std::uint8_t* appearance, const std::uint8_t* equipment);
     std::int32_t GetWeaponGroup() const;

@@ -358,6 +358,10 @@ void Char::ShowKeepEffects(bool shown) {
     }
 }
 
+void Char::SetShapeGlow(bool on) {
+    m_kShape.GetGlow().SetGlow(on);
+}
+
 void Char::SetStealthGlow(bool on) {
     CSpactralGlow_Shader_Controller& glow = m_kShape.GetGlow();
     if (on) {

@@ -1,10 +1,12 @@
 #include "actors/PortraitCache.h"
 
 #include "actors/ActorRecords.h"
+#include "actors/BonePartitionReCreate.h"
 #include "actors/MainChar.h"
 #include "actors/Mover.h"
 #include "actors/Pet.h"
 #include "app/ResourcePaths.h"
+#include "app/ShaderFolder.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
 #include "data/RowScanTables.h"
@@ -39,6 +41,12 @@ constexpr std::size_t kPortraitMoverName = 4;
 constexpr std::size_t kPortraitPupName = 4;
 constexpr std::size_t kPortraitMobLevel = 66;
 constexpr std::size_t kPortraitFacePairs = 34;
+constexpr std::size_t kPortraitGreyscale = 180;
+constexpr std::uint8_t kPortraitBonesPerPartition = 4;
+constexpr std::uint32_t kPortraitToonBones = 20;
+constexpr std::uint32_t kPortraitToonBonesPerVertex = 4;
+constexpr const char* kPortraitGreySkinned = "FxSkinning_Greyscale";
+constexpr const char* kPortraitGreyUnskinned = "FxNoSkinning_Greyscale";
 
 struct PortraitState {
     NiPointer<NiTexture> m_spBlank;
@@ -103,6 +111,12 @@ void PortraitSwitchLights(NiAVObject* object) {
     }
 }
 
+// The model root a portrait draws: the root of the actor's animated model.
+NiNode* PortraitModelRoot(Char& actor) {
+    NiActorManager* manager = actor.GetActorManager();
+    return manager ? NiDynamicCast<NiNode>(manager->GetNIFRoot()) : nullptr;
+}
+
 // The race code of a class line.
 std::uint8_t PortraitRaceOfLine(std::uint8_t classLine) {
     switch (classLine) {
@@ -116,41 +130,6 @@ std::uint8_t PortraitRaceOfLine(std::uint8_t classLine) {
     }
 }
 
-// The temporary actor of the appearance: a player record without equipment, its model,
-// standing idle at the origin facing -y.
-std::unique_ptr<Char> CreatePortraitChar(std::uint8_t classLine, bool male, std::uint8_t faceRow,
-                                         std::uint8_t hairId, std::uint8_t hairColour, std::uint16_t mobId) {
-    const auto handle = static_cast<std::uint16_t>(std::rand());
-    std::uint8_t bytes[PlayerRecord::kSize] = {};
-    bytes[0] = static_cast<std::uint8_t>(handle);
-    bytes[1] = static_cast<std::uint8_t>(handle >> 8);
-    bytes[31] = 1;
-    bytes[32] = classLine;
-    bytes[33] = static_cast<std::uint8_t>((PortraitRaceOfLine(classLine) & 0x03) |
-                                          (classLine & 0x1F) << 2 | (male ? 0x80 : 0));
-    bytes[34] = hairId;
-    bytes[35] = hairColour;
-    bytes[36] = faceRow;
-    for (std::size_t i = 37; i <= 76; ++i) {
-        bytes[i] = 0xFF;
-    }
-    PlayerRecord record;
-    auto actor = std::make_unique<Char>();
-    const bool special = g_pkMainChar && g_pkMainChar->GetSpecialMobType() == 17;
-    const bool made = special ? actor->InitFromMobInfo(g_pkMainChar->GetShape().GetMobId(), handle)
-                              : record.Decode(bytes, sizeof(bytes)) && actor->InitFromPlayerRecord(&record);
-    if (!made || !actor->LoadModel(true, 0)) {
-        return nullptr;
-    }
-    // The greyscale glow of a view row's grey byte comes with the shape glow
-    // (Char::SetShapeGlow).
-    static_cast<void>(mobId);
-    actor->SetPositionAndHeading(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f));
-    actor->PlayIdle();
-    actor->UpdateTargetTracking(0.0f);
-    return actor;
-}
-
 std::unique_ptr<RenderTextureTarget> DrawPortrait(std::uint8_t classLine, bool male, std::uint8_t faceRow,
                                                   std::uint8_t hairId, std::uint8_t hairColour,
                                                   std::uint32_t sizeExponent, std::uint16_t mobId) {
@@ -159,8 +138,7 @@ std::unique_ptr<RenderTextureTarget> DrawPortrait(std::uint8_t classLine, bool m
         return nullptr;
     }
     std::unique_ptr<Char> actor = CreatePortraitChar(classLine, male, faceRow, hairId, hairColour, mobId);
-    NiActorManager* manager = actor ? actor->GetActorManager() : nullptr;
-    NiAVObject* root = manager ? manager->GetNIFRoot() : nullptr;
+    NiNode* root = actor ? PortraitModelRoot(*actor) : nullptr;
     if (!root) {
         // An undrawn target is not worth keeping: the next request tries again.
         return nullptr;
@@ -186,6 +164,52 @@ std::unique_ptr<RenderTextureTarget> DrawPortrait(std::uint8_t classLine, bool m
 }
 
 } // namespace
+
+std::unique_ptr<Char> CreatePortraitChar(std::uint8_t classLine, bool male, std::uint8_t faceRow,
+                                         std::uint8_t hairId, std::uint8_t hairColour, std::uint16_t mobId) {
+    const auto handle = static_cast<std::uint16_t>(std::rand());
+    std::uint8_t bytes[PlayerRecord::kSize] = {};
+    bytes[0] = static_cast<std::uint8_t>(handle);
+    bytes[1] = static_cast<std::uint8_t>(handle >> 8);
+    bytes[31] = 1;
+    bytes[32] = classLine;
+    bytes[33] = static_cast<std::uint8_t>((PortraitRaceOfLine(classLine) & 0x03) |
+                                          (classLine & 0x1F) << 2 | (male ? 0x80 : 0));
+    bytes[34] = hairId;
+    bytes[35] = hairColour;
+    bytes[36] = faceRow;
+    for (std::size_t i = 37; i <= 76; ++i) {
+        bytes[i] = 0xFF;
+    }
+    PlayerRecord record;
+    auto actor = std::make_unique<Char>();
+    const bool special = g_pkMainChar && g_pkMainChar->GetSpecialMobType() == 17;
+    const bool made = special ? actor->InitFromMobInfo(g_pkMainChar->GetShape().GetMobId(), handle)
+                              : record.Decode(bytes, sizeof(bytes)) && actor->InitFromPlayerRecord(&record);
+    if (!made || !actor->LoadModel(true, 0)) {
+        return nullptr;
+    }
+    NiNode* root = PortraitModelRoot(*actor);
+    if (!root) {
+        return nullptr;
+    }
+    // Small bone palettes, so every portrait skins on any device.
+    BonePartitionReCreate(kPortraitBonesPerPartition).Run(root);
+    if (IJqShader* toon = GetToonRegister()) {
+        toon->ApplyToTree(root, NiRenderer::GetRenderer(), kPortraitToonBones, kPortraitToonBonesPerVertex);
+    }
+    const MobViewInfo view = FindMobViewInfo(mobId);
+    if (view && view.U8(kPortraitGreyscale) != 0) {
+        CSpactralGlow_Shader_Controller& glow = actor->GetShape().GetGlow();
+        glow.SetShaderNames(kPortraitGreySkinned, kPortraitGreyUnskinned);
+        actor->SetShapeGlow(true);
+        glow.AddNode(root);
+    }
+    actor->SetPositionAndHeading(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f));
+    actor->PlayIdle();
+    actor->UpdateTargetTracking(0.0f);
+    return actor;
+}
 
 std::uint8_t GetPortraitClassLine(std::uint8_t classId) {
     if (classId >= 1 && classId <= 25) {

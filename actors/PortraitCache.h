@@ -48,6 +48,13 @@ NiTexture* GetPortraitByAppearance(std::uint8_t classLine, bool male, std::uint8
 std::unique_ptr<RenderTextureTarget> RenderPortrait(std::uint8_t classLine, bool male, std::uint8_t faceRow,
                                                     std::uint8_t hairId, std::uint8_t hairColour,
                                                     std::uint32_t sizeExponent, std::uint16_t mobId);
+// The temporary actor a portrait is drawn from: a player of the appearance without
+// equipment (the local player's own mob when it is a special mob of type 17), its skin in
+// partitions of at most 4 bones, toon-shaded when the toon register exists, in grey when
+// the mob's view row asks for it, standing idle at the origin facing -y. Null when it
+// cannot be made or its model cannot be loaded.
+std::unique_ptr<Char> CreatePortraitChar(std::uint8_t classLine, bool male, std::uint8_t faceRow, std::uint8_t hairId,
+                                         std::uint8_t hairColour, std::uint16_t mobId);
 // The portrait drawing RenderPortrait does; tests put their own in.
 using PortraitRenderer = std::function<std::unique_ptr<RenderTextureTarget>(
     std::uint8_t, bool, std::uint8_t, std::uint8_t, std::uint8_t, std::uint32_t, std::uint16_t)>;

@@ -888,6 +888,14 @@ static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLen
     }
 }
 
+// A bag cell changed: the client quest manager hears the item's new total in the bag (its
+// item-count operation; counts beyond what a quest counter holds are held at the top).
+void HookNoteQuestItemCount(std::uint16_t itemId, std::int32_t count) {
+    if (CClientQuest* quests = CClientQuest::GetInstance()) {
+        quests->OnItemLost(itemId, static_cast<std::uint16_t>(std::clamp<std::int32_t>(count, 0, 0xFFFF)));
+    }
+}
+
 // The production window refreshes its selection while the production task shows it.
 void HookRefreshProduction() {
     if (auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());
@@ -954,6 +962,7 @@ void InstallGameServiceHooks() {
     InstallGameWindowFactory();
     ItemServices& items = GetItemServices();
     items.m_kRefreshProductionSelection = &HookRefreshProduction;
+    items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
             shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);
@@ -1104,10 +1113,26 @@ std::uint8_t HookQuestStatus(std::uint16_t questId) {
     return quests ? quests->GetQuestStatus(questId) : 0;
 }
 
+// The quests items start, as the item icons read them: every row of the client quest
+// manager's quest table in row order, with its start-NPC switch, required-item switch,
+// required item and quest id; nothing while its tables cannot be loaded.
+void HookQuestItemRecords(const std::function<bool(const ItemIcon::QuestItemRecord&)>& visit) {
+    CClientQuest* quests = CClientQuest::GetInstance();
+    const QuestInfoTable* table = quests ? quests->GetQuestInfoTable() : nullptr;
+    for (std::uint32_t i = 0; table && i < table->GetCount(); ++i) {
+        const QuestInfoRow* row = table->GetByIndex(i);
+        if (row && !visit(ItemIcon::QuestItemRecord{row->GetStartNpcSwitch() != 0, row->GetRequiredItemSwitch() != 0,
+                                                    row->GetRequiredItem(), row->GetQuestId()})) {
+            return;
+        }
+    }
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
     script.m_kQuestStatus = [](int questId) { return int(HookQuestStatus(static_cast<std::uint16_t>(questId))); };
     ItemIcon::ms_kQuestStatus = &HookQuestStatus;
+    ItemIcon::ms_kQuestItemRecords = &HookQuestItemRecords;
     script.m_kStartCameraEffect = &HookStartCameraEffect;
     script.m_kMoveCamera = &HookMoveCamera;
     script.m_kSetInputEnabled = &HookSetInputEnabled;
@@ -1155,6 +1180,7 @@ void RemoveServiceHooks() {
     AbStateInfectee::GetHooks() = AbStateInfectee::Hooks();
     GetScriptServices() = ScriptServices();
     ItemIcon::ms_kQuestStatus = nullptr;
+    ItemIcon::ms_kQuestItemRecords = nullptr;
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();

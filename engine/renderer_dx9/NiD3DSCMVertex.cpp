@@ -144,7 +144,8 @@ std::uint32_t NiD3DSCM_Vertex::ComputeDefinedValue(const NiD3DShaderConstantMapE
         if (effects) {
             for (auto pos = effects->GetLightHeadPos(); pos;) {
                 const NiDynamicEffect* effect = effects->GetNextLight(pos);
-                if (IsExactKindOf(&NiAmbientLight::ms_RTTI, effect)) {
+                // A switched-off ambient light adds nothing, as the other lights.
+                if (IsExactKindOf(&NiAmbientLight::ms_RTTI, effect) && effect->GetSwitchState()) {
                     const auto* light = static_cast<const NiAmbientLight*>(effect);
                     out[0] += light->GetAmbientColor().r * light->GetDimmer();
                     out[1] += light->GetAmbientColor().g * light->GetDimmer();

@@ -294,7 +294,8 @@ bool NiD3DXEffectParameter::SetPredefinedValue(ID3DXEffect* effect,
         if (in.m_pkEffects) {
             for (auto pos = in.m_pkEffects->GetLightHeadPos(); pos;) {
                 const auto* light = NiDynamicCast<NiAmbientLight>(in.m_pkEffects->GetNextLight(pos));
-                if (light) {
+                // A switched-off ambient light adds nothing, as the other lights.
+                if (light && light->GetSwitchState()) {
                     v[0] += light->GetAmbientColor().r * light->GetDimmer();
                     v[1] += light->GetAmbientColor().g * light->GetDimmer();
                     v[2] += light->GetAmbientColor().b * light->GetDimmer();

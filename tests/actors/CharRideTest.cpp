@@ -57,7 +57,7 @@ protected:
         // The cart's seat numbers 1, 3 and 4 (no 2); seat 4 has no slot row.
         WriteRideTestModel(tables.Root(), "Cart",
                            {{"#Chair", 12.0f}, {"#Chair03", 14.0f}, {"HideSlot03", 0.0f},
-                            {"#Chair04", 16.0f}},
+                            {"#Chair04", 16.0f}, {"#Name", 40.0f}, {"#Name02", 44.0f}},
                            RideTestClips(kRideJump));
         ZrnRowBuilder horse(272);
         horse.U16(0, kRideHorse).Text(66, 32, "RideSit").Text(98, 32, "Horse").Text(164, 32, "-");
@@ -277,6 +277,31 @@ TEST_F(CharRideTest, MoverSeatsTakeAndReleasePassengers) {
     rider.GetPosition(position);
     EXPECT_FLOAT_EQ(position.x, 300.0f);
     EXPECT_FLOAT_EQ(position.y, 200.0f);
+}
+
+// A seated char's name board stands on the cart's name point of its seat: "#Name" for the
+// driver, "#Name" with the seat index after it for a passenger (seat 1: "#Name02").
+TEST_F(CharRideTest, SeatedCharsShowTheirNameOnTheirSeatsNamePoint) {
+    Mover& cart = Cart();
+    Char& rider = *m_pkChar;
+    NiAVObject* model = cart.GetActorManager()->GetNIFRoot();
+    ASSERT_NE(model, nullptr);
+    const struct {
+        std::uint32_t m_uiSeat;
+        const char* m_pcPoint;
+    } kCases[] = {{0, "#Name"}, {1, "#Name02"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.m_pcPoint);
+        cart.SeatChar(&rider, c.m_uiSeat);
+        ASSERT_EQ(rider.GetVehicle(), &cart);
+        model->Update(0.0f);
+        NiAVObject* point = model->GetObjectByName(c.m_pcPoint);
+        ASSERT_NE(point, nullptr);
+        const NiPoint3 board = rider.GetNameBoardPosition();
+        EXPECT_FLOAT_EQ(board.x, point->GetWorldTranslate().x);
+        EXPECT_FLOAT_EQ(board.z, point->GetWorldTranslate().z);
+        cart.ReleaseSeat(c.m_uiSeat);
+    }
 }
 
 // The driver's seat plays its animations: the body code and the overlay, and a kind

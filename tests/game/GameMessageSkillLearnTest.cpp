@@ -13,6 +13,7 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/QuestUiTriggers.h"
+#include "game/SkillServices.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWinMgr.h"
@@ -94,11 +95,16 @@ protected:
             }
             return 0;
         };
+        SkillServices& skills = GetSkillServices();
+        skills.m_kRefreshProduction = [this] { m_kCalls.push_back("production refresh"); };
+        skills.m_kCloseProduction = [this] { m_kCalls.push_back("production close"); };
         ASSERT_TRUE(m_kGame.CreateWindows());
         TakeCalls();
     }
     void TearDown() override {
         m_kGame.DestroyWindows();
+        GetSkillServices().m_kRefreshProduction = nullptr;
+        GetSkillServices().m_kCloseProduction = nullptr;
         GetGameServices() = GameServices();
         GetDataServices() = DataServices();
         m_kMgr.Shutdown();
@@ -136,6 +142,10 @@ TEST_F(GameMessageSkillLearnTest, LearningAddsTheSkillAndTellsThePlayer) {
     Send(18, 4, SlBody({{2, 99}, {1, 0}}));
     EXPECT_TRUE(HasActiveSkill(99));
     EXPECT_TRUE(TakeCalls().empty());
+    // A production skill (an id of the passive range learned as active) refreshes the
+    // production window.
+    Send(18, 4, SlBody({{2, 20002}, {1, 0}}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"production refresh"}));
     // Beyond the cap nothing is stored.
     ClearSkillLists();
     for (int i = 0; i < kLearnedSkillCapacity; ++i) {
@@ -266,7 +276,7 @@ TEST_F(GameMessageSkillLearnTest, ForgettingByResult) {
     // The summoning skill ("SummonMate01") leaves the summon page and list instead.
     Send(18, 39, SlBody({{2, kSlSummon}, {2, 5377}}));
     EXPECT_FALSE(HasSummonSkill(kSlSummon));
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"summon page drops 30", "skill list"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"production close", "summon page drops 30", "skill list"}));
     Send(18, 39, SlBody({{2, kSlPassive}, {2, 5381}}));
     EXPECT_EQ(FindPassiveSkill(kSlPassive), nullptr);
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "forgot Mastery");

@@ -4,6 +4,7 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiGeometryData.h"
+#include "engine/core/NiLight.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
@@ -273,6 +274,35 @@ void CharModelLevels(NiNode* parent, NiNode* bone) {
     }
 }
 
+// The portrait lights below "Zeduru Light": a soft ambient light and a key light from the
+// front and above, both on the whole body. The model cache switches
+// them off for the game's own actors; a portrait switches them on.
+void CharModelPortraitLights(NiNode* root) {
+    NiNode* holder = CharModelNode(kPortraitLight, root);
+    NiPointer<NiAmbientLight> ambient = new NiAmbientLight;
+    ambient->SetName("ZeduruAmbient");
+    ambient->SetAmbientColor(NiColor(0.45f, 0.45f, 0.45f));
+    ambient->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
+    NiPointer<NiDirectionalLight> key = new NiDirectionalLight;
+    key->SetName("ZeduruKey");
+    key->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    key->SetDiffuseColor(NiColor(0.8f, 0.8f, 0.8f));
+    // The light shines along the first column of its rotation: into the figure's front.
+    NiPoint3 along(-0.35f, 1.0f, -0.55f);
+    along.Unitize();
+    NiPoint3 side = NiPoint3(0.0f, 0.0f, 1.0f).Cross(along);
+    side.Unitize();
+    NiMatrix3 rotation;
+    rotation.SetCol(0, along);
+    rotation.SetCol(1, side);
+    rotation.SetCol(2, along.Cross(side));
+    key->SetRotate(rotation);
+    for (NiLight* light : {static_cast<NiLight*>(ambient), static_cast<NiLight*>(key)}) {
+        holder->AttachChild(light);
+        root->AttachEffect(light);
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> BuildBodyNif() {
@@ -308,6 +338,7 @@ std::vector<std::uint8_t> BuildBodyNif() {
         camera->LookAt(NiPoint3(0.0f, 0.0f, 60.0f), NiPoint3(0.0f, 0.0f, 1.0f));
         root->AttachChild(camera);
     }
+    CharModelPortraitLights(root);
     CharModelLevels(root, bone);
     return CharModelSave(root);
 }

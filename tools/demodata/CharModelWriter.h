@@ -22,6 +22,8 @@ constexpr const char* kCollisionNode = "#CD";
 constexpr const char* kNameNode = "#Name01";
 // The cameras a portrait of the body is drawn through.
 constexpr const char* kPortraitCameras[3] = {"Zeduru01", "Zeduru02", "Zeduru03"};
+// The node holding the lights a portrait of the body is lit by.
+constexpr const char* kPortraitLight = "Zeduru Light";
 constexpr const char* kBoneRoot = "Bip01";
 constexpr const char* kLodNames[3] = {"LOD0", "LOD1", "LOD2"};
 constexpr const char* kPartNames[3] = {"Body", "Leg", "Shoes"};
@@ -60,8 +62,8 @@ struct File {
 };
 
 // The body NIF: root "Scene Root" > "Bip01" (animated bone) with the links and markers,
-// and "LOD0"-"LOD2" each holding "Body", "Leg" and "Shoes" geometry skinned to "Bip01".
-// Every geometry carries a texturing property.
+// the portrait cameras and lights, and "LOD0"-"LOD2" each holding "Body", "Leg" and
+// "Shoes" geometry skinned to "Bip01". Every geometry carries a texturing property.
 std::vector<std::uint8_t> BuildBodyNif();
 // A body set ("setNNN.nif"): only the three levels of body parts.
 std::vector<std::uint8_t> BuildSetNif();

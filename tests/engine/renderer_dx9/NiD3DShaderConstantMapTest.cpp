@@ -423,6 +423,12 @@ TEST_F(ConstantMapTest, MaterialsTimeAndTheAmbientLight) {
         m_spEffects->AddEffect(light);
         m_kLights.push_back(light);
     }
+    // A switched-off ambient light adds nothing.
+    NiPointer<NiAmbientLight> off = new NiAmbientLight;
+    off->SetAmbientColor(NiColor(0.5f, 0.5f, 0.5f));
+    off->SetSwitchState(false);
+    m_spEffects->AddEffect(off);
+    m_kLights.push_back(off);
     EXPECT_TRUE(Set());
     const float expected[] = {0.1f,  0.2f,  0.3f,  0.75f, 0.4f, 0.5f, 0.6f,  0.75f,
                               0.7f,  0.8f,  0.9f,  0.75f, 1.0f, 0.5f, 0.25f, 0.75f,

@@ -117,14 +117,45 @@ TEST_F(SkinningEffectGlTest, ThePlainTechniqueDrawsTheSkinnedSurfaceAlone) {
     NiPointer<NiDirectionalLight> light = LightTowardsZ(NiColor(1.0f, 1.0f, 1.0f));
     NiPointer<NiAmbientLight> ambient = new NiAmbientLight;
     ambient->SetAmbientColor(NiColor(0.2f, 0.2f, 0.2f));
+    // Lights switched off light nothing, wherever they stand in the list.
+    NiPointer<NiDirectionalLight> offLight = LightTowardsZ(NiColor(1.0f, 1.0f, 1.0f));
+    offLight->SetSwitchState(false);
+    NiPointer<NiAmbientLight> offAmbient = new NiAmbientLight;
+    offAmbient->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+    offAmbient->SetSwitchState(false);
+    NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
+    effects->AddEffect(offLight);
+    effects->AddEffect(offAmbient);
+    effects->AddEffect(light);
+    effects->AddEffect(ambient);
+    DrawBar(shader, effects);
+    for (NiDynamicEffect* effect : {static_cast<NiDynamicEffect*>(offLight), static_cast<NiDynamicEffect*>(offAmbient),
+                                    static_cast<NiDynamicEffect*>(light), static_cast<NiDynamicEffect*>(ambient)}) {
+        effects->RemoveEffect(effect);
+    }
+    // Red: ambient 0.2 and diffuse 1 / sqrt 3; green: diffuse alone; blue: ambient alone.
+    Paint(-0.4f, -0.15f, 0.6f, 0.25f, 0xFFC69333u);
+    EXPECT_EQ(CountWrong(), 0u);
+}
+
+// The greyscale technique draws the lit surface's luminance in every channel: red 1 / sqrt 3
+// from the light and blue 0.2 from the ambient light give 0.299 x 0.577 + 0.114 x 0.2.
+TEST_F(SkinningEffectGlTest, TheGreyscaleTechniqueDrawsTheLitSurfaceInGrey) {
+    NiD3DXEffectShader* shader = LoadTechnique("FxSkinning_Greyscale");
+    ASSERT_NE(shader, nullptr);
+    m_spMaterial->SetDiffuseColor(NiColor(1.0f, 0.0f, 0.0f));
+    m_spMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 1.0f));
+    m_spMaterial->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+    NiPointer<NiDirectionalLight> light = LightTowardsZ(NiColor(1.0f, 1.0f, 1.0f));
+    NiPointer<NiAmbientLight> ambient = new NiAmbientLight;
+    ambient->SetAmbientColor(NiColor(0.2f, 0.2f, 0.2f));
     NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
     effects->AddEffect(light);
     effects->AddEffect(ambient);
     DrawBar(shader, effects);
     effects->RemoveEffect(light);
     effects->RemoveEffect(ambient);
-    // Red: ambient 0.2 and diffuse 1 / sqrt 3; green: diffuse alone; blue: ambient alone.
-    Paint(-0.4f, -0.15f, 0.6f, 0.25f, 0xFFC69333u);
+    Paint(-0.4f, -0.15f, 0.6f, 0.25f, 0xFF323232u);
     EXPECT_EQ(CountWrong(), 0u);
 }
 
