@@ -78,10 +78,7 @@ protected:
         }
         GameFrameWork::SetInventoryMode(0);
         // The world manager's connection too: the kingdom quest and attendance requests.
-        Net* world = m_kGame.GetWorldNet();
-        world->SetAddress("127.0.0.1");
-        world->SetPort(9001);
-        ASSERT_TRUE(world->ConnectStored());
+        ASSERT_NO_FATAL_FAILURE(ConnectWorldNet());
         TakeSent();
         TakeWinCalls();
     }
