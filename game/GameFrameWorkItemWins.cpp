@@ -444,6 +444,10 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
         CloseWingStoneWin();
     } else if (is(ShopWin)) {
         ToggleShopWin();
+    } else if (is(ServerMenuWin)) {
+        // The menu's question is answered: cancelled.
+        SendServerMenuAnswer(kServerMenuCancel);
+        WinClose(pkWin);
     } else if (IsCardWin(pkWin)) {
         // A card in the middle of its roll or reveal stays (the busy test says so).
         if (!AreCardWinsBusy()) {

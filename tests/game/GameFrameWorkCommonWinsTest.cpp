@@ -6,6 +6,7 @@
 #include "data/SmallIdTables.h"
 #include "game/RequestFrame.h"
 #include "game/QuestUiTriggers.h"
+#include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "tests/game/ItemTestSupport.h"
 #include "world/FieldScene.h"
@@ -231,6 +232,35 @@ TEST_F(GameFrameWorkCommonWinsTest, OnlyWhenNeededVariantsLeaveAWindowAlreadyInT
     EXPECT_TRUE(m_kMgr.IsOpen(Win(GameWinSlot::KQScoreWin)));
     m_kGame.ShowKQScoreWin(true);
     EXPECT_TRUE(Shown(GameWinSlot::KQScoreWin));
+}
+
+class CommonWinsEditBox : public platform::KeyboardTarget {
+public:
+    bool OnKeyboardMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
+};
+
+TEST_F(GameFrameWorkCommonWinsTest, WindowKeysWaitWhileAnEditBoxHasTheKeyboard) {
+    struct Case {
+        const char* m_pcName;
+        GameWinSlot m_eSlot;
+        void (GameFrameWork::*m_pfnKey)();
+    };
+    const Case cases[] = {
+        {"skills", GameWinSlot::SkillWin, &GameFrameWork::ToggleSkillWinKey},
+        {"actions", GameWinSlot::ActionWin, &GameFrameWork::ToggleActionWinKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        CommonWinsEditBox box;
+        platform::SetKeyboardFocus(&box);
+        (m_kGame.*c.m_pfnKey)();
+        EXPECT_FALSE(Shown(c.m_eSlot)) << "the key types instead";
+        platform::RemoveKeyboardFocus();
+        (m_kGame.*c.m_pfnKey)();
+        EXPECT_TRUE(Shown(c.m_eSlot));
+        (m_kGame.*c.m_pfnKey)();
+        EXPECT_FALSE(Shown(c.m_eSlot));
+    }
 }
 
 TEST_F(GameFrameWorkCommonWinsTest, OpeningStepsReachTheirWindowsAndTheTutorial) {
@@ -480,22 +510,26 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeClosesTheFrontWindowByItsOwnRule) {
         GameWinSlot m_eSlot;
         Steps m_kCalls;
         Steps m_kSteps;
+        Steps m_kSent;
     };
     const Case cases[] = {
-        {"wing stone", GameWinSlot::WingStoneWin, {"WingStoneWin Reset 0"}, {}},
-        {"shop browser", GameWinSlot::ShopWin, {"ShopWin DestroyBrowser 0"}, {}},
-        {"first card", GameWinSlot::CollectCardWin, {}, {"reset card 0"}},
-        {"kingdom quest", GameWinSlot::KingdomQuestWin, {}, {}},
+        {"wing stone", GameWinSlot::WingStoneWin, {"WingStoneWin Reset 0"}, {}, {}},
+        {"shop browser", GameWinSlot::ShopWin, {"ShopWin DestroyBrowser 0"}, {}, {}},
+        {"first card", GameWinSlot::CollectCardWin, {}, {"reset card 0"}, {}},
+        {"kingdom quest", GameWinSlot::KingdomQuestWin, {}, {}, {}},
+        {"server menu", GameWinSlot::ServerMenuWin, {}, {}, {"15/2 255"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pcName);
         m_kMgr.Open(Win(c.m_eSlot));
         TakeWinCalls();
         TakeSteps();
+        TakeSent();
         m_kGame.OnEscape();
         EXPECT_FALSE(Shown(c.m_eSlot));
         EXPECT_EQ(TakeActingCalls(), c.m_kCalls);
         EXPECT_EQ(TakeSteps(), c.m_kSteps);
+        EXPECT_EQ(SentCommands(), c.m_kSent);
     }
 
     // A card window in its roll stays and says why.
