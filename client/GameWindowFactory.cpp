@@ -766,6 +766,29 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return RunStoreWinCall(pkWin, *reinterpret_cast<const StoreWinCall*>(iValue));
     case GameWinStep::FeatureUpdate:
         return RunFeatureUpdate(pkWin, *reinterpret_cast<const FeatureWinUpdate*>(iValue));
+    case GameWinStep::IsCardBusy:
+    case GameWinStep::IsCollectCardBusy:
+        if (auto* card = dynamic_cast<CollectCardWin*>(pkWin)) {
+            return card->IsBusy() ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::ResetCollectCard:
+        if (auto* card = dynamic_cast<CollectCardWin*>(pkWin)) {
+            card->Reset();
+        }
+        return 0;
+    case GameWinStep::ShowCardView:
+        if (auto* card = dynamic_cast<CollectCardWin*>(pkWin); card && iValue) {
+            const auto& view = *reinterpret_cast<const GameCardView*>(iValue);
+            card->ShowCard(view.m_uiCardId, view.m_uiStars, view.m_uiSerial, view.m_bUnidentified);
+        }
+        return 0;
+    case GameWinStep::IsShowingCardView:
+        if (auto* card = dynamic_cast<CollectCardWin*>(pkWin); card && iValue) {
+            const auto& view = *reinterpret_cast<const GameCardView*>(iValue);
+            return card->IsShowingCard(view.m_uiCardId, view.m_uiSerial) ? 1 : 0;
+        }
+        return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

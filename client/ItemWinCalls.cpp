@@ -6,6 +6,7 @@
 #include "windows/character/ShortCutWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/StorageWin.h"
+#include "windows/minihouse/ItemRepairWin.h"
 
 std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (!pkWin) {
@@ -57,6 +58,10 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
             return 0;
         case ItemWinOp::CountByToolKind:
             return pkInventory->CountByToolKind(value(0));
+        case ItemWinOp::GetItemUsePick:
+            return pkInventory->GetItemUsePick();
+        case ItemWinOp::GetItemSelectPick:
+            return pkInventory->GetItemSelectPick();
         default:
             return 0;
         }
@@ -94,6 +99,15 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         default:
             return 0;
         }
+    }
+    if (auto* pkRepair = dynamic_cast<ItemRepairWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::GetRepairPickMode) {
+            return pkRepair->GetPickMode();
+        }
+        if (kCall.m_eOp == ItemWinOp::CancelRepairPick) {
+            pkRepair->CancelPick();
+        }
+        return 0;
     }
     // The operations of the classes still to be built do nothing.
     return 0;

@@ -11,13 +11,18 @@
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/ItemWinCall.h"
+#include "game/QuestUiTriggers.h"
+#include "game/RequestFrame.h"
 #include "game/StoreWinCall.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"
+#include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +41,10 @@ constexpr std::uint32_t kMarketDeadText3 = 0xFEFFE637;
 constexpr std::size_t kGemSlotAt = 59;
 constexpr std::size_t kGemBaseAt = 60;
 constexpr std::size_t kGemWinCount = 3;
+constexpr std::size_t kInventoryTrigger = 7;
+// The pick states of the repair window and the inventory while the player picks an item.
+constexpr std::int64_t kPicking = 2;
+constexpr std::string_view kMsgBoxPrefix = "MsgBox";
 
 bool WinShown(const RkWin* pkWin) {
     RkWinMgr* pkManager = RkWinMgr::GetInstance();
@@ -71,6 +80,7 @@ void GameFrameWork::OpenInventoryWin() {
     if (!pkWin) {
         return;
     }
+    GetQuestUiTriggers().FireArmed(kInventoryTrigger);
     WinOpen(pkWin);
     Tutorial::GetInstance()->m_bInvenWinOpened = true;
     CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 0);
@@ -430,9 +440,80 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
         CloseItemMixWin(true);
     } else if (is(ClassChangeWin)) {
         CloseClassChangeWin();
+    } else if (is(WingStoneWin)) {
+        CloseWingStoneWin();
+    } else if (is(ShopWin)) {
+        ToggleShopWin();
+    } else if (is(ServerMenuWin)) {
+        // The menu's question is answered: cancelled.
+        SendServerMenuAnswer(kServerMenuCancel);
+        WinClose(pkWin);
+    } else if (IsCardWin(pkWin)) {
+        // A card in the middle of its roll or reveal stays (the busy test says so).
+        if (!AreCardWinsBusy()) {
+            ResetCardWin(pkWin);
+        }
     } else {
         WinClose(pkWin);
     }
+}
+
+bool GameFrameWork::IsCardWin(const RkWin* pkWin) const {
+    for (std::size_t i = 0; pkWin && i < GameWinSlotSize(GameWinSlot::CollectCardWin); ++i) {
+        if (GetWin(GameWinSlot::CollectCardWin, i) == pkWin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An item pick of the repair window or the inventory ends first.
+bool GameFrameWork::CancelEscapePick() {
+    if (CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::GetRepairPickMode) == kPicking) {
+        CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::CancelRepairPick);
+        return true;
+    }
+    if (CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::GetItemUsePick) == kPicking) {
+        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemUse, 0);
+        return true;
+    }
+    if (CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::GetItemSelectPick) == kPicking) {
+        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemSelect);
+        return true;
+    }
+    return false;
+}
+
+// In the mini house: a held or picked object is let go; while editing, the repair window
+// closes and the questions it may have asked are cancelled.
+bool GameFrameWork::CancelMiniHouseEscape() {
+    if (FieldScene::Instance().GetMiniHouse().IsSelectionPending()) {
+        ClearMiniHouseSelection();
+        return true;
+    }
+    if (!RequestFrame::IsInMiniHouse() || GetMiniHouseState() != kMiniHouseEditing ||
+        !GetWin(GameWinSlot::MHRepairObjWin)) {
+        return false;
+    }
+    ShowMHRepairObjWin(false, false);
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+        for (RkWin* pkWin : pkManager->GetOpenWindows()) {
+            if (!pkManager->IsOpen(pkWin) || !pkWin->GetName() ||
+                !std::string_view(pkWin->GetName()).starts_with(kMsgBoxPrefix)) {
+                continue;
+            }
+            // A box answers as its Escape does; any other such window just closes.
+            auto* pkBox = dynamic_cast<MsgBox*>(pkWin);
+            if (pkBox && pkBox->GetStyle() == 1) {
+                pkBox->PressButton1();
+            } else if (pkBox && pkBox->GetStyle() >= 2 && pkBox->GetStyle() <= 6) {
+                pkBox->PressButton4();
+            } else {
+                pkManager->Close(pkWin);
+            }
+        }
+    }
+    return true;
 }
 
 void GameFrameWork::OnEscape() {
@@ -440,8 +521,14 @@ void GameFrameWork::OnEscape() {
         QueueMessage(kMiniHouseEscapeMessage, 0, 0);
         return;
     }
+    if (CancelEscapePick()) {
+        return;
+    }
     if (m_iSkillCastState == 3 || m_iSkillCastState == 1) {
         ResetGroundSkillState();
+        return;
+    }
+    if (CancelMiniHouseEscape()) {
         return;
     }
     RkWinMgr* pkManager = RkWinMgr::GetInstance();

@@ -47,7 +47,10 @@ constexpr const char* kItemWinOpNames[] = {
     "ClearSlotOfLocation", "SetGemTipItem", "FillServerMenu", "OpenForNpc", "ShowQuestDialog",
     "ShowDialogStep", "UpdateFinishableQuests", "StartBar", "FinishBar", "ClearTimer",
     "SelectRecipe", "RefreshSelection", "SetReady", "StartGatherBar", "ResetGather",
-    "TakeRepairSlot", "Open", "Close"};
+    "TakeRepairSlot", "Open", "Close", "GetItemUsePick", "GetItemSelectPick", "SelectSlot",
+    "ClickBagSlot", "UnequipSlot", "UseEquipAction", "SetMinimonViews", "GetRepairPickMode",
+    "CancelRepairPick", "DestroyBrowser", "SelectPage", "SelectQuest", "GetPendingDay",
+    "SetWingStoneValue"};
 static_assert(std::size(kItemWinOpNames) == static_cast<std::size_t>(ItemWinOp::Count));
 
 } // namespace

@@ -208,6 +208,10 @@ enum class GameWinStep : std::uint16_t {
     // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
     // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
     FeatureUpdate,
+    // A collection card window: shows the card `value` points at (a GameCardView); answers
+    // whether it is shown with that card id and serial (1).
+    ShowCardView,
+    IsShowingCardView,
     Count
 };
 
@@ -217,6 +221,14 @@ struct GameCollectCard {
     std::uint8_t m_ucCardByte = 0;
     std::uint32_t m_uiValue = 0;
     std::uint32_t m_uiTime = 0;
+};
+
+// A card as a card window shows it large.
+struct GameCardView {
+    std::uint32_t m_uiCardId = 0;
+    std::uint32_t m_uiStars = 0;
+    std::uint32_t m_uiSerial = 0;
+    bool m_bUnidentified = false;
 };
 
 // A face and a text for the NPC dialogue (`m_bPlaced`: placed as an NPC dialogue).

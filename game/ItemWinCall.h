@@ -75,6 +75,29 @@ enum class ItemWinOp : std::uint16_t {
     TakeRepairSlot,
     Open,
     Close,
+    // InventoryWin: its item-use and item-select pick states (2 while picking); the slot
+    // index value 0 selected; bag slot value 0 clicked with the argument value 1;
+    // equipment slot value 0 taken off; the equipped item of slot value 0 used for its
+    // action; the two mini-monster view flags (values 0, 1) and its view buttons redrawn.
+    GetItemUsePick,
+    GetItemSelectPick,
+    SelectSlot,
+    ClickBagSlot,
+    UnequipSlot,
+    UseEquipAction,
+    SetMinimonViews,
+    // ItemRepairWin: its pick mode (2 while picking); the pick cancelled.
+    GetRepairPickMode,
+    CancelRepairPick,
+    // ShopWin: its browser destroyed.
+    DestroyBrowser,
+    // QuestNewsWin, CQuestWin2: page value 0 selected; CQuestWin2: quest value 0 selected.
+    SelectPage,
+    SelectQuest,
+    // AttendCheckWin: the day still to be checked (-1: none).
+    GetPendingDay,
+    // WingStoneWin: takes value 0.
+    SetWingStoneValue,
     Count
 };
 

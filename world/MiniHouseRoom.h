@@ -54,6 +54,14 @@ public:
         m_iPickMode = iMode;
     }
     std::uint16_t GetPicked() const { return m_usPicked; }
+    // A placement in hand or an object picked up to be moved; dropping both cancels the
+    // move in progress.
+    bool IsSelectionPending() const { return m_spPlacing || m_usPicked != 0xFFFF; }
+    void ClearSelection() {
+        m_spPlacing = nullptr;
+        m_usPicked = 0xFFFF;
+        m_iPickMode = 0;
+    }
 
     // The held furniture object's kind text (placeable kinds begin with "Floor", "Wall"
     // or "Roof") and the placement flags of the room part it stands in (null: none).

@@ -46,7 +46,7 @@ Bytes Name20(const std::string& kName) {
     return kBytes;
 }
 
-Bytes Join(std::initializer_list<Bytes> kParts) {
+Bytes SocialJoin(std::initializer_list<Bytes> kParts) {
     Bytes kAll;
     for (const Bytes& kPart : kParts) {
         kAll.insert(kAll.end(), kPart.begin(), kPart.end());
@@ -243,9 +243,9 @@ protected:
     // A party of the given other members, the main character master.
     void MakeParty(std::initializer_list<const char*> kOthers) {
         Bytes kList = {static_cast<std::uint8_t>(kOthers.size() + 1)};
-        kList = Join({kList, Name20("Me"), {1, 3}});
+        kList = SocialJoin({kList, Name20("Me"), {1, 3}});
         for (const char* pcName : kOthers) {
-            kList = Join({kList, Name20(pcName), {1, 5}});
+            kList = SocialJoin({kList, Name20(pcName), {1, 5}});
         }
         Route(14, 9, kList);
         Zone();
@@ -332,14 +332,14 @@ TEST_F(GameMessageSocialTest, AJoinForAFifthMemberShowsTheTextButAddsNoRecord) {
     MakeParty({"B1", "B2", "B3", "B4"});
     ASSERT_EQ(m_kParty.GetMemberCount(), 4u);
     m_kUpdates.clear();
-    const Bytes kJoin = Join({Name20("Eve"), {7}, U16(1217)});
+    const Bytes kJoin = SocialJoin({Name20("Eve"), {7}, U16(1217)});
     EXPECT_EQ(Route(14, 7, kJoin), "9FA36BE3:Eve");
     EXPECT_EQ(m_kParty.GetMemberCount(), 4u);
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("Eve")), nullptr);
     EXPECT_FALSE(HasUpdate("MiniMapWin 1 Eve"));
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
     // A refusal shows its result text; nothing is sent.
-    Route(14, 7, Join({Name20("Eve"), {7}, U16(1300)}));
+    Route(14, 7, SocialJoin({Name20("Eve"), {7}, U16(1300)}));
     EXPECT_EQ(Zone(), Messages{});
 }
 
@@ -349,7 +349,7 @@ TEST_F(GameMessageSocialTest, AnEmptyMemberListLeavesNoPartyAndStillAsksForMembe
     EXPECT_EQ(m_kParty.GetMemberCount(), 0u);
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
     // A list that claims more entries than its body holds keeps the ones it holds.
-    Route(14, 9, Join({{4}, Name20("Me"), {1, 3}, Name20("Bob"), {1, 5}}));
+    Route(14, 9, SocialJoin({{4}, Name20("Me"), {1, 3}, Name20("Bob"), {1, 5}}));
     EXPECT_EQ(m_kParty.GetMemberCount(), 1u);
 }
 
@@ -358,7 +358,7 @@ TEST_F(GameMessageSocialTest, TheLootRulesOfAllThreeMessagesLeaveTheSameModel) {
     Route(14, 76, {1, 2});
     const std::uint32_t auiAfter76[2] = {m_kParty.GetLootRule(0), m_kParty.GetLootRule(1)};
     m_kParty.SetLootRules(0, 0);
-    Route(14, 95, Join({{2, 1}, Name20("Bob")}));
+    Route(14, 95, SocialJoin({{2, 1}, Name20("Bob")}));
     EXPECT_EQ(m_kParty.GetLootRule(0), auiAfter76[0]);
     EXPECT_EQ(m_kParty.GetLootRule(1), auiAfter76[1]);
     EXPECT_EQ(m_kParty.GetLootMasterName(), MakeCharName("Bob"));
@@ -426,7 +426,7 @@ TEST_F(GameMessageSocialTest, MembersLeaveAndThePartyEnds) {
     EXPECT_EQ(Route(14, 11, Name20("Me")), "E35A3D30");
     EXPECT_EQ(m_kParty.GetMemberCount(), 0u);
     MakeParty({"Bob"});
-    EXPECT_EQ(Route(14, 21, Join({Name20("Me"), U16(1345)})), "DFF6E9E5");
+    EXPECT_EQ(Route(14, 21, SocialJoin({Name20("Me"), U16(1345)})), "DFF6E9E5");
     EXPECT_EQ(m_kParty.GetMemberCount(), 0u);
     MakeParty({"Bob"});
     EXPECT_EQ(Route(14, 30, {}), "404224AE");
@@ -442,7 +442,7 @@ TEST_F(GameMessageSocialTest, MembersLeaveAndThePartyEnds) {
 TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
     MakeParty({"Bob"});
     m_kUpdates.clear();
-    Route(14, 73, Join({{2}, Name20("Bob"), U32(100), U32(200), Name20("Zed"), U32(1), U32(1)}));
+    Route(14, 73, SocialJoin({{2}, Name20("Bob"), U32(100), U32(200), Name20("Zed"), U32(1), U32(1)}));
     const Party::Member* pkBob = m_kParty.FindMember(MakeCharName("Bob"));
     EXPECT_EQ(pkBob->m_fX, 100.0f);
     EXPECT_EQ(pkBob->m_fY, 200.0f);
@@ -450,7 +450,7 @@ TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
     Route(14, 74, Name20("Bob"));
     EXPECT_EQ(pkBob->m_ucInfoValid, 0);
     EXPECT_FALSE(HasUpdate("PartyWin 0"));
-    Route(14, 50, Join({{1}, Name20("Bob"), U32(10), U32(20), U32(30)}));
+    Route(14, 50, SocialJoin({{1}, Name20("Bob"), U32(10), U32(20), U32(30)}));
     EXPECT_EQ(pkBob->m_iLP, 30);
     EXPECT_TRUE(HasUpdate("PartyWin 0"));
 }
@@ -458,12 +458,12 @@ TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
 // ---- expedition --------------------------------------------------------------------------------
 
 Bytes RaidInfoBody(const std::vector<std::pair<std::string, std::uint8_t>>& kEntries) {
-    Bytes kBody = Join({Name20("Me"), Name20("Sub"), Name20(""), Name20(""), Name20(""), Name20("Me"), {1, 0}});
+    Bytes kBody = SocialJoin({Name20("Me"), Name20("Sub"), Name20(""), Name20(""), Name20(""), Name20("Me"), {1, 0}});
     for (std::size_t i = 0; i < 20; ++i) {
         if (i < kEntries.size()) {
-            kBody = Join({kBody, Name20(kEntries[i].first), {kEntries[i].second}});
+            kBody = SocialJoin({kBody, Name20(kEntries[i].first), {kEntries[i].second}});
         } else {
-            kBody = Join({kBody, Name20(""), {0}});
+            kBody = SocialJoin({kBody, Name20(""), {0}});
         }
     }
     return kBody;
@@ -471,13 +471,13 @@ Bytes RaidInfoBody(const std::vector<std::pair<std::string, std::uint8_t>>& kEnt
 
 // A 44/35 entry.
 Bytes RaidValues(std::uint8_t ucParty, std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiHP) {
-    return Join({U16(7), {ucParty, ucSlot}, Name20(kName), {4, 30}, U32(100), U32(90), U32(80), U32(uiHP),
+    return SocialJoin({U16(7), {ucParty, ucSlot}, Name20(kName), {4, 30}, U32(100), U32(90), U32(80), U32(uiHP),
                  U32(50), U32(40), U32(12), U32(34)});
 }
 
 TEST_F(GameMessageSocialTest, TheExpeditionIsMadeFromThePartyAndLoaded) {
     MakeParty({"Bob"});
-    Route(44, 3, Join({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), Name20("Me"), Name20("Bob")}));
+    Route(44, 3, SocialJoin({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), Name20("Me"), Name20("Bob")}));
     EXPECT_TRUE(m_kRaid.IsActive());
     EXPECT_EQ(m_kRaid.GetPartySize(0), 2u);
     EXPECT_EQ(m_kRaid.GetPartyNumber(0), 11);
@@ -508,9 +508,9 @@ TEST_F(GameMessageSocialTest, TheExpeditionIsMadeFromThePartyAndLoaded) {
 TEST_F(GameMessageSocialTest, AnInvitationDuringAnExpeditionIsRefusedInTheNewInvitersName) {
     m_kRaid.AddMember(3, 0, 0, MakeCharName("Me"));
     Route(44, 14, Name20("Ann"));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, Join({{0}, Name20("Ann")}))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, SocialJoin({{0}, Name20("Ann")}))}));
     Route(44, 14, Name20("Bob"));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, Join({{0}, Name20("Bob")}))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, SocialJoin({{0}, Name20("Bob")}))}));
     // At the dice table invitations are not answered at all.
     m_bInDice = true;
     Route(44, 14, Name20("Cy"));
@@ -519,23 +519,23 @@ TEST_F(GameMessageSocialTest, AnInvitationDuringAnExpeditionIsRefusedInTheNewInv
 
 TEST_F(GameMessageSocialTest, PointsOfMyPartyCopyHpAndSpButNotLp) {
     MakeParty({"Bob"});
-    Route(44, 3, Join({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), Name20("Me"), Name20("Bob")}));
+    Route(44, 3, SocialJoin({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), Name20("Me"), Name20("Bob")}));
     Party::Member* pkBob = m_kParty.FindMember(MakeCharName("Bob"));
     ASSERT_NE(pkBob, nullptr);
     pkBob->m_iLP = 77;
-    Route(44, 34, Join({U16(0), {0, 1}, U32(500), U32(400), U32(300)}));
+    Route(44, 34, SocialJoin({U16(0), {0, 1}, U32(500), U32(400), U32(300)}));
     EXPECT_EQ(pkBob->m_iHP, 500);
     EXPECT_EQ(pkBob->m_iSP, 400);
     EXPECT_EQ(pkBob->m_iLP, 77);
     EXPECT_EQ(m_kRaid.GetMemberAt(0, 1)->m_iLP, 300);
     // A slot not in the list changes nothing.
-    Route(44, 34, Join({U16(0), {0, 4}, U32(1), U32(1), U32(1)}));
-    Route(44, 34, Join({U16(0), {9, 0}, U32(1), U32(1), U32(1)}));
+    Route(44, 34, SocialJoin({U16(0), {0, 4}, U32(1), U32(1), U32(1)}));
+    Route(44, 34, SocialJoin({U16(0), {9, 0}, U32(1), U32(1), U32(1)}));
     EXPECT_EQ(pkBob->m_iHP, 500);
 }
 
 TEST_F(GameMessageSocialTest, MemberValuesStopAtTheFirstPartyIndexOutOfRange) {
-    Route(44, 35, Join({{4}, RaidValues(0, 0, "Me", 100), RaidValues(0, 1, "Bob", 200),
+    Route(44, 35, SocialJoin({{4}, RaidValues(0, 0, "Me", 100), RaidValues(0, 1, "Bob", 200),
                         RaidValues(4, 0, "Bad", 1), RaidValues(1, 0, "Late", 300)}));
     EXPECT_EQ(m_kRaid.GetPartySize(0), 2u);
     EXPECT_EQ(m_kRaid.GetPartySize(1), 0u);
@@ -547,7 +547,7 @@ TEST_F(GameMessageSocialTest, MemberValuesStopAtTheFirstPartyIndexOutOfRange) {
     ASSERT_NE(m_kParty.FindMember(MakeCharName("Bob")), nullptr);
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("Bob"))->m_iHP, 200);
     // A count past the body is cut to the entries it holds.
-    Route(44, 35, Join({{200}, RaidValues(1, 0, "Late", 300)}));
+    Route(44, 35, SocialJoin({{200}, RaidValues(1, 0, "Late", 300)}));
     EXPECT_EQ(m_kRaid.GetPartySize(1), 1u);
 }
 
@@ -560,15 +560,15 @@ TEST_F(GameMessageSocialTest, ExpeditionChatKeepsBlockedSendersOut) {
         }
         return 0;
     };
-    Route(42, 2, Join({U16(2), Name20("Foe"), {0, 0}, Name20("Pal"), {1, 0}}));
+    Route(42, 2, SocialJoin({U16(2), Name20("Foe"), {0, 0}, Name20("Pal"), {1, 0}}));
     for (const char* pcSender : {"Foe", "Pal", "Ann"}) {
-        Route(44, 65, Join({Name20(pcSender), {2}, {'h', 'i'}}));
+        Route(44, 65, SocialJoin({Name20(pcSender), {2}, {'h', 'i'}}));
     }
     ASSERT_EQ(kLines.size(), 2u);
     EXPECT_NE(kLines[0].find("Pal"), std::string::npos);
     EXPECT_NE(kLines[1].find("Ann"), std::string::npos);
     // A length byte past the body reads only what the body holds.
-    Route(44, 65, Join({Name20("Ann"), {200}, {'o', 'k'}}));
+    Route(44, 65, SocialJoin({Name20("Ann"), {200}, {'o', 'k'}}));
     ASSERT_EQ(kLines.size(), 3u);
 }
 
@@ -597,7 +597,7 @@ TEST_F(GameMessageSocialTest, TheLeadersNoticeIsCutAfterFiftyCharacters) {
         return 0;
     };
     const std::string kLong = kFifty + "bc";
-    Route(44, 68, Join({Name20("x"), {static_cast<std::uint8_t>(kLong.size())}, Bytes(kLong.begin(), kLong.end())}));
+    Route(44, 68, SocialJoin({Name20("x"), {static_cast<std::uint8_t>(kLong.size())}, Bytes(kLong.begin(), kLong.end())}));
     EXPECT_EQ(kChat, (std::vector<std::string>{"inform FAF72626 : " + kFifty + "...", "FAF72626 : " + kLong}));
 }
 
@@ -606,7 +606,7 @@ TEST_F(GameMessageSocialTest, TheLeadersNoticeIsCutAfterFiftyCharacters) {
 TEST_F(GameMessageSocialTest, FriendListsHoldAHundredRecordsKeyedByName) {
     Bytes kList = {100};
     for (int i = 0; i < 100; ++i) {
-        kList = Join({kList, FriendRecord("F" + std::to_string(i))});
+        kList = SocialJoin({kList, FriendRecord("F" + std::to_string(i))});
     }
     Route(21, 7, kList);
     const FriendList& kFriends = m_kGame.GetSocialLists().m_kFriends;
@@ -622,8 +622,8 @@ TEST_F(GameMessageSocialTest, FriendListsHoldAHundredRecordsKeyedByName) {
 
     Route(21, 7, {0});
     EXPECT_EQ(Route(21, 8, FriendRecord("New")), "B5ECC6AC:New");
-    Route(21, 15, Join({Name20("New"), U32(0x1234)}));
-    Route(21, 14, Join({Name20("New"), {7}}));
+    Route(21, 15, SocialJoin({Name20("New"), U32(0x1234)}));
+    Route(21, 14, SocialJoin({Name20("New"), {7}}));
     EXPECT_EQ(kFriends.Find(MakeCharName("New"))->GetByte(25), 0x34);
     EXPECT_EQ(kFriends.Find(MakeCharName("New"))->GetByte(26), 1);
     // Naming the main character removes nothing.
@@ -634,10 +634,10 @@ TEST_F(GameMessageSocialTest, FriendListsHoldAHundredRecordsKeyedByName) {
 }
 
 TEST_F(GameMessageSocialTest, FriendAnswersForAnotherNameAreIgnored) {
-    EXPECT_EQ(Route(21, 2, Join({Name20("Other"), Name20("Bob"), U16(2399)})), "");
-    EXPECT_EQ(Route(21, 2, Join({Name20("Me"), Name20("Bob"), U16(2399)})), "70F1D7EE");
-    EXPECT_EQ(Route(21, 2, Join({Name20("Me"), Name20("Bob"), U16(2369)})), "");
-    EXPECT_EQ(Route(21, 2, Join({Name20("Me"), Name20("Bob"), U16(2377)})), "DB Error");
+    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Other"), Name20("Bob"), U16(2399)})), "");
+    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Me"), Name20("Bob"), U16(2399)})), "70F1D7EE");
+    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Me"), Name20("Bob"), U16(2369)})), "");
+    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Me"), Name20("Bob"), U16(2377)})), "DB Error");
 }
 
 TEST_F(GameMessageSocialTest, AFriendRequestIsRefusedAtOnceWhenTheWindowTakesNone) {
@@ -648,14 +648,14 @@ TEST_F(GameMessageSocialTest, AFriendRequestIsRefusedAtOnceWhenTheWindowTakesNon
         }
         return 0;
     };
-    Route(21, 3, Join({Name20("Me"), Name20("Bob")}));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, Join({Name20("Me"), Name20("Bob"), {0}}))}));
+    Route(21, 3, SocialJoin({Name20("Me"), Name20("Bob")}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, SocialJoin({Name20("Me"), Name20("Bob"), {0}}))}));
     // The answers of a request box send 21/4 and free the name.
     m_kGame.HandleMessage(GameFrameWork::kFriendAcceptMessage, reinterpret_cast<std::intptr_t>(new CharName(MakeCharName("Cy"))), 0);
     m_kGame.HandleMessage(GameFrameWork::kFriendDeleteMessage, reinterpret_cast<std::intptr_t>(new CharName(MakeCharName("Cy"))), 0);
     m_kGame.HandleMessage(GameFrameWork::kFriendRefuseMessage, 0, 0);
-    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, Join({Name20("Me"), Name20("Cy"), {1}})),
-                                 GameTestMessage(21, 5, Join({Name20("Me"), Name20("Cy")}))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, SocialJoin({Name20("Me"), Name20("Cy"), {1}})),
+                                 GameTestMessage(21, 5, SocialJoin({Name20("Me"), Name20("Cy")}))}));
 }
 
 // ---- 36, 37, 38 --------------------------------------------------------------------------------
@@ -673,7 +673,7 @@ TEST_F(GameMessageSocialTest, AHolyPromiseDateIsCheckedBeforeItIsFormatted) {
     auto Date = [](std::initializer_list<std::int32_t> kFields) {
         Bytes kBytes;
         for (std::int32_t iField : kFields) {
-            kBytes = Join({kBytes, U32(static_cast<std::uint32_t>(iField))});
+            kBytes = SocialJoin({kBytes, U32(static_cast<std::uint32_t>(iField))});
         }
         return GameFrameWork::HolyDateText(kBytes.data());
     };
@@ -685,8 +685,8 @@ TEST_F(GameMessageSocialTest, AHolyPromiseDateIsCheckedBeforeItIsFormatted) {
 TEST_F(GameMessageSocialTest, GoingOfflineKeepsTheStateHighBits) {
     FakeWallClock kClock(FakeWallClock::At(2026, 12, 24, 13, 40));
     // The upper member of the list goes offline and online again.
-    Bytes kUpper = Join({Name20("Up"), U32(0xFC000001u), {0, 0}});
-    Route(37, 20, Join({kUpper, {1}, U16(0)}));
+    Bytes kUpper = SocialJoin({Name20("Up"), U32(0xFC000001u), {0, 0}});
+    Route(37, 20, SocialJoin({kUpper, {1}, U16(0)}));
     Route(37, 23, Name20("Up"));
     const HolyPromiseList& kHoly = m_kGame.GetSocialLists().m_kHolyPromise;
     EXPECT_EQ(kHoly.GetPartner().GetLoginStamp(), 0xFC000000u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21);
@@ -703,7 +703,7 @@ TEST_F(GameMessageSocialTest, GoingOfflineKeepsTheStateHighBits) {
 
 TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {
     m_kGame.SendAcademyChat(std::string(200, 'x').c_str());
-    EXPECT_EQ(World(), (Messages{GameTestMessage(38, 104, Join({{128}, Bytes(128, 'x')}))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(38, 104, SocialJoin({{128}, Bytes(128, 'x')}))}));
 
     std::vector<std::string> kLines;
     RkWin* pkChat = m_kGame.GetWin(GameWinSlot::ChatDisplayWin2);
@@ -715,8 +715,8 @@ TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {
     };
     m_kGame.SetAcademyNumber(9);
     const Bytes kText(200, 'y');
-    Route(38, 105, Join({U32(9), Name20("Ann"), {200}, kText}));
-    Route(38, 105, Join({U32(8), Name20("Ann"), {3}, {'a', 'b', 'c'}}));
+    Route(38, 105, SocialJoin({U32(9), Name20("Ann"), {200}, kText}));
+    Route(38, 105, SocialJoin({U32(8), Name20("Ann"), {3}, {'a', 'b', 'c'}}));
     ASSERT_EQ(kLines.size(), 1u);
     EXPECT_NE(kLines[0].find(std::string(128, 'y')), std::string::npos);
     EXPECT_EQ(kLines[0].find(std::string(129, 'y')), std::string::npos);
@@ -735,9 +735,9 @@ TEST_F(GameMessageSocialTest, InstanceLevelsOutOfRangeAreRefused) {
     for (const Case& kCase : {Case{1, {2}, true}, Case{3, {0, 1, 2}, true}, Case{4, {0, 1, 2, 0}, false},
                               Case{2, {0, 3}, false}, Case{0, {}, false}, Case{3, {0, 1}, false}}) {
         m_kUpdates.clear();
-        Bytes kBody = Join({U16(5), kMap, {kCase.m_ucCount}});
+        Bytes kBody = SocialJoin({U16(5), kMap, {kCase.m_ucCount}});
         for (std::uint32_t uiLevel : kCase.m_kLevels) {
-            kBody = Join({kBody, U32(uiLevel)});
+            kBody = SocialJoin({kBody, U32(uiLevel)});
         }
         Route(41, 12, kBody);
         EXPECT_EQ(HasUpdate("IndunLevel"), kCase.m_bShown) << int(kCase.m_ucCount);
@@ -745,15 +745,15 @@ TEST_F(GameMessageSocialTest, InstanceLevelsOutOfRangeAreRefused) {
 }
 
 TEST_F(GameMessageSocialTest, AListedNameIsNotBlockedAgain) {
-    Route(42, 2, Join({U16(1), Name20("Foe"), {0, 0}}));
+    Route(42, 2, SocialJoin({U16(1), Name20("Foe"), {0, 0}}));
     m_kGame.SendChatBlock3(MakeCharName("Foe"));
     EXPECT_EQ(World(), Messages{});
     m_kGame.SendChatBlock3(MakeCharName("Pal"));
     EXPECT_EQ(World(), (Messages{GameTestMessage(42, 3, Name20("Pal"))}));
     Route(42, 2, U16(0));
     EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.GetCount(), 0);
-    EXPECT_EQ(Route(42, 6, Join({U16(7168), Name20("Foe"), {0, 0}})), "3E738588:Foe");
-    Route(42, 10, Join({U16(7184), Name20("Foe"), {0, 0}}));
+    EXPECT_EQ(Route(42, 6, SocialJoin({U16(7168), Name20("Foe"), {0, 0}})), "3E738588:Foe");
+    Route(42, 10, SocialJoin({U16(7184), Name20("Foe"), {0, 0}}));
     EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.GetCount(), 0);
 }
 
@@ -762,12 +762,12 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     m_kParty.SetLootMasterName(MakeCharName("Old"));
     m_kParty.SetMasterName(MakeCharName("Old"));
     Route(21, 8, FriendRecord("Old"));
-    Route(42, 2, Join({U16(1), Name20("Old"), {0, 0}}));
-    Route(37, 20, Join({Name20("Old"), U32(0), {0, 0}, {1}, U16(0)}));
+    Route(42, 2, SocialJoin({U16(1), Name20("Old"), {0, 0}}));
+    Route(37, 20, SocialJoin({Name20("Old"), U32(0), {0, 0}, {1}, U16(0)}));
     m_kRaid.AddMember(1, 0, 0, MakeCharName("Old"));
     m_kRaid.SetSubMaster(MakeCharName("Old"), true);
 
-    Route(45, 13, Join({{0}, Name20("Old"), Name20("New")}));
+    Route(45, 13, SocialJoin({{0}, Name20("Old"), Name20("New")}));
     const GameFrameWork::SocialLists& kLists = m_kGame.GetSocialLists();
     EXPECT_NE(m_kParty.FindMember(MakeCharName("New")), nullptr);
     EXPECT_EQ(m_kParty.GetLootMasterName(), MakeCharName("New"));
@@ -780,7 +780,7 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     EXPECT_TRUE(HasUpdate("ChatBlockListWin"));
 
     // Deleted: gone from every list.
-    Route(45, 13, Join({{1}, Name20("New"), Name20("")}));
+    Route(45, 13, SocialJoin({{1}, Name20("New"), Name20("")}));
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("New")), nullptr);
     EXPECT_EQ(kLists.m_kFriends.Find(MakeCharName("New")), nullptr);
     EXPECT_EQ(kLists.m_kChatBlocks.Find(MakeCharName("New")), nullptr);
@@ -788,7 +788,7 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     EXPECT_EQ(m_kRaid.FindMember(MakeCharName("New")), nullptr);
     // A name no list holds changes nothing but still refreshes the block list window.
     m_kUpdates.clear();
-    Route(45, 13, Join({{0}, Name20("Nobody"), Name20("Else")}));
+    Route(45, 13, SocialJoin({{0}, Name20("Nobody"), Name20("Else")}));
     EXPECT_TRUE(HasUpdate("ChatBlockListWin"));
     EXPECT_EQ(m_kParty.GetMemberCount(), 1u);
 }
@@ -833,7 +833,7 @@ TEST_F(GameMessageSocialTest, TheCommunityWindowsShareOnePlace) {
 TEST_F(GameMessageSocialTest, TheEditItemDropIsOneMessage) {
     m_kGame.DropEditItem(0x2405);
     m_kGame.SendMHRepair(2, 0x1234);
-    EXPECT_EQ(Zone(), (Messages{GameTestMessage(12, 7, Join({U16(0x2405), U32(1), U32(0), U32(0)})),
+    EXPECT_EQ(Zone(), (Messages{GameTestMessage(12, 7, SocialJoin({U16(0x2405), U32(1), U32(0), U32(0)})),
                                 GameTestMessage(12, 51, {2, 0x34, 0x12})}));
 }
 
@@ -874,7 +874,7 @@ TEST_F(GameMessageSocialTest, ChargedEffectsRestartTheThirdBuffWindowsTimer) {
 TEST_F(GameMessageSocialTest, NoHolyRewardShowsTheKeepersFace) {
     RkWin* pkDialog = m_kGame.GetWin(GameWinSlot::NpcDialogWin);
     ASSERT_NE(pkDialog, nullptr);
-    Route(37, 61, Join({U16(7265), Bytes(8, 0)}));
+    Route(37, 61, SocialJoin({U16(7265), Bytes(8, 0)}));
     EXPECT_TRUE(HasUpdate("NpcDialogWin " + std::to_string(static_cast<int>(SocialWinKind::ShowFaceCut)) + " 89"));
     EXPECT_TRUE(m_kMgr.IsOpen(pkDialog));
 }
@@ -889,7 +889,7 @@ TEST_F(GameMessageSocialTest, TheAcademyStorageOpensUnlessARewardWindowWaitedFor
         ++iArrived;
         return bRewardWaiting ? nullptr : pkStorage;
     };
-    const Bytes kEmpty = Join({U16(6104), U32(1), U32(2), {0}});
+    const Bytes kEmpty = SocialJoin({U16(6104), U32(1), U32(2), {0}});
     Route(38, 110, kEmpty);
     EXPECT_EQ(iArrived, 1);
     EXPECT_FALSE(m_kMgr.IsOpen(pkStorage));

@@ -95,10 +95,7 @@ protected:
         }
         ASSERT_NE(Manager().CreatePlayerChar(CharTestPlayerRecord(kSeller, "Seller", 1, 300, 300)), nullptr);
         // The world manager's connection too: the option, prison and report messages use it.
-        Net* world = m_kGame.GetWorldNet();
-        world->SetAddress("127.0.0.1");
-        world->SetPort(9001);
-        ASSERT_TRUE(world->ConnectStored());
+        ASSERT_NO_FATAL_FAILURE(ConnectWorldNet());
         TakeSent();
         TakeWinCalls();
     }

@@ -142,6 +142,13 @@ protected:
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
     }
+    // The world manager's connection too, for the requests that go there.
+    void ConnectWorldNet() {
+        Net* world = m_kGame.GetWorldNet();
+        world->SetAddress("127.0.0.1");
+        world->SetPort(9001);
+        ASSERT_TRUE(world->ConnectStored());
+    }
     std::vector<GameTestBytes> TakeSent() {
         const std::vector<GameTestBytes> all = Sent();
         std::vector<GameTestBytes> sent(all.begin() + static_cast<long>(m_uiTaken), all.end());

@@ -25,8 +25,20 @@ public:
     }
     void MarkCellBusy(std::int32_t iCell) { m_iBusyCell = iCell; }
     void ClearToolSelect() { m_iBusyCell = -1; }
-    void CancelItemUse() { m_iBusyCell = -1; }
-    void CancelItemSelect() { m_iBusyCell = -1; }
+    void CancelItemUse() {
+        m_iBusyCell = -1;
+        m_iItemUsePick = 0;
+    }
+    void CancelItemSelect() {
+        m_iBusyCell = -1;
+        m_iItemSelectPick = 0;
+    }
+    // The item-use (socket item) and item-select (option item) picks: 2 while the player
+    // picks the item they apply to; cancelling one ends it.
+    std::int32_t GetItemUsePick() const { return m_iItemUsePick; }
+    std::int32_t GetItemSelectPick() const { return m_iItemSelectPick; }
+    void SetItemUsePick(std::int32_t iState) { m_iItemUsePick = iState; }
+    void SetItemSelectPick(std::int32_t iState) { m_iItemSelectPick = iState; }
     void DimAllSlots() { m_bDimmed = true; }
     void UndimAllSlots() { m_bDimmed = false; }
     void LowerChargedPage() { m_iChargedPages = m_iChargedPages > 0 ? m_iChargedPages - 1 : 0; }
@@ -46,4 +58,6 @@ private:
     std::int32_t m_iBusyCell = -1;
     std::int32_t m_iChargedPages = 0;
     bool m_bDimmed = false;
+    std::int32_t m_iItemUsePick = 0;
+    std::int32_t m_iItemSelectPick = 0;
 };

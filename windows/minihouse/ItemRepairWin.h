@@ -1,9 +1,12 @@
 #pragma once
 // The "Item Repair" window of the game screen. The game screen makes it with the rest of
 // its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// built: until then its factory makes nothing. It keeps its pick mode: 2 while the player
+// picks the item to repair.
 
 #include "ui/RkWinFrame.h"
+
+#include <cstdint>
 
 class IDirectMessenger;
 
@@ -13,4 +16,10 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    std::int32_t GetPickMode() const { return m_iPickMode; }
+    void SetPickMode(std::int32_t iMode) { m_iPickMode = iMode; }
+    void CancelPick() { m_iPickMode = 0; }
+
+private:
+    std::int32_t m_iPickMode = 0;
 };

@@ -1,16 +1,60 @@
 #pragma once
-// The "Collect Card" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// One collection card shown large. The game screen keeps four of them so that up to four
+// cards stand side by side; the first also plays the roll that opens a closed card and
+// the white flash that reveals the card the server gave. This class holds what the game
+// screen asks of a card window: which card it shows, whether its roll or flash runs, and
+// its clear and reset. Until its layout, drawing and the roll itself are built its
+// factory makes nothing (and no roll or flash starts).
 
 #include "ui/RkWinFrame.h"
+
+#include <cstdint>
 
 class IDirectMessenger;
 
 class CollectCardWin : public RkWinFrame {
 public:
+    static constexpr std::uint32_t kMaxStars = 9;
+
     static CollectCardWin* New(IDirectMessenger* pkOwner) {
         (void)pkOwner;
         return nullptr;
     }
+
+    // The card becomes the shown one (while a roll runs only the rolled picture changes:
+    // nothing is stored). Showing the card already shown, outside a roll or flash, does
+    // nothing.
+    void ShowCard(std::uint32_t uiCardId, std::uint32_t uiStars, std::uint32_t uiSerial, bool bUnidentified);
+    // The drawn card emptied: no stars, serial, title or unidentified mark.
+    void ClearCard();
+    // ClearCard, the roll and flash stopped, the overlay clear, movable again.
+    void Reset();
+    // Shown, with that card id and serial.
+    bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const;
+    // A hidden window forgets its roll (flash); the flag (a flash still fading counts).
+    bool IsRolling();
+    bool IsFlashing();
+    // Either of the two: no other card may be opened or registered meanwhile.
+    bool IsBusy() { return IsRolling() || IsFlashing(); }
+
+    std::uint32_t GetCardId() const { return m_uiCardId; }
+    std::uint32_t GetSerial() const { return m_uiSerial; }
+    std::uint32_t GetStars() const { return m_uiStars; }
+    // The stars drawn (at most nine); 0 while cleared.
+    std::uint32_t GetShownStars() const { return m_uiShownStars; }
+    bool IsUnidentifiedShown() const { return m_bUnidentifiedShown; }
+    float GetOverlayAlpha() const { return m_fOverlayAlpha; }
+
+private:
+    std::uint32_t m_uiCardId = 0;
+    std::uint32_t m_uiSerial = 0;
+    std::uint32_t m_uiStars = 0;
+    std::uint32_t m_uiShownStars = 0;
+    bool m_bUnidentifiedShown = false;
+    bool m_bRolling = false;
+    bool m_bFlashing = false;
+    float m_fRollTime = 0.0f;
+    float m_fLastSwitch = 0.0f;
+    float m_fOverlayAlpha = 0.0f;
+    std::uint32_t m_uiRollCard = 0;
 };
