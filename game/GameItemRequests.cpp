@@ -47,7 +47,7 @@ constexpr const char* kItemWinOpNames[] = {
     "ClearSlotOfLocation", "SetGemTipItem", "FillServerMenu", "OpenForNpc", "ShowQuestDialog",
     "ShowDialogStep", "UpdateFinishableQuests", "StartBar", "FinishBar", "ClearTimer",
     "SelectRecipe", "RefreshSelection", "SetReady", "StartGatherBar", "ResetGather",
-    "TakeRepairSlot", "Open", "Close"};
+    "TakeRepairSlot", "Open", "Close", "SetMinimonFlags"};
 static_assert(std::size(kItemWinOpNames) == static_cast<std::size_t>(ItemWinOp::Count));
 
 } // namespace

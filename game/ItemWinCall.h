@@ -75,6 +75,9 @@ enum class ItemWinOp : std::uint16_t {
     TakeRepairSlot,
     Open,
     Close,
+    // InventoryWin: values 0 the view switch flag, 1 the automatic-use flag; the view
+    // buttons follow them
+    SetMinimonFlags,
     Count
 };
 
