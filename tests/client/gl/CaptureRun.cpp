@@ -1,11 +1,13 @@
 #include "tests/client/gl/CaptureRun.h"
 
 #include "actors/ActionInfoSet.h"
+#include "app/RkFrameMgr.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableRegistry.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/devices/NiPNGWriter.h"
+#include "game/GameFrameWork.h"
 #include "gameapp/MainApp.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
@@ -13,6 +15,7 @@
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/devserver/DevScenario.h"
 #include "tests/support/DemoDataCopy.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +187,31 @@ void ExpectNearReference(const std::string& path, const CaptureShot& shot, int t
     const std::size_t outliers = CountPixelsOffReference(want, shot.m_kRgb, tolerance);
     EXPECT_LE(static_cast<double>(outliers) / (double(w) * h), outlierShare)
         << outliers << " pixels differ from " << path;
+}
+
+GameFrameWork* CaptureGameScreen(unsigned frame) {
+    constexpr unsigned kSwitchFrame = 2;
+    RkFrameMgr& manager = RkFrameMgr::Instance();
+    if (frame == kSwitchFrame && !manager.GetRunningList().IsEmpty()) {
+        RkFrameCommand command;
+        command.iCommand = RKFC_REPLACE;
+        command.kRecord.pkId = manager.GetRunningList().GetHead();
+        command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
+        manager.PostCommand(command);
+    }
+    auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
+    return game && game->IsRunning() ? game : nullptr;
+}
+
+void CaptureHandScenario(GameFrameWork& game, devserver::DevScenario& script, long long ms,
+                         const CaptureBodyAdjust& adjust) {
+    for (auto& [connection, fired] : script.Tick(ms)) {
+        (void)connection;
+        std::vector<std::uint8_t>& body = fired.reply.payload;
+        if (adjust) {
+            adjust(fired.reply.department, fired.reply.command, body);
+        }
+        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
+                      body.data());
+    }
 }

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+class GameFrameWork;
 class MainApp;
+namespace devserver {
+class DevScenario;
+}
 
 // A window read back: RGB rows, top first.
 struct CaptureShot {
@@ -75,3 +79,14 @@ bool WriteCaptureReference(const std::string& path, const CaptureShot& shot);
 // test failures.
 void ExpectNearReference(const std::string& path, const CaptureShot& shot, int tolerance,
                          double outlierShare);
+
+// The game screen of a capture run: at frame 2 the running framework is replaced by the
+// game framework (the demo data's login is not walked); from then the game framework
+// once it runs, null before.
+GameFrameWork* CaptureGameScreen(unsigned frame);
+// Hands the scenario's messages due by `ms` to the game framework as the zone connection
+// would; `adjust` may change a body first (to place an actor beside the player).
+using CaptureBodyAdjust =
+    std::function<void(std::uint32_t department, std::uint32_t command, std::vector<std::uint8_t>& body)>;
+void CaptureHandScenario(GameFrameWork& game, devserver::DevScenario& script, long long ms,
+                         const CaptureBodyAdjust& adjust = {});

@@ -28,7 +28,6 @@ namespace {
 
 using devserver::DevScenario;
 
-constexpr unsigned kRideSwitchFrame = 2;
 constexpr unsigned kRideStartFrame = 4;
 constexpr unsigned kRideFrameLimit = 3000;
 constexpr std::uint16_t kRideCart = 3200;
@@ -59,17 +58,14 @@ struct RideSeen {
 
 // Hands the script's messages due by `ms`; the cart's record is placed beside the player.
 void RideHand(GameFrameWork& game, DevScenario& script, long long ms) {
-    for (auto& [connection, fired] : script.Tick(ms)) {
-        (void)connection;
-        std::vector<std::uint8_t>& body = fired.reply.payload;
-        if (fired.reply.department == 7 && fired.reply.command == 26 && body.size() >= 18) {
+    CaptureHandScenario(game, script, ms, [](std::uint32_t department, std::uint32_t command,
+                                             std::vector<std::uint8_t>& body) {
+        if (department == 7 && command == 26 && body.size() >= 18) {
             const NiPoint3 place = g_pkMainChar->GetRootNode()->GetTranslate();
             PutU32(body.data() + 10, static_cast<std::uint32_t>(std::max(place.x + kRideCartOffsetX, 0.0f)));
             PutU32(body.data() + 14, static_cast<std::uint32_t>(std::max(place.y, 0.0f)));
         }
-        game.OnPacket(fired.reply.department, fired.reply.command, static_cast<std::int32_t>(body.size()),
-                      body.data());
-    }
+    });
 }
 
 // The actor of the handle once it is loaded and faded in.
@@ -95,17 +91,8 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
 
     const ProcessEntryResult result =
         run.Run({"client"}, kRideFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            RkFrameMgr& manager = RkFrameMgr::Instance();
-            auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
-            if (frame == kRideSwitchFrame && !manager.GetRunningList().IsEmpty()) {
-                RkFrameCommand command;
-                command.iCommand = RKFC_REPLACE;
-                command.kRecord.pkId = manager.GetRunningList().GetHead();
-                command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
-                manager.PostCommand(command);
-            }
-            if (!game || !game->IsRunning() || !g_pkMainChar || frame < kRideStartFrame ||
-                !seen.m_kShot.m_kRgb.empty()) {
+            GameFrameWork* game = CaptureGameScreen(frame);
+            if (!game || !g_pkMainChar || frame < kRideStartFrame || !seen.m_kShot.m_kRgb.empty()) {
                 return;
             }
             switch (seen.m_iStage) {
@@ -154,7 +141,7 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
                 const MoverSlot* seat = cart ? cart->GetSlot(1) : nullptr;
                 seen.m_bCanopyShown = seat && seat->GetHideNode() && !seat->GetHideNode()->GetAppCulled();
                 seen.m_kShot = ReadBackWindow(app);
-                manager.RequestQuit(0);
+                RkFrameMgr::Instance().RequestQuit(0);
                 return;
             }
             }
