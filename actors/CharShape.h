@@ -191,6 +191,8 @@ public:
     // The link's children other than its equipped node.
     void ShowLinkExtras(int index, bool visible);
     std::int32_t GetMiniMonsterSlotKind() const { return m_iMiniSlotKind; }
+    // The equipment cell (25 or 28) the next mini monster goes to.
+    void SetMiniMonsterSlotKind(std::int32_t kind) { m_iMiniSlotKind = kind; }
 
     void SetRideId(std::int32_t id) { m_iRideId = id; }
     std::int32_t GetRideId() const { return m_iRideId; }

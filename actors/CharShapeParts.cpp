@@ -35,7 +35,6 @@ namespace {
 
 constexpr std::size_t kPartsViewUpEffectKey = 278;
 constexpr std::size_t kPartsTwoPartFlag = 240;
-constexpr std::size_t kPartsMinimonKind = 36;
 constexpr std::size_t kPartsDummyPositionKind = 33;
 constexpr std::size_t kPartsDummyModel = 37;
 constexpr std::size_t kPartsDummyTexture = 69;
@@ -136,20 +135,10 @@ DataRow PartsFindUpEffect(std::uint16_t key) {
     return DataRow();
 }
 
-// The MinimonInfo row whose name equals the item's name text; its kind, 0 without one.
+// The MinimonInfo kind of the item's name text, 0 without one.
 std::uint32_t PartsMinimonKind(std::uint16_t itemId) {
     const ItemInfo info = GetItemInfo(itemId);
-    const MinimonInfoTable* table = MinimonInfoTable::GetInstance();
-    if (!info || !table || info.GetIndexName().empty()) {
-        return 0;
-    }
-    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row.Text(0, 32) == info.GetIndexName()) {
-            return row.U32(kPartsMinimonKind);
-        }
-    }
-    return 0;
+    return info ? FindMinimonKind(info.GetIndexName()) : 0;
 }
 
 // A temporary item of the id at the upgrade level: it only carries the level to the

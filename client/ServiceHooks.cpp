@@ -62,6 +62,8 @@
 #include "windows/character/SkillWin.h"
 #include "windows/character/ToolTipWin.h"
 #include "windows/guild/GTInformWin.h"
+#include "windows/guild/GuildCombatPropensityChangeWin.h"
+#include "windows/guild/GuildNameChangeWin.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/items/InvWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
@@ -983,6 +985,24 @@ void InstallGameServiceHooks() {
             effects->PlayEffectAt(effect, *actor->GetNodePosition(), *actor->GetHeadingVector(),
                                   HookFrameTime(), 1.0f);
         }
+    };
+    items.m_kOpenGuildNameWin = [](const char* title, const char* message,
+                                   std::function<void(const std::string&)> onName) {
+        GuildNameChangeWin* dialog = GuildNameChangeWin::Open(title);
+        if (dialog) {
+            dialog->SetMessage(message);
+            dialog->SetCallback(std::move(onName));
+        }
+        return dialog != nullptr;
+    };
+    items.m_kOpenGuildTendencyWin = [](const char* title, const char* const* lines,
+                                       std::function<void(std::int32_t)> onChoice) {
+        GuildCombatPropensityChangeWin* dialog = GuildCombatPropensityChangeWin::Open(title);
+        if (dialog) {
+            dialog->SetTexts(lines[0], lines[1], lines[2]);
+            dialog->SetCallback(std::move(onChoice));
+        }
+        return dialog != nullptr;
     };
 }
 

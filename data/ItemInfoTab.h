@@ -34,6 +34,8 @@ public:
     std::uint32_t GetWeaponKind() const { return U32(232); }
     // The title a weapon's licences are compared with (the weapon title word).
     std::uint16_t GetWeaponTitleId() const { return U16(278); }
+    // The item rights' kind (ItemAuthority).
+    std::uint32_t GetAuthorityKind() const { return U32(274); }
     // The item-use fields: the linked skill's index name ("-" none), the tool kind (3
     // revive items, 6 tools used on another item), the sub-kind, the use class (1
     // equipment, 2 mini-house repair kit, 4 and 5 name items, 6 used on another item),

@@ -5,6 +5,9 @@
 
 #include "data/CatalogueTable.h"
 
+#include <cstdint>
+#include <string_view>
+
 class ItemViewEquipTypeInfoTab : public CatalogueTable<ItemViewEquipTypeInfoTab, 1082> {};
 class ActiveSkillGroupTab : public CatalogueTable<ActiveSkillGroupTab, 18> {};
 class ItemActionConditionTab : public CatalogueTable<ItemActionConditionTab, 279> {};
@@ -32,5 +35,8 @@ class TermExtendMatchTable : public CatalogueTable<TermExtendMatchTable, 44> {};
 class TermExtendMatchGroupDescTable : public CatalogueTable<TermExtendMatchGroupDescTable, 140> {};
 class MinimonInfoTable : public CatalogueTable<MinimonInfoTable, 51> {};
 class MinimonAutoUseItemTable : public CatalogueTable<MinimonAutoUseItemTable, 44> {};
+// The mini-monster kind of the MinimonInfo row named as the item (1 auto loot, 2 auto item
+// use); 0 without a row, a table or a name.
+std::uint32_t FindMinimonKind(std::string_view kItemName);
 class MarketSearchInfoTab : public CatalogueTable<MarketSearchInfoTab, 18> {};
 class BRAccUpgradeInfoTab : public CatalogueIdTable<BRAccUpgradeInfoTab, 6860> {};

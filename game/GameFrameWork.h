@@ -1045,6 +1045,9 @@ public:
     std::int64_t CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue = 0,
                              Item* pkItem = nullptr);
     void CallShortCutBars(ItemWinOp eOp);
+    // The inventory's two mini-monster flags (view switch, automatic use) from the mini
+    // monsters worn in equipment cells 25 and 28.
+    void RefreshMinimonButtons(const Item* pkItem);
     // The swap state of two-message cell changes (12/1): 0 idle, 1 two ItemAmount stacks
     // exchanged, 2 an item moved into an empty cell or an ItemAmount moved, 3 any other
     // exchange.

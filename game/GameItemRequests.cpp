@@ -48,9 +48,9 @@ constexpr const char* kItemWinOpNames[] = {
     "ShowDialogStep", "UpdateFinishableQuests", "StartBar", "FinishBar", "ClearTimer",
     "SelectRecipe", "RefreshSelection", "SetReady", "StartGatherBar", "ResetGather",
     "TakeRepairSlot", "Open", "Close", "GetItemUsePick", "GetItemSelectPick", "SelectSlot",
-    "ClickBagSlot", "UnequipSlot", "UseEquipAction", "SetMinimonViews", "GetRepairPickMode",
+    "ClickBagSlot", "UnequipSlot", "UseEquipAction", "GetRepairPickMode",
     "CancelRepairPick", "DestroyBrowser", "SelectPage", "SelectQuest", "GetPendingDay",
-    "SetWingStoneValue"};
+    "SetWingStoneValue", "SetMinimonFlags"};
 static_assert(std::size(kItemWinOpNames) == static_cast<std::size_t>(ItemWinOp::Count));
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/ItemLocation.h"
 #include "data/ItemStorage.h"
+#include "data/ItemTables.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiPointer.h"
@@ -49,6 +50,13 @@ constexpr std::uint16_t kPickGone = 843;
 constexpr std::uint16_t kItemUsed = 1792;
 constexpr std::uint16_t kPageListDone = 4161;
 constexpr std::uint32_t kCellEffectSlot = 17;
+// The two mini-monster cells of the equipment; the mini monsters' kinds.
+constexpr std::uint8_t kMinimonCell = 25;
+constexpr std::uint8_t kMinimonCell2 = 28;
+constexpr std::uint32_t kMinimonView = 1;
+constexpr std::uint32_t kMinimonAutoUse = 2;
+constexpr std::int32_t kMinimonViewMessage = 247;
+constexpr std::uint32_t kNoMinimonText = 0xCCF8D9CC; // TextData2
 
 // One {table, id} text; table 0 means none.
 struct CodeText {
@@ -96,6 +104,14 @@ void PlayInterfaceSound(std::uint32_t uiIndex) {
 NiPointer<Item> PackedItem(const std::uint8_t* pucRecord, std::size_t uiSize) {
     int iConsumed = 0;
     return NiPointer<Item>(ItemFactory::CreateFromPacked(pucRecord, uiSize, &iConsumed));
+}
+
+bool IsMinimonCell(std::uint8_t ucCell) {
+    return ucCell == kMinimonCell || ucCell == kMinimonCell2;
+}
+
+std::uint32_t MinimonKindOf(const Item* pkItem) {
+    return pkItem && pkItem->GetInfo() ? FindMinimonKind(pkItem->GetInfo().GetIndexName()) : 0;
 }
 
 bool IsAmount(const Item* pkItem) {
@@ -345,6 +361,17 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
         if (const auto& deferred = GetItemServices().m_kRunDeferredEquipAction) {
             deferred();
         }
+        if (IsMinimonCell(ucCell)) {
+            // The mini monster's model goes to the cell it was worn in; a second mini
+            // monster that uses items already leaves no use for the settings window.
+            if (pkMain) {
+                pkMain->GetShape().SetMiniMonsterSlotKind(ucCell);
+            }
+            const std::uint8_t ucOther = ucCell == kMinimonCell ? kMinimonCell2 : kMinimonCell;
+            if (MinimonKindOf(kBag.GetEquipItem(ucOther)) == kMinimonAutoUse) {
+                CloseMinimonAutoItemUseWin();
+            }
+        }
         if (pkMain) {
             pkMain->EquipItem(pkItem);
             std::uint16_t usTitle = 0xFFFF;
@@ -363,6 +390,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
         pkMain->Unequip(ucCell);
     }
     CallItemWin(GameWinSlot::CharInfoWin, ItemWinOp::ShowTitle);
+    if (IsMinimonCell(ucCell)) {
+        RefreshMinimonButtons(pkItem);
+    }
     if (ucCell == kCellEffectSlot && pkMain) {
         const bool bShown = BodyU16(pucPayload + 3) != 0xFFFF;
         if (const auto& effect = GetItemServices().m_kShowAttachedEffect) {
@@ -370,6 +400,37 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
         }
     }
     return iLength;
+}
+
+void GameFrameWork::RefreshMinimonButtons(const Item* pkItem) {
+    if (!GetWin(GameWinSlot::InventoryWin)) {
+        return;
+    }
+    const ItemContainer& kBag = ItemContainer::Instance();
+    const Item* pkFirst = kBag.GetEquipItem(kMinimonCell);
+    const Item* pkSecond = kBag.GetEquipItem(kMinimonCell2);
+    bool bView = false;
+    bool bAutoUse = false;
+    if (pkItem || pkFirst || pkSecond) {
+        if (!(pkFirst && pkFirst->GetInfo()) && !(pkSecond && pkSecond->GetInfo())) {
+            return;
+        }
+        for (const Item* pkWorn : {pkFirst, pkSecond}) {
+            const std::uint32_t uiKind = MinimonKindOf(pkWorn);
+            bView = bView || uiKind == kMinimonView;
+            bAutoUse = bAutoUse || uiKind == kMinimonAutoUse;
+        }
+        if (bView) {
+            QueueMessage(kMinimonViewMessage, 1, 0);
+        } else if (!bAutoUse) {
+            ShowSystemMessage(TextData2::GetText(kNoMinimonText));
+        }
+    }
+    ItemWinCall kCall;
+    kCall.m_eOp = ItemWinOp::SetMinimonFlags;
+    kCall.m_aiValues[0] = bView ? 1 : 0;
+    kCall.m_aiValues[1] = bAutoUse ? 1 : 0;
+    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
 }
 
 // ---- result texts ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class Item;
 
@@ -71,6 +72,16 @@ struct ItemServices {
     std::function<void(std::uint16_t usKey)> m_kQuestEvent;
     // The trade window is open (the trade messages' flag).
     std::function<bool()> m_kIsTradeOpen;
+    // GuildNameChangeWin: the guild rename dialog opened with its title and message; the
+    // callable receives the entered name. False when the dialog could not be made.
+    std::function<bool(const char* pcTitle, const char* pcMessage,
+                       std::function<void(const std::string&)> kOnName)>
+        m_kOpenGuildNameWin;
+    // GuildCombatPropensityChangeWin: the propensity dialog opened with its title and three
+    // explanation lines; the callable receives the choice (1 or 2).
+    std::function<bool(const char* pcTitle, const char* const* ppcLines,
+                       std::function<void(std::int32_t)> kOnChoice)>
+        m_kOpenGuildTendencyWin;
 };
 
 // The installed services (a process-wide object).

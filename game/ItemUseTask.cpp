@@ -7,12 +7,15 @@
 #include "data/ActorTables.h"
 #include "data/CheckedFormat.h"
 #include "data/Item.h"
+#include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemLocation.h"
 #include "data/SkillCooldown.h"
 #include "data/SkillTables.h"
 #include "data/TextData.h"
+#include "data/TextFilterTable.h"
+#include "effects/SoundMgr.h"
 #include "game/ActServices.h"
 #include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
@@ -20,7 +23,10 @@
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
 #include "ui/MsgBox.h"
+#include "world/FieldScene.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -34,6 +40,14 @@ constexpr std::uint8_t kUseTarget = 9;
 constexpr std::size_t kRidingNoFeed = 130;
 constexpr std::size_t kRidingFeed = 132;
 constexpr std::size_t kRidingFeedSize = 32;
+constexpr std::uint32_t kUseClassEquipment = 1;
+constexpr std::uint32_t kUseClassRepairKit = 2;
+constexpr char kRepairKitSound[] = "SFX_EndureKit";
+
+// The player's role in the mini house it stands in (2 the owner, who may repair).
+int MiniHouseRole() {
+    return FieldScene::Instance().GetMiniHouse().GetRole();
+}
 
 // The display name cut before its first "(".
 std::string CutName(std::string_view kName) {
@@ -109,6 +123,8 @@ void ItemUseTask::SendNameItemUse(std::int32_t iSlot) {
 void ItemUseTask::OnStart() {
     m_iUseKind = USE_NONE;
     m_usSkill = 0xFFFF;
+    m_kBoxText.clear();
+    m_kLastText.clear();
     GameFrameWork* pkGame = Game();
     Item* pkItem = SlotItem();
     if (!pkGame || !pkGame->GetWin(GameWinSlot::InventoryWin) || ms_iInventoryState == INV_ITEM_ON_ITEM ||
@@ -124,12 +140,19 @@ void ItemUseTask::OnStart() {
     const ItemInfo& kRow = pkItem->GetInfo();
     const std::string kName(kRow.GetName());
     const std::string_view kInfoName = kRow.GetIndexName();
+    // The owner's repair kit shows its slot in the repair window at once; the dimmed
+    // inventory shows that the kit is in hand.
+    if (kRow.GetUseClass() == kUseClassRepairKit && MiniHouseRole() == MiniHouseRoom::kRoleOwner &&
+        pkGame->GetWin(GameWinSlot::MHRepairObjWin)) {
+        pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
+        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+    }
     if (IsSelectionName(kInfoName)) {
         m_iUseKind = USE_CONFIRM;
         AskBox(FormatChecked(TextData::GetText(kConfirmText), {kName.c_str()}));
         return;
     }
-    if (kRow.GetUseClass() == 1) {
+    if (kRow.GetUseClass() == kUseClassEquipment) {
         if (pkItem->GetCount() != pkItem->GetMaxStack()) {
             StartRepairSelection(m_iSlot); // worn equipment
             SetState(STATE_DONE);
@@ -201,6 +224,13 @@ void ItemUseTask::OnStart() {
     } else {
         m_iUseKind = USE_PLAIN;
     }
+    // An item whose kind binds on use asks first while it is still unbound.
+    if (ItemAuthority::Instance().GetAuthorityValue(kRow.GetAuthorityKind()) != 0 &&
+        Item::GetBelongState(pkItem) == 0) {
+        m_iUseKind = USE_BIND_CONFIRM;
+        AskBox(FormatChecked(TextData2::GetText(kBindText), {CutName(kName).c_str()}));
+        return;
+    }
     const std::string_view kViewName = pkItem->GetViewInfo().GetIndexName();
     if (kRow.GetUseKind() == 4 && pkItem->GetItemClass() != 24) {
         m_iUseKind = USE_CONFIRM;
@@ -226,6 +256,17 @@ void ItemUseTask::OnStart() {
         m_iUseKind = USE_PLAIN;
         PostFrameworkMessage(kItemSlotMessage);
         SetState(STATE_DONE);
+        return;
+    }
+    // The ring is offered to the player in the target; without one nothing is asked.
+    if (kRow.GetUseKind() == 0 && kViewName == "ProposeRing") {
+        m_iUseKind = USE_PLAIN;
+        const Char* pkTarget = g_pkMainChar ? g_pkMainChar->GetTarget() : nullptr;
+        if (pkTarget && pkTarget != g_pkMainChar && !pkTarget->IsNpc() && !pkTarget->IsMob()) {
+            AskBox(FormatChecked(TextData::GetText(kProposeText), {pkTarget->GetName()}));
+        } else {
+            SetState(STATE_DONE);
+        }
         return;
     }
     // Feed for the ride pet under the player: only what its riding row eats. A ride
@@ -291,7 +332,10 @@ void ItemUseTask::AnswerYes(Item* pkItem) {
     const std::string_view kViewName = pkItem->GetViewInfo().GetIndexName();
     const std::string_view kInfoName = kRow.GetIndexName();
     GameFrameWork* pkGame = Game();
-    if (kRow.GetConfirmFlag() == 0 && !IsSelectionName(kInfoName) && kRow.GetUseClass() != 1) {
+    if (kViewName == "GuildName" || kViewName == "GuildTendency") {
+        OpenGuildDialog(kViewName);
+    } else if (kRow.GetConfirmFlag() == 0 && !IsSelectionName(kInfoName) &&
+               kRow.GetUseClass() != kUseClassEquipment) {
         if (pkGame) {
             pkGame->SendItemUseReq(static_cast<std::uint8_t>(m_iSlot));
         }
@@ -306,15 +350,85 @@ void ItemUseTask::AnswerYes(Item* pkItem) {
         PostFrameworkMessage(kItemSlotMessage);
     } else if (kViewName == "EnchantSocketAdd") {
         StartItemSelection(m_iSlot, ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(m_iSlot)));
+    } else if (kInfoName == "EnchantSocketReload") {
+        // The gem removal window takes the item the reload works on.
+        std::uint16_t usLocation = 0;
+        if (pkGame && ItemContainer::Instance().FindEnchantSocketReloadItem(&usLocation) &&
+            pkGame->GetWin(GameWinSlot::EnchantGemDeleteWin)) {
+            pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
+            pkGame->CallItemWin(GameWinSlot::EnchantGemDeleteWin, ItemWinOp::SetTargetItem, usLocation);
+            pkGame->CallItemWin(GameWinSlot::EnchantGemDeleteWin, ItemWinOp::Open);
+        }
     } else if (kInfoName == "RandomOption_Recover") {
         StartOptionRecoverySelection(m_iSlot, ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(m_iSlot)));
-    } else if (kRow.GetUseClass() == 1) {
+    } else if (kRow.GetUseClass() == kUseClassEquipment) {
         StartRepairSelection(m_iSlot);
-    } else if (!StartItemOnItemUse(m_iSlot) && kRow.GetUseClass() != 2) {
+    } else if (StartItemOnItemUse(m_iSlot)) {
+        // the option-recovery window takes the item
+    } else if (kRow.GetUseClass() != kUseClassRepairKit) {
         SendUse();
         return; // waits for 12/22
+    } else if (!UseRepairKit()) {
+        Refuse(TextData2::GetText(kRepairKitText));
+        return;
     }
     SetState(STATE_DONE);
+}
+
+bool ItemUseTask::UseRepairKit() {
+    if (MiniHouseRole() != MiniHouseRoom::kRoleOwner) {
+        return false;
+    }
+    FieldScene::Instance().GetMiniHouse().SetMode(2);
+    const NiPoint3* pkAt = g_pkMainChar ? g_pkMainChar->GetNodePosition() : nullptr;
+    if (SoundMgr* pkSounds = SoundMgr::GetInstance(); pkSounds && pkAt) {
+        pkSounds->PlaySoundAt(kRepairKitSound, *pkAt);
+    }
+    GameFrameWork* pkGame = Game();
+    if (pkGame && pkGame->GetWin(GameWinSlot::MHRepairObjWin) && pkGame->GetWin(GameWinSlot::InventoryWin)) {
+        pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
+        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+    }
+    return true;
+}
+
+void ItemUseTask::OpenGuildDialog(std::string_view kViewName) {
+    const ItemServices& kServices = GetItemServices();
+    const std::int32_t iSlot = m_iSlot;
+    if (kViewName == "GuildName") {
+        if (kServices.m_kOpenGuildNameWin) {
+            kServices.m_kOpenGuildNameWin(TextData2::GetText(kGuildNameTitle), TextData2::GetText(kGuildNameMessage),
+                                          [iSlot](const std::string& kName) { SendGuildName(kName, iSlot); });
+        }
+        return;
+    }
+    if (kServices.m_kOpenGuildTendencyWin) {
+        const char* apcLines[3] = {TextData2::GetText(kTendencyLines[0]), TextData2::GetText(kTendencyLines[1]),
+                                   TextData2::GetText(kTendencyLines[2])};
+        kServices.m_kOpenGuildTendencyWin(TextData2::GetText(kTendencyTitle), apcLines,
+                                          [iSlot](std::int32_t iChoice) { SendGuildTendency(iChoice, iSlot); });
+    }
+}
+
+void ItemUseTask::SendGuildName(const std::string& kName, std::int32_t iSlot) {
+    if (kName.size() > kGuildNameBytes) {
+        if (GameFrameWork* pkGame = Game()) {
+            pkGame->ShowSystemMessage(TextData::GetText(kGuildNameLongText));
+        }
+        return;
+    }
+    if (IsEmptyOrBlankEdged(kName.c_str())) {
+        return;
+    }
+    std::array<std::uint8_t, kGuildNameBytes + 1> aucBody{};
+    std::copy(kName.begin(), kName.end(), aucBody.begin());
+    aucBody[kGuildNameBytes] = static_cast<std::uint8_t>(iSlot);
+    NetMgr::Instance().SendToZone(29, 172, aucBody.data(), aucBody.size());
+}
+
+void ItemUseTask::SendGuildTendency(std::int32_t iChoice, std::int32_t iSlot) {
+    const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(iSlot), static_cast<std::uint8_t>(iChoice == 1 ? 1 : 0)};
+    NetMgr::Instance().SendToZone(29, 180, aucBody, sizeof(aucBody));
 }
 
 void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) {
@@ -328,7 +442,7 @@ void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
             }
             return;
         }
-        if (pkItem && pkItem->GetInfo().GetUseClass() == 2) {
+        if (pkItem && pkItem->GetInfo().GetUseClass() == kUseClassRepairKit) {
             if (GameFrameWork* pkGame = Game()) {
                 pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, 0);
                 pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);

@@ -8,8 +8,10 @@
 #include "game/ITask.h"
 #include "ui/RkWin.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class GameFrameWork;
 class Item;
@@ -45,6 +47,15 @@ public:
     static constexpr std::uint32_t kStateBusyText = 0xB2F6D62F;    // TextData2
     static constexpr std::uint32_t kVaultLpText = 0x3B54509B;      // TextData2
     static constexpr std::uint32_t kProposeText = 0x90CCBBDF;      // TextData
+    static constexpr std::uint32_t kRepairKitText = 0x746155E1;    // TextData2
+    static constexpr std::uint32_t kGuildNameTitle = 0xC6E5A5D5;   // TextData2
+    static constexpr std::uint32_t kGuildNameMessage = 0x68E2CED0; // TextData2
+    static constexpr std::uint32_t kGuildNameLongText = 0x89B5F6C7; // TextData
+    static constexpr std::uint32_t kTendencyTitle = 0x2A3B081C;    // TextData2
+    // The propensity dialog's three lines, top to bottom.
+    static constexpr std::uint32_t kTendencyLines[3] = {0xDAD2CFCF, 0x354C4285, 0x9497CCD3};
+    // Guild names carry at most 16 bytes.
+    static constexpr std::size_t kGuildNameBytes = 16;
 
     ItemUseTask();
     ~ItemUseTask() override;
@@ -66,6 +77,11 @@ public:
     bool StartItemOnItemUse(std::int32_t iSlot);
     // 45/16 with the one-byte slot.
     static void SendNameItemUse(std::int32_t iSlot);
+    // The guild dialogs' answers: 29/172 {name (16 bytes, zero-filled), slot} for a name
+    // that fits and has no blank at either end (a longer one is refused with a text), and
+    // 29/180 {slot, 1 for choice 1, else 0}.
+    static void SendGuildName(const std::string& kName, std::int32_t iSlot);
+    static void SendGuildTendency(std::int32_t iChoice, std::int32_t iSlot);
 
     // The inventory's item-use state and its flags.
     static std::int32_t GetInventoryState() { return ms_iInventoryState; }
@@ -94,6 +110,10 @@ private:
     void PostFrameworkMessage(std::int32_t iKind);
     void SendUse();
     void AnswerYes(Item* pkItem);
+    // The mini-house repair kit: the room's repair mode, its sound, the repair window
+    // with the kit's slot (false: the player may not repair here).
+    bool UseRepairKit();
+    void OpenGuildDialog(std::string_view kViewName);
 
     std::int32_t m_iUseKind = USE_NONE;
     std::int32_t m_iSlot = -1;

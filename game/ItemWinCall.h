@@ -78,14 +78,13 @@ enum class ItemWinOp : std::uint16_t {
     // InventoryWin: its item-use and item-select pick states (2 while picking); the slot
     // index value 0 selected; bag slot value 0 clicked with the argument value 1;
     // equipment slot value 0 taken off; the equipped item of slot value 0 used for its
-    // action; the two mini-monster view flags (values 0, 1) and its view buttons redrawn.
+    // action.
     GetItemUsePick,
     GetItemSelectPick,
     SelectSlot,
     ClickBagSlot,
     UnequipSlot,
     UseEquipAction,
-    SetMinimonViews,
     // ItemRepairWin: its pick mode (2 while picking); the pick cancelled.
     GetRepairPickMode,
     CancelRepairPick,
@@ -98,6 +97,9 @@ enum class ItemWinOp : std::uint16_t {
     GetPendingDay,
     // WingStoneWin: takes value 0.
     SetWingStoneValue,
+    // InventoryWin: values 0 the view switch flag, 1 the automatic-use flag; the view
+    // buttons follow them
+    SetMinimonFlags,
     Count
 };
 

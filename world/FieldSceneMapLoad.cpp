@@ -262,6 +262,7 @@ bool FieldScene::LoadMapObjects(bool bReload) {
     if (!bReload && m_kMiniHouse.IsInMiniHouse()) {
         platform::Log(platform::LogLevel::Debug, "MiniHouse Out\n");
         m_kMiniHouse.SetInMiniHouse(false);
+        m_kMiniHouse.SetRole(0);
     }
     DrawLoadingProgress(40);
     std::string path;
@@ -296,6 +297,7 @@ bool FieldScene::LoadMapObjects(bool bReload) {
     if (m_ucMapKind == 2) {
         platform::Log(platform::LogLevel::Debug, "Welcome To MiniHouse\n");
         m_kMiniHouse.SetInMiniHouse(true);
+        m_kMiniHouse.SetRole(m_bHouseOwner ? MiniHouseRoom::kRoleOwner : MiniHouseRoom::kRoleVisitor);
     }
     MapObjectFile file;
     const MapObjectFile::Result read = file.Read(text);

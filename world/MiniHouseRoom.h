@@ -21,6 +21,11 @@ public:
 
     bool IsInMiniHouse() const { return m_bInMiniHouse; }
     void SetInMiniHouse(bool bIn) { m_bInMiniHouse = bIn; }
+    // The player's role in the house: 0 outside, 1 a visitor, 2 the owner (who may edit).
+    static constexpr int kRoleVisitor = 1;
+    static constexpr int kRoleOwner = 2;
+    int GetRole() const { return m_iRole; }
+    void SetRole(int iRole) { m_iRole = iRole; }
     // 3: placing an object.
     int GetMode() const { return m_iMode; }
     void SetMode(int iMode) { m_iMode = iMode; }
@@ -101,6 +106,7 @@ private:
     std::map<const NiAVObject*, std::uint16_t> m_kObjects;
     std::string m_kLastPickName;
     bool m_bInMiniHouse = false;
+    int m_iRole = 0;
     int m_iMode = 0;
     int m_iMouseMode = 0;
     int m_iEditState = 0;

@@ -468,6 +468,8 @@ std::vector<HookSlot> HookSlots() {
         {"ItemServices", "TrackQuest", Waiting, bool(item.m_kTrackQuest), "QuestHelperMgr"},
         {"ItemServices", "QuestEvent", Waiting, bool(item.m_kQuestEvent), "CClientQuest"},
         {"ItemServices", "IsTradeOpen", Waiting, bool(item.m_kIsTradeOpen), "TradeWin"},
+        {"ItemServices", "OpenGuildNameWin", Installed, bool(item.m_kOpenGuildNameWin)},
+        {"ItemServices", "OpenGuildTendencyWin", Installed, bool(item.m_kOpenGuildTendencyWin)},
     };
 }
 

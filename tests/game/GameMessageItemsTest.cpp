@@ -2,6 +2,7 @@
 #include "actors/Mover.h"
 #include "data/ItemContainer.h"
 #include "data/ItemLocation.h"
+#include "data/ItemTables.h"
 #include "game/ActServices.h"
 #include "script/Tutorial.h"
 #include "tests/actors/RideTestModels.h"
@@ -135,6 +136,65 @@ TEST_F(GameMessageItemsTest, EquipmentChangeWearsTheItemAndSetsTheWeaponTitle) {
     // A cell beyond the equipment is ignored.
     Send(12, 2, EquipChange(30, kItemBlade2));
     EXPECT_EQ(Send(12, 2, {0, 0}), 2);
+}
+
+// The two mini-monster cells: the model goes to the cell it was worn in, a mini monster
+// that uses items in the other cell closes the settings window of the automatic use, and
+// the inventory's two flags follow what both cells hold.
+TEST_F(GameMessageItemsTest, CompanionCellsPlaceTheMiniMonsterAndSetTheInventoryFlags) {
+    constexpr std::uint16_t kMiniUse = 140, kMiniView = 141, kPebble = 142;
+    std::vector<ZrnRowBuilder> rows = {ItemTestRow(kMiniUse, "MiniUse", 7), ItemTestRow(kMiniView, "MiniView", 7),
+                                       ItemTestRow(kPebble, "Pebble", 7)};
+    m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId, rows);
+    ItemInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    std::vector<ZrnRowBuilder> minimons;
+    for (const auto& [name, kind] : {std::pair{"MiniUse", 2u}, std::pair{"MiniView", 1u}}) {
+        ZrnRowBuilder row(40);
+        row.Text(0, 32, name).U32(36, kind);
+        minimons.push_back(row);
+    }
+    m_pkTables->Write("MinimonInfo", MinimonInfoTable::kTableId, minimons);
+    ASSERT_TRUE(MinimonInfoTable::Load("ResSystem\\MinimonInfo.zrn"));
+    WriteTexts({{0xCCF8D9CC, "no mini monster"}});
+    RkWin* pkAutoUse = m_kGame.GetWin(GameWinSlot::MinimonAutoItemUseWin);
+    ASSERT_NE(pkAutoUse, nullptr);
+    RkWinMgr::GetInstance()->Open(pkAutoUse);
+    pkAutoUse->Show(true);
+
+    struct Case {
+        std::uint8_t m_ucCell;
+        std::uint16_t m_usItem;
+        std::int32_t m_iSlotKind;  // the shape's mini-monster cell afterwards
+        const char* m_pcFlags;     // the inventory's flags (view, automatic use)
+        std::uint32_t m_uiQueued;  // view messages (247) queued
+        bool m_bText;              // "no mini monster" shown
+        bool m_bAutoUseOpen;       // the automatic-use settings still open
+    };
+    const Case kCases[] = {
+        {25, kMiniUse, 25, "InventoryWin SetMinimonFlags 0 1", 0, false, true},
+        {28, kMiniView, 28, "InventoryWin SetMinimonFlags 1 1", 1, false, false},
+        {28, kPebble, 28, "InventoryWin SetMinimonFlags 0 1", 0, false, false},
+        {25, 0xFFFF, 28, "InventoryWin SetMinimonFlags 0", 0, true, false},
+        {28, 0xFFFF, 28, "InventoryWin SetMinimonFlags 0", 0, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "cell " << int(c.m_ucCell) << ", item " << c.m_usItem);
+        TakeWinCalls();
+        m_kGame.ShowSystemMessage("-");
+        const std::uint32_t uiQueued = m_kGame.GetQueuedMessageCount();
+        Send(12, 2, EquipChange(c.m_ucCell, c.m_usItem));
+        EXPECT_EQ(g_pkMainChar->GetShape().GetMiniMonsterSlotKind(), c.m_iSlotKind);
+        EXPECT_EQ(WinCallsOf("SetMinimonFlags"), (Calls{c.m_pcFlags}));
+        EXPECT_EQ(m_kGame.GetQueuedMessageCount() - uiQueued, c.m_uiQueued);
+        EXPECT_EQ(LastMessage(), c.m_bText ? "2:no mini monster" : "-");
+        EXPECT_EQ(m_kGame.IsOnScreen(pkAutoUse), c.m_bAutoUseOpen);
+    }
+    // Another cell leaves the flags alone.
+    TakeWinCalls();
+    Send(12, 2, EquipChange(10, kPebble));
+    EXPECT_TRUE(WinCallsOf("SetMinimonFlags").empty());
+    MinimonInfoTable::ReleaseInstance();
 }
 
 // ---- pages -----------------------------------------------------------------------------------

@@ -64,6 +64,39 @@ TEST_F(GameMessageMenuTest, FeatureResultTextsGoThroughTheCheckedFormatter) {
     EXPECT_EQ(WinCallsOf("HighlightMarkers").size(), 1u);
 }
 
+// Each feature result goes to the window of its feature (every window exists here as a
+// plain window); a code that is not the success code gives the failure answer.
+TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
+    struct Case {
+        std::uint16_t m_usCommand;
+        SightBytes m_kBody;
+        Calls m_kCalls;
+    };
+    const Case kCases[] = {
+        {24, ItemU16(7), {"ItemUpgradeWin OnResult 7"}},
+        {110, ItemU16(7), {"ItemUpgradeWin OnResult 7"}},
+        {112, ItemU16(7), {"ItemUpgradeWin OnResult 7"}},
+        {43, ItemU16(5760), {"MakeKarisWin Reset 0", "MakeKarisWin ClearBusy 0"}},
+        {43, ItemU16(5761), {"MakeKarisWin ClearBusy 0"}},
+        {59, ItemJoin({ItemU16(3), ItemU32(9)}), {"RollingDiceWin SetRoll 3 9", "RollingDiceWin Open 0"}},
+        {88, ItemU16(13848), {"TermExtendWin Refresh 0"}},
+        {95, ItemU16(13952), {"ClassChangeWin OnResult 13952"}},
+        {96, ItemJoin({{2}, ItemU32(5), ItemU32(6)}), {"ClassChangeWin TakeClassChange 2 5", "ClassChangeWin Open 0"}},
+        {98, ItemU16(12872), {"RandomOptionWin Reset 0"}},
+        {98, ItemU16(12873), {}},
+        {106, ItemU16(14272), {"ItemMixWin OnResult 1"}},
+        {106, ItemU16(14273), {"ItemMixWin OnResult 0"}},
+        {108, ItemU16(12881), {"InventoryWin SetOptionCountResult 1", "InventoryWin CancelItemSelect 0"}},
+        {108, ItemU16(12882), {"InventoryWin SetOptionCountResult 0", "InventoryWin CancelItemSelect 0"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "12/" << c.m_usCommand);
+        TakeWinCalls();
+        Send(12, c.m_usCommand, c.m_kBody);
+        EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
+    }
+}
+
 // ---- NC_MENU ---------------------------------------------------------------------------------
 
 SightBytes ServerMenu(std::uint8_t answers, std::uint16_t npc, std::uint32_t x, std::uint32_t y,

@@ -1,6 +1,8 @@
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
+#include "data/ItemAuthority.h"
+#include "data/ItemInfoTab.h"
 #include "data/DataServices.h"
 #include "data/ItemTables.h"
 #include "data/SkillCooldown.h"
@@ -12,6 +14,7 @@
 #include "game/StatPointReqTask.h"
 #include "tests/actors/RideTestModels.h"
 #include "tests/game/ItemTestSupport.h"
+#include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
 
@@ -242,16 +245,44 @@ protected:
             ItemTestRow(202, "PortScroll", 1, 5), ItemTestRow(203, "Bomb", 35, 5),
             ItemTestRow(204, "NameStone", 1, 5), ItemTestRow(205, "FullArmour", 6, 1),
             ItemTestRow(206, "Hay", 22, 5),       ItemTestRow(207, "Oats", 22, 5),
-            ItemTestRow(208, "MVault01", 1, 5)};
+            ItemTestRow(208, "MVault01", 1, 5),   ItemTestRow(209, "EndureKit", 1, 5),
+            ItemTestRow(210, "Ring(Bound)", 1, 5), ItemTestRow(211, "BoundArmour", 6, 1),
+            ItemTestRow(212, "GuildStone", 1, 5),  ItemTestRow(213, "TendStone", 1, 5),
+            ItemTestRow(214, "Ring02", 1, 5)};
         rows[0].U32(195, 1);
         rows[5].U32(195, 1);
         rows[1].Text(310, 32, "Heal01");
         rows[2].Text(310, 32, "Port01");
         rows[3].Text(310, 32, "Heal01");
         rows[8].U32(254, 30); // the vault key asks 30 LP
+        // The repair kit (use class 2) and the guild stones ask before their use (use kind
+        // field 4, confirm flag set); the ring and the armour bind on use (authority kind 7).
+        for (std::size_t i : {9u, 12u, 13u}) {
+            rows[i].U32(199, 4).U32(243, 1);
+        }
+        rows[9].U32(195, 2);
+        rows[10].U32(274, 7);
+        rows[11].U32(274, 7);
         m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId, rows);
         ItemInfoTab::ReleaseInstance();
         ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+        std::vector<ZrnRowBuilder> views;
+        for (const auto& [id, name] : {std::pair{209, "Kit"}, std::pair{212, "GuildName"},
+                                       std::pair{213, "GuildTendency"}, std::pair{214, "ProposeRing"}}) {
+            ZrnRowBuilder view(250);
+            view.U16(0, static_cast<std::uint16_t>(id)).Text(2, 32, name);
+            views.push_back(view);
+        }
+        m_pkTables->Write("ItemViewInfo", ItemViewInfoTab::kTableId, views);
+        ASSERT_TRUE(ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn"));
+        ZrnRowBuilder bindOnUse(16);
+        bindOnUse.U32(0, 7).U8(4, 1);
+        m_pkTables->Write("BelongTypeInfo", BelongTypeInfoTab::kTableId, {bindOnUse});
+        ASSERT_TRUE(BelongTypeInfoTab::Load("ResSystem\\BelongTypeInfo.zrn"));
+    }
+    // The box the use asked is answered (0 yes, 1 no).
+    void Answer(ItemUseTask* task, int answer) {
+        task->OnMessage(ItemUseTask::kBoxAnswerMessage, &answer, nullptr);
     }
     ItemUseTask* Use(std::int32_t slot) {
         m_spHeld = nullptr; // the last use, finished, goes first
@@ -265,6 +296,10 @@ protected:
     }
     void TearDown() override {
         m_spHeld = nullptr;
+        FieldScene::Instance().GetMiniHouse().SetRole(0);
+        FieldScene::Instance().GetMiniHouse().SetMode(0);
+        ItemViewInfoTab::ReleaseInstance();
+        BelongTypeInfoTab::ReleaseInstance();
         ItemTasksTest::TearDown();
     }
     NiPointer<ITask> m_spHeld;
@@ -406,6 +441,151 @@ TEST_F(ItemUseTaskTest, TheVaultKeyNeedsItsLpAndAnswersTheVault) {
     EXPECT_EQ(TakeSent(), (Messages{{0x25, 0x40, 0}, {0x15, 0x30, 8, 9}}));
     Offer(12, 22, ItemU16(1792));
     AccountCharData::Instance().SetLP(0);
+}
+
+// The mini house's repair kit: the owner's kit goes to the repair window at once and, once
+// confirmed, puts the room into its repair mode; a visitor is told that he may not repair;
+// "no" gives the kit back.
+TEST_F(ItemUseTaskTest, TheRepairKitRepairsOnlyInTheOwnersHouse) {
+    WriteTexts({{ItemUseTask::kRepairKitText, "not here"}, {ItemUseTask::kConfirmText, "use %s?"}});
+    PutInBag(9, 209);
+    MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
+    struct Case {
+        int m_iRole;
+        int m_iAnswer;
+        Calls m_kOnStart;  // the repair window and inventory calls at the start
+        Calls m_kOnAnswer; // and after the answer
+        const char* m_pcText;
+        int m_iMode;       // the room's edit mode afterwards
+    };
+    const Calls kTaken = {"mhRepairObjWin TakeRepairSlot 9", "InventoryWin DimAllSlots 0"};
+    const Case cases[] = {
+        {MiniHouseRoom::kRoleOwner, 0, kTaken, kTaken, nullptr, 2},
+        {MiniHouseRoom::kRoleOwner, 1, kTaken, {"mhRepairObjWin TakeRepairSlot 0", "InventoryWin UndimAllSlots 0"}, nullptr, 0},
+        {MiniHouseRoom::kRoleVisitor, 0, {}, {}, "2:not here", 0},
+    };
+    // The repair window's calls and the inventory's dimming, in order.
+    const auto repairCalls = [this] {
+        Calls calls;
+        for (const std::string& call : TakeWinCalls()) {
+            if (call.rfind("mhRepairObjWin", 0) == 0 || call.find("imAllSlots") != std::string::npos) {
+                calls.push_back(call);
+            }
+        }
+        return calls;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "role " << c.m_iRole << ", answer " << c.m_iAnswer);
+        room.SetRole(c.m_iRole);
+        room.SetMode(0);
+        m_kTarget.m_kTexts.clear();
+        TakeWinCalls();
+        ItemUseTask* task = Use(9);
+        EXPECT_EQ(task->GetBoxText(), "1:use EndureKit?");
+        EXPECT_EQ(repairCalls(), c.m_kOnStart);
+        TakeSent();
+        Answer(task, c.m_iAnswer);
+        EXPECT_EQ(repairCalls(), c.m_kOnAnswer);
+        EXPECT_TRUE(TakeSent().empty()) << "the kit itself sends nothing";
+        EXPECT_EQ(m_kTarget.m_kTexts, c.m_pcText ? Calls{c.m_pcText} : Calls{});
+        EXPECT_EQ(room.GetMode(), c.m_iMode);
+        EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+        TickTasks(0.0f);
+    }
+}
+
+// An item that binds on use asks first while unbound (its name cut before the bracket);
+// a bound one is used at once.
+TEST_F(ItemUseTaskTest, AnUnboundItemAsksBeforeItBinds) {
+    WriteTexts({{ItemUseTask::kBindText, "bind %s?"}});
+    PutInBag(10, 210);
+    PutInBag(11, 211, 1);
+    ItemUseTask* task = Use(10);
+    EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_BIND_CONFIRM);
+    EXPECT_EQ(task->GetBoxText(), "2:bind Ring?");
+    TakeSent();
+    Answer(task, 0);
+    EXPECT_EQ(TakeSent(), (Messages{{0x0F, 0x30, 10}})) << "yes: the use request (12/15)";
+    TickTasks(0.0f);
+    task = Use(11);
+    EXPECT_EQ(task->GetBoxText(), "");
+    EXPECT_EQ(TakeSent(), (Messages{{0x15, 0x30, 11, 9}}));
+    Offer(12, 22, ItemU16(1792));
+}
+
+// The guild stones open their dialogs; the dialogs' answers go out as the guild requests.
+TEST_F(ItemUseTaskTest, GuildStonesOpenTheirDialogsAndSendTheAnswers) {
+    WriteTexts({{ItemUseTask::kGuildNameTitle, "rename"}, {ItemUseTask::kGuildNameMessage, "new name"},
+                {ItemUseTask::kTendencyTitle, "tendency"}, {ItemUseTask::kTendencyLines[0], "a"},
+                {ItemUseTask::kTendencyLines[1], "b"}, {ItemUseTask::kTendencyLines[2], "c"},
+                {ItemUseTask::kGuildNameLongText, "too long"}});
+    Calls opened;
+    std::function<void(const std::string&)> onName;
+    std::function<void(std::int32_t)> onChoice;
+    ItemServices& services = GetItemServices();
+    services.m_kOpenGuildNameWin = [&](const char* title, const char* message, std::function<void(const std::string&)> on) {
+        opened.push_back(std::string(title) + " / " + message);
+        onName = std::move(on);
+        return true;
+    };
+    services.m_kOpenGuildTendencyWin = [&](const char* title, const char* const* lines, std::function<void(std::int32_t)> on) {
+        opened.push_back(std::string(title) + " / " + lines[0] + lines[1] + lines[2]);
+        onChoice = std::move(on);
+        return true;
+    };
+    PutInBag(12, 212);
+    PutInBag(13, 213);
+    Answer(Use(12), 0);
+    TickTasks(0.0f);
+    Answer(Use(13), 0);
+    EXPECT_EQ(opened, (Calls{"2:rename / 2:new name", "2:tendency / 2:a2:b2:c"}));
+    ASSERT_TRUE(onName && onChoice);
+    TakeSent();
+    // The name: 16 bytes at most, zero-filled, then the stone's slot.
+    onName("Lions");
+    GameTestBytes name = {0xAC, 0x74, 'L', 'i', 'o', 'n', 's'};
+    name.resize(2 + 16, 0);
+    name.push_back(12);
+    EXPECT_EQ(TakeSent(), (Messages{name}));
+    onName("SixteenLettersAB");
+    ASSERT_EQ(TakeSent().size(), 1u);
+    struct Refused {
+        const char* m_pcName;
+        const char* m_pcText;
+    };
+    for (const Refused& r : {Refused{"SeventeenLettersA", "1:too long"}, Refused{" Lions", "-"},
+                             Refused{"Lions ", "-"}, Refused{"", "-"}}) {
+        SCOPED_TRACE(r.m_pcName);
+        m_kGame.ShowSystemMessage("-");
+        onName(r.m_pcName);
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_EQ(LastMessage(), r.m_pcText);
+    }
+    // The choice: 1 for the first propensity, 0 for the second.
+    onChoice(1);
+    onChoice(2);
+    EXPECT_EQ(TakeSent(), (Messages{{0xB4, 0x74, 13, 1}, {0xB4, 0x74, 13, 0}}));
+}
+
+// The ring is offered to the player in the target; with an NPC, a mob or no target
+// nothing is asked.
+TEST_F(ItemUseTaskTest, TheRingIsOfferedOnlyToAPlayerInTheTarget) {
+    WriteTexts({{ItemUseTask::kProposeText, "marry %s?"}});
+    PutInBag(14, 214);
+    Char* ann = Manager().CreatePlayer(CharTestPlayerRecord(40, "Ann"));
+    ASSERT_NE(ann, nullptr);
+    g_pkMainChar->SetTargetHandle(40);
+    ItemUseTask* task = Use(14);
+    EXPECT_EQ(task->GetBoxText(), "1:marry Ann?");
+    EXPECT_EQ(task->GetState(), ITask::STATE_RUNNING);
+    Answer(task, 1);
+    TickTasks(0.0f);
+    g_pkMainChar->SetTargetHandle(0xFFFF);
+    TakeSent();
+    task = Use(14);
+    EXPECT_EQ(task->GetBoxText(), "");
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    EXPECT_TRUE(TakeSent().empty());
 }
 
 } // namespace

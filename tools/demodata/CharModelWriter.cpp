@@ -374,6 +374,15 @@ std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, b
     return CharModelSave(root);
 }
 
+std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
+    NiNodePtr root = CharModelNode(name.c_str());
+    // Grip, guard and a long blade standing up from the hand.
+    root->AttachChild(CharModelBoxes((name + "Mesh").c_str(), {{0.0f, 0.0f, 2.0f, 2.0f, -6.0f, 8.0f},
+                                                               {0.0f, 0.0f, 10.0f, 3.0f, 2.0f, 2.0f},
+                                                               {0.0f, 0.0f, 4.0f, 1.5f, 4.0f, 38.0f}}));
+    return CharModelSave(root);
+}
+
 std::vector<std::uint8_t> BuildUpgradeItemNif(const std::string& name, bool twoParts) {
     NiNodePtr root = CharModelNode(name.c_str());
     if (twoParts) {

@@ -71,6 +71,8 @@ std::vector<std::uint8_t> BuildSetNif();
 // holds the children "Left" and "Right", each with its geometry; `eyeNode` adds an
 // "EyeShape" child (face models).
 std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, bool eyeNode = false);
+// A sword: a node named `name` holding grip, guard and blade, the blade standing up.
+std::vector<std::uint8_t> BuildSwordNif(const std::string& name);
 // An upgradable item: its mesh in "LODGroup01" (two parts: "LODGroup02" in "Left" and
 // "LODGroup03" in "Right") and the effect points "WUP01" and "WUP02", plus a node "WUP1"
 // that is no effect point.

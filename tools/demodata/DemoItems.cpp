@@ -2,6 +2,7 @@
 // item container looks for by name, the charged effects, the mini house, item actions,
 // class masks, belong types, weapon titles, item view dummies, a recipe and item mixes.
 
+#include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace {
 constexpr std::uint16_t kClassItemFirstId = 100;
 constexpr std::uint16_t kExtraItemFirstId = 1000;
 constexpr std::uint32_t kNotWorn = 255;
+// The one weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
+constexpr std::uint16_t kDemoSwordId = 143;
+constexpr char kDemoSwordModel[] = "DemoSword";
 
 // Index names by item class (class 32 has no subclass, but an item of it still exists).
 const char* const kClassItemNames[39] = {
@@ -120,6 +124,10 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
         .Text(106, 32, "-")
         .U32(138, 0xFFFFFFFF);
     AddItemIconLook(view, spec);
+    if (spec.m_usId == kDemoSwordId) {
+        // Attached to the weapon link, with its own picture.
+        view.U32(166, 1).Text(170, 32, kDemoSwordModel).Text(202, 32, kDemoSwordModel);
+    }
     tables.Add("ItemViewInfo.zrn", view);
 }
 
@@ -135,6 +143,7 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {140, "DemoBow", "활", 5, 1, 12, 1, 2},
         {141, "DemoStaff", "지팡이", 5, 1, 12, 1, 3},
         {142, "DemoClaw", "클로", 5, 1, 12, 1, 18},
+        {kDemoSwordId, "DemoSword", "검", 5, 1, 12, 1, 1},
         {200, "EnchantSocketAdd", "소켓 추가석", 34, 99, kNotWorn, 0, 0},
         {201, "EnchantSocketReload", "소켓 재설정석", 34, 99, kNotWorn, 0, 0},
         {202, "LicenseClear", "라이선스 초기화", 33, 99, kNotWorn, 0, 0},
@@ -147,6 +156,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec);
     }
+    tables.AddFile(std::string("ResItem/") + kDemoSwordModel + ".nif", charmodel::BuildSwordNif(kDemoSwordModel));
+    tables.AddFile(std::string("ResItem/") + kDemoSwordModel + ".dds", charmodel::BuildFlatDds(200, 210, 235));
     const std::uint32_t extra =
         std::min<std::uint32_t>(options.m_uiExtraItemRows, 0xFFFE - kExtraItemFirstId);
     for (std::uint32_t i = 0; i < extra; ++i) {

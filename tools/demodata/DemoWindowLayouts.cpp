@@ -269,6 +269,38 @@ quad Editor 16 110 268 106 texture iface uv 0 64 64 16
     return d;
 }
 
+// The two guild dialogs: title, close button, confirm and cancel; the rename dialog's
+// message line and name field, the propensity dialog's two radio buttons and three lines.
+std::string DemoGuildDialogLayout(const char* root, bool rename) {
+    std::string d = std::string("root ") + root + "\n";
+    d += R"(texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+texture field color 12 12 18 255 size 8 8
+quad Frame 0 0 300 180 texture iface uv 64 0 64 64
+quad Panel01 4 24 292 150 texture iface uv 128 0 64 32
+quad Panel02 14 34 272 96 texture iface uv 128 32 64 32
+quad Theme 4 4 292 18 texture theme alpha
+quad WinTitle 20 4 260 18
+)";
+    d += kDemoButtonTexture;
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16);
+    d += DemoButton("Btn01Nor", "Btn01Click", "Btn01Over", 60, 142, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("Btn02Nor", "Btn02Click", "Btn02Over", 160, 142, 80, 24, "iface", kDemoAtlasButtonV);
+    if (rename) {
+        d += R"(quad Text01 20 44 260 18
+quad Panel03 50 84 200 18 texture field
+)";
+    } else {
+        d += DemoButton("RadioBox01Nor", "RadioBox01Click", "RadioBox01Over", 30, 40, 16, 16);
+        d += DemoButton("RadioBox02Nor", "RadioBox02Click", "RadioBox02Over", 160, 40, 16, 16);
+        d += R"(quad Text01 20 64 260 18 texture field
+quad Text02 20 86 260 18 texture field
+quad Text03 20 108 260 18 texture field
+)";
+    }
+    return d;
+}
+
 std::vector<DemoWindowLayout> DemoWindowLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
@@ -294,6 +326,8 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/KDTeamScoreWin.nif", DemoKDTeamScoreLayout()},
         {"ResMenu/Game/GMCommand.nif", DemoGMCommandLayout()},
         {"ResMenu/Game/GMArrest.nif", DemoGMArrestLayout()},
+        {"ResMenu/Game/GuildChangeName.nif", DemoGuildDialogLayout("GuildChangeName", true)},
+        {"ResMenu/Game/GuildChangeAttribute.nif", DemoGuildDialogLayout("GuildChangeAttribute", false)},
         // The graphic options' check box pictures, which the check entries of popup
         // menus take as well.
         {"ResMenu/Game/Option_Graphic.nif", R"(root Option_Graphic

@@ -19,6 +19,7 @@
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/devserver/DevScenario.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/devserver/DevScenario.h"
 #include "world/WdFadeNode.h"

@@ -311,6 +311,16 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResSystem/GetQuestLowLevel.nif", {"QuestMark", "Plane01"}},
         {"ResSystem/IngQuest.nif", {"QuestMark", "Plane01"}},
         {"ResSystem/FinQuest.nif", {"QuestMark", "Plane01"}},
+        // The guild dialogs of the guild stones; the sword the player can be seen to hold.
+        {"ResMenu/Game/GuildChangeName.nif",
+         {"GuildChangeName", "Frame", "Panel01", "Panel02", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver",
+          "Btn01Nor", "Btn01Click", "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over", "Text01", "Panel03"}},
+        {"ResMenu/Game/GuildChangeAttribute.nif",
+         {"GuildChangeAttribute", "Frame", "Panel01", "Panel02", "Theme", "WinTitle", "ClsNor", "ClsClick",
+          "ClsOver", "Btn01Nor", "Btn01Click", "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over",
+          "RadioBox01Nor", "RadioBox01Click", "RadioBox01Over", "RadioBox02Nor", "RadioBox02Click",
+          "RadioBox02Over", "Text01", "Text02", "Text03"}},
+        {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
