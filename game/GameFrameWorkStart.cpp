@@ -2,6 +2,7 @@
 // and the loading frames drawn on the way in.
 
 #include "game/GameFrameWork.h"
+#include "game/MHDiceGameTask.h"
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
@@ -381,6 +382,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
             pkTask->SetParentTarget(this);
         }
     }
+    MHDiceGameTask::Create(this);
     TickTasks(0.0f);
     FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
@@ -394,6 +396,7 @@ void GameFrameWork::Stop() {
     ClearTimers();
     FinishAllTasks();
     StatPointReqTask::ReleaseCurrent();
+    MHDiceGameTask::Release();
     // Both scripts go with the game screen; the next trigger loads them with fresh state.
     GetLuaScriptMgr()->RemoveAll();
     Tutorial::GetInstance()->Reset();

@@ -9,6 +9,7 @@
 #include "app/OptionFiles.h"
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
+#include "data/ByteFields.h"
 #include "data/ItemClasses.h"
 #include "data/ItemFactory.h"
 #include "data/ItemLocation.h"
