@@ -518,6 +518,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::BasicInfoTipWin:
     case GameWinClass::HelpWin:
     case GameWinClass::PopupMenuWin:
+    case GameWinClass::mhMouseControlWin:
         return true;
     default:
         return false;
@@ -759,6 +760,17 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return RunStoreWinCall(pkWin, *reinterpret_cast<const StoreWinCall*>(iValue));
     case GameWinStep::FeatureUpdate:
         return RunFeatureUpdate(pkWin, *reinterpret_cast<const FeatureWinUpdate*>(iValue));
+    case GameWinStep::SetMouseControlMode:
+        if (auto* control = dynamic_cast<mhMouseControlWin*>(pkWin)) {
+            control->SetMode(static_cast<int>(iValue));
+        }
+        return 0;
+    case GameWinStep::PlaceMouseControl:
+        if (auto* control = dynamic_cast<mhMouseControlWin*>(pkWin)) {
+            control->SetPos(static_cast<std::int32_t>(iValue >> 32) - control->GetOffsetX(),
+                            static_cast<std::int32_t>(iValue & 0xFFFFFFFF) - control->GetOffsetY());
+        }
+        return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

@@ -305,6 +305,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResSystem/GetQuestLowLevel.nif", {"QuestMark", "Plane01"}},
         {"ResSystem/IngQuest.nif", {"QuestMark", "Plane01"}},
         {"ResSystem/FinQuest.nif", {"QuestMark", "Plane01"}},
+        {"ResMenu/Game/MyHomeMouseControl.nif",
+         {"MyHomeMouseControl", "TurnL", "TurnLClick", "CtrlNor", "CtrlClick", "TurnR", "TurnRClick"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
