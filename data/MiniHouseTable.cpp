@@ -1,6 +1,8 @@
 #include "data/MiniHouseTable.h"
 #include "data/MiniHouseTables.h"
 
+#include "data/ItemInfoTab.h"
+
 MiniHouseInfo FindMiniHouseInfoByName(std::string_view name) {
     const MiniHouseTable* table = MiniHouseTable::GetInstance();
     if (!table || name.empty()) {
@@ -30,6 +32,11 @@ DataRow FindMiniHouseFurniture(std::string_view name) {
         }
     }
     return {};
+}
+
+DataRow FindMiniHouseFurnitureOfItem(std::uint16_t usItemId) {
+    const ItemInfo info = GetItemInfo(usItemId);
+    return info ? FindMiniHouseFurniture(info.GetIndexName()) : DataRow{};
 }
 
 DataRow FindMiniHouseObjAni(std::uint16_t usKey, std::uint16_t usKind, std::uint32_t uiNth,

@@ -47,6 +47,9 @@ struct MiniHouseObjAniRow {
 // The first furniture row whose name field equals the text; empty for an empty text, no
 // match or no table.
 DataRow FindMiniHouseFurniture(std::string_view name);
+// The furniture row of a furniture item (by its item row's index name); empty when either
+// row is missing.
+DataRow FindMiniHouseFurnitureOfItem(std::uint16_t usItemId);
 // The n-th (from 0) animation row of the furniture key and kind, with its row index in
 // `uiIndex` when found; empty when there are fewer.
 DataRow FindMiniHouseObjAni(std::uint16_t usKey, std::uint16_t usKind, std::uint32_t uiNth,

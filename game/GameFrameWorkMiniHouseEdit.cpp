@@ -50,11 +50,6 @@ PopupMenuWin* EditMenuPopup(RkWin* pkWin) {
     return pkWin && IsKindOf(&PopupMenuWin::ms_RTTI, pkWin) ? static_cast<PopupMenuWin*>(pkWin) : nullptr;
 }
 
-DataRow FurnitureRowOfItemId(std::uint16_t usItemId) {
-    const ItemInfo info = GetItemInfo(usItemId);
-    return info ? FindMiniHouseFurniture(info.GetIndexName()) : DataRow{};
-}
-
 } // namespace
 
 // ---- the join and settings panels ---------------------------------------------------------------
@@ -200,7 +195,7 @@ void GameFrameWork::ShowEditItemMenu(bool bPlaced, std::int32_t iArg) {
     }
     pkMenu->RemoveAllItems();
     const MiniHouseEditItem kItem = GetEditItem();
-    const DataRow row = kItem.m_pkItem ? FurnitureRowOfItemId(kItem.m_pkItem->GetItemId()) : DataRow{};
+    const DataRow row = kItem.m_pkItem ? FindMiniHouseFurnitureOfItem(kItem.m_pkItem->GetItemId()) : DataRow{};
     if (!row) {
         return;
     }
@@ -234,14 +229,18 @@ void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
     }
     CloseOnScreen(pkRepair);
     if (!bKeep && ms_iMiniHouseState == kMiniHouseEditing) {
-        MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
-        if (room.GetMouseMode() == kRepairMode) {
-            room.SetMouseMode(kEditMode);
-        }
-        room.SelectObject(mhObject::kNone);
-        SocialUpdate(pkRepair, SocialWinKind::ForgetRepairObject);
+        LeaveRepairPick();
     }
     CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+}
+
+void GameFrameWork::LeaveRepairPick() {
+    MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
+    if (room.GetMouseMode() == kRepairMode) {
+        room.SetMouseMode(kEditMode);
+    }
+    room.SelectObject(mhObject::kNone);
+    SocialUpdate(GetWin(GameWinSlot::MHRepairObjWin), SocialWinKind::ForgetRepairObject);
 }
 
 void GameFrameWork::SendMHRepair() {
@@ -250,13 +249,8 @@ void GameFrameWork::SendMHRepair() {
     kAsk.m_eKind = SocialWinKind::GetRepairRequest;
     const std::int64_t iRequest = SocialUpdate(GameWinSlot::MHRepairObjWin, kAsk);
     SendMHRepair(static_cast<std::uint8_t>(iRequest >> 16), static_cast<std::uint16_t>(iRequest));
-    MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
-    if (room.GetMouseMode() == kRepairMode) {
-        room.SetMouseMode(kEditMode);
-    }
-    room.SelectObject(mhObject::kNone);
     CloseOnScreen(pkRepair);
-    SocialUpdate(pkRepair, SocialWinKind::ForgetRepairObject);
+    LeaveRepairPick();
     CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
 }
 
@@ -331,8 +325,7 @@ void GameFrameWork::UseMiniHouseFurniture(mhObject* pkObject) {
     if (!pkObject || FieldScene::Instance().GetMiniHouse().GetMouseMode() >= kRepairMode) {
         return;
     }
-    const ItemInfo info = GetItemInfo(pkObject->GetItemId());
-    const DataRow row = info ? FindMiniHouseFurniture(info.GetIndexName()) : DataRow{};
+    const DataRow row = FindMiniHouseFurnitureOfItem(pkObject->GetItemId());
     if (!row) {
         return;
     }

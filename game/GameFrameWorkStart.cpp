@@ -2,7 +2,6 @@
 // and the loading frames drawn on the way in.
 
 #include "game/GameFrameWork.h"
-#include "game/MHDiceGameTask.h"
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
@@ -36,6 +35,7 @@
 #include "game/GameServices.h"
 #include "game/GatheringTask.h"
 #include "game/ITask.h"
+#include "game/MHDiceGameTask.h"
 #include "game/ProductTask.h"
 #include "game/StatPointReqTask.h"
 #include "game/MapNavigator.h"

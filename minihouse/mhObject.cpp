@@ -1,6 +1,5 @@
 #include "minihouse/mhObject.h"
 
-#include "data/ItemInfoTab.h"
 #include "data/MiniHouseTables.h"
 
 mhObject::~mhObject() = default;
@@ -13,7 +12,7 @@ int mhObject::Init(std::uint16_t usObjectId, std::uint16_t usItemId, NiNode* pkM
     m_usItemId = usItemId;
     m_kRootName = std::string(kRootPrefix) + "@" + std::to_string(usObjectId);
     m_kSeats.clear();
-    const DataRow row = FindMiniHouseFurniture(GetItemInfo(usItemId).GetIndexName());
+    const DataRow row = FindMiniHouseFurnitureOfItem(usItemId);
     using Row = MiniHouseFurnitureRow;
     m_usFurnitureKey = row ? row.U16(0) : kNone;
     m_usRowWord = row ? row.U16(Row::kRowWordOffset) : kNone;

@@ -3,7 +3,6 @@
 
 #include "world/FieldScene.h"
 
-#include "data/ItemInfoTab.h"
 #include "data/MiniHouseTables.h"
 #include "world/WdABVPicking.h"
 
@@ -13,17 +12,12 @@ namespace {
 constexpr int kMoveMode = 3;
 constexpr int kEditMode = 1;
 
-DataRow FurnitureRowOfItem(std::uint16_t usItemId) {
-    const ItemInfo info = GetItemInfo(usItemId);
-    return info ? FindMiniHouseFurniture(info.GetIndexName()) : DataRow{};
-}
-
 } // namespace
 
 int FieldScene::AddMiniHouseFurniture(std::uint16_t usObjectId, std::uint16_t usItemId,
                                       const NiPoint3& kPosition, float fAngle,
                                       std::uint8_t ucState, bool) {
-    if (!FurnitureRowOfItem(usItemId)) {
+    if (!FindMiniHouseFurnitureOfItem(usItemId)) {
         return 0;
     }
     mhObject* object = m_kMiniHouse.FindObject(usObjectId);
@@ -61,7 +55,7 @@ int FieldScene::PickMiniHouseObject(NiAVObject* pkNode, int, bool bNewPlacement)
         return 8;
     }
     using Row = MiniHouseFurnitureRow;
-    const DataRow row = FurnitureRowOfItem(object->GetItemId());
+    const DataRow row = FindMiniHouseFurnitureOfItem(object->GetItemId());
     if (!row || row.U8(Row::kFlagOffset) == 0) {
         return 0;
     }
