@@ -525,6 +525,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PopupMenuWin:
     case GameWinClass::GMCommandWin:
     case GameWinClass::GMPrisonWin:
+    case GameWinClass::mhMouseControlWin:
         return true;
     default:
         return false;
@@ -787,6 +788,17 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         if (auto* card = dynamic_cast<CollectCardWin*>(pkWin); card && iValue) {
             const auto& view = *reinterpret_cast<const GameCardView*>(iValue);
             return card->IsShowingCard(view.m_uiCardId, view.m_uiSerial) ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::SetMouseControlMode:
+        if (auto* control = dynamic_cast<mhMouseControlWin*>(pkWin)) {
+            control->SetMode(static_cast<int>(iValue));
+        }
+        return 0;
+    case GameWinStep::PlaceMouseControl:
+        if (auto* control = dynamic_cast<mhMouseControlWin*>(pkWin)) {
+            control->SetPos(static_cast<std::int32_t>(iValue >> 32) - control->GetOffsetX(),
+                            static_cast<std::int32_t>(iValue & 0xFFFFFFFF) - control->GetOffsetY());
         }
         return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin

@@ -37,6 +37,8 @@
 #include "game/ITask.h"
 #include "game/ItemServices.h"
 #include "game/MapNavigator.h"
+#include "game/MHDiceGameTask.h"
+#include "game/NameMenu.h"
 #include "game/SightServices.h"
 #include "game/ProductTask.h"
 #include "game/SkillServices.h"
@@ -939,8 +941,39 @@ void InstallBoardHooks(GameServices& game) {
     game.m_kHoveredSlotItem = &InvWin::FindHoveredItem;
 }
 
+// The name menu's facts of the expedition, the dice table and the chat block list.
+void HookFillNameMenuFacts(const char* name, NameMenuFacts& facts) {
+    const NiPointer<MHDiceGameTask> dice = GetDiceGameTask();
+    facts.m_bInDiceGame = dice && dice->IsInGame();
+    const CharName named = MakeCharName(name ? name : "");
+    if (const RaidInfo* raid = RaidInfo::GetInstance(); raid && raid->IsActive()) {
+        facts.m_bExpeditionActive = true;
+        facts.m_bExpeditionMember = raid->FindMember(named) != nullptr;
+        facts.m_bExpeditionLeader = raid->IsMainCharLeader();
+        facts.m_bExpeditionAssistant = raid->IsMainCharSubLeader();
+        facts.m_bMemberIsAssistant = raid->IsSubMaster(named);
+    }
+    if (const GameFrameWork* frame = GameFrameWork::Find(); frame && name && *name) {
+        facts.m_bChatBlocked =
+            frame->GetSocialLists().m_kChatBlocks.Find(named) != nullptr;
+    }
+}
+
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
+    game.m_kFillNameMenuFacts = &HookFillNameMenuFacts;
+    // The dice table: joining, and leaving it when the player leaves the house.
+    game.m_kJoinDiceGame = [] {
+        if (const NiPointer<MHDiceGameTask> dice = GetDiceGameTask()) {
+            dice->RequestJoin();
+        }
+    };
+    game.m_kLeaveDiceGame = [] {
+        if (const NiPointer<MHDiceGameTask> dice = GetDiceGameTask()) {
+            dice->SetLeaveHouse(true);
+            dice->RequestExit();
+        }
+    };
     game.m_kApplyChatSettings = &HookApplyChatSettings;
     // The chat commands' view of the expedition.
     game.m_kRaidState = []() -> std::uint32_t {
@@ -963,6 +996,10 @@ void InstallGameServiceHooks() {
     InstallBoardHooks(game);
     InstallGameWindowFactory();
     ItemServices& items = GetItemServices();
+    items.m_kIsInDiceGame = [] {
+        const NiPointer<MHDiceGameTask> dice = GetDiceGameTask();
+        return dice && dice->IsInGame();
+    };
     items.m_kRefreshProductionSelection = &HookRefreshProduction;
     items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {

@@ -4,6 +4,9 @@
 
 #include "data/CatalogueTable.h"
 
+#include <cstdint>
+#include <string_view>
+
 class MiniHouseFuritureInfoTab : public CatalogueTable<MiniHouseFuritureInfoTab, 1017> {};
 class MiniHouseObjAniInfoTab : public CatalogueTable<MiniHouseObjAniInfoTab, 625> {};
 class MiniHouseEndureInfoTable : public CatalogueTable<MiniHouseEndureInfoTable, 251> {};
@@ -13,3 +16,45 @@ class GBHouseTab : public CatalogueTable<GBHouseTab, 40> {};
 // "DiceDividind.zrn" and "GBDICEDividind.zrn" share their layout and table id.
 class DiceDividIndTab : public CatalogueTable<DiceDividIndTab, 2686> {};
 class GBDiceDividIndTab : public CatalogueTable<GBDiceDividIndTab, 2686> {};
+
+// MiniHouseFurniture.zrn rows: u16 key at 0, the item's index name at 2, the kind text at
+// 66, a 32-bit value at 98 (1: a game table), the row word at 135, the row byte at 137,
+// the movable flag byte at 145.
+struct MiniHouseFurnitureRow {
+    static constexpr std::size_t kNameOffset = 2;
+    static constexpr std::size_t kNameSize = 32;
+    static constexpr std::size_t kKindOffset = 66;
+    static constexpr std::size_t kKindSize = 32;
+    static constexpr std::size_t kValueOffset = 98;
+    static constexpr std::size_t kRowWordOffset = 135;
+    static constexpr std::size_t kRowByteOffset = 137;
+    static constexpr std::size_t kFlagOffset = 145;
+};
+
+// MiniHouseObjAni.zrn rows: u16 animation id at 0, u16 furniture key (an item id) at 2,
+// count byte at 4, u16 kind at 5, u32 sequence at 7, u16 next animation at 11.
+struct MiniHouseObjAniRow {
+    static constexpr std::size_t kIdOffset = 0;
+    static constexpr std::size_t kKeyOffset = 2;
+    static constexpr std::size_t kCountOffset = 4;
+    static constexpr std::size_t kKindOffset = 5;
+    static constexpr std::size_t kSequenceOffset = 7;
+    static constexpr std::size_t kNextOffset = 11;
+    // The kind of the animations a player starts on a piece of furniture.
+    static constexpr std::uint16_t kUseKind = 30000;
+};
+
+// The first furniture row whose name field equals the text; empty for an empty text, no
+// match or no table.
+DataRow FindMiniHouseFurniture(std::string_view name);
+// The furniture row of a furniture item (by its item row's index name); empty when either
+// row is missing.
+DataRow FindMiniHouseFurnitureOfItem(std::uint16_t usItemId);
+// The n-th (from 0) animation row of the furniture key and kind, with its row index in
+// `uiIndex` when found; empty when there are fewer.
+DataRow FindMiniHouseObjAni(std::uint16_t usKey, std::uint16_t usKind, std::uint32_t uiNth,
+                            std::uint32_t* puiIndex = nullptr);
+// The animation row of the animation id (offset 0); empty when none.
+DataRow FindMiniHouseObjAniById(std::uint16_t usId);
+// The animation row at the row index; empty past the table.
+DataRow GetMiniHouseObjAni(std::uint32_t uiIndex);

@@ -71,6 +71,7 @@ class RkWin;
 class ScenarioAreaTriggers;
 struct SkillEmpowerChange;
 struct GameColor;
+class mhObject;
 
 class GameFrameWork : public RkFrameWork, public ScenarioAreaOwner, public DeadEventTarget {
     RkDeclareFrameWork;

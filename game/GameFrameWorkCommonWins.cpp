@@ -514,26 +514,5 @@ void GameFrameWork::UseActionItemFromShortcut(const Item* pkItem) {
 // ---- the mini house's share of the Escape key ---------------------------------------------
 
 void GameFrameWork::ClearMiniHouseSelection() {
-    FieldScene::Instance().GetMiniHouse().ClearSelection();
-}
-
-void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
-    RkWin* pkWin = GetWin(GameWinSlot::MHRepairObjWin);
-    if (!pkWin) {
-        return;
-    }
-    if (bShow) {
-        DimInventory(true);
-        ShowOnScreen(pkWin);
-        return;
-    }
-    CloseOnScreen(pkWin);
-    CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::Reset);
-    if (!bKeep && GetMiniHouseState() == kMiniHouseEditing) {
-        // The room leaves its repair pick with no object picked.
-        MiniHouseRoom& kRoom = FieldScene::Instance().GetMiniHouse();
-        kRoom.SetMouseMode(kRoomPickMode);
-        kRoom.SelectObject(kNoObject);
-    }
-    DimInventory(false);
+    FieldScene::Instance().ClearMiniHouseSelection();
 }

@@ -16,6 +16,7 @@
 #include "platform/KeyboardFocus.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
 
 #include <array>
 
@@ -171,6 +172,37 @@ bool GameFrameWork::HandleSocialMessage(std::int32_t iKind, std::intptr_t a, std
         return true;
     case 221:
         SendMHMsg86();
+        return true;
+    case 191:
+    case 222:
+        ShowMHObjectInfo(iKind == 191);
+        return true;
+    case 192:
+        PlaceEditItem();
+        return true;
+    case 193:
+        DropEditItem();
+        return true;
+    case 209:
+        ResetMHJoinWin();
+        return true;
+    case 214:
+        UseMHFurniture();
+        return true;
+    case 216:
+        EditMHObject(FieldScene::Instance().FindMiniHouseObject(static_cast<std::uint16_t>(a)));
+        return true;
+    case 220:
+        FieldScene::Instance().ClearMiniHouseSelection();
+        return true;
+    case 224:
+        ShowMHDiceReward();
+        return true;
+    case 225:
+        RequestMHDiceRewardInfo();
+        return true;
+    case 229:
+        SendMHRepair();
         return true;
     case 223:
         JoinDiceGame();

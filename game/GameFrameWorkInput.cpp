@@ -244,6 +244,10 @@ void GameFrameWork::ProcessGameInput() {
         m_iLookX = RkWin::ms_iMouseX;
         m_iLookY = RkWin::ms_iMouseY;
         ShowGameCursor(false);
+        // The piece of furniture pressed on is used when the button is let go over it.
+        if (const int house = scene.GetMiniHouse().GetMouseMode(); house == 0 || house == 1) {
+            NoteFurnitureAtPress(scene.PickMiniHouseFurniture(m_kRayOrigin, m_kRayDirection));
+        }
     }
     if (m_bMouseLook) {
         if (RkWin::ms_iMouseDX != 0 || RkWin::ms_iMouseDY != 0) {
@@ -256,6 +260,10 @@ void GameFrameWork::ProcessGameInput() {
         if (!RkWin::ms_kRButtonDown.IsSet()) {
             m_bMouseLook = false;
             ShowGameCursor(true);
+            if (const int house = scene.GetMiniHouse().GetMouseMode(); house == 0 || house == 1) {
+                NoteFurnitureAtRelease(scene.PickMiniHouseFurniture(m_kRayOrigin, m_kRayDirection));
+            }
+            m_usPressedFurniture = 0xFFFF;
         }
     }
     // 13. The wheel zooms unless a window took it or the zoom is locked.

@@ -85,8 +85,7 @@ void GameFrameWork::SelectMHPanel(std::int32_t iKind) {
         break;
     case kMHSettingsPanel:
         eSlot = GameWinSlot::MHSettingWin;
-        // The settings panel shows the info panel's values (MHSettingWin reads them).
-        SocialUpdate(GetWin(eSlot), SocialWinKind::Refresh);
+        FillMHSettingsFromInfo();
         break;
     case kMHLeavePanel: {
         const std::uint32_t uiText = IsInDiceGame() ? kLeaveDuringDiceText : kLeaveText;

@@ -35,6 +35,7 @@
 #include "game/GameServices.h"
 #include "game/GatheringTask.h"
 #include "game/ITask.h"
+#include "game/MHDiceGameTask.h"
 #include "game/ProductTask.h"
 #include "game/StatPointReqTask.h"
 #include "game/MapNavigator.h"
@@ -381,6 +382,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
             pkTask->SetParentTarget(this);
         }
     }
+    MHDiceGameTask::Create(this);
     TickTasks(0.0f);
     FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
@@ -394,6 +396,7 @@ void GameFrameWork::Stop() {
     ClearTimers();
     FinishAllTasks();
     StatPointReqTask::ReleaseCurrent();
+    MHDiceGameTask::Release();
     // Both scripts go with the game screen; the next trigger loads them with fresh state.
     GetLuaScriptMgr()->RemoveAll();
     Tutorial::GetInstance()->Reset();

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum class SocialWinKind : std::uint16_t {
     // PartyWinSet::Refresh: the party member windows redraw from the party model.
@@ -79,6 +80,46 @@ enum class SocialWinKind : std::uint16_t {
     // NpcDialogWin: a dialogue answer button named by `m_pucData` (`m_uiSize` bytes) with
     // the caption `m_pcText`.
     AddDialogButton,
+    // mhJoinWin: its three text fields emptied, its check box cleared and its count field
+    // set to `m_pcText`.
+    ResetJoin,
+    // mhInfoWin fills the MiniHouseInfoValues `m_iA` points at; mhSettingWin takes the
+    // values `m_iA` points at.
+    GetHouseInfo,
+    SetHouseSettings,
+    // mhEditRoomWin fills the MiniHouseEditItem `m_iA` points at with the item its menu
+    // was opened for (none: null).
+    GetEditItem,
+    // mhEmotionWin takes the object id `m_iA` and the bytes `m_iB` and `m_iC`, then
+    // refreshes.
+    SetEmotionObject,
+    // mhRepairObjWin forgets its object (and lets go of its lock); answers its kit slot
+    // byte and its object id as (slot << 16) | object.
+    ForgetRepairObject,
+    GetRepairRequest,
+    // MHDiceRewardMoneyWin takes the two prices (`m_iA`, `m_iB`) and the item's place
+    // (`m_iC`).
+    SetDiceReward,
+};
+
+class Item;
+
+// The values of the mini-house info panel that the settings panel shows.
+struct MiniHouseInfoValues {
+    std::string m_kName;       // the house's name text
+    std::string m_kOwnText;    // the info window's own text (when the name is empty)
+    std::string m_kPassword;   // the visit password
+    bool m_bFlag = false;
+    std::int32_t m_iNumber = 0; // shown written out (the visitor limit)
+    std::string m_kNumberText;
+    bool m_bCheck = false;
+};
+
+// The item the edit panel's menu was opened for, with its place (the store kind in bits
+// 10-15, the slot in bits 0-9).
+struct MiniHouseEditItem {
+    Item* m_pkItem = nullptr;
+    std::uint16_t m_usLocation = 0;
 };
 
 struct SocialWinUpdate {

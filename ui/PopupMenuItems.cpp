@@ -109,6 +109,7 @@ constexpr PopupCommandRow kPopupCommandRows[] = {
     {192, 0, 0x666EEAB1, nullptr, false}, {193, 0, 0x48828BCD, nullptr, false},
     {214, 0, 0xE4EAF2C1, nullptr, false}, {216, 0, 0x2B4A44A7, nullptr, false},
     {220, 0, 0, kUiTextClearSelection, false},
+    {224, 0, 0x8E78C7CD, nullptr, false}, {225, 0, 0x30807D88, nullptr, false},
 };
 
 constexpr std::uint32_t kPopupObjectInfoText = 0x5599F7CB;

@@ -67,8 +67,8 @@ PopupMenu* GetNameMenuItem(std::int32_t iTag, const char* pcName);
 const char* GetPopupMenuName();
 
 // The entries that carry only a command (tag 0): 186, 187, 188, 189 (made anew at each
-// call), 190 (variants 0 and 1: two texts, one command), 192, 193, 214, 216 and 220. Null
-// for another command or variant.
+// call), 190 (variants 0 and 1: two texts, one command), 192, 193, 214, 216, 220, 224 and
+// 225. Null for another command or variant.
 PopupMenu* GetCommandMenuItem(std::int32_t iCommand, std::int32_t iVariant = 0);
 // Made anew at each call: tag 1000, command 191 when asked with flag 1, else 222.
 PopupMenu* GetObjectInfoMenuItem(std::int32_t iFlag);

@@ -417,6 +417,21 @@ public:
     // 1 with a scene root, 2 without.
     int InitMiniHouse(NiNode* pkSceneRoot) { return m_kMiniHouse.Init(pkSceneRoot); }
     MiniHouseRoom& GetMiniHouse() { return m_kMiniHouse; }
+    // A piece of furniture into the room (world/FieldSceneMiniHouse.cpp): 1 done (a piece
+    // of the id already there is moved and kept), 0 without the item's or furniture row.
+    // The piece stands at the position, turned by the angle, under the room node.
+    int AddMiniHouseFurniture(std::uint16_t usObjectId, std::uint16_t usItemId,
+                              const NiPoint3& kPosition, float fAngle, std::uint8_t ucState,
+                              bool bFlag);
+    mhObject* FindMiniHouseObject(std::uint16_t usObjectId) const;
+    // Starts moving the piece a node belongs to (mode 3): 1 started, 0 refused (no
+    // furniture row, or a row that fixes the piece), 4 no node (any move is cancelled),
+    // 8 the node is no piece's.
+    int PickMiniHouseObject(NiAVObject* pkNode, int iMode, bool bNewPlacement);
+    // Any move in progress is cancelled and the picked piece dropped; 1.
+    int ClearMiniHouseSelection();
+    // The nearest piece of furniture along the ray, or null.
+    mhObject* PickMiniHouseFurniture(const NiPoint3& kOrigin, const NiPoint3& kDirection) const;
     void SetHouseOwner(bool bOwner) { m_bHouseOwner = bOwner; }
     bool IsHouseOwner() const { return m_bHouseOwner; }
 

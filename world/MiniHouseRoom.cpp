@@ -13,6 +13,9 @@ void MiniHouseRoom::Release() {
     m_spPlacing = nullptr;
     m_spRoomNode = nullptr;
     m_kObjects.clear();
+    m_kFurniture.clear();
+    m_kController.Reset();
+    m_bNewPlacement = false;
     m_bInMiniHouse = false;
     m_iMode = 0;
     m_iMouseMode = 0;
@@ -57,4 +60,28 @@ std::uint16_t MiniHouseRoom::FindObjectByNode(NiAVObject* pkNode) const {
         }
     }
     return 0xFFFF;
+}
+
+mhObject* MiniHouseRoom::AddObject(std::unique_ptr<mhObject> pkObject) {
+    if (!pkObject) {
+        return nullptr;
+    }
+    const std::uint16_t id = pkObject->GetObjectId();
+    if (mhObject* kept = FindObject(id)) {
+        return kept;
+    }
+    RegisterObject(pkObject->GetModel(), id);
+    mhObject* added = pkObject.get();
+    m_kFurniture.emplace(id, std::move(pkObject));
+    return added;
+}
+
+mhObject* MiniHouseRoom::FindObject(std::uint16_t usId) const {
+    const auto it = m_kFurniture.find(usId);
+    return it == m_kFurniture.end() ? nullptr : it->second.get();
+}
+
+mhObject* MiniHouseRoom::FindObjectOfNode(NiAVObject* pkNode) const {
+    const std::uint16_t id = FindObjectByNode(pkNode);
+    return id == 0xFFFF ? nullptr : FindObject(id);
 }

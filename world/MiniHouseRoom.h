@@ -5,9 +5,12 @@
 // is answered as by an empty room.
 
 #include "engine/core/NiNode.h"
+#include "minihouse/mhObject.h"
+#include "minihouse/mhObjectController.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +95,23 @@ public:
     std::int32_t GetTurnStartX() const { return m_iTurnX; }
     std::int32_t GetTurnStartY() const { return m_iTurnY; }
 
+    // The pieces of furniture by object id. Adding registers the piece's model for picks
+    // and gives the piece kept (a piece already there stays, the new one is dropped).
+    mhObject* AddObject(std::unique_ptr<mhObject> pkObject);
+    mhObject* FindObject(std::uint16_t usId) const;
+    // The piece a picked node belongs to (its model or a node below it), or null.
+    mhObject* FindObjectOfNode(NiAVObject* pkNode) const;
+    std::size_t GetObjectCount() const { return m_kFurniture.size(); }
+    // The handler of the information and use requests of single pieces.
+    mhObjectController& GetObjectController() { return m_kController; }
+    // A held piece placed from the furniture store (not yet in the room on the server).
+    void SetNewPlacement(bool bNew) { m_bNewPlacement = bNew; }
+    bool IsNewPlacement() const { return m_bNewPlacement; }
+
 private:
+    std::map<std::uint16_t, std::unique_ptr<mhObject>> m_kFurniture;
+    bool m_bNewPlacement = false;
+    mhObjectController m_kController;
     std::string m_kPlacingKindText;
     bool m_bPlacingRoomPart = false;
     RoomPartFlags m_kPlacingRoomPart;

@@ -28,7 +28,7 @@ SightBytes ActU32(std::uint32_t value) {
             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-SightBytes Join(std::initializer_list<SightBytes> parts) {
+SightBytes ActJoin(std::initializer_list<SightBytes> parts) {
     SightBytes bytes;
     for (const SightBytes& part : parts) {
         bytes.insert(bytes.end(), part.begin(), part.end());
@@ -39,17 +39,17 @@ SightBytes Join(std::initializer_list<SightBytes> parts) {
 // The body of 8/24, 8/26 and 8/105 (without the flags byte).
 SightBytes Segment(std::uint16_t handle, std::uint32_t fromX, std::uint32_t fromY,
                    std::uint32_t toX, std::uint32_t toY, std::uint16_t speed) {
-    return Join(
+    return ActJoin(
         {ActU16(handle), ActU32(fromX), ActU32(fromY), ActU32(toX), ActU32(toY), ActU16(speed)});
 }
 
 SightBytes PathBody(std::uint16_t handle, std::uint16_t speed,
                     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& points) {
-    SightBytes bytes = Join({ActU16(handle), ActU16(speed)});
+    SightBytes bytes = ActJoin({ActU16(handle), ActU16(speed)});
     bytes.push_back(0);
     bytes.push_back(static_cast<std::uint8_t>(points.size()));
     for (const auto& [x, y] : points) {
-        bytes = Join({bytes, ActU32(x), ActU32(y)});
+        bytes = ActJoin({bytes, ActU32(x), ActU32(y)});
     }
     return bytes;
 }
@@ -278,7 +278,7 @@ TEST_F(GameMessageActTest, APathForTheMainCharacterTurnsTheCameraTowardItsFirstP
 
 TEST_F(GameMessageActTest, CorrectionsPlaceOrMoveTheMainCharacter) {
     MainChar& main = *g_pkMainChar;
-    const SightBytes to500 = Join({ActU32(500), ActU32(600)});
+    const SightBytes to500 = ActJoin({ActU32(500), ActU32(600)});
     // 8/27: not while its position is held.
     main.SetMoveLockCount(1);
     EXPECT_EQ(Send(8, 27, to500), 8);
@@ -289,7 +289,7 @@ TEST_F(GameMessageActTest, CorrectionsPlaceOrMoveTheMainCharacter) {
     EXPECT_EQ(Position(main).y, 600.0f);
     // 8/74 always.
     main.SetMoveLockCount(1);
-    EXPECT_EQ(Send(8, 74, Join({ActU32(700), ActU32(650)})), 8);
+    EXPECT_EQ(Send(8, 74, ActJoin({ActU32(700), ActU32(650)})), 8);
     EXPECT_EQ(Position(main).x, 700.0f);
     main.SetMoveLockCount(0);
 
@@ -300,10 +300,10 @@ TEST_F(GameMessageActTest, CorrectionsPlaceOrMoveTheMainCharacter) {
         std::int32_t m_iMoveLock, m_iActLock;
         bool m_bMoves;
     };
-    const SightBytes to300 = Join({ActU32(300), ActU32(400)});
-    for (const Case& c : {Case{"nine bytes", Join({to300, {0}}), 1, 0, false},
+    const SightBytes to300 = ActJoin({ActU32(300), ActU32(400)});
+    for (const Case& c : {Case{"nine bytes", ActJoin({to300, {0}}), 1, 0, false},
                           Case{"no holding state", to300, 0, 0, false},
-                          Case{"no ground there", Join({ActU32(5000), ActU32(400)}), 1, 0, false},
+                          Case{"no ground there", ActJoin({ActU32(5000), ActU32(400)}), 1, 0, false},
                           Case{"held from moving", to300, 1, 0, true},
                           Case{"held from acting", to300, 0, 1, true}}) {
         SCOPED_TRACE(c.m_pcName);
@@ -326,7 +326,7 @@ TEST_F(GameMessageActTest, CorrectionsPlaceOrMoveTheMainCharacter) {
     // 8/77: in walk mode, without a holding state, also where there is no ground.
     Place(main, 800.0f, 800.0f);
     main.SetMoveMode(1);
-    EXPECT_EQ(Send(8, 77, Join({ActU32(5000), ActU32(800)})), 8);
+    EXPECT_EQ(Send(8, 77, ActJoin({ActU32(5000), ActU32(800)})), 8);
     EXPECT_EQ(main.GetMoveMode(), 0u);
     ASSERT_TRUE(main.GetMover().IsMoving());
     EXPECT_EQ(main.GetMover().GetTarget().x, 5000.0f);
@@ -367,7 +367,7 @@ TEST_F(GameMessageActTest, RideResultsReachTheRidingStateOfTheMainCharacter) {
 }
 
 TEST_F(GameMessageActTest, OthersRideOnAndOffWithTheirShapeRecord) {
-    EXPECT_EQ(Send(8, 41, Join({ActU16(kWalker), ActU16(55)})), 4);
+    EXPECT_EQ(Send(8, 41, ActJoin({ActU16(kWalker), ActU16(55)})), 4);
     EXPECT_EQ(m_pkWalker->GetState(), 4u);
     EXPECT_EQ(m_pkWalker->GetMountId(), 55u);
     SightBytes off = ActU16(kWalker);
@@ -402,33 +402,33 @@ TEST_F(GameMessageActTest, RidingPetsComeAndGoWithTheirEffectsWindowAndMoveMode)
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"effect Pet_Fi01", "pet win off"}));
 
     m_kGame.ShowSystemMessage("");
-    EXPECT_EQ(Send(8, 64, Join({ActU16(kWalker), ActU16(12)})), 4);
+    EXPECT_EQ(Send(8, 64, ActJoin({ActU16(kWalker), ActU16(12)})), 4);
     EXPECT_EQ(m_pkWalker->GetState(), 6u);
     EXPECT_EQ(Send(8, 67, ActU16(kWalker)), 2);
     EXPECT_EQ(m_pkWalker->GetState(), 1u);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"effect Pet_St01", "effect Pet_Fi01"}));
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "") << "no text for others";
-    EXPECT_EQ(Send(8, 64, Join({ActU16(kUnknown), ActU16(12)})), 4);
+    EXPECT_EQ(Send(8, 64, ActJoin({ActU16(kUnknown), ActU16(12)})), 4);
     EXPECT_EQ(BriefRequestsSent(), 1u);
 }
 
 // ---- stances, speeds, results ------------------------------------------------------------------
 
 TEST_F(GameMessageActTest, StatesStopsSpeedsAndResults) {
-    EXPECT_EQ(Send(8, 9, Join({ActU16(kWalker), {2}})), 3);
+    EXPECT_EQ(Send(8, 9, ActJoin({ActU16(kWalker), {2}})), 3);
     EXPECT_EQ(m_pkWalker->GetState(), 2u);
-    EXPECT_EQ(Send(8, 9, Join({ActU16(kUnknown), {2}})), 3);
+    EXPECT_EQ(Send(8, 9, ActJoin({ActU16(kUnknown), {2}})), 3);
     EXPECT_EQ(BriefRequestsSent(), 1u);
 
     m_pkWalker->MoveTo(NiPoint3(600.0f, 600.0f, 0.0f), false, Char::kUnsetPoint, false);
-    EXPECT_EQ(Send(8, 19, Join({ActU16(kWalker), ActU32(250), ActU32(260)})), 10);
+    EXPECT_EQ(Send(8, 19, ActJoin({ActU16(kWalker), ActU32(250), ActU32(260)})), 10);
     EXPECT_FALSE(m_pkWalker->GetMover().IsMoving());
     EXPECT_EQ(Position(*m_pkWalker).x, 250.0f);
     EXPECT_EQ(Position(*m_pkWalker).y, 260.0f);
 
-    EXPECT_EQ(Send(8, 38, Join({ActU16(kWalker), ActU16(140)})), 4);
+    EXPECT_EQ(Send(8, 38, ActJoin({ActU16(kWalker), ActU16(140)})), 4);
     EXPECT_EQ(m_pkWalker->GetRunSpeed(), 140.0f);
-    EXPECT_EQ(Send(8, 62, Join({ActU16(33), ActU16(99)})), 4);
+    EXPECT_EQ(Send(8, 62, ActJoin({ActU16(33), ActU16(99)})), 4);
     EXPECT_EQ(g_pkMainChar->GetWalkSpeed(), 33.0f);
     EXPECT_EQ(g_pkMainChar->GetRunSpeed(), 99.0f);
 
@@ -471,7 +471,7 @@ TEST(GameMessageActCodeTest, WireActionCodesSplitIntoGroupAndSubCode) {
 TEST_F(GameMessageActTest, NamedActionsNeverReadPastTheBody) {
     // Names without a terminator end with the body.
     for (std::uint32_t command : {116u, 117u}) {
-        const SightBytes body = Join({ActU16(kWalker), {'A', 'c', 't'}});
+        const SightBytes body = ActJoin({ActU16(kWalker), {'A', 'c', 't'}});
         EXPECT_EQ(Send(8, command, body), 5);
         EXPECT_EQ(Send(8, command, ActU16(kWalker)), 2);
     }

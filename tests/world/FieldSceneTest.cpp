@@ -15,6 +15,7 @@
 #include "engine/core/NiZBufferProperty.h"
 #include "tests/world/FieldSceneTestSupport.h"
 #include "world/CMagicCircleController.h"
+#include "world/CRkTerrain.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "world/WorldConfigList.h"
 

@@ -345,6 +345,20 @@ paint checked 4 4 8 8 120 230 120 255
 quad ChrOlineChNor 0 0 14 14 texture check
 quad ChrOlineChClick 0 0 14 14 texture checked
 )"},
+        // The mini house's mouse-control sign: the turning arrows either side of the
+        // control-key sign, each in its normal and its pressed picture.
+        {"ResMenu/Game/MyHomeMouseControl.nif", R"(root MyHomeMouseControl
+texture arrow color 200 200 120 255 size 8 8
+texture pressed color 250 230 90 255 size 8 8
+texture ctrl color 120 160 220 255 size 8 8
+texture ctrlon color 170 210 255 255 size 8 8
+quad TurnL 0 4 12 16 texture arrow
+quad TurnLClick 0 4 12 16 texture pressed
+quad CtrlNor 14 0 24 24 texture ctrl
+quad CtrlClick 14 0 24 24 texture ctrlon
+quad TurnR 40 4 12 16 texture arrow
+quad TurnRClick 40 4 12 16 texture pressed
+)"},
     };
 }
 

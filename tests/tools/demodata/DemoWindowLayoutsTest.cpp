@@ -321,6 +321,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "RadioBox01Nor", "RadioBox01Click", "RadioBox01Over", "RadioBox02Nor", "RadioBox02Click",
           "RadioBox02Over", "Text01", "Text02", "Text03"}},
         {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh"}},
+        {"ResMenu/Game/MyHomeMouseControl.nif",
+         {"MyHomeMouseControl", "TurnL", "TurnLClick", "CtrlNor", "CtrlClick", "TurnR", "TurnRClick"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

@@ -1,0 +1,346 @@
+// The mini house's furniture as the owner edits it and as players use it: the edit
+// panel's item placed, dropped or shown, a piece taken in hand, the item menu, the repair
+// window, the dice table's reward windows, and the right-click use of a piece with its
+// emotion window and animation.
+
+#include "game/GameFrameWork.h"
+
+#include "actors/MainChar.h"
+#include "data/ByteFields.h"
+#include "data/Item.h"
+#include "data/ItemInfoTab.h"
+#include "data/MiniHouseTables.h"
+#include "data/TextData.h"
+#include "game/ItemWinCall.h"
+#include "game/MHDiceGameTask.h"
+#include "minihouse/mhObject.h"
+#include "ui/PopupMenuItems.h"
+#include "ui/PopupMenuWin.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kFoldPagesMessage = 218;
+constexpr std::uint8_t kNewPieceState = 0;
+const NiPoint3 kNewPiecePosition(-100.0f, -100.0f, -100.0f);
+// The item record bytes of a furniture item: its item id, its object id and its angle.
+constexpr std::size_t kItemIdAt = 0;
+constexpr std::size_t kObjectIdAt = 3;
+constexpr std::size_t kAngleAt = 21;
+// The mouse mode of the repair pick and the one the room returns to.
+constexpr int kRepairMode = 2;
+constexpr int kEditMode = 1;
+constexpr int kMoveMode = 3;
+// The menu commands.
+constexpr std::int32_t kJoinTableCommand = 224;
+constexpr std::int32_t kTableRewardCommand = 225;
+constexpr std::int32_t kObjectInfoCommand = 191;
+constexpr std::int32_t kPlaceCommand = 192;
+constexpr std::int32_t kDropCommand = 193;
+// ItemInfo.zrn: the NPC buy price and the sell-view price.
+constexpr std::size_t kBuyPriceAt = 211;
+constexpr std::size_t kSellPriceAt = 215;
+
+PopupMenuWin* EditMenuPopup(RkWin* pkWin) {
+    return pkWin && IsKindOf(&PopupMenuWin::ms_RTTI, pkWin) ? static_cast<PopupMenuWin*>(pkWin) : nullptr;
+}
+
+} // namespace
+
+// ---- the join and settings panels ---------------------------------------------------------------
+
+void GameFrameWork::ResetMHJoinWin() {
+    RkWin* pkJoin = GetWin(GameWinSlot::MHJoinWin);
+    SocialWinUpdate kReset;
+    kReset.m_eKind = SocialWinKind::ResetJoin;
+    const std::string kCount = std::to_string(2);
+    kReset.m_pcText = kCount.c_str();
+    SocialUpdate(GameWinSlot::MHJoinWin, kReset);
+    CloseOnScreen(pkJoin);
+}
+
+void GameFrameWork::FillMHSettingsFromInfo() {
+    MiniHouseInfoValues kValues;
+    SocialWinUpdate kAsk;
+    kAsk.m_eKind = SocialWinKind::GetHouseInfo;
+    kAsk.m_iA = reinterpret_cast<std::intptr_t>(&kValues);
+    SocialUpdate(GameWinSlot::MHInfoWin, kAsk);
+    if (kValues.m_kName.empty()) {
+        kValues.m_kName = kValues.m_kOwnText;
+    }
+    // Only the owner editing the house sees the password itself.
+    if (ms_iMiniHouseState != kMiniHouseEditing) {
+        kValues.m_kPassword = kValues.m_kPassword.empty() ? "" : kHiddenPassword;
+    }
+    kValues.m_kNumberText = std::to_string(kValues.m_iNumber);
+    SocialWinUpdate kFill;
+    kFill.m_eKind = SocialWinKind::SetHouseSettings;
+    kFill.m_iA = reinterpret_cast<std::intptr_t>(&kValues);
+    SocialUpdate(GameWinSlot::MHSettingWin, kFill);
+}
+
+void GameFrameWork::ShowMHEmotionWin(const mhObject* pkObject, std::uint8_t ucA, std::uint8_t ucB) {
+    RkWin* pkWin = GetWin(GameWinSlot::MHEmotionWin);
+    if (!pkWin || !pkObject) {
+        return;
+    }
+    SocialWinUpdate kSet;
+    kSet.m_eKind = SocialWinKind::SetEmotionObject;
+    kSet.m_iA = pkObject->GetObjectId();
+    kSet.m_iB = ucA;
+    kSet.m_iC = ucB;
+    SocialUpdate(GameWinSlot::MHEmotionWin, kSet);
+    pkWin->SetPos(RkWin::ms_iMouseX - pkWin->GetWidth() / 2, RkWin::ms_iMouseY - pkWin->GetHeight() / 2);
+    ShowOnScreen(pkWin);
+}
+
+// ---- the edit panel's item ---------------------------------------------------------------------
+
+MiniHouseEditItem GameFrameWork::GetEditItem() const {
+    MiniHouseEditItem kItem;
+    SocialWinUpdate kAsk;
+    kAsk.m_eKind = SocialWinKind::GetEditItem;
+    kAsk.m_iA = reinterpret_cast<std::intptr_t>(&kItem);
+    SocialUpdate(GameWinSlot::MHEditRoomWin, kAsk);
+    return kItem;
+}
+
+void GameFrameWork::PlaceEditItem() {
+    const MiniHouseEditItem kItem = GetEditItem();
+    if (!kItem.m_pkItem) {
+        return;
+    }
+    if (ms_iMiniHouseState < 1) {
+        ShowSystemMessage(TextData2::GetText(kNotInMiniHouseText));
+        return;
+    }
+    // The item may change under the server's messages: its record is read once.
+    std::uint8_t aucData[ItemRecord::kSize];
+    std::memcpy(aucData, kItem.m_pkItem->GetRecord().m_aucBytes, sizeof(aucData));
+    FieldScene& scene = FieldScene::Instance();
+    scene.ClearMiniHouseSelection();
+    RkWin* pkControl = GetWin(GameWinSlot::MHMouseControlWin);
+    ShowOnScreen(pkControl);
+    QueueMessage(kFoldPagesMessage, 1, 0);
+    const std::uint16_t usObject = GetU16(aucData + kObjectIdAt);
+    float fAngle = 0.0f;
+    std::memcpy(&fAngle, aucData + kAngleAt, sizeof(fAngle));
+    if (scene.AddMiniHouseFurniture(usObject, GetU16(aucData + kItemIdAt), kNewPiecePosition, fAngle,
+                                    kNewPieceState, true) == 1) {
+        if (const mhObject* pkObject = scene.FindMiniHouseObject(usObject)) {
+            scene.PickMiniHouseObject(pkObject->GetModel(), kMoveMode, true);
+            return;
+        }
+    }
+    scene.ClearMiniHouseSelection();
+    CloseOnScreen(pkControl);
+}
+
+void GameFrameWork::EditMHObject(mhObject* pkObject) {
+    FieldScene& scene = FieldScene::Instance();
+    scene.ClearMiniHouseSelection();
+    ShowOnScreen(GetWin(GameWinSlot::MHMouseControlWin));
+    scene.PickMiniHouseObject(pkObject ? pkObject->GetModel() : nullptr, kMoveMode, false);
+    QueueMessage(kFoldPagesMessage, 1, 0);
+}
+
+void GameFrameWork::ShowMHObjectInfo(bool bFromItem) {
+    if (ms_iMiniHouseState < 1) {
+        ShowSystemMessage(TextData2::GetText(kNotInMiniHouseText));
+        return;
+    }
+    MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
+    std::uint16_t usFurniture = mhObject::kNone;
+    if (bFromItem) {
+        const MiniHouseEditItem kItem = GetEditItem();
+        usFurniture = kItem.m_pkItem ? kItem.m_pkItem->GetItemId() : mhObject::kNone;
+    } else if (const mhObject* pkSelected = room.FindObject(room.GetSelected())) {
+        usFurniture = pkSelected->GetItemId();
+    }
+    if (usFurniture != mhObject::kNone) {
+        room.GetObjectController().ShowObjectInfo(usFurniture);
+    }
+}
+
+void GameFrameWork::DropEditItem() {
+    if (const MiniHouseEditItem kItem = GetEditItem(); kItem.m_pkItem) {
+        DropEditItem(kItem.m_usLocation);
+    }
+}
+
+std::vector<std::int32_t> GameFrameWork::EditItemMenuCommands(std::uint32_t uiValue,
+                                                              std::string_view kKindText, bool bPlaced) {
+    const std::vector<std::int32_t> kStore =
+        bPlaced ? std::vector<std::int32_t>{kObjectInfoCommand} : std::vector<std::int32_t>{kPlaceCommand, kDropCommand};
+    if (uiValue == 0 && kKindText == "MINIGAME") {
+        return {kJoinTableCommand};
+    }
+    std::vector<std::int32_t> kCommands;
+    if (uiValue == 1) {
+        kCommands.push_back(kTableRewardCommand);
+    }
+    kCommands.insert(kCommands.end(), kStore.begin(), kStore.end());
+    return kCommands;
+}
+
+void GameFrameWork::ShowEditItemMenu(bool bPlaced, std::int32_t iArg) {
+    PopupMenuWin* pkMenu = EditMenuPopup(GetWin(GameWinSlot::PopupMenuWin));
+    if (!pkMenu) {
+        return;
+    }
+    pkMenu->RemoveAllItems();
+    const MiniHouseEditItem kItem = GetEditItem();
+    const DataRow row = kItem.m_pkItem ? FindMiniHouseFurnitureOfItem(kItem.m_pkItem->GetItemId()) : DataRow{};
+    if (!row) {
+        return;
+    }
+    using Row = MiniHouseFurnitureRow;
+    for (const std::int32_t iCommand : EditItemMenuCommands(
+             row.U32(Row::kValueOffset), row.Text(Row::kKindOffset, Row::kKindSize), bPlaced)) {
+        PopupMenu* pkEntry = iCommand == kObjectInfoCommand ? GetObjectInfoMenuItem(1)
+                                                            : GetCommandMenuItem(iCommand);
+        if (pkEntry) {
+            pkMenu->AddItem(pkEntry);
+        }
+    }
+    pkMenu->AddItem(GetMenuCloseItem());
+    pkMenu->FitToItems(0);
+    pkMenu->SetX(RkWin::ms_iMouseX);
+    pkMenu->SetY(RkWin::ms_iMouseY);
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+        pkMgr->OpenPopup(nullptr, pkMenu);
+    }
+    m_iEditItemMenuArg = iArg;
+}
+
+// ---- the repair window ----------------------------------------------------------------------------
+
+void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
+    RkWin* pkRepair = GetWin(GameWinSlot::MHRepairObjWin);
+    if (bShow) {
+        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        ShowOnScreen(pkRepair);
+        return;
+    }
+    CloseOnScreen(pkRepair);
+    if (!bKeep && ms_iMiniHouseState == kMiniHouseEditing) {
+        LeaveRepairPick();
+    }
+    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+}
+
+void GameFrameWork::LeaveRepairPick() {
+    MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
+    if (room.GetMouseMode() == kRepairMode) {
+        room.SetMouseMode(kEditMode);
+    }
+    room.SelectObject(mhObject::kNone);
+    SocialUpdate(GetWin(GameWinSlot::MHRepairObjWin), SocialWinKind::ForgetRepairObject);
+}
+
+void GameFrameWork::SendMHRepair() {
+    RkWin* pkRepair = GetWin(GameWinSlot::MHRepairObjWin);
+    SocialWinUpdate kAsk;
+    kAsk.m_eKind = SocialWinKind::GetRepairRequest;
+    const std::int64_t iRequest = SocialUpdate(GameWinSlot::MHRepairObjWin, kAsk);
+    SendMHRepair(static_cast<std::uint8_t>(iRequest >> 16), static_cast<std::uint16_t>(iRequest));
+    CloseOnScreen(pkRepair);
+    LeaveRepairPick();
+    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+}
+
+// ---- the dice table ------------------------------------------------------------------------------
+
+void GameFrameWork::ShowMHDiceReward() {
+    RkWin* pkWin = GetWin(GameWinSlot::MHDiceRewardMoneyWin);
+    const MiniHouseEditItem kItem = GetEditItem();
+    if (!pkWin || !kItem.m_pkItem) {
+        return;
+    }
+    const ItemInfo& info = kItem.m_pkItem->GetInfo();
+    SocialWinUpdate kSet;
+    kSet.m_eKind = SocialWinKind::SetDiceReward;
+    kSet.m_iA = info.U32(kBuyPriceAt);
+    kSet.m_iB = info.U32(kSellPriceAt);
+    kSet.m_iC = kItem.m_usLocation;
+    SocialUpdate(GameWinSlot::MHDiceRewardMoneyWin, kSet);
+    ShowOnScreen(pkWin);
+}
+
+void GameFrameWork::RequestMHDiceRewardInfo() {
+    const MiniHouseEditItem kItem = GetEditItem();
+    if (!GetWin(GameWinSlot::MHDiceRewardMoneyWin2) || !kItem.m_pkItem) {
+        return;
+    }
+    if (const NiPointer<MHDiceGameTask> spTask = GetDiceGameTask()) {
+        spTask->RequestRewardMoneyInfo(kItem.m_usLocation);
+    }
+}
+
+// ---- using a piece -------------------------------------------------------------------------------
+
+std::uint16_t GameFrameWork::ChooseFurnitureAnimation(const mhObject& kObject) {
+    using Row = MiniHouseObjAniRow;
+    const DataRow first = FindMiniHouseObjAni(kObject.GetItemId(), Row::kUseKind, 0);
+    if (!first) {
+        return mhObject::kNone;
+    }
+    const std::uint8_t ucCount = first.U8(Row::kCountOffset);
+    if (ucCount <= 1) {
+        return first.U16(Row::kIdOffset);
+    }
+    const std::uint32_t uiDraw = m_kFurnitureRandom ? m_kFurnitureRandom(ucCount)
+                                                    : static_cast<std::uint32_t>(std::rand()) % ucCount;
+    const DataRow chosen = GetMiniHouseObjAni(first.U16(Row::kIdOffset) + uiDraw % ucCount);
+    return chosen ? chosen.U16(Row::kIdOffset) : mhObject::kNone;
+}
+
+void GameFrameWork::NoteFurnitureAtPress(mhObject* pkObject) {
+    if (!pkObject) {
+        m_usLastAniObject = mhObject::kNone;
+        m_usLastAniRow = mhObject::kNone;
+        m_usPressedFurniture = mhObject::kNone;
+        return;
+    }
+    m_usLastAniRow = ChooseFurnitureAnimation(*pkObject);
+    m_usLastAniObject = pkObject->GetObjectId();
+    if (m_usPressedFurniture == mhObject::kNone) {
+        m_usPressedFurniture = pkObject->GetObjectId();
+    }
+}
+
+void GameFrameWork::NoteFurnitureAtRelease(mhObject* pkObject) {
+    if (pkObject && pkObject->GetObjectId() == m_usPressedFurniture) {
+        UseMiniHouseFurniture(pkObject);
+    }
+    m_usPressedFurniture = mhObject::kNone;
+}
+
+void GameFrameWork::UseMiniHouseFurniture(mhObject* pkObject) {
+    if (!pkObject || FieldScene::Instance().GetMiniHouse().GetMouseMode() >= kRepairMode) {
+        return;
+    }
+    const DataRow row = FindMiniHouseFurnitureOfItem(pkObject->GetItemId());
+    if (!row) {
+        return;
+    }
+    bool bAnimated = false;
+    if (m_usLastAniObject == pkObject->GetObjectId()) {
+        m_usLastAniRow = ChooseFurnitureAnimation(*pkObject);
+        bAnimated = m_usLastAniRow != mhObject::kNone;
+    }
+    ShowMHEmotionWin(pkObject, row.U8(MiniHouseFurnitureRow::kFlagOffset) != 0 ? 1 : 0, bAnimated ? 1 : 0);
+}
+
+void GameFrameWork::UseMHFurniture() {
+    MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
+    if (!room.FindObject(m_usLastAniObject) || !FindMiniHouseObjAniById(m_usLastAniRow)) {
+        return;
+    }
+    room.GetObjectController().UseObject(m_usLastAniObject, m_usLastAniRow);
+}

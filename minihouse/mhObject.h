@@ -1,0 +1,65 @@
+#pragma once
+// A piece of furniture in a mini-house room: the server's object id, the furniture item it
+// was made from, the model shown for it (its root carries the object's root name, so that
+// a picked node leads back to the piece), the key of its furniture row and the characters
+// seated on it. The room (MiniHouseRoom) owns the pieces by object id.
+
+#include "engine/core/NiNode.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+class mhObject {
+public:
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    static constexpr std::uint8_t kNoSeat = 255;
+    // The prefix of every root name; the object id follows an at sign.
+    static constexpr std::string_view kRootPrefix = "Rooot";
+
+    mhObject() = default;
+    virtual ~mhObject();
+    mhObject(const mhObject&) = delete;
+    mhObject& operator=(const mhObject&) = delete;
+
+    // Takes the model of the piece (named after the object) and looks up the furniture row
+    // of the item's index name: 1 done, 4 without a model.
+    int Init(std::uint16_t usObjectId, std::uint16_t usItemId, NiNode* pkModel);
+    // The piece's animation step: 0 (its models carry no animation).
+    virtual int Update(float fTime);
+
+    std::uint16_t GetObjectId() const { return m_usObjectId; }
+    std::uint16_t GetItemId() const { return m_usItemId; }
+    // The first field of the furniture row (kNone without a row).
+    std::uint16_t GetFurnitureKey() const { return m_usFurnitureKey; }
+    std::uint16_t GetRowWord() const { return m_usRowWord; }
+    std::uint8_t GetRowByte() const { return m_ucRowByte; }
+    const std::string& GetRootName() const { return m_kRootName; }
+    NiNode* GetModel() const { return m_spModel; }
+    std::int32_t GetState() const { return m_iState; }
+    void SetState(std::int32_t iState) { m_iState = iState; }
+
+    void SetPosition(const NiPoint3& kPosition);
+    // Turns the piece by the angle (radians) about the upright axis.
+    void SetRotation(float fAngle);
+
+    // Seats by action position: free, its occupant (kNone when free), the position of a
+    // handle (kNoSeat when none); a taken position is not given twice.
+    bool IsSeatFree(std::uint8_t ucPosition) const { return !m_kSeats.contains(ucPosition); }
+    std::uint16_t SeatOccupant(std::uint8_t ucPosition) const;
+    std::uint8_t FindSeatOf(std::uint16_t usHandle) const;
+    bool TakeSeat(std::uint8_t ucPosition, std::uint16_t usHandle);
+    void LeaveSeat(std::uint16_t usHandle);
+
+private:
+    std::uint16_t m_usObjectId = kNone;
+    std::uint16_t m_usItemId = kNone;
+    std::uint16_t m_usFurnitureKey = kNone;
+    std::uint16_t m_usRowWord = kNone;
+    std::uint8_t m_ucRowByte = 255;
+    std::int32_t m_iState = 0;
+    std::string m_kRootName{kRootPrefix};
+    NiNodePtr m_spModel;
+    std::map<std::uint8_t, std::uint16_t> m_kSeats;
+};

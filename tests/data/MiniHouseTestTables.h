@@ -1,0 +1,67 @@
+#pragma once
+// The mini-house furniture tables for tests, written with the .zrn writer into the test's
+// data root and loaded: a furniture item's ItemInfo row (class 9), its MiniHouseFurniture
+// row (found by the item's index name) and the MiniHouseObjAni rows of its animations.
+
+#include "data/DataTableRegistry.h"
+#include "data/ItemInfoTab.h"
+#include "data/MiniHouseTables.h"
+#include "tests/data/DataTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct FurnitureSpec {
+    std::uint16_t m_usItemId;
+    std::string m_kName;
+    std::uint16_t m_usKey = 1;
+    std::string m_kKind = "FloorChair";
+    std::uint32_t m_uiValue = 0;
+    std::uint8_t m_ucFlag = 1; // movable; also the emotion window's first byte
+    bool m_bFurnitureRow = true;
+};
+
+struct ObjAniSpec {
+    std::uint16_t m_usId;
+    std::uint16_t m_usItemId;
+    std::uint8_t m_ucCount = 1;
+    std::uint16_t m_usKind = MiniHouseObjAniRow::kUseKind;
+};
+
+inline void LoadMiniHouseTables(const TestDataRoot& root, const std::vector<FurnitureSpec>& furniture,
+                                const std::vector<ObjAniSpec>& animations = {}) {
+    using Row = MiniHouseFurnitureRow;
+    ZrnWriter info(ItemInfoTab::kTableId);
+    ZrnWriter rows(MiniHouseFuritureInfoTab::kTableId);
+    for (const FurnitureSpec& spec : furniture) {
+        ZrnRowBuilder item(400);
+        item.U16(0, spec.m_usItemId).Text(2, 32, spec.m_kName).Text(34, 64, spec.m_kName).U32(102, 9);
+        info.AddRow(item);
+        if (spec.m_bFurnitureRow) {
+            ZrnRowBuilder row(160);
+            row.U16(0, spec.m_usKey)
+                .Text(Row::kNameOffset, Row::kNameSize, spec.m_kName)
+                .Text(Row::kKindOffset, Row::kKindSize, spec.m_kKind)
+                .U32(Row::kValueOffset, spec.m_uiValue)
+                .U8(Row::kFlagOffset, spec.m_ucFlag);
+            rows.AddRow(row);
+        }
+    }
+    ZrnWriter anis(MiniHouseObjAniInfoTab::kTableId);
+    for (const ObjAniSpec& spec : animations) {
+        ZrnRowBuilder row(16);
+        row.U16(MiniHouseObjAniRow::kIdOffset, spec.m_usId)
+            .U16(MiniHouseObjAniRow::kKeyOffset, spec.m_usItemId)
+            .U8(MiniHouseObjAniRow::kCountOffset, spec.m_ucCount)
+            .U16(MiniHouseObjAniRow::kKindOffset, spec.m_usKind);
+        anis.AddRow(row);
+    }
+    root.WriteBytes("ResSystem/ItemInfo.zrn", info.Build());
+    root.WriteBytes("ResSystem/MiniHouseFurniture.zrn", rows.Build());
+    root.WriteBytes("ResSystem/MiniHouseObjAni.zrn", anis.Build());
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    ASSERT_TRUE(MiniHouseFuritureInfoTab::Load("ResSystem\\MiniHouseFurniture.zrn"));
+    ASSERT_TRUE(MiniHouseObjAniInfoTab::Load("ResSystem\\MiniHouseObjAni.zrn"));
+}
