@@ -289,6 +289,10 @@ NiPointer<NiActorManager> ActorModelCache::LoadTexturedActor(ActorMap& map, std:
     }
     if (NiAVObject* root = manager->GetNIFRoot()) {
         root->SetScale(scale);
+        // The portrait's own lights light only a portrait (which switches them on).
+        if (NiAVObject* light = root->GetObjectByName("Zeduru Light")) {
+            ActorCacheLightsOff(light);
+        }
         if (ActorCacheUsableText(texture)) {
             NiPointer<NiSourceTexture> skin = NiSourceTexture::CreateFromFile(
                 (base + std::string(texture) + ".dds").c_str(), NiTexture::GetDefaultFormatPrefs());

@@ -228,6 +228,7 @@ void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
         return;
     }
     CloseOnScreen(pkRepair);
+    CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::Reset);
     if (!bKeep && ms_iMiniHouseState == kMiniHouseEditing) {
         LeaveRepairPick();
     }

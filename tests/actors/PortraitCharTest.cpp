@@ -5,6 +5,7 @@
 
 #include "actors/PortraitCache.h"
 #include "actors/CarToonShader.h"
+#include "actors/ActorModelCache.h"
 #include "actors/Char.h"
 #include "actors/SpactralGlowController.h"
 #include "engine/animation/NiActorManager.h"
@@ -92,25 +93,31 @@ TEST_F(PortraitCharTest, AClassWithoutModelGivesNoPortraitActor) {
 
 } // namespace
 
-// The lights a portrait is lit by stay off on the actors of the game.
+// The lights a portrait is lit by stay off on the actors of the game: players and mobs.
 TEST_F(PortraitCharTest, TheGamesActorsCarryTheirPortraitLightsSwitchedOff) {
+    const auto expectLightsOff = [](NiActorManager* manager, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(manager, nullptr);
+        auto* lights = NiDynamicCast<NiNode>(manager->GetNIFRoot()->GetObjectByName("Zeduru Light"));
+        ASSERT_NE(lights, nullptr);
+        ASSERT_GT(lights->GetArrayCount(), 0u);
+        for (unsigned int i = 0; i < lights->GetArrayCount(); ++i) {
+            auto* light = NiDynamicCast<NiDynamicEffect>(lights->GetAt(i));
+            ASSERT_NE(light, nullptr);
+            EXPECT_FALSE(light->GetSwitchState()) << light->GetName();
+        }
+        auto* root = NiDynamicCast<NiNode>(manager->GetNIFRoot());
+        ASSERT_NE(root, nullptr);
+        for (NiDynamicEffect* effect : root->GetEffectList()) {
+            EXPECT_FALSE(effect->GetSwitchState()) << effect->GetName() << " on the model root";
+        }
+    };
     Char actor;
     const std::uint8_t appearance[4] = {1 << 2 | 0x80, 0, 0, 0};
     actor.SetShapeData(appearance, nullptr);
     actor.GetShape().SetClassByte(1);
     ASSERT_TRUE(actor.LoadModel(false, 0));
-    NiAVObject* holder = actor.GetActorManager()->GetNIFRoot()->GetObjectByName("Zeduru Light");
-    auto* lights = NiDynamicCast<NiNode>(holder);
-    ASSERT_NE(lights, nullptr);
-    ASSERT_GT(lights->GetArrayCount(), 0u);
-    for (unsigned int i = 0; i < lights->GetArrayCount(); ++i) {
-        auto* light = NiDynamicCast<NiDynamicEffect>(lights->GetAt(i));
-        ASSERT_NE(light, nullptr);
-        EXPECT_FALSE(light->GetSwitchState()) << light->GetName();
-    }
-    auto* root = NiDynamicCast<NiNode>(actor.GetActorManager()->GetNIFRoot());
-    ASSERT_NE(root, nullptr);
-    for (NiDynamicEffect* effect : root->GetEffectList()) {
-        EXPECT_FALSE(effect->GetSwitchState()) << effect->GetName() << " on the model root";
-    }
+    expectLightsOff(actor.GetActorManager(), "a player");
+    // The tutorial's wolf: a mob's model comes through the textured-actor path.
+    expectLightsOff(ActorModelCache::GetInstance()->GetMobActor(2), "a mob");
 }
