@@ -1,7 +1,10 @@
 #include "windows/quest/CClientQuest.h"
 
 #include "data/AccountCharData.h"
+#include "data/ItemContainer.h"
 #include "data/UseClassType.h"
+
+#include <algorithm>
 
 // The base keeps the table's address only; the table is built before any use of it.
 CClientQuest::CClientQuest() : CQuest(&m_kTable), m_kTable(&m_kDialog) {}
@@ -47,6 +50,11 @@ CClientQuest::NpcMarker CClientQuest::FindNpcMarker(std::uint16_t npcId, std::in
 
 std::uint8_t CClientQuest::GetPlayerLevel() {
     return AccountCharData::Instance().GetLevel();
+}
+
+std::uint16_t CClientQuest::GetItemCount(std::uint16_t itemId) {
+    const int count = ItemContainer::Instance().CountItemsById(itemId);
+    return static_cast<std::uint16_t>(std::clamp(count, 0, 0xFFFF));
 }
 
 std::uint8_t CClientQuest::GetPlayerRace() {

@@ -38,6 +38,8 @@ public:
     NpcMarker FindNpcMarker(std::uint16_t npcId, std::int32_t preferred, std::int32_t level, std::int32_t unused);
 
     std::uint8_t GetPlayerLevel() override;
+    // The count of the item over the bag's slots (at most 0xFFFF).
+    std::uint16_t GetItemCount(std::uint16_t itemId) override;
     std::uint8_t GetPlayerRace() override;
     std::uint8_t GetPlayerClass() override;
     std::uint8_t GetPlayerGender() override;

@@ -7,6 +7,11 @@
 
 #include "data/AccountCharData.h"
 #include "data/DataTableRegistry.h"
+#include "data/ItemContainer.h"
+#include "data/Item.h"
+#include "data/ItemFactory.h"
+#include "data/ItemInfoTab.h"
+#include "data/ItemLocation.h"
 #include "tests/data/DemoDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +75,23 @@ TEST_F(CClientQuestTest, TheMarkerFollowsThePlayersLevel) {
         EXPECT_EQ(marker.m_pkQuest != nullptr, c.m_bQuest);
         EXPECT_EQ(marker.m_iLevel, c.m_bQuest ? 1 : -1);
     }
+}
+
+TEST_F(CClientQuestTest, ItemCountsAreTheBagsItems) {
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    CClientQuest* quests = CClientQuest::GetInstance();
+    ASSERT_NE(quests, nullptr);
+    constexpr std::uint16_t kSword = 143; // the demo sword: one to a slot
+    EXPECT_EQ(quests->GetItemCount(kSword), 0u);
+    for (std::uint32_t slot : {3u, 40u}) {
+        ItemRecord record;
+        record.SetItemId(kSword);
+        Item* item = ItemFactory::CreateFromInfo(&record);
+        ASSERT_NE(item, nullptr);
+        ItemContainer::Instance().StoreItem(ItemLocation::kBag, item, slot);
+    }
+    EXPECT_EQ(quests->GetItemCount(kSword), 2u);
+    ItemContainer::Instance().ClearAll();
 }
 
 } // namespace
