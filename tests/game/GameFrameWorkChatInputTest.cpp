@@ -23,6 +23,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +128,7 @@ protected:
         World();
     }
     void TearDown() override {
-        m_kGame.DestroyWindows();
-        for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {
-            m_kMgr.Destroy(GameFrameWork::GetSharedTipWin(i));
-        }
+        DestroyGameTestWindows(m_kGame, m_kMgr);
         GetGameServices() = GameServices();
         m_kMgr.SetInputDevices(nullptr, nullptr);
         m_spKeyboard = nullptr;

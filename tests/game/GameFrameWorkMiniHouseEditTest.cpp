@@ -19,6 +19,7 @@
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
+#include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,7 @@ protected:
     void TearDown() override {
         GameFrameWork::SetMiniHouseState(0);
         Room().Release();
-        m_kGame.DestroyWindows();
-        for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {
-            m_kMgr.Destroy(GameFrameWork::GetSharedTipWin(i));
-        }
+        DestroyGameTestWindows(m_kGame, m_kMgr);
         GetGameServices() = GameServices();
         m_kMgr.Shutdown();
         RkFrameMgr::Instance().Shutdown();

@@ -13,6 +13,7 @@
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +88,7 @@ protected:
         g_kBoxes.clear();
     }
     void TearDown() override {
-        m_kGame.DestroyWindows();
-        for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {
-            m_kMgr.Destroy(GameFrameWork::GetSharedTipWin(i));
-        }
+        DestroyGameTestWindows(m_kGame, m_kMgr);
         GetGameServices() = GameServices();
         NiMessageBoxHook = m_pOldBox;
         m_kMgr.Shutdown();

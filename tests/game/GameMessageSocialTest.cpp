@@ -28,6 +28,7 @@
 #include "tests/game/GameTestSockets.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -159,13 +160,10 @@ protected:
     }
     void TearDown() override {
         SetOption(GameFrameWork::kRefusePartyInviteOption, false);
-        m_kGame.DestroyWindows();
         if (m_pkProposeWin) {
             m_kMgr.Destroy(m_pkProposeWin);
         }
-        for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {
-            m_kMgr.Destroy(GameFrameWork::GetSharedTipWin(i));
-        }
+        DestroyGameTestWindows(m_kGame, m_kMgr);
         GetGameServices() = GameServices();
         m_kMgr.Shutdown();
         RkFrameMgr::Instance().Shutdown();

@@ -19,6 +19,7 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
 #include "ui/UiTexts.h"
+#include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -264,10 +265,7 @@ TEST_F(GMWindowsTest, TheWindowSetsPrisonSlotTakesTheTargetsName) {
     RunGameWinStep(GameWinStep::SetPrisonTargetName, prison, nullptr,
                    reinterpret_cast<std::intptr_t>("Bob"));
     EXPECT_STREQ(prison->GetNameBox()->GetText(), "Bob");
-    m_kGame.DestroyWindows();
-    for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {
-        m_kMgr.Destroy(GameFrameWork::GetSharedTipWin(i));
-    }
+    DestroyGameTestWindows(m_kGame, m_kMgr);
     services = GameServices();
 }
 
