@@ -43,8 +43,6 @@ constexpr std::uint8_t kAttendClaimKind = 27;
 // description's third byte allows the action on a worn item.
 constexpr std::size_t kActionKeyAt = 2;
 constexpr std::size_t kActionAllowedAt = 2;
-constexpr std::uint16_t kNoObject = 0xFFFF;
-constexpr int kRoomPickMode = 1;
 
 std::int32_t EquipSlotOf(const Item* pkItem) {
     const ItemContainer& kItems = ItemContainer::Instance();

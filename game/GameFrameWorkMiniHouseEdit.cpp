@@ -32,10 +32,6 @@ const NiPoint3 kNewPiecePosition(-100.0f, -100.0f, -100.0f);
 constexpr std::size_t kItemIdAt = 0;
 constexpr std::size_t kObjectIdAt = 3;
 constexpr std::size_t kAngleAt = 21;
-// The mouse mode of the repair pick and the one the room returns to.
-constexpr int kRepairMode = 2;
-constexpr int kEditMode = 1;
-constexpr int kMoveMode = 3;
 // The menu commands.
 constexpr std::int32_t kJoinTableCommand = 224;
 constexpr std::int32_t kTableRewardCommand = 225;
@@ -133,7 +129,7 @@ void GameFrameWork::PlaceEditItem() {
     if (scene.AddMiniHouseFurniture(usObject, GetU16(aucData + kItemIdAt), kNewPiecePosition, fAngle,
                                     kNewPieceState, true) == 1) {
         if (const mhObject* pkObject = scene.FindMiniHouseObject(usObject)) {
-            scene.PickMiniHouseObject(pkObject->GetModel(), kMoveMode, true);
+            scene.PickMiniHouseObject(pkObject->GetModel(), MiniHouseRoom::kMoveMouseMode, true);
             return;
         }
     }
@@ -145,7 +141,7 @@ void GameFrameWork::EditMHObject(mhObject* pkObject) {
     FieldScene& scene = FieldScene::Instance();
     scene.ClearMiniHouseSelection();
     ShowOnScreen(GetWin(GameWinSlot::MHMouseControlWin));
-    scene.PickMiniHouseObject(pkObject ? pkObject->GetModel() : nullptr, kMoveMode, false);
+    scene.PickMiniHouseObject(pkObject ? pkObject->GetModel() : nullptr, MiniHouseRoom::kMoveMouseMode, false);
     QueueMessage(kFoldPagesMessage, 1, 0);
 }
 
@@ -237,8 +233,8 @@ void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
 
 void GameFrameWork::LeaveRepairPick() {
     MiniHouseRoom& room = FieldScene::Instance().GetMiniHouse();
-    if (room.GetMouseMode() == kRepairMode) {
-        room.SetMouseMode(kEditMode);
+    if (room.GetMouseMode() == MiniHouseRoom::kRepairMouseMode) {
+        room.SetMouseMode(MiniHouseRoom::kPickMouseMode);
     }
     room.SelectObject(mhObject::kNone);
     SocialUpdate(GetWin(GameWinSlot::MHRepairObjWin), SocialWinKind::ForgetRepairObject);
@@ -323,7 +319,7 @@ void GameFrameWork::NoteFurnitureAtRelease(mhObject* pkObject) {
 }
 
 void GameFrameWork::UseMiniHouseFurniture(mhObject* pkObject) {
-    if (!pkObject || FieldScene::Instance().GetMiniHouse().GetMouseMode() >= kRepairMode) {
+    if (!pkObject || FieldScene::Instance().GetMiniHouse().GetMouseMode() >= MiniHouseRoom::kRepairMouseMode) {
         return;
     }
     const DataRow row = FindMiniHouseFurnitureOfItem(pkObject->GetItemId());

@@ -6,14 +6,6 @@
 #include "data/MiniHouseTables.h"
 #include "world/WdABVPicking.h"
 
-namespace {
-
-// The mouse mode of a piece being moved, and the one it returns to.
-constexpr int kMoveMode = 3;
-constexpr int kEditMode = 1;
-
-} // namespace
-
 int FieldScene::AddMiniHouseFurniture(std::uint16_t usObjectId, std::uint16_t usItemId,
                                       const NiPoint3& kPosition, float fAngle,
                                       std::uint8_t ucState, bool) {
@@ -60,19 +52,19 @@ int FieldScene::PickMiniHouseObject(NiAVObject* pkNode, int, bool bNewPlacement)
         return 0;
     }
     ClearMiniHouseSelection();
-    m_kMiniHouse.SetMouseMode(kMoveMode);
+    m_kMiniHouse.SetMouseMode(MiniHouseRoom::kMoveMouseMode);
     m_kMiniHouse.SetNewPlacement(bNewPlacement);
     m_kMiniHouse.SetPlacing(object->GetModel());
     m_kMiniHouse.SetPlacingKindText(row.Text(Row::kKindOffset, Row::kKindSize));
-    m_kMiniHouse.PickObject(object->GetObjectId(), kMoveMode);
+    m_kMiniHouse.PickObject(object->GetObjectId(), MiniHouseRoom::kMoveMouseMode);
     return 1;
 }
 
 int FieldScene::ClearMiniHouseSelection() {
     m_kMiniHouse.ClearSelection();
     m_kMiniHouse.SetNewPlacement(false);
-    if (m_kMiniHouse.GetMouseMode() == kMoveMode) {
-        m_kMiniHouse.SetMouseMode(kEditMode);
+    if (m_kMiniHouse.GetMouseMode() == MiniHouseRoom::kMoveMouseMode) {
+        m_kMiniHouse.SetMouseMode(MiniHouseRoom::kPickMouseMode);
     }
     return 1;
 }

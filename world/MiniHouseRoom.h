@@ -32,7 +32,10 @@ public:
     // 3: placing an object.
     int GetMode() const { return m_iMode; }
     void SetMode(int iMode) { m_iMode = iMode; }
-    // The mouse mode of the edit picks.
+    // The mouse mode of the edit picks: picking a piece, picking one to repair, moving one.
+    static constexpr int kPickMouseMode = 1;
+    static constexpr int kRepairMouseMode = 2;
+    static constexpr int kMoveMouseMode = 3;
     int GetMouseMode() const { return m_iMouseMode; }
     void SetMouseMode(int iMode) { m_iMouseMode = iMode; }
     NiAVObject* GetPlacing() const { return m_spPlacing; }
