@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <string>
 
 namespace platform {
 
@@ -24,6 +25,7 @@ std::atomic<unsigned long> g_uiWatchedWindow{0};
 std::atomic<unsigned long> g_uiLostWindow{0};
 ErrorHandler g_pfnPreviousHandler = nullptr;
 bool g_bHandlerInstalled = false;
+std::atomic<bool> g_bOtherErrorLogged{false};
 
 int OnXError(Display* display, XErrorEvent* event) {
     const unsigned long resource = event->resourceid;
@@ -31,6 +33,18 @@ int OnXError(Display* display, XErrorEvent* event) {
         return 0;
     }
     if (resource != 0 && resource == g_uiWatchedWindow.load()) {
+        // Only a window or drawable that no longer exists means the window is gone; any
+        // other complaint about it (a refused property or mode, say) leaves it working, and
+        // the X library's own handler would end the program over it.
+        if (event->error_code != BadWindow && event->error_code != BadDrawable) {
+            if (!g_bOtherErrorLogged.exchange(true)) {
+                LogText(LogLevel::Warning, "the X server refused a request about the window "
+                                           "(error " +
+                                               std::to_string(event->error_code) +
+                                               "); going on");
+            }
+            return 0;
+        }
         g_uiWatchedWindow.store(0);
         g_uiLostWindow.store(resource);
         LogText(LogLevel::Warning,

@@ -285,6 +285,49 @@ TEST(AppWindowTest, AWindowLargerThanItsScreenIsMadeSmallerInItsProportions) {
     EXPECT_EQ(status, 0) << "the window does not fit its screen";
 }
 
+// A refused request about the window (a wrong match or value) leaves the window working:
+// the game neither closes nor ends; only an error saying the window is gone closes it.
+TEST(AppWindowTest, OnlyAnErrorSayingTheWindowIsGoneClosesTheGame) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    constexpr int kNoHandler = 3;
+    const int status = RunOnPrivateXServer(640, 480, 160, 120, [](HWND window) {
+        constexpr unsigned char kBadValue = 2;
+        constexpr unsigned char kBadWindow = 3;
+        constexpr unsigned char kBadMatch = 8;
+        const auto closeRequests = [] {
+            int closes = 0;
+            platform::WindowMessage message;
+            while (platform::PeekWindowMessage(message)) {
+                closes += message.m_uiMessage == platform::WM_CLOSE ? 1 : 0;
+            }
+            return closes;
+        };
+        if (!ReportXErrorAboutWindow(window, kBadMatch) ||
+            !ReportXErrorAboutWindow(window, kBadValue)) {
+            return kNoHandler;
+        }
+        if (platform::WasWatchedWindowLost() || closeRequests() != 0) {
+            std::fprintf(stderr, "a refused request counted as the window's loss\n");
+            return 1;
+        }
+        ReportXErrorAboutWindow(window, kBadWindow);
+        const bool lost = platform::WasWatchedWindowLost();
+        const int closes = closeRequests();
+        platform::DestroyMainWindow(window);
+        if (!lost || closes != 1) {
+            std::fprintf(stderr, "lost %d, close requests %d\n", lost ? 1 : 0, closes);
+            return 1;
+        }
+        return 0;
+    });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoHandler) << "no X error handler in place";
+    EXPECT_EQ(status, 0) << "see above";
+}
+
 // Another program on the display destroys the window (not a window manager's close): the
 // errors the next frames meet become one close request, and the program goes on to leave
 // through its own exit, drawing and asking the window's size on the way without ending.

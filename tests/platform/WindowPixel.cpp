@@ -58,6 +58,33 @@ bool DestroyWindowFromOutside(void* sdlWindow) {
     return true;
 }
 
+bool ReportXErrorAboutWindow(void* sdlWindow, unsigned char errorCode) {
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    auto setHandler =
+        reinterpret_cast<SetErrorHandler>(::dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!setHandler || !sdlWindow ||
+        !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    // The handler in place is the one the X library would call for this error.
+    const ErrorHandler handler = setHandler(nullptr);
+    setHandler(handler);
+    if (!handler) {
+        return false;
+    }
+    XErrorEvent event{};
+    event.type = 0;
+    event.display = info.info.x11.display;
+    event.resourceid = info.info.x11.window;
+    event.error_code = errorCode;
+    handler(info.info.x11.display, &event);
+    return true;
+}
+
 std::vector<std::uint32_t> ShownWindowImage(void* sdlWindow, int width, int height) {
     using GetImage =
         XImage* (*)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);

@@ -13,6 +13,10 @@ std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y);
 // the display would; false when that cannot be done (not an X11 window).
 bool DestroyWindowFromOutside(void* sdlWindow);
 
+// Hands the X error handler in place an error of the given code about the window, as the X
+// library does when a request about it fails. False when there is no X window or handler.
+bool ReportXErrorAboutWindow(void* sdlWindow, unsigned char errorCode);
+
 // Every pixel of the window's real room (width x height from its top left), top row first,
 // as 0xFFRRGGBB; empty when it cannot be read.
 std::vector<std::uint32_t> ShownWindowImage(void* sdlWindow, int width, int height);
