@@ -212,6 +212,10 @@ std::uint32_t WdRkCatoonShader::UpdatePipeline(NiGeometry* geometry, NiSkinInsta
     if (effects) {
         for (auto pos = effects->GetLightHeadPos(); pos;) {
             const NiDynamicEffect* effect = effects->GetNextLight(pos);
+            // A switched-off light lights nothing, so it gives the outline no colour either.
+            if (!effect || !effect->GetSwitchState()) {
+                continue;
+            }
             float* target = IsExactKindOf(&NiDirectionalLight::ms_RTTI, effect) ? m_afLightColor
                             : IsExactKindOf(&NiAmbientLight::ms_RTTI, effect) ? m_afAmbientColor
                                                                                : nullptr;

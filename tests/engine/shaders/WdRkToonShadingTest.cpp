@@ -4,6 +4,8 @@
 // registers of a skinned partition.
 
 #include "engine/core/NiCamera.h"
+#include "engine/core/NiDynamicEffectState.h"
+#include "engine/core/NiLight.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramFactory.h"
@@ -186,6 +188,37 @@ TEST_F(ToonShadingTest, TheLineThinsWithDistanceAndVanishesBeyondItsLength) {
     EXPECT_NE(StaticShader()->GetStaticProgram(), nullptr);
     EXPECT_STREQ(StaticShader()->GetStaticProgram()->GetName(), "RkLine");
     EXPECT_NE(StaticShader()->GetStaticMap()->GetEntry("WorldViewProjTranspose"), nullptr);
+}
+
+// With colour revision the line takes the lights' colours; a switched-off light (a portrait
+// light the game has turned off, say) gives it nothing, wherever it stands in the list.
+TEST_F(ToonShadingTest, TheLineColourTakesOnlyTheLightsThatAreOn) {
+    SetUpToon();
+    m_spSettings->m_bLineColorRevision = true;
+    m_spSettings->m_kLineColor = NiColorA(0.5f, 0.5f, 0.5f, 1.0f);
+    NiPointer<NiTriShape> shape = geometry_test::MakeShape(3, 1);
+    ASSERT_TRUE(m_spRegister->AttachToGeometry(shape, m_spRenderer, 20, 4));
+    const auto light = [](NiLight* made, float grey, bool on) {
+        made->SetAmbientColor(NiColor(grey, grey, grey));
+        made->SetSwitchState(on);
+        return made;
+    };
+    // The effect state lists the lights without holding them.
+    const NiPointer<NiLight> lights[] = {
+        light(new NiDirectionalLight, 0.25f, true), light(new NiAmbientLight, 0.125f, true),
+        light(new NiDirectionalLight, 1.0f, false), light(new NiAmbientLight, 1.0f, false)};
+    NiDynamicEffectStatePtr effects = new NiDynamicEffectState;
+    for (const auto& each : lights) {
+        effects->AddEffect(each);
+    }
+    CameraAt(420.0f); // t = 0.5
+    ASSERT_TRUE(m_spRenderer->RenderShape(shape, m_spProperties, effects));
+    ASSERT_TRUE(StaticShader()->HasOutlinePass());
+    EXPECT_FLOAT_EQ(StaticShader()->GetLightColor()[0], 0.25f);
+    EXPECT_FLOAT_EQ(StaticShader()->GetAmbientColor()[0], 0.125f);
+    // (0.5 + 0.5 x (1 - 0.5)) x (0.25 + 0.125); alpha 1 x (1 + 1).
+    EXPECT_FLOAT_EQ(StaticShader()->GetLineColor()[0], 0.75f * 0.375f);
+    EXPECT_FLOAT_EQ(StaticShader()->GetLineColor()[3], 2.0f);
 }
 
 TEST_F(ToonShadingTest, TheOutlineTakesTheBaseTextureOnlyWhenThereIsOne) {
