@@ -302,12 +302,8 @@ void GameFrameWork::CloseNPCItemWin() {
     SendNpcMenuClose();
     WinClose(pkWin);
     // Both tab groups (the title shop's and the general shop's) are hidden.
-    for (std::int64_t iGroup : {0, 1}) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::ShowTabGroup;
-        kCall.m_aiValues[0] = iGroup;
-        CallItemWin(GameWinSlot::NPCItemWin, 0, kCall);
-    }
+    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 0);
+    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 1);
     SetInventoryMode(kModeNormal);
 }
 
@@ -318,11 +314,10 @@ RkWin* GameFrameWork::GetTaskWin(TaskWin eWin) const {
     return kTaskWin ? kTaskWin(eWin) : nullptr;
 }
 
-std::int64_t GameFrameWork::CallWinOp(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue, std::int64_t iValue1) {
+std::int64_t GameFrameWork::CallWinOp(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue) {
     ItemWinCall kCall;
     kCall.m_eOp = eOp;
     kCall.m_aiValues[0] = iValue;
-    kCall.m_aiValues[1] = iValue1;
     return RunGameWinStep(GameWinStep::ItemWinCall, pkWin, nullptr, reinterpret_cast<std::int64_t>(&kCall));
 }
 

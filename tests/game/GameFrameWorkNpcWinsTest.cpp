@@ -289,11 +289,36 @@ TEST_F(GameFrameWorkNpcWinsTest, EscapeTakesTheFirstRuleThatAppliesAndOnlyTheFro
     EXPECT_TRUE(Shown(GameWinSlot::SystemWin));
 }
 
-TEST_F(GameFrameWorkNpcWinsTest, TheToolItemEndMessageLeavesTheModeFromAnyPath) {
-    // The confirmation's second button and a click on the empty screen queue 260 as well.
-    GameFrameWork::SetInventoryMode(8);
-    m_kGame.HandleMessage(260, 0, 0);
-    EXPECT_EQ(GameFrameWork::GetInventoryMode(), 0);
+TEST_F(GameFrameWorkNpcWinsTest, ALeftToolItemModeForgetsItsTool) {
+    // A hammer in cell 0 and a bound blade in cell 1: the tool applies (12/72 {0, 1})
+    // while the mode holds it.
+    PutInBag(0, kItemTool);
+    PutInBag(1, kItemBlade, 1);
+    TakeSent();
+    const GameTestBytes applied = {0x48, 0x30, 0, 1};
+    struct Case {
+        const char* m_pcName;
+        std::function<void(GameFrameWork&)> m_kLeave; // how the mode ends (none: it holds)
+        Bytes m_kSent;
+    };
+    const Case cases[] = {
+        {"mode holds", nullptr, {applied}},
+        {"Escape", [](GameFrameWork& g) { g.OnEscape(); }, {}},
+        // The confirmation's second button and a click on the empty screen queue 260.
+        {"the end message", [](GameFrameWork& g) { g.QueueMessage(260, 0, 0); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        GameFrameWork::SetInventoryMode(8);
+        m_kGame.SetToolCell(0);
+        if (c.m_kLeave) {
+            c.m_kLeave(m_kGame);
+            m_kGame.DispatchQueuedMessages();
+            EXPECT_EQ(GameFrameWork::GetInventoryMode(), 0);
+        }
+        m_kGame.ApplyItemToSlot(1);
+        EXPECT_EQ(TakeSent(), c.m_kSent);
+    }
 }
 
 } // namespace npc_wins_test
