@@ -4,7 +4,11 @@
 #include "ui/RkWinMgr.h"
 #include "windows/character/CastingProgressWin.h"
 #include "windows/character/ShortCutWin.h"
+#include "windows/guild/GuildNpcMenuWin.h"
+#include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InventoryWin.h"
+#include "windows/items/NPCItemWin.h"
+#include "windows/items/RandomOptionWin.h"
 #include "windows/items/StorageWin.h"
 #include "windows/minihouse/ItemRepairWin.h"
 
@@ -77,11 +81,31 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (auto* pkStorage = dynamic_cast<StorageWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::Refresh) {
             pkStorage->Refresh();
-        } else if (kCall.m_eOp == ItemWinOp::OpenForNpc) {
+        } else if (kCall.m_eOp == ItemWinOp::SelectPage) {
             pkStorage->SetPage(value(0));
-            if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-                pkManager->Open(pkWin);
-            }
+        }
+        return 0;
+    }
+    if (auto* pkShop = dynamic_cast<NPCItemWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::SetShopKind) {
+            pkShop->SetShopKind(value(0));
+        } else if (kCall.m_eOp == ItemWinOp::ShowTabGroup) {
+            pkShop->ShowTabGroup(value(0), value(1) != 0);
+        }
+        return 0;
+    }
+    if (auto* pkOption = dynamic_cast<RandomOptionWin*>(pkWin)) {
+        return kCall.m_eOp == ItemWinOp::IsCloseRefused && pkOption->IsCloseRefused() ? 1 : 0;
+    }
+    if (auto* pkMenu = dynamic_cast<GuildNpcMenuWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Reset) {
+            pkMenu->Reset();
+        }
+        return 0;
+    }
+    if (auto* pkGuildStorage = dynamic_cast<GuildTournamentStorageWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Refresh) {
+            pkGuildStorage->RefreshItems();
         }
         return 0;
     }

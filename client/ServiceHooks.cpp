@@ -66,7 +66,12 @@
 #include "windows/guild/GTInformWin.h"
 #include "windows/guild/GuildCombatPropensityChangeWin.h"
 #include "windows/guild/GuildNameChangeWin.h"
+#include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildAcademyStorageWin.h"
+#include "windows/guild/GuildAcademyTask.h"
+#include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "world/CBaseObject.h"
@@ -911,6 +916,26 @@ void HookRefreshProduction() {
 // The overhead boards: their frame pass, the store signs the store messages drop, the
 // click on a store sign or a guild emblem and the guild box it opens; and the inventory
 // slot under the mouse.
+// The windows the guild task and the academy task hold.
+RkWin* FindTaskWin(TaskWin win) {
+    const GuildTask* guild = GuildTask::GetInstance();
+    switch (win) {
+    case TaskWin::GuildNpcMenu:
+        return guild ? guild->GetNpcMenuWin() : nullptr;
+    case TaskWin::TournamentSkill:
+        return guild ? guild->GetTournamentSkillWin() : nullptr;
+    case TaskWin::TournamentMiniSkill:
+        return guild ? guild->GetTournamentMiniSkillWin() : nullptr;
+    case TaskWin::TournamentStorage:
+        return guild ? guild->GetTournamentStorageWin() : nullptr;
+    case TaskWin::AcademyStorage: {
+        const GuildAcademyTask* academy = GuildAcademyTask::GetInstance();
+        return academy ? academy->GetStorageWin() : nullptr;
+    }
+    }
+    return nullptr;
+}
+
 void InstallBoardHooks(GameServices& game) {
     game.m_kUpdateBoards = [](float time, const NiCamera* camera) {
         if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
@@ -939,6 +964,7 @@ void InstallBoardHooks(GameServices& game) {
         }
     };
     game.m_kHoveredSlotItem = &InvWin::FindHoveredItem;
+    game.m_kTaskWin = &FindTaskWin;
 }
 
 // The name menu's facts of the expedition, the dice table and the chat block list.

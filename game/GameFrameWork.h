@@ -38,6 +38,7 @@
 #include "game/SightServices.h"
 #include "game/SocialWinUpdate.h"
 #include "game/StorageItems.h"
+#include "game/TaskWin.h"
 #include "game/WhisperNameList.h"
 
 #include <array>

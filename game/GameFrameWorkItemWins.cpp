@@ -7,9 +7,12 @@
 
 #include "game/GameFrameWork.h"
 
+#include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "data/ActorTables.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "game/GameServices.h"
 #include "game/ItemWinCall.h"
 #include "game/QuestUiTriggers.h"
 #include "game/RequestFrame.h"
@@ -31,8 +34,12 @@ std::int32_t g_iInventoryMode = 0;
 constexpr std::int32_t kModeNormal = 0;
 constexpr std::int32_t kModeNpcTrade = 1;
 constexpr std::int32_t kModeStorage = 2;
-constexpr std::int32_t kModeMiniHouse = 8;
-constexpr std::int32_t kMiniHouseEscapeMessage = 260;
+constexpr std::int32_t kModeGuildStorage = 4;
+constexpr std::int32_t kModeAcademyStorage = 5;
+constexpr std::int32_t kModeToolItem = 8;
+// The NPC whose goods open beside the guild tournament storage.
+constexpr std::int32_t kTournamentStorageRole = 14;
+constexpr std::uint32_t kOptionRollRunningText3 = 0x217D8867;
 constexpr std::int32_t kStoreWinX = 30;
 constexpr std::uint32_t kUpgradeRunningText = 0xC7E4E718;       // TextData
 constexpr std::uint32_t kMoverUpgradeRunningText3 = 0x1D6C8675; // TextData3
@@ -233,12 +240,12 @@ void GameFrameWork::OpenItemShopPage() {
     CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Refresh);
 }
 
-void GameFrameWork::OpenStorageWin() {
+void GameFrameWork::OpenStorageWin(std::int32_t iPage) {
     RkWin* pkWin = GetWin(GameWinSlot::StorageWin);
     if (!pkWin) {
         return;
     }
-    CallItemWin(GameWinSlot::StorageWin, ItemWinOp::Refresh);
+    CallItemWin(GameWinSlot::StorageWin, ItemWinOp::SelectPage, iPage);
     if (!WinShown(pkWin)) {
         SetInventoryMode(kModeStorage);
     }
@@ -259,6 +266,34 @@ void GameFrameWork::CloseStorageWin() {
     SetInventoryMode(kModeNormal);
 }
 
+void GameFrameWork::OpenNPCItemWin(std::uint16_t usHandle) {
+    RkWin* pkWin = GetWin(GameWinSlot::NPCItemWin);
+    if (!pkWin) {
+        return;
+    }
+    const CharacterManager* pkManager = CharacterManager::GetInstance();
+    const Char* pkNpc = pkManager ? pkManager->FindByHandle(usHandle) : nullptr;
+    const MobInfo* pkMob = pkNpc ? pkNpc->GetMobInfo() : nullptr;
+    const MobViewInfo* pkView = pkNpc ? pkNpc->GetMobViewInfo() : nullptr;
+    const bool bTournament = pkMob && *pkMob && pkMob->GetType() == kTournamentStorageRole;
+    if (bTournament) {
+        OpenGTStorageWin();
+    } else if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
+        OpenInventoryWin();
+    }
+    // An open window keeps its shop kind, tab and page.
+    if (WinShown(pkWin)) {
+        return;
+    }
+    if (pkView && *pkView) {
+        CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::SetShopKind, pkView->GetViewKind());
+    }
+    WinOpen(pkWin);
+    if (!bTournament) {
+        SetInventoryMode(kModeNpcTrade);
+    }
+}
+
 void GameFrameWork::CloseNPCItemWin() {
     RkWin* pkWin = GetWin(GameWinSlot::NPCItemWin);
     if (!pkWin) {
@@ -266,8 +301,60 @@ void GameFrameWork::CloseNPCItemWin() {
     }
     SendNpcMenuClose();
     WinClose(pkWin);
-    CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::Reset);
+    // Both tab groups (the title shop's and the general shop's) are hidden.
+    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 0);
+    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 1);
     SetInventoryMode(kModeNormal);
+}
+
+// ---- the windows of the guild and academy tasks --------------------------------------------
+
+RkWin* GameFrameWork::GetTaskWin(TaskWin eWin) const {
+    const auto& kTaskWin = GetGameServices().m_kTaskWin;
+    return kTaskWin ? kTaskWin(eWin) : nullptr;
+}
+
+std::int64_t GameFrameWork::CallWinOp(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue) {
+    ItemWinCall kCall;
+    kCall.m_eOp = eOp;
+    kCall.m_aiValues[0] = iValue;
+    return RunGameWinStep(GameWinStep::ItemWinCall, pkWin, nullptr, reinterpret_cast<std::int64_t>(&kCall));
+}
+
+void GameFrameWork::OpenGTStorageWin() {
+    RkWin* pkWin = GetTaskWin(TaskWin::TournamentStorage);
+    if (!pkWin) {
+        return;
+    }
+    SetInventoryMode(kModeGuildStorage);
+    if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
+        OpenInventoryWin();
+    }
+    CallWinOp(pkWin, ItemWinOp::Refresh);
+    WinOpen(pkWin);
+}
+
+void GameFrameWork::CloseGTStorageWin() {
+    if (RkWin* pkWin = GetTaskWin(TaskWin::TournamentStorage)) {
+        WinClose(pkWin);
+        SetInventoryMode(kModeNormal);
+    }
+}
+
+void GameFrameWork::OpenAcademyStorageWin() {
+    RkWin* pkWin = GetTaskWin(TaskWin::AcademyStorage);
+    if (!pkWin || WinShown(pkWin)) {
+        return;
+    }
+    SetInventoryMode(kModeAcademyStorage);
+    OpenWithInventory(pkWin);
+}
+
+void GameFrameWork::CloseAcademyStorageWin() {
+    if (RkWin* pkWin = GetTaskWin(TaskWin::AcademyStorage)) {
+        WinClose(pkWin);
+        SetInventoryMode(kModeNormal);
+    }
 }
 
 // The upgrade, mover upgrade and mix windows exclude the item shop: opening one closes it.
@@ -448,6 +535,19 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
         // The menu's question is answered: cancelled.
         SendServerMenuAnswer(kServerMenuCancel);
         WinClose(pkWin);
+    } else if (is(HelpWin)) {
+        CloseHelpWin();
+    } else if (is(MHJoinWin)) {
+        ResetMHJoinWin();
+    } else if (is(RandomOptionWin)) {
+        // Its own cancel: refused while a roll waits for the player's answer.
+        if (CallItemWin(RandomOptionWin, ItemWinOp::IsCloseRefused) != 0) {
+            ShowSystemMessage(TextData3::GetText(kOptionRollRunningText3));
+        } else {
+            WinClose(pkWin);
+        }
+    } else if (CloseTaskEscapeWin(pkWin)) {
+        return;
     } else if (IsCardWin(pkWin)) {
         // A card in the middle of its roll or reveal stays (the busy test says so).
         if (!AreCardWinsBusy()) {
@@ -456,6 +556,25 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
     } else {
         WinClose(pkWin);
     }
+}
+
+bool GameFrameWork::CloseTaskEscapeWin(RkWin* pkWin) {
+    if (pkWin == GetTaskWin(TaskWin::GuildNpcMenu)) {
+        // The menu forgets a pending question; closing it ends the conversation (8/11).
+        CallWinOp(pkWin, ItemWinOp::Reset);
+        WinClose(pkWin);
+    } else if (pkWin == GetTaskWin(TaskWin::TournamentSkill)) {
+        // The team skills fold back into their small form.
+        WinClose(pkWin);
+        WinOpen(GetTaskWin(TaskWin::TournamentMiniSkill));
+    } else if (pkWin == GetTaskWin(TaskWin::TournamentStorage)) {
+        CloseGTStorageWin();
+    } else if (pkWin == GetTaskWin(TaskWin::AcademyStorage)) {
+        CloseAcademyStorageWin();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool GameFrameWork::IsCardWin(const RkWin* pkWin) const {
@@ -517,8 +636,10 @@ bool GameFrameWork::CancelMiniHouseEscape() {
 }
 
 void GameFrameWork::OnEscape() {
-    if (GetInventoryMode() == kModeMiniHouse) {
-        QueueMessage(kMiniHouseEscapeMessage, 0, 0);
+    if (GetInventoryMode() == kModeToolItem) {
+        // The tool waits no longer for its target.
+        QueueMessage(kToolItemEndMessage, 0, 0);
+        SetToolCell(-1);
         return;
     }
     if (CancelEscapePick()) {

@@ -69,7 +69,8 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {238, 244, "chat and community tabs", false},
     {246, 246, "automatic mode", false},
     {248, 253, "expedition, item and prison requests", false},
-    {255, 263, "quest and collection requests", false},
+    {255, 259, "quest and item requests", false},
+    {261, 263, "shortcut labels and collection requests", false},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -201,6 +202,12 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         SendZoneMessage(4, 188, &ucOn, 1);
         return;
     }
+    case kToolItemEndMessage:
+        // The tool-item mode ends: the cursor returns to normal and the tool is let go.
+        GetCursorState() = CursorState{1, 0};
+        SetInventoryMode(0);
+        SetToolCell(-1);
+        return;
     case kAutoUseOffMessage: {
         std::uint8_t aucBody[4];
         PutU32(aucBody, static_cast<std::uint32_t>(a));

@@ -131,8 +131,12 @@ void GameFrameWork::FillEscCloseWins() {
     add(GetWin(CollectWin, 0));
     add(GetWin(CollectWin, 1));
     add(GetWin(CollectCardWin, 0));
-    // The production task's window.
+    // The production task's window; the windows of the guild and academy tasks.
     add(ProductTask::GetProductionWin());
+    for (TaskWin win : {TaskWin::GuildNpcMenu, TaskWin::TournamentSkill, TaskWin::TournamentStorage,
+                        TaskWin::AcademyStorage}) {
+        add(GetTaskWin(win));
+    }
 }
 
 void GameFrameWork::CloseEscWins() {

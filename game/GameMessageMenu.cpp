@@ -147,8 +147,7 @@ std::int32_t GameFrameWork::On_NC_MENU_STORAGE_CMD(std::int32_t iLength,
     }
     m_ucStorageKind = pucPayload[10];
     if (ItemStorage::Instance().ApplyStorageList(pucPayload, static_cast<std::size_t>(iLength))) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-        CallItemWin(GameWinSlot::StorageWin, ItemWinOp::OpenForNpc, pucPayload[9]);
+        OpenStorageWin(pucPayload[9]);
     }
     return iLength;
 }
@@ -183,7 +182,7 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENITEM_CMD(std::int32_t iLength,
     }
     const std::uint32_t uiClass = kFirst.GetItemClass();
     FillShop(uiClass == 34 || uiClass == 16 ? SHOP_SELL : SHOP_GENERAL, iLength, pucPayload);
-    CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::OpenForNpc, BodyU16(pucPayload + 2));
+    OpenNPCItemWin(BodyU16(pucPayload + 2));
     return iLength;
 }
 

@@ -5,6 +5,7 @@
 // nothing, which is also what the game tests rely on unless they install their own.
 
 #include "game/GameWindowSet.h"
+#include "game/TaskWin.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -134,6 +135,10 @@ struct GameServices {
     // sign data. Empty: no boards.
     std::function<void(float fTime, const NiCamera* pkCamera)> m_kUpdateBoards;
     std::function<void(std::uint16_t usHandle)> m_kRemoveStoreSign;
+
+    // A window the guild task or the guild academy task holds (GuildTask,
+    // GuildAcademyTask); null while the task or the window is missing.
+    std::function<RkWin*(TaskWin eWin)> m_kTaskWin;
 };
 
 

@@ -68,7 +68,6 @@ GameFrameWork* ItemUseTask::Game() {
     return ms_pkGame ? ms_pkGame : GameFrameWork::Find();
 }
 
-std::int32_t ItemUseTask::ms_iInventoryState = ItemUseTask::INV_IDLE;
 bool ItemUseTask::ms_bRepairSelecting = false;
 bool ItemUseTask::ms_bItemSelecting = false;
 bool ItemUseTask::ms_bOptionSelecting = false;
@@ -77,8 +76,16 @@ ItemUseTask::ItemUseTask() = default;
 
 ItemUseTask::~ItemUseTask() = default;
 
+std::int32_t ItemUseTask::GetInventoryState() {
+    return GameFrameWork::GetInventoryMode();
+}
+
+void ItemUseTask::SetInventoryState(std::int32_t iState) {
+    GameFrameWork::SetInventoryMode(iState);
+}
+
 void ItemUseTask::ResetInventoryState() {
-    ms_iInventoryState = INV_IDLE;
+    SetInventoryState(INV_IDLE);
     ms_bRepairSelecting = false;
     ms_bItemSelecting = false;
     ms_bOptionSelecting = false;
@@ -127,7 +134,7 @@ void ItemUseTask::OnStart() {
     m_kLastText.clear();
     GameFrameWork* pkGame = Game();
     Item* pkItem = SlotItem();
-    if (!pkGame || !pkGame->GetWin(GameWinSlot::InventoryWin) || ms_iInventoryState == INV_ITEM_ON_ITEM ||
+    if (!pkGame || !pkGame->GetWin(GameWinSlot::InventoryWin) || GetInventoryState() == INV_ITEM_ON_ITEM ||
         !pkItem) {
         SetState(STATE_DONE);
         return;
@@ -464,7 +471,7 @@ bool ItemUseTask::StartRepairSelection(std::int32_t iSlot) {
         Refuse(TextData2::GetText(kRepairBusyText));
         return false;
     }
-    if (ms_iInventoryState != INV_IDLE) {
+    if (GetInventoryState() != INV_IDLE) {
         Refuse(TextData2::GetText(kStateBusyText));
         return false;
     }
@@ -475,7 +482,7 @@ bool ItemUseTask::StartRepairSelection(std::int32_t iSlot) {
         }
         pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
     }
-    ms_iInventoryState = INV_REPAIR;
+    SetInventoryState(INV_REPAIR);
     if (pkGame) {
         pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
         pkGame->CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::TakeRepairSlot, iSlot);
@@ -489,12 +496,12 @@ bool ItemUseTask::StartItemSelection(std::int32_t iSlot, std::uint16_t) {
     if (ms_bItemSelecting || !pkGame || !pkGame->GetWin(GameWinSlot::InventoryWin)) {
         return false;
     }
-    if (ms_iInventoryState != INV_IDLE) {
+    if (GetInventoryState() != INV_IDLE) {
         Refuse(TextData::GetText(kBusyText));
         return false;
     }
     pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
-    ms_iInventoryState = INV_ITEM_SELECT;
+    SetInventoryState(INV_ITEM_SELECT);
     ms_bItemSelecting = true;
     return true;
 }
@@ -504,12 +511,12 @@ bool ItemUseTask::StartOptionRecoverySelection(std::int32_t iSlot, std::uint16_t
     if (ms_bOptionSelecting || !pkGame || !pkGame->GetWin(GameWinSlot::RandomOptionWin)) {
         return false;
     }
-    if (ms_iInventoryState != INV_IDLE) {
+    if (GetInventoryState() != INV_IDLE) {
         Refuse(TextData::GetText(kBusyText));
         return false;
     }
     pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
-    ms_iInventoryState = INV_OPTION;
+    SetInventoryState(INV_OPTION);
     ms_bOptionSelecting = true;
     return true;
 }
@@ -521,7 +528,7 @@ bool ItemUseTask::StartItemOnItemUse(std::int32_t iSlot) {
         !pkGame->GetWin(GameWinSlot::RandomOptionWin)) {
         return false;
     }
-    ms_iInventoryState = INV_ITEM_ON_ITEM;
+    SetInventoryState(INV_ITEM_ON_ITEM);
     pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
     pkGame->SetToolCell(iSlot);
     return true;

@@ -83,9 +83,10 @@ public:
     static void SendGuildName(const std::string& kName, std::int32_t iSlot);
     static void SendGuildTendency(std::int32_t iChoice, std::int32_t iSlot);
 
-    // The inventory's item-use state and its flags.
-    static std::int32_t GetInventoryState() { return ms_iInventoryState; }
-    static void SetInventoryState(std::int32_t iState) { ms_iInventoryState = iState; }
+    // The inventory's item-use state and its flags. The state is the inventory mode the
+    // shop and storage windows set too (GameFrameWork::GetInventoryMode): one value.
+    static std::int32_t GetInventoryState();
+    static void SetInventoryState(std::int32_t iState);
     static bool IsRepairSelecting() { return ms_bRepairSelecting; }
     static bool IsItemSelecting() { return ms_bItemSelecting; }
     static bool IsOptionSelecting() { return ms_bOptionSelecting; }
@@ -124,7 +125,6 @@ private:
     std::string m_kBoxText;
 
     static GameFrameWork* ms_pkGame;
-    static std::int32_t ms_iInventoryState;
     static bool ms_bRepairSelecting;
     static bool ms_bItemSelecting;
     static bool ms_bOptionSelecting;

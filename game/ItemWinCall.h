@@ -100,6 +100,12 @@ enum class ItemWinOp : std::uint16_t {
     // InventoryWin: values 0 the view switch flag, 1 the automatic-use flag; the view
     // buttons follow them
     SetMinimonFlags,
+    // NPCItemWin: the shop kind value 0 (its page and tab start again); tab group value 0
+    // shown (value 1 = 1) or hidden.
+    SetShopKind,
+    ShowTabGroup,
+    // RandomOptionWin: whether it refuses to close (1) while a roll waits for its answer.
+    IsCloseRefused,
     Count
 };
 

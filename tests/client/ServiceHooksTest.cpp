@@ -204,6 +204,7 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "LeaveDiceGame", Installed, bool(game.m_kLeaveDiceGame)},
         {"GameServices", "UpdateBoards", Installed, bool(game.m_kUpdateBoards)},
         {"GameServices", "RemoveStoreSign", Installed, bool(game.m_kRemoveStoreSign)},
+        {"GameServices", "TaskWin", Installed, bool(game.m_kTaskWin)},
 
         {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
         {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),

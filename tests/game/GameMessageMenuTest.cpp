@@ -171,7 +171,8 @@ TEST_F(GameMessageMenuTest, StorageFillsItsPagesAndOpens) {
                                       ItemU16(ItemLocation::Make(6, 2)), ItemU16(kItemPotion), {0, 0, 0, 0}});
     Send(15, 8, body);
     EXPECT_EQ(m_kGame.GetStorageKind(), 3);
-    EXPECT_EQ(WinCallsOf("OpenForNpc"), (Calls{"StorageWin OpenForNpc 0"}));
+    EXPECT_EQ(WinCallsOf("SelectPage"), (Calls{"StorageWin SelectPage 0"}));
+    EXPECT_EQ(GameFrameWork::GetInventoryMode(), 2) << "the storage opened";
     // A body shorter than its head: nothing opens.
     TakeWinCalls();
     Send(15, 8, {1, 2, 3});

@@ -658,7 +658,7 @@ TEST_F(GameMessageStoresTest, EscapeClosesOnlyTheFrontMostClosableWindowByItsRul
     m_kGame.HandleMessage(28, 0, 0);
     EXPECT_FALSE(Shown(GameWinSlot::SystemWin));
 
-    // The mini house's inventory mode takes Escape first.
+    // The tool-item mode takes Escape first.
     m_kGame.OpenStorageWin();
     GameFrameWork::SetInventoryMode(8);
     m_kGame.HandleMessage(28, 0, 0);

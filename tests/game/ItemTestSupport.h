@@ -113,6 +113,8 @@ protected:
     }
     void TearDown() override {
         m_kGame.DestroyWindows();
+        // The inventory mode is process-wide: the next test starts from normal clicks.
+        GameFrameWork::SetInventoryMode(0);
         GetGameServices() = GameServices();
         GetItemServices() = ItemServices();
         ItemContainer::Instance().ClearAll();

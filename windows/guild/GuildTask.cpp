@@ -5,6 +5,9 @@
 #include "data/TextData.h"
 #include "game/GuildIdMap.h"
 #include "ui/MsgBox.h"
+#include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildNpcMenuWin.h"
+#include "windows/guild/GuildTournamentStorageWin.h"
 
 #include <cstring>
 
@@ -132,8 +135,32 @@ bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
 GuildTask* GuildTask::New() {
     if (!ms_spInstance) {
         ms_spInstance = std::make_unique<GuildTask>();
+        ms_spInstance->MakeWindows();
     }
     return ms_spInstance.get();
+}
+
+void GuildTask::MakeWindows() {
+    m_spNpcMenuWin = GuildNpcMenuWin::New(nullptr);
+    m_spTournamentSkillWin = GTTSkillWin::New(nullptr);
+    m_spTournamentMiniSkillWin = GTTMiniSkillWin::New(nullptr);
+    m_spTournamentStorageWin = GuildTournamentStorageWin::New(nullptr);
+}
+
+GuildNpcMenuWin* GuildTask::GetNpcMenuWin() const {
+    return static_cast<GuildNpcMenuWin*>(static_cast<RkWin*>(m_spNpcMenuWin));
+}
+
+GTTSkillWin* GuildTask::GetTournamentSkillWin() const {
+    return static_cast<GTTSkillWin*>(static_cast<RkWin*>(m_spTournamentSkillWin));
+}
+
+GTTMiniSkillWin* GuildTask::GetTournamentMiniSkillWin() const {
+    return static_cast<GTTMiniSkillWin*>(static_cast<RkWin*>(m_spTournamentMiniSkillWin));
+}
+
+GuildTournamentStorageWin* GuildTask::GetTournamentStorageWin() const {
+    return static_cast<GuildTournamentStorageWin*>(static_cast<RkWin*>(m_spTournamentStorageWin));
 }
 
 void GuildTask::Release() {

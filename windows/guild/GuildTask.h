@@ -6,6 +6,7 @@
 // none.
 
 #include "data/CGuild.h"
+#include "ui/RkWin.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,10 @@
 #include <optional>
 #include <string>
 
+class GTTMiniSkillWin;
+class GTTSkillWin;
+class GuildNpcMenuWin;
+class GuildTournamentStorageWin;
 class MsgBox;
 class RkFrameWork;
 
@@ -104,7 +109,19 @@ public:
     // no entry of it or the box cannot be made. The framework hears the buttons.
     MsgBox* OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner);
 
+    // The windows the task holds, made with the task (null while a class makes none).
+    GuildNpcMenuWin* GetNpcMenuWin() const;
+    GTTSkillWin* GetTournamentSkillWin() const;
+    GTTMiniSkillWin* GetTournamentMiniSkillWin() const;
+    GuildTournamentStorageWin* GetTournamentStorageWin() const;
+
 private:
+    void MakeWindows();
+
     static std::unique_ptr<GuildTask> ms_spInstance;
     GuildNameCache m_kNameCache;
+    RkWinPtr m_spNpcMenuWin;
+    RkWinPtr m_spTournamentSkillWin;
+    RkWinPtr m_spTournamentMiniSkillWin;
+    RkWinPtr m_spTournamentStorageWin;
 };

@@ -13,4 +13,11 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // Set from the first confirmed roll until the player answers the next question: the
+    // window refuses to close meanwhile. (The roll's steps come with the window's
+    // controls; until then nothing sets it.)
+    bool IsCloseRefused() const { return m_bCloseRefused; }
+
+private:
+    bool m_bCloseRefused = false;
 };

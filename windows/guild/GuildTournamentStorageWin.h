@@ -1,0 +1,24 @@
+#pragma once
+// The guild tournament storage ("Game\GuildTStore.nif"): 36 slots of the tournament
+// storage store and its money. The guild task holds it; until its layout and slot icons
+// are built its factory makes nothing.
+
+#include "ui/RkWinFrame.h"
+
+#include <cstdint>
+
+class IDirectMessenger;
+
+class GuildTournamentStorageWin : public RkWinFrame {
+public:
+    static GuildTournamentStorageWin* New(IDirectMessenger* pkOwner) {
+        (void)pkOwner;
+        return nullptr;
+    }
+    // Every slot icon shows the store's item anew.
+    void RefreshItems() { ++m_uiRefreshCount; }
+    std::uint32_t GetRefreshCount() const { return m_uiRefreshCount; }
+
+private:
+    std::uint32_t m_uiRefreshCount = 0;
+};
