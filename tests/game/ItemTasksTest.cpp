@@ -164,6 +164,21 @@ TEST_F(GatheringTaskTest, NoToolNeededStartsWithAnEmptyBag) {
     EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
 }
 
+// Acting on a gathering object within reach hands it to the gathering task, which asks
+// the server to gather it (a message that carries the actor itself would be read as
+// a pointer to it).
+TEST_F(GatheringTaskTest, ActingOnAGatheringObjectAsksToGatherIt) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    ASSERT_NE(g_pkMainChar, nullptr);
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(30, 10, 0), -NiPoint3::UNIT_X);
+    m_kGame.StartAttack(m_pkHerb);
+    const Messages sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (GameTestBytes{0x2D, 0x20, 0x2C, 0x01}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
+}
+
 TEST_F(GatheringTaskTest, AToolBeyondTheOpenPagesIsRefused) {
     WriteGather("Hammer");
     WriteTexts({{GatheringTask::kToolLockedText, "tool locked"}, {GatheringTask::kNoToolText, "no tool"}});
@@ -248,7 +263,14 @@ protected:
             ItemTestRow(208, "MVault01", 1, 5),   ItemTestRow(209, "EndureKit", 1, 5),
             ItemTestRow(210, "Ring(Bound)", 1, 5), ItemTestRow(211, "BoundArmour", 6, 1),
             ItemTestRow(212, "GuildStone", 1, 5),  ItemTestRow(213, "TendStone", 1, 5),
-            ItemTestRow(214, "Ring02", 1, 5)};
+            ItemTestRow(214, "Ring02", 1, 5),
+            // Use kind field 4 without a view row: the elixir, plain and with the confirm
+            // flag, and wearables named like it or not quite.
+            ItemTestRow(215, "Elixir(Rare)", 1, 5), ItemTestRow(216, "Elixir(Old)", 6, 1),
+            ItemTestRow(217, "Elixirs", 6, 1),      ItemTestRow(218, "Elixir(Rare)", 1, 5),
+            ItemTestRow(219, "Elixir", 6, 1)};
+        rows[15].U32(199, 4);
+        rows[18].U32(199, 4).U32(243, 1);
         rows[0].U32(195, 1);
         rows[5].U32(195, 1);
         rows[1].Text(310, 32, "Heal01");
@@ -565,6 +587,60 @@ TEST_F(ItemUseTaskTest, GuildStonesOpenTheirDialogsAndSendTheAnswers) {
     onChoice(1);
     onChoice(2);
     EXPECT_EQ(TakeSent(), (Messages{{0xB4, 0x74, 13, 1}, {0xB4, 0x74, 13, 0}}));
+}
+
+// An item of use kind 4 asks before its use, by its name cut before "(": with the text of
+// a worn item's name when one of the thirty equipment cells holds an item of that cut name,
+// else with the plain question; with the confirm flag set it asks by its full name. While
+// the skill path holds an item use of its own, it asks nothing and goes to the server.
+TEST_F(ItemUseTaskTest, UseKind4AsksByTheNamesOfTheWornItems) {
+    WriteTexts({{ItemUseTask::kConfirmText, "use %s?"}, {ItemUseTask::kWornNameText, "again %s?"}});
+    struct Case {
+        const char* m_pcWhat;
+        std::uint16_t m_usUsed;
+        std::vector<std::pair<std::uint8_t, std::uint16_t>> m_kWorn; // cell, item
+        std::uint16_t m_usBagged;                                     // 0: none
+        const char* m_pcBox;
+    };
+    const Case cases[] = {
+        {"nothing worn", 215, {}, 0, "1:use Elixir?"},
+        {"worn in cell 0 with another suffix", 215, {{0, 216}}, 0, "1:again Elixir?"},
+        {"worn uncut in the last cell", 215, {{29, 219}}, 0, "1:again Elixir?"},
+        {"a longer name worn", 215, {{3, 217}}, 0, "1:use Elixir?"},
+        {"the name only in the bag", 215, {}, 216, "1:use Elixir?"},
+        {"two worn, the second matches", 215, {{3, 217}, {7, 216}}, 0, "1:again Elixir?"},
+        {"confirm flag: the full name", 218, {{0, 216}}, 0, "1:use Elixir(Rare)?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        ItemContainer::Instance().ClearAll();
+        PutInBag(0, c.m_usUsed);
+        for (const auto& [cell, id] : c.m_kWorn) {
+            Send(12, 2, ItemJoin({{0, 0, cell}, PackedRecord(id)}));
+            ASSERT_NE(ItemContainer::Instance().GetEquipItem(cell), nullptr);
+        }
+        if (c.m_usBagged) {
+            PutInBag(1, c.m_usBagged);
+        }
+        TakeSent();
+        ItemUseTask* task = Use(0);
+        EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_CONFIRM);
+        EXPECT_EQ(task->GetBoxText(), c.m_pcBox);
+        EXPECT_TRUE(TakeSent().empty());
+        Answer(task, 1);
+        TickTasks(0.0f);
+    }
+    // The pending item flag of the skill path: no question, the use request at once.
+    ItemContainer::Instance().ClearAll();
+    PutInBag(0, 215);
+    Send(12, 2, ItemJoin({{0, 0, 0}, PackedRecord(216)}));
+    g_pkMainChar->SetItemSkill(true, 4);
+    TakeSent();
+    ItemUseTask* task = Use(0);
+    EXPECT_EQ(task->GetBoxText(), "");
+    EXPECT_EQ(TakeSent(), (Messages{{0x15, 0x30, 0, 9}}));
+    g_pkMainChar->SetItemSkill(false, 0);
+    Offer(12, 22, ItemU16(1792));
 }
 
 // The ring is offered to the player in the target; with an NPC, a mob or no target
