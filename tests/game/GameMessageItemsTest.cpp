@@ -337,6 +337,12 @@ TEST_F(GameMessageItemsTest, RequestsCarryTheirGoldenBytes) {
     m_kGame.SendEpicQuestReq(0x0102);
     m_kGame.SendQuestReadReq(0x0304);
     m_kGame.SendMysteryVaultAnswer();
+    m_kGame.SendItem83Req(1, 2);
+    m_kGame.SendItem85Req(3);
+    m_kGame.SendItem87Req(4, 5);
+    m_kGame.SendItem107Req(6, 7);
+    m_kGame.SendItem109Req(8, 9);
+    m_kGame.SendItem111Req(10, 11);
     EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{
                               {0x03, 0x30, 0x34, 0x12, 5, 0, 0, 0},
                               {0x06, 0x30, 3, 4, 3, 2, 1},
@@ -359,6 +365,12 @@ TEST_F(GameMessageItemsTest, RequestsCarryTheirGoldenBytes) {
                               {0x14, 0x44, 2, 1},
                               {0x16, 0x44, 4, 3},
                               {0x25, 0x40, 0},
+                              {0x53, 0x30, 1, 2},
+                              {0x55, 0x30, 3},
+                              {0x57, 0x30, 4, 5},
+                              {0x6B, 0x30, 6, 7},
+                              {0x6D, 0x30, 8, 9},
+                              {0x6F, 0x30, 10, 11},
                           }));
 }
 
