@@ -179,6 +179,25 @@ TEST_F(GatheringTaskTest, ActingOnAGatheringObjectAsksToGatherIt) {
     EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
 }
 
+// The player's way there: a click selects the gathering object, a second click acts on it.
+TEST_F(GatheringTaskTest, ClickingAGatheringObjectTwiceGathersIt) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    ASSERT_NE(g_pkMainChar, nullptr);
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(30, 10, 0), -NiPoint3::UNIT_X);
+    m_kGame.ClickActor(m_pkHerb);
+    EXPECT_EQ(g_pkMainChar->GetTargetChar(), m_pkHerb);
+    float time = 0.0f;
+    for (int i = 0; i < 10; ++i, time += 0.05f) {
+        m_kGame.UpdateInteraction(time);
+    }
+    m_kGame.ClickActor(m_pkHerb);
+    for (int i = 0; i < 10; ++i, time += 0.05f) {
+        m_kGame.UpdateInteraction(time);
+    }
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
+}
+
 TEST_F(GatheringTaskTest, AToolBeyondTheOpenPagesIsRefused) {
     WriteGather("Hammer");
     WriteTexts({{GatheringTask::kToolLockedText, "tool locked"}, {GatheringTask::kNoToolText, "no tool"}});

@@ -33,8 +33,6 @@ constexpr std::int32_t kDemoPassengerOverlay = 911000;
 constexpr std::uint16_t kDemoDoorMob = 6;
 constexpr std::uint16_t kDemoOreMob = 7;
 constexpr std::int32_t kDemoOreType = 8;
-// Its row of "Gather.zrn" (DemoItems.cpp): the pick gives ore lumps.
-constexpr std::uint32_t kDemoOreGatherKind = 1;
 
 void BuildDemoMover(DemoTables& tables) {
     ZrnRowBuilder main = tables.NewRow("MoverMain.zrn");

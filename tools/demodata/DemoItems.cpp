@@ -23,7 +23,6 @@ constexpr std::uint16_t kDemoPickId = 214;
 constexpr char kDemoPickName[] = "MiningPick";
 constexpr char kDemoOreLumpName[] = "DemoOreLump";
 constexpr std::uint16_t kDemoGatherSkill = 20; // "Herbing", a gathering skill
-constexpr std::uint32_t kDemoOreGatherKind = 1;
 constexpr std::uint32_t kDemoGatherMs = 5000;
 // The recipe that brews health potions from ore; its skill row holds the brewing time.
 constexpr std::uint16_t kDemoBrewRecipe = 20100;
