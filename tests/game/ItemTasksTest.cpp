@@ -5,6 +5,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/DataServices.h"
 #include "data/ItemTables.h"
+#include "data/LearnedSkills.h"
 #include "data/SkillCooldown.h"
 #include "data/SkillTables.h"
 #include "game/GatheringTask.h"
@@ -237,12 +238,33 @@ TEST_F(ItemTasksTest, ProductionStartsRefusesAndEnds) {
 
 // ---- guild join ------------------------------------------------------------------------------
 
+// 18/29 replaces the value of a learned passive skill; it is taken either way, and a
+// short body changes nothing.
+TEST_F(ItemTasksTest, PassiveValuesReachOnlyLearnedSkills) {
+    ClearSkillLists();
+    Started(new ProductTask());
+    ASSERT_TRUE(AddPassiveSkill(29100));
+    EXPECT_TRUE(Offer(18, 29, ItemJoin({ItemU16(29100), ItemU32(0x01020304)})));
+    EXPECT_EQ(FindPassiveSkill(29100)->m_uiValue, 0x01020304u);
+    EXPECT_TRUE(Offer(18, 29, ItemJoin({ItemU16(29101), ItemU32(7)})));
+    EXPECT_EQ(FindPassiveSkill(29101), nullptr) << "not learned: not added";
+    EXPECT_TRUE(Offer(18, 29, ItemJoin({ItemU16(29100), ItemU16(9)})));
+    EXPECT_EQ(FindPassiveSkill(29100)->m_uiValue, 0x01020304u);
+    EXPECT_FALSE(Offer(18, 28, ItemJoin({ItemU16(29100), ItemU32(7)})));
+    ClearSkillLists();
+}
+
 TEST_F(ItemTasksTest, GuildJoinSendsTheStoredNameAndEndsWithTheAnswer) {
+    ASSERT_NO_FATAL_FAILURE(ConnectWorldNet());
+    TakeSent();
     GuildJoinReqTask* task = GuildJoinReqTask::GetInstance();
     m_kHeld.push_back(task);
     task->SetGuildName("Knights");
     TickTasks(0.0f);
-    std::vector<GameTestBytes> sent; // the world manager's connection is not recorded here
+    // 29/9 on the world manager's connection: the name in 20 zero-padded bytes.
+    GameTestBytes join = {0x09, 0x74, 'K', 'n', 'i', 'g', 'h', 't', 's'};
+    join.resize(2 + 20, 0);
+    EXPECT_EQ(TakeSent(), (Messages{join}));
     EXPECT_EQ(std::string(task->GetGuildName()), "Knights");
     const GuildJoinReqTask::JoinAnswer named = GuildJoinReqTask::AnswerOf(3282);
     EXPECT_TRUE(named.m_bBox);
@@ -260,6 +282,36 @@ TEST_F(ItemTasksTest, GuildJoinSendsTheStoredNameAndEndsWithTheAnswer) {
     GetItemServices().m_kIsInDiceGame = nullptr;
     EXPECT_TRUE(Offer(29, 10, answer));
     EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+}
+
+// Every answer of the guild join: a box or a system line, from which table, with the
+// guild's name or without; codes outside the table show nothing.
+TEST_F(ItemTasksTest, GuildJoinAnswersFollowTheirTable) {
+    struct Case {
+        std::uint16_t m_usCode;
+        std::uint8_t m_ucTable;
+        std::uint32_t m_uiText;
+        bool m_bBox;
+        bool m_bWithName;
+    };
+    const Case cases[] = {
+        {3280, 1, 0x7DDDB5F7, true, false}, {3281, 1, 0x7DDDB5F7, true, false},
+        {3283, 1, 0x7DDDB5F7, true, false}, {3282, 1, 0x2A140234, true, true},
+        {3284, 1, 0xC4C9EA1F, true, false}, {3285, 1, 0xBDBBBE16, true, true},
+        {3286, 1, 0xB1DBBE52, true, false}, {6352, 2, 0x6ECEA7F9, true, true},
+        {7112, 2, 0xF68B4770, true, false}, {7120, 2, 0x55F0B0D4, true, false},
+        {7122, 2, 0x08597E70, false, false}, {7257, 2, 0x7FE7AEF4, false, false},
+        {7258, 2, 0xD388523C, false, false}, {3279, 0, 0, false, false},
+        {3287, 0, 0, false, false},         {0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_usCode);
+        const GuildJoinReqTask::JoinAnswer answer = GuildJoinReqTask::AnswerOf(c.m_usCode);
+        EXPECT_EQ(answer.m_ucTable, c.m_ucTable);
+        EXPECT_EQ(answer.m_uiText, c.m_uiText);
+        EXPECT_EQ(answer.m_bBox, c.m_bBox);
+        EXPECT_EQ(answer.m_bWithName, c.m_bWithName);
+    }
 }
 
 // ---- item use --------------------------------------------------------------------------------
