@@ -180,6 +180,25 @@ TEST_F(GatheringTaskTest, ActingOnAGatheringObjectAsksToGatherIt) {
     EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
 }
 
+// The gathering bar follows the task: the zone's agreement starts it with the row's time,
+// its end closes it, a refusal resets it.
+TEST_F(GatheringTaskTest, TheGatheringBarFollowsTheAnswers) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    StartOn(*task);
+    TakeWinCalls();
+    EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2817)})));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin Close 0", "GatheringWin Open 0",
+                                     "GatheringWin StartGatherBar 1000 4000"}));
+    EXPECT_TRUE(Offer(8, 51, ItemJoin({ItemU16(2817), ItemU16(300)})));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin Close 0"}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
+    StartOn(*task);
+    EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2818)})));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin ResetGather 0"}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
+}
+
 // The player's way there: a click selects the gathering object, a second click acts on it.
 TEST_F(GatheringTaskTest, ClickingAGatheringObjectTwiceGathersIt) {
     WriteGather("-");
@@ -237,6 +256,39 @@ TEST_F(ItemTasksTest, ProductionStartsRefusesAndEnds) {
 }
 
 // ---- guild join ------------------------------------------------------------------------------
+
+// The production window and the production bar follow the task: the recipe is selected,
+// the bar runs for the recipe skill's cast time, a product finishes the bar and refreshes
+// the window, which goes on while it has more to make and is ready again after the last
+// one; a refusal clears the bar and makes the window ready.
+TEST_F(ItemTasksTest, ProductionDrivesItsWindowAndItsBar) {
+    ZrnRowBuilder brew(600);
+    brew.U16(0, 20100).Text(2, 32, "Brew").U32(203, 4000);
+    m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {brew});
+    ActSkillInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+    auto* task = Started(new ProductTask());
+    TakeWinCalls();
+    std::uint16_t id = 20100;
+    task->OnMessage(ProductTask::kSelectMessage, &id, nullptr);
+    task->OnMessage(ProductTask::kStartMessage, &id, nullptr);
+    EXPECT_EQ(TakeWinCalls(), (Calls{"ProductionWin SelectRecipe 20100", "CastingProgressWin Close 0",
+                                     "CastingProgressWin Open 0", "CastingProgressWin StartBar 4000"}));
+    const Calls product = {"CastingProgressWin FinishBar 0", "ProductionWin RefreshSelection 0",
+                           "ProductionWin OnResult 1"};
+    const std::string ready = "ProductionWin SetReady " + std::to_string(0xD8FAF1F6u);
+    m_iWinAnswer = 1; // more to make
+    EXPECT_TRUE(Offer(8, 59, ItemJoin({ItemU16(0), ItemU16(2817)})));
+    EXPECT_EQ(TakeWinCalls(), product);
+    m_iWinAnswer = 0; // the last one
+    EXPECT_TRUE(Offer(8, 59, ItemJoin({ItemU16(0), ItemU16(2817)})));
+    Calls last = product;
+    last.push_back(ready);
+    EXPECT_EQ(TakeWinCalls(), last);
+    EXPECT_TRUE(Offer(8, 54, {}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"CastingProgressWin ClearTimer 0", ready}));
+    ActSkillInfoTab::ReleaseInstance();
+}
 
 // 18/29 replaces the value of a learned passive skill; it is taken either way, and a
 // short body changes nothing.
