@@ -290,7 +290,7 @@ TEST(DevScenarioTest, TheItemsScriptAnswersEachUseByItsCell) {
     for (std::uint8_t ucCell : {0, 1, 2, 3, 7, 8}) {
         const auto kDeclined = kScenario.OnMessage(12, 21, {ucCell, 9}, 1, 30000);
         ASSERT_EQ(kDeclined.size(), 1u) << int(ucCell);
-        EXPECT_EQ(Describe(kDeclined[0]), "12/22 10 7");
+        EXPECT_EQ(Describe(kDeclined[0]), "12/22 10 7 255 255");
     }
     EXPECT_TRUE(kScenario.OnMessage(12, 21, {10, 9}, 1, 30000).empty()) << "an empty cell";
     // Gathering: agreed at once (the pick, the vein, success), ended after five seconds.
