@@ -24,6 +24,7 @@
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,6 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string scenarioError;
         if (scenario.Load(text, scenarioError)) {
             scenario.Start(1, 0);
+            // A client message answered now or later (by the start of its body): the
+            // answers go to the connection that asked, and a stopped one is owed nothing.
+            const std::vector<std::uint8_t> body(data + 1, data + std::min<std::size_t>(size, 5));
+            for (const auto& fired : scenario.OnMessage(12, 21, body, 1, 0)) {
+                Check(fired.linkMap.size() <= devserver::DevScenario::kMaxMapName);
+            }
+            scenario.OnMessage(12, 21, body, 2, 0);
+            scenario.Stop(2);
             for (const auto& [connection, fired] : scenario.Tick(86400000)) {
                 Check(connection == 1 && fired.linkMap.size() <= devserver::DevScenario::kMaxMapName);
             }

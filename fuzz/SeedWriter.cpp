@@ -508,6 +508,11 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
                                       "after 5 link same RouN\n";
     seeds.Write("devserver_messages", "scenario_file",
                 Prefixed(3, Bytes(scenario.begin(), scenario.end())));
+    const std::string_view answers = "on 12/21 body 04 send 12/22 0007\n"
+                                     "on 12/21 body 04 after 3000 send 12/26\n"
+                                     "on 12/21 after 10 link same RouN\n";
+    seeds.Write("devserver_messages", "scenario_answers",
+                Prefixed(3, Bytes(answers.begin(), answers.end())));
 }
 
 // The demo's text tables and font set, each with the target's number of its file.

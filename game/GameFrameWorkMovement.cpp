@@ -529,7 +529,10 @@ void GameFrameWork::StartAttack(Char* pkTarget) {
     SendPositionReq(at.x, at.y);
     main->StopMoving(1);
     if (pkTarget->IsGatherObject()) {
-        BroadcastMessage(30, pkTarget);
+        // The gathering task takes it over; the message carries a pointer to the actor
+        // pointer.
+        Char* pkGathered = pkTarget;
+        BroadcastMessage(30, &pkGathered);
         return;
     }
     if (!HasSkillWeapon()) {

@@ -25,6 +25,7 @@
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
+#include "game/FeatureWinUpdate.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "world/DropItemManager.h"
@@ -390,6 +391,8 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
         pkMain->Unequip(ucCell);
     }
     CallItemWin(GameWinSlot::CharInfoWin, ItemWinOp::ShowTitle);
+    // The title window (with the character information window) lists the titles again.
+    FeatureUpdate(GameWinSlot::CharInfoWin, FeatureWinKind::RefreshTitles);
     if (IsMinimonCell(ucCell)) {
         RefreshMinimonButtons(pkItem);
     }

@@ -55,6 +55,18 @@ std::string CutName(std::string_view kName) {
     return std::string(uiAt == std::string_view::npos ? kName : kName.substr(0, uiAt));
 }
 
+// Whether one of the worn items (the thirty equipment cells) has the cut display name.
+bool IsWornName(std::string_view kCut) {
+    const ItemContainer& kItems = ItemContainer::Instance();
+    for (std::uint32_t uiCell = 0; uiCell < ItemContainer::kEquipSlots; ++uiCell) {
+        if (const Item* pkWorn = kItems.GetEquipItem(uiCell);
+            pkWorn && CutName(pkWorn->GetInfo().GetName()) == kCut) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsSelectionName(std::string_view kName) {
     return kName == "EnchantSocketAdd" || kName == "EnchantSocketReload" ||
            kName == "RandomOption_Recover";
@@ -239,7 +251,10 @@ void ItemUseTask::OnStart() {
         return;
     }
     const std::string_view kViewName = pkItem->GetViewInfo().GetIndexName();
-    if (kRow.GetUseKind() == 4 && pkItem->GetItemClass() != 24) {
+    // While the skill path holds an item use of its own (the pending item flag), the
+    // confirmations below do not apply.
+    if (kRow.GetUseKind() == 4 && pkItem->GetItemClass() != 24 &&
+        !(g_pkMainChar && g_pkMainChar->HasItemSkill())) {
         m_iUseKind = USE_CONFIRM;
         if (kViewName == "Roar") {
             if (AccountCharData::Instance().GetLP() < kRow.GetLpRequirement()) {
@@ -255,8 +270,14 @@ void ItemUseTask::OnStart() {
             SetState(STATE_DONE);
             return;
         }
-        AskBox(FormatChecked(TextData::GetText(kConfirmText),
-                             {(kRow.GetConfirmFlag() ? kName : CutName(kName)).c_str()}));
+        if (kRow.GetConfirmFlag()) {
+            AskBox(FormatChecked(TextData::GetText(kConfirmText), {kName.c_str()}));
+            return;
+        }
+        // An item named like one the player wears asks with its own text.
+        const std::string kCut = CutName(kName);
+        AskBox(FormatChecked(TextData::GetText(IsWornName(kCut) ? kWornNameText : kConfirmText),
+                             {kCut.c_str()}));
         return;
     }
     if (kRow.GetUseKind() == 0 && pkItem->GetItemClass() == 13) {

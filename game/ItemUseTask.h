@@ -36,6 +36,7 @@ public:
     // Texts (table in the comment).
     static constexpr std::uint32_t kTradeOpenText = 0x8BAAC2D9;    // TextData
     static constexpr std::uint32_t kConfirmText = 0xDCEED50E;      // TextData
+    static constexpr std::uint32_t kWornNameText = 0x093F290E;     // TextData
     static constexpr std::uint32_t kCooldownText = 0x85F7D6D1;     // TextData
     static constexpr std::uint32_t kRideText = 0x20548D7F;         // TextData2
     static constexpr std::uint32_t kBusyText = 0x226625A6;         // TextData

@@ -4,6 +4,7 @@
 #include "data/ItemLocation.h"
 #include "data/ItemTables.h"
 #include "game/ActServices.h"
+#include "game/FeatureWinUpdate.h"
 #include "script/Tutorial.h"
 #include "tests/actors/RideTestModels.h"
 #include "tests/game/ItemTestSupport.h"
@@ -125,8 +126,21 @@ TEST_F(GameMessageItemsTest, EquipmentChangeWearsTheItemAndSetsTheWeaponTitle) {
     ASSERT_NE(ItemContainer::Instance().GetEquipItem(10), nullptr);
     EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 55);
     EXPECT_EQ(WinCallsOf("SetSlotItem"), (Calls{"InventoryWin SetSlotItem 8 10 item 110"}));
+    // Every change shows the title text and lists the titles again.
+    Calls titles;
+    const auto recorder = GetGameServices().m_kWindowStep;
+    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
+        if (step == GameWinStep::FeatureUpdate) {
+            titles.push_back(std::string(pkWin->GetName()) + " " +
+                             FeatureWinKindName(reinterpret_cast<const FeatureWinUpdate*>(value)->m_eKind));
+        }
+        return recorder(step, pkWin, pkOther, value);
+    };
+    TakeWinCalls();
     // No matching licence: no title.
     Send(12, 2, EquipChange(10, kItemBlade));
+    EXPECT_EQ(WinCallsOf("ShowTitle"), (Calls{"CharInfoWin ShowTitle 0"}));
+    EXPECT_EQ(titles, (Calls{"CharInfoWin RefreshTitles"}));
     EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 0xFFFF);
     // Cell 17 shows its effect while filled.
     Send(12, 2, EquipChange(17, kItemBlade2));
@@ -337,6 +351,12 @@ TEST_F(GameMessageItemsTest, RequestsCarryTheirGoldenBytes) {
     m_kGame.SendEpicQuestReq(0x0102);
     m_kGame.SendQuestReadReq(0x0304);
     m_kGame.SendMysteryVaultAnswer();
+    m_kGame.SendItem83Req(1, 2);
+    m_kGame.SendItem85Req(3);
+    m_kGame.SendItem87Req(4, 5);
+    m_kGame.SendItem107Req(6, 7);
+    m_kGame.SendItem109Req(8, 9);
+    m_kGame.SendItem111Req(10, 11);
     EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{
                               {0x03, 0x30, 0x34, 0x12, 5, 0, 0, 0},
                               {0x06, 0x30, 3, 4, 3, 2, 1},
@@ -359,6 +379,12 @@ TEST_F(GameMessageItemsTest, RequestsCarryTheirGoldenBytes) {
                               {0x14, 0x44, 2, 1},
                               {0x16, 0x44, 4, 3},
                               {0x25, 0x40, 0},
+                              {0x53, 0x30, 1, 2},
+                              {0x55, 0x30, 3},
+                              {0x57, 0x30, 4, 5},
+                              {0x6B, 0x30, 6, 7},
+                              {0x6D, 0x30, 8, 9},
+                              {0x6F, 0x30, 10, 11},
                           }));
 }
 

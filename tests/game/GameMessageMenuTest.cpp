@@ -88,6 +88,16 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {106, ItemU16(14273), {"ItemMixWin OnResult 0"}},
         {108, ItemU16(12881), {"InventoryWin SetOptionCountResult 1", "InventoryWin CancelItemSelect 0"}},
         {108, ItemU16(12882), {"InventoryWin SetOptionCountResult 0", "InventoryWin CancelItemSelect 0"}},
+        {75, ItemU16(12456), {"InventoryWin HighlightMarkers 0"}},
+        {75, ItemU16(12457), {}},
+        {82, ItemJoin({ItemU16(12840), {1}, {0}, {3}}), {"MoverUpgradeWin Reset 0", "MoverUpgradeWin OnResult 3 1"}},
+        {82, ItemJoin({ItemU16(12840), {0}, {0}, {2}}), {"MoverUpgradeWin Reset 0", "MoverUpgradeWin OnResult 2"}},
+        {82, ItemJoin({ItemU16(12841), {1}, {1}, {3}}), {}},
+        {84, ItemJoin({ItemU16(12872), SightBytes(6, 0)}), {"RandomOptionWin TakeRecord 0"}},
+        {84, ItemU16(12873), {}},
+        {104, ItemJoin({ItemU16(14152), {0}}), {"MiniMapWin Close 0"}},
+        {104, ItemJoin({ItemU16(14153), {2}}), {"MiniMapWin OnResult 14153 2"}},
+        {104, ItemJoin({ItemU16(0), {2}}), {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "12/" << c.m_usCommand);
@@ -116,6 +126,27 @@ SightBytes ServerMenu(std::uint8_t answers, std::uint16_t npc, std::uint32_t x, 
         body.resize(body.size() + 32, 'a');
     }
     return body;
+}
+
+// A shop record goes to the item shop while it is shown, else to the NPC item window while
+// that is shown, else nowhere; 12/93 carries its 16-bit value the same way.
+TEST_F(GameMessageMenuTest, ShopRecordsGoToTheShownShopWindow) {
+    RkWin* shop = m_kGame.GetWin(GameWinSlot::ItemShopWin);
+    RkWin* npc = m_kGame.GetWin(GameWinSlot::NPCItemWin);
+    ASSERT_TRUE(shop && npc);
+    shop->Show(false);
+    npc->Show(false);
+    TakeWinCalls();
+    Send(12, 92, SightBytes(8, 1));
+    EXPECT_TRUE(TakeWinCalls().empty());
+    npc->Show(true);
+    Send(12, 93, ItemU16(7));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"NPCItemWin TakeRecord 0"}));
+    shop->Show(true);
+    Send(12, 92, SightBytes(8, 1));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"ItemShopWin TakeRecord 0"}));
+    Send(12, 93, {7});
+    EXPECT_TRUE(TakeWinCalls().empty()) << "a short 12/93";
 }
 
 TEST_F(GameMessageMenuTest, ServerMenuLaysOutAtMostThreeAnswersAndCancelsOutOfRange) {

@@ -5,6 +5,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/DataServices.h"
 #include "data/ItemTables.h"
+#include "data/LearnedSkills.h"
 #include "data/SkillCooldown.h"
 #include "data/SkillTables.h"
 #include "game/GatheringTask.h"
@@ -164,6 +165,59 @@ TEST_F(GatheringTaskTest, NoToolNeededStartsWithAnEmptyBag) {
     EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
 }
 
+// Acting on a gathering object within reach hands it to the gathering task, which asks
+// the server to gather it (a message that carries the actor itself would be read as
+// a pointer to it).
+TEST_F(GatheringTaskTest, ActingOnAGatheringObjectAsksToGatherIt) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    ASSERT_NE(g_pkMainChar, nullptr);
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(30, 10, 0), -NiPoint3::UNIT_X);
+    m_kGame.StartAttack(m_pkHerb);
+    const Messages sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (GameTestBytes{0x2D, 0x20, 0x2C, 0x01}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
+}
+
+// The gathering bar follows the task: the zone's agreement starts it with the row's time,
+// its end closes it, a refusal resets it.
+TEST_F(GatheringTaskTest, TheGatheringBarFollowsTheAnswers) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    StartOn(*task);
+    TakeWinCalls();
+    EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2817)})));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin Close 0", "GatheringWin Open 0",
+                                     "GatheringWin StartGatherBar 1000 4000"}));
+    EXPECT_TRUE(Offer(8, 51, ItemJoin({ItemU16(2817), ItemU16(300)})));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin Close 0"}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
+    StartOn(*task);
+    EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2818)})));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin ResetGather 0"}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
+}
+
+// The player's way there: a click selects the gathering object, a second click acts on it.
+TEST_F(GatheringTaskTest, ClickingAGatheringObjectTwiceGathersIt) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    ASSERT_NE(g_pkMainChar, nullptr);
+    g_pkMainChar->SetPositionAndHeading(NiPoint3(30, 10, 0), -NiPoint3::UNIT_X);
+    m_kGame.ClickActor(m_pkHerb);
+    EXPECT_EQ(g_pkMainChar->GetTargetChar(), m_pkHerb);
+    float time = 0.0f;
+    for (int i = 0; i < 10; ++i, time += 0.05f) {
+        m_kGame.UpdateInteraction(time);
+    }
+    m_kGame.ClickActor(m_pkHerb);
+    for (int i = 0; i < 10; ++i, time += 0.05f) {
+        m_kGame.UpdateInteraction(time);
+    }
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::START_REQUESTED);
+}
+
 TEST_F(GatheringTaskTest, AToolBeyondTheOpenPagesIsRefused) {
     WriteGather("Hammer");
     WriteTexts({{GatheringTask::kToolLockedText, "tool locked"}, {GatheringTask::kNoToolText, "no tool"}});
@@ -203,12 +257,66 @@ TEST_F(ItemTasksTest, ProductionStartsRefusesAndEnds) {
 
 // ---- guild join ------------------------------------------------------------------------------
 
+// The production window and the production bar follow the task: the recipe is selected,
+// the bar runs for the recipe skill's cast time, a product finishes the bar and refreshes
+// the window, which goes on while it has more to make and is ready again after the last
+// one; a refusal clears the bar and makes the window ready.
+TEST_F(ItemTasksTest, ProductionDrivesItsWindowAndItsBar) {
+    ZrnRowBuilder brew(600);
+    brew.U16(0, 20100).Text(2, 32, "Brew").U32(203, 4000);
+    m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {brew});
+    ActSkillInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+    auto* task = Started(new ProductTask());
+    TakeWinCalls();
+    std::uint16_t id = 20100;
+    task->OnMessage(ProductTask::kSelectMessage, &id, nullptr);
+    task->OnMessage(ProductTask::kStartMessage, &id, nullptr);
+    EXPECT_EQ(TakeWinCalls(), (Calls{"ProductionWin SelectRecipe 20100", "CastingProgressWin Close 0",
+                                     "CastingProgressWin Open 0", "CastingProgressWin StartBar 4000"}));
+    const Calls product = {"CastingProgressWin FinishBar 0", "ProductionWin RefreshSelection 0",
+                           "ProductionWin OnResult 1"};
+    const std::string ready = "ProductionWin SetReady " + std::to_string(0xD8FAF1F6u);
+    m_iWinAnswer = 1; // more to make
+    EXPECT_TRUE(Offer(8, 59, ItemJoin({ItemU16(0), ItemU16(2817)})));
+    EXPECT_EQ(TakeWinCalls(), product);
+    m_iWinAnswer = 0; // the last one
+    EXPECT_TRUE(Offer(8, 59, ItemJoin({ItemU16(0), ItemU16(2817)})));
+    Calls last = product;
+    last.push_back(ready);
+    EXPECT_EQ(TakeWinCalls(), last);
+    EXPECT_TRUE(Offer(8, 54, {}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"CastingProgressWin ClearTimer 0", ready}));
+    ActSkillInfoTab::ReleaseInstance();
+}
+
+// 18/29 replaces the value of a learned passive skill; it is taken either way, and a
+// short body changes nothing.
+TEST_F(ItemTasksTest, PassiveValuesReachOnlyLearnedSkills) {
+    ClearSkillLists();
+    Started(new ProductTask());
+    ASSERT_TRUE(AddPassiveSkill(29100));
+    EXPECT_TRUE(Offer(18, 29, ItemJoin({ItemU16(29100), ItemU32(0x01020304)})));
+    EXPECT_EQ(FindPassiveSkill(29100)->m_uiValue, 0x01020304u);
+    EXPECT_TRUE(Offer(18, 29, ItemJoin({ItemU16(29101), ItemU32(7)})));
+    EXPECT_EQ(FindPassiveSkill(29101), nullptr) << "not learned: not added";
+    EXPECT_TRUE(Offer(18, 29, ItemJoin({ItemU16(29100), ItemU16(9)})));
+    EXPECT_EQ(FindPassiveSkill(29100)->m_uiValue, 0x01020304u);
+    EXPECT_FALSE(Offer(18, 28, ItemJoin({ItemU16(29100), ItemU32(7)})));
+    ClearSkillLists();
+}
+
 TEST_F(ItemTasksTest, GuildJoinSendsTheStoredNameAndEndsWithTheAnswer) {
+    ASSERT_NO_FATAL_FAILURE(ConnectWorldNet());
+    TakeSent();
     GuildJoinReqTask* task = GuildJoinReqTask::GetInstance();
     m_kHeld.push_back(task);
     task->SetGuildName("Knights");
     TickTasks(0.0f);
-    std::vector<GameTestBytes> sent; // the world manager's connection is not recorded here
+    // 29/9 on the world manager's connection: the name in 20 zero-padded bytes.
+    GameTestBytes join = {0x09, 0x74, 'K', 'n', 'i', 'g', 'h', 't', 's'};
+    join.resize(2 + 20, 0);
+    EXPECT_EQ(TakeSent(), (Messages{join}));
     EXPECT_EQ(std::string(task->GetGuildName()), "Knights");
     const GuildJoinReqTask::JoinAnswer named = GuildJoinReqTask::AnswerOf(3282);
     EXPECT_TRUE(named.m_bBox);
@@ -226,6 +334,36 @@ TEST_F(ItemTasksTest, GuildJoinSendsTheStoredNameAndEndsWithTheAnswer) {
     GetItemServices().m_kIsInDiceGame = nullptr;
     EXPECT_TRUE(Offer(29, 10, answer));
     EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+}
+
+// Every answer of the guild join: a box or a system line, from which table, with the
+// guild's name or without; codes outside the table show nothing.
+TEST_F(ItemTasksTest, GuildJoinAnswersFollowTheirTable) {
+    struct Case {
+        std::uint16_t m_usCode;
+        std::uint8_t m_ucTable;
+        std::uint32_t m_uiText;
+        bool m_bBox;
+        bool m_bWithName;
+    };
+    const Case cases[] = {
+        {3280, 1, 0x7DDDB5F7, true, false}, {3281, 1, 0x7DDDB5F7, true, false},
+        {3283, 1, 0x7DDDB5F7, true, false}, {3282, 1, 0x2A140234, true, true},
+        {3284, 1, 0xC4C9EA1F, true, false}, {3285, 1, 0xBDBBBE16, true, true},
+        {3286, 1, 0xB1DBBE52, true, false}, {6352, 2, 0x6ECEA7F9, true, true},
+        {7112, 2, 0xF68B4770, true, false}, {7120, 2, 0x55F0B0D4, true, false},
+        {7122, 2, 0x08597E70, false, false}, {7257, 2, 0x7FE7AEF4, false, false},
+        {7258, 2, 0xD388523C, false, false}, {3279, 0, 0, false, false},
+        {3287, 0, 0, false, false},         {0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_usCode);
+        const GuildJoinReqTask::JoinAnswer answer = GuildJoinReqTask::AnswerOf(c.m_usCode);
+        EXPECT_EQ(answer.m_ucTable, c.m_ucTable);
+        EXPECT_EQ(answer.m_uiText, c.m_uiText);
+        EXPECT_EQ(answer.m_bBox, c.m_bBox);
+        EXPECT_EQ(answer.m_bWithName, c.m_bWithName);
+    }
 }
 
 // ---- item use --------------------------------------------------------------------------------
@@ -248,7 +386,14 @@ protected:
             ItemTestRow(208, "MVault01", 1, 5),   ItemTestRow(209, "EndureKit", 1, 5),
             ItemTestRow(210, "Ring(Bound)", 1, 5), ItemTestRow(211, "BoundArmour", 6, 1),
             ItemTestRow(212, "GuildStone", 1, 5),  ItemTestRow(213, "TendStone", 1, 5),
-            ItemTestRow(214, "Ring02", 1, 5)};
+            ItemTestRow(214, "Ring02", 1, 5),
+            // Use kind field 4 without a view row: the elixir, plain and with the confirm
+            // flag, and wearables named like it or not quite.
+            ItemTestRow(215, "Elixir(Rare)", 1, 5), ItemTestRow(216, "Elixir(Old)", 6, 1),
+            ItemTestRow(217, "Elixirs", 6, 1),      ItemTestRow(218, "Elixir(Rare)", 1, 5),
+            ItemTestRow(219, "Elixir", 6, 1)};
+        rows[15].U32(199, 4);
+        rows[18].U32(199, 4).U32(243, 1);
         rows[0].U32(195, 1);
         rows[5].U32(195, 1);
         rows[1].Text(310, 32, "Heal01");
@@ -565,6 +710,60 @@ TEST_F(ItemUseTaskTest, GuildStonesOpenTheirDialogsAndSendTheAnswers) {
     onChoice(1);
     onChoice(2);
     EXPECT_EQ(TakeSent(), (Messages{{0xB4, 0x74, 13, 1}, {0xB4, 0x74, 13, 0}}));
+}
+
+// An item of use kind 4 asks before its use, by its name cut before "(": with the text of
+// a worn item's name when one of the thirty equipment cells holds an item of that cut name,
+// else with the plain question; with the confirm flag set it asks by its full name. While
+// the skill path holds an item use of its own, it asks nothing and goes to the server.
+TEST_F(ItemUseTaskTest, UseKind4AsksByTheNamesOfTheWornItems) {
+    WriteTexts({{ItemUseTask::kConfirmText, "use %s?"}, {ItemUseTask::kWornNameText, "again %s?"}});
+    struct Case {
+        const char* m_pcWhat;
+        std::uint16_t m_usUsed;
+        std::vector<std::pair<std::uint8_t, std::uint16_t>> m_kWorn; // cell, item
+        std::uint16_t m_usBagged;                                     // 0: none
+        const char* m_pcBox;
+    };
+    const Case cases[] = {
+        {"nothing worn", 215, {}, 0, "1:use Elixir?"},
+        {"worn in cell 0 with another suffix", 215, {{0, 216}}, 0, "1:again Elixir?"},
+        {"worn uncut in the last cell", 215, {{29, 219}}, 0, "1:again Elixir?"},
+        {"a longer name worn", 215, {{3, 217}}, 0, "1:use Elixir?"},
+        {"the name only in the bag", 215, {}, 216, "1:use Elixir?"},
+        {"two worn, the second matches", 215, {{3, 217}, {7, 216}}, 0, "1:again Elixir?"},
+        {"confirm flag: the full name", 218, {{0, 216}}, 0, "1:use Elixir(Rare)?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        ItemContainer::Instance().ClearAll();
+        PutInBag(0, c.m_usUsed);
+        for (const auto& [cell, id] : c.m_kWorn) {
+            Send(12, 2, ItemJoin({{0, 0, cell}, PackedRecord(id)}));
+            ASSERT_NE(ItemContainer::Instance().GetEquipItem(cell), nullptr);
+        }
+        if (c.m_usBagged) {
+            PutInBag(1, c.m_usBagged);
+        }
+        TakeSent();
+        ItemUseTask* task = Use(0);
+        EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_CONFIRM);
+        EXPECT_EQ(task->GetBoxText(), c.m_pcBox);
+        EXPECT_TRUE(TakeSent().empty());
+        Answer(task, 1);
+        TickTasks(0.0f);
+    }
+    // The pending item flag of the skill path: no question, the use request at once.
+    ItemContainer::Instance().ClearAll();
+    PutInBag(0, 215);
+    Send(12, 2, ItemJoin({{0, 0, 0}, PackedRecord(216)}));
+    g_pkMainChar->SetItemSkill(true, 4);
+    TakeSent();
+    ItemUseTask* task = Use(0);
+    EXPECT_EQ(task->GetBoxText(), "");
+    EXPECT_EQ(TakeSent(), (Messages{{0x15, 0x30, 0, 9}}));
+    g_pkMainChar->SetItemSkill(false, 0);
+    Offer(12, 22, ItemU16(1792));
 }
 
 // The ring is offered to the player in the target; with an NPC, a mob or no target

@@ -7,7 +7,7 @@
 // beside the player, the player takes the driver's seat and drives it, a scripted player
 // boards behind, then both leave. The door stands in the passage that the maps' door
 // table calls "Gate" and opens in the scene scenario (tools/devserver/scenarios/scene.txt);
-// the ore vein waits for a gathering scenario.
+// the ore vein is gathered in the items scenario (tools/devserver/scenarios/items.txt).
 
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
@@ -95,7 +95,8 @@ void BuildDemoDoorAndOre(DemoTables& tables) {
          {std::tuple{kDemoDoorMob, "DemoDoor", "문", &door}, std::tuple{kDemoOreMob, "DemoOre", "광맥", &ore}}) {
         ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
         info.U16(0, id).Text(2, 32, name).Text(34, 32, DemoText(display)).I32(66, 1).U32(70, 100)
-            .U8(82, 0).U32(83, 1000).I32(99, id == kDemoOreMob ? kDemoOreType : 0);
+            .U8(82, 0).U32(83, 1000).I32(99, id == kDemoOreMob ? kDemoOreType : 0)
+            .U32(108, id == kDemoOreMob ? kDemoOreGatherKind : 0);
         tables.Add("MobInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
         view.U16(0, id).Text(2, 32, name).Text(34, 32, name).Text(66, 32, name);

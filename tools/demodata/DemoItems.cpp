@@ -1,6 +1,7 @@
 // The demo tables of items: an item of every item class (ids 100 + class), the items the
 // item container looks for by name, the charged effects, the mini house, item actions,
-// class masks, belong types, weapon titles, item view dummies, a recipe and item mixes.
+// class masks, belong types, weapon titles, item view dummies, recipes and item mixes, the
+// potions and the cast scroll, the ore vein's gathering row and the item texts.
 
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
@@ -16,6 +17,15 @@ constexpr std::uint32_t kNotWorn = 255;
 // The one weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
 constexpr std::uint16_t kDemoSwordId = 143;
 constexpr char kDemoSwordModel[] = "DemoSword";
+// The ore vein (a gathering object, DemoActionObjects.cpp) gives ore lumps to a player who
+// carries the pick; its gathering takes five seconds.
+constexpr std::uint16_t kDemoPickId = 214;
+constexpr char kDemoPickName[] = "MiningPick";
+constexpr char kDemoOreLumpName[] = "DemoOreLump";
+constexpr std::uint16_t kDemoGatherSkill = 20; // "Herbing", a gathering skill
+constexpr std::uint32_t kDemoGatherMs = 5000;
+// The recipe that brews health potions from ore; its skill row holds the brewing time.
+constexpr std::uint16_t kDemoBrewRecipe = 20100;
 
 // Index names by item class (class 32 has no subclass, but an item of it still exists).
 const char* const kClassItemNames[39] = {
@@ -43,6 +53,7 @@ struct ItemSpec {
     std::uint32_t m_uiEquipSlot;
     std::uint8_t m_ucStyle;
     std::uint32_t m_uiWeaponKind;
+    const char* m_pcSkill = nullptr; // the skill its use casts (none: the item's own use)
 };
 
 bool IsStackClass(std::uint32_t itemClass) {
@@ -113,6 +124,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
         .U8(122, spec.m_ucStyle)
         .U32(127, 1)
         .U32(232, spec.m_uiWeaponKind);
+    if (spec.m_pcSkill) {
+        info.Text(310, 32, spec.m_pcSkill);
+    }
     tables.Add("ItemInfo.zrn", info);
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)
@@ -152,6 +166,14 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {205, "SkillReloadbundleOne", "스킬 초기화", 0, 99, kNotWorn, 0, 0},
         {206, "RandomOption_Recover", "옵션 복구", 0, 99, kNotWorn, 0, 0},
         {210, "DemoHouse", "미니 하우스", 10, 1, kNotWorn, 0, 0},
+        // The potions restore at once and cool down; the warp scroll casts for three
+        // seconds first (the skills are the demo skills').
+        {211, "DemoHPPotion", "체력 물약", 0, 99, kNotWorn, 0, 0, "DemoPotionHeal"},
+        {212, "DemoSPPotion", "정신력 물약", 0, 99, kNotWorn, 0, 0, "DemoPotionMana"},
+        {213, "DemoWarpScroll", "귀환 주문서", 0, 99, kNotWorn, 0, 0, "DemoWarpCast"},
+        // The ore vein's tool and what it gives; the potion recipe takes the ore.
+        {kDemoPickId, kDemoPickName, "곡괭이", 0, 1, kNotWorn, 0, 0},
+        {215, kDemoOreLumpName, "광석", 0, 99, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec);
@@ -282,11 +304,54 @@ void BuildRecipesAndMixes(DemoTables& tables) {
     }
     recipe.U32(422, 1);
     tables.Add("Produce.zrn", recipe);
+    // Health potions from two ore lumps (a material: its name, then the count it takes).
+    ZrnRowBuilder brew = tables.NewRow("Produce.zrn");
+    brew.U16(0, kDemoBrewRecipe).Text(2, 32, "DemoPotionBrew");
+    for (int k = 0; k < 8; ++k) {
+        const std::size_t at = 134 + 36 * static_cast<std::size_t>(k);
+        brew.Text(at, 32, k == 0 ? kDemoOreLumpName : "-");
+        if (k == 0) {
+            brew.U32(at + 32, 2);
+        }
+    }
+    brew.U32(422, 1);
+    tables.Add("Produce.zrn", brew);
     const char* mixes[][2] = {{"DemoWeapon", "DemoEnchant"}, {"DemoArmor", "DemoEnchant"}};
     for (const auto& mix : mixes) {
         ZrnRowBuilder row = tables.NewRow("ItemMix.zrn");
         row.Text(0, 32, mix[0]).Text(32, 32, mix[1]);
         tables.Add("ItemMix.zrn", row);
+    }
+}
+
+// The ore vein's gathering row, and the texts of gathering, production and item use.
+void BuildGatheringAndUseTexts(DemoTables& tables) {
+    ZrnRowBuilder gather = tables.NewRow("Gather.zrn");
+    gather.U16(0, kDemoGatherSkill)
+        .U32(34, kDemoOreGatherKind)
+        .Text(38, 32, kDemoPickName)
+        .Text(134, 32, kDemoOreLumpName)
+        .U32(166, kDemoGatherMs);
+    tables.Add("Gather.zrn", gather);
+    const struct {
+        const char* m_pcFile;
+        std::uint32_t m_uiId;
+        const char* m_pcText;
+    } texts[] = {
+        {"TextData.zrn", 0x6C92597B, "채집할 수 없습니다."},
+        {"TextData.zrn", 0xFF3B7E8D, "채집 도구가 없습니다."},
+        {"TextData.zrn", 0xBFF72827, "채집 도구를 꺼낼 수 없습니다."},
+        {"TextData.zrn", 0x0B312958, "지금은 생산할 수 없습니다."},
+        {"TextData.zrn", 0xCEF24328, "생산에 실패했습니다."},
+        {"TextData.zrn", 0xD8FAF1F6, "생산"},
+        {"TextData.zrn", 0x85F7D6D1, "아직 사용할 수 없습니다."},
+        {"TextData.zrn", 0xDCEED50E, "%s을(를) 사용하시겠습니까?"},
+        {"TextData.zrn", 0x093F290E, "착용 중인 %s와(과) 같은 아이템입니다. 사용하시겠습니까?"},
+        {"TextData.zrn", 0xC20BE2ED, "%s %d개를 얻었습니다."},
+        {"TextData.zrn", 0xC10BE2ED, "%s을(를) 얻었습니다."},
+    };
+    for (const auto& text : texts) {
+        AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }
 }
 
@@ -299,4 +364,5 @@ void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options) {
     BuildRights(tables);
     BuildWeaponTitlesAndViews(tables);
     BuildRecipesAndMixes(tables);
+    BuildGatheringAndUseTexts(tables);
 }

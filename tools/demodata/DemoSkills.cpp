@@ -1,7 +1,7 @@
 // The demo skills: a three-level chain ("Slash01"-"Slash03") with empower reductions, a
-// cooldown group whose skills share their cooldown, the two gathering skills, passive
-// skills, the views (with "MiniRoomSkill"), and the action sets of the twelve class
-// models.
+// cooldown group whose skills share their cooldown, the two gathering skills, the skills
+// the potions, the warp scroll and the potion recipe cast, passive skills, the views (with
+// "MiniRoomSkill"), and the action sets of the twelve class models.
 
 #include "actors/ActionInfoSet.h"
 #include "tools/actionfile/ActionFileWriter.h"
@@ -18,6 +18,7 @@ struct SkillSpec {
     std::uint32_t m_uiGroup;
     std::uint32_t m_uiShare;
     std::uint32_t m_uiFlag;
+    std::uint32_t m_uiCastMs = 0;
 };
 
 const SkillSpec kActiveSkills[] = {
@@ -26,7 +27,16 @@ const SkillSpec kActiveSkills[] = {
     {11, "GroupGuard01", 6000, 5, 0, 0}, {12, "GroupCharge01", 6000, 5, 0, 0},
     {13, "GroupFocus01", 6000, 5, 0, 0}, {20, "Herbing", 2000, 9, 0, 0},
     {21, "WoodCutting", 2000, 9, 0, 0},
+    // The skills items cast: the potions' (at once) and the warp scroll's (three seconds),
+    // and the potion recipe's brewing time.
+    {30, "DemoPotionHeal", 5000, 20, 0, 0}, {31, "DemoPotionMana", 5000, 21, 0, 0},
+    {32, "DemoWarpCast", 10000, 22, 0, 0, 3000}, {20100, "DemoPotionBrew", 0, 23, 0, 0, 4000},
 };
+
+// The icon colours step with the id, round and round for the high ids.
+std::uint32_t IconShade(const SkillSpec& skill) {
+    return skill.m_usId % 32u;
+}
 
 void BuildActiveSkills(DemoTables& tables) {
     for (const SkillSpec& skill : kActiveSkills) {
@@ -37,6 +47,7 @@ void BuildActiveSkills(DemoTables& tables) {
             .Text(127, 32, "ActionAttack")
             .U32(160, 100)
             .U32(192, skill.m_uiFlag)
+            .U32(203, skill.m_uiCastMs)
             .U32(207, skill.m_uiCooldownMs)
             .U32(211, skill.m_uiGroup)
             .U32(215, skill.m_uiShare);
@@ -54,9 +65,9 @@ void BuildActiveSkills(DemoTables& tables) {
             .Text(2, 32, skill.m_pcName)
             .U32(39, skill.m_usId)
             .Text(43, 32, "SkillIcon01")
-            .U32(75, 40 + skill.m_usId * 10)
+            .U32(75, 40 + IconShade(skill) * 10)
             .U32(79, 120)
-            .U32(83, 200 - skill.m_usId * 5);
+            .U32(83, 200 - IconShade(skill) * 5);
         tables.Add("ActiveSkillView.zrn", view);
     }
     ZrnRowBuilder miniRoom = tables.NewRow("ActiveSkillView.zrn");

@@ -67,6 +67,8 @@ void BuildDemoCursors(DemoTables& tables);
 void BuildDemoSounds(DemoTables& tables);
 // Every map's music: this track, once, then again after the row's pause.
 inline constexpr const char* kDemoMapTrack = "RouTheme.wav";
+// The gathering kind of the ore vein (a gathering object) and of its row of "Gather.zrn".
+inline constexpr std::uint32_t kDemoOreGatherKind = 1;
 // The account screen: its background, windows, pictures and sign-up targets.
 void BuildDemoAccountScreen(DemoTables& tables);
 // The class models (body, animation set, faces, sets of every class line and gender), the

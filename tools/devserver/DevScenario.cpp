@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -50,7 +51,22 @@ bool DevScenario::Load(const std::string& text, std::string& error) {
         }
         Rule rule;
         std::string when, action, opcode, hex, extra;
-        bool ok = static_cast<bool>(words >> when >> action >> opcode);
+        bool ok = static_cast<bool>(words >> when >> action);
+        // The qualifiers of an "on" rule, each at most once.
+        bool delayed = false;
+        while (ok && trigger == "on" && (action == "body" || action == "after")) {
+            std::string value;
+            ok = static_cast<bool>(words >> value);
+            if (ok && action == "body") {
+                ok = rule.onBody.empty() && platform::ParseHexBytes(value, rule.onBody) &&
+                     !rule.onBody.empty();
+            } else if (ok) {
+                ok = !delayed && ParseMs(value, rule.ms);
+                delayed = true;
+            }
+            ok = ok && static_cast<bool>(words >> action);
+        }
+        ok = ok && static_cast<bool>(words >> opcode);
         if (ok && action == "link") {
             rule.linkOther = opcode == "other";
             ok = opcode == "same" || opcode == "other";
@@ -108,15 +124,28 @@ DevScenario::Fired DevScenario::Fire(Rule& rule) {
     return fired;
 }
 
-std::vector<DevScenario::Fired> DevScenario::OnMessage(unsigned department, unsigned command) {
+std::vector<DevScenario::Fired> DevScenario::OnMessage(unsigned department, unsigned command,
+                                                       const std::vector<std::uint8_t>& body,
+                                                       int connection, long long nowMs) {
     std::vector<Fired> fired;
     for (Rule& rule : m_rules) {
-        if (rule.trigger == Trigger::On && rule.onDepartment == department &&
-            rule.onCommand == command) {
+        if (rule.trigger != Trigger::On || rule.onDepartment != department ||
+            rule.onCommand != command || body.size() < rule.onBody.size() ||
+            !std::equal(rule.onBody.begin(), rule.onBody.end(), body.begin())) {
+            continue;
+        }
+        if (rule.ms > 0) {
+            m_delayed.push_back({connection, nowMs + rule.ms, Fire(rule)});
+        } else {
             fired.push_back(Fire(rule));
         }
     }
     return fired;
+}
+
+void DevScenario::Stop(int connection) {
+    m_started.erase(connection);
+    std::erase_if(m_delayed, [connection](const Delayed& delayed) { return delayed.connection == connection; });
 }
 
 void DevScenario::Start(int connection, long long nowMs) {
@@ -149,6 +178,15 @@ std::vector<std::pair<int, DevScenario::Fired>> DevScenario::Tick(long long nowM
             }
         }
     }
+    // The answers due, earliest first (those of one moment in the order they were fired).
+    const auto late = std::stable_partition(m_delayed.begin(), m_delayed.end(),
+                                            [nowMs](const Delayed& delayed) { return nowMs >= delayed.dueMs; });
+    std::stable_sort(m_delayed.begin(), late,
+                     [](const Delayed& a, const Delayed& b) { return a.dueMs < b.dueMs; });
+    for (auto it = m_delayed.begin(); it != late; ++it) {
+        due.emplace_back(it->connection, std::move(it->fired));
+    }
+    m_delayed.erase(m_delayed.begin(), late);
     return due;
 }
 

@@ -8,6 +8,13 @@
 //   after <ms> send <dept>/<cmd> [hex]          once, <ms> after the connection's start
 //   every <ms> send <dept>/<cmd> [hex]          every <ms> from the connection's start
 //
+// An "on" rule may name, before its "send", the bytes the client's body begins with
+// ("body <hex>": other bodies do not fire it) and a delay ("after <ms>": it fires that
+// long after the client's message, on the same connection), so that one request can be
+// answered by what it asks for, and an answer can come when a bar would have run out:
+//
+//   on 12/21 body 03 after 2500 send 12/26 0100
+//
 // In place of "send ...", "link same|other <map> [<map>...]" sends the character to the
 // entry point of a map: on this zone server, or (other) through a reconnect to the zone
 // role; each time the rule fires it takes the next map of its list, round and round.
@@ -45,12 +52,17 @@ public:
         bool linkOther = false;
     };
 
-    // What the "on" rules do for a client message.
-    std::vector<Fired> OnMessage(unsigned department, unsigned command);
+    // What the "on" rules do at once for a client message of the connection at `nowMs`;
+    // the delayed ones wait for Tick.
+    std::vector<Fired> OnMessage(unsigned department, unsigned command,
+                                 const std::vector<std::uint8_t>& body = {}, int connection = 0,
+                                 long long nowMs = 0);
     // The timers of a connection run from `nowMs`; a second start restarts them.
     void Start(int connection, long long nowMs);
-    void Stop(int connection) { m_started.erase(connection); }
-    // What the timers do at `nowMs`, by connection, in rule order.
+    // The connection's timers and the delayed answers still owed to it go.
+    void Stop(int connection);
+    // What the timers and the delayed answers do at `nowMs`, by connection: the timers in
+    // rule order, then the answers in the order they fall due.
     std::vector<std::pair<int, Fired>> Tick(long long nowMs);
 
 private:
@@ -59,7 +71,8 @@ private:
         Trigger trigger = Trigger::On;
         unsigned onDepartment = 0;
         unsigned onCommand = 0;
-        long long ms = 0;
+        std::vector<std::uint8_t> onBody; // the start the client's body must have
+        long long ms = 0;                 // "on": the delay of the answer
         DevReply reply;
         std::vector<std::string> linkMaps; // a map change when not empty
         bool linkOther = false;
@@ -71,8 +84,15 @@ private:
         std::vector<long long> nextMs; // per rule; -1 when done or not a timer
     };
 
+    struct Delayed {
+        int connection = 0;
+        long long dueMs = 0;
+        Fired fired;
+    };
+
     std::vector<Rule> m_rules;
     std::map<int, Started> m_started;
+    std::vector<Delayed> m_delayed; // in the order they were fired
 };
 
 } // namespace devserver

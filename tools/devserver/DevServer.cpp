@@ -198,7 +198,7 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
                 StartCombat(connection, NowMs(), m_options.combatPaceMs);
             }
         }
-        for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command)) {
+        for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command, payload, connection.id, NowMs())) {
             PlayScenario(connection, fired);
         }
         RelayChat(connection, department, command, payload);

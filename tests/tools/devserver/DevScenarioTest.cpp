@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,13 @@ TEST(DevScenarioTest, AMalformedLineRefusesTheWholeScriptAndKeepsTheRulesBefore)
         {"on 6/3 link sideways Eld\n", "line 1"},     // neither same nor other
         {"on 6/3 link same\n", "line 1"},             // no map
         {"after 5 link other Rou ThirteenBytes\n", "line 1"}, // a name beyond its field
+        {"on 6/3 body send 2/4\n", "line 1"},        // a body that is no hex
+        {"on 6/3 body 0 send 2/4\n", "line 1"},      // odd hex
+        {"on 6/3 body 01 body 02 send 2/4\n", "line 1"}, // two bodies
+        {"on 6/3 after 5 after 6 send 2/4\n", "line 1"}, // two delays
+        {"on 6/3 after -1 send 2/4\n", "line 1"},    // a negative delay
+        {"on 6/3 after 5\n", "line 1"},              // nothing to do
+        {"after 5 body 03 send 2/4\n", "line 1"},    // a body on a timer
     };
     for (const auto& [pcScript, pcLine] : kCases) {
         EXPECT_FALSE(kScenario.Load(pcScript, kError)) << pcScript;
@@ -110,6 +118,37 @@ TEST(DevScenarioTest, AMalformedLineRefusesTheWholeScriptAndKeepsTheRulesBefore)
         EXPECT_EQ(kScenario.RuleCount(), 1u) << "the earlier rules stay";
     }
     EXPECT_FALSE(kScenario.LoadFile("/nonexistent/scenario.txt", kError));
+}
+
+// An "on" rule may ask for the start of the client's body and answer after a delay, on
+// the connection that asked; a stopped connection is owed nothing.
+TEST(DevScenarioTest, OnRulesMatchTheStartOfTheBodyAndAnswerAfterTheirDelay) {
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.Load("on 12/21 body 03 send 12/22 0007\n"
+                               "on 12/21 body 03 after 2500 send 12/26\n"
+                               "on 12/21 body 0409 after 100 send 12/22 0107\n"
+                               "on 12/21 body 05 after 100 send 2/5\n"
+                               "on 12/21 send 2/4\n",
+                               kError))
+        << kError;
+    EXPECT_EQ(Describe(kScenario.OnMessage(12, 21, {3, 9}, 7, 1000)), (std::vector<std::string>{"12/22 0 7", "2/4"}));
+    EXPECT_EQ(Describe(kScenario.OnMessage(12, 21, {4}, 8, 1000)), (std::vector<std::string>{"2/4"}))
+        << "a body shorter than the rule's start";
+    EXPECT_EQ(Describe(kScenario.OnMessage(12, 21, {4, 9, 1}, 8, 1200)), (std::vector<std::string>{"2/4"}));
+    EXPECT_TRUE(kScenario.Tick(1299).empty());
+    EXPECT_EQ(Describe(kScenario.Tick(1300)), (std::vector<std::string>{"8: 12/22 1 7"}));
+    EXPECT_TRUE(kScenario.Tick(3499).empty());
+    // Answers of one tick come earliest first: the one fired later falls due sooner.
+    EXPECT_EQ(kScenario.OnMessage(12, 21, {5}, 7, 3000).size(), 1u);
+    EXPECT_EQ(Describe(kScenario.Tick(4000)), (std::vector<std::string>{"7: 2/5", "7: 12/26"}));
+    // A connection that goes is owed nothing; the others keep theirs.
+    kScenario.OnMessage(12, 21, {4, 9}, 8, 5000);
+    kScenario.OnMessage(12, 21, {3}, 7, 5000);
+    kScenario.Stop(8);
+    EXPECT_TRUE(kScenario.Tick(7499).empty());
+    EXPECT_EQ(Describe(kScenario.Tick(7500)), (std::vector<std::string>{"7: 12/26"}));
+    EXPECT_TRUE(kScenario.Tick(100000).empty());
 }
 
 TEST(DevScenarioTest, LinkRulesTakeTheirMapsInTurn) {
@@ -212,6 +251,59 @@ TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
     ASSERT_EQ(kAnswer.size(), 1u);
     EXPECT_EQ(Describe(kAnswer.front()), "4/278 2");
     EXPECT_TRUE(kScenario.OnMessage(4, 278).empty());
+}
+
+// The items script answers the uses by the bag cell they name: a potion at once, the warp
+// scroll when its cast would end; the gathering and the brewing when their time is up.
+TEST(DevScenarioTest, TheItemsScriptAnswersEachUseByItsCell) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/items.txt", kError)) << kError;
+    kScenario.Start(1, 0);
+    const auto kOpcodes = [](const auto& kFired) {
+        std::vector<std::string> kSeen;
+        for (const auto& kOne : kFired) {
+            const DevReply* pkReply = nullptr;
+            if constexpr (std::is_same_v<std::decay_t<decltype(kOne)>, DevScenario::Fired>) {
+                pkReply = &kOne.reply;
+            } else {
+                pkReply = &kOne.second.reply;
+            }
+            kSeen.push_back(std::to_string(pkReply->department) + "/" + std::to_string(pkReply->command));
+        }
+        return kSeen;
+    };
+    kScenario.Tick(10000); // the bag, the vein and the pick
+    const std::vector<std::string> kPotion = {"12/26", "9/14", "12/22", "12/1"};
+    EXPECT_EQ(kOpcodes(kScenario.OnMessage(12, 21, {4, 9}, 1, 20000)), kPotion);
+    const auto kSpirit = kScenario.OnMessage(12, 21, {5, 9}, 1, 20000);
+    ASSERT_EQ(kSpirit.size(), 4u);
+    EXPECT_EQ(Describe(kSpirit[1]), "9/15 88 2 0 0") << "spirit 600";
+    EXPECT_EQ(Describe(kSpirit[2]), "12/22 0 7 212 0") << "used (1792), the spirit potion";
+    // The scroll's answer waits for the end of its three-second cast.
+    EXPECT_TRUE(kScenario.OnMessage(12, 21, {6, 9}, 1, 20000).empty());
+    EXPECT_TRUE(kScenario.Tick(22999).empty());
+    EXPECT_EQ(kOpcodes(kScenario.Tick(23000)), (std::vector<std::string>{"12/26", "12/22", "12/1"}));
+    // The other items' uses are declined without a text (1802), so that they end.
+    for (std::uint8_t ucCell : {0, 1, 2, 3, 7, 8}) {
+        const auto kDeclined = kScenario.OnMessage(12, 21, {ucCell, 9}, 1, 30000);
+        ASSERT_EQ(kDeclined.size(), 1u) << int(ucCell);
+        EXPECT_EQ(Describe(kDeclined[0]), "12/22 10 7 255 255");
+    }
+    EXPECT_TRUE(kScenario.OnMessage(12, 21, {10, 9}, 1, 30000).empty()) << "an empty cell";
+    // Gathering: agreed at once (the pick, the vein, success), ended after five seconds.
+    const auto kGather = kScenario.OnMessage(8, 45, {0x48, 0x0D}, 1, 40000);
+    ASSERT_EQ(kGather.size(), 1u);
+    EXPECT_EQ(Describe(kGather[0]), "8/46 214 0 72 13 1 11");
+    EXPECT_TRUE(kScenario.Tick(44999).empty());
+    EXPECT_EQ(kOpcodes(kScenario.Tick(45000)), (std::vector<std::string>{"8/51", "12/1"}));
+    // Brewing recipe 20100 succeeds after four seconds; another recipe gets no answer.
+    EXPECT_TRUE(kScenario.OnMessage(8, 53, {0x01, 0x00}, 1, 50000).empty());
+    EXPECT_TRUE(kScenario.OnMessage(8, 53, {0x84, 0x4E}, 1, 50000).empty());
+    EXPECT_EQ(kOpcodes(kScenario.Tick(54000)), (std::vector<std::string>{"8/59", "12/1", "12/1"}));
+    EXPECT_TRUE(kScenario.Tick(100000).empty());
 }
 
 // The zone login of `name` with a session number on a connection of `zone`; the text of
