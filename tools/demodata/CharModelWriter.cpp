@@ -2,6 +2,8 @@
 
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiLight.h"
@@ -185,6 +187,20 @@ NiNode* CharModelNode(const char* name, NiNode* parent = nullptr) {
     return node;
 }
 
+// The "#CD" node with the box a click on the character hits: the field's actor picks test
+// collision volumes only, so a character without one cannot be clicked. The box stands on
+// the origin, width x depth across and height high.
+void CharModelPickBox(NiNode* root, float width, float depth, float height) {
+    NiNode* node = CharModelNode(kCollisionNode, root);
+    auto* collision = new NiCollisionData(node);
+    collision->SetCollisionMode(NiCollisionData::USE_ABV);
+    collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    collision->SetLocalBoundingVolume(std::make_unique<NiBoxBV>(
+        NiPoint3(0.0f, 0.0f, height * 0.5f), NiPoint3(1.0f, 0.0f, 0.0f),
+        NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+        NiPoint3(width * 0.5f, depth * 0.5f, height * 0.5f)));
+}
+
 // Gives the geometry a skin of one bone that moves every vertex.
 void CharModelSkin(NiTriShape* shape, NiNode* rootParent, NiNode* bone) {
     NiSkinData::BoneData data;
@@ -325,7 +341,7 @@ std::vector<std::uint8_t> BuildBodyNif() {
     NiNode* hair = CharModelNode(kHairNode, spine);
     hair->SetTranslate(NiPoint3(0.0f, 0.0f, 70.0f));
     hair->AttachChild(CharModelBoxes("HairMesh", {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 4.5f}}));
-    CharModelNode(kCollisionNode, root);
+    CharModelPickBox(root, 44.0f, 30.0f, 80.0f);
     CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, 82.0f));
     // The portrait cameras: any of the three may be drawn for a portrait; all frame the
     // head and shoulders from the front alike.
@@ -603,7 +619,7 @@ std::vector<std::uint8_t> BuildMoverNif() {
     NiNode* effect = CharModelNode("EFNODE", root);
     effect->SetTranslate(NiPoint3(0.0f, 0.0f, 24.0f));
     effect->AddExtraDataAutoName(new NiStringExtraData("Scale 150"));
-    CharModelNode(kCollisionNode, root);
+    CharModelPickBox(root, 44.0f, 60.0f, 90.0f);
     CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, 96.0f));
     return CharModelSave(root);
 }
@@ -627,7 +643,7 @@ std::vector<File> BuildPropFolder(const std::string& folder, const PropSpec& pro
     // the bone's move would count twice).
     root->AttachChild(body);
     CharModelSkin(body, root, bone);
-    CharModelNode(kCollisionNode, root);
+    CharModelPickBox(root, prop.m_fWidth, prop.m_fDepth, prop.m_fHeight);
     CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, prop.m_fHeight + 8.0f));
     std::vector<File> files;
     AddAnimatedBody(files, dir, folder, prop.m_kSequences, CharModelSave(root));

@@ -8,6 +8,7 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiGeometry.h"
@@ -16,6 +17,7 @@
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "world/WdABVPicking.h"
 #include "world/WdSceneSearch.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +34,10 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
     }
     void TearDown() override {
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();
@@ -97,6 +101,48 @@ TEST_F(CharModelContract, BodyHoldsLinksMarkersAndSkinnedLevels) {
     ASSERT_NE(NiDynamicCast<NiNode>(claws.Get()), nullptr);
     EXPECT_NE(static_cast<NiNode*>(claws.Get())->GetObjectByName("Left"), nullptr);
     EXPECT_NE(static_cast<NiNode*>(claws.Get())->GetObjectByName("Right"), nullptr);
+}
+
+// The field's actor picks test collision volumes only: every kind of character model
+// carries a box on its "#CD" node that a ray through the figure hits and a ray beside it
+// misses.
+TEST_F(CharModelContract, EveryCharacterModelCanBeClickedThroughItsCollisionBox) {
+    const auto firstNif = [](const std::vector<charmodel::File>& files) {
+        for (const charmodel::File& file : files) {
+            if (file.m_kPath.size() > 4 && file.m_kPath.substr(file.m_kPath.size() - 4) == ".nif") {
+                return file.m_kBytes;
+            }
+        }
+        return std::vector<std::uint8_t>();
+    };
+    const charmodel::PropSpec prop{40.0f, 30.0f, 60.0f, {90, 90, 90}, {}};
+    const struct {
+        const char* m_pcKind;
+        std::vector<std::uint8_t> m_kBytes;
+        float m_fMiddle;
+    } models[] = {{"body", charmodel::BuildBodyNif(), 40.0f},
+                  {"mover", firstNif(charmodel::BuildMoverFolder("Mover")), 45.0f},
+                  {"prop", firstNif(charmodel::BuildPropFolder("Ore", prop)), 30.0f}};
+    for (const auto& model : models) {
+        NiObjectPtr top = LoadTop(model.m_kBytes);
+        NiNode* root = NiDynamicCast<NiNode>(top.Get());
+        ASSERT_NE(root, nullptr) << model.m_pcKind;
+        root->SetTranslate(NiPoint3(500.0f, 200.0f, 10.0f));
+        root->Update(0.0f);
+        NiAVObject* box = root->GetObjectByName("#CD");
+        ASSERT_NE(box, nullptr) << model.m_pcKind;
+        WdABVPicking picker;
+        picker.SetTarget(root);
+        const NiPoint3 toward(0.0f, 1.0f, 0.0f);
+        ASSERT_TRUE(picker.PickByCollisionData(NiPoint3(500.0f, -300.0f, 10.0f + model.m_fMiddle),
+                                               toward))
+            << model.m_pcKind;
+        EXPECT_EQ(picker.GetResultObject(0), box) << model.m_pcKind;
+        EXPECT_GT(picker.GetResultDistance(0), 400.0f) << model.m_pcKind;
+        EXPECT_FALSE(picker.PickByCollisionData(NiPoint3(600.0f, -300.0f, 10.0f + model.m_fMiddle),
+                                                toward))
+            << model.m_pcKind << " beside";
+    }
 }
 
 // The cartoon shading gives skinned geometry its skinned shaders only when the skin is
