@@ -305,30 +305,25 @@ quad Text03 20 108 260 18 texture field
 // slots in four rows of five, the list and notice lines, the money line (a coin picture
 // and a field for gem, gold, silver and copper) and the main and cancel buttons.
 std::string DemoPrivateStoreLayout() {
+    // Every picture lies in the interface atlas, which the window puts on its pieces.
     std::string d = R"(root PrivateStore
 texture iface file "MainInterface.tga" size 256 256
 texture theme color 120 140 220 40 size 8 8
-texture field color 12 12 18 255 size 8 8
-texture slot color 20 20 28 255 size 8 8
-paint slot 1 1 6 6 52 54 72 255
-texture coin color 0 0 0 0 size 8 8
-paint coin 1 1 6 6 200 170 80 255
 quad Frame 0 0 300 336 texture iface uv 64 0 64 64
 quad Theme 4 4 292 18 texture theme alpha
 quad WinTitle 20 4 260 18
-quad Panel01 8 26 284 264 texture iface uv 128 32 64 32
+quad Panel01 8 26 284 264 texture iface uv 128 0 64 32
 quad StoreName 16 34 84 18
-quad StoreNameInput 100 32 180 18 texture field
+quad StoreNameInput 100 32 180 18 texture iface uv 0 64 64 16
 quad text01 16 58 268 16
 quad IconSlot 36 76 228 160 texture iface uv 128 0 64 32
 )";
-    d += kDemoButtonTexture;
-    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16, "iface", kDemoAtlasButtonV);
     for (int i = 0; i < 20; ++i) {
         char node[16];
         std::snprintf(node, sizeof(node), "Slot%03d", i + 1);
         d += std::string("quad ") + node + " " + std::to_string(42 + 44 * (i % 5)) + " " +
-             std::to_string(80 + 39 * (i / 5)) + " 34 34 texture slot\n";
+             std::to_string(80 + 39 * (i / 5)) + " 34 34 texture iface uv 128 32 64 32\n";
     }
     d += R"(quad text03 16 240 268 16
 quad PriceMy 16 264 60 16
@@ -337,8 +332,9 @@ quad PriceMy 16 264 60 16
     for (int i = 0; i < 4; ++i) {
         const std::string x = std::to_string(80 + 52 * i);
         const std::string field = std::to_string(80 + 52 * i + 12);
-        d += std::string("quad ") + coins[i] + "Btn01 " + x + " 266 10 10 texture coin alpha\n";
-        d += std::string("quad ") + coins[i] + "Input01 " + field + " 262 38 16 texture field\n";
+        d += std::string("quad ") + coins[i] + "Btn01 " + x + " 266 10 10 texture iface uv 32 " +
+             std::to_string(kDemoAtlasButtonV) + " 16 8\n";
+        d += std::string("quad ") + coins[i] + "Input01 " + field + " 262 38 16 texture iface uv 0 64 64 16\n";
     }
     d += DemoButton("OkNor", "OkClick", "OkOver", 60, 300, 80, 24, "iface", kDemoAtlasButtonV);
     d += DemoButton("CancelNor", "CancelClick", "CancelOver", 160, 300, 80, 24, "iface", kDemoAtlasButtonV);

@@ -125,7 +125,6 @@ TEST(StoreCaptureTest, AWareSeenInTheStoreWindowIsBoughtIntoTheBag) {
                         kStoreSellerHandle, "Talker", static_cast<std::uint32_t>(kStoreEntryX + 60.0f),
                         static_cast<std::uint32_t>(kStoreEntryY + 40.0f), 0, 1, true);
                     game->OnPacket(7, 6, static_cast<std::int32_t>(record.size()), record.data());
-                    StoreHandToPlayer(*game, seen.m_kStore.Handle(kStoreSellerConnection, 1, StoreOpenRequest(), note));
                 }
                 seen.m_iFrames = 0;
                 seen.m_eStep = StoreStep::Seller;
@@ -134,7 +133,9 @@ TEST(StoreCaptureTest, AWareSeenInTheStoreWindowIsBoughtIntoTheBag) {
                 if (!CaptureActorIn(kStoreSellerHandle)) {
                     return;
                 }
-                // Acting on the seller: the look request and its answer.
+                // Once in sight the seller opens its store (its sign reaches the player);
+                // acting on it: the look request and its answer.
+                StoreHandToPlayer(*game, seen.m_kStore.Handle(kStoreSellerConnection, 1, StoreOpenRequest(), note));
                 StoreHandToPlayer(*game, seen.m_kStore.Handle(kStorePlayerConnection, 7, {kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8},
                                                          note));
                 seen.m_eStep = StoreStep::Browse;
