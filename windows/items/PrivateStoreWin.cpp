@@ -216,8 +216,8 @@ GameFrameWork* PrivateStoreWin::Game() const {
 }
 
 bool PrivateStoreWin::IsOwnMode() const {
-    const GameFrameWork* pkGame = Game();
-    const std::uint8_t ucMode = pkGame ? const_cast<GameFrameWork*>(pkGame)->GetPrivateStore().GetMode() : 0;
+    GameFrameWork* pkGame = Game();
+    const std::uint8_t ucMode = pkGame ? pkGame->GetPrivateStore().GetMode() : 0;
     return ucMode == PrivateStore::OwnSell || ucMode == PrivateStore::OwnBuy;
 }
 

@@ -39,7 +39,6 @@ constexpr std::uint16_t kSeller = 40;
 constexpr std::uint16_t kOwnHandle = 7;
 constexpr std::uint16_t kScroll = 112;  // stacks (99), one piece
 constexpr std::uint16_t kByteLot = 100; // stacks (99)
-constexpr std::uint16_t kSword = 143;   // does not stack
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -284,6 +283,21 @@ TEST_F(PrivateStoreWinTest, ClosingAnotherPlayersStoreSendsNothing) {
     EXPECT_FALSE(m_pkWin->IsShown());
     EXPECT_TRUE(Zone().empty());
     EXPECT_EQ(m_pkWin->GetSlot(2)->GetItem(), nullptr);
+}
+
+// Looking at a store while another is shown closes the shown one first; the answer opens
+// the window again on the new store.
+TEST_F(PrivateStoreWinTest, LookingAtAStoreClosesTheShownOneFirst) {
+    Browse({SellEntry(2, 500, kScroll, 1)});
+    Zone();
+    m_kGame.SendPrivateStore7(kSeller);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_pkWin->IsShown());
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(26, 7, {kSeller, 0})});
+    Browse({SellEntry(5, 70, kScroll, 2)});
+    EXPECT_TRUE(m_pkWin->IsShown());
+    EXPECT_EQ(m_pkWin->GetSlot(2)->GetItem(), nullptr) << "the earlier store's wares are gone";
+    EXPECT_EQ(m_pkWin->GetSlot(5)->GetPrice(), 70u);
 }
 
 // The framework's set-up operations give the modes the window's captions follow: a sell
