@@ -526,6 +526,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::GMCommandWin:
     case GameWinClass::GMPrisonWin:
     case GameWinClass::mhMouseControlWin:
+    case GameWinClass::PrivateStoreWin:
         return true;
     default:
         return false;

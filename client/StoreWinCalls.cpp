@@ -2,6 +2,7 @@
 
 #include "game/StoreWinCall.h"
 #include "windows/guild/GuildWarInformWin.h"
+#include "windows/items/PrivateStoreWin.h"
 #include "windows/quest/NpcDialogWin.h"
 
 std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
@@ -16,6 +17,16 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
         if (auto* pkDialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
             pkDialog->OpenForNpc(static_cast<std::int32_t>(kCall.m_aiValues[0]), pcText,
                                  kCall.m_aiValues[1] != 0);
+        }
+        return 0;
+    case StoreWinOp::ApplyOpenState:
+        if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
+            pkStore->ApplyOpenState(kCall.m_aiValues[0] != 0);
+        }
+        return 0;
+    case StoreWinOp::RedrawStore:
+        if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
+            pkStore->Redraw();
         }
         return 0;
     default:

@@ -53,6 +53,10 @@ void GameFrameWork::SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle
 }
 
 void GameFrameWork::SendPrivateStore7(std::uint16_t usHandle) {
+    // The store shown so far goes; the answer opens the window on the new one.
+    if (RkWin* pkStoreWin = GetWin(GameWinSlot::PrivateStoreWin); WinShown(pkStoreWin)) {
+        WinClose(pkStoreWin);
+    }
     const auto body = HandleBody(usHandle);
     SendZoneMessage(26, 7, body.data(), static_cast<std::uint32_t>(body.size()));
 }

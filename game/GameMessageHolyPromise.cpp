@@ -19,6 +19,7 @@
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
 #include "game/StorageItems.h"
+#include "game/StoreWinCall.h"
 #include "login/ZoneCharMessages.h"
 #include "script/TimeUtil.h"
 #include "ui/MsgBox.h"
@@ -134,7 +135,9 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_COOLTIME_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STORESLOT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, 1)) {
-        ZoneCharMessages::SetPrivateStoreSlotCount(pucPayload[0]);
+        if (ZoneCharMessages::SetPrivateStoreSlotCount(pucPayload[0])) {
+            CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+        }
     }
     return iLength;
 }

@@ -18,6 +18,7 @@
 #include "game/GameMessageBody.h"
 #include "game/GameServices.h"
 #include "game/StoreWinCall.h"
+#include "login/ZoneCharMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -198,7 +199,8 @@ bool GameFrameWork::SendPrivateStoreOpen() {
     if (!GetWin(GameWinSlot::PrivateStoreWin)) {
         return false;
     }
-    const std::vector<std::uint8_t> kBody = m_kPrivateStore.BuildOpenBody();
+    const std::vector<std::uint8_t> kBody =
+        m_kPrivateStore.BuildOpenBody(ZoneCharMessages::GetPrivateStoreSlotCount());
     if (kBody.empty()) {
         return false;
     }
@@ -311,10 +313,12 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_CLOSE_ACK(std::int32_t iLength,
     }
     m_kPrivateStore.SetOpen(false);
     CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::ApplyOpenState, {0}});
-    StoreWinClose(GetWin(GameWinSlot::PrivateStoreWin));
+    // The character leaves store mode before the window closes: a window that closes on a
+    // character still in store mode asks the server to close the store (26/4) again.
     if (g_pkMainChar) {
         g_pkMainChar->ChangeState(false, 4);
     }
+    StoreWinClose(GetWin(GameWinSlot::PrivateStoreWin));
     return iLength;
 }
 
@@ -400,6 +404,8 @@ std::int32_t GameFrameWork::OnStoreList(const char* pcOperation, std::int32_t iL
     if (!bRefresh) {
         OpenInventoryWin();
         StoreWinOpen(pkStoreWin);
+        // The bag reads a click as selling into the store only while a buy store is shown.
+        SetInventoryMode(bSell ? 0 : 3);
         // The owner's sign shows which kind of store this is.
         const std::string kTitle(pkOwner->GetStoreTitle());
         DropStoreSign(usOwner);

@@ -3,6 +3,7 @@
 #include "data/ByteFields.h"
 #include "data/ItemFactory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -122,13 +123,13 @@ void PrivateStore::SetSlotQuantity(std::size_t uiSlot, std::uint16_t usQuantity)
     m_akSlots[uiSlot].m_usQuantity = usQuantity;
 }
 
-std::vector<std::uint8_t> PrivateStore::BuildOpenBody() const {
+std::vector<std::uint8_t> PrivateStore::BuildOpenBody(std::size_t uiUsable) const {
     const bool bSell = m_ucMode == OwnSell;
     std::vector<std::uint8_t> kBody(kTitleSize + 3, 0);
     std::memcpy(kBody.data(), m_acTitle.data(), kTitleSize);
     PutU16(kBody.data() + kTitleSize, m_usTitleValue);
     std::size_t uiCount = 0;
-    for (std::size_t i = 0; i < kSlotCount; ++i) {
+    for (std::size_t i = 0; i < std::min(uiUsable, kSlotCount); ++i) {
         const Slot& kSlot = m_akSlots[i];
         if (!kSlot.m_spItem) {
             continue;

@@ -70,10 +70,10 @@ public:
     void SetSlotQuantity(std::size_t uiSlot, std::uint16_t usQuantity);
 
     // The open request's body: the 30-byte title, (count << 1) | kind (1 sell, 0 buy),
-    // then per filled slot {bag slot, store slot, price low, price high, quantity (buy
-    // stores; 0 in a sell store)}. A slot whose bag slot is above 144 gives no body at all
-    // (empty): a list cut short would disagree with its count.
-    std::vector<std::uint8_t> BuildOpenBody() const;
+    // then per filled slot below `uiUsable` {bag slot, store slot, price low, price high,
+    // quantity (buy stores; 0 in a sell store)}. A slot whose bag slot is above 144 gives
+    // no body at all (empty): a list cut short would disagree with its count.
+    std::vector<std::uint8_t> BuildOpenBody(std::size_t uiUsable = kSlotCount) const;
     // The sum of quantity x price over the filled slots (what a buy store may spend).
     std::uint64_t BuyTotal() const;
 

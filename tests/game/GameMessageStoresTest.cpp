@@ -225,6 +225,9 @@ TEST_F(GameMessageStoresTest, OwnStoreOpenRequestCarriesTitleKindAndTwelveByteEn
 
     store.SetMode(PrivateStore::OwnSell);
     EXPECT_EQ(store.BuildOpenBody()[30], 2 << 1 | 1);
+    EXPECT_EQ(store.BuildOpenBody(5).size(), 31u + PrivateStore::kOpenEntrySize)
+        << "only the usable slots (36/16) are listed";
+    EXPECT_EQ(store.BuildOpenBody(5)[30], 1 << 1 | 1);
     EXPECT_EQ(store.BuildOpenBody()[41], 0) << "a sell store sends no quantity";
 
     store.SetOwnSlot(12, ItemFactory::CreateById(kItemBlade), 145, 7, 1);

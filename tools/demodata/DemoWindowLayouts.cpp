@@ -301,6 +301,46 @@ quad Text03 20 108 260 18 texture field
     return d;
 }
 
+// The player store window: title, close button, the store's name and its field, twenty
+// slots in four rows of five, the list and notice lines, the money line (a coin picture
+// and a field for gem, gold, silver and copper) and the main and cancel buttons.
+std::string DemoPrivateStoreLayout() {
+    // Every picture lies in the interface atlas, which the window puts on its pieces.
+    std::string d = R"(root PrivateStore
+texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+quad Frame 0 0 300 336 texture iface uv 64 0 64 64
+quad Theme 4 4 292 18 texture theme alpha
+quad WinTitle 20 4 260 18
+quad Panel01 8 26 284 264 texture iface uv 128 0 64 32
+quad StoreName 16 34 84 18
+quad StoreNameInput 100 32 180 18 texture iface uv 0 64 64 16
+quad text01 16 58 268 16
+quad IconSlot 36 76 228 160 texture iface uv 128 0 64 32
+)";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    for (int i = 0; i < 20; ++i) {
+        char node[16];
+        std::snprintf(node, sizeof(node), "Slot%03d", i + 1);
+        d += std::string("quad ") + node + " " + std::to_string(42 + 44 * (i % 5)) + " " +
+             std::to_string(80 + 39 * (i / 5)) + " 34 34 texture iface uv 128 32 64 32\n";
+    }
+    d += R"(quad text03 16 240 268 16
+quad PriceMy 16 264 60 16
+)";
+    const char* coins[4] = {"Gem", "Gold", "Silver", "Copper"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string x = std::to_string(80 + 52 * i);
+        const std::string field = std::to_string(80 + 52 * i + 12);
+        d += std::string("quad ") + coins[i] + "Btn01 " + x + " 266 10 10 texture iface uv 32 " +
+             std::to_string(kDemoAtlasButtonV) + " 16 8\n";
+        d += std::string("quad ") + coins[i] + "Input01 " + field + " 262 38 16 texture iface uv 0 64 64 16\n";
+    }
+    d += DemoButton("OkNor", "OkClick", "OkOver", 60, 300, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("CancelNor", "CancelClick", "CancelOver", 160, 300, 80, 24, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
 std::vector<DemoWindowLayout> DemoWindowLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
@@ -328,6 +368,7 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/GMArrest.nif", DemoGMArrestLayout()},
         {"ResMenu/Game/GuildChangeName.nif", DemoGuildDialogLayout("GuildChangeName", true)},
         {"ResMenu/Game/GuildChangeAttribute.nif", DemoGuildDialogLayout("GuildChangeAttribute", false)},
+        {"ResMenu/Game/PrivateStore.nif", DemoPrivateStoreLayout()},
         // The graphic options' check box pictures, which the check entries of popup
         // menus take as well.
         {"ResMenu/Game/Option_Graphic.nif", R"(root Option_Graphic

@@ -28,10 +28,10 @@ std::vector<std::uint8_t> StoreResult(std::uint16_t result) {
 } // namespace
 
 const std::vector<std::vector<std::uint8_t>>& DevStore::Wares() {
-    // The demo recall scroll (112) and a stack of the demo money item (124), as the
-    // items scenario puts them in the bag.
+    // One demo recall scroll (112: its count byte 1; a stacking ware of count 0 would
+    // show as an empty slot) and the demo money item (124).
     static const std::vector<std::vector<std::uint8_t>> wares = {
-        {0x70, 0x00, 0x00, 0x00, 0x00, 0x00},
+        {0x70, 0x00, 0x01, 0x00, 0x00, 0x00},
         {0x7C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
     };
     return wares;
@@ -138,11 +138,24 @@ DevStore::Sends DevStore::Handle(int connection, unsigned command,
         const int ownerConnection = m_connectionOf(StoreU16At(payload, 0));
         const auto store = m_stores.find(ownerConnection);
         const std::uint8_t slot = payload[2];
-        if (store == m_stores.end() || ownerConnection == connection || !store->second.wares.erase(slot)) {
+        const auto ware = store == m_stores.end() ? decltype(store->second.wares.end()){} : store->second.wares.find(slot);
+        if (store == m_stores.end() || ownerConnection == connection || ware == store->second.wares.end()) {
             return {{connection, StoreReply(14, StoreResult(kSoldOut))}};
         }
+        // The ware appears in the buyer's next bag cell (12/1 naming that cell twice, as
+        // an item that arrives there).
+        std::uint8_t& cell = m_boughtCells[connection];
+        const auto location = static_cast<std::uint16_t>(kBagKind << 10 | cell);
+        std::vector<std::uint8_t> arrival;
+        AppendU16(arrival, location);
+        AppendU16(arrival, location);
+        arrival.insert(arrival.end(), ware->second.record.begin(), ware->second.record.end());
+        cell = static_cast<std::uint8_t>((cell + 1) % kBagCells);
+        store->second.wares.erase(ware);
         note = "store slot " + std::to_string(slot) + " sold";
-        return {{connection, StoreReply(14, StoreResult(kDone))}, {ownerConnection, StoreReply(15, {slot, 0, 0})}};
+        return {{connection, StoreReply(14, StoreResult(kDone))},
+                {connection, DevReply{12, 1, std::move(arrival)}},
+                {ownerConnection, StoreReply(15, {slot, 0, 0})}};
     }
     default:
         return {};
@@ -150,6 +163,7 @@ DevStore::Sends DevStore::Handle(int connection, unsigned command,
 }
 
 DevStore::Sends DevStore::Forget(int connection) {
+    m_boughtCells.erase(connection);
     return Close(connection, false);
 }
 

@@ -10,7 +10,9 @@
 // (26/5 with 2625 to the owner, 26/6 to the others). Buy stores are not kept (2626).
 //
 // The server does not keep the characters' bags: the ware offered from bag slot i is the
-// demo item i of kWares (a recall scroll, a stack of the demo money item).
+// demo item i of kWares (a recall scroll, a stack of the demo money item), and a bought
+// ware reaches the buyer's bag (12/1) in the next of its cells from cell 0 on, in the order
+// bought (the scenarios that open stores leave the bag empty).
 
 #include "tools/devserver/DevLogin.h"
 
@@ -36,6 +38,9 @@ public:
     static constexpr std::size_t kTitleSize = 28;
     static constexpr std::size_t kEntrySize = 12;
     static constexpr std::uint8_t kSlots = 20;
+    // The bag's location kind and the cells bought wares go to.
+    static constexpr std::uint16_t kBagKind = 9;
+    static constexpr std::uint8_t kBagCells = 144;
     // The demo items a store sells, by the bag slot they are offered from.
     static const std::vector<std::vector<std::uint8_t>>& Wares();
 
@@ -67,6 +72,7 @@ private:
     ConnectionOf m_connectionOf;
     InSight m_inSight;
     std::map<int, Store> m_stores; // by owner connection
+    std::map<int, std::uint8_t> m_boughtCells; // the next bag cell by buyer connection
 };
 
 } // namespace devserver

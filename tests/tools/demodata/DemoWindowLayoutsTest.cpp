@@ -323,6 +323,14 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh"}},
         {"ResMenu/Game/MyHomeMouseControl.nif",
          {"MyHomeMouseControl", "TurnL", "TurnLClick", "CtrlNor", "CtrlClick", "TurnR", "TurnRClick"}},
+        // The player store window: its title, name field, twenty slots, money line and buttons.
+        {"ResMenu/Game/PrivateStore.nif",
+         {"PrivateStore", "Frame", "Theme", "WinTitle", "Panel01", "StoreName", "StoreNameInput", "text01",
+          "IconSlot", "ClsNor", "ClsClick", "ClsOver", "Slot001", "Slot002", "Slot003", "Slot004", "Slot005",
+          "Slot006", "Slot007", "Slot008", "Slot009", "Slot010", "Slot011", "Slot012", "Slot013", "Slot014",
+          "Slot015", "Slot016", "Slot017", "Slot018", "Slot019", "Slot020", "text03", "PriceMy", "GemBtn01",
+          "GemInput01", "GoldBtn01", "GoldInput01", "SilverBtn01", "SilverInput01", "CopperBtn01", "CopperInput01",
+          "OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

@@ -50,6 +50,7 @@ protected:
             sent.push_back(std::to_string(to) + " " + std::to_string(reply.department) + "/" +
                            std::to_string(reply.command));
             m_kLast[to] = reply.payload;
+            m_kLastOf[sent.back()] = reply.payload;
         }
         return sent;
     }
@@ -68,6 +69,8 @@ protected:
                           return others;
                       }};
     std::map<int, Bytes> m_kLast;
+    // The last body by "to dept/cmd".
+    std::map<std::string, Bytes> m_kLastOf;
 };
 
 TEST_F(DevStoreTest, AnOpenedStoreAnswersItsOwnerAndShowsItsSignToTheOthers) {
@@ -124,8 +127,12 @@ TEST_F(DevStoreTest, AWareSellsOnceAndTheListShowsWhatIsLeft) {
     EXPECT_EQ(list.at(15 + scroll + 1), 5) << "the second ware's slot";
     EXPECT_EQ(list.size(), 5 + 2 * 10 + scroll + DevStore::Wares()[1].size());
 
-    EXPECT_EQ(Run(2, 13, {0x01, 0x01, 3, 1, 0}), (Sent{"2 26/14", "1 26/15"}));
-    EXPECT_EQ(U16(m_kLast[2], 0), DevStore::kDone);
+    EXPECT_EQ(Run(2, 13, {0x01, 0x01, 3, 1, 0}), (Sent{"2 26/14", "2 12/1", "1 26/15"}));
+    EXPECT_EQ(U16(m_kLastOf["2 26/14"], 0), DevStore::kDone);
+    // The ware reaches the buyer's first bag cell (bag kind 9, cell 0, named twice).
+    Bytes arrival{0x00, 0x24, 0x00, 0x24};
+    arrival.insert(arrival.end(), DevStore::Wares()[0].begin(), DevStore::Wares()[0].end());
+    EXPECT_EQ(m_kLastOf["2 12/1"], arrival);
     EXPECT_EQ(m_kLast[1], (Bytes{3, 0, 0})) << "the owner's slot empties";
     EXPECT_EQ(Run(3, 13, {0x01, 0x01, 3, 1, 0}), Sent{"3 26/14"}) << "sold already";
     EXPECT_EQ(U16(m_kLast[3], 0), DevStore::kSoldOut);
@@ -136,6 +143,10 @@ TEST_F(DevStoreTest, AWareSellsOnceAndTheListShowsWhatIsLeft) {
     EXPECT_EQ(Run(2, 10, {0x01, 0x01}), Sent{"2 26/11"});
     EXPECT_EQ(m_kLast[2].at(4), 1) << "one ware left";
     EXPECT_EQ(m_kLast[2].at(6), 5);
+
+    // The buyer's next purchase takes the next cell.
+    EXPECT_EQ(Run(2, 13, {0x01, 0x01, 5, 1, 0}), (Sent{"2 26/14", "2 12/1", "1 26/15"}));
+    EXPECT_EQ(U16(m_kLastOf["2 12/1"], 2), 0x2401);
 
     EXPECT_EQ(Run(2, 7, {0x02, 0x02}), Sent{"2 26/8"}) << "a handle without a store";
     EXPECT_EQ(U16(m_kLast[2], 0), DevStore::kSoldOut);

@@ -1,0 +1,92 @@
+#include "windows/items/PrivateStoreInvWin.h"
+
+#include "data/ItemInfoTab.h"
+#include "ui/RkWinFactory.h"
+#include "ui/UIUtil.h"
+
+#include <cstdio>
+
+namespace {
+
+// A copper amount with its thousands set apart: 1234567 -> "1,234,567".
+std::string GroupedCopper(std::uint64_t ulAmount) {
+    std::string kDigits = std::to_string(ulAmount);
+    for (std::size_t i = kDigits.size(); i > 3; i -= 3) {
+        kDigits.insert(i - 3, ",");
+    }
+    return kDigits;
+}
+
+bool IsBuyStoreMode(std::uint8_t ucMode) {
+    return ucMode == 2 || ucMode == 3;
+}
+
+} // namespace
+
+PrivateStoreInvWin* PrivateStoreInvWin::New(std::int32_t x, std::int32_t y, std::int32_t iSlot, NiNode* pkParent) {
+    return NewRegisteredWindow<PrivateStoreInvWin>(
+        [&](PrivateStoreInvWin& kIcon) { return kIcon.CreateSlot(x, y, iSlot, pkParent); });
+}
+
+bool PrivateStoreInvWin::CreateSlot(std::int32_t x, std::int32_t y, std::int32_t iSlot, NiNode* pkParent) {
+    if (!ItemIcon::Create(x, y, pkParent)) {
+        return false;
+    }
+    m_iSlot = iSlot;
+    SetMarked(true);
+    return true;
+}
+
+void PrivateStoreInvWin::ShowSlot(Item* pkItem, std::uint64_t ulPrice, std::uint16_t usCount, std::uint8_t ucMode) {
+    m_ucMode = ucMode;
+    m_ulPrice = pkItem ? ulPrice : 0;
+    m_usCount = pkItem ? usCount : 0;
+    SetItem(pkItem, true);
+    if (!pkItem) {
+        SetCountShown(false);
+        return;
+    }
+    if (IsBuyStoreMode(ucMode)) {
+        SetCount(usCount);
+        return;
+    }
+    if (pkItem->GetMaxStack() >= 2) {
+        SetCount(static_cast<std::uint16_t>(pkItem->GetCount()));
+    } else {
+        SetCountShown(false);
+    }
+}
+
+void PrivateStoreInvWin::SetCount(std::uint16_t usCount) {
+    m_usCount = usCount;
+    SetCountShown(true);
+    if (m_pkCountText) {
+        m_pkCountText->SetTextFormat("%d", static_cast<int>(usCount));
+        m_pkCountText->Show(IsShown());
+    }
+}
+
+std::string PrivateStoreInvWin::TooltipLines() const {
+    if (!m_spItem) {
+        return {};
+    }
+    std::string kLines(m_spItem->GetInfo().GetName());
+    kLines += "\n" + GroupedCopper(m_ulPrice);
+    if (IsBuyStoreMode(m_ucMode)) {
+        kLines += "\n" + std::to_string(m_usCount);
+    }
+    return kLines;
+}
+
+void PrivateStoreInvWin::ShowTooltip() {
+    if (!m_spItem) {
+        return;
+    }
+    // The general tooltip names the item with its price until the item information
+    // window has a store form of its own.
+    if (!GetTooltipWin()) {
+        SetTooltipWin(GetSharedTooltipWin());
+    }
+    SetTooltipText(TooltipLines().c_str());
+    RkWin::ShowTooltip();
+}
