@@ -15,6 +15,7 @@ class Item;
 class NiCamera;
 class RkWin;
 struct NameMenuFacts;
+class GameFrameWork;
 
 // The values of the mini-house creation or settings window that framework message 195
 // sends.
@@ -134,6 +135,14 @@ struct GameServices {
     // sign data. Empty: no boards.
     std::function<void(float fTime, const NiCamera* pkCamera)> m_kUpdateBoards;
     std::function<void(std::uint16_t usHandle)> m_kRemoveStoreSign;
+
+    // The guild's long-lived task (GuildTask) for the game screen's stay, with the
+    // framework as its messenger's target; dropped when the screen stops. Empty: no guild.
+    std::function<void(GameFrameWork* pkFrame)> m_kStartGuildTasks;
+    std::function<void()> m_kStopGuildTasks;
+    // The overhead boards take the style of the board-style game option (ScreenBoardManager):
+    // at the screen's start and whenever the options change. Empty: no boards.
+    std::function<void()> m_kApplyBoardStyle;
 };
 
 

@@ -1,11 +1,13 @@
 // The name menu's entries by what is known of the name, the facts the game screen gathers
 // for it (distances, party), and picking up an item from the ground.
 
+#include "actors/Mover.h"
 #include "data/ItemContainer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
+#include "tests/actors/RideTestModels.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWin.h"
 
@@ -240,6 +242,68 @@ TEST_F(GameFrameWorkNameMenuTest, ClickedNameBoardOfAShopActsAndTakesTheClick) {
     RkWin::ms_kLButtonPressed.Reset(false);
     GetGameServices().m_kTakeNameBoardClick = nullptr;
     GetGameServices().m_kOpenGuildMarkBox = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The ride entry follows the named member's mount: a summoned cart with a free seat takes
+// the main character as a passenger while it is on foot.
+TEST_F(GameFrameWorkNameMenuTest, RideIsOfferedOnAMountWithAFreeSeatToThePlayerOnFoot) {
+    constexpr std::uint16_t kBo = 41;
+    constexpr std::uint16_t kCy = 42;
+    Send(6, BriefPlayer(kBo, "Bo"));
+    Send(6, BriefPlayer(kCy, "Cy"));
+    ASSERT_NE(Party::GetInstance()->AddMember(MakeCharName("Ann"), 1), nullptr);
+    PlaceAnn(250.0f);
+    WriteRideTestModel(m_pkTables->Root(), "Cart", {{"#Chair", 12.0f}, {"#Chair03", 14.0f}, {"#Chair04", 16.0f}},
+                       RideTestClips(100300));
+    WriteRideTestMoverTables(*m_pkTables, 7, "Cart", "CartSeats", {{1, 1}, {3, 1}, {4, 1}});
+    Char* ann = Manager().FindByHandle(kAnn);
+    ASSERT_NE(ann, nullptr);
+    Char* made = Manager().CreateMover(7, 60, 100, 0, *ann->GetNodePosition(), NiPoint3::UNIT_X);
+    ASSERT_TRUE(made && made->IsMover());
+    auto* cart = static_cast<Mover*>(made);
+    ASSERT_EQ(cart->GetSeatCount(), 3u);
+
+    struct Case {
+        const char* what;
+        std::vector<Char*> seated; // in seat order
+        bool offered;
+    };
+    Char* bo = Manager().FindByHandle(kBo);
+    Char* cy = Manager().FindByHandle(kCy);
+    const std::vector<Case> cases = {
+        {"on foot", {}, false},
+        {"drives, two seats free", {ann}, true},
+        {"drives, one seat free", {ann, bo}, true},
+        {"a passenger, the driver's seat free", {nullptr, ann}, true},
+        {"drives a full cart", {ann, bo, cy}, false},
+        {"the player rides along already", {ann, nullptr, g_pkMainChar}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::uint32_t seat = 0; seat < cart->GetSeatCount(); ++seat) {
+            cart->ReleaseSeat(seat);
+        }
+        for (std::uint32_t seat = 0; seat < c.seated.size(); ++seat) {
+            if (c.seated[seat]) {
+                cart->SeatChar(c.seated[seat], seat);
+            }
+        }
+        EXPECT_EQ(m_kGame.GatherNameMenuFacts("Ann").m_bRideOffered, c.offered);
+        m_kGame.OpenNameMenu("Ann");
+        EXPECT_EQ(Listed(1036), c.offered);
+    }
+    for (std::uint32_t seat = 0; seat < cart->GetSeatCount(); ++seat) {
+        cart->ReleaseSeat(seat);
+    }
+    Manager().RemoveChar(cart);
+    for (auto release : {&MoverMainTab::ReleaseInstance, &MoverViewTab::ReleaseInstance,
+                         &MoverSlotViewTab::ReleaseInstance}) {
+        release();
+    }
 }
 
 } // namespace
