@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,79 @@ TEST(NameMenuTest, EntriesFollowWhatIsKnownOfTheName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BuildNameMenuTags(c.facts, c.kind), c.tags);
+    }
+}
+
+// What one fact adds to each kind of menu: the entries of the menu with the fact set that
+// the same menu without it lacks (none is ever taken away by these facts).
+TEST(NameMenuTest, EachFactAddsItsEntriesToTheKindsThatRunItsStep) {
+    NameMenuFacts member = Stranger();
+    member.m_bPartyExists = true;
+    member.m_bPartyMember = true;
+    member.m_fDistance = 250.0f;
+    NameMenuFacts expeditionMember = Stranger();
+    expeditionMember.m_bExpeditionActive = true;
+    expeditionMember.m_bExpeditionMember = true;
+    expeditionMember.m_bExpeditionLeader = true;
+    NameMenuFacts assistantOfMember = expeditionMember;
+    assistantOfMember.m_bExpeditionLeader = false;
+    assistantOfMember.m_bExpeditionAssistant = true;
+    NameMenuFacts lootMaster = expeditionMember;
+    lootMaster.m_bExpeditionSecondName = true;
+    NameMenuFacts ownInExpedition = expeditionMember;
+    ownInExpedition.m_bOwn = true;
+    NameMenuFacts far = member;
+    far.m_fDistance = 300.0f;
+    NameMenuFacts stranger = Stranger();
+    NameMenuFacts atDice = member;
+    atDice.m_bInDiceGame = true;
+    NameMenuFacts own = member;
+    own.m_bOwn = true;
+
+    using Setter = void (*)(NameMenuFacts&);
+    const Setter guildRank = [](NameMenuFacts& f) { f.m_bGuildRankZero = true; };
+    const Setter modeTwo = [](NameMenuFacts& f) { f.m_bExpeditionModeTwo = true; };
+    const Setter ride = [](NameMenuFacts& f) { f.m_bRideOffered = true; };
+    struct Case {
+        const char* name;
+        NameMenuFacts base;
+        Setter fact;
+        Tags full;
+        Tags party;
+        Tags shortMenu;
+    };
+    const std::vector<Case> cases = {
+        {"guild rank 0, a stranger", stranger, guildRank, {10}, {10}, {}},
+        {"guild rank 0, at the dice table", atDice, guildRank, {}, {}, {}},
+        {"guild rank 0, own name", own, guildRank, {}, {}, {}},
+        {"loot master mode, the leader on a member", expeditionMember, modeTwo, {1025}, {}, {1025}},
+        {"loot master mode, the leader on its own name", ownInExpedition, modeTwo, {1025}, {}, {1025}},
+        {"loot master mode, on the loot master", lootMaster, modeTwo, {}, {}, {}},
+        {"loot master mode, an assistant", assistantOfMember, modeTwo, {}, {}, {}},
+        {"a mount with a seat, a member 250 away", member, ride, {1036}, {1036}, {}},
+        {"a mount with a seat, 300 away", far, ride, {}, {}, {}},
+        {"a mount with a seat, not a member", stranger, ride, {}, {}, {}},
+        {"a mount with a seat, own name", own, ride, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NameMenuFacts with = c.base;
+        c.fact(with);
+        const std::pair<NameMenuKind, const Tags*> kinds[] = {
+            {NameMenuKind::Full, &c.full}, {NameMenuKind::Party, &c.party}, {NameMenuKind::Short, &c.shortMenu}};
+        for (const auto& [kind, expected] : kinds) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            const Tags before = BuildNameMenuTags(c.base, kind);
+            const Tags after = BuildNameMenuTags(with, kind);
+            Tags added;
+            for (const std::int32_t tag : after) {
+                if (std::find(before.begin(), before.end(), tag) == before.end()) {
+                    added.push_back(tag);
+                }
+            }
+            EXPECT_EQ(added, *expected);
+            EXPECT_EQ(after.size(), before.size() + added.size()) << "nothing taken away";
+        }
     }
 }
 

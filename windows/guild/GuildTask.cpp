@@ -2,11 +2,11 @@
 
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
-#include "data/AccountCharData.h"
 #include "data/ByteFields.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/GuildIdMap.h"
+#include "game/Party.h"
 #include "ui/MsgBox.h"
 
 #include <cstring>
@@ -94,10 +94,6 @@ constexpr MemberReaderRow kMemberReaders[] = {
 // Member messages taken without an effect.
 constexpr std::int32_t kMemberIgnored[] = {15, 23, 29, 33};
 
-const CharName OwnName() {
-    return MakeCharName(std::string(AccountCharData::Instance().GetCharName()).c_str());
-}
-
 } // namespace
 
 // ---- CClientGuild ---------------------------------------------------------------------------
@@ -127,7 +123,7 @@ bool CClientGuild::IsCurrentWarOpponent(std::uint32_t uiGuild) const {
 
 const std::uint8_t* CClientGuild::FindOwnMember() const {
     const CGuildMember* members = GuildMemberTask::GetMemberList();
-    return IsGuildActive() && members ? members->FindMember(OwnName()) : nullptr;
+    return IsGuildActive() && members ? members->FindMember(Party::MainCharName()) : nullptr;
 }
 
 bool CClientGuild::IsMaster() const {
@@ -231,7 +227,7 @@ bool GuildMemberTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
         if (!Remove(body, length)) {
             return true;
         }
-        if (std::memcmp(body, OwnName().data(), CharName().size()) == 0) {
+        if (std::memcmp(body, Party::MainCharName().data(), CharName().size()) == 0) {
             ClearCount();
             if (GuildTask* guild = GuildTask::GetInstance()) {
                 guild->Leave(nullptr, 0);
