@@ -6,10 +6,12 @@
 
 #include "actors/Char.h"
 #include "game/ITask.h"
-#include "tests/windows/guild/GuildMessageWriters.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "windows/guild/GuildTask.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -17,22 +19,17 @@ class GuildHooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallServiceHooks();
-        m_spRoot = new ITask();
-        ITask::SetRootTask(m_spRoot);
+        m_pkTree = std::make_unique<GuildTaskTree>();
     }
     void TearDown() override {
-        GuildTask::Release();
-        ITask::FinishTree(m_spRoot);
-        TickTasks(0.0f);
-        ITask::SetRootTask(nullptr);
-        m_spRoot = nullptr;
+        m_pkTree.reset();
         RemoveServiceHooks();
     }
     static void Take(std::int32_t department, std::int32_t command, const GuildBytes& body) {
-        DispatchPacketToTasks(department, command, static_cast<std::int32_t>(body.size()), body.data());
+        GuildTaskTree::Take(department, command, body);
     }
 
-    NiPointer<ITask> m_spRoot;
+    std::unique_ptr<GuildTaskTree> m_pkTree;
 };
 
 TEST_F(GuildHooksTest, WarsOfTheOwnGuildAnswerTheRelationQuestions) {

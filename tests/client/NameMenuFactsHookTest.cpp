@@ -12,7 +12,7 @@
 #include "game/MHDiceGameTask.h"
 #include "game/NameMenu.h"
 #include "game/RaidInfo.h"
-#include "tests/windows/guild/GuildMessageWriters.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "windows/guild/GuildTask.h"
 
 #include <gtest/gtest.h>
@@ -135,9 +135,7 @@ TEST_F(NameMenuFactsHook, TheGuildInvitationFollowsTheOwnGrade) {
     GuildTask* guild = GuildTask::New(&m_kGame);
     ASSERT_NE(guild, nullptr);
     TickTasks(0.0f);
-    const auto take = [](std::int32_t department, std::int32_t command, const GuildBytes& body) {
-        DispatchPacketToTasks(department, command, static_cast<std::int32_t>(body.size()), body.data());
-    };
+    const auto take = &GuildTaskTree::Take;
     EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "in no guild";
     take(4, 18, GuildDataMessage(77, "Lions"));
     EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "not yet listed";

@@ -206,8 +206,6 @@ bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
     return true;
 }
 
-// ---- GuildTask --------------------------------------------------------------------------
-
 // ---- GuildMemberTask --------------------------------------------------------------------
 
 bool GuildMemberTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
@@ -328,6 +326,9 @@ void GuildTask::OnGuildList(const std::uint8_t* pucBody, std::size_t uiLength) {
     }
     if (result != kListMoreResult && result != kSuccess) {
         Post(kPostText, const_cast<char*>(GetErrorCodeText(result)));
+        if (result == kListRefusedResult) {
+            Post(kPostText, const_cast<char*>(TextData3::GetText(kListRefusedText)));
+        }
     }
     if (flags & 1) {
         m_uiGuildListTotal = 0;

@@ -104,6 +104,9 @@ public:
     // The guild list entries: result (0), flags (2; bit 0 empties the list), u16 count (3),
     // 42-byte entries from 5. Both success codes keep the entries.
     static constexpr std::uint16_t kListMoreResult = 12696;
+    // A refused list also tells why (TextData3).
+    static constexpr std::uint16_t kListRefusedResult = 3356;
+    static constexpr std::uint32_t kListRefusedText = 0x032D6F69;
     // While the guild war window is open the war list is asked for again after this long.
     static constexpr float kWarListInterval = 10.0f;
     // The name of a guild changed (TextData2).

@@ -5,10 +5,11 @@
 #include "windows/guild/GuildTask.h"
 
 #include "data/AccountCharData.h"
-#include "tests/windows/guild/GuildMessageWriters.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,22 +33,16 @@ protected:
     void SetUp() override {
         m_kOldName = AccountCharData::Instance().GetCharName();
         AccountCharData::Instance().SetCharName("Me");
-        m_spRoot = new ITask();
-        ITask::SetRootTask(m_spRoot);
+        m_pkTree = std::make_unique<GuildTaskTree>();
         m_pkTask = GuildTask::New(&m_kTarget);
         ASSERT_NE(m_pkTask, nullptr);
     }
     void TearDown() override {
-        GuildTask::Release();
-        ITask::FinishTree(m_spRoot);
-        TickTasks(0.0f);
-        ITask::SetRootTask(nullptr);
-        m_spRoot = nullptr;
+        m_pkTree.reset();
         AccountCharData::Instance().SetCharName(m_kOldName);
     }
-    bool Take(std::int32_t department, std::int32_t command, const GuildBytes& body) {
-        return DispatchPacketToTasks(department, command, static_cast<std::int32_t>(body.size()),
-                                     body.empty() ? nullptr : body.data());
+    static bool Take(std::int32_t department, std::int32_t command, const GuildBytes& body) {
+        return GuildTaskTree::Take(department, command, body);
     }
     bool Heard(std::uint32_t id) const {
         for (const std::uint32_t heard : m_kTarget.m_kIds) {
@@ -59,7 +54,7 @@ protected:
     }
 
     std::string m_kOldName;
-    NiPointer<ITask> m_spRoot;
+    std::unique_ptr<GuildTaskTree> m_pkTree;
     RecordingTarget m_kTarget;
     GuildTask* m_pkTask = nullptr;
 };
@@ -143,15 +138,16 @@ TEST_F(GuildTaskMessagesTest, GuildListTakesOnlyTheEntriesTheMessageHolds) {
         GuildBytes m_kBody;
         std::uint32_t m_uiTotal;
         std::size_t m_uiEntries;
-        bool m_bText;
+        std::size_t m_uiTexts;
     };
     const std::vector<Step> steps = {
-        {"first page, list emptied", GuildListMessage(CGuild::kSuccess, 1, 2, {41, 42}), 2, 2, false},
+        {"first page, list emptied", GuildListMessage(CGuild::kSuccess, 1, 2, {41, 42}), 2, 2, 0},
         {"more, fewer entries than counted", GuildListMessage(GuildTask::kListMoreResult, 0, 3, {43}), 3,
-         3, false},
-        {"an error still appends, with its text", GuildListMessage(3356, 0, 1, {44}), 4, 4, true},
-        {"emptied by an empty page", GuildListMessage(CGuild::kSuccess, 1, 0, {}), 0, 0, false},
-        {"a header cut short", GuildBytes{0x41, 0x0C, 1}, 0, 0, false},
+         3, 0},
+        {"an error still appends, with its text", GuildListMessage(3357, 0, 1, {44}), 4, 4, 1},
+        {"a refusal tells why as well", GuildListMessage(GuildTask::kListRefusedResult, 0, 0, {}), 4, 4, 2},
+        {"emptied by an empty page", GuildListMessage(CGuild::kSuccess, 1, 0, {}), 0, 0, 0},
+        {"a header cut short", GuildBytes{0x41, 0x0C, 1}, 0, 0, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.m_pcWhat);
@@ -160,7 +156,7 @@ TEST_F(GuildTaskMessagesTest, GuildListTakesOnlyTheEntriesTheMessageHolds) {
         EXPECT_TRUE(Take(29, 37, step.m_kBody));
         EXPECT_EQ(m_pkTask->GetGuildListTotal(), step.m_uiTotal);
         EXPECT_EQ(m_pkTask->GetWarRecords().size(), step.m_uiEntries);
-        EXPECT_EQ(!m_kTarget.m_kTexts.empty(), step.m_bText);
+        EXPECT_EQ(m_kTarget.m_kTexts.size(), step.m_uiTexts);
     }
     ASSERT_TRUE(Take(29, 37, GuildListMessage(CGuild::kSuccess, 1, 1, {41})));
     EXPECT_NE(m_pkTask->FindListEntry(41), nullptr) << "the guild box reads it";

@@ -8,7 +8,7 @@
 #include "game/GuildIdMap.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/ui/DialogTestSupport.h"
-#include "tests/windows/guild/GuildMessageWriters.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinText.h"
 

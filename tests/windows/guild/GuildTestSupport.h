@@ -1,11 +1,15 @@
 #pragma once
-// Bodies of the guild messages as the server sends them, written for the guild tests:
-// the zone entry's guild data (4/18), member list pages (29/27), single-member messages
-// (a 20-byte name and a value) and guild list entries (29/37).
+// What the guild tests share: a task tree for the guild task (a root made for the test,
+// the guild task dropped and every task finished at its end), and the bodies of the guild
+// messages as the server sends them: the zone entry's guild data (4/18), the war list
+// (29/39), member list pages (29/27), single-member messages (a 20-byte name and a value)
+// and guild list entries (29/37).
 
 #include "data/ByteFields.h"
 #include "data/CGuild.h"
 #include "data/CGuildMember.h"
+#include "game/ITask.h"
+#include "windows/guild/GuildTask.h"
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +18,28 @@
 #include <vector>
 
 using GuildBytes = std::vector<std::uint8_t>;
+
+class GuildTaskTree {
+public:
+    GuildTaskTree() : m_spRoot(new ITask()) { ITask::SetRootTask(m_spRoot); }
+    ~GuildTaskTree() {
+        GuildTask::Release();
+        ITask::FinishTree(m_spRoot);
+        TickTasks(0.0f);
+        ITask::SetRootTask(nullptr);
+    }
+    GuildTaskTree(const GuildTaskTree&) = delete;
+    GuildTaskTree& operator=(const GuildTaskTree&) = delete;
+
+    // Offers a message to the tree as the framework does; true when a task took it.
+    static bool Take(std::int32_t department, std::int32_t command, const GuildBytes& body) {
+        return DispatchPacketToTasks(department, command, static_cast<std::int32_t>(body.size()),
+                                     body.empty() ? nullptr : body.data());
+    }
+
+private:
+    NiPointer<ITask> m_spRoot;
+};
 
 // 4/18: u32 in-guild flag, then the 1067-byte record (number at 0, name at 4).
 inline GuildBytes GuildDataMessage(std::uint32_t number, const char* name) {
