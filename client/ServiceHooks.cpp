@@ -356,6 +356,23 @@ void InstallCharServices() {
     services.m_kFrameTime = &HookFrameTime;
     services.m_kIsGrouped = &HookIsGrouped;
     services.m_kGuildOfHandle = &HookGuildOfHandle;
+    // The own guild's wars decide hostility between guild members.
+    services.m_kHasOwnGuild = [] {
+        const CClientGuild* guild = GuildTask::GetClientGuild();
+        return guild && guild->IsGuildActive();
+    };
+    services.m_kIsWarGuild = [](std::uint32_t other) {
+        const CClientGuild* guild = GuildTask::GetClientGuild();
+        return guild && guild->IsWarGuild(other);
+    };
+    services.m_kIsWarActiveWith = [](std::uint32_t other) {
+        const CClientGuild* guild = GuildTask::GetClientGuild();
+        return guild && guild->IsWarActiveWith(other);
+    };
+    services.m_kIsCurrentWarOpponent = [](std::uint32_t other) {
+        const CClientGuild* guild = GuildTask::GetClientGuild();
+        return guild && guild->IsCurrentWarOpponent(other);
+    };
     Char::SetCharEffectStarter(&HookStartCharEffect);
     QuestMarkerHolder::GetFinder() = &HookFindNpcMarker;
 }
@@ -370,6 +387,10 @@ void RemoveCharServices() {
     services.m_kFrameTime = nullptr;
     services.m_kIsGrouped = nullptr;
     services.m_kGuildOfHandle = nullptr;
+    services.m_kHasOwnGuild = nullptr;
+    services.m_kIsWarGuild = nullptr;
+    services.m_kIsWarActiveWith = nullptr;
+    services.m_kIsCurrentWarOpponent = nullptr;
 }
 
 // ---- MainChar::Hooks ---------------------------------------------------------------------
@@ -965,9 +986,25 @@ void InstallBoardHooks(GameServices& game) {
     };
     game.m_kHoveredSlotItem = &InvWin::FindHoveredItem;
     game.m_kTaskWin = &FindTaskWin;
+    game.m_kApplyBoardStyle = [] {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->ApplyStyleOption();
+        }
+    };
+    game.m_kStartGuildTasks = [](GameFrameWork* frame) {
+        if (ITask::GetRootTask()) {
+            GuildTask::New(frame);
+        }
+        GuildAcademyTask::New(frame);
+    };
+    game.m_kStopGuildTasks = [] {
+        GuildTask::Release();
+        GuildAcademyTask::Release();
+    };
 }
 
-// The name menu's facts of the expedition, the dice table and the chat block list.
+// The name menu's facts of the expedition, the dice table, the own guild's rank and the
+// chat block list.
 void HookFillNameMenuFacts(const char* name, NameMenuFacts& facts) {
     const NiPointer<MHDiceGameTask> dice = GetDiceGameTask();
     facts.m_bInDiceGame = dice && dice->IsInGame();
@@ -978,7 +1015,13 @@ void HookFillNameMenuFacts(const char* name, NameMenuFacts& facts) {
         facts.m_bExpeditionLeader = raid->IsMainCharLeader();
         facts.m_bExpeditionAssistant = raid->IsMainCharSubLeader();
         facts.m_bMemberIsAssistant = raid->IsSubMaster(named);
+        // The name beside the leader's is the loot master's; the leader may hand that role
+        // on while the gain method is the loot master's.
+        facts.m_bExpeditionSecondName = raid->IsLootMaster(named);
+        facts.m_bExpeditionModeTwo = raid->GetFirstLootRule() == RaidInfo::kLootMasterRule;
     }
+    const CClientGuild* guild = GuildTask::GetClientGuild();
+    facts.m_bGuildRankZero = guild && guild->IsMaster();
     if (const GameFrameWork* frame = GameFrameWork::Find(); frame && name && *name) {
         facts.m_bChatBlocked =
             frame->GetSocialLists().m_kChatBlocks.Find(named) != nullptr;

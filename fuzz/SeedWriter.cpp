@@ -289,6 +289,25 @@ void WriteGuildNameSeeds(SeedFolder& seeds) {
     seeds.Write("guild_names", "answers.bin", answers.Get());
 }
 
+// Guild messages: the zone entry's guild data, a member page naming the player master,
+// a grade change, the guild list, a member leaving and the guild left.
+void WriteGuildMessageSeeds(SeedFolder& seeds) {
+    const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
+        run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
+        for (const std::uint8_t byte : body) {
+            run.U8(byte);
+        }
+    };
+    Body run;
+    message(run, 0, Body().U32(1).U32(77).Text("Lions", 16).Zeros(1067 - 20).Get());
+    message(run, 2, Body().U16(0).U16(0).U16(2).Text("Me", 20).U8(0).Zeros(89).Text("Bo", 20).U8(2).Zeros(89).Get());
+    message(run, 18, Body().Text("Me", 20).U8(1).Get());
+    message(run, 3, Body().U16(3137).U8(1).U16(2).U32(41).Text("Wolves", 16).Zeros(22).Get());
+    message(run, 16, Body().Text("Bo", 20).Get());
+    message(run, 10, Bytes{});
+    seeds.Write("guild_messages", "guild_stay.bin", run.Get());
+}
+
 void WriteListSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo,
                     const std::filesystem::path& scratch) {
     seeds.Write("action_sets", "fighter_male.dat", demo.at("ResChar/Action/Fighter-M.dat"));
@@ -982,6 +1001,7 @@ int main(int argc, char** argv) {
     WriteAccountSeeds(seeds, demo);
     WriteDataMessageSeeds(seeds);
     WriteGuildNameSeeds(seeds);
+    WriteGuildMessageSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);

@@ -923,6 +923,9 @@ public:
     // What the game knows of the name for its menu (higher layers add theirs through
     // GameServices::m_kFillNameMenuFacts).
     NameMenuFacts GatherNameMenuFacts(const char* pcName) const;
+    // The ride entry: the named character sits on a summoned mount with a free seat and
+    // the main character neither rides nor sits on a mount.
+    static bool OffersRide(const Char& kNamed, const Char& kMain);
     // The tags of the last name menu built (0 the name header), and its name.
     const std::vector<std::int32_t>& GetNameMenuTags() const { return m_kNameMenuTags; }
     const char* GetNameMenuName() const { return m_acNameMenuName.data(); }

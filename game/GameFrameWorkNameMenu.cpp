@@ -6,6 +6,7 @@
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "actors/Mover.h"
 #include "app/DisplayModeQuery.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
@@ -59,6 +60,16 @@ void OpenPopupAtMouse(PopupMenuWin& kMenu, bool bFilled) {
 
 } // namespace
 
+bool GameFrameWork::OffersRide(const Char& kNamed, const Char& kMain) {
+    // A summoned mount takes passengers while one of its seats is free; the main character
+    // can only take one while it is on foot.
+    const Char* vehicle = kNamed.GetVehicle();
+    if (!vehicle || !vehicle->IsMover() || kMain.IsRiding()) {
+        return false;
+    }
+    return static_cast<const Mover*>(vehicle)->HasFreeSeat();
+}
+
 NameMenuFacts GameFrameWork::GatherNameMenuFacts(const char* pcName) const {
     NameMenuFacts facts;
     const MainChar* main = g_pkMainChar;
@@ -70,6 +81,7 @@ NameMenuFacts GameFrameWork::GatherNameMenuFacts(const char* pcName) const {
     facts.m_bKnown = known != nullptr;
     if (known && main) {
         facts.m_fDistance = main->DistanceTo(known);
+        facts.m_bRideOffered = OffersRide(*known, *main);
     }
     if (const Party* party = Party::GetInstance()) {
         facts.m_bPartyExists = party->GetMemberCount() > 0;

@@ -33,6 +33,7 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameMapEntry.h"
 #include "game/GameServices.h"
+#include "game/GuildIdMap.h"
 #include "game/GatheringTask.h"
 #include "game/ITask.h"
 #include "game/MHDiceGameTask.h"
@@ -383,6 +384,13 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
         }
     }
     MHDiceGameTask::Create(this);
+    const GameServices& kServices = GetGameServices();
+    if (kServices.m_kStartGuildTasks) {
+        kServices.m_kStartGuildTasks(this);
+    }
+    if (kServices.m_kApplyBoardStyle) {
+        kServices.m_kApplyBoardStyle();
+    }
     TickTasks(0.0f);
     FillEscCloseWins();
     Tutorial::GetInstance()->Setup(this);
@@ -397,6 +405,11 @@ void GameFrameWork::Stop() {
     FinishAllTasks();
     StatPointReqTask::ReleaseCurrent();
     MHDiceGameTask::Release();
+    if (const auto& kStopGuild = GetGameServices().m_kStopGuildTasks) {
+        kStopGuild();
+    }
+    // The characters' guilds are asked again on the next stay.
+    GetGuildIdMap().Clear();
     // Both scripts go with the game screen; the next trigger loads them with fresh state.
     GetLuaScriptMgr()->RemoveAll();
     Tutorial::GetInstance()->Reset();

@@ -12,6 +12,7 @@
 #include "data/CharName.h"
 #include "data/TextData.h"
 #include "game/GameMessageBody.h"
+#include "game/GameServices.h"
 #include "game/GuildIdMap.h"
 #include "game/Party.h"
 #include "game/StorageItems.h"
@@ -118,6 +119,9 @@ std::int32_t GameFrameWork::On_NC_CHAROPTION_OPTION_ACK(std::int32_t iLength,
     }
     if (ApplyServerGameOptions(pucPayload + 2, static_cast<std::size_t>(iLength) - 2) != 0) {
         CallStoreWin(GameWinSlot::OptionSystemWin, {StoreWinOp::ApplyGameOptions});
+        if (const auto& kApplyBoardStyle = GetGameServices().m_kApplyBoardStyle) {
+            kApplyBoardStyle();
+        }
     }
     return iLength;
 }

@@ -16,6 +16,7 @@ class Item;
 class NiCamera;
 class RkWin;
 struct NameMenuFacts;
+class GameFrameWork;
 
 // The values of the mini-house creation or settings window that framework message 195
 // sends.
@@ -139,6 +140,13 @@ struct GameServices {
     // A window the guild task or the guild academy task holds (GuildTask,
     // GuildAcademyTask); null while the task or the window is missing.
     std::function<RkWin*(TaskWin eWin)> m_kTaskWin;
+    // The guild's long-lived task (GuildTask) for the game screen's stay, with the
+    // framework as its messenger's target; dropped when the screen stops. Empty: no guild.
+    std::function<void(GameFrameWork* pkFrame)> m_kStartGuildTasks;
+    std::function<void()> m_kStopGuildTasks;
+    // The overhead boards take the style of the board-style game option (ScreenBoardManager):
+    // at the screen's start and whenever the options change. Empty: no boards.
+    std::function<void()> m_kApplyBoardStyle;
 };
 
 

@@ -22,6 +22,8 @@ public:
     static constexpr std::uint32_t kSlotCount = Party::kMaxMembers;
     static constexpr std::uint32_t kSubMasterCount = 4;
     static constexpr std::uint32_t kLootRuleCount = 4;
+    // The gain method (the first rule) under which the loot master takes the loot.
+    static constexpr std::uint8_t kLootMasterRule = 2;
     // 44/5: one {name, online byte} entry per flat index.
     static constexpr std::size_t kInfoEntrySize = 21;
     // The party number of a party slot that holds no party.

@@ -1,5 +1,6 @@
 // The name menu's facts that the client's services add: the expedition as RaidInfo keeps
-// it and the dice table as its task knows it (also for the item tasks' question).
+// it (members, roles, the loot master and the gain method), the dice table as its task
+// knows it (also for the item tasks' question) and the own guild's rank.
 
 #include "client/ServiceHooks.h"
 
@@ -11,9 +12,12 @@
 #include "game/MHDiceGameTask.h"
 #include "game/NameMenu.h"
 #include "game/RaidInfo.h"
+#include "tests/windows/guild/GuildTestSupport.h"
+#include "windows/guild/GuildTask.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,4 +91,59 @@ TEST_F(NameMenuFactsHook, TheExpeditionAndTheDiceTableAnswer) {
     EXPECT_TRUE(Facts("Bo").m_bInDiceGame);
     EXPECT_TRUE(GetItemServices().m_kIsInDiceGame());
     EXPECT_TRUE(m_kGame.IsInDiceGame());
+}
+
+TEST_F(NameMenuFactsHook, TheLootMasterAndTheGainMethodAnswerTheSecondNameAndTheMode) {
+    RaidInfo raid;
+    std::vector<std::uint8_t> entries(RaidInfo::kPartyCount * RaidInfo::kSlotCount * RaidInfo::kInfoEntrySize, 0);
+    const char* names[] = {"Me", "Bo", "Cy"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::memcpy(entries.data() + i * RaidInfo::kInfoEntrySize, names[i], std::strlen(names[i]));
+    }
+    raid.Load(entries.data());
+    raid.SetMaster(MakeCharName("Me"));
+    raid.SetLootMaster(MakeCharName("Bo"));
+    struct Case {
+        std::uint8_t m_ucGainMethod;
+        const char* m_pcName;
+        bool m_bSecondName;
+        bool m_bModeTwo;
+    };
+    for (const Case& c : {Case{2, "Bo", true, true}, Case{2, "Cy", false, true},
+                          Case{1, "Bo", true, false}, Case{3, "Cy", false, false}}) {
+        SCOPED_TRACE(std::string(c.m_pcName) + " " + std::to_string(c.m_ucGainMethod));
+        raid.SetLootRules(0, c.m_ucGainMethod);
+        const NameMenuFacts facts = Facts(c.m_pcName);
+        EXPECT_EQ(facts.m_bExpeditionSecondName, c.m_bSecondName);
+        EXPECT_EQ(facts.m_bExpeditionModeTwo, c.m_bModeTwo);
+    }
+    // The leader's menu of a member offers the loot master's role only under the loot
+    // master's gain method and only to another than the present loot master.
+    const auto offered = [](const NameMenuFacts& facts) {
+        const std::vector<std::int32_t> tags = BuildNameMenuTags(facts, NameMenuKind::Short);
+        return std::find(tags.begin(), tags.end(), 1025) != tags.end();
+    };
+    raid.SetLootRules(0, RaidInfo::kLootMasterRule);
+    EXPECT_TRUE(offered(Facts("Cy")));
+    EXPECT_FALSE(offered(Facts("Bo")));
+    raid.SetLootRules(0, 1);
+    EXPECT_FALSE(offered(Facts("Cy")));
+}
+
+TEST_F(NameMenuFactsHook, TheGuildInvitationFollowsTheOwnGrade) {
+    EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "no guild task";
+    GuildTask* guild = GuildTask::New(&m_kGame);
+    ASSERT_NE(guild, nullptr);
+    TickTasks(0.0f);
+    const auto take = &GuildTaskTree::Take;
+    EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "in no guild";
+    take(4, 18, GuildDataMessage(77, "Lions"));
+    EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "not yet listed";
+    take(29, 27, MemberPage(0, {{"Bo", 0}, {"Me", 1}}));
+    EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "grade 1";
+    take(29, 57, MemberMessage("Me", {0}));
+    EXPECT_TRUE(Facts("Bo").m_bGuildRankZero) << "the master";
+    take(29, 48, {});
+    EXPECT_FALSE(Facts("Bo").m_bGuildRankZero) << "left the guild";
+    GuildTask::Release();
 }

@@ -1,16 +1,19 @@
 // The name menu's entries by what is known of the name, the facts the game screen gathers
 // for it (distances, party), and picking up an item from the ground.
 
+#include "actors/Mover.h"
 #include "data/ItemContainer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
+#include "tests/actors/RideTestModels.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -96,6 +99,79 @@ TEST(NameMenuTest, EntriesFollowWhatIsKnownOfTheName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BuildNameMenuTags(c.facts, c.kind), c.tags);
+    }
+}
+
+// What one fact adds to each kind of menu: the entries of the menu with the fact set that
+// the same menu without it lacks (none is ever taken away by these facts).
+TEST(NameMenuTest, EachFactAddsItsEntriesToTheKindsThatRunItsStep) {
+    NameMenuFacts member = Stranger();
+    member.m_bPartyExists = true;
+    member.m_bPartyMember = true;
+    member.m_fDistance = 250.0f;
+    NameMenuFacts expeditionMember = Stranger();
+    expeditionMember.m_bExpeditionActive = true;
+    expeditionMember.m_bExpeditionMember = true;
+    expeditionMember.m_bExpeditionLeader = true;
+    NameMenuFacts assistantOfMember = expeditionMember;
+    assistantOfMember.m_bExpeditionLeader = false;
+    assistantOfMember.m_bExpeditionAssistant = true;
+    NameMenuFacts lootMaster = expeditionMember;
+    lootMaster.m_bExpeditionSecondName = true;
+    NameMenuFacts ownInExpedition = expeditionMember;
+    ownInExpedition.m_bOwn = true;
+    NameMenuFacts far = member;
+    far.m_fDistance = 300.0f;
+    NameMenuFacts stranger = Stranger();
+    NameMenuFacts atDice = member;
+    atDice.m_bInDiceGame = true;
+    NameMenuFacts own = member;
+    own.m_bOwn = true;
+
+    using Setter = void (*)(NameMenuFacts&);
+    const Setter guildRank = [](NameMenuFacts& f) { f.m_bGuildRankZero = true; };
+    const Setter modeTwo = [](NameMenuFacts& f) { f.m_bExpeditionModeTwo = true; };
+    const Setter ride = [](NameMenuFacts& f) { f.m_bRideOffered = true; };
+    struct Case {
+        const char* name;
+        NameMenuFacts base;
+        Setter fact;
+        Tags full;
+        Tags party;
+        Tags shortMenu;
+    };
+    const std::vector<Case> cases = {
+        {"guild rank 0, a stranger", stranger, guildRank, {10}, {10}, {}},
+        {"guild rank 0, at the dice table", atDice, guildRank, {}, {}, {}},
+        {"guild rank 0, own name", own, guildRank, {}, {}, {}},
+        {"loot master mode, the leader on a member", expeditionMember, modeTwo, {1025}, {}, {1025}},
+        {"loot master mode, the leader on its own name", ownInExpedition, modeTwo, {1025}, {}, {1025}},
+        {"loot master mode, on the loot master", lootMaster, modeTwo, {}, {}, {}},
+        {"loot master mode, an assistant", assistantOfMember, modeTwo, {}, {}, {}},
+        {"a mount with a seat, a member 250 away", member, ride, {1036}, {1036}, {}},
+        {"a mount with a seat, 300 away", far, ride, {}, {}, {}},
+        {"a mount with a seat, not a member", stranger, ride, {}, {}, {}},
+        {"a mount with a seat, own name", own, ride, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NameMenuFacts with = c.base;
+        c.fact(with);
+        const std::pair<NameMenuKind, const Tags*> kinds[] = {
+            {NameMenuKind::Full, &c.full}, {NameMenuKind::Party, &c.party}, {NameMenuKind::Short, &c.shortMenu}};
+        for (const auto& [kind, expected] : kinds) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            const Tags before = BuildNameMenuTags(c.base, kind);
+            const Tags after = BuildNameMenuTags(with, kind);
+            Tags added;
+            for (const std::int32_t tag : after) {
+                if (std::find(before.begin(), before.end(), tag) == before.end()) {
+                    added.push_back(tag);
+                }
+            }
+            EXPECT_EQ(added, *expected);
+            EXPECT_EQ(after.size(), before.size() + added.size()) << "nothing taken away";
+        }
     }
 }
 
@@ -240,6 +316,68 @@ TEST_F(GameFrameWorkNameMenuTest, ClickedNameBoardOfAShopActsAndTakesTheClick) {
     RkWin::ms_kLButtonPressed.Reset(false);
     GetGameServices().m_kTakeNameBoardClick = nullptr;
     GetGameServices().m_kOpenGuildMarkBox = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The ride entry follows the named member's mount: a summoned cart with a free seat takes
+// the main character as a passenger while it is on foot.
+TEST_F(GameFrameWorkNameMenuTest, RideIsOfferedOnAMountWithAFreeSeatToThePlayerOnFoot) {
+    constexpr std::uint16_t kBo = 41;
+    constexpr std::uint16_t kCy = 42;
+    Send(6, BriefPlayer(kBo, "Bo"));
+    Send(6, BriefPlayer(kCy, "Cy"));
+    ASSERT_NE(Party::GetInstance()->AddMember(MakeCharName("Ann"), 1), nullptr);
+    PlaceAnn(250.0f);
+    WriteRideTestModel(m_pkTables->Root(), "Cart", {{"#Chair", 12.0f}, {"#Chair03", 14.0f}, {"#Chair04", 16.0f}},
+                       RideTestClips(100300));
+    WriteRideTestMoverTables(*m_pkTables, 7, "Cart", "CartSeats", {{1, 1}, {3, 1}, {4, 1}});
+    Char* ann = Manager().FindByHandle(kAnn);
+    ASSERT_NE(ann, nullptr);
+    Char* made = Manager().CreateMover(7, 60, 100, 0, *ann->GetNodePosition(), NiPoint3::UNIT_X);
+    ASSERT_TRUE(made && made->IsMover());
+    auto* cart = static_cast<Mover*>(made);
+    ASSERT_EQ(cart->GetSeatCount(), 3u);
+
+    struct Case {
+        const char* what;
+        std::vector<Char*> seated; // in seat order
+        bool offered;
+    };
+    Char* bo = Manager().FindByHandle(kBo);
+    Char* cy = Manager().FindByHandle(kCy);
+    const std::vector<Case> cases = {
+        {"on foot", {}, false},
+        {"drives, two seats free", {ann}, true},
+        {"drives, one seat free", {ann, bo}, true},
+        {"a passenger, the driver's seat free", {nullptr, ann}, true},
+        {"drives a full cart", {ann, bo, cy}, false},
+        {"the player rides along already", {ann, nullptr, g_pkMainChar}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::uint32_t seat = 0; seat < cart->GetSeatCount(); ++seat) {
+            cart->ReleaseSeat(seat);
+        }
+        for (std::uint32_t seat = 0; seat < c.seated.size(); ++seat) {
+            if (c.seated[seat]) {
+                cart->SeatChar(c.seated[seat], seat);
+            }
+        }
+        EXPECT_EQ(m_kGame.GatherNameMenuFacts("Ann").m_bRideOffered, c.offered);
+        m_kGame.OpenNameMenu("Ann");
+        EXPECT_EQ(Listed(1036), c.offered);
+    }
+    for (std::uint32_t seat = 0; seat < cart->GetSeatCount(); ++seat) {
+        cart->ReleaseSeat(seat);
+    }
+    Manager().RemoveChar(cart);
+    for (auto release : {&MoverMainTab::ReleaseInstance, &MoverViewTab::ReleaseInstance,
+                         &MoverSlotViewTab::ReleaseInstance}) {
+        release();
+    }
 }
 
 } // namespace

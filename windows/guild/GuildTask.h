@@ -1,11 +1,14 @@
 #pragma once
 // The own guild as the client knows it, and the small stores beside it that every window
 // reads: the guild records (the own guild's record and the entries of the guild list),
-// the war list, the tournament match state, and the cache of other guilds' names and
-// emblems. One task lives while the game screen runs; every caller accepts that there is
-// none.
+// the war list, the member list, the tournament match state, and the cache of other
+// guilds' names and emblems. One task of the task tree lives while the game screen runs
+// and takes the guild messages; every caller accepts that there is none.
 
 #include "data/CGuild.h"
+#include "data/CGuildMember.h"
+#include "engine/core/NiPointer.h"
+#include "game/ITask.h"
 #include "ui/RkWin.h"
 
 #include <array>
@@ -31,9 +34,16 @@ public:
     static constexpr std::uint8_t kWarRunning = 2;
 
     bool IsGuildActive() const { return IsJoined(); }
+    // The own member record's grade is 0 (the guild master): false outside a guild, while
+    // there is no member list or the own name is missing from it.
+    bool IsMaster() const;
+    // The own member record (the account's character name), or null on the same terms.
+    const std::uint8_t* FindOwnMember() const;
     // Some war of the list is with that guild / runs (state 2) with it.
     bool IsWarGuild(std::uint32_t uiGuild) const;
     bool IsWarActiveWith(std::uint32_t uiGuild) const;
+    // The war the own guild declared runs (state 2) against that guild.
+    bool IsCurrentWarOpponent(std::uint32_t uiGuild) const;
     bool IsInTournamentMatch() const { return m_iMatchState == kMatched; }
     void SetMatchState(std::int32_t iState) { m_iMatchState = iState; }
 
@@ -81,8 +91,38 @@ private:
     std::map<std::uint32_t, Entry> m_kEntries;
 };
 
-class GuildTask : public CClientGuild {
+// The member list of the own guild: a child task of the guild task that takes the member
+// messages (29/27 pages, joins, leaves, grades, presence and the member values).
+class GuildMemberTask : public ISingletonTask<GuildMemberTask>, public CGuildMember {
 public:
+    explicit GuildMemberTask(ITask* pkParent = nullptr) : ISingletonTask(pkParent) {}
+    // The list of the living member task, or null.
+    static CGuildMember* GetMemberList() { return FindInstance(); }
+
+    bool OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                  const void* pvPayload) override;
+};
+
+class GuildTask : public ITask, public CClientGuild {
+public:
+    static constexpr std::uint16_t kDepartment = 29;
+    // The guild list entries: result (0), flags (2; bit 0 empties the list), u16 count (3),
+    // 42-byte entries from 5. Both success codes keep the entries.
+    static constexpr std::uint16_t kListMoreResult = 12696;
+    // A refused list also tells why (TextData3).
+    static constexpr std::uint16_t kListRefusedResult = 3356;
+    static constexpr std::uint32_t kListRefusedText = 0x032D6F69;
+    // While the guild war window is open the war list is asked for again after this long.
+    static constexpr float kWarListInterval = 10.0f;
+    // The name of a guild changed (TextData2).
+    static constexpr std::uint32_t kRenamedText = 0x80DCC5C0;
+    // The messenger messages the task posts to the framework: a system text, the guild
+    // window's refresh, the guild war window's war list and guild list.
+    static constexpr std::uint32_t kPostText = 25;
+    static constexpr std::uint32_t kPostGuildChanged = 41;
+    static constexpr std::uint32_t kPostWarList = 50;
+    static constexpr std::uint32_t kPostGuildList = 51;
+
     // The guild-mark box: TextData2 with the six values of the guild's list entry (name,
     // propensity, the two bytes, the 16-bit value, the last byte), buttons that queue 236
     // and 237 in the game framework.
@@ -91,11 +131,25 @@ public:
     static constexpr std::int32_t kGuildMarkFirstCommand = 236;
     static constexpr std::int32_t kGuildMarkSecondCommand = 237;
 
-    // Makes the one task when there is none; the task.
-    static GuildTask* New();
+    // Makes the one task when there is none (under the root task when there is one) and
+    // makes `pkParentTarget` its messenger's target; the task.
+    static GuildTask* New(IDirectMessenger* pkParentTarget = nullptr);
+    // Drops the task: it and its member task finish and leave the tree.
     static void Release();
-    static GuildTask* GetInstance() { return ms_spInstance.get(); }
-    static CClientGuild* GetClientGuild() { return ms_spInstance.get(); }
+    static GuildTask* GetInstance() { return ms_spInstance; }
+    static CClientGuild* GetClientGuild() { return ms_spInstance; }
+
+    GuildTask();
+    ~GuildTask() override;
+
+    // The member task joins as a child.
+    void OnStart() override;
+    // While the war window wants it, the war list is asked for every ten seconds.
+    void Update(float fTime) override;
+    bool OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                  const void* pvPayload) override;
+    void SetWarRefresh(bool bOn) { m_bWarRefresh = bOn; }
+    std::uint32_t GetGuildListTotal() const { return m_uiGuildListTotal; }
 
     // The name cache through the task; none / null without a task.
     static std::optional<std::string> GetGuildName(std::uint32_t uiGuild);
@@ -117,11 +171,23 @@ public:
 
 private:
     void MakeWindows();
+    // 4/18 at zone entry: u32 in-guild flag (0), the record (4) when it is set.
+    void OnGuildData(const std::uint8_t* pucBody, std::size_t uiLength);
+    // 29/37: the guild list entries.
+    void OnGuildList(const std::uint8_t* pucBody, std::size_t uiLength);
+    // 29/174: u32 guild (0), its new name (4, 16 bytes).
+    void OnGuildRenamed(const std::uint8_t* pucBody, std::size_t uiLength);
+    // The joined guild's number becomes the main character's and its name the cache's.
+    void AdoptOwnGuild();
+    void Post(std::uint32_t uiMessage, void* pvData = nullptr);
 
-    static std::unique_ptr<GuildTask> ms_spInstance;
+    static NiPointer<GuildTask> ms_spInstance;
     GuildNameCache m_kNameCache;
     RkWinPtr m_spNpcMenuWin;
     RkWinPtr m_spTournamentSkillWin;
     RkWinPtr m_spTournamentMiniSkillWin;
     RkWinPtr m_spTournamentStorageWin;
+    float m_fWarListTime = 0.0f;
+    bool m_bWarRefresh = false;
+    std::uint32_t m_uiGuildListTotal = 0;
 };

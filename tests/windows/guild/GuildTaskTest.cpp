@@ -8,6 +8,7 @@
 #include "game/GuildIdMap.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinText.h"
 
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A 29/39 war list: result 3137, flags, u16 count, then 234-byte records with the other
-// guild at 0, the state at 21 and the declaring guild at 146.
-std::vector<std::uint8_t> WarList(const std::vector<std::pair<std::uint32_t, std::uint8_t>>& wars) {
-    std::vector<std::uint8_t> body(5 + GuildWarEntry::kSize * wars.size(), 0);
-    PutU16(body.data(), CGuild::kSuccess);
-    body[2] = 1;
-    PutU16(body.data() + 3, static_cast<std::uint16_t>(wars.size()));
-    for (std::size_t i = 0; i < wars.size(); ++i) {
-        std::uint8_t* record = body.data() + 5 + GuildWarEntry::kSize * i;
-        PutU32(record, wars[i].first);
-        record[GuildWarEntry::kStateOffset] = wars[i].second;
-        PutU32(record + GuildWarEntry::kDeclaringGuildOffset, 900 + static_cast<std::uint32_t>(i));
-    }
-    return body;
-}
 
 // A guild list entry: number, name, propensity, two bytes, u16, byte, a second name.
 std::vector<std::uint8_t> ListEntry(std::uint32_t guild, const char* name) {
@@ -82,7 +67,7 @@ TEST_F(GuildTaskTest, OneTaskAndNullSafeLookUpsWithoutIt) {
 }
 
 TEST_F(GuildTaskTest, WarTestsReadTheOtherGuildAndTheRunningState) {
-    const std::vector<std::uint8_t> list = WarList({{41, 2}, {42, 3}});
+    const std::vector<std::uint8_t> list = WarListMessage({{41, 2}, {42, 3}});
     ASSERT_EQ(m_pkTask->SetWarList(list.data(), list.size()), 1);
     struct Case {
         std::uint32_t m_uiGuild;

@@ -69,6 +69,18 @@ bool ScreenBoardManager::Init() {
     return m_bInitialized;
 }
 
+bool ScreenBoardManager::ApplyStyleOption() {
+    if (!m_bInitialized) {
+        return Init();
+    }
+    const std::uint8_t style = GameOptionOn(kOptionBoardStyle) ? kLargeStyle : kSmallStyle;
+    if (style == m_ucBoardStyle) {
+        return true;
+    }
+    m_bInitialized = SetBoardStyle(style) && m_spSignFont;
+    return m_bInitialized;
+}
+
 void ScreenBoardManager::Shutdown() {
     ClearBoards();
     m_kBoardTexture.Clear();

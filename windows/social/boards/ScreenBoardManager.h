@@ -74,6 +74,9 @@ public:
     // small); the next update builds the boards again.
     bool SetBoardStyle(std::uint8_t ucStyle);
     std::uint8_t GetBoardStyle() const { return m_ucBoardStyle; }
+    // The style of the board-style game option: the first call sets the manager up (Init),
+    // later ones change the style only when the option did (the boards are built again).
+    bool ApplyStyleOption();
 
     // The frame's pass with the game camera.
     void Update(float fTime, const NiCamera* pkCamera);

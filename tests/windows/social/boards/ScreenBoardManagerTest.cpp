@@ -369,6 +369,31 @@ TEST_F(ScreenBoardManagerTest, LargeStyleStandsHigherAndTheMainCharacterHigherSt
     EXPECT_GT(Board(kPlayerHandle)->GetScale(), 0.9f);
 }
 
+// The board-style option is taken at the game screen's start and after the options
+// change: a manager not set up yet is set up, and the boards are built again only when the
+// style changed.
+TEST_F(ScreenBoardManagerTest, StyleOptionRebuildsTheBoardsOnlyWhenItChanged) {
+    Frame();
+    const std::size_t boards = m_pkBoards->GetCharBoards().size();
+    ASSERT_GT(boards, 0u);
+    ASSERT_TRUE(m_pkBoards->ApplyStyleOption());
+    EXPECT_EQ(m_pkBoards->GetBoardStyle(), ScreenBoardManager::kSmallStyle);
+    EXPECT_EQ(m_pkBoards->GetCharBoards().size(), boards) << "the same style keeps the boards";
+
+    SetOption(ScreenBoardManager::kOptionBoardStyle, true);
+    ASSERT_TRUE(m_pkBoards->ApplyStyleOption());
+    EXPECT_EQ(m_pkBoards->GetBoardStyle(), ScreenBoardManager::kLargeStyle);
+    EXPECT_TRUE(m_pkBoards->GetCharBoards().empty()) << "a new style builds them again";
+    Frame();
+    EXPECT_EQ(m_pkBoards->GetCharBoards().size(), boards);
+
+    m_pkBoards->Shutdown();
+    ASSERT_FALSE(m_pkBoards->IsInitialized());
+    ASSERT_TRUE(m_pkBoards->ApplyStyleOption()) << "a manager shut down is set up again";
+    EXPECT_TRUE(m_pkBoards->IsInitialized());
+    EXPECT_EQ(m_pkBoards->GetBoardStyle(), ScreenBoardManager::kLargeStyle);
+}
+
 TEST_F(ScreenBoardManagerTest, BoardsFadeBetween700And1000Units) {
     struct Case {
         float m_fDistance;
