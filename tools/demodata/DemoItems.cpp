@@ -43,6 +43,8 @@ struct ItemSpec {
     std::uint32_t m_uiEquipSlot;
     std::uint8_t m_ucStyle;
     std::uint32_t m_uiWeaponKind;
+    // The item rights' kind (a belong type); 0 free.
+    std::uint32_t m_uiAuthorityKind = 0;
 };
 
 bool IsStackClass(std::uint32_t itemClass) {
@@ -113,6 +115,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
         .U8(122, spec.m_ucStyle)
         .U32(127, 1)
         .U32(232, spec.m_uiWeaponKind);
+    if (spec.m_uiAuthorityKind != 0) {
+        info.U32(274, spec.m_uiAuthorityKind);
+    }
     tables.Add("ItemInfo.zrn", info);
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)
@@ -152,6 +157,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {205, "SkillReloadbundleOne", "스킬 초기화", 0, 99, kNotWorn, 0, 0},
         {206, "RandomOption_Recover", "옵션 복구", 0, 99, kNotWorn, 0, 0},
         {210, "DemoHouse", "미니 하우스", 10, 1, kNotWorn, 0, 0},
+        // A ring that binds to whoever picks it up: picking it up asks first.
+        {211, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, 3},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec);

@@ -323,6 +323,14 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh"}},
         {"ResMenu/Game/MyHomeMouseControl.nif",
          {"MyHomeMouseControl", "TurnL", "TurnLClick", "CtrlNor", "CtrlClick", "TurnR", "TurnRClick"}},
+        // The loot windows: the claim roll and the question before a pick-up.
+        {"ResMenu/Game/BelongDiceMain.nif",
+         {"BelongDiceMain", "Panel01", "Theme", "InvItemSlot001", "TextBox01", "TextBox02", "Fill_Skill_Panel",
+          "Fill_Skill", "Fill_Skill_Start", "Fill_Skill_End", "BtnNor02", "BtnClick02", "BtnOver02", "BtnNor03",
+          "BtnClick03", "BtnOver03"}},
+        {"ResMenu/Game/BelongDiceMsg.nif",
+         {"BelongDiceMsg", "Panel01", "Theme", "InvItemSlot001", "TextBox", "BtnNor02", "BtnClick02", "BtnOver02",
+          "BtnNor03", "BtnClick03", "BtnOver03"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
