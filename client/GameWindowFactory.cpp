@@ -527,6 +527,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::GMPrisonWin:
     case GameWinClass::mhMouseControlWin:
     case GameWinClass::PrivateStoreWin:
+    case GameWinClass::RollingDiceMsgWin:
+    case GameWinClass::RollingDiceWin:
         return true;
     default:
         return false;
@@ -777,6 +779,13 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::ResetCollectCard:
         if (auto* card = dynamic_cast<CollectCardWin*>(pkWin)) {
             card->Reset();
+        }
+        return 0;
+    case GameWinStep::OpenCollectCard:
+        if (auto* card = dynamic_cast<CollectCardWin*>(pkWin); card && iValue) {
+            const auto& view = *reinterpret_cast<const GameCardView*>(iValue);
+            card->ShowCard(view.m_uiCardId, view.m_uiStars, view.m_uiSerial, view.m_bUnidentified);
+            card->StartFlash();
         }
         return 0;
     case GameWinStep::ShowCardView:

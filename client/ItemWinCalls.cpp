@@ -11,6 +11,7 @@
 #include "windows/items/RandomOptionWin.h"
 #include "windows/items/StorageWin.h"
 #include "windows/minihouse/ItemRepairWin.h"
+#include "windows/social/RollingDiceWin.h"
 
 std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (!pkWin) {
@@ -130,6 +131,13 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         }
         if (kCall.m_eOp == ItemWinOp::CancelRepairPick) {
             pkRepair->CancelPick();
+        }
+        return 0;
+    }
+    if (auto* pkRoll = dynamic_cast<RollingDiceWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::SetRoll) {
+            pkRoll->Start(static_cast<std::uint16_t>(kCall.m_aiValues[0]),
+                          static_cast<std::uint32_t>(kCall.m_aiValues[1]));
         }
         return 0;
     }

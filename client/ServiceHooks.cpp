@@ -73,6 +73,7 @@
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
+#include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "world/CBaseObject.h"
 #include "world/FieldScene.h"
@@ -1003,6 +1004,20 @@ void InstallBoardHooks(GameServices& game) {
     };
 }
 
+// The question before picking up an item that binds: the game screen's window takes the
+// item and the ground item and opens.
+bool HookConfirmLoot(std::uint16_t itemId, std::uint16_t handle) {
+    const GameFrameWork* frame = GameFrameWork::Find();
+    auto* question = frame ? dynamic_cast<RollingDiceMsgWin*>(frame->GetWin(GameWinSlot::RollingDiceMsgWin)) : nullptr;
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (!question || !manager) {
+        return false;
+    }
+    question->Set(itemId, handle);
+    manager->Open(question);
+    return true;
+}
+
 // The name menu's facts of the expedition, the dice table, the own guild's rank and the
 // chat block list.
 void HookFillNameMenuFacts(const char* name, NameMenuFacts& facts) {
@@ -1031,6 +1046,7 @@ void HookFillNameMenuFacts(const char* name, NameMenuFacts& facts) {
 void InstallGameServiceHooks() {
     GameServices& game = GetGameServices();
     game.m_kFillNameMenuFacts = &HookFillNameMenuFacts;
+    game.m_kConfirmLoot = &HookConfirmLoot;
     // The dice table: joining, and leaving it when the player leaves the house.
     game.m_kJoinDiceGame = [] {
         if (const NiPointer<MHDiceGameTask> dice = GetDiceGameTask()) {

@@ -29,6 +29,10 @@ struct MiniHouseFurnitureRow {
     static constexpr std::size_t kRowWordOffset = 135;
     static constexpr std::size_t kRowByteOffset = 137;
     static constexpr std::size_t kFlagOffset = 145;
+    // A character using the piece stands on the ground under its action position (byte
+    // 135 set); the number of its action positions.
+    static constexpr std::size_t kGroundFlagOffset = 135;
+    static constexpr std::size_t kSeatCountOffset = 146;
 };
 
 // MiniHouseObjAni.zrn rows: u16 animation id at 0, u16 furniture key (an item id) at 2,

@@ -575,6 +575,9 @@ public:
     void SendEmoteReq(std::uint8_t ucActionViewId);
     // 35/101, empty: the main character got up from the mini-house object it sat on.
     void SendMiniHouse101();
+    // 35/98: the main character reached the action position of a furniture piece (object
+    // id, position, kind of use).
+    void SendFurnitureSit(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint8_t ucKind);
     bool IsMoveReport() const { return m_bMoveReport; }
     // 32/1 to the world manager: the reported character's name (20 bytes), the two texts
     // the player entered (16 and 256 bytes, cut and zero-filled) and the report text with

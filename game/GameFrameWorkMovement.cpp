@@ -487,14 +487,6 @@ void GameFrameWork::ContinueAttack() {
     main->SetEngaged(false);
 }
 
-void GameFrameWork::UseFurnitureActPos() {
-    // The furniture's action slots live in the field scene's mini-house room, which does
-    // not keep them yet: outside a mini house, jumping, or without the furniture, mode 0.
-    if (MainChar* main = g_pkMainChar) {
-        main->SetInteraction(0);
-    }
-}
-
 // ---- attacks ------------------------------------------------------------------------------------
 
 void GameFrameWork::StartAttack(Char* pkTarget) {

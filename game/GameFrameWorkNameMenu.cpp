@@ -10,6 +10,7 @@
 #include "app/DisplayModeQuery.h"
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
+#include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
@@ -34,6 +35,15 @@ bool NameMenuNamedTag(std::int32_t iTag) {
 
 // The class value of the items that count against the bag's slots.
 constexpr std::uint32_t kBagItemClass = 1;
+// The tool kind of revival items, which are picked up without a question.
+constexpr std::uint8_t kReviveToolKind = 3;
+
+// An item whose kind carries item rights binds to whoever takes it, so the player is
+// asked first; an item on the ground belongs to nobody yet. Revival items never ask.
+bool LootNeedsConfirmation(const ItemInfo& kRow) {
+    return kRow && ItemAuthority::Instance().GetAuthorityValue(kRow.GetAuthorityKind()) != 0 &&
+           kRow.GetToolKind() != kReviveToolKind;
+}
 
 PopupMenuWin* NameMenuPopup(RkWin* pkWin) {
     return pkWin && IsKindOf(&PopupMenuWin::ms_RTTI, pkWin) ? static_cast<PopupMenuWin*>(pkWin) : nullptr;
@@ -160,8 +170,8 @@ void GameFrameWork::PickUpItem(std::uint16_t usItemId, std::uint16_t usHandle) {
     if (usHandle == 0xFFFF) {
         return;
     }
+    const ItemInfo row = GetItemInfo(usItemId);
     if (usItemId != kPickUpAnyItem) {
-        const ItemInfo row = GetItemInfo(usItemId);
         if (!row) {
             return;
         }
@@ -172,8 +182,10 @@ void GameFrameWork::PickUpItem(std::uint16_t usItemId, std::uint16_t usHandle) {
             return;
         }
     }
-    if (const auto& confirm = GetGameServices().m_kConfirmLoot; confirm && confirm(usItemId, usHandle)) {
-        return;
+    if (LootNeedsConfirmation(row)) {
+        if (const auto& confirm = GetGameServices().m_kConfirmLoot; confirm && confirm(usItemId, usHandle)) {
+            return;
+        }
     }
     SendItem9(usHandle);
 }

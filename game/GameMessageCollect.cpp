@@ -214,12 +214,13 @@ std::int32_t GameFrameWork::On_NC_COLLECT_OPEN_ACK(std::int32_t iLength,
     if (!pkItem) {
         return iLength;
     }
-    GameCollectCard kCard;
+    // The opened card names its card by its item name and carries its stars and serial.
+    GameCardView kCard;
     if (const DataRow kRow = CollectCardByName(pkItem->GetInfo().GetIndexName())) {
-        kCard.m_usCardId = kRow.U16(0);
+        kCard.m_uiCardId = kRow.U16(0);
     }
-    kCard.m_uiValue = pkItem->GetCardValue();
-    kCard.m_uiTime = pkItem->GetCardValue2();
+    kCard.m_uiStars = pkItem->GetCardGrade();
+    kCard.m_uiSerial = pkItem->GetCardSerial();
     CollectRedraw(pkFirst, GameWinStep::OpenCollectCard, reinterpret_cast<std::intptr_t>(&kCard));
     return iLength;
 }

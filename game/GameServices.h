@@ -91,8 +91,9 @@ struct GameServices {
     // rank (GuildTask), the chat block list (ChatBlockListWin), the kingdom quest's votes
     // and the named character's mount. Empty: none of them applies.
     std::function<void(const char* pcName, NameMenuFacts& kFacts)> m_kFillNameMenuFacts;
-    // The loot confirmation window (PartyLootSetupWin's rules of item authority): true when
-    // the rules ask the player first and the window opened for the item; empty: false.
+    // The question before picking up an item that binds (RollingDiceMsgWin), asked for an
+    // item whose kind carries item rights: true when the window opened for the item and
+    // the ground item; empty or without the window: false (the item is picked up at once).
     std::function<bool(std::uint16_t usItemId, std::uint16_t usHandle)> m_kConfirmLoot;
 
     // The name board the left button clicked this frame (ScreenBoardManager): whose

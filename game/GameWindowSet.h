@@ -173,8 +173,8 @@ enum class GameWinStep : std::uint16_t {
     MarkCollectReward,
     ShowCollectCardPage,
     HoldsEmptyCollectCard,
-    // The first card window: busy opening or registering (1); opens the card `value`
-    // points at (a GameCollectCard: the card id and the item's two values); is reset.
+    // The first card window: busy opening or registering (1); reveals the opened card
+    // `value` points at (a GameCardView: shown, then its flash starts); is reset.
     IsCollectCardBusy,
     OpenCollectCard,
     ResetCollectCard,

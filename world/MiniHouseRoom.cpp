@@ -1,5 +1,7 @@
 #include "world/MiniHouseRoom.h"
 
+#include "data/MiniHouseTables.h"
+
 int MiniHouseRoom::Init(NiNode* pkSceneRoot) {
     if (!pkSceneRoot) {
         return 2;
@@ -23,6 +25,38 @@ void MiniHouseRoom::Release() {
     m_usSelected = m_usHighlighted = m_usPicked = 0xFFFF;
     m_kPlacingKindText.clear();
     SetPlacingRoomPart(nullptr);
+    m_kUseTarget = {};
+    m_kPreviousUse = {};
+}
+
+void MiniHouseRoom::SetUseTarget(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint8_t ucKind) {
+    m_kPreviousUse = m_kUseTarget;
+    m_kUseTarget = {usObjectId, ucPosition, ucKind};
+}
+
+std::uint8_t MiniHouseRoom::ChooseSeat(std::uint16_t usObjectId, std::uint16_t usHandle,
+                                       std::uint8_t ucWanted) const {
+    const mhObject* object = FindObject(usObjectId);
+    if (!object) {
+        return mhObject::kNoSeat;
+    }
+    if (object->IsSeatFree(ucWanted) || object->SeatOccupant(ucWanted) == usHandle) {
+        return ucWanted;
+    }
+    const DataRow row = FindMiniHouseFurnitureOfItem(object->GetItemId());
+    const std::uint8_t ucSeats = row ? row.U8(MiniHouseFurnitureRow::kSeatCountOffset) : 0;
+    for (std::uint8_t ucSeat = 0; ucSeat < ucSeats; ++ucSeat) {
+        if (object->IsSeatFree(ucSeat)) {
+            return ucSeat;
+        }
+    }
+    return mhObject::kNoSeat;
+}
+
+void MiniHouseRoom::ReserveSeat(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint16_t usHandle) {
+    if (mhObject* object = FindObject(usObjectId)) {
+        object->TakeSeat(ucPosition, usHandle);
+    }
 }
 
 void MiniHouseRoom::BeginTurn(std::int32_t iX, std::int32_t iY, const NiPoint3& kPoint) {

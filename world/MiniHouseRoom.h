@@ -111,8 +111,28 @@ public:
     void SetNewPlacement(bool bNew) { m_bNewPlacement = bNew; }
     bool IsNewPlacement() const { return m_bNewPlacement; }
 
+    // The piece the main character was sent to use: its object id (kNone: none), the
+    // action position asked for and the kind of use the sit request carries. Setting a
+    // new one keeps the one before it as the previous use.
+    struct FurnitureUse {
+        std::uint16_t m_usObjectId = mhObject::kNone;
+        std::uint8_t m_ucPosition = 0;
+        std::uint8_t m_ucKind = 0;
+    };
+    void SetUseTarget(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint8_t ucKind);
+    const FurnitureUse& GetUseTarget() const { return m_kUseTarget; }
+    const FurnitureUse& GetPreviousUse() const { return m_kPreviousUse; }
+    // The action position of the piece for the character: the wanted one when it is free
+    // or already the character's, else the lowest free one below the piece's seat count;
+    // mhObject::kNoSeat without the piece, its furniture row or a free position.
+    std::uint8_t ChooseSeat(std::uint16_t usObjectId, std::uint16_t usHandle, std::uint8_t ucWanted) const;
+    // The position is held for the character (a position already held keeps its holder).
+    void ReserveSeat(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint16_t usHandle);
+
 private:
     std::map<std::uint16_t, std::unique_ptr<mhObject>> m_kFurniture;
+    FurnitureUse m_kUseTarget;
+    FurnitureUse m_kPreviousUse;
     bool m_bNewPlacement = false;
     mhObjectController m_kController;
     std::string m_kPlacingKindText;

@@ -193,7 +193,7 @@ std::vector<HookSlot> HookSlots() {
          "MHCreateWin"},
         {"GameServices", "SetCursorPos", Installed, bool(game.m_kSetCursorPos)},
         {"GameServices", "FillNameMenuFacts", Installed, bool(game.m_kFillNameMenuFacts)},
-        {"GameServices", "ConfirmLoot", Waiting, bool(game.m_kConfirmLoot), "PartyLootSetupWin"},
+        {"GameServices", "ConfirmLoot", Installed, bool(game.m_kConfirmLoot)},
         {"GameServices", "TakeNameBoardClick", Installed, bool(game.m_kTakeNameBoardClick)},
         {"GameServices", "OpenGuildMarkBox", Installed, bool(game.m_kOpenGuildMarkBox)},
         {"GameServices", "HoveredSlotItem", Installed, bool(game.m_kHoveredSlotItem)},

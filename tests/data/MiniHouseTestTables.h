@@ -21,6 +21,8 @@ struct FurnitureSpec {
     std::uint32_t m_uiValue = 0;
     std::uint8_t m_ucFlag = 1; // movable; also the emotion window's first byte
     bool m_bFurnitureRow = true;
+    std::uint8_t m_ucGroundFlag = 0; // a user stands on the ground under the position
+    std::uint8_t m_ucSeats = 0;      // action positions
 };
 
 struct ObjAniSpec {
@@ -45,7 +47,11 @@ inline void LoadMiniHouseTables(const TestDataRoot& root, const std::vector<Furn
                 .Text(Row::kNameOffset, Row::kNameSize, spec.m_kName)
                 .Text(Row::kKindOffset, Row::kKindSize, spec.m_kKind)
                 .U32(Row::kValueOffset, spec.m_uiValue)
-                .U8(Row::kFlagOffset, spec.m_ucFlag);
+                .U8(Row::kFlagOffset, spec.m_ucFlag)
+                .U8(Row::kSeatCountOffset, spec.m_ucSeats);
+            if (spec.m_ucGroundFlag != 0) {
+                row.U8(Row::kGroundFlagOffset, spec.m_ucGroundFlag);
+            }
             rows.AddRow(row);
         }
     }

@@ -2,7 +2,10 @@
 // for it (distances, party), and picking up an item from the ground.
 
 #include "actors/Mover.h"
+#include "data/DataFileCheckList.h"
+#include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
+#include "data/ItemInfoTab.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/NameMenu.h"
@@ -15,6 +18,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -265,16 +270,63 @@ TEST_F(GameFrameWorkNameMenuTest, PickUpSendsTheHandleUnlessBusyOrUnknown) {
     m_kGame.PickUpItem(0xFFF0, 0x0A0B);
     m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0xFFFF);
     EXPECT_TRUE(TakeSent().empty());
-    // The loot rules ask the player first: the window opens instead of the request.
-    std::uint16_t asked = 0;
-    GetGameServices().m_kConfirmLoot = [&asked](std::uint16_t, std::uint16_t handle) {
-        asked = handle;
-        return true;
-    };
-    m_kGame.PickUpItem(GameFrameWork::kPickUpAnyItem, 0x0102);
-    EXPECT_EQ(asked, 0x0102);
-    EXPECT_TRUE(TakeSent().empty());
     ItemContainer::Instance().ClearItemUsePending();
+}
+
+// An item whose kind carries item rights binds to whoever takes it: the question opens
+// instead of the request, unless the item revives; without the question's window the
+// item is picked up at once.
+TEST_F(GameFrameWorkNameMenuTest, ItemsThatBindAskBeforeThePickUp) {
+    enum : std::uint16_t { kBinds = 900, kBindingRevive = 901, kFree = 902 };
+    constexpr std::uint32_t kBindKind = 4;
+    constexpr std::uint32_t kFreeKind = 0;
+    ZrnWriter kinds(BelongTypeInfoTab::kTableId);
+    kinds.AddRow(ZrnRowBuilder(16).U32(0, kFreeKind));
+    kinds.AddRow(ZrnRowBuilder(16).U32(0, kBindKind).U8(4, 1));
+    ZrnWriter items(ItemInfoTab::kTableId);
+    for (const auto& [id, kind, tool] : {std::tuple{kBinds, kBindKind, 0}, std::tuple{kBindingRevive, kBindKind, 3},
+                                         std::tuple{kFree, kFreeKind, 0}}) {
+        items.AddRow(ZrnRowBuilder(400).U16(0, id).Text(2, 32, "Loot").U8(187, static_cast<std::uint8_t>(tool)).U32(274, kind));
+    }
+    const TestDataRoot& root = m_pkTables->Root();
+    root.WriteBytes("ResSystem/BelongTypeInfo.zrn", kinds.Build());
+    root.WriteBytes("ResSystem/ItemInfo.zrn", items.Build());
+    DataFileCheckList::Instance().Reset();
+    ASSERT_TRUE(BelongTypeInfoTab::Load("ResSystem\\BelongTypeInfo.zrn"));
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+
+    struct Case {
+        const char* name;
+        std::uint16_t item;
+        bool windowOpens;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"binds", kBinds, true, true},
+        {"binds, no window", kBinds, false, true},
+        {"binds but revives", kBindingRevive, true, false},
+        {"free", kFree, true, false},
+        {"any item", GameFrameWork::kPickUpAnyItem, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemContainer::Instance().ClearItemUsePending();
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> asked;
+        GetGameServices().m_kConfirmLoot = [&](std::uint16_t item, std::uint16_t handle) {
+            asked.emplace_back(item, handle);
+            return c.windowOpens;
+        };
+        m_kGame.PickUpItem(c.item, 0x0102);
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(asked.front(), std::make_pair(c.item, std::uint16_t{0x0102}));
+        }
+        const std::vector<GameTestBytes> pickUp{{0x09, 0x30, 0x02, 0x01}};
+        const bool sent = !(c.asked && c.windowOpens);
+        EXPECT_EQ(TakeSent(), sent ? pickUp : std::vector<GameTestBytes>());
+    }
+    ItemContainer::Instance().ClearItemUsePending();
+    BelongTypeInfoTab::ReleaseInstance();
 }
 
 } // namespace

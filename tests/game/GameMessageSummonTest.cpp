@@ -3,6 +3,12 @@
 // requests' golden bytes; bodies shorter than their fields or counts are never read past.
 
 #include "actors/Mover.h"
+#include "data/DataFileCheckList.h"
+#include "data/GameInfoTables.h"
+#include "data/ItemContainer.h"
+#include "data/ItemFactory.h"
+#include "data/ItemInfoTab.h"
+#include "data/ItemLocation.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "tests/actors/RideTestModels.h"
@@ -13,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -152,6 +159,13 @@ protected:
         case GameWinStep::ResetCollectCard:
             m_kSteps.push_back(name + " reset");
             return 0;
+        case GameWinStep::OpenCollectCard: {
+            const auto& card = *reinterpret_cast<const GameCardView*>(value);
+            m_kSteps.push_back(name + " open " + std::to_string(card.m_uiCardId) + " stars " +
+                               std::to_string(card.m_uiStars) + " serial " + std::to_string(card.m_uiSerial) +
+                               (card.m_bUnidentified ? " unidentified" : ""));
+            return 0;
+        }
         case GameWinStep::IsCollectCardBusy:
             return m_bCardBusy ? 1 : 0;
         case GameWinStep::SetMoverFeed:
@@ -264,6 +278,52 @@ TEST_F(GameMessageSummonTest, CollectionAnswersReachTheirWindowsWithinSlotsAndCo
     Send(49, 5, SummonViewBody(3, 9, {}));
     EXPECT_EQ(TakeSteps(), Steps{});
     EXPECT_NE(Shown(), "");
+}
+
+// 49/7 reveals the opened card of the bag slot: the card named by the item's name (0 for
+// none) with the stars and serial the opened card carries.
+TEST_F(GameMessageSummonTest, AnOpenedCardIsRevealedWithItsStarsAndSerial) {
+    constexpr std::uint16_t kWolfCard = 31;
+    constexpr std::uint16_t kCardItem = 800;
+    constexpr std::uint16_t kStrayCardItem = 801; // its name names no card
+    ZrnWriter items(ItemInfoTab::kTableId);
+    items.AddRow(ZrnRowBuilder(400).U16(0, kCardItem).Text(2, 32, "CardWolf").U32(102, 31));
+    items.AddRow(ZrnRowBuilder(400).U16(0, kStrayCardItem).Text(2, 32, "CardNobody").U32(102, 31));
+    ZrnWriter cards(CollectCardTab::kTableId);
+    cards.AddRow(ZrnRowBuilder(40).U16(0, kWolfCard).Text(2, 32, "CardWolf"));
+    const TestDataRoot& root = m_pkTables->Root();
+    root.WriteBytes("ResSystem/ItemInfo.zrn", items.Build());
+    root.WriteBytes("ResSystem/CollectCard.zrn", cards.Build());
+    DataFileCheckList::Instance().Reset();
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    ASSERT_TRUE(CollectCardTab::Load("ResSystem\\CollectCard.zrn"));
+    // An opened card: the serial in its first four bytes, the stars in the fifth.
+    auto putCard = [](std::uint16_t itemId, std::uint32_t slot, std::uint32_t serial, std::uint8_t stars) {
+        ItemRecord record;
+        record.SetItemId(itemId);
+        std::memcpy(record.m_aucBytes + ItemRecord::kAttributeOffset, &serial, sizeof(serial));
+        record.m_aucBytes[ItemRecord::kAttributeOffset + 4] = stars;
+        ItemContainer::Instance().StoreItem(ItemLocation::kBag, ItemFactory::CreateFromInfo(&record), slot);
+    };
+    putCard(kCardItem, 3, 123456, 5);
+    putCard(kStrayCardItem, 143, 77, 12);
+    struct Case {
+        std::uint8_t slot;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {3, {"card open 31 stars 5 serial 123456"}},
+        {143, {"card open 0 stars 12 serial 77"}},
+        {4, {}}, // an empty slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.slot));
+        Send(49, 7, SummonJoin({SummonU16(11136), {c.slot}}));
+        EXPECT_EQ(TakeSteps(), c.steps);
+        EXPECT_EQ(Shown(), "");
+    }
+    ItemContainer::Instance().ClearBag();
+    CollectCardTab::ReleaseInstance();
 }
 
 TEST_F(GameMessageSummonTest, TheFeedSwitchesWalkAndRun) {

@@ -54,6 +54,8 @@ struct ItemSpec {
     std::uint8_t m_ucStyle;
     std::uint32_t m_uiWeaponKind;
     const char* m_pcSkill = nullptr; // the skill its use casts (none: the item's own use)
+    // The item rights' kind (a belong type); 0 free.
+    std::uint32_t m_uiAuthorityKind = 0;
 };
 
 bool IsStackClass(std::uint32_t itemClass) {
@@ -127,6 +129,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
     if (spec.m_pcSkill) {
         info.Text(310, 32, spec.m_pcSkill);
     }
+    if (spec.m_uiAuthorityKind != 0) {
+        info.U32(274, spec.m_uiAuthorityKind);
+    }
     tables.Add("ItemInfo.zrn", info);
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)
@@ -174,6 +179,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         // The ore vein's tool and what it gives; the potion recipe takes the ore.
         {kDemoPickId, kDemoPickName, "곡괭이", 0, 1, kNotWorn, 0, 0},
         {215, kDemoOreLumpName, "광석", 0, 99, kNotWorn, 0, 0},
+        // A ring that binds to whoever picks it up: picking it up asks first.
+        {216, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, nullptr, 3},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec);

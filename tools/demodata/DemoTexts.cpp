@@ -123,6 +123,12 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x03382D26, "잠시 후에 다시 시도해 주세요."},
         {"TextData3.zrn", 0x2641359D, "https://example.com/signup"},
         {"TextData3.zrn", 0x29418899, "https://example.com/password"},
+        // The loot windows: the claim roll of a ground item and the question before
+        // picking up an item that binds.
+        {"TextData2.zrn", 0x1CA58C64, "이 아이템의 소유권을 두고 주사위를 굴리시겠습니까?"},
+        {"TextData2.zrn", 0x1A341301, "이 아이템은 주우면 귀속됩니다. 주우시겠습니까?"},
+        {"TextData2.zrn", 0x32518C68, "예"},
+        {"TextData2.zrn", 0x27513972, "아니오"},
         // The game master's windows.
         {"TextData.zrn", 0x33414E85, "명령 3"},
         {"TextData.zrn", 0x92A08DDA, "GM 수감"},

@@ -341,6 +341,40 @@ quad PriceMy 16 264 60 16
     return d;
 }
 
+// The loot windows: the claim roll (item slot, name, explanation, time gauge and two
+// answers) and the question before a pick-up (item slot, explanation, two answers).
+std::string DemoBelongDiceLayout(bool roll) {
+    std::string d = std::string("root ") + (roll ? "BelongDiceMain" : "BelongDiceMsg") + "\n";
+    d += R"(texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+texture gauge color 230 180 60 255 size 8 8
+texture gaugebox color 12 12 18 255 size 8 8
+)";
+    const int height = roll ? 156 : 140;
+    d += "quad Panel01 0 0 300 " + std::to_string(height) + " texture iface uv 0 0 64 64\n";
+    d += "quad Theme 2 2 296 " + std::to_string(height - 4) + " texture theme alpha\n";
+    if (roll) {
+        d += R"(quad InvItemSlot001 16 14 34 34 texture slot
+quad TextBox01 58 20 226 20 texture iface uv 0 64 64 16
+quad TextBox02 16 54 268 38
+quad Fill_Skill_Panel 16 98 268 12 texture gaugebox
+quad Fill_Skill 18 100 264 8 texture gauge
+quad Fill_Skill_Start 18 100 4 8 texture gauge
+quad Fill_Skill_End 278 100 4 8 texture gauge
+)";
+    } else {
+        d += R"(quad InvItemSlot001 133 12 34 34 texture slot
+quad TextBox 16 52 268 42
+)";
+    }
+    const int buttonY = height - 36;
+    d += DemoNumberedButton(2, 50, buttonY, 90, 24, "iface", kDemoAtlasButtonV);
+    d += DemoNumberedButton(3, 160, buttonY, 90, 24, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
 std::vector<DemoWindowLayout> DemoWindowLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
@@ -369,6 +403,8 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/GuildChangeName.nif", DemoGuildDialogLayout("GuildChangeName", true)},
         {"ResMenu/Game/GuildChangeAttribute.nif", DemoGuildDialogLayout("GuildChangeAttribute", false)},
         {"ResMenu/Game/PrivateStore.nif", DemoPrivateStoreLayout()},
+        {"ResMenu/Game/BelongDiceMain.nif", DemoBelongDiceLayout(true)},
+        {"ResMenu/Game/BelongDiceMsg.nif", DemoBelongDiceLayout(false)},
         // The graphic options' check box pictures, which the check entries of popup
         // menus take as well.
         {"ResMenu/Game/Option_Graphic.nif", R"(root Option_Graphic

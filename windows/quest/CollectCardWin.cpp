@@ -36,6 +36,13 @@ void CollectCardWin::Reset() {
     SetMovable(true);
 }
 
+void CollectCardWin::StartFlash() {
+    m_bRolling = false;
+    m_bFlashing = true;
+    m_fOverlayAlpha = 1.0f;
+    SetMovable(false);
+}
+
 bool CollectCardWin::IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const {
     return IsShown() && m_uiCardId == uiCardId && m_uiSerial == uiSerial;
 }

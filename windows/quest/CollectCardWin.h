@@ -29,6 +29,9 @@ public:
     void ClearCard();
     // ClearCard, the roll and flash stopped, the overlay clear, movable again.
     void Reset();
+    // The reveal of an opened card: the window turns white at once (it fades as the flash
+    // runs) and cannot be dragged meanwhile; a roll still running ends.
+    void StartFlash();
     // Shown, with that card id and serial.
     bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const;
     // A hidden window forgets its roll (flash); the flag (a flash still fading counts).

@@ -331,6 +331,14 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "Slot015", "Slot016", "Slot017", "Slot018", "Slot019", "Slot020", "text03", "PriceMy", "GemBtn01",
           "GemInput01", "GoldBtn01", "GoldInput01", "SilverBtn01", "SilverInput01", "CopperBtn01", "CopperInput01",
           "OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"}},
+        // The loot windows: the claim roll and the question before a pick-up.
+        {"ResMenu/Game/BelongDiceMain.nif",
+         {"BelongDiceMain", "Panel01", "Theme", "InvItemSlot001", "TextBox01", "TextBox02", "Fill_Skill_Panel",
+          "Fill_Skill", "Fill_Skill_Start", "Fill_Skill_End", "BtnNor02", "BtnClick02", "BtnOver02", "BtnNor03",
+          "BtnClick03", "BtnOver03"}},
+        {"ResMenu/Game/BelongDiceMsg.nif",
+         {"BelongDiceMsg", "Panel01", "Theme", "InvItemSlot001", "TextBox", "BtnNor02", "BtnClick02", "BtnOver02",
+          "BtnNor03", "BtnClick03", "BtnOver03"}},
     };
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }

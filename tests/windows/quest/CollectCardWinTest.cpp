@@ -56,4 +56,22 @@ TEST(CollectCardWinTest, ClearAndResetEmptyTheDrawnCardAndEndItsWork) {
     EXPECT_TRUE(win.IsMovable()) << "a reset card can be dragged again";
 }
 
+// The reveal of an opened card: the card shown with its stars, the window white and held
+// in place until the flash has faded; a reset ends it.
+TEST(CollectCardWinTest, TheRevealFlashCoversTheCardAndHoldsTheWindow) {
+    NiPointer<CollectCardWin> spWin = new CollectCardWin();
+    CollectCardWin& win = *spWin;
+    win.ShowCard(31, 5, 123456, false);
+    win.StartFlash();
+    EXPECT_TRUE(win.IsShowingCard(31, 123456));
+    EXPECT_EQ(win.GetShownStars(), 5u);
+    EXPECT_TRUE(win.IsFlashing());
+    EXPECT_TRUE(win.IsBusy()) << "no other card opens meanwhile";
+    EXPECT_EQ(win.GetOverlayAlpha(), 1.0f);
+    EXPECT_FALSE(win.IsMovable());
+    win.Reset();
+    EXPECT_FALSE(win.IsFlashing());
+    EXPECT_TRUE(win.IsMovable());
+}
+
 } // namespace
