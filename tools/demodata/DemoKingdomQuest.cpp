@@ -45,6 +45,7 @@ const KQText kKingdomQuestTexts[] = {
     {"TextData.zrn", 0xC2EADB35, "참가자"},
     {"TextData.zrn", 0xA6A69872, "설명"},
     {"TextData.zrn", 0x34489F8B, "서버 시각 %02d:%02d"},
+    {"TextData2.zrn", 0xB444334E, "참가자 목록"},
     // The vote window and its answers.
     {"TextData2.zrn", 0x93958BA1, "추방 투표"},
     {"TextData2.zrn", 0xE5F5C8E0, "신청자"},

@@ -143,17 +143,19 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     if (!pkTheme || !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "KingdomQuestWin", pkTheme)) {
         return false;
     }
-    NiSourceTexture* pkThemeTexture = GetInterfaceTexture(kKQThemeTexture);
-    if (!AddLayoutSprite(spLayout, "Theme", 0, pkThemeTexture ? pkThemeTexture : nullptr)) {
-        return false;
-    }
     UIUtil kBuilder;
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
-    RkWinText* pkTitle = kBuilder.CreateTextAtNode("WinTitle", KQText1(kTitleText), kKQYellow, kKQAlignTop);
+    RkWinSpr* pkThemeBar = kBuilder.CreateSpr("Theme", GetInterfaceTexture(kKQThemeTexture));
+    if (!pkThemeBar) {
+        return false;
+    }
+    pkThemeBar->Enable(false);
+    // The panels first: the title stands over them.
     RkWinSpr* pkPanel = kBuilder.CreateSpr("Panel01", pkTheme);
     RkWinSpr* pkSlot = kBuilder.CreateSpr("IconSlot", pkTheme);
+    RkWinText* pkTitle = kBuilder.CreateTextAtNode("WinTitle", KQText1(kTitleText), kKQYellow, kKQAlignTop);
     if (!pkTitle || !pkPanel || !pkSlot) {
         return false;
     }
@@ -170,6 +172,9 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     m_pkQuestList->SetAltSelectCommand(CMD_ROW_ALT);
     m_pkDetailList->SetAlignAll(kKQAlignLeft);
     m_pkDetailList->SetShowSelection(false);
+    // Both start empty: no row control shows until a row comes.
+    m_pkQuestList->Refresh();
+    m_pkDetailList->Refresh();
     m_pkQuestBar = MakeBar(spLayout, this, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_LIST_BAR);
     RenameDetailBarNodes(spLayout);
     m_pkDetailBar = MakeBar(spLayout, this, "SlideBar01", "SlideBar_UpBtn01", "SlideBar_DnBtn01", CMD_DETAIL_BAR);
@@ -200,8 +205,10 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr,
                            GetInterfaceTexture(kKQHelpTexture));
     }
-    kBuilder.CreateBut(CMD_PLAYER_LIST, "PlayerListBtnNor", "PlayerListBtnClick", "PlayerListBtnOver", nullptr,
-                       pkTheme);
+    if (RkWinBut* pkPlayers = kBuilder.CreateBut(CMD_PLAYER_LIST, "PlayerListBtnNor", "PlayerListBtnClick",
+                                                 "PlayerListBtnOver", nullptr, pkTheme)) {
+        kBuilder.CreateCaption(pkPlayers, KQText2(kPlayerListText), kKQWhite, kKQAlignCentre);
+    }
     kBuilder.CreateSpr("panel02", pkTheme);
     m_pkClockText = kBuilder.CreateTextAtNodeOffset("Time", "", kKQYellow, kKQAlignCentre, -2, 1);
     if (!m_pkClockText) {

@@ -76,6 +76,7 @@ public:
     static constexpr std::uint32_t kDetailMembersText = 0xc2eadb35;
     static constexpr std::uint32_t kDetailDescText = 0xa6a69872;
     static constexpr std::uint32_t kClockText = 0x34489f8b;
+    static constexpr std::uint32_t kPlayerListText = 0xb444334e; // TextData2
 
     // Registered and built from its layout; null when a node it needs is missing.
     static KingdomQuestWin* New(IDirectMessenger* pkOwner);

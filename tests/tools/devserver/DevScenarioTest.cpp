@@ -146,10 +146,18 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     DevScenario kScene;
     EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
     EXPECT_EQ(kScene.RuleCount(), 12u);
-    // The trade scenario: the vote's three messages (the trade is the second player's).
+    // The trade scenario: the kingdom-quest list, the server's calendar time and the vote's
+    // three messages (the trade is the second player's).
     DevScenario kTrade;
     EXPECT_TRUE(kTrade.LoadFile(std::string(pcFolder) + "/trade.txt", kError)) << kError;
-    EXPECT_EQ(kTrade.RuleCount(), 3u);
+    EXPECT_EQ(kTrade.RuleCount(), 5u);
+    std::size_t uiListed = 0;
+    for (const DevScenario::Fired& kFired : kTrade.OnMessage(22, 27)) {
+        EXPECT_EQ(kFired.reply.command, 29u);
+        EXPECT_EQ(kFired.reply.payload.size(), 2u + 3u * 141u) << "three quest records";
+        ++uiListed;
+    }
+    EXPECT_EQ(uiListed, 1u);
     // The fight: its first exchange (to 5.9 s, the read-back picture's moment) is the
     // monster's and the character's alone; the skills and states follow, with the stun
     // (key 0x0444) put on at 12.5 s and taken off at 15.5 s.
