@@ -5,6 +5,7 @@
 #include "windows/items/UserTradeWin.h"
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
+#include "windows/quest/KingdomQuestWin.h"
 #include "windows/quest/PkKqRankingWin.h"
 #include "windows/quest/VoteWin.h"
 
@@ -32,26 +33,47 @@ std::int64_t RunTradeUpdate(UserTradeWin& kTrade, const FeatureWinUpdate& kUpdat
 std::int64_t RunVoteUpdate(VoteWin& kVote, const FeatureWinUpdate& kUpdate) {
     switch (kUpdate.m_eKind) {
     case FeatureWinKind::SetVote: {
+        // The names stay while the window is open; a notice without reason text keeps
+        // the box's text.
         const std::string kProposer(kUpdate.m_pkName ? CharNameText(*kUpdate.m_pkName) : "");
         const std::string kTarget(kUpdate.m_pkOther ? CharNameText(*kUpdate.m_pkOther) : "");
-        kVote.SetNames(kProposer.c_str(), kTarget.c_str());
-        kVote.SetVote(static_cast<std::uint8_t>(kUpdate.m_iA), kUpdate.m_pcText,
-                      kUpdate.m_uiSize >= 36 ? kUpdate.m_pucData : nullptr);
+        kVote.SetUserName(kProposer.c_str());
+        kVote.SetTargetName(kTarget.c_str());
+        kVote.SetReasonIndex(static_cast<std::int32_t>(kUpdate.m_iA));
+        if (kUpdate.m_pcText && *kUpdate.m_pcText) {
+            kVote.SetReasonEditText(kUpdate.m_pcText);
+        }
+        if (kUpdate.m_uiSize >= 36) {
+            kVote.SetEndTime(kUpdate.m_pucData);
+        }
         return 0;
     }
     case FeatureWinKind::SetVoteMode:
-        kVote.SetMode(static_cast<int>(kUpdate.m_iA), kUpdate.m_pcText, kUpdate.m_pcOther);
+        kVote.SetMode(kUpdate.m_iA != 0);
         return 0;
     case FeatureWinKind::GetVoteAnswer:
-        return kVote.GetAnswer();
+        return kVote.GetAnswerSent();
     case FeatureWinKind::GetVoteTarget:
         if (kUpdate.m_pkOther) {
-            *kUpdate.m_pkOther = MakeCharName(kVote.GetTarget());
+            *kUpdate.m_pkOther = MakeCharName(kVote.GetTargetName());
         }
+        return 0;
+    case FeatureWinKind::Close:
+        kVote.Close();
         return 0;
     default:
         return 0;
     }
+}
+
+std::int64_t RunKingdomQuestUpdate(KingdomQuestWin& kQuests, const FeatureWinUpdate& kUpdate) {
+    if (kUpdate.m_eKind == FeatureWinKind::Refresh) {
+        kQuests.RefreshList();
+        if (kQuests.GetShownQuestId() != KingdomQuestWin::kNoQuest) {
+            kQuests.ShowDetails(kQuests.GetShownQuestId());
+        }
+    }
+    return 0;
 }
 
 std::int64_t RunRankingUpdate(PkKqRankingWin& kRanking, const FeatureWinUpdate& kUpdate) {
@@ -106,6 +128,10 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
         pkWin->Show(true);
         return 0;
     case FeatureWinKind::Close:
+        // The vote window forgets its count-down as it closes.
+        if (auto* pkVote = dynamic_cast<VoteWin*>(pkWin)) {
+            return RunVoteUpdate(*pkVote, kUpdate);
+        }
         if (pkManager) {
             pkManager->Close(pkWin);
         }
@@ -118,6 +144,9 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
     }
     if (auto* pkVote = dynamic_cast<VoteWin*>(pkWin)) {
         return RunVoteUpdate(*pkVote, kUpdate);
+    }
+    if (auto* pkQuests = dynamic_cast<KingdomQuestWin*>(pkWin)) {
+        return RunKingdomQuestUpdate(*pkQuests, kUpdate);
     }
     if (auto* pkRanking = dynamic_cast<PkKqRankingWin*>(pkWin)) {
         return RunRankingUpdate(*pkRanking, kUpdate);

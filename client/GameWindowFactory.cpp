@@ -529,6 +529,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PrivateStoreWin:
     case GameWinClass::RollingDiceMsgWin:
     case GameWinClass::RollingDiceWin:
+    case GameWinClass::KingdomQuestWin:
+    case GameWinClass::VoteWin:
         return true;
     default:
         return false;
@@ -811,6 +813,19 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                             static_cast<std::int32_t>(iValue & 0xFFFFFFFF) - control->GetOffsetY());
         }
         return 0;
+    case GameWinStep::KingdomQuestAllowsVote:
+        if (auto* quests = dynamic_cast<KingdomQuestWin*>(pkWin)) {
+            return quests->CurrentQuestAllowsVote() ? 1 : 0;
+        }
+        return 0;
+    case GameWinStep::SetVoteNames:
+        if (auto* vote = dynamic_cast<VoteWin*>(pkWin); vote && iValue) {
+            const auto* names = reinterpret_cast<const char* const*>(iValue);
+            vote->SetUserName(names[0]);
+            vote->SetTargetName(names[1]);
+        }
+        return 0;
+    case GameWinStep::IsKingdomQuestPlayer: // the participant list comes with its window
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

@@ -18,7 +18,7 @@
 //   26 u8 slot number (0-5)      27 map name (12)      41 flag byte
 //   44 shape record (4)          48 equipment view: twenty u16 item ids (0xFFFF none)
 //   88 u16, low byte: upgrade levels of the weapon ids at 52 (bits 4-7) and 56 (0-3)
-//   90 u8 handed to the actors   95 text (12)          119 rename-required flag
+//   90 u8 handed to the actors   91 i32 kingdom quest id   95 text (12)          119 rename-required flag
 //   120 second rename flag       123 u16
 class CharSlotInfo : public ByteRecord<130> {
 public:
@@ -36,6 +36,8 @@ public:
     std::uint8_t GetWeaponUpgradeLevel1() const { return U8(88) >> 4; }
     std::uint8_t GetWeaponUpgradeLevel2() const { return U8(88) & 0x0F; }
     bool IsRenameRequired() const { return U8(119) != 0; }
+    // The kingdom quest the character takes part in (-1: none).
+    std::int32_t GetKingdomQuestId() const { return static_cast<std::int32_t>(U32(91)); }
     // A successful rename clears both rename flags.
     void ClearRenameFlags() {
         SetU8(119, 0);

@@ -250,7 +250,7 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
         return true;
     }
     if (kText.starts_with("OpenKQ")) {
-        ShowWin(GetWin(GameWinSlot::KingdomQuestWin), true);
+        OpenKingdomQuestWin();
         return true;
     }
     if (kText.starts_with("Decal")) {

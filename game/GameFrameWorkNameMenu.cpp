@@ -101,6 +101,9 @@ NameMenuFacts GameFrameWork::GatherNameMenuFacts(const char* pcName) const {
             facts.m_bPartyMemberOnline = member->m_ucOnline == 1;
         }
     }
+    // On a kingdom-quest map (kind 1), the quest the list window calls current decides.
+    facts.m_bVoteAllowed = m_uiFieldRule == 1 &&
+                           RunGameWinStep(GameWinStep::KingdomQuestAllowsVote, GetWin(GameWinSlot::KingdomQuestWin)) != 0;
     if (const auto& fill = GetGameServices().m_kFillNameMenuFacts) {
         fill(name, facts);
     }

@@ -179,6 +179,29 @@ void GameFrameWork::SetKQSelectedQuest(std::uint32_t uiQuestId) {
     m_kKingdomQuests.m_uiTeamListQuest = uiQuestId;
 }
 
+void GameFrameWork::MarkJoinedKQ(std::uint32_t uiQuestId) {
+    m_kKingdomQuests.m_uiJoinedQuest = uiQuestId;
+}
+
+bool GameFrameWork::KQQuestAllowsVote(std::int32_t iQuestId) const {
+    if (iQuestId == -1) {
+        return false;
+    }
+    const std::uint8_t* pucRecord = m_kKingdomQuests.m_kQuests.Find(static_cast<std::uint32_t>(iQuestId));
+    const KQIsVoteTable* pkTable = KQIsVoteTable::GetInstance();
+    if (!pucRecord || !pkTable) {
+        return false;
+    }
+    const std::uint16_t usDataIndex = GetU16(pucRecord + 7);
+    for (std::uint32_t i = 0; i < pkTable->GetRowCount(); ++i) {
+        const DataRow kRow = pkTable->GetRow(i);
+        if (kRow.Has(0, 3) && kRow.U16(0) == usDataIndex) {
+            return kRow.U8(2) != 0;
+        }
+    }
+    return false;
+}
+
 // ---- shared steps ----------------------------------------------------------------------------------
 
 void GameFrameWork::ForgetJoinedKQ() {

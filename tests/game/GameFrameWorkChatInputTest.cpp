@@ -439,6 +439,23 @@ TEST_F(GameFrameWorkChatInputTest, KingdomQuestVotesAreRefusedWithTheNotACommand
     EXPECT_EQ(World(), (Messages{GameTestMessage(22, 52, {0})}));
 }
 
+// The name menu offers the vote (tag 1037) on a kingdom-quest map only, when the list
+// window says its current quest allows votes.
+TEST_F(GameFrameWorkChatInputTest, TheNameMenusVoteFactNeedsTheMapAndTheCurrentQuest) {
+    const struct {
+        std::uint8_t m_ucRule;
+        bool m_bQuestAllows;
+        bool m_bOffered;
+    } kCases[] = {{0, true, false}, {1, false, false}, {1, true, true}, {2, true, false}};
+    for (const auto& kCase : kCases) {
+        const std::uint8_t aucRule[4] = {kCase.m_ucRule, 0, 0, 0};
+        m_kGame.OnPacket(6, 39, sizeof(aucRule), aucRule);
+        m_bVotesAllowed = kCase.m_bQuestAllows;
+        EXPECT_EQ(m_kGame.GatherNameMenuFacts("Bob").m_bVoteAllowed, kCase.m_bOffered)
+            << int(kCase.m_ucRule) << " " << kCase.m_bQuestAllows;
+    }
+}
+
 TEST_F(GameFrameWorkChatInputTest, IgnoreSkipsNamesTheBlockListHolds) {
     m_kBlocked = {"Bob"};
     EXPECT_EQ(Submit("/Ignore Bob"), "");
@@ -586,7 +603,8 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsSendTheirRequestsAndSomeGoOnAsCh
 }
 
 // The debug commands of the game screen's windows: each shows or hides its windows or
-// tells one of them, and only "$ShopWin" goes on to the server; "$BeautyShop" leaves for
+// tells one of them, and only "$ShopWin" goes on to the server ("$OpenKQ" opens the
+// kingdom-quest window as its other openers do, asking for the list); "$BeautyShop" leaves for
 // the hair shop.
 TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
     m_kGame.ApplyAdminNotice("Admin level is 100");
@@ -603,13 +621,14 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
         std::vector<GameWinSlot> m_kHidden;
         std::vector<std::string> m_kSteps;
         bool m_bChat;
+        bool m_bListAsked = false;
     } kCases[] = {
         {"$action", {ActionWin}, {}, {}, false},
         {"$go", {OptionGraphicWin}, {OptionBaseWin, OptionSoundWin, OptionSystemWin},
          {"graphics reloaded"}, false},
         {"$showHP", {}, {}, {"hp numbers 1"}, false},
         {"$hideHP", {}, {}, {"hp numbers 0"}, false},
-        {"$OpenKQ", {KingdomQuestWin}, {}, {}, false},
+        {"$OpenKQ", {KingdomQuestWin}, {}, {}, false, true},
         {"$dlighton", {}, {}, {}, false},
         {"$dlightoff", {}, {}, {}, false},
         {"$ShopWin", {ShopWin}, {}, {}, true},
@@ -629,7 +648,8 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
         EXPECT_EQ(m_kWindowSteps, kCase.m_kSteps);
         EXPECT_EQ(Zone(), kCase.m_bChat ? Messages{GameTestMessage(8, 1, ChatCounted(kCase.m_pcLine))}
                                         : Messages{});
-        EXPECT_EQ(World(), Messages{});
+        // Opening the kingdom-quest window asks for the quest list.
+        EXPECT_EQ(World(), kCase.m_bListAsked ? Messages{GameTestMessage(22, 27, {0})} : Messages{});
     }
     EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GMPrisonWin))) << "opened, not only shown";
     EXPECT_EQ(Submit("$BeautyShop"), "");

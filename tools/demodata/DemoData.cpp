@@ -82,6 +82,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoEffectObject(tables);
     BuildDemoCombatText(tables);
     BuildDemoChat(tables);
+    BuildDemoKingdomQuests(tables);
     BuildDemoTutorial(tables);
     BuildDemoQuests(tables);
     BuildDemoProjectiles(tables);

@@ -52,7 +52,7 @@ const FileLayout kLayouts[] = {
     {"ItemAction.zrn", 64},
     {"UpgradeInfo.zrn", 64},
     {"ActionViewInfo.zrn", 140},
-    {"KingdomQuestDesc.zrn", 64},
+    {"KingdomQuestDesc.zrn", 192},
     {"HairInfo.zrn", 488},
     {"HairColorInfo.zrn", 84},
     {"FaceInfo.zrn", 72},

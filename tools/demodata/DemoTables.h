@@ -100,6 +100,9 @@ void BuildDemoEffectObject(DemoTables& tables);
 void BuildDemoCombatText(DemoTables& tables);
 // The chat window's layout, panel picture, labels, chat colours and emotes.
 void BuildDemoChat(DemoTables& tables);
+// The kingdom-quest and vote windows' texts, the quests' descriptions, which quests allow a
+// vote and the vote's reasons (DemoKingdomQuest.cpp).
+void BuildDemoKingdomQuests(DemoTables& tables);
 // The tutorial and newbie-guide scripts and the tutorial's ground mark (DemoTutorial.cpp).
 void BuildDemoTutorial(DemoTables& tables);
 // The guard's quest and the NPC quest marker models (DemoQuests.cpp).

@@ -375,6 +375,97 @@ quad TextBox 16 52 268 42
     return d;
 }
 
+// A flat button of the interface atlas: its normal, pressed and over looks.
+std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int h) {
+    return DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", x, y, w, h, "iface", kDemoAtlasButtonV);
+}
+
+std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv) {
+    std::string d = "quad " + name;
+    for (int value : {x, y, w, h}) {
+        d.append(" ").append(std::to_string(value));
+    }
+    return d.append(" texture iface uv ").append(uv).append("\n");
+}
+
+// The kingdom-quest window: the level and all tabs, the four column titles over the quest
+// list, the details list beside it, a scroll bar for each, join and cancel, the
+// participant button and the clock. Every picture comes from the interface atlas (the
+// window draws them all with its panel's picture).
+std::string DemoKingdomQuestLayout() {
+    constexpr const char* kFrameUv = "0 0 64 64";
+    constexpr const char* kPanelUv = "64 0 64 64";
+    constexpr const char* kDarkUv = "128 0 64 32";
+    constexpr const char* kFieldUv = "0 64 64 16";
+    std::string d = "root NPCKDQuest\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 684, 400, kFrameUv);
+    d += DemoAtlasQuad("Panel01", 6, 24, 672, 370, kPanelUv);
+    d += DemoAtlasQuad("Theme", 4, 4, 676, 18, kDarkUv);
+    d += DemoAtlasQuad("IconSlot", 10, 5, 16, 16, kFieldUv);
+    d += "quad WinTitle 30 5 600 18\n";
+    d += DemoAtlasButton("Tab01", 14, 28, 80, 20);
+    d += DemoAtlasButton("Tab02", 98, 28, 80, 20);
+    const int titles[][2] = {{14, 144}, {160, 40}, {202, 100}, {304, 70}};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoAtlasButton("Title0" + std::to_string(i + 1), titles[i][0], 50, titles[i][1], 18);
+    }
+    d += DemoAtlasQuad("SubText01", 14, 70, 360, 280, kDarkUv);
+    d += DemoAtlasButton("ColumnBar", 14, 70, 360, 20);
+    const int columns[][2] = {{18, 140}, {162, 36}, {204, 96}, {306, 66}};
+    for (int i = 0; i < 4; ++i) {
+        d += "quad Column0" + std::to_string(i + 1) + " " + std::to_string(columns[i][0]) + " 73 " +
+             std::to_string(columns[i][1]) + " 14\n";
+    }
+    d += DemoAtlasQuad("SlideBar", 376, 70, 12, 280, kFieldUv);
+    d += DemoAtlasButton("SlideBar_UpBtn", 376, 58, 12, 12);
+    d += DemoAtlasButton("SlideBar_DnBtn", 376, 350, 12, 12);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 376, 70, 12, 24, kPanelUv);
+    d += DemoAtlasQuad("SubText02", 392, 50, 272, 300, kDarkUv);
+    d += DemoAtlasQuad("ColumnBarNor01", 392, 50, 272, 18, kDarkUv);
+    d += "quad Column05 396 52 190 14\nquad Column06 588 52 74 14\n";
+    d += DemoAtlasQuad("SlideBar01", 666, 50, 10, 300, kFieldUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state + "01", 666, 38, 10, 12, kPanelUv);
+        d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state + "01", 666, 350, 10, 12, kPanelUv);
+    }
+    d += DemoAtlasButton("Ok", 14, 362, 96, 26);
+    d += DemoAtlasQuad("OkDisable", 14, 362, 96, 26, kDarkUv);
+    d += DemoAtlasQuad("CancelBtnNor", 116, 362, 96, 26, "0 96 16 8");
+    d += DemoAtlasButton("PlayerListBtn", 392, 362, 120, 26);
+    d += DemoAtlasQuad("panel02", 560, 362, 116, 26, kFieldUv);
+    d += "quad Time 560 364 116 22\n";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 660, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
+// The vote window: who asks and against whom, the reason button with its pull-down of the
+// four reasons, the reason box, the count-down and the two answer buttons.
+std::string DemoKQVoteLayout() {
+    std::string d = R"(root KQVote
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 300 276 texture iface uv 0 0 64 64
+quad Panel01 6 24 288 246 texture iface uv 64 0 64 64
+quad Theme 4 4 292 18 texture iface uv 128 0 64 32
+quad WinTitle 20 5 260 18
+quad User 16 32 80 18 texture iface uv 128 32 64 32
+quad Text01 100 32 184 18
+quad TargetName 16 54 80 18 texture iface uv 128 32 64 32
+quad Text02 100 54 184 18
+quad Text04 16 102 268 84 texture iface uv 0 64 64 16
+quad Text07 16 192 268 18
+quad ReasonPulldown 100 96 164 80 texture iface uv 64 0 64 64
+)";
+    d += DemoAtlasButton("Reason", 100, 76, 164, 20);
+    d += DemoAtlasButton("Reason01", 266, 76, 18, 20);
+    for (int i = 0; i < 4; ++i) {
+        d += DemoAtlasButton("Text_ReasonList0" + std::to_string(i + 1), 102, 98 + 19 * i, 160, 18);
+    }
+    d += DemoAtlasButton("Btn01", 40, 236, 100, 26);
+    d += DemoAtlasButton("Btn02", 160, 236, 100, 26);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
 std::vector<DemoWindowLayout> DemoWindowLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
@@ -400,6 +491,8 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/KDTeamScoreWin.nif", DemoKDTeamScoreLayout()},
         {"ResMenu/Game/GMCommand.nif", DemoGMCommandLayout()},
         {"ResMenu/Game/GMArrest.nif", DemoGMArrestLayout()},
+        {"ResMenu/Game/NPCKDQuest.nif", DemoKingdomQuestLayout()},
+        {"ResMenu/Game/KQVote.nif", DemoKQVoteLayout()},
         {"ResMenu/Game/GuildChangeName.nif", DemoGuildDialogLayout("GuildChangeName", true)},
         {"ResMenu/Game/GuildChangeAttribute.nif", DemoGuildDialogLayout("GuildChangeAttribute", false)},
         {"ResMenu/Game/PrivateStore.nif", DemoPrivateStoreLayout()},

@@ -1,66 +1,121 @@
 #pragma once
-// The "Vote" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing. It serves both sides of a kingdom-quest
-// vote: proposal mode (1) for the player asking, voting mode (0) for the others.
+// The kingdom-quest vote window ("Game\KQVote.nif"). It serves both sides of a vote:
+// in request mode the player who asks picks one of the four reasons of the vote table
+// (a pull-down) and may write their own text before sending the request; in voting mode
+// the others read who asks, against whom and why, with a count-down to the vote's end,
+// and agree or refuse. Escape, the close button or the end of the count-down close it
+// without a vote.
 
 #include "ui/RkWinFrame.h"
 
-#include <algorithm>
+#include "data/DataRow.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
+class EditWin;
+class GameFrameWork;
 class IDirectMessenger;
+class RkWinBut;
+class RkWinText;
+class VoteReasonWin;
 
 class VoteWin : public RkWinFrame {
 public:
-    static constexpr int kVotingMode = 0;
-    static constexpr int kProposalMode = 1;
+    static constexpr const char* kLayoutFile = "Game\\KQVote.nif";
+    static constexpr std::int32_t CMD_ACCEPT = 0;
+    static constexpr std::int32_t CMD_REFUSE = 1;
+    static constexpr std::int32_t CMD_REASON_LIST = 2;
+    static constexpr std::int32_t CMD_REASON_EDIT = 3;
+    static constexpr std::int32_t CMD_HELP = 4;
+    static constexpr std::int32_t kReasonCount = 4;
+    static constexpr std::int32_t kReasonChars = 120;
+    static constexpr std::uint32_t kReasonBoxStyle = 0x50001004;
+    // The answers sent in voting mode.
+    static constexpr std::int32_t kNoAnswer = 0;
+    static constexpr std::int32_t kAgreed = 1;
+    static constexpr std::int32_t kRefused = 2;
+    // Texts of the second table.
+    static constexpr std::uint32_t kTitleText = 0x93958BA1;
+    static constexpr std::uint32_t kUserLabelText = 0xE5F5C8E0;
+    static constexpr std::uint32_t kTargetLabelText = 0x94B07FCD;
+    static constexpr std::uint32_t kReasonTipText = 0xDAFAF0C3;
+    static constexpr std::uint32_t kRequestAcceptText = 0xBAEAE224;
+    static constexpr std::uint32_t kRequestRefuseText = 0xA6E6DFD7;
+    static constexpr std::uint32_t kVotingAcceptText = 0x7999D1F1;
+    static constexpr std::uint32_t kVotingRefuseText = 0xBFEDD632;
+    static constexpr std::uint32_t kRemainingText = 0x89B7C9DC;
 
-    static VoteWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
-    void SetNames(const char* pcProposer, const char* pcTarget) {
-        m_kProposer = pcProposer ? pcProposer : "";
-        m_kTarget = pcTarget ? pcTarget : "";
-    }
-    void SetVote(std::uint8_t ucKind, const char* pcReason, const std::uint8_t* pucStartTime) {
-        m_ucKind = ucKind;
-        m_kReason = pcReason ? pcReason : "";
-        if (pucStartTime) {
-            std::copy(pucStartTime, pucStartTime + m_aucStartTime.size(), m_aucStartTime.begin());
-        }
-    }
-    // Proposal mode preselects kind 1 with the first reason's title and text.
-    void SetMode(int iMode, const char* pcTitle = nullptr, const char* pcReason = nullptr) {
-        m_iMode = iMode;
-        m_iAnswer = 0;
-        if (iMode == kProposalMode) {
-            m_ucKind = 1;
-            m_kTitle = pcTitle ? pcTitle : "";
-            m_kReason = pcReason ? pcReason : "";
-        }
-    }
-    // The answer sent (1 yes, 2 no), remembered for the server's reply.
-    void SetAnswer(int iAnswer) { m_iAnswer = iAnswer; }
+    // Registered and built from its layout; null when a node it needs or reason row 1 is
+    // missing.
+    static VoteWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
 
-    int GetMode() const { return m_iMode; }
-    int GetAnswer() const { return m_iAnswer; }
-    std::uint8_t GetKind() const { return m_ucKind; }
-    const std::string& GetProposer() const { return m_kProposer; }
-    const std::string& GetTarget() const { return m_kTarget; }
-    const std::string& GetReason() const { return m_kReason; }
-    const std::string& GetTitle() const { return m_kTitle; }
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
+    void OnOpen() override;
+    void Update(float fTime) override;
+
+    // The names shown; both are kept while the window is open.
+    void SetUserName(const char* pcName);
+    void SetTargetName(const char* pcName);
+    void SetReasonIndex(std::int32_t iIndex);
+    void SetReasonEditText(const char* pcText);
+    // The vote's end as nine 32-bit calendar fields (36 bytes).
+    void SetEndTime(const std::uint8_t* pucFields);
+    // Request mode (true) for the player who asks, voting mode (false) for the others.
+    void SetMode(bool bRequest);
+    // Request mode: the request with the filtered reason; voting mode: agreed. Then closes.
+    void Accept();
+    // Voting mode: refused (request mode sends nothing). Then closes.
+    void Refuse();
+    void ToggleReasonList();
+    // The reason box empties once for the player's own text.
+    void ClearReasonEdit();
+    // A reason of the pull-down: its short text over the reason button, its long text in
+    // the box.
+    void ChooseReason(std::int32_t iIndex);
+    void Close();
+    // The count-down against the server's calendar time: at its end the window closes.
+    void UpdateTimer(float fNow);
+
+    bool IsRequest() const { return m_bRequest; }
+    bool IsTimerRunning() const { return m_bTimerRunning; }
+    bool HoldsTableText() const { return m_bEditHoldsTableText; }
+    std::int32_t GetAnswerSent() const { return m_iAnswerSent; }
+    std::int32_t GetReasonIndex() const { return m_iReasonIndex; }
+    std::string GetUserName() const;
+    std::string GetTargetName() const;
+    std::string GetReasonText() const;
+    std::string GetReasonEditText() const;
+    std::string GetRemainingText() const;
+    RkWinText* GetAcceptCaption() const { return m_pkAcceptCaption; }
+    RkWinText* GetRefuseCaption() const { return m_pkRefuseCaption; }
+    VoteReasonWin* GetReasonList() const { return m_pkReasonList; }
+    EditWin* GetReasonEdit() const { return m_pkReasonEdit; }
+
+    // The first row of the vote table with the id (1-4); empty without one.
+    static DataRow FindVoteReason(std::int32_t iId);
 
 private:
-    std::string m_kProposer;
-    std::string m_kTarget;
-    std::string m_kReason;
-    std::string m_kTitle;
-    std::array<std::uint8_t, 36> m_aucStartTime{};
-    std::uint8_t m_ucKind = 0;
-    int m_iMode = kVotingMode;
-    int m_iAnswer = 0;
+    GameFrameWork* Game() const;
+    bool IsOpenOnScreen() const;
+
+    RkWinText* m_pkUserText = nullptr;
+    RkWinText* m_pkTargetText = nullptr;
+    RkWinText* m_pkTimerText = nullptr;
+    RkWinText* m_pkReasonText = nullptr;
+    RkWinText* m_pkAcceptCaption = nullptr;
+    RkWinText* m_pkRefuseCaption = nullptr;
+    RkWinBut* m_pkReasonListBut = nullptr;
+    RkWinBut* m_pkReasonBut = nullptr;
+    RkWinBut* m_pkReasonEditBut = nullptr;
+    VoteReasonWin* m_pkReasonList = nullptr;
+    EditWin* m_pkReasonEdit = nullptr;
+    std::array<std::int32_t, 9> m_aiEndTime{};
+    bool m_bTimerRunning = false;
+    bool m_bRequest = true;
+    bool m_bEditHoldsTableText = false;
+    std::int32_t m_iAnswerSent = kNoAnswer;
+    std::int32_t m_iReasonIndex = 0;
 };

@@ -185,10 +185,18 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     DevScenario kScene;
     EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
     EXPECT_EQ(kScene.RuleCount(), 12u);
-    // The trade scenario: the vote's three messages (the trade is the second player's).
+    // The trade scenario: the kingdom-quest list, the server's calendar time and the vote's
+    // three messages (the trade is the second player's).
     DevScenario kTrade;
     EXPECT_TRUE(kTrade.LoadFile(std::string(pcFolder) + "/trade.txt", kError)) << kError;
-    EXPECT_EQ(kTrade.RuleCount(), 3u);
+    EXPECT_EQ(kTrade.RuleCount(), 5u);
+    std::size_t uiListed = 0;
+    for (const DevScenario::Fired& kFired : kTrade.OnMessage(22, 27)) {
+        EXPECT_EQ(kFired.reply.command, 29u);
+        EXPECT_EQ(kFired.reply.payload.size(), 2u + 3u * 141u) << "three quest records";
+        ++uiListed;
+    }
+    EXPECT_EQ(uiListed, 1u);
     // The loot: two items dropped and a claim roll for the second.
     DevScenario kLoot;
     EXPECT_TRUE(kLoot.LoadFile(std::string(pcFolder) + "/loot.txt", kError)) << kError;
