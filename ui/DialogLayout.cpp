@@ -83,6 +83,15 @@ void CenterOnScreen(RkWin* pkWin) {
     }
 }
 
+void CenterOnMouse(RkWin* pkWin) {
+    if (pkWin) {
+        const auto uiHalfWidth = static_cast<std::uint32_t>(pkWin->GetWidth()) / 2u;
+        const auto uiHalfHeight = static_cast<std::uint32_t>(pkWin->GetHeight()) / 2u;
+        pkWin->SetPos(RkWin::ms_iMouseX - static_cast<std::int32_t>(uiHalfWidth),
+                      RkWin::ms_iMouseY - static_cast<std::int32_t>(uiHalfHeight));
+    }
+}
+
 bool TakeEscapePress() {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
     NiInputKeyboard* pkKeys = pkMgr ? pkMgr->GetKeyboard() : nullptr;

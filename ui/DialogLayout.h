@@ -42,6 +42,8 @@ void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount);
 
 // The window's bounds in the middle of the screen.
 void CenterOnScreen(RkWin* pkWin);
+// The window's centre at the mouse cursor (its halves rounded down).
+void CenterOnMouse(RkWin* pkWin);
 
 // True when Escape went down in this frame (the window manager's keyboard); the game's
 // Escape flag is then cleared, so that this press does nothing else.

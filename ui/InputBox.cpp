@@ -207,10 +207,7 @@ void InputTextWin::Open(RkWin* pkTarget, std::int32_t iCommand, const char* pcPr
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
         pkMgr->DoModal(this);
     }
-    const auto uiHalfWidth = static_cast<std::uint32_t>(GetWidth()) / 2u;
-    const auto uiHalfHeight = static_cast<std::uint32_t>(GetHeight()) / 2u;
-    SetPos(ms_iMouseX - static_cast<std::int32_t>(uiHalfWidth),
-           ms_iMouseY - static_cast<std::int32_t>(uiHalfHeight));
+    CenterOnMouse(this);
 }
 
 void InputTextWin::Confirm() {
