@@ -6,17 +6,13 @@
 #include "ui/CalculatorWin.h"
 #include "ui/DialogLayout.h"
 #include "ui/EditWin.h"
-#include "ui/InterfaceTexture.h"
 #include "ui/RkEditWin.h"
-#include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 
 #include <string>
 
 namespace {
-
-constexpr std::uint32_t kDivideFrameTexture = 4;
 
 const char* DivideText(std::uint32_t uiId) {
     const char* pcText = TextData::GetText(uiId);
@@ -41,31 +37,8 @@ RkWinText* DivideWin::GetLine(int iIndex) const {
 }
 
 bool DivideWin::Create(IDirectMessenger* pkOwner) {
-    NiSourceTexture* pkFrameTexture = GetInterfaceTexture(kDivideFrameTexture);
-    NiNodePtr spLayout;
-    // The registration name is the number pad's, so the two share a saved place.
-    if (!pkFrameTexture || !LoadCachedLayout(kLayoutFile, spLayout) ||
-        !CreateFrameFromLayout(spLayout, "Panel01", pkOwner, "CalculatorWin", pkFrameTexture)) {
-        return false;
-    }
-    AddDialogTheme(spLayout, this);
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (GetLayoutNodeRect(spLayout, "LotInput", x, y, w, h)) {
-        AddLayoutSprite(spLayout, "LotInput", 0, pkFrameTexture);
-        m_spEdit = EditWin::New(x + 2, y + 4, w, h, this, EditWin::STYLE_NUMBER, kMaxDigits,
-                                RkEditWin::KEY_ENTER | RkEditWin::KEY_TAB, false, 0, true);
-    }
-    AddDialogButton(spLayout, this, "BtnNor02", "BtnClick02", "BtnOver02", kOkCommand,
-                    TextData::GetText(kDialogOkTextId));
-    AddDialogButton(spLayout, this, "BtnNor04", "BtnClick04", "BtnOver04", kCancelCommand,
-                    TextData::GetText(kDialogCancelTextId));
-    AddDialogLines(this, m_aspLines, kLineCount);
-    if (m_aspLines[0]) {
-        m_aspLines[0]->SetAlign(RkTextGeometry::FORMAT_CENTRE | RkTextGeometry::FORMAT_VCENTRE);
-        m_aspLines[0]->SetText(DivideText(kPromptText));
-    }
-    CenterOnScreen(this);
-    return true;
+    return BuildEntryDialog(*this, pkOwner, EditWin::STYLE_NUMBER, kMaxDigits,
+                            RkEditWin::KEY_ENTER | RkEditWin::KEY_TAB, m_spEdit, m_aspLines);
 }
 
 void DivideWin::Open(RkWin* pkRequester, std::int32_t iKind, std::uint32_t uiBound,
