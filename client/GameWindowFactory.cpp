@@ -5,9 +5,11 @@
 
 #include "app/RkFrameWork.h"
 #include "client/FeatureWinUpdates.h"
+#include "client/DialogWinCalls.h"
 #include "client/ItemWinCalls.h"
 #include "client/StoreWinCalls.h"
 #include "data/TextData.h"
+#include "game/DialogWinCall.h"
 #include "game/FeatureWinUpdate.h"
 #include "game/GameServices.h"
 #include "game/SocialWinUpdate.h"
@@ -151,7 +153,7 @@
 #include "windows/social/FriendWin.h"
 #include "windows/social/HolyPromiseAddWin.h"
 #include "windows/social/HolyPromiseWin.h"
-#include "windows/social/HolyRewardMoneyWin.h"
+#include "windows/items/HolyRewardMoneyWin.h"
 #include "windows/social/MiniPartyWin.h"
 #include "windows/social/PartyLootSetupWin.h"
 #include "windows/social/PartyWin.h"
@@ -531,6 +533,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::RollingDiceWin:
     case GameWinClass::KingdomQuestWin:
     case GameWinClass::VoteWin:
+    case GameWinClass::DivideWin:
+    case GameWinClass::MoneyWin:
+    case GameWinClass::HolyRewardMoneyWin:
         return true;
     default:
         return false;
@@ -772,6 +777,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return RunStoreWinCall(pkWin, *reinterpret_cast<const StoreWinCall*>(iValue));
     case GameWinStep::FeatureUpdate:
         return RunFeatureUpdate(pkWin, *reinterpret_cast<const FeatureWinUpdate*>(iValue));
+    case GameWinStep::DialogWinCall:
+        return RunDialogWinCall(pkWin, *reinterpret_cast<const DialogWinCall*>(iValue));
     case GameWinStep::IsCardBusy:
     case GameWinStep::IsCollectCardBusy:
         if (auto* card = dynamic_cast<CollectCardWin*>(pkWin)) {

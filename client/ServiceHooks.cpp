@@ -59,6 +59,7 @@
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
 #include "windows/character/MainMenuWin.h"
+#include "windows/items/DivideWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/SkillWin.h"
@@ -935,6 +936,14 @@ void HookRefreshProduction() {
     }
 }
 
+// The server answered a split: no split of the quantity dialog's requester is pending.
+void HookClearDividePending() {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    if (auto* divide = pkGame ? dynamic_cast<DivideWin*>(pkGame->GetWin(GameWinSlot::DivideWin)) : nullptr) {
+        divide->SetRequesterFlag(0);
+    }
+}
+
 // The overhead boards: their frame pass, the store signs the store messages drop, the
 // click on a store sign or a guild emblem and the guild box it opens; and the inventory
 // slot under the mouse.
@@ -1086,6 +1095,7 @@ void InstallGameServiceHooks() {
         return dice && dice->IsInGame();
     };
     items.m_kRefreshProductionSelection = &HookRefreshProduction;
+    items.m_kClearDividePending = &HookClearDividePending;
     items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {

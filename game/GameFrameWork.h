@@ -1307,4 +1307,5 @@ private:
 #include "game/GameFrameWorkSocial.inc"
 #include "game/GameFrameWorkStores.inc"
 #include "game/GameFrameWorkTrade.inc"
+#include "game/GameFrameWorkDialogs.inc"
 };

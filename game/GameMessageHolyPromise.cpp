@@ -411,15 +411,8 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDINFO_ACK(std::int32_t iLengt
         return iLength;
     }
     if (GetU16(pucPayload) == 7264) {
-        RkWin* pkWin = GetWin(GameWinSlot::HolyRewardMoneyWin);
-        if (pkWin && !pkWin->IsShown() && RkWinMgr::GetInstance()) {
-            RkWinMgr::GetInstance()->Open(pkWin);
-        }
-        SocialWinUpdate kMoney;
-        kMoney.m_eKind = SocialWinKind::SetValue;
-        kMoney.m_iA = static_cast<std::int64_t>(GetU64(pucPayload + 2));
-        kMoney.m_pcText = TextData2::GetText(0x598881B7);
-        SocialUpdate(GameWinSlot::HolyRewardMoneyWin, kMoney);
+        OpenHolyRewardMoneyWin(0, 0, TextData2::GetText(0x598881B7), TextData2::GetText(0xD60A0715));
+        SetHolyRewardAmount(GetU64(pucPayload + 2));
     } else if (RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin); pkDialog && RkWinMgr::GetInstance()) {
         // No reward: the reward keeper's face says so.
         SocialUpdate(GameWinSlot::NpcDialogWin, SocialWinKind::ShowFaceCut, nullptr, kHolyRewardFaceNpc);

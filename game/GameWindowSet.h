@@ -212,6 +212,9 @@ enum class GameWinStep : std::uint16_t {
     // whether it is shown with that card id and serial (1).
     ShowCardView,
     IsShowingCardView,
+    // One operation of an amount dialog (quantity, money, reward money): `value` points at
+    // a DialogWinCall (game/DialogWinCall.h); the answer is the operation's.
+    DialogWinCall,
     Count
 };
 

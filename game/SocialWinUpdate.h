@@ -55,8 +55,8 @@ enum class SocialWinKind : std::uint16_t {
     RenameName,
     // The indun level windows take the dungeon, map name and level entries.
     SetIndunLevels,
-    // WeaponTitleDeleteWin keeps the value; HolyRewardMoneyWin shows the money;
-    // FeedMoverWin takes the mover id; MiniHouseMenuWin takes its title (`m_pcText`).
+    // WeaponTitleDeleteWin keeps the value; FeedMoverWin takes the mover id;
+    // MiniHouseMenuWin takes its title (`m_pcText`).
     SetValue,
     // GTInformWin: a large timed line in colour.
     ShowLargeInform,

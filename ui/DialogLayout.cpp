@@ -2,10 +2,14 @@
 
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
+#include "data/TextData.h"
+#include "ui/EditWin.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
+#include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
@@ -17,6 +21,10 @@ namespace {
 
 constexpr std::uint32_t kDialogSkinTexture = 19;
 constexpr int kDialogLabelAlign = RkTextGeometry::FORMAT_CENTRE | RkTextGeometry::FORMAT_VCENTRE;
+constexpr std::uint32_t kEntryFrameTexture = 4;
+constexpr int kEntryLineCount = 2;
+// The first line of an entry dialog until its opener gives a prompt.
+constexpr std::uint32_t kEntryPromptTextId = 0xEAF9353B;
 
 } // namespace
 
@@ -80,6 +88,44 @@ void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount) 
 void CenterOnScreen(RkWin* pkWin) {
     if (pkWin) {
         pkWin->AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
+    }
+}
+
+bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t uiStyle,
+                      std::int32_t iMaxLength, int iSubmitKeys, NiPointer<EditWin>& spEdit,
+                      NiPointer<RkWinText>* pkLines) {
+    NiSourceTexture* pkFrameTexture = GetInterfaceTexture(kEntryFrameTexture);
+    NiNodePtr spLayout;
+    if (!pkFrameTexture || !RkWinFrame::LoadCachedLayout("Game\\MessageWin.nif", spLayout) ||
+        !kWin.CreateFrameFromLayout(spLayout, "Panel01", pkOwner, "CalculatorWin", pkFrameTexture)) {
+        return false;
+    }
+    AddDialogTheme(spLayout, &kWin);
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (GetLayoutNodeRect(spLayout, "LotInput", x, y, w, h)) {
+        kWin.AddLayoutSprite(spLayout, "LotInput", 0, pkFrameTexture);
+        spEdit = EditWin::New(x + 2, y + 4, w, h, &kWin, uiStyle, iMaxLength, iSubmitKeys, false, 0,
+                              true);
+    }
+    AddDialogButton(spLayout, &kWin, "BtnNor02", "BtnClick02", "BtnOver02", 0,
+                    TextData::GetText(kDialogOkTextId));
+    AddDialogButton(spLayout, &kWin, "BtnNor04", "BtnClick04", "BtnOver04", 1,
+                    TextData::GetText(kDialogCancelTextId));
+    AddDialogLines(&kWin, pkLines, kEntryLineCount);
+    if (pkLines[0]) {
+        pkLines[0]->SetAlign(kDialogLabelAlign);
+        pkLines[0]->SetText(TextData::GetText(kEntryPromptTextId));
+    }
+    CenterOnScreen(&kWin);
+    return true;
+}
+
+void CenterOnMouse(RkWin* pkWin) {
+    if (pkWin) {
+        const auto uiHalfWidth = static_cast<std::uint32_t>(pkWin->GetWidth()) / 2u;
+        const auto uiHalfHeight = static_cast<std::uint32_t>(pkWin->GetHeight()) / 2u;
+        pkWin->SetPos(RkWin::ms_iMouseX - static_cast<std::int32_t>(uiHalfWidth),
+                      RkWin::ms_iMouseY - static_cast<std::int32_t>(uiHalfHeight));
     }
 }
 

@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
+class EditWin;
+class IDirectMessenger;
 class NiAVObject;
 class RkWin;
 class RkWinBut;
+class RkWinFrame;
 class RkWinSpr;
 class RkWinText;
 
@@ -40,8 +43,22 @@ RkWinBut* AddDialogButton(NiAVObject* pkLayout, RkWin* pkParent, const char* pcN
 // parent and L high (L the line height of font 0), disabled for input, into `pkLines`.
 void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount);
 
+// The entry frame of "Game\MessageWin.nif" that the text dialog and the quantity dialog
+// share: the frame from "Panel01" with interface texture 4, registered as "CalculatorWin"
+// (the number pad's name, so all three keep one saved place); its theme; when the node
+// "LotInput" exists, its picture and the field 2 pixels right of and 4 below it, of its
+// size, with the style, length and submit keys (font 0, no clearing, a click focuses it);
+// OK ("BtnNor02", command 0) and Cancel ("BtnNor04", command 1) with their labels; the two
+// lines, the first centred both ways showing the main table's text 0xEAF9353B; the frame
+// in the middle of the screen. False without the texture, the layout or "Panel01".
+bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t uiStyle,
+                      std::int32_t iMaxLength, int iSubmitKeys, NiPointer<EditWin>& spEdit,
+                      NiPointer<RkWinText>* pkLines);
+
 // The window's bounds in the middle of the screen.
 void CenterOnScreen(RkWin* pkWin);
+// The window's centre at the mouse cursor (its halves rounded down).
+void CenterOnMouse(RkWin* pkWin);
 
 // True when Escape went down in this frame (the window manager's keyboard); the game's
 // Escape flag is then cleared, so that this press does nothing else.

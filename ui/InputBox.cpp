@@ -19,10 +19,7 @@ NiImplementRTTI(InputTextWin, RkWinFrame);
 
 namespace {
 
-constexpr std::uint32_t kInputFrameTexture = 4;
 constexpr std::int32_t kInputMaxLength = 16;
-// The prompt of the text-input window until Open sets one.
-constexpr std::uint32_t kInputTextPromptId = 0xEAF9353B;
 
 std::uint32_t InputSize(std::int32_t v) {
     return static_cast<std::uint32_t>(std::max(v, 0));
@@ -168,31 +165,8 @@ RkWinText* InputTextWin::GetLine(int iIndex) const {
 }
 
 bool InputTextWin::CreateText(IDirectMessenger* pkOwner) {
-    NiSourceTexture* pkFrameTexture = GetInterfaceTexture(kInputFrameTexture);
-    NiNodePtr spLayout;
-    // The same registration name as the number pad's.
-    if (!pkFrameTexture || !LoadCachedLayout("Game\\MessageWin.nif", spLayout) ||
-        !CreateFrameFromLayout(spLayout, "Panel01", pkOwner, "CalculatorWin", pkFrameTexture)) {
-        return false;
-    }
-    AddDialogTheme(spLayout, this);
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (GetLayoutNodeRect(spLayout, "LotInput", x, y, w, h)) {
-        AddLayoutSprite(spLayout, "LotInput", 0, pkFrameTexture);
-        m_spEdit = EditWin::New(x + 2, y + 4, w, h, this, EditWin::STYLE_PLAIN, kInputMaxLength,
-                                RkEditWin::KEY_ENTER | RkEditWin::KEY_TAB, false, 0, true);
-    }
-    AddDialogButton(spLayout, this, "BtnNor02", "BtnClick02", "BtnOver02", kOkCommand,
-                    TextData::GetText(kDialogOkTextId));
-    AddDialogButton(spLayout, this, "BtnNor04", "BtnClick04", "BtnOver04", kCancelCommand,
-                    TextData::GetText(kDialogCancelTextId));
-    AddDialogLines(this, m_aspLines, kLineCount);
-    if (m_aspLines[0]) {
-        m_aspLines[0]->SetAlign(RkTextGeometry::FORMAT_CENTRE | RkTextGeometry::FORMAT_VCENTRE);
-        m_aspLines[0]->SetText(TextData::GetText(kInputTextPromptId));
-    }
-    CenterOnScreen(this);
-    return true;
+    return BuildEntryDialog(*this, pkOwner, EditWin::STYLE_PLAIN, kInputMaxLength,
+                            RkEditWin::KEY_ENTER | RkEditWin::KEY_TAB, m_spEdit, m_aspLines);
 }
 
 void InputTextWin::Open(RkWin* pkTarget, std::int32_t iCommand, const char* pcPrompt) {
@@ -207,10 +181,7 @@ void InputTextWin::Open(RkWin* pkTarget, std::int32_t iCommand, const char* pcPr
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
         pkMgr->DoModal(this);
     }
-    const auto uiHalfWidth = static_cast<std::uint32_t>(GetWidth()) / 2u;
-    const auto uiHalfHeight = static_cast<std::uint32_t>(GetHeight()) / 2u;
-    SetPos(ms_iMouseX - static_cast<std::int32_t>(uiHalfWidth),
-           ms_iMouseY - static_cast<std::int32_t>(uiHalfHeight));
+    CenterOnMouse(this);
 }
 
 void InputTextWin::Confirm() {

@@ -8,6 +8,7 @@
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "platform/KeyboardFocus.h"
+#include "platform/WindowMessages.h"
 #include "tests/support/TestDataRoot.h"
 #include "tests/ui/DialogTestKeyboard.h"
 #include "tests/ui/LayoutTestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +167,39 @@ protected:
         m_kMgr.ProcessRequests();
     }
 
+public:
+    // Dispatches the messages to the focused field as the pump does, then the request
+    // passes an answer takes.
+    void Send(std::initializer_list<std::pair<std::uint32_t, std::uintptr_t>> kMessages) {
+        for (const auto& [uiId, wparam] : kMessages) {
+            platform::WindowMessage kMessage;
+            kMessage.m_uiMessage = uiId;
+            kMessage.m_uiWParam = wparam;
+            platform::DispatchToKeyboardFocus(kMessage);
+        }
+        for (int iPass = 0; iPass < 4; ++iPass) {
+            m_kMgr.ProcessRequests();
+        }
+    }
+    void Type(const std::string& kText) {
+        for (char c : kText) {
+            Send({{platform::WM_CHAR, static_cast<std::uint8_t>(c)}});
+        }
+    }
+    void PressKey(std::uint8_t ucKey, std::uint8_t ucChar) {
+        Send({{platform::WM_KEYDOWN, ucKey}, {platform::WM_CHAR, ucChar}, {platform::WM_KEYUP, ucKey}});
+    }
+    // Clicks the window's button of the command and runs the request passes.
+    void Click(RkWin* pkWin, std::int32_t iCommand) {
+        RkWinBut* pkButton = FindButton(pkWin, iCommand);
+        ASSERT_NE(pkButton, nullptr) << "no button " << iCommand;
+        pkButton->FireCommand();
+        for (int iPass = 0; iPass < 2; ++iPass) {
+            m_kMgr.ProcessRequests();
+        }
+    }
+
+protected:
     // The button right under `pkWin` with the command, or null.
     static RkWinBut* FindButton(RkWin* pkWin, std::int32_t iCommand) {
         std::int32_t index = 0;

@@ -30,38 +30,8 @@ public:
     std::vector<std::string> m_kAnswers;
 };
 
-class InputDialogsTest : public DialogTest {
-public:
-    // Dispatches the messages as the pump does, then the request passes an answer takes.
-    void Send(std::initializer_list<std::pair<std::uint32_t, std::uintptr_t>> kMessages) {
-        for (const auto& [uiId, wparam] : kMessages) {
-            platform::WindowMessage kMessage;
-            kMessage.m_uiMessage = uiId;
-            kMessage.m_uiWParam = wparam;
-            platform::DispatchToKeyboardFocus(kMessage);
-        }
-        for (int iPass = 0; iPass < 4; ++iPass) {
-            m_kMgr.ProcessRequests();
-        }
-    }
-    void Type(const std::string& kText) {
-        for (char c : kText) {
-            Send({{platform::WM_CHAR, static_cast<std::uint8_t>(c)}});
-        }
-    }
-    void PressKey(std::uint8_t ucKey, std::uint8_t ucChar) {
-        Send({{platform::WM_KEYDOWN, ucKey}, {platform::WM_CHAR, ucChar}, {platform::WM_KEYUP, ucKey}});
-    }
-    // Clicks the window's button of the command and runs the request passes.
-    void Click(RkWin* pkWin, std::int32_t iCommand) {
-        RkWinBut* pkButton = FindButton(pkWin, iCommand);
-        ASSERT_NE(pkButton, nullptr) << "no button " << iCommand;
-        pkButton->FireCommand();
-        for (int iPass = 0; iPass < 2; ++iPass) {
-            m_kMgr.ProcessRequests();
-        }
-    }
-};
+// The dialog test's typing, key presses and button clicks.
+class InputDialogsTest : public DialogTest {};
 
 TEST_F(InputDialogsTest, TheInputBoxIsBuiltFromItsLayout) {
     InputBox* pkBox = InputBox::New();

@@ -176,6 +176,16 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData2.zrn", 0x614D7B88, "물품 칸"},
         {"TextData2.zrn", 0xEEC4C250, "상점 닫기"},
         {"TextData2.zrn", 0x31240238, "다시 열기"},
+        // The quantity and money dialogs: a count outside 1..bound, the money dialog's
+        // message and its refusal of no amount; the reward money dialog's buttons, its two
+        // messages and the notice of a declined reward.
+        {"TextData.zrn", 0x97A69795, "1부터 %u까지 입력해 주세요."},
+        {"TextData.zrn", 0x3BAFA08D, "금액을 입력하지 않았습니다."},
+        {"TextData2.zrn", 0x9BA4D1EF, "받기"},
+        {"TextData2.zrn", 0xF23B3C34, "다음에"},
+        {"TextData2.zrn", 0x598881B7, "약속 보상금을 받을 수 있습니다."},
+        {"TextData2.zrn", 0xD60A0715, "지금 받으시겠습니까?"},
+        {"TextData2.zrn", 0x40A8555A, "보상금을 받지 않았습니다."},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

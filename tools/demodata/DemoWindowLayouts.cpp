@@ -2,7 +2,8 @@
 // interface textures the dialogs draw their frames from. Each screen that reads a layout
 // file gets its description here: the small scenes the window framework itself reads
 // (the dragged item's frame, the icons' pick highlights and the icon material) and the
-// dialogs' (message boxes and text input, the input box, the number pad).
+// dialogs' (message boxes, text input and the quantity dialog, the input box, the number
+// pad, the money dialogs).
 
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -198,6 +199,41 @@ quad CalNumInput 14 52 172 20
     }
     d += DemoButton("OkNor", "OkClick", "OkOver", 30, 240, 64, 24);
     d += DemoButton("CancelNor", "CancelClick", "CancelOver", 106, 240, 64, 24);
+    return d;
+}
+
+// The two money dialogs: the frame, the caption and message places, the four coins (gem,
+// gold, silver, copper from the left: each coin's picture with the dark field beside it,
+// the field's node over that part) and OK / Cancel. The reward dialog has a second message
+// place instead of the caption.
+std::string DemoMoneyLayout(const char* root, bool reward) {
+    std::string d = std::string("root ") + root + "\n";
+    d += R"(texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+quad Plane01 0 0 300 190 texture iface uv 0 0 64 64
+quad Theme 2 2 296 186 texture theme alpha
+)";
+    d += reward ? "quad TextBox01 14 12 272 20\nquad TextBox02 14 34 272 20\n"
+                : "quad TextBox 14 12 272 20\nquad TextBox01 14 34 272 20\n";
+    const struct {
+        const char* m_pcCoin;
+        const char* m_pcColour;
+    } coins[] = {{"Gem", "120 200 255 255"},
+                 {"Gold", "240 200 60 255"},
+                 {"Silver", "200 200 210 255"},
+                 {"Copper", "200 120 70 255"}};
+    for (int i = 0; i < 4; ++i) {
+        const std::string coin = coins[i].m_pcCoin;
+        const std::string x = std::to_string(12 + 70 * i);
+        const std::string fieldX = std::to_string(12 + 70 * i + 18);
+        d += "texture coin" + coin + " color 12 12 18 255 size 32 8\n";
+        d += "paint coin" + coin + " 0 0 7 8 " + coins[i].m_pcColour + "\n";
+        d += "quad My" + coin + "Btn " + x + " 76 64 22 texture coin" + coin + "\n";
+        d += "quad My" + coin + "Input " + fieldX + " 74 44 20\n";
+    }
+    d += DemoButton("OKNor", "OKClick", "OKOver", 60, 150, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("CancelNor", "CancelClick", "CancelOver", 160, 150, 80, 24, "iface",
+                    kDemoAtlasButtonV);
     return d;
 }
 
@@ -489,6 +525,8 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/AddFriendList.nif", DemoAddFriendListLayout()},
         {"ResMenu/Game/Calculator.nif", DemoCalculatorLayout()},
         {"ResMenu/Game/KDTeamScoreWin.nif", DemoKDTeamScoreLayout()},
+        {"ResMenu/Game/Money.nif", DemoMoneyLayout("Money", false)},
+        {"ResMenu/Game/HolyPReward.nif", DemoMoneyLayout("HolyPReward", true)},
         {"ResMenu/Game/GMCommand.nif", DemoGMCommandLayout()},
         {"ResMenu/Game/GMArrest.nif", DemoGMArrestLayout()},
         {"ResMenu/Game/NPCKDQuest.nif", DemoKingdomQuestLayout()},

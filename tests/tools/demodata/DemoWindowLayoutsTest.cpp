@@ -146,6 +146,18 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
                std::string("BtnOver") + number);
     }
     message.insert(message.end(), {"LotInput", "ItemSlot", "Text01"});
+    // The money dialogs: the caption (or the first message), the message places, the four
+    // coins with their fields, OK and cancel.
+    auto money = [&button](const char* root, const char* first, const char* second) {
+        std::vector<std::string> names = {root, "Plane01", "Theme", first, second};
+        for (const char* coin : {"Gem", "Gold", "Silver", "Copper"}) {
+            names.push_back(std::string("My") + coin + "Btn");
+            names.push_back(std::string("My") + coin + "Input");
+        }
+        button(names, "OKNor", "OKClick", "OKOver");
+        button(names, "CancelNor", "CancelClick", "CancelOver");
+        return names;
+    };
     std::vector<std::string> input = {"AddFriendList", "Panel01", "Theme", "TextBox", "InputBox"};
     button(input, "BtnNor02", "BtnClick02", "BtnOver02");
     button(input, "BtnNor03", "BtnClick03", "BtnOver03");
@@ -279,6 +291,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/Game/AddFriendList.nif", input},
         {"ResMenu/Game/Calculator.nif", pad},
         {"ResMenu/Game/KDTeamScoreWin.nif", teamBoard},
+        {"ResMenu/Game/Money.nif", money("Money", "TextBox", "TextBox01")},
+        {"ResMenu/Game/HolyPReward.nif", money("HolyPReward", "TextBox01", "TextBox02")},
         {"ResMenu/Game/GMCommand.nif",
          {"GMCommand", "Frame", "Panel01", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "Btn01Nor",
           "Btn02Nor", "Btn03Nor", "Btn04Nor"}},

@@ -201,6 +201,10 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     DevScenario kLoot;
     EXPECT_TRUE(kLoot.LoadFile(std::string(pcFolder) + "/loot.txt", kError)) << kError;
     EXPECT_EQ(kLoot.RuleCount(), 3u);
+    // The reward offer: one message, 7264 and the 64-bit amount.
+    DevScenario kReward;
+    EXPECT_TRUE(kReward.LoadFile(std::string(pcFolder) + "/reward.txt", kError)) << kError;
+    EXPECT_EQ(kReward.RuleCount(), 1u);
     // The fight: its first exchange (to 5.9 s, the read-back picture's moment) is the
     // monster's and the character's alone; the skills and states follow, with the stun
     // (key 0x0444) put on at 12.5 s and taken off at 15.5 s.
