@@ -11,9 +11,8 @@ bool g_bCollisionLibraryStarted = false;
 } // namespace
 
 void NiCollisionInit() {
-    if (g_bCollisionLibraryStarted) {
-        return;
-    }
+    // Registered every time: a restart of the main library drops every loader, ours with
+    // them, while this library still counts as started.
     g_bCollisionLibraryStarted = true;
     NiStream::RegisterLoader("NiCollisionData", &NiCollisionData::CreateObject);
 }

@@ -133,6 +133,27 @@ TEST_F(NiCollisionDataTest, AScenesCollisionDataRoundTrips) {
     EXPECT_TRUE(*loadedData->GetModelABV() == *rootData->GetModelABV());
 }
 
+// A restart of the main library drops every loader; starting this library again (a
+// second start without its stop, as a program's parts may do) makes its class loadable.
+TEST_F(NiCollisionDataTest, ASecondStartAfterTheMainLibrarysRestartLoadsTheDataAgain) {
+    NiNodePtr root = new NiNode;
+    GiveData(root, NiCollisionData::USE_ABV, NiCollisionData::PROPAGATE_NEVER)
+        ->SetLocalBoundingVolume(std::make_unique<NiSphereBV>(NiPoint3(0, 0, 1), 2.0f));
+    const std::vector<std::uint8_t> saved = Save({root});
+    root = nullptr;
+    NiGeometryShutdown();
+    NiMainShutdown();
+    NiMainInit();
+    NiGeometryInit();
+    NiCollisionInit();
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(saved.data(), static_cast<unsigned int>(saved.size())))
+        << loader.GetLastErrorMessage();
+    auto* loaded = NiDynamicCast<NiNode>(loader.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(NiDynamicCast<NiCollisionData>(loaded->GetCollisionObject()), nullptr);
+}
+
 TEST_F(NiCollisionDataTest, DataNamingAnObjectThatDoesNotHoldItLetsGo) {
     // The node links no collision data, but a data block names the node: once the file is
     // linked the data does not point at an object that may go before it.
