@@ -12,6 +12,7 @@
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
@@ -40,6 +41,7 @@ void Prepare() {
     static const bool prepared = [] {
         NiMainInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiGeometryInit();
         NiParticleInit();
         FieldScene::Instance().BuildSceneGraph();

@@ -14,6 +14,7 @@
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMemStream.h"
@@ -109,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         PrepareKfSets();
         return true;
     }();

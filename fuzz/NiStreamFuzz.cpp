@@ -8,6 +8,7 @@
 // load, and older files' legacy controllers are converted.
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiAVObject.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         NiRegisterMainLibrary();
         NiMainInit();
         NiAnimationInit();
+        NiCollisionInit();
         // Particle files name meshes to emit from.
         NiGeometryInit();
         NiParticleInit();

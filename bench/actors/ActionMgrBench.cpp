@@ -7,6 +7,7 @@
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/PathResolver.h"
@@ -32,6 +33,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         for (const charmodel::File& file : charmodel::BuildClassFolder("Fighter", true)) {
             const std::filesystem::path path = m_kFolder.Path() / file.m_kPath;
@@ -43,6 +45,7 @@ public:
         platform::PathResolver::Instance().ForgetListings();
     }
     ~ActionBenchData() {
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

@@ -17,6 +17,7 @@
 #include "data/SkillTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/PathResolver.h"
@@ -52,6 +53,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         ZrnWriter classes(CharClass::kTableId);
         for (int i = 0; i < 28; ++i) {
@@ -98,6 +100,7 @@ public:
         ActSkillInfoTab::ReleaseInstance();
         ActionInfoSets::ReleaseAll();
         CharClass::ReleaseInstance();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

@@ -6,6 +6,7 @@
 #include "data/ActorTables.h"
 #include "data/RowScanTables.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/PathResolver.h"
@@ -24,6 +25,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         const char* folders[6] = {"Fighter", "Cleric", "Archer", "Mage", "Joker", "Sentinel"};
         ZrnWriter classes(CharClass::kTableId);
@@ -49,6 +51,7 @@ public:
     }
     ~ModelCacheBenchData() {
         CharClass::ReleaseInstance();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

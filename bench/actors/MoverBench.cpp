@@ -8,6 +8,7 @@
 #include "bench/BenchAllocations.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
@@ -38,6 +39,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         const std::filesystem::path root = m_kFolder.Path();
         platform::PathResolver::Instance().SetDataRoot(root.string());
         std::filesystem::create_directories(root / "ResSystem");
@@ -100,6 +102,7 @@ public:
         MoverMainTab::ReleaseInstance();
         MoverViewTab::ReleaseInstance();
         MoverSlotViewTab::ReleaseInstance();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

@@ -7,6 +7,7 @@
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
@@ -31,6 +32,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiParticleInit();
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         std::vector<std::uint8_t> bytes;
@@ -50,6 +52,7 @@ public:
         GetDataServices().m_kApplicationTime = nullptr;
         FieldScene::Instance().Release();
         NiParticleShutdown();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

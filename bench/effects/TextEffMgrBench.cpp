@@ -11,6 +11,7 @@
 #include "data/DataTableCatalogue.h"
 #include "effects/TextEffMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
@@ -36,6 +37,7 @@ public:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         DemoDataRoot::Use();
         ReleaseDataTables();
@@ -69,6 +71,7 @@ public:
         ActionInfoSets::ReleaseAll();
         GetDataServices().m_kLoadClassActionSets = nullptr;
         ReleaseDataTables();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

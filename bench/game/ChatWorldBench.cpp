@@ -15,6 +15,7 @@
 #include "data/ActorTables.h"
 #include "data/DataFileCheckList.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
@@ -54,6 +55,7 @@ public:
     ChatWorld() {
         platform::SetLogSink([](platform::LogLevel, std::string_view) {});
         NiAnimationInit();
+        NiCollisionInit();
         NiGeometryInit();
         DataFileCheckList::Instance().Reset();
         ZrnWriter infos(MobInfoTab::kTableId);
@@ -107,6 +109,7 @@ public:
         MobViewInfoTab::ReleaseInstance();
         NetMgr::Instance().Release();
         NiGeometryShutdown();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         platform::SetLogSink(nullptr);
     }

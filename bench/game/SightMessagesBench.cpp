@@ -15,6 +15,7 @@
 #include "data/ActorTables.h"
 #include "data/DataFileCheckList.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "game/GameFrameWork.h"
@@ -57,6 +58,7 @@ public:
         platform::SetLogSink([](platform::LogLevel, std::string_view) {});
         NiMainInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiGeometryInit();
         DataFileCheckList::Instance().Reset();
         std::vector<std::uint16_t> ids = {1, 2, 3};
@@ -92,6 +94,7 @@ public:
         MobInfoTab::ReleaseInstance();
         MobViewInfoTab::ReleaseInstance();
         NiGeometryShutdown();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiMainShutdown();
         platform::SetLogSink(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMatrix3.h"
@@ -388,6 +389,7 @@ TEST(ActorModelCacheDemo, StartUpPreloadsEveryDemoClass) {
     NiMainInit();
     NiGeometryInit();
     NiAnimationInit();
+    NiCollisionInit();
     {
         DemoDataRoot::Use();
         ASSERT_TRUE(CharClass::Load("ResSystem\\ClassName.zrn"));
@@ -400,6 +402,7 @@ TEST(ActorModelCacheDemo, StartUpPreloadsEveryDemoClass) {
         CharClass::ReleaseInstance();
         ChrBasicEquipTab::ReleaseInstance();
     }
+    NiCollisionShutdown();
     NiAnimationShutdown();
     NiGeometryShutdown();
     NiMainShutdown();

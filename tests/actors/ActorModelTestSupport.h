@@ -9,6 +9,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/RowScanTables.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
@@ -91,6 +92,7 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         m_pkRoot = std::make_unique<TestDataRoot>("model_cache");
         DataFileCheckList::Instance().Reset();
@@ -154,6 +156,7 @@ protected:
         PetViewTab::ReleaseInstance();
         ItemViewInfoTab::ReleaseInstance();
         m_pkRoot.reset();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

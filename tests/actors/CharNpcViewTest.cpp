@@ -11,6 +11,7 @@
 #include "data/ItemInfoTab.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/devices/NiDevImageConverter.h"
@@ -31,6 +32,7 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         DemoDataRoot::Use();
         ReleaseDataTables();
@@ -49,6 +51,7 @@ protected:
         ActionInfoSets::ReleaseAll();
         GetDataServices().m_kLoadClassActionSets = nullptr;
         ReleaseDataTables();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

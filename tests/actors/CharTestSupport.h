@@ -17,6 +17,7 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
@@ -251,8 +252,10 @@ protected:
     void SetUp() override {
         NiMainInit();
         NiAnimationInit();
+        NiCollisionInit();
     }
     void TearDown() override {
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiMainShutdown();
     }

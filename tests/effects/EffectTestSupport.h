@@ -8,6 +8,7 @@
 #include "data/WorldTables.h"
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         NiMainInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiGeometryInit();
         NiParticleInit();
         // As a fresh program: clones carry no names until something asks for them.
@@ -45,6 +47,7 @@ protected:
         ShakeEffectViewInfoTab::ReleaseInstance();
         NiParticleShutdown();
         NiGeometryShutdown();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiMainShutdown();
     }

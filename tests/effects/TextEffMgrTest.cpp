@@ -12,6 +12,7 @@
 #include "data/DataTableCatalogue.h"
 #include "effects/SoundMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
@@ -63,6 +64,7 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         m_pkDemo = &DemoDataRoot::Use();
         ReleaseDataTables();
@@ -105,6 +107,7 @@ protected:
         ActionInfoSets::ReleaseAll();
         GetDataServices().m_kLoadClassActionSets = nullptr;
         ReleaseDataTables();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();

@@ -4,6 +4,7 @@
 #include "tests/world/FieldSceneTestSupport.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiPortalLibrary.h"
@@ -84,7 +85,8 @@ class FieldSceneMapLoadTest : public testing::Test {
 protected:
     void SetUp() override {
         NiPortalInit();    // rooms in model files
-        NiAnimationInit(); // the light-and-fog colours are animated
+        NiAnimationInit();
+        NiCollisionInit(); // the light-and-fog colours are animated
         m_kData.WriteHillTerrain(kMap);
         m_kData.WriteNif("ResMap/Object/Sky.nif", mapgen::BuildSkyModel());
         m_kData.WriteNif("ResMap/Object/Water.nif", mapgen::BuildWaterModel(1000.0f));

@@ -20,6 +20,7 @@
 #include "data/RowScanTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
@@ -59,6 +60,7 @@ protected:
         }
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         DataFileCheckList::Instance().Reset();
         m_pkRoot = std::make_unique<TestDataRoot>("actor_idle_gl");
         for (const charmodel::File& file : charmodel::BuildClassFolder("Joker", true)) {
@@ -98,6 +100,7 @@ protected:
         NiD3DShaderProgramFactory::ClearProgramDirectory();
         CharClass::ReleaseInstance();
         m_pkRoot.reset();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
     }

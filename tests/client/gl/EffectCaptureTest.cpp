@@ -10,6 +10,7 @@
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/RandomMath.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         OrthoRendererGlTest::SetUp();
         NiAnimationInit();
+        NiCollisionInit();
         NiGeometryInit();
         NiParticleInit();
         for (const DemoFile& file : BuildDemoData()) {
@@ -52,6 +54,7 @@ protected:
         VertexColourCaptureTest::ReleaseScene();
         NiParticleShutdown();
         NiGeometryShutdown();
+        NiCollisionShutdown();
         NiAnimationShutdown();
     }
 

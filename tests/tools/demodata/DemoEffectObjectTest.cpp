@@ -4,6 +4,7 @@
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -29,6 +30,7 @@ TEST(DemoEffectObjectTest, TheEffectObjectCarriesParticlesACueAndAGroundMark) {
     EXPECT_TRUE(hitSounds);
     NiMainInit();
     NiAnimationInit();
+    NiCollisionInit();
     NiGeometryInit();
     NiParticleInit();
     {
@@ -53,6 +55,7 @@ TEST(DemoEffectObjectTest, TheEffectObjectCarriesParticlesACueAndAGroundMark) {
     }
     NiParticleShutdown();
     NiGeometryShutdown();
+    NiCollisionShutdown();
     NiAnimationShutdown();
     NiMainShutdown();
 }

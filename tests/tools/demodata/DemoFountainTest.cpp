@@ -2,6 +2,7 @@
 // and it plays: particles rise, age, fall onto the floor and die.
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/RandomMath.h"
@@ -30,6 +31,7 @@ TEST(DemoFountainTest, TheFountainFileLoadsAndPlays) {
     ASSERT_FALSE(bytes.empty());
     NiMainInit();
     NiAnimationInit();
+    NiCollisionInit();
     NiGeometryInit();
     NiParticleInit();
     {
@@ -67,6 +69,7 @@ TEST(DemoFountainTest, TheFountainFileLoadsAndPlays) {
     }
     NiParticleShutdown();
     NiGeometryShutdown();
+    NiCollisionShutdown();
     NiAnimationShutdown();
     NiMainShutdown();
 }

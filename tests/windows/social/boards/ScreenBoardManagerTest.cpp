@@ -19,6 +19,7 @@
 #include "data/DataTableCatalogue.h"
 #include "data/TextData.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -71,6 +72,7 @@ protected:
         NiMainInit();
         NiGeometryInit();
         NiAnimationInit();
+        NiCollisionInit();
         DemoDataRoot::Use();
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
@@ -122,6 +124,7 @@ protected:
         TextData::ReleaseInstance();
         ReleaseDataTables();
         GetGameOptions().SetDefaults();
+        NiCollisionShutdown();
         NiAnimationShutdown();
         NiGeometryShutdown();
         NiMainShutdown();
