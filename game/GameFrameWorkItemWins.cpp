@@ -500,16 +500,6 @@ void GameFrameWork::OpenPrivateStoreBuy() {
     OpenPrivateStore(PrivateStore::OwnBuy);
 }
 
-void GameFrameWork::OpenDivideWin(RkWin* pkOwner, std::int32_t iKind, std::uint32_t uiBound, const char* pcCaption,
-                                  std::int32_t) {
-    m_kDialogRequest = DialogRequest{pkOwner, false, iKind, 0, uiBound, pcCaption ? pcCaption : ""};
-}
-
-void GameFrameWork::OpenMoneyWin(RkWin* pkOwner, std::int32_t iOk, std::int32_t iCancel, const char* pcCaption,
-                                 const char*) {
-    m_kDialogRequest = DialogRequest{pkOwner, true, iOk, iCancel, 0, pcCaption ? pcCaption : ""};
-}
-
 // ---- the Escape key ------------------------------------------------------------------------
 
 // The front-most closable window's own rule (a plain close for the windows without one).

@@ -59,6 +59,8 @@ public:
     std::int32_t GetFocusField() const { return m_iFocusField; }
     std::int64_t GetAmount() const { return m_iAmount; }
     RkWin* GetOwnerWin() const { return m_spOwner; }
+    std::int32_t GetOkCommand() const { return m_iOkCommand; }
+    std::int32_t GetCancelCommand() const { return m_iCancelCommand; }
     // The field of a coin (FIELD_COPPER .. FIELD_GEM), or null.
     EditWin* GetField(std::int32_t iField) const;
     RkWinText* GetCaption() const { return m_spCaption; }

@@ -26,6 +26,8 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "windows/items/DivideWin.h"
+#include "windows/items/MoneyWin.h"
 #include "windows/items/PrivateStoreInvWin.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +79,8 @@ Bytes SellList(std::uint16_t owner, const std::vector<Bytes>& entries) {
     return body;
 }
 
-std::string TextOf(const RkWinText* text) {
+// What a text shows: nothing while it is hidden.
+std::string ShownTextOf(const RkWinText* text) {
     return text && text->IsShown() && text->GetText() ? text->GetText() : "";
 }
 
@@ -98,7 +101,10 @@ protected:
         ASSERT_TRUE(m_kGame.AttachConnections());
         GameServices& services = GetGameServices();
         services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-            if (request.m_eClass == GameWinClass::PrivateStoreWin) {
+            // The store window and the two dialogs it asks for its counts and prices.
+            if (request.m_eClass == GameWinClass::PrivateStoreWin ||
+                request.m_eClass == GameWinClass::DivideWin ||
+                request.m_eClass == GameWinClass::MoneyWin) {
                 return MakeGameWindow(request);
             }
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -154,6 +160,26 @@ protected:
     std::unique_ptr<ActorModelCache> m_pkCache;
     std::unique_ptr<CharacterManager> m_pkManager;
     GameFrameWork m_kGame;
+    // The dialog the store window asked last: the money dialog when it is up, else the
+    // quantity dialog when that is.
+    struct Asked {
+        RkWin* m_pkOwner = nullptr;
+        bool m_bMoney = false;
+        std::int32_t m_iCommand = -1;
+        std::int32_t m_iCancel = -1;
+        std::uint32_t m_uiBound = 0;
+    };
+    Asked LastAsked() const {
+        if (const auto* money = dynamic_cast<const MoneyWin*>(m_kGame.GetWin(GameWinSlot::MoneyWin));
+            money && money->IsShown()) {
+            return {money->GetOwnerWin(), true, money->GetOkCommand(), money->GetCancelCommand(), 0};
+        }
+        if (const auto* count = dynamic_cast<const DivideWin*>(m_kGame.GetWin(GameWinSlot::DivideWin));
+            count && count->IsShown()) {
+            return {count->GetRequester(), false, count->GetKind(), -1, count->GetBound()};
+        }
+        return {};
+    }
     PrivateStoreWin* m_pkWin = nullptr;
     Bytes m_kLoginSent;
     Bytes m_kWorldSent;
@@ -184,10 +210,10 @@ TEST_F(PrivateStoreWinTest, EachModeHasItsCaptionsLabelsAndSlots) {
         SCOPED_TRACE(static_cast<int>(c.m_ucMode));
         m_pkWin->SetMode(c.m_ucMode);
         EXPECT_EQ(m_kGame.GetPrivateStore().GetMode(), c.m_ucMode) << "the framework's store takes the mode";
-        EXPECT_EQ(TextOf(m_pkWin->GetTitleText()), TextData::GetText(c.m_uiTitle));
-        EXPECT_EQ(TextOf(m_pkWin->GetListText()), c.m_uiList ? TextData::GetText(c.m_uiList) : "");
-        EXPECT_EQ(TextOf(m_pkWin->GetPriceMyText()), c.m_uiPriceMy ? TextData::GetText(c.m_uiPriceMy) : "");
-        EXPECT_EQ(TextOf(m_pkWin->GetMainLabel()), TextData::GetText(c.m_uiMain));
+        EXPECT_EQ(ShownTextOf(m_pkWin->GetTitleText()), TextData::GetText(c.m_uiTitle));
+        EXPECT_EQ(ShownTextOf(m_pkWin->GetListText()), c.m_uiList ? TextData::GetText(c.m_uiList) : "");
+        EXPECT_EQ(ShownTextOf(m_pkWin->GetPriceMyText()), c.m_uiPriceMy ? TextData::GetText(c.m_uiPriceMy) : "");
+        EXPECT_EQ(ShownTextOf(m_pkWin->GetMainLabel()), TextData::GetText(c.m_uiMain));
         EXPECT_EQ(m_pkWin->IsNameEditable(), c.m_bEditable);
         EXPECT_EQ(ShownSlots(), c.m_uiSlots);
     }
@@ -241,7 +267,7 @@ TEST_F(PrivateStoreWinTest, RightClickBuysOnePieceAtOnceOrAsksHowMany) {
     // A stack asks the quantity dialog (its bound the stack); its answer buys that many.
     m_pkWin->OnCommand(PrivateStoreWin::CMD_SLOT_RIGHT, 4);
     EXPECT_TRUE(Zone().empty());
-    const GameFrameWork::DialogRequest& asked = m_kGame.GetLastDialogRequest();
+    const Asked asked = LastAsked();
     EXPECT_EQ(asked.m_pkOwner, m_pkWin);
     EXPECT_FALSE(asked.m_bMoney);
     EXPECT_EQ(asked.m_iCommand, PrivateStoreWin::kBuyCountKind);
@@ -314,7 +340,7 @@ TEST_F(PrivateStoreWinTest, SettingUpASellStoreIsModeOneAndABuyStoreModeThree) {
         (m_kGame.*c.m_pfnOpen)();
         EXPECT_TRUE(m_pkWin->IsShown());
         EXPECT_EQ(m_kGame.GetPrivateStore().GetMode(), c.m_ucMode);
-        EXPECT_EQ(TextOf(m_pkWin->GetTitleText()), TextData::GetText(c.m_uiTitle));
+        EXPECT_EQ(ShownTextOf(m_pkWin->GetTitleText()), TextData::GetText(c.m_uiTitle));
         EXPECT_TRUE(m_pkWin->IsNameEditable());
         m_kMgr.Close(m_pkWin);
     }
@@ -330,7 +356,7 @@ TEST_F(PrivateStoreWinTest, OwnSellStoreTakesBagItemsIntoUsableSlotsWithTheirPri
     EXPECT_FALSE(m_pkWin->DropOnStoreSlot(3, 7));
     EXPECT_FALSE(m_pkWin->DropOnStoreSlot(4, 1));
     ASSERT_TRUE(m_pkWin->DropOnStoreSlot(3, 1));
-    const GameFrameWork::DialogRequest& asked = m_kGame.GetLastDialogRequest();
+    const Asked asked = LastAsked();
     EXPECT_TRUE(asked.m_bMoney);
     EXPECT_EQ(asked.m_iCommand, PrivateStoreWin::CMD_SELL_PRICE);
     EXPECT_EQ(asked.m_iCancel, PrivateStoreWin::CMD_SELL_PRICE_CANCEL);
@@ -358,13 +384,13 @@ TEST_F(PrivateStoreWinTest, OwnBuyStoreAsksCountThenPriceAndRefusesWhatTheMoneyC
     AccountCharData::Instance().SetMoney(1000);
     m_kGame.OpenPrivateStoreBuy();
     ASSERT_TRUE(m_pkWin->DropOnStoreSlot(2, 0));
-    EXPECT_FALSE(m_kGame.GetLastDialogRequest().m_bMoney);
-    EXPECT_EQ(m_kGame.GetLastDialogRequest().m_iCommand, PrivateStoreWin::kWantedCountKind);
-    EXPECT_EQ(m_kGame.GetLastDialogRequest().m_uiBound, 99u) << "the item's maximum stack";
+    EXPECT_FALSE(LastAsked().m_bMoney);
+    EXPECT_EQ(LastAsked().m_iCommand, PrivateStoreWin::kWantedCountKind);
+    EXPECT_EQ(LastAsked().m_uiBound, 99u) << "the item's maximum stack";
     m_pkWin->OnCommand(PrivateStoreWin::CMD_WANTED_COUNT, 4);
     EXPECT_EQ(m_pkWin->GetSlot(0)->GetCountText()->GetText(), std::string("4"));
-    EXPECT_TRUE(m_kGame.GetLastDialogRequest().m_bMoney);
-    EXPECT_EQ(m_kGame.GetLastDialogRequest().m_iCommand, PrivateStoreWin::CMD_BUY_PRICE);
+    EXPECT_TRUE(LastAsked().m_bMoney);
+    EXPECT_EQ(LastAsked().m_iCommand, PrivateStoreWin::CMD_BUY_PRICE);
     const struct {
         std::int64_t m_lPrice;
         bool m_bKept;
@@ -400,7 +426,7 @@ TEST_F(PrivateStoreWinTest, OpeningShowsEarningsAndClosingInStoreModeAsksTheServ
     m_kGame.On_NC_PRIVATESTORE_OPEN_ACK(2, done.data());
     EXPECT_TRUE(m_pkWin->IsStoreOpenShown());
     EXPECT_FALSE(m_pkWin->IsNameEditable());
-    EXPECT_EQ(TextOf(m_pkWin->GetMainLabel()), TextData2::GetText(PrivateStoreWin::kCloseLabelText2));
+    EXPECT_EQ(ShownTextOf(m_pkWin->GetMainLabel()), TextData2::GetText(PrivateStoreWin::kCloseLabelText2));
     EXPECT_EQ(g_pkMainChar->GetState(), 5);
     AccountCharData::Instance().SetMoney(1000 + 2003004);
     m_pkWin->Update(g_fAppTime);
