@@ -135,10 +135,7 @@ protected:
         return false;
     }
     Messages Zone() {
-        const Messages all = GameTestMessages(m_kZoneSent);
-        Messages fresh(all.begin() + static_cast<long>(std::min(m_uiZoneTaken, all.size())), all.end());
-        m_uiZoneTaken = all.size();
-        return fresh;
+        return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken);
     }
     // A furniture item of the bag: its record carries the piece's object id at byte 3 and
     // its angle at byte 21.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,17 @@ inline std::vector<GameTestBytes> GameTestMessages(const GameTestBytes& kSent) {
         uiAt += uiLength;
     }
     return kMessages;
+}
+
+// The messages sent since the last call: `uiTaken` counts those handed out before and
+// moves past the new ones.
+inline std::vector<GameTestBytes> GameTestNewMessages(const GameTestBytes& kSent,
+                                                      std::size_t& uiTaken) {
+    const std::vector<GameTestBytes> kAll = GameTestMessages(kSent);
+    std::vector<GameTestBytes> kFresh(kAll.begin() + static_cast<long>(std::min(uiTaken, kAll.size())),
+                                      kAll.end());
+    uiTaken = kAll.size();
+    return kFresh;
 }
 
 // A socket that keeps every byte sent into the buffer it was given, or into its own.

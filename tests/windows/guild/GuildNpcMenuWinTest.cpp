@@ -29,10 +29,7 @@ protected:
         m_kMgr.Shutdown();
     }
     std::vector<GameTestBytes> TakeZone() {
-        const std::vector<GameTestBytes> all = GameTestMessages(m_kZoneSent);
-        std::vector<GameTestBytes> fresh(all.begin() + static_cast<long>(m_uiTaken), all.end());
-        m_uiTaken = all.size();
-        return fresh;
+        return GameTestNewMessages(m_kZoneSent, m_uiTaken);
     }
 
     RkWinMgr m_kMgr;

@@ -135,10 +135,7 @@ protected:
     }
     // The zone messages sent since the last look.
     std::vector<Bytes> Zone() {
-        const std::vector<Bytes> all = GameTestMessages(m_kZoneSent);
-        std::vector<Bytes> fresh(all.begin() + static_cast<long>(m_uiZoneTaken), all.end());
-        m_uiZoneTaken = all.size();
-        return fresh;
+        return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken);
     }
     void Browse(const std::vector<Bytes>& entries) {
         const Bytes body = SellList(kSeller, entries);

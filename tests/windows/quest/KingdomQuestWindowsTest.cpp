@@ -266,10 +266,7 @@ protected:
         GameMessageTable::Route(m_kGame, 22, command, static_cast<std::int32_t>(body.size()), body.data(), -1);
     }
     std::vector<GameTestBytes> World() {
-        const std::vector<GameTestBytes> all = GameTestMessages(m_kWorldSent);
-        std::vector<GameTestBytes> fresh(all.begin() + static_cast<long>(m_uiWorldTaken), all.end());
-        m_uiWorldTaken = all.size();
-        return fresh;
+        return GameTestNewMessages(m_kWorldSent, m_uiWorldTaken);
     }
     static std::vector<std::string> Column(const SlideListWin* list, std::uint32_t column) {
         std::vector<std::string> texts;

@@ -139,10 +139,7 @@ protected:
         ASSERT_TRUE(m_kDrops.Add(kRing, kRingHandle, false, NiPoint3(0, 0, 0), false));
     }
     std::vector<GameTestBytes> Zone() {
-        const std::vector<GameTestBytes> all = GameTestMessages(m_kZoneSent);
-        std::vector<GameTestBytes> fresh(all.begin() + static_cast<long>(m_uiZoneTaken), all.end());
-        m_uiZoneTaken = all.size();
-        return fresh;
+        return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken);
     }
     RollingDiceWin* MakeRoll() {
         RollingDiceWin* roll = RollingDiceWin::New(&m_kGame);

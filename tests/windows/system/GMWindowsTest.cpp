@@ -125,10 +125,7 @@ protected:
         DialogTest::TearDown();
     }
     std::vector<GameTestBytes> World() {
-        const std::vector<GameTestBytes> all = GameTestMessages(m_kWorldSent);
-        std::vector<GameTestBytes> fresh(all.begin() + static_cast<long>(m_uiWorldTaken), all.end());
-        m_uiWorldTaken = all.size();
-        return fresh;
+        return GameTestNewMessages(m_kWorldSent, m_uiWorldTaken);
     }
     // The text of the message box on top, or "" when none is.
     std::string TopBoxText() {
