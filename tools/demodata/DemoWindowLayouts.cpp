@@ -5,6 +5,8 @@
 // dialogs' (message boxes, text input and the quantity dialog, the input box, the number
 // pad, the money dialogs).
 
+#include "tools/demodata/DemoWindowLayouts.h"
+
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
@@ -15,12 +17,57 @@
 #include <string>
 #include <utility>
 
-namespace {
+// Three states of a button picture side by side, each 16 x 8 texels: normal, pressed,
+// mouse over.
+constexpr const char* kDemoButtonTexture = R"(texture btn color 84 88 116 255 size 48 8
+paint btn 16 0 16 8 52 54 74 255
+paint btn 32 0 16 8 120 126 164 255
+)";
 
-struct DemoWindowLayout {
-    const char* m_pcPath;
-    std::string m_kDescription;
-};
+// The quads of a button whose states are named <normal>, <pressed>, <over>, with the
+// looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).
+std::string DemoButton(const std::string& normal, const std::string& pressed,
+                       const std::string& over, int x, int y, int w, int h,
+                       const char* texture, int v) {
+    // Appended piece by piece: g++ 12 at -O3 reports a false overlap in long chains of
+    // string temporaries here.
+    std::string place;
+    for (int value : {x, y, w, h}) {
+        place.append(" ").append(std::to_string(value));
+    }
+    place.append(" texture ").append(texture).append(" uv ");
+    std::string quads;
+    const std::pair<const std::string*, int> states[] = {{&normal, 0}, {&pressed, 16}, {&over, 32}};
+    for (const auto& [name, u] : states) {
+        quads.append("quad ").append(*name).append(place).append(std::to_string(u));
+        quads.append(" ").append(std::to_string(v)).append(" 16 8\n");
+    }
+    return quads;
+}
+
+// "BtnNor07", "BtnClick07", "BtnOver07".
+std::string DemoNumberedButton(int number, int x, int y, int w, int h, const char* texture,
+                               int v) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof(suffix), "%02d", number);
+    return DemoButton(std::string("BtnNor") + suffix, std::string("BtnClick") + suffix,
+                      std::string("BtnOver") + suffix, x, y, w, h, texture, v);
+}
+
+// A flat button of the interface atlas: its normal, pressed and over looks.
+std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int h) {
+    return DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", x, y, w, h, "iface", kDemoAtlasButtonV);
+}
+
+std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv) {
+    std::string d = "quad " + name;
+    for (int value : {x, y, w, h}) {
+        d.append(" ").append(std::to_string(value));
+    }
+    return d.append(" texture iface uv ").append(uv).append("\n");
+}
+
+namespace {
 
 // The interface atlas ("Game\MainInterface.tga", interface texture 4) the dialog frames
 // take their pictures from: the message frame, the number pad's frame, display and key
@@ -42,9 +89,6 @@ constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
     {16, 96, 16, 8, {52, 54, 74, 255}, {52, 54, 74, 255}},
     {32, 96, 16, 8, {120, 126, 164, 255}, {120, 126, 164, 255}},
 };
-// Where the message frame's button looks start in the atlas.
-constexpr int kDemoAtlasButtonV = 96;
-
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
 std::vector<std::uint8_t> DemoRegionPicture(std::uint16_t side, const DemoAtlasRegion* pkRegions,
@@ -79,43 +123,6 @@ std::vector<std::uint8_t> DemoFrameBoxPicture() {
         }
     }
     return rgba;
-}
-
-// Three states of a button picture side by side, each 16 x 8 texels: normal, pressed,
-// mouse over.
-constexpr const char* kDemoButtonTexture = R"(texture btn color 84 88 116 255 size 48 8
-paint btn 16 0 16 8 52 54 74 255
-paint btn 32 0 16 8 120 126 164 255
-)";
-
-// The quads of a button whose states are named <normal>, <pressed>, <over>, with the
-// looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).
-std::string DemoButton(const std::string& normal, const std::string& pressed,
-                       const std::string& over, int x, int y, int w, int h,
-                       const char* texture = "btn", int v = 0) {
-    // Appended piece by piece: g++ 12 at -O3 reports a false overlap in long chains of
-    // string temporaries here.
-    std::string place;
-    for (int value : {x, y, w, h}) {
-        place.append(" ").append(std::to_string(value));
-    }
-    place.append(" texture ").append(texture).append(" uv ");
-    std::string quads;
-    const std::pair<const std::string*, int> states[] = {{&normal, 0}, {&pressed, 16}, {&over, 32}};
-    for (const auto& [name, u] : states) {
-        quads.append("quad ").append(*name).append(place).append(std::to_string(u));
-        quads.append(" ").append(std::to_string(v)).append(" 16 8\n");
-    }
-    return quads;
-}
-
-// "BtnNor07", "BtnClick07", "BtnOver07".
-std::string DemoNumberedButton(int number, int x, int y, int w, int h, const char* texture = "btn",
-                               int v = 0) {
-    char suffix[8];
-    std::snprintf(suffix, sizeof(suffix), "%02d", number);
-    return DemoButton(std::string("BtnNor") + suffix, std::string("BtnClick") + suffix,
-                      std::string("BtnOver") + suffix, x, y, w, h, texture, v);
 }
 
 // The message box (six lines, the buttons of every style), the text-input window's field
@@ -411,19 +418,6 @@ quad TextBox 16 52 268 42
     return d;
 }
 
-// A flat button of the interface atlas: its normal, pressed and over looks.
-std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int h) {
-    return DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", x, y, w, h, "iface", kDemoAtlasButtonV);
-}
-
-std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv) {
-    std::string d = "quad " + name;
-    for (int value : {x, y, w, h}) {
-        d.append(" ").append(std::to_string(value));
-    }
-    return d.append(" texture iface uv ").append(uv).append("\n");
-}
-
 // The kingdom-quest window: the level and all tabs, the four column titles over the quest
 // list, the details list beside it, a scroll bar for each, join and cancel, the
 // participant button and the clock. Every picture comes from the interface atlas (the
@@ -502,7 +496,7 @@ quad ReasonPulldown 100 96 164 80 texture iface uv 64 0 64 64
     return d;
 }
 
-std::vector<DemoWindowLayout> DemoWindowLayouts() {
+std::vector<DemoWindowLayout> DemoCommonLayouts() {
     return {
         {"ResMenu/Game/ItemCursor.nif", R"(root ItemCursor
 texture frame color 0 0 0 0 size 32 32
@@ -568,6 +562,19 @@ quad TurnR 40 4 12 16 texture arrow
 quad TurnRClick 40 4 12 16 texture pressed
 )"},
     };
+}
+
+// Every window's layout: the dialogs' above, then each area's own.
+std::vector<DemoWindowLayout> DemoWindowLayouts() {
+    std::vector<DemoWindowLayout> layouts = DemoCommonLayouts();
+    for (auto area : {DemoInventoryLayouts, DemoItemInfoLayouts, DemoQuickSlotLayouts,
+                      DemoHudLayouts, DemoCharInfoLayouts, DemoSkillLayouts, DemoMapLayouts,
+                      DemoSystemLayouts}) {
+        for (DemoWindowLayout& layout : area()) {
+            layouts.push_back(std::move(layout));
+        }
+    }
+    return layouts;
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// The window layout descriptions of the demo data. The dialogs' layouts live in
+// DemoWindowLayouts.cpp; each area of game windows keeps its own in its own file
+// (DemoLayouts<Area>.cpp) and hands them over through its function below.
+
+#include <string>
+#include <vector>
+
+struct DemoWindowLayout {
+    const char* m_pcPath;
+    std::string m_kDescription;
+};
+
+// Where the message frame's button looks start in the interface atlas
+// ("MainInterface.tga", which a description names with
+// `texture iface file "MainInterface.tga" size 256 256`).
+constexpr int kDemoAtlasButtonV = 96;
+
+// The quads of a button whose states are named <normal>, <pressed>, <over>, with the
+// looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).
+std::string DemoButton(const std::string& normal, const std::string& pressed,
+                       const std::string& over, int x, int y, int w, int h,
+                       const char* texture = "btn", int v = 0);
+// "BtnNor07", "BtnClick07", "BtnOver07".
+std::string DemoNumberedButton(int number, int x, int y, int w, int h, const char* texture = "btn",
+                               int v = 0);
+// A flat button of the interface atlas: "<prefix>Nor", "<prefix>Click", "<prefix>Over".
+std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int h);
+// A quad showing the atlas region `uv` ("u v w h" in texels).
+std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv);
+
+// Each area's window layouts.
+std::vector<DemoWindowLayout> DemoInventoryLayouts();
+std::vector<DemoWindowLayout> DemoItemInfoLayouts();
+std::vector<DemoWindowLayout> DemoQuickSlotLayouts();
+std::vector<DemoWindowLayout> DemoHudLayouts();
+std::vector<DemoWindowLayout> DemoCharInfoLayouts();
+std::vector<DemoWindowLayout> DemoSkillLayouts();
+std::vector<DemoWindowLayout> DemoMapLayouts();
+std::vector<DemoWindowLayout> DemoSystemLayouts();
