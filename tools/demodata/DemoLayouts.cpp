@@ -116,7 +116,7 @@ const FileLayout kLayouts[] = {
     {"ScriptMsg.zrn", 560},
     {"FaceCutMsg.zrn", 68},
     {"AttendReward.zrn", 40},
-    {"KQVoteDesc.zrn", 644},
+    {"KQVoteDesc.zrn", 609},
     {"KQVoteMajorityRate.zrn", 64},
     {"KQIsVote.zrn", 40},
     {"KQTeam.zrn", 40},

@@ -498,9 +498,11 @@ void ChatDisplayWin2::Update(float fTime) {
     GameFrameWork* pkGame = GetGame();
     if (pkGame) {
         pkGame->ScrollChatByWheel(m_pPanel, m_pCurrentBoard);
-        if (IsChatMouseOver(this)) {
+        const bool bMouseOver = IsChatMouseOver(this);
+        if (bMouseOver && !m_bMouseWasOver) {
             pkGame->ShowPlayGuideStep(9);
         }
+        m_bMouseWasOver = bMouseOver;
     }
 }
 

@@ -225,6 +225,9 @@ private:
     std::array<RkWinText*, kCommandButtonCount> m_apCommandKey{};
     std::int32_t m_iLastMouseX = 0;
     std::int32_t m_iLastMouseY = 0;
+    // Whether the mouse was over the window last frame: the play guide is asked when it
+    // comes over, not every frame it stays.
+    bool m_bMouseWasOver = false;
     std::int32_t m_iNameBoxX = 0;
     std::int32_t m_iInputBoxX = 0;
     ChatSpamMatcher m_kSpamMatcher;

@@ -199,6 +199,30 @@ TEST_F(ChatDisplayWin2Test, APressMovedMoreThanThreePixelsDragsTheWindow) {
     RkWin::ms_kLButtonDown.Reset(false);
 }
 
+// The play guide is asked when the mouse comes over the window, not every frame it stays
+// there (each ask is a line in the log).
+TEST_F(ChatDisplayWin2Test, TheMouseComingOverAsksThePlayGuideOnce) {
+    const auto asks = [this] {
+        int iCount = 0;
+        for (const std::string& kCall : TakeCalls()) {
+            iCount += kCall == "ShowPlayGuideStep 9";
+        }
+        return iCount;
+    };
+    RkWin::ms_iMouseX = -1000;
+    RkWin::ms_iMouseY = -1000;
+    Frames(3);
+    EXPECT_EQ(asks(), 0);
+    MouseAt(m_pkWin->GetTabButton(1));
+    Frames(10);
+    EXPECT_EQ(asks(), 1);
+    RkWin::ms_iMouseX = -1000;
+    Frames(2);
+    MouseAt(m_pkWin->GetTabButton(1));
+    Frames(2);
+    EXPECT_EQ(asks(), 1) << "coming back over asks again";
+}
+
 TEST_F(ChatDisplayWin2Test, RepeatsWithinThirtySecondsAreSpam) {
     g_fAppTime = 1000.0f;
     m_pkWin->AddAreaLine("[Spammer] : buy cheap gold now", 0);
