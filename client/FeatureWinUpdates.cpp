@@ -5,6 +5,8 @@
 #include "windows/items/UserTradeWin.h"
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
+#include "windows/quest/KingdomQuestPlayerListWin.h"
+#include "windows/quest/KingdomQuestTeamList.h"
 #include "windows/quest/KingdomQuestWin.h"
 #include "windows/quest/PkKqRankingWin.h"
 #include "windows/quest/VoteWin.h"
@@ -66,7 +68,56 @@ std::int64_t RunVoteUpdate(VoteWin& kVote, const FeatureWinUpdate& kUpdate) {
     }
 }
 
+bool HoldsRecord(const FeatureWinUpdate& kUpdate) {
+    return kUpdate.m_pucData && kUpdate.m_uiSize >= KingdomQuestListBase::kRecordSize;
+}
+
+// What both participant lists do alike; false when the kind is the list's own.
+bool RunKQListUpdate(KingdomQuestListBase& kList, const FeatureWinUpdate& kUpdate) {
+    switch (kUpdate.m_eKind) {
+    case FeatureWinKind::ClearRows:
+        kList.Clear();
+        return true;
+    case FeatureWinKind::Refresh:
+        kList.RefreshHeader();
+        return true;
+    case FeatureWinKind::MarkFilled:
+        kList.SetCooldownReady(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::int64_t RunPlayerListUpdate(KingdomQuestPlayerListWin& kList, const FeatureWinUpdate& kUpdate) {
+    if (!RunKQListUpdate(kList, kUpdate) && kUpdate.m_eKind == FeatureWinKind::AddPlayerRow &&
+        HoldsRecord(kUpdate)) {
+        kList.AddPlayer(kUpdate.m_pucData);
+    }
+    return 0;
+}
+
+std::int64_t RunTeamListUpdate(KingdomQuestTeamList& kList, const FeatureWinUpdate& kUpdate) {
+    if (RunKQListUpdate(kList, kUpdate)) {
+        return 0;
+    }
+    if (kUpdate.m_eKind == FeatureWinKind::PutTeamEntry) {
+        if (HoldsRecord(kUpdate)) {
+            kList.AddPlayer(kUpdate.m_pucData);
+        } else if (kUpdate.m_pkName) {
+            const std::string kName(CharNameText(*kUpdate.m_pkName));
+            kList.MovePlayer(kName.c_str(), static_cast<std::uint8_t>(kUpdate.m_iA));
+        }
+    } else if (kUpdate.m_eKind == FeatureWinKind::MarkTeam) {
+        kList.ShowTeamMark(static_cast<std::int32_t>(kUpdate.m_iA));
+    }
+    return 0;
+}
+
 std::int64_t RunKingdomQuestUpdate(KingdomQuestWin& kQuests, const FeatureWinUpdate& kUpdate) {
+    if (kUpdate.m_eKind == FeatureWinKind::MarkFilled) {
+        kQuests.SetListCooldownReady(false);
+    }
     if (kUpdate.m_eKind == FeatureWinKind::Refresh) {
         kQuests.RefreshList();
         if (kQuests.GetShownQuestId() != KingdomQuestWin::kNoQuest) {
@@ -147,6 +198,12 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
     }
     if (auto* pkQuests = dynamic_cast<KingdomQuestWin*>(pkWin)) {
         return RunKingdomQuestUpdate(*pkQuests, kUpdate);
+    }
+    if (auto* pkPlayers = dynamic_cast<KingdomQuestPlayerListWin*>(pkWin)) {
+        return RunPlayerListUpdate(*pkPlayers, kUpdate);
+    }
+    if (auto* pkTeams = dynamic_cast<KingdomQuestTeamList*>(pkWin)) {
+        return RunTeamListUpdate(*pkTeams, kUpdate);
     }
     if (auto* pkRanking = dynamic_cast<PkKqRankingWin*>(pkWin)) {
         return RunRankingUpdate(*pkRanking, kUpdate);

@@ -127,6 +127,7 @@
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
+#include "windows/quest/KingdomQuestPlayerListWin.h"
 #include "windows/quest/KingdomQuestWin.h"
 #include "windows/quest/MysteryVaultWin.h"
 #include "windows/quest/NpcDialogWin.h"
@@ -543,10 +544,16 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
 }
 
 RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin) {
-    // The item upgrade and kingdom quest windows make no children yet.
-    (void)eChild;
-    (void)pkWin;
-    return nullptr;
+    // The item upgrade window makes no children yet.
+    auto* pkKingdom = dynamic_cast<KingdomQuestWin*>(pkWin);
+    switch (eChild) {
+    case GameWinChild::KingdomQuestPlayerList:
+        return pkKingdom ? pkKingdom->GetPlayerList() : nullptr;
+    case GameWinChild::KingdomQuestTeamList:
+        return pkKingdom ? pkKingdom->GetTeamList() : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 namespace {
@@ -832,7 +839,11 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             vote->SetTargetName(names[1]);
         }
         return 0;
-    case GameWinStep::IsKingdomQuestPlayer: // the participant list comes with its window
+    case GameWinStep::IsKingdomQuestPlayer:
+        if (auto* quests = dynamic_cast<KingdomQuestWin*>(pkWin); quests && quests->GetPlayerList() && iValue) {
+            return quests->GetPlayerList()->HasPlayer(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
+        }
+        return 0;
     case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
     case GameWinStep::IsFriend:
     default:

@@ -29,10 +29,11 @@ enum class FeatureWinKind : std::uint16_t {
     // or SP (1) stone icons.
     RefreshStones,
     RefreshStoneIcons,
-    // KingdomQuestPlayerList: clears its rows; a row (`m_pcText` level, `m_pcOther` class
-    // name, `m_pkName`, `m_iA` 1: at the top; `m_pcTip` its tooltip). KingdomQuestTeamList:
-    // clears both lists; an entry (`m_pkName`, team `m_iA`) added or updated; the chosen
-    // team `m_iA` marked. Both: marked as filled (their waiting flag cleared, time taken).
+    // KingdomQuestPlayerList: clears its rows; a participant record (`m_pucData`, 23 bytes)
+    // added. KingdomQuestTeamList: clears both lists; a participant record (`m_pucData`)
+    // added, or without a record the named participant (`m_pkName`) moved to team `m_iA`;
+    // the chosen team `m_iA` marked. Both and KingdomQuestWin: the list request's cooldown
+    // taken (a list answer came).
     ClearRows,
     AddPlayerRow,
     PutTeamEntry,

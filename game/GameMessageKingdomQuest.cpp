@@ -587,38 +587,17 @@ std::int32_t GameFrameWork::On_NC_KQ_MEMBERLIST_ACK(std::int32_t iLength, const 
     ClearKQMemberLists();
     const std::size_t uiCount = EntriesHeld(iLength, 3, kMemberEntry, pucPayload[2]);
     const std::uint8_t* pucEntries = pucPayload + 3;
-    if (uiCount > 0 && pucEntries[22] == kNoTeam) {
-        const char* pcTip = Text2(0xDC604216);
-        for (std::size_t i = 0; i < uiCount; ++i) {
-            const std::uint8_t* pucEntry = pucEntries + i * kMemberEntry;
-            const CharName kName = CharNameAt(pucEntry + 2);
-            const std::string kLevel = std::to_string(pucEntry[0]);
-            const std::string kClass(GetClassNameText(pucEntry[1]));
-            FeatureWinUpdate kRow;
-            kRow.m_eKind = FeatureWinKind::AddPlayerRow;
-            kRow.m_pkName = &kName;
-            kRow.m_pcText = kLevel.c_str();
-            kRow.m_pcOther = kClass.c_str();
-            kRow.m_pcTip = pcTip;
-            kRow.m_iA = IsMainCharName(kName) ? 1 : 0;
-            FeatureUpdate(GameWinSlot::KingdomQuestPlayerList, kRow);
-        }
-        FeatureUpdate(GameWinSlot::KingdomQuestPlayerList, FeatureWinKind::Refresh);
-        return iLength;
-    }
+    // The first record says which list takes them all: no team, the participant list.
+    const bool bNoTeams = uiCount > 0 && pucEntries[22] == kNoTeam;
+    const GameWinSlot eList = bNoTeams ? GameWinSlot::KingdomQuestPlayerList : GameWinSlot::KingdomQuestTeamList;
     for (std::size_t i = 0; i < uiCount; ++i) {
-        const std::uint8_t* pucEntry = pucEntries + i * kMemberEntry;
-        if (pucEntry[22] != 0 && pucEntry[22] != 1) {
-            continue;
-        }
-        const CharName kName = CharNameAt(pucEntry + 2);
-        FeatureWinUpdate kEntry;
-        kEntry.m_eKind = FeatureWinKind::PutTeamEntry;
-        kEntry.m_pkName = &kName;
-        kEntry.m_iA = pucEntry[22];
-        FeatureUpdate(GameWinSlot::KingdomQuestTeamList, kEntry);
+        FeatureWinUpdate kRecord;
+        kRecord.m_eKind = bNoTeams ? FeatureWinKind::AddPlayerRow : FeatureWinKind::PutTeamEntry;
+        kRecord.m_pucData = pucEntries + i * kMemberEntry;
+        kRecord.m_uiSize = kMemberEntry;
+        FeatureUpdate(eList, kRecord);
     }
-    FeatureUpdate(GameWinSlot::KingdomQuestTeamList, FeatureWinKind::Refresh);
+    FeatureUpdate(eList, FeatureWinKind::Refresh);
     return iLength;
 }
 

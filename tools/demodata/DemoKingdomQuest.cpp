@@ -46,6 +46,21 @@ const KQText kKingdomQuestTexts[] = {
     {"TextData.zrn", 0xA6A69872, "설명"},
     {"TextData.zrn", 0x34489F8B, "서버 시각 %02d:%02d"},
     {"TextData2.zrn", 0xB444334E, "참가자 목록"},
+    // The participant lists.
+    {"TextData2.zrn", 0x283CA263, "참가자 목록을 다시 받습니다."},
+    {"TextData2.zrn", 0x08332EB1, "새로 고침"},
+    {"TextData.zrn", 0x98A49F99, "레벨"},
+    {"TextData.zrn", 0x96B28AA0, "직업"},
+    {"TextData.zrn", 0x4EA49695, "이름"},
+    {"TextData2.zrn", 0xDC604216, "오른쪽 단추로 메뉴를 엽니다."},
+    {"TextData2.zrn", 0xF0CE2E33, "함께 싸우는 참가자"},
+    {"TextData2.zrn", 0x297C7396, "참가 신청한 사람"},
+    {"TextData3.zrn", 0xB90A33FF, "레드 팀"},
+    {"TextData3.zrn", 0xB848380A, "블루 팀"},
+    {"TextData3.zrn", 0x3533043B, "레드 팀에 들어갔습니다."},
+    {"TextData3.zrn", 0x3A3E0379, "블루 팀에 들어갔습니다."},
+    {"TextData3.zrn", 0x5996302D, "팀 인원이 가득 찼습니다."},
+    {"TextData3.zrn", 0x1AA74246, "팀을 바꿀 수 없습니다."},
     // The vote window and its answers.
     {"TextData2.zrn", 0x93958BA1, "추방 투표"},
     {"TextData2.zrn", 0xE5F5C8E0, "신청자"},
@@ -92,6 +107,12 @@ void BuildDemoKingdomQuests(DemoTables& tables) {
         ZrnRowBuilder row = tables.NewRow("KQIsVote.zrn");
         row.U16(0, usIndex).U8(2, usIndex == 1 ? 0 : 1);
         tables.Add("KQIsVote.zrn", row);
+    }
+    // Quest data 1 has two teams; 0 and 2 one list of participants.
+    for (std::uint16_t usIndex = 0; usIndex < 3; ++usIndex) {
+        ZrnRowBuilder row = tables.NewRow("KQTeam.zrn");
+        row.U16(0, usIndex).U16(4, usIndex == 1 ? 2 : 0);
+        tables.Add("KQTeam.zrn", row);
     }
     for (std::uint8_t i = 0; i < 4; ++i) {
         ZrnRowBuilder row = tables.NewRow("KQVoteDesc.zrn");

@@ -468,6 +468,58 @@ std::string DemoKingdomQuestLayout() {
     return d;
 }
 
+// The kingdom-quest participant lists, laid over the right of the kingdom-quest window
+// (their coordinates are the window's): the list without teams, and the two team lists
+// (blue on the left, red on the right) with a join button and a mark for each team.
+std::string DemoKQListLayout(bool teams) {
+    constexpr const char* kPanelUv = "64 0 64 64";
+    constexpr const char* kDarkUv = "128 0 64 32";
+    constexpr const char* kFieldUv = "0 64 64 16";
+    std::string d = std::string("root ") + (teams ? "NPCKDQuest_TeamSelect" : "NPCKDQuest_TeamNone") +
+                    "\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    const int left = teams ? 200 : 388;
+    d += DemoAtlasQuad("Panel03", left, 24, 680 - left, 370, kPanelUv);
+    d += DemoButton("ClsNor01", "ClsClick01", "ClsOver01", 660, 28, 16, 16, "iface", kDemoAtlasButtonV);
+    d += "quad JoinPlayerList " + std::to_string(left + 10) + " 28 250 16\n";
+    // One list: its titles, box, row bar, three columns (level, class, name) and slide bar.
+    const auto list = [&d](int x, int width, int title, const std::string& number,
+                           const char* const (&columns)[3], const char* slider) {
+        const int level = 32, klass = (width - level) / 3, name = width - level - klass;
+        const int widths[3] = {level, klass, name};
+        for (int i = 0, cx = x; i < 3; cx += widths[i] + 2, ++i) {
+            char prefix[16];
+            std::snprintf(prefix, sizeof(prefix), "Title%02d", title + i);
+            d += DemoAtlasButton(prefix, cx, 66, widths[i], 18);
+            d += "quad " + std::string(columns[i]) + " " + std::to_string(cx + 2) + " 90 " +
+                 std::to_string(widths[i] - 2) + " 14\n";
+        }
+        d += DemoAtlasQuad(number == "03" ? "Object02" : "Object01", x, 88, width + 4, 236, kDarkUv);
+        d += DemoButton("ColumnBarNor" + number, "ColumnBarClick" + number, "ColumnBarOver" + number, x, 88,
+                        width + 4, 18, "iface", kDemoAtlasButtonV);
+        const int bar = x + width + 6;
+        d += DemoAtlasQuad("SlideBar" + number, bar, 88, 10, 236, kFieldUv);
+        for (const char* state : {"Nor", "Click", "Over"}) {
+            d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state + number, bar, 76, 10, 12, kPanelUv);
+            d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state + number, bar, 324, 10, 12, kPanelUv);
+        }
+        d += DemoAtlasQuad(slider, bar, 88, 10, 24, kPanelUv);
+    };
+    const char* const first[3] = {"Column09", "Column07", "Column08"};
+    if (teams) {
+        const char* const second[3] = {"Column10", "Column11", "Column12"};
+        list(212, 212, 5, "02", first, "SlideBar_SlideBtnMiddle");
+        list(444, 212, 8, "03", second, "SlideBar_SlideBtnMiddle01");
+        d += DemoAtlasButton("Blue", 212, 340, 100, 24);
+        d += DemoAtlasButton("Red", 444, 340, 100, 24);
+        d += DemoAtlasQuad("Blue_Select", 212, 46, 16, 16, "0 96 16 8");
+        d += DemoAtlasQuad("Red_Select", 444, 46, 16, 16, "32 96 16 8");
+    } else {
+        list(398, 256, 5, "02", first, "SlideBar_SlideBtnMiddle");
+    }
+    d += DemoAtlasButton("Btn", 570, 364, 100, 24);
+    return d;
+}
+
 // The vote window: who asks and against whom, the reason button with its pull-down of the
 // four reasons, the reason box, the count-down and the two answer buttons.
 std::string DemoKQVoteLayout() {
@@ -525,6 +577,8 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/GMArrest.nif", DemoGMArrestLayout()},
         {"ResMenu/Game/NPCKDQuest.nif", DemoKingdomQuestLayout()},
         {"ResMenu/Game/KQVote.nif", DemoKQVoteLayout()},
+        {"ResMenu/Game/NPCKDQuest_TeamNone.nif", DemoKQListLayout(false)},
+        {"ResMenu/Game/NPCKDQuest_TeamSelect.nif", DemoKQListLayout(true)},
         {"ResMenu/Game/GuildChangeName.nif", DemoGuildDialogLayout("GuildChangeName", true)},
         {"ResMenu/Game/GuildChangeAttribute.nif", DemoGuildDialogLayout("GuildChangeAttribute", false)},
         {"ResMenu/Game/PrivateStore.nif", DemoPrivateStoreLayout()},

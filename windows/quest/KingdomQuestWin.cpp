@@ -16,7 +16,10 @@
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
+#include "windows/quest/KingdomQuestPlayerListWin.h"
+#include "windows/quest/KingdomQuestTeamList.h"
 #include "world/FieldScene.h"
+#include "data/SingleDataTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -214,6 +217,9 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     if (!m_pkClockText) {
         return false;
     }
+    // The participant lists stand beside the window, hidden until asked for.
+    m_pkPlayerList = KingdomQuestPlayerListWin::New(this, fx, fy);
+    m_pkTeamList = KingdomQuestTeamList::New(this, fx, fy);
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.0f, 0.5f);
     m_kRefreshTimer.m_fInterval = kRefreshSeconds;
     m_kJoinLockTimer.m_fInterval = kJoinLockSeconds;
@@ -489,6 +495,73 @@ void KingdomQuestWin::OnQuestSelected(std::int32_t iRow) {
     pkGame->SendKQ3(uiQuestId);
     ShowSelectedDetails(iRow);
     pkGame->SetKQSelectedQuest(uiQuestId);
+    const bool bListShown = (m_pkPlayerList && m_pkPlayerList->IsShown()) || (m_pkTeamList && m_pkTeamList->IsShown());
+    if (!bListShown) {
+        return;
+    }
+    const std::int32_t iMode = TeamModeOf(m_iShownQuest);
+    for (KingdomQuestListBase* pkList : {static_cast<KingdomQuestListBase*>(m_pkPlayerList),
+                                         static_cast<KingdomQuestListBase*>(m_pkTeamList)}) {
+        if (pkList) {
+            pkList->Show(false);
+            pkList->Clear();
+        }
+    }
+    TogglePlayerLists(iMode);
+}
+
+std::int32_t KingdomQuestWin::TeamModeOf(std::int32_t iQuestId) const {
+    const KingdomQuestState* pkQuests = Quests();
+    const std::uint8_t* pucRecord =
+        pkQuests && iQuestId != kNoQuest ? pkQuests->m_kQuests.Find(static_cast<std::uint32_t>(iQuestId)) : nullptr;
+    const KQTeamTable* pkTeams = KQTeamTable::GetInstance();
+    if (!pucRecord || !pkTeams) {
+        return 0;
+    }
+    const std::uint16_t usDataIndex = GetU16(pucRecord + kDataIndexAt);
+    for (std::uint32_t i = 0; i < pkTeams->GetRowCount(); ++i) {
+        const DataRow kRow = pkTeams->GetRow(i);
+        if (kRow.Has(0, 2) && kRow.U16(0) == usDataIndex) {
+            return kRow.U16(4);
+        }
+    }
+    return 0;
+}
+
+void KingdomQuestWin::OnPlayerListButton() {
+    TogglePlayerLists(TeamModeOf(m_iShownQuest));
+}
+
+void KingdomQuestWin::TogglePlayerLists(std::int32_t iMode) {
+    KingdomQuestListBase* pkChosen = nullptr;
+    KingdomQuestListBase* pkOther = nullptr;
+    if (iMode == 0 || iMode == 1) {
+        pkChosen = m_pkPlayerList;
+        pkOther = m_pkTeamList;
+    } else if (iMode == 2) {
+        pkChosen = m_pkTeamList;
+        pkOther = m_pkPlayerList;
+    }
+    if (!pkChosen) {
+        return;
+    }
+    if (pkOther) {
+        pkOther->Show(false);
+    }
+    const bool bShow = !pkChosen->IsShown();
+    pkChosen->Show(bShow);
+    GameFrameWork* pkGame = Game();
+    if (bShow && m_bListCooldownReady && pkGame) {
+        pkGame->SendKQMemberListReq(static_cast<std::uint32_t>(m_iShownQuest));
+        pkChosen->RefreshHeader();
+    }
+}
+
+void KingdomQuestWin::SetListCooldownReady(bool bReady) {
+    m_bListCooldownReady = bReady;
+    if (!bReady) {
+        m_fListCooldownStamp = m_fNow;
+    }
 }
 
 // ---- joining --------------------------------------------------------------------------------
@@ -641,9 +714,11 @@ void KingdomQuestWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_ALL_TAB:
         ShowAllTab();
         break;
+    case CMD_PLAYER_LIST:
+        OnPlayerListButton();
+        break;
     default:
-        // The help button's play-guide page waits for PlayGuideWin; the participant
-        // lists' button waits for their windows.
+        // The help button's play-guide page waits for PlayGuideWin.
         break;
     }
 }
@@ -677,6 +752,10 @@ void KingdomQuestWin::Update(float fTime) {
         std::tm kLocal{};
         localtime_r(&now, &kLocal);
         m_pkClockText->SetText(FormatChecked(KQText1(kClockText), {kLocal.tm_hour, kLocal.tm_min}).c_str());
+    }
+    if (!m_bListCooldownReady &&
+        static_cast<float>(SingleDataTable::GetValue("KQPlayerList_ResetListCoolTime")) <= fTime - m_fListCooldownStamp) {
+        m_bListCooldownReady = true;
     }
     if (m_bJoinLocked) {
         if (IsShown() && m_kJoinLockTimer.Update(fTime) > 0) {

@@ -20,6 +20,8 @@
 
 class GameFrameWork;
 class IDirectMessenger;
+class KingdomQuestPlayerListWin;
+class KingdomQuestTeamList;
 class RkWinBut;
 class RkWinText;
 class SlideBar;
@@ -93,6 +95,17 @@ public:
     void ShowSelectedDetails(std::int32_t iRow);
     void ShowDetails(std::int32_t iQuestId);
     void OnQuestSelected(std::int32_t iRow);
+    // The participant list or the team list, by the shown quest's team mode.
+    void OnPlayerListButton();
+    // Mode 0 or 1 the participant list, 2 the team list: the other hides, the chosen one
+    // shows or hides; just shown, it asks for the participants when the cooldown allows.
+    void TogglePlayerLists(std::int32_t iMode);
+    // The team mode of a quest ("KQTeam.zrn" by its data index); 0 without a row.
+    std::int32_t TeamModeOf(std::int32_t iQuestId) const;
+    // A list answer takes the list request's cooldown; it is ready again after the game
+    // constant's seconds.
+    void SetListCooldownReady(bool bReady);
+    bool IsListCooldownReady() const { return m_bListCooldownReady; }
     void RequestJoin();
     void RequestCancel();
     void ToggleSort(std::int32_t iColumn);
@@ -114,6 +127,8 @@ public:
     bool IsLevelTab() const { return m_bLevelTab; }
 
     SlideListWin* GetQuestList() const { return m_pkQuestList; }
+    KingdomQuestPlayerListWin* GetPlayerList() const { return m_pkPlayerList; }
+    KingdomQuestTeamList* GetTeamList() const { return m_pkTeamList; }
     SlideListWin* GetDetailList() const { return m_pkDetailList; }
     RkWinBut* GetJoinBut() const { return m_pkJoinBut; }
     RkWinBut* GetCancelBut() const { return m_pkCancelBut; }
@@ -162,4 +177,8 @@ private:
     IntervalTimer m_kJoinLockTimer;
     bool m_bJoinLocked = false;
     float m_fNow = 0.0f;
+    KingdomQuestPlayerListWin* m_pkPlayerList = nullptr;
+    KingdomQuestTeamList* m_pkTeamList = nullptr;
+    bool m_bListCooldownReady = true;
+    float m_fListCooldownStamp = 0.0f;
 };

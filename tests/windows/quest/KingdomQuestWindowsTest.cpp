@@ -4,6 +4,8 @@
 // sort, the details, joining and withdrawing (golden bytes), the vote's two modes, its
 // reason pull-down, its count-down and the request's reason cut at 127 bytes.
 
+#include "windows/quest/KingdomQuestPlayerListWin.h"
+#include "windows/quest/KingdomQuestTeamList.h"
 #include "windows/quest/KingdomQuestWin.h"
 #include "windows/quest/VoteReasonWin.h"
 #include "windows/quest/VoteWin.h"
@@ -13,6 +15,7 @@
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
 #include "data/GameInfoTables.h"
+#include "data/SingleDataTable.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
@@ -91,6 +94,44 @@ std::string QuestLayout(const std::string& skip = "") {
         at = end + 1;
     }
     return kept;
+}
+
+// The participant lists' layouts (in the list window's coordinates): one list, or the
+// two team lists with their buttons and marks.
+std::string ListLayout(bool teams) {
+    std::string d = std::string("root ") + (teams ? "NPCKDQuest_TeamSelect" : "NPCKDQuest_TeamNone") +
+                    "\ntexture key file \"MainInterface.tga\" size 64 64\n";
+    // A button whose frames carry a number after the state ("ClsNor01").
+    const auto numbered = [](const std::string& prefix, const std::string& n, int x, int y, int w, int h) {
+        std::string quads;
+        for (const char* state : {"Nor", "Click", "Over"}) {
+            quads += Quad(prefix + state + n, x, y, w, h);
+        }
+        return quads;
+    };
+    d += Quad("Panel03", 300, 24, 300, 370) + numbered("Cls", "01", 580, 26, 16, 16) +
+         Quad("JoinPlayerList", 310, 26, 200, 16);
+    const auto list = [&d, &numbered](int x, int title, const std::string& n, const char* const (&columns)[3],
+                                      const char* object, const char* slider) {
+        for (int i = 0; i < 3; ++i) {
+            char prefix[16];
+            std::snprintf(prefix, sizeof(prefix), "Title%02d", title + i);
+            d += Button(prefix, x + 40 * i, 46, 38, 16);
+            d += Quad(columns[i], x + 2 + 40 * i, 68, 36, 14);
+        }
+        d += Quad(object, x, 66, 120, 200) + numbered("ColumnBar", n, x, 66, 120, 18);
+        d += numbered("SlideBar_UpBtn", n, x + 122, 54, 10, 10) + numbered("SlideBar_DnBtn", n, x + 122, 268, 10, 10);
+        d += Quad("SlideBar" + n, x + 122, 66, 10, 200) + Quad(slider, x + 122, 66, 10, 20);
+    };
+    const char* const first[3] = {"Column09", "Column07", "Column08"};
+    list(310, 5, "02", first, "Object01", "SlideBar_SlideBtnMiddle");
+    if (teams) {
+        const char* const second[3] = {"Column10", "Column11", "Column12"};
+        list(450, 8, "03", second, "Object02", "SlideBar_SlideBtnMiddle01");
+        d += Button("Red", 450, 300, 80, 20) + Button("Blue", 310, 300, 80, 20);
+        d += Quad("Red_Select", 450, 280, 16, 16) + Quad("Blue_Select", 310, 280, 16, 16);
+    }
+    return d + Button("Btn", 500, 360, 90, 24);
 }
 
 std::string VoteLayout() {
@@ -181,6 +222,8 @@ protected:
         WriteTables();
         WriteLayout("NPCKDQuest", QuestLayout().c_str());
         WriteLayout("KQVote", VoteLayout().c_str());
+        WriteLayout("NPCKDQuest_TeamNone", ListLayout(false).c_str());
+        WriteLayout("NPCKDQuest_TeamSelect", ListLayout(true).c_str());
         KingdomQuestWin::ResetSortDirections();
         ServerCalendar::Instance().Clear();
         m_kOldName = std::string(AccountCharData::Instance().GetCharName());
@@ -202,9 +245,11 @@ protected:
         NetMgr::Instance().Release();
         platform::SetTcpSocketFactory(nullptr);
         for (auto release : {&TextData::ReleaseInstance, &TextData2::ReleaseInstance, &KQDescTable::ReleaseInstance,
-                             &KQIsVoteTable::ReleaseInstance, &KQVoteDescTable::ReleaseInstance}) {
+                             &KQIsVoteTable::ReleaseInstance, &KQVoteDescTable::ReleaseInstance,
+                             &KQTeamTable::ReleaseInstance}) {
             release();
         }
+        SingleDataTable::Clear();
         DialogTest::TearDown();
     }
     void WriteTexts() {
@@ -260,6 +305,23 @@ protected:
         ASSERT_TRUE(KQDescTable::Load("ResSystem/KingdomQuestDesc.zrn"));
         ASSERT_TRUE(KQIsVoteTable::Load("ResSystem/KQIsVote.zrn"));
         ASSERT_TRUE(KQVoteDescTable::Load("ResSystem/KQVoteDesc.zrn"));
+        // Quest data 1 has two teams; 0 and 5 (no row) one list.
+        ZrnWriter teams(KQTeamTable::kTableId);
+        teams.SetRowSize(6);
+        for (const auto& [index, mode] : {std::pair<std::uint16_t, std::uint16_t>{0, 1}, {1, 2}}) {
+            ZrnRowBuilder row(6);
+            row.U16(0, index).U16(4, mode);
+            teams.AddRow(row);
+        }
+        m_kData.WriteBytes("ResSystem/KQTeam.zrn", teams.Build());
+        ASSERT_TRUE(KQTeamTable::Load("ResSystem/KQTeam.zrn"));
+        ZrnWriter constants(SingleDataTable::kTableId);
+        constants.SetRowSize(SingleDataTable::kRowSize);
+        ZrnRowBuilder cooldown(SingleDataTable::kRowSize);
+        cooldown.Text(0, 32, "KQPlayerList_ResetListCoolTime").U16(32, 10);
+        constants.AddRow(cooldown);
+        m_kData.WriteBytes("ResSystem/SingleData.zrn", constants.Build());
+        ASSERT_TRUE(SingleDataTable::Load("ResSystem/SingleData.zrn"));
     }
 
     void Route(std::uint32_t command, const Bytes& body) {
@@ -303,6 +365,7 @@ protected:
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
         services.m_kWindowStep = RunGameWindowStep;
+        services.m_kWindowChild = GameWindowChild;
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_bWindowsMade = true;
     }
@@ -661,3 +724,162 @@ TEST_F(KingdomQuestWindowsTest, TheCountDownShowsTheSecondsLeftAndClosesAtTheEnd
 }
 
 } // namespace
+
+// ---- the participant lists ------------------------------------------------------------------
+
+namespace {
+
+// A 23-byte participant record: level, class, name, team.
+Bytes Member(std::uint8_t level, const std::string& name, std::uint8_t team) {
+    Bytes r(KingdomQuestListBase::kRecordSize, 0);
+    r[0] = level;
+    std::copy(name.begin(), name.end(), r.begin() + 2);
+    r[22] = team;
+    return r;
+}
+
+// 22/50 with result 12568 and the records.
+Bytes MemberList(const std::vector<Bytes>& members, std::uint16_t result = 12568) {
+    Bytes body(3, 0);
+    PutU16(body.data(), result);
+    body[2] = static_cast<std::uint8_t>(members.size());
+    for (const Bytes& m : members) {
+        body.insert(body.end(), m.begin(), m.end());
+    }
+    return body;
+}
+
+Bytes NameTeam(const std::string& name, std::uint8_t team) {
+    Bytes body = Name20(name);
+    body.push_back(team);
+    return body;
+}
+
+} // namespace
+
+TEST_F(KingdomQuestWindowsTest, TheListsAreTheWindowsChildrenAndStandInTheGameSlots) {
+    KingdomQuestWin* win = QuestWin();
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->GetPlayerList(), nullptr);
+    ASSERT_NE(win->GetTeamList(), nullptr);
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::KingdomQuestPlayerList), win->GetPlayerList());
+    EXPECT_EQ(m_kGame.GetWin(GameWinSlot::KingdomQuestTeamList), win->GetTeamList());
+    EXPECT_FALSE(win->GetPlayerList()->IsShown());
+    EXPECT_FALSE(win->GetTeamList()->IsShown());
+    // A list whose layout lacks its header node is not made.
+    WriteLayout("NPCKDQuest_TeamNone", "root NPCKDQuest_TeamNone\nquad Panel03 0 0 10 10\n");
+    EXPECT_EQ(KingdomQuestPlayerListWin::New(win, 0, 0), nullptr);
+}
+
+TEST_F(KingdomQuestWindowsTest, TheParticipantListShowsTheOwnCharacterFirstAndKeepsItsCooldown) {
+    KingdomQuestWin* win = QuestWin();
+    ASSERT_NE(win, nullptr);
+    Route(29, QuestList(kThreeQuests));
+    win->OnCommand(KingdomQuestWin::CMD_ALL_TAB, 0);
+    m_kMgr.Open(win);
+    win->Update(100.0f);
+    Click(win, RowOf(win->GetQuestList(), "Ruins"));
+    World();
+    KingdomQuestPlayerListWin* players = win->GetPlayerList();
+
+    // Quest data 0 has one list: the button shows it and asks for quest 11.
+    win->OnCommand(KingdomQuestWin::CMD_PLAYER_LIST, 0);
+    EXPECT_TRUE(players->IsShown());
+    EXPECT_FALSE(win->GetTeamList()->IsShown());
+    EXPECT_EQ(World(), std::vector<GameTestBytes>{GameTestMessage(22, 49, U32Body(11))});
+
+    // The first record has no team: every record goes to this list, teams or not.
+    Route(50, MemberList({Member(31, "Ann", 2), Member(29, "Me", 1), Member(40, "Bob", 0)}));
+    EXPECT_EQ(Column(players->GetList(), 2), (std::vector<std::string>{"Me", "Ann", "Bob"}));
+    EXPECT_EQ(Column(players->GetList(), 0), (std::vector<std::string>{"29", "31", "40"}));
+    EXPECT_TRUE(players->HasPlayer("Bob"));
+    EXPECT_FALSE(players->HasPlayer("Carl"));
+    EXPECT_EQ(RunGameWindowStep(GameWinStep::IsKingdomQuestPlayer, win, nullptr,
+                                reinterpret_cast<std::intptr_t>("Ann")),
+              1);
+
+    // The answer took the cooldown: a refresh asks nothing until it runs out.
+    EXPECT_FALSE(players->IsCooldownReady());
+    players->OnCommand(KingdomQuestPlayerListWin::CMD_REFRESH, 0);
+    EXPECT_TRUE(World().empty());
+    players->Update(105.0f);
+    players->Update(111.0f);
+    ASSERT_TRUE(players->IsCooldownReady());
+    players->OnCommand(KingdomQuestPlayerListWin::CMD_REFRESH, 0);
+    EXPECT_EQ(World(), std::vector<GameTestBytes>{GameTestMessage(22, 49, U32Body(11))});
+
+    // A right click on a row hands its name to the player menu.
+    const std::uint32_t queued = m_kGame.GetQueuedMessageCount();
+    players->GetList()->SelectRow(2);
+    players->OnCommand(KingdomQuestPlayerListWin::CMD_ROW, 2);
+    EXPECT_STREQ(players->GetChosenName(), "Bob");
+    EXPECT_EQ(m_kGame.GetQueuedMessageCount(), queued + 1);
+
+    // Result 12569 empties the list; other results change nothing.
+    Route(50, MemberList({Member(1, "Zed", 2)}, 12000));
+    EXPECT_EQ(players->GetList()->GetRowCount(), 3);
+    Route(50, MemberList({}, 12569));
+    EXPECT_EQ(players->GetList()->GetRowCount(), 0);
+
+    // The close button hides the list; the window's button shows it again.
+    players->OnCommand(KingdomQuestPlayerListWin::CMD_CLOSE, 0);
+    EXPECT_FALSE(players->IsShown());
+}
+
+TEST_F(KingdomQuestWindowsTest, TheTeamListsSplitTheTeamsAndFollowTheMoves) {
+    KingdomQuestWin* win = QuestWin();
+    ASSERT_NE(win, nullptr);
+    Route(29, QuestList(kThreeQuests));
+    win->OnCommand(KingdomQuestWin::CMD_ALL_TAB, 0);
+    m_kMgr.Open(win);
+    win->Update(100.0f);
+    Click(win, RowOf(win->GetQuestList(), "Hunt"));
+    World();
+    KingdomQuestTeamList* teams = win->GetTeamList();
+
+    // Quest data 1 has two teams: the team list shows.
+    win->OnCommand(KingdomQuestWin::CMD_PLAYER_LIST, 0);
+    EXPECT_TRUE(teams->IsShown());
+    EXPECT_FALSE(win->GetPlayerList()->IsShown());
+    EXPECT_EQ(World(), std::vector<GameTestBytes>{GameTestMessage(22, 49, U32Body(12))});
+
+    // Blue (team 1) on the left, red (0) on the right; the own character first, its team
+    // marked; a record of another team goes nowhere.
+    Route(50, MemberList({Member(10, "Ann", 1), Member(100, "Bob", 0), Member(9, "Cid", 0), Member(29, "Me", 0),
+                          Member(5, "Odd", 7)}));
+    EXPECT_EQ(Column(teams->GetList(0), 2), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(Column(teams->GetList(1), 2), (std::vector<std::string>{"Me", "Bob", "Cid"}));
+    EXPECT_TRUE(teams->GetRedMark()->IsShown());
+    EXPECT_FALSE(teams->GetBlueMark()->IsShown());
+
+    // The red list's first column sorts as numbers: 9 before 29 before 100.
+    teams->OnCommand(KingdomQuestTeamList::CMD_SORT, 3);
+    EXPECT_EQ(Column(teams->GetList(1), 0), (std::vector<std::string>{"9", "29", "100"}));
+    teams->OnCommand(KingdomQuestTeamList::CMD_SORT, 3);
+    EXPECT_EQ(Column(teams->GetList(1), 0), (std::vector<std::string>{"100", "29", "9"}));
+
+    // Another participant changes team: the row moves with its level.
+    Route(57, NameTeam("Bob", 1));
+    EXPECT_EQ(Column(teams->GetList(0), 2), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(Column(teams->GetList(0), 0), (std::vector<std::string>{"10", "100"}));
+    Route(57, NameTeam("Nobody", 1));
+    EXPECT_EQ(teams->GetList(0)->GetRowCount() + teams->GetList(1)->GetRowCount(), 4);
+
+    // The team buttons ask; the answer moves the own character and marks its team.
+    teams->OnCommand(KingdomQuestTeamList::CMD_BLUE, 0);
+    teams->OnCommand(KingdomQuestTeamList::CMD_RED, 0);
+    EXPECT_EQ(World(), (std::vector<GameTestBytes>{GameTestMessage(22, 55, Bytes{1}), GameTestMessage(22, 55, Bytes{0})}));
+    Bytes chosen(3, 0);
+    PutU16(chosen.data(), 12784);
+    chosen[2] = 1;
+    Route(56, chosen);
+    EXPECT_EQ(Column(teams->GetList(0), 2), (std::vector<std::string>{"Me", "Ann", "Bob"}));
+    EXPECT_TRUE(teams->GetBlueMark()->IsShown());
+    EXPECT_FALSE(teams->GetRedMark()->IsShown());
+
+    // A new quest shown while a list is open: both lists emptied, the list asked again
+    // once the cooldown allows.
+    teams->Clear();
+    EXPECT_FALSE(teams->GetBlueMark()->IsShown());
+    EXPECT_EQ(teams->GetList(0)->GetRowCount(), 0);
+}
