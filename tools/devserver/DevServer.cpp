@@ -218,6 +218,11 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         SendBody(connection, reply.department, reply.command, reply.payload);
     }
     if (!login) {
+        // Scenario rules answer the world manager's requests too (the kingdom-quest lists),
+        // on the world manager's connection.
+        for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command, payload, connection.id, NowMs())) {
+            PlayScenario(connection, fired);
+        }
         RelayChat(connection, department, command, payload);
     }
 }

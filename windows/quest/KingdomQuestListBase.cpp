@@ -125,8 +125,7 @@ SlideListWin* KingdomQuestListBase::MakeParticipantList(UIUtil& kBuilder, const 
         pkColumn->m_kNames = {pcColumn};
     }
     NiSourceTexture* pkTheme = GetSprData() ? GetSprData()->GetTexture() : nullptr;
-    kInfo.m_iOriginX = -ox;
-    kInfo.m_iOriginY = -oy;
+    // The rows stand at the list's own top left.
     if (!kInfo.Resolve(pkTheme)) {
         return nullptr;
     }

@@ -217,10 +217,11 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     if (!m_pkClockText) {
         return false;
     }
-    // The participant lists stand beside the window, hidden until asked for.
+    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.0f, 0.5f);
+    // The participant lists lie over the window's right side, hidden until asked for; made
+    // after the window is placed so that they do not count in its size.
     m_pkPlayerList = KingdomQuestPlayerListWin::New(this, fx, fy);
     m_pkTeamList = KingdomQuestTeamList::New(this, fx, fy);
-    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.0f, 0.5f);
     m_kRefreshTimer.m_fInterval = kRefreshSeconds;
     m_kJoinLockTimer.m_fInterval = kJoinLockSeconds;
     m_kRefreshTimer.Restart(m_fNow);

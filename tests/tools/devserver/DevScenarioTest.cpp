@@ -189,7 +189,7 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     // three messages (the trade is the second player's).
     DevScenario kTrade;
     EXPECT_TRUE(kTrade.LoadFile(std::string(pcFolder) + "/trade.txt", kError)) << kError;
-    EXPECT_EQ(kTrade.RuleCount(), 5u);
+    EXPECT_EQ(kTrade.RuleCount(), 6u);
     std::size_t uiListed = 0;
     for (const DevScenario::Fired& kFired : kTrade.OnMessage(22, 27)) {
         EXPECT_EQ(kFired.reply.command, 29u);
@@ -197,6 +197,12 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
         ++uiListed;
     }
     EXPECT_EQ(uiListed, 1u);
+    // A quest's participants: result 12568 and three 23-byte records.
+    const std::vector<DevScenario::Fired> kMembers = kTrade.OnMessage(22, 49);
+    ASSERT_EQ(kMembers.size(), 1u);
+    EXPECT_EQ(kMembers[0].reply.command, 50u);
+    ASSERT_EQ(kMembers[0].reply.payload.size(), 3u + 3u * 23u);
+    EXPECT_EQ(kMembers[0].reply.payload[0] | kMembers[0].reply.payload[1] << 8, 12568);
     // The loot: two items dropped and a claim roll for the second.
     DevScenario kLoot;
     EXPECT_TRUE(kLoot.LoadFile(std::string(pcFolder) + "/loot.txt", kError)) << kError;

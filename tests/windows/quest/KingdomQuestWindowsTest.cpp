@@ -26,6 +26,8 @@
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "ui/ColumnBut.h"
+#include "ui/RkWinAbbreviateText.h"
 #include "ui/EditWin.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
@@ -792,6 +794,19 @@ TEST_F(KingdomQuestWindowsTest, TheParticipantListShowsTheOwnCharacterFirstAndKe
     Route(50, MemberList({Member(31, "Ann", 2), Member(29, "Me", 1), Member(40, "Bob", 0)}));
     EXPECT_EQ(Column(players->GetList(), 2), (std::vector<std::string>{"Me", "Ann", "Bob"}));
     EXPECT_EQ(Column(players->GetList(), 0), (std::vector<std::string>{"29", "31", "40"}));
+    // The rows show: the first row control carries the own character's name, shown.
+    ASSERT_GE(players->GetList()->GetRowControlCount(), 3u);
+    ColumnBut* first = players->GetList()->GetRowControl(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsShown());
+    std::int32_t rowX = 0, rowY = 0, listX = 0, listY = 0;
+    first->ClientToScreen(rowX, rowY);
+    players->GetList()->ClientToScreen(listX, listY);
+    EXPECT_GE(rowX, listX) << "the rows lie inside the list";
+    EXPECT_LT(rowX, listX + players->GetList()->GetWidth());
+    EXPECT_GE(rowY, listY);
+    ASSERT_NE(first->GetColumnText(2), nullptr);
+    EXPECT_STREQ(first->GetColumnText(2)->GetText(), "Me");
     EXPECT_TRUE(players->HasPlayer("Bob"));
     EXPECT_FALSE(players->HasPlayer("Carl"));
     EXPECT_EQ(RunGameWindowStep(GameWinStep::IsKingdomQuestPlayer, win, nullptr,
