@@ -271,7 +271,6 @@ public:
     void SetKilled(bool killed) { m_ucKilled = killed ? 1 : 0; }
     bool IsKilled() const { return m_ucKilled != 0; }
     void SetBusy(bool busy) { m_ucBusy = busy ? 1 : 0; }
-    bool IsBusy() const { return m_ucBusy != 0; }
     void SetMounted(bool mounted) { m_ucMounted = mounted ? 1 : 0; }
     void SetMetamorphFlag(bool on) { m_ucMetamorphFlag = on ? 1 : 0; }
     // The skill's hold: a cast waiting in phases 1-4 goes on to its execute action.

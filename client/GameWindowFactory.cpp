@@ -683,11 +683,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             status->RefreshBars();
         }
         return 0;
-    case GameWinStep::UseStatusStone:
-        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            return (iValue == 0 ? status->UseHPStone() : status->UseSPStone()) ? 1 : 0;
-        }
-        return 0;
     case GameWinStep::BlinkStatus:
         if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
             status->SetBlinkEnabled(true);
@@ -711,16 +706,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::SetTargetHpNumbers:
         if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
             target->SetNumbersShown(iValue != 0);
-        }
-        return 0;
-    case GameWinStep::PlaceOverHead:
-        if (auto* bar = dynamic_cast<MainCharHPBarWin*>(pkWin)) {
-            bar->PlaceOverHead();
-        }
-        return 0;
-    case GameWinStep::SetTargetBarShown:
-        if (auto* bar = dynamic_cast<MainCharHPBarWin*>(pkWin)) {
-            bar->SetTargetBarShown(iValue != 0);
         }
         return 0;
     case GameWinStep::SetTargetOfTargetGrade:

@@ -181,9 +181,6 @@ void GameFrameWork::Update(float fTime) {
     if (windows) {
         windows->Step(fTime);
     }
-    for (GameWinSlot eBar : {GameWinSlot::MainCharHPBarWin, GameWinSlot::TargetHPBarWin}) {
-        RunGameWinStep(GameWinStep::PlaceOverHead, GetWin(eBar));
-    }
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);
     // The bound keys that fired queue their actions (Enter opens the chat input).

@@ -215,13 +215,6 @@ enum class GameWinStep : std::uint16_t {
     // One operation of an amount dialog (quantity, money, reward money): `value` points at
     // a DialogWinCall (game/DialogWinCall.h); the answer is the operation's.
     DialogWinCall,
-    // A bar over a head (MainCharHPBarWin) moves over its character, after every
-    // window's update; the target's bar is switched on (`value` 1) or off.
-    PlaceOverHead,
-    SetTargetBarShown,
-    // The status window uses an HP (`value` 0) or SP (1) soul stone, through its checks
-    // (the stone keys, framework messages 103 and 104).
-    UseStatusStone,
     Count
 };
 

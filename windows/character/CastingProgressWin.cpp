@@ -36,6 +36,13 @@ bool CastingProgressWin::Create(IDirectMessenger* pkOwner, std::int32_t iProduct
     return true;
 }
 
+void CastingProgressWin::OnOpen() {
+    RkWinFrame::OnOpen();
+    if (!IsRunning() && m_fFade <= 0.0f) {
+        Show(false);
+    }
+}
+
 void CastingProgressWin::Start(std::uint32_t uiMs, bool bStopAtEnd) {
     m_fStartTime = g_fAppTime;
     m_fDuration = static_cast<float>(uiMs) / 1000.0f;

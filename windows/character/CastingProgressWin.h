@@ -39,6 +39,8 @@ public:
     RkWinBar* GetEndCap() const { return m_pkEndCap; }
 
     void Update(float fTime) override;
+    // Opened with the game screen, it stays hidden until a bar runs.
+    void OnOpen() override;
 
 private:
     float m_fStartTime = FLT_MAX;

@@ -48,6 +48,9 @@ public:
     std::int32_t GetSweepCount() const { return m_iSweep; }
     float GetFade() const { return m_fFade; }
     RkWinBar* GetGauge() const { return m_pkGauge; }
+    // The gauge's place and full width in the window.
+    std::int32_t GetGaugeX() const { return m_iGaugeX; }
+    std::int32_t GetGaugeWidth() const { return m_iGaugeWidth; }
     RkWinSpr* GetPickPoint() const { return m_pkPickPoint; }
 
 private:

@@ -22,6 +22,7 @@
 
 namespace {
 constexpr std::uint32_t kHudGaugeTexture = 4;
+constexpr float kHudFadeRest = 1e-4f;
 } // namespace
 
 bool HudLayout::Build(RkWinFrame& kFrame, const char* pcFile, const char* pcFrameNode,
@@ -179,7 +180,11 @@ void StepHudFade(RkWin& kWin, float& fFade, float fFrameTime) {
     if (fFade <= 0.0f) {
         return;
     }
-    fFade = std::max(0.0f, fFade - 2.0f * fFrameTime);
+    fFade -= 2.0f * fFrameTime;
+    // What the steps leave of rounding is no fade at all: the window goes at 0.5 s.
+    if (fFade < kHudFadeRest) {
+        fFade = 0.0f;
+    }
     kWin.SetAlpha(fFade > 0.0f ? HudFadeAlpha(fFade) : 0.0f);
     if (fFade <= 0.0f) {
         kWin.Show(false);

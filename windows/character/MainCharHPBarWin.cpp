@@ -136,6 +136,8 @@ void MainCharHPBarWin::Update(float fTime) {
                  static_cast<float>(pkTarget->GetStatusValue(1)));
     }
     ShowByOptions();
+    // Placed last, so that its visibility decision is the one drawn.
+    PlaceOverHead();
 }
 
 void MainCharHPBarWin::PlaceOverHead() {

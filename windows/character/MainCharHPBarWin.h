@@ -28,9 +28,9 @@ public:
     bool IsTargetBarShown() const { return m_ucTargetBarShown != 0; }
     bool IsOwnCharBar() const { return m_ucOwnChar != 0; }
 
+    // The gauges, then the place over the head.
     void Update(float fTime) override;
-    // After every window's update: over the followed character's head, hidden when that
-    // point is behind the camera.
+    // Over the followed character's head, hidden when that point is behind the camera.
     void PlaceOverHead();
 
     RkWinBar* GetHPBar() const { return m_pkHP; }

@@ -205,7 +205,7 @@ void StatusWin::StartSPStoneCooldown() {
 
 bool StatusWin::UseStone(Stone& kStone, bool bHP) {
     const AccountCharData& kData = AccountCharData::Instance();
-    if (g_pkMainChar && (g_pkMainChar->MatchActionCode(kDeathAction) || g_pkMainChar->IsBusy())) {
+    if (g_pkMainChar && g_pkMainChar->MatchActionCode(kDeathAction)) {
         return false;
     }
     if (bHP ? kData.GetHP() >= kData.GetMaxHP() : kData.GetSP() >= kData.GetMaxSP()) {
@@ -335,10 +335,11 @@ void StatusWin::UpdateReminder(float fTime) {
     if (kData.GetLevel() > kReminderLevel) {
         return;
     }
-    const double dRatio = kData.GetMaxHP() > 0
-                              ? static_cast<double>(kData.GetHP()) / static_cast<double>(kData.GetMaxHP())
-                              : 1.0;
-    if (dRatio < kReminderRatio) {
+    // In the threshold's own precision: exactly 30 % is not below it.
+    const float fRatio = kData.GetMaxHP() > 0
+                             ? static_cast<float>(kData.GetHP()) / static_cast<float>(kData.GetMaxHP())
+                             : 1.0f;
+    if (fRatio < kReminderRatio) {
         if (!m_bReminderRunning) {
             m_kReminderTimer.Restart(fTime);
             m_bReminderRunning = true;
