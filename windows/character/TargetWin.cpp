@@ -125,6 +125,14 @@ bool TargetWin::Create(IDirectMessenger* pkOwner) {
     kLayout.Sprite("Panel02");
     m_pkSPGround = kLayout.Sprite("SPground");
     m_pkLPGround = kLayout.Sprite("LPground");
+    // The numbers stand over the gauges: their places first, as making a control from a
+    // node moves the node's quads.
+    std::int32_t aiTextRects[3][4] = {};
+    const char* const apcGauges[3] = {"Fill_HP_02", "Fill_SP_02", "Fill_LP_02"};
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t* r = aiTextRects[i];
+        kLayout.NodeRect(apcGauges[i], r[0], r[1], r[2], r[3]);
+    }
     m_kHP.m_pkBar = kLayout.Bar("Fill_HP_02", RkWinBar::KEEP_RIGHT);
     m_kHP.m_pkAboveZero = kLayout.Bar("Fill_HP_03", RkWinBar::KEEP_LEFT);
     m_kHP.m_pkFull = kLayout.Bar("Fill_HP_01", RkWinBar::KEEP_LEFT);
@@ -137,9 +145,12 @@ bool TargetWin::Create(IDirectMessenger* pkOwner) {
     if (!m_kHP.m_pkBar || !m_kSP.m_pkBar || !m_kLP.m_pkBar) {
         return false;
     }
-    m_kHP.m_pkText = kLayout.Text("Fill_HP_02", 2, kHudAlignCentre, kHudYellow, 0, 0, "0/0");
-    m_kSP.m_pkText = kLayout.Text("Fill_SP_02", 2, kHudAlignCentre, kHudYellow, 0, 0, "0/0");
-    m_kLP.m_pkText = kLayout.Text("Fill_LP_02", 2, kHudAlignCentre, kHudLPColour, 0, 0, "0/0");
+    Gauge* const apGauges[3] = {&m_kHP, &m_kSP, &m_kLP};
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t* r = aiTextRects[i];
+        apGauges[i]->m_pkText = NewHudText(this, r[0], r[1], r[2], r[3], 2, kHudAlignCentre,
+                                           i == 2 ? kHudLPColour : kHudYellow, "0/0");
+    }
     for (Gauge* pkGauge : {&m_kHP, &m_kSP, &m_kLP}) {
         ShowWin(pkGauge->m_pkAboveZero, false);
         ShowWin(pkGauge->m_pkFull, false);
@@ -155,8 +166,7 @@ bool TargetWin::Create(IDirectMessenger* pkOwner) {
             RkWinSpr*& rpBox = row == 0 ? m_apBuffBox[s] : m_apDebuffBox[s];
             AbstateIcon*& rpIcon = row == 0 ? m_apBuff[s] : m_apDebuff[s];
             std::int32_t x = 0, y = 0, w = 0, h = 0;
-            rpBox = kLayout.Sprite(acNode);
-            if (!rpBox || !kLayout.NodeRect(acNode, x, y, w, h)) {
+            if (!kLayout.NodeRect(acNode, x, y, w, h) || !(rpBox = kLayout.Sprite(acNode))) {
                 return false;
             }
             rpBox->Show(false);

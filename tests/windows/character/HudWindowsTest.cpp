@@ -506,6 +506,8 @@ TEST_F(HudWindowsTest, TheTargetFrameShowsTheOwnCharacterAndGradesPlayersByLevel
     Frame(*target, kStart);
     ASSERT_TRUE(target->IsShown());
     EXPECT_EQ(TextOf(target->GetHPText()), "350/1200");
+    EXPECT_EQ(target->GetHPText()->GetY(), target->GetHPBar()->GetY()) << "the number over its gauge";
+    EXPECT_EQ(target->GetHPText()->GetX(), target->GetHPBar()->GetX());
     EXPECT_EQ(TextOf(target->GetLevelText()), "10");
     const NiColorA own = target->GetNameColour();
     EXPECT_EQ(std::lround(own.r * 255), 225);
