@@ -2,6 +2,7 @@
 
 #include "game/FeatureWinUpdate.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/StatusWin.h"
 #include "windows/items/UserTradeWin.h"
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
@@ -216,6 +217,13 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
             pkTime->SetLives(static_cast<int>(kUpdate.m_iA));
         } else if (kUpdate.m_eKind == FeatureWinKind::SetRemaining) {
             pkTime->SetRemaining(static_cast<int>(kUpdate.m_iA), kUpdate.m_iB != 0, kUpdate.m_pcText);
+        }
+        return 0;
+    }
+    if (auto* pkStatus = dynamic_cast<StatusWin*>(pkWin)) {
+        // A stone was used (0 HP, 1 SP): its recovery circle starts.
+        if (kUpdate.m_eKind == FeatureWinKind::RefreshStones) {
+            kUpdate.m_iA == 0 ? pkStatus->StartHPStoneCooldown() : pkStatus->StartSPStoneCooldown();
         }
         return 0;
     }

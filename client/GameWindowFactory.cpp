@@ -21,6 +21,7 @@
 #include "ui/InputBox.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/PopupMenuWin.h"
+#include "ui/RkWinMgr.h"
 #include "windows/character/ActionWin.h"
 #include "windows/character/CastingProgressWin.h"
 #include "windows/character/CharInfoWin.h"
@@ -59,7 +60,7 @@
 #include "windows/items/EnchantGemDeleteWin.h"
 #include "windows/items/EnchantGemToolTipWin.h"
 #include "windows/items/EnchantGemWin.h"
-#include "windows/items/GatheringWin.h"
+#include "windows/character/GatheringWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ItemInfoWin.h"
 #include "windows/items/ItemMallMenuWin.h"
@@ -537,6 +538,12 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::DivideWin:
     case GameWinClass::MoneyWin:
     case GameWinClass::HolyRewardMoneyWin:
+    case GameWinClass::StatusWin:
+    case GameWinClass::TargetWin:
+    case GameWinClass::TargetOfTheTargetWin:
+    case GameWinClass::MainCharHPBarWin:
+    case GameWinClass::CastingProgressWin:
+    case GameWinClass::GatheringWin:
         return true;
     default:
         return false;
@@ -672,24 +679,30 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             chat->SetWhisperName(reinterpret_cast<const char*>(iValue));
         }
         return 0;
+    case GameWinStep::FillStatusBars:
+        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
+            status->RefreshBars();
+            status->RefreshPortrait();
+        }
+        return 0;
     case GameWinStep::RefreshStatus:
         if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            status->Refresh();
+            status->RefreshBars();
         }
         return 0;
     case GameWinStep::BlinkStatus:
         if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            status->StartBlink();
+            status->SetBlinkEnabled(true);
         }
         return 0;
     case GameWinStep::SetTargetGrade:
         if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
-            target->SetGrade(static_cast<std::uint8_t>(iValue));
+            target->SetTargetLevel(static_cast<std::uint8_t>(iValue));
         }
         return 0;
     case GameWinStep::IsTargetOfTargetShown:
         if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
-            return target->IsTargetOfTargetShown() ? 1 : 0;
+            return target->IsTargetOfTargetExpanded() ? 1 : 0;
         }
         return 0;
     case GameWinStep::SetTargetMarks:
@@ -697,14 +710,21 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             target->SetSoulCount(static_cast<std::uint8_t>(iValue), true, true);
         }
         return 0;
+    case GameWinStep::SetTargetHpNumbers:
+        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
+            target->SetNumbersShown(iValue != 0);
+        }
+        return 0;
     case GameWinStep::SetTargetOfTargetGrade:
         if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
-            targetOfTarget->SetGrade(static_cast<std::uint8_t>(iValue));
+            targetOfTarget->SetLevel(static_cast<std::uint8_t>(iValue));
         }
         return 0;
     case GameWinStep::ShowTargetOfTarget:
         if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
-            targetOfTarget->Show(iValue != 0);
+            if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
+                iValue != 0 ? manager->Open(targetOfTarget) : manager->Close(targetOfTarget);
+            }
         }
         return 0;
     case GameWinStep::RecomputeQuestNews:

@@ -3,6 +3,7 @@
 #include "game/ItemWinCall.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/CastingProgressWin.h"
+#include "windows/character/GatheringWin.h"
 #include "windows/character/ShortCutWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
@@ -124,6 +125,15 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         default:
             return 0;
         }
+    }
+    if (auto* pkGather = dynamic_cast<GatheringWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::StartGatherBar) {
+            pkGather->Start(static_cast<std::uint32_t>(kCall.m_aiValues[0]),
+                            static_cast<std::uint32_t>(kCall.m_aiValues[1]), value(2));
+        } else if (kCall.m_eOp == ItemWinOp::ResetGather) {
+            pkGather->Stop();
+        }
+        return 0;
     }
     if (auto* pkRepair = dynamic_cast<ItemRepairWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::GetRepairPickMode) {

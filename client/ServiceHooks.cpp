@@ -58,7 +58,9 @@
 #include "ui/RkWinMgr.h"
 #include "ui/SkillIcon.h"
 #include "ui/UiServices.h"
+#include "windows/character/CastingProgressWin.h"
 #include "windows/character/MainMenuWin.h"
+#include "windows/character/StatusWin.h"
 #include "windows/items/DivideWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
@@ -1161,6 +1163,11 @@ void InstallSightServiceHooks() {
         }
     };
     sight.m_kRemoveMagicField = &RemoveMagicField;
+    sight.m_kRefreshStatusBars = [] {
+        if (auto* status = GameSlotWin<StatusWin>(GameWinSlot::StatusWin)) {
+            status->RefreshBars();
+        }
+    };
 }
 
 // ---- ActServices ---------------------------------------------------------------------------
@@ -1199,20 +1206,41 @@ bool HookStopNavigatorRoute() {
     return navigator && navigator->StopRoute();
 }
 
-// The rides, the riding-pet and casting-bar windows, the automatic mode and the camera's
-// follow flag wait for their classes.
+// The game screen's casting bar, while it runs.
+CastingProgressWin* HookCastingBar() {
+    return GameSlotWin<CastingProgressWin>(GameWinSlot::CastingProgressWin);
+}
+
+// The rides, the riding-pet window, the automatic mode and the camera's follow flag wait
+// for their classes.
 void InstallActServiceHooks() {
     ActServices& act = GetActServices();
+    // The server's cast (8/71) stops by itself at its end.
+    act.m_kStartProductBar = [](std::uint32_t ms) {
+        if (CastingProgressWin* bar = HookCastingBar()) {
+            bar->Start(ms, true);
+        }
+    };
+    act.m_kClearProductBar = [] {
+        if (CastingProgressWin* bar = HookCastingBar()) {
+            bar->ClearTimer();
+        }
+    };
     act.m_kActionEffect = &HookActionEffect;
     act.m_kCentralInform = &HookCentralInform;
     AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
 }
 
-// The production window answers while the production task shows it; the quick-slot and
-// casting-bar slots wait for their windows.
+// The production window answers while the production task shows it; the quick-slot slots
+// wait for their window.
 void InstallSkillServiceHooks() {
     SkillServices& skill = GetSkillServices();
+    skill.m_kFinishCastingBar = [] {
+        if (CastingProgressWin* bar = HookCastingBar()) {
+            bar->Finish();
+        }
+    };
     skill.m_kRefreshProduction = &HookRefreshProduction;
     skill.m_kCloseProduction = [] {
         auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin());

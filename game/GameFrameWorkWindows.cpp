@@ -230,7 +230,13 @@ void GameFrameWork::CreateWindowsFirstPart() {
         Child(GameWinChild::ItemUpgradeMsg, upgrade);
     MakeWin(MoverUpgradeWin, 0, Request(C::MoverUpgradeWin, this));
     MakeWin(ItemMixWin, 0, Request(C::ItemMixWin, this));
-    MakeMovable(MakeWin(TargetWin, 0, Request(C::TargetWin, this)));
+    // The target frame stays open: it shows and hides itself by the main character's target.
+    RkWin* target = MakeWin(TargetWin, 0, Request(C::TargetWin, this));
+    MakeMovable(target);
+    OpenWin(target);
+    if (target) {
+        target->Show(false);
+    }
     RkWin* miniMap = MakeWin(MiniMapWin, 0, Request(C::MiniMapWin, this));
     OpenWin(miniMap);
     MakeMovable(miniMap);

@@ -57,6 +57,8 @@ GatheringTask::~GatheringTask() = default;
 void GatheringTask::OnStart() {
     m_spWin = MakeTaskWindow(GameWinClass::GatheringWin, this);
     if (m_spWin) {
+        // The bar's hits (message 31) come to the task.
+        m_spWin->SetParentTarget(this);
         m_spWin->Show(false);
     }
     m_iGatherState = IDLE;

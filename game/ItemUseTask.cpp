@@ -232,7 +232,7 @@ void ItemUseTask::OnStart() {
         } else {
             m_iUseKind = USE_CAST_SKILL;
             if (!m_spCastBar) {
-                m_spCastBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this);
+                m_spCastBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this, 1);
             }
             CallWin(m_spCastBar, ItemWinOp::Open);
             if (m_spCastBar) {

@@ -46,7 +46,7 @@ ProductTask::~ProductTask() {
 
 void ProductTask::OnStart() {
     m_spWin = MakeTaskWindow(GameWinClass::ProductionWin, this);
-    m_spBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this);
+    m_spBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this, 1);
     CallWin(m_spBar, ItemWinOp::Open);
     if (m_spBar) {
         m_spBar->Show(false);

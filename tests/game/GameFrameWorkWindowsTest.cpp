@@ -399,7 +399,7 @@ TEST_F(GameWindowSetTest, TheScreenStartsWithItsFewWindowsOpenPlacedAndListed) {
         {"GuildWarInformWin", true},  {"AnnounceWin2", true},
         {"QuestFinishWin", true},     {"GTInformWin", true},
         {"GTInformWin2", true},       {"WelcomeMsgWin", true},
-        {"AttendIconWin", false}};
+        {"AttendIconWin", false},     {"TargetWin", false}};
     EXPECT_EQ(open, expected);
     // The four shared tooltips: open, hidden and disabled.
     for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {

@@ -1,27 +1,54 @@
 #pragma once
-// The "Casting Progress" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The progress bar of timed actions at the lower middle of the screen: the casting bar of
+// skills and of the server's cast message ("Game\CastingBar.nif"), and from the production
+// layout ("Game\ProductBar.nif") the bar of production and of items that take time to use.
+// The gauge is full from 95 % of the time; a bar that stops fades out over half a second.
 
 #include "ui/RkWinFrame.h"
 
+#include <cfloat>
 #include <cstdint>
 
 class IDirectMessenger;
+class RkWinBar;
 
 class CastingProgressWin : public RkWinFrame {
 public:
-    static CastingProgressWin* New(IDirectMessenger* pkOwner, std::int32_t iMode) {
-        (void)pkOwner;
-        (void)iMode;
-        return nullptr;
-    }
-    // The bar runs for the time, completes, or stops with its timer cleared.
-    void Start(std::uint32_t uiMs) { m_uiRunningMs = uiMs; }
-    void Finish() { m_uiRunningMs = 0; }
-    void ClearTimer() { m_uiRunningMs = 0; }
-    std::uint32_t GetRunningMs() const { return m_uiRunningMs; }
+    static constexpr const char* kCastingLayout = "Game\\CastingBar.nif";
+    static constexpr const char* kProductLayout = "Game\\ProductBar.nif";
+    // The main character's death action: a cast breaks off.
+    static constexpr std::int32_t kDeathAction = 500000;
+
+    // Product flag 0: the casting layout; 1: the production layout. Null when the layout
+    // or one of its nodes is missing.
+    static CastingProgressWin* New(IDirectMessenger* pkOwner, std::int32_t iProduct);
+    bool Create(IDirectMessenger* pkOwner, std::int32_t iProduct);
+
+    // Runs the bar for `uiMs`; with `bStopAtEnd` it fades out by itself when the time is
+    // up, else it waits full for Finish or ClearTimer.
+    void Start(std::uint32_t uiMs, bool bStopAtEnd = false);
+    // Shows the full gauge with both caps, then fades out.
+    void Finish();
+    // Fades out as it stands.
+    void ClearTimer();
+    bool IsRunning() const { return m_fDuration > 0.0f; }
+    bool IsInterrupted() const { return m_bInterrupted; }
+    float GetFade() const { return m_fFade; }
+    RkWinBar* GetGauge() const { return m_pkGauge; }
+    RkWinBar* GetStartCap() const { return m_pkStartCap; }
+    RkWinBar* GetEndCap() const { return m_pkEndCap; }
+
+    void Update(float fTime) override;
+    // Opened with the game screen, it stays hidden until a bar runs.
+    void OnOpen() override;
 
 private:
-    std::uint32_t m_uiRunningMs = 0;
+    float m_fStartTime = FLT_MAX;
+    float m_fDuration = 0.0f;
+    float m_fFade = 0.0f;
+    RkWinBar* m_pkGauge = nullptr;
+    RkWinBar* m_pkStartCap = nullptr;
+    RkWinBar* m_pkEndCap = nullptr;
+    bool m_bStopAtEnd = false;
+    bool m_bInterrupted = false;
 };
