@@ -7,11 +7,14 @@
 #include "windows/character/ShortCutWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
+#include "windows/guild/GuildWarStateWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/NPCItemWin.h"
 #include "windows/items/RandomOptionWin.h"
 #include "windows/items/StorageWin.h"
 #include "windows/minihouse/ItemRepairWin.h"
+#include "windows/quest/AnnounceWin.h"
+#include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
 
 std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
@@ -148,6 +151,24 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         if (kCall.m_eOp == ItemWinOp::SetRoll) {
             pkRoll->Start(static_cast<std::uint16_t>(kCall.m_aiValues[0]),
                           static_cast<std::uint32_t>(kCall.m_aiValues[1]));
+        }
+        return 0;
+    }
+    if (auto* pkRoar = dynamic_cast<RoarWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::TakeValue) {
+            pkRoar->TakeItemValue(value(0));
+        }
+        return 0;
+    }
+    if (auto* pkAnnounce = dynamic_cast<AnnounceWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::ClearLines) {
+            pkAnnounce->ClearLines();
+        }
+        return 0;
+    }
+    if (auto* pkWarState = dynamic_cast<GuildWarStateWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Refresh) {
+            pkWarState->RefreshList(value(0));
         }
         return 0;
     }

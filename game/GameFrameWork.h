@@ -279,6 +279,15 @@ public:
         std::int32_t m_iRecord = -1;
     };
     void RunNpcAction(const NpcAction& kAction);
+    // Window message 15: the popup menu's choice, its command number and its argument (the
+    // name the menu was opened for); the menu closes first. Unknown commands do nothing.
+    void RunPopupCommand(std::int32_t iCommand, std::intptr_t pArgument);
+    // The window messages that act on the windows (ids 40-76): the data points at the
+    // message's number or text; unknown ids do nothing.
+    void OnWindowMessage(std::uint32_t uiId, const void* pvData);
+    // The ride-along choice: the named player's summoned mount is asked for a free seat
+    // (51/1); a player not found shows its text.
+    void RideAlongWith(const std::string& kName);
     // The action text's command word (at most 31 characters, up to the first blank or
     // tab) and its argument (after the blanks and tabs that follow).
     struct NpcActionWords {

@@ -10,11 +10,17 @@
 #include "data/ByteFields.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "game/GameLookups.h"
 #include "game/GameServices.h"
+#include "game/ItemWinCall.h"
+#include "game/SocialWinUpdate.h"
+#include "game/StoreWinCall.h"
 #include "game/MapNavigator.h"
-#include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
+#include "ui/PopupMenu.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <algorithm>
 #include <array>
@@ -25,52 +31,47 @@
 
 namespace {
 
-bool MessageEditHasFocus() {
-    return platform::GetKeyboardFocus() != nullptr;
-}
-
 void LogPendingOperation(std::int32_t iKind, const char* pcOperation) {
     platform::Log(platform::LogLevel::Debug, "game message %d: %s, not built yet", iKind,
                   pcOperation);
 }
 
 // The operation of a framework message kind whose work belongs to a window or task not
-// built yet: its name, and whether it waits while an edit box holds the keyboard focus.
+// built yet: its name.
 struct PendingFrameMessage {
     std::int32_t m_iFirst;
     std::int32_t m_iLast;
     const char* m_pcOperation;
-    bool m_bIdleUnderFocus;
 };
 
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
-    {14, 14, "ToggleSkillWin", false},
-    {15, 15, "ToggleActionWin", false},
-    {16, 16, "ToggleQuestWin", false},
-    {17, 17, "TogglePlayGuideWin", false},
-    {20, 20, "ToggleItemMallMenuWin", false},
-    {29, 34, "TargetSelf and TargetPartyMember", false},
-    {35, 37, "main character operation", false},
-    {41, 41, "close ChargedItemListWin", false},
-    {42, 42, "AttackTarget", false},
-    {43, 43, "CycleTarget", false},
-    {44, 92, "UseShortcutSlot", false},
-    {102, 102, "ToggleWalkRun", false},
-    {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
-    {107, 107, "ToggleSkillWin", true},
-    {108, 108, "ToggleActionWin", true},
-    {110, 119, "party, trade and friend answers", false},
-    {133, 138, "shortcut bars", false},
-    {157, 161, "private store", false},
-    {175, 176, "mini map marks", false},
-    {178, 194, "mini-house and chat-tab windows", false},
-    {199, 200, "mini-house password and leave", false},
-    {208, 236, "mini-house, dice game, inventory lock and wing windows", false},
-    {238, 244, "chat and community tabs", false},
-    {246, 246, "automatic mode", false},
-    {248, 253, "expedition, item and prison requests", false},
-    {255, 259, "quest and item requests", false},
-    {261, 263, "shortcut labels and collection requests", false},
+    {17, 17, "TogglePlayGuideWin"},
+    {29, 34, "TargetSelf and TargetPartyMember"},
+    {35, 37, "main character operation"},
+    {42, 42, "AttackTarget"},
+    {43, 43, "CycleTarget"},
+    {44, 92, "UseShortcutSlot"},
+    {102, 102, "ToggleWalkRun"},
+    {103, 104, "UseHPSoulStone and UseSPSoulStone"},
+    {111, 111, "RepeatEmote"},
+    {134, 138, "shortcut bars"},
+    {157, 157, "OpenPrivateStoreQuestion"},
+    {161, 161, "a global flag"},
+    {175, 176, "mini map marks"},
+    {181, 184, "chat tabs"},
+    {190, 190, "mini-house object operation"},
+    {194, 194, "mini-house visitor menu"},
+    {199, 199, "SendMiniHousePassword"},
+    {215, 215, "mini-house furniture pick"},
+    {217, 217, "window step"},
+    {226, 226, "mini-house object operation"},
+    {230, 236, "wing menu, wing stone slots and house name"},
+    {238, 238, "TypeIntoChat2"},
+    {244, 244, "chat tab"},
+    {246, 246, "automatic mode"},
+    {249, 253, "item and prison requests"},
+    {255, 255, "SendEpicQuestReq"},
+    {261, 263, "shortcut labels and collection requests"},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -115,6 +116,9 @@ constexpr std::int32_t kNameMenuMessage = 127;
 constexpr std::int32_t kShortNameMenuMessage = 128;
 constexpr std::int32_t kPartyNameMenuMessage = 129;
 constexpr std::int32_t kDisplayModeMenuMessage = 140;
+// The inventory's slots dimmed while a window holds the items, and restored.
+constexpr std::int32_t kInventoryLockMessage = 227;
+constexpr std::int32_t kInventoryUnlockMessage = 228;
 
 } // namespace
 
@@ -208,6 +212,71 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         SetInventoryMode(0);
         SetToolCell(-1);
         return;
+    // The windows' toggles; the key variants wait while an edit box has the focus.
+    case 14:
+        ToggleSkillWin();
+        return;
+    case 107:
+        ToggleSkillWinKey();
+        return;
+    case 15:
+        ToggleActionWin();
+        return;
+    case 108:
+        ToggleActionWinKey();
+        return;
+    case 16:
+        ToggleQuestWin();
+        return;
+    case 20:
+        ToggleItemMallMenuWin();
+        return;
+    case 41:
+        if (RkWin* pkList = GetWin(GameWinSlot::ChargedItemListWin); pkList && pkList->IsShown()) {
+            if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+                pkManager->Close(pkList);
+            }
+        }
+        return;
+    case 110:
+        TogglePartyWinStyleKey();
+        return;
+    case 133:
+        CycleShortCutSubWins();
+        return;
+    case 158:
+        OpenPrivateStoreSell();
+        return;
+    case 159:
+        OpenPrivateStoreBuy();
+        return;
+    case 160:
+        ShowMarketSearchWin();
+        return;
+    case 179:
+    case 185:
+        ToggleChargedItemListWin();
+        return;
+    case kInventoryLockMessage:
+    case kInventoryUnlockMessage: {
+        const bool bLock = iKind == kInventoryLockMessage;
+        if (GetWin(GameWinSlot::InventoryWin)) {
+            CallItemWin(GameWinSlot::InventoryWin, bLock ? ItemWinOp::DimAllSlots : ItemWinOp::UndimAllSlots);
+        }
+        platform::Log(platform::LogLevel::Debug, bLock ? "RKFM_CHARINV_LOCK" : "RKFM_CHARINV_UNLOCK");
+        return;
+    }
+    case 248:
+        ToggleExpeditionWin();
+        return;
+    case 257:
+        ApplyItemToSlot(static_cast<std::int32_t>(b));
+        return;
+    case 258:
+        if (GetWin(GameWinSlot::InventoryWin)) {
+            SetInventoryMode(static_cast<std::int32_t>(b));
+        }
+        return;
     case kAutoUseOffMessage: {
         std::uint8_t aucBody[4];
         PutU32(aucBody, static_cast<std::uint32_t>(a));
@@ -244,9 +313,6 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     }
     if (const PendingFrameMessage* pkRow = FindPendingFrameMessage(iKind)) {
-        if (pkRow->m_bIdleUnderFocus && MessageEditHasFocus()) {
-            return;
-        }
         LogPendingOperation(iKind, pkRow->m_pcOperation);
         return;
     }
@@ -273,16 +339,45 @@ void GameFrameWork::SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight)
 
 namespace {
 
+constexpr std::uint32_t kPopupChoiceMessage = 15;
 constexpr std::uint32_t kZoneRecordMessage = 23;
 constexpr std::uint32_t kWorldRecordMessage = 24;
 constexpr std::uint32_t kSystemTextMessage = 25;
+constexpr std::uint32_t kBattleTextMessage = 26;
 constexpr std::uint32_t kNpcActionMessage = 37;
 constexpr std::uint32_t kLeaveWorldMessage = 54;
+// The mini-house restore that window message 64 queues.
+constexpr std::int32_t kRestoreMHMessage = 219;
+// The colour row of the GT notices (ColorInfo.zrn) and how long they stay.
+constexpr std::uint32_t kGTInformColourRow = 35;
+constexpr std::int64_t kGTInformMs = 3000;
+
+// The number a window message's data points at (a 32-bit value); 0 without data.
+std::int32_t MessageNumber(const void* pvData) {
+    std::int32_t iValue = 0;
+    if (pvData) {
+        std::memcpy(&iValue, pvData, sizeof(iValue));
+    }
+    return iValue;
+}
+
+void CloseByManager(RkWin* pkWin) {
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (pkWin && pkManager && pkManager->IsRegistered(pkWin)) {
+        pkManager->Close(pkWin);
+    }
+}
 
 } // namespace
 
 void GameFrameWork::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) {
     switch (uiId) {
+    case kPopupChoiceMessage:
+        if (pvData) {
+            const auto& kChoice = *static_cast<const PopupMenuChoice*>(pvData);
+            RunPopupCommand(kChoice.m_iTag, kChoice.m_pOwnerValue);
+        }
+        return;
     case kZoneRecordMessage:
         if (pvData) {
             SendZoneRecord(*static_cast<const SendRecord*>(pvData));
@@ -296,6 +391,11 @@ void GameFrameWork::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger
     case kSystemTextMessage:
         ShowSystemMessage(static_cast<const char*>(pvData));
         return;
+    case kBattleTextMessage:
+        if (pvData) {
+            ShowBattleMessage(static_cast<const char*>(pvData));
+        }
+        return;
     case kNpcActionMessage:
         if (pvData) {
             RunNpcAction(*static_cast<const NpcAction*>(pvData));
@@ -303,6 +403,116 @@ void GameFrameWork::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger
         return;
     case kLeaveWorldMessage:
         LeaveWorld();
+        return;
+    default:
+        OnWindowMessage(uiId, pvData);
+        return;
+    }
+}
+
+void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
+    using enum GameWinSlot;
+    const std::int32_t iValue = MessageNumber(pvData);
+    switch (uiId) {
+    case 40:
+        CloseCommunityTab();
+        OpenCommunityTab(iValue);
+        return;
+    case 41:
+        SocialUpdate(GuildWin, SocialWinKind::Refresh);
+        return;
+    case 45:
+        CallItemWin(GuildWarStateWin, ItemWinOp::Open);
+        return;
+    case 46:
+        CallItemWin(GuildWarInformWin, ItemWinOp::Close);
+        CallItemWin(GuildWarInformWin, ItemWinOp::Open);
+        if (pvData) {
+            CallStoreWin(GuildWarInformWin, {StoreWinOp::ShowInform, {}, pvData});
+        }
+        return;
+    case 50:
+    case 51:
+        CallItemWin(GuildWarStateWin, ItemWinOp::Refresh, uiId - 50);
+        return;
+    case 52:
+        CallItemWin(RoarWin, ItemWinOp::Open);
+        CallItemWin(RoarWin, ItemWinOp::TakeValue, iValue);
+        return;
+    case 53:
+        CallItemWin(WingStoneWin, ItemWinOp::Refresh);
+        CallItemWin(WingStoneWin, ItemWinOp::Open);
+        SetWingStoneSlot(iValue);
+        return;
+    case 55:
+        CallItemWin(SkillWin, ItemWinOp::Open);
+        CallItemWin(SkillWin, ItemWinOp::SelectPage, iValue);
+        return;
+    case 57:
+        CallItemWin(MHAnnounceWin, ItemWinOp::ClearLines);
+        return;
+    case 58:
+        ResetMHJoinWin();
+        return;
+    case 60:
+        SelectMHPanel(0);
+        return;
+    case 61:
+        CloseByManager(GetWin(PopupMenuWin));
+        CallItemWin(MHInfoWin, ItemWinOp::Reset);
+        CallItemWin(MHPortalListWin, ItemWinOp::Reset);
+        return;
+    case 62:
+        SelectMHPanel(iValue);
+        return;
+    case 63:
+        CloseByManager(GetWin(MHMouseControlWin));
+        return;
+    case 64:
+        QueueMessage(kRestoreMHMessage, 1, 0);
+        return;
+    case 65:
+        CloseByManager(GetWin(MHMinimizeWin));
+        if (RkWin* pkPanel = GetWin(MHCurrentWin)) {
+            if (!pkPanel->IsShown()) {
+                pkPanel->Show(true);
+            }
+            CloseByManager(pkPanel);
+        }
+        return;
+    case 66:
+        CloseByManager(GetWin(MHEmotionWin));
+        return;
+    case 67:
+        CallItemWin(SkillWin, ItemWinOp::SelectPage, iValue & 0xFF);
+        return;
+    case 71:
+        SocialUpdate(GuildAcademyWin, SocialWinKind::Refresh);
+        return;
+    case 72:
+        CallItemWin(ItemRepairWin, ItemWinOp::Open);
+        CallItemWin(ItemRepairWin, ItemWinOp::TakeRepairSlot, iValue & 0xFFFF);
+        return;
+    case 73: {
+        CloseByManager(GetWin(GuildWarInformWin));
+        CloseByManager(GetWin(GTInformWin));
+        CallItemWin(GTInformWin, ItemWinOp::Open);
+        if (!pvData) {
+            return;
+        }
+        const GameColor kColour = GetColorInfo(kGTInformColourRow);
+        SocialWinUpdate kInform;
+        kInform.m_eKind = SocialWinKind::ShowLargeInform;
+        kInform.m_pcText = static_cast<const char*>(pvData);
+        kInform.m_iA = static_cast<std::int64_t>(std::uint32_t{kColour.r} << 24 | std::uint32_t{kColour.g} << 16 |
+                                                 std::uint32_t{kColour.b} << 8 | kColour.a);
+        kInform.m_iB = kGTInformMs;
+        SocialUpdate(GTInformWin, kInform);
+        return;
+    }
+    case 76:
+        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(TargetWin), nullptr, 0);
+        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(TargetWin), nullptr, iValue & 0xFF);
         return;
     default:
         return;

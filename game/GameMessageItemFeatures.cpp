@@ -12,6 +12,7 @@
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemLocation.h"
+#include "data/ItemTable.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "app/AppServices.h"
@@ -88,11 +89,7 @@ std::int32_t ItemValues(GameFrameWork& kGame, const char* pcOperation, std::int3
     }
     const std::uint16_t usCode = BodyU16(pucPayload + 8);
     if (usCode == 3968) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::TakeRecord;
-        kCall.m_aiValues[0] = BodyU32(pucPayload);
-        kCall.m_aiValues[1] = BodyU32(pucPayload + 4);
-        kGame.CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+        ItemTable::Instance().SetValues(BodyU32(pucPayload), BodyU32(pucPayload + 4));
     } else if (usCode == 3971) {
         kGame.ShowSystemMessage(TextData::GetText(uiRefusedText));
     }

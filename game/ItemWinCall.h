@@ -30,7 +30,8 @@ enum class ItemWinOp : std::uint16_t {
     LockInvPosIcons,
     UnlockInvPosIcons,
     RefreshSlots,
-    // StorageWin, ChargedItemListWin, StatusBuffWin, MainMenuWin
+    // StorageWin, ChargedItemListWin, StatusBuffWin, MainMenuWin, WingStoneWin; GuildWarStateWin
+    // (value 0: its first or second list)
     Refresh,
     ClearUpdateFlag,
     ShowNewItemMark,
@@ -71,7 +72,7 @@ enum class ItemWinOp : std::uint16_t {
     // GatheringWin: values 0 start, 1 time, 2 style
     StartGatherBar,
     ResetGather,
-    // mhRepairObjWin: value 0 the slot
+    // mhRepairObjWin, ItemRepairWin: value 0 the slot
     TakeRepairSlot,
     Open,
     Close,
@@ -90,7 +91,8 @@ enum class ItemWinOp : std::uint16_t {
     CancelRepairPick,
     // ShopWin: its browser destroyed.
     DestroyBrowser,
-    // QuestNewsWin, CQuestWin2: page value 0 selected; CQuestWin2: quest value 0 selected.
+    // QuestNewsWin, CQuestWin2, SkillWin: page value 0 selected; CQuestWin2: quest value 0
+    // selected.
     SelectPage,
     SelectQuest,
     // AttendCheckWin: the day still to be checked (-1: none).
@@ -106,6 +108,10 @@ enum class ItemWinOp : std::uint16_t {
     ShowTabGroup,
     // RandomOptionWin: whether it refuses to close (1) while a roll waits for its answer.
     IsCloseRefused,
+    // RoarWin: takes the item value 0.
+    TakeValue,
+    // AnnounceWin: every line cleared.
+    ClearLines,
     Count
 };
 

@@ -100,6 +100,9 @@ enum class SocialWinKind : std::uint16_t {
     // MHDiceRewardMoneyWin takes the two prices (`m_iA`, `m_iB`) and the item's place
     // (`m_iC`).
     SetDiceReward,
+    // PartyWinSet::MarkMember: the party and expedition windows mark the member of the
+    // name (the name menu's choice).
+    MarkMember,
 };
 
 class Item;

@@ -1,6 +1,7 @@
 #include "actors/MainChar.h"
 #include "data/CQuest.h"
 #include "data/ItemLocation.h"
+#include "data/ItemTable.h"
 #include "login/ZoneCharMessages.h"
 #include "tests/game/ItemTestSupport.h"
 
@@ -105,6 +106,80 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         Send(12, c.m_usCommand, c.m_kBody);
         EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
     }
+}
+
+// The feature results without a window of their own reach their targets: the shared item
+// values, the effect at the actor, the mini-house repair window, the NPC shop list, and
+// the texts (with the table they come from).
+TEST_F(GameMessageMenuTest, FeatureResultsReachTheirTargets) {
+    WriteTexts({{0xDD291C2D, "values refused"}, {0x2D1A2931, "values refused too"},
+                {0x7F96DFC1, "%s found the treasure"}, {0x77A68CBC, "%s found %u"},
+                {0xD5EDCDC3, "%s got %s x%u"}, {0x46DDC2A9, "r1"}, {0x299F4B7B, "r2"},
+                {0x20611375, "r3"}, {0x2F2F8D8C, "repaired"}});
+    ASSERT_NE(g_pkMainChar, nullptr);
+    g_pkMainChar->SetName("Hero");
+    const auto recorder = GetGameServices().m_kWindowStep;
+    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
+        if (step == GameWinStep::AddSystemLine) {
+            m_kWinCalls.push_back(std::string("text ") + reinterpret_cast<const char*>(value));
+        }
+        return recorder(step, pkWin, pkOther, value);
+    };
+    ItemServices& items = GetItemServices();
+    items.m_kPlayEffectAtActor = [&](const char* name, Char* actor) {
+        m_kWinCalls.push_back(std::string("effect ") + name + " at " + std::to_string(actor->GetHandle()));
+    };
+    bool repairFound = true;
+    items.m_kRepairMiniHouseObject = [&](std::uint32_t durability) {
+        m_kWinCalls.push_back("repair " + std::to_string(durability));
+        return repairFound;
+    };
+    items.m_kFillShopItemObjects = [&](const std::uint8_t*, std::size_t size) {
+        m_kWinCalls.push_back("shop items " + std::to_string(size));
+    };
+
+    ItemTable::Instance().SetValues(0, 0);
+    Send(12, 29, ItemJoin({ItemU32(5), ItemU32(6), ItemU16(3968)}));
+    EXPECT_EQ(ItemTable::Instance().GetFirstValue(), 5u);
+    EXPECT_EQ(ItemTable::Instance().GetSecondValue(), 6u);
+    Send(12, 31, ItemJoin({ItemU32(7), ItemU32(8), ItemU16(3968)}));
+    EXPECT_EQ(ItemTable::Instance().GetSecondValue(), 8u);
+
+    struct Case {
+        std::uint16_t m_usCommand;
+        SightBytes m_kBody;
+        Calls m_kCalls;
+    };
+    const SightBytes hero = ItemJoin({SightBytes{'H', 'e', 'r', 'o'}, SightBytes(16, 0)});
+    const Case kCases[] = {
+        {29, ItemJoin({ItemU32(1), ItemU32(2), ItemU16(3971)}), {"text 1:values refused"}},
+        {31, ItemJoin({ItemU32(1), ItemU32(2), ItemU16(3971)}), {"text 1:values refused too"}},
+        {41, ItemJoin({ItemU16(kOwnHandle), SightBytes(8, 0), ItemU16(kItemBlade)}), {"effect Blade at 7"}},
+        {41, ItemJoin({ItemU16(999), SightBytes(8, 0), ItemU16(kItemBlade)}), {}},
+        {41, ItemJoin({ItemU16(kOwnHandle), SightBytes(8, 0), ItemU16(999)}), {}},
+        {52, ItemJoin({ItemU32(80), ItemU16(6768)}), {"repair 80", "text 2:repaired", "mhRepairObjWin Reset 0"}},
+        {62, ItemJoin({ItemU16(kOwnHandle), ItemU32(0xFFFE)}), {"text 2:Hero found the treasure"}},
+        {62, ItemJoin({ItemU16(kOwnHandle), ItemU32(12)}), {"text 2:Hero found 12"}},
+        {62, ItemJoin({ItemU16(999), ItemU32(12)}), {}},
+        {63, ItemJoin({ItemU16(8200), hero, ItemU32(3), ItemU16(kItemBlade)}), {"text 2:Hero got Blade x3"}},
+        {90, ItemU16(13931), {"text 3:r1"}},
+        {90, ItemU16(13932), {"text 1:r2"}},
+        {90, ItemU16(13933), {"text 1:r3"}},
+        {90, ItemU16(13934), {}},
+        {91, ItemJoin({SightBytes(4, 0), ItemU16(kItemBlade), SightBytes(6, 1)}), {"shop items 12"}},
+        {91, ItemJoin({SightBytes(4, 0), ItemU16(999), SightBytes(6, 1)}), {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "12/" << c.m_usCommand);
+        TakeWinCalls();
+        Send(12, c.m_usCommand, c.m_kBody);
+        EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
+    }
+    // A repair of an object no longer in the room shows nothing, and the window still resets.
+    repairFound = false;
+    TakeWinCalls();
+    Send(12, 52, ItemJoin({ItemU32(80), ItemU16(6768)}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"repair 80", "mhRepairObjWin Reset 0"}));
 }
 
 // ---- NC_MENU ---------------------------------------------------------------------------------

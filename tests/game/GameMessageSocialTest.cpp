@@ -30,9 +30,13 @@
 #include "ui/RkWinMgr.h"
 #include "tests/game/GameWindowTestSupport.h"
 
+#include "ui/PopupMenu.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -415,6 +419,44 @@ TEST_F(GameMessageSocialTest, ThePartyRequestsAndTheirRefusals) {
     m_kGame.SendPartyMemberInfoReq();
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
 
+}
+
+// The popup menu's choices (window message 15 with {command, 0, the name}) that go to the
+// world manager: each sends its request with the 20-byte name.
+TEST_F(GameMessageSocialTest, PopupChoicesSendTheirWorldRequests) {
+    MakeParty({"Bob"});
+    World();
+    struct Case {
+        std::int32_t m_iCommand;
+        const char* m_pcName;
+        Messages m_kSent;
+    };
+    const Case kCases[] = {
+        {2, "Ann", {GameTestMessage(14, 2, Name20("Ann"))}},
+        {3, "Bob", {GameTestMessage(14, 20, Name20("Bob"))}},
+        {4, "Bob", {GameTestMessage(14, 40, Name20("Bob"))}},
+        {1021, "Ann", {GameTestMessage(44, 12, Name20("Ann"))}},
+        {1022, "Ann", {GameTestMessage(44, 24, Name20("Ann"))}},
+        {1023, "Me", {GameTestMessage(44, 20, {0})}},
+        {1024, "Ann", {GameTestMessage(44, 43, Name20("Ann"))}},
+        {1025, "Ann", {GameTestMessage(44, 58, Name20("Ann"))}},
+        {1026, "Ann", {GameTestMessage(44, 48, Name20("Ann"))}},
+        {1027, "Ann", {GameTestMessage(44, 53, Name20("Ann"))}},
+        {1035, "Ann", {GameTestMessage(21, 1, SocialJoin({Name20("Me"), Name20("Ann")}))}},
+        {2, nullptr, {}},
+        {1021, nullptr, {}},
+        {5, "Me", {GameTestMessage(14, 10)}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.m_iCommand);
+        std::array<char, 256> name{};
+        if (c.m_pcName) {
+            std::strncpy(name.data(), c.m_pcName, name.size() - 1);
+        }
+        PopupMenuChoice choice{c.m_iCommand, 0, c.m_pcName ? reinterpret_cast<std::intptr_t>(name.data()) : 0};
+        m_kGame.OnMessage(PopupMenu::MSG_CHOSEN, &choice, nullptr);
+        EXPECT_EQ(World(), c.m_kSent);
+    }
 }
 
 TEST_F(GameMessageSocialTest, MembersLeaveAndThePartyEnds) {

@@ -111,6 +111,31 @@ TEST_F(ItemTasksTest, OneStatPointRequestAtATime) {
     data.ClearSpentStatPoints();
 }
 
+// Taking a point back needs a reload item in the bag and a point spent on that stat: 4/98
+// with the stat, and the answer 4/101 gives the point back.
+TEST_F(ItemTasksTest, StatPointTakeBackCarriesTheStat) {
+    GetDataServices().m_kSpendFreeStatPoints = &StatPointReqTask::SpendFreePoints;
+    std::vector<ZrnRowBuilder> rows = {ItemTestRow(kItemPotion, "FreeStatusReloadOne", 24, 50)};
+    m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId, rows);
+    ItemInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+    AccountCharData& data = AccountCharData::Instance();
+    data.SetFreeStatPoints(0);
+    data.ClearSpentStatPoints();
+    data.SpendStatPoints(2, 1);
+    auto* task = Started(new StatPointReqTask());
+    EXPECT_FALSE(task->SendResetReq(2)) << "no reload item";
+    PutInBag(4, kItemPotion);
+    EXPECT_FALSE(task->SendResetReq(3)) << "nothing spent on stat 3";
+    EXPECT_TRUE(task->SendResetReq(2));
+    EXPECT_FALSE(task->SendResetReq(2)) << "one waits";
+    EXPECT_EQ(TakeSent(), (Messages{{0x62, 0x10, 2}}));
+    EXPECT_TRUE(Offer(4, 101, {2}));
+    EXPECT_EQ(data.GetSpentStatPoints(2), 0);
+    EXPECT_EQ(task->GetRequestState(), StatPointReqTask::NONE);
+    data.ClearSpentStatPoints();
+}
+
 // ---- gathering -------------------------------------------------------------------------------
 
 class GatheringTaskTest : public ItemTasksTest {
@@ -197,6 +222,20 @@ TEST_F(GatheringTaskTest, TheGatheringBarFollowsTheAnswers) {
     EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2818)})));
     EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin ResetGather 0"}));
     EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
+}
+
+// A cancel while gathering asks the server to stop (8/50, opcode alone) once; the cancel
+// outside gathering was shown to send nothing above.
+TEST_F(GatheringTaskTest, ACancelWhileGatheringAsksTheServerOnce) {
+    WriteGather("-");
+    auto* task = Started(new GatheringTask());
+    StartOn(*task);
+    EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2817)})));
+    TakeSent();
+    task->OnMessage(GatheringTask::kCancelMessage, nullptr, nullptr);
+    task->OnMessage(GatheringTask::kCancelMessage, nullptr, nullptr);
+    EXPECT_EQ(TakeSent(), (Messages{{0x32, 0x20}}));
+    EXPECT_EQ(task->GetGatherState(), GatheringTask::CANCEL_REQUESTED);
 }
 
 // The player's way there: a click selects the gathering object, a second click acts on it.

@@ -8,6 +8,8 @@
 #include "ui/PopupMenuWin.h"
 #include "ui/RkWinText.h"
 
+#include <algorithm>
+
 namespace {
 
 // The check pictures of the graphic options, as the data writes them.
@@ -164,6 +166,9 @@ TEST_F(PopupMenuTest, ChoosingAnEntrySendsItsCommandAndClosesEveryPopup) {
     EXPECT_FALSE(m_kMgr.IsOpen(spOther));
     // The command reached the owner framework as the framework message (121, 77, 0).
     EXPECT_EQ(m_kOwner.m_kQueued, std::vector<std::string>{"121/77/0"});
+    // The owner framework hears the choice once, as its window message 15.
+    const std::vector<std::string> kHeard = m_kOwner.TakeHeard();
+    EXPECT_EQ(std::count(kHeard.begin(), kHeard.end(), "msg15"), 1);
 }
 
 TEST_F(PopupMenuTest, CheckEntryTogglesAndStaysOpen) {

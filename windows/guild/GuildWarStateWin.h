@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class GuildWarStateWin : public RkWinFrame {
@@ -13,4 +15,7 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The first (0) or second (1) list is drawn again (window messages 50 and 51); the
+    // window draws no lists yet.
+    void RefreshList(std::int32_t iList) { (void)iList; }
 };

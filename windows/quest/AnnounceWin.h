@@ -16,4 +16,6 @@ public:
         (void)iFont;
         return nullptr;
     }
+    // Every line shown goes (window message 57); the window holds no lines yet.
+    void ClearLines() {}
 };

@@ -5,6 +5,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class RoarWin : public RkWinFrame {
@@ -13,4 +15,10 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    // The item the roar is sent with (window message 52).
+    void TakeItemValue(std::int32_t iValue) { m_iItemValue = iValue; }
+    std::int32_t GetItemValue() const { return m_iItemValue; }
+
+private:
+    std::int32_t m_iItemValue = 0;
 };
