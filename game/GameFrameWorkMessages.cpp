@@ -54,13 +54,11 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {41, 41, "close ChargedItemListWin", false},
     {42, 42, "AttackTarget", false},
     {43, 43, "CycleTarget", false},
-    {44, 92, "UseShortcutSlot", false},
     {102, 102, "ToggleWalkRun", false},
     {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
     {107, 107, "ToggleSkillWin", true},
     {108, 108, "ToggleActionWin", true},
     {110, 119, "party, trade and friend answers", false},
-    {133, 138, "shortcut bars", false},
     {157, 161, "private store", false},
     {175, 176, "mini map marks", false},
     {178, 194, "mini-house and chat-tab windows", false},
@@ -70,7 +68,7 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {246, 246, "automatic mode", false},
     {248, 253, "expedition, item and prison requests", false},
     {255, 259, "quest and item requests", false},
-    {261, 263, "shortcut labels and collection requests", false},
+    {262, 263, "collection requests", false},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -119,6 +117,9 @@ constexpr std::int32_t kDisplayModeMenuMessage = 140;
 } // namespace
 
 void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
+    if (HandleShortCutBarMessage(iKind, a, b)) {
+        return;
+    }
     switch (iKind) {
     case kMapSetUpMessage:
         // A map change goes on with a route that asked for its gate, or ends the route.
