@@ -179,6 +179,7 @@
 #include "windows/system/ServerMenuWin.h"
 #include "windows/system/SystemWin.h"
 
+#include <algorithm>
 #include <cstdint>
 
 RkWin* MakeGameWindow(const GameWinRequest& r) {
@@ -544,6 +545,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::MainCharHPBarWin:
     case GameWinClass::CastingProgressWin:
     case GameWinClass::GatheringWin:
+    case GameWinClass::ShortCutWin:
+    case GameWinClass::SkillInfoWin:
         return true;
     default:
         return false;
@@ -638,12 +641,40 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
     }
 }
 
+std::int64_t RunShortCutBarStep(GameWinStep eStep, RkWin* pkWin, std::int64_t iValue) {
+    auto* pkBar = dynamic_cast<ShortCutWin*>(pkWin);
+    if (!pkBar) {
+        return 0;
+    }
+    switch (eStep) {
+    case GameWinStep::SetShortCutPage:
+        pkBar->SetPage(static_cast<std::uint32_t>(std::clamp<std::int64_t>(iValue, 0, ShortCutWin::kPages - 1)));
+        return 0;
+    case GameWinStep::GetShortCutPage:
+        return pkBar->GetPage();
+    case GameWinStep::RefreshShortCutSlots:
+        pkBar->PlaceHandle();
+        pkBar->Refresh();
+        return 0;
+    case GameWinStep::RefreshShortCutKeys:
+        pkBar->RefreshKeyLabels();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                                std::int64_t iValue) {
     (void)pkOther;
     switch (eStep) {
+    case GameWinStep::SetShortCutPage:
+    case GameWinStep::GetShortCutPage:
+    case GameWinStep::RefreshShortCutSlots:
+    case GameWinStep::RefreshShortCutKeys:
+        return RunShortCutBarStep(eStep, pkWin, iValue);
     case GameWinStep::SetChatTabMask:
         if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
             chat->SetTabFilter(static_cast<std::uint32_t>(iValue), static_cast<int>(iValue >> 32));

@@ -64,6 +64,8 @@
 #include "windows/items/DivideWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutWin.h"
+#include "windows/items/InventoryWin.h"
 #include "windows/character/SkillWin.h"
 #include "windows/character/ToolTipWin.h"
 #include "windows/guild/GTInformWin.h"
@@ -537,6 +539,40 @@ void HookTakeScreenshotOfWindow() {
 void HookSendShortCutChanges(float now) {
     if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
         shortcuts->SendChanges(now);
+    }
+}
+
+std::int32_t HookShortCutSkillAt(std::uint32_t slot) {
+    const ShortCutMgr* shortcuts = ShortCutMgr::GetInstance();
+    const ShortCut* shortcut = shortcuts ? shortcuts->GetShortCut(slot) : nullptr;
+    if (!shortcut || shortcut->GetKind() != ShortCut::KIND_SKILL) {
+        return -1;
+    }
+    return static_cast<const ShortCutSkill*>(shortcut)->GetSkillId();
+}
+
+// Items go to the inventory's slot use (the first bag slot with the item's id, or the
+// shortcut's own bag position); actions wait for the action windows (ActionWin).
+void HookUseShortCutSlot(std::uint32_t slot, bool flag) {
+    const ShortCutMgr* shortcuts = ShortCutMgr::GetInstance();
+    const ShortCut* shortcut = shortcuts ? shortcuts->GetShortCut(slot) : nullptr;
+    GameFrameWork* game = GameFrameWork::Find();
+    auto* inventory = game ? dynamic_cast<InventoryWin*>(game->GetWin(GameWinSlot::InventoryWin)) : nullptr;
+    if (!shortcut || !inventory) {
+        return;
+    }
+    ItemContainer& items = ItemContainer::Instance();
+    if (shortcut->GetKind() == ShortCut::KIND_ITEM) {
+        const int bagSlot = items.FindInventorySlotById(static_cast<const ShortCutItem*>(shortcut)->GetItemId());
+        if (bagSlot >= 0) {
+            inventory->HandleSlotClick(bagSlot, true);
+        }
+    } else if (shortcut->GetKind() == ShortCut::KIND_INV_POS) {
+        const std::uint32_t position = static_cast<const ShortCutInvPosItem*>(shortcut)->GetPosition();
+        const Item* item = position < 144 ? items.GetBagItem(position) : nullptr;
+        if (item && item->GetItemId() != 0xFFFF) {
+            inventory->HandleSlotClick(static_cast<std::int32_t>(position), flag);
+        }
     }
 }
 
@@ -1085,6 +1121,8 @@ void InstallGameServiceHooks() {
     game.m_kTakeScreenshotOfWindow = &HookTakeScreenshotOfWindow;
     game.m_kSendShortCutChanges = &HookSendShortCutChanges;
     game.m_kRemoveInvalidSkillShortCuts = &HookRemoveInvalidSkillShortCuts;
+    game.m_kShortCutSkillAt = &HookShortCutSkillAt;
+    game.m_kUseShortCutSlot = &HookUseShortCutSlot;
     // Mouse look puts the pointer back where the look began.
     game.m_kSetCursorPos = [](std::int32_t x, std::int32_t y) {
         platform::SetCursorClientPosition(x, y);
@@ -1232,10 +1270,36 @@ void InstallActServiceHooks() {
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
 }
 
-// The production window answers while the production task shows it; the quick-slot slots
-// wait for their window.
+// The quick-slot bars of the game screen that runs (none without one).
+std::array<RkWin*, 10> ShortCutBarsNow() {
+    GameFrameWork* game = GameFrameWork::Find();
+    return game ? game->GetShortCutBars() : std::array<RkWin*, 10>{};
+}
+
+template <class Op> void ForEachShortCutBar(Op op) {
+    for (RkWin* win : ShortCutBarsNow()) {
+        if (auto* bar = dynamic_cast<ShortCutWin*>(win)) {
+            op(*bar);
+        }
+    }
+}
+
+// The quick-slot bars answer for the skills they show, the casting bar for the cast, the
+// production window while the production task shows it.
 void InstallSkillServiceHooks() {
     SkillServices& skill = GetSkillServices();
+    skill.m_kLockSkill = [](std::uint16_t id) { ForEachShortCutBar([id](ShortCutWin& bar) { bar.SetSkillToggled(id); }); };
+    skill.m_kUnlockSkill = [](std::uint16_t id) {
+        ForEachShortCutBar([id](ShortCutWin& bar) { bar.ClearSkillToggled(id); });
+    };
+    skill.m_kIsSkillLocked = [](std::uint16_t id) {
+        bool locked = false;
+        ForEachShortCutBar([&](ShortCutWin& bar) { locked = locked || bar.IsSkillToggled(id); });
+        return locked;
+    };
+    skill.m_kCountDownSkill = [](std::uint16_t id) {
+        ForEachShortCutBar([id](ShortCutWin& bar) { bar.NotifySkillCoolTime(id); });
+    };
     skill.m_kFinishCastingBar = [] {
         if (CastingProgressWin* bar = HookCastingBar()) {
             bar->Finish();

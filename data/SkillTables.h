@@ -33,6 +33,28 @@ public:
     std::uint32_t GetGroupShareFlag() const { return U32(215); }
     std::uint32_t GetValue160Reduction(int level) const { return U32(463 + 4 * Level(level)); }
     std::uint32_t GetCooldownReduction(int level) const { return U32(503 + 4 * Level(level)); }
+    std::uint32_t GetCastMs() const { return U32(203); }
+    // The SP cost is the value at 160.
+    std::uint32_t GetSpCost() const { return U32(160); }
+    std::uint32_t GetUseClassId() const { return U32(267); }
+    // The fields the skill information panel and the quick-slot bars read (our tables keep
+    // them after the use-class id): required weapon kind, target kind, LP cost, soul
+    // requirement, the damage label kind, two power lines {rate min, rate max, flat min,
+    // flat max} (rates in tenths of a percent), two further cost rates (tenths of a
+    // percent), a third cost value, an 8-bit value and the display name.
+    std::uint32_t GetWeaponKind() const { return U32(271); }
+    std::uint32_t GetTargetKind() const { return U32(275); }
+    std::uint32_t GetLpCost() const { return U32(279); }
+    std::uint8_t GetSoulRequirement() const { return U8(283); }
+    std::uint32_t GetDamageLabelKind() const { return U32(284); }
+    // line 0 or 1, field 0 rate min, 1 rate max, 2 flat min, 3 flat max.
+    std::uint32_t GetPower(int line, int field) const {
+        return U32(288 + 16 * Level(line) + 4 * Level(field));
+    }
+    std::uint32_t GetCostRate(int i) const { return U32(320 + 4 * Level(i)); }
+    std::uint32_t GetThirdCost() const { return U32(328); }
+    std::uint8_t GetByteValue() const { return U8(332); }
+    std::string_view GetDisplayName() const { return Text(336, kIndexNameSize); }
 
 private:
     static std::size_t Level(int level) { return level < 0 ? 0 : static_cast<std::size_t>(level); }
@@ -61,6 +83,13 @@ public:
     using DataRow::DataRow;
     std::uint16_t GetId() const { return U16(0); }
     std::string_view GetIndexName() const { return Text(2, 32); }
+    // What the skill information panel shows (our tables keep these after the icon
+    // colours and after the projectile fields): the level the skill needs, its
+    // description and its second description ("-" none).
+    static constexpr std::size_t kDescriptionSize = 128;
+    std::uint32_t GetRequiredLevel() const { return U32(87); }
+    std::string_view GetDescription() const { return Text(360, kDescriptionSize); }
+    std::string_view GetSecondDescription() const { return Text(488, kDescriptionSize); }
 };
 using ActiveSkillViewInfo = SkillViewRow;
 using PassiveSkillInfo = SkillViewRow;

@@ -541,6 +541,18 @@ public:
     // Toggles the extra shortcut bars one after the other; the fifth press closes all.
     void CycleShortCutSubWins();
     std::int32_t GetShortCutSubShown() const { return m_iShortCutSubShown; }
+    // ---- Quick-slot bar messages (game/GameFrameWorkShortCutBars.cpp) ----
+    // Kinds 44-92, 133-138 and 261; false for any other kind.
+    bool HandleShortCutBarMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b);
+    // Slot use: a skill becomes the main character's next skill; other kinds go to their
+    // windows. Slots of 100 and above and empty slots do nothing.
+    void UseShortcutSlot(std::uint32_t uiSlot, bool bFlag);
+    // The other form of a bar opens on the closing one's page (new, old).
+    void SwapMainShortCutWin(RkWin* pkNew, RkWin* pkOld);
+    void SwapShortCutSubWin(RkWin* pkNew, RkWin* pkOld, std::size_t uiIndex);
+    void RefreshShortCutWins();
+    void RefreshShortCutLabels();
+    void SwapShortCutForm(RkWin* pkNew, RkWin* pkOld, std::size_t uiEntry);
 
     // ---- Server messages and requests (the message table and the request frame) ----
     // Every message of the two game connections: offered to the task tree, then routed by

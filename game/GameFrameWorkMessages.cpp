@@ -50,11 +50,9 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {35, 37, "main character operation"},
     {42, 42, "AttackTarget"},
     {43, 43, "CycleTarget"},
-    {44, 92, "UseShortcutSlot"},
     {102, 102, "ToggleWalkRun"},
     {103, 104, "UseHPSoulStone and UseSPSoulStone"},
     {111, 111, "RepeatEmote"},
-    {134, 138, "shortcut bars"},
     {157, 157, "OpenPrivateStoreQuestion"},
     {161, 161, "a global flag"},
     {175, 176, "mini map marks"},
@@ -71,7 +69,7 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {246, 246, "automatic mode"},
     {249, 253, "item and prison requests"},
     {255, 255, "SendEpicQuestReq"},
-    {261, 263, "shortcut labels and collection requests"},
+    {262, 263, "collection requests"},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -123,6 +121,9 @@ constexpr std::int32_t kInventoryUnlockMessage = 228;
 } // namespace
 
 void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
+    if (HandleShortCutBarMessage(iKind, a, b)) {
+        return;
+    }
     switch (iKind) {
     case kMapSetUpMessage:
         // A map change goes on with a route that asked for its gate, or ends the route.
@@ -240,9 +241,6 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 110:
         TogglePartyWinStyleKey();
-        return;
-    case 133:
-        CycleShortCutSubWins();
         return;
     case 158:
         OpenPrivateStoreSell();

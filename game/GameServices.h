@@ -48,6 +48,10 @@ struct GameServices {
     // seconds); empties the slots of skills the character cannot use.
     std::function<void(float fNow)> m_kSendShortCutChanges;
     std::function<void()> m_kRemoveInvalidSkillShortCuts;
+    // The quick-slot slot's skill id (-1 when it holds no skill); the use of a slot that
+    // holds an action or an item (the flag is the force-use flag of an item).
+    std::function<std::int32_t(std::uint32_t uiSlot)> m_kShortCutSkillAt;
+    std::function<void(std::uint32_t uiSlot, bool bFlag)> m_kUseShortCutSlot;
 
     // The window classes of the game screen: makes the asked window through its class's
     // factory (registered with the window manager) or gives null; gives a window's child

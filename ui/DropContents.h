@@ -33,4 +33,10 @@ public:
     std::int32_t m_iActionId = 0;
     // Kind 6: the item id; 0xFFFF none.
     std::uint16_t m_usItemId = 0xFFFF;
+    // Set while the dragged item is offered elsewhere: it may not be put on a bar.
+    std::int32_t m_iLock = 0;
+    // Kind 3: the action's place in its tab of the action window.
+    std::int32_t m_iIconIndex = 0;
+    // Kind 6 from a quick-slot bar: the bag position of a money item (-1 none).
+    std::int32_t m_iInvPosition = -1;
 };

@@ -135,7 +135,7 @@ const FileLayout kLayouts[] = {
     {"ChrBasicEquip.zrn", 44},
     {"BRAccUpgradeInfo.zrn", 64},
     {"ActiveSkill.zrn", 600},
-    {"ActiveSkillView.zrn", 128},
+    {"ActiveSkillView.zrn", 616},
     {"PassiveSkill.zrn", 64},
     {"PassiveSkillView.zrn", 64},
     {"TextData.zrn", 324},

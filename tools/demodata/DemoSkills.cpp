@@ -50,7 +50,12 @@ void BuildActiveSkills(DemoTables& tables) {
             .U32(203, skill.m_uiCastMs)
             .U32(207, skill.m_uiCooldownMs)
             .U32(211, skill.m_uiGroup)
-            .U32(215, skill.m_uiShare);
+            .U32(215, skill.m_uiShare)
+            .Text(336, 32, skill.m_pcName)
+            .U32(271, 0)
+            .U32(275, 1)
+            .U32(288, 1000)
+            .U32(296, 10);
         // Reductions by empower level k: the value by 10 k (levels 1-9, whose words end
         // where the cooldown's begin), the cooldown by k s (levels 1-15).
         for (std::uint32_t k = 1; k <= 9; ++k) {
@@ -67,7 +72,9 @@ void BuildActiveSkills(DemoTables& tables) {
             .Text(43, 32, "SkillIcon01")
             .U32(75, 40 + IconShade(skill) * 10)
             .U32(79, 120)
-            .U32(83, 200 - IconShade(skill) * 5);
+            .U32(83, 200 - IconShade(skill) * 5)
+            .U32(87, skill.m_usId < 20000 ? skill.m_usId % 10 + 1 : 0)
+            .Text(360, 128, "A demo skill of the training grounds.");
         tables.Add("ActiveSkillView.zrn", view);
     }
     ZrnRowBuilder miniRoom = tables.NewRow("ActiveSkillView.zrn");

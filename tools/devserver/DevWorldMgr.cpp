@@ -259,8 +259,15 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
     case 28 << 16 | 4: { // the shortcuts, the key list and the option values
         const DevChar* character = FindChar(m_startedSlot);
         note = "shortcuts " + std::to_string(character ? character->shortcuts.size() : 0);
-        replies.push_back({28, 50, character ? ShortCutWire::WriteListBody(character->shortcuts)
-                                             : DevWorldCode(0)});
+        // A character that never saved its bars starts with the demo skills on the first
+        // slots of the main bar: the sword chain's first level, the cooldown group's first
+        // skill and the herb gathering.
+        static const std::vector<ShortCutRecord> kStartShortCuts = {
+            {0, ShortCutRecord::kCodeSkill, 1}, {1, ShortCutRecord::kCodeSkill, 10},
+            {2, ShortCutRecord::kCodeSkill, 20}};
+        const std::vector<ShortCutRecord>* shortcuts =
+            character && !character->shortcuts.empty() ? &character->shortcuts : &kStartShortCuts;
+        replies.push_back({28, 50, character ? ShortCutWire::WriteListBody(*shortcuts) : DevWorldCode(0)});
         replies.push_back({28, 51, DevWorldCode(0)});
         replies.push_back({28, 52, DevWorldCode(0)});
         break;

@@ -133,7 +133,18 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     replies.push_back({4, 58, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 59, std::vector<std::uint8_t>(12, 0)});
     replies.push_back({4, 60, std::vector<std::uint8_t>(6, 0)});
-    replies.push_back({4, 61, std::vector<std::uint8_t>(10, 0)});
+    // The learned skills: the sword chain's first level, the cooldown group's first skill
+    // and the herb gathering (the skills the demo bars start with), none cooling down.
+    std::vector<std::uint8_t> skills(10, 0);
+    const std::uint16_t learned[] = {1, 10, 20};
+    skills[8] = static_cast<std::uint8_t>(std::size(learned));
+    for (std::uint16_t id : learned) {
+        std::vector<std::uint8_t> entry(12, 0);
+        entry[0] = static_cast<std::uint8_t>(id & 0xFF);
+        entry[1] = static_cast<std::uint8_t>(id >> 8);
+        skills.insert(skills.end(), entry.begin(), entry.end());
+    }
+    replies.push_back({4, 61, skills});
     replies.push_back({4, 62, {0, 0}});
     replies.push_back({4, 71, {0, 8, 1}});
     replies.push_back({4, 72, {}});

@@ -24,6 +24,12 @@ public:
         m_pkLastItem = pkItem;
     }
     void MarkCellBusy(std::int32_t iCell) { m_iBusyCell = iCell; }
+    // A right click on a bag slot (force use: the quick-slot bars' use); the slots are
+    // not built yet, so nothing is used.
+    void HandleSlotClick(std::int32_t iSlot, bool bForceUse) {
+        (void)iSlot;
+        (void)bForceUse;
+    }
     void ClearToolSelect() { m_iBusyCell = -1; }
     void CancelItemUse() {
         m_iBusyCell = -1;

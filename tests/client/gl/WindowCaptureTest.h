@@ -14,6 +14,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tests/data/DemoDataRoot.h"
+#include "tests/support/ReferencePicture.h"
 #include "ui/FontFiles.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"

@@ -267,7 +267,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
             teamBoard.push_back(team + std::string("Flag0") + std::to_string(n));
         }
     }
-    const DemoLayoutNames expected = {
+    DemoLayoutNames expected = {
         {"Misc/DecalPlane_Shadow.nif", {"DecalPlane_Shadow", "Editable Mesh"}},
         {"ResMenu/Account/Exit.nif", exit},
         {"ResMenu/Account/LoginBackground.nif", background},
@@ -380,6 +380,21 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
          {"BelongDiceMsg", "Panel01", "Theme", "InvItemSlot001", "TextBox", "BtnNor02", "BtnClick02", "BtnOver02",
           "BtnNor03", "BtnClick03", "BtnOver03"}},
     };
+    // The quick-slot bar in its two forms, and the key labels of the bars.
+    std::vector<std::string> quickSlot = {"QuickSlot"};
+    for (const char* form : {"01", "02"}) {
+        for (const char* node : {"Frame", "Panel", "QSlot#_1", "QSlot#_2", "QSlot#_3", "PrePanelNor", "PageNum",
+                                 "NextPanelNor", "MovePanelBtn", "MovePanel", "SubPanelBtnNor", "SubPanelBtnOver",
+                                 "PanelTurnBtnNor", "PanelTurnBtnOver"}) {
+            std::string name = node;
+            const std::size_t mark = name.find('#');
+            quickSlot.push_back(mark == std::string::npos ? name + form : name.replace(mark, 1, form));
+        }
+    }
+    expected["ResMenu/Game/QuickSlot.nif"] = quickSlot;
+    expected["ResMenu/Game/MainNumber.nif"] = {"MainNumber", "48", "49", "50", "51", "52", "53", "54",
+                                               "55", "56", "57", "189", "187", "ShiftPlus", "CtrlPlus",
+                                               "AltPlus", "SmallNumTrans01", "SmallNumTrans02"};
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
 
