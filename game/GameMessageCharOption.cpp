@@ -45,25 +45,25 @@ constexpr std::size_t kPrisonResultAt = 20;
 // The prison clock counts whole seconds.
 constexpr float kPrisonSecond = 1.0f;
 
-struct CodeText {
+struct ResultCodeText {
     std::uint16_t m_usCode;
     std::uint32_t m_uiText;
 };
 
-constexpr CodeText kPrisonResults[] = {{3457, 0x807A9C6A}, {3458, 0x00179876}, {3459, 0x4D889772},
+constexpr ResultCodeText kPrisonResults[] = {{3457, 0x807A9C6A}, {3458, 0x00179876}, {3459, 0x4D889772},
                                        {3460, 0x52889565}, {3461, 0xC4E701DE}, {3462, 0xC0512F1E},
                                        {3463, 0x6AE8F4CF}, {3464, 0x7A97A2DC}};
-constexpr CodeText kPrisonAltResults[] = {{3463, 0x6AE8F4CF}, {3489, 0x8984E0C2}, {3490, 0xE4E4AFAD},
+constexpr ResultCodeText kPrisonAltResults[] = {{3463, 0x6AE8F4CF}, {3489, 0x8984E0C2}, {3490, 0xE4E4AFAD},
                                           {3491, 0x848CADD0}, {3492, 0x827FB2D0}, {3493, 0xEEF8242F},
                                           {3494, 0xC0512F1E}};
-constexpr CodeText kReportResults[] = {{3905, 0xED241873}, {3906, 0x0E1E96A5}, {3907, 0x685FEBD3},
+constexpr ResultCodeText kReportResults[] = {{3905, 0xED241873}, {3906, 0x0E1E96A5}, {3907, 0x685FEBD3},
                                        {3908, 0x6773E6DA}, {3909, 0xB2D1E7DA}, {3910, 0xB6BFE821},
                                        {3928, 0xD4D93C40}};
 
 // The TextData box of the code's row; codes without a row show nothing.
 template <std::size_t N>
-void ShowCodeBox(const CodeText (&akTable)[N], std::uint16_t usCode) {
-    for (const CodeText& kRow : akTable) {
+void ShowCodeBox(const ResultCodeText (&akTable)[N], std::uint16_t usCode) {
+    for (const ResultCodeText& kRow : akTable) {
         if (kRow.m_usCode == usCode) {
             ShowMsgBox(1, "%s", {TextData::GetText(kRow.m_uiText)});
             return;
