@@ -536,6 +536,11 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::DivideWin:
     case GameWinClass::MoneyWin:
     case GameWinClass::HolyRewardMoneyWin:
+    case GameWinClass::MainMenuWin:
+    case GameWinClass::MoveModeWin:
+    case GameWinClass::SkillWin:
+    case GameWinClass::ActionWin:
+    case GameWinClass::DesktopWin:
         return true;
     default:
         return false;

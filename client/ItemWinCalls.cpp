@@ -2,7 +2,9 @@
 
 #include "game/ItemWinCall.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ActionWin.h"
 #include "windows/character/CastingProgressWin.h"
+#include "windows/character/MainMenuWin.h"
 #include "windows/character/ShortCutWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
@@ -138,6 +140,18 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         if (kCall.m_eOp == ItemWinOp::SetRoll) {
             pkRoll->Start(static_cast<std::uint16_t>(kCall.m_aiValues[0]),
                           static_cast<std::uint32_t>(kCall.m_aiValues[1]));
+        }
+        return 0;
+    }
+    if (auto* pkMenu = dynamic_cast<MainMenuWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::ShowNewItemMark) {
+            pkMenu->ShowNewItemMark(value(0) != 0);
+        }
+        return 0;
+    }
+    if (auto* pkActions = dynamic_cast<ActionWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::SetPremiumSlot) {
+            return pkActions->SetPremiumSlot(value(0), kCall.m_pkItem, value(1)) ? 1 : 0;
         }
         return 0;
     }

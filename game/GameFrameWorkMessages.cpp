@@ -44,21 +44,14 @@ struct PendingFrameMessage {
 };
 
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
-    {14, 14, "ToggleSkillWin", false},
-    {15, 15, "ToggleActionWin", false},
-    {16, 16, "ToggleQuestWin", false},
     {17, 17, "TogglePlayGuideWin", false},
-    {20, 20, "ToggleItemMallMenuWin", false},
     {29, 34, "TargetSelf and TargetPartyMember", false},
     {35, 37, "main character operation", false},
     {41, 41, "close ChargedItemListWin", false},
     {42, 42, "AttackTarget", false},
     {43, 43, "CycleTarget", false},
     {44, 92, "UseShortcutSlot", false},
-    {102, 102, "ToggleWalkRun", false},
     {103, 104, "UseHPSoulStone and UseSPSoulStone", false},
-    {107, 107, "ToggleSkillWin", true},
-    {108, 108, "ToggleActionWin", true},
     {110, 119, "party, trade and friend answers", false},
     {133, 138, "shortcut bars", false},
     {157, 161, "private store", false},
@@ -166,6 +159,31 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 101:
         PressJump();
+        return;
+    case 14:
+        ToggleSkillWin();
+        return;
+    case 15:
+        ToggleActionWin();
+        return;
+    case 16:
+        ToggleQuestWin();
+        return;
+    case 20:
+        ToggleItemMallMenuWin();
+        return;
+    case 102:
+        ToggleWalkRun();
+        return;
+    case 107:
+        if (!MessageEditHasFocus()) {
+            ToggleSkillWin();
+        }
+        return;
+    case 108:
+        if (!MessageEditHasFocus()) {
+            ToggleActionWin();
+        }
         return;
     case kTradeProposalTimeoutMessage:
         CloseTradeProposal();

@@ -33,4 +33,6 @@ public:
     std::int32_t m_iActionId = 0;
     // Kind 6: the item id; 0xFFFF none.
     std::uint16_t m_usItemId = 0xFFFF;
+    // Pieces the drag carries (an item's count).
+    std::int32_t m_iCount = 0;
 };

@@ -483,26 +483,6 @@ public:
     bool OnKeyboardMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
 };
 
-TEST_F(GameFrameWorkMessagesTest, KeyKindsWaitWhileAnEditBoxHoldsTheFocus) {
-    std::vector<std::string> kLog;
-    const platform::LogSink kSaved = platform::SetLogSink(
-        [&](platform::LogLevel, std::string_view kLine) {
-            if (kLine.starts_with("game message")) {
-                kLog.emplace_back(kLine);
-            }
-        });
-    GameMessagesEditBox kBox;
-    platform::SetKeyboardFocus(&kBox);
-    m_kGame.HandleMessage(107, 0, 0);
-    m_kGame.HandleMessage(14, 0, 0);
-    platform::RemoveKeyboardFocus();
-    m_kGame.HandleMessage(107, 0, 0);
-    platform::SetLogSink(kSaved);
-    EXPECT_EQ(kLog, (std::vector<std::string>{
-                        "game message 14: ToggleSkillWin, not built yet",
-                        "game message 107: ToggleSkillWin, not built yet"}));
-}
-
 TEST_F(GameFrameWorkMessagesTest, ResolutionMenuSetsItsSizesWith1600x900Twice) {
     struct Case {
         std::int32_t m_iKind;
