@@ -17,7 +17,7 @@ constexpr std::uint32_t kMenu01Texture = 18;
 constexpr std::int32_t kRightMargin = 44;
 constexpr std::int32_t kBottomLift = 3;
 
-struct ButtonSpec {
+struct MenuButtonRow {
     const char* m_pcNormal;
     const char* m_pcOver;
     bool m_bSecondLayout; // "Game\Menu01.nif"
@@ -25,7 +25,7 @@ struct ButtonSpec {
     bool m_bTextData2;
 };
 
-constexpr ButtonSpec kButtons[MainMenuWin::kButtonCount] = {
+constexpr MenuButtonRow kButtons[MainMenuWin::kButtonCount] = {
     {"SystemNor", "SystemOver", false, 0xF3F7FCFE, false},
     {"MiniHouseNor", "MiniHouseOver", false, 0xE539444E, false},
     {"ActionNor", "ActionOver", false, 0xDEEFF1FF, false},
@@ -40,9 +40,9 @@ constexpr ButtonSpec kButtons[MainMenuWin::kButtonCount] = {
     {"PanelBtn02Nor", "PanelBtn02Over", false, 0xF5DBB444, true},
 };
 
-const char* TipText(const ButtonSpec& kSpec) {
-    const char* pcText = kSpec.m_bTextData2 ? TextData2::GetText(kSpec.m_uiTooltip)
-                                            : TextData::GetText(kSpec.m_uiTooltip);
+const char* TipText(const MenuButtonRow& kRow) {
+    const char* pcText = kRow.m_bTextData2 ? TextData2::GetText(kRow.m_uiTooltip)
+                                            : TextData::GetText(kRow.m_uiTooltip);
     return pcText ? pcText : "";
 }
 
@@ -80,16 +80,16 @@ bool MainMenuWin::Create(IDirectMessenger* pkOwner) {
     UIUtil kBuilder;
     kBuilder.SetParent(this);
     for (int i = 0; i < kButtonCount; ++i) {
-        const ButtonSpec& kSpec = kButtons[i];
-        kBuilder.SetLayout(kSpec.m_bSecondLayout ? spMenu01 : spMenu);
-        RkWinBut* pkButton = kBuilder.CreateBut(i, kSpec.m_pcNormal, kSpec.m_pcOver, nullptr, nullptr,
-                                                kSpec.m_bSecondLayout ? pkTexture01 : pkTexture);
+        const MenuButtonRow& kRow = kButtons[i];
+        kBuilder.SetLayout(kRow.m_bSecondLayout ? spMenu01 : spMenu);
+        RkWinBut* pkButton = kBuilder.CreateBut(i, kRow.m_pcNormal, kRow.m_pcOver, nullptr, nullptr,
+                                                kRow.m_bSecondLayout ? pkTexture01 : pkTexture);
         m_apButtons[static_cast<std::size_t>(i)] = pkButton;
         if (!pkButton) {
             continue;
         }
         pkButton->SetTooltipWin(GetSharedTooltipWin());
-        pkButton->SetTooltipText(TipText(kSpec));
+        pkButton->SetTooltipText(TipText(kRow));
         pkButton->GetPos(m_aiHome[static_cast<std::size_t>(i)][0], m_aiHome[static_cast<std::size_t>(i)][1]);
     }
     ShowButton(m_apButtons[BTN_PANEL2], false);

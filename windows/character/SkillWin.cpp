@@ -465,36 +465,32 @@ void SkillWin::ResetView() {
     RefreshSkillList();
 }
 
-void SkillWin::ShowActiveTab() {
-    ShowPointTexts(true);
-    ShowWin(m_pkPBtn, true);
-    m_iTab = TAB_ACTIVE;
+void SkillWin::SwitchTab(std::int32_t iTab, bool bPoints) {
+    // Power-up buttons and the hint belong to the active tab; elsewhere the power-up
+    // window goes.
+    const bool bActive = iTab == TAB_ACTIVE;
+    ShowPointTexts(bPoints);
+    ShowWin(m_pkPBtn, bActive);
+    m_iTab = iTab;
     m_uiPage = 0;
     RefreshSkillList();
-    ShowPowerButtons(true);
-    ShowWin(m_pkHint, true);
+    ShowPowerButtons(bActive);
+    if (!bActive) {
+        CloseSkillPower();
+    }
+    ShowWin(m_pkHint, bActive);
+}
+
+void SkillWin::ShowActiveTab() {
+    SwitchTab(TAB_ACTIVE, true);
 }
 
 void SkillWin::ShowPassiveTab() {
-    ShowPointTexts(true);
-    ShowWin(m_pkPBtn, false);
-    m_iTab = TAB_PASSIVE;
-    m_uiPage = 0;
-    RefreshSkillList();
-    ShowPowerButtons(false);
-    CloseSkillPower();
-    ShowWin(m_pkHint, false);
+    SwitchTab(TAB_PASSIVE, true);
 }
 
 void SkillWin::ShowProductionTab() {
-    ShowPointTexts(false);
-    ShowWin(m_pkPBtn, false);
-    m_iTab = TAB_PRODUCTION;
-    m_uiPage = 0;
-    RefreshSkillList();
-    ShowPowerButtons(false);
-    CloseSkillPower();
-    ShowWin(m_pkHint, false);
+    SwitchTab(TAB_PRODUCTION, false);
 }
 
 void SkillWin::ShowPointsView() {

@@ -117,6 +117,8 @@ private:
     // The level the row's level text shows; false without one.
     bool ShownLevel(int iRow, std::uint8_t& ucLevel) const;
     void ShowPointTexts(bool bShow);
+    // A tab from its first page, with or without the point texts.
+    void SwitchTab(std::int32_t iTab, bool bPoints);
     void ShowPowerButtons(bool bShow);
     void CloseSkillPower();
     void OpenSkillPowerForRow(int iRow);
