@@ -547,6 +547,11 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::GatheringWin:
     case GameWinClass::ShortCutWin:
     case GameWinClass::SkillInfoWin:
+    case GameWinClass::MainMenuWin:
+    case GameWinClass::MoveModeWin:
+    case GameWinClass::SkillWin:
+    case GameWinClass::ActionWin:
+    case GameWinClass::DesktopWin:
         return true;
     default:
         return false;

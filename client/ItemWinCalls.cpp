@@ -2,8 +2,10 @@
 
 #include "game/ItemWinCall.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/ActionWin.h"
 #include "windows/character/CastingProgressWin.h"
 #include "windows/character/GatheringWin.h"
+#include "windows/character/MainMenuWin.h"
 #include "windows/character/ShortCutWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
@@ -169,6 +171,15 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (auto* pkWarState = dynamic_cast<GuildWarStateWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::Refresh) {
             pkWarState->RefreshList(value(0));
+    if (auto* pkMenu = dynamic_cast<MainMenuWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::ShowNewItemMark) {
+            pkMenu->ShowNewItemMark(value(0) != 0);
+        }
+        return 0;
+    }
+    if (auto* pkActions = dynamic_cast<ActionWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::SetPremiumSlot) {
+            return pkActions->SetPremiumSlot(value(0), kCall.m_pkItem, value(1)) ? 1 : 0;
         }
         return 0;
     }

@@ -318,6 +318,10 @@ public:
     void SetRunMode();
     void SetWalkMode();
     void SetMoveModeByIndex(std::int32_t iIndex);
+    // Walk <-> run of the main character (framework message 102, the walk/run button and
+    // its key); nothing while it is dead, busy, seated, in a store or typing.
+    void ToggleWalkRun();
+    bool IsWalkRunRefused() const;
     // Peace and battle stance (8/8 with the new state).
     void ToggleStance();
     void SendAct8(std::uint8_t ucState);

@@ -5,6 +5,8 @@
 
 #include "actors/MainChar.h"
 #include "data/ByteFields.h"
+#include "data/AccountCharData.h"
+#include "data/TextData.h"
 #include "platform/KeyboardFocus.h"
 
 namespace {
@@ -15,6 +17,10 @@ constexpr std::uint8_t kCommandPeaceState = 1;
 constexpr std::uint8_t kCommandBattleState = 2;
 constexpr std::uint32_t kCommandWalkMode = 0;
 constexpr std::uint32_t kCommandRunMode = 1;
+// Characters up to this level are shown the walk/run button while they walk.
+constexpr std::uint32_t kCommandMoveModeWinLevel = 20;
+constexpr std::int32_t kCommandMiniHouseActionState = 4;
+constexpr std::uint32_t kCommandWalkingText = 0xACA48DFD; // TextData2
 
 // The move mode of the main character and of the vehicle it steers; a character that is
 // not standing still takes up its move animation in the new mode.
@@ -48,6 +54,38 @@ void GameFrameWork::SetMoveModeByIndex(std::int32_t iIndex) {
         SetRunMode();
     } else if (iIndex == 1) {
         SetWalkMode();
+    }
+}
+
+bool GameFrameWork::IsWalkRunRefused() const {
+    const MainChar* pkMain = g_pkMainChar;
+    return !pkMain || pkMain->GetHP() <= 0 || pkMain->GetQueuedCount() != 0 || pkMain->GetSkillCount() != 0 || pkMain->HasActionTarget() ||
+           pkMain->IsInMode45() || pkMain->IsCollecting() || pkMain->IsProducing() ||
+           platform::GetKeyboardFocus() != nullptr ||
+           pkMain->GetActionState() == kCommandMiniHouseActionState;
+}
+
+void GameFrameWork::ToggleWalkRun() {
+    if (IsWalkRunRefused()) {
+        return;
+    }
+    MainChar* pkMain = g_pkMainChar;
+    const bool bLowLevel = AccountCharData::Instance().GetLevel() <= kCommandMoveModeWinLevel;
+    if (pkMain->GetMoveMode() != kCommandWalkMode) {
+        SetMainCharMoveMode(kCommandWalkMode);
+        if (!pkMain->IsRunAction()) {
+            IssueMoveOrder(0.0f, 1);
+        }
+        if (bLowLevel) {
+            ShowOnScreen(GetWin(GameWinSlot::MoveModeWin));
+            ShowSystemMessage(TextData2::GetText(kCommandWalkingText));
+        }
+        return;
+    }
+    SetMainCharMoveMode(kCommandRunMode);
+    IssueMoveOrder(0.0f, 1);
+    if (bLowLevel) {
+        CloseOnScreen(GetWin(GameWinSlot::MoveModeWin));
     }
 }
 

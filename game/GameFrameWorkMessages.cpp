@@ -50,7 +50,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {35, 37, "main character operation"},
     {42, 42, "AttackTarget"},
     {43, 43, "CycleTarget"},
-    {102, 102, "ToggleWalkRun"},
     {103, 104, "UseHPSoulStone and UseSPSoulStone"},
     {111, 111, "RepeatEmote"},
     {157, 157, "OpenPrivateStoreQuestion"},
@@ -171,6 +170,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 101:
         PressJump();
+        return;
+    case 102:
+        ToggleWalkRun();
         return;
     case kTradeProposalTimeoutMessage:
         CloseTradeProposal();

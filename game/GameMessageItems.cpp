@@ -685,7 +685,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
     const std::uint8_t ucCount = pucPayload[0];
     if (ucCount > 0) {
         CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ShowPageTab);
-        CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark);
+        CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
         std::size_t uiOffset = 1;
         const std::size_t uiSize = static_cast<std::size_t>(iLength);
         for (std::uint32_t i = 0; i < ucCount && uiOffset < uiSize; ++i) {
@@ -724,7 +724,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
         return iLength;
     }
     CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ShowChargedTab);
-    CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark);
+    CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
     // Only the records the message holds.
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 5) / 16;
     const std::size_t uiTaken = std::min<std::size_t>(usCount, uiHeld);

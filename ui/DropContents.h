@@ -39,4 +39,6 @@ public:
     std::int32_t m_iIconIndex = 0;
     // Kind 6 from a quick-slot bar: the bag position of a money item (-1 none).
     std::int32_t m_iInvPosition = -1;
+    // Pieces the drag carries (an item's count).
+    std::int32_t m_iCount = 0;
 };

@@ -195,4 +195,8 @@ void BuildDemoChat(DemoTables& tables) {
             .U32(101, 1);
         tables.Add("ActionViewInfo.zrn", row);
     }
+    // A variant of the bow, after it: the action window's bow sends the variant's id.
+    ZrnRowBuilder variant = tables.NewRow("ActionViewInfo.zrn");
+    variant.U8(0, 50).Text(1, 32, "BowDeep").U16(65, 20).Text(67, 32, "ActionIcon01").U32(101, 1);
+    tables.Add("ActionViewInfo.zrn", variant);
 }

@@ -137,7 +137,7 @@ const FileLayout kLayouts[] = {
     {"ActiveSkill.zrn", 600},
     {"ActiveSkillView.zrn", 616},
     {"PassiveSkill.zrn", 64},
-    {"PassiveSkillView.zrn", 64},
+    {"PassiveSkillView.zrn", 128},
     {"TextData.zrn", 324},
     {"FontSet.zrn", 71},
     {"TextData2.zrn", 324},

@@ -7,7 +7,9 @@
 #include "tools/actionfile/ActionFileWriter.h"
 #include "tools/demodata/DemoTables.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,8 @@ const SkillSpec kActiveSkills[] = {
     // and the potion recipe's brewing time.
     {30, "DemoPotionHeal", 5000, 20, 0, 0}, {31, "DemoPotionMana", 5000, 21, 0, 0},
     {32, "DemoWarpCast", 10000, 22, 0, 0, 3000}, {20100, "DemoPotionBrew", 0, 23, 0, 0, 4000},
+    // A trade: the skill book's production tab opens production for it.
+    {29101, "DemoAlchemy", 0, 24, 0, 0},
 };
 
 // The icon colours step with the id, round and round for the high ids.
@@ -38,11 +42,24 @@ std::uint32_t IconShade(const SkillSpec& skill) {
     return skill.m_usId % 32u;
 }
 
+// The name the skill book shows: a name ending in two digits carries them as its level
+// tag ("Slash01" shows as "Slash[01]").
+std::string DisplayName(const char* name) {
+    const std::string text(name);
+    const std::size_t n = text.size();
+    if (n > 2 && std::isdigit(static_cast<unsigned char>(text[n - 1])) &&
+        std::isdigit(static_cast<unsigned char>(text[n - 2]))) {
+        return text.substr(0, n - 2) + "[" + text.substr(n - 2) + "]";
+    }
+    return text;
+}
+
 void BuildActiveSkills(DemoTables& tables) {
     for (const SkillSpec& skill : kActiveSkills) {
         ZrnRowBuilder row = tables.NewRow("ActiveSkill.zrn");
         row.U16(0, skill.m_usId)
             .Text(2, 32, skill.m_pcName)
+            .Text(34, 61, DisplayName(skill.m_pcName))
             .Text(95, 32, "ActionAttack")
             .Text(127, 32, "ActionAttack")
             .U32(160, 100)
@@ -89,11 +106,35 @@ void BuildPassiveSkills(DemoTables& tables) {
     } passives[] = {{20000, "SwordMastery01"}, {20001, "SwordMastery02"}, {29100, "Gathering"}};
     for (const auto& p : passives) {
         ZrnRowBuilder row = tables.NewRow("PassiveSkill.zrn");
-        row.U16(0, p.m_usId).Text(2, 32, p.m_pcName);
+        row.U16(0, p.m_usId).Text(2, 32, p.m_pcName).Text(34, 30, DisplayName(p.m_pcName));
         tables.Add("PassiveSkill.zrn", row);
         ZrnRowBuilder view = tables.NewRow("PassiveSkillView.zrn");
-        view.U16(0, p.m_usId).Text(2, 32, p.m_pcName);
+        view.U16(0, p.m_usId)
+            .Text(2, 32, p.m_pcName)
+            .U32(39, p.m_usId % 8u)
+            .Text(43, 32, "SkillIcon01")
+            .U32(75, 200)
+            .U32(79, 160)
+            .U32(83, 60);
         tables.Add("PassiveSkillView.zrn", view);
+    }
+}
+
+// The action window's basic actions, carried out as chat commands; the last two are the
+// soul stones.
+void BuildBasicActions(DemoTables& tables) {
+    const char* actions[] = {"attack", "follow", "pickup", "sit", "trade", "party", "whisper", "invite",
+                             "HPSton", "SPSton"};
+    for (std::uint8_t i = 0; i < std::size(actions); ++i) {
+        ZrnRowBuilder row = tables.NewRow("ActionViewInfo.zrn");
+        row.U8(0, static_cast<std::uint8_t>(40 + i))
+            .Text(1, 32, actions[i])
+            .Text(33, 32, actions[i])
+            .U16(65, 0xFFFF)
+            .Text(67, 32, "ActionIcon01")
+            .U16(99, static_cast<std::uint16_t>(i % 8))
+            .U32(101, 0);
+        tables.Add("ActionViewInfo.zrn", row);
     }
 }
 
@@ -102,6 +143,7 @@ void BuildPassiveSkills(DemoTables& tables) {
 void BuildDemoSkills(DemoTables& tables, const DemoDataOptions&) {
     BuildActiveSkills(tables);
     BuildPassiveSkills(tables);
+    BuildBasicActions(tables);
     const std::vector<std::uint8_t> actions = ActionFileWriter::DemoClassSet().Build();
     for (const ActionInfoSets::ClassSetName& set : ActionInfoSets::kClassSets) {
         tables.AddFile(std::string("ResChar/Action/") + set.m_pcName + ".dat", actions);

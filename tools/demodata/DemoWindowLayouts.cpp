@@ -88,6 +88,34 @@ constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
     {0, 96, 16, 8, {84, 88, 116, 255}, {84, 88, 116, 255}},
     {16, 96, 16, 8, {52, 54, 74, 255}, {52, 54, 74, 255}},
     {32, 96, 16, 8, {120, 126, 164, 255}, {120, 126, 164, 255}},
+    // The main menu bar's twelve buttons: a colour each, then a lighter one under the
+    // mouse (kDemoMenuIconV, kDemoMenuIconV + 16).
+    {0, 112, 16, 16, {110, 110, 120, 255}, {200, 200, 200, 255}},
+    {16, 112, 16, 16, {170, 120, 60, 255}, {200, 200, 200, 255}},
+    {32, 112, 16, 16, {200, 80, 80, 255}, {200, 200, 200, 255}},
+    {48, 112, 16, 16, {90, 170, 90, 255}, {200, 200, 200, 255}},
+    {64, 112, 16, 16, {210, 190, 70, 255}, {200, 200, 200, 255}},
+    {80, 112, 16, 16, {80, 120, 210, 255}, {200, 200, 200, 255}},
+    {96, 112, 16, 16, {150, 100, 60, 255}, {200, 200, 200, 255}},
+    {112, 112, 16, 16, {200, 90, 180, 255}, {200, 200, 200, 255}},
+    {128, 112, 16, 16, {70, 180, 190, 255}, {200, 200, 200, 255}},
+    {144, 112, 16, 16, {140, 90, 200, 255}, {200, 200, 200, 255}},
+    {160, 112, 16, 16, {70, 70, 90, 255}, {200, 200, 200, 255}},
+    {176, 112, 16, 16, {70, 70, 90, 255}, {200, 200, 200, 255}},
+    {0, 128, 16, 16, {160, 160, 170, 255}, {255, 255, 255, 255}},
+    {16, 128, 16, 16, {220, 170, 110, 255}, {255, 255, 255, 255}},
+    {32, 128, 16, 16, {250, 130, 130, 255}, {255, 255, 255, 255}},
+    {48, 128, 16, 16, {140, 220, 140, 255}, {255, 255, 255, 255}},
+    {64, 128, 16, 16, {250, 235, 120, 255}, {255, 255, 255, 255}},
+    {80, 128, 16, 16, {130, 170, 250, 255}, {255, 255, 255, 255}},
+    {96, 128, 16, 16, {200, 150, 110, 255}, {255, 255, 255, 255}},
+    {112, 128, 16, 16, {250, 140, 230, 255}, {255, 255, 255, 255}},
+    {128, 128, 16, 16, {120, 230, 240, 255}, {255, 255, 255, 255}},
+    {144, 128, 16, 16, {190, 140, 250, 255}, {255, 255, 255, 255}},
+    {160, 128, 16, 16, {120, 120, 140, 255}, {255, 255, 255, 255}},
+    {176, 128, 16, 16, {120, 120, 140, 255}, {255, 255, 255, 255}},
+    // The new-item mark: a small red square.
+    {192, 112, 8, 8, {255, 80, 60, 255}, {255, 80, 60, 255}},
 };
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
@@ -649,4 +677,11 @@ void BuildDemoWindowLayouts(DemoTables& tables) {
                               DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions,
                                                 std::size(kDemoAtlasRegions))));
     tables.AddFile("ResMenu/Common/FrameBox.tga", WriteTga32(32, 32, DemoFrameBoxPicture()));
+    // Interface textures 18 and 28 share the atlas's pictures: the layouts that name them
+    // as themes draw from the same places.
+    for (const char* path : {"ResMenu/Game/Maininterface_3.tga", "ResMenu/Game/MainInterface_10.tga"}) {
+        tables.AddFile(path, WriteTga32(kDemoAtlasSide, kDemoAtlasSide,
+                                        DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions,
+                                                          std::size(kDemoAtlasRegions))));
+    }
 }

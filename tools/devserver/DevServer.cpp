@@ -263,6 +263,18 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         }
     } else if (department == 26) {
         SendTo(m_store.Handle(connection.id, command, payload, note));
+    } else if (department == 8 && command == 32 && payload.size() == 1) {
+        // An emote plays for everyone on the map, the one who asked included (8/33:
+        // the actor's handle, then the action view row).
+        const std::uint16_t handle = m_zone.HandleOf(connection.id);
+        const DevReply emote{8, 33, {static_cast<std::uint8_t>(handle), static_cast<std::uint8_t>(handle >> 8),
+                                     payload[0]}};
+        std::vector<std::pair<int, DevReply>> messages;
+        for (int id : m_zone.InSight(connection.id)) {
+            messages.emplace_back(id, emote);
+        }
+        note = "emote " + std::to_string(payload[0]) + " to " + std::to_string(messages.size());
+        SendTo(messages);
     }
     if (!note.empty()) {
         Print("%s %d %s", connection.role.c_str(), connection.id, note.c_str());

@@ -117,6 +117,29 @@ void DevZone::ComputeDigests(const std::string& dataFolder) {
     }
 }
 
+namespace {
+
+// The skills a character starts with (4/61): three skill power points, then per skill its
+// id, no cool time left, no empower levels and no value. The three levels of the chain
+// show as one row of the skill book; the two passive skills as two levels of one row; a
+// recipe and a trade fill the production tab.
+std::vector<std::uint8_t> StartSkillList() {
+    // Skills 1, 10 and 20 are the ones the demo bars start with.
+    static constexpr std::uint16_t kSkills[] = {1, 2, 3, 10, 11, 12, 13, 20, 20000, 20001, 20100, 29101};
+    std::vector<std::uint8_t> list(10, 0);
+    list[0] = 3;
+    list[8] = static_cast<std::uint8_t>(std::size(kSkills));
+    for (const std::uint16_t id : kSkills) {
+        std::vector<std::uint8_t> entry(12, 0);
+        entry[0] = static_cast<std::uint8_t>(id);
+        entry[1] = static_cast<std::uint8_t>(id >> 8);
+        list.insert(list.end(), entry.begin(), entry.end());
+    }
+    return list;
+}
+
+} // namespace
+
 std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint32_t number,
                                              const std::string& map, MapPoint entry) {
     std::vector<DevReply> replies;
@@ -133,18 +156,7 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     replies.push_back({4, 58, std::vector<std::uint8_t>(6, 0)});
     replies.push_back({4, 59, std::vector<std::uint8_t>(12, 0)});
     replies.push_back({4, 60, std::vector<std::uint8_t>(6, 0)});
-    // The learned skills: the sword chain's first level, the cooldown group's first skill
-    // and the herb gathering (the skills the demo bars start with), none cooling down.
-    std::vector<std::uint8_t> skills(10, 0);
-    const std::uint16_t learned[] = {1, 10, 20};
-    skills[8] = static_cast<std::uint8_t>(std::size(learned));
-    for (std::uint16_t id : learned) {
-        std::vector<std::uint8_t> entry(12, 0);
-        entry[0] = static_cast<std::uint8_t>(id & 0xFF);
-        entry[1] = static_cast<std::uint8_t>(id >> 8);
-        skills.insert(skills.end(), entry.begin(), entry.end());
-    }
-    replies.push_back({4, 61, skills});
+    replies.push_back({4, 61, StartSkillList()});
     replies.push_back({4, 62, {0, 0}});
     replies.push_back({4, 71, {0, 8, 1}});
     replies.push_back({4, 72, {}});

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -395,6 +397,45 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/MainNumber.nif"] = {"MainNumber", "48", "49", "50", "51", "52", "53", "54",
                                                "55", "56", "57", "189", "187", "ShiftPlus", "CtrlPlus",
                                                "AltPlus", "SmallNumTrans01", "SmallNumTrans02"};
+    // The skill book, the action windows, the main menu bar and the walk/run button: their
+    // numbered places written out by number.
+    const auto numbered = [](std::vector<std::string> names, const char* format, int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), format, i);
+            names.emplace_back(name);
+        }
+        return names;
+    };
+    const auto withTail = [](std::vector<std::string> names, const std::vector<std::string>& tail) {
+        names.insert(names.end(), tail.begin(), tail.end());
+        return names;
+    };
+    std::vector<std::string> menu{"Menu"};
+    for (const char* button : {"System", "MiniHouse", "Action", "Comu", "Quest", "Skill", "Inventory", "ItemMall",
+                               "Status", "PanelBtn01", "PanelBtn02"}) {
+        menu.push_back(std::string(button) + "Nor");
+        menu.push_back(std::string(button) + "Over");
+    }
+    menu.emplace_back("NewItem");
+    expected["ResMenu/Game/Menu.nif"] = menu;
+    expected["ResMenu/Game/Menu01.nif"] = {"Menu01", "QuestionNor", "QuestionOver"};
+    expected["ResMenu/Game/RunButton.nif"] = {"RunButton", "Panel01", "BtnNormal", "BtnClick", "BtnOver"};
+    expected["ResMenu/Game/ChrSkill.nif"] = withTail(
+        numbered({"ChrSkill", "Frame", "Theme", "WinTitle", "Panel01", "ClsNor", "ClsClick", "ClsOver", "ActSkNor",
+                  "ActSkClick", "ActSkOver", "PasSkNor", "PasSkClick", "PasSkOver", "ProSkNor", "ProSkClick",
+                  "ProSkOver"},
+                 "IconSlotBox%02d", 1, 8),
+        {"IconSlot00", "IconTxtPro", "IconLevelPro", "ImPowerNor", "ImPowerClick", "ImPowerOver", "PreLevelNor",
+         "PreLevelClick", "PreLevelOver", "NextLevelNor", "NextLevelClick", "NextLevelOver", "Text01", "Number",
+         "Number01", "SPwrPt", "SPwrPtBox", "SPwrPt01", "SPwrPtBox01", "PrePageNor", "PrePageClick", "PrePageOver",
+         "NextPageNor", "NextPageClick", "NextPageOver", "PBtn"});
+    const std::vector<std::string> actionHead{"Frame",   "Theme",    "WinTitle", "ClsNor",  "ClsClick",
+                                              "ClsOver", "Tab00Off", "Tab00On",  "Tab01Off", "Tab01On"};
+    expected["ResMenu/Game/ActionWin.nif"] =
+        numbered(withTail(withTail({"ActionWin"}, actionHead), {"Title01", "Title02"}), "IconSlot%03d", 1, 36);
+    expected["ResMenu/Game/ActionWin_Premium.nif"] =
+        numbered(withTail(withTail({"ActionWin_Premium"}, actionHead), {"Title01"}), "IconSlot%03d", 1, 42);
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// The character windows on the demo data inside a game screen: the framework with its
+// three connections kept in memory, the main character, and the window set with the real
+// skill book, action windows, main menu bar, walk/run button and desktop (every other
+// window a plain stand-in).
+
+#include "actors/ActorModelCache.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "app/NetMgr.h"
+#include "client/GameWindowFactory.h"
+#include "data/AccountCharData.h"
+#include "data/ItemContainer.h"
+#include "data/LearnedSkills.h"
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
+#include "tests/game/GameTestSockets.h"
+#include "tests/game/GameWindowTestSupport.h"
+#include "tests/ui/IconTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class CharacterWinTest : public IconTest {
+protected:
+    using Bytes = std::vector<std::uint8_t>;
+
+    void SetUp() override {
+        IconTest::SetUp();
+        ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
+        ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
+        ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
+        m_pkCache = std::make_unique<ActorModelCache>();
+        m_pkManager = std::make_unique<CharacterManager>();
+        ASSERT_TRUE(m_pkManager->CreateMainChar());
+        std::vector<std::uint8_t> block(MainChar::kCharDataSize, 0);
+        block[0] = 7;
+        g_pkMainChar->InitFromCharData(block.data(), block.size());
+        ClearSkillLists();
+        ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
+        ASSERT_TRUE(m_kGame.AttachConnections());
+        GameServices& services = GetGameServices();
+        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
+            switch (request.m_eClass) {
+            case GameWinClass::SkillWin:
+            case GameWinClass::ActionWin:
+            case GameWinClass::MainMenuWin:
+            case GameWinClass::MoveModeWin:
+            case GameWinClass::DesktopWin:
+                return MakeGameWindow(request);
+            default:
+                return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+            }
+        };
+        services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
+        services.m_kWindowStep = RunGameWindowStep;
+        ASSERT_TRUE(m_kGame.CreateWindows());
+        ItemContainer::Instance().ClearAll();
+        Zone();
+    }
+    void TearDown() override {
+        DestroyGameTestWindows(m_kGame, m_kMgr);
+        m_kMgr.ProcessRequests();
+        GetGameServices() = GameServices();
+        NetMgr::Instance().Release();
+        platform::SetTcpSocketFactory(nullptr);
+        m_pkManager.reset();
+        m_pkCache.reset();
+        ItemContainer::Instance().ClearAll();
+        ClearSkillLists();
+        TextData::ReleaseInstance();
+        TextData2::ReleaseInstance();
+        TextData3::ReleaseInstance();
+        IconTest::TearDown();
+    }
+    // The zone messages sent since the last look.
+    std::vector<Bytes> Zone() { return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken); }
+    // A zone message: the opcode (department << 10 | command), then the body.
+    static Bytes Message(std::uint16_t usDepartment, std::uint16_t usCommand, const Bytes& kBody) {
+        const auto usOpcode = static_cast<std::uint16_t>(usDepartment << 10 | usCommand);
+        Bytes kMessage{static_cast<std::uint8_t>(usOpcode), static_cast<std::uint8_t>(usOpcode >> 8)};
+        kMessage.insert(kMessage.end(), kBody.begin(), kBody.end());
+        return kMessage;
+    }
+    template <class T> T* Win(GameWinSlot eSlot) { return dynamic_cast<T*>(m_kGame.GetWin(eSlot)); }
+
+    std::unique_ptr<ActorModelCache> m_pkCache;
+    std::unique_ptr<CharacterManager> m_pkManager;
+    GameFrameWork m_kGame;
+    Bytes m_kLoginSent;
+    Bytes m_kWorldSent;
+    Bytes m_kZoneSent;
+    std::size_t m_uiZoneTaken = 0;
+};

@@ -1,0 +1,245 @@
+// The skill book on the demo skills: level tags, the groups of each tab and their pages,
+// level browsing, the drag record of a row and the right click on a trade.
+
+#include "windows/character/SkillWin.h"
+
+#include "game/ITask.h"
+#include "platform/KeyboardFocus.h"
+#include "tests/windows/character/CharacterWinTestSupport.h"
+#include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
+#include "ui/RkWinText.h"
+#include "windows/character/SkillInvWin.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string TextOf(const RkWinText* pkText) {
+    return pkText && pkText->GetText() ? pkText->GetText() : "";
+}
+
+void Learn(std::initializer_list<std::uint16_t> ids) {
+    for (const std::uint16_t id : ids) {
+        ASSERT_TRUE(AddLearnedSkill(id, nullptr, 0)) << id;
+    }
+}
+
+// A task that keeps the game-wide messages it hears.
+class HeardTask : public ITask {
+public:
+    using ITask::ITask;
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) override {
+        m_kHeard.emplace_back(uiId, pvData ? *static_cast<const std::uint16_t*>(pvData) : 0);
+    }
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> m_kHeard;
+};
+
+// An edit box that holds the keyboard focus.
+class FocusedEditBox : public platform::KeyboardTarget {
+public:
+    bool OnKeyboardMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
+};
+
+} // namespace
+
+class SkillWinTest : public CharacterWinTest {
+protected:
+    void SetUp() override {
+        CharacterWinTest::SetUp();
+        m_pkWin = Win<SkillWin>(GameWinSlot::SkillWin);
+        ASSERT_NE(m_pkWin, nullptr) << "the window set makes the real skill book";
+    }
+    void Open() {
+        m_kGame.ToggleSkillWin();
+        ASSERT_TRUE(m_pkWin->IsShown());
+    }
+    std::string Row(int i) const {
+        return TextOf(m_pkWin->GetRowName(i)) + " " + TextOf(m_pkWin->GetRowLevel(i));
+    }
+    std::uint16_t RowSkill(int i) const { return m_pkWin->GetRowIcon(i)->GetShownSkill(); }
+
+    SkillWin* m_pkWin = nullptr;
+};
+
+TEST(SkillWinLevelTag, TheLastFourCharactersCarryTheLevel) {
+    const struct {
+        const char* m_pcName;
+        bool m_bTagged;
+        const char* m_pcKey;
+        int m_iLevel;
+    } cases[] = {
+        {"Slash[03]", true, "Slash", 3},
+        {"Fire Bolt (12)", true, "Fire Bolt ", 12},
+        {"[07]", true, "", 7},
+        {"Herbing", false, "", 0}, // no digits where the level stands
+        {"01]", false, "", 0},     // too short for a tag
+        {"", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::string key;
+        std::uint8_t level = 0;
+        EXPECT_EQ(SkillWin::SplitLevelTag(c.m_pcName, key, level), c.m_bTagged) << c.m_pcName;
+        if (c.m_bTagged) {
+            EXPECT_EQ(key, c.m_pcKey) << c.m_pcName;
+            EXPECT_EQ(level, c.m_iLevel) << c.m_pcName;
+        }
+    }
+}
+
+TEST_F(SkillWinTest, EachTabGroupsItsLearnedSkills) {
+    // The chain learned out of order, the two passive levels, a recipe and a trade (both
+    // in the production list; the trade comes first there).
+    Learn({2, 1, 10, 3, 20001, 20000, 20100, 29101});
+    const auto groups = [](std::int32_t tab) {
+        std::vector<std::string> rows;
+        for (const SkillGroup& g : SkillWin::BuildGroups(tab)) {
+            rows.push_back(g.m_kKey + " " + std::to_string(g.m_ucLevel) + " " + std::to_string(g.m_usSkillId));
+        }
+        return rows;
+    };
+    EXPECT_EQ(groups(SkillWin::TAB_ACTIVE), (std::vector<std::string>{"Slash 3 3", "GroupStrike 1 10"}));
+    EXPECT_EQ(groups(SkillWin::TAB_PASSIVE), (std::vector<std::string>{"SwordMastery 2 20001"}));
+    EXPECT_EQ(groups(SkillWin::TAB_PRODUCTION),
+              (std::vector<std::string>{"DemoAlchemy 0 29101", "DemoPotionBrew 0 20100"}));
+    EXPECT_EQ(SkillWin::CountSkillGroups(SkillWin::TAB_POINTS), -1);
+
+    Open();
+    EXPECT_EQ(Row(0), "Slash 03/03");
+    EXPECT_EQ(RowSkill(0), 3);
+    EXPECT_TRUE(m_pkWin->GetNextLevelButton(0)->IsShown());
+    EXPECT_EQ(RowSkill(2), 0xFFFF);
+    EXPECT_FALSE(m_pkWin->GetRowIcon(2)->IsShown());
+    m_pkWin->OnCommand(SkillWin::CMD_PASSIVE_TAB, 0);
+    EXPECT_EQ(Row(0), "SwordMastery 02");
+    EXPECT_FALSE(m_pkWin->GetNextLevelButton(0)->IsShown());
+    EXPECT_FALSE(m_pkWin->GetPowerButton(0)->IsShown());
+    m_pkWin->OnCommand(SkillWin::CMD_PRODUCTION_TAB, 0);
+    EXPECT_EQ(Row(0), "DemoAlchemy ");
+    EXPECT_EQ(Row(1), "DemoPotionBrew ");
+    EXPECT_FALSE(m_pkWin->GetPointBox(0)->IsShown());
+}
+
+TEST_F(SkillWinTest, PagesHoldEightGroups) {
+    Open();
+    EXPECT_EQ(TextOf(m_pkWin->GetPageText()), "1 / 1");
+    m_pkWin->OnCommand(SkillWin::CMD_NEXT_PAGE, 0);
+    m_pkWin->OnCommand(SkillWin::CMD_PREV_PAGE, 0);
+    EXPECT_EQ(m_pkWin->GetPage(), 0u);
+    EXPECT_EQ(RowSkill(0), 0xFFFF);
+
+    // Ten groups: the chain counts once.
+    Learn({1, 2, 3, 10, 11, 12, 13, 20, 21, 30, 31, 32});
+    m_pkWin->RefreshSkillList();
+    EXPECT_EQ(TextOf(m_pkWin->GetPageText()), "1 / 2");
+    EXPECT_EQ(RowSkill(7), 30);
+    m_pkWin->OnCommand(SkillWin::CMD_NEXT_PAGE, 0);
+    EXPECT_EQ(TextOf(m_pkWin->GetPageText()), "2 / 2");
+    EXPECT_EQ(RowSkill(0), 31);
+    EXPECT_EQ(RowSkill(1), 32);
+    EXPECT_EQ(RowSkill(2), 0xFFFF);
+    m_pkWin->OnCommand(SkillWin::CMD_NEXT_PAGE, 0);
+    EXPECT_EQ(m_pkWin->GetPage(), 1u) << "no page after the last";
+    // A tab starts on its first page; the page survives closing the book.
+    m_pkWin->OnCommand(SkillWin::CMD_PASSIVE_TAB, 0);
+    EXPECT_EQ(m_pkWin->GetPage(), 0u);
+    m_pkWin->OnCommand(SkillWin::CMD_ACTIVE_TAB, 0);
+    m_pkWin->OnCommand(SkillWin::CMD_NEXT_PAGE, 0);
+    m_kGame.ToggleSkillWin();
+    m_kGame.ToggleSkillWin();
+    EXPECT_EQ(TextOf(m_pkWin->GetPageText()), "2 / 2");
+}
+
+TEST_F(SkillWinTest, LevelButtonsBrowseTheChainAndWrap) {
+    Learn({1, 2, 3});
+    Open();
+    const struct {
+        std::int32_t m_iCommand;
+        const char* m_pcLevel;
+        std::uint16_t m_usSkill;
+    } steps[] = {
+        {SkillWin::CMD_NEXT_LEVEL, "01/03", 1}, // the highest wraps to the first
+        {SkillWin::CMD_NEXT_LEVEL, "02/03", 2},
+        {SkillWin::CMD_PREV_LEVEL, "01/03", 1},
+        {SkillWin::CMD_PREV_LEVEL, "03/03", 3}, // the first wraps to the highest
+    };
+    for (const auto& s : steps) {
+        m_pkWin->OnCommand(s.m_iCommand, 0);
+        EXPECT_EQ(TextOf(m_pkWin->GetRowLevel(0)), s.m_pcLevel);
+        EXPECT_EQ(RowSkill(0), s.m_usSkill);
+    }
+    // A level that is not learned changes nothing; an empty row has no levels.
+    ASSERT_TRUE(RemoveActiveSkill(1));
+    m_pkWin->OnCommand(SkillWin::CMD_NEXT_LEVEL, 0);
+    EXPECT_EQ(TextOf(m_pkWin->GetRowLevel(0)), "03/03");
+    m_pkWin->OnCommand(SkillWin::CMD_NEXT_LEVEL, 1);
+    EXPECT_EQ(TextOf(m_pkWin->GetRowLevel(1)), "");
+}
+
+TEST_F(SkillWinTest, OnlyActiveSkillsAndTradesStartADrag) {
+    Learn({3, 20000, 20100, 29101});
+    Open();
+    RkWinMgr::ms_pkDrag = nullptr;
+    m_pkWin->OnCommand(SkillWin::CMD_ICON, 0);
+    ASSERT_EQ(RkWinMgr::ms_pkDrag, m_pkWin->GetDrag());
+    EXPECT_EQ(RkWinMgr::ms_pkDrag->m_pkSource, m_pkWin);
+    const DropContents* drag = RkWinMgr::ms_pkDrag->m_pkContents;
+    EXPECT_EQ(drag->m_iLocation, SkillWin::kDragSourceKind);
+    EXPECT_EQ(drag->m_iSlot, 0);
+    EXPECT_EQ(drag->m_iKind, DropContents::KIND_SKILL);
+    EXPECT_EQ(drag->m_usSkillId, 3);
+    RkWinMgr::ms_pkDrag = nullptr;
+
+    // A passive row's icon posts nothing; a recipe is no shortcut; an empty row neither.
+    m_pkWin->OnCommand(SkillWin::CMD_PASSIVE_TAB, 0);
+    m_pkWin->GetRowIcon(0)->FireCommand();
+    m_pkWin->OnCommand(SkillWin::CMD_ICON, 0);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr);
+    m_pkWin->OnCommand(SkillWin::CMD_PRODUCTION_TAB, 0);
+    m_pkWin->OnCommand(SkillWin::CMD_ICON, 1);
+    m_pkWin->OnCommand(SkillWin::CMD_ICON, 5);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr);
+    m_pkWin->OnCommand(SkillWin::CMD_ICON, 0);
+    ASSERT_NE(RkWinMgr::ms_pkDrag, nullptr);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag->m_pkContents->m_usSkillId, 29101);
+    RkWinMgr::ms_pkDrag = nullptr;
+}
+
+TEST_F(SkillWinTest, ARightClickOnATradeAsksForProduction) {
+    NiPointer<ITask> root = new ITask();
+    ITask::SetRootTask(root);
+    auto* heard = new HeardTask(root);
+    Learn({3, 20100, 29101});
+    Open();
+    m_pkWin->OnCommand(SkillWin::CMD_ICON_RIGHT, 0); // active tab: nothing
+    m_pkWin->OnCommand(SkillWin::CMD_PRODUCTION_TAB, 0);
+    m_pkWin->OnCommand(SkillWin::CMD_ICON_RIGHT, 1); // a recipe: nothing
+    m_pkWin->OnCommand(SkillWin::CMD_ICON_RIGHT, 0);
+    using Heard = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
+    EXPECT_EQ(heard->m_kHeard, (Heard{{SkillWin::kProductionMessage, 29101}}));
+    EXPECT_EQ(Zone(), std::vector<Bytes>{}) << "the book sends nothing itself";
+    ITask::FinishTree(root);
+    ITask::SetRootTask(nullptr);
+}
+
+TEST_F(SkillWinTest, PointBoxesShowPointsAndResetItems) {
+    SetSkillPowerPoint(7);
+    Open();
+    m_pkWin->Update(1.0f);
+    EXPECT_EQ(TextOf(m_pkWin->GetPointBox(0)), " 7");
+    EXPECT_EQ(TextOf(m_pkWin->GetPointBox(1)), " 0");
+}
+
+TEST_F(SkillWinTest, TheKeyWaitsWhileAnEditBoxHoldsTheFocusButTheButtonDoesNot) {
+    FocusedEditBox box;
+    platform::SetKeyboardFocus(&box);
+    m_kGame.HandleMessage(107, 0, 0); // the key
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkWin));
+    m_kGame.HandleMessage(14, 0, 0); // the menu button
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkWin));
+    platform::RemoveKeyboardFocus();
+    m_kGame.HandleMessage(107, 0, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkWin));
+}
