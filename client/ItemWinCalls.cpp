@@ -171,6 +171,9 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (auto* pkWarState = dynamic_cast<GuildWarStateWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::Refresh) {
             pkWarState->RefreshList(value(0));
+        }
+        return 0;
+    }
     if (auto* pkMenu = dynamic_cast<MainMenuWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::ShowNewItemMark) {
             pkMenu->ShowNewItemMark(value(0) != 0);

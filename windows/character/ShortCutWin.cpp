@@ -1,3 +1,4 @@
+#include "windows/character/CharacterWinTexts.h"
 #include "windows/character/ShortCutWin.h"
 
 #include "app/KeyBinding.h"
@@ -58,10 +59,7 @@ const char* KeyLabelName(std::uint8_t ucKey) {
     return kName.c_str();
 }
 
-const char* Text2(std::uint32_t uiId) {
-    const char* pcText = TextData2::GetText(uiId);
-    return pcText ? pcText : "";
-}
+using CharacterWinTexts::Text2;
 } // namespace
 
 ShortCutWin::ShortCutWin() {

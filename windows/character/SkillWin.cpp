@@ -1,3 +1,4 @@
+#include "windows/character/HudGauge.h"
 #include "windows/character/SkillWin.h"
 
 #include "data/ItemContainer.h"
@@ -123,12 +124,6 @@ RkWinText* NewText(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t 
         pkText->Enable(false);
     }
     return pkText;
-}
-
-void ShowWin(RkWin* pkWin, bool bShow) {
-    if (pkWin) {
-        pkWin->Show(bShow);
-    }
 }
 
 void SetWinText(RkWinText* pkText, const char* pcText) {

@@ -17,11 +17,18 @@
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/IconTestSupport.h"
+#include "ui/RkWinText.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
+
+// What a text window shows ("" without one).
+inline std::string TextOf(const RkWinText* pkText) {
+    return pkText && pkText->GetText() ? pkText->GetText() : "";
+}
 
 class CharacterWinTest : public IconTest {
 protected:

@@ -26,6 +26,7 @@
 #include "game/GameMessageTable.h"
 #include "game/GameServices.h"
 #include "game/ItemWinCall.h"
+#include "tests/windows/character/CharacterWinTestSupport.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameWindowTestSupport.h"
@@ -50,10 +51,6 @@ using Bytes = GameTestBytes;
 constexpr std::uint16_t kOwnHandle = 7;
 constexpr std::uint16_t kOther = 40;
 constexpr float kStart = 100.0f;
-
-std::string TextOf(const RkWinText* pkText) {
-    return pkText && pkText->GetText() ? pkText->GetText() : "";
-}
 
 // A parent target that keeps the ids of the messages it hears.
 class HeardMessages : public IDirectMessenger {

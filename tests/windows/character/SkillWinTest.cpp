@@ -16,10 +16,6 @@
 
 namespace {
 
-std::string TextOf(const RkWinText* pkText) {
-    return pkText && pkText->GetText() ? pkText->GetText() : "";
-}
-
 void Learn(std::initializer_list<std::uint16_t> ids) {
     for (const std::uint16_t id : ids) {
         ASSERT_TRUE(AddLearnedSkill(id, nullptr, 0)) << id;
