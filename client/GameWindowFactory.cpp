@@ -536,6 +536,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::DivideWin:
     case GameWinClass::MoneyWin:
     case GameWinClass::HolyRewardMoneyWin:
+    case GameWinClass::ItemInfoWin:
         return true;
     default:
         return false;
