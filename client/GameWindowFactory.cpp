@@ -552,6 +552,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::SkillWin:
     case GameWinClass::ActionWin:
     case GameWinClass::DesktopWin:
+    case GameWinClass::ItemInfoWin:
         return true;
     default:
         return false;

@@ -78,6 +78,7 @@
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
+#include "windows/items/ItemInfoWin.h"
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "world/CBaseObject.h"
@@ -1372,11 +1373,19 @@ void HookQuestItemRecords(const std::function<bool(const ItemIcon::QuestItemReco
     }
 }
 
+// The item under the mouse into the game screen's item information window.
+void HookSetTooltipItem(Item* item) {
+    if (ItemInfoWin* window = ItemInfoWin::GetInstance()) {
+        window->SetItem(item);
+    }
+}
+
 void InstallScriptServiceHooks() {
     ScriptServices& script = GetScriptServices();
     script.m_kQuestStatus = [](int questId) { return int(HookQuestStatus(static_cast<std::uint16_t>(questId))); };
     ItemIcon::ms_kQuestStatus = &HookQuestStatus;
     ItemIcon::ms_kQuestItemRecords = &HookQuestItemRecords;
+    ItemIcon::ms_kSetTooltipItem = &HookSetTooltipItem;
     script.m_kStartCameraEffect = &HookStartCameraEffect;
     script.m_kMoveCamera = &HookMoveCamera;
     script.m_kSetInputEnabled = &HookSetInputEnabled;
@@ -1425,6 +1434,7 @@ void RemoveServiceHooks() {
     GetScriptServices() = ScriptServices();
     ItemIcon::ms_kQuestStatus = nullptr;
     ItemIcon::ms_kQuestItemRecords = nullptr;
+    ItemIcon::ms_kSetTooltipItem = nullptr;
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();

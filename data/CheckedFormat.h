@@ -27,6 +27,7 @@ public:
     FormatArg(double value) : m_eKind(Kind::Number), m_dNumber(value) {}
     FormatArg(const char* text) : m_eKind(Kind::Text), m_kText(text ? text : "") {}
     FormatArg(std::string_view text) : m_eKind(Kind::Text), m_kText(text) {}
+    FormatArg(const std::string& text) : m_eKind(Kind::Text), m_kText(text) {}
 
     Kind GetKind() const { return m_eKind; }
     long long AsInteger() const;

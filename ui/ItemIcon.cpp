@@ -4,6 +4,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/ItemTables.h"
 #include "ui/FontSlots.h"
+#include "ui/IconSlotWin.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"
@@ -168,13 +169,21 @@ void ItemIcon::ProcessInput(bool& bTook) {
 }
 
 void ItemIcon::ShowTooltip() {
-    if (!GetTooltipWin() || !m_spItem) {
-        return;
+    // An icon without a tooltip window of its own shows the shared item information
+    // window, looked up each time so that no icon keeps it past its end.
+    const bool bShared = !GetTooltipWin();
+    if (bShared) {
+        SetTooltipWin(IconSlotWin::ms_pkItemTooltipWin);
     }
-    if (ms_kSetTooltipItem) {
-        ms_kSetTooltipItem(m_spItem);
+    if (GetTooltipWin() && m_spItem) {
+        if (ms_kSetTooltipItem) {
+            ms_kSetTooltipItem(m_spItem);
+        }
+        RkWin::ShowTooltip();
     }
-    RkWin::ShowTooltip();
+    if (bShared) {
+        SetTooltipWin(nullptr);
+    }
 }
 
 void ItemIcon::SetCountShown(bool bShown) {

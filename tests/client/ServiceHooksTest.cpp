@@ -377,7 +377,7 @@ std::vector<HookSlot> HookSlots() {
 
         {"ItemIcon", "QuestItemRecords", Installed, bool(ItemIcon::ms_kQuestItemRecords)},
         {"ItemIcon", "QuestStatus", Installed, bool(ItemIcon::ms_kQuestStatus)},
-        {"ItemIcon", "SetTooltipItem", Waiting, bool(ItemIcon::ms_kSetTooltipItem), "ItemInfoWin"},
+        {"ItemIcon", "SetTooltipItem", Installed, bool(ItemIcon::ms_kSetTooltipItem)},
         {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
          "GameFrameWork's show-basic-information flag"},
         {"ScreenAspect", "Source", Installed, ScreenAspect::HasSource()},

@@ -38,7 +38,7 @@ struct PeerOptions {
     long long tradeMs = -1;
     long long tradeWaitMs = 20000;
     // After the other player came into sight (-1: never): a sell store titled kStoreTitle
-    // of the items of bag slots 0 and 1 at kStorePrices, for the player to browse and buy.
+    // of the items of bag slots 0 to 2 at kStorePrices, for the player to browse and buy.
     long long storeMs = -1;
 };
 
@@ -79,7 +79,7 @@ public:
     static constexpr std::uint64_t kTradeMoney = 1234567;
     // The peer's store: its title and the prices (copper) of its two wares.
     static constexpr const char* kStoreTitle = "Talker's wares";
-    static constexpr std::uint32_t kStorePrices[2] = {500, 2000};
+    static constexpr std::uint32_t kStorePrices[3] = {500, 2000, 1234567};
     // The store's open request (26/1): the title and the wares in store slots 0 and 1.
     static devserver::DevReply StoreOpenMessage();
 

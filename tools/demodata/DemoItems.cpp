@@ -24,6 +24,11 @@ constexpr char kDemoPickName[] = "MiningPick";
 constexpr char kDemoOreLumpName[] = "DemoOreLump";
 constexpr std::uint16_t kDemoGatherSkill = 20; // "Herbing", a gathering skill
 constexpr std::uint32_t kDemoGatherMs = 5000;
+// Every demo item may be used by every class (class mask row 1).
+constexpr std::uint32_t kEveryClass = 1;
+// The sword's upgrade table (its attack grows by 2 a level) and the armour's set.
+constexpr std::uint16_t kDemoUpgradeTable = 1;
+constexpr char kDemoSetName[] = "DemoGuardSet";
 // The recipe that brews health potions from ore; its skill row holds the brewing time.
 constexpr std::uint16_t kDemoBrewRecipe = 20100;
 
@@ -113,6 +118,31 @@ void AddItemIconLook(ZrnRowBuilder& view, const ItemSpec& spec) {
     }
 }
 
+// What the item tooltip reads of a few items: the sword's grade, level, attack, delay
+// and upgrade table; the armour's defence and its set with the boots; the descriptions
+// of the sword and the potions, and the potions' price in shops.
+void AddItemTooltipColumns(ZrnRowBuilder& info, ZrnRowBuilder& view, const ItemSpec& spec) {
+    switch (spec.m_usId) {
+    case kDemoSwordId:
+        info.U32(118, 2).U32(127, 5).U32(135, 12).U32(139, 18).U32(123, 1500).U16(241, kDemoUpgradeTable);
+        view.Text(380, 20, DemoText("잘 벼린 연습용 검."));
+        break;
+    case kClassItemFirstId + 6:
+        info.U32(143, 20).Text(342, 32, kDemoSetName);
+        break;
+    case kClassItemFirstId + 8:
+        info.U32(143, 6).Text(342, 32, kDemoSetName);
+        break;
+    case 211:
+    case 212:
+        info.U32(215, 15);
+        view.Text(380, 20, DemoText(spec.m_usId == 211 ? "체력을 회복한다." : "정신력을 회복한다."));
+        break;
+    default:
+        break;
+    }
+}
+
 void AddItem(DemoTables& tables, const ItemSpec& spec) {
     ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
     info.U16(0, spec.m_usId)
@@ -125,6 +155,7 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
         .U32(118, 1)
         .U8(122, spec.m_ucStyle)
         .U32(127, 1)
+        .U32(207, kEveryClass)
         .U32(232, spec.m_uiWeaponKind);
     if (spec.m_pcSkill) {
         info.Text(310, 32, spec.m_pcSkill);
@@ -132,7 +163,6 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
     if (spec.m_uiAuthorityKind != 0) {
         info.U32(274, spec.m_uiAuthorityKind);
     }
-    tables.Add("ItemInfo.zrn", info);
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)
         .Text(2, 32, spec.m_pcIndexName)
@@ -143,10 +173,12 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
         .Text(106, 32, "-")
         .U32(138, 0xFFFFFFFF);
     AddItemIconLook(view, spec);
+    AddItemTooltipColumns(info, view, spec);
     if (spec.m_usId == kDemoSwordId) {
         // Attached to the weapon link, with its own picture.
         view.U32(166, 1).Text(170, 32, kDemoSwordModel).Text(202, 32, kDemoSwordModel);
     }
+    tables.Add("ItemInfo.zrn", info);
     tables.Add("ItemViewInfo.zrn", view);
 }
 
@@ -362,10 +394,30 @@ void BuildGatheringAndUseTexts(DemoTables& tables) {
     }
 }
 
+// The sword's upgrade table, the guard set of armour and boots with its two-piece effect.
+void BuildTooltipTables(DemoTables& tables) {
+    ZrnRowBuilder upgrade = tables.NewRow("UpgradeInfo.zrn");
+    upgrade.U16(0, kDemoUpgradeTable).U32(34, 1);
+    for (std::size_t level = 1; level <= 12; ++level) {
+        upgrade.U16(36 + 2 * level, static_cast<std::uint16_t>(2 * level));
+    }
+    tables.Add("UpgradeInfo.zrn", upgrade);
+    ZrnRowBuilder set = tables.NewRow("SetItemName.zrn");
+    set.Text(0, 32, kDemoSetName).Text(32, 64, DemoText("수호자 세트"));
+    tables.Add("SetItemName.zrn", set);
+    ZrnRowBuilder effect = tables.NewRow("SetEffect.zrn");
+    effect.Text(0, 32, kDemoSetName).U8(32, 2).U16(33, 1);
+    tables.Add("SetEffect.zrn", effect);
+    ZrnRowBuilder desc = tables.NewRow("ItemActionEffectDesc.zrn");
+    desc.U16(0, 1).U8(2, 0).Text(3, 97, DemoText("방어력 +10"));
+    tables.Add("ItemActionEffectDesc.zrn", desc);
+}
+
 } // namespace
 
 void BuildDemoItems(DemoTables& tables, const DemoDataOptions& options) {
     BuildItemRows(tables, options);
+    BuildTooltipTables(tables);
     BuildChargedAndHouse(tables);
     BuildItemActions(tables);
     BuildRights(tables);

@@ -263,7 +263,9 @@ quad Theme 2 2 296 186 texture theme alpha
         const std::string fieldX = std::to_string(12 + 70 * i + 18);
         d += "texture coin" + coin + " color 12 12 18 255 size 32 8\n";
         d += "paint coin" + coin + " 0 0 7 8 " + coins[i].m_pcColour + "\n";
-        d += "quad My" + coin + "Btn " + x + " 76 64 22 texture coin" + coin + "\n";
+        // The coin alone (the painted part of its picture), so that the item tooltip's
+        // money rows show a coin beside each figure.
+        d += "quad My" + coin + "Btn " + x + " 80 14 14 texture coin" + coin + " uv 0 0 7 8\n";
         d += "quad My" + coin + "Input " + fieldX + " 74 44 20\n";
     }
     d += DemoButton("OKNor", "OKClick", "OKOver", 60, 150, 80, 24, "iface", kDemoAtlasButtonV);

@@ -1,5 +1,8 @@
 #include "tools/devserver/DevStore.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace devserver {
 
 namespace {
@@ -25,14 +28,32 @@ std::vector<std::uint8_t> StoreResult(std::uint16_t result) {
     return body;
 }
 
+// The sword's record: id, then its attributes (upgrade level at 0, no titles, no gems,
+// no time limit, the random options at 64).
+std::vector<std::uint8_t> SwordWare() {
+    constexpr std::size_t kAttributes = 2;
+    std::vector<std::uint8_t> record(91, 0);
+    record[0] = 143;
+    record[kAttributes + 0] = 3;
+    for (std::size_t at : {7u, 13u, 19u, 48u, 51u, 54u}) {
+        record[kAttributes + at] = 0xFF;
+        record[kAttributes + at + 1] = 0xFF;
+    }
+    const std::uint8_t options[] = {2 << 1 | 1, 0, 2, 0, 7, 4, 0};
+    std::copy(std::begin(options), std::end(options), record.begin() + kAttributes + 64);
+    return record;
+}
+
 } // namespace
 
 const std::vector<std::vector<std::uint8_t>>& DevStore::Wares() {
     // One demo recall scroll (112: its count byte 1; a stacking ware of count 0 would
-    // show as an empty slot) and the demo money item (124).
+    // show as an empty slot), the demo money item (124) and the demo sword (143) at
+    // upgrade level 3 with two random options (strength +2, attack +4).
     static const std::vector<std::vector<std::uint8_t>> wares = {
         {0x70, 0x00, 0x01, 0x00, 0x00, 0x00},
         {0x7C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+        SwordWare(),
     };
     return wares;
 }

@@ -1,6 +1,7 @@
 #include "windows/items/PrivateStoreInvWin.h"
 
 #include "data/ItemInfoTab.h"
+#include "windows/items/ItemInfoWin.h"
 #include "ui/RkWinFactory.h"
 #include "ui/UIUtil.h"
 
@@ -82,11 +83,22 @@ void PrivateStoreInvWin::ShowTooltip() {
     if (!m_spItem) {
         return;
     }
-    // The general tooltip names the item with its price until the item information
-    // window has a store form of its own.
-    if (!GetTooltipWin()) {
-        SetTooltipWin(GetSharedTooltipWin());
+    // The item information window in its store form: the ware's lines, its price per piece
+    // and, in a buy store, the wanted count.
+    if (ItemInfoWin* pkInfo = ItemInfoWin::GetInstance()) {
+        if (IsBuyStoreMode(m_ucMode)) {
+            pkInfo->SetPricedItem(m_spItem, m_ulPrice, m_usCount);
+        } else {
+            pkInfo->SetStoreItem(m_spItem, m_ulPrice);
+        }
+        SetTooltipText("");
+        SetTooltipWin(pkInfo);
+        RkWin::ShowTooltip();
+        SetTooltipWin(nullptr);
+        return;
     }
+    // Without it the general tooltip names the item with its price.
+    SetTooltipWin(GetSharedTooltipWin());
     SetTooltipText(TooltipLines().c_str());
     RkWin::ShowTooltip();
 }

@@ -196,7 +196,7 @@ TEST(ChatPeerTest, WithAStoreTimeItOpensItsStoreOnce) {
     ASSERT_EQ(kList.size(), 1u);
     const std::vector<std::uint8_t>& kWares = kList[0].second.payload;
     ASSERT_GT(kWares.size(), 9u);
-    EXPECT_EQ(kWares[4], 2) << "two wares";
+    EXPECT_EQ(kWares[4], 3) << "three wares";
     EXPECT_EQ(kWares[7] | kWares[8] << 8, static_cast<int>(ChatPeer::kStorePrices[0]));
 }
 
